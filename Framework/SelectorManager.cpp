@@ -67,7 +67,17 @@ bool SelectorManager::onMousePos(const Vec<2, int>& position, bool alreadyHandle
     const std::shared_ptr<api::HighlightingManager> highlighting = highlightingManager();
 
     ObjectInfo hit;
-    const bool found = !alreadyHandled && context && context->hitTest(position, -1, nullptr, &hit);
+    bool found = !alreadyHandled && context && context->hitTest(position, -1, nullptr, &hit);
+    // A click picks from the id image, where what lies on the ground wins
+    // over it at the same height; the ray may find the ground there. So
+    // hover reads the pointer's pixel of that image too, the ray kept for
+    // the gizmos drawn over the scene and for a canvas without the image.
+    std::vector<ObjectInfo> drawn;
+    if (!alreadyHandled && context && !(found && IsGizmo(hit))
+        && context->getIDsInRegion(position, position, SelectorRegionTileSetMask, drawn)) {
+        found = !drawn.empty();
+        hit = found ? drawn.front() : ObjectInfo();
+    }
     if (found) {
         if (hit == m_hoveredObject)
             return true;

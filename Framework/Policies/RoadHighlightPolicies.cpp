@@ -15,6 +15,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/RoadComponentFeaturePartID.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
 #include <QAction>
@@ -76,6 +77,37 @@ bool roadPoliciesEditComponentsEnabled()
     return action && action->isEnabled();
 }
 
+// Whether the parts of the roads of the definition `guid` light up on their
+// own: that definition is the only selected feature and its components may
+// be edited.
+bool roadPoliciesPartMode(Database* db, const std::wstring& guid)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    const ClassFeatureID selected = roadPoliciesOnlySelected(app ? app->ActiveDocument() : nullptr);
+    if (!selected.isValid() || db->GetClassType(selected.classID) != ConstrainedDefinition::ClassTypeNumber)
+        return false;
+    ConstrainedDefinition definition(db);
+    if (!definition.isValid() || definition.getClassID() != selected.classID || !definition.queryID(selected.featureID)
+        || definition.getGuid() != guid)
+        return false;
+    return roadPoliciesEditComponentsEnabled();
+}
+
+// The hovered part of one road. A lane or component part of a Tessaly-mode
+// road is drawn in its three region types: all of them light up.
+void roadPartHighlightSet(const Database* db, const ClassFeatureID& road, int64_t partID,
+                          std::set<ObjectInfo>& objects)
+{
+    int kind = 0, region = 0;
+    int64_t value = 0;
+    if (db->IsTessalyMode() && decodeRoadComponentFeaturePartID(partID, kind, value, region) && kind >= 3
+        && kind <= 5)
+        for (int regionType : {0, 1, 2})
+            objects.insert(ObjectInfo(road.classID, road.featureID,
+                                      encodeRoadComponentFeaturePartID(kind, value, regionType)));
+    objects.insert(ObjectInfo(road.classID, road.featureID, partID));
+}
+
 bool roadPoliciesIntersectionExists(const Database* db, const ObjectInfo& object)
 {
     if (!db || db->GetClassType(object.classID()) != ClassType_Intersection)
@@ -97,10 +129,13 @@ bool RoadHighlightPolicy::objectsToHighlight(Database* db, const ObjectInfo& hov
     roads.combineFilter(api::SelectionSet::Add, hovered.classID(), CityObject::CreateFilterByParentGuid(guid));
     std::vector<ClassFeatureID> ids;
     roads.queryClassFeatureIDs(hovered.classID(), ids);
-    // Road parts light up on their own only while the road components are
-    // edited, which this application does not offer: whole roads.
-    for (const ClassFeatureID& id : ids)
-        objects.insert(ObjectInfo(id));
+    const bool partMode = hovered.featurePartID() != -1 && roadPoliciesPartMode(db, guid);
+    for (const ClassFeatureID& id : ids) {
+        if (partMode)
+            roadPartHighlightSet(db, id, hovered.featurePartID(), objects);
+        else
+            objects.insert(ObjectInfo(id));
+    }
     return !ids.empty();
 }
 

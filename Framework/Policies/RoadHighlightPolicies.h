@@ -3,7 +3,9 @@
 // The highlight policies of roads, constrained definitions and
 // intersections. A road generated from a constrained definition (a design
 // corridor) lights up with all roads of that definition and is selected
-// through the definition; selected definitions light up their roads.
+// through the definition; selected definitions light up their roads. While
+// that definition is the only selected feature and its components may be
+// edited, only the hovered part lights up, on each of those roads.
 // Stateless; installed into the registry by the configuration callbacks
 // that the registration functions add.
 

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QSettings>
 
 #include <algorithm>
@@ -138,6 +140,14 @@ void MiniToolBar::setScreenPos(int x, int y, bool)
     at.setX(std::max(view.left(), std::min(at.x(), view.right() + 1 - size.width())));
     at.setY(std::max(view.top(), std::min(at.y(), view.bottom() + 1 - size.height())));
     move(clearOfOtherBars(m_placement == Placement::InView ? at : m_view->mapToGlobal(at)));
+    // Moved below other bars, it may have left the view after all.
+    if (!clipToView()) {
+        if (isVisible()) {
+            hide();
+            m_hiddenOutsideView = true;
+        }
+        return;
+    }
     if (m_hiddenOutsideView) {
         m_hiddenOutsideView = false;
         show();
@@ -170,10 +180,43 @@ void MiniToolBar::showEvent(QShowEvent* event)
         at.setX(std::max(view.left(), std::min(at.x(), view.right() + 1 - size.width())));
         at.setY(std::max(view.top(), std::min(at.y(), view.bottom() + 1 - size.height())));
         move(clearOfOtherBars(m_placement == Placement::InView ? at : m_view->mapToGlobal(at)));
+        clipToView();
         return;
     }
     // Others may have come up since this bar was placed.
     move(clearOfOtherBars(pos()));
+    if (!clipToView()) {
+        hide();
+        m_hiddenOutsideView = true;
+    }
+}
+
+void MiniToolBar::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    // A value written into it can widen it past the view's edge.
+    clipToView();
+}
+
+bool MiniToolBar::clipToView()
+{
+    // A bar in the view is its child, which the view clips.
+    if (!m_view || m_placement == Placement::InView)
+        return true;
+    const QRect view(m_view->mapToGlobal(QPoint()), m_view->size());
+    const QRect bar(mapToGlobal(QPoint()), size());
+    if (view.contains(bar)) {
+        if (!mask().isEmpty())
+            clearMask();
+        return true;
+    }
+    const QRect shown = view.intersected(bar);
+    if (shown.isEmpty())
+        return false;
+    // Only its part over the view shows, as a label drawn in the view is cut
+    // at the view's edge, not over the docks beside it.
+    setMask(QRegion(shown.translated(-bar.topLeft())));
+    return true;
 }
 
 QPoint MiniToolBar::clearOfOtherBars(QPoint at) const

@@ -60,7 +60,8 @@ public:
     // Places the bar's top-left corner at the view's pixel (x, y), kept
     // inside the view; where another shown bar of the main window stands
     // there, below that one. A pixel outside the view hides the bar until
-    // it is placed inside again.
+    // it is placed inside again; of a bar pushed below others past the
+    // view's edge only the part over the view shows.
     void setScreenPos(int x, int y, bool animate);
     // Places in the view (its pixels) the bar is not to cover, such as the
     // grips its tool draws there: it is placed below them as below another
@@ -73,6 +74,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -80,6 +82,8 @@ private:
     // `at` (global), moved down past every other shown bar and every place
     // to keep clear it would cover.
     QPoint clearOfOtherBars(QPoint at) const;
+    // Masks the bar to its part over the view; false when no part is.
+    bool clipToView();
 
     QString m_title;
     Placement m_placement;

@@ -2,6 +2,7 @@
 // registry holds the handlers that the libraries' callbacks install.
 
 #include "TestKvonApp.h"
+#include "Framework/Policies/SavedHighlightPolicies.h"
 
 #include <Framework/Policies/AssetHighlightPolicy.h>
 
@@ -9,13 +10,8 @@ using namespace kapptest;
 
 TEST_F(KvonAppTest, LoadingPluginsInstallsTheHighlightPolicies)
 {
-    // The registry is the process's: emptied here, put back at the end.
-    kvon::AssetHighlightPolicy saved;
-    saved = *kvon::AssetHighlightPolicy::Instance();
-    struct Restore {
-        const kvon::AssetHighlightPolicy& saved;
-        ~Restore() { *kvon::AssetHighlightPolicy::Instance() = saved; }
-    } restore{saved};
+    // Emptied here, put back at the end.
+    const policytest::SavedHighlightPolicies saved;
     auto registry = kvon::AssetHighlightPolicy::Instance();
     for (kvon::ClassType cls : {205, 52})
         registry->installPolicyHandler(cls, nullptr);

@@ -6,6 +6,7 @@
 
 #include "Framework/Balloons/BalloonTestSupport.h"
 #include "Framework/KvonMainWindow/MainWindowTestApp.h"
+#include "Framework/Policies/SavedHighlightPolicies.h"
 #include "Framework/Views/SceneCanvas.h"
 #include "Framework/Views/ViewTestSupport.h"
 
@@ -23,6 +24,7 @@
 #include <Framework/Tools/RegionSelector.h>
 #include <Framework/Tools/SpatialSelectionManipulator.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/RoadComponentFeaturePartID.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_VisAPI/ExtrudedCircleGizmo.h>
@@ -547,17 +549,12 @@ TEST_F(SelectionView, DoubleClickOpensTheHoveredLinkWhileLinksAreOn)
     EXPECT_NE(view->cursor().shape(), Qt::PointingHandCursor);
 }
 
+using policytest::ConfiguredPolicies;
+
 
 TEST_F(SelectionView, RoadsOfAConstrainedDefinitionHighlightTogetherAndSelectTheDefinition)
 {
-    // The registry is the process's: configured here, put back at the end.
-    kvon::AssetHighlightPolicy saved;
-    saved = *kvon::AssetHighlightPolicy::Instance();
-    struct Restore {
-        const kvon::AssetHighlightPolicy& saved;
-        ~Restore() { *kvon::AssetHighlightPolicy::Instance() = saved; }
-    } restore{saved};
-    kvon::KvonApplication::ConfigurePolicies();
+    const ConfiguredPolicies policies;
     ASSERT_TRUE((*kvon::AssetHighlightPolicy::Instance())[kvon::ClassType_Road]);
     ASSERT_TRUE((*kvon::AssetHighlightPolicy::Instance())[kvon::ClassType_ConstrainedDefinition]);
     const ClassID roads = db->GetClassID(L"DesignRoad");
@@ -600,6 +597,83 @@ TEST_F(SelectionView, RoadsOfAConstrainedDefinitionHighlightTogetherAndSelectThe
     std::vector<ClassFeatureID> brought;
     extra->queryClassFeatureIDs(-1, brought);
     EXPECT_EQ(brought, (std::vector<ClassFeatureID>{{roads, r1}, {roads, r2}}));
+}
+
+TEST_F(SelectionView, WhileItsDefinitionIsSelectedAndItsComponentsAreEditedOnlyTheHoveredPartLightsUp)
+{
+    const ConfiguredPolicies policies;
+    const ClassID roads = db->GetClassID(L"DesignRoad");
+    auto addDefinition = [&](std::wstring& guid) {
+        kvon::ConstrainedDefinition definitions(db);
+        definitions.set(kvon::ConstrainedDefinition::_AssetType(), std::wstring(L"DesignRoad"));
+        const int64_t id = definitions.insert();
+        guid = definitions.getGuid();
+        return ObjectInfo(definitions.getClassID(), id);
+    };
+    std::wstring guid, otherGuid;
+    const ObjectInfo definition = addDefinition(guid), other = addDefinition(otherGuid);
+    auto addRoad = [&] {
+        kvon::CityObject road(db, roads);
+        road.setParentGuid(guid);
+        road.set(kvon::CityObject::_ParentTable(), kvon::ConstrainedDefinition::DbTableName());
+        return road.insert();
+    };
+    const int64_t r1 = addRoad(), r2 = addRoad();
+    QAction editComponents;
+    editComponents.setObjectName(kvon::RoadComponentActions::EditRoadComponents);
+    app->GetActionManager().RegisterAction(&editComponents, {}, {});
+
+    kvon::SelectorManager* selector = view->getSelectorManager();
+    ASSERT_TRUE(selector);
+    selector->startMouseTracking();
+    int x = 10;
+    // Each hover names another object than the one before: the same one is
+    // not looked at again.
+    auto litBy = [&](const ObjectInfo& hovered) {
+        drawn({hovered});
+        EXPECT_TRUE(selector->onMousePos(kvon::Vec2i(++x, 10), false));
+        std::set<ObjectInfo> lit;
+        for (const auto& entry : view->getHighlightingManager()->getMouseOver())
+            lit.insert(entry.first);
+        return lit;
+    };
+    const std::set<ObjectInfo> wholeRoads{ObjectInfo(roads, r1), ObjectInfo(roads, r2)};
+    const int64_t lane = kvon::encodeRoadComponentFeaturePartID(3, 7, 1);
+    auto onBoth = [&](std::initializer_list<int64_t> parts) {
+        std::set<ObjectInfo> lit;
+        for (int64_t part : parts)
+            for (int64_t road : {r1, r2})
+                lit.insert(ObjectInfo(roads, road, part));
+        return lit;
+    };
+
+    selection().combineFeature(kvon::SelectionSet::Replace, definition.classID(), definition.featureID());
+    EXPECT_EQ(litBy(ObjectInfo(roads, r1, lane)), onBoth({lane}));
+    EXPECT_EQ(litBy(ObjectInfo(roads, r2)), wholeRoads) << "no part hovered";
+
+    // Any condition missing: whole roads.
+    editComponents.setEnabled(false);
+    EXPECT_EQ(litBy(ObjectInfo(roads, r1, lane)), wholeRoads) << "components not editable";
+    editComponents.setEnabled(true);
+    selection().combineFeature(kvon::SelectionSet::Replace, other.classID(), other.featureID());
+    EXPECT_EQ(litBy(ObjectInfo(roads, r2, lane)), wholeRoads) << "another definition selected";
+    selection().combineFeature(kvon::SelectionSet::Add, definition.classID(), definition.featureID());
+    EXPECT_EQ(litBy(ObjectInfo(roads, r1, lane)), wholeRoads) << "not the only one selected";
+    selection().combineFeature(kvon::SelectionSet::Replace, roads, r1);
+    EXPECT_EQ(litBy(ObjectInfo(roads, r2, lane)), wholeRoads) << "a road, not its definition";
+
+    // A Tessaly-mode lane or component part lights up in all three region
+    // types; a grading part as it is.
+    selection().combineFeature(kvon::SelectionSet::Replace, definition.classID(), definition.featureID());
+    ASSERT_TRUE(db->SetMetaValue("TessalyMode", L"1"));
+    const int64_t component = kvon::encodeRoadComponentFeaturePartID(5, 9, 2);
+    EXPECT_EQ(litBy(ObjectInfo(roads, r1, component)),
+              onBoth({kvon::encodeRoadComponentFeaturePartID(5, 9, 0), kvon::encodeRoadComponentFeaturePartID(5, 9, 1),
+                      component}));
+    const int64_t grading = kvon::encodeRoadComponentFeaturePartID(1, 4, 1);
+    EXPECT_EQ(litBy(ObjectInfo(roads, r2, grading)), onBoth({grading}));
+
+    app->GetActionManager().UnregisterAction(&editComponents);
 }
 
 namespace selectionviewtest {

@@ -3,6 +3,7 @@
 // gizmo colour and the custom highlight set. The view's canvas is a scene
 // whose hit test and region query answer what each test puts in it.
 
+#include "Framework/Policies/SavedHighlightPolicies.h"
 #include "Framework/Views/SceneCanvas.h"
 #include "Framework/Views/ViewTestSupport.h"
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -118,12 +120,12 @@ protected:
         building = db->GetClassID(L"Building");
         ASSERT_NE(gadget, -1);
 
-        // The registry is the process's: the tests change it and put it back.
-        saved = *kvon::AssetHighlightPolicy::Instance();
         // The document is not activated through the application, so the
         // read-only check never looks at it: without that member the editing
         // check passes.
         editing().removeCheck(&kvon::WriteableDocCheck::Get());
+        // The tests change the registry; it is put back before the view goes.
+        policies.emplace();
     }
 
     // The sample model with classes of the types the selector treats apart.
@@ -138,7 +140,7 @@ protected:
     void TearDown() override
     {
         editing().addCheck(&kvon::WriteableDocCheck::Get());
-        *kvon::AssetHighlightPolicy::Instance() = saved;
+        policies.reset();
         DocumentViewBase::TearDown();
     }
 
@@ -148,6 +150,16 @@ protected:
     }
 
     viewtest::SceneCanvas& scene() { return view->scene(); }
+    // What the view shows under the pointer, to the ray and in the id image
+    // alike (invalid: nothing).
+    void shown(const ObjectInfo& object)
+    {
+        if (object.valid())
+            scene().hitObject(object);
+        else
+            scene().hitNothing();
+        scene().region = object.valid() ? std::vector<ObjectInfo>{object} : std::vector<ObjectInfo>{};
+    }
     kvon::api::HighlightingManager& highlighting() { return *view->getHighlightingManager(); }
     std::map<ObjectInfo, Color> mouseOver() { return highlighting().getMouseOver(); }
     kvon::GizmoManager& gizmos() { return *view->GetGC()->getGizmoManager(); }
@@ -170,7 +182,7 @@ protected:
     }
 
     QPointer<SceneView> view;
-    kvon::AssetHighlightPolicy saved;
+    std::optional<policytest::SavedHighlightPolicies> policies;
     ClassID zone = -1, lane = -1, widget = -1, gadget = -1, building = -1;
 };
 
@@ -184,7 +196,7 @@ using selectortest::Tracking;
 TEST_F(SelectorFixture, TrackingFollowsTheEditingCheck)
 {
     auto manager = tracker({building});
-    scene().hitObject(ObjectInfo(building, 1));
+    shown(ObjectInfo(building, 1));
     EXPECT_TRUE(manager->onMousePos(Vec2i(5, 5), false));
 
     // A read-only model: tracking does not start.
@@ -194,7 +206,7 @@ TEST_F(SelectorFixture, TrackingFollowsTheEditingCheck)
     editing().addCheck(&readOnly);
     manager->startMouseTracking();
     editing().removeCheck(&readOnly);
-    scene().hitObject(ObjectInfo(building, 2));
+    shown(ObjectInfo(building, 2));
     EXPECT_FALSE(manager->onMousePos(Vec2i(6, 6), false));
     // The view's navigation tool follows the editing check as well: its
     // tracking stopped with the read-only model and cleared the highlight.
@@ -210,7 +222,7 @@ TEST_F(SelectorFixture, TrackingFollowsTheEditingCheck)
 TEST_F(SelectorFixture, HoverSkipsTheFirstOriginUnchangedPositionsAndDrags)
 {
     auto manager = tracker({building});
-    scene().hitObject(ObjectInfo(building, 1));
+    shown(ObjectInfo(building, 1));
 
     EXPECT_FALSE(manager->onMousePos(Vec2i(0, 0), false)) << "the first move to (0, 0) is no change";
     EXPECT_EQ(scene().hitTests, 0);
@@ -224,7 +236,7 @@ TEST_F(SelectorFixture, HoverSkipsTheFirstOriginUnchangedPositionsAndDrags)
 
     // While the current tool drags nothing changes, and the position is not taken.
     view->tool.dragging = true;
-    scene().hitObject(ObjectInfo(building, 2));
+    shown(ObjectInfo(building, 2));
     EXPECT_FALSE(manager->onMousePos(Vec2i(8, 8), false));
     EXPECT_EQ(scene().hitTests, 1);
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(building, 1), Tracking}}));
@@ -246,10 +258,10 @@ TEST_F(SelectorFixture, HoverSkipsTheFirstOriginUnchangedPositionsAndDrags)
 TEST_F(SelectorFixture, HoverHonoursTheClassMask)
 {
     auto manager = tracker({building});
-    scene().hitObject(ObjectInfo(building, 1));
+    shown(ObjectInfo(building, 1));
     ASSERT_TRUE(manager->onMousePos(Vec2i(1, 1), false));
 
-    scene().hitObject(ObjectInfo(widget, 5));
+    shown(ObjectInfo(widget, 5));
     EXPECT_FALSE(manager->onMousePos(Vec2i(2, 1), false)) << "class outside the mask";
     EXPECT_TRUE(mouseOver().empty());
 
@@ -259,7 +271,7 @@ TEST_F(SelectorFixture, HoverHonoursTheClassMask)
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(widget, 5), Tracking}}));
 
     manager->setTrackingColor(Red);
-    scene().hitObject(ObjectInfo(building, 7));
+    shown(ObjectInfo(building, 7));
     EXPECT_TRUE(manager->onMousePos(Vec2i(4, 1), false));
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(building, 7), Red}}));
 }
@@ -272,21 +284,21 @@ TEST_F(SelectorFixture, GizmoHoverAndLeavingToEmptySpace)
     ASSERT_TRUE(kvon::IsGizmo(handle));
     ASSERT_FALSE(kvon::IsGizmo(ObjectInfo(building, 3)));
 
-    scene().hitObject(ObjectInfo(building, 1));
+    shown(ObjectInfo(building, 1));
     ASSERT_TRUE(manager->onMousePos(Vec2i(1, 1), false));
-    scene().hitObject(handle);
+    shown(handle);
     EXPECT_TRUE(manager->onMousePos(Vec2i(2, 1), false)) << "gizmos pass whatever the mask";
     EXPECT_EQ(gizmos().mouseOverHighlighting(handle), Red);
     EXPECT_EQ(mouseOver().size(), 1u) << "a gizmo leaves the feature highlight alone";
 
     const Color blue(0, 0, 255, 255);
     manager->setGizmoSelectionColor(blue);
-    scene().hitObject(other);
+    shown(other);
     EXPECT_TRUE(manager->onMousePos(Vec2i(3, 1), false));
     EXPECT_EQ(gizmos().mouseOverHighlighting(handle), Color()) << "the gizmo left behind loses its colour";
     EXPECT_EQ(gizmos().mouseOverHighlighting(other), blue);
 
-    scene().hitNothing();
+    shown(ObjectInfo());
     EXPECT_FALSE(manager->onMousePos(Vec2i(4, 1), false));
     EXPECT_TRUE(gizmos().mouseOverHighlights().empty());
     EXPECT_TRUE(mouseOver().empty());
@@ -300,22 +312,22 @@ TEST_F(SelectorFixture, SubSelectionClassesHighlightTheirParentUnlessItIsTheOnly
     EXPECT_TRUE(manager->supportsSubSelection(ObjectInfo(lane, 1)));
     EXPECT_FALSE(manager->supportsSubSelection(ObjectInfo(building, 1)));
 
-    scene().hitObject(zonePart);
+    shown(zonePart);
     ASSERT_TRUE(manager->onMousePos(Vec2i(1, 1), false));
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(zone, 10), Tracking}}));
 
     // Once the feature is the only one selected, its parts light up alone.
     selection().combineFeature(kvon::api::SelectionSet::Replace, zone, 10);
-    scene().hitObject(ObjectInfo(zone, 10, 5));
+    shown(ObjectInfo(zone, 10, 5));
     ASSERT_TRUE(manager->onMousePos(Vec2i(2, 1), false));
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(zone, 10, 5), Tracking}}));
 
     selection().combineFeature(kvon::api::SelectionSet::Add, lane, 1);
-    scene().hitObject(ObjectInfo(zone, 10, 6));
+    shown(ObjectInfo(zone, 10, 6));
     ASSERT_TRUE(manager->onMousePos(Vec2i(3, 1), false));
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(zone, 10), Tracking}}));
 
-    scene().hitObject(ObjectInfo(building, 2, 6));
+    shown(ObjectInfo(building, 2, 6));
     ASSERT_TRUE(manager->onMousePos(Vec2i(4, 1), false));
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(building, 2, 6), Tracking}}))
         << "other classes keep the part";
@@ -329,7 +341,7 @@ TEST_F(SelectorFixture, HoverThroughPoliciesAndCustomColours)
         out = {ObjectInfo(widget, 1), ObjectInfo(widget, 2), ObjectInfo(gadget, 3)};
         return true;
     };
-    scene().hitObject(ObjectInfo(widget, 1));
+    shown(ObjectInfo(widget, 1));
     ASSERT_TRUE(manager->onMousePos(Vec2i(1, 1), false));
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(widget, 1), Tracking},
                                                         {ObjectInfo(widget, 2), Tracking},
@@ -349,7 +361,7 @@ TEST_F(SelectorFixture, HoverThroughPoliciesAndCustomColours)
     };
     auto registry = kvon::AssetHighlightPolicy::Instance();
     registry->registerCustomHighlightColor(selectortest::GadgetType, kvon::HighlightColorMode_Policy);
-    scene().hitObject(ObjectInfo(widget, 9));
+    shown(ObjectInfo(widget, 9));
     ASSERT_TRUE(manager->onMousePos(Vec2i(2, 1), false));
     EXPECT_EQ(offered, (std::vector<Color>{Tracking, green, green}));
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(widget, 1), green},
@@ -358,23 +370,64 @@ TEST_F(SelectorFixture, HoverThroughPoliciesAndCustomColours)
 
     // A policy that declines gives the plain highlight, custom colour or not.
     widgets->highlight = nullptr;
-    scene().hitObject(ObjectInfo(widget, 1, 7));
+    shown(ObjectInfo(widget, 1, 7));
     ASSERT_TRUE(manager->onMousePos(Vec2i(3, 1), false));
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(widget, 1, 7), Tracking}}));
 
     // A class without a policy of its own takes the custom colour when the
     // colouring policy accepts the object.
-    scene().hitObject(ObjectInfo(building, 1));
+    shown(ObjectInfo(building, 1));
     ASSERT_TRUE(manager->onMousePos(Vec2i(4, 1), false));
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(building, 1), green}}));
-    scene().hitObject(ObjectInfo(building, 2));
+    shown(ObjectInfo(building, 2));
     ASSERT_TRUE(manager->onMousePos(Vec2i(5, 1), false));
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(building, 2), Tracking}}));
 
     registry->registerCustomHighlightColor(selectortest::GadgetType, kvon::HighlightColorMode_None);
-    scene().hitObject(ObjectInfo(building, 1));
+    shown(ObjectInfo(building, 1));
     ASSERT_TRUE(manager->onMousePos(Vec2i(6, 1), false));
     EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(building, 1), Tracking}}));
+}
+
+TEST_F(SelectorFixture, HoverFindsWhatAClickAtThePixelSelects)
+{
+    const ClassID road = view->Db()->GetClassID(L"Road");
+    ASSERT_NE(road, -1);
+    auto manager = tracker({road});
+    // A road drawn at the ground's own height: the ray meets the ground
+    // (outside the mask) while the id image, as the click reads it, shows
+    // the road over it.
+    scene().hitObject(ObjectInfo(widget, 1));
+    scene().region = {ObjectInfo(road, 4, 2)};
+    EXPECT_TRUE(manager->onMousePos(Vec2i(20, 30), false));
+    EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(road, 4, 2), Tracking}}));
+    EXPECT_EQ(scene().askedMin, Vec2i(20, 30)) << "one pixel of the image, the pointer's";
+    EXPECT_EQ(scene().askedMax, Vec2i(20, 30));
+    EXPECT_EQ(scene().askedMask, 0xBFFFFFFFu) << "the tile sets a click reads";
+    std::set<ObjectInfo> clicked;
+    ASSERT_TRUE(manager->resolveSelection(Vec2i(20, 30), Vec2i(20, 30), clicked));
+    EXPECT_EQ(clicked, (std::set<ObjectInfo>{ObjectInfo(road, 4, 2)}));
+
+    // Where the image shows nothing the ray's find does not light up.
+    scene().hitObject(ObjectInfo(road, 5));
+    scene().region.clear();
+    EXPECT_FALSE(manager->onMousePos(Vec2i(21, 30), false));
+    EXPECT_TRUE(mouseOver().empty());
+
+    // Gizmos over the scene are found by the ray, whatever the image shows.
+    const ObjectInfo handle(kvon::GizmoClassID, 3);
+    scene().hitObject(handle);
+    scene().region = {ObjectInfo(road, 4, 2)};
+    EXPECT_TRUE(manager->onMousePos(Vec2i(22, 30), false));
+    EXPECT_EQ(gizmos().mouseOverHighlighting(handle), Red);
+    EXPECT_TRUE(mouseOver().empty());
+
+    // A canvas without the image: the ray decides.
+    scene().readable = false;
+    scene().hitObject(ObjectInfo(road, 5));
+    EXPECT_TRUE(manager->onMousePos(Vec2i(23, 30), false));
+    EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(road, 5), Tracking}}));
+    EXPECT_TRUE(gizmos().mouseOverHighlights().empty());
 }
 
 TEST_F(SelectorFixture, RectanglesTakeMaskedFeaturesAndGizmosOnlyWhenNothingElse)

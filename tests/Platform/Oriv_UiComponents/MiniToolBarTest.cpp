@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegion>
 #include <QTest>
 #include <QWidget>
 
@@ -111,6 +112,41 @@ TEST(MiniToolBar, ABarWhosePointLeavesTheViewHidesAndComesBackInsideIt)
     bar.hide();
     bar.setScreenPos(300, 200, false);
     EXPECT_FALSE(bar.isVisible()) << "hidden by its tool, not by its point";
+}
+
+// A bar pushed below a place to keep clear past the view's bottom shows only
+// its part over the view (it stood over the docks below and beside it); one
+// pushed out altogether waits hidden; placed in free space it shows whole.
+TEST(MiniToolBar, ABarPushedPastTheViewsEdgeShowsOnlyItsPartOverTheView)
+{
+    oriv::test::app();
+    QWidget window;
+    window.setGeometry(50, 40, 1200, 800);
+    window.show();
+    kvon::MiniToolBar bar(&window, &window, QStringLiteral("Clipped"));
+    bar.addLabel(QStringLiteral("Station:"));
+    bar.show();
+    const int height = bar.frameGeometry().height();
+    ASSERT_GT(height, 12);
+    struct Case {
+        QRect keepClear; // view pixels
+        int shownRows;   // of the bar; 0: hidden
+        const char* what;
+    } cases[] = {{QRect(90, 700, 25, 800 - 10 - 5 - 700), 10, "ten rows over the view"},
+                 {QRect(90, 700, 25, 98), 0, "pushed out of the view"},
+                 {QRect(), -1, "in free space"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar.setKeepClear(c.keepClear.isNull() ? std::vector<QRect>() : std::vector<QRect>{c.keepClear});
+        bar.setScreenPos(100, 700, false);
+        EXPECT_EQ(bar.isVisible(), c.shownRows != 0);
+        if (c.shownRows > 0) {
+            EXPECT_EQ(bar.mask(), QRegion(0, 0, bar.width(), c.shownRows));
+        } else if (c.shownRows < 0) {
+            EXPECT_TRUE(bar.mask().isEmpty()) << "whole";
+            EXPECT_EQ(window.mapFromGlobal(bar.pos()), QPoint(100, 700));
+        }
+    }
 }
 
 // A bar shown before its tool has placed it stands beside the cursor within

@@ -7,9 +7,20 @@
 
 #include "common/FolderCopy.h"
 
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Styles/parametric/ParametricInstanceManager.h>
+#include <Styles/parametric/workers/WorkerProcess.h>
+
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace water_test {
 
@@ -39,6 +50,29 @@ inline bool copySmallSample(const QString& folder, QString& error)
         return false;
     }
     return true;
+}
+
+// Points the part generator at the one built beside the tests, so that parts
+// get their reference points, on a fresh worker pool.
+inline void useBuiltPartGenerator()
+{
+    const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
+    kvon::ParametricInstanceManager::clearWorkerPool();
+}
+
+// The built part generator, the shipped local library on top of the content
+// manager (the top it replaced in `previousTop`, for the tear-down) and the
+// model at `dbPath` opened; null when the model does not open.
+inline std::shared_ptr<kvon::api::CoreModel> openWithShippedParts(
+    const QString& dbPath, kvon::api::CoreModelManager& models, kvon::DatabaseUpgradeJournal& journal,
+    std::shared_ptr<ContentManagement::ContentLibrary>& previousTop)
+{
+    useBuiltPartGenerator();
+    previousTop = ContentManagement::ContentManager::Instance().top();
+    ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
+        QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
+    return models.openCityModel(dbPath.toStdWString(), journal);
 }
 
 } // namespace water_test

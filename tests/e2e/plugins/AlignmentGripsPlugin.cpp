@@ -483,6 +483,24 @@ bool gripsUncovered(const char* when)
             }
         }
     }
+    // What shows of a box lies inside the view it belongs to, never over the
+    // docks beside it or outside the window.
+    const QRect view(oriv::e2e::activeView()->mapToGlobal(QPoint()), oriv::e2e::activeView()->size());
+    for (const kvon::MiniToolBar* bar : gripsStationBars()) {
+        const QRect frame = bar->frameGeometry();
+        const QRect shown = bar->mask().isEmpty() ? frame : bar->mask().boundingRect().translated(frame.topLeft());
+        if (!view.contains(shown))
+            return gripsFail(QStringLiteral("%1: a \"Station:\" box shows at %2,%3 %4x%5, outside the view %6,%7 %8x%9")
+                                 .arg(QLatin1String(when))
+                                 .arg(shown.x())
+                                 .arg(shown.y())
+                                 .arg(shown.width())
+                                 .arg(shown.height())
+                                 .arg(view.x())
+                                 .arg(view.y())
+                                 .arg(view.width())
+                                 .arg(view.height()));
+    }
     gripsFlow().note(QStringLiteral("uncovered %1: %2 grips in view, %3 station boxes")
                          .arg(QLatin1String(when))
                          .arg(seen)

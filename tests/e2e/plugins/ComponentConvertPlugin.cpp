@@ -33,6 +33,7 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/SelectionSet.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
@@ -59,6 +60,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -493,6 +495,84 @@ std::optional<kvon::Color> convertHighlightAt(const kvon::Vec3d& ground, QString
     return std::nullopt;
 }
 
+// A click on the ground beside the road clears the selection; a click on
+// its left lane then selects the road through its definition.
+bool convertSelectRoad()
+{
+    ConvertState& s = convertState();
+    if (!s.settled())
+        return false;
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    const auto pixelAt = [gc](const kvon::Vec3d& world) {
+        const kvon::Vec3d at = gc->world2Screen(world);
+        return QPoint(int(std::lround(at.x)), int(std::lround(at.y)));
+    };
+    const QPoint beside = pixelAt(s.centre + s.across * 15.0), left = pixelAt(s.centre - s.across * 1.75);
+    oriv::e2e::focusView();
+    QTimer::singleShot(0, oriv::e2e::activeView(), [beside, left] {
+        for (const QPoint& pixel : {beside, left}) {
+            oriv::e2e::sendMouse(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+            oriv::e2e::sendMouse(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+            oriv::e2e::sendMouse(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+        }
+    });
+    return true;
+}
+
+// The pointer moved, without a click, to the middle of the right lane
+// once the road's definition is the only selection.
+bool convertHoverLane()
+{
+    ConvertState& s = convertState();
+    kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
+    const kvon::Database* db = doc && doc->Model() ? doc->Model()->Db() : nullptr;
+    const auto selection = doc ? doc->GetSelectionSet() : nullptr;
+    if (!db || !selection)
+        return false;
+    const kvon::ClassFeatureID only = selection->getOnlySelectedItem();
+    s.highlightDetail = QStringLiteral("only selected %1/%2").arg(only.classID).arg(only.featureID);
+    if (only != kvon::ClassFeatureID(kvon::ConstrainedDefinition::DbClassID(db), s.definition))
+        return false;
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    const kvon::Vec3d at = gc->world2Screen(s.centre + s.across * 1.75);
+    const QPoint pixel(int(std::lround(at.x)), int(std::lround(at.y)));
+    QTimer::singleShot(0, oriv::e2e::activeView(),
+                       [pixel] { oriv::e2e::sendMouse(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton); });
+    return true;
+}
+
+// Only the hovered lane is drawn in the hover colour: parts of the road
+// alone light up, and the lane across the line from it does not.
+bool convertHoverLit()
+{
+    ConvertState& s = convertState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const auto manager = view ? view->getHighlightingManager() : nullptr;
+    if (!manager)
+        return false;
+    const std::map<kvon::ObjectInfo, kvon::Color> over = manager->getMouseOver();
+    QString lane, other;
+    const std::optional<kvon::Color> hovered = convertHighlightAt(s.centre + s.across * 1.75, lane);
+    const std::optional<kvon::Color> across = convertHighlightAt(s.centre - s.across * 1.75, other);
+    const auto look = [&over](const std::optional<kvon::Color>& drawn) {
+        if (!drawn)
+            return QStringLiteral("plain");
+        return !over.empty() && *drawn == over.begin()->second ? QStringLiteral("in the hover colour")
+                                                               : QStringLiteral("in another colour");
+    };
+    s.highlightDetail = QStringLiteral("%1 hovered, lane drawn as %2 %3, other as %4 %5")
+                            .arg(over.size()).arg(lane, look(hovered)).arg(other, look(across));
+    if (over.empty() || !hovered || *hovered != over.begin()->second)
+        return false;
+    for (const auto& entry : over)
+        if (entry.first.featurePartID() == -1)
+            return convertFail(QStringLiteral("the hover lights a whole feature: ") + s.highlightDetail);
+    if (across && *across == *hovered)
+        return convertFail(QStringLiteral("the hover lights the other lane too: ") + s.highlightDetail);
+    convertFlow().note(QStringLiteral("lane hovered: ") + s.highlightDetail);
+    return true;
+}
+
 // The clicked lane is drawn in the view's selection colour, the lane
 // across the line from it is not.
 bool convertLaneHighlighted()
@@ -627,6 +707,9 @@ std::vector<Step> convertSteps()
     steps.push_back({QStringLiteral("Convert"), [&flow] { return oriv::e2e::pressConvert(flow); }});
     steps.push_back({QStringLiteral("the components stored, one undo step"), &convertStored});
     steps.push_back({QStringLiteral("the wheel over the road"), &convertZoomOnRoad});
+    steps.push_back({QStringLiteral("the road selected by a click"), &convertSelectRoad});
+    steps.push_back({QStringLiteral("the pointer over the right lane"), &convertHoverLane});
+    steps.push_back({QStringLiteral("only the hovered lane lit"), &convertHoverLit});
     steps.push_back({QStringLiteral("a click on a lane"), &convertClickLane});
     steps.push_back({QStringLiteral("the clicked lane highlighted"), &convertLaneHighlighted});
     steps.push_back({QStringLiteral("the lane's Width 0.5 m wider"), &convertWidenLane});

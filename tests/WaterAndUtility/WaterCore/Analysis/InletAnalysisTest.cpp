@@ -7,6 +7,7 @@
 #include <WaterAndUtility/WaterCore/Workflow/InletDataHelper.h>
 
 #include "../ShippedLibraryModel.h"
+#include "../SmallSample.h"
 #include "../TestModelCoreServices.h"
 #include "common/LogCapture.h"
 
@@ -18,14 +19,11 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelManip.h>
 #include <Oriv_Platform/Files/File.h>
-#include <Styles/parametric/ParametricInstanceManager.h>
-#include <Styles/parametric/workers/WorkerProcess.h>
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -119,9 +117,7 @@ protected:
         QString error;
         ASSERT_TRUE(shipped.open(error)) << error.toStdString();
         model = shipped.model;
-        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
-        kvon::ParametricInstanceManager::clearWorkerPool();
+        water_test::useBuiltPartGenerator();
         services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
         water_test::ModelCoreServices::registerService(services);
         ctx = kvon::ModelCore::CacheManager::GenerateContext(model->Db());

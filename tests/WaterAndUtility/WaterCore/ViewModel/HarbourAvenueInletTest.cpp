@@ -30,11 +30,7 @@
 #include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Styles/StyleManager.h>
-#include <Styles/parametric/ParametricInstanceManager.h>
-#include <Styles/parametric/workers/WorkerProcess.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -60,13 +56,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QString sampleError;
         ASSERT_TRUE(water_test::copySmallSample(dir.path(), sampleError)) << sampleError.toStdString();
-        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
-        kvon::ParametricInstanceManager::clearWorkerPool();
-        previousTop = ContentManagement::ContentManager::Instance().top();
-        ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
-            QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
-        model = models.openCityModel(dir.filePath(QStringLiteral("Small.sqlite")).toStdWString(), journal);
+        model = water_test::openWithShippedParts(dir.filePath(QStringLiteral("Small.sqlite")), models, journal,
+                                                 previousTop);
         ASSERT_TRUE(model);
         db = model->Db();
         styles = std::make_unique<kvon::StyleManager>(ContentManagement::ContentManager::Instance().top());

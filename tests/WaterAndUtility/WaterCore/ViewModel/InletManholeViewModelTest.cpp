@@ -5,6 +5,7 @@
 #include <WaterAndUtility/WaterCore/ViewModel/InletManholeViewModel.h>
 
 #include "../ShippedLibraryModel.h"
+#include "../SmallSample.h"
 #include "../TestModelCoreServices.h"
 #include "InletManholeWaterServices.h"
 
@@ -16,10 +17,6 @@
 #include <Oriv_Platform/ModelPaths.h>
 
 #include <SampleModelParts.h>
-#include <Styles/parametric/workers/WorkerProcess.h>
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -49,8 +46,7 @@ protected:
         ASSERT_TRUE(kvon::AddSampleModelParts(shipped.sample.dir.path(), QStringLiteral("City"), &error))
             << error.toStdString();
         // The parts' reference points come from the generator beside the tests.
-        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
+        water_test::useBuiltPartGenerator();
         ASSERT_TRUE(shipped.open(error)) << error.toStdString();
         db = shipped.model->Db();
         context = CacheManager::GenerateContext(db);

@@ -49,13 +49,10 @@
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/ComponentRoadSectionSource.h>
 #include <Styles/StyleManager.h>
-#include <Styles/parametric/ParametricInstanceManager.h>
-#include <Styles/parametric/workers/WorkerProcess.h>
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -75,13 +72,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QString sampleError;
         ASSERT_TRUE(water_test::copySmallSample(dir.path(), sampleError)) << sampleError.toStdString();
-        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
-        kvon::ParametricInstanceManager::clearWorkerPool();
-        previousTop = ContentManagement::ContentManager::Instance().top();
-        ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
-            QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
-        model = models.openCityModel(dir.filePath(QStringLiteral("Small.sqlite")).toStdWString(), journal);
+        model = water_test::openWithShippedParts(dir.filePath(QStringLiteral("Small.sqlite")), models, journal,
+                                                 previousTop);
         ASSERT_TRUE(model);
         services->styles = &styles;
         services->active = model.get();

@@ -14,6 +14,7 @@
 #include <WaterAndUtility/WaterCore/Workflow/NetworkAnalysisController.h>
 
 #include "../CurbedStreet.h"
+#include "../SmallSample.h"
 #include "../ViewModel/InletManholeWaterServices.h"
 #include "common/DrawnDesignRoad.h"
 
@@ -42,8 +43,6 @@
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Styles/StyleManager.h>
 
-#include <Styles/parametric/ParametricInstanceManager.h>
-#include <Styles/parametric/workers/WorkerProcess.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -92,13 +91,8 @@ protected:
             ASSERT_TRUE(drawn.row.isValid()) << drawn.error.toStdString();
             roadRow = drawn.row;
         }
-        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
-        kvon::ParametricInstanceManager::clearWorkerPool();
-        previousTop = ContentManagement::ContentManager::Instance().top();
-        ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
-            QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
-        model = models.openCityModel(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), journal);
+        model = water_test::openWithShippedParts(dir.filePath(QStringLiteral("R.sqlite")), models, journal,
+                                                 previousTop);
         ASSERT_TRUE(model);
         styles = std::make_unique<kvon::StyleManager>(dir.filePath(QStringLiteral("styles")).toStdWString());
         ASSERT_TRUE(styles->addStyle(kSizingStreetStyle, water_test::curbedStreet()));

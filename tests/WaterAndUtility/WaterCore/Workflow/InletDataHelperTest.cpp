@@ -6,6 +6,7 @@
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 #include <WaterAndUtility/WaterCore/Workflow/InletDataHelper.h>
 
+#include "../SmallSample.h"
 #include "../TestModelCoreServices.h"
 #include "common/LogCapture.h"
 #include "common/SampleModelDir.h"
@@ -21,14 +22,11 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
-#include <Styles/parametric/ParametricInstanceManager.h>
-#include <Styles/parametric/workers/WorkerProcess.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 using kvon::InletData;
 
@@ -55,9 +53,7 @@ protected:
     {
         ASSERT_TRUE(sample.created) << sample.error.toStdString();
         ASSERT_TRUE(fixture.isValid());
-        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
-        kvon::ParametricInstanceManager::clearWorkerPool();
+        water_test::useBuiltPartGenerator();
         writeFixtureCatalogue();
         previousTop = ContentManagement::ContentManager::Instance().top();
         ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
