@@ -1211,7 +1211,8 @@ private:
             }
         if (underlay > 0) {
             addOnSlopes(object, corners, color, underlay);
-            corners = draped(corners, [](double, double) { return TileMeshGenerator::UnderlayOffset; });
+            corners = draped(
+                corners, [](double, double) { return TileMeshGenerator::UnderlayOffset; }, true);
         }
         else if (!ownZ || onGround)
             corners = draped(corners);
@@ -1223,8 +1224,9 @@ private:
 
     // An underlay area's plan triangles where they lie over graded roads'
     // side slopes in the tile's cells: each piece in the plane of its slope
-    // (UnderlayOffset over it), so the area shows over the slopes as over
-    // the ground.
+    // (the renderer's offset alone lifts it: lifted, it would leave a band
+    // at the slope's foot bare seen at a grazing angle), so the area shows
+    // over the slopes as over the ground.
     void addOnSlopes(const ObjectInfo& object, const std::vector<Vec3d>& triangles, const Color& color, int underlay)
     {
         if (!graded || cutBox.isEmpty())
@@ -1281,7 +1283,7 @@ private:
                 const auto onSlope = [&](const Vec2d& v) {
                     const double a = ((q.x - v.x) * (r.y - v.y) - (q.y - v.y) * (r.x - v.x)) / whole;
                     const double b = ((r.x - v.x) * (p.y - v.y) - (r.y - v.y) * (p.x - v.x)) / whole;
-                    return Vec3d(v.x, v.y, a * p.z + b * q.z + (1.0 - a - b) * r.z + TileMeshGenerator::UnderlayOffset);
+                    return Vec3d(v.x, v.y, a * p.z + b * q.z + (1.0 - a - b) * r.z);
                 };
                 for (size_t k = 1; k + 1 < piece.size(); ++k) {
                     const Vec2d &u = piece[0], &v = piece[k], &w = piece[k + 1];
@@ -1308,8 +1310,10 @@ private:
     // most 4^5 pieces), each corner over the mesh. `above`
     // gives the height over the ground at a plan point (linear, so each
     // piece stays flat); by default DrapeOffset.
+    // With `asGround`, in a cell the ground leaves to graded roads, over
+    // the pieces it draws there (at their corners' heights), not the lattice.
     std::vector<Vec3d> draped(const std::vector<Vec3d>& triangles,
-                              const std::function<double(double, double)>& above = {}) const
+                              const std::function<double(double, double)>& above = {}, bool asGround = false) const
     {
         const auto over = [&above](double x, double y) {
             return above ? above(x, y) : TileMeshGenerator::DrapeOffset;
@@ -1357,9 +1361,47 @@ private:
                 halves(a, b, c);
                 continue;
             }
+            std::vector<Vec3d> rest;
             for (double i = i0; i <= i1; ++i)
                 for (double j = j0; j <= j1; ++j) {
                     const double x0 = m_ground.anchor.x + i * step, y0 = m_ground.anchor.y + j * step;
+                    const BBox2d box(Vec2d(x0, y0), Vec2d(x0 + step, y0 + step));
+                    if (asGround && graded && graded->meets(box) && graded->uncovered(box, rest)) {
+                        // Read a hair inside each piece, as the ground reads them.
+                        for (size_t k = 0; k + 2 < rest.size(); k += 3) {
+                            const Vec3d centre = (rest[k] + rest[k + 1] + rest[k + 2]) * (1.0 / 3.0);
+                            Vec3d corner[3];
+                            for (int v = 0; v < 3; ++v) {
+                                const Vec3d& p = rest[k + size_t(v)];
+                                const double toCentre = std::hypot(centre.x - p.x, centre.y - p.y);
+                                const double f = toCentre > 0.0 ? std::min(0.5, 1e-3 / toCentre) : 0.0;
+                                corner[v] = Vec3d(p.x, p.y, groundZ(p.x + (centre.x - p.x) * f, p.y + (centre.y - p.y) * f));
+                            }
+                            const double whole = (corner[1].x - corner[0].x) * (corner[2].y - corner[0].y)
+                                                 - (corner[1].y - corner[0].y) * (corner[2].x - corner[0].x);
+                            if (!(std::abs(whole) > 1e-12))
+                                continue;
+                            if (whole < 0.0)
+                                std::swap(corner[1], corner[2]);
+                            const Vec2d ring[3] = {{corner[0].x, corner[0].y}, {corner[1].x, corner[1].y},
+                                                   {corner[2].x, corner[2].y}};
+                            const std::vector<Vec2d> piece = meshClipConvex({{a.x, a.y}, {b.x, b.y}, {c.x, c.y}}, ring, 3);
+                            const Vec3d &p = corner[0], &q = corner[1], &r = corner[2];
+                            const double area = std::abs(whole);
+                            for (size_t n = 1; n + 1 < piece.size(); ++n) {
+                                const Vec2d &u = piece[0], &v = piece[n], &w = piece[n + 1];
+                                if ((v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x) <= 1e-9)
+                                    continue;
+                                for (const Vec2d* at : {&u, &v, &w}) {
+                                    const double s = ((q.x - at->x) * (r.y - at->y) - (q.y - at->y) * (r.x - at->x)) / area;
+                                    const double e = ((r.x - at->x) * (p.y - at->y) - (r.y - at->y) * (p.x - at->x)) / area;
+                                    out.push_back(Vec3d(at->x, at->y, s * p.z + e * q.z + (1.0 - s - e) * r.z
+                                                                          + over(at->x, at->y)));
+                                }
+                            }
+                        }
+                        continue;
+                    }
                     // The cell's two ground triangles, split as drawnElevation does.
                     const Vec2d cell[2][3] = {{{x0, y0}, {x0 + step, y0}, {x0 + step, y0 + step}},
                                               {{x0, y0}, {x0 + step, y0 + step}, {x0, y0 + step}}};
@@ -1967,8 +2009,10 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     if (ground->operationRows && !tileBox.isEmpty()
         && std::any_of(ids.begin(), ids.end(), [&](short cls) { return UnderlayRank(db->GetClassType(cls)) > 0; })) {
         const double step = ground->step > 0.0 && std::isfinite(ground->step) ? ground->step : 1.0;
-        if (!ground->operations.meeting(tileBox).empty()) {
-            cover.emplace(db, *ground->operationRows, tileBox, step, ground->hiddenSources, ground->hiddenSketched,
+        // The cells meeting the tile, which its areas are cut over.
+        const BBox2d cells(tileBox.min - Vec2d(step, step), tileBox.max + Vec2d(step, step));
+        if (!ground->operations.meeting(cells).empty()) {
+            cover.emplace(db, *ground->operationRows, cells, step, ground->hiddenSources, ground->hiddenSketched,
                           sectionedTest());
             if (!cover->empty())
                 builder.graded = &*cover;

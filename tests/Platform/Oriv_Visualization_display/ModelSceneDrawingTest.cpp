@@ -387,6 +387,17 @@ TEST(ModelSceneDrawing, AWatershedShowsOverAGradedRoadsSlopesCloseUp)
                     surfaceShed += shows;
                 }
             }
+        // Nowhere, not even a pixel along the slopes' foot, does the fill
+        // show through the watershed lying over all the model.
+        int fill = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                fill += modelSceneNearest(modelSceneColor(*shot, Vec2i(x, y)),
+                                          {TileMeshGenerator::FillColor(), shedColour,
+                                           TileMeshGenerator::ClassColor(ClassType_Road),
+                                           TileMeshGenerator::GroundColor(), Color(158, 189, 219)})
+                        == 0;
+        EXPECT_EQ(fill, 0) << "from " << v.eye.x << ", " << v.eye.y << ": pixels of the fill";
         EXPECT_GT(slope, 300) << "from " << v.eye.x << ", " << v.eye.y;
         EXPECT_EQ(slopeShed, slope) << "from " << v.eye.x << ", " << v.eye.y << ": of the slopes' pixels";
         surfaces += surface;
