@@ -204,6 +204,29 @@ std::vector<Vec2d> meshClipConvex(std::vector<Vec2d> piece, const Vec2d* ring, s
     return piece;
 }
 
+// A convex plan piece as a fan of triangles (slivers of no area left out)
+// in the plane of the plan triangle p, q, r (counter-clockwise), each
+// corner `over(x, y)` above it.
+template <typename Over>
+void meshFanOnPlane(const std::vector<Vec2d>& piece, const Vec3d& p, const Vec3d& q, const Vec3d& r,
+                    const Over& over, std::vector<Vec3d>& out)
+{
+    const double whole = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    if (!(whole > 1e-12))
+        return;
+    const auto at = [&](const Vec2d& v) {
+        const double a = ((q.x - v.x) * (r.y - v.y) - (q.y - v.y) * (r.x - v.x)) / whole;
+        const double b = ((r.x - v.x) * (p.y - v.y) - (r.y - v.y) * (p.x - v.x)) / whole;
+        return Vec3d(v.x, v.y, a * p.z + b * q.z + (1.0 - a - b) * r.z + over(v.x, v.y));
+    };
+    for (size_t k = 1; k + 1 < piece.size(); ++k) {
+        const Vec2d &u = piece[0], &v = piece[k], &w = piece[k + 1];
+        if ((v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x) <= 1e-9)
+            continue;
+        out.insert(out.end(), {at(u), at(v), at(w)});
+    }
+}
+
 // The most lattice cells a draped triangle is cut along one by one; a
 // larger one is cut in halves instead.
 constexpr double kMeshCutCells = 1 << 18;
@@ -1278,19 +1301,7 @@ private:
                         ring[k] = Vec2d(v.x + out.x / length * by, v.y + out.y / length * by);
                     }
                 }
-                const std::vector<Vec2d> piece = meshClipConvex(area, ring, 3);
-                // At the slope's height: barycentric over its plan triangle.
-                const auto onSlope = [&](const Vec2d& v) {
-                    const double a = ((q.x - v.x) * (r.y - v.y) - (q.y - v.y) * (r.x - v.x)) / whole;
-                    const double b = ((r.x - v.x) * (p.y - v.y) - (r.y - v.y) * (p.x - v.x)) / whole;
-                    return Vec3d(v.x, v.y, a * p.z + b * q.z + (1.0 - a - b) * r.z);
-                };
-                for (size_t k = 1; k + 1 < piece.size(); ++k) {
-                    const Vec2d &u = piece[0], &v = piece[k], &w = piece[k + 1];
-                    if ((v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x) <= 1e-9)
-                        continue;
-                    corners.insert(corners.end(), {onSlope(u), onSlope(v), onSlope(w)});
-                }
+                meshFanOnPlane(meshClipConvex(area, ring, 3), p, q, r, [](double, double) { return 0.0; }, corners);
             }
         }
         if (corners.empty())
@@ -1377,28 +1388,14 @@ private:
                                 const double f = toCentre > 0.0 ? std::min(0.5, 1e-3 / toCentre) : 0.0;
                                 corner[v] = Vec3d(p.x, p.y, groundZ(p.x + (centre.x - p.x) * f, p.y + (centre.y - p.y) * f));
                             }
-                            const double whole = (corner[1].x - corner[0].x) * (corner[2].y - corner[0].y)
-                                                 - (corner[1].y - corner[0].y) * (corner[2].x - corner[0].x);
-                            if (!(std::abs(whole) > 1e-12))
-                                continue;
-                            if (whole < 0.0)
+                            if ((corner[1].x - corner[0].x) * (corner[2].y - corner[0].y)
+                                    - (corner[1].y - corner[0].y) * (corner[2].x - corner[0].x)
+                                < 0.0)
                                 std::swap(corner[1], corner[2]);
                             const Vec2d ring[3] = {{corner[0].x, corner[0].y}, {corner[1].x, corner[1].y},
                                                    {corner[2].x, corner[2].y}};
-                            const std::vector<Vec2d> piece = meshClipConvex({{a.x, a.y}, {b.x, b.y}, {c.x, c.y}}, ring, 3);
-                            const Vec3d &p = corner[0], &q = corner[1], &r = corner[2];
-                            const double area = std::abs(whole);
-                            for (size_t n = 1; n + 1 < piece.size(); ++n) {
-                                const Vec2d &u = piece[0], &v = piece[n], &w = piece[n + 1];
-                                if ((v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x) <= 1e-9)
-                                    continue;
-                                for (const Vec2d* at : {&u, &v, &w}) {
-                                    const double s = ((q.x - at->x) * (r.y - at->y) - (q.y - at->y) * (r.x - at->x)) / area;
-                                    const double e = ((r.x - at->x) * (p.y - at->y) - (r.y - at->y) * (p.x - at->x)) / area;
-                                    out.push_back(Vec3d(at->x, at->y, s * p.z + e * q.z + (1.0 - s - e) * r.z
-                                                                          + over(at->x, at->y)));
-                                }
-                            }
+                            meshFanOnPlane(meshClipConvex({{a.x, a.y}, {b.x, b.y}, {c.x, c.y}}, ring, 3), corner[0],
+                                           corner[1], corner[2], over, out);
                         }
                         continue;
                     }

@@ -38,6 +38,30 @@ const QColor rendererTestClear(158, 189, 219); // the renderer's clear colour
                                          << expected.blue() << ")";
 }
 
+// A lattice of n by ny cells over the box, in the plane rising `slope` per
+// metre eastwards, `z` over it, its cells split along one diagonal or the
+// other; appended to the mesh as one feature.
+void rendererTestSlopedLattice(double slope, double x0, double x1, double y0, double y1, int n, int ny, double z,
+                               SceneMesh& mesh, const ObjectInfo& object, const Color& colour, bool flip)
+{
+    std::vector<Vec3d> points;
+    std::vector<uint32_t> cells;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= ny; ++j) {
+            const double x = x0 + (x1 - x0) * i / n, y = y0 + (y1 - y0) * j / ny;
+            points.push_back(Vec3d(x, y, z + slope * x));
+        }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < ny; ++j) {
+            const uint32_t a = uint32_t(i * (ny + 1) + j), b = a + uint32_t(ny + 1);
+            if (flip)
+                cells.insert(cells.end(), {a, b, a + 1, b, b + 1, a + 1});
+            else
+                cells.insert(cells.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    mesh.addFeature(object, points, cells, colour);
+}
+
 } // namespace
 
 TEST_F(SceneRendererDrawing, EachFaceIsLitByItsOwnNormal)
@@ -565,22 +589,7 @@ TEST_F(SceneRendererDrawing, AHigherRankedUnderlayShowsOverTheLowerOnesAtTheSame
     constexpr double slope = 0.04; // rise per metre eastwards
     const auto lattice = [](double x0, double x1, double y0, double y1, int n, int ny, double z, SceneMesh& mesh,
                             const ObjectInfo& object, const Color& colour, bool flip) {
-        std::vector<Vec3d> points;
-        std::vector<uint32_t> cells;
-        for (int i = 0; i <= n; ++i)
-            for (int j = 0; j <= ny; ++j) {
-                const double x = x0 + (x1 - x0) * i / n, y = y0 + (y1 - y0) * j / ny;
-                points.push_back(Vec3d(x, y, z + slope * x));
-            }
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < ny; ++j) {
-                const uint32_t a = uint32_t(i * (ny + 1) + j), b = a + uint32_t(ny + 1);
-                if (flip)
-                    cells.insert(cells.end(), {a, b, a + 1, b, b + 1, a + 1});
-                else
-                    cells.insert(cells.end(), {a, b, b + 1, a, b + 1, a + 1});
-            }
-        mesh.addFeature(object, points, cells, colour);
+        rendererTestSlopedLattice(slope, x0, x1, y0, y1, n, ny, z, mesh, object, colour, flip);
     };
     auto ground = std::make_shared<SceneMesh>();
     lattice(-2000.0, 2000.0, -2000.0, 2000.0, 40, 40, 0.0, *ground, ObjectInfo(), Color(40, 160, 40), false);
@@ -662,22 +671,7 @@ TEST_F(SceneRendererDrawing, AnAreaOverARoadsSlopesShowsOnThemWhileTheSlopesStay
     constexpr double slope = 0.04; // rise per metre eastwards
     const auto lattice = [](double x0, double x1, double y0, double y1, int n, int ny, SceneMesh& mesh,
                             const ObjectInfo& object, const Color& colour, bool flip) {
-        std::vector<Vec3d> points;
-        std::vector<uint32_t> cells;
-        for (int i = 0; i <= n; ++i)
-            for (int j = 0; j <= ny; ++j) {
-                const double x = x0 + (x1 - x0) * i / n, y = y0 + (y1 - y0) * j / ny;
-                points.push_back(Vec3d(x, y, slope * x));
-            }
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < ny; ++j) {
-                const uint32_t a = uint32_t(i * (ny + 1) + j), b = a + uint32_t(ny + 1);
-                if (flip)
-                    cells.insert(cells.end(), {a, b, a + 1, b, b + 1, a + 1});
-                else
-                    cells.insert(cells.end(), {a, b, b + 1, a, b + 1, a + 1});
-            }
-        mesh.addFeature(object, points, cells, colour);
+        rendererTestSlopedLattice(slope, x0, x1, y0, y1, n, ny, 0.0, mesh, object, colour, flip);
     };
     auto ground = std::make_shared<SceneMesh>();
     lattice(-2000.0, 2000.0, -2000.0, 2000.0, 40, 40, *ground, ObjectInfo(), Color(40, 160, 40), false);
