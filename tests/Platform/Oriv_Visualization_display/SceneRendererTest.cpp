@@ -62,6 +62,18 @@ void rendererTestSlopedLattice(double slope, double x0, double x1, double y0, do
     mesh.addFeature(object, points, cells, colour);
 }
 
+// Where the ray through the pixel's centre meets the plane z = slope * x,
+// coming down onto it.
+bool rendererTestOnSlope(const BrivoCamera& camera, int x, int y, double slope, Vec3d& hit)
+{
+    const Ray ray = camera.screen2WorldRay(x + 0.5, y + 0.5, rendererTestWidth, rendererTestHeight);
+    const double towards = ray.direction.z - slope * ray.direction.x;
+    if (!(towards < 0.0))
+        return false;
+    hit = ray.origin + ray.direction * ((slope * ray.origin.x - ray.origin.z) / towards);
+    return true;
+}
+
 } // namespace
 
 TEST_F(SceneRendererDrawing, EachFaceIsLitByItsOwnNormal)
@@ -626,12 +638,9 @@ TEST_F(SceneRendererDrawing, AHigherRankedUnderlayShowsOverTheLowerOnesAtTheSame
         int shown = 0, landUseShown = 0, roadShown = 0, roadCovered = 0;
         for (int y = 0; y < rendererTestHeight; ++y)
             for (int x = 0; x < rendererTestWidth; ++x) {
-                const Ray ray = camera.screen2WorldRay(x + 0.5, y + 0.5, rendererTestWidth, rendererTestHeight);
-                // Where the ray meets the plane z = slope * x.
-                const double towards = ray.direction.z - slope * ray.direction.x;
-                if (!(towards < 0.0))
+                Vec3d hit;
+                if (!rendererTestOnSlope(camera, x, y, slope, hit))
                     continue;
-                const Vec3d hit = ray.origin + ray.direction * ((slope * ray.origin.x - ray.origin.z) / towards);
                 if (std::abs(hit.x) > 990.0 || std::abs(hit.y) > 990.0)
                     continue;
                 const auto grey = [&](int px, int py) {
@@ -712,11 +721,9 @@ TEST_F(SceneRendererDrawing, AnAreaOverARoadsSlopesShowsOnThemWhileTheSlopesStay
         int bare = 0, bareGround = 0, covered = 0, coveredSlope = 0, away = 0, awayShown = 0;
         for (int y = 0; y < rendererTestHeight; ++y)
             for (int x = 0; x < rendererTestWidth; ++x) {
-                const Ray ray = camera.screen2WorldRay(x + 0.5, y + 0.5, rendererTestWidth, rendererTestHeight);
-                const double towards = ray.direction.z - slope * ray.direction.x;
-                if (!(towards < 0.0))
+                Vec3d hit;
+                if (!rendererTestOnSlope(camera, x, y, slope, hit))
                     continue;
-                const Vec3d hit = ray.origin + ray.direction * ((slope * ray.origin.x - ray.origin.z) / towards);
                 if (std::abs(hit.x) > 990.0)
                     continue;
                 const QColor p = image.pixelColor(x, y);
