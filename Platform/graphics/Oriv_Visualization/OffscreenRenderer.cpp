@@ -133,7 +133,8 @@ QOpenGLFramebufferObject* OffscreenRenderer::Impl::framebuffer(int width, int he
 {
     if (!fbo || fbo->width() < width || fbo->height() < height) {
         fbo.reset();
-        fbo = std::make_unique<QOpenGLFramebufferObject>(width, height, QOpenGLFramebufferObject::Depth);
+        // The stencil marks where roads' slopes were drawn, as on screen.
+        fbo = std::make_unique<QOpenGLFramebufferObject>(width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
     }
     return fbo->isValid() ? fbo.get() : nullptr;
 }

@@ -33,6 +33,13 @@ struct SceneMesh {
     // Among underlays met at about one place, the higher rank is drawn on
     // top and wins the pick (a watershed over the land uses covering it).
     int underlayRank = 0;
+    // A road's side slopes (reshaped ground): drawn right after the
+    // underlays, before all else, at every level of detail alike.
+    bool earthwork = false;
+    // An underlay's pieces lying on such slopes at their heights: drawn
+    // over the slopes where they show, in rank order, as the underlays
+    // over the ground (with `underlay` set).
+    bool onEarthwork = false;
     // Blended by its colours' alpha (a preview or an envelope seen
     // through); any other mesh is drawn opaque, whatever its alpha.
     bool translucent = false;

@@ -1183,7 +1183,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         gl->glClear(GL_DEPTH_BUFFER_BIT);
     } else {
         gl->glClearColor(0.62f, 0.74f, 0.86f, 1.0f);
-        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl->glStencilMask(0xFF);
+        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         if (!backgroundImage.isNull() && region.width > 0 && region.height > 0)
             drawBackground(region);
     }
@@ -1236,7 +1237,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     bool culling = false;
     bool blending = false; // a translucent mesh's blending is on
     bool groundBlendPass = false; // the see-through ground's own blended pass
-    int lifted = 0; // depth offset: 0 none, 1 an underlay's, 2 lifted
+    int lifted = 0; // depth offset: 0 none, 1 an underlay's, 2 lifted, 3 over the slopes
+    int stencilling = 0; // 0 off, 1 marking the slopes drawn, 2 only there
     GLsizei unflushed = 0; // triangles handed over since the last flush
     const GLsizei flushTriangles = sceneRendererFlushTriangles();
     std::vector<std::pair<GLsizei, GLsizei>> runs; // first index, count
@@ -1258,10 +1260,17 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     // showed in stripes through a higher one), and under what lies on them,
     // which follows and meets the ground's depth there rather than theirs.
     // With a see-through ground drawn last they go last, over it.
+    // Roads' side slopes follow them (with a see-through ground, in their
+    // entries' turn), and then the underlays' pieces lying on them, over
+    // them where they were drawn (stencil) by a larger offset (their
+    // triangles differ too): the slopes keep the offset over the ground
+    // they meet beside them, yet show the area lying over them.
     bool drawingUnderlays = false;
     const auto drawMesh = [&](EntryDraw& at, const std::shared_ptr<const SceneMesh>& mesh, const BBox3d& meshBounds) {
-        if (mesh->underlay != drawingUnderlays)
+        if ((mesh->underlay || (mesh->earthwork && !groundLast)) != drawingUnderlays)
             return;
+        if (idPass && mesh->onEarthwork)
+            return; // the slopes under them keep their roads' ids, as a pick finds them
         const RenderList::Entry* entry = at.entry;
         if (!inView(meshBounds)) {
             ++counts.meshesCulled;
@@ -1335,7 +1344,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         // Underlay areas take half of it: over the ground, under the
         // roads and areas lying on them (among themselves, the order
         // they are drawn in decides).
-        const int lift = entry->ground ? 0 : mesh->underlay ? 1 : 2;
+        // Their pieces on the slopes take half as much again over them.
+        const int lift = entry->ground ? 0 : mesh->onEarthwork ? 3 : mesh->underlay ? 1 : 2;
         if (lift != lifted) {
             lifted = lift;
             if (lifted != 0) {
@@ -1343,11 +1353,30 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 gl->glEnable(GL_POLYGON_OFFSET_LINE);
                 if (lifted == 1)
                     gl->glPolygonOffset(-0.5f, -1.0f);
-                else
+                else if (lifted == 2)
                     gl->glPolygonOffset(-1.0f, -2.0f);
+                else
+                    gl->glPolygonOffset(-1.5f, -3.0f);
             } else {
                 gl->glDisable(GL_POLYGON_OFFSET_FILL);
                 gl->glDisable(GL_POLYGON_OFFSET_LINE);
+            }
+        }
+        const int stencil = idPass ? 0 : mesh->earthwork ? 1 : mesh->onEarthwork ? 2 : 0;
+        if (stencil != stencilling) {
+            stencilling = stencil;
+            if (stencilling == 0) {
+                gl->glDisable(GL_STENCIL_TEST);
+            } else {
+                gl->glEnable(GL_STENCIL_TEST);
+                gl->glStencilMask(0xFF);
+                if (stencilling == 1) {
+                    gl->glStencilFunc(GL_ALWAYS, 1, 0xFF);
+                    gl->glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+                } else {
+                    gl->glStencilFunc(GL_EQUAL, 1, 0xFF);
+                    gl->glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                }
             }
         }
         if (mesh->closed != culling) {
@@ -1457,27 +1486,41 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         EntryDraw at;
         const MeshBVH* tree;
     };
-    std::vector<Underlay> underlays;
+    std::vector<Underlay> underlays, slopes, onSlopes;
     bool underlaysDrawn = false;
     const auto drawUnderlays = [&] {
         underlaysDrawn = true;
         underlays.clear();
+        slopes.clear();
+        onSlopes.clear();
         for (const auto& entry : entries)
             if (!entry->ground && (!filter || filter(entry->layer, entry->ground)) && inView(entry->bounds))
-                for (const auto& tree : entry->meshes)
-                    if (tree->mesh().underlay)
-                        underlays.push_back({entryDraw(*entry), tree.get()});
-        if (underlays.empty())
+                for (const auto& tree : entry->meshes) {
+                    const SceneMesh& mesh = tree->mesh();
+                    if (mesh.underlay)
+                        (mesh.onEarthwork ? onSlopes : underlays).push_back({entryDraw(*entry), tree.get()});
+                    else if (mesh.earthwork && !groundLast)
+                        slopes.push_back({entryDraw(*entry), tree.get()});
+                }
+        if (underlays.empty() && slopes.empty() && onSlopes.empty())
             return;
-        std::stable_sort(underlays.begin(), underlays.end(), [](const Underlay& a, const Underlay& b) {
+        const auto byRank = [](const Underlay& a, const Underlay& b) {
             return a.tree->mesh().underlayRank < b.tree->mesh().underlayRank;
-        });
+        };
+        std::stable_sort(underlays.begin(), underlays.end(), byRank);
+        std::stable_sort(onSlopes.begin(), onSlopes.end(), byRank);
         gl->glDisable(GL_BLEND); // solid over a see-through ground
         blending = false;
         groundBlendPass = false;
-        gl->glDepthMask(GL_FALSE);
         drawingUnderlays = true;
+        gl->glDepthMask(GL_FALSE);
         for (Underlay& u : underlays)
+            drawMesh(u.at, u.tree->sharedMesh(), u.tree->bounds());
+        gl->glDepthMask(GL_TRUE);
+        for (Underlay& u : slopes)
+            drawMesh(u.at, u.tree->sharedMesh(), u.tree->bounds());
+        gl->glDepthMask(GL_FALSE);
+        for (Underlay& u : onSlopes)
             drawMesh(u.at, u.tree->sharedMesh(), u.tree->bounds());
         drawingUnderlays = false;
         gl->glDepthMask(GL_TRUE);
@@ -1527,6 +1570,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glDisable(GL_CULL_FACE);
     gl->glDisable(GL_BLEND);
+    gl->glDisable(GL_STENCIL_TEST);
     gl->glDisable(GL_POLYGON_OFFSET_FILL);
     gl->glDisable(GL_POLYGON_OFFSET_LINE);
     gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

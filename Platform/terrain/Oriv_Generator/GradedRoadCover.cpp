@@ -78,10 +78,12 @@ GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTer
         pieces.emplace_back();
         pieces.emplace_back();
         GradedRoadMesh::Faces(gradings, pieces[pieces.size() - 2], pieces.back(), &line, cuts);
-        for (const GradedRoadMesh::Piece& piece : pieces)
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const GradedRoadMesh::Piece& piece = pieces[k];
             for (size_t i = 0; i + 2 < piece.indices.size(); i += 3)
                 add(piece.corners[piece.indices[i]], piece.corners[piece.indices[i + 1]],
-                    piece.corners[piece.indices[i + 2]], area, kRoadBelow);
+                    piece.corners[piece.indices[i + 2]], area, kRoadBelow, k + 2 >= pieces.size());
+        }
         drawn.insert(road);
     }
     // The junctions of those roads draw their own surface where the roads
@@ -136,9 +138,10 @@ bool GradedRoadCover::cutsGround(const DatabaseTable& table, const ClassFeatureI
     return (style.empty() || style.front() != L'{') && !(sectioned && sectioned(road, text(CityObject::_ParentGuid())));
 }
 
-void GradedRoadCover::add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below)
+void GradedRoadCover::add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below,
+                          bool slope)
 {
-    Triangle t{a, b, c, BBox2d(), below};
+    Triangle t{a, b, c, BBox2d(), below, slope};
     if (!(std::abs(grcArea2(t.a, t.b, t.c)) > 1e-9))
         return;
     for (const Vec3d& p : {t.a, t.b, t.c})
@@ -215,6 +218,20 @@ void GradedRoadCover::under(const std::function<bool(double x, double y)>& mine,
         if (grcArea2(t.a, b, c) < 0.0)
             std::swap(b, c);
         triangles.insert(triangles.end(), {t.a - down, b - down, c - down});
+    }
+}
+
+void GradedRoadCover::slopes(const BBox2d& box, std::vector<Vec3d>& triangles) const
+{
+    triangles.clear();
+    for (const int64_t index : candidates(box)) {
+        const Triangle& t = m_triangles[size_t(index)];
+        if (!t.slope)
+            continue;
+        Vec3d b = t.b, c = t.c;
+        if (grcArea2(t.a, b, c) < 0.0)
+            std::swap(b, c);
+        triangles.insert(triangles.end(), {t.a, b, c});
     }
 }
 

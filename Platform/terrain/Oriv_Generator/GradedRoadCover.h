@@ -55,16 +55,20 @@ public:
     // the graded ground there, for whatever finds the ground's height, hidden
     // by the road. Only those whose centre `mine` takes.
     void under(const std::function<bool(double x, double y)>& mine, std::vector<Vec3d>& triangles) const;
+    // The roads' side slopes meeting the box, at their own heights
+    // (counter-clockwise in plan), as the tile generator draws them.
+    void slopes(const BBox2d& box, std::vector<Vec3d>& triangles) const;
 
 private:
     static bool cutsGround(const DatabaseTable& table, const ClassFeatureID& road, const Sectioned& sectioned);
     std::vector<int64_t> candidates(const BBox2d& box) const;
-    void add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below);
+    void add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below, bool slope = false);
 
     struct Triangle {
         Vec3d a, b, c;
         BBox2d box;
         double below = 0.0;
+        bool slope = false; // a side slope, not the road's surface
     };
     std::vector<Triangle> m_triangles;
     double m_step = 1.0;

@@ -179,6 +179,54 @@ constexpr double kMeshOnGround = 1.0;
 // it: folds that bend the ground less are not cut.
 constexpr double kRibbonTolerance = 0.02;
 
+// How far an underlay's pieces on a road's slopes reach past each of the
+// slopes' triangles.
+constexpr double kOnSlopesWidening = 0.01;
+
+// The part of a convex plan polygon inside a convex ring (counter-clockwise).
+std::vector<Vec2d> meshClipConvex(std::vector<Vec2d> piece, const Vec2d* ring, size_t count)
+{
+    for (size_t e = 0; e < count && piece.size() >= 3; ++e) {
+        const Vec2d p = ring[e], q = ring[(e + 1) % count];
+        const auto side = [&](const Vec2d& v) { return (q.x - p.x) * (v.y - p.y) - (q.y - p.y) * (v.x - p.x); };
+        std::vector<Vec2d> kept;
+        for (size_t k = 0; k < piece.size(); ++k) {
+            const Vec2d& u = piece[k];
+            const Vec2d& w = piece[(k + 1) % piece.size()];
+            const double su = side(u), sw = side(w);
+            if (su >= 0.0)
+                kept.push_back(u);
+            if ((su >= 0.0) != (sw >= 0.0))
+                kept.push_back(u + (w - u) * (su / (su - sw)));
+        }
+        piece.swap(kept);
+    }
+    return piece;
+}
+
+// A convex plan piece as a fan of triangles (slivers of no area left out)
+// in the plane of the plan triangle p, q, r (counter-clockwise), each
+// corner `over(x, y)` above it.
+template <typename Over>
+void meshFanOnPlane(const std::vector<Vec2d>& piece, const Vec3d& p, const Vec3d& q, const Vec3d& r,
+                    const Over& over, std::vector<Vec3d>& out)
+{
+    const double whole = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    if (!(whole > 1e-12))
+        return;
+    const auto at = [&](const Vec2d& v) {
+        const double a = ((q.x - v.x) * (r.y - v.y) - (q.y - v.y) * (r.x - v.x)) / whole;
+        const double b = ((r.x - v.x) * (p.y - v.y) - (r.y - v.y) * (p.x - v.x)) / whole;
+        return Vec3d(v.x, v.y, a * p.z + b * q.z + (1.0 - a - b) * r.z + over(v.x, v.y));
+    };
+    for (size_t k = 1; k + 1 < piece.size(); ++k) {
+        const Vec2d &u = piece[0], &v = piece[k], &w = piece[k + 1];
+        if ((v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x) <= 1e-9)
+            continue;
+        out.insert(out.end(), {at(u), at(v), at(w)});
+    }
+}
+
 // The most lattice cells a draped triangle is cut along one by one; a
 // larger one is cut in halves instead.
 constexpr double kMeshCutCells = 1 << 18;
@@ -722,12 +770,18 @@ public:
     // Underlay areas by rank (UnderlayRank - 1): drawn first, under the open
     // surfaces, a higher rank over a lower one.
     SceneMesh under[TileMeshGenerator::UnderlayRanks];
+    // Their pieces lying on graded roads' side slopes, at the slopes' heights.
+    SceneMesh onSlopes[TileMeshGenerator::UnderlayRanks];
+    // Roads' side slopes: reshaped ground, under the underlays' pieces.
+    SceneMesh earthwork;
     SceneMesh closed; // markers and prisms: seen from outside only
     std::shared_ptr<const TilePartMesher> parts; // null: parts are markers
     // The tile's area when the feature drawn is shared by the tiles it
     // meets: a draped triangle is cut over this area's cells (other tiles
     // draw the rest); empty: whole.
     BBox2d cutBox;
+    // The graded roads meeting the tile, whose slopes underlays lie on; null: none.
+    const GradedRoadCover* graded = nullptr;
 
     double groundZ(double x, double y) const { return m_ground.elevation(x, y); }
     double drawnGroundZ(double x, double y) const { return m_ground.drawnElevation(x, y); }
@@ -970,9 +1024,9 @@ public:
         GradedRoadMesh::Piece cut, fill;
         GradedRoadMesh::Faces(gradings, cut, fill, line, cuts);
         if (!cut.indices.empty())
-            open.addFeature(object, cut.corners, cut.indices, themed ? *themed : TileMeshGenerator::CutColor());
+            earthwork.addFeature(object, cut.corners, cut.indices, themed ? *themed : TileMeshGenerator::CutColor());
         if (!fill.indices.empty())
-            open.addFeature(object, fill.corners, fill.indices, themed ? *themed : TileMeshGenerator::FillColor());
+            earthwork.addFeature(object, fill.corners, fill.indices, themed ? *themed : TileMeshGenerator::FillColor());
     }
 
     // The road section provider of this tile's generation; null: none.
@@ -1178,14 +1232,84 @@ private:
                 ownZ = ownZ || p.z != 0.0;
                 onGround = onGround && lineAboveGround(polygon, p, above);
             }
-        if (underlay > 0)
-            corners = draped(corners, [](double, double) { return TileMeshGenerator::UnderlayOffset; });
+        if (underlay > 0) {
+            addOnSlopes(object, corners, color, underlay);
+            corners = draped(
+                corners, [](double, double) { return TileMeshGenerator::UnderlayOffset; }, true);
+        }
         else if (!ownZ || onGround)
             corners = draped(corners);
         std::vector<uint32_t> indices(corners.size());
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = uint32_t(i);
         (underlay > 0 ? under[underlay - 1] : open).addFeature(object, corners, indices, color);
+    }
+
+    // An underlay area's plan triangles where they lie over graded roads'
+    // side slopes in the tile's cells: each piece in the plane of its slope
+    // (the renderer's offset alone lifts it: lifted, it would leave a band
+    // at the slope's foot bare seen at a grazing angle), so the area shows
+    // over the slopes as over the ground.
+    void addOnSlopes(const ObjectInfo& object, const std::vector<Vec3d>& triangles, const Color& color, int underlay)
+    {
+        if (!graded || cutBox.isEmpty())
+            return;
+        const Vec2d tile[4] = {{cutBox.min.x, cutBox.min.y}, {cutBox.max.x, cutBox.min.y},
+                               {cutBox.max.x, cutBox.max.y}, {cutBox.min.x, cutBox.max.y}};
+        std::vector<Vec3d> slopes, corners;
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            std::vector<Vec2d> area = {{triangles[t].x, triangles[t].y},
+                                       {triangles[t + 1].x, triangles[t + 1].y},
+                                       {triangles[t + 2].x, triangles[t + 2].y}};
+            const double turn = (area[1].x - area[0].x) * (area[2].y - area[0].y)
+                                - (area[1].y - area[0].y) * (area[2].x - area[0].x);
+            if (!(std::abs(turn) > 1e-12))
+                continue;
+            if (turn < 0.0)
+                std::swap(area[1], area[2]);
+            area = meshClipConvex(area, tile, 4);
+            if (area.size() < 3)
+                continue;
+            BBox2d box;
+            for (const Vec2d& v : area)
+                box.extend(v);
+            graded->slopes(box, slopes);
+            for (size_t s = 0; s + 2 < slopes.size(); s += 3) {
+                const Vec3d &p = slopes[s], &q = slopes[s + 1], &r = slopes[s + 2];
+                const double whole = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+                if (!(whole > 1e-12))
+                    continue;
+                // A hair wider, so that no pixel on an edge between two
+                // slopes' triangles is left out; beyond the slopes the
+                // renderer draws nothing of it.
+                Vec2d ring[3] = {{p.x, p.y}, {q.x, q.y}, {r.x, r.y}};
+                {
+                    const Vec2d corner[3] = {ring[0], ring[1], ring[2]};
+                    for (int k = 0; k < 3; ++k) {
+                        const Vec2d v = corner[k], a = corner[(k + 2) % 3], b = corner[(k + 1) % 3];
+                        const double la = std::hypot(v.x - a.x, v.y - a.y), lb = std::hypot(v.x - b.x, v.y - b.y);
+                        if (!(la > 0.0) || !(lb > 0.0))
+                            continue;
+                        const Vec2d out((v.x - a.x) / la + (v.x - b.x) / lb, (v.y - a.y) / la + (v.y - b.y) / lb);
+                        const double length = std::hypot(out.x, out.y);
+                        if (!(length > 0.0))
+                            continue;
+                        // The edges move out by the widening: the corner by
+                        // that over sin(half its angle), cos being length / 2.
+                        const double half = std::sqrt(std::max(0.0, 1.0 - 0.25 * length * length));
+                        const double by = half * 5.0 > 1.0 ? kOnSlopesWidening / half : 5.0 * kOnSlopesWidening;
+                        ring[k] = Vec2d(v.x + out.x / length * by, v.y + out.y / length * by);
+                    }
+                }
+                meshFanOnPlane(meshClipConvex(area, ring, 3), p, q, r, [](double, double) { return 0.0; }, corners);
+            }
+        }
+        if (corners.empty())
+            return;
+        std::vector<uint32_t> indices(corners.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = uint32_t(i);
+        onSlopes[underlay - 1].addFeature(object, corners, indices, color);
     }
 
     // A draped area's triangles cut along the ground mesh's lattice cells
@@ -1197,8 +1321,10 @@ private:
     // most 4^5 pieces), each corner over the mesh. `above`
     // gives the height over the ground at a plan point (linear, so each
     // piece stays flat); by default DrapeOffset.
+    // With `asGround`, in a cell the ground leaves to graded roads, over
+    // the pieces it draws there (at their corners' heights), not the lattice.
     std::vector<Vec3d> draped(const std::vector<Vec3d>& triangles,
-                              const std::function<double(double, double)>& above = {}) const
+                              const std::function<double(double, double)>& above = {}, bool asGround = false) const
     {
         const auto over = [&above](double x, double y) {
             return above ? above(x, y) : TileMeshGenerator::DrapeOffset;
@@ -1246,31 +1372,38 @@ private:
                 halves(a, b, c);
                 continue;
             }
+            std::vector<Vec3d> rest;
             for (double i = i0; i <= i1; ++i)
                 for (double j = j0; j <= j1; ++j) {
                     const double x0 = m_ground.anchor.x + i * step, y0 = m_ground.anchor.y + j * step;
+                    const BBox2d box(Vec2d(x0, y0), Vec2d(x0 + step, y0 + step));
+                    if (asGround && graded && graded->meets(box) && graded->uncovered(box, rest)) {
+                        // Read a hair inside each piece, as the ground reads them.
+                        for (size_t k = 0; k + 2 < rest.size(); k += 3) {
+                            const Vec3d centre = (rest[k] + rest[k + 1] + rest[k + 2]) * (1.0 / 3.0);
+                            Vec3d corner[3];
+                            for (int v = 0; v < 3; ++v) {
+                                const Vec3d& p = rest[k + size_t(v)];
+                                const double toCentre = std::hypot(centre.x - p.x, centre.y - p.y);
+                                const double f = toCentre > 0.0 ? std::min(0.5, 1e-3 / toCentre) : 0.0;
+                                corner[v] = Vec3d(p.x, p.y, groundZ(p.x + (centre.x - p.x) * f, p.y + (centre.y - p.y) * f));
+                            }
+                            if ((corner[1].x - corner[0].x) * (corner[2].y - corner[0].y)
+                                    - (corner[1].y - corner[0].y) * (corner[2].x - corner[0].x)
+                                < 0.0)
+                                std::swap(corner[1], corner[2]);
+                            const Vec2d ring[3] = {{corner[0].x, corner[0].y}, {corner[1].x, corner[1].y},
+                                                   {corner[2].x, corner[2].y}};
+                            meshFanOnPlane(meshClipConvex({{a.x, a.y}, {b.x, b.y}, {c.x, c.y}}, ring, 3), corner[0],
+                                           corner[1], corner[2], over, out);
+                        }
+                        continue;
+                    }
                     // The cell's two ground triangles, split as drawnElevation does.
                     const Vec2d cell[2][3] = {{{x0, y0}, {x0 + step, y0}, {x0 + step, y0 + step}},
                                               {{x0, y0}, {x0 + step, y0 + step}, {x0, y0 + step}}};
                     for (const auto& g : cell) {
-                        std::vector<Vec2d> piece = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
-                        for (int e = 0; e < 3 && piece.size() >= 3; ++e) {
-                            const Vec2d p = g[e], q = g[(e + 1) % 3];
-                            const auto side = [&](const Vec2d& v) {
-                                return (q.x - p.x) * (v.y - p.y) - (q.y - p.y) * (v.x - p.x);
-                            };
-                            std::vector<Vec2d> kept;
-                            for (size_t k = 0; k < piece.size(); ++k) {
-                                const Vec2d& u = piece[k];
-                                const Vec2d& w = piece[(k + 1) % piece.size()];
-                                const double su = side(u), sw = side(w);
-                                if (su >= 0.0)
-                                    kept.push_back(u);
-                                if ((su >= 0.0) != (sw >= 0.0))
-                                    kept.push_back(u + (w - u) * (su / (su - sw)));
-                            }
-                            piece.swap(kept);
-                        }
+                        const std::vector<Vec2d> piece = meshClipConvex({{a.x, a.y}, {b.x, b.y}, {c.x, c.y}}, g, 3);
                         // Convex: a fan; slivers of no area are left out.
                         for (size_t k = 1; k + 1 < piece.size(); ++k) {
                             const Vec2d &u = piece[0], &v = piece[k], &w = piece[k + 1];
@@ -1867,6 +2000,21 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     builder.roadStretches = stretches.get();
     builder.roadTransitions = transitions.get();
     builder.parts = parts;
+    // Underlay areas lie over the graded roads' slopes as over the ground.
+    std::optional<GradedRoadCover> cover;
+    const auto& ids = tileSet.classIds();
+    if (ground->operationRows && !tileBox.isEmpty()
+        && std::any_of(ids.begin(), ids.end(), [&](short cls) { return UnderlayRank(db->GetClassType(cls)) > 0; })) {
+        const double step = ground->step > 0.0 && std::isfinite(ground->step) ? ground->step : 1.0;
+        // The cells meeting the tile, which its areas are cut over.
+        const BBox2d cells(tileBox.min - Vec2d(step, step), tileBox.max + Vec2d(step, step));
+        if (!ground->operations.meeting(cells).empty()) {
+            cover.emplace(db, *ground->operationRows, cells, step, ground->hiddenSources, ground->hiddenSketched,
+                          sectionedTest());
+            if (!cover->empty())
+                builder.graded = &*cover;
+        }
+    }
     for (short cls : tileSet.classIds())
         if (db->GetClassType(cls) != ElevationGridType)
             addFeatures(builder, *ground, cls, tileBox, tile, colors.get(), featureColors.get());
@@ -1876,8 +2024,19 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
             builder.under[rank].underlayRank = rank + 1;
             meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.under[rank])));
         }
+    for (int rank = 0; rank < UnderlayRanks; ++rank)
+        if (builder.onSlopes[rank].triangleCount() > 0) {
+            builder.onSlopes[rank].underlay = true;
+            builder.onSlopes[rank].onEarthwork = true;
+            builder.onSlopes[rank].underlayRank = rank + 1;
+            meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.onSlopes[rank])));
+        }
     if (builder.open.triangleCount() > 0)
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.open)));
+    if (builder.earthwork.triangleCount() > 0) {
+        builder.earthwork.earthwork = true;
+        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.earthwork)));
+    }
     if (builder.closed.triangleCount() > 0) {
         builder.closed.closed = true;
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.closed)));

@@ -60,7 +60,7 @@ struct SceneRendererDrawing : ::testing::Test {
         renderer = std::make_unique<kvon::SceneRenderer>();
         ASSERT_TRUE(renderer->initialize()) << "no OpenGL 3.3 core profile";
         fbo = std::make_unique<QOpenGLFramebufferObject>(rendererTestWidth, rendererTestHeight,
-                                                         QOpenGLFramebufferObject::Depth);
+                                                         QOpenGLFramebufferObject::CombinedDepthStencil);
         ASSERT_TRUE(fbo->bind());
         // Straight down, north up.
         camera.setViewPoint(kvon::ViewPoint(kvon::Vec3d(0, 0, 100), kvon::Vec3d(0, 0, 0), kvon::Vec3d(0, 1, 0)));

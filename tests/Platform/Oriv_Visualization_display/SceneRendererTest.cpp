@@ -38,6 +38,42 @@ const QColor rendererTestClear(158, 189, 219); // the renderer's clear colour
                                          << expected.blue() << ")";
 }
 
+// A lattice of n by ny cells over the box, in the plane rising `slope` per
+// metre eastwards, `z` over it, its cells split along one diagonal or the
+// other; appended to the mesh as one feature.
+void rendererTestSlopedLattice(double slope, double x0, double x1, double y0, double y1, int n, int ny, double z,
+                               SceneMesh& mesh, const ObjectInfo& object, const Color& colour, bool flip)
+{
+    std::vector<Vec3d> points;
+    std::vector<uint32_t> cells;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= ny; ++j) {
+            const double x = x0 + (x1 - x0) * i / n, y = y0 + (y1 - y0) * j / ny;
+            points.push_back(Vec3d(x, y, z + slope * x));
+        }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < ny; ++j) {
+            const uint32_t a = uint32_t(i * (ny + 1) + j), b = a + uint32_t(ny + 1);
+            if (flip)
+                cells.insert(cells.end(), {a, b, a + 1, b, b + 1, a + 1});
+            else
+                cells.insert(cells.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    mesh.addFeature(object, points, cells, colour);
+}
+
+// Where the ray through the pixel's centre meets the plane z = slope * x,
+// coming down onto it.
+bool rendererTestOnSlope(const BrivoCamera& camera, int x, int y, double slope, Vec3d& hit)
+{
+    const Ray ray = camera.screen2WorldRay(x + 0.5, y + 0.5, rendererTestWidth, rendererTestHeight);
+    const double towards = ray.direction.z - slope * ray.direction.x;
+    if (!(towards < 0.0))
+        return false;
+    hit = ray.origin + ray.direction * ((slope * ray.origin.x - ray.origin.z) / towards);
+    return true;
+}
+
 } // namespace
 
 TEST_F(SceneRendererDrawing, EachFaceIsLitByItsOwnNormal)
@@ -565,22 +601,7 @@ TEST_F(SceneRendererDrawing, AHigherRankedUnderlayShowsOverTheLowerOnesAtTheSame
     constexpr double slope = 0.04; // rise per metre eastwards
     const auto lattice = [](double x0, double x1, double y0, double y1, int n, int ny, double z, SceneMesh& mesh,
                             const ObjectInfo& object, const Color& colour, bool flip) {
-        std::vector<Vec3d> points;
-        std::vector<uint32_t> cells;
-        for (int i = 0; i <= n; ++i)
-            for (int j = 0; j <= ny; ++j) {
-                const double x = x0 + (x1 - x0) * i / n, y = y0 + (y1 - y0) * j / ny;
-                points.push_back(Vec3d(x, y, z + slope * x));
-            }
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < ny; ++j) {
-                const uint32_t a = uint32_t(i * (ny + 1) + j), b = a + uint32_t(ny + 1);
-                if (flip)
-                    cells.insert(cells.end(), {a, b, a + 1, b, b + 1, a + 1});
-                else
-                    cells.insert(cells.end(), {a, b, b + 1, a, b + 1, a + 1});
-            }
-        mesh.addFeature(object, points, cells, colour);
+        rendererTestSlopedLattice(slope, x0, x1, y0, y1, n, ny, z, mesh, object, colour, flip);
     };
     auto ground = std::make_shared<SceneMesh>();
     lattice(-2000.0, 2000.0, -2000.0, 2000.0, 40, 40, 0.0, *ground, ObjectInfo(), Color(40, 160, 40), false);
@@ -617,12 +638,9 @@ TEST_F(SceneRendererDrawing, AHigherRankedUnderlayShowsOverTheLowerOnesAtTheSame
         int shown = 0, landUseShown = 0, roadShown = 0, roadCovered = 0;
         for (int y = 0; y < rendererTestHeight; ++y)
             for (int x = 0; x < rendererTestWidth; ++x) {
-                const Ray ray = camera.screen2WorldRay(x + 0.5, y + 0.5, rendererTestWidth, rendererTestHeight);
-                // Where the ray meets the plane z = slope * x.
-                const double towards = ray.direction.z - slope * ray.direction.x;
-                if (!(towards < 0.0))
+                Vec3d hit;
+                if (!rendererTestOnSlope(camera, x, y, slope, hit))
                     continue;
-                const Vec3d hit = ray.origin + ray.direction * ((slope * ray.origin.x - ray.origin.z) / towards);
                 if (std::abs(hit.x) > 990.0 || std::abs(hit.y) > 990.0)
                     continue;
                 const auto grey = [&](int px, int py) {
@@ -647,5 +665,82 @@ TEST_F(SceneRendererDrawing, AHigherRankedUnderlayShowsOverTheLowerOnesAtTheSame
         if (roadShown > 100) { // drawn wide enough to tell
             EXPECT_EQ(roadCovered, 0) << v.view << ": of " << roadShown << " pixels of the road";
         }
+    }
+}
+
+TEST_F(SceneRendererDrawing, AnAreaOverARoadsSlopesShowsOnThemWhileTheSlopesStayCleanAgainstTheGround)
+{
+    // A road's slopes lying in the plane of the ground beside them (as at a
+    // bridge's end, where the ground is not cut for them) but cut into other
+    // triangles; a watershed over the north half, its pieces on the slopes
+    // there, and one piece of it that lies on no slope. From far above to
+    // close by: south of the watershed the slopes show whole, no ground
+    // through them; under it only the watershed shows, no slope; the piece
+    // on no slope never shows.
+    constexpr double slope = 0.04; // rise per metre eastwards
+    const auto lattice = [](double x0, double x1, double y0, double y1, int n, int ny, SceneMesh& mesh,
+                            const ObjectInfo& object, const Color& colour, bool flip) {
+        rendererTestSlopedLattice(slope, x0, x1, y0, y1, n, ny, 0.0, mesh, object, colour, flip);
+    };
+    auto ground = std::make_shared<SceneMesh>();
+    lattice(-2000.0, 2000.0, -2000.0, 2000.0, 40, 40, *ground, ObjectInfo(), Color(40, 160, 40), false);
+    auto slopes = std::make_shared<SceneMesh>();
+    lattice(-1000.0, 1000.0, -50.0, 50.0, 37, 3, *slopes, ObjectInfo(10, 1), Color(200, 170, 100), true);
+    slopes->earthwork = true;
+    auto shed = std::make_shared<SceneMesh>();
+    lattice(-1000.0, 1000.0, 0.0, 1000.0, 29, 29, *shed, ObjectInfo(220, 1), Color(220, 40, 40), false);
+    shed->underlay = true;
+    shed->underlayRank = 2;
+    auto onSlopes = std::make_shared<SceneMesh>();
+    lattice(-1000.0, 1000.0, 0.0, 50.0, 23, 2, *onSlopes, ObjectInfo(220, 1), Color(220, 40, 40), false);
+    lattice(-1000.0, 1000.0, 200.0, 300.0, 23, 2, *onSlopes, ObjectInfo(220, 2), Color(40, 40, 220), false);
+    for (const auto& mesh : {shed, onSlopes})
+        for (Vec3f& p : mesh->positions)
+            p.z += 0.02f; // as the tile generator lifts its underlays
+    onSlopes->underlay = true;
+    onSlopes->onEarthwork = true;
+    onSlopes->underlayRank = 2;
+    RenderList list;
+    list.setTile(0, TileCoords(), {ground}, true);
+    list.setTile(10, TileCoords(), {slopes});
+    list.setTile(220, TileCoords(), {shed, onSlopes});
+    const struct {
+        const char* view;
+        ViewPoint at;
+    } views[] = {
+        {"from 1,200 m above", ViewPoint(Vec3d(0, 0, 1200), Vec3d(0, 0, 0), Vec3d(0, 1, 0))},
+        {"from 5 m up, across it", ViewPoint(Vec3d(0, -300, 5), Vec3d(0, 0, 0), Vec3d(0, 0, 1))},
+        {"looking down at a slant", ViewPoint(Vec3d(-300, -1400, 900), Vec3d(0, 0, 0), Vec3d(0, 0, 1))},
+        {"from nearby, looking down", ViewPoint(Vec3d(200, -250, 150), Vec3d(300, 50, 0), Vec3d(0, 0, 1))},
+        {"close up", ViewPoint(Vec3d(290, -60, 30), Vec3d(300, 0, 12), Vec3d(0, 0, 1))},
+    };
+    for (const auto& v : views) {
+        camera.setViewPoint(v.at);
+        draw(list);
+        const QImage image = fbo->toImage();
+        int bare = 0, bareGround = 0, covered = 0, coveredSlope = 0, away = 0, awayShown = 0;
+        for (int y = 0; y < rendererTestHeight; ++y)
+            for (int x = 0; x < rendererTestWidth; ++x) {
+                Vec3d hit;
+                if (!rendererTestOnSlope(camera, x, y, slope, hit))
+                    continue;
+                if (std::abs(hit.x) > 990.0)
+                    continue;
+                const QColor p = image.pixelColor(x, y);
+                if (hit.y > -46.0 && hit.y < -4.0) { // the slopes, south of the watershed
+                    ++bare;
+                    bareGround += p.green() > p.red();
+                } else if (hit.y > 4.0 && hit.y < 46.0) { // the slopes under it
+                    ++covered;
+                    coveredSlope += !(p.red() > p.green() + 60);
+                } else if (hit.y > 204.0 && hit.y < 296.0) { // the piece on no slope
+                    ++away;
+                    awayShown += p.blue() > p.red();
+                }
+            }
+        EXPECT_GT(bare + covered, 100) << v.view;
+        EXPECT_EQ(bareGround, 0) << v.view << ": of " << bare << " pixels of the slopes beside the ground";
+        EXPECT_EQ(coveredSlope, 0) << v.view << ": of " << covered << " pixels of the slopes under the watershed";
+        EXPECT_EQ(awayShown, 0) << v.view << ": of " << away << " pixels of the watershed off the slopes";
     }
 }
