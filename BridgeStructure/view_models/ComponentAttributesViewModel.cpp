@@ -353,7 +353,7 @@ bool ComponentVM::onPropertyChanged(const Property* property, const Dom& value)
         const ppc::PartSizeDefinition* size = usableSize(id);
         // A size the catalogue cannot give, or the part refuses, leaves the
         // part's size shown: row and previews go back to it.
-        if (!size || !component->setPartSizeId(id)) {
+        if (!size || !component->setPartSizeId(id) || !keepSizeValues(*component, *size)) {
             if (const ppc::PartSizeDefinition* current = usableSize(m_partId))
                 readPreviews(*current);
             m_updating = true;
@@ -403,6 +403,19 @@ void ComponentVM::saveModel(bool reselect)
     if (reselect)
         layOutSized();
     reselect ? refreshScreenAndReselect() : createUndoPointOnly();
+}
+
+bool ComponentVM::keepSizeValues(mc::IStructurePart& component, const ppc::PartSizeDefinition& size)
+{
+    // A bridge part takes its size's values from a new layout; a tunnel's
+    // segment, laid out from no catalogue, keeps them to be drawn with.
+    if (m_catalogType != ppc::TunnelSegment)
+        return true;
+    Dom values = Dom::Object();
+    for (const auto& [name, value] : size.GeometryParameters())
+        if (value.isNumber())
+            values[ToUtf8(name)] = value;
+    return component.setDefinitionValue("parametricValues", values);
 }
 
 void ComponentVM::layOutSized()

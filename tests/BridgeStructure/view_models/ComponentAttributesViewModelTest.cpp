@@ -14,6 +14,9 @@
 #include <common/BridgeServicesStub.h>
 #include <common/FuzzLoop.h>
 #include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Generator/BridgePartMesher.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -258,10 +262,34 @@ TEST(ComponentAttributesViewModel, ADeckFootingOrAbutmentSizeIsLaidOutWithIt)
 }
 
 // A tunnel segment's card chooses among the tunnel catalogue's sizes, styles
-// the segment's one sub-part, and both outlive the tunnel laid anew.
+// the segment's one sub-part, and both outlive the tunnel laid anew; the
+// segment is drawn at its size.
 TEST(ComponentAttributesViewModel, ATunnelSegmentTakesATunnelSizeAndItsStyleThroughANewLayout)
 {
     CatalogueBridge m;
+    // The segment's row as the tiles draw it: its width across the road and
+    // its height.
+    const auto drawn = [&m](const mc::IStructurePart& part, double& across, double& height) {
+        CityFeature row(m.db.get(), part.id().classID);
+        GeometryBuffer line;
+        if (!row.queryID(part.id().featureID) || !row.getGeometryBuffer(line))
+            return false;
+        TilePartMesher::Row mesherRow;
+        mesherRow.geometry = &line;
+        mesherRow.texts = {{CityObject::_ParentGuid(), row.get(CityObject::_ParentGuid()).AsString()},
+                           {L"Definition", row.get(L"Definition").AsString()}};
+        const TilePartMesher::Mesh mesh = BridgePartMesher::MeshPart(ClassType_TunnelComponent, mesherRow);
+        double yLo = INFINITY, yHi = -INFINITY, zLo = INFINITY, zHi = -INFINITY;
+        for (const Vec3d& p : mesh.positions) {
+            yLo = std::min(yLo, p.y);
+            yHi = std::max(yHi, p.y);
+            zLo = std::min(zLo, p.z);
+            zHi = std::max(zHi, p.z);
+        }
+        across = yHi - yLo;
+        height = zHi - zLo;
+        return !mesh.indices.empty();
+    };
     ASSERT_TRUE(m.longRoad);
     LogicLayer::UpdateManager::StartStateInfo state;
     const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(m.longRoad, 10, 50, state);
@@ -282,6 +310,10 @@ TEST(ComponentAttributesViewModel, ATunnelSegmentTakesATunnelSizeAndItsStyleThro
     EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
     EXPECT_EQ(model.activeFeature(), segment->id()) << "a segment's size is not laid out";
     EXPECT_EQ(model.partName(), "Box 14 m");
+    double across = NAN, height = NAN;
+    ASSERT_TRUE(drawn(*segment, across, height));
+    EXPECT_NEAR(across, 14.0, 1e-6);
+    EXPECT_NEAR(height, 7.0, 1e-6);
     // A bridge part's size is none of the tunnel's.
     ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom("IG-2000")));
     EXPECT_EQ(model.getPropertyValue(VM::PartCatalogIdName).asString(), "TS-BOX-14");
@@ -309,6 +341,9 @@ TEST(ComponentAttributesViewModel, ATunnelSegmentTakesATunnelSizeAndItsStyleThro
     ASSERT_EQ(renderParts.size(), 1u);
     EXPECT_EQ(renderParts[0]["materials"][0]["style"].asString(), "Polished");
     EXPECT_DOUBLE_EQ(kept->definition()["endStation"].asDouble(0), 60.0);
+    ASSERT_TRUE(drawn(*kept, across, height));
+    EXPECT_NEAR(across, 14.0, 1e-6);
+    EXPECT_NEAR(height, 7.0, 1e-6);
 }
 
 TEST(ComponentAttributesViewModel, SubPartStylesAreKeptInTheRenderPartsAndSurviveANewLayout)
