@@ -9,7 +9,8 @@
 # refuses a negative cap width and stores a larger one as one undo step
 # "Edit pier" that Undo takes back; a click on a pier's footing shows the
 # foundation's panel, a skew refused and a lower footing as one undo step; it
-# types a thickness for the deck's first slice (the slice's own, kept in the
+# moves the deck's first slice from the panel (kept in the bridge extension
+# database under the bridge's new record; undone), types a thickness for the deck's first slice (the slice's own, kept in the
 # bridge extension database; undone) and chooses the deck's catalogue size
 # (the deck laid out 0.25 m thick; undone);
 # clicks a girder, chooses a larger catalogue size and types a render style
@@ -64,8 +65,9 @@ grep -q '^the girder clicked again: its card shows I-Girder 1600' "$OUT/status.t
 grep -q '^girder group stack ' "$OUT/status.txt" || fail "the navigate bar did not lead to the girder's group"
 grep -q '^girder undone: ' "$OUT/status.txt" || fail "Undo did not take the girder's offset back"
 grep -q '^slice 1 shown at ' "$OUT/status.txt" || fail "the deck panel did not show the chosen slice"
-grep -Eq "^slice moved to [0-9.]+ m, 'Undo: Edit deck'" "$OUT/status.txt" || fail "the slice offset was not one step"
-grep -q '^slice undone: ' "$OUT/status.txt" || fail "Undo did not give the deck's slices back"
+grep -Eq "^slice moved to [0-9.]+ m, stored at [0-9.]+ m under a new record, 'Undo: Edit deck'" "$OUT/status.txt" \
+  || fail "the slice offset was not one step kept in the extension database under the bridge's new record"
+grep -q '^slice undone: ' "$OUT/status.txt" || fail "Undo did not give the deck's slices and the bridge's record back"
 grep -Eq "^slice thickness 0.45 in the slice, the deck [0-9.]+, stored .*Thickness.* at [0-9.]+ m, 'Undo: Edit deck'" \
   "$OUT/status.txt" || fail "a slice's thickness was not the slice's own, kept in the extension database"
 grep -q '^slice thickness undone: ' "$OUT/status.txt" || fail "Undo did not give the slice and the bridge's record back"
