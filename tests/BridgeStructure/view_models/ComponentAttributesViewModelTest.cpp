@@ -14,9 +14,9 @@
 #include <common/BridgeServicesStub.h>
 #include <common/FuzzLoop.h>
 #include <Oriv_ContentManager/ContentLibrary.h>
-#include <Oriv_Data/CityFeature.h>
-#include <Oriv_Data/CityObject.h>
 #include <Oriv_Generator/BridgePartMesher.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Visualization/SceneMesh.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
@@ -267,28 +267,30 @@ TEST(ComponentAttributesViewModel, ADeckFootingOrAbutmentSizeIsLaidOutWithIt)
 TEST(ComponentAttributesViewModel, ATunnelSegmentTakesATunnelSizeAndItsStyleThroughANewLayout)
 {
     CatalogueBridge m;
-    // The segment's row as the tiles draw it: its width across the road and
-    // its height.
+    // The segment as the model's tiles draw it: its width across the road
+    // and its height.
     const auto drawn = [&m](const mc::IStructurePart& part, double& across, double& height) {
-        CityFeature row(m.db.get(), part.id().classID);
-        GeometryBuffer line;
-        if (!row.queryID(part.id().featureID) || !row.getGeometryBuffer(line))
-            return false;
-        TilePartMesher::Row mesherRow;
-        mesherRow.geometry = &line;
-        mesherRow.texts = {{CityObject::_ParentGuid(), row.get(CityObject::_ParentGuid()).AsString()},
-                           {L"Definition", row.get(L"Definition").AsString()}};
-        const TilePartMesher::Mesh mesh = BridgePartMesher::MeshPart(ClassType_TunnelComponent, mesherRow);
+        TileMeshGenerator generator(m.db.get());
+        generator.setPartMesher(std::make_shared<BridgePartMesher>());
         double yLo = INFINITY, yHi = -INFINITY, zLo = INFINITY, zHi = -INFINITY;
-        for (const Vec3d& p : mesh.positions) {
-            yLo = std::min(yLo, p.y);
-            yHi = std::max(yHi, p.y);
-            zLo = std::min(zLo, p.z);
-            zHi = std::max(zHi, p.z);
-        }
+        const auto visit = [&](const auto&, const auto&, const SceneMesh& mesh) {
+            for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                const ObjectInfo object = mesh.triangleObject(t);
+                if (object.classID() != part.id().classID || object.featureID() != part.id().featureID)
+                    continue;
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3d p = mesh.position(mesh.indices[3 * t + k]);
+                    yLo = std::min(yLo, p.y);
+                    yHi = std::max(yHi, p.y);
+                    zLo = std::min(zLo, p.z);
+                    zHi = std::max(zHi, p.z);
+                }
+            }
+        };
+        oriv::test::TileMeshModel::forEachMesh(m.db.get(), generator, visit);
         across = yHi - yLo;
         height = zHi - zLo;
-        return !mesh.indices.empty();
+        return std::isfinite(across);
     };
     ASSERT_TRUE(m.longRoad);
     LogicLayer::UpdateManager::StartStateInfo state;
@@ -305,12 +307,14 @@ TEST(ComponentAttributesViewModel, ATunnelSegmentTakesATunnelSizeAndItsStyleThro
         keys.push_back(item["key"].asString());
     EXPECT_EQ(keys, (std::vector<std::string>{"TS-BOX-10", "TS-BOX-14"}));
 
+    double across = NAN, height = NAN;
+    ASSERT_TRUE(drawn(*segment, across, height));
+    EXPECT_NEAR(height, 0.0, 1e-6) << "a segment of no size keeps its flat line";
     Words words(model);
     ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom("TS-BOX-14")));
     EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
     EXPECT_EQ(model.activeFeature(), segment->id()) << "a segment's size is not laid out";
     EXPECT_EQ(model.partName(), "Box 14 m");
-    double across = NAN, height = NAN;
     ASSERT_TRUE(drawn(*segment, across, height));
     EXPECT_NEAR(across, 14.0, 1e-6);
     EXPECT_NEAR(height, 7.0, 1e-6);
