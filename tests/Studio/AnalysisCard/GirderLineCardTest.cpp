@@ -5,6 +5,7 @@
 #include "../CanvasUI/HUDTestSupport.h"
 
 #include <Studio/AnalysisCard/AnalysisCardManager.h>
+#include <Studio/AnalysisCard/AnalysisCardNavigationBar.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCard.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardGirder.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardProject.h>
@@ -21,8 +22,10 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -371,6 +374,82 @@ TEST_F(GirderLineCardTest, TheOpenerShowsOneCardAndOpensAgainAfterAClear)
     EXPECT_NE(opener->cardUid(), second);
     opener->HideGirderLineManager();
     EXPECT_TRUE(host->cardUids().empty());
+}
+
+// A card grows with what its sections show once they are bound: wrapped
+// texts show every line and the trail's items their whole text, also where
+// the text arrives after the window was made.
+::testing::AssertionResult cardShowsWhole(QFrame* window, QWidget* control)
+{
+    if (!window || !control || !control->isVisible())
+        return ::testing::AssertionFailure() << "not shown";
+    const QRect inWindow(control->mapTo(window, QPoint(0, 0)), control->size());
+    if (!window->rect().contains(inWindow))
+        return ::testing::AssertionFailure() << "stands outside its card " << window->width() << "x" << window->height();
+    if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap()) {
+        if (label->height() < label->heightForWidth(label->width()))
+            return ::testing::AssertionFailure() << "cut: " << label->height() << " of "
+                                                 << label->heightForWidth(label->width()) << " px";
+    } else if (control->width() < control->sizeHint().width()) {
+        return ::testing::AssertionFailure() << "cut: " << control->width() << " of " << control->sizeHint().width()
+                                             << " px";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(GirderLineCardTest, CardsGrowToShowTheirTextsWhole)
+{
+    StudioView* view = showModel();
+    view->window()->show();
+    view->resize(1200, 800);
+    kvon::AnalysisCardManager* cards = view->AnalysisCardMan();
+    kvon::ObjectCardHost* host = movie(view)->objectCards();
+    ASSERT_TRUE(cards && host);
+
+    // The project card as its link opens it: made, then its texts set.
+    auto project = std::make_shared<kvon::BridgeAnalysisGirderLineCardProject>(cards, nullptr);
+    ASSERT_TRUE(cards->addCard(project, true));
+    project->syncUI();
+    settle();
+    QFrame* projectWindow = host->card(QString::fromStdWString(project->uid()));
+    ASSERT_TRUE(projectWindow);
+    auto* intro = projectWindow->findChild<QLabel*>(QStringLiteral("gline_analysis_project_intro"));
+    ASSERT_TRUE(intro);
+    EXPECT_TRUE(intro->text().startsWith("This information is used in your analysis report."));
+    EXPECT_TRUE(cardShowsWhole(projectWindow, intro)) << "the introduction";
+    EXPECT_TRUE(cardShowsWhole(projectWindow, projectWindow->findChild<QWidget*>("gline_analysis_org_user_initials")))
+        << "the last row";
+
+    // A trail shown first, then given a group's place.
+    auto bar = std::make_shared<kvon::AnalysisCardNavigationBar>(cards, nullptr);
+    ASSERT_TRUE(cards->addCard(bar, true));
+    kvon::NavigationContext context;
+    context.setParentTitle(QStringLiteral("Bridge 1"));
+    context.addParentLink(QStringLiteral("Bridge 1"), {226, 1});
+    context.setCurrentTitle(QStringLiteral("Span 1"));
+    context.addSiblingLink(QStringLiteral("Span 1"), {227, 4});
+    context.addSiblingLink(QStringLiteral("Span 2"), {227, 5});
+    context.setChildrenTitle(QStringLiteral("Span 1 girder 1"));
+    context.addChildLink(QStringLiteral("Span 1 girder 1"), {228, 10});
+    bar->setNavContext(context);
+    bar->syncUI();
+    settle();
+    QFrame* trailWindow = host->card(QString::fromStdWString(bar->uid()));
+    ASSERT_TRUE(trailWindow);
+    for (const char* item : {"navHome", "navParent", "navCurrent", "navChild"})
+        EXPECT_TRUE(cardShowsWhole(trailWindow, trailWindow->findChild<QToolButton*>(item))) << item;
+    EXPECT_EQ(trailWindow->findChild<QToolButton*>("navCurrent")->text(), "Span 1");
+
+    // A card that grew past the view's edge steps back inside it.
+    EXPECT_LE(trailWindow->geometry().right(), view->width() - 1);
+    EXPECT_LE(projectWindow->geometry().bottom(), view->height() - 1);
+
+    // And it narrows again with shorter texts.
+    const int wide = trailWindow->width();
+    bar->setNavContext(kvon::NavigationContext());
+    bar->syncUI();
+    settle();
+    EXPECT_LT(trailWindow->width(), wide);
 }
 
 // Keys typed into a card's field are the field's: none the field leaves
