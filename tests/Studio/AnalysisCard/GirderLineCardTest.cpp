@@ -15,6 +15,7 @@
 #include <Studio/AnalysisCard/BridgeGirderObjectCard.h>
 #include <Studio/AnalysisCard/BridgeUIAnalysisManager.h>
 #include <Studio/CanvasUI/ObjectCardHost.h>
+#include <Studio/RozuzDarkStyle.h>
 
 #include <Oriv_Flarex/FlarexBindableUIManager.h>
 #include <Oriv_Flarex/FlarexBinding.h>
@@ -22,7 +23,10 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QLabel>
+#include <QStyleFactory>
+#include <QMenu>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -393,12 +397,45 @@ TEST_F(GirderLineCardTest, TheOpenerShowsOneCardAndOpensAgainAfterAClear)
     } else if (control->width() < control->sizeHint().width()) {
         return ::testing::AssertionFailure() << "cut: " << control->width() << " of " << control->sizeHint().width()
                                              << " px";
+    } else if (auto* chooser = qobject_cast<QToolButton*>(control); chooser && chooser->menu()) {
+        // The chooser's menu arrow is drawn in its corner: it must stand
+        // clear of the text, not over its last letter.
+        QMenu* menu = chooser->menu();
+        const QString text = chooser->text();
+        const QImage withArrow = chooser->grab().toImage();
+        chooser->setMenu(nullptr);
+        const QImage withText = chooser->grab().toImage();
+        chooser->setText(QString());
+        const QImage bare = chooser->grab().toImage();
+        chooser->setText(text);
+        chooser->setMenu(menu);
+        // The text runs its advance from its first ink (a last glyph's ink
+        // may reach its advance's end).
+        int first = bare.width();
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < bare.width(); ++x)
+                if (withText.pixel(x, y) != bare.pixel(x, y))
+                    first = std::min(first, x);
+        const int end = first + chooser->fontMetrics().horizontalAdvance(text);
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < end && x < bare.width(); ++x)
+                if (withArrow.pixel(x, y) != withText.pixel(x, y))
+                    return ::testing::AssertionFailure() << "its menu arrow stands over \"" << text.toStdString()
+                                                         << "\" at " << x << "," << y << " (text ends at " << end
+                                                         << ")";
     }
     return ::testing::AssertionSuccess();
 }
 
 TEST_F(GirderLineCardTest, CardsGrowToShowTheirTextsWhole)
 {
+    // Drawn as the program draws them, in its own style.
+    const QString before = QApplication::style()->objectName();
+    QApplication::setStyle(new RozuzDarkStyle);
+    struct StyleBack {
+        QString name;
+        ~StyleBack() { QApplication::setStyle(QStyleFactory::create(name)); }
+    } back{before};
     StudioView* view = showModel();
     view->window()->show();
     view->resize(1200, 800);
@@ -420,25 +457,35 @@ TEST_F(GirderLineCardTest, CardsGrowToShowTheirTextsWhole)
     EXPECT_TRUE(cardShowsWhole(projectWindow, projectWindow->findChild<QWidget*>("gline_analysis_org_user_initials")))
         << "the last row";
 
-    // A trail shown first, then given a group's place.
+    // A trail shown first, then given a group's place, then a girder's.
     auto bar = std::make_shared<kvon::AnalysisCardNavigationBar>(cards, nullptr);
     ASSERT_TRUE(cards->addCard(bar, true));
-    kvon::NavigationContext context;
-    context.setParentTitle(QStringLiteral("Bridge 1"));
-    context.addParentLink(QStringLiteral("Bridge 1"), {226, 1});
-    context.setCurrentTitle(QStringLiteral("Span 1"));
-    context.addSiblingLink(QStringLiteral("Span 1"), {227, 4});
-    context.addSiblingLink(QStringLiteral("Span 2"), {227, 5});
-    context.setChildrenTitle(QStringLiteral("Span 1 girder 1"));
-    context.addChildLink(QStringLiteral("Span 1 girder 1"), {228, 10});
-    bar->setNavContext(context);
-    bar->syncUI();
-    settle();
     QFrame* trailWindow = host->card(QString::fromStdWString(bar->uid()));
     ASSERT_TRUE(trailWindow);
-    for (const char* item : {"navHome", "navParent", "navCurrent", "navChild"})
-        EXPECT_TRUE(cardShowsWhole(trailWindow, trailWindow->findChild<QToolButton*>(item))) << item;
-    EXPECT_EQ(trailWindow->findChild<QToolButton*>("navCurrent")->text(), "Span 1");
+    const struct {
+        const char *parent, *current, *child;
+    } trails[] = {{"Bridge 1", "Span 1", "Span 1 girder 1"}, {"Span 1", "Span 1 girder 2", ""}};
+    for (const auto& trail : trails) {
+        kvon::NavigationContext context;
+        context.setParentTitle(trail.parent);
+        context.addParentLink(trail.parent, {226, 1});
+        context.setCurrentTitle(trail.current);
+        context.addSiblingLink(trail.current, {227, 4});
+        context.addSiblingLink(QStringLiteral("Span 2"), {227, 5});
+        if (*trail.child) {
+            context.setChildrenTitle(trail.child);
+            context.addChildLink(trail.child, {228, 10});
+        }
+        bar->setNavContext(context);
+        bar->syncUI();
+        settle();
+        EXPECT_EQ(trailWindow->findChild<QToolButton*>("navCurrent")->text(), trail.current);
+        for (const char* item : {"navHome", "navParent", "navCurrent", "navChild"}) {
+            auto* button = trailWindow->findChild<QToolButton*>(item);
+            if (button && button->isVisibleTo(trailWindow))
+                EXPECT_TRUE(cardShowsWhole(trailWindow, button)) << item << " of " << trail.current;
+        }
+    }
 
     // A card that grew past the view's edge steps back inside it.
     EXPECT_LE(trailWindow->geometry().right(), view->width() - 1);
