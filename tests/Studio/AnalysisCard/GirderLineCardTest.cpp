@@ -21,13 +21,13 @@
 #include <Oriv_Flarex/FlarexBinding.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
-#include <QApplication>
 #include <QLabel>
-#include <QStyleFactory>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
 #include <QFile>
@@ -462,6 +462,8 @@ TEST_F(GirderLineCardTest, CardsGrowToShowTheirTextsWhole)
     ASSERT_TRUE(cards->addCard(bar, true));
     QFrame* trailWindow = host->card(QString::fromStdWString(bar->uid()));
     ASSERT_TRUE(trailWindow);
+    // Placed against the view's corner while still small.
+    ASSERT_TRUE(host->setGeometry(QString::fromStdWString(bar->uid()), QStringLiteral("5000,5000")));
     const struct {
         const char *parent, *current, *child;
     } trails[] = {{"Bridge 1", "Span 1", "Span 1 girder 1"}, {"Span 1", "Span 1 girder 2", ""}};
@@ -487,9 +489,9 @@ TEST_F(GirderLineCardTest, CardsGrowToShowTheirTextsWhole)
         }
     }
 
-    // A card that grew past the view's edge steps back inside it.
+    // Grown there, it stepped back inside the view.
     EXPECT_LE(trailWindow->geometry().right(), view->width() - 1);
-    EXPECT_LE(projectWindow->geometry().bottom(), view->height() - 1);
+    EXPECT_LE(trailWindow->geometry().bottom(), view->height() - 1);
 
     // And it narrows again with shorter texts.
     const int wide = trailWindow->width();
