@@ -61,4 +61,21 @@ bool StructureLine::offsetAt(const Vec3d& point, double& offset) const
     return true;
 }
 
+bool StructureLine::leftAt(double offset, Vec3d& left) const
+{
+    constexpr double kStepM = 0.5;
+    Vec3d at, other, along;
+    if (!pointAt(offset, at))
+        return false;
+    if (pointAt(offset + kStepM, other))
+        along = other - at;
+    else if (pointAt(offset - kStepM, other))
+        along = at - other;
+    const double length = std::hypot(along.x, along.y);
+    if (!(length > 0.0))
+        return false;
+    left = Vec3d(-along.y / length, along.x / length, 0.0);
+    return true;
+}
+
 } // namespace kvon

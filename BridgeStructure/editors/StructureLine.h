@@ -31,6 +31,9 @@ public:
     // The offset from the structure's start nearest a model point, kept
     // within the structure.
     bool offsetAt(const Vec3d& point, double& offset) const;
+    // The unit plan direction to the line's left at `offset` (z 0), from a
+    // step on along it (back at its far end); false where it has none.
+    bool leftAt(double offset, Vec3d& left) const;
 
 private:
     // One of them at most.

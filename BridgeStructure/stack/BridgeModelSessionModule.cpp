@@ -361,9 +361,13 @@ void BridgeModelSessionModule::onModelChanged(bool selection)
         return;
     }
     // Our own edit reads the model again when it is done. A part that went
-    // (an undo took back the layout that made it) is no panel to edit: the
-    // selection decides afresh.
+    // (an undo took back the layout that made it) is followed to the part
+    // that stands in its place, selected in place of the one gone; with
+    // none, the selection decides afresh.
     if (m_helper && !m_helper->editing()) {
+        if (!m_helper->hasData() && m_helper->viewModel() && m_helper->viewModel()->followLaidOutFeature())
+            if (const auto bridges = DynamicServiceManager::getService<ModelCore::IBridgeServices>())
+                bridges->selectFeature(m_helper->viewModel()->activeFeature());
         if (!m_helper->hasData())
             showSelection();
         else

@@ -68,6 +68,10 @@ public:
     virtual std::shared_ptr<ModelCore::IFeature> featureModel() const = 0;
     virtual void saveModel(bool regenerateLengths, bool commitRoad) = 0;
     virtual bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) = 0;
+    // Follows a part whose row went (laid out again by a panel, the view or
+    // an undo) to the row that stands in its place; false when none does.
+    // The default follows nothing.
+    virtual bool followLaidOutFeature() { return false; }
 
     void refreshScreen();
     void refreshScreenAndReselect();

@@ -14,7 +14,6 @@
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
-#include <Oriv_Platform/ObjectInfo.h>
 
 #include <Oriv_Platform/Units/UnitTypes.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
@@ -162,12 +161,9 @@ ComponentOffsetGizmo::ComponentOffsetGizmo(EditTool* tool, KvonDocument* documen
                                            std::unique_ptr<BridgeCompEditorController> editor,
                                            std::shared_ptr<mc::IBridgeModel> bridge, bool isPier,
                                            const ClassFeatureID& part)
-    : Gizmo3D(tool->canvas(), tool->localEditCS(), Vec3f(0.0f, 0.0f, 0.0f)),
-      m_tool(tool),
-      m_document(document),
+    : StructureGripsGizmo(tool, document),
       m_editor(std::move(editor)),
       m_isPier(isPier),
-      m_grips(tool),
       m_part(part),
       m_bridge(bridge)
 {
@@ -182,16 +178,7 @@ ComponentOffsetGizmo::ComponentOffsetGizmo(EditTool* tool, KvonDocument* documen
         m_grips.add(m_grip, this);
 }
 
-ComponentOffsetGizmo::~ComponentOffsetGizmo()
-{
-    deselect();
-}
-
-void ComponentOffsetGizmo::deselect()
-{
-    if (std::exchange(m_selected, false))
-        m_grip->SetSelected(false);
-}
+ComponentOffsetGizmo::~ComponentOffsetGizmo() = default;
 
 bool ComponentOffsetGizmo::addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part, ClassType type)
 {
@@ -220,20 +207,13 @@ bool ComponentOffsetGizmo::addTo(EditTool* tool, KvonDocument* document, const C
     return true;
 }
 
-bool ComponentOffsetGizmo::OnMouseButtonDown(const MouseEvent& event)
+bool ComponentOffsetGizmo::pressed(const std::shared_ptr<CFGripGizmoBase>& grip)
 {
-    ObjectInfo picked;
-    if (event.button != Qt::LeftButton || !hitTest(Vec2f(event.x, event.y), -1, picked)
-        || m_grips.findHitGrip(picked) != m_grip) {
-        deselect();
+    if (grip != m_grip)
         return false;
-    }
-    m_dragging = true;
     m_savedOffset = m_grip->offset();
-    m_selected = true;
-    m_grip->SetSelected(true);
     showOutline();
-    return m_grip->OnMouseButtonDown(event);
+    return true;
 }
 
 void ComponentOffsetGizmo::showOutline()
@@ -276,49 +256,6 @@ void ComponentOffsetGizmo::hideOutline()
             removeShape(*id);
             *id = -1;
         }
-}
-
-bool ComponentOffsetGizmo::OnMousePosition(const MouseEvent& event)
-{
-    if (!m_dragging || !m_grip->OnMousePosition(event))
-        return false;
-    moveOutline();
-    m_grips.updateScaling(event.x, event.y, 0.0, this);
-    return true;
-}
-
-bool ComponentOffsetGizmo::OnMouseButtonUp(const MouseEvent& event)
-{
-    if (!std::exchange(m_dragging, false))
-        return false;
-    hideOutline();
-    // A click keeps the grip selected, with its bar; a drag is saved.
-    if (m_grip->OnMouseButtonUp(event)) {
-        deselect();
-        commitMove();
-    }
-    return true;
-}
-
-bool ComponentOffsetGizmo::KeyTest(int key)
-{
-    if (key == Qt::Key_Escape && m_dragging) {
-        m_dragging = false;
-        hideOutline();
-        deselect();
-        putBack();
-        return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_selected && !m_dragging)
-        return m_grip->KeyTest(key);
-    return false;
-}
-
-bool ComponentOffsetGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
-{
-    if (!IsDone())
-        m_grips.updateScaling(mouseX, mouseY, time, this);
-    return Gizmo3D::onGizmoUpdate(mouseX, mouseY, time);
 }
 
 void ComponentOffsetGizmo::putBack()

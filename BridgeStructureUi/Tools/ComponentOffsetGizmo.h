@@ -12,13 +12,13 @@
 // clicked stays selected with the offset in a mini tool bar: an offset
 // typed there (Return) is saved the same way. Main thread only.
 
+#include "StructureGripsGizmo.h"
+
 #include <BridgeStructure/editors/StructureLine.h>
 #include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
-#include <Framework/Tools/DrawTools/GripGizmos.h>
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/ClassFeatureID.h>
-#include <Oriv_VisAPI/Gizmo3D.h>
 
 #include <QPointer>
 
@@ -65,7 +65,7 @@ private:
     std::function<bool(double)> m_typed;
 };
 
-class ComponentOffsetGizmo : public Gizmo3D {
+class ComponentOffsetGizmo : public StructureGripsGizmo {
 public:
     ComponentOffsetGizmo(EditTool* tool, KvonDocument* document, std::unique_ptr<BridgeCompEditorController> editor,
                          std::shared_ptr<ModelCore::IBridgeModel> bridge, bool isPier, const ClassFeatureID& part);
@@ -75,32 +75,25 @@ public:
     // to the tool; false for another part or one whose bridge cannot be read.
     static bool addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part, ClassType type);
 
-    bool OnMouseButtonDown(const MouseEvent& event) override;
-    bool OnMousePosition(const MouseEvent& event) override;
-    bool OnMouseButtonUp(const MouseEvent& event) override;
-    bool KeyTest(int key) override;
-    bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
-
     // The outline's shapes while dragged (taken, refused); -1 when none.
     int outlineShape(bool taken) const { return taken ? m_outlineTaken : m_outlineRefused; }
 
 private:
+    bool pressed(const std::shared_ptr<CFGripGizmoBase>& grip) override;
+    void dragged() override { moveOutline(); }
+    void dragEnded() override { hideOutline(); }
+    void released(const std::shared_ptr<CFGripGizmoBase>&) override { commitMove(); }
+    void putBack() override;
+
     void showOutline();
     void moveOutline();
     void hideOutline();
-    void putBack();
     // True when the offset was saved.
     bool commitMove();
-    void deselect();
 
-    EditTool* m_tool;
-    QPointer<KvonDocument> m_document;
     std::unique_ptr<BridgeCompEditorController> m_editor;
     bool m_isPier;
-    GripGizmos m_grips;
     std::shared_ptr<ComponentOffsetGrip> m_grip;
-    bool m_dragging = false;
-    bool m_selected = false;
     double m_savedOffset = 0.0;
     ClassFeatureID m_part;
     std::shared_ptr<ModelCore::IBridgeModel> m_bridge;

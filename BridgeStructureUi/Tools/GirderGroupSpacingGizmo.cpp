@@ -3,6 +3,7 @@
 #include "StructureUndoStep.h"
 
 #include <BridgeStructure/editors/BridgeGirderGroupEditorController.h>
+#include <BridgeStructure/editors/StructureLine.h>
 
 #include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
 #include <BridgeStructure/view_models/BridgeValueRules.h>
@@ -74,8 +75,8 @@ private:
 // What the group's editor tells its view: the two girders' lines and the
 // spacings the dimensions show.
 struct GirderGroupSpacingGizmo::Told : IBridgeGirderGroupEditorView {
-    void setStartStation(double) override {}
-    void setEndStation(double) override {}
+    void setStartStation(double station) override { stations[0] = station; }
+    void setEndStation(double station) override { stations[1] = station; }
     void setNominalLength(double) override {}
     void setFirstGirderLine(const Vec3d& start, const Vec3d& end) override { first[0] = start, first[1] = end; }
     void setSecondGirderLine(const Vec3d& start, const Vec3d& end) override
@@ -89,6 +90,7 @@ struct GirderGroupSpacingGizmo::Told : IBridgeGirderGroupEditorView {
     void setGirdersInPlan(bool) override {}
     Vec3d first[2], second[2];
     double spacings[2] = {0.0, 0.0};
+    double stations[2] = {0.0, 0.0};
     bool lines = false;
 };
 
@@ -120,11 +122,8 @@ bool GirderSpacingGrip::SetPoint(const Vec3d& point)
 }
 
 GirderGroupSpacingGizmo::GirderGroupSpacingGizmo(EditTool* tool, KvonDocument* document, const ClassFeatureID& group)
-    : Gizmo3D(tool->canvas(), tool->localEditCS(), Vec3f(0.0f, 0.0f, 0.0f)),
-      m_tool(tool),
-      m_document(document),
-      m_group(group),
-      m_grips(tool)
+    : StructureGripsGizmo(tool, document),
+      m_group(group)
 {
     BridgeGirderGroupEditorController editor(document->sessionHandler(), group);
     Told told;
@@ -133,14 +132,21 @@ GirderGroupSpacingGizmo::GirderGroupSpacingGizmo(EditTool* tool, KvonDocument* d
                                                                                      editor.bridgeId());
     if (!told.lines || !bridge)
         return;
+    const StructureLine line(bridge);
     KvonApplication* app = KvonApplication::Instance();
     for (int end = 0; end < 2; ++end) {
-        // Across from the first girder to the second, in plan.
+        // Across from the first girder to the second, in plan; girders
+        // that meet (spacing 0) part to the right of the deck, as the
+        // layout numbers them from its left.
         const Vec3d from = told.first[end], to = told.second[end];
         const double apart = std::hypot(to.x - from.x, to.y - from.y);
-        if (!(apart > 0.0))
+        Vec3d across;
+        if (apart > 0.0)
+            across = Vec3d((to.x - from.x) / apart, (to.y - from.y) / apart, 0.0);
+        else if (line.leftAt(told.stations[end] - line.startStation(), across))
+            across = across * -1.0;
+        else
             continue;
-        const Vec3d across((to.x - from.x) / apart, (to.y - from.y) / apart, 0.0);
         m_spacingGrips[end] =
             std::make_shared<GirderSpacingGrip>(tool, tool->localEditCS(), bridge->hostRoadModel(), from, across, apart);
         if (m_spacingGrips[end]->isShapeValid())
@@ -284,13 +290,6 @@ bool GirderGroupSpacingGizmo::KeyTest(int key)
         if (dimension)
             dimension->KeyTest(key);
     return false;
-}
-
-bool GirderGroupSpacingGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
-{
-    if (!IsDone())
-        m_grips.updateScaling(mouseX, mouseY, time, this);
-    return Gizmo3D::onGizmoUpdate(mouseX, mouseY, time);
 }
 
 bool GirderGroupSpacingGizmo::saveSpacing(KvonDocument* document, const ClassFeatureID& group, int end, double spacing)

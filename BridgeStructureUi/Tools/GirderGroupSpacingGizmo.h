@@ -11,14 +11,12 @@
 // spacing marks the dimension's value with the rule's reason as a tip and
 // writes nothing. Main thread only.
 
+#include "StructureGripsGizmo.h"
+
 #include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
-#include <Framework/Tools/DrawTools/GripGizmos.h>
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/ClassFeatureID.h>
-#include <Oriv_VisAPI/Gizmo3D.h>
-
-#include <QPointer>
 
 #include <memory>
 
@@ -59,7 +57,9 @@ private:
     double m_spacing;
 };
 
-class GirderGroupSpacingGizmo : public Gizmo3D {
+// Its grips are dragged on their own terms: across the bridge at the
+// girders' level, never selected.
+class GirderGroupSpacingGizmo : public StructureGripsGizmo {
 public:
     GirderGroupSpacingGizmo(EditTool* tool, KvonDocument* document, const ClassFeatureID& group);
     ~GirderGroupSpacingGizmo() override;
@@ -72,7 +72,6 @@ public:
     bool OnMousePosition(const MouseEvent& event) override;
     bool OnMouseButtonUp(const MouseEvent& event) override;
     bool KeyTest(int key) override;
-    bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
 
     // Saves a spacing at the group's start (0) or end (1) as one step;
     // false, the rule's reason as a tip, when it was refused or not saved.
@@ -83,12 +82,9 @@ private:
 
     // The dimension `end` between the first girder and the grip.
     void showSpacing(int end);
-    void putBack();
+    void putBack() override;
 
-    EditTool* m_tool;
-    QPointer<KvonDocument> m_document;
     ClassFeatureID m_group;
-    GripGizmos m_grips;
     std::shared_ptr<GirderSpacingGrip> m_spacingGrips[2];
     std::shared_ptr<LengthDimensionGizmo> m_dimensions[2];
     int m_dragging = -1;

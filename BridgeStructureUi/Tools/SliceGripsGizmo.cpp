@@ -12,7 +12,6 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
-#include <Oriv_Platform/ObjectInfo.h>
 
 #include <cmath>
 #include <utility>
@@ -23,12 +22,9 @@ namespace mc = ModelCore;
 
 SliceGripsGizmo::SliceGripsGizmo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part,
                                  std::unique_ptr<StructureSliceCompEditorController> editor)
-    : Gizmo3D(tool->canvas(), tool->localEditCS(), Vec3f(0.0f, 0.0f, 0.0f)),
-      m_tool(tool),
-      m_document(document),
+    : StructureGripsGizmo(tool, document),
       m_part(part),
-      m_editor(std::move(editor)),
-      m_grips(tool)
+      m_editor(std::move(editor))
 {
     const auto feature = mc::CacheManager::Instance()->getFeature(document->sessionHandler(), part);
     std::shared_ptr<mc::IFeature> structure;
@@ -62,10 +58,7 @@ SliceGripsGizmo::SliceGripsGizmo(EditTool* tool, KvonDocument* document, const C
     }
 }
 
-SliceGripsGizmo::~SliceGripsGizmo()
-{
-    deselect();
-}
+SliceGripsGizmo::~SliceGripsGizmo() = default;
 
 bool SliceGripsGizmo::addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part, ClassType type)
 {
@@ -90,68 +83,20 @@ SliceGripsGizmo::SliceGrip* SliceGripsGizmo::find(const std::shared_ptr<CFGripGi
     return nullptr;
 }
 
-void SliceGripsGizmo::deselect()
+bool SliceGripsGizmo::pressed(const std::shared_ptr<CFGripGizmoBase>& grip)
 {
-    if (std::exchange(m_selected, false) && m_active)
-        m_active->grip->SetSelected(false);
-}
-
-bool SliceGripsGizmo::OnMouseButtonDown(const MouseEvent& event)
-{
-    ObjectInfo picked;
-    SliceGrip* hit = nullptr;
-    if (event.button == Qt::LeftButton && hitTest(Vec2f(event.x, event.y), -1, picked))
-        hit = find(m_grips.findHitGrip(picked));
-    deselect();
+    SliceGrip* hit = find(grip);
     if (!hit)
         return false;
     m_active = hit;
-    m_dragging = true;
     m_savedOffset = hit->grip->offset();
-    m_selected = true;
-    hit->grip->SetSelected(true);
-    return hit->grip->OnMouseButtonDown(event);
-}
-
-bool SliceGripsGizmo::OnMousePosition(const MouseEvent& event)
-{
-    if (!m_dragging || !m_active || !m_active->grip->OnMousePosition(event))
-        return false;
-    m_grips.updateScaling(event.x, event.y, 0.0, this);
     return true;
 }
 
-bool SliceGripsGizmo::OnMouseButtonUp(const MouseEvent& event)
+void SliceGripsGizmo::released(const std::shared_ptr<CFGripGizmoBase>& grip)
 {
-    if (!std::exchange(m_dragging, false) || !m_active)
-        return false;
-    // A click keeps the grip selected, with its bar; a drag is saved.
-    if (m_active->grip->OnMouseButtonUp(event)) {
-        SliceGrip* moved = m_active;
-        deselect();
+    if (SliceGrip* moved = find(grip))
         commitMove(*moved);
-    }
-    return true;
-}
-
-bool SliceGripsGizmo::KeyTest(int key)
-{
-    if (key == Qt::Key_Escape && m_dragging) {
-        m_dragging = false;
-        deselect();
-        putBack();
-        return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_selected && !m_dragging && m_active)
-        return m_active->grip->KeyTest(key);
-    return false;
-}
-
-bool SliceGripsGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
-{
-    if (!IsDone())
-        m_grips.updateScaling(mouseX, mouseY, time, this);
-    return Gizmo3D::onGizmoUpdate(mouseX, mouseY, time);
 }
 
 void SliceGripsGizmo::putBack()

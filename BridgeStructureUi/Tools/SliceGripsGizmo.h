@@ -11,14 +11,10 @@
 // typed one (Return) is saved the same way.
 // Fixed slices have no grip. Main thread only.
 
+#include "StructureGripsGizmo.h"
+
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/ClassFeatureID.h>
-#include <Oriv_VisAPI/Gizmo3D.h>
-
-#include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
-#include <Framework/Tools/DrawTools/GripGizmos.h>
-
-#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -31,7 +27,7 @@ class KvonDocument;
 class SliceOffsetGrip;
 class StructureSliceCompEditorController;
 
-class SliceGripsGizmo : public Gizmo3D {
+class SliceGripsGizmo : public StructureGripsGizmo {
 public:
     SliceGripsGizmo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part,
                     std::unique_ptr<StructureSliceCompEditorController> editor);
@@ -41,33 +37,25 @@ public:
     // of class type `type`); false for another part or one without movable slices.
     static bool addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part, ClassType type);
 
-    bool OnMouseButtonDown(const MouseEvent& event) override;
-    bool OnMousePosition(const MouseEvent& event) override;
-    bool OnMouseButtonUp(const MouseEvent& event) override;
-    bool KeyTest(int key) override;
-    bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
-
 private:
     struct SliceGrip {
         std::shared_ptr<SliceOffsetGrip> grip;
         std::shared_ptr<IStructureSliceViewOffset> slice;
     };
 
+    bool pressed(const std::shared_ptr<CFGripGizmoBase>& grip) override;
+    void released(const std::shared_ptr<CFGripGizmoBase>& grip) override;
+    void putBack() override;
+
     SliceGrip* find(const std::shared_ptr<CFGripGizmoBase>& grip);
-    void putBack();
     // True when the slice's new place was saved.
     bool commitMove(SliceGrip& moved);
-    void deselect();
 
-    EditTool* m_tool;
-    QPointer<KvonDocument> m_document;
     ClassFeatureID m_part;
     std::unique_ptr<StructureSliceCompEditorController> m_editor;
-    GripGizmos m_grips;
     std::vector<SliceGrip> m_sliceGrips;
+    // The slice last pressed or typed into.
     SliceGrip* m_active = nullptr;
-    bool m_dragging = false;
-    bool m_selected = false;
     double m_savedOffset = 0.0;
 };
 

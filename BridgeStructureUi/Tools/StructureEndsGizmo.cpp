@@ -3,6 +3,8 @@
 #include "StructureCreatorTool.h"
 #include "StructureUndoStep.h"
 
+#include <BridgeStructure/editors/StructureLine.h>
+
 #include <Framework/KvonDocument.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 
@@ -15,7 +17,6 @@
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
-#include <Oriv_Platform/ObjectInfo.h>
 
 #include <QCoreApplication>
 
@@ -27,7 +28,7 @@ namespace kvon {
 namespace {
 
 const char* const kEndsContext = "kvon::StructureEndsGizmo";
-constexpr double kMinTickHalfLengthM = 2.0, kTickDirectionStepM = 0.5, kTickLiftM = 0.1;
+constexpr double kMinTickHalfLengthM = 2.0, kTickLiftM = 0.1;
 constexpr float kTickRadiusM = 0.25f;
 constexpr int kTickSegments = 8;
 const Color kTickColour(255, 255, 255, 255);
@@ -37,11 +38,8 @@ const Color kTickColour(255, 255, 255, 255);
 StructureEndsGizmo::StructureEndsGizmo(EditTool* tool, KvonDocument* document,
                                        std::shared_ptr<StructureStationEditorController> controller,
                                        short classType)
-    : Gizmo3D(tool->canvas(), tool->localEditCS(), Vec3f(0.0f, 0.0f, 0.0f)),
-      m_tool(tool),
-      m_document(document),
-      m_controller(std::move(controller)),
-      m_grips(tool)
+    : StructureGripsGizmo(tool, document),
+      m_controller(std::move(controller))
 {
     for (const StructureParameterType end : {StartStation, EndStation}) {
         auto grip = std::make_shared<StructureEndGrip>(tool, tool->localEditCS(), m_controller, end, classType);
@@ -73,19 +71,12 @@ void StructureEndsGizmo::addTicks()
     // still shows short ticks.
     const double half = std::max(bridge->width() / 2.0, kMinTickHalfLengthM);
     auto graph = std::make_shared<SceneGraph>();
+    const StructureLine line(bridge);
     for (const double station : stations) {
-        // The road's direction there: a step on, or back at its end.
-        Vec3d at, ahead, along;
-        if (!road->centrelinePoint(station, at))
+        Vec3d at, left;
+        if (!road->centrelinePoint(station, at) || !line.leftAt(station - line.startStation(), left))
             continue;
-        if (road->centrelinePoint(station + kTickDirectionStepM, ahead))
-            along = ahead - at;
-        else if (road->centrelinePoint(station - kTickDirectionStepM, ahead))
-            along = at - ahead;
-        const double length = std::hypot(along.x, along.y);
-        if (!(length > 0.0))
-            continue;
-        const Vec3d across(-along.y / length * half, along.x / length * half, 0.0);
+        const Vec3d across = left * half;
         const Vec3d lifted = at + Vec3d(0.0, 0.0, kTickLiftM);
         graph->addShape(SimpleShapes::CreateCylinder(Vec3f(worldToLocal(lifted - across)),
                                                      Vec3f(worldToLocal(lifted + across)), kTickRadiusM,
@@ -95,16 +86,7 @@ void StructureEndsGizmo::addTicks()
         m_ticks = addShape(graph, 0, "ticks");
 }
 
-StructureEndsGizmo::~StructureEndsGizmo()
-{
-    deselect();
-}
-
-void StructureEndsGizmo::deselect()
-{
-    if (const auto grip = std::exchange(m_selected, nullptr))
-        grip->SetSelected(false);
-}
+StructureEndsGizmo::~StructureEndsGizmo() = default;
 
 bool StructureEndsGizmo::addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& structure, ClassType type)
 {
@@ -125,54 +107,11 @@ bool StructureEndsGizmo::addTo(EditTool* tool, KvonDocument* document, const Cla
     return true;
 }
 
-bool StructureEndsGizmo::OnMouseButtonDown(const MouseEvent& event)
+bool StructureEndsGizmo::pressed(const std::shared_ptr<CFGripGizmoBase>&)
 {
-    ObjectInfo picked;
-    if (event.button == Qt::LeftButton && hitTest(Vec2f(event.x, event.y), -1, picked))
-        m_active = m_grips.findHitGrip(picked);
-    if (m_selected != m_active)
-        deselect();
-    if (!m_active)
-        return false;
     m_savedStart = m_controller->getStartStation();
     m_savedEnd = m_controller->getEndStation();
-    m_selected = m_active;
-    m_active->SetSelected(true);
-    return m_active->OnMouseButtonDown(event);
-}
-
-bool StructureEndsGizmo::OnMousePosition(const MouseEvent& event)
-{
-    if (!m_active || !m_active->OnMousePosition(event))
-        return false;
-    m_grips.updateScaling(event.x, event.y, 0.0, this);
     return true;
-}
-
-bool StructureEndsGizmo::OnMouseButtonUp(const MouseEvent& event)
-{
-    if (!m_active)
-        return false;
-    const std::shared_ptr<CFGripGizmoBase> grip = std::exchange(m_active, nullptr);
-    // A click keeps the grip selected, with its bar; a drag is saved.
-    if (grip->OnMouseButtonUp(event)) {
-        deselect();
-        commitMove();
-    }
-    return true;
-}
-
-bool StructureEndsGizmo::KeyTest(int key)
-{
-    if (key == Qt::Key_Escape && m_active) {
-        m_active.reset();
-        deselect();
-        putBack();
-        return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_selected && !m_active)
-        return m_selected->KeyTest(key);
-    return false;
 }
 
 bool StructureEndsGizmo::takeTypedStation(StructureParameterType end, double station)
@@ -186,13 +125,6 @@ bool StructureEndsGizmo::takeTypedStation(StructureParameterType end, double sta
     const bool taken = m_controller->isComplete();
     commitMove();
     return taken;
-}
-
-bool StructureEndsGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
-{
-    if (!IsDone())
-        m_grips.updateScaling(mouseX, mouseY, time, this);
-    return Gizmo3D::onGizmoUpdate(mouseX, mouseY, time);
 }
 
 void StructureEndsGizmo::putBack()

@@ -10,13 +10,9 @@
 // spans fall while moving an end. Main thread only.
 
 #include "StructureEndGrip.h"
-
-#include <Framework/Tools/DrawTools/GripGizmos.h>
+#include "StructureGripsGizmo.h"
 
 #include <Oriv_Data/ClassTypes.h>
-#include <Oriv_VisAPI/Gizmo3D.h>
-
-#include <QPointer>
 
 #include <memory>
 
@@ -25,7 +21,7 @@ namespace kvon {
 class EditTool;
 class KvonDocument;
 
-class StructureEndsGizmo : public Gizmo3D {
+class StructureEndsGizmo : public StructureGripsGizmo {
 public:
     StructureEndsGizmo(EditTool* tool, KvonDocument* document,
                        std::shared_ptr<StructureStationEditorController> controller, short classType);
@@ -35,28 +31,19 @@ public:
     // structure or its road cannot be read.
     static bool addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& structure, ClassType type);
 
-    bool OnMouseButtonDown(const MouseEvent& event) override;
-    bool OnMousePosition(const MouseEvent& event) override;
-    bool OnMouseButtonUp(const MouseEvent& event) override;
-    bool KeyTest(int key) override;
-    bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
-
     const GripGizmos& grips() const { return m_grips; }
     // The ticks' shape id; -1 when the structure has no piers or abutments.
     int ticksShape() const { return m_ticks; }
 
 private:
-    void putBack();
+    bool pressed(const std::shared_ptr<CFGripGizmoBase>& grip) override;
+    void released(const std::shared_ptr<CFGripGizmoBase>&) override { commitMove(); }
+    void putBack() override;
     void commitMove();
     bool takeTypedStation(StructureParameterType end, double station);
-    void deselect();
     void addTicks();
 
-    EditTool* m_tool;
-    QPointer<KvonDocument> m_document;
     std::shared_ptr<StructureStationEditorController> m_controller;
-    GripGizmos m_grips;
-    std::shared_ptr<CFGripGizmoBase> m_active, m_selected;
     double m_savedStart = 0.0, m_savedEnd = 0.0;
     int m_ticks = -1;
 };

@@ -573,22 +573,36 @@ bool BridgeServicesImpl::recordUndoStep(const std::wstring& text, const Structur
     return document->UndoCheckpoint(QString::fromStdWString(text), UndoType_Default);
 }
 
-bool BridgeServicesImpl::selectAndZoomTo(const ClassFeatureID& feature) const
+namespace {
+
+// Not inside the caller's own change: the selection rebuilds the panel.
+bool bridgeServicesSelectLater(const ClassFeatureID& feature, bool zoom)
 {
     KvonApplication* app = KvonApplication::Instance();
     if (!feature.isValid() || !app || !app->ActiveDocument())
         return false;
-    // Not inside the panel's own change: the selection rebuilds the panel.
-    MainThread::InvokeAsync([feature] {
+    MainThread::InvokeAsync([feature, zoom] {
         KvonApplication* application = KvonApplication::Instance();
         KvonDocument* document = application ? application->ActiveDocument() : nullptr;
         if (!document)
             return;
         document->GetSelectionSet()->combineFeature(0, feature.classID, feature.featureID);
-        if (KvonView* view = application->ActiveDocumentView())
+        if (KvonView* view = zoom ? application->ActiveDocumentView() : nullptr)
             view->ZoomToSelection();
     });
     return true;
+}
+
+} // namespace
+
+bool BridgeServicesImpl::selectAndZoomTo(const ClassFeatureID& feature) const
+{
+    return bridgeServicesSelectLater(feature, true);
+}
+
+bool BridgeServicesImpl::selectFeature(const ClassFeatureID& feature) const
+{
+    return bridgeServicesSelectLater(feature, false);
 }
 
 std::vector<ClassFeatureID> BridgeServicesImpl::selectedFeatures() const

@@ -81,6 +81,7 @@ public:
     // The active document's step; the area is generated anew for each class.
     bool recordUndoStep(const std::wstring& text, const StructureEdits& edits) const override;
     bool selectAndZoomTo(const ClassFeatureID& feature) const override;
+    bool selectFeature(const ClassFeatureID& feature) const override;
     std::vector<ClassFeatureID> selectedFeatures() const override;
     signals::connection connectSelectionChanged(std::function<void(bool)> callback) const override;
 

@@ -294,9 +294,7 @@ TEST(BridgeModelAccess, PiersAndAbutmentsGiveTheirPlacesAndThePiersKeepTheirCont
 TEST(BridgeModelAccess, ATunnelIsRenamedByItsUpdateAndNamesTheClassesItTouches)
 {
     TextbookBridgeModel m;
-    ASSERT_TRUE(m.longRoad);
-    LogicLayer::UpdateManager::StartStateInfo state;
-    const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(m.longRoad, 10.0, 50.0, state);
+    const auto tunnel = m.addTunnel();
     ASSERT_TRUE(tunnel);
     const ClassFeatureID id = tunnel->id();
     ASSERT_TRUE(tunnel->setName(L"Hill Tunnel"));

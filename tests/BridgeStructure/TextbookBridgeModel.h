@@ -16,6 +16,7 @@
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include "common/BridgeServicesStub.h"
@@ -98,6 +99,13 @@ struct TextbookBridgeModel : oriv::test::BridgeStructuresModel {
     {
         longRoad->getDesignGeometry()->getConstraintManager()->vertical() =
             DesignGeom::VProfile({{0, z, 0}, {Length, z, 0}});
+    }
+    // A tunnel on the road between two stations, as the tunnel creator saves
+    // one; null without the road.
+    std::shared_ptr<ModelCore::ITunnelModel> addTunnel(double start = 10.0, double end = 50.0)
+    {
+        LogicLayer::UpdateManager::StartStateInfo state;
+        return longRoad ? LogicLayer::UpdateManager::createTunnelAndSave(longRoad, start, end, state) : nullptr;
     }
     // The bridge as the model holds it now.
     std::shared_ptr<ModelCore::IBridgeModel> current() const

@@ -19,7 +19,9 @@
 # undone again; a slice's own grip dragged moves it, off its girder snaps
 # back, a place typed in its bar from the girder's end moves it too; the
 # first pier's foundation dragged 3 m by its grip, undone;
-# the clearance envelope shows under the span with "Show clearance" on. The
+# the clearance envelope shows under the span with "Show clearance" on; a
+# girder group's spacing typed in the view and undone shows in its panel as
+# it was, and a spacing of 0 keeps its grip, dragged open again. The
 # script checks the plug-in's notes and its screenshot.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   bridge_layout_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -32,7 +34,7 @@ e2e_window_manager
 MODEL="Sample Village"
 E2E_TIMEOUT=280 e2e_run BRIDGELAYOUT "did not finish the bridge layout flow"
 grep -E '^(pier|stretch|stations|menu|bridge|deck|standing|end|undone|dragged|moved|refused|typed|clicked|first|ticks|volumes|girder|slice|foundation|envelope|clearance|abutment|turned) ' "$OUT/status.txt"
-for note in 'stretch shown at ' "typed slice at 10.000 m undo 'Undo: Edit slices'" "typed slice from the end kind 16 value 5.000 undo 'Undo: Edit slices'" 'pier outline green ' 'pier outline red ' "slice moved to " "refused slice drag rows kept yes undo 'Undo: Edit slices'" 'girder spacing 3.00 [0-9.]* drawn 3.00 ' 'girder spacing undone ' 'dragged girder spacing ' 'abutment skew ' "typed abutment skew 10.0 undo 'Undo: Edit abutment'" "slice removed undo 'Undo: Edit slices'" "slice here kind " 'envelope shown ' 'envelope hidden 0 pixels' 'moved foundation offset ' "slice added kind 0x10000000 value 25.00 slices 1 undo 'Undo: Edit slices'" "typed pier offset 50.000 undo 'Undo: Edit pier'" 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'standing 2 of 2' 'end standing 1 of 1' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
+for note in 'stretch shown at ' "typed slice at 10.000 m undo 'Undo: Edit slices'" "typed slice from the end kind 16 value 5.000 undo 'Undo: Edit slices'" 'pier outline green ' 'pier outline red ' "slice moved to " "refused slice drag rows kept yes undo 'Undo: Edit slices'" 'girder spacing 3.00 [0-9.]* drawn 3.00 ' 'girder spacing undone ' 'panel start spacing undone ' 'girders meet 0.00 apart' 'dragged spacing from 0 to ' 'dragged girder spacing ' 'abutment skew ' "typed abutment skew 10.0 undo 'Undo: Edit abutment'" "slice removed undo 'Undo: Edit slices'" "slice here kind " 'envelope shown ' 'envelope hidden 0 pixels' 'moved foundation offset ' "slice added kind 0x10000000 value 25.00 slices 1 undo 'Undo: Edit slices'" "typed pier offset 50.000 undo 'Undo: Edit pier'" 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'standing 2 of 2' 'end standing 1 of 1' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 # Dragged, then typed.

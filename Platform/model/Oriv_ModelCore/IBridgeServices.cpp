@@ -95,6 +95,11 @@ bool IBridgeServices::selectAndZoomTo(const ClassFeatureID& /*feature*/) const
     return false;
 }
 
+bool IBridgeServices::selectFeature(const ClassFeatureID& /*feature*/) const
+{
+    return false;
+}
+
 std::vector<ClassFeatureID> IBridgeServices::selectedFeatures() const
 {
     return {};

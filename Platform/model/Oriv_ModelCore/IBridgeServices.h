@@ -129,6 +129,10 @@ public:
     // view (in a later turn of the main thread); false for no feature or
     // without a model.
     virtual bool selectAndZoomTo(const ClassFeatureID& feature) const;
+    // Selects the feature alone in the active model (in a later turn of the
+    // main thread), the view left where it is; false for no feature or
+    // without a model. The default selects nothing.
+    virtual bool selectFeature(const ClassFeatureID& feature) const;
     // The active model's selection, and a call on each change of it (true)
     // or of the model itself (false: an undo, redo or another edit). The
     // defaults have no selection.

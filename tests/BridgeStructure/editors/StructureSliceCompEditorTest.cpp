@@ -298,9 +298,7 @@ TEST(StructureSliceCompEditor, APartWithoutSlicesOrLengthRefusesEverything)
 TEST(StructureSliceCompEditor, ATunnelSegmentKeepsItsSlicesInItsOwnKinds)
 {
     TextbookBridgeModel m;
-    ASSERT_TRUE(m.longRoad);
-    LogicLayer::UpdateManager::StartStateInfo state;
-    const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(m.longRoad, 10.0, 50.0, state);
+    const auto tunnel = m.addTunnel();
     ASSERT_TRUE(tunnel);
     ASSERT_EQ(tunnel->segments().size(), 1u);
     const ClassFeatureID segment = tunnel->segments().front()->id();
@@ -362,9 +360,8 @@ TEST(StructureSliceCompEditor, ATunnelSegmentKeepsItsSlicesInItsOwnKinds)
 TEST(StructureSliceCompEditor, ASlicesGripWalksTheLineOfItsBridgeOrTunnel)
 {
     TextbookBridgeModel m;
-    ASSERT_TRUE(m.longRoad && m.current());
-    LogicLayer::UpdateManager::StartStateInfo state;
-    const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(m.longRoad, 10.0, 50.0, state);
+    ASSERT_TRUE(m.current());
+    const auto tunnel = m.addTunnel();
     ASSERT_TRUE(tunnel);
     ASSERT_EQ(tunnel->segments().size(), 1u);
     const auto segment = tunnel->segments().front();
@@ -375,6 +372,10 @@ TEST(StructureSliceCompEditor, ASlicesGripWalksTheLineOfItsBridgeOrTunnel)
         double start, length;
     } lines[] = {{"bridge", m.current(), m.current()->startStation(), m.current()->length()},
                  {"tunnel", tunnel, 10.0, 40.0}};
+    // The straight road's unit direction in plan.
+    Vec3d first, last;
+    ASSERT_TRUE(m.longRoad->centrelinePoint(0.0, first) && m.longRoad->centrelinePoint(TextbookBridgeModel::Length, last));
+    const Vec3d ahead = Vec3d(last.x - first.x, last.y - first.y, 0.0).normalized();
     for (const auto& c : lines) {
         SCOPED_TRACE(c.name);
         const StructureLine line(c.structure);
@@ -390,6 +391,13 @@ TEST(StructureSliceCompEditor, ASlicesGripWalksTheLineOfItsBridgeOrTunnel)
             double back = -1.0;
             ASSERT_TRUE(line.offsetAt(expected, back)) << along;
             EXPECT_NEAR(back, along, 1e-3);
+            // Its left in plan, from a step on (back at the road's end, where
+            // the bridge ends).
+            Vec3d left;
+            ASSERT_TRUE(line.leftAt(along, left)) << along;
+            EXPECT_NEAR(left.x, -ahead.y, 1e-6) << along;
+            EXPECT_NEAR(left.y, ahead.x, 1e-6) << along;
+            EXPECT_EQ(left.z, 0.0);
         }
         // Dragged past an end, the grip stays on the structure.
         Vec3d end, before;
@@ -400,6 +408,7 @@ TEST(StructureSliceCompEditor, ASlicesGripWalksTheLineOfItsBridgeOrTunnel)
         ASSERT_TRUE(line.offsetAt(beyond, clamped));
         EXPECT_NEAR(clamped, c.length, 1e-3);
         EXPECT_FALSE(line.pointAt(double(NAN), beyond));
+        EXPECT_FALSE(line.leftAt(double(NAN), beyond));
     }
     // Neither a road nor a tunnel's part is a line to walk.
     const std::shared_ptr<mc::IFeature> others[] = {m.longRoad, segment, nullptr};

@@ -292,9 +292,7 @@ TEST(ComponentAttributesViewModel, ATunnelSegmentTakesATunnelSizeAndItsStyleThro
         height = zHi - zLo;
         return std::isfinite(across);
     };
-    ASSERT_TRUE(m.longRoad);
-    LogicLayer::UpdateManager::StartStateInfo state;
-    const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(m.longRoad, 10, 50, state);
+    const auto tunnel = m.addTunnel();
     ASSERT_TRUE(tunnel);
     const auto segment = std::dynamic_pointer_cast<mc::IStructurePart>(tunnel->segments().at(0));
     ASSERT_TRUE(segment);

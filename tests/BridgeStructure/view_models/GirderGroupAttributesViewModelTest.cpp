@@ -10,6 +10,8 @@
 #include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 
 #include <gtest/gtest.h>
@@ -188,6 +190,41 @@ TEST(GirderGroupAttributesViewModel, APanelFollowsItsGroupLaidOutElsewhere)
     for (const char* name : {VM::StartLateralSpacingName, VM::EndLateralSpacingName, VM::GirderSpacingName})
         EXPECT_NEAR(panel.getPropertyValue(name).asDouble(0), 4.0, 1e-9) << name;
     EXPECT_NEAR(panel.getPropertyValue(VM::LengthName).asDouble(0), 35.0, 1e-6);
+}
+
+// An undo takes the new layout back and the document empties the cache: the
+// panel's group row is gone, and the panel finds the group of its span
+// restored, with the values from before the edit.
+TEST(GirderGroupAttributesViewModel, APanelFindsItsSpansGroupAgainAfterAnUndo)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    ASSERT_TRUE(m.db->CommitChanges("New bridge", 0));
+    const ClassFeatureID before = m.current()->girderGroups()[1]->id();
+    VM panel(m.ctx, before, "Girder Group");
+    VM writer(m.ctx, before, std::string());
+    ASSERT_TRUE(writer.setPropertyValue(VM::EndLateralSpacingName, Dom(2.5)));
+    ASSERT_TRUE(m.db->CommitChanges("Edit girder group", 0));
+    panel.refreshFromModel();
+    ASSERT_NE(panel.activeFeature(), before);
+    EXPECT_NEAR(panel.getPropertyValue(VM::EndLateralSpacingName).asDouble(0), 2.5, 1e-9);
+
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    mc::CacheManager::Instance()->clearCache(m.ctx);
+    ASSERT_EQ(panel.featureModel(), nullptr);
+    EXPECT_TRUE(panel.followLaidOutFeature());
+    EXPECT_EQ(panel.activeFeature(), before);
+    panel.refreshFromModel();
+    for (const char* name : {VM::StartLateralSpacingName, VM::EndLateralSpacingName, VM::GirderSpacingName})
+        EXPECT_NEAR(panel.getPropertyValue(name).asDouble(0), 4.0, 1e-9) << name;
+
+    // With its bridge gone as well, nothing stands in its place.
+    VM orphan(m.ctx, before, "Girder Group");
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    mc::CacheManager::Instance()->clearCache(m.ctx);
+    EXPECT_FALSE(orphan.followLaidOutFeature());
+    EXPECT_EQ(orphan.featureModel(), nullptr);
 }
 
 } // namespace girdergroupattributesviewmodeltest

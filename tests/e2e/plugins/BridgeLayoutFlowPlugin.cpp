@@ -652,8 +652,8 @@ bool layoutDragRefused()
     return true;
 }
 
-// A value typed in the selected grip's bar (its one edit), Return.
-bool layoutTypeInBar(const char* what, double value)
+// The shown mini tool bar of one edit (of that title, when given).
+kvon::MiniToolBar* layoutShownBar(const char* title = nullptr)
 {
     kvon::MiniToolBar* bar = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -661,9 +661,17 @@ bool layoutTypeInBar(const char* what, double value)
         if (auto* self = qobject_cast<kvon::MiniToolBar*>(top))
             bars.append(self);
         for (kvon::MiniToolBar* candidate : bars)
-            if (candidate->isVisible() && candidate->edits().size() == 1)
+            if ((!title || candidate->title() == QLatin1String(title)) && candidate->isVisible()
+                && candidate->edits().size() == 1)
                 bar = candidate;
     }
+    return bar;
+}
+
+// A value typed in the selected grip's bar (its one edit), Return.
+bool layoutTypeInBar(const char* what, double value)
+{
+    kvon::MiniToolBar* bar = layoutShownBar();
     if (!bar)
         return false;
     kvon::MiniToolBarEdit* edit = bar->edits()[0];
@@ -1771,28 +1779,22 @@ std::vector<Step> layoutSteps()
                          layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {group->id()});
                          return true;
                      }});
-    steps.push_back({QStringLiteral("type a girder spacing"), [] {
-                         // The start dimension's bar, as a user clicks into it.
-                         kvon::MiniToolBar* bar = nullptr;
-                         for (QWidget* top : QApplication::topLevelWidgets()) {
-                             QList<kvon::MiniToolBar*> bars = top->findChildren<kvon::MiniToolBar*>();
-                             if (auto* self = qobject_cast<kvon::MiniToolBar*>(top))
-                                 bars.append(self);
-                             for (kvon::MiniToolBar* candidate : bars)
-                                 if (candidate->title() == QLatin1String("StartLateralSpacing") && candidate->isVisible()
-                                     && candidate->edits().size() == 1)
-                                     bar = candidate;
-                         }
-                         if (!bar)
-                             return false;
-                         kvon::MiniToolBarEdit* edit = bar->edits()[0];
-                         edit->setFocus(Qt::MouseFocusReason);
-                         edit->selectAll();
-                         QTest::keyClicks(edit, QStringLiteral("3"));
-                         QTest::keyClick(edit, Qt::Key_Return);
-                         layoutFlow().note(QStringLiteral("typed girder spacing 3 over %1").arg(edit->text()));
-                         return true;
-                     }});
+    // A spacing dimension's bar, as a user clicks into it and types.
+    const auto typeSpacing = [](const char* bar, const char* text) {
+        return oriv::e2e::Step{QStringLiteral("type a girder spacing %1 %2").arg(QString::fromUtf8(bar), QString::fromUtf8(text)), [bar, text] {
+                                   kvon::MiniToolBar* found = layoutShownBar(bar);
+                                   if (!found)
+                                       return false;
+                                   kvon::MiniToolBarEdit* edit = found->edits()[0];
+                                   edit->setFocus(Qt::MouseFocusReason);
+                                   edit->selectAll();
+                                   QTest::keyClicks(edit, QString::fromUtf8(text));
+                                   QTest::keyClick(edit, Qt::Key_Return);
+                                   layoutFlow().note(QStringLiteral("typed girder spacing %1 over %2").arg(QString::fromUtf8(text), edit->text()));
+                                   return true;
+                               }};
+    };
+    steps.push_back(typeSpacing("StartLateralSpacing", "3"));
     steps.push_back({QStringLiteral("the span spaced"), [] {
                          const auto group = layoutFirstGroup();
                          if (!group || oriv::e2e::undoText() != QLatin1String("Undo: Edit girder group")
@@ -1832,14 +1834,29 @@ std::vector<Step> layoutSteps()
                          layoutFlow().note(QStringLiteral("girder spacing undone %1").arg(kept.first, 0, 'f', 2));
                          return true;
                      }});
-    // Its end grip dragged 5 m wider across the bridge: another step.
-    steps.push_back({QStringLiteral("select the first girder group again"), [] {
-                         const auto group = layoutFirstGroup();
-                         if (!group)
+    steps.push_back({QStringLiteral("the panel shows the undone group"), [] {
+                         const auto kept = layoutState().spacings;
+                         auto* row = oriv::e2e::stackRow(QStringLiteral("Start lateral spacing (m)"));
+                         bool ok = false;
+                         const double shown = row ? row->valueEditor()->text().toDouble(&ok) : 0.0;
+                         if (!ok || std::abs(shown - kept.first) > 0.005)
                              return false;
-                         layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {group->id()});
+                         layoutFlow().note(QStringLiteral("panel start spacing undone %1").arg(shown, 0, 'f', 2));
                          return true;
                      }});
+    // The first span's group selected as a user clicks it: its spacing grips.
+    const auto selectFirstGroup = [](const char* when) {
+        return oriv::e2e::Step{QStringLiteral("select the first girder group %1").arg(QString::fromUtf8(when)), [] {
+                                   const auto group = layoutFirstGroup();
+                                   if (!group)
+                                       return false;
+                                   layoutDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace,
+                                                                                   {group->id()});
+                                   return true;
+                               }};
+    };
+    // Its end grip dragged 5 m wider across the bridge: another step.
+    steps.push_back(selectFirstGroup("again"));
     steps.push_back({QStringLiteral("drag the end spacing grip"), [] {
                          const auto group = layoutFirstGroup();
                          const auto girders = group ? group->girders() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirder>>();
@@ -1869,6 +1886,51 @@ std::vector<Step> layoutSteps()
                      }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the drag undone"), [] {
+                         const auto group = layoutFirstGroup();
+                         const auto kept = layoutState().spacings;
+                         return group && group->startLateralSpacing() == kept.first && group->endLateralSpacing() == kept.second;
+                     }});
+    // Girders that meet (start spacing 0) keep their grip, dragged apart
+    // again to the right of the deck.
+    steps.push_back(selectFirstGroup("once more"));
+    steps.push_back(typeSpacing("StartLateralSpacing", "0"));
+    steps.push_back({QStringLiteral("the girders meet at the start"), [] {
+                         const auto group = layoutFirstGroup();
+                         if (!group || oriv::e2e::undoText() != QLatin1String("Undo: Edit girder group")
+                             || group->startLateralSpacing() != 0.0)
+                             return false;
+                         const auto girders = group->girders();
+                         const Vec3d a = girders.at(0)->points().front(), b = girders.at(1)->points().front();
+                         layoutFlow().note(QStringLiteral("girders meet %1 apart").arg(std::hypot(a.x - b.x, a.y - b.y), 0, 'f', 2));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("drag the start spacing grip from 0"), [] {
+                         const auto group = layoutFirstGroup();
+                         const auto girders = group ? group->girders() : std::vector<std::shared_ptr<kvon::ModelCore::IBridgeGirder>>();
+                         const std::vector<Vec3d> ends = group ? group->points() : std::vector<Vec3d>();
+                         if (girders.size() < 2 || ends.size() < 2)
+                             return false;
+                         const Vec3d a = girders[1]->points().front();
+                         // To the right of the road's direction over the span.
+                         const double along = std::hypot(ends.back().x - ends.front().x, ends.back().y - ends.front().y);
+                         const Vec3d right((ends.back().y - ends.front().y) / along, -(ends.back().x - ends.front().x) / along, 0.0);
+                         if (!layoutGripAt(layoutScreen(a)))
+                             return false;
+                         layoutDragScreen(layoutScreen(a), layoutScreen(a + right * 4.0));
+                         layoutFlow().note(QStringLiteral("dragged the start spacing grip 4 m from 0"));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the girders apart again"), [] {
+                         const auto group = layoutFirstGroup();
+                         if (!group || !(group->startLateralSpacing() > 0.0))
+                             return false;
+                         layoutFlow().note(QStringLiteral("dragged spacing from 0 to %1").arg(group->startLateralSpacing(), 0, 'f', 2));
+                         return std::abs(group->startLateralSpacing() - 4.0) <= 1.5
+                                || layoutFail(QStringLiteral("the spacing grip at 0 did not open the span's start by 4 m"));
+                     }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the spacings as they were"), [] {
                          const auto group = layoutFirstGroup();
                          const auto kept = layoutState().spacings;
                          return group && group->startLateralSpacing() == kept.first && group->endLateralSpacing() == kept.second;

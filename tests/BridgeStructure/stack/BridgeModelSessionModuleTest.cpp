@@ -1,0 +1,126 @@
+// The bridge session module over the hand-worked bridge and a real stack: a
+// girder group shown in the stack, its span laid out anew by a spacing and
+// the layout undone (the group's row back, the cache emptied, the new row
+// gone): the module shows the restored group with its old values and asks
+// for it to be selected in place of the one gone.
+
+#include "../TextbookBridgeModel.h"
+#include "UIPlatform/API/impl/Stack/StackTestSupport.h"
+
+#include <BridgeStructure/stack/BridgeModelSessionModule.h>
+#include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <UIPlatform/API/impl/Stack/StackFeature.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace bridgemodelsessionmoduletest {
+
+using namespace kvon;
+namespace mc = kvon::ModelCore;
+using bridge_textbook_test::TextbookBridgeModel;
+using VM = BridgeViewModels::GirderGroupAttributesViewModel;
+
+// The application's selection, as the module hears of it.
+struct SessionSelection : oriv::test::BridgeServicesStub {
+    std::vector<ClassFeatureID> selection;
+    mutable std::vector<ClassFeatureID> selectedLater;
+    mutable signals::signal<void(bool)> changed;
+
+    std::vector<ClassFeatureID> selectedFeatures() const override { return selection; }
+    signals::connection connectSelectionChanged(std::function<void(bool)> callback) const override
+    {
+        return changed.connect(std::move(callback));
+    }
+    bool selectFeature(const ClassFeatureID& feature) const override
+    {
+        selectedLater.push_back(feature);
+        return true;
+    }
+};
+
+// The open model as the application's model-core service gives it.
+struct OpenModel : oriv::test::ModelCoreServicesStub {
+    Database* db = nullptr;
+    int64_t ctx = 0;
+    std::wstring resources;
+
+    std::wstring resourceDataPath() const override { return resources; }
+    Database* activeDatabase() const override { return db; }
+    int64_t modelContext() const override { return ctx; }
+};
+
+class BridgeModelSessionModuleTest : public oriv::test::stack::StackFixture {
+protected:
+    void TearDown() override
+    {
+        StackFeature::SetFeatureEnabled(false);
+        if (uiplatform::service::UIPlatform::IsInitialized() && StackFeature::Get())
+            uiplatform::service::UIPlatform::Instance().unregisterFeature(StackFeature::FEATURE_NAME);
+        DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeServices));
+        StackFixture::TearDown();
+    }
+};
+
+TEST_F(BridgeModelSessionModuleTest, AGroupLaidOutAnewAndUndoneIsShownAndSelectedAgain)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    ASSERT_TRUE(m.db->CommitChanges("New bridge", 0));
+    auto model = std::make_shared<OpenModel>();
+    model->cacheFolder = m.services->cacheFolder;
+    model->proposal = m.services->proposal;
+    model->db = m.db.get();
+    model->ctx = m.ctx;
+    model->resources = oriv::test::panels::shippedResources() + L"/";
+    DynamicServiceManager::instance().registerService(model, typeid(mc::IModelCoreServices));
+    auto selection = std::make_shared<SessionSelection>();
+    DynamicServiceManager::instance().registerService(selection, typeid(mc::IBridgeServices));
+    StackFeature::SetFeatureEnabled(true);
+    ASSERT_TRUE(uiplatform::service::UIPlatform::Instance().registerFeature(std::make_shared<StackFeature>(root)));
+
+    const ClassFeatureID before = m.current()->girderGroups()[1]->id();
+    selection->selection = {before};
+    BridgeModelSessionModule module;
+    module.onLoad();
+    ASSERT_TRUE(module.shown());
+    EXPECT_EQ(module.shown()->viewModel()->activeFeature(), before);
+
+    // The view's spacing edit: a new row for the span's group, selected.
+    VM writer(m.ctx, before, std::string());
+    ASSERT_TRUE(writer.setPropertyValue(VM::EndLateralSpacingName, Dom(2.5)));
+    ASSERT_TRUE(m.db->CommitChanges("Edit girder group", 0));
+    const ClassFeatureID laid = writer.activeFeature();
+    ASSERT_NE(laid, before);
+    selection->selection = {laid};
+    selection->changed.emit(true, true);
+    ASSERT_TRUE(module.shown());
+    ASSERT_EQ(module.shown()->viewModel()->activeFeature(), laid);
+
+    // Undone, as the document undoes: the cache emptied, the model changed.
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    mc::CacheManager::Instance()->clearCache(m.ctx);
+    selection->changed.emit(true, false);
+    QApplication::processEvents();
+    ASSERT_TRUE(module.shown());
+    const auto& shown = module.shown()->viewModel();
+    EXPECT_EQ(shown->activeFeature(), before);
+    ASSERT_TRUE(shown->featureModel());
+    for (const char* name : {VM::StartLateralSpacingName, VM::EndLateralSpacingName})
+        EXPECT_NEAR(shown->getPropertyValue(name).asDouble(0), 4.0, 1e-9) << name;
+    EXPECT_EQ(selection->selectedLater, std::vector<ClassFeatureID>{before});
+    module.onUnload();
+    DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
+}
+
+} // namespace bridgemodelsessionmoduletest
