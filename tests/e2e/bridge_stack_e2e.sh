@@ -12,7 +12,8 @@
 # moves the deck's first slice from the panel (kept in the bridge extension
 # database under the bridge's new record; undone), types a thickness for the deck's first slice (the slice's own, kept in the
 # bridge extension database; undone) and chooses the deck's catalogue size
-# (the deck laid out 0.25 m thick; undone);
+# (the deck laid out 0.25 m thick; undone: the deck selected again, its
+# panel showing its old thickness);
 # clicks a girder, chooses a larger catalogue size and types a render style
 # in its component card (a step "Edit girder" each, both undone), types its
 # start offset (one undo step "Edit girder") after its quantities are shown, goes to its group through the navigate bar and
@@ -74,6 +75,8 @@ grep -q '^slice thickness undone: ' "$OUT/status.txt" || fail "Undo did not give
 grep -q "^deck size SD-250, 0.25 m thick, 'Undo: Edit deck'" "$OUT/status.txt" \
   || fail "the deck's chosen size was not one step laying the deck out 0.25 m thick"
 grep -q '^deck size undone: ' "$OUT/status.txt" || fail "Undo did not give the deck of the style's size back"
+grep -q '^undone deck selected again, its panel shows ' "$OUT/status.txt" \
+  || fail "after the size's undo the deck was not selected again with its old panel"
 grep -q "^foundation skew refused, the row reads 0, shown 'Enter a skew from -89° to 89°'" "$OUT/status.txt" \
   || fail "the foundation's skew was not refused with its reason"
 grep -q "^foundation -1 m above the ground, its column 1.25 m longer, 'Undo: Edit foundation'" "$OUT/status.txt" \

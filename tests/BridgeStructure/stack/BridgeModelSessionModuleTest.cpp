@@ -62,6 +62,16 @@ struct OpenModel : oriv::test::ModelCoreServicesStub {
     int64_t modelContext() const override { return ctx; }
 };
 
+// Undone, as the document undoes: the cache emptied, the model changed.
+void undo(TextbookBridgeModel& m, SessionSelection& selection)
+{
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    mc::CacheManager::Instance()->clearCache(m.ctx);
+    selection.changed.emit(true, false);
+    QApplication::processEvents();
+}
+
 class BridgeModelSessionModuleTest : public oriv::test::stack::StackFixture {
 protected:
     // The hand-worked bridge as the open model, its selection heard by the
@@ -120,12 +130,7 @@ TEST_F(BridgeModelSessionModuleTest, AGroupLaidOutAnewAndUndoneIsShownAndSelecte
     ASSERT_TRUE(module.shown());
     ASSERT_EQ(module.shown()->viewModel()->activeFeature(), laid);
 
-    // Undone, as the document undoes: the cache emptied, the model changed.
-    DiffStat diff;
-    ASSERT_TRUE(m.db->UndoCommit(diff));
-    mc::CacheManager::Instance()->clearCache(m.ctx);
-    selection->changed.emit(true, false);
-    QApplication::processEvents();
+    undo(m, *selection);
     ASSERT_TRUE(module.shown());
     const auto& shown = module.shown()->viewModel();
     EXPECT_EQ(shown->activeFeature(), before);
@@ -191,11 +196,7 @@ TEST_F(BridgeModelSessionModuleTest, APartLaidOutAnewAndUndoneIsShownAndSelected
         ASSERT_TRUE(module.shown());
         ASSERT_EQ(module.shown()->viewModel()->activeFeature(), now[c.at]->id());
 
-        DiffStat diff;
-        ASSERT_TRUE(m.db->UndoCommit(diff));
-        mc::CacheManager::Instance()->clearCache(m.ctx);
-        selection->changed.emit(true, false);
-        QApplication::processEvents();
+        undo(m, *selection);
         ASSERT_TRUE(module.shown());
         const auto& shown = module.shown()->viewModel();
         EXPECT_EQ(shown->activeFeature(), before);

@@ -761,6 +761,27 @@ bool bsDeckSizeStored()
     return true;
 }
 
+// The size undone, the deck is its old row again: selected again and its
+// Dimensions card shows that row's thickness, not the size's.
+bool bsUndoneDeckShown()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    if (!only.isValid() || view->Db()->GetClassType(only.classID) != kvon::ClassType_Deck)
+        return false;
+    const double stored = oriv::e2e::modelFileValue(bsFile(), "SELECT \"Thickness\" FROM \"Deck\" WHERE \"ID\" = ?",
+                                                    int64_t(only.featureID))
+                              .value_or(NAN);
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    const QString title = stack ? QString::fromStdString(stack->getAssetType()) : QString();
+    const double shown = bsRowNumber("Thickness");
+    if (std::isnan(stored) || title != QLatin1String("Deck") || std::isnan(shown) || std::abs(shown - stored) > 0.0005)
+        return false;
+    if (std::abs(stored - 0.25) < 1e-9)
+        return bsFail(QStringLiteral("the undone deck keeps the size's thickness %1").arg(stored));
+    bsFlow().note(QStringLiteral("undone deck selected again, its panel shows %1 m thick").arg(shown));
+    return true;
+}
 
 // The first pier's footing: its top's centre and its directions along and
 // across the road (it is 3 m long and 10 m across, its column 2 m).
@@ -1254,6 +1275,7 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("the deck's size stored"), &bsDeckSizeStored});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the deck's size undone"), [] { return bsPartsUndone("deck size"); }});
+    steps.push_back({QStringLiteral("the undone deck selected and shown"), &bsUndoneDeckShown});
     // With the deck selected, a click on a girder below its edge selects the girder.
     steps.push_back({QStringLiteral("the first span's girders"), &bsFindGirders});
     steps.push_back({QStringLiteral("click a girder"), &bsGirderClicked});
