@@ -742,9 +742,7 @@ const ClassFeatureID& StructureSliceCompEditorController::commit()
     // Slices moved, added or removed are a new state of the bridge, kept
     // as an edit from its panels keeps one (a tunnel keeps no record).
     if (const auto* bridgePart = dynamic_cast<const mc::IBridgeModelComponent*>(part.get()))
-        if (BridgeViewModels::renewBridgeRecord(*bridgePart))
-            if (const auto bridge = bridgePart->bridgeModel())
-                BridgeViewModels::storeBridgeRecord(m_context, *bridge);
+        BridgeViewModels::renewAndStoreBridgeRecord(m_context, *bridgePart);
     return m_componentId;
 }
 

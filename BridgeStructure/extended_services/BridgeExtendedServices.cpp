@@ -158,10 +158,8 @@ bool BridgeExtendedServices::regenerateVolumes(int64_t modelContext, const Class
     ok = ok && manager.updateVolumes(bridge->guid(), ModelCore::FeatureType_Bridge, bridge->guid(), proposal, record, &whole)
          && manager.updateVolumes(ModelCore::FeatureType_Bridge, bridge->guid(), proposal, record, &whole,
                                   &superstructure, &substructure);
+    // Older records of the bridge stay: an undo goes back to them.
     ok = manager.endUpdateVolumes() && ok;
-    // Older records of the bridge go only once the new ones are in.
-    if (ok)
-        ok = manager.cleanup(ModelCore::CacheManager::DatabaseFromContext(modelContext), bridge->guid(), proposal);
     if (!ok)
         KVON_LOG(Log::Warning, L"The volumes of the bridge " << bridge->guid() << L" could not be stored");
     return ok;

@@ -27,5 +27,13 @@ bool storeBridgeRecord(int64_t modelContext, const mc::IBridgeModel& bridge)
            || services->updateDimensions(modelContext, identifier);
 }
 
+bool renewAndStoreBridgeRecord(int64_t modelContext, const mc::IBridgeModelComponent& part)
+{
+    if (!renewBridgeRecord(part))
+        return false;
+    const auto bridge = part.bridgeModel();
+    return bridge && storeBridgeRecord(modelContext, *bridge);
+}
+
 } // namespace BridgeViewModels
 } // namespace kvon

@@ -4,7 +4,8 @@
 // and menu entries) to keep the extension database right: the bridge takes
 // a new record GUID in the edit's undo step, so what is stored for the old
 // state stays with it (an undo goes back to it), and the values of the new
-// state are stored under the new record.
+// state are stored under the new record. Rows of older records are never
+// removed while the model is edited: an undo may go back to any of them.
 
 #include <cstdint>
 
@@ -22,6 +23,8 @@ bool renewBridgeRecord(const ModelCore::IBridgeModelComponent& part);
 // The parts' dimensions and each slice's values and place under the
 // bridge's current record, unless they are stored already.
 bool storeBridgeRecord(int64_t modelContext, const ModelCore::IBridgeModel& bridge);
+// Both, for an edit whose values are all written when it is committed.
+bool renewAndStoreBridgeRecord(int64_t modelContext, const ModelCore::IBridgeModelComponent& part);
 
 } // namespace BridgeViewModels
 } // namespace kvon

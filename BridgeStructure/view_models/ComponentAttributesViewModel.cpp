@@ -1,6 +1,7 @@
 #include "ComponentAttributesViewModel.h"
 
 #include "BridgeAttributesViewModelBase.h"
+#include "BridgePartPlace.h"
 #include "ComponentDimensionsViewModel.h"
 
 #include <Oriv_Data/ClassTypes.h>
@@ -353,7 +354,7 @@ bool ComponentVM::onPropertyChanged(const Property* property, const Dom& value)
         const ppc::PartSizeDefinition* size = usableSize(id);
         // A size the catalogue cannot give, or the part refuses, leaves the
         // part's size shown: row and previews go back to it.
-        if (!size || !component->setPartSizeId(id)) {
+        if (!size || !component->setPartSizeId(id) || !keepSizeValues(*component, *size)) {
             if (const ppc::PartSizeDefinition* current = usableSize(m_partId))
                 readPreviews(*current);
             m_updating = true;
@@ -405,59 +406,34 @@ void ComponentVM::saveModel(bool reselect)
     reselect ? refreshScreenAndReselect() : createUndoPointOnly();
 }
 
+bool ComponentVM::keepSizeValues(mc::IStructurePart& component, const ppc::PartSizeDefinition& size)
+{
+    // A bridge part takes its size's values from a new layout; a tunnel's
+    // segment, laid out from no catalogue, keeps them to be drawn with.
+    if (m_catalogType != ppc::TunnelSegment)
+        return true;
+    Dom values = Dom::Object();
+    for (const auto& [name, value] : size.GeometryParameters())
+        if (value.isNumber())
+            values[ToUtf8(name)] = value;
+    return component.setDefinitionValue("parametricValues", values);
+}
+
 void ComponentVM::layOutSized()
 {
     const auto component = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(part());
     const auto bridge = component ? component->bridgeModel() : nullptr;
-    const ClassType type = component ? component->classType() : ClassType_Unknown;
     if (!bridge || CatalogTypeOf(*component) == ppc::NoCatalogType)
         return;
     // The size's dimensions come with a new layout of the bridge; its parts
-    // are new rows and the card follows its part to its place (a girder by
-    // span and index, a pier by its order, a footing by its pier's place, an
-    // abutment by its end).
-    const Dom before = component->definition();
-    int pierOrder = -1;
-    if (type == ClassType_Pier) {
-        const auto piers = bridge->piers();
-        for (size_t k = 0; k < piers.size(); ++k)
-            if (piers[k]->id() == component->id())
-                pierOrder = int(k);
-    }
+    // are new rows and the card follows its part to its place.
+    const BridgePartPlace place = BridgePartPlace::of(*component);
     const auto laid = layOutBridgeAgain(m_modelContext, bridge->id());
     if (!laid)
         return;
-    if (type == ClassType_Pier) {
-        const auto piers = laid->piers();
-        if (pierOrder >= 0 && pierOrder < int(piers.size()))
-            m_activeFeature = piers[pierOrder]->id();
-        return;
-    }
-    if (type == ClassType_Deck) {
-        if (const auto deck = laid->deck())
-            m_activeFeature = deck->id();
-        return;
-    }
-    const auto samePlace = [&before](const Dom& now, std::initializer_list<const char*> keys) {
-        for (const char* key : keys)
-            if (now[key].asInt(-1) != before[key].asInt(-2))
-                return false;
-        return true;
-    };
-    const auto follow = [&](const std::vector<std::shared_ptr<mc::IBridgeModelComponent>>& parts,
-                            std::initializer_list<const char*> keys) {
-        for (const auto& made : parts)
-            if (made && samePlace(made->definition(), keys))
-                m_activeFeature = made->id();
-    };
-    if (type == ClassType_PierFoundation)
-        follow(laid->pierFoundations(), {"place"});
-    else if (type == ClassType_Abutment)
-        follow(laid->abutments(), {"end"});
-    else
-        for (const auto& girder : laid->girders())
-            if (samePlace(girder->definition(), {"span", "index"}))
-                m_activeFeature = girder->id();
+    const ClassFeatureID now = place.in(*laid);
+    if (now.isValid())
+        m_activeFeature = now;
 }
 
 void ComponentVM::refreshFromModel()

@@ -133,6 +133,8 @@ private:
     ComponentPartDefinition* activeDefinition();
     void writeIfPresent(const char* name, const Dom& value);
     void request(const char* word);
+    // The size's values a part keeps itself; false when it refuses them.
+    bool keepSizeValues(ModelCore::IStructurePart& component, const ParametricPartCatalog::PartSizeDefinition& size);
     // A part of a new size: the bridge laid out again with it.
     void layOutSized();
 

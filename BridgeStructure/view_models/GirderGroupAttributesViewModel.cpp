@@ -4,7 +4,6 @@
 #include "BridgeValueRules.h"
 
 #include <Oriv_Data/ClassTypes.h>
-#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_Platform/Files/StringUtils.h>
@@ -33,8 +32,6 @@ GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelCont
     const auto model = groupModel();
     if (!model || !model->bridgeModel())
         return; // only the common rows
-    m_bridge = model->bridgeModel()->id();
-    m_span = model->spanIndex();
     const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
     addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
     const auto count = addProperty(NumberGirdersName, Dom(int64_t(model->girderCount())), Property::ReadWrite);
@@ -141,39 +138,10 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
     refreshScreenAndReselect();
 }
 
-// A layout writes a span's group as a new row, whoever laid it out (this
-// panel, the view's spacing dimension, an undo), and the cache may still
-// hold the old one: the group is read from its row, and a group gone (even
-// from the cache, as after an undo) is followed to its span's group.
-bool GirderGroupAttributesViewModel::followLaidOutFeature()
-{
-    auto* cache = mc::CacheManager::Instance();
-    if (const auto group = groupModel()) {
-        const auto bridge = group->bridgeModel();
-        if (!bridge || group->isModified())
-            return true; // unsaved values stay
-        m_bridge = bridge->id();
-        m_span = group->spanIndex();
-        cache->removeFeatureFromCache(m_modelContext, m_activeFeature);
-        if (cache->getFeature(m_modelContext, m_activeFeature))
-            return true;
-    }
-    if (!m_bridge.isValid())
-        return false;
-    cache->removeFeatureFromCache(m_modelContext, m_bridge);
-    const auto now = cache->getFeatureAs<mc::IBridgeModel>(m_modelContext, m_bridge);
-    if (!now)
-        return false;
-    for (const auto& other : now->girderGroups())
-        if (other->spanIndex() == m_span) {
-            m_activeFeature = other->id();
-            return true;
-        }
-    return false;
-}
-
 void GirderGroupAttributesViewModel::refreshFromModel()
 {
+    // The view's spacing dimension lays the span out anew too: the group is
+    // read from its row.
     followLaidOutFeature();
     StructureAttributesViewModelBase::refreshFromModel();
     const auto group = groupModel();

@@ -41,17 +41,12 @@ public:
     std::vector<NavigationEntry> getSiblingsNaviagtion(std::string& selectedKey, std::string& selectedName,
                                                        const std::string& keyPrefix,
                                                        const std::string& titlePrefix) override;
-    // The group of its span, read from its row.
-    bool followLaidOutFeature() override;
 
 private:
     std::string featureName() const;
     void onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
 
     std::string m_typeName;
-    // Where it stands, to be found again once its row went.
-    ClassFeatureID m_bridge;
-    int m_span = -1;
 };
 
 } // namespace BridgeViewModels

@@ -331,7 +331,7 @@ bool SliceViewModel::saveModelInternal(bool commit)
     if (changed && commit)
         changed = sliceVmCommit(*part);
     if (changed && commit)
-        renewBridgeRecord(*part);
+        renewAndStoreBridgeRecord(m_modelContext, *part);
     const std::vector<mc::BridgeSlice> now = slices();
     if (const mc::BridgeSlice* slice = sliceVmFind(now, m_selectedSlice)) {
         m_updating = true;

@@ -1,6 +1,7 @@
 #include "StructureAttributesViewModelBase.h"
 
 #include "BridgeValueRules.h"
+#include <Oriv_ModelCore/IBridgeModel.h>
 
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
@@ -62,6 +63,8 @@ StructureAttributesViewModelBase::StructureAttributesViewModelBase(int64_t model
     const auto cached = cachedFeature();
     for (const auto& [key, which] : kStructureTexts)
         addProperty(key, structureText(cached, which), Property::ReadWrite);
+    if (cached)
+        m_place = BridgePartPlace::of(*cached);
     bindBaseHandlers();
 }
 
@@ -71,6 +74,7 @@ StructureAttributesViewModelBase::StructureAttributesViewModelBase(const Structu
     , m_activeFeature(other.m_activeFeature)
     , m_modelContext(other.m_modelContext)
     , m_pendingValues(other.m_pendingValues)
+    , m_place(other.m_place)
 {
     bindBaseHandlers();
 }
@@ -85,6 +89,7 @@ StructureAttributesViewModelBase& StructureAttributesViewModelBase::operator=(
     m_activeFeature = other.m_activeFeature;
     m_modelContext = other.m_modelContext;
     m_pendingValues = other.m_pendingValues;
+    m_place = other.m_place;
     bindBaseHandlers();
     return *this;
 }
@@ -138,11 +143,43 @@ void StructureAttributesViewModelBase::refuseUnlessNonNegative(const Dom& value,
     }
 }
 
+// A layout writes a bridge's parts as new rows, whoever laid it out (a
+// panel, the view, an undo), and the cache may still hold the old one: the
+// part is read from its row, and a part gone (even from the cache, as after
+// an undo) is followed to the part at its place in its bridge.
+bool StructureAttributesViewModelBase::followLaidOutFeature()
+{
+    auto* cache = ModelCore::CacheManager::Instance();
+    if (const auto part = cachedFeature()) {
+        if (part->isModified())
+            return true; // unsaved values stay
+        const BridgePartPlace place = BridgePartPlace::of(*part);
+        if (!place.isValid())
+            return true; // a whole structure stays itself
+        m_place = place;
+        cache->removeFeatureFromCache(m_modelContext, m_activeFeature);
+        if (cache->getFeature(m_modelContext, m_activeFeature))
+            return true;
+    }
+    if (!m_place.isValid())
+        return false;
+    cache->removeFeatureFromCache(m_modelContext, m_place.bridge);
+    const auto bridge = cache->getFeatureAs<ModelCore::IBridgeModel>(m_modelContext, m_place.bridge);
+    const ClassFeatureID now = bridge ? m_place.in(*bridge) : ClassFeatureID();
+    if (!now.isValid())
+        return false;
+    m_activeFeature = now;
+    return true;
+}
+
 void StructureAttributesViewModelBase::refreshFromModel()
 {
     const auto cached = cachedFeature();
     if (!cached)
         return;
+    const BridgePartPlace place = BridgePartPlace::of(*cached);
+    if (place.isValid())
+        m_place = place;
     m_updating = true;
     for (const auto& [key, which] : kStructureTexts)
         setPropertyValue(key, structureText(cached, which));

@@ -6,6 +6,8 @@
 // screen refreshes and undo points. The view model keeps no pointer to the
 // model: it looks its feature up in the cache at every operation.
 
+#include "BridgePartPlace.h"
+
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
@@ -68,10 +70,10 @@ public:
     virtual std::shared_ptr<ModelCore::IFeature> featureModel() const = 0;
     virtual void saveModel(bool regenerateLengths, bool commitRoad) = 0;
     virtual bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) = 0;
-    // Follows a part whose row went (laid out again by a panel, the view or
-    // an undo) to the row that stands in its place; false when none does.
-    // The default follows nothing.
-    virtual bool followLaidOutFeature() { return false; }
+    // Follows a bridge's part whose row went (laid out again by a panel, the
+    // view or an undo) to the row at its place in its bridge; false when
+    // none stands there (or for a whole structure whose row went).
+    bool followLaidOutFeature();
 
     void refreshScreen();
     void refreshScreenAndReselect();
@@ -108,6 +110,8 @@ protected:
     std::string m_lastRefusal;
 
 private:
+    // Where the shown part last stood in its bridge.
+    BridgePartPlace m_place;
     friend class SliceChooser; // the slice rows of a sliced part's panel
     void bindBaseHandlers();
 };

@@ -54,6 +54,9 @@ QWidget* AnalysisCardNavigationBar::makeTrailForm(QWidget* parent)
     home->setText(QCoreApplication::translate("kvon::AnalysisCardNavigationBar", "Home"));
     home->setToolTip(QCoreApplication::translate("kvon::AnalysisCardNavigationBar", "Show the model explorer"));
     form->findChild<QToolButton*>(QStringLiteral("navCurrent"))->setPopupMode(QToolButton::MenuButtonPopup);
+    // The parent and child choices open their menus from anywhere on them:
+    // their menu arrow is drawn in the corner, which their text must leave free.
+    form->setStyleSheet(QStringLiteral("QToolButton#navParent, QToolButton#navChild { padding-right: 12px; }"));
     layout->addStretch(1);
     return form;
 }

@@ -130,6 +130,10 @@ void ObjectCardHost::showCard(const QString& uid, const QString& title, const QS
         made.window->installEventFilter(this);
         made.window->setStyleSheet(QLatin1String(kObjectCardStyle));
         auto* layout = new QVBoxLayout(made.window);
+        // Texts and trail items arrive after the window is made (a card's
+        // bindings are applied once it shows): the window follows its
+        // contents' size as they change, so nothing is cut.
+        layout->setSizeConstraint(QLayout::SetFixedSize);
         layout->setContentsMargins(8, 6, 8, 8);
         layout->setSpacing(6);
         auto* bar = new QWidget(made.window);
@@ -366,6 +370,11 @@ bool ObjectCardHost::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             event->accept();
             return true;
+        }
+        // A card that grew by itself stays inside the view.
+        if (event->type() == QEvent::Resize) {
+            auto* window = static_cast<QWidget*>(watched);
+            window->move(clamped(window, objectCardPlace(window)));
         }
         return QObject::eventFilter(watched, event);
     }

@@ -9,9 +9,11 @@
 # refuses a negative cap width and stores a larger one as one undo step
 # "Edit pier" that Undo takes back; a click on a pier's footing shows the
 # foundation's panel, a skew refused and a lower footing as one undo step; it
-# types a thickness for the deck's first slice (the slice's own, kept in the
+# moves the deck's first slice from the panel (kept in the bridge extension
+# database under the bridge's new record; undone), types a thickness for the deck's first slice (the slice's own, kept in the
 # bridge extension database; undone) and chooses the deck's catalogue size
-# (the deck laid out 0.25 m thick; undone);
+# (the deck laid out 0.25 m thick; undone: the deck selected again, its
+# panel showing its old thickness);
 # clicks a girder, chooses a larger catalogue size and types a render style
 # in its component card (a step "Edit girder" each, both undone), types its
 # start offset (one undo step "Edit girder") after its quantities are shown, goes to its group through the navigate bar and
@@ -64,14 +66,17 @@ grep -q '^the girder clicked again: its card shows I-Girder 1600' "$OUT/status.t
 grep -q '^girder group stack ' "$OUT/status.txt" || fail "the navigate bar did not lead to the girder's group"
 grep -q '^girder undone: ' "$OUT/status.txt" || fail "Undo did not take the girder's offset back"
 grep -q '^slice 1 shown at ' "$OUT/status.txt" || fail "the deck panel did not show the chosen slice"
-grep -Eq "^slice moved to [0-9.]+ m, 'Undo: Edit deck'" "$OUT/status.txt" || fail "the slice offset was not one step"
-grep -q '^slice undone: ' "$OUT/status.txt" || fail "Undo did not give the deck's slices back"
+grep -Eq "^slice moved to [0-9.]+ m, stored at [0-9.]+ m under a new record, 'Undo: Edit deck'" "$OUT/status.txt" \
+  || fail "the slice offset was not one step kept in the extension database under the bridge's new record"
+grep -q '^slice undone: ' "$OUT/status.txt" || fail "Undo did not give the deck's slices and the bridge's record back"
 grep -Eq "^slice thickness 0.45 in the slice, the deck [0-9.]+, stored .*Thickness.* at [0-9.]+ m, 'Undo: Edit deck'" \
   "$OUT/status.txt" || fail "a slice's thickness was not the slice's own, kept in the extension database"
 grep -q '^slice thickness undone: ' "$OUT/status.txt" || fail "Undo did not give the slice and the bridge's record back"
 grep -q "^deck size SD-250, 0.25 m thick, 'Undo: Edit deck'" "$OUT/status.txt" \
   || fail "the deck's chosen size was not one step laying the deck out 0.25 m thick"
 grep -q '^deck size undone: ' "$OUT/status.txt" || fail "Undo did not give the deck of the style's size back"
+grep -q '^undone deck selected again, its panel shows ' "$OUT/status.txt" \
+  || fail "after the size's undo the deck was not selected again with its old panel"
 grep -q "^foundation skew refused, the row reads 0, shown 'Enter a skew from -89° to 89°'" "$OUT/status.txt" \
   || fail "the foundation's skew was not refused with its reason"
 grep -q "^foundation -1 m above the ground, its column 1.25 m longer, 'Undo: Edit foundation'" "$OUT/status.txt" \

@@ -462,12 +462,13 @@ std::shared_ptr<ModelCore::ITunnelModel> tunnelWithSegments(const std::shared_pt
 {
     Database* db = tunnel ? ModelCore::CacheManager::DatabaseFromContext(tunnel->context()) : nullptr;
     const auto road = tunnel ? tunnel->hostRoadModel() : nullptr;
-    // The segment laid anew keeps the size and render parts chosen for it.
+    // The segment laid anew keeps the size (and the values it is drawn with)
+    // and render parts chosen for it.
     Dom kept = Dom::Object();
     if (tunnel)
         for (const auto& segment : tunnel->segments()) {
             const Dom before = segment->definition();
-            for (const char* key : {ModelCore::BridgePartSizeKey, ModelCore::BridgeRenderPartsKey})
+            for (const char* key : {ModelCore::BridgePartSizeKey, "parametricValues", ModelCore::BridgeRenderPartsKey})
                 if (before.has(key))
                     kept[key] = before[key];
             break;

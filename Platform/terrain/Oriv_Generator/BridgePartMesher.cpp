@@ -2,6 +2,7 @@
 
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Tunnel.h>
 #include <Oriv_Json/Dom.h>
 
 #include <QString>
@@ -235,13 +236,19 @@ Dom bridgeMeshDefinition(const TilePartMesher::Row& row)
     return ok && d.isObject() ? d : Dom::Object();
 }
 
+// The part classes drawn from their own rows: a bridge's and a tunnel's.
+bool bridgeMeshOwnClass(ClassType type)
+{
+    return Bridge::IsComponentClassType(type, true) || Tunnel::IsComponentClassType(type, true);
+}
+
 } // namespace
 
 BridgePartMesher::BridgePartMesher(std::shared_ptr<const TilePartMesher> others) : m_others(std::move(others)) {}
 
 bool BridgePartMesher::drawsClass(ClassType type) const
 {
-    return Bridge::IsComponentClassType(type, true) || (m_others && m_others->drawsClass(type));
+    return bridgeMeshOwnClass(type) || (m_others && m_others->drawsClass(type));
 }
 
 std::vector<std::wstring> BridgePartMesher::numberColumns(ClassType type) const
@@ -250,7 +257,7 @@ std::vector<std::wstring> BridgePartMesher::numberColumns(ClassType type) const
     if (m_others && m_others->drawsClass(type))
         for (const std::wstring& c : m_others->numberColumns(type))
             columns.insert(c);
-    if (Bridge::IsComponentClassType(type, true))
+    if (bridgeMeshOwnClass(type))
         for (const fdo::ColumnDef& c : Bridge::PartColumns(type))
             if (c.Type == fdo::DataType_Double)
                 columns.insert(c.Name);
@@ -263,7 +270,7 @@ std::vector<std::wstring> BridgePartMesher::textColumns(ClassType type) const
     if (m_others && m_others->drawsClass(type))
         for (const std::wstring& c : m_others->textColumns(type))
             columns.insert(c);
-    if (Bridge::IsComponentClassType(type, true)) {
+    if (bridgeMeshOwnClass(type)) {
         columns.insert(CityObject::_ParentGuid());
         columns.insert(L"Definition");
     }
@@ -277,7 +284,7 @@ std::vector<TilePartMesher::Mesh> BridgePartMesher::meshRows(ClassType type, con
     std::vector<size_t> index;
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto parent = rows[i].texts.find(CityObject::_ParentGuid());
-        if (Bridge::IsComponentClassType(type, true) && parent != rows[i].texts.end() && !parent->second.empty()) {
+        if (bridgeMeshOwnClass(type) && parent != rows[i].texts.end() && !parent->second.empty()) {
             out[i] = MeshPart(type, rows[i]);
         } else {
             others.push_back(rows[i]);
@@ -401,6 +408,24 @@ TilePartMesher::Mesh BridgePartMesher::MeshPart(ClassType type, const Row& row)
         const double h = bridgeMeshNumber(row, L"Height", 0.0);
         bridgeMeshBlock(mesh, Vec3d(first.x, first.y, first.z + h), rotation, bridgeMeshNumber(row, L"Depth", 0.0),
                         bridgeMeshNumber(row, L"Width", 0.0), h);
+        break;
+    }
+    // A box tunnel segment at its size along its stretch of road: roof,
+    // floor and two walls; the road runs on the floor.
+    case ClassType_TunnelComponent: {
+        const Dom& values = definition["parametricValues"];
+        const double w = values["Width"].asDouble(0.0), h = values["Height"].asDouble(0.0);
+        const double t = values["WallTh"].asDouble(0.0);
+        if (!(w > 0.0) || !(t > 0.0) || !(h > 2 * t) || !(w > 2 * t) || g.point_count() < 2)
+            break;
+        std::vector<Vec3d> line;
+        for (size_t i = 0; i < g.point_count(); ++i)
+            line.push_back(g.GetPoint(i));
+        const auto frames = bridgeMeshLineFrames(line);
+        bridgeMeshSweep(mesh, frames, bridgeMeshRect(-w / 2, w / 2, h - 2 * t, h - t));
+        bridgeMeshSweep(mesh, frames, bridgeMeshRect(-w / 2, w / 2, -t, 0.0));
+        bridgeMeshSweep(mesh, frames, bridgeMeshRect(-w / 2, -w / 2 + t, 0.0, h - 2 * t));
+        bridgeMeshSweep(mesh, frames, bridgeMeshRect(w / 2 - t, w / 2, 0.0, h - 2 * t));
         break;
     }
     default: break;

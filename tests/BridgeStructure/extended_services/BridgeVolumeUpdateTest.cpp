@@ -1,13 +1,15 @@
 // The extension service's volume update on the hand-worked bridge: each
 // part's volumes in the extension database under the bridge's record GUID,
-// renewed (and the old record cleaned away) when a road edit lays the
-// bridge anew.
+// renewed when a road edit lays the bridge anew, the old record kept for an
+// undo.
 
 #include "../TextbookBridgeModel.h"
 
 #include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
 #include <BridgeStructure/extended_services/BridgePartVolumes.h>
 
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_ModelCore/FeatureIdentifier.h>
 #include <Oriv_ModelCore/IStructureVolumes.h>
 
 #include <gtest/gtest.h>
@@ -78,26 +80,39 @@ TEST(BridgeVolumeUpdate, TheHandWorkedBridgesPartsGetTheirTextbookVolumes)
 }
 
 // A road edit lays the bridge anew: the volume handler stores the new
-// record's volumes and the old record's go.
-TEST(BridgeVolumeUpdate, ARoadEditStoresTheNewRecordsVolumesAndDropsTheOld)
+// record's volumes, and the old record's volumes and dimensions stay, as an
+// undo of the edit goes back to that record.
+TEST(BridgeVolumeUpdate, ARoadEditStoresTheNewRecordsVolumesAndKeepsTheOldForAnUndo)
 {
     TextbookBridgeModel model;
     ASSERT_TRUE(model.bridge) << model.error.toStdString();
     const auto service = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
     ASSERT_TRUE(service && service->regenerateVolumes(model.ctx, model.bridge->id()));
     const auto before = model.current();
+    const mc::FeatureIdentifier identifier(before->id(), before->guid(), model.ctx, std::wstring());
+    ASSERT_TRUE(service->updateDimensions(model.ctx, identifier));
+    ASSERT_TRUE(model.db->CommitChanges("Add bridge", 0));
 
     const auto start = LogicLayer::UpdateManager::StartUpdate(model.longRoad);
     model.setDeckTop(TextbookBridgeModel::DeckTop + 1.0);
     std::set<short> changed;
     ASSERT_TRUE(LogicLayer::UpdateManager::CommitUpdates(model.longRoad, 0, start, changed, nullptr));
+    ASSERT_TRUE(model.db->CommitChanges("Edit road", 0));
 
     const auto after = model.current();
     ASSERT_NE(after->recordGuid(), before->recordGuid());
     const StoredVolumes v = storedVolumes(model, *after);
     ASSERT_TRUE(v.read) << "stored under the new record GUID";
     EXPECT_NEAR(v.pier.castInPlaceConcrete(), M_PI * 15.3 + 60.0, 1e-6) << "the column grew by 1 m";
-    EXPECT_FALSE(storedVolumes(model, *before).read) << "the old record was cleaned away";
+
+    DiffStat diff;
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    const auto undone = model.current();
+    ASSERT_EQ(undone->recordGuid(), before->recordGuid());
+    const StoredVolumes old = storedVolumes(model, *undone);
+    ASSERT_TRUE(old.read) << "the old record's volumes were removed";
+    EXPECT_NEAR(old.pier.castInPlaceConcrete(), M_PI * 14.3 + 60.0, 1e-6);
+    EXPECT_FALSE(service->dimensionsUpdatePending(model.ctx, identifier)) << "the old record's dimensions were removed";
 }
 
 // The section area of the girder family and the solids, including the

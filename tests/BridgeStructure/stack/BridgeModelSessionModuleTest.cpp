@@ -8,6 +8,7 @@
 #include "UIPlatform/API/impl/Stack/StackTestSupport.h"
 
 #include <BridgeStructure/stack/BridgeModelSessionModule.h>
+#include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 
 #include <Oriv_Data/Database.h>
@@ -20,7 +21,9 @@
 #include <QApplication>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bridgemodelsessionmoduletest {
@@ -59,8 +62,39 @@ struct OpenModel : oriv::test::ModelCoreServicesStub {
     int64_t modelContext() const override { return ctx; }
 };
 
+// Undone, as the document undoes: the cache emptied, the model changed.
+void undo(TextbookBridgeModel& m, SessionSelection& selection)
+{
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    mc::CacheManager::Instance()->clearCache(m.ctx);
+    selection.changed.emit(true, false);
+    QApplication::processEvents();
+}
+
 class BridgeModelSessionModuleTest : public oriv::test::stack::StackFixture {
 protected:
+    // The hand-worked bridge as the open model, its selection heard by the
+    // module, and the stack shown.
+    std::shared_ptr<SessionSelection> open(TextbookBridgeModel& m)
+    {
+        auto model = std::make_shared<OpenModel>();
+        model->cacheFolder = m.services->cacheFolder;
+        model->proposal = m.services->proposal;
+        model->db = m.db.get();
+        model->ctx = m.ctx;
+        model->resources = oriv::test::panels::shippedResources() + L"/";
+        DynamicServiceManager::instance().registerService(model, typeid(mc::IModelCoreServices));
+        auto selection = std::make_shared<SessionSelection>();
+        DynamicServiceManager::instance().registerService(selection, typeid(mc::IBridgeServices));
+        StackFeature::SetFeatureEnabled(true);
+        if (!StackFeature::Get()) {
+            EXPECT_TRUE(
+                uiplatform::service::UIPlatform::Instance().registerFeature(std::make_shared<StackFeature>(root)));
+        }
+        return selection;
+    }
+
     void TearDown() override
     {
         StackFeature::SetFeatureEnabled(false);
@@ -76,17 +110,7 @@ TEST_F(BridgeModelSessionModuleTest, AGroupLaidOutAnewAndUndoneIsShownAndSelecte
     TextbookBridgeModel m;
     ASSERT_TRUE(m.bridge);
     ASSERT_TRUE(m.db->CommitChanges("New bridge", 0));
-    auto model = std::make_shared<OpenModel>();
-    model->cacheFolder = m.services->cacheFolder;
-    model->proposal = m.services->proposal;
-    model->db = m.db.get();
-    model->ctx = m.ctx;
-    model->resources = oriv::test::panels::shippedResources() + L"/";
-    DynamicServiceManager::instance().registerService(model, typeid(mc::IModelCoreServices));
-    auto selection = std::make_shared<SessionSelection>();
-    DynamicServiceManager::instance().registerService(selection, typeid(mc::IBridgeServices));
-    StackFeature::SetFeatureEnabled(true);
-    ASSERT_TRUE(uiplatform::service::UIPlatform::Instance().registerFeature(std::make_shared<StackFeature>(root)));
+    const auto selection = open(m);
 
     const ClassFeatureID before = m.current()->girderGroups()[1]->id();
     selection->selection = {before};
@@ -106,12 +130,7 @@ TEST_F(BridgeModelSessionModuleTest, AGroupLaidOutAnewAndUndoneIsShownAndSelecte
     ASSERT_TRUE(module.shown());
     ASSERT_EQ(module.shown()->viewModel()->activeFeature(), laid);
 
-    // Undone, as the document undoes: the cache emptied, the model changed.
-    DiffStat diff;
-    ASSERT_TRUE(m.db->UndoCommit(diff));
-    mc::CacheManager::Instance()->clearCache(m.ctx);
-    selection->changed.emit(true, false);
-    QApplication::processEvents();
+    undo(m, *selection);
     ASSERT_TRUE(module.shown());
     const auto& shown = module.shown()->viewModel();
     EXPECT_EQ(shown->activeFeature(), before);
@@ -121,6 +140,76 @@ TEST_F(BridgeModelSessionModuleTest, AGroupLaidOutAnewAndUndoneIsShownAndSelecte
     EXPECT_EQ(selection->selectedLater, std::vector<ClassFeatureID>{before});
     module.onUnload();
     DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
+}
+
+// Every part a layout writes anew, shown and then laid out again with the
+// bridge (as a size edit does) and the layout undone: the panel shows the
+// part at the same place, restored, with the rows it showed before, and asks
+// for it to be selected in place of the row gone.
+TEST_F(BridgeModelSessionModuleTest, APartLaidOutAnewAndUndoneIsShownAndSelectedAgain)
+{
+    using Parts = std::vector<std::shared_ptr<mc::IBridgeModelComponent>>;
+    const struct {
+        const char* kind;
+        std::function<Parts(const mc::IBridgeModel&)> parts;
+        size_t at;
+    } cases[] = {
+        {"deck", [](const mc::IBridgeModel& b) { return Parts{b.deck()}; }, 0},
+        {"pier", [](const mc::IBridgeModel& b) { return b.piers(); }, 0},
+        {"foundation", [](const mc::IBridgeModel& b) { return b.pierFoundations(); }, 0},
+        {"end abutment", [](const mc::IBridgeModel& b) { return b.abutments(); }, 1},
+        {"girder",
+         [](const mc::IBridgeModel& b) {
+             const auto girders = b.girders();
+             return Parts(girders.begin(), girders.end());
+         },
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TextbookBridgeModel m;
+        ASSERT_TRUE(m.bridge);
+        ASSERT_TRUE(m.db->CommitChanges("New bridge", 0));
+        const auto selection = open(m);
+        const Parts parts = c.parts(*m.current());
+        ASSERT_GT(parts.size(), c.at);
+        ASSERT_TRUE(parts[c.at]);
+        const ClassFeatureID before = parts[c.at]->id();
+        selection->selection = {before};
+        BridgeModelSessionModule module;
+        module.onLoad();
+        ASSERT_TRUE(module.shown());
+        ASSERT_TRUE(module.shown()->viewModel()->featureModel());
+        std::map<std::string, std::string> rows;
+        for (const auto& [name, row] : module.shown()->viewModel()->getProperties())
+            rows[name] = row->getValue().ToJson();
+
+        // Laid out again, the part selected in its new row.
+        const auto laid = BridgeViewModels::layOutBridgeAgain(m.ctx, m.bridge->id());
+        ASSERT_TRUE(laid);
+        ASSERT_TRUE(m.db->CommitChanges("Edit bridge", 0));
+        const Parts now = c.parts(*laid);
+        ASSERT_GT(now.size(), c.at);
+        ASSERT_NE(now[c.at]->id(), before);
+        selection->selection = {now[c.at]->id()};
+        selection->changed.emit(true, true);
+        ASSERT_TRUE(module.shown());
+        ASSERT_EQ(module.shown()->viewModel()->activeFeature(), now[c.at]->id());
+
+        undo(m, *selection);
+        ASSERT_TRUE(module.shown());
+        const auto& shown = module.shown()->viewModel();
+        EXPECT_EQ(shown->activeFeature(), before);
+        ASSERT_TRUE(shown->featureModel());
+        std::map<std::string, std::string> restored;
+        for (const auto& [name, row] : shown->getProperties())
+            restored[name] = row->getValue().ToJson();
+        EXPECT_EQ(restored, rows);
+        EXPECT_EQ(selection->selectedLater, std::vector<ClassFeatureID>{before});
+        module.onUnload();
+        DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
+        DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeServices));
+    }
 }
 
 } // namespace bridgemodelsessionmoduletest

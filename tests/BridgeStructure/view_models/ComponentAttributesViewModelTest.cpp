@@ -14,6 +14,9 @@
 #include <common/BridgeServicesStub.h>
 #include <common/FuzzLoop.h>
 #include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Generator/BridgePartMesher.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Visualization/SceneMesh.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -258,10 +262,36 @@ TEST(ComponentAttributesViewModel, ADeckFootingOrAbutmentSizeIsLaidOutWithIt)
 }
 
 // A tunnel segment's card chooses among the tunnel catalogue's sizes, styles
-// the segment's one sub-part, and both outlive the tunnel laid anew.
+// the segment's one sub-part, and both outlive the tunnel laid anew; the
+// segment is drawn at its size.
 TEST(ComponentAttributesViewModel, ATunnelSegmentTakesATunnelSizeAndItsStyleThroughANewLayout)
 {
     CatalogueBridge m;
+    // The segment as the model's tiles draw it: its width across the road
+    // and its height.
+    const auto drawn = [&m](const mc::IStructurePart& part, double& across, double& height) {
+        TileMeshGenerator generator(m.db.get());
+        generator.setPartMesher(std::make_shared<BridgePartMesher>());
+        double yLo = INFINITY, yHi = -INFINITY, zLo = INFINITY, zHi = -INFINITY;
+        const auto visit = [&](const auto&, const auto&, const SceneMesh& mesh) {
+            for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                const ObjectInfo object = mesh.triangleObject(t);
+                if (object.classID() != part.id().classID || object.featureID() != part.id().featureID)
+                    continue;
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3d p = mesh.position(mesh.indices[3 * t + k]);
+                    yLo = std::min(yLo, p.y);
+                    yHi = std::max(yHi, p.y);
+                    zLo = std::min(zLo, p.z);
+                    zHi = std::max(zHi, p.z);
+                }
+            }
+        };
+        oriv::test::TileMeshModel::forEachMesh(m.db.get(), generator, visit);
+        across = yHi - yLo;
+        height = zHi - zLo;
+        return std::isfinite(across);
+    };
     const auto tunnel = m.addTunnel();
     ASSERT_TRUE(tunnel);
     const auto segment = std::dynamic_pointer_cast<mc::IStructurePart>(tunnel->segments().at(0));
@@ -275,11 +305,17 @@ TEST(ComponentAttributesViewModel, ATunnelSegmentTakesATunnelSizeAndItsStyleThro
         keys.push_back(item["key"].asString());
     EXPECT_EQ(keys, (std::vector<std::string>{"TS-BOX-10", "TS-BOX-14"}));
 
+    double across = NAN, height = NAN;
+    ASSERT_TRUE(drawn(*segment, across, height));
+    EXPECT_NEAR(height, 0.0, 1e-6) << "a segment of no size keeps its flat line";
     Words words(model);
     ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom("TS-BOX-14")));
     EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
     EXPECT_EQ(model.activeFeature(), segment->id()) << "a segment's size is not laid out";
     EXPECT_EQ(model.partName(), "Box 14 m");
+    ASSERT_TRUE(drawn(*segment, across, height));
+    EXPECT_NEAR(across, 14.0, 1e-6);
+    EXPECT_NEAR(height, 7.0, 1e-6);
     // A bridge part's size is none of the tunnel's.
     ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom("IG-2000")));
     EXPECT_EQ(model.getPropertyValue(VM::PartCatalogIdName).asString(), "TS-BOX-14");
@@ -307,6 +343,9 @@ TEST(ComponentAttributesViewModel, ATunnelSegmentTakesATunnelSizeAndItsStyleThro
     ASSERT_EQ(renderParts.size(), 1u);
     EXPECT_EQ(renderParts[0]["materials"][0]["style"].asString(), "Polished");
     EXPECT_DOUBLE_EQ(kept->definition()["endStation"].asDouble(0), 60.0);
+    ASSERT_TRUE(drawn(*kept, across, height));
+    EXPECT_NEAR(across, 14.0, 1e-6);
+    EXPECT_NEAR(height, 7.0, 1e-6);
 }
 
 TEST(ComponentAttributesViewModel, SubPartStylesAreKeptInTheRenderPartsAndSurviveANewLayout)

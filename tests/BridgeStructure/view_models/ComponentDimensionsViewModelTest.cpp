@@ -63,9 +63,11 @@ TEST(ComponentDimensionsViewModel, EachPartShowsItsParametersAndASavedValueStand
         ASSERT_FALSE(parameters.empty());
         ASSERT_EQ(model.properties().size(), parameters.size());
         ASSERT_EQ(model.groups().size(), 1u);
-        for (const auto& info : model.properties())
-            if (info->name == "CapWidth")
+        for (const auto& info : model.properties()) {
+            if (info->name == "CapWidth") {
                 EXPECT_EQ(info->displayName, "Cap width");
+            }
+        }
         for (const auto& [name, value] : parameters) {
             const auto row = model.getProperty(QString::fromStdWString(name).toStdString());
             ASSERT_TRUE(row);

@@ -7,7 +7,9 @@
 #include "../TextbookBridgeModel.h"
 #include "RefreshWords.h"
 
+#include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
 #include <BridgeStructure/view_models/DeckAttributesViewModel.h>
+#include <BridgeStructure/view_models/SliceGeometry.h>
 #include <BridgeStructure/view_models/SliceViewModel.h>
 
 #include <Oriv_ModelCore/BridgeSlices.h>
@@ -118,9 +120,20 @@ TEST(SliceViewModel, AGirderSliceIsStoredInTheKindItsOffsetGivesAndKeptApartFrom
         const std::vector<std::string> heard = words.take();
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.back(), "UndoPointOnly");
-        // A moved slice is a new state of the bridge: a new record.
+        // A moved slice is a new state of the bridge: a new record, with
+        // the slice's place and values stored under it.
         EXPECT_NE(m.current()->recordGuid(), record);
         record = m.current()->recordGuid();
+        ExtensionDatabaseManager manager;
+        ExtensionDatabaseManager::Dimensions dims;
+        double at = NAN;
+        const std::wstring guid = QString::fromStdString(s.guid).toStdWString();
+        ASSERT_TRUE(manager.open(m.db.get(), true, false));
+        EXPECT_TRUE(manager.getOffset(guid, mc::FeatureType_SliceDefinition, m.current()->guid(), L"Master", record, at));
+        EXPECT_NEAR(at, sliceDistanceFromStart(s, 50.0), 1e-9);
+        EXPECT_TRUE(
+            manager.getDimensions(guid, mc::FeatureType_SliceDefinition, m.current()->guid(), L"Master", record, dims));
+        EXPECT_DOUBLE_EQ(dims[L"Height"].asDouble(0.0), 1.5);
     }
 
     // Strictly inside the girder, and never within 0.1 m of two slices.

@@ -1,4 +1,4 @@
-// The solids of a bridge's parts: closed, wound outwards, where the rows
+// The solids of a bridge's (and a tunnel's) parts: closed, wound outwards, where the rows
 // put them; rows of no bridge go to the wrapped mesher.
 
 #include <Oriv_Generator/BridgePartMesher.h>
@@ -70,6 +70,7 @@ TEST(BridgePartMesher, EachPartIsAClosedSolidOfItsDimensions)
     const GeometryBuffer deckLine = bridgeMesherLine({{0, 0, 100}, {10, 0, 100.1}, {20, 0, 100}});
     const GeometryBuffer girderLine = bridgeMesherLine({{0, 4, 99.6}, {35, 4, 99.6}});
     const GeometryBuffer point = bridgeMesherLine({{50, 0, 97.6}});
+    const GeometryBuffer roadLine = bridgeMesherLine({{0, 0, 100}, {25, 0, 100}, {40, 0, 100}});
     struct Case {
         ClassType type;
         const GeometryBuffer* geometry;
@@ -92,6 +93,11 @@ TEST(BridgePartMesher, EachPartIsAClosedSolidOfItsDimensions)
         {ClassType_Abutment, &point, {{L"Height", 5.0}, {L"Width", 12.0}, {L"Thickness", 4.0}, {L"ModelRotateZ", 30}},
          L"{}", 240.0, 92.6, 97.6},
         {ClassType_Bearing, &point, {{L"Height", 0.3}, {L"Width", 0.5}, {L"Depth", 0.5}}, L"{}", 0.075, 97.6, 97.9},
+        // "Box 14 m" over 40 m, its floor under the road: roof and floor
+        // 2 x 14 x 0.8, walls 2 x 0.8 x (7 - 1.6): 31.04 m2.
+        {ClassType_TunnelComponent, &roadLine, {{L"Length", 40.0}},
+         L"{\"partSizeId\":\"TS-BOX-14\",\"parametricValues\":{\"Height\":7.0,\"Width\":14.0,\"WallTh\":0.8}}",
+         31.04 * 40, 99.2, 106.2},
     };
     for (const Case& c : cases) {
         TilePartMesher::Row row;
@@ -111,6 +117,12 @@ TEST(BridgePartMesher, EachPartIsAClosedSolidOfItsDimensions)
         EXPECT_NEAR(lo, c.zMin, 1e-9) << c.type;
         EXPECT_NEAR(hi, c.zMax, 1e-9) << c.type;
     }
+
+    // A segment of no size keeps the line it is drawn with.
+    TilePartMesher::Row unsized;
+    unsized.geometry = &roadLine;
+    unsized.texts = {{CityObject::_ParentGuid(), L"{tunnel}"}, {L"Definition", L"{\"startStation\":10}"}};
+    EXPECT_TRUE(BridgePartMesher::MeshPart(ClassType_TunnelComponent, unsized).indices.empty());
 }
 
 // A deck or girder is drawn at its own size at its ends and at each slice's
@@ -182,6 +194,7 @@ TEST(BridgePartMesher, RowsOfNoBridgeGoToTheWrappedMesher)
     const auto texts = mesher.textColumns(ClassType_PierFoundation);
     EXPECT_TRUE(std::count(texts.begin(), texts.end(), CityObject::_ParentGuid()));
     EXPECT_TRUE(BridgePartMesher().drawsClass(ClassType_Bearing));
+    EXPECT_TRUE(BridgePartMesher().drawsClass(ClassType_TunnelComponent));
     EXPECT_FALSE(BridgePartMesher().drawsClass(ClassType_Building));
 }
 

@@ -5,6 +5,7 @@
 #include "../CanvasUI/HUDTestSupport.h"
 
 #include <Studio/AnalysisCard/AnalysisCardManager.h>
+#include <Studio/AnalysisCard/AnalysisCardNavigationBar.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCard.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardGirder.h>
 #include <Studio/AnalysisCard/BridgeAnalysisGirderLineCardProject.h>
@@ -14,15 +15,21 @@
 #include <Studio/AnalysisCard/BridgeGirderObjectCard.h>
 #include <Studio/AnalysisCard/BridgeUIAnalysisManager.h>
 #include <Studio/CanvasUI/ObjectCardHost.h>
+#include <Studio/RozuzDarkStyle.h>
 
 #include <Oriv_Flarex/FlarexBindableUIManager.h>
 #include <Oriv_Flarex/FlarexBinding.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStyleFactory>
 #include <QTest>
+#include <QToolButton>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -371,6 +378,127 @@ TEST_F(GirderLineCardTest, TheOpenerShowsOneCardAndOpensAgainAfterAClear)
     EXPECT_NE(opener->cardUid(), second);
     opener->HideGirderLineManager();
     EXPECT_TRUE(host->cardUids().empty());
+}
+
+// A card grows with what its sections show once they are bound: wrapped
+// texts show every line and the trail's items their whole text, also where
+// the text arrives after the window was made.
+::testing::AssertionResult cardShowsWhole(QFrame* window, QWidget* control)
+{
+    if (!window || !control || !control->isVisible())
+        return ::testing::AssertionFailure() << "not shown";
+    const QRect inWindow(control->mapTo(window, QPoint(0, 0)), control->size());
+    if (!window->rect().contains(inWindow))
+        return ::testing::AssertionFailure() << "stands outside its card " << window->width() << "x" << window->height();
+    if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap()) {
+        if (label->height() < label->heightForWidth(label->width()))
+            return ::testing::AssertionFailure() << "cut: " << label->height() << " of "
+                                                 << label->heightForWidth(label->width()) << " px";
+    } else if (control->width() < control->sizeHint().width()) {
+        return ::testing::AssertionFailure() << "cut: " << control->width() << " of " << control->sizeHint().width()
+                                             << " px";
+    } else if (auto* chooser = qobject_cast<QToolButton*>(control); chooser && chooser->menu()) {
+        // The chooser's menu arrow is drawn in its corner: it must stand
+        // clear of the text, not over its last letter.
+        QMenu* menu = chooser->menu();
+        const QString text = chooser->text();
+        const QImage withArrow = chooser->grab().toImage();
+        chooser->setMenu(nullptr);
+        const QImage withText = chooser->grab().toImage();
+        chooser->setText(QString());
+        const QImage bare = chooser->grab().toImage();
+        chooser->setText(text);
+        chooser->setMenu(menu);
+        // The text runs its advance from its first ink (a last glyph's ink
+        // may reach its advance's end).
+        int first = bare.width();
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < bare.width(); ++x)
+                if (withText.pixel(x, y) != bare.pixel(x, y))
+                    first = std::min(first, x);
+        const int end = first + chooser->fontMetrics().horizontalAdvance(text);
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < end && x < bare.width(); ++x)
+                if (withArrow.pixel(x, y) != withText.pixel(x, y))
+                    return ::testing::AssertionFailure() << "its menu arrow stands over \"" << text.toStdString()
+                                                         << "\" at " << x << "," << y << " (text ends at " << end
+                                                         << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(GirderLineCardTest, CardsGrowToShowTheirTextsWhole)
+{
+    // Drawn as the program draws them, in its own style.
+    const QString before = QApplication::style()->objectName();
+    QApplication::setStyle(new RozuzDarkStyle);
+    struct StyleBack {
+        QString name;
+        ~StyleBack() { QApplication::setStyle(QStyleFactory::create(name)); }
+    } back{before};
+    StudioView* view = showModel();
+    view->window()->show();
+    view->resize(1200, 800);
+    kvon::AnalysisCardManager* cards = view->AnalysisCardMan();
+    kvon::ObjectCardHost* host = movie(view)->objectCards();
+    ASSERT_TRUE(cards && host);
+
+    // The project card as its link opens it: made, then its texts set.
+    auto project = std::make_shared<kvon::BridgeAnalysisGirderLineCardProject>(cards, nullptr);
+    ASSERT_TRUE(cards->addCard(project, true));
+    project->syncUI();
+    settle();
+    QFrame* projectWindow = host->card(QString::fromStdWString(project->uid()));
+    ASSERT_TRUE(projectWindow);
+    auto* intro = projectWindow->findChild<QLabel*>(QStringLiteral("gline_analysis_project_intro"));
+    ASSERT_TRUE(intro);
+    EXPECT_TRUE(intro->text().startsWith("This information is used in your analysis report."));
+    EXPECT_TRUE(cardShowsWhole(projectWindow, intro)) << "the introduction";
+    EXPECT_TRUE(cardShowsWhole(projectWindow, projectWindow->findChild<QWidget*>("gline_analysis_org_user_initials")))
+        << "the last row";
+
+    // A trail shown first, then given a group's place, then a girder's.
+    auto bar = std::make_shared<kvon::AnalysisCardNavigationBar>(cards, nullptr);
+    ASSERT_TRUE(cards->addCard(bar, true));
+    QFrame* trailWindow = host->card(QString::fromStdWString(bar->uid()));
+    ASSERT_TRUE(trailWindow);
+    // Placed against the view's corner while still small.
+    ASSERT_TRUE(host->setGeometry(QString::fromStdWString(bar->uid()), QStringLiteral("5000,5000")));
+    const struct {
+        const char *parent, *current, *child;
+    } trails[] = {{"Bridge 1", "Span 1", "Span 1 girder 1"}, {"Span 1", "Span 1 girder 2", ""}};
+    for (const auto& trail : trails) {
+        kvon::NavigationContext context;
+        context.setParentTitle(trail.parent);
+        context.addParentLink(trail.parent, {226, 1});
+        context.setCurrentTitle(trail.current);
+        context.addSiblingLink(trail.current, {227, 4});
+        context.addSiblingLink(QStringLiteral("Span 2"), {227, 5});
+        if (*trail.child) {
+            context.setChildrenTitle(trail.child);
+            context.addChildLink(trail.child, {228, 10});
+        }
+        bar->setNavContext(context);
+        bar->syncUI();
+        settle();
+        EXPECT_EQ(trailWindow->findChild<QToolButton*>("navCurrent")->text(), trail.current);
+        for (const char* item : {"navHome", "navParent", "navCurrent", "navChild"}) {
+            auto* button = trailWindow->findChild<QToolButton*>(item);
+            if (button && button->isVisibleTo(trailWindow))
+                EXPECT_TRUE(cardShowsWhole(trailWindow, button)) << item << " of " << trail.current;
+        }
+    }
+
+    // Grown there, it stepped back inside the view.
+    EXPECT_LE(trailWindow->geometry().right(), view->width() - 1);
+    EXPECT_LE(trailWindow->geometry().bottom(), view->height() - 1);
+
+    // And it narrows again with shorter texts.
+    const int wide = trailWindow->width();
+    bar->setNavContext(kvon::NavigationContext());
+    bar->syncUI();
+    settle();
+    EXPECT_LT(trailWindow->width(), wide);
 }
 
 // Keys typed into a card's field are the field's: none the field leaves

@@ -35,6 +35,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
@@ -45,6 +46,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <memory>
@@ -168,6 +170,47 @@ QString cardsLabel(const char* name)
     return label ? label->text() : QString();
 }
 
+// What a user sees cut in a card: a wrapped text with lines missing or a
+// trail item narrower than its text; empty when all shows whole.
+QString cardsCutControl(QFrame* card)
+{
+    if (!card)
+        return QStringLiteral("no card");
+    // Layouts are redone a level a turn.
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+    for (QWidget* control : card->findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty() || !control->isVisibleTo(card))
+            continue;
+        auto* label = qobject_cast<QLabel*>(control);
+        auto* item = qobject_cast<QToolButton*>(control);
+        const bool cut = label && label->wordWrap() ? label->height() < label->heightForWidth(label->width())
+                         : item                     ? item->width() < item->sizeHint().width()
+                                                    : false;
+        if (cut || ((label || item) && !card->rect().contains(QRect(control->mapTo(card, QPoint()), control->size()))))
+            return QStringLiteral("%1 (\"%2\", %3x%4)")
+                .arg(control->objectName(), label ? label->text() : item->text())
+                .arg(control->width())
+                .arg(control->height());
+    }
+    return QString();
+}
+
+// The settings' permissible factor stands in one row, however often the
+// card's sections were made again.
+bool cardsOneFactorRow(const char* when)
+{
+    QFrame* card = cardsWindow();
+    int rows = 0;
+    for (QLabel* label : card ? card->findChildren<QLabel*>() : QList<QLabel*>())
+        rows += label->text() == QLatin1String("Permissible factor") && label->isVisibleTo(card);
+    if (rows == 1)
+        return true;
+    return cardsFail(QStringLiteral("the girder-line card shows %1 \"Permissible factor\" rows (%2)")
+                         .arg(rows)
+                         .arg(QLatin1String(when)));
+}
+
 bool cardsClickDeck()
 {
     CardsState& s = cardsState();
@@ -217,7 +260,10 @@ bool cardsCardShown()
             return cardsFail(QStringLiteral("the card has no %1").arg(QLatin1String(name)));
     auto* trail = card->findChild<QAbstractButton*>(QStringLiteral("navCurrent"));
     cardsFlow().note(QStringLiteral("card trail ") + (trail ? trail->text() : QStringLiteral("none")));
-    return true;
+    const QString cut = cardsCutControl(card);
+    if (!cut.isEmpty())
+        return cardsFail(QStringLiteral("the girder-line card shows cut: ") + cut);
+    return cardsOneFactorRow("opened");
 }
 
 bool cardsTypeJobName()
@@ -270,6 +316,9 @@ bool cardsTypeCompany()
     if (!edit || edit->isReadOnly())
         return false;
     cardsFlow().note(QStringLiteral("project company shown '%1'").arg(edit->text()));
+    const QString cut = cardsCutControl(card);
+    if (!cut.isEmpty())
+        return cardsFail(QStringLiteral("the project card shows cut: ") + cut);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("Civil Works"));
@@ -322,7 +371,7 @@ bool cardsComplete()
         cardsFlow().note(QStringLiteral("status never showed running"));
     if (analysed != QStringLiteral("%1 Girders analyzed").arg(s.girders))
         return cardsFail(QStringLiteral("the results say \"%1\" for %2 girders").arg(analysed).arg(s.girders));
-    return true;
+    return cardsOneFactorRow("with the results");
 }
 
 bool cardsSelectGirder()
@@ -429,7 +478,12 @@ bool cardsObjectCard(const char* title, const char* countName, const char* note)
         return false;
     }
     cardsFlow().note(QStringLiteral("%1 %2 of %3").arg(QLatin1String(note), current->text(), count));
-    return true;
+    for (QFrame* shown : {card, analysis}) {
+        const QString cut = shown ? cardsCutControl(shown) : QString();
+        if (!cut.isEmpty())
+            return cardsFail(QStringLiteral("beside the %1 the cards show cut: %2").arg(QLatin1String(note), cut));
+    }
+    return cardsOneFactorRow(note);
 }
 
 QLineEdit* cardsObjectField(const char* title, const char* name)

@@ -16,7 +16,8 @@
 // 0.1 m typed there is one undo step "Edit deck" that puts the haunch
 // heights in the deck's row and its two slices and lowers the girders and shortens the piers
 // by 0.1 m (before it, the panel's "Slice 1" chosen and 20 % typed moves the
-// first slice, one step undone; then 0.45 m typed as slice 1's thickness is the slice's own, the
+// first slice, kept in the extension database under the bridge's new record, one step undone;
+// then 0.45 m typed as slice 1's thickness is the slice's own, the
 // deck's unchanged, and the extension database keeps it under the bridge's new record, one step
 // undone); one Undo gives back the deck, girder, bearing and pier rows
 // byte for byte. The deck's Component card's "Slab 250 mm" lays the bridge out again with a deck
@@ -615,39 +616,6 @@ double bsFirstSliceOffsetInFile()
     return slices.size() == 2 && slices[0]["offset"].isNumber() ? slices[0]["offset"].asDouble(0) : std::nan("");
 }
 
-// The first slice stands at the first pier, 35 m along the bridge: the row
-// shows its percent of the bridge's length; 20 % typed moves it there.
-bool bsSliceShown()
-{
-    const double shown = bsRowNumber("Slice offset (%)");
-    if (!std::isfinite(shown) || shown <= 0.0 || shown >= 100.0)
-        return false;
-    bsState().sliceOffsetBefore = bsFirstSliceOffsetInFile();
-    bsState().sliceShownBefore = shown;
-    bsFlow().note(QStringLiteral("slice 1 shown at %1 %, %2 m in the file").arg(shown).arg(bsState().sliceOffsetBefore));
-    return true;
-}
-
-bool bsSliceMoved()
-{
-    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit deck"))
-        return false;
-    const double moved = bsFirstSliceOffsetInFile();
-    const double length = bsState().sliceOffsetBefore * 100.0 / bsState().sliceShownBefore;
-    if (!std::isfinite(moved) || std::abs(moved - 0.2 * length) > 1e-6)
-        return bsFail(QStringLiteral("the slice keeps %1 m, not 20 % of %2 m").arg(moved).arg(length));
-    bsFlow().note(QStringLiteral("slice moved to %1 m, '%2'").arg(moved, 0, 'f', 3).arg(oriv::e2e::undoText()));
-    return true;
-}
-
-bool bsSliceUndone()
-{
-    if (bsPartsInFile() != bsState().partsBefore)
-        return false;
-    bsFlow().note(QStringLiteral("slice undone: the deck row as before"));
-    return true;
-}
-
 // The deck's bridge's current record GUID as its row keeps it.
 QString bsRecordInFile()
 {
@@ -662,6 +630,52 @@ kvon::Dom bsFirstSliceInFile()
 {
     const QString definition = oriv::e2e::modelFileText(bsFile(), "SELECT \"Definition\" FROM \"Deck\"").value_or(QString());
     return kvon::Dom::FromJson(definition.toStdString())["slices"][0];
+}
+
+// The first slice stands at the first pier, 35 m along the bridge: the row
+// shows its percent of the bridge's length; 20 % typed moves it there.
+bool bsSliceShown()
+{
+    const double shown = bsRowNumber("Slice offset (%)");
+    if (!std::isfinite(shown) || shown <= 0.0 || shown >= 100.0)
+        return false;
+    bsState().sliceOffsetBefore = bsFirstSliceOffsetInFile();
+    bsState().sliceShownBefore = shown;
+    bsState().recordBefore = bsRecordInFile();
+    bsFlow().note(QStringLiteral("slice 1 shown at %1 %, %2 m in the file").arg(shown).arg(bsState().sliceOffsetBefore));
+    return true;
+}
+
+bool bsSliceMoved()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit deck"))
+        return false;
+    const double moved = bsFirstSliceOffsetInFile();
+    const double length = bsState().sliceOffsetBefore * 100.0 / bsState().sliceShownBefore;
+    if (!std::isfinite(moved) || std::abs(moved - 0.2 * length) > 1e-6)
+        return bsFail(QStringLiteral("the slice keeps %1 m, not 20 % of %2 m").arg(moved).arg(length));
+    // The moved slice is kept under the bridge's new record at its new place.
+    const QString record = bsRecordInFile();
+    double offset = NAN;
+    const QString stored =
+        oriv::e2e::storedSlice(QString::fromStdString(bsFirstSliceInFile()["guid"].asString()), record, offset);
+    if (record.isEmpty() || record == bsState().recordBefore || stored.isEmpty() || std::abs(offset - moved) > 1e-6)
+        return bsFail(QStringLiteral("the moved slice is kept at %1 m under the %2 record")
+                          .arg(offset)
+                          .arg(record == bsState().recordBefore ? QStringLiteral("old") : QStringLiteral("new")));
+    bsFlow().note(QStringLiteral("slice moved to %1 m, stored at %2 m under a new record, '%3'")
+                      .arg(moved, 0, 'f', 3)
+                      .arg(offset, 0, 'f', 3)
+                      .arg(oriv::e2e::undoText()));
+    return true;
+}
+
+bool bsSliceUndone()
+{
+    if (bsPartsInFile() != bsState().partsBefore || bsRecordInFile() != bsState().recordBefore)
+        return false;
+    bsFlow().note(QStringLiteral("slice undone: the deck row and the bridge's record as before"));
+    return true;
 }
 
 // Slice 1 chosen again, its Dimensions card shows the deck's thickness.
@@ -747,6 +761,27 @@ bool bsDeckSizeStored()
     return true;
 }
 
+// The size undone, the deck is its old row again: selected again and its
+// Dimensions card shows that row's thickness, not the size's.
+bool bsUndoneDeckShown()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID only = view->Document()->GetSelectionSet()->getOnlySelectedItem();
+    if (!only.isValid() || view->Db()->GetClassType(only.classID) != kvon::ClassType_Deck)
+        return false;
+    const double stored = oriv::e2e::modelFileValue(bsFile(), "SELECT \"Thickness\" FROM \"Deck\" WHERE \"ID\" = ?",
+                                                    int64_t(only.featureID))
+                              .value_or(NAN);
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    const QString title = stack ? QString::fromStdString(stack->getAssetType()) : QString();
+    const double shown = bsRowNumber("Thickness");
+    if (std::isnan(stored) || title != QLatin1String("Deck") || std::isnan(shown) || std::abs(shown - stored) > 0.0005)
+        return false;
+    if (std::abs(stored - 0.25) < 1e-9)
+        return bsFail(QStringLiteral("the undone deck keeps the size's thickness %1").arg(stored));
+    bsFlow().note(QStringLiteral("undone deck selected again, its panel shows %1 m thick").arg(shown));
+    return true;
+}
 
 // The first pier's footing: its top's centre and its directions along and
 // across the road (it is 3 m long and 10 m across, its column 2 m).
@@ -1240,6 +1275,7 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("the deck's size stored"), &bsDeckSizeStored});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the deck's size undone"), [] { return bsPartsUndone("deck size"); }});
+    steps.push_back({QStringLiteral("the undone deck selected and shown"), &bsUndoneDeckShown});
     // With the deck selected, a click on a girder below its edge selects the girder.
     steps.push_back({QStringLiteral("the first span's girders"), &bsFindGirders});
     steps.push_back({QStringLiteral("click a girder"), &bsGirderClicked});
