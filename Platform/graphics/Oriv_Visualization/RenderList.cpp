@@ -33,12 +33,15 @@ void RenderList::setTileTrees(int64_t layer, const TileCoords& tile,
     // Ground layers sort first: their key starts with false.
     const Key key(!ground, layer, tile);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_entries.erase(Key(ground, layer, tile)); // the tile under its former ground flag
+    // the tile under its former ground flag
+    const bool wasGround = m_entries.erase(Key(ground, layer, tile)) != 0 && !ground;
     if (entry->meshes.empty())
         m_entries.erase(key);
     else
         m_entries[key] = std::move(entry);
     ++m_revision;
+    if (ground || wasGround)
+        ++m_groundRevision;
 }
 
 
@@ -50,8 +53,11 @@ void RenderList::removeLayer(int64_t layer)
     constexpr int lowest = std::numeric_limits<int>::min();
     for (const bool ground : {false, true}) {
         auto it = m_entries.lower_bound(Key(ground, layer, TileCoords(lowest, lowest, lowest)));
-        while (it != m_entries.end() && std::get<0>(it->first) == ground && std::get<1>(it->first) == layer)
+        while (it != m_entries.end() && std::get<0>(it->first) == ground && std::get<1>(it->first) == layer) {
             it = m_entries.erase(it);
+            if (!ground) // the key's flag is false for the ground
+                ++m_groundRevision;
+        }
     }
     ++m_revision;
 }
@@ -61,6 +67,7 @@ void RenderList::clear()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.clear();
     ++m_revision;
+    ++m_groundRevision;
 }
 
 bool RenderList::isEmpty() const
@@ -73,6 +80,12 @@ uint64_t RenderList::revision() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_revision;
+}
+
+uint64_t RenderList::groundRevision() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_groundRevision;
 }
 
 RenderList::Snapshot RenderList::snapshot() const
