@@ -259,15 +259,14 @@ TEST(ContourLabels, PlacedOncePerViewGroundAndSettingsNotPerFrame)
     config.setMajorInterval(5.0);
     gc.setRenderingEffect(config);
 
-    const auto paint = [&gc] {
-        QImage image(400, 300, QImage::Format_RGB32);
-        image.fill(QColor(0, 128, 0));
+    QImage none(400, 300, QImage::Format_RGB32);
+    none.fill(QColor(0, 128, 0));
+    const auto paint = [&gc, &none] {
+        QImage image = none.copy();
         QPainter painter(&image);
         gc.paintOverlays(painter, *gc.camera(), 400, 300);
         return image;
     };
-    QImage none(400, 300, QImage::Format_RGB32);
-    none.fill(QColor(0, 128, 0));
     const QImage first = paint();
     ASSERT_EQ(gc.contourLabelPlacements(), 1u);
     ASSERT_NE(first, none) << "a picture with labels";
