@@ -1507,6 +1507,11 @@ void BrivoGraphicsContext::removeOverlayPainter(int id)
     m_overlayPainters.erase(id);
 }
 
+uint64_t BrivoGraphicsContext::contourLabelPlacements() const
+{
+    return m_contourLabelCache.placements;
+}
+
 bool BrivoGraphicsContext::hasOverlayPainters(bool withLabels) const
 {
     return !m_overlayPainters.empty() || (m_contourLines.displayContours && m_contourLines.displayElevationText)
@@ -1518,12 +1523,12 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
 {
     if (m_contourLines.displayContours && m_contourLines.displayElevationText) {
         ContourLabelCache& cache = m_contourLabelCache;
-        // Neither a new highlight nor a gizmo moves a label.
-        const uint64_t scene =
-            getSceneTransactionNumber() - m_highlightRevision - m_gizmoLayer->revision() - m_annoAPI->revision();
+        // The labels rest on the visible ground alone: a feature's tiles, a
+        // highlight, a gizmo or a progress repaint leave them where they are.
+        const uint64_t scene = m_renderList->groundRevision() + m_displayRevision;
         if (!cache.valid || !(cache.viewPoint == camera.viewPoint())
             || cache.fieldOfView != camera.horizontalFieldOfView() || cache.width != width || cache.height != height
-            || cache.scene != scene) {
+            || cache.scene != scene || cache.geocentric != m_geocentric) {
             // A grid of rays: the visible ground is looked up once for all.
             const RenderList::Picker visibleGround = m_renderList->picker(
                 [this](int64_t layer, bool isGround) { return isGround && isLayerVisible(layer); });
@@ -1541,7 +1546,9 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
             cache.width = width;
             cache.height = height;
             cache.scene = scene;
+            cache.geocentric = m_geocentric;
             cache.valid = true;
+            ++cache.placements;
         }
         paintContourLabels(painter, cache.labels, m_contourLabelStyle);
     }

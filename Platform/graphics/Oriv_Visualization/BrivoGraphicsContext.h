@@ -202,6 +202,9 @@ public:
     bool hasOverlayPainters(bool withLabels = true) const;
     void paintOverlays(QPainter& painter, const BrivoCamera& camera, int width, int height,
                        bool withLabels = true) const;
+    // How often the elevation labels were placed anew (each placement picks
+    // the ground): once per view, ground or contour settings, not per frame.
+    uint64_t contourLabelPlacements() const;
     // True while a screenshot (a snapshot, a video frame, a thumbnail) paints
     // its overlays: a painter leaves out what is the view's own interface.
     bool isPaintingPicture() const { return m_paintingPicture; }
@@ -342,7 +345,9 @@ private:
         int width = 0;
         int height = 0;
         uint64_t scene = 0;
+        bool geocentric = false;
         std::vector<ContourLabel> labels;
+        uint64_t placements = 0; // how often they were placed anew
     };
     mutable ContourLabelCache m_contourLabelCache;
     std::map<int64_t, AnnotationList> m_annotations;

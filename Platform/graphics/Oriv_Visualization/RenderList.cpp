@@ -34,15 +34,20 @@ void RenderList::setTileTrees(int64_t layer, const TileCoords& tile,
     const Key key(!ground, layer, tile);
     const bool placed = !entry->meshes.empty();
     std::lock_guard<std::mutex> lock(m_mutex);
-    size_t removed = m_entries.erase(Key(ground, layer, tile)); // the tile under its former ground flag
+    // the tile under its former ground flag
+    const bool flagChanged = m_entries.erase(Key(ground, layer, tile)) != 0;
+    size_t removed = flagChanged ? 1 : 0;
     if (placed)
         m_entries[key] = std::move(entry);
     else
         removed += m_entries.erase(key);
     // A tile that held nothing and holds nothing still (most layers of a
     // region made again) changes nothing drawn: the view need not draw again.
-    if (placed || removed > 0)
+    if (placed || removed > 0) {
         ++m_revision;
+        if (ground || flagChanged)
+            ++m_groundRevision;
+    }
 }
 
 
@@ -54,8 +59,11 @@ void RenderList::removeLayer(int64_t layer)
     constexpr int lowest = std::numeric_limits<int>::min();
     for (const bool ground : {false, true}) {
         auto it = m_entries.lower_bound(Key(ground, layer, TileCoords(lowest, lowest, lowest)));
-        while (it != m_entries.end() && std::get<0>(it->first) == ground && std::get<1>(it->first) == layer)
+        while (it != m_entries.end() && std::get<0>(it->first) == ground && std::get<1>(it->first) == layer) {
             it = m_entries.erase(it);
+            if (!ground) // the key's flag is false for the ground
+                ++m_groundRevision;
+        }
     }
     ++m_revision;
 }
@@ -65,6 +73,7 @@ void RenderList::clear()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.clear();
     ++m_revision;
+    ++m_groundRevision;
 }
 
 bool RenderList::isEmpty() const
@@ -77,6 +86,12 @@ uint64_t RenderList::revision() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_revision;
+}
+
+uint64_t RenderList::groundRevision() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_groundRevision;
 }
 
 RenderList::Snapshot RenderList::snapshot() const

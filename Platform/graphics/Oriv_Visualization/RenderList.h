@@ -63,6 +63,9 @@ public:
     bool isEmpty() const;
     // Counts changes, so a view knows to draw again.
     uint64_t revision() const;
+    // Counts the changes of ground entries only: what rests on the ground
+    // alone (its picks) stays valid while features come and go.
+    uint64_t groundRevision() const;
     // The entries in drawing order.
     Snapshot snapshot() const;
     BBox3d bounds() const;
@@ -97,6 +100,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<Key, std::shared_ptr<const Entry>> m_entries;
     uint64_t m_revision = 0;
+    uint64_t m_groundRevision = 0;
 };
 
 } // namespace kvon

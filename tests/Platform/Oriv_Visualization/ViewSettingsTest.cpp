@@ -6,16 +6,21 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ContourLabels.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Visualization/RenderList.h>
 
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QRectF>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 
 using namespace kvon;
 
@@ -226,4 +231,85 @@ TEST(ContourLabels, OnePerContourAndScreenAtMostAsManyAsAsked)
     EXPECT_TRUE(placeContourLabels(config, style, camera, 400, 300, false, [](const Ray&, Vec3d&) { return false; })
                     .empty());
     EXPECT_TRUE(placeContourLabels(config, style, camera, 0, 300, false, plane(0.1)).empty());
+}
+
+TEST(ContourLabels, PlacedOncePerViewGroundAndSettingsNotPerFrame)
+{
+    oriv::test::app(); // fonts
+    BrivoGraphicsContext gc;
+    gc.setSize(400, 300);
+    const ViewPoint view(Vec3d(0, 0, 100), Vec3d(0, 0, 0), Vec3d(0, 1, 0));
+    gc.camera()->setViewPoint(view);
+    // The ground z = slope * x over the whole view.
+    const auto ground = [](double slope) {
+        auto mesh = std::make_shared<SceneMesh>();
+        mesh->addFeature(ObjectInfo(1, 1),
+                         {Vec3d(-300, -300, -300 * slope), Vec3d(300, -300, 300 * slope),
+                          Vec3d(300, 300, 300 * slope), Vec3d(-300, 300, -300 * slope)},
+                         {0, 1, 2, 0, 2, 3}, Color(90, 90, 90));
+        return std::vector<std::shared_ptr<const SceneMesh>>{mesh};
+    };
+    const int64_t groundLayer = 1, featureLayer = 2;
+    gc.renderList()->setTile(groundLayer, TileCoords(), ground(0.1), true);
+    ContourLinesConfig config;
+    config.displayContours = true;
+    config.displayElevationText = true;
+    config.elevationTextMultiplicity = 1;
+    config.setMinorInterval(5.0);
+    config.setMajorInterval(5.0);
+    gc.setRenderingEffect(config);
+
+    QImage none(400, 300, QImage::Format_RGB32);
+    none.fill(QColor(0, 128, 0));
+    const auto paint = [&gc, &none] {
+        QImage image = none.copy();
+        QPainter painter(&image);
+        gc.paintOverlays(painter, *gc.camera(), 400, 300);
+        return image;
+    };
+    const QImage first = paint();
+    ASSERT_EQ(gc.contourLabelPlacements(), 1u);
+    ASSERT_NE(first, none) << "a picture with labels";
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool placedAgain;
+    };
+    auto road = std::make_shared<SceneMesh>();
+    road->addFeature(ObjectInfo(2, 5), {Vec3d(-5, -50, 1), Vec3d(5, -50, 1), Vec3d(5, 50, 1), Vec3d(-5, 50, 1)},
+                     {0, 1, 2, 0, 2, 3}, Color(200, 10, 10));
+    const std::vector<Step> steps = {
+        {"another frame of the same view", [] {}, false},
+        {"a feature's tile", [&] { gc.renderList()->setTile(featureLayer, TileCoords(), {road}, false); }, false},
+        {"a hover highlight", [&] { gc.setHighlights({{ObjectInfo(2, 5), Color(255, 255, 0)}}); }, false},
+        {"the camera moved",
+         [&] { gc.camera()->setViewPoint(ViewPoint(Vec3d(8, 0, 100), Vec3d(8, 0, 0), Vec3d(0, 1, 0))); }, true},
+        {"the ground regenerated", [&] { gc.renderList()->setTile(groundLayer, TileCoords(), ground(0.2), true); },
+         true},
+        {"the contour interval", [&] {
+             config.setMajorInterval(10.0);
+             gc.setRenderingEffect(config);
+         },
+         true},
+    };
+    QImage before = first;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const uint64_t placements = gc.contourLabelPlacements();
+        step.change();
+        const QImage after = paint();
+        paint();
+        EXPECT_EQ(gc.contourLabelPlacements(), placements + (step.placedAgain ? 1 : 0));
+        EXPECT_EQ(after == before, !step.placedAgain) << "the labels follow what they rest on, and only that";
+        before = after;
+    }
+
+    // The ground hidden or gone: its labels with it.
+    gc.setLayerVisible(groundLayer, false);
+    EXPECT_EQ(paint(), none);
+    gc.setLayerVisible(groundLayer, true);
+    EXPECT_NE(paint(), none);
+    gc.renderList()->removeLayer(groundLayer);
+    EXPECT_EQ(paint(), none);
 }
