@@ -82,16 +82,8 @@ std::string AbutmentAttributesViewModel::featureName() const
 
 void AbutmentAttributesViewModel::onPropertyChanging(const Property* property, const Dom& value, bool* cancel)
 {
-    if (m_updating || !cancel || !property)
-        return;
-    m_lastRefusal.clear();
-    const double number = value.isNumber() ? value.asDouble(NAN) : NAN;
-    const BridgeValueCheck check =
-        property->getName() == SkewName ? checkAbutmentSkew(number) : checkNonNegative(number);
-    if (!check) {
-        *cancel = true;
-        m_lastRefusal = check.message;
-    }
+    if (property)
+        refuseUnless(value, cancel, property->getName() == SkewName ? checkAbutmentSkew : checkNonNegative);
 }
 
 void AbutmentAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)

@@ -36,14 +36,7 @@ GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelCont
     addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
     const auto count = addProperty(NumberGirdersName, Dom(int64_t(model->girderCount())), Property::ReadWrite);
     count->bindChanging(this, [this](const Property*, const Dom& value, bool* cancel) {
-        if (m_updating || !cancel)
-            return;
-        m_lastRefusal.clear();
-        const BridgeValueCheck check = checkNumberGirders(value.isNumber() ? value.asDouble(NAN) : NAN);
-        if (!check) {
-            *cancel = true;
-            m_lastRefusal = check.message;
-        }
+        refuseUnless(value, cancel, checkNumberGirders);
     });
     count->bindChanged(this, changed);
     for (const auto& [name, spacing] : {std::make_pair(StartLateralSpacingName, model->startLateralSpacing()),

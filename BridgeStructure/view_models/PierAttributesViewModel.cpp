@@ -98,19 +98,11 @@ std::string PierAttributesViewModel::featureName() const
 
 void PierAttributesViewModel::onOffsetPropertyChanging(const Property*, const Dom& value, bool* cancel)
 {
-    if (m_updating || !cancel)
-        return;
-    m_lastRefusal.clear();
-    const auto pier = pierModel();
-    const auto bridge = pier ? pier->bridgeModel() : nullptr;
-    if (!bridge)
-        return;
-    const BridgeValueCheck check =
-        checkOffsetOnBridge(*bridge, m_activeFeature, value.isNumber() ? value.asDouble(NAN) : NAN);
-    if (!check) {
-        *cancel = true;
-        m_lastRefusal = check.message;
-    }
+    refuseUnless(value, cancel, [this](double offset) {
+        const auto pier = pierModel();
+        const auto bridge = pier ? pier->bridgeModel() : nullptr;
+        return bridge ? checkOffsetOnBridge(*bridge, m_activeFeature, offset) : BridgeValueCheck{};
+    });
 }
 
 BridgeValueCheck PierAttributesViewModel::checkOffsetOnBridge(const mc::IBridgeModel& bridge, const ClassFeatureID& pier,
@@ -128,14 +120,7 @@ BridgeValueCheck PierAttributesViewModel::checkOffsetOnBridge(const mc::IBridgeM
 
 void PierAttributesViewModel::onContinuityPropertyChanging(const Property*, const Dom& value, bool* cancel)
 {
-    if (m_updating || !cancel)
-        return;
-    m_lastRefusal.clear();
-    const BridgeValueCheck check = checkDiaphragmWidth(value.isNumber() ? value.asDouble(NAN) : NAN);
-    if (!check) {
-        *cancel = true;
-        m_lastRefusal = check.message;
-    }
+    refuseUnless(value, cancel, checkDiaphragmWidth);
 }
 
 // The panel saves at once: a value waits in the pending values only for the

@@ -126,16 +126,8 @@ std::string PierFoundationAttributesViewModel::featureName() const
 
 void PierFoundationAttributesViewModel::onPropertyChanging(const Property* property, const Dom& value, bool* cancel)
 {
-    if (m_updating || !cancel || !property)
-        return;
-    m_lastRefusal.clear();
-    const double number = value.isNumber() ? value.asDouble(NAN) : NAN;
-    const BridgeValueCheck check =
-        property->getName() == SkewName ? checkAbutmentSkew(number) : checkFoundationPlacement(number);
-    if (!check) {
-        *cancel = true;
-        m_lastRefusal = check.message;
-    }
+    if (property)
+        refuseUnless(value, cancel, property->getName() == SkewName ? checkAbutmentSkew : checkFoundationPlacement);
 }
 
 void PierFoundationAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)

@@ -131,16 +131,22 @@ bool StructureAttributesViewModelBase::isDirty() const
     return cached->isModified() || model->isModified();
 }
 
-void StructureAttributesViewModelBase::refuseUnlessNonNegative(const Dom& value, bool* cancel)
+void StructureAttributesViewModelBase::refuseUnless(const Dom& value, bool* cancel,
+                                                    const std::function<BridgeValueCheck(double)>& rule)
 {
     if (m_updating || !cancel)
         return;
     m_lastRefusal.clear();
-    const BridgeValueCheck check = checkNonNegative(value.isNumber() ? value.asDouble(NAN) : NAN);
+    const BridgeValueCheck check = rule(value.isNumber() ? value.asDouble(NAN) : NAN);
     if (!check) {
         *cancel = true;
         m_lastRefusal = check.message;
     }
+}
+
+void StructureAttributesViewModelBase::refuseUnlessNonNegative(const Dom& value, bool* cancel)
+{
+    refuseUnless(value, cancel, checkNonNegative);
 }
 
 // A layout writes a bridge's parts as new rows, whoever laid it out (a

@@ -7,6 +7,7 @@
 // model: it looks its feature up in the cache at every operation.
 
 #include "BridgePartPlace.h"
+#include "BridgeValueRules.h"
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/ClassFeatureID.h>
@@ -14,6 +15,7 @@
 #include <Oriv_Platform/Properties/PropertyList.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -98,9 +100,11 @@ protected:
     // The cached feature of the active feature; null when it left the cache.
     std::shared_ptr<ModelCore::IFeature> cachedFeature() const;
     void requestRefresh(const char* word);
-    // A changing value that is not 0 or more (or no number) is refused,
-    // `cancel` set and the rule's words kept for lastRefusal; nothing while
-    // the view model writes its own values.
+    // A changing value that `rule` refuses (or no number, as NaN) is
+    // refused, `cancel` set and the rule's words kept for lastRefusal;
+    // nothing while the view model writes its own values.
+    void refuseUnless(const Dom& value, bool* cancel, const std::function<BridgeValueCheck(double)>& rule);
+    // The same for a value that must be 0 or more.
     void refuseUnlessNonNegative(const Dom& value, bool* cancel);
 
     bool m_updating = false;
