@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 e2e_display_begin properties-e2e zz_propertiesflow.orivplugin.so "$@"
 command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 
-# ORIV_E2E_PROPS_FEATURES: a larger model for the benchmark in the README.
+# ORIV_E2E_PROPS_FEATURES: a larger model for the benchmark in docs/benchmarks.md.
 e2e_sample_model PropsModel --features "${ORIV_E2E_PROPS_FEATURES:-40}" --size 500
 
 E2E_SHOW="before.png taller.png undone.png" e2e_run PROPS "did not finish the properties flow"

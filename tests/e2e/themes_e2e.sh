@@ -11,7 +11,7 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 e2e_display_begin themes-e2e zz_themesflow.orivplugin.so "$@"
 
-# ORIV_E2E_THEMES_FEATURES: a larger model for the benchmark in the README.
+# ORIV_E2E_THEMES_FEATURES: a larger model for the benchmark in docs/benchmarks.md.
 e2e_sample_model ThemesModel --features "${ORIV_E2E_THEMES_FEATURES:-1500}" --size 600
 e2e_features_before
 

@@ -358,7 +358,7 @@ TEST(PipeNetTopology, OutfallsSubNetworksAndEmptyNetworks)
     EXPECT_FALSE(network->updatePipe(pipe(L"none", 0, 1, 1, 0, 0.3)));
 }
 
-// Run by hand with --gtest_also_run_disabled_tests, for the README: 20
+// Run by hand with --gtest_also_run_disabled_tests, for docs/benchmarks.md: 20
 // outfalls, each draining a 25-pipe run of inlets 50 m apart.
 TEST(PipeNetBenchmark, DISABLED_FiveHundredPipesToTwentyOutfalls)
 {

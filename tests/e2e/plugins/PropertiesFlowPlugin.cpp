@@ -448,7 +448,7 @@ std::vector<Step> propsSteps()
                          flow.note(QStringLiteral("value stack %1").arg(propsStackTitle()));
                          return true;
                      }});
-    // ORIV_E2E_PROPS_BENCH=n (the README's benchmark): n buildings selected
+    // ORIV_E2E_PROPS_BENCH=n (the benchmark in docs/benchmarks.md): n buildings selected
     // at once, timed until the stack shows them.
     if (const int n = qEnvironmentVariableIntValue("ORIV_E2E_PROPS_BENCH"); n > 0) {
         steps.push_back({QStringLiteral("select many"), [&flow, n] {

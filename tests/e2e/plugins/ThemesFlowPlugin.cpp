@@ -66,7 +66,7 @@ oriv::e2e::Flow& themesFlow()
     return flow;
 }
 
-// The number of classes: 5, or ORIV_E2E_THEMES_CLASSES for the README's benchmark.
+// The number of classes: 5, or ORIV_E2E_THEMES_CLASSES for the benchmark in docs/benchmarks.md.
 int themesClassCount()
 {
     const int n = qEnvironmentVariableIntValue("ORIV_E2E_THEMES_CLASSES");

@@ -676,7 +676,7 @@ protected:
 
 using drawtooltest::DrawToolBenchmark;
 
-// Run by hand (README, Benchmarks): the time of a mouse move while a line is
+// Run by hand (docs/benchmarks.md): the time of a mouse move while a line is
 // drawn, with its rubber band, snapping among 100,000 features and the length
 // label.
 TEST_F(DrawToolBenchmark, DISABLED_MouseMoveWhileDrawingNear100000Features)

@@ -971,7 +971,7 @@ TEST_F(EditToolTest, ADocumentClosedDuringACommitWaitsForIt)
     QCoreApplication::processEvents(); // the queued signals of a gone document are dropped
 }
 
-// Run by hand (README, Benchmarks): rebuilding the edit tool's gizmos (edit
+// Run by hand (docs/benchmarks.md): rebuilding the edit tool's gizmos (edit
 // gizmo with a handle per vertex, edge labels' frame, the selection's box)
 // for one feature of 10,000 vertices.
 TEST_F(EditToolTest, TheHandlesOfAFeatureAreFewMeshesAndADragMakesOneAgain)

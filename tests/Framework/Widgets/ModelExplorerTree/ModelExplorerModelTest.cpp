@@ -513,7 +513,7 @@ TEST_F(ExplorerModelScaleTest, ManyCategoriesLoadInLinearTime)
     EXPECT_LT(large, small * 8) << small << " s for 2,000 categories, " << large << " s for 8,000";
 }
 
-// The README's figure: run with --gtest_also_run_disabled_tests.
+// The figure in docs/benchmarks.md: run with --gtest_also_run_disabled_tests.
 TEST_F(ExplorerModelScaleTest, DISABLED_Benchmark1500SubsetsAnd100000Categories)
 {
     writeSubsets(1500);

@@ -594,7 +594,7 @@ TEST_F(DrainageNetworkSizingTest, OutfallResultsAloneWriteNothing)
 
 // The whole command over model rows: 20 chains of 25 inlets 12 m apart, each
 // with its outfall pipe and end structure (500 pipes, 20 outfalls), read,
-// checked, sized, written and inspected. Figures for the README; run by
+// checked, sized, written and inspected. Figures for docs/benchmarks.md; run by
 // hand with --gtest_also_run_disabled_tests.
 TEST_F(DrainageNetworkSizingTest, DISABLED_BenchmarkFiveHundredPipesToTwentyOutfalls)
 {

@@ -781,8 +781,8 @@ TEST_F(InletAnalysisRoadHelperTest, TheWorkflowRefusesAnInletWithoutIdOrANegativ
     EXPECT_EQ(w.totalFlow(), total);
 }
 
-// A 5 km street, crests and sags 500 m apart (2 % grades), for the README's
-// figure.
+// A 5 km street, crests and sags 500 m apart (2 % grades), for the
+// figure in docs/benchmarks.md.
 class InletAnalysisWorkflowBenchmark : public InletAnalysisRoadHelperTest {
 protected:
     InletAnalysisWorkflowBenchmark()
@@ -1517,7 +1517,7 @@ TEST_F(InletAnalysisRoadHelperTest, AManholeOutsideTheRoadIsPulledInsideTheBound
 
 // Run by hand with --gtest_also_run_disabled_tests: the network of the 5 km
 // street (four sags between its crests, and low ends) laid out with the
-// inlets spaced by analysis and written to the model, for the README.
+// inlets spaced by analysis and written to the model, for docs/benchmarks.md.
 TEST_F(InletAnalysisWorkflowBenchmark, DISABLED_TheNetworkOfAFiveKilometreStreetWithFourSags)
 {
     namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
