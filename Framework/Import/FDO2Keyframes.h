@@ -23,7 +23,8 @@ public:
         std::shared_ptr<SRSCoordSys> coordSys; // empty: the file's
         // A quoted text, so that it parses for a file without attributes.
         std::wstring nameExpression = L"'Unnamed Shot'";
-        std::wstring orderExpression;
+        // One value for all: ties keep the reading order, so the file's order.
+        std::wstring orderExpression = L"0";
         std::wstring heightExpression = L"100"; // added to the point's height; empty: nothing added
         std::wstring tiltExpression = L"45";
         std::wstring rotationExpression = L"0";

@@ -2,12 +2,15 @@
 
 #include <Oriv_Platform/Log.h>
 
+#include <muParser.h>
+
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace solvane {
@@ -54,11 +57,11 @@ bool stormIsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Puts the values of "TOC" and the parameters in place of their names; the
-// other text is left as it is. Numbers are skipped whole so that the
-// exponent of "1e5" is not read as a name.
+// Puts the values of "TOC" (left a name without a duration) and the
+// parameters in place of their names; the other text is left as it is.
+// Numbers are skipped whole so that the exponent of "1e5" is not read as a name.
 std::string stormSubstitute(const std::string& expression, const std::map<std::string, double>& params,
-                            double durationMin)
+                            std::optional<double> durationMin)
 {
     std::string out;
     size_t i = 0;
@@ -87,7 +90,7 @@ std::string stormSubstitute(const std::string& expression, const std::map<std::s
             const std::string name = expression.substr(i, j - i);
             const auto found = params.find(name);
             if (name == "TOC")
-                out += stormNumberLiteral(durationMin);
+                out += durationMin ? stormNumberLiteral(*durationMin) : name;
             else if (found != params.end())
                 out += stormNumberLiteral(found->second);
             else
@@ -119,6 +122,22 @@ double convertIntensity(double value, RainfallUnit from, RainfallUnit to)
     if (from == RainfallUnit_MillimeterPerHour && to == RainfallUnit_InchPerHour)
         return value / kMmPerInch;
     return value;
+}
+
+std::string equationExcerpt(const std::string& expression)
+{
+    constexpr size_t kShownCharacters = 200;
+    size_t characters = 0;
+    size_t cut = expression.size();
+    for (size_t i = 0; i < expression.size(); ++i) {
+        if ((static_cast<unsigned char>(expression[i]) & 0xC0) == 0x80)
+            continue; // inside a UTF-8 character
+        if (characters++ == kShownCharacters)
+            cut = i;
+    }
+    if (cut == expression.size())
+        return '"' + expression + '"';
+    return '"' + expression.substr(0, cut) + "...\" (" + std::to_string(characters) + " characters)";
 }
 
 double interpolateLogLog(double x, double x0, double y0, double x1, double y1)
@@ -330,6 +349,40 @@ bool EquationRainfall::evaluateExpression(const std::string& expression, const s
     return stormEvaluateOwn(expression, params, durationMin, value);
 }
 
+bool EquationRainfall::findNegativeIntensity(double& returnPeriodYears, double& durationSec, double& intensity) const
+{
+    // Compiled once per return period with TOC a variable: evaluating the
+    // text afresh at every duration cost a parse each (up to milliseconds
+    // for a long equation). A negative found is confirmed by the own
+    // evaluation, so the answer is what the rainfall itself would give.
+    for (const auto& entry : m_params) {
+        double toc = 0.0;
+        mu::Parser parser;
+        try {
+            parser.DefineVar("TOC", &toc);
+            parser.SetExpr(stormSubstitute(m_expression, entry.second, std::nullopt));
+            for (double seconds : m_durationsSec) {
+                toc = seconds / 60.0;
+                const double value = parser.Eval();
+                double own = 0.0;
+                if (!std::isfinite(value) || value >= 0)
+                    continue;
+                if (!stormEvaluateOwn(m_expression, entry.second, toc, own))
+                    break; // the text is too long with the durations in it: no value at all
+                if (own < 0) {
+                    returnPeriodYears = entry.first;
+                    durationSec = seconds;
+                    intensity = own;
+                    return true;
+                }
+            }
+        } catch (const mu::Parser::exception_type&) {
+            // Not arithmetic: it gives no value at any duration.
+        }
+    }
+    return false;
+}
+
 void EquationRainfall::setEquationParser(std::shared_ptr<EquationParser> parser, bool useNow)
 {
     m_parser = std::move(parser);
@@ -351,13 +404,14 @@ double EquationRainfall::intensityAt(double returnPeriodYears, double durationSe
             return value;
         if (m_expression.empty())
             return 0.0;
-        KVON_LOG(kvon::Log::Warning, "Rainfall " << id() << ": the script form \"" << m_parserExpression
-                                                  << "\" gives no value; its own form is used");
+        KVON_LOG(kvon::Log::Warning, "Rainfall " << id() << ": the script form " << equationExcerpt(m_parserExpression)
+                                                  << " gives no value; its own form is used");
     }
     // The own form by the own evaluator, also when both forms read the same.
     if (stormEvaluateOwn(m_expression, entry->second, durationMin, value))
         return value;
-    KVON_LOG(kvon::Log::Error, "Rainfall " << id() << ": the equation \"" << m_expression << "\" gives no value");
+    KVON_LOG(kvon::Log::Error, "Rainfall " << id() << ": the equation " << equationExcerpt(m_expression)
+                                            << " gives no value");
     return 0.0;
 }
 

@@ -106,6 +106,9 @@ public:
     // The equation with the given parameter values and TOC (minutes).
     bool evaluateExpression(const std::string& expression, const std::map<std::string, double>& params,
                             double durationMin, double& value) const;
+    // The first return period and duration (seconds), in that order, at
+    // which the own form gives a negative intensity; false when it gives none.
+    bool findNegativeIntensity(double& returnPeriodYears, double& durationSec, double& intensity) const;
     // Installs a parser for the form given with setExpression(.., true);
     // `useNow` switches evaluations to it at once.
     virtual void setEquationParser(std::shared_ptr<EquationParser> parser, bool useNow);
@@ -139,6 +142,10 @@ public:
 private:
     IntensityTable m_table;
 };
+
+// An equation as a log line shows it: quoted, and past 200 characters cut
+// there and followed by its length.
+std::string equationExcerpt(const std::string& expression);
 
 // Log-log interpolation between (x0, y0) and (x1, y1), all > 0.
 double interpolateLogLog(double x, double x0, double y0, double x1, double y1);

@@ -10,6 +10,11 @@ namespace solvane {
 
 namespace {
 
+// An equation is checked at every return period and duration it is
+// tabulated at: far above any real curve set, these bound that work.
+constexpr size_t kMaxEquationReturnPeriods = 100;
+constexpr size_t kMaxEquationDurations = 100;
+
 bool stormNumber(const kvon::Dom& value, double& out)
 {
     if (!value.isNumber())
@@ -48,6 +53,21 @@ std::shared_ptr<Rainfall> stormEquationFrom(const kvon::Dom& data)
         }
         rainfall->setDurations(durations);
     }
+    const std::string equation = equationExcerpt(rainfall->getExpression());
+    if (table.size() > kMaxEquationReturnPeriods || rainfall->durations().size() > kMaxEquationDurations) {
+        KVON_LOG(kvon::Log::Warning, "Rainfall equation " << equation << " has " << table.size()
+                                      << " return periods and " << rainfall->durations().size()
+                                      << " durations: at most " << kMaxEquationReturnPeriods << " and "
+                                      << kMaxEquationDurations << " are read");
+        return nullptr;
+    }
+    double period = 0.0, seconds = 0.0, intensity = 0.0;
+    if (rainfall->findNegativeIntensity(period, seconds, intensity)) {
+        KVON_LOG(kvon::Log::Warning, "Rainfall equation " << equation << " gives a negative intensity, "
+                                      << intensity << ", for " << period << " years at " << seconds / 60.0
+                                      << " min: intensities must not be below 0");
+        return nullptr;
+    }
     return rainfall;
 }
 
@@ -64,8 +84,14 @@ std::shared_ptr<Rainfall> stormTabularFrom(const kvon::Dom& data)
             double seconds = 0.0;
             double intensity = 0.0;
             if (!stormNumber(point["DurationSec"], seconds) || seconds <= 0 ||
-                !stormNumber(point["Intensity"], intensity) || intensity < 0)
+                !stormNumber(point["Intensity"], intensity))
                 return nullptr;
+            if (intensity < 0) {
+                KVON_LOG(kvon::Log::Warning, "Rainfall table gives a negative intensity, "
+                                              << intensity << ", for " << period << " years at " << seconds / 60.0
+                                              << " min: intensities must not be below 0");
+                return nullptr;
+            }
             curve[seconds] = intensity;
         }
     }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace kvon {
 
@@ -191,6 +192,31 @@ bool streamEndElevation(const std::wstring& treeFile, const std::wstring& coordF
 
 } // namespace
 
+namespace {
+
+std::wstring streamLinkName(const StreamLink& link)
+{
+    return link.linkNo ? std::to_wstring(*link.linkNo) : std::wstring(L"without a LINKNO");
+}
+
+// A link's length as the walk down the network counts it. None, 0 or less
+// would never carry the walk to its end: refused, saying which link.
+bool streamWalkLength(const StreamLink& link, double& length)
+{
+    if (link.length && std::isfinite(*link.length) && *link.length > 0.0) {
+        length = *link.length;
+        return true;
+    }
+    if (link.length)
+        KVON_LOG(Log::Error, "Failed to extend the stream: network link " << streamLinkName(link) << " has a length of "
+                                 << *link.length << " m; every link must be longer than 0");
+    else
+        KVON_LOG(Log::Error, "Failed to extend the stream: network link " << streamLinkName(link) << " has no length");
+    return false;
+}
+
+} // namespace
+
 bool DataExchangeUtils::ExtendStreamCrossOutlet(const std::wstring& streamFile, const std::wstring& networkFile,
                                                 double length)
 {
@@ -228,12 +254,15 @@ bool DataExchangeUtils::ExtendStreamCrossOutlet(const std::wstring& streamFile, 
         return false;
     }
     const StreamLink* last = &*under;
+    double underLength = 0.0;
+    if (!streamWalkLength(*under, underLength))
+        return false;
     std::vector<Vec3d> line{p};
     double h = 0.0;
     int k = -1;
     locateOnStreamLink(under->vertices, p, h, k);
     const double g = length; // the stream files are in metres
-    double l = under->length.value_or(0.0) - h;
+    double l = underLength - h;
     if (g <= l + 1e-6) {
         Vec3d t;
         int m = 0;
@@ -245,16 +274,33 @@ bool DataExchangeUtils::ExtendStreamCrossOutlet(const std::wstring& streamFile, 
     } else {
         for (int i = k - 1; i >= 0; --i)
             line.push_back(under->vertices[size_t(i)]);
+        // Each link once: a network that flows back into itself is refused,
+        // not walked round until the length is reached.
+        std::unordered_map<int64_t, size_t> byNumber;
+        for (size_t i = 0; i < network.size(); ++i)
+            if (network[i].linkNo)
+                byNumber.emplace(*network[i].linkNo, i);
+        std::vector<bool> walked(network.size(), false);
+        walked[size_t(under - network.begin())] = true;
         int64_t next = under->downstream.value_or(-1);
         while (next != -1 && l < g + 1e-6) {
-            const auto link = std::find_if(network.begin(), network.end(),
-                                           [next](const StreamLink& s) { return s.linkNo && *s.linkNo == next; });
-            if (link == network.end() || link->vertices.empty()) {
+            const auto found = byNumber.find(next);
+            if (found == byNumber.end() || network[found->second].vertices.empty()) {
                 KVON_LOG(Log::Error, "Stream link not found");
                 return false;
             }
-            last = &*link;
-            const double linkLength = link->length.value_or(0.0);
+            const StreamLink* link = &network[found->second];
+            if (walked[found->second]) {
+                KVON_LOG(Log::Error, "Failed to extend the stream: network link "
+                                         << next << " is reached again downstream of link " << streamLinkName(*last)
+                                         << "; the network's links form a cycle");
+                return false;
+            }
+            walked[found->second] = true;
+            double linkLength = 0.0;
+            if (!streamWalkLength(*link, linkLength))
+                return false;
+            last = link;
             const int lastIndex = int(link->vertices.size()) - 1;
             if (g <= l + linkLength + 1e-6) {
                 Vec3d t;

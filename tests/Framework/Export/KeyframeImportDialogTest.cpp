@@ -6,6 +6,8 @@
 
 #include <Framework/Import/FDO2KeyframesDialog.h>
 
+#include <Oriv_Platform/Geo/GlobeMath.h>
+
 #include <common/TestSupport.h>
 
 #include <QAbstractButton>
@@ -151,6 +153,43 @@ TEST(KeyframeImportDialog, MoreThanAHundredPointsAskBeforeImporting)
         EXPECT_EQ(imported, c.imported);
         EXPECT_EQ(keyframes.size(), size_t(c.points));
         EXPECT_EQ(path, file); // unchanged on Cancel, the file used otherwise
+    }
+}
+
+TEST(KeyframeImportDialog, TheDefaultsUntouchedLoadTheFileInItsOrder)
+{
+    oriv::test::app();
+    QTemporaryDir dir;
+    // The first attribute offered is the identity: it names and orders the
+    // keyframes, and the other fields keep the loader's defaults.
+    const std::vector<oriv::test::ShapeFeature> bare = {{"POINT (8 47)"}, {"POINT (9 47)"}, {"POINT (7 47)"}};
+    const std::vector<oriv::test::ShapeFeature> named = {
+        {"POINT (8 47)", {"b", "3"}}, {"POINT (9 47)", {"c", "1"}}, {"POINT (7 47)", {"a", "2"}}};
+    const QString files[] = {
+        writeShapefile(dir, QStringLiteral("bare.shp"), wkbPoint, bare),
+        writeShapefile(dir, QStringLiteral("named.shp"), wkbPoint, named, {{"Name", OFTString}, {"Ord", OFTInteger64}}),
+    };
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QString path = file;
+        std::vector<FDOKeyframe> keyframes;
+        KeyframeModalAnswerer answerer;
+        ASSERT_TRUE(FDO2KeyframesDialog::ImportKeyframes(keyframes, nullptr, path));
+        EXPECT_EQ(answerer.dialogsAccepted, 1);
+        for (const SeenBox& box : answerer.boxes)
+            ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString() << " "
+                          << box.details.toStdString();
+        ASSERT_EQ(keyframes.size(), 3u);
+        const double longitudes[] = {8, 9, 7};
+        for (size_t i = 0; i < 3; ++i) {
+            kvon::Vec3d expected(longitudes[i], 47, 100);
+            kvon::GlobeMath::LL2Geocentric(expected);
+            EXPECT_NEAR((keyframes[i].position - expected).length(), 0.0, 1e-6) << i;
+            EXPECT_EQ(keyframes[i].name, std::to_string(i));
+            EXPECT_DOUBLE_EQ(keyframes[i].tilt, 45) << i;
+            EXPECT_DOUBLE_EQ(keyframes[i].speedOrDuration, 3) << i;
+            EXPECT_TRUE(keyframes[i].isDuration) << i;
+        }
     }
 }
 

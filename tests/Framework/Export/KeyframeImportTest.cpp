@@ -107,16 +107,19 @@ TEST(KeyframeImport, MissingValuesAreSkippedAndLoggedAndOnlyPointsCount)
     EXPECT_TRUE(none.empty());
 }
 
-TEST(KeyframeImport, AFileWithoutAttributesLoadsWithTheDefaultName)
+TEST(KeyframeImport, AFileWithoutAttributesLoadsWithTheDefaultsInItsOrder)
 {
     QTemporaryDir dir;
-    const QString file = writeShapefile(dir, "bare.shp", wkbPoint, {{"POINT (1 2)"}, {"POINT (3 4)"}});
+    const QString file = writeShapefile(dir, "bare.shp", wkbPoint, {{"POINT (3 4)"}, {"POINT (1 2)"}});
     FDO2Keyframes::UserConfig config;
     config.fileName = file.toStdWString();
-    config.orderExpression = L"1"; // an empty one does not parse
     std::vector<FDOKeyframe> keyframes;
     FDO2Keyframes::LoadKeyframes(keyframes, config);
     EXPECT_EQ(keyframeNames(keyframes), (std::vector<std::string>{"Unnamed Shot", "Unnamed Shot"}));
+    ASSERT_EQ(keyframes.size(), 2u);
+    kvon::Vec3d first(3, 4, 100);
+    kvon::GlobeMath::LL2Geocentric(first);
+    EXPECT_NEAR((keyframes[0].position - first).length(), 0.0, 1e-6);
 }
 
 TEST(KeyframeImport, ExpressionsThatDoNotParseThrowBeforeAnythingIsRead)

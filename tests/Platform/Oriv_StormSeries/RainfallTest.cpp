@@ -182,3 +182,99 @@ TEST(RainfallGenerator, ItemsRoundTripAndBadFilesGiveNothing)
             {"EquationForm": "B", "ParamTable": [{"ReturnPeriod": 2, "Params": {"B": "x"}}]}}})"),
         6));
 }
+
+namespace {
+
+std::shared_ptr<EquationRainfall> stormEquation(const std::string& expression,
+                                                const EquationRainfall::ParamTable& table)
+{
+    auto rainfall = std::make_shared<EquationRainfall>();
+    rainfall->setExpression(expression, false);
+    rainfall->setParamTable(table, true);
+    return rainfall;
+}
+
+// The rainfall written as its item file and read back.
+std::shared_ptr<Rainfall> stormReadBack(const QTemporaryDir& dir, const Rainfall& rainfall)
+{
+    QFile file(dir.filePath(QStringLiteral("rain.PraxItem")));
+    const std::string item = rainfall.toPraxItem();
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(item.data(), qint64(item.size()));
+    file.close();
+    return RainfallGenerator::buildRainfall(file.fileName().toStdWString(), RainfallGenerator::SourceType_PraxItem);
+}
+
+} // namespace
+
+// Durations 5 min to 1440 min unless given; a negative intensity anywhere
+// among them refuses the rainfall, as a table's negative entry does.
+TEST(RainfallGenerator, ANegativeIntensityRefusesAnEquationAsItDoesATable)
+{
+    QTemporaryDir dir;
+    std::string longNegative = "-1";
+    while (longNegative.size() < 4000)
+        longNegative += "+0*TOC";
+    EquationRainfall::ParamTable manyPeriods;
+    for (int i = 1; i <= 101; ++i)
+        manyPeriods[i] = {{"B", 1.0}};
+    auto twoDurations = stormEquation("B-TOC", {{10, {{"B", 60.0}}}});
+    twoDurations->setDurations({600, 7200});
+    auto negativeTable = std::make_shared<TabularRainfall>();
+    negativeTable->setIntensityTable({{10, {{600, 5.0}, {1200, 3.5}}}, {25, {{600, 6.0}, {1200, -1.0}}}});
+
+    const struct {
+        const char* what;
+        std::shared_ptr<Rainfall> rainfall;
+        std::wstring refusal; // empty: read
+    } cases[] = {
+        {"negative at once", stormEquation("B-TOC", {{10, {{"B", 3.0}}}}),
+         L"Rainfall equation \"B-TOC\" gives a negative intensity, -2, for 10 years at 5 min: "
+         L"intensities must not be below 0"},
+        {"negative only at the last duration", stormEquation("B-TOC/60", {{10, {{"B", 23.0}}}}),
+         L"gives a negative intensity, -1, for 10 years at 1440 min"},
+        {"negative only for the second return period",
+         stormEquation("B/(D+TOC)^E", {{2, {{"B", 52.0}, {"D", 9.5}, {"E", 0.86}}},
+                                       {10, {{"B", -73.0}, {"D", 10.5}, {"E", 0.84}}}}),
+         L"for 10 years at 5 min"},
+        {"negative at a duration of its own", twoDurations,
+         L"gives a negative intensity, -60, for 10 years at 120 min"},
+        {"a table", negativeTable,
+         L"Rainfall table gives a negative intensity, -1, for 25 years at 20 min: intensities must not be below 0"},
+        {"a long equation, shown cut", stormEquation(longNegative, {{10, {}}}),
+         L"\"" + QString::fromStdString(longNegative.substr(0, 200)).toStdWString()
+             + L"...\" (4004 characters) gives a negative intensity, -1,"},
+        {"more return periods than are read", stormEquation("B", manyPeriods),
+         L"has 101 return periods and 10 durations: at most 100 and 100 are read"},
+        {"0 at the last duration", stormEquation("B-TOC", {{10, {{"B", 1440.0}}}}), L""},
+        {"no value anywhere", stormEquation("B-", {{10, {{"B", 1.0}}}}), L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        oriv::test::LogCapture log(kvon::Log::Warning);
+        const std::shared_ptr<Rainfall> back = stormReadBack(dir, *c.rainfall);
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(back);
+            EXPECT_FALSE(log.contains(L"negative"));
+            continue;
+        }
+        EXPECT_FALSE(back);
+        kvon::Log::Entry refusal;
+        EXPECT_TRUE(log.find(c.refusal, &refusal)) << QString::fromStdWString(c.refusal).toStdString();
+        EXPECT_LT(refusal.message.size(), 400u);
+        EXPECT_TRUE(log.contains(L"Rainfall file holds no rainfall"));
+    }
+}
+
+TEST(EquationRainfall, AnEquationThatGivesNoValueIsLoggedCut)
+{
+    std::string huge = "B";
+    while (huge.size() < 200000)
+        huge += "+B";
+    const auto rainfall = stormEquation(huge, {{10, {{"B", 1.0}}}});
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    EXPECT_EQ(rainfall->intensityAt(10, 600), 0.0); // beyond what the evaluator reads
+    kvon::Log::Entry entry;
+    ASSERT_TRUE(log.find(L"(200001 characters) gives no value", &entry));
+    EXPECT_LT(entry.message.size(), 400u);
+}

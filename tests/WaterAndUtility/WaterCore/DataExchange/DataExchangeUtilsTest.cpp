@@ -29,6 +29,8 @@
 #include <gdal.h>
 #include <ogr_api.h>
 
+#include <common/LogCapture.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -490,6 +492,45 @@ TEST_F(GisStreamNetworkTest, TheOutletIsExtendedDownTheNetworkByTheLengthAsked)
     EXPECT_FALSE(Exchange::ExtendStreamCrossOutlet(untouched, network, 0.0));
     EXPECT_FALSE(Exchange::ExtendStreamCrossOutlet(L"", network, 10.0));
     EXPECT_EQ(readWithGdal(untouched).size(), 1u);
+}
+
+TEST_F(GisStreamNetworkTest, ANetworkThatCyclesOrHasLinksOfNoLengthIsRefusedNamingTheLink)
+{
+    // Links as the fixture's A (1) and B (2), the outlet on A 70 m from its end.
+    const auto a = [](double length, int downstream) {
+        return StreamLinkFixture{1, {Vec2d(100, 0), Vec2d(50, 0), Vec2d(0, 0)}, length, downstream};
+    };
+    const auto b = [](double length, int downstream) {
+        return StreamLinkFixture{2, {Vec2d(100, -80), Vec2d(100, 0)}, length, downstream};
+    };
+    const struct {
+        const char* what;
+        std::vector<StreamLinkFixture> links;
+        double length;
+        const wchar_t* message;
+    } cases[] = {
+        {"a cycle", {a(100, 2), b(80, 1)}, 1e6,
+         L"network link 1 is reached again downstream of link 2; the network's links form a cycle"},
+        {"a link into itself", {a(100, 2), b(80, 2)}, 1e6, L"network link 2 is reached again downstream of link 2"},
+        {"a link of 0", {a(100, 2), b(0, -1)}, 120,
+         L"network link 2 has a length of 0 m; every link must be longer than 0"},
+        {"a link below 0", {a(100, 2), b(-80, -1)}, 120, L"network link 2 has a length of -80 m"},
+        {"the outlet's link of 0", {a(0, 2), b(80, -1)}, 50, L"network link 1 has a length of 0 m"},
+        {"a cycle of links of 0",
+         {a(100, 2), b(0, 3), StreamLinkFixture{3, {Vec2d(100, 0), Vec2d(100, -80)}, 0.0, 2}}, 1e6,
+         L"network link 2 has a length of 0 m"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring links = gisPath(dir, QStringLiteral("bad%1.shp").arg(n));
+        writeStreams(links, c.links);
+        const std::wstring streams = streamsEndingAt(QStringLiteral("t%1.shp").arg(n++));
+        oriv::test::LogCapture log(kvon::Log::Error);
+        EXPECT_FALSE(Exchange::ExtendStreamCrossOutlet(streams, links, c.length));
+        EXPECT_EQ(log.count(kvon::Log::Error, std::wstring(L"Failed to extend the stream: ") + c.message), 1u);
+        EXPECT_EQ(readWithGdal(streams).size(), 1u) << "the stream file is left as it was";
+    }
 }
 
 TEST_F(GisStreamNetworkTest, TheMainChannelRunsFromTheFarthestSourceToTheOutlet)
