@@ -10,6 +10,7 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/ModelReach.h>
 
 #include <QFileInfo>
 #include <QString>
@@ -26,9 +27,6 @@ ModelSettings* homeViewModelSettings(const KvonView* view)
     return db ? db->GetModelSettings() : nullptr;
 }
 
-// Farther than any model's coordinates reach, earth-centred ones included.
-constexpr double kHomeViewMaxCoordinate = 1e9;
-
 // A stored home the camera can stand at: three finite points within reach,
 // the eye off the target and up not along the view.
 bool homeViewRead(const Dom& stored, ViewPoint& home)
@@ -38,7 +36,7 @@ bool homeViewRead(const Dom& stored, ViewPoint& home)
         return false;
     for (const Vec3d& v : {read.eye, read.target, read.up})
         for (int i = 0; i < 3; ++i)
-            if (!std::isfinite(v[i]) || std::abs(v[i]) > kHomeViewMaxCoordinate)
+            if (!std::isfinite(v[i]) || std::abs(v[i]) > kModelCoordinateReach)
                 return false;
     if (!read.isValid() || read.right(false).lengthSquared() <= 0.0)
         return false;

@@ -4,6 +4,8 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/Utils/WatchFunc.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
 #include <Studio/StudioMainWindow.h>
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSignalBlocker>
 
 namespace kvon {
 
@@ -88,16 +91,36 @@ QString DrainageGisCommands::Run(Kind kind, KvonDocument* document, const QStrin
     if (kind == ImportStreams && DataExchangeUtils::IsZeroLengthStreamShapefile(file))
         return gisTr("%1 holds only a stream of no length.").arg(QDir::toNativeSeparators(path));
     DataExchangeUtils::DirtyRegions regions;
-    std::wstring id;
-    switch (kind) {
-    case ImportOutlets:
-        ok = DataExchangeUtils::ImportOutletsFromSHP(model, file, regions, id,
-                                                     DrainageAnalysisSettings::Instance()->getPointPinScale());
-        break;
-    case ImportStreams: ok = DataExchangeUtils::ImportStreamsFromSHP(model, file, regions); break;
-    default: ok = DataExchangeUtils::ImportWatershedsFromSHP(model, file, regions, id); break;
-    }
-    // Whatever was stored, the import's source record at least, is one step.
+    std::wstring id, failure;
+    const double pinScale = DrainageAnalysisSettings::Instance()->getPointPinScale();
+    // Read and written on a task under the progress window, whose Cancel the import
+    // checks; the view draws nothing of the model meanwhile.
+    const auto import = [&] {
+        switch (kind) {
+        case ImportOutlets:
+            ok = DataExchangeUtils::ImportOutletsFromSHP(model, file, regions, id, pinScale, &failure);
+            break;
+        case ImportStreams: ok = DataExchangeUtils::ImportStreamsFromSHP(model, file, regions, &failure); break;
+        default: ok = DataExchangeUtils::ImportWatershedsFromSHP(model, file, regions, id, &failure); break;
+        }
+    };
+    // The model's notices wait for the main thread (below), as the data source explorer's do.
+    const auto watched = [&] {
+        const QSignalBlocker blocker(model);
+        WatchFunc::exec(import, gisUndoText(kind), WatchFunc::ExcludeUserInput, true);
+    };
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if (view && view->Model() == model)
+        view->ExecuteWhilePaused(watched);
+    else
+        watched();
+    // A failed import changed nothing: no step to undo.
+    if (!ok)
+        return gisTr("%1 could not be imported: %2")
+            .arg(QFileInfo(path).fileName(),
+                 failure.empty() ? gisTr("the log says why.") : QString::fromStdWString(failure));
+    model->dataSourceChanged.emit(true);
     document->UndoCheckpoint(gisUndoText(kind), UndoType_Default);
     if (!regions.empty()) {
         const std::map<short, std::vector<BBox2d>> redrawn(regions.begin(), regions.end());
@@ -105,8 +128,7 @@ QString DrainageGisCommands::Run(Kind kind, KvonDocument* document, const QStrin
             document->SignalFeaturesChanged(entry.first);
         model->Generate(&redrawn, false, false, false, false);
     }
-    return ok ? gisTr("%1 was imported.").arg(QFileInfo(path).fileName())
-              : gisTr("%1 could not be imported; the log says why.").arg(QFileInfo(path).fileName());
+    return gisTr("%1 was imported.").arg(QFileInfo(path).fileName());
 }
 
 void DrainageGisCommands::Add(KvonMainWindow& window, QWidget* parent)

@@ -21,8 +21,10 @@ public:
     // The five commands, each asking for its file.
     static void Add(KvonMainWindow& window, QWidget* parent);
 
-    // Runs one on the document with the chosen file: an import is one undo
-    // step and its area is drawn again. The answer is what to tell the user;
+    // Runs one on the document with the chosen file: an import runs under
+    // the progress window (Cancel stops it), is one undo step and its area
+    // is drawn again; a refused, failed or cancelled one changes nothing.
+    // The answer is what to tell the user, with the reason of a refusal;
     // `ok` says whether it was done.
     static QString Run(Kind kind, KvonDocument* document, const QString& path, bool& ok);
 };

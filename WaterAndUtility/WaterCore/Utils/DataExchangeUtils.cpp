@@ -85,18 +85,22 @@ bool sourceHas(const api::FdoDataImportConfig& config, const std::wstring& colum
     return config.srcTable() && config.srcTable()->IndexOf(column) >= 0;
 }
 
-bool runImport(api::DataImportConfig& config, DataExchangeUtils::DirtyRegions& regions)
+bool runImport(api::DataImportConfig& config, DataExchangeUtils::DirtyRegions& regions, std::wstring* failure)
 {
     Database* db = config.database();
     BBox2d extent;
     uint64_t added = 0, updated = 0, removed = 0;
     const bool ok = config.import(extent, added, updated, removed, false, true);
-    if (!ok)
+    if (!ok) {
         KVON_LOG(Log::Error, "The import of " << QString::fromStdWString(config.name) << " failed: "
                                                << QString::fromStdWString(config.failedReason()));
+        if (failure)
+            *failure = config.failedReason();
+        return false;
+    }
     if (db && (added || updated || removed) && !extent.isEmpty())
         regions[db->GetClassID(config.targetClassName)].push_back(extent);
-    return ok;
+    return true;
 }
 
 void raiseAndSave(api::CoreModel* model, api::DataImportConfig& config)
@@ -274,6 +278,11 @@ bool DataExchangeUtils::GetPointsFromShapefile(std::vector<Vec3d>& points, const
 {
     if (!points.empty() || !File::IsFile(path))
         return false;
+    const std::wstring refused = exchange::CheckShapesForImport(path);
+    if (!refused.empty()) {
+        KVON_LOG(Log::Error, QString::fromStdWString(refused));
+        return false;
+    }
     exchange::ReadShapes(path, [&points](const fdo::Row&, const GeometryBuffer& geometry) {
         for (size_t i = 0; i < geometry.point_count(); ++i)
             points.push_back(geometry.GetPoint(i));
@@ -339,26 +348,31 @@ std::wstring DataExchangeUtils::makeUniqueDataSourceName(const api::CoreModel* m
 }
 
 std::shared_ptr<api::DataImportConfig> DataExchangeUtils::ConnectToFile(api::CoreModel* model, const std::wstring& path,
-                                                                         const std::wstring& targetClass)
+                                                                         const std::wstring& targetClass,
+                                                                         std::wstring* failure)
 {
-    if (!model) {
-        KVON_LOG(Log::Error, "No city model open to import the data.");
+    const auto refuse = [failure](const std::wstring& why) {
+        KVON_LOG(Log::Error, QString::fromStdWString(why));
+        if (failure)
+            *failure = why;
         return nullptr;
-    }
-    if (!File::IsFile(path)) {
-        KVON_LOG(Log::Error, "The input shp file doesn't exist.");
-        return nullptr;
-    }
+    };
+    if (!model)
+        return refuse(L"No city model open to import the data.");
+    if (!File::IsFile(path))
+        return refuse(L"The input shp file doesn't exist.");
+    // Checked whole before the import writes anything.
+    const std::wstring refused = exchange::CheckShapesForImport(path);
+    if (!refused.empty())
+        return refuse(refused);
     std::shared_ptr<api::IDataProvider> provider;
     api::DataProviderRegistry::Instance().Enumerate(File::GetExtensionName(path, true),
                                                      [&provider](const std::shared_ptr<api::IDataProvider>& found) {
                                                          provider = found;
                                                          return false;
                                                      });
-    if (!provider) {
-        KVON_LOG(Log::Error, "No data provider for the given file found.");
-        return nullptr;
-    }
+    if (!provider)
+        return refuse(L"No data provider for the given file found.");
     std::vector<std::shared_ptr<api::DataImportConfig>> configs;
     std::wstring reasons;
     const bool connected = provider->fileConnect(
@@ -372,12 +386,10 @@ std::shared_ptr<api::DataImportConfig> DataExchangeUtils::ConnectToFile(api::Cor
             reasons += (reasons.empty() ? L"" : L"\n - ") + std::wstring(text ? text : L"");
             return true;
         });
-    if (!connected || !reasons.empty()) {
-        KVON_LOG(Log::Error, "The input shp file is invalid: \n" << QString::fromStdWString(reasons));
-        return nullptr;
-    }
+    if (!connected || !reasons.empty())
+        return refuse(L"The input shp file is invalid: \n" + reasons);
     if (configs.empty())
-        return nullptr;
+        return refuse(L"The input shp file holds nothing to import.");
     std::shared_ptr<api::DataImportConfig> config = configs.front();
     config->targetClassName = targetClass;
     config->name = makeUniqueDataSourceName(model, targetClass, path);
@@ -387,46 +399,53 @@ std::shared_ptr<api::DataImportConfig> DataExchangeUtils::ConnectToFile(api::Cor
 }
 
 bool DataExchangeUtils::ImportOutletsFromSHP(api::CoreModel* model, const std::wstring& path, DirtyRegions& regions,
-                                             std::wstring& id, double scale)
+                                             std::wstring& id, double scale, std::wstring* failure)
 {
-    const auto config = std::dynamic_pointer_cast<api::FdoDataImportConfig>(ConnectToFile(model, path, kOutletClass));
+    const auto config =
+        std::dynamic_pointer_cast<api::FdoDataImportConfig>(ConnectToFile(model, path, kOutletClass, failure));
     if (!config)
         return false;
     mapIfPresent(*config, model->Db(), CityFeature::_RuleStyle(), L"'3D Model/POI/3DMarker_Blue'");
     const std::wstring scaleText = OutletScaleExpression(scale);
     for (const wchar_t* column : {L"ModelScaleX", L"ModelScaleY", L"ModelScaleZ"})
         mapIfPresent(*config, model->Db(), column, scaleText);
-    const bool ok = runImport(*config, regions);
+    if (!runImport(*config, regions, failure))
+        return false;
     id = config->guid();
-    return ok;
+    return true;
 }
 
-bool DataExchangeUtils::ImportStreamsFromSHP(api::CoreModel* model, const std::wstring& path, DirtyRegions& regions)
+bool DataExchangeUtils::ImportStreamsFromSHP(api::CoreModel* model, const std::wstring& path, DirtyRegions& regions,
+                                             std::wstring* failure)
 {
-    const auto config = std::dynamic_pointer_cast<api::FdoDataImportConfig>(ConnectToFile(model, path, kStreamClass));
+    const auto config =
+        std::dynamic_pointer_cast<api::FdoDataImportConfig>(ConnectToFile(model, path, kStreamClass, failure));
     if (!config)
         return false;
     for (const wchar_t* column : {L"Order", L"Magnitude"})
         if (sourceHas(*config, column))
             mapIfPresent(*config, model->Db(), column, L"\"" + std::wstring(column) + L"\"");
-    const bool ok = runImport(*config, regions);
+    // A failed import was rolled back, its record with it: nothing to keep.
+    if (!runImport(*config, regions, failure))
+        return false;
     raiseAndSave(model, *config);
-    return ok;
+    return true;
 }
 
 bool DataExchangeUtils::ImportWatershedsFromSHP(api::CoreModel* model, const std::wstring& path,
-                                                DirtyRegions& regions, std::wstring& id)
+                                                DirtyRegions& regions, std::wstring& id, std::wstring* failure)
 {
     const auto config =
-        std::dynamic_pointer_cast<api::FdoDataImportConfig>(ConnectToFile(model, path, kWatershedClass));
+        std::dynamic_pointer_cast<api::FdoDataImportConfig>(ConnectToFile(model, path, kWatershedClass, failure));
     if (!config)
         return false;
     // The area is the watershed feature's own, from its outline.
     mapIfPresent(*config, model->Db(), CityFeature::_ManualStyle(), L"'Watershed/Blue'");
-    const bool ok = runImport(*config, regions);
+    if (!runImport(*config, regions, failure))
+        return false;
     raiseAndSave(model, *config);
     id = config->guid();
-    return ok;
+    return true;
 }
 
 bool DataExchangeUtils::InitWatershedProperties(const api::CoreModel* model, const std::wstring& dataSourceId,

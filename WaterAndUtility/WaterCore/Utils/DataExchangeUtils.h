@@ -69,19 +69,23 @@ public:
                                         const std::wstring& style, double scale, DirtyRegions& regions,
                                         std::vector<int64_t>* newIds = nullptr);
 
-    // Every vertex of every feature; `points` must come empty.
+    // Every vertex of every feature; `points` must come empty. False for a
+    // file that exchange::CheckShapesForImport refuses.
     static bool GetPointsFromShapefile(std::vector<Vec3d>& points, const std::wstring& path);
     static bool GetSinglePointFromShapefile(Vec3d& point, const std::wstring& path);
     static bool IsInvalidOrEmptyShapefile(const std::wstring& path);
     static bool IsValidShapefiles(const std::vector<std::wstring>& paths);
 
     // Imports as data sources, named after the file (unique among the
-    // class's sources); the changed area goes into `regions`.
+    // class's sources); the changed area goes into `regions`. A file that
+    // exchange::CheckShapesForImport refuses, or an import that fails or is
+    // cancelled, leaves the model as it was; `failure` then says why.
     static bool ImportOutletsFromSHP(api::CoreModel* model, const std::wstring& path, DirtyRegions& regions,
-                                     std::wstring& id, double scale);
-    static bool ImportStreamsFromSHP(api::CoreModel* model, const std::wstring& path, DirtyRegions& regions);
+                                     std::wstring& id, double scale, std::wstring* failure = nullptr);
+    static bool ImportStreamsFromSHP(api::CoreModel* model, const std::wstring& path, DirtyRegions& regions,
+                                     std::wstring* failure = nullptr);
     static bool ImportWatershedsFromSHP(api::CoreModel* model, const std::wstring& path, DirtyRegions& regions,
-                                        std::wstring& id);
+                                        std::wstring& id, std::wstring* failure = nullptr);
     // The watershed of the data source gets its main channel and, from the
     // outlet Shapefile (UTM), its outlet.
     static bool InitWatershedProperties(const api::CoreModel* model, const std::wstring& dataSourceId,
@@ -114,7 +118,8 @@ public:
 
 private:
     static std::shared_ptr<api::DataImportConfig> ConnectToFile(api::CoreModel* model, const std::wstring& path,
-                                                                const std::wstring& targetClass);
+                                                                const std::wstring& targetClass,
+                                                                std::wstring* failure = nullptr);
 };
 
 } // namespace kvon

@@ -1,10 +1,11 @@
 // The Drainage menu's GIS exchange in the studio window over a real sample
 // model: Import Streams chosen from the window imports a Shapefile as one
-// undo step, a stream of no length is refused with its reason, and the
-// existing ground is written as a GeoTIFF.
+// undo step, a stream of no length or a damaged file is refused with its
+// reason and leaves no step, and the existing ground is written as a GeoTIFF.
 
 #include "../StudioDocumentFixture.h"
 
+#include <WaterAndUtility/WaterCore/DataExchange/ShapefileBytes.h>
 #include <common/FileDialogAnswer.h>
 
 #include <Framework/KvonApplication.h>
@@ -93,13 +94,27 @@ TEST_F(DrainageGisCommandsTest, ImportStreamsFromTheMenuImportsTheChosenFileAsOn
     EXPECT_EQ(QString::fromUtf8(document->Model()->UndoMessage()), QStringLiteral("Import Streams"));
 }
 
-TEST_F(DrainageGisCommandsTest, AStreamOfNoLengthIsRefusedAndTheGroundIsWritten)
+TEST_F(DrainageGisCommandsTest, AStreamOfNoLengthOrFarOffIsRefusedAndTheGroundIsWritten)
 {
     bool ok = true;
     const QString missing = files.filePath(QStringLiteral("none.shp"));
     EXPECT_EQ(DrainageGisCommands::Run(DrainageGisCommands::ImportStreams, document, missing, ok),
               missing + QStringLiteral(" is not a Shapefile with features."));
     EXPECT_FALSE(ok);
+
+    // A stream with a vertex far beyond any model: refused with why, no step, nothing imported.
+    const QString far = files.filePath(QStringLiteral("far.shp"));
+    ASSERT_TRUE(water_test::writeShapefileBytes(
+        far, water_test::shapefileBytes(water_test::Shape_Line,
+                                        {{water_test::Shape_Line, {{Vec2d(500083, 5500040), Vec2d(1e308, 5500200)}}}})));
+    const int streamsBefore = importedStreams();
+    const QString undoBefore = QString::fromUtf8(document->Model()->UndoMessage());
+    EXPECT_EQ(DrainageGisCommands::Run(DrainageGisCommands::ImportStreams, document, far, ok),
+              QString::fromUtf8("far.shp could not be imported: Feature 1 of far.shp has a coordinate beyond "
+                                "\u00b11,000,000,000, far outside any model: nothing was imported."));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(importedStreams(), streamsBefore);
+    EXPECT_EQ(QString::fromUtf8(document->Model()->UndoMessage()), undoBefore);
 
     const QString ground = files.filePath(QStringLiteral("exports/eg.tif"));
     const QString message = DrainageGisCommands::Run(DrainageGisCommands::ExportExistingGround, document, ground, ok);

@@ -1,14 +1,16 @@
 // The GIS exchange of the watershed work on real files: Shapefiles written
 // and read back with GDAL, a rewrite that fails leaving the old set, folder
 // creation stamps, data sources imported into the sample model with unique
-// names, the ground exported as a GeoTIFF, and the stream network files
-// (outlet extension, main channel, zero-length links, crossings).
+// names, bad files refused before they reach the model, the ground exported
+// as a GeoTIFF, and the stream network files (outlet extension, main
+// channel, zero-length links, crossings).
 
 #include <WaterAndUtility/WaterCore/Settings/DrainageAnalysisSettings.h>
 #include <WaterAndUtility/WaterCore/Utils/DataExchangeUtils.h>
 #include <WaterAndUtility/WaterCore/Utils/WaterCoreUtils.h>
 
 #include "../ShippedLibraryModel.h"
+#include "ShapefileBytes.h"
 
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_Data/CityObject.h>
@@ -19,6 +21,7 @@
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Services/Progress.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -202,6 +205,36 @@ TEST(GisShapefileExport, AFailedRewriteKeepsTheOldSetAndAGoodOneReplacesItWhole)
     ASSERT_EQ(line.size(), 1u);
     ASSERT_EQ(line[0].vertices.size(), 3u);
     EXPECT_EQ(line[0].vertices[2].y, 10.0);
+}
+
+TEST(GisShapefileExport, ANameOfTheSetTakenByAFolderKeepsTheOldSetByteForByte)
+{
+    QTemporaryDir dir;
+    const std::wstring path = gisPath(dir, QStringLiteral("road.shp"));
+    ASSERT_TRUE(Exchange::ExportPoints2Shpfile({Vec2d(1, 2), Vec2d(3, 4), Vec2d(5, 6)}, path));
+    const auto snapshot = [&] {
+        std::map<QString, QByteArray> files;
+        const auto entries = QDir(dir.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QFileInfo& entry : entries) {
+            QFile f(entry.absoluteFilePath());
+            files[entry.fileName()] = entry.isFile() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("folder");
+        }
+        return files;
+    };
+    // A member the new set does not have (the spatial index), its name a folder of the user's.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("road.idx/kept")));
+    const auto before = snapshot();
+    ASSERT_GE(before.size(), 4u);
+
+    EXPECT_FALSE(Exchange::ExportPolyline2Shpfile({Vec2d(0, 0), Vec2d(10, 0), Vec2d(10, 10)}, path));
+    const auto after = snapshot();
+    EXPECT_EQ(after.size(), before.size()) << "no scratch file is left";
+    for (const auto& [name, bytes] : before) {
+        ASSERT_TRUE(after.count(name)) << name.toStdString();
+        EXPECT_EQ(after.at(name), bytes) << name.toStdString() << " was changed";
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("road.idx/kept"))).isDir());
+    EXPECT_EQ(readWithGdal(path).size(), 3u);
 }
 
 TEST(GisFolderStamp, AFolderMadeHereRecordsWhenAndAnOldOneRecordsNothing)
@@ -593,4 +626,133 @@ TEST_F(GisStreamNetworkTest, APolylineCrossingTheStreamsFindsEachCrossing)
     ASSERT_TRUE(Exchange::CalculateIntersectedPoints({Vec2d(10, 0), Vec2d(40, 0)}, network, points));
     EXPECT_TRUE(points.empty());
     EXPECT_FALSE(Exchange::CalculateIntersectedPoints({Vec2d(10, 0)}, network, points));
+}
+
+namespace {
+
+enum class GisImportKind { Outlets, Streams, Watersheds };
+
+const wchar_t* gisImportClass(GisImportKind kind)
+{
+    return kind == GisImportKind::Outlets   ? L"PointOfInterest"
+           : kind == GisImportKind::Streams ? L"Stream"
+                                            : L"Watershed";
+}
+
+bool gisImport(kvon::api::CoreModel* model, GisImportKind kind, const std::wstring& path, std::wstring& failure)
+{
+    Exchange::DirtyRegions regions;
+    std::wstring id;
+    switch (kind) {
+    case GisImportKind::Outlets: return Exchange::ImportOutletsFromSHP(model, path, regions, id, 1.0, &failure);
+    case GisImportKind::Streams: return Exchange::ImportStreamsFromSHP(model, path, regions, &failure);
+    default: return Exchange::ImportWatershedsFromSHP(model, path, regions, id, &failure);
+    }
+}
+
+// Short lines and squares about the sample model's origin (UTM).
+water_test::ShapeRecord gisLine(double x, double y)
+{
+    return {water_test::Shape_Line, {{Vec2d(x, y), Vec2d(x + 20, y + 5)}}};
+}
+
+water_test::ShapeRecord gisSquare(double x, double y)
+{
+    return {water_test::Shape_Polygon,
+            {{Vec2d(x, y), Vec2d(x, y + 20), Vec2d(x + 20, y + 20), Vec2d(x + 20, y), Vec2d(x, y)}}};
+}
+
+} // namespace
+
+TEST_F(GisModelTest, AFileWithBadOrTooManyFeaturesIsRefusedWithItsReasonAndChangesNothing)
+{
+    using namespace water_test;
+    const double x = 500100.0, y = 5500100.0, far = 1e308;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // The last point of each file cut off, or its index entry sent past the end.
+    const auto cut = [](ShapefileBytes f) {
+        f.shp.chop(8);
+        return f;
+    };
+    const auto lyingIndex = [](ShapefileBytes f) {
+        shapeBigEndianAt(f.shx, 100 + 8, 0x7ffffff0);
+        return f;
+    };
+    std::vector<ShapeRecord> manyPoints;
+    for (int i = 0; i <= 100000; ++i)
+        manyPoints.push_back(shapePoint(x + i % 1000, y + i / 1000));
+    struct Case {
+        const char* name;
+        GisImportKind kind;
+        ShapefileBytes file;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"far outlet", GisImportKind::Outlets, shapefileBytes(Shape_Point, {shapePoint(x, y), shapePoint(far, -far)}),
+         L"Feature 2 of far outlet.shp has a coordinate beyond \u00b11,000,000,000, far outside any model"},
+        {"far stream", GisImportKind::Streams, shapefileBytes(Shape_Line, {gisLine(x, y), gisLine(far, far)}),
+         L"far outside any model"},
+        {"far watershed", GisImportKind::Watersheds, shapefileBytes(Shape_Polygon, {gisSquare(-far, y)}),
+         L"far outside any model"},
+        {"nan outlet", GisImportKind::Outlets, shapefileBytes(Shape_Point, {shapePoint(x, y), shapePoint(nan, nan)}),
+         L"1 of the 2 features of nan outlet.shp have no geometry that can be read (feature 2"},
+        {"null outlet", GisImportKind::Outlets, shapefileBytes(Shape_Point, {shapePoint(x, y), {Shape_Null, {}}}),
+         L"no geometry that can be read"},
+        {"cut stream", GisImportKind::Streams, cut(shapefileBytes(Shape_Line, {gisLine(x, y), gisLine(x, y + 30)})),
+         L"1 of the 2 features of cut stream.shp have no geometry"},
+        {"lying watershed", GisImportKind::Watersheds,
+         lyingIndex(shapefileBytes(Shape_Polygon, {gisSquare(x, y), gisSquare(x, y + 30)})),
+         L"no geometry that can be read"},
+        {"many outlets", GisImportKind::Outlets, shapefileBytes(Shape_Point, manyPoints),
+         L"many outlets.shp holds 100,001 features; an import takes at most 100,000."},
+        {"holed watershed", GisImportKind::Watersheds,
+         shapefileBytes(Shape_Polygon, {shapeSquareWithHoles(x, y, 100000)}),
+         L"Feature 1 of holed watershed.shp has 100,001 rings or lines; a feature may have at most 10,000."},
+    };
+    const auto sources = [&] {
+        int n = 0;
+        shipped.model->getDataImportConfigs([&n](std::shared_ptr<kvon::api::DataImportConfig>) { return ++n, true; });
+        return n;
+    };
+    const int sourcesBefore = sources();
+    const kvon::BBox2d extentBefore = shipped.model->getExtent();
+    for (const Case& c : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".shp"));
+        ASSERT_TRUE(writeShapefileBytes(file, c.file)) << c.name;
+        kvon::CityObject features(db, gisImportClass(c.kind));
+        const int64_t featuresBefore = features.queryCount();
+        std::wstring failure;
+        EXPECT_FALSE(gisImport(shipped.model.get(), c.kind, file.toStdWString(), failure)) << c.name;
+        EXPECT_NE(failure.find(c.reason), std::wstring::npos)
+            << c.name << ": " << QString::fromStdWString(failure).toStdString();
+        EXPECT_EQ(features.queryCount(), featuresBefore) << c.name;
+        EXPECT_EQ(sources(), sourcesBefore) << c.name << ": no data source is left behind";
+    }
+    const kvon::BBox2d extentAfter = shipped.model->getExtent();
+    EXPECT_EQ(extentAfter.min.x, extentBefore.min.x);
+    EXPECT_EQ(extentAfter.max.y, extentBefore.max.y);
+
+    // The good half of a refused file alone imports.
+    const QString good = dir.filePath(QStringLiteral("good.shp"));
+    ASSERT_TRUE(writeShapefileBytes(good, shapefileBytes(Shape_Point, {shapePoint(x, y), shapePoint(x + 5, y)})));
+    std::wstring failure;
+    EXPECT_TRUE(gisImport(shipped.model.get(), GisImportKind::Outlets, good.toStdWString(), failure))
+        << QString::fromStdWString(failure).toStdString();
+    EXPECT_EQ(sources(), sourcesBefore + 1);
+}
+
+TEST_F(GisModelTest, ACancelledImportChangesNothing)
+{
+    const QString file = dir.filePath(QStringLiteral("outlets.shp"));
+    ASSERT_TRUE(water_test::writeShapefileBytes(
+        file, water_test::shapefileBytes(water_test::Shape_Point, {water_test::shapePoint(500100, 5500100)})));
+    kvon::CityObject outlets(db, L"PointOfInterest");
+    const int64_t before = outlets.queryCount();
+    // The progress entries of the import nest under a cancelled one and start cancelled.
+    kvon::Progress command(L"Import Outlets");
+    command.cancel();
+    std::wstring failure;
+    EXPECT_FALSE(gisImport(shipped.model.get(), GisImportKind::Outlets, file.toStdWString(), failure));
+    EXPECT_EQ(failure, L"The import was cancelled.");
+    EXPECT_EQ(outlets.queryCount(), before);
 }
