@@ -189,7 +189,8 @@ TEST_F(ExtensionDatabaseHostileFilesTest, LinksAndSpecialFilesAreSetAsideAndAFre
                 EXPECT_EQ(exists(dbPath()), c.storeKept);
                 EXPECT_EQ(opened && holdsKept(manager), c.storeKept);
             } else {
-                ASSERT_TRUE(opened);
+                // The program goes on with a store that takes writes.
+                EXPECT_TRUE(opened);
                 EXPECT_TRUE(manager.beginUpdateVolumes(kvon::ModelCore::FeatureType_Bridge, L"new", L"Master", L"r"));
                 EXPECT_TRUE(manager.endUpdateVolumes());
                 manager.close();
@@ -213,8 +214,7 @@ TEST_F(ExtensionDatabaseHostileFilesTest, LinksAndSpecialFilesAreSetAsideAndAFre
                 << oriv::test::folderSnapshotDifference(outsideBefore, outsideAfter);
             EXPECT_EQ(filesHolding(kOutsideData), QStringList());
             EXPECT_EQ(filesHolding(kOutsideStoreGuid), QStringList());
-            EXPECT_FALSE(QDir(bridgeFolder()).entryList({"ExtendedDb.v*"}, QDir::AllEntries).size())
-                << QDir(bridgeFolder()).entryList().join(' ').toStdString();
+            EXPECT_EQ(QDir(bridgeFolder()).entryList({"ExtendedDb.v*"}, QDir::AllEntries), QStringList());
         }
     }
 }
