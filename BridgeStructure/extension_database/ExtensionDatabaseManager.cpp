@@ -14,12 +14,13 @@
 #include <Oriv_FeatureStore/DbPool.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IStructureVolumes.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Styles/parametric/CatalogManager.h>
 #include <Styles/parametric/PartDefinition.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
@@ -256,15 +257,35 @@ bool extensionReadModelStructures(const Database& modelDb, ExtensionStructures& 
            && extensionReadStructures(modelDb, ClassType_Tunnel, &Tunnel::getTunnelDefinition, tunnels);
 }
 
-std::wstring extensionUniqueBackup(const QString& folder, int64_t version)
+// Any size: the store is never read whole, and a large one is no reason to set it aside.
+constexpr int64_t kExtensionNoCap = std::numeric_limits<int64_t>::max();
+
+// The files SQLite keeps beside the store while it writes.
+const char* const kExtensionSqliteSideFiles[] = {"-journal", "-wal", "-shm"};
+
+// What is at the path, checked as side files are; an entry in the way (a
+// link, no regular file, one reached through a link) is set aside. A regular
+// file is looked at, never opened: closing a descriptor of the store would
+// drop the locks that the process's other connections hold on it.
+SideFile::Status extensionEntry(const std::wstring& path, const std::wstring& root)
 {
-    const QString base = QStringLiteral("ExtendedDb.v%1").arg(version);
-    QString name = folder + QLatin1Char('/') + base + QLatin1String(".sqlite");
-    // An earlier copy of the same version stays; this one takes the next number.
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = folder + QLatin1Char('/') + base + QStringLiteral("-%1.sqlite").arg(n);
-    return name.toStdWString();
+    if (SideFile::IsFile(path, root))
+        return SideFile::Status::Ok;
+    const SideFile::Status status = SideFile::Probe(path, kExtensionNoCap, root);
+    // Refused is left only when the entry could not be moved aside.
+    return status == SideFile::Status::Refused ? SideFile::Probe(path, kExtensionNoCap, root, true) : status;
 }
+
+// The store (Ok or Missing), after SQLite's files beside it were checked.
+SideFile::Status extensionCheckEntries(const std::wstring& path, const std::wstring& root)
+{
+    for (const char* suffix : kExtensionSqliteSideFiles)
+        if (extensionEntry(path + QString::fromLatin1(suffix).toStdWString(), root) == SideFile::Status::Refused)
+            return SideFile::Status::Refused;
+    return extensionEntry(path, root);
+}
+
+constexpr int kExtensionNoFollow = fdo::Database::Open_NoFollow;
 
 } // namespace
 
@@ -356,8 +377,8 @@ ExtensionDatabaseManager::Version ExtensionDatabaseManager::readVersion(const st
 {
     version = 0;
     // Read without side files and without the pool, so the file stays as it is.
-    std::unique_ptr<fdo::Database> db =
-        fdo::Database::Open(path, fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles, nullptr);
+    std::unique_ptr<fdo::Database> db = fdo::Database::Open(
+        path, fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles | kExtensionNoFollow, nullptr);
     if (!db)
         return Version::Unreadable;
     // A file that is no SQLite database fails its first read.
@@ -380,20 +401,27 @@ ExtensionDatabaseManager::Version ExtensionDatabaseManager::readVersion(const st
     return version > currentVersion() ? Version::Newer : Version::Older;
 }
 
-bool ExtensionDatabaseManager::keepOlderFile(const std::wstring& path, int64_t version)
+bool ExtensionDatabaseManager::keepOlderFile(const std::wstring& path, const std::wstring& root, int64_t version)
 {
-    const QString file = QString::fromStdWString(path);
-    const QString folder = QFileInfo(file).absolutePath();
-    const std::wstring backup = extensionUniqueBackup(folder, version);
     fdo::DbPool::CloseAllFreeConnections(path.c_str());
-    // QFile::copy writes a temporary file and renames it, so a failed copy
-    // leaves no half file under the backup's name.
-    if (!QFile::copy(file, QString::fromStdWString(backup)))
-        return false;
-    return QFile::remove(file);
+    const QString folder = QFileInfo(QString::fromStdWString(path)).absolutePath() + QLatin1Char('/');
+    const QString base = QStringLiteral("ExtendedDb.v%1").arg(version);
+    // Renamed in its folder, not copied: the kept file is the old one byte
+    // for byte, and nothing is read through a link that took its name. An
+    // earlier copy of the same version stays; this one takes the next number.
+    for (int n = 1; n < 1000; ++n) {
+        const std::wstring backup =
+            (folder + base + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QLatin1String(".sqlite"))
+                .toStdWString();
+        if (SideFile::Rename(path, backup, root))
+            return true;
+        if (SideFile::Probe(backup, kExtensionNoCap, root, true) == SideFile::Status::Missing)
+            return false;
+    }
+    return false;
 }
 
-bool ExtensionDatabaseManager::create(const std::wstring& path)
+bool ExtensionDatabaseManager::create(const std::wstring& path, const std::wstring& root)
 {
     const Registry& registry = registeredClasses();
     if (registry.empty())
@@ -413,7 +441,8 @@ bool ExtensionDatabaseManager::create(const std::wstring& path)
 
     bool ok = false;
     {
-        fdo::DbHandle db(fdo::DbPool::CreateConnection(path, nullptr, nullptr, true));
+        std::unique_ptr<fdo::Database> db =
+            fdo::Database::Open(path, fdo::Database::Open_Create | kExtensionNoFollow, nullptr);
         ok = db && db->BeginTransaction();
         ok = ok && db->SetSchema(schema) && DatabaseSchema::CreateFeatureIndices(*db, schema);
         ok = ok
@@ -424,10 +453,8 @@ bool ExtensionDatabaseManager::create(const std::wstring& path)
         if (!ok && db)
             db->RollbackTransaction();
     }
-    if (!ok) {
-        fdo::DbPool::CloseAllFreeConnections(path.c_str());
-        QFile::remove(QString::fromStdWString(path));
-    }
+    if (!ok)
+        SideFile::Remove(path, root);
     return ok;
 }
 
@@ -436,35 +463,48 @@ bool ExtensionDatabaseManager::open(const Database* modelDb, bool readOnly, bool
     close();
     m_readOnly = readOnly;
     const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    const std::wstring path = databasePath();
-    if (!core || path.empty())
+    const std::wstring given = File::AbsoluteFilePath(databasePath());
+    if (!core || given.empty())
         return false;
 
+    // Models travel: their folders are outside input, and the store is
+    // checked as their other side files are (SideFile.h).
+    const std::wstring givenRoot = SideFile::RootOf(given);
+    const SideFile::Status found = extensionCheckEntries(given, givenRoot);
+    if (found == SideFile::Status::Refused || (found == SideFile::Status::Missing && readOnly))
+        return false;
+    if (found == SideFile::Status::Missing && !SideFile::MakeFolder(File::AbsoluteDir(given), givenRoot))
+        return false;
+    // The user may reach the model through links, nothing below its root
+    // may be one: SQLite opens the path below the root's link-free form and
+    // refuses a link anywhere on it, also one that took a name since the check.
+    const QString realRoot = QFileInfo(QString::fromStdWString(givenRoot)).canonicalFilePath();
+    if (realRoot.isEmpty() || given.compare(0, givenRoot.size(), givenRoot) != 0)
+        return false;
+    const std::wstring root = realRoot.toStdWString();
+    const std::wstring path = root + given.substr(givenRoot.size());
+
     bool fresh = true;
-    if (QFileInfo::exists(QString::fromStdWString(path))) {
+    if (found == SideFile::Status::Ok) {
         int64_t version = 0;
         switch (readVersion(path, version)) {
         case Version::Current:
             fresh = false;
             break;
         case Version::Older:
-            if (readOnly || !keepOlderFile(path, version))
+            if (readOnly || !keepOlderFile(path, root, version))
                 return false;
             break;
         case Version::Newer:
         case Version::Unreadable:
             return false;
         }
-    } else if (readOnly) {
-        return false;
     }
 
-    if (fresh) {
-        const QString folder = QFileInfo(QString::fromStdWString(path)).absolutePath();
-        if (!QDir().mkpath(folder) || !create(path))
-            return false;
-    }
-    m_connection.reset(fdo::DbPool::GetConnection(path, nullptr, nullptr, !readOnly));
+    if (fresh && !create(path, root))
+        return false;
+    const int mode = (readOnly ? fdo::Database::Open_ReadOnly : fdo::Database::Open_ReadWrite) | kExtensionNoFollow;
+    m_connection.reset(fdo::DbPool::GetConnection(path, mode));
     if (!m_connection)
         return false;
     m_readOnly = readOnly;

@@ -7,10 +7,18 @@
 // model database does not hold. One manager holds one connection to it.
 //
 // The file carries its schema version (table "SCHEMA_VERSION"). A writable
-// open of a file of an older version keeps a byte-for-byte copy of it as
-// "ExtendedDb.v<N>.sqlite" beside it and makes the file anew; a file of a
+// open of a file of an older version keeps it, renamed
+// "ExtendedDb.v<N>.sqlite", beside it and makes the file anew; a file of a
 // newer version, or one that cannot be read, fails the open and is left as
 // it is. A read-only open changes no file.
+//
+// Models travel, so the file is checked as the model's side files are
+// (SideFile.h): the file, or SQLite's "-journal", "-wal" or "-shm" beside
+// it, that is a link, no regular file (a FIFO, a device, a folder), or
+// reached through a link below the model's files folder, is set aside
+// ("<name>.unreadable", reported after the open) by any open, and a writable
+// open makes the file anew. SQLite refuses a link that takes the name after
+// the check. Nothing outside the files folder is read or written.
 //
 // Writers and cleanups answer whether the store took the change. A
 // transaction begun by beginUpdateDimensions or beginUpdateVolumes lasts
@@ -129,8 +137,9 @@ public:
 private:
     enum class Version { Current, Older, Newer, Unreadable };
     Version readVersion(const std::wstring& path, int64_t& version) const;
-    bool create(const std::wstring& path);
-    bool keepOlderFile(const std::wstring& path, int64_t version);
+    // `path` is below the link-free form of `root`, the model's files folder.
+    bool create(const std::wstring& path, const std::wstring& root);
+    bool keepOlderFile(const std::wstring& path, const std::wstring& root, int64_t version);
     // Removes the records of structures that are no longer in the model.
     bool cleanupStageOne(const Database* modelDb, const std::wstring& proposalName);
     // Calls `read` with the slice definition of the keys when it has dimensions.

@@ -268,6 +268,34 @@ std::string FuzzFirstFailure::report() const
     return why + "\n" + input.left(2000).toStdString();
 }
 
+QByteArray fuzzPatch(int offset, const QByteArray& data)
+{
+    QByteArray out;
+    out += char((offset >> 16) & 0xff);
+    out += char((offset >> 8) & 0xff);
+    out += char(offset & 0xff);
+    out += char(data.size());
+    return out + data;
+}
+
+QByteArray fuzzApplyPatches(QByteArray file, const QByteArray& patches)
+{
+    for (int i = 0; i + 4 <= patches.size() && !file.isEmpty();) {
+        const auto byte = [&](int k) { return int(static_cast<unsigned char>(patches[i + k])); };
+        const int offset = ((byte(0) << 16) | (byte(1) << 8) | byte(2)) % file.size();
+        const int n = byte(3);
+        i += 4;
+        if (n == 0) {
+            file.truncate(offset);
+            continue;
+        }
+        const QByteArray data = patches.mid(i, n);
+        i += n;
+        file.replace(offset, std::min(int(data.size()), int(file.size()) - offset), data.left(file.size() - offset));
+    }
+    return file;
+}
+
 QString fuzzSourceRoot()
 {
     QDir dir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir(); // tests/common

@@ -56,6 +56,14 @@ struct FuzzFirstFailure {
 FuzzResult fuzzLoop(const char* name, std::vector<QByteArray> seeds,
                     const std::function<void(const QByteArray&)>& target, const FuzzOptions& options = {});
 
+// Inputs for a reader of a binary file (a database): patches written over
+// a base file, as disks and crashes damage pages in place, where mutating
+// the whole file would mostly shift its pages. A patch record is 3 bytes of
+// offset (big-endian, taken modulo the size), 1 byte of length n, then the
+// n bytes written there; n = 0 cuts the file at the offset.
+QByteArray fuzzPatch(int offset, const QByteArray& data);
+QByteArray fuzzApplyPatches(QByteArray file, const QByteArray& patches);
+
 // The root of the source tree, where the fixtures and the shipped data lie.
 QString fuzzSourceRoot();
 

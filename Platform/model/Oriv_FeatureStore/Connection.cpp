@@ -13,6 +13,11 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fdo {
 
@@ -216,16 +221,22 @@ bool fdoConfigureSqlite()
 // The log is looked for first: closing any descriptor of the file drops
 // every lock this process holds on it, also those of its open connections,
 // and another process could then take their log away.
-bool fdoWalWithoutLog(const QString& path)
+// Opened without waiting: a FIFO or device in the file's place is no WAL
+// database, and a blocking open of one would never return.
+bool fdoWalWithoutLog(const QString& path, bool noFollow)
 {
     if (QFileInfo::exists(path + QLatin1String("-wal")))
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (noFollow ? O_NOFOLLOW : 0));
+    if (fd < 0)
         return false;
-    const QByteArray header = file.read(100);
+    struct stat st {};
+    char header[100];
+    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, header, sizeof header, 0) == 100;
+    ::close(fd);
     // Bytes 18 and 19 of the header: the write and read versions, 2 in WAL mode.
-    return header.size() == 100 && header.startsWith("SQLite format 3") && header[18] == 2 && header[19] == 2;
+    return read && std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2 && header[19] == 2;
 }
 
 // The path as an SQLite URI: every character that a URI gives a meaning
@@ -252,7 +263,10 @@ std::unique_ptr<Database> Database::Open(const std::wstring& path, int flags, st
         sqliteFlags |= SQLITE_OPEN_READONLY;
     else
         sqliteFlags |= SQLITE_OPEN_READWRITE | ((flags & Open_Create) ? SQLITE_OPEN_CREATE : 0);
-    const bool immutable = db->m_readOnly && (flags & Open_NoSideFiles) && fdoWalWithoutLog(file);
+    if (flags & Open_NoFollow)
+        sqliteFlags |= SQLITE_OPEN_NOFOLLOW;
+    const bool immutable =
+        db->m_readOnly && (flags & Open_NoSideFiles) && fdoWalWithoutLog(file, (flags & Open_NoFollow) != 0);
     const int rc = sqlite3_open_v2(fdoUri(file, immutable).constData(), &db->m_db, sqliteFlags, nullptr);
     if (rc != SQLITE_OK) {
         if (error)

@@ -77,6 +77,10 @@ public:
         // WAL database that no connection has open. Such a file is read as
         // it is on disk, without locks (SQLite's "immutable").
         Open_NoSideFiles = 4,
+        // Refuses the file when any name on its (absolute) path is a link
+        // (SQLite's SQLITE_OPEN_NOFOLLOW): for files below a folder that
+        // outside input fills, opened by the link-free path of that folder.
+        Open_NoFollow = 8,
     };
 
     // Null on failure, with `error` (may be null) set.

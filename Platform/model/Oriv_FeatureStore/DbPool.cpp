@@ -39,12 +39,39 @@ DbPoolState& dbPoolState()
     return *state;
 }
 
+std::wstring dbPoolClean(const std::wstring& path)
+{
+    return QDir::cleanPath(QFileInfo(QString::fromStdWString(path)).absoluteFilePath()).toStdWString();
+}
+
 std::wstring dbPoolNormalise(const std::wstring& path)
 {
-    const QFileInfo info(QString::fromStdWString(path));
-    const QString canonical = info.canonicalFilePath();
-    return (canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical).toStdWString();
+    const QString canonical = QFileInfo(QString::fromStdWString(path)).canonicalFilePath();
+    return canonical.isEmpty() ? dbPoolClean(path) : canonical.toStdWString();
 }
+
+// A file opened without following links is opened by its path as given:
+// resolving the links here would hand SQLite a path without them.
+std::wstring dbPoolKeyPath(const std::wstring& path, int flags)
+{
+    return (flags & Database::Open_NoFollow) ? dbPoolClean(path) : dbPoolNormalise(path);
+}
+
+// Whether a key is of the file at `path` (null: of any file).
+struct DbPoolFileOf {
+    explicit DbPoolFileOf(const wchar_t* path)
+        : any(!path), canonical(path ? dbPoolNormalise(path) : std::wstring()),
+          clean(path ? dbPoolClean(path) : std::wstring())
+    {
+    }
+    bool operator()(const DbPoolKey& key) const
+    {
+        return any || key.path == (key.flags & Database::Open_NoFollow ? clean : canonical);
+    }
+    bool any;
+    std::wstring canonical;
+    std::wstring clean;
+};
 
 Database* dbPoolGet(const std::wstring& path, int flags)
 {
@@ -52,7 +79,7 @@ Database* dbPoolGet(const std::wstring& path, int flags)
         return nullptr;
     DbPoolState& s = dbPoolState();
     // Once the file exists, a creating connection is like any other.
-    const DbPoolKey key{dbPoolNormalise(path), flags & ~Database::Open_Create};
+    const DbPoolKey key{dbPoolKeyPath(path, flags), flags & ~Database::Open_Create};
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         auto it = s.free.find(key);
@@ -97,7 +124,8 @@ Database* DbPool::GetConnection(const std::wstring& path, const wchar_t*, const 
 Database* DbPool::GetConnection(const std::wstring& path, int openFlags)
 {
     // Only existing files: a typo must not leave an empty database behind.
-    if (!QFileInfo(QString::fromStdWString(path)).isFile())
+    const QFileInfo info(QString::fromStdWString(path));
+    if (!info.isFile() || ((openFlags & Database::Open_NoFollow) && info.isSymLink()))
         return nullptr;
     return dbPoolGet(path, openFlags & ~Database::Open_Create);
 }
@@ -133,9 +161,9 @@ void DbPool::CloseAllFreeConnections(const wchar_t* path)
     std::vector<std::unique_ptr<Database>> closeMe;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        const std::wstring key = path ? dbPoolNormalise(path) : std::wstring();
+        const DbPoolFileOf fileOf(path);
         for (auto it = s.free.begin(); it != s.free.end();) {
-            if (!path || it->first.path == key) {
+            if (fileOf(it->first)) {
                 for (auto& db : it->second)
                     closeMe.push_back(std::move(db));
                 it = s.free.erase(it);
@@ -168,10 +196,10 @@ int DbPool::FreeConnectionCount(const wchar_t* path)
 {
     DbPoolState& s = dbPoolState();
     std::lock_guard<std::mutex> lock(s.mutex);
-    const std::wstring key = path ? dbPoolNormalise(path) : std::wstring();
+    const DbPoolFileOf fileOf(path);
     size_t n = 0;
     for (const auto& entry : s.free)
-        if (!path || entry.first.path == key)
+        if (fileOf(entry.first))
             n += entry.second.size();
     return static_cast<int>(n);
 }

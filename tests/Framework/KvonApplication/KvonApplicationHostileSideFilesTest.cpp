@@ -32,6 +32,7 @@
 #include <Oriv_TileCache/ITileCacheStorage.h>
 
 #include <common/FolderSnapshot.h>
+#include <common/HangWatchdog.h>
 #include <common/LogCapture.h>
 
 #include <gtest/gtest.h>
@@ -43,17 +44,10 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <set>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,37 +56,6 @@
 namespace {
 
 using HostileSideFilesApp = viewtest::DocumentViewTestApp;
-
-// Aborts the test program when a case hangs; it never judges the time taken.
-class HostileSideFilesWatchdog {
-public:
-    explicit HostileSideFilesWatchdog(std::string what) : m_what(std::move(what))
-    {
-        m_thread = std::thread([this] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_done.wait_for(lock, std::chrono::seconds(60), [this] { return m_finished; })) {
-                std::fprintf(stderr, "hang: %s\n", m_what.c_str());
-                std::abort();
-            }
-        });
-    }
-    ~HostileSideFilesWatchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::string m_what;
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    std::thread m_thread;
-};
 
 // What the program holds while a kind's reader and writer run.
 struct HostileUse {
@@ -459,7 +422,7 @@ TEST_F(KvonApplicationHostileSideFilesTest, EveryVariantOpensTheModelAndStaysIns
             oriv::test::LogCapture log(kvon::Log::Warning);
             bool opened = false;
             {
-                const HostileSideFilesWatchdog watchdog(std::string(kind.name) + ", " + variantName);
+                const oriv::test::HangWatchdog watchdog(std::string(kind.name) + ", " + variantName);
                 openUseAndClose(kind, opened);
             }
             if (fifo >= 0) {

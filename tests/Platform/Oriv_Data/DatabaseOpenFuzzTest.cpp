@@ -15,6 +15,8 @@
 #include <cstdlib>
 
 using namespace kvon;
+using oriv::test::fuzzApplyPatches;
+using oriv::test::fuzzPatch;
 
 namespace {
 
@@ -42,38 +44,6 @@ QByteArray openFuzzBase()
     return openFuzzBytes(QString::fromStdWString(m.path));
 }
 
-// A patch record: 3 bytes offset (big-endian, taken modulo the size), 1 byte
-// length n, then n bytes written there; n = 0 cuts the file at the offset.
-// Whole-file mutations would mostly shift the pages and make noise; patches
-// damage pages in place, as disks and crashes do.
-QByteArray openFuzzRecord(int offset, const QByteArray& data)
-{
-    QByteArray out;
-    out += char((offset >> 16) & 0xff);
-    out += char((offset >> 8) & 0xff);
-    out += char(offset & 0xff);
-    out += char(data.size());
-    return out + data;
-}
-
-QByteArray openFuzzApply(QByteArray file, const QByteArray& patches)
-{
-    for (int i = 0; i + 4 <= patches.size() && !file.isEmpty();) {
-        const auto byte = [&](int k) { return int(static_cast<unsigned char>(patches[i + k])); };
-        const int offset = ((byte(0) << 16) | (byte(1) << 8) | byte(2)) % file.size();
-        const int n = byte(3);
-        i += 4;
-        if (n == 0) {
-            file.truncate(offset);
-            continue;
-        }
-        const QByteArray data = patches.mid(i, n);
-        i += n;
-        file.replace(offset, std::min(int(data.size()), int(file.size()) - offset), data.left(file.size() - offset));
-    }
-    return file;
-}
-
 } // namespace
 
 TEST(DatabaseOpenFuzz, Mutations)
@@ -92,11 +62,11 @@ TEST(DatabaseOpenFuzz, Mutations)
     const int last = base.size() - 4096;
     std::vector<QByteArray> seeds{
         QByteArray(), // the model as it is
-        openFuzzRecord(version, "14.0.0"),
-        openFuzzRecord(18, QByteArray("\x01\x01", 2)), // not in WAL mode
-        openFuzzRecord(last, QByteArray(200, '\xa5')) + openFuzzRecord(last + 2048, QByteArray(200, '\x5a')),
-        openFuzzRecord(4096, QByteArray("\x0d\x00\x00\x00\xff", 5)) + openFuzzRecord(3 * 4096 + 3, "\x7f\xff"),
-        openFuzzRecord(base.size() / 2, QByteArray()), // cut in the middle
+        fuzzPatch(version, "14.0.0"),
+        fuzzPatch(18, QByteArray("\x01\x01", 2)), // not in WAL mode
+        fuzzPatch(last, QByteArray(200, '\xa5')) + fuzzPatch(last + 2048, QByteArray(200, '\x5a')),
+        fuzzPatch(4096, QByteArray("\x0d\x00\x00\x00\xff", 5)) + fuzzPatch(3 * 4096 + 3, "\x7f\xff"),
+        fuzzPatch(base.size() / 2, QByteArray()), // cut in the middle
     };
     oriv::test::FuzzOptions options;
     options.maxSize = 4096;
@@ -106,7 +76,7 @@ TEST(DatabaseOpenFuzz, Mutations)
                           QByteArray("\x0a", 1), QByteArray("\x02", 1), QByteArray("\x00\x00\x00\x00", 4),
                           QByteArray("\xff\xff\xff\xff", 4), QByteArray("\x10\x00", 2)};
     oriv::test::fuzzLoop("DatabaseOpen", seeds, [&](const QByteArray& patches) {
-        const QByteArray input = openFuzzApply(base, patches);
+        const QByteArray input = fuzzApplyPatches(base, patches);
         for (const char* side : {"-wal", "-shm"})
             QFile::remove(file + QLatin1String(side));
         {

@@ -1,5 +1,9 @@
+#include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/DbPool.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,4 +38,43 @@ TEST(DbPool, HandlesGiveConnectionsBackForReuse)
     }
     DbPool::CloseAllFreeConnections(path.c_str());
     EXPECT_EQ(DbPool::FreeConnectionCount(path.c_str()), 0);
+}
+
+// A file below a folder that outside input fills is opened without links:
+// one anywhere on the path is refused, by the pool too.
+TEST(DbPool, ANoFollowOpenRefusesALinkAnywhereOnThePath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("real")));
+    const std::wstring real = dir.filePath("real/a.sqlite").toStdWString();
+    ASSERT_TRUE(Database::Open(real, Database::Open_Create, nullptr));
+    ASSERT_TRUE(QFile::link(dir.filePath("real/a.sqlite"), dir.filePath("real/linked.sqlite")));
+    ASSERT_TRUE(QFile::link(dir.filePath("real"), dir.filePath("linked")));
+    const std::wstring linkedFile = dir.filePath("real/linked.sqlite").toStdWString();
+    const std::wstring linkedFolder = dir.filePath("linked/a.sqlite").toStdWString();
+
+    const int noFollow = Database::Open_ReadWrite | Database::Open_NoFollow;
+    EXPECT_TRUE(Database::Open(real, noFollow, nullptr));
+    EXPECT_TRUE(Database::Open(linkedFile, Database::Open_ReadWrite, nullptr));
+    for (const std::wstring& path : {linkedFile, linkedFolder}) {
+        std::wstring error;
+        EXPECT_FALSE(Database::Open(path, noFollow, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(Database::Open(path, Database::Open_ReadOnly | Database::Open_NoSideFiles | Database::Open_NoFollow,
+                                    nullptr));
+        EXPECT_EQ(DbPool::GetConnection(path, noFollow), nullptr);
+    }
+    EXPECT_FALSE(Database::Open(dir.filePath("linked/new.sqlite").toStdWString(),
+                                Database::Open_Create | Database::Open_NoFollow, nullptr));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("real/new.sqlite")));
+
+    // Pooled under the path as given, and closed by it.
+    {
+        DbHandle h(DbPool::GetConnection(real, noFollow));
+        ASSERT_TRUE(h);
+        EXPECT_TRUE(h->Exec("CREATE TABLE t(a)"));
+    }
+    EXPECT_EQ(DbPool::FreeConnectionCount(real.c_str()), 1);
+    DbPool::CloseAllFreeConnections(real.c_str());
+    EXPECT_EQ(DbPool::FreeConnectionCount(real.c_str()), 0);
 }

@@ -561,6 +561,15 @@ bool Remove(const std::wstring& path, const std::wstring& root)
     return ::unlinkat(walk.folder.get(), walk.name.c_str(), 0) == 0;
 }
 
+bool Rename(const std::wstring& from, const std::wstring& to, const std::wstring& root)
+{
+    const std::wstring base = root.empty() ? RootOf(from) : root;
+    const SideFileWalk source = sideFileWalk(from, base, false);
+    const SideFileWalk target = sideFileWalk(to, base, false);
+    return source.status == Status::Ok && target.status == Status::Ok
+           && sideFileRenameNoReplace(source.folder.get(), source.name, target.folder.get(), target.name);
+}
+
 std::wstring SetAside(const std::wstring& path, const std::string& reason, const std::wstring& root, Report report)
 {
     SideFileWalk walk = sideFileWalk(path, root, false);

@@ -122,6 +122,12 @@ bool RemoveFolder(const std::wstring& folder, const std::wstring& root = std::ws
 // Removes the file (never what a link points at); true when nothing is left.
 bool Remove(const std::wstring& path, const std::wstring& root = std::wstring());
 
+// Renames the entry itself (never what a link points at) to `to`, both
+// reached without links below the root. False when anything is at `to`
+// already (nothing is replaced), when nothing is at `from`, or when a folder
+// on the way is missing or a link.
+bool Rename(const std::wstring& from, const std::wstring& to, const std::wstring& root = std::wstring());
+
 // Whether a file set aside is reported after the open: a model's side files
 // are; a file of the application or the user's own (the stack configuration,
 // the custom panel file) is only logged.

@@ -212,6 +212,38 @@ TEST_F(SideFileTest, AHeadReadAndAProbeCheckLikeAReadButReadNoMore)
     EXPECT_EQ(SideFile::TakeSetAside(), std::vector<std::wstring>{side("content/Skies/link.dds")});
 }
 
+// A rename moves the entry itself, replaces nothing and takes no link on the way.
+TEST_F(SideFileTest, ARenameMovesTheEntryItselfAndNeverReplacesOne)
+{
+    const QString folder = files() + "/unversioned/Bridge";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    put(folder + "/a.sqlite", "a");
+    put(folder + "/taken.sqlite", "taken");
+    ASSERT_TRUE(QFile::link(outside() + "/none", folder + "/dangling.sqlite"));
+    ASSERT_TRUE(QFile::link(victim(), folder + "/link.sqlite"));
+    ASSERT_TRUE(QFile::link(outside(), files() + "/unversioned/Linked"));
+    const auto at = [&](const char* name) { return (folder + "/" + name).toStdWString(); };
+
+    EXPECT_FALSE(SideFile::Rename(at("a.sqlite"), at("taken.sqlite")));
+    EXPECT_FALSE(SideFile::Rename(at("a.sqlite"), at("dangling.sqlite")));
+    EXPECT_FALSE(SideFile::Rename(at("a.sqlite"), side("unversioned/Linked/a.sqlite")));
+    EXPECT_FALSE(SideFile::Rename(at("none.sqlite"), at("b.sqlite")));
+    EXPECT_TRUE(SideFile::Rename(at("a.sqlite"), at("b.sqlite")));
+    EXPECT_TRUE(SideFile::Rename(at("link.sqlite"), at("link.kept")));
+
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(read(folder + "/b.sqlite"), "a");
+    EXPECT_FALSE(QFileInfo::exists(folder + "/a.sqlite"));
+    EXPECT_EQ(read(folder + "/taken.sqlite"), "taken");
+    EXPECT_TRUE(QFileInfo(folder + "/dangling.sqlite").isSymLink());
+    EXPECT_TRUE(QFileInfo(folder + "/link.kept").isSymLink());
+    EXPECT_EQ(QDir(outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"victim.txt"});
+    EXPECT_EQ(read(victim()), "the user's own file");
+}
+
 TEST_F(SideFileTest, FoldersAreListedWithoutLinksAndALinkedOneIsSetAsideUnlessKept)
 {
     ASSERT_TRUE(QDir().mkpath(files() + "/content/Styles/Street"));
