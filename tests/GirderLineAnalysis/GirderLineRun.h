@@ -24,6 +24,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace girderline_run_test {
@@ -96,6 +99,28 @@ inline Input::Configuration steelBridge()
     c.tasks().push_back(design);
     return c;
 }
+
+// The steel bridge with `change` made to it, as the input's text.
+inline std::string changedBridge(const std::function<void(Input::Configuration&, Input::SuperStructure&)>& change)
+{
+    Input::Configuration c = steelBridge();
+    change(c, *c.bridges().front()->superStructure());
+    return c.toJson("", "");
+}
+
+inline void setSpans(Input::SuperStructure& s, int count, double lengthM)
+{
+    const auto first = s.spans().front();
+    s.spans().clear();
+    for (int k = 0; k < count; ++k) {
+        auto span = std::make_shared<Input::Span>(*first);
+        span->setEffectiveLength(lengthM);
+        s.spans().push_back(span);
+    }
+}
+
+inline Input::TaskParameters& createTask(Input::Configuration& c) { return *c.tasks().front()->taskParameters(); }
+inline Input::TaskParameters& designTask(Input::Configuration& c) { return *c.tasks().back()->taskParameters(); }
 
 inline void writeInput(const QString& run, const std::string& text)
 {

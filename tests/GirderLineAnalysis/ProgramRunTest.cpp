@@ -46,28 +46,6 @@ QStringList filesBelow(const QString& run)
     return files;
 }
 
-// The steel bridge with `change` made to it, as the input's text.
-std::string changedBridge(const std::function<void(Input::Configuration&, Input::SuperStructure&)>& change)
-{
-    Input::Configuration c = steelBridge();
-    change(c, *c.bridges().front()->superStructure());
-    return c.toJson("", "");
-}
-
-void setSpans(Input::SuperStructure& s, int count, double lengthM)
-{
-    const auto first = s.spans().front();
-    s.spans().clear();
-    for (int k = 0; k < count; ++k) {
-        auto span = std::make_shared<Input::Span>(*first);
-        span->setEffectiveLength(lengthM);
-        s.spans().push_back(span);
-    }
-}
-
-Input::TaskParameters& createTask(Input::Configuration& c) { return *c.tasks().front()->taskParameters(); }
-Input::TaskParameters& designTask(Input::Configuration& c) { return *c.tasks().back()->taskParameters(); }
-
 } // namespace
 
 TEST(GirderLineProgram, AnalysesEveryGirderLineOfAContinuousSteelBridge)
