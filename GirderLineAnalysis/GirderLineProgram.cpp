@@ -139,9 +139,13 @@ bool dropNonFinite(GirderLineResult& result)
         finite = finite && !showsNonFinite(line);
     if (finite)
         return false;
-    // One value gone wrong makes every ratio of the line suspect.
+    // One value gone wrong makes every ratio of the line suspect: their
+    // report lines ("Span <n>, ...") go with them.
     result.ratios.clear();
-    result.report.erase(std::remove_if(result.report.begin(), result.report.end(), showsNonFinite),
+    result.report.erase(std::remove_if(result.report.begin(), result.report.end(),
+                                       [](const std::string& line) {
+                                           return showsNonFinite(line) || line.rfind("Span ", 0) == 0;
+                                       }),
                         result.report.end());
     result.errors.push_back("The analysis gave a value that is not a finite number: this girder's results are "
                             "left out.");

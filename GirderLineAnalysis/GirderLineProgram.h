@@ -61,8 +61,8 @@ QString safeFileName(const std::wstring& reference);
 std::vector<std::vector<QString>> reportFileNames(const std::vector<LineJob>& jobs);
 
 // A result holding a value that is not a finite number is an error, never a
-// result: its ratios and the report lines that show such a value are left
-// out, and an error says so. True when it did that.
+// result: its ratios, their report lines and the lines that show such a
+// value are left out, and an error says so. True when it did that.
 bool dropNonFinite(GirderLineResult& result);
 
 int runGirderLineAnalysis(const QString& runFolder, QTextStream& progress, QTextStream& errors);

@@ -338,9 +338,7 @@ TEST(GirderLineProgram, ANonFiniteResultIsAnError)
         EXPECT_TRUE(r.ratios.empty());
         ASSERT_EQ(r.errors.size(), 1u);
         EXPECT_NE(r.errors[0].find("not a finite number"), std::string::npos);
-        for (const auto& line : r.report)
-            EXPECT_EQ(line.find("nan"), std::string::npos) << line;
-        EXPECT_EQ(r.report.size(), 2u) << "the lines without such a value stay";
+        EXPECT_EQ(r.report, std::vector<std::string>{result.report[0]}) << "the ratios' lines go too";
     }
 }
 
