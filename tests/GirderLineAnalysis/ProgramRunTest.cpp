@@ -1,5 +1,6 @@
-// The real program over run folders: a small continuous steel bridge written
-// with the input records, and inputs it must refuse without leaving results.
+// The real program over run folders (GirderLineRun.h): a small continuous
+// steel bridge, inputs it must refuse without leaving results, links planted
+// in the run folder, and girders whose names meet.
 
 #include <GirderLineAnalysis/GirderLineProgram.h>
 
