@@ -1,5 +1,7 @@
 #include "GirderLineProgram.h"
 
+#include "InputCaps.h"
+
 #include <BridgeStructure/analysis/BridgeAnalysisConstants.h>
 #include <BridgeStructure/analysis/Input/Bridge.h>
 #include <BridgeStructure/analysis/Input/Configuration.h>
@@ -25,21 +27,24 @@
 #include <BridgeStructure/analysis/Output/LongitudinalBeamResults.h>
 #include <BridgeStructure/analysis/Output/Span.h>
 
+#include <Oriv_Platform/Files/SideFile.h>
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <set>
 
 // Resources of a static library must be pulled in by name.
 static void initGirderLineResources() { Q_INIT_RESOURCE(GirderLineAnalysis); }
@@ -87,17 +92,69 @@ QString safeFileName(const std::wstring& reference)
     QString name;
     for (const QChar ch : QString::fromStdWString(reference))
         name += (ch.isLetterOrNumber() && ch.unicode() < 128) || ch == '-' || ch == '_' || ch == '.' ? ch : QChar('_');
+    name.truncate(MaxFileNameLength);
     if (name.isEmpty() || name == "." || name == "..")
         name = "girder";
     return name;
 }
 
+std::vector<std::vector<QString>> reportFileNames(const std::vector<LineJob>& jobs)
+{
+    std::vector<std::vector<QString>> names;
+    std::set<QString> taken; // folded: the folder may be copied to a system that ignores case
+    for (const auto& job : jobs) {
+        names.emplace_back();
+        for (const auto& reference : job.girderReferences) {
+            const QString base = safeFileName(reference);
+            QString name = base;
+            for (int k = 2; taken.count(name.toCaseFolded()); ++k) {
+                const QString suffix = "-" + QString::number(k);
+                name = base.left(MaxFileNameLength - suffix.size()) + suffix;
+            }
+            taken.insert(name.toCaseFolded());
+            names.back().push_back(name);
+        }
+    }
+    return names;
+}
+
+namespace {
+// "inf", "-nan" and the like as printf writes them, not inside a word.
+bool showsNonFinite(const std::string& line)
+{
+    static const QRegularExpression pattern("(?<![A-Za-z])-?(inf|nan)(?![A-Za-z])",
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(QString::fromStdString(line)).hasMatch();
+}
+} // namespace
+
+bool dropNonFinite(GirderLineResult& result)
+{
+    bool finite = std::isfinite(result.tributaryWidthM) && std::isfinite(result.dcKNPerM)
+                  && std::isfinite(result.dwKNPerM) && std::isfinite(result.distribution.moment)
+                  && std::isfinite(result.distribution.shear);
+    for (const auto& r : result.ratios)
+        finite = finite && std::isfinite(r.ratio) && std::isfinite(r.positionM);
+    for (const auto& line : result.report)
+        finite = finite && !showsNonFinite(line);
+    if (finite)
+        return false;
+    // One value gone wrong makes every ratio of the line suspect: their
+    // report lines ("Span <n>, ...") go with them.
+    result.ratios.clear();
+    result.report.erase(std::remove_if(result.report.begin(), result.report.end(),
+                                       [](const std::string& line) {
+                                           return showsNonFinite(line) || line.rfind("Span ", 0) == 0;
+                                       }),
+                        result.report.end());
+    result.errors.push_back("The analysis gave a value that is not a finite number: this girder's results are "
+                            "left out.");
+    return true;
+}
+
 namespace {
 
 bool good(double v) { return std::isfinite(v) && v > 0; }
-
-// Strengths are MPa; a value in pascals is taken as such.
-double megapascals(double v) { return v > 1.0e5 ? v / 1.0e6 : v; }
 
 template <class T>
 std::shared_ptr<T> byReference(std::vector<std::shared_ptr<T>>& list, const std::wstring& reference)
@@ -352,44 +409,87 @@ std::vector<std::string> reportLines(const LineJob& job, const GirderLineResult&
     return lines;
 }
 
-bool writePdf(const QString& path, const std::vector<std::string>& lines)
+// The report as PDF bytes; empty when it could not be drawn.
+QByteArray pdfBytes(const std::vector<std::string>& lines)
 {
-    QPdfWriter pdf(path);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(150);
-    pdf.setTitle("Girder line analysis");
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    QFont font("DejaVu Sans", 10);
-    painter.setFont(font);
-    const int margin = painter.fontMetrics().height() * 3;
-    const int width = pdf.width() - 2 * margin;
-    int y = margin;
-    for (const auto& line : lines) {
-        // Long lines wrap inside the margins.
-        const QString text = QString::fromStdString(line);
-        QRect box = painter.boundingRect(QRect(margin, y, width, pdf.height()), Qt::TextWordWrap, text);
-        if (box.bottom() > pdf.height() - margin) {
-            pdf.newPage();
-            y = margin;
-            box.moveTop(y);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(150);
+        pdf.setTitle("Girder line analysis");
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return {};
+        QFont font("DejaVu Sans", 10);
+        painter.setFont(font);
+        const int margin = painter.fontMetrics().height() * 3;
+        const int width = pdf.width() - 2 * margin;
+        int y = margin;
+        for (const auto& line : lines) {
+            // Long lines wrap inside the margins.
+            const QString text = QString::fromStdString(line);
+            QRect box = painter.boundingRect(QRect(margin, y, width, pdf.height()), Qt::TextWordWrap, text);
+            if (box.bottom() > pdf.height() - margin) {
+                pdf.newPage();
+                y = margin;
+                box.moveTop(y);
+            }
+            painter.drawText(box, Qt::TextWordWrap, text);
+            y = box.bottom() + painter.fontMetrics().height() / 3;
         }
-        painter.drawText(box, Qt::TextWordWrap, text);
-        y = box.bottom() + painter.fontMetrics().height() / 3;
+        if (!painter.end())
+            return {};
     }
-    return painter.end();
+    return buffer.data();
 }
 
-bool writeText(const QString& path, const std::vector<std::string>& lines)
+std::string textBytes(const std::vector<std::string>& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    std::string text;
     for (const auto& l : lines)
-        file.write((l + "\n").c_str());
-    return file.commit();
+        text += l + "\n";
+    return text;
 }
+
+// The files of one run, below the run folder and never through a link in
+// it: the run folder lies in a model's files folder, and a received model
+// may hold links there. Each file is written whole under a temporary name
+// and renamed; on failure the files this run wrote are removed again, so no
+// half set is left.
+class RunFiles {
+public:
+    explicit RunFiles(const QString& runFolder)
+        : m_root(QFileInfo(runFolder).absoluteFilePath().toStdWString())
+    {
+    }
+    std::wstring path(const QString& relative) const { return m_root + L"/" + relative.toStdWString(); }
+    const std::wstring& root() const { return m_root; }
+
+    // Reports and logs can be made again: left to the system to put on the disk.
+    bool write(const QString& relative, const std::string& bytes, bool synced, std::string& error)
+    {
+        const std::wstring target = path(relative);
+        const bool ok = synced ? SideFile::Write(target, bytes, &error, m_root)
+                               : SideFile::WriteUnsynced(target, bytes, &error, m_root);
+        if (ok)
+            m_written.push_back(target);
+        return ok;
+    }
+    bool isFile(const QString& relative) const { return SideFile::IsFile(path(relative), m_root); }
+    bool remove(const QString& relative) { return SideFile::Remove(path(relative), m_root); }
+    void discard()
+    {
+        for (const auto& written : m_written)
+            SideFile::Remove(written, m_root);
+        m_written.clear();
+    }
+
+private:
+    std::wstring m_root;
+    std::vector<std::wstring> m_written;
+};
 
 std::vector<std::wstring> wide(const std::vector<std::string>& texts)
 {
@@ -408,18 +508,29 @@ int runGirderLineAnalysis(const QString& runFolder, QTextStream& progress, QText
         errorsOut << "The run folder " << runFolder << " does not exist\n";
         return RunBadArguments;
     }
-    const QString inputPath = run.filePath("Json/" + QString::fromWCharArray(BridgeAnalysis::BridgeAnalysisUserInputFileName()));
-    std::ifstream in(QFile::encodeName(inputPath).toStdString(), std::ios::binary);
-    if (!in) {
-        errorsOut << "Cannot read " << inputPath << "\n";
+    RunFiles files(runFolder);
+    const QString inputName = "Json/" + QString::fromWCharArray(BridgeAnalysis::BridgeAnalysisUserInputFileName());
+    std::string bytes, readError;
+    const SideFile::Status read = SideFile::Read(files.path(inputName), Caps::InputBytes, bytes, &readError,
+                                                 files.root());
+    if (read != SideFile::Status::Ok) {
+        errorsOut << (readError.empty() ? "Cannot read " + run.filePath(inputName) : QString::fromStdString(readError))
+                  << "\n";
         return RunBadInput;
     }
     In::Configuration configuration;
     std::string parseError;
-    configuration.fromJson(in, &parseError);
+    configuration.fromJson(bytes, &parseError);
+    bytes = std::string();
     if (!parseError.empty() || configuration.bridges().empty()) {
         errorsOut << "The analysis input is unreadable or of another version"
                   << (parseError.empty() ? QString() : ": " + QString::fromStdString(parseError)) << "\n";
+        return RunBadInput;
+    }
+    const auto beyond = capProblems(configuration);
+    if (!beyond.empty()) {
+        for (const auto& problem : beyond)
+            errorsOut << QString::fromStdString(problem) << "\n";
         return RunBadInput;
     }
     QString defaultsError;
@@ -443,14 +554,18 @@ int runGirderLineAnalysis(const QString& runFolder, QTextStream& progress, QText
     std::vector<GirderLineResult> results;
     for (int k = 0; k < total; ++k) {
         results.push_back(analyseGirderLine(jobs[size_t(k)].analysisCase));
+        dropNonFinite(results.back());
         progress << "progress " << (k + 1) << " " << total << Qt::endl;
     }
 
-    for (const char* sub : {"Json", "Report", "Log"})
-        if (!run.mkpath(sub)) {
-            errorsOut << "Cannot make the folder " << run.filePath(sub) << "\n";
-            return RunWriteFailed;
-        }
+    // An earlier attempt's results go first: until this run's are whole there
+    // are none. Anything else of that name (a link) is left to refuse the write.
+    const QString resultsName = QString::fromWCharArray(BridgeAnalysis::BridgeAnalysisBVOutputName());
+    if (files.isFile(resultsName) && !files.remove(resultsName)) {
+        errorsOut << "Cannot remove the earlier results " << run.filePath(resultsName) << "\n";
+        return RunWriteFailed;
+    }
+    const auto names = reportFileNames(jobs);
     int reports = 0, reportTotal = 0;
     for (const auto& job : jobs)
         reportTotal += int(job.girderReferences.size());
@@ -470,11 +585,15 @@ int runGirderLineAnalysis(const QString& runFolder, QTextStream& progress, QText
                 span = std::make_shared<Out::Span>();
                 span->setReferenceId(uint32_t(si + 1));
             }
-            const QString name = safeFileName(job.girderReferences[si]);
+            const QString& name = names[k][si];
             const auto lines = reportLines(job, r, si);
-            if (!writePdf(run.filePath("Report/" + name + ".pdf"), lines)
-                || !writeText(run.filePath("Log/" + name + ".log"), lines)) {
-                errorsOut << "Cannot write the report or log of " << name << "\n";
+            const QByteArray pdf = pdfBytes(lines);
+            std::string writeError = pdf.isEmpty() ? "the report could not be drawn" : std::string();
+            if (pdf.isEmpty() || !files.write("Report/" + name + ".pdf", pdf.toStdString(), false, writeError)
+                || !files.write("Log/" + name + ".log", textBytes(lines), false, writeError)) {
+                files.discard();
+                errorsOut << "Cannot write the report or log of " << name << ": "
+                          << QString::fromStdString(writeError) << "\n";
                 return RunWriteFailed;
             }
             progress << "reports " << ++reports << " " << reportTotal << Qt::endl;
@@ -516,11 +635,10 @@ int runGirderLineAnalysis(const QString& runFolder, QTextStream& progress, QText
     output.bridges().push_back(bridgeOut);
 
     // Last, and whole or not at all: a reader never sees half a result.
-    const std::string text = output.toJson("\t", "\r\n");
-    QSaveFile file(run.filePath(QString::fromWCharArray(BridgeAnalysis::BridgeAnalysisBVOutputName())));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
-        || !file.commit()) {
-        errorsOut << "Cannot write the results: " << file.errorString() << "\n";
+    std::string writeError;
+    if (!files.write(resultsName, output.toJson("\t", "\r\n"), true, writeError)) {
+        files.discard();
+        errorsOut << "Cannot write the results: " << QString::fromStdString(writeError) << "\n";
         return RunWriteFailed;
     }
     return RunOk;

@@ -2,6 +2,8 @@
 
 #include "GirderLineProgram.h"
 
+#include <Oriv_Platform/Log.h>
+
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -12,6 +14,9 @@ int main(int argc, char** argv)
     // The reports are drawn without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program names what failed itself; the platform's warnings (a file
+    // refused) would only repeat it in the job's errors.
+    kvon::Log::SetConsoleLevel(kvon::Log::Error);
     QGuiApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);
     const QStringList args = app.arguments();

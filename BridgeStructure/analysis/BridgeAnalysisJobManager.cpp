@@ -5,14 +5,13 @@
 #include <BridgeStructure/analysis/Input/Bridge.h>
 #include <BridgeStructure/analysis/Output/AnalysisResults.h>
 
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QProcess>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 
@@ -129,16 +128,13 @@ bool BridgeAnalysisJobManager::writeInput(Job& job, const std::set<ClassFeatureI
                      .filePath("Resources/" + QString::fromWCharArray(BridgeAnalysisPurchasedFolder()) + "("
                                + QString::number(job.bridge.featureID) + ")" + reference + "/"
                                + QString::fromStdWString(job.id));
+    // The model's files folder travels with the model: a link in it is never
+    // followed (it could lead the input, and the program's files, outside).
     const QString input = QDir(job.folder).filePath("Json/" + QString::fromWCharArray(BridgeAnalysisUserInputFileName()));
-    if (!QDir().mkpath(QDir(job.folder).filePath("Json"))) {
-        fail(job, {text("Cannot make the folder " + job.folder)});
-        return false;
-    }
-    const std::string json = configuration->toJson("\t", "\r\n");
-    QSaveFile file(input);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json.data(), qint64(json.size())) != qint64(json.size())
-        || !file.commit()) {
-        fail(job, {text("Cannot write " + input + ": " + file.errorString())});
+    std::string error;
+    if (!SideFile::Write(input.toStdWString(), configuration->toJson("\t", "\r\n"), &error,
+                         m_modelDataFolder.toStdWString())) {
+        fail(job, {QString::fromStdString(error).toStdWString()});
         return false;
     }
     return true;
@@ -250,10 +246,12 @@ void BridgeAnalysisJobManager::finished(Job& job, bool normalExit, int exitCode)
         }
         return;
     }
-    QFile file(QDir(job.folder).filePath(QString::fromWCharArray(BridgeAnalysisBVOutputName())));
+    const QString resultsPath = QDir(job.folder).filePath(QString::fromWCharArray(BridgeAnalysisBVOutputName()));
+    std::string bytes;
     Output::AnalysisResults results;
-    if (file.open(QIODevice::ReadOnly))
-        results.fromJson(file.readAll().toStdString());
+    if (SideFile::Read(resultsPath.toStdWString(), SideFile::DataCap, bytes, nullptr, m_modelDataFolder.toStdWString())
+        == SideFile::Status::Ok)
+        results.fromJson(bytes);
     if (results.bridges().empty()) {
         fail(job, {L"The analysis left no readable results."});
         return;

@@ -1,22 +1,10 @@
-// The real program over run folders: a small continuous steel bridge written
-// with the input records, and inputs it must refuse without leaving results.
+// The real program over run folders (GirderLineRun.h): a small continuous
+// steel bridge, inputs it must refuse without leaving results, links planted
+// in the run folder, and girders whose names meet.
 
 #include <GirderLineAnalysis/GirderLineProgram.h>
 
-#include <BridgeStructure/analysis/Input/Bridge.h>
-#include <BridgeStructure/analysis/Input/Configuration.h>
-#include <BridgeStructure/analysis/Input/Girder.h>
-#include <BridgeStructure/analysis/Input/GirderGroup.h>
-#include <BridgeStructure/analysis/Input/GirderLine.h>
-#include <BridgeStructure/analysis/Input/GirderLineSpan.h>
-#include <BridgeStructure/analysis/Input/Roadway.h>
-#include <BridgeStructure/analysis/Input/Section.h>
-#include <BridgeStructure/analysis/Input/SectionGirder.h>
-#include <BridgeStructure/analysis/Input/SectionLocation.h>
-#include <BridgeStructure/analysis/Input/Span.h>
-#include <BridgeStructure/analysis/Input/SuperStructure.h>
-#include <BridgeStructure/analysis/Input/Task.h>
-#include <BridgeStructure/analysis/Input/TaskParameters.h>
+#include <BridgeStructure/analysis/Input/Material.h>
 #include <BridgeStructure/analysis/Output/AnalysisResults.h>
 #include <BridgeStructure/analysis/Output/Bridge.h>
 #include <BridgeStructure/analysis/Output/LongitudinalBeam.h>
@@ -24,112 +12,42 @@
 #include <BridgeStructure/analysis/Output/LongitudinalBeamResults.h>
 #include <BridgeStructure/analysis/Output/Span.h>
 
-#include "common/TestSupport.h"
+#include "GirderLineRun.h"
+#include "common/FolderSnapshot.h"
 
 #include <QDir>
-#include <set>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <set>
 
 #include <gtest/gtest.h>
 
 namespace girderline_run_test {
 
-using namespace kvon;
-using namespace kvon::BridgeAnalysis;
+namespace {
 
-// Two continuous 30 m spans of four steel plate girders 3 m apart under a
-// 12 m roadway; girder refs "g<line>-<span>".
-Input::Configuration steelBridge()
+// The regular files below the run folder, reached without links.
+QStringList filesBelow(const QString& run)
 {
-    Input::Configuration c;
-    auto bridge = std::make_shared<Input::Bridge>();
-    bridge->setReferenceID(L"bridge-1");
-    auto& s = *bridge->superStructure();
-    s.setDeckThickness(0.25);
-    s.setGirderContinuity(GirderContinuityType::FULLY_CONTINUOUS);
-    s.roadway()->setWidth(12.0);
-    s.roadway()->setWearingSurfaceThickness(0.075);
-    auto section = std::make_shared<Input::Section>();
-    section->setReferenceID(L"S1");
-    auto* d = section->girder()->dimensions();
-    d->setWebDepth(1.5);
-    d->setWebThick(0.012);
-    d->setTopFlangeWidth(0.4);
-    d->setTopFlangeThick(0.02);
-    d->setBtmFlangeWidth(0.5);
-    d->setBtmFlangeThick(0.03);
-    s.sections().push_back(section);
-    auto girder = std::make_shared<Input::Girder>();
-    girder->setReferenceID(L"G1");
-    girder->setGirderType(ModelCore::BridgeModel::SC_BEAM);
-    girder->setLength(30.0);
-    auto location = std::make_shared<Input::SectionLocation>();
-    location->setSectionReferenceID(L"S1");
-    location->setStartProportion(0.0);
-    location->setEndProportion(1.0);
-    girder->sectionLocations().push_back(location);
-    s.girders().push_back(girder);
-    auto group = std::make_shared<Input::GirderGroup>();
-    group->setReferenceID(L"GG1");
-    group->setGirderReferenceID(L"G1");
-    group->setNumberOfGirders(4);
-    s.girderGroups().push_back(group);
-    for (int k = 0; k < 2; ++k) {
-        auto span = std::make_shared<Input::Span>();
-        span->setEffectiveLength(30.0);
-        span->girderSpacings().push_back(3.0);
-        span->girderGroupReferenceIDs().push_back(L"GG1");
-        s.spans().push_back(span);
+    QStringList files;
+    QDirIterator it(run, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (!it.fileInfo().isSymLink())
+            files << QDir(run).relativeFilePath(it.filePath());
     }
-    c.bridges().push_back(bridge);
-    auto create = std::make_shared<Input::Task>();
-    create->setTaskType(TaskType::CREATE_BRIDGE);
-    create->taskParameters()->setBridgeType(BridgeType::GIRDER_LINE);
-    for (uint32_t line = 1; line <= 4; ++line) {
-        auto gl = std::make_shared<Input::GirderLine>();
-        gl->setReferenceID(line);
-        for (int span = 1; span <= 2; ++span) {
-            auto gs = std::make_shared<Input::GirderLineSpan>();
-            gs->setGirderInstanceID(L"g" + std::to_wstring(line) + L"-" + std::to_wstring(span));
-            gl->girderLineSpans().push_back(gs);
-        }
-        create->taskParameters()->girderLines().push_back(gl);
-    }
-    c.tasks().push_back(create);
-    auto design = std::make_shared<Input::Task>();
-    design->setTaskType(TaskType::DESIGN_GIRDER);
-    design->taskParameters()->setBridgeType(BridgeType::GIRDER_LINE);
-    c.tasks().push_back(design);
-    return c;
+    files.sort();
+    return files;
 }
 
-void writeInput(const QString& run, const std::string& text)
-{
-    ASSERT_TRUE(QDir(run).mkpath("Json"));
-    QFile file(run + "/Json/BridgeAnalysisInput.json");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.c_str());
-}
-
-struct ProgramRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-ProgramRun runProgram(const QString& folder)
-{
-    QProcess process;
-    process.start(ORIV_GIRDERLINE_PROGRAM, {folder});
-    ProgramRun r;
-    if (!process.waitForFinished(oriv::test::hangTimeoutMs))
-        return r;
-    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = QString::fromUtf8(process.readAllStandardOutput());
-    r.err = QString::fromUtf8(process.readAllStandardError());
-    return r;
-}
+} // namespace
 
 TEST(GirderLineProgram, AnalysesEveryGirderLineOfAContinuousSteelBridge)
 {
@@ -209,9 +127,220 @@ TEST(GirderLineProgram, GirderReferencesAreSafeFileNames)
         {L"..", "girder"},
         {L"", "girder"},
         {L"a b\\c", "a_b_c"},
+        {std::wstring(300, L'x'), QString(GirderLine::MaxFileNameLength, 'x')},
     };
     for (const auto& [reference, name] : cases)
         EXPECT_EQ(GirderLine::safeFileName(reference), name);
+}
+
+// Girders whose references give the same file name, even after cutting or
+// in another case, each keep their own report and log, and every file name
+// is one the file system takes: the run is whole.
+TEST(GirderLineProgram, EveryGirderHasItsOwnReport)
+{
+    Input::Configuration c = steelBridge();
+    c.bridges().front()->superStructure()->setGirderContinuity(GirderContinuityType::SIMPLY_SUPPORTED);
+    const std::wstring longName(300, L'r');
+    const std::wstring references[4][2] = {
+        {L"a/b", L"a_b"}, {L"A_B", longName}, {longName, longName + L"-2"}, {L"a_b-2", L"g4-2"}};
+    auto& lines = createTask(c).girderLines();
+    for (size_t line = 0; line < 4; ++line)
+        for (size_t span = 0; span < 2; ++span)
+            lines[line]->girderLineSpans()[span]->setGirderInstanceID(references[line][span]);
+    QTemporaryDir run;
+    writeInput(run.path(), c.toJson("\t", "\r\n"));
+    const ProgramRun r = runProgram(run.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    QFile file(run.filePath("Json/BVOutput.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Output::AnalysisResults results;
+    results.fromJson(file.readAll().toStdString());
+    ASSERT_EQ(results.bridges().size(), 1u);
+    std::set<QString> reports, logs;
+    for (const auto& span : results.bridges()[0]->spans())
+        for (const auto& beam : span->longitudinalBeams()) {
+            const QString pdf = QString::fromStdWString(beam->designReportFileName());
+            const QString log = QString::fromStdWString(beam->logFileName());
+            EXPECT_LE(pdf.size(), GirderLine::MaxFileNameLength + 4);
+            EXPECT_TRUE(QFile::exists(run.filePath("Report/" + pdf))) << pdf.toStdString();
+            EXPECT_TRUE(QFile::exists(run.filePath("Log/" + log))) << log.toStdString();
+            reports.insert(pdf.toCaseFolded());
+            logs.insert(log.toCaseFolded());
+        }
+    EXPECT_EQ(reports.size(), 8u);
+    EXPECT_EQ(logs.size(), 8u);
+    EXPECT_EQ(QDir(run.filePath("Report")).entryList(QDir::Files).size(), 8);
+    EXPECT_TRUE(reports.count("a_b.pdf") && reports.count("a_b-2.pdf") && reports.count("a_b-3.pdf"))
+        << "the first keeps the plain name";
+}
+
+
+// A received model can plant links in its files folder, where the run folder
+// lies: a link named as a report, a log, the results or their folders, to a
+// file or a folder outside or to nothing. None is written through; the run
+// fails with nothing outside changed and none of its files left behind.
+TEST(GirderLineProgram, WritesNothingThroughLinksInTheRunFolder)
+{
+    struct Planted {
+        const char* link;   // in the run folder
+        const char* target; // in the outside folder
+        int exitCode;
+    };
+    const Planted cases[] = {
+        {"Report/g1-1.pdf", "kept.pdf", GirderLine::RunWriteFailed},
+        {"Log/g2-2.log", "kept.log", GirderLine::RunWriteFailed},
+        {"Json/BVOutput.json", "kept.json", GirderLine::RunWriteFailed},
+        {"Report", "folder", GirderLine::RunWriteFailed},
+        {"Log", "folder", GirderLine::RunWriteFailed},
+        {"Report/g1-1.pdf", "new.pdf", GirderLine::RunWriteFailed},
+        {"Log/g4-2.log", "new.log", GirderLine::RunWriteFailed},
+        {"Json/BVOutput.json", "new.json", GirderLine::RunWriteFailed},
+        {"Json", "inputs", GirderLine::RunBadInput},
+    };
+    // Simple spans: the same files, a quicker analysis.
+    const std::string input = changedBridge(
+        [](auto&, auto& s) { s.setGirderContinuity(GirderContinuityType::SIMPLY_SUPPORTED); });
+    for (const auto& planted : cases) {
+        SCOPED_TRACE(std::string(planted.link) + " -> " + planted.target);
+        QTemporaryDir run, outside;
+        if (QString(planted.link) != "Json")
+            writeInput(run.path(), input);
+        for (const char* name : {"kept.pdf", "kept.log", "kept.json"}) {
+            QFile file(outside.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the user's own file");
+        }
+        ASSERT_TRUE(QDir(outside.path()).mkpath("folder"));
+        writeInput(outside.path(), input);
+        ASSERT_TRUE(QDir(outside.path()).rename("Json", "inputs"));
+        const QString link = run.filePath(planted.link);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+        ASSERT_TRUE(QFile::link(outside.filePath(planted.target), link));
+        const auto before = oriv::test::folderSnapshot(outside.path());
+
+        const ProgramRun r = runProgram(run.path());
+        EXPECT_EQ(r.exitCode, planted.exitCode) << r.err.toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_EQ(oriv::test::folderSnapshotDifference(before, oriv::test::folderSnapshot(outside.path())), "");
+        const QStringList left = filesBelow(run.path());
+        EXPECT_TRUE(left.isEmpty() || left == QStringList{"Json/BridgeAnalysisInput.json"})
+            << left.join(", ").toStdString();
+    }
+}
+
+// Inputs far beyond any girder bridge, and values that are no numbers, are
+// refused whole before any analysis: exit 2 with the reason and nothing
+// written. Before the caps some of these took memory without end or ran for
+// hours, and sizes of 1e308 gave "OK" with infinities in the log.
+TEST(GirderLineProgram, RefusesInputsPastItsCaps)
+{
+    using Change = std::function<void(Input::Configuration&, Input::SuperStructure&)>;
+    const auto bridge = [](const Change& change) { return changedBridge(change); };
+    // 100,000 girder lines of two spans each, compact.
+    const auto manyLines = [] {
+        Input::Configuration c = steelBridge();
+        auto& lines = createTask(c).girderLines();
+        const auto first = lines.front();
+        lines.clear();
+        for (uint32_t k = 1; k <= 100000; ++k) {
+            lines.push_back(std::make_shared<Input::GirderLine>(*first));
+            lines.back()->setReferenceID(k);
+        }
+        return c.toJson("", "");
+    };
+    // An outline point at 1e308 (the input records take outlines from a drawn geometry).
+    const auto hugeOutline = [] {
+        std::string text = steelBridge().toJson("", "");
+        const std::string dims = "\"dims\":{";
+        const size_t at = text.find(dims);
+        text.insert(at, "\"perimeter\":{\"nodesXY\":[0,0,1,0,1e308,1,0,1]},");
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string input;
+        const char* reason;
+    } cases[] = {
+        {"span of 1e308 m", bridge([](auto&, auto& s) { s.spans()[1]->setEffectiveLength(1e308); }), "Span 2's length"},
+        {"span of 1e5 m", bridge([](auto&, auto& s) { s.spans()[0]->setEffectiveLength(1e5); }), "Span 1's length"},
+        {"1,000 spans", bridge([](auto&, auto& s) { setSpans(s, 1000, 30.0); }), "Spans: 1000"},
+        {"21 continuous spans", bridge([](auto&, auto& s) { setSpans(s, 21, 30.0); }), "continuous"},
+        {"100 simple spans of 60 m",
+         bridge([](auto&, auto& s) {
+             s.setGirderContinuity(GirderContinuityType::SIMPLY_SUPPORTED);
+             setSpans(s, 100, 60.0);
+         }),
+         "6000 m long together"},
+        {"100,000 girders", bridge([](auto&, auto& s) { s.girderGroups()[0]->setNumberOfGirders(100000); }),
+         "girders"},
+        {"100,000 girder lines", manyLines(), "Girder lines: 100000"},
+        {"web of 1e308 m", bridge([](auto&, auto& s) { s.sections()[0]->girder()->dimensions()->setWebDepth(1e308); }),
+         "web depth"},
+        {"flange of 1e308 m",
+         bridge([](auto&, auto& s) { s.sections()[0]->girder()->dimensions()->setBtmFlangeThick(1e308); }),
+         "bottom flange thickness"},
+        {"outline at 1e308", hugeOutline(), "outline's coordinate"},
+        {"girder spacing of 1e308 m", bridge([](auto&, auto& s) { s.spans()[0]->girderSpacings() = {1e308}; }),
+         "girder spacing"},
+        {"roadway of 1e308 m", bridge([](auto&, auto& s) { s.roadway()->setWidth(1e308); }), "roadway width"},
+        {"deck of 1e308 m", bridge([](auto&, auto& s) { s.setDeckThickness(1e308); }), "deck thickness"},
+        {"wearing surface of 1e308 m",
+         bridge([](auto&, auto& s) { s.roadway()->setWearingSurfaceThickness(1e308); }), "wearing surface"},
+        {"superimposed load of 1e308",
+         bridge([](auto&, auto& s) { s.spans()[0]->setSuperimposedDeadload(1e308); }), "superimposed dead load"},
+        {"steel of 1e308 Pa",
+         bridge([](auto&, auto& s) {
+             auto steel = std::make_shared<Input::Material>();
+             steel->setMaterialType(MaterialType::STEEL);
+             steel->setStrength(1e308);
+             s.materials().push_back(steel);
+         }),
+         "Material 1's strength"},
+        {"permissible factor of 1e308", bridge([](auto& c, auto&) { designTask(c).setUserPermissibleFactor(1e308); }),
+         "permissible factor"},
+        {"input of 17 MB", steelBridge().toJson("\t", "\r\n") + std::string(size_t(17) << 20, ' '), "larger than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir run;
+        writeInput(run.path(), c.input);
+        const ProgramRun r = runProgram(run.path());
+        EXPECT_EQ(r.exitCode, int(GirderLine::RunBadInput)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.reason)) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("progress")) << "refused before any analysis";
+        EXPECT_EQ(filesBelow(run.path()), QStringList{"Json/BridgeAnalysisInput.json"});
+    }
+}
+
+// A value that is not finite never reaches the results as a ratio.
+TEST(GirderLineProgram, ANonFiniteResultIsAnError)
+{
+    GirderLine::GirderLineResult result;
+    result.ratios.push_back({5, 2, 1, 0.8, 12.0, 0, "Strength I flexure"});
+    result.report = {"Tributary width 3.000 m; DC 20.00 kN/m; DW 4.00 kN/m", "Span 1, Strength I flexure: 0.800 at 12.00 m"};
+    GirderLine::GirderLineResult finite = result;
+    EXPECT_FALSE(GirderLine::dropNonFinite(finite));
+    EXPECT_EQ(finite.ratios.size(), 1u);
+    EXPECT_TRUE(finite.errors.empty());
+
+    const std::function<void(GirderLine::GirderLineResult&)> spoilt[] = {
+        [](auto& r) { r.ratios.push_back({4, 2, 0, std::nan(""), 0.0, 0, "Strength I shear"}); },
+        [](auto& r) { r.ratios[0].positionM = HUGE_VAL; },
+        [](auto& r) { r.dcKNPerM = HUGE_VAL; },
+        [](auto& r) { r.distribution.moment = std::nan(""); },
+        [](auto& r) { r.report.push_back("Mp inf kN.m (plastic axis -nan mm below the slab top)"); },
+    };
+    for (size_t k = 0; k < std::size(spoilt); ++k) {
+        SCOPED_TRACE(k);
+        GirderLine::GirderLineResult r = result;
+        spoilt[k](r);
+        EXPECT_TRUE(GirderLine::dropNonFinite(r));
+        EXPECT_TRUE(r.ratios.empty());
+        ASSERT_EQ(r.errors.size(), 1u);
+        EXPECT_NE(r.errors[0].find("not a finite number"), std::string::npos);
+        EXPECT_EQ(r.report, std::vector<std::string>{result.report[0]}) << "the ratios' lines go too";
+    }
 }
 
 } // namespace girderline_run_test

@@ -11,6 +11,7 @@
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Styles/parametric/CatalogManager.h>
 
+#include "common/FolderSnapshot.h"
 #include "common/FuzzLoop.h"
 #include "common/TestSupport.h"
 
@@ -162,6 +163,67 @@ TEST_F(JobManagerFixture, ACancelStopsAProgramThatIgnoresTerminate)
     ASSERT_TRUE(waitForState(BridgeAnalysisStateCanceled)) << "killed after 2 s";
     EXPECT_EQ(states(), (std::vector<int>{0, 1, 8, 9}));
     EXPECT_FALSE(manager.sendCancelJobRequest(model.bridge->id()));
+}
+
+// A received model can hold links in its files folder. The manager makes
+// its run folder and writes the input without following any, and reads the
+// results only as a file of the run folder: a planted link fails the job and
+// leaves what lies outside as it was.
+TEST_F(JobManagerFixture, NoLinkInTheModelFolderIsFollowed)
+{
+    oriv::test::app();
+    QTemporaryDir outside;
+    ASSERT_TRUE(QDir(outside.path()).mkpath("folder"));
+    Output::AnalysisResults kept;
+    kept.bridges().push_back(std::make_shared<Output::Bridge>());
+    {
+        QFile file(outside.filePath("results.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept.toJson("\t", "\r\n").c_str());
+    }
+    // Where this bridge's run folder lies, from a run that makes it.
+    const QString files = dataFolder.path() + "/model.files";
+    manager.setProgramPath(standIn("exit 0"));
+    ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateFailed));
+    const QString run = manager.runFolder(model.bridge->id());
+    ASSERT_TRUE(QDir(files + "/Resources").removeRecursively());
+
+    const struct {
+        QString link, target;
+    } cases[] = {
+        {files + "/Resources", outside.filePath("folder")},
+        {files + "/Resources/LineGirderAnalysis", outside.filePath("folder")},
+        {run, outside.filePath("folder")},
+        {run + "/Json", outside.filePath("folder")},
+        {run + "/Json/BridgeAnalysisInput.json", outside.filePath("input.json")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.link).path()));
+        ASSERT_TRUE(QFile::link(c.target, c.link));
+        const auto before = oriv::test::folderSnapshot(outside.path());
+        seen.clear();
+        ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+        ASSERT_TRUE(waitForState(BridgeAnalysisStateFailed));
+        EXPECT_EQ(states(), (std::vector<int>{10})) << "the program never starts";
+        std::vector<std::wstring> errors;
+        ASSERT_TRUE(manager.getErrors(model.bridge->id(), id, errors));
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors[0].find(L"link"), std::wstring::npos) << QString::fromStdWString(errors[0]).toStdString();
+        EXPECT_EQ(oriv::test::folderSnapshotDifference(before, oriv::test::folderSnapshot(outside.path())), "");
+        ASSERT_TRUE(QFile::remove(c.link));
+        ASSERT_TRUE(QDir(files + "/Resources").removeRecursively());
+    }
+
+    // Results that are a link to a readable file elsewhere are not this run's.
+    seen.clear();
+    manager.setProgramPath(standIn(("ln -s '" + outside.filePath("results.json") + "' \"$1/Json/BVOutput.json\"")
+                                       .toUtf8()
+                                       .constData()));
+    ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateFailed));
+    EXPECT_EQ(states(), (std::vector<int>{0, 10}));
 }
 
 } // namespace job_manager_test
