@@ -7,14 +7,13 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
-
-#include <fstream>
 
 namespace kvon::BridgeAnalysis {
 
@@ -76,24 +75,32 @@ std::shared_ptr<IBridgeGirderLineAnalysisResults> BridgeGirderLineAnalysisManage
         modelData.empty() ? std::wstring() : modelData + L"Resources/" + BridgeAnalysisPurchasedFolder() + run;
 
     const auto existing = [](const std::wstring& path) { return girderLineExists(path) ? path : std::wstring(); };
-    std::wstring output;
+    std::wstring output, root;
     BridgeGirderLineAnalysisResultsImp::Folders folders;
     // The kept run wins even when it lacks the output file.
     if (!kept.empty() && girderLineExists(kept)) {
+        root = modelData;
         output = existing(kept + BridgeAnalysisBVOutputName());
         folders.report = existing(kept + BridgeAnalysisPDFReportFolder());
         folders.log = existing(kept + BridgeAnalysisLogReportFolder());
         folders.model = existing(kept + BridgeAnalysisModelReportFolder());
     } else if (!lastRun.empty() && girderLineExists(lastRun)) {
+        root = appData;
         output = existing(lastRun + BridgeAnalysisBVOutputName());
         folders.log = existing(lastRun + BridgeAnalysisLogReportFolder());
     }
     if (output.empty())
         return nullptr;
-    std::ifstream in(QFile::encodeName(QString::fromStdWString(output)).toStdString(), std::ios::binary);
-    if (!in)
+    // The run folder travels with the model: a link or a special file in the
+    // output's place is refused, never followed or waited on.
+    Dom document;
+    std::string error;
+    if (SideFile::ReadJson(output, SideFile::DataCap, document, &error, root, true) != SideFile::Status::Ok) {
+        if (m_refused.insert(output).second)
+            KVON_LOG(Log::Warning, L"The girder-line analysis output is not read: "
+                                   << QString::fromStdString(error).toStdWString());
         return nullptr;
-    const Dom document = Dom::FromJson(in);
+    }
     Output::AnalysisResults results;
     if (!results.fromDom(document)) {
         if (m_refused.insert(output).second)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace girderlineresultstest {
 
 using namespace kvon;
@@ -195,6 +197,32 @@ TEST(GirderLineResults, NoResultsWithoutACompleteSafeAnalysisOrAReadableFile)
     DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IModelCoreServices));
     ASSERT_TRUE(m.writeRun(m.runFolder(true), {}));
     EXPECT_FALSE(m.manager->getResults(m.ctx, m.bridge->id())) << "no model-core service";
+}
+
+TEST(GirderLineResults, AnOutputThatIsALinkOrNoRegularFileIsNotRead)
+{
+    // A received model may hold its kept run with anything in the output's
+    // place: a link to results elsewhere, a FIFO that a read would wait on.
+    for (const char* kind : {"link", "fifo", "linked folder"}) {
+        SCOPED_TRACE(kind);
+        GirderLineModel m;
+        ASSERT_TRUE(m.bridge);
+        const QString outside = QDir(m.dir.path()).filePath("outside/");
+        ASSERT_TRUE(m.writeRun(outside, {}));
+        const QString kept = m.runFolder(true);
+        ASSERT_TRUE(QDir().mkpath(kept));
+        const QByteArray output = QFile::encodeName(kept + "Json/BVOutput.json");
+        if (std::string(kind) == "linked folder") {
+            ASSERT_TRUE(QFile::link(outside + "Json", kept + "Json"));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(kept + "Json"));
+            if (std::string(kind) == "link")
+                ASSERT_TRUE(QFile::link(outside + "Json/BVOutput.json", kept + "Json/BVOutput.json"));
+            else
+                ASSERT_EQ(::mkfifo(output.constData(), 0600), 0);
+        }
+        EXPECT_FALSE(m.manager->getResults(m.ctx, m.bridge->id()));
+    }
 }
 
 TEST(GirderLineResults, TheExtensionServiceHandsOutOneManager)
