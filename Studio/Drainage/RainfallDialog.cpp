@@ -421,6 +421,8 @@ bool RainfallDialog::applyEquation()
     }
     d->dirty = true;
     fillTable();
+    // Taken, but it would not be saved: say so now.
+    setMessage(rainfallText(d->editor->refusal()));
     return true;
 }
 
@@ -435,12 +437,13 @@ void RainfallDialog::onCellChanged(int row, int column)
     if (!ok)
         value = QLocale::c().toDouble(text, &ok);
     if (!ok || !d->editor->setParameterValue(row, column, value)) {
+        const std::string refusal = ok ? d->editor->lastRefusal() : std::string();
         fillTable();
-        setMessage(tr("Enter a number."));
+        setMessage(refusal.empty() ? tr("Enter a number.") : rainfallText(refusal));
         return;
     }
     d->dirty = true;
-    setMessage(QString());
+    setMessage(rainfallText(d->editor->refusal()));
 }
 
 bool RainfallDialog::save()
@@ -466,7 +469,9 @@ bool RainfallDialog::save()
         return false;
     const bool isNew = d->editor->id().empty();
     if (!d->editor->save()) {
-        setMessage(tr("The rainfall could not be saved."));
+        const std::string refusal = d->editor->lastRefusal();
+        setMessage(refusal.empty() ? tr("The rainfall could not be saved.")
+                                   : tr("The rainfall is not saved: %1.").arg(rainfallText(refusal)));
         return false;
     }
     commit(isNew ? "Add rainfall" : "Edit rainfall");

@@ -3,7 +3,8 @@
 // "Rainfall": the model's rainfall curves. The list shows the built-in
 // curve, then the model's own (the rainfall picker); the editor shows the
 // selected one's name, description, equation or table of values and
-// whether it is the model's default, checked as they are typed. New, Copy,
+// whether it is the model's default, checked as they are typed; what the
+// rainfall reader would refuse is said in its words and never saved. New, Copy,
 // Delete and Save go through the rainfall manager; each change is one undo
 // step of the model.
 

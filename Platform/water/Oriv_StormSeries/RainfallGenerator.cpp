@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cmath>
+#include <sstream>
 
 namespace solvane {
 
@@ -26,8 +27,9 @@ bool stormNumber(const kvon::Dom& value, double& out)
 std::shared_ptr<Rainfall> stormEquationFrom(const kvon::Dom& data)
 {
     auto rainfall = std::make_shared<EquationRainfall>();
-    if (!data["EquationForm"].isString() || !rainfall->setExpression(data["EquationForm"].asString(), false))
+    if (!data["EquationForm"].isString())
         return nullptr;
+    rainfall->setExpression(data["EquationForm"].asString(), false); // an empty one is refused with the values
     EquationRainfall::ParamTable table;
     for (const kvon::Dom& row : data["ParamTable"].array()) {
         double period = 0.0;
@@ -53,21 +55,6 @@ std::shared_ptr<Rainfall> stormEquationFrom(const kvon::Dom& data)
         }
         rainfall->setDurations(durations);
     }
-    const std::string equation = equationExcerpt(rainfall->getExpression());
-    if (table.size() > kMaxEquationReturnPeriods || rainfall->durations().size() > kMaxEquationDurations) {
-        KVON_LOG(kvon::Log::Warning, "Rainfall equation " << equation << " has " << table.size()
-                                      << " return periods and " << rainfall->durations().size()
-                                      << " durations: at most " << kMaxEquationReturnPeriods << " and "
-                                      << kMaxEquationDurations << " are read");
-        return nullptr;
-    }
-    double period = 0.0, seconds = 0.0, intensity = 0.0;
-    if (rainfall->findNegativeIntensity(period, seconds, intensity)) {
-        KVON_LOG(kvon::Log::Warning, "Rainfall equation " << equation << " gives a negative intensity, "
-                                      << intensity << ", for " << period << " years at " << seconds / 60.0
-                                      << " min: intensities must not be below 0");
-        return nullptr;
-    }
     return rainfall;
 }
 
@@ -86,12 +73,6 @@ std::shared_ptr<Rainfall> stormTabularFrom(const kvon::Dom& data)
             if (!stormNumber(point["DurationSec"], seconds) || seconds <= 0 ||
                 !stormNumber(point["Intensity"], intensity))
                 return nullptr;
-            if (intensity < 0) {
-                KVON_LOG(kvon::Log::Warning, "Rainfall table gives a negative intensity, "
-                                              << intensity << ", for " << period << " years at " << seconds / 60.0
-                                              << " min: intensities must not be below 0");
-                return nullptr;
-            }
             curve[seconds] = intensity;
         }
     }
@@ -99,7 +80,46 @@ std::shared_ptr<Rainfall> stormTabularFrom(const kvon::Dom& data)
     return rainfall;
 }
 
+// "... a negative intensity, -2, for 10 years at 5 min: ..."
+std::string stormNegativeRefusal(const std::string& what, double intensity, double returnPeriodYears,
+                                 double durationSec)
+{
+    std::ostringstream text;
+    text << what << " gives a negative intensity, " << intensity << ", for " << returnPeriodYears << " years at "
+         << durationSec / 60.0 << " min: intensities must not be below 0";
+    return text.str();
+}
+
 } // namespace
+
+std::string RainfallGenerator::refusalOf(const Rainfall& rainfall)
+{
+    if (const auto* table = dynamic_cast<const TabularRainfall*>(&rainfall)) {
+        for (const auto& curve : table->getIntensityTable())
+            for (const auto& point : curve.second)
+                if (point.second < 0)
+                    return stormNegativeRefusal("Rainfall table", point.second, curve.first, point.first);
+        return std::string();
+    }
+    const auto* equation = dynamic_cast<const EquationRainfall*>(&rainfall);
+    if (!equation)
+        return std::string();
+    if (equation->getExpression().empty())
+        return "Rainfall equation is empty";
+    const std::string what = "Rainfall equation " + equationExcerpt(equation->getExpression());
+    const size_t periods = equation->getParamTable().size();
+    const size_t durations = equation->durations().size();
+    if (periods > kMaxEquationReturnPeriods || durations > kMaxEquationDurations) {
+        std::ostringstream text;
+        text << what << " has " << periods << " return periods and " << durations << " durations: at most "
+             << kMaxEquationReturnPeriods << " and " << kMaxEquationDurations << " are read";
+        return text.str();
+    }
+    double period = 0.0, seconds = 0.0, intensity = 0.0;
+    if (equation->findNegativeIntensity(period, seconds, intensity))
+        return stormNegativeRefusal(what, intensity, period, seconds);
+    return std::string();
+}
 
 std::shared_ptr<Rainfall> RainfallGenerator::fromItem(const kvon::Dom& item)
 {
@@ -114,6 +134,11 @@ std::shared_ptr<Rainfall> RainfallGenerator::fromItem(const kvon::Dom& item)
         rainfall = stormTabularFrom(embedded["Data"]);
     if (!rainfall)
         return nullptr;
+    const std::string refusal = refusalOf(*rainfall);
+    if (!refusal.empty()) {
+        KVON_LOG(kvon::Log::Warning, refusal);
+        return nullptr;
+    }
     const std::string unit = embedded["Unit"].asString("in/h");
     if (unit == Rainfall::GetUnitString(RainfallUnit_MillimeterPerHour))
         rainfall->setUnit(RainfallUnit_MillimeterPerHour);

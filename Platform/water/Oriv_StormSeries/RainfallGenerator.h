@@ -21,6 +21,12 @@ public:
                                                          std::shared_ptr<EquationParser> parser);
     // The rainfall of an item already read.
     static std::shared_ptr<Rainfall> fromItem(const kvon::Dom& item);
+    // Why the reader refuses a rainfall's item although its numbers parse, in
+    // the words it logs: an empty equation, an equation of more than 100
+    // return periods or durations, a negative intensity (a table's entry, or
+    // an equation's value at one of its return periods and durations), with
+    // where. Empty when there is none: editors check with this before saving.
+    static std::string refusalOf(const Rainfall& rainfall);
 };
 
 // What the drainage engine reads its rainfall from.

@@ -3,6 +3,7 @@
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
@@ -272,6 +273,7 @@ bool idfSetCell(Table& table, int row, int column, Value value, double& period)
 
 bool IDFRainfallViewModel::setParameterValue(int row, int column, double value)
 {
+    m_lastRefusal.clear();
     // A value that is no number would be stored as one.
     if (!m_rainfall || !std::isfinite(value))
         return false;
@@ -291,6 +293,12 @@ bool IDFRainfallViewModel::setParameterValue(int row, int column, double value)
         solvane::Rainfall::IntensityTable table = rainfall->getIntensityTable();
         if (!idfSetCell(table, row, column, value, period))
             return false;
+        // A negative entry is refused as it is typed: the rainfall stays as it was.
+        solvane::TabularRainfall edited;
+        edited.setIntensityTable(table);
+        m_lastRefusal = solvane::RainfallGenerator::refusalOf(edited);
+        if (!m_lastRefusal.empty())
+            return false;
         rainfall->setIntensityTable(table);
     } else {
         return false;
@@ -299,10 +307,32 @@ bool IDFRainfallViewModel::setParameterValue(int row, int column, double value)
     return true;
 }
 
+std::string IDFRainfallViewModel::refusal() const
+{
+    return m_rainfall ? solvane::RainfallGenerator::refusalOf(*m_rainfall) : std::string();
+}
+
+bool IDFRainfallViewModel::readsBack() const
+{
+    bool parsed = false;
+    const Dom item = Dom::FromJson(m_rainfall->toPraxItem(), &parsed);
+    return parsed && solvane::RainfallGenerator::fromItem(item);
+}
+
 bool IDFRainfallViewModel::save()
 {
+    m_lastRefusal.clear();
     if (!m_rainfall)
         return false;
+    // An item the reader refuses would drop out of the list on the next
+    // read, and the user's work with it.
+    m_lastRefusal = refusal();
+    if (m_lastRefusal.empty() && !readsBack())
+        m_lastRefusal = "The rainfall would not read back as saved";
+    if (!m_lastRefusal.empty()) {
+        KVON_LOG(Log::Warning, "Rainfall not saved: " << m_lastRefusal);
+        return false;
+    }
     RainfallManager& manager = idfManager();
     const std::wstring before = m_rainfall->id();
     const bool wasDefault = !before.empty() && manager.isModelDefaultRainfall(before);

@@ -5,7 +5,11 @@
 // period and duration), its name, description, equation and values, and
 // whether it is the model's default. Edits of equation, values and
 // description change the shared rainfall at once; name, catalogue and the
-// default flag act on save, through the rainfall manager. Texts are UTF-8.
+// default flag act on save, through the rainfall manager. What the rainfall
+// reader would refuse is never saved: a table's negative entry is refused
+// as it is typed; an equation or parameter value that gives a negative
+// intensity is taken (it may be a step on the way) and refused at save.
+// Texts are UTF-8.
 
 #include <Oriv_StormSeries/Rainfall.h>
 
@@ -56,6 +60,13 @@ public:
     std::vector<Row> parameterTable() const;
     bool setParameterValue(int row, int column, double value);
 
+    // Why the rainfall reader would refuse the rainfall as edited, in its
+    // words and saying where; empty when it would read it back.
+    std::string refusal() const;
+    // Why the last setParameterValue or save was refused, in the reader's
+    // words where it has them; empty when it was not refused or had no reason to give.
+    const std::string& lastRefusal() const { return m_lastRefusal; }
+
     bool save();
 
     static std::string GetFormattedAEP(double returnPeriodYears);
@@ -68,6 +79,8 @@ public:
 
 private:
     void fixupParamValueTable();
+    // The item save() would write reads back as a rainfall.
+    bool readsBack() const;
     // The catalogue a name is checked and saved in.
     std::wstring catalog() const;
 
@@ -76,6 +89,7 @@ private:
     std::string m_newName;
     std::string m_parentCatalog;
     bool m_setAsDefault = false;
+    std::string m_lastRefusal;
 };
 
 } // namespace kvon

@@ -1,6 +1,7 @@
 // The Rainfall dialog over a real sample model: copy, default and delete
 // each one undo step, the model's default never left on a deleted curve,
-// and unsaved edits kept until the user lets them go.
+// unsaved edits kept until the user lets them go, and nothing saved that
+// the rainfall reader would refuse.
 
 #include "../DialogTestSupport.h"
 #include "../StudioDocumentFixture.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
@@ -145,6 +147,70 @@ TEST_F(RainfallDialogTest, AnEditAfterASaveTakesBackTheSavedNote)
         EXPECT_EQ(message->text(), "");
     }
     EXPECT_EQ(modelDefault(), kvon::ModelSettings::DefaultRainfallID) << "the tick was not saved";
+}
+
+// An equation that gives a negative intensity is said at once and refused at
+// save, and a table's negative entry as it is typed, in the rainfall reader's
+// words: nothing is stored that the list would lose on its next read.
+TEST_F(RainfallDialogTest, WhatTheReaderRefusesIsSaidAndNotSaved)
+{
+    kvon::RainfallDialog dialog(model, window.data());
+    kvon::RainfallManager& manager = kvon::RainfallManager::Instance();
+    auto* message = child<QLabel>(dialog, "rainfallMessage");
+    auto* equation = child<QLineEdit>(dialog, "rainfallEquation");
+    auto* values = child<QTableWidget>(dialog, "rainfallValues");
+    auto* save = child<QPushButton>(dialog, "saveRainfall");
+    QTest::mouseClick(child<QPushButton>(dialog, "copyRainfall"), Qt::LeftButton);
+    const std::wstring copy = L"IDF/Built-in IDF curve copy";
+    ASSERT_TRUE(manager.getRainfall(copy));
+    ASSERT_EQ(equation->text(), "B/(D+TOC)^E");
+
+    const QString negative = "Rainfall equation \"B-D*TOC\" gives a negative intensity, -43, for 2 years at 10 min: "
+                             "intensities must not be below 0";
+    equation->selectAll();
+    QTest::keyClicks(equation, "B-D*TOC");
+    QTest::keyClick(equation, Qt::Key_Return);
+    EXPECT_EQ(message->text(), negative);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(message->text(), "The rainfall is not saved: " + negative + ".");
+    EXPECT_EQ(undoText(), "Copy rainfall");
+    auto stored = std::dynamic_pointer_cast<solvane::EquationRainfall>(manager.getRainfall(copy));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->getExpression(), "B/(D+TOC)^E");
+
+    equation->selectAll();
+    QTest::keyClicks(equation, "B/(D+TOC)^E/2");
+    QTest::keyClick(equation, Qt::Key_Return);
+    EXPECT_EQ(message->text(), "");
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(message->text(), "Saved.");
+    stored = std::dynamic_pointer_cast<solvane::EquationRainfall>(manager.getRainfall(copy));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->getExpression(), "B/(D+TOC)^E/2");
+
+    // A table rainfall, added to the model's list.
+    auto table = std::make_shared<solvane::TabularRainfall>();
+    table->setIntensityTable({{10, {{600, 5.0}, {1200, 3.5}}}});
+    ASSERT_TRUE(manager.addRainfall(L"IDF/Table", table));
+    QCoreApplication::processEvents();
+    auto* list = child<QListWidget>(dialog, "rainfallList");
+    const QList<QListWidgetItem*> found = list->findItems("Table", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    list->setCurrentItem(found.front());
+    ASSERT_EQ(values->rowCount(), 1);
+    ASSERT_EQ(values->columnCount(), 2);
+
+    values->item(0, 1)->setText("-1");
+    EXPECT_EQ(message->text(),
+              "Rainfall table gives a negative intensity, -1, for 10 years at 20 min: intensities must not be below 0");
+    EXPECT_EQ(values->item(0, 1)->text(), "3.5");
+    values->item(0, 1)->setText("4");
+    EXPECT_EQ(message->text(), "");
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(message->text(), "Saved.");
+    const auto back = manager.getRainfall(L"IDF/Table");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getIntensityTable(), (solvane::Rainfall::IntensityTable{{10, {{600, 5.0}, {1200, 4.0}}}}));
 }
 
 } // namespace

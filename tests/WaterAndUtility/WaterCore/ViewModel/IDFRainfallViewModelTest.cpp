@@ -4,12 +4,15 @@
 #include "../TestModelCoreServices.h"
 
 #include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Json/Dom.h>
+#include <common/LogCapture.h>
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using kvon::IDFRainfallViewModel;
@@ -207,4 +210,112 @@ TEST_F(IDFRainfallViewModelTest, AnEditedEquationIsTheOneReadBack)
     QFile item(local("IDF/Js.PraxItem"));
     ASSERT_TRUE(item.open(QIODevice::ReadOnly));
     EXPECT_FALSE(item.readAll().contains("EquationJSForm"));
+}
+
+namespace {
+
+QByteArray idfStoredBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A table's negative entry is refused as it is typed, in the reader's words,
+// and the table is left as it was; a zero is an intensity the reader takes.
+TEST_F(IDFRainfallViewModelTest, ANegativeTableEntryIsRefusedAsItIsTyped)
+{
+    ASSERT_TRUE(manager().addRainfall(L"IDF/Table", table()));
+    IDFRainfallViewModel vm(model.get(), manager().getRainfall(L"IDF/Table"));
+    int changed = 0;
+    vm.valuesChanged.connect([&](const std::vector<std::string>&) { ++changed; });
+
+    EXPECT_FALSE(vm.setParameterValue(0, 1, -1.0));
+    EXPECT_EQ(vm.lastRefusal(),
+              "Rainfall table gives a negative intensity, -1, for 10 years at 20 min: intensities must not be below 0");
+    EXPECT_EQ(vm.parameterTable()[0].second[1].second, 3.5);
+    EXPECT_EQ(changed, 0);
+    EXPECT_FALSE(vm.setParameterValue(0, 5, 1.0)); // outside: no words of the reader's
+    EXPECT_EQ(vm.lastRefusal(), "");
+
+    ASSERT_TRUE(vm.setParameterValue(0, 1, 0.0));
+    EXPECT_EQ(vm.refusal(), "");
+    ASSERT_TRUE(vm.save());
+    const auto back = manager().getRainfall(L"IDF/Table");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getIntensityTable(), (solvane::Rainfall::IntensityTable{{10, {{600, 5.0}, {1200, 0.0}}}}));
+}
+
+// An equation or parameter value that gives a negative intensity is taken
+// (it may be a step on the way) and said at once; save refuses it with the
+// words the reader logs for that item, and the stored item stays as it was.
+TEST_F(IDFRainfallViewModelTest, WhatTheReaderRefusesIsNotSaved)
+{
+    ASSERT_TRUE(manager().addRainfall(L"IDF/Eq", equation("B / (TOC + D)")));
+    const QByteArray stored = idfStoredBytes(local("IDF/Eq.PraxItem"));
+    ASSERT_FALSE(stored.isEmpty());
+    auto zeroPeriod = std::make_shared<solvane::TabularRainfall>();
+    zeroPeriod->setIntensityTable({{0, {{600, 1.0}}}});
+
+    const struct {
+        const char* what;
+        std::shared_ptr<solvane::Rainfall> rainfall; // null: the stored "IDF/Eq"
+        std::function<bool(IDFRainfallViewModel&)> edit;
+        std::string refusal;
+        bool readerSays; // false: the reader refuses it without words of its own
+    } cases[] = {
+        {"an equation giving a negative", nullptr, [](IDFRainfallViewModel& vm) { return vm.setEquation("B - TOC"); },
+         "Rainfall equation \"B - TOC\" gives a negative intensity, -8, for 2 years at 60 min: "
+         "intensities must not be below 0",
+         true},
+        {"a parameter giving a negative", nullptr,
+         [](IDFRainfallViewModel& vm) { return vm.setParameterValue(1, 0, -73.0); },
+         "Rainfall equation \"B / (TOC + D)\" gives a negative intensity, -4.70968, for 10 years at 5 min: "
+         "intensities must not be below 0",
+         true},
+        {"a new rainfall without an equation", std::make_shared<solvane::EquationRainfall>(),
+         [](IDFRainfallViewModel&) { return true; }, "Rainfall equation is empty", true},
+        {"a table that does not read back", zeroPeriod, [](IDFRainfallViewModel&) { return true; },
+         "The rainfall would not read back as saved", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool isNew = c.rainfall != nullptr;
+        IDFRainfallViewModel vm(model.get(), isNew ? c.rainfall : manager().getRainfall(L"IDF/Eq"));
+        if (isNew) {
+            vm.setParentCatalog("IDF");
+            ASSERT_EQ(vm.setName("Fresh"), IDFRainfallViewModel::Valid);
+        }
+        ASSERT_TRUE(c.edit(vm));
+        EXPECT_EQ(vm.refusal(), c.readerSays ? c.refusal : "");
+
+        oriv::test::LogCapture log(kvon::Log::Warning);
+        EXPECT_FALSE(vm.save());
+        EXPECT_EQ(vm.lastRefusal(), c.refusal);
+        EXPECT_TRUE(log.contains(L"Rainfall not saved: " + QString::fromStdString(c.refusal).toStdWString()));
+        EXPECT_EQ(idfStoredBytes(local("IDF/Eq.PraxItem")), stored);
+        EXPECT_TRUE(manager().getRainfall(L"IDF/Eq"));
+        EXPECT_FALSE(manager().hasLocal(L"IDF/Fresh"));
+
+        // The reader, given the item that would have been written, says the same.
+        if (c.readerSays) {
+            log.clear();
+            EXPECT_FALSE(solvane::RainfallGenerator::fromItem(kvon::Dom::FromJson(vm.rainfall()->toPraxItem())));
+            EXPECT_TRUE(log.contains(QString::fromStdString(c.refusal).toStdWString()));
+        }
+    }
+
+    // Mended, the edit saves and reads back.
+    IDFRainfallViewModel vm(model.get(), manager().getRainfall(L"IDF/Eq"));
+    ASSERT_TRUE(vm.setParameterValue(1, 0, -73.0));
+    EXPECT_FALSE(vm.save());
+    ASSERT_TRUE(vm.setParameterValue(1, 0, 80.0));
+    ASSERT_TRUE(vm.setEquation("B / (TOC + D) - TOC / 100000"));
+    EXPECT_EQ(vm.refusal(), "");
+    ASSERT_TRUE(vm.save());
+    EXPECT_EQ(vm.lastRefusal(), "");
+    const auto back = manager().getRainfall(L"IDF/Eq");
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(back->intensityAt(10, 300), 80.0 / 15.5 - 5e-5, 1e-12);
 }
