@@ -42,6 +42,14 @@ drawn=$(grep '^drawn redone ' "$OUT/status.txt" | awk '{print $5}')
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageEndStructure WHERE PartType IS NULL OR PartType NOT BETWEEN 1 AND 3")" = 0 ] \
   || fail "the model file holds an end structure without a part type"
 grep -q '^pipe panel [0-9]* mm$' "$OUT/status.txt" || fail "the clicked pipe's panel did not show its size"
+# Each structure keeps the street's slopes where it stands: Harbour Avenue
+# runs at 2 % between its crest and sag, and no row keeps the old fixed
+# 2 % cross fall on a level grade.
+sqlite3 -readonly "$MODEL" "SELECT 'structure slopes', round(LongitudinalSlope, 4), round(CrossSlope, 4), count(*)
+  FROM PipeConnector WHERE ParentGuid IS NOT NULL GROUP BY 2, 3"
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM PipeConnector
+  WHERE ParentGuid IS NOT NULL AND abs(abs(LongitudinalSlope) - 0.02) < 0.0005")" -gt 0 ] \
+  || fail "no structure keeps the street's 2 % grade"
 [ -s "$OUT/network.png" ] || fail "no screenshot"
 # Drawing a component road logs these, as in the roads test.
 e2e_log_clean 'The draw configurator offers no layout action this controller has|\[Warning\] Style "\{'

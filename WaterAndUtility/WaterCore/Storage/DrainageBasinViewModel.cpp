@@ -117,11 +117,12 @@ void DrainageBasinViewModel::showValues(bool add)
         {BottomMaterial, Dom(basinText(b.getBottomMaterial()))},
         {GradingMaterial, Dom(basinText(inside.empty() ? std::wstring(DrainageBasinRuleInfo::MaterialGrassDefaultValue)
                                                        : inside.front().cutMaterial))},
-        {BottomSlope, Dom(b.getBottomSlope() * 100.0)},
+        // Grades in m/m: the panel shows them in the user's slope unit.
+        {BottomSlope, Dom(b.getBottomSlope())},
         {InsideSlope, Dom(inside.empty() ? nan : basinRunPerRise(inside.front().cutRun, inside.front().cutRise))},
         {BermMaterial, Dom(basinText(b.getBermMaterial()))},
         {BermWidth, Dom(b.getBermWidth(kBasinMetres))},
-        {BermSlope, Dom(b.getBermSlope() * 100.0)},
+        {BermSlope, Dom(b.getBermSlope())},
         {OutsideCutSlope,
          Dom(outside.empty() ? nan : basinRunPerRise(outside.front().cutRun, outside.front().cutRise))},
         {OutsideFillSlope,
@@ -267,9 +268,9 @@ void DrainageBasinViewModel::onPropertyChanged(const Property* property, const D
         basin->setInsideGrading(in, 0);
         basin->setOutsideGrading(out, 0);
     } else if (key == BottomSlope) {
-        basin->setBottomSlope(clamp(0.0, 100.0) / 100.0);
+        basin->setBottomSlope(clamp(0.0, 1.0));
     } else if (key == BermSlope) {
-        basin->setBermSlope(clamp(-100.0, 100.0) / 100.0);
+        basin->setBermSlope(clamp(-1.0, 1.0));
     } else if (key == InsideSlope) {
         BasinGrading g = inside();
         g.cutRun = g.fillRun = clamp(0.1, 1000.0);

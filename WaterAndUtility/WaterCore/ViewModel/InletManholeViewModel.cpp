@@ -270,9 +270,10 @@ void InletManholeViewModel::getPropertiesFromAsset(ModelCore::IFeature* feature)
     addPropertyValue("partSizeId", Dom(inletUtf8(info->getPartSizeId())));
     addPropertyValue("longitudinalSlope", Dom(info->getLongitudinalSlope()));
     addPropertyValue("crossSlope", Dom(info->getCrossSlope()));
-    addPropertyValue("rimElevation", Dom(info->getRimElevation()));
-    addPropertyValue("bottomElevation", Dom(info->getBottomElevation()));
-    addPropertyValue("sumpDepth", Dom(info->getSumpDepth()));
+    // What the row does not know shows empty, never as 0.
+    addPropertyValue("rimElevation", inletResult(info->getRimElevation()));
+    addPropertyValue("bottomElevation", inletResult(info->getBottomElevation()));
+    addPropertyValue("sumpDepth", inletResult(info->getSumpDepth()));
     addPropertyValue("localDepression", Dom(info->getLocalDepression()));
     updateContentProperties(*info);
     if (info->isInlet() && ids().size() == 1)

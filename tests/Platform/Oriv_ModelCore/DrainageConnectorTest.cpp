@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+
 using kvon::ClassFeatureID;
 using kvon::Database;
 using kvon::DrainageConnectorColumns;
@@ -95,7 +97,7 @@ TEST_F(DrainageConnectorTest, ReadsTheRowOfAnOlderModel)
     EXPECT_DOUBLE_EQ(inlet->getGeometry().GetPoint(0).z, 3.0);
     // What the row has no column for reads as none.
     EXPECT_EQ(inlet->getUtilityType(), 0);
-    EXPECT_DOUBLE_EQ(inlet->getRimElevation(), 0.0);
+    EXPECT_TRUE(std::isnan(inlet->getRimElevation())) << "unknown, not 0";
     EXPECT_TRUE(inlet->getNetworkName().empty());
 }
 
@@ -110,6 +112,38 @@ TEST_F(DrainageConnectorTest, AValueWithoutAColumnIsRefusedNotLost)
     const auto again = open();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->getPartSizeId(), L"GI-900");
+}
+
+// A structure standing alone (no pipes) has a rim but no bottom or sump:
+// those read as unknown, stay null through an edit of something else, and
+// a bottom set later is kept.
+TEST_F(DrainageConnectorTest, ElevationsTheRowDoesNotKeepStayUnknown)
+{
+    QString error;
+    ASSERT_TRUE(DrainageConnectorColumns::AddMissing(path, &error)) << error.toStdString();
+    auto inlet = open();
+    ASSERT_TRUE(inlet);
+    inlet->setRimElevation(297.0);
+    ASSERT_TRUE(inlet->commit());
+    inlet = open();
+    ASSERT_TRUE(inlet);
+    EXPECT_DOUBLE_EQ(inlet->getRimElevation(), 297.0);
+    EXPECT_TRUE(std::isnan(inlet->getBottomElevation()));
+    EXPECT_TRUE(std::isnan(inlet->getSumpDepth()));
+    inlet->setRotation(45.0);
+    ASSERT_TRUE(inlet->commit());
+    {
+        kvon::DatabaseTable row(db.get(), id.classID);
+        ASSERT_TRUE(row.queryID(id.featureID));
+        EXPECT_TRUE(row.isNull(DrainageConnectorColumns::_BottomElevation()));
+        EXPECT_TRUE(row.isNull(DrainageConnectorColumns::_SumpDepth()));
+    }
+    inlet->setBottomElevation(295.5);
+    ASSERT_TRUE(inlet->commit());
+    inlet = open();
+    ASSERT_TRUE(inlet);
+    EXPECT_DOUBLE_EQ(inlet->getBottomElevation(), 295.5);
+    EXPECT_DOUBLE_EQ(inlet->getRotation(), 45.0);
 }
 
 TEST_F(DrainageConnectorTest, ValuesStoredAfterTheColumnsWereAddedReadBackAfterReopen)

@@ -50,9 +50,9 @@ std::shared_ptr<IFeature> DrainageConnectorFeature::Make(const Database* db, int
     v.kind = RowValues::integer(row, Columns::_Kind());
     v.utilityType = RowValues::integer(row, Columns::_UtilityType());
     v.rotation = RowValues::real(row, Columns::_ModelRotateZ());
-    v.rim = RowValues::real(row, Columns::_RimElevation());
-    v.bottom = RowValues::real(row, Columns::_BottomElevation());
-    v.sump = RowValues::real(row, Columns::_SumpDepth());
+    v.rim = RowValues::measure(row, Columns::_RimElevation());
+    v.bottom = RowValues::measure(row, Columns::_BottomElevation());
+    v.sump = RowValues::measure(row, Columns::_SumpDepth());
     v.depression = RowValues::real(row, Columns::_LocalDepression());
     v.longitudinalSlope = RowValues::real(row, Columns::_LongitudinalSlope());
     v.crossSlope = RowValues::real(row, Columns::_CrossSlope());

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cmath>
+#include <limits>
 
 namespace kvon::ModelCore::ModelWater::DrainageRowValues {
 
@@ -21,6 +22,14 @@ double real(const DatabaseTable& row, const std::wstring& column)
         return 0.0;
     const double value = row.get(column).AsReal();
     return std::isfinite(value) ? value : 0.0;
+}
+
+double measure(const DatabaseTable& row, const std::wstring& column)
+{
+    if (!has(row, column) || row.isNull(column))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double value = row.get(column).AsReal();
+    return std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
 int integer(const DatabaseTable& row, const std::wstring& column, int absent)
@@ -67,8 +76,10 @@ void Changes::text(const std::wstring& column, const std::wstring& now, const st
 
 void Changes::real(const std::wstring& column, double now, double was)
 {
+    if (std::isnan(now) && std::isnan(was))
+        return;
     if (now != was)
-        m_changes.emplace_back(column, fdo::Value(now));
+        m_changes.emplace_back(column, std::isnan(now) ? fdo::Value::Null() : fdo::Value(now));
 }
 
 void Changes::integer(const std::wstring& column, int now, int was)

@@ -24,6 +24,9 @@ namespace kvon::ModelCore::ModelWater::DrainageRowValues {
 
 bool has(const DatabaseTable& row, const std::wstring& column);
 double real(const DatabaseTable& row, const std::wstring& column);
+// A measure the row may not know (an elevation, a depth): NaN where it
+// keeps none, so that no one takes a missing value for 0.
+double measure(const DatabaseTable& row, const std::wstring& column);
 // Older rows keep some flags as text ("1").
 int integer(const DatabaseTable& row, const std::wstring& column, int absent = 0);
 std::wstring text(const DatabaseTable& row, const std::wstring& column);
@@ -37,6 +40,7 @@ std::unique_ptr<DatabaseTable> rowToStore(int64_t context, const ClassFeatureID&
 class Changes {
 public:
     void text(const std::wstring& column, const std::wstring& now, const std::wstring& was);
+    // NaN stays unknown: it is no change from NaN and is written as null.
     void real(const std::wstring& column, double now, double was);
     void integer(const std::wstring& column, int now, int was);
     bool empty() const { return m_changes.empty(); }

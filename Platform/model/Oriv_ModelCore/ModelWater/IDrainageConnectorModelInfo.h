@@ -31,6 +31,7 @@ public:
     virtual std::wstring getPartSizeId() const = 0;     // empty: no catalogue part
     virtual std::wstring getNetworkName() const = 0;
     virtual std::wstring getName() const = 0;
+    // NaN where the row keeps none: unknown, not 0.
     virtual double getRimElevation() const = 0;
     virtual double getBottomElevation() const = 0;
     virtual double getSumpDepth() const = 0;

@@ -1,4 +1,5 @@
 #include "DrainageConnectorQuantities.h"
+#include "DrainagePipesQuantities.h"
 
 #include <WaterAndUtility/WaterCore/Quantities/QuantitiesUtils.h>
 
@@ -46,8 +47,10 @@ bool DrainageConnectorQuantities::Query(Database* db, const std::vector<ClassFea
 void DrainageConnectorQuantities::addToQuantities(const std::wstring& key, const std::wstring& name,
                                                   const std::wstring& sizeKey, double depth)
 {
-    const std::string title =
-        WaterModelAPI::getFormattedDepthRange(m_separators, depth, WaterModelAPI::isMetric());
+    // A structure whose rim or bottom the row does not know has no depth.
+    const std::string title = std::isfinite(depth)
+                                  ? WaterModelAPI::getFormattedDepthRange(m_separators, depth, WaterModelAPI::isMetric())
+                                  : std::string(UnknownDepthTitle);
     auto& family = addItem(key, name);
     onConnectorAdded(title);
     auto* byFamily = dynamic_cast<DrainageConnectorQuantities*>(family.get());

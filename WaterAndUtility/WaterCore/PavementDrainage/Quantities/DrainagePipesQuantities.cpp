@@ -135,7 +135,8 @@ bool DrainagePipesQuantities::getPipelineDepth(Database* db, const IDrainagePipe
         return false;
     startDepth = std::fabs(s0->getRimElevation() - pipe.getStartInvert());
     endDepth = std::fabs(s1->getRimElevation() - pipe.getEndInvert());
-    return true;
+    // A structure without a rim leaves the pipe's depth unknown.
+    return std::isfinite(startDepth) && std::isfinite(endDepth);
 }
 
 void DrainagePipesQuantities::addPipe(int type, const std::wstring& label, double length, bool depthKnown,

@@ -172,6 +172,27 @@ Vec3d offsetPoint(const StationFrame& frame, double offset)
 
 double degrees(const Vec2d& v) { return std::atan2(v.y, v.x) * 180.0 / M_PI; }
 
+// Where a structure stands on the road, as its row keeps it: in a vertical
+// curve, at a low point (its depression), and the road's slopes there in
+// the structure's own frame (rise over run along its turn and across it,
+// towards its curb).
+struct ProfilePlace {
+    bool inVerticalCurve = false, lowPoint = false;
+    double crossSlope = 0.0, longitudinalSlope = 0.0;
+};
+
+ProfilePlace placeOf(const LocAndDirInfo& at, bool lowPoint)
+{
+    ProfilePlace place;
+    place.inVerticalCurve = at.inVerticalCurve;
+    place.lowPoint = lowPoint;
+    if (std::abs(at.gradeDir.x) > 1e-4)
+        place.longitudinalSlope = at.gradeDir.y / at.gradeDir.x;
+    if (at.crossSlopeDir.x * at.crossSlopeDir.x > 1e-8)
+        place.crossSlope = at.crossSlopeDir.y / at.crossSlopeDir.x;
+    return place;
+}
+
 // The ground from `from` outwards along `direction`, stations from `from`.
 SectionLine groundSection(const GroundElevation& ground, const Vec3d& from, const Vec2d& direction, double length)
 {
@@ -210,7 +231,11 @@ bool addPipe(DrainageGraph& graph, int from, int to, const Vec2d& size)
     edge.size = size;
     edge.value1 = 2.0;
     bool added = false;
-    return graph.AddFeature(edge, false, added) >= 0;
+    if (graph.AddFeature(edge, false, added) >= 0)
+        return true;
+    // The pipe is left out of the network and its adjustment.
+    KVON_LOG(Log::Warning, "Failed to EdgeInfo VertexInfo to Graph...");
+    return false;
 }
 
 // The direction (+1 up the stations, -1 down) water runs from point i of
@@ -497,7 +522,7 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
     DrainageGraph graph(rule, std::wstring());
     // Each structure's place on the profile: (in a vertical curve, at a low
     // point), which sets its depression.
-    std::map<int, std::pair<bool, bool>> profilePlaces;
+    std::map<int, ProfilePlace> profilePlaces;
     // The outfall of a sag's collecting structure leaves through the road's
     // cross-section where the model's proposed ground is known; else on the
     // side whose ground 6 m out lies lower.
@@ -560,7 +585,7 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         };
         const auto place = [&profilePlaces](int vertex, const ConnectorBaseInfo& at) {
             if (vertex >= 0)
-                profilePlaces[vertex] = {at.locAndDir.inVerticalCurve, at.locationType == LowPoint};
+                profilePlaces[vertex] = placeOf(at.locAndDir, at.locationType == LowPoint);
         };
         for (const ConnectorBaseInfo& inlet : inlets)
             if (vertexAt(inlet.locAndDir.point) < 0)
@@ -635,14 +660,31 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         Vec2d cross, grade;
         bool curve = false;
         locationAtStation(*road, station, centre, cross, curve, grade);
-        for (const int inlet : {left[i], right[i]})
-            if (inlet >= 0)
-                profilePlaces[inlet] = {curve, points[i].first == LowPoint};
+        // The road's fall where each stands, in its own frame: the right
+        // curb's inlets face back along the road and across to their curb.
+        double sideSlopes[2];
+        styledRoadSideSlopes(*road, station, sideSlopes);
+        const auto at = [&](double offset, bool backwards) {
+            LocAndDirInfo place;
+            place.inVerticalCurve = curve;
+            place.gradeDir = grade;
+            place.crossSlopeDir =
+                sections ? getCrossDirFromRoad(road, station, offset) : styledRoadCrossDir(sideSlopes, offset);
+            if (backwards) {
+                place.gradeDir.y = -place.gradeDir.y;
+                place.crossSlopeDir.y = -place.crossSlopeDir.y;
+            }
+            return placeOf(place, points[i].first == LowPoint);
+        };
+        if (left[i] >= 0)
+            profilePlaces[left[i]] = at(curbs.offset[0], false);
+        if (right[i] >= 0)
+            profilePlaces[right[i]] = at(curbs.offset[1], true);
         if (!IsSag(points[i].first))
             continue;
         const int manhole = addStructure(graph, key ? key->manholeLoc.point : offsetPoint(frame, rule.horizontalOffset),
                                          VertexType_Manhole, frame.tangent, key ? key->manholeLoc.station : station);
-        profilePlaces[manhole] = {curve, points[i].first == LowPoint};
+        profilePlaces[manhole] = at(rule.horizontalOffset, false);
         addPipe(graph, left[i], manhole, pipeSize);
         addPipe(graph, right[i], manhole, pipeSize);
         addOutfall(manhole, station, frame, wl, wr, nullptr);
@@ -677,6 +719,23 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         return floor;
     };
     const double partFloors[] = {partFloor(1), partFloor(2)};
+    // With catalogue content a structure's row names its part by the
+    // content's family and size ids; an inlet the analysis resized keeps
+    // its own size.
+    struct PartIds {
+        std::wstring family, size;
+    };
+    const auto partIds = [&](int kind) {
+        std::string sizeId, familyId;
+        std::vector<std::pair<std::string, std::string>> none;
+        if (!PavementDrainageUtils::getContentParamsFromRuleInfo(ClassType_PipeConnector, kind, content, rule, sizeId,
+                                                                 familyId, none))
+            return PartIds();
+        return PartIds{Utf8ToW(familyId), Utf8ToW(sizeId)};
+    };
+    const PartIds parts[] = {catalog ? partIds(1) : PartIds(), catalog ? partIds(2) : PartIds()};
+    // As with the catalogue, no service is no refusal.
+    const bool analysisSizing = !water || water->isInletAnalysisEnabled();
     const double sump = rule.getSumpDepth();
     for (int v = 0; v < graph.GetVertexCount(); ++v) {
         const VertexInfo& info = graph.getVertexProperties(v).info;
@@ -689,17 +748,22 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         NetworkStructure s;
         s.position = info.position;
         s.kind = info.vertexType == VertexType_Inlet ? 1 : 2;
-        if (s.kind == 1)
-            s.partSizeId = sagSizeAt(info.value2);
+        if (catalog) {
+            s.partFamilyId = parts[s.kind - 1].family;
+            s.partSizeId = parts[s.kind - 1].size;
+            const std::wstring resized = s.kind == 1 && analysisSizing ? sagSizeAt(info.value2) : std::wstring();
+            if (!resized.empty())
+                s.partSizeId = resized;
+        }
         s.depth = info.number;
         s.sump = sump;
-        const auto placed = profilePlaces.find(v);
-        s.floor = catalog ? partFloors[s.kind - 1]
-                          : structureDepression(placed != profilePlaces.end() && placed->second.first,
-                                                placed != profilePlaces.end() && placed->second.second);
+        const auto found = profilePlaces.find(v);
+        const ProfilePlace place = found != profilePlaces.end() ? found->second : ProfilePlace();
+        s.floor = catalog ? partFloors[s.kind - 1] : structureDepression(place.inVerticalCurve, place.lowPoint);
         s.station = info.value2;
         s.rotation = degrees(info.direction);
-        s.crossSlope = NormalCrossFall;
+        s.crossSlope = place.crossSlope;
+        s.longitudinalSlope = place.longitudinalSlope;
         layout.structures.push_back(s);
     }
     for (int e = 0; e < graph.GetEdgeCount(); ++e) {

@@ -10,6 +10,7 @@
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
+#include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -86,6 +87,23 @@ bool kpComponentCurbLines(const ComponentRoadDrainageHelper& components, double 
 }
 
 } // namespace
+
+void styledRoadSideSlopes(const ModelCore::IRoadModel& road, double station, double (&slopes)[2])
+{
+    slopes[0] = slopes[1] = -KpNormalCrossFall;
+    if (const auto superelevation = road.superelevation())
+        ModelCore::Superelevation::ISuperelevation::SideSlopesAt(superelevation->getAllCurvesSuperElevData(), station,
+                                                                 slopes[0], slopes[1]);
+}
+
+Vec2d styledRoadCrossDir(const double (&slopes)[2], double offset)
+{
+    // Both sides falling (or both rising) away from the centreline: a ridge
+    // (or a valley) there, without one fall across.
+    if (offset == 0.0 && (slopes[0] < 0.0) == (slopes[1] < 0.0))
+        return {1.0, 0.0};
+    return {1.0, offset <= 0.0 ? slopes[0] : -slopes[1]};
+}
 
 bool locationAtStation(const ModelCore::IRoadModel& road, double station, Vec3d& point, Vec2d& crossDir,
                        bool& inVerticalCurve, Vec2d& grade)
@@ -189,9 +207,11 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
             KVON_LOG(Log::Warning, "No key position at station " << station << ": the road has no widths there");
             continue;
         }
+        double sideSlopes[2] = {-KpNormalCrossFall, -KpNormalCrossFall};
         if (!components) {
-            riseNegative = -KpNormalCrossFall * std::abs(curbNegative);
-            risePositive = -KpNormalCrossFall * std::abs(curbPositive);
+            styledRoadSideSlopes(*road, station, sideSlopes);
+            riseNegative = sideSlopes[0] * std::abs(curbNegative);
+            risePositive = sideSlopes[1] * std::abs(curbPositive);
         }
 
         KeyPosInfo key;
@@ -202,7 +222,7 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
             // On a component road the inlet turns and falls with its gutter,
             // and sits on the face under its inner half, set in from the
             // curb line.
-            Vec2d crossDir = cross, gradeDir = grade, crossSlope{1.0, 0.0};
+            Vec2d crossDir = cross, gradeDir = grade, crossSlope = styledRoadCrossDir(sideSlopes, offset);
             double z = point.z + rise - inlet.height;
             if (components) {
                 if (gutterId != 0)
@@ -240,8 +260,10 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
             surface = 0.0;
         const Vec3d placed{manholePoint.x + manholeCross.x * h, manholePoint.y + manholeCross.y * h,
                            manholePoint.z + surface};
-        Vec2d manholeSlope{1.0, 0.0};
-        if (!components || !components->getCrossDirAtStation(manholeStation, h, manholeSlope))
+        double manholeSides[2] = {-KpNormalCrossFall, -KpNormalCrossFall};
+        styledRoadSideSlopes(*road, manholeStation, manholeSides);
+        Vec2d manholeSlope = styledRoadCrossDir(manholeSides, h);
+        if (components && !components->getCrossDirAtStation(manholeStation, h, manholeSlope))
             manholeSlope = {1.0, 0.0};
         key.manholeLoc = LocAndDirInfo(manholeStation, h, placed, manholeCross, manholeGrade, manholeSlope,
                                        manholeCurve, false, 0.0, flow);

@@ -40,6 +40,14 @@ struct KeyPosInfo {
 bool locationAtStation(const ModelCore::IRoadModel& road, double station, Vec3d& point, Vec2d& crossDir,
                        bool& inVerticalCurve, Vec2d& grade);
 
+// A styled road's cross slopes at a station, rise over run out from the
+// centreline per side (left, right): the normal crown, each side falling
+// 2 % to its edge, or what the road's superelevation makes of it there.
+void styledRoadSideSlopes(const ModelCore::IRoadModel& road, double station, double (&slopes)[2]);
+// How such a section falls across at an offset (negative to the left), as
+// (run, rise towards negative offsets); level on a crown's ridge.
+Vec2d styledRoadCrossDir(const double (&slopes)[2], double offset);
+
 // One key position per station of `points` (sorted by station) that the
 // road can place, appended to `keys`; one inlet a side. The two offsets end
 // as the last station's inlet offsets. A station whose widths cannot be

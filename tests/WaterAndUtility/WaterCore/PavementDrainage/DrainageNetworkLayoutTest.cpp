@@ -5,7 +5,11 @@
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/RoadDrainageNetworkCreator.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/KeyPositions.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
+#include <WaterAndUtility/WaterCore/Stack/WaterAssetViewModelHelper.h>
+#include <WaterAndUtility/WaterCore/ViewModel/InletManholeViewModel.h>
+#include <WaterAndUtility/WaterCore/ViewModel/PipelineViewModel.h>
 
 #include "../CurbedStreet.h"
 #include "../ViewModel/InletManholeWaterServices.h"
@@ -25,10 +29,12 @@
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
@@ -36,6 +42,15 @@
 #include <Styles/PipelineStyle.h>
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleManager.h>
+#include <UIPlatform/API/LabeledEditableText.h>
+#include <UIPlatform/API/Row.h>
+#include <UIPlatform/API/SharedPanels/PanelLayoutHelper.h>
+#include <UIPlatform/API/SharedPanels/PanelLayoutTemplate.h>
+#include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
+#include <UIPlatform/API/SharedPanels/PropertyLayoutDescriptor.h>
+#include <UIPlatform/API/SharedPanels/RowConfig.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+#include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +62,76 @@ namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUti
 namespace {
 
 const wchar_t kLayoutStreetStyle[] = L"Street/Test/CurbedLayout";
+
+// A styled road banked by its superelevation: one curve turning right,
+// full 6 % from 40 to 60 after a 5 m run-out and 15 m run-off.
+class DnlBankedSuperelevation : public kvon::ModelCore::Superelevation::ISuperelevation {
+public:
+    kvon::ModelCore::Superelevation::Settings settings() const override { return {}; }
+    bool setSettings(const kvon::ModelCore::Superelevation::Settings&) override { return false; }
+    bool apply() override { return false; }
+    void remove() override {}
+    std::vector<kvon::ModelCore::Superelevation::CurveData> getAllCurvesSuperElevData() const override
+    {
+        namespace se = kvon::ModelCore::Superelevation;
+        se::CurveData curve;
+        curve.clockwise = true;
+        curve.nominalSlope = 0.02;
+        curve.rate = 0.06;
+        const auto range = [](double a, double b) {
+            se::StationRange r;
+            r.present = true;
+            r.start = a;
+            r.end = b;
+            return r;
+        };
+        curve.ranges[se::RunoutIn] = range(20.0, 25.0);
+        curve.ranges[se::RunoffIn] = range(25.0, 40.0);
+        curve.ranges[se::Full] = range(40.0, 60.0);
+        curve.ranges[se::RunoffOut] = range(60.0, 75.0);
+        curve.ranges[se::RunoutOut] = range(75.0, 80.0);
+        return {curve};
+    }
+    std::vector<kvon::ModelCore::Superelevation::CriticalStation> criticalStations() const override { return {}; }
+    bool exportData(kvon::Dom&) const override { return false; }
+};
+
+class DnlBankedRoad : public kvon::ModelCore::IRoadModel {
+public:
+    DnlBankedRoad() : IRoadModel(kvon::ClassFeatureID(1, 1), 52, L"road", kvon::BBox2d(), 0) {}
+    std::shared_ptr<kvon::ModelCore::IZoneReader> zoneReader() const override { return nullptr; }
+    bool isGeometryOnly() const override { return false; }
+    bool isEditable() const override { return true; }
+    bool isEditable(bool&, bool&) const override { return true; }
+    bool getReferencePoint(kvon::Vec3d&) const override { return false; }
+    std::shared_ptr<kvon::ModelCore::Superelevation::ISuperelevation> superelevation() const override
+    {
+        return banked ? std::make_shared<DnlBankedSuperelevation>() : nullptr;
+    }
+    bool banked = true;
+};
+
+// A row of a shipped panel as the stack shows it, bound to `values`: its
+// text and its unit.
+std::pair<std::string, std::string> dnlShownRow(const char* asset, const char* panel, const char* row,
+                                                kvon::IViewModelHelper& values)
+{
+    const QString schema = oriv::test::fuzzSourceRoot() + "/AppFolder/data/Resources/styles/panels/"
+                           + "InletManholePanelSchema.json";
+    kvon::PanelLayoutHelper layouts(nullptr, schema.toStdWString());
+    layouts.enableDefaultValidators();
+    layouts.initPanels();
+    const auto collection = layouts[asset];
+    const auto rows = collection ? collection->getPanel(panel) : nullptr;
+    const auto descriptor = rows ? rows->getProperty(row) : nullptr;
+    if (!descriptor || !descriptor->bind(panel, values))
+        return {"(no row)", ""};
+    const auto field = std::dynamic_pointer_cast<kvon::uiplatform::controls::LabeledEditableText>(
+        descriptor->rowConfig()->row()->getLastChild());
+    if (!field)
+        return {"(no field)", ""};
+    return {field->displayValue()->getValue().asString(), field->getPostfix()};
+}
 
 } // namespace
 
@@ -561,4 +646,163 @@ TEST_F(DrainageNetworkLayoutTest, ANewNetworksStructuresSplitAnotherNetworksPipe
         joined = end.y;
     }
     EXPECT_NEAR(joined, 5500220.0, 1e-9);
+}
+
+// Each structure keeps the road's slopes where it stands, in its own frame:
+// the grade along the way it is turned (the right curb's inlets face back
+// along the road) and the lanes' 2 % fall across to its curb. With
+// catalogue content its row names its part by the content's family and size
+// ids (this family's id is not its global name). The panel shows the slopes
+// in percent, as the pipes' too.
+TEST_F(DrainageNetworkLayoutTest, StructuresKeepTheRoadsSlopesAndTheirPartsIdsAndThePanelShowsThemInPercent)
+{
+    oriv::test::app();
+    auto& contents = ContentManagement::ContentManager::Instance();
+    const std::wstring own = model->Db()->FilesPath() + kvon::UNVER_CONTENT_PATH;
+    const std::shared_ptr<ContentManagement::ContentLibrary> previousTop = contents.top();
+    contents.unregisterLibrary(own);
+    contents.setTop(std::make_shared<ContentManagement::ContentLibrary>(
+        (oriv::test::fuzzSourceRoot() + "/tests/WaterAndUtility/WaterCore/PavementDrainage/RenamedFamilyCatalogue")
+            .toStdWString(),
+        std::wstring(), nullptr));
+    Network::NetworkLayout layout;
+    const bool laid = Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout);
+    contents.unregisterLibrary(own);
+    contents.setTop(previousTop);
+    ASSERT_TRUE(laid);
+
+    // The drawn profile by hand: +2 % up to the crest's curve (70-130),
+    // -2 % down to the sag's (220-280), +2 % after it; level at the sag's
+    // centre, whose curve is symmetric.
+    const struct {
+        double station, grade;
+    } profile[] = {{0.0, 0.02}, {175.0, -0.02}, {250.0, 0.0}, {325.0, 0.02}};
+    ASSERT_EQ(layout.structures.size(), 8u);
+    for (const Network::NetworkStructure& s : layout.structures) {
+        SCOPED_TRACE(s.station);
+        const bool left = s.position.y > 5500200.0;
+        double grade = std::nan("");
+        for (const auto& at : profile)
+            if (std::abs(at.station - s.station) < 1.0)
+                grade = at.grade;
+        EXPECT_NEAR(s.longitudinalSlope, left ? grade : -grade, 1e-6);
+        EXPECT_NEAR(s.crossSlope, -0.02, 1e-9) << "falling to its curb";
+        EXPECT_EQ(s.partFamilyId, L"b7e2c4d0-grate-inlet");
+        EXPECT_EQ(s.partSizeId, L"GI-600");
+    }
+
+    addStandardNetworkClasses();
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+    kvon::DatabaseTable rows(model->Db(), connectors);
+    const std::vector<int64_t> ids = rows.queryIDs();
+    ASSERT_EQ(ids.size(), layout.structures.size());
+    kvon::ClassFeatureID shown;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        kvon::CityFeature row(model->Db(), connectors);
+        ASSERT_TRUE(row.queryID(ids[i]));
+        const Network::NetworkStructure& s = layout.structures[i];
+        EXPECT_DOUBLE_EQ(row.get(L"LongitudinalSlope").AsReal(), s.longitudinalSlope) << i;
+        EXPECT_DOUBLE_EQ(row.get(L"CrossSlope").AsReal(), -0.02) << i;
+        EXPECT_EQ(row.get(kvon::CityFeature::_ManualStyle()).AsString(), L"b7e2c4d0-grate-inlet") << i;
+        EXPECT_EQ(row.get(L"PartSizeId").AsString(), L"GI-600") << i;
+        if (std::abs(s.station - 175.0) < 1.0 && s.position.y > 5500200.0)
+            shown = kvon::ClassFeatureID(connectors, ids[i]);
+    }
+    ASSERT_TRUE(shown.isValid());
+
+    // The stack's rows, in the default slope unit (percent) and in m/m, the
+    // user's choice set as the units settings set it.
+    using kvon::uiplatform::service::UIPlatform;
+    const auto chooseSlopeUnit = [](kvon::Unit unit) {
+        kvon::UnitsManager::updateDomWithSettings({{kvon::UT_Slope, unit}}, kvon::UnitsManager::getUnitCulture());
+        UIPlatform::SetUnit(kvon::UT_Slope, unit);
+    };
+    const kvon::Unit slopeUnit = kvon::UnitsManager::getUnit(kvon::UT_Slope);
+    chooseSlopeUnit(kvon::UOM_Percent);
+    const auto store = [](const std::function<bool()>& edits) { return edits(); };
+    kvon::WaterAssetViewModelHelper inlet(
+        std::make_shared<kvon::InletManholeViewModel>(ctx, model.get(), std::vector<kvon::ClassFeatureID>{shown},
+                                                      "Inlet", kvon::UC_Metric),
+        "InletManhole", "Inlet", store);
+    EXPECT_EQ(dnlShownRow("InletManhole", "elevations", "longitudinalSlope", inlet),
+              std::make_pair(std::string("-2.00"), std::string("%")));
+    EXPECT_EQ(dnlShownRow("InletManhole", "elevations", "crossSlope", inlet),
+              std::make_pair(std::string("-2.00"), std::string("%")));
+    // Pipes laid at the standard's least slope, well under 1 %.
+    kvon::DatabaseTable pipeRows(model->Db(), pipelines);
+    const int64_t pipeId = pipeRows.queryIDs().front();
+    kvon::CityFeature pipeRow(model->Db(), pipelines);
+    kvon::GeometryBuffer line;
+    ASSERT_TRUE(pipeRow.queryID(pipeId) && pipeRow.getGeometryBuffer(line));
+    const kvon::Vec3d a = line.GetPoint(0), b = line.GetPoint(line.point_count() - 1);
+    const double pipeSlope = (a.z - b.z) / std::hypot(b.x - a.x, b.y - a.y); // fall over its plan length
+    ASSERT_GT(pipeSlope, 0.001);
+    ASSERT_LT(pipeSlope, 0.01);
+    kvon::WaterAssetViewModelHelper pipe(
+        std::make_shared<kvon::PipelineViewModel>(ctx, std::vector<kvon::ClassFeatureID>{{pipelines, pipeId}}, "Pipe",
+                                                  kvon::UC_Metric),
+        "Pipeline", "Pipe", store);
+    EXPECT_EQ(dnlShownRow("Pipeline", "pipe", "slope", pipe),
+              std::make_pair(QString::number(100.0 * pipeSlope, 'f', 2).toStdString(), std::string("%")));
+    // A structure standing alone keeps a rim but no bottom: its bottom
+    // shows empty, not 0.00 under a rim at 297 m.
+    kvon::CityFeature alone(model->Db(), connectors);
+    kvon::GeometryBuffer point(1, kvon::GeometryBuffer::Dim_XYZ, false);
+    point.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+    point.MoveTo(500150.0, 5500204.0, 297.0);
+    alone.setGeometryBuffer(point);
+    alone.set(L"Kind", 1);
+    alone.set(L"UtilityType", 1);
+    alone.set(L"RimElevation", 297.0);
+    const int64_t aloneId = alone.insert();
+    ASSERT_GE(aloneId, 0);
+    kvon::WaterAssetViewModelHelper standing(
+        std::make_shared<kvon::InletManholeViewModel>(
+            ctx, model.get(), std::vector<kvon::ClassFeatureID>{{connectors, aloneId}}, "Inlet", kvon::UC_Metric),
+        "InletManhole", "Inlet", store);
+    EXPECT_EQ(dnlShownRow("InletManhole", "elevations", "rimElevation", standing).first, "297.00");
+    EXPECT_EQ(dnlShownRow("InletManhole", "elevations", "bottomElevation", standing).first, "");
+    EXPECT_EQ(dnlShownRow("InletManhole", "elevations", "sumpDepth", standing).first, "");
+
+    chooseSlopeUnit(kvon::UOM_SlopeRatio);
+    const auto ratio = dnlShownRow("InletManhole", "elevations", "longitudinalSlope", inlet);
+    chooseSlopeUnit(slopeUnit);
+    EXPECT_EQ(ratio.first, "-0.0200");
+    EXPECT_FALSE(ratio.second.empty()) << "with its unit";
+}
+
+// On a styled road a structure takes the fall its superelevation gives the
+// side it stands on, as the road's gradings are made: (run, rise towards
+// the left), which the right curb's inlets turn round to their curb.
+TEST(DrainageNetworkLayout, AStyledRoadsFallAcrossFollowsItsSuperelevation)
+{
+    DnlBankedRoad road;
+    const struct {
+        bool banked;
+        double station, offset;
+        double left, right; // the sides' slopes out from the centreline
+        double across;      // rise towards the left at the offset
+    } cases[] = {
+        {false, 50.0, -4.0, -0.02, -0.02, -0.02}, // the normal crown
+        {false, 50.0, 4.0, -0.02, -0.02, 0.02},
+        {false, 50.0, 0.0, -0.02, -0.02, 0.0},    // on its ridge
+        {true, 10.0, -4.0, -0.02, -0.02, -0.02},  // before the curve
+        {true, 50.0, -4.0, 0.06, -0.06, 0.06},    // banked 6 % to the right
+        {true, 50.0, 4.0, 0.06, -0.06, 0.06},
+        {true, 50.0, 0.0, 0.06, -0.06, 0.06},     // one plane: no ridge
+        {true, 25.0, 4.0, 0.0, -0.02, 0.02},      // the outside level
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station);
+        SCOPED_TRACE(c.offset);
+        road.banked = c.banked;
+        double slopes[2] = {0.0, 0.0};
+        Network::styledRoadSideSlopes(road, c.station, slopes);
+        EXPECT_NEAR(slopes[0], c.left, 1e-9);
+        EXPECT_NEAR(slopes[1], c.right, 1e-9);
+        const kvon::Vec2d across = Network::styledRoadCrossDir(slopes, c.offset);
+        EXPECT_DOUBLE_EQ(across.x, 1.0);
+        EXPECT_NEAR(across.y, c.across, 1e-9);
+    }
 }

@@ -319,8 +319,8 @@ TEST_F(StorageFeaturesTest, ABasinsPanelChecksStoresAndFollowsItsSite)
     EXPECT_EQ(refreshes, 5);
 
     // Slopes clamped as entered; the file holds them.
-    ASSERT_TRUE(vm->setPropertyValue(DrainageBasinViewModel::BottomSlope, Dom(150.0)));
-    ASSERT_TRUE(vm->setPropertyValue(DrainageBasinViewModel::BermSlope, Dom(-250.0)));
+    ASSERT_TRUE(vm->setPropertyValue(DrainageBasinViewModel::BottomSlope, Dom(1.5)));
+    ASSERT_TRUE(vm->setPropertyValue(DrainageBasinViewModel::BermSlope, Dom(-2.5)));
     ASSERT_TRUE(vm->setPropertyValue(DrainageBasinViewModel::InsideSlope, Dom(0.0)));
     ASSERT_TRUE(vm->setPropertyValue(DrainageBasinViewModel::Name, Dom("Pond A")));
     EXPECT_EQ(refreshes, 8) << "a new name needs no refresh";

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 using kvon::ClassFeatureID;
@@ -278,10 +279,11 @@ TEST_F(InletManholeViewModelTest, ReadOnlyRowsAndRefusedValuesWriteNothing)
     EXPECT_EQ(emitted, 0);
     EXPECT_FALSE(db->HasPendingChanges());
     EXPECT_EQ(db->UndoMessage(), before);
-    EXPECT_DOUBLE_EQ(connector(L"Manhole 1")->getSumpDepth(), 0.0);
-    EXPECT_DOUBLE_EQ(connector(L"Inlet 1")->getRimElevation(), 0.0);
-    EXPECT_DOUBLE_EQ(vm->getPropertyValue("rimElevation").asDouble(-1.0), 0.0);
-    EXPECT_DOUBLE_EQ(manhole->getPropertyValue("sumpDepth").asDouble(-1.0), 0.0);
+    // The sample's rows keep neither: still unknown, and shown empty.
+    EXPECT_TRUE(std::isnan(connector(L"Manhole 1")->getSumpDepth()));
+    EXPECT_TRUE(std::isnan(connector(L"Inlet 1")->getRimElevation()));
+    EXPECT_TRUE(vm->getPropertyValue("rimElevation").isNull());
+    EXPECT_TRUE(manhole->getPropertyValue("sumpDepth").isNull());
 }
 
 TEST_F(InletManholeViewModelTest, CatchmentInputsOfAnInletFeedItsAnalysisWithoutAnUndoStep)

@@ -2,6 +2,12 @@
 
 #include <Oriv_Json/Dom.h>
 
+#include "common/FuzzLoop.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 using namespace kvon;
@@ -57,4 +63,27 @@ TEST(WaterPanelUnits, CaptionsNameTheUnitOfTheirValues)
     EXPECT_EQ(imperial.suffix("Area"), "ac");
     EXPECT_EQ(metric.suffix("Efficiency"), "");
     EXPECT_EQ(metric.suffix("RimElevation"), "");
+}
+
+// Every grade of the water panels is shown one way: in the user's slope
+// unit, by the stack (side slopes, run per rise, are no grades).
+TEST(WaterPanelUnits, EveryGradeOfTheWaterPanelsIsShownInTheSlopeUnit)
+{
+    int grades = 0;
+    for (const char* file : {"InletManholePanelSchema.json", "CulvertPanelSchema.json", "WatershedPanelSchema.json",
+                             "StoragePanelSchema.json"}) {
+        QFile schema(oriv::test::fuzzSourceRoot() + "/AppFolder/data/Resources/styles/panels/" + file);
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly)) << file;
+        const QJsonObject rows = QJsonDocument::fromJson(schema.readAll()).object()["PropertyDefinitions"].toObject();
+        ASSERT_FALSE(rows.isEmpty()) << file;
+        for (auto row = rows.begin(); row != rows.end(); ++row) {
+            const QJsonObject definition = row.value().toObject();
+            if (!row.key().contains(QLatin1String("Slope"))
+                || definition["CaptionText"].toString().contains(QLatin1String("run per rise")))
+                continue;
+            ++grades;
+            EXPECT_EQ(definition["UnitType"].toString(), "SLOPEUNIT") << file << " " << row.key().toStdString();
+        }
+    }
+    EXPECT_EQ(grades, 7);
 }

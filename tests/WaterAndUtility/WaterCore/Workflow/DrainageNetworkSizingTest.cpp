@@ -765,4 +765,20 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsDrainageIsTakenOffByKindShapeSizeAndDe
     EXPECT_EQ(kvon::DrainageQuantities(0x41).getTypeAndNameList(),
               (std::vector<std::pair<std::string, std::wstring>>{{"Culverts", L"Culverts"},
                                                                  {"Generic Pipes", L"Generic Pipes"}}));
+
+    // An inlet whose row keeps no bottom has an unknown depth, not its rim's
+    // height above 0.
+    const kvon::ClassID connectors = model->Db()->GetClassIDs(kvon::ClassType_PipeConnector).front();
+    kvon::CityFeature inlet(model->Db(), connectors);
+    for (const int64_t fid : kvon::DatabaseTable(model->Db(), connectors).queryIDs())
+        if (inlet.queryID(fid) && inlet.get(L"Kind").AsInt64() == 1)
+            break;
+    ASSERT_EQ(inlet.get(L"Kind").AsInt64(), 1);
+    inlet.set(L"BottomElevation", fdo::Value::Null());
+    ASSERT_TRUE(inlet.update());
+    ASSERT_TRUE(model->Db()->CommitChanges("Forget a bottom", 0));
+    kvon::ModelCore::CacheManager::Instance()->clearCache(core->modelContext());
+    const std::string inlets = takeOff.getQuantitiesJson(id, separators)[size_t(1)]["Value1"].asString();
+    EXPECT_NE(inlets.find(R"j("1.500-3.000(m)":2)j"), std::string::npos) << inlets;
+    EXPECT_NE(inlets.find(R"j("Unknown depth":1)j"), std::string::npos) << inlets;
 }

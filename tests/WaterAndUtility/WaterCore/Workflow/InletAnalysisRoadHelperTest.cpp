@@ -1195,7 +1195,8 @@ TEST_F(Hec22SagTest, TheLaidOutSagInletsTakeTheSizeTheirAnalysisChose)
         const bool atSag = std::abs(s.station - 300.0) < 1e-6;
         sagInlets += atSag;
         flankInlets += std::abs(std::abs(s.station - 300.0) - 3.828) < 1e-6;
-        EXPECT_EQ(s.partSizeId, atSag ? std::wstring(L"GI-900") : std::wstring()) << s.station;
+        // The others keep the content's size id of the standard's inlet.
+        EXPECT_EQ(s.partSizeId, atSag ? std::wstring(L"GI-900") : std::wstring(L"GI-600")) << s.station;
     }
     EXPECT_EQ(sagInlets, 2);
     EXPECT_EQ(flankInlets, 4) << "a flank each side of the sag on both curb lines";
@@ -1268,8 +1269,15 @@ TEST_F(InletAnalysisRoadHelperTest, KeyPositionsPutOneInletASideAndMoveTheManhol
             kvon::Vec3d centre;
             ASSERT_TRUE(road->centrelinePoint(c.points[k].second.x, centre));
             EXPECT_NEAR(right.point.z, centre.z - 0.02 * 4.0 - height, 1e-6);
-            for (const auto* at : {&left, &right, &key.manholeLoc})
-                EXPECT_EQ(at->crossSlopeDir, kvon::Vec2d(1.0, 0.0)) << "no faces on a styled road";
+            // A styled road's lanes fall 2 % from the crown to each curb:
+            // (run, rise towards the left) where each stands.
+            const double h = r.getHorizontalOffset();
+            const std::pair<const kvon::WaterModelAPI::DrainageDesignUtils::LocAndDirInfo*, double> falls[] = {
+                {&left, -0.02}, {&right, 0.02}, {&key.manholeLoc, h < 0.0 ? -0.02 : h > 0.0 ? 0.02 : 0.0}};
+            for (const auto& [at, rise] : falls) {
+                EXPECT_DOUBLE_EQ(at->crossSlopeDir.x, 1.0);
+                EXPECT_NEAR(at->crossSlopeDir.y, rise, 1e-12);
+            }
         }
         EXPECT_NEAR(negative, -4.0 + inset, 1e-9);
         EXPECT_NEAR(positive, 4.0 - inset, 1e-9);
