@@ -121,17 +121,21 @@ void deleteAddRoadRegion(int64_t ctx, const ClassFeatureID& bridge, std::map<sho
 
 // What the water library laid out for design roads (their drainage networks
 // and culverts, wherever those reach), gathered while the roads still
-// exist; the deletion below removes them with the rest.
-void deleteCollectRoadDrainage(Database* db, const std::vector<ClassFeatureID>& roads,
+// exist; the deletion below removes them with the rest. `roads` are road
+// rows, or with `definitions` the design roads themselves.
+void deleteCollectRoadDrainage(Database* db, const std::vector<ClassFeatureID>& roads, bool definitions,
                                std::map<short, std::vector<int64_t>>& drainage,
                                std::map<short, std::vector<BBox2d>>& regions)
 {
     const auto water = DynamicServiceManager::getService<WaterCore::IWaterCoreServices>();
-    if (!water)
+    if (!water || roads.empty())
         return;
     WaterCore::FeatureIdMap along;
-    water->removeDrainageAlongDesignRoads(along, db, std::set<ClassFeatureID>(roads.begin(), roads.end()), true,
-                                          ClassType(0));
+    const std::set<ClassFeatureID> ids(roads.begin(), roads.end());
+    if (definitions)
+        water->removeDrainageAlongRoads(along, db, ids, true, ClassType(0));
+    else
+        water->removeDrainageAlongDesignRoads(along, db, ids, true, ClassType(0));
     for (const auto& [cls, ids] : along) {
         if (ids.empty())
             continue;
@@ -276,12 +280,13 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
             roads.insert(roads.end(), features.begin(), features.end());
             if (!features.empty()) {
                 Updater::CollectAndDeleteDrainageComponentsUnderRoad(db, roads, drainage, true);
-                deleteCollectRoadDrainage(db, features, drainage, regions);
+                deleteCollectRoadDrainage(db, features, false, drainage, regions);
             }
         } else if (type == ClassType_Railway && tessaly) {
             roadExtent.extend(extent);
             otherRoads.insert(otherRoads.end(), features.begin(), features.end());
         } else if (type == ClassType_ConstrainedDefinition) {
+            deleteCollectRoadDrainage(db, features, true, drainage, regions);
             for (const ClassFeatureID& definition : features) {
                 bridgeRefresh.AddRoadForRemoval(definition);
                 tunnelRefresh.AddRoadForRemoval(definition);

@@ -18,6 +18,7 @@ public:
         std::set<kvon::ClassFeatureID> roads;
         bool keepFeatures = false;
         kvon::ClassType selector = 0;
+        bool roadRows = true; // the DesignRoads form: rows of design roads
     };
     std::vector<Removal> removals;
     kvon::WaterCore::FeatureIdMap along;
@@ -60,23 +61,30 @@ public:
         styleDatabases.push_back(database);
         stylesChanged.push_back(styleNames);
     }
-    int removeDrainageAlongDesignRoads(kvon::WaterCore::FeatureIdMap& removed, kvon::Database*,
+    int removeDrainageAlongDesignRoads(kvon::WaterCore::FeatureIdMap& removed, kvon::Database* database,
                                        const std::set<kvon::ClassFeatureID>& roads, bool keepFeatures,
                                        kvon::ClassType selector) override
     {
-        removals.push_back({roads, keepFeatures, selector});
+        return remove(removed, database, roads, keepFeatures, selector, true);
+    }
+    int removeDrainageAlongRoads(kvon::WaterCore::FeatureIdMap& removed, kvon::Database* database,
+                                 const std::set<kvon::ClassFeatureID>& roads, bool keepFeatures,
+                                 kvon::ClassType selector) override
+    {
+        return remove(removed, database, roads, keepFeatures, selector, false);
+    }
+
+private:
+    int remove(kvon::WaterCore::FeatureIdMap& removed, kvon::Database*, const std::set<kvon::ClassFeatureID>& roads,
+               bool keepFeatures, kvon::ClassType selector, bool roadRows)
+    {
+        removals.push_back({roads, keepFeatures, selector, roadRows});
         int count = 0;
         for (const auto& [cls, ids] : along) {
             removed[cls].insert(removed[cls].end(), ids.begin(), ids.end());
             count += static_cast<int>(ids.size());
         }
         return count;
-    }
-    int removeDrainageAlongRoads(kvon::WaterCore::FeatureIdMap& removed, kvon::Database* database,
-                                 const std::set<kvon::ClassFeatureID>& roads, bool keepFeatures,
-                                 kvon::ClassType selector) override
-    {
-        return removeDrainageAlongDesignRoads(removed, database, roads, keepFeatures, selector);
     }
 };
 

@@ -316,9 +316,24 @@ TEST_F(KvonDocumentDeleteStructuresTest, WhatTheWaterLibraryLaysAlongADeletedRoa
     EXPECT_EQ(water->removals[0].roads, std::set<ClassFeatureID>{road});
     EXPECT_TRUE(water->removals[0].keepFeatures);
     EXPECT_EQ(water->removals[0].selector, kvon::ClassType(0));
+    EXPECT_TRUE(water->removals[0].roadRows);
     const short culverts = static_cast<short>(culvert.classID);
     EXPECT_EQ(std::count(deletedClasses.begin(), deletedClasses.end(), culverts), 1);
     // Drawn again where the culvert lay, beyond the road's box.
     ASSERT_FALSE(regions[culverts].empty());
     EXPECT_EQ(regions[culverts].front(), box(0, -10, 100, 30));
+
+    // A design road deleted as its record: the water library is asked by that.
+    const ClassFeatureID definition = add(kvon::ConstrainedDefinition::DbTableName(), RoadDefinitionType, "D");
+    const ClassFeatureID second = add(L"Culvert", 225, "second", box(500, 500, 502, 510));
+    water->along.clear();
+    water->along[second.classID] = {second.featureID};
+    kvon::DynamicServiceManager::instance().registerService(water, typeid(kvon::WaterCore::IWaterCoreServices));
+    deleteObjects({definition});
+    kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::WaterCore::IWaterCoreServices));
+    ASSERT_EQ(water->removals.size(), 2u);
+    EXPECT_EQ(water->removals[1].roads, std::set<ClassFeatureID>{definition});
+    EXPECT_FALSE(water->removals[1].roadRows);
+    EXPECT_FALSE(exists(second));
+    EXPECT_TRUE(exists(kept));
 }
