@@ -102,8 +102,9 @@ int wcsRemoveDrainage(WaterCore::FeatureIdMap& removed, Database* database, cons
     if (keepFeatures || removed.empty())
         return count;
     WaterCore::DirtyRegionMap regions;
-    if (!Util::BulkRemoveExistingFeatures(database, removed, &regions))
-        KVON_LOG(Log::Warning, "The drainage along the roads was not all deleted");
+    const bool deleted = Util::BulkRemoveExistingFeatures(database, removed, &regions);
+    if (!deleted)
+        KVON_LOG(Log::Warning, "Deleting the drainage along the roads failed");
     if (const auto utility = wcsWaterUtility(); utility && !regions.empty()) {
         std::set<ClassID> classes;
         for (const auto& entry : regions)
@@ -112,6 +113,9 @@ int wcsRemoveDrainage(WaterCore::FeatureIdMap& removed, Database* database, cons
         std::map<short, std::vector<BBox2d>> redrawn(regions.begin(), regions.end());
         utility->regenerate(&redrawn);
     }
+    // A read-only model or a refused delete is no removal.
+    if (!deleted)
+        return 0;
     size_t ids = 0;
     for (const auto& entry : removed)
         ids += entry.second.size();
