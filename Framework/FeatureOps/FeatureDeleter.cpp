@@ -22,6 +22,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/ModelWater/IWaterCoreServices.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Tasks.h>
@@ -116,6 +117,38 @@ void deleteAddRoadRegion(int64_t ctx, const ClassFeatureID& bridge, std::map<sho
                        box.max + Vec2d(kDeleteRoadMargin, kDeleteRoadMargin));
     for (const ClassFeatureID& row : rows)
         deleteAddRegion(regions, row.classID, wider);
+}
+
+// What the water library laid out for design roads (their drainage networks
+// and culverts, wherever those reach), gathered while the roads still
+// exist; the deletion below removes them with the rest. `roads` are road
+// rows, or with `definitions` the design roads themselves.
+void deleteCollectRoadDrainage(Database* db, const std::vector<ClassFeatureID>& roads, bool definitions,
+                               std::map<short, std::vector<int64_t>>& drainage,
+                               std::map<short, std::vector<BBox2d>>& regions)
+{
+    const auto water = DynamicServiceManager::getService<WaterCore::IWaterCoreServices>();
+    if (!water || roads.empty())
+        return;
+    WaterCore::FeatureIdMap along;
+    const std::set<ClassFeatureID> ids(roads.begin(), roads.end());
+    if (definitions)
+        water->removeDrainageAlongRoads(along, db, ids, true, ClassType(0));
+    else
+        water->removeDrainageAlongDesignRoads(along, db, ids, true, ClassType(0));
+    for (const auto& [cls, ids] : along) {
+        if (ids.empty())
+            continue;
+        std::vector<int64_t>& into = drainage[static_cast<short>(cls)];
+        for (const int64_t id : ids)
+            if (std::find(into.begin(), into.end(), id) == into.end())
+                into.push_back(id);
+        // Culverts and outfalls reach past the road: their own extent is drawn again.
+        const BBox2d box =
+            CityObject(db, cls).queryExtent(fdo::Expression::CreateInFilter(DatabaseTable::_ID(), ids));
+        if (!box.isEmpty())
+            regions[static_cast<short>(cls)].push_back(box);
+    }
 }
 
 } // namespace
@@ -245,12 +278,15 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
         if (type == ClassType_Road) {
             roadExtent.extend(extent);
             roads.insert(roads.end(), features.begin(), features.end());
-            if (!features.empty())
+            if (!features.empty()) {
                 Updater::CollectAndDeleteDrainageComponentsUnderRoad(db, roads, drainage, true);
+                deleteCollectRoadDrainage(db, features, false, drainage, regions);
+            }
         } else if (type == ClassType_Railway && tessaly) {
             roadExtent.extend(extent);
             otherRoads.insert(otherRoads.end(), features.begin(), features.end());
         } else if (type == ClassType_ConstrainedDefinition) {
+            deleteCollectRoadDrainage(db, features, true, drainage, regions);
             for (const ClassFeatureID& definition : features) {
                 bridgeRefresh.AddRoadForRemoval(definition);
                 tunnelRefresh.AddRoadForRemoval(definition);

@@ -27,6 +27,8 @@
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_Git/GitRepoUndo.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/ModelWater/IWaterCoreServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_TileCache/ITileCacheStorage.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/Log.h>
@@ -84,6 +86,26 @@ public:
 private:
     bool m_shown;
 };
+
+// The water library updates what it lays out from styles (the culverts of
+// a street's roads, pipes) once the change that brought the styles is
+// complete: an undo, a redo or a proposal switch is over by then.
+void proposalStylesChanged(const QPointer<KvonModel>& model, const std::set<std::wstring>& styles)
+{
+    if (styles.empty())
+        return;
+    const auto run = [model, styles] {
+        KvonApplication* app = KvonApplication::Instance();
+        KvonModel* active = model.data();
+        const auto water = DynamicServiceManager::getService<WaterCore::IWaterCoreServices>();
+        if (active && water && active->Db() && app && app->GetActiveModel() == active)
+            water->onStylesChanged(active->Db(), styles);
+    };
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, run, Qt::QueuedConnection);
+    else
+        run();
+}
 
 } // namespace
 
@@ -192,6 +214,7 @@ void ProposalHandler::RefreshAffectedArea(const DiffStat* diff, bool full, bool 
     QCoreApplication* application = QCoreApplication::instance();
     if (!withProgress || !application) {
         step();
+        proposalStylesChanged(model, styles);
         return;
     }
     // The model generates on the main thread: the watched task hands the
@@ -210,6 +233,7 @@ void ProposalHandler::RefreshAffectedArea(const DiffStat* diff, bool full, bool 
                 Qt::BlockingQueuedConnection);
         },
         tr("Generating..."), WatchFunc::AllowUserInput, true);
+    proposalStylesChanged(model, styles);
 }
 
 void ProposalHandler::AddJunctionRoads(const Database& db, const DiffStat& diff, RegionMap& regions)

@@ -5,7 +5,8 @@
 # component-road tool (three clicks, Return), gives it a sag in the Profile
 # View, checks the network in the file, deletes and adds it through the
 # road's menu, sees its colours through the lowered ground and their absence
-# after Undo, and reopens the model: see plugins/DrawnRoadDrainagePlugin.cpp.
+# after Undo, deletes the road with its network (one Undo brings both back)
+# and reopens the model: see plugins/DrawnRoadDrainagePlugin.cpp.
 # The script checks the plug-in's notes, the model file's network and that
 # nothing was logged at warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display") and
@@ -24,7 +25,7 @@ E2E_TIMEOUT=300 e2e_run ROADDRAIN "did not finish the drawn road drainage flow"
 grep -E '^(road|pvi|rows|checked|colours|opacity|end structure|invert|pipe panel) ' "$OUT/status.txt"
 grep -q '^invert moved .*, Undo: Edit end structure$' "$OUT/status.txt" || fail "the typed invert did not move the end structure in one step"
 grep -q '^pipe panel [0-9]* mm$' "$OUT/status.txt" || fail "the clicked pipe's panel did not show its size"
-for when in 'added again' redone reopened; do
+for when in 'added again' redone undeleted reopened; do
   grep -q "^rows $when " "$OUT/status.txt" || fail "the network was not checked $when"
 done
 [ -f "$MODEL" ] || fail "the New Model dialog made no model file"

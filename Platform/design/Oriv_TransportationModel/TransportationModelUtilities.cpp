@@ -7,7 +7,11 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/VProfile.h>
 #include <Oriv_DesignGeometryCore/ProfileGeomManip.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -118,6 +122,43 @@ std::shared_ptr<DesignGeom::VProfile> TransportationModelUtilities::CreateBestFi
         for (std::size_t i = 1; i + 1 < profile->getPVICount(); ++i)
             profile->deleteVerticalCurve(i);
     return profile;
+}
+
+int TransportationModelUtilities::FilterFeaturesOfTypeAlongRoad(const Database* db, const ModelCore::IRoadModel& road,
+                                                                int classType,
+                                                                std::map<ClassID, std::vector<int64_t>>& found)
+{
+    const auto total = [&found] {
+        size_t n = 0;
+        for (const auto& entry : found)
+            n += entry.second.size();
+        return static_cast<int>(n);
+    };
+    const std::wstring guid = road.guid();
+    if (!db || guid.empty())
+        return total();
+    const auto add = [&found](ClassID cls, int64_t id) {
+        std::vector<int64_t>& ids = found[cls];
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    };
+    const fdo::Expression owned =
+        fdo::Expression::CreateValueFilter(CityObject::_ParentGuid(), fdo::Expression::Op_Equal, guid);
+    for (const ClassID cls : db->GetClassIDs(ClassType(classType))) {
+        DatabaseTable table(db, cls);
+        if (table.getTableDef() && table.getTableDef()->IndexOf(CityObject::_ParentGuid()) >= 0)
+            for (const int64_t id : table.queryIDs(owned))
+                add(cls, id);
+    }
+    std::vector<ModelCore::HorizCrossing> crossings;
+    const auto alignment = road.horizontalGeometry();
+    if (alignment && alignment->getCrossings(crossings, classType, 0.0))
+        for (const ModelCore::HorizCrossing& crossing : crossings) {
+            CityObject row(db, crossing.feature.classID);
+            if (row.queryID(crossing.feature.featureID) && row.getParentGuid().empty())
+                add(crossing.feature.classID, crossing.feature.featureID);
+        }
+    return total();
 }
 
 } // namespace kvon

@@ -8,6 +8,8 @@
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/ObjectInfo.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,6 +23,9 @@ class IDesignGeometryDef;
 class TileMeshGenerator;
 namespace DesignGeom {
 class VProfile;
+}
+namespace ModelCore {
+class IRoadModel;
 }
 
 class TransportationModelUtilities {
@@ -55,6 +60,13 @@ public:
     // vertical curves. Null with fewer than two distinct stations.
     static std::shared_ptr<DesignGeom::VProfile> CreateBestFitProfileFromEG(
         const std::vector<std::pair<double, double>>& samples, double tolerance, bool withCurves);
+
+    // Adds to `found` the features of a class type along a design road: those
+    // whose parent is the road, and those its alignment crosses that have no
+    // parent (a feature another road owns stays that road's). Each id once.
+    // The number of ids in `found` afterwards.
+    static int FilterFeaturesOfTypeAlongRoad(const Database* db, const ModelCore::IRoadModel& road, int classType,
+                                             std::map<ClassID, std::vector<int64_t>>& found);
 };
 
 } // namespace kvon

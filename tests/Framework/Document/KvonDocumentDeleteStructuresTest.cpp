@@ -10,6 +10,7 @@
 #include <Oriv_CoreAPI/InternalSelectionSet.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_ModelCore/ModelWater/IWaterCoreServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
@@ -18,6 +19,7 @@
 
 #include <common/LogCapture.h>
 #include <common/TestSupport.h>
+#include <common/WaterCoreServicesStub.h>
 
 #include <algorithm>
 
@@ -283,4 +285,55 @@ TEST_F(KvonDocumentDeleteStructuresTest, TerrainOperationsLeftInPlaceAreLoggedNo
         const std::vector<BBox2d>& bridgeRegions = regions[static_cast<short>(bridge.classID)];
         EXPECT_EQ(std::count(bridgeRegions.begin(), bridgeRegions.end(), box(35, -5, 49, 25)), tessaly ? 1 : 0);
     }
+}
+
+// A road's culverts and its network's outfall reach past its box: the water
+// library names them, and they go with the road in its step.
+TEST_F(KvonDocumentDeleteStructuresTest, WhatTheWaterLibraryLaysAlongADeletedRoadGoesWithIt)
+{
+    const ClassFeatureID culvert = add(L"Culvert", 225, "culvert", box(40, -10, 42, 30));
+    const ClassFeatureID outfall = add(L"Manhole", 232, "outfall", box(300, 300, 301, 301));
+    const ClassFeatureID kept = add(L"Culvert", 225, "kept", box(60, -10, 62, 30));
+
+    auto water = std::make_shared<oriv::test::WaterCoreServicesStub>();
+    water->along[culvert.classID] = {culvert.featureID};
+    water->along[outfall.classID] = {outfall.featureID};
+    ClassFeatureID road;
+    for (bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "with the water library" : "without it");
+        road = add(L"ComponentRoad", 205, "road", box(0, 0, 100, 20));
+        if (registered)
+            kvon::DynamicServiceManager::instance().registerService(water,
+                                                                   typeid(kvon::WaterCore::IWaterCoreServices));
+        deleteObjects({road});
+        kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::WaterCore::IWaterCoreServices));
+        EXPECT_FALSE(exists(road));
+        EXPECT_EQ(exists(culvert) || exists(outfall), !registered);
+        EXPECT_TRUE(exists(kept));
+    }
+    // Asked once, to gather: the deletion removes them with the rest.
+    ASSERT_EQ(water->removals.size(), 1u);
+    EXPECT_EQ(water->removals[0].roads, std::set<ClassFeatureID>{road});
+    EXPECT_TRUE(water->removals[0].keepFeatures);
+    EXPECT_EQ(water->removals[0].selector, kvon::ClassType(0));
+    EXPECT_TRUE(water->removals[0].roadRows);
+    const short culverts = static_cast<short>(culvert.classID);
+    EXPECT_EQ(std::count(deletedClasses.begin(), deletedClasses.end(), culverts), 1);
+    // Drawn again where the culvert lay, beyond the road's box.
+    ASSERT_FALSE(regions[culverts].empty());
+    EXPECT_EQ(regions[culverts].front(), box(0, -10, 100, 30));
+
+    // A design road deleted as its record: the water library is asked by that.
+    const ClassFeatureID definition = add(kvon::ConstrainedDefinition::DbTableName(), RoadDefinitionType, "D");
+    const ClassFeatureID second = add(L"Culvert", 225, "second", box(500, 500, 502, 510));
+    water->along.clear();
+    water->along[second.classID] = {second.featureID};
+    kvon::DynamicServiceManager::instance().registerService(water, typeid(kvon::WaterCore::IWaterCoreServices));
+    deleteObjects({definition});
+    kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::WaterCore::IWaterCoreServices));
+    ASSERT_EQ(water->removals.size(), 2u);
+    EXPECT_EQ(water->removals[1].roads, std::set<ClassFeatureID>{definition});
+    EXPECT_FALSE(water->removals[1].roadRows);
+    EXPECT_FALSE(exists(second));
+    EXPECT_TRUE(exists(kept));
 }

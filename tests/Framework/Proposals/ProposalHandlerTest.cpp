@@ -7,7 +7,11 @@
 #include <Oriv_Data/GitCommitId.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_TileCache/ITileCache.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
+#include <common/WaterCoreServicesStub.h>
+
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -107,6 +111,27 @@ TEST_F(DocumentViewFixture, RefreshGeneratesOnlyWhatTheDifferenceTouched)
 
     handler.RefreshAffectedArea(&nothing, true, false);
     EXPECT_EQ(whole.count(), 1) << "asked for the whole model";
+}
+
+// Styles changed by an undo, a redo or a proposal reach the water library
+// once the change is over, for what it lays out from them.
+TEST_F(DocumentViewFixture, ChangedStylesReachTheWaterLibraryAfterTheRefresh)
+{
+    auto water = std::make_shared<oriv::test::WaterCoreServicesStub>();
+    kvon::DynamicServiceManager::instance().registerService(water, typeid(kvon::WaterCore::IWaterCoreServices));
+    ProposalHandler handler(model.get());
+    DiffStat edit;
+    edit.extent = BBox2d(Vec2d(1, 1), Vec2d(2, 2));
+    edit.classNames = {L"Building"};
+    handler.RefreshAffectedArea(&edit, false, false);
+    edit.files = {L"content/Styles/Street/Avenue.PraxItem", L"content/Styles/Pipeline/Storm.PraxItem"};
+    handler.RefreshAffectedArea(&edit, false, false);
+    EXPECT_TRUE(water->stylesChanged.empty()) << "not inside the refresh";
+    QCoreApplication::processEvents();
+    kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::WaterCore::IWaterCoreServices));
+    ASSERT_EQ(water->stylesChanged.size(), 1u);
+    EXPECT_EQ(water->stylesChanged[0], (std::set<std::wstring>{L"Pipeline/Storm", L"Street/Avenue"}));
+    EXPECT_EQ(water->styleDatabases[0], model->Db());
 }
 
 // Intersections depend on their child classes by the bits 0x207, roads on

@@ -83,29 +83,6 @@ TEST(WaterCoreServicesEntry, LoaderRegistersServiceThatOthersFetchByType)
     EXPECT_EQ(surfaces[L"ASPHALT"].value, 7);
 }
 
-// The operations whose work comes later answer "nothing done" and change
-// nothing they were given.
-TEST(WaterCoreServicesEntry, OperationsNotYetAvailableChangeNothing)
-{
-    WaterCoreServicesRegister::RegisterService();
-    const auto service = DynamicServiceManager::getService<WaterCore::IWaterCoreServices>();
-    WaterCoreServicesRegister::UnregisterService();
-    ASSERT_NE(service, nullptr);
-
-    EXPECT_EQ(service->updateCulvertsOnDesignRoads(nullptr, 1, {ClassFeatureID(3, 4)}), 0);
-    WaterCore::DirtyRegionMap dirty;
-    EXPECT_FALSE(service->addDrainageNetworkToRoad(nullptr, dirty));
-    EXPECT_TRUE(dirty.empty());
-    int counter = 0;
-    service->addAndEditCulvertsToRoadIfWaterpathsPresent(static_cast<solvane::CulvertOp>(0), nullptr, nullptr, {},
-                                                         dirty, counter);
-    EXPECT_EQ(counter, 0);
-    WaterCore::FeatureIdMap removed;
-    EXPECT_EQ(service->removeDrainageAlongRoads(removed, nullptr, {ClassFeatureID(3, 4)}, false, 0), 0);
-    EXPECT_TRUE(removed.empty());
-    EXPECT_FALSE(service->copyHydrology(nullptr, nullptr));
-}
-
 TEST(WaterCoreServicesEntry, LowRunoffSurfacesAreFlaggedByTheInletRule)
 {
     auto modelCore = std::make_shared<water_test::ModelCoreServices>();

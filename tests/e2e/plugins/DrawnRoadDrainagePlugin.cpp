@@ -22,7 +22,9 @@
 // The end structure clicked: its panel's "Invert elevation" typed 0.10
 // lower moves it in the file as one undo step "Edit end structure", one Undo
 // puts it back; the outfall pipe clicked: its panel shows its size as the
-// file has it. Closed and opened again, the model keeps the network.
+// file has it. The road deleted takes its network along in one undo step,
+// and one Undo brings both back. Closed and opened again, the model keeps
+// the network.
 // It writes status.txt in ORIV_E2E_ROADDRAIN_OUT ("road", "pvi", "rows",
 // "checked", "colours", "invert", "pipe panel" lines, then "ok <text>" or
 // "failed <text>") and the screenshots drawn.png, sag.png, network.png,
@@ -842,6 +844,26 @@ std::vector<Step> rdSteps()
     steps.push_back({QStringLiteral("click the outfall pipe"), [] { return rdClickFeature(rdState().outfallPipe); }});
     steps.push_back({QStringLiteral("the pipe selected"), [] { return rdSelected(rdState().outfallPipe); }});
     steps.push_back({QStringLiteral("the pipe's panel shows its size"), &rdPipePanel});
+    // The road deleted: its network goes with it in the road's step, and
+    // one Undo brings both back.
+    // Picked through the lowered ground a click finds the network first: the
+    // road is selected as the model explorer selects it.
+    steps.push_back({QStringLiteral("nothing selected before the delete"), &rdUnselect});
+    steps.push_back({QStringLiteral("the road selected to delete it"), [] {
+                         const kvon::ClassID roads = oriv::e2e::activeView()->Db()->GetClassID(L"Road");
+                         rdDoc()->GetSelectionSet()->combineFeature(0, roads, rdState().road);
+                         return rdRoadSelected();
+                     }});
+    steps.push_back(oriv::e2e::triggerStep("action_Edit_Delete"));
+    steps.push_back({QStringLiteral("no road and no network, Undo: Delete features"), [] {
+                         const RdRows rows = rdRows();
+                         return rdRoads() == 0 && rows.inlets == 0 && rows.manholes == 0 && rows.pipes == 0
+                                && rows.ends == 0 && oriv::e2e::undoText() == QLatin1String("Undo: Delete features");
+                     }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the road and its network after Undo"), [] {
+                         return rdRoads() == 1 && rdSameNetwork(QStringLiteral("undeleted"));
+                     }});
     // Closed and opened again.
     steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
     steps.push_back({QStringLiteral("no model shown"), [] { return oriv::e2e::noModelShown(); }});

@@ -25,6 +25,7 @@
 #include <Oriv_ModelEvaluationEngine/RoadLineProviderFactory.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
+#include <Oriv_UtilityModelAPI/UtilHelper.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -1123,24 +1124,13 @@ int removeNetworkOfRoad(Database* db, const std::shared_ptr<const ModelCore::IRo
 {
     if (!db || !road || road->guid().empty() || db->IsReadOnly())
         return -1;
-    const fdo::Expression filter =
-        fdo::Expression::CreateValueFilter(CityObject::_ParentGuid(), fdo::Expression::Op_Equal, road->guid());
+    namespace Util = UtilityModelAPI::UtilHelper;
+    const Util::FeatureIdMap parts = Util::GetDrainageComponentsCFIDsWithinRoadBoundary(db, road->guid());
+    if (!Util::BulkRemoveExistingFeatures(db, parts, &regions))
+        return -1;
     int removed = 0;
-    for (const ClassType type : {ClassType_PipeConnector, ClassType_Pipeline, ClassType_DrainageEndStructure})
-        for (const ClassID cls : db->GetClassIDs(type)) {
-            DatabaseTable table(db, cls);
-            if (!table.getTableDef() || table.getTableDef()->IndexOf(CityObject::_ParentGuid()) < 0)
-                continue;
-            const int64_t count = table.queryCount(filter);
-            if (count <= 0)
-                continue;
-            const BBox2d box = table.queryExtent(filter);
-            if (!table.remove(filter))
-                return -1;
-            if (!box.isEmpty())
-                regions[cls].push_back(box);
-            removed += static_cast<int>(count);
-        }
+    for (const auto& entry : parts)
+        removed += static_cast<int>(entry.second.size());
     return removed;
 }
 

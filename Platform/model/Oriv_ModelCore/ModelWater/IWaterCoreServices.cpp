@@ -1,4 +1,4 @@
-#include "IWaterCoreServices.h"
+#include <Oriv_ModelCore/ModelWater/IWaterCoreServices.h>
 
 namespace kvon::WaterCore {
 
