@@ -92,7 +92,7 @@ double BeamLine::momentInfluence(double xM, double pM) const
     return moment;
 }
 
-double BeamLine::shearInfluence(double xM, double pM) const
+double BeamLine::shearInfluence(double xM, double pM, Side atSection) const
 {
     const Place at = place(xM, pM);
     const int i = at.span;
@@ -100,7 +100,8 @@ double BeamLine::shearInfluence(double xM, double pM) const
     double shear = 0.0;
     if (at.loadInSpan) {
         const double u = at.u;
-        shear = u > s ? (l - u) / l : -u / l;
+        const bool right = u > s || (u == s && atSection == Side::Right);
+        shear = right ? (l - u) / l : -u / l;
     }
     if (m_continuous) {
         const auto sm = supportMoments(pM);

@@ -21,10 +21,15 @@ public:
     // The span holding x (the last one at the far end).
     int spanAt(double xM) const;
 
+    // A load standing on the section itself: the shear there jumps by the
+    // whole unit load, so the ordinate taken is the one just left or just
+    // right of the jump (-x/L or 1 - x/L on a simple span).
+    enum class Side { Left, Right };
+
     // Moment (kN·m, sagging positive) and shear (kN, left part's upward
     // resultant) at x for a unit load at p.
     double momentInfluence(double xM, double pM) const;
-    double shearInfluence(double xM, double pM) const;
+    double shearInfluence(double xM, double pM, Side atSection = Side::Left) const;
 
 private:
     // The section's span, its place s in it and the load's place u there.

@@ -9,16 +9,35 @@ namespace {
 constexpr double KipToKN = 4.4482216152605;
 constexpr double FtToM = 0.3048;
 
+using Side = BeamLine::Side;
+
+// Closer than this to the section, an axle stands on it.
+constexpr double OnSectionM = 1e-9;
+
+double ordinate(const BeamLine& line, double xM, double pM, Effect effect, Side side)
+{
+    return effect == Effect::Moment ? line.momentInfluence(xM, pM) : line.shearInfluence(xM, pM, side);
+}
+
 // The influence line at x sampled every step from x both ways, with the
-// supports as nodes too, so an axle can stand exactly on the section.
+// supports as nodes too. The section is a node twice, holding the ordinates
+// just left and just right of it, so the shear's unit jump there is kept
+// whole rather than spread over a step.
 struct Influence {
     std::vector<double> p;
     std::vector<double> v;
+    double xM = 0;
     double lengthM = 0;
-    double at(double pM) const
+    double leftAtSection = 0, rightAtSection = 0;
+    bool onSection(double pM) const { return std::abs(pM - xM) <= OnSectionM; }
+    double at(double pM, Side side) const
     {
         if (pM < -1e-9 || pM > lengthM + 1e-9)
             return 0.0;
+        if (onSection(pM))
+            return side == Side::Left ? leftAtSection : rightAtSection;
+        // The first node not below p: for p just past the section that is
+        // the next node, whose predecessor is the section's right copy.
         auto it = std::lower_bound(p.begin(), p.end(), pM);
         if (it == p.end())
             return v.back();
@@ -33,41 +52,60 @@ struct Influence {
 Influence influence(const BeamLine& line, double xM, Effect effect, double stepM)
 {
     Influence in;
+    in.xM = xM;
     in.lengthM = line.lengthM();
+    in.leftAtSection = ordinate(line, xM, xM, effect, Side::Left);
+    in.rightAtSection = ordinate(line, xM, xM, effect, Side::Right);
     std::vector<double> nodes(line.supportsM());
-    for (double p = xM; p >= 0.0; p -= stepM)
+    for (double p = xM - stepM; p >= 0.0; p -= stepM)
         nodes.push_back(p);
     for (double p = xM + stepM; p <= in.lengthM; p += stepM)
         nodes.push_back(p);
     std::sort(nodes.begin(), nodes.end());
+    bool sectionPlaced = false;
     for (double p : nodes) {
-        if (!in.p.empty() && p - in.p.back() < 1e-6)
+        if (!sectionPlaced && p >= xM - 1e-6) {
+            in.p.insert(in.p.end(), {xM, xM});
+            in.v.insert(in.v.end(), {in.leftAtSection, in.rightAtSection});
+            sectionPlaced = true;
+        }
+        if ((!in.p.empty() && p - in.p.back() < 1e-6) || std::abs(p - xM) < 1e-6)
             continue;
         in.p.push_back(p);
-        in.v.push_back(effect == Effect::Moment ? line.momentInfluence(xM, p) : line.shearInfluence(xM, p));
+        in.v.push_back(ordinate(line, xM, p, effect, Side::Left));
+    }
+    if (!sectionPlaced) {
+        in.p.insert(in.p.end(), {xM, xM});
+        in.v.insert(in.v.end(), {in.leftAtSection, in.rightAtSection});
     }
     return in;
 }
 
 // Max and min of a train of axles (offsets from its first axle) moved over
 // the line in both directions, each axle in turn stepped from the section.
+// The axle standing on the section takes the side of the jump that governs:
+// the right for the maximum, the left for the minimum.
 void moveTrain(const Influence& in, double xM, double stepM, const std::vector<double>& offsets,
                const std::vector<double>& loads, double& maxOut, double& minOut)
 {
     const double extent = offsets.back();
+    const int from = int(std::floor((-xM - extent) / stepM));
+    const int to = int(std::ceil((in.lengthM - xM + extent) / stepM));
     for (int dir = 0; dir < 2; ++dir) {
+        const double sense = dir == 0 ? 1.0 : -1.0;
         for (size_t lead = 0; lead < offsets.size(); ++lead) {
-            const double shift = dir == 0 ? offsets[lead] : extent - offsets[lead];
-            const double first = xM - shift;
-            const int from = int(std::floor((-extent - first) / stepM));
-            const int to = int(std::ceil((in.lengthM + extent - first) / stepM));
             for (int k = from; k <= to; ++k) {
-                const double head = first + k * stepM;
-                double sum = 0.0;
-                for (size_t a = 0; a < offsets.size(); ++a)
-                    sum += loads[a] * in.at(dir == 0 ? head + offsets[a] : head + extent - offsets[a]);
-                maxOut = std::max(maxOut, sum);
-                minOut = std::min(minOut, sum);
+                // Built from the section, so the lead axle at k = 0 stands on it exactly.
+                const double leadAt = xM + k * stepM;
+                double left = 0.0, right = 0.0;
+                for (size_t a = 0; a < offsets.size(); ++a) {
+                    const double pM = leadAt + sense * (offsets[a] - offsets[lead]);
+                    const double v = in.at(pM, Side::Left);
+                    left += loads[a] * v;
+                    right += loads[a] * (in.onSection(pM) ? in.rightAtSection : v);
+                }
+                maxOut = std::max(maxOut, std::max(left, right));
+                minOut = std::min(minOut, std::min(left, right));
             }
         }
     }
@@ -153,15 +191,28 @@ SectionEnvelope liveLoadEnvelope(const BeamLine& line, double xM, Effect effect,
 
 double uniformLoadEffect(const BeamLine& line, double xM, double wKNPerM, Effect effect, double stepM)
 {
-    const int n = std::max(1, int(std::ceil(line.lengthM() / stepM)));
-    const double h = line.lengthM() / n;
+    // Trapezoids between the supports and the section, so neither a kink at
+    // a support nor the shear's jump at the section falls inside one: each
+    // piece ends on the section with the ordinate of its own side.
+    std::vector<double> breaks(line.supportsM());
+    if (xM > 0.0 && xM < line.lengthM())
+        breaks.push_back(xM);
+    std::sort(breaks.begin(), breaks.end());
     double sum = 0.0;
-    for (int k = 0; k <= n; ++k) {
-        const double p = k * h;
-        const double v = effect == Effect::Moment ? line.momentInfluence(xM, p) : line.shearInfluence(xM, p);
-        sum += (k == 0 || k == n ? 0.5 : 1.0) * v;
+    for (size_t b = 0; b + 1 < breaks.size(); ++b) {
+        const double a = breaks[b], e = breaks[b + 1];
+        if (e - a <= 0.0)
+            continue;
+        const int n = std::max(1, int(std::ceil((e - a) / stepM)));
+        const double h = (e - a) / n;
+        // Past the section the piece lies right of it.
+        const Side side = a >= xM ? Side::Right : Side::Left;
+        for (int k = 0; k <= n; ++k) {
+            const double p = k == n ? e : a + k * h;
+            sum += (k == 0 || k == n ? 0.5 : 1.0) * h * ordinate(line, xM, p, effect, side);
+        }
     }
-    return wKNPerM * sum * h;
+    return wKNPerM * sum;
 }
 
 } // namespace kvon::GirderLine

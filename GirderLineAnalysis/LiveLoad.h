@@ -5,7 +5,10 @@
 // 3.6.1.3 (their combination, and 90 % of two trucks with the lane for
 // negative moment between points of contraflexure), with the dynamic load
 // allowance IM of 3.6.2.1 (33 %, not on the lane load). The loads are moved
-// over the line's influence lines in 0.1 m steps, both directions.
+// over the line's influence lines in 0.1 m steps, both directions, each axle
+// in turn from the section itself; an axle on the section takes the side of
+// the shear's unit jump that governs (just right of it for the most positive
+// shear, just left for the most negative).
 // Units: kN, m, kN·m.
 
 #include "BeamLine.h"

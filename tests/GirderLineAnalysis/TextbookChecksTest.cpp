@@ -15,6 +15,7 @@ using namespace kvon::GirderLine;
 
 constexpr double KipFtToKNm = 1.3558179483;
 constexpr double FtToM = 0.3048;
+constexpr double KipToKN = 4.4482216152605;
 
 void expectWithin(double actual, double expected, const char* what)
 {
@@ -45,7 +46,7 @@ TEST(TextbookChecks, HundredFootSpanLiveLoadMoments)
 TEST(TextbookChecks, HundredFootSpanDeadLoadAndStrengthI)
 {
     const BeamLine span({100.0 * FtToM}, false);
-    const double w = 1.20 * 4.4482216152605 / FtToM;
+    const double w = 1.20 * KipToKN / FtToM;
     const double m = uniformLoadEffect(span, 50.0 * FtToM, w, Effect::Moment);
     expectWithin(m / KipFtToKNm, 1500.0, "wL²/8");
     const auto model = LiveLoadModel::usCustomary();
@@ -166,6 +167,133 @@ TEST(TextbookChecks, ContinuousBeamSupportMoments)
     const auto pier = liveLoadEnvelope(line, 20.0, Effect::Moment, model);
     EXPECT_LT(pier.maxNegative.twoTrucks, 0.0) << "two trucks count over the pier";
     EXPECT_LT(pier.maxNegative.withImpact(model.impactFactor), 0.0);
+}
+
+// HL-93 shear on simple spans, metric set (kN, m): an axle on the section
+// takes the whole unit jump there, the ordinate 1 - x/L just right of it for
+// the most positive shear, -x/L just left for the most negative. Truck 145
+// and 145 kN 4.3 m apart with 35 kN 4.3 m ahead (it counts only when on the
+// span); tandem 2 × 110 kN 1.2 m apart; lane 9.3 kN/m on the positive part,
+// 9.3 × ½ × (1 - x/L) × (L - x); LL+IM 1.33 × max(truck, tandem) + lane.
+struct SimpleSpanShear {
+    double spanM, xM;
+    double truck, tandem, lane, llim;
+    const char* what;
+};
+
+TEST(TextbookChecks, SimpleSpanShearTakesTheWholeJumpAtTheSection)
+{
+    const SimpleSpanShear cases[] = {
+        // L 10, support: 145 × 1 + 145 × (1 - 4.3/10) + 35 × (1 - 8.6/10)
+        // = 145 + 82.65 + 4.90 = 232.55; tandem 110 + 110 × 0.88 = 206.80;
+        // lane 9.3 × 10/2 = 46.50; 1.33 × 232.55 + 46.50 = 355.79.
+        {10.0, 0.0, 232.55, 206.80, 46.50, 355.79, "10 m span, at the support (truck)"},
+        // L 10, x 2.5: 145 × 0.75 + 145 × (1 - 6.8/10) = 108.75 + 46.40 =
+        // 155.15 (the 35 kN axle off the span); tandem 110 × 0.75 + 110 ×
+        // 0.63 = 151.80; lane 9.3 × ½ × 0.75 × 7.5 = 26.16; 1.33 × 155.15 +
+        // 26.16 = 232.51.
+        {10.0, 2.5, 155.15, 151.80, 26.16, 232.51, "10 m span, quarter point (truck)"},
+        // L 6, support: truck 145 + 145 × (1 - 4.3/6) = 186.08; tandem 110 +
+        // 110 × 0.8 = 198.00; lane 9.3 × 3 = 27.90; 1.33 × 198 + 27.9 = 291.24.
+        {6.0, 0.0, 186.08, 198.00, 27.90, 291.24, "6 m span, at the support (tandem)"},
+        // L 6, x 1.5: truck 145 × 0.75 + 145 × (1 - 5.8/6) = 113.58; tandem
+        // 110 × 0.75 + 110 × (1 - 2.7/6) = 82.5 + 60.5 = 143.00; lane 9.3 ×
+        // ½ × 0.75 × 4.5 = 15.69; 1.33 × 143 + 15.69 = 205.88.
+        {6.0, 1.5, 113.58, 143.00, 15.69, 205.88, "6 m span, quarter point (tandem)"},
+    };
+    const auto model = LiveLoadModel::metric();
+    for (const auto& c : cases) {
+        const BeamLine span({c.spanM}, false);
+        const auto pos = liveLoadEnvelope(span, c.xM, Effect::Shear, model).maxPositive;
+        SCOPED_TRACE(c.what);
+        expectWithin(pos.truck, c.truck, "truck");
+        expectWithin(pos.tandem, c.tandem, "tandem");
+        expectWithin(pos.lane, c.lane, "lane");
+        expectWithin(pos.withImpact(model.impactFactor), c.llim, "LL+IM");
+        // The far support mirrors the near one: the most negative shear there
+        // takes the left side of the jump.
+        if (c.xM == 0.0) {
+            const auto far = liveLoadEnvelope(span, c.spanM, Effect::Shear, model).maxNegative;
+            expectWithin(far.withImpact(model.impactFactor), -c.llim, "LL+IM at the far support");
+        }
+    }
+
+    // L 10, x 2.5, most negative: the axle just left of the section, -0.25.
+    // Truck -145 × 0.25 = -36.25 (the others off the span); tandem -110 ×
+    // 0.25 - 110 × 0.13 = -41.80; lane -9.3 × ½ × 0.25 × 2.5 = -2.906;
+    // 1.33 × -41.80 - 2.906 = -58.50.
+    const auto neg = liveLoadEnvelope(BeamLine({10.0}, false), 2.5, Effect::Shear, model).maxNegative;
+    expectWithin(neg.truck, -36.25, "truck, most negative");
+    expectWithin(neg.tandem, -41.80, "tandem, most negative");
+    expectWithin(neg.lane, -2.906, "lane, most negative");
+    expectWithin(neg.withImpact(model.impactFactor), -58.50, "LL+IM, most negative");
+
+    // 100 ft span in kips, support: 32 + 32 × 0.86 + 8 × 0.72 = 65.28 kip;
+    // lane 0.64 × 50 = 32.0 kip; 1.33 × 65.28 + 32.0 = 118.8 kip.
+    const auto us = LiveLoadModel::usCustomary();
+    const auto hundred = liveLoadEnvelope(BeamLine({100.0 * FtToM}, false), 0.0, Effect::Shear, us).maxPositive;
+    expectWithin(hundred.truck / KipToKN, 65.28, "100 ft span, truck");
+    expectWithin(hundred.lane / KipToKN, 32.0, "100 ft span, lane");
+    expectWithin(hundred.withImpact(us.impactFactor) / KipToKN, 118.8, "100 ft span, LL+IM");
+}
+
+// A uniform load's shear takes the jump at the section whole too: w = 10
+// kN/m on 10 m gives w (L/2 - x): 50 kN at the support, 25 at the quarter
+// point, -50 at the far support.
+TEST(TextbookChecks, UniformLoadShearTakesTheWholeJump)
+{
+    const BeamLine span({10.0}, false);
+    expectWithin(uniformLoadEffect(span, 0.0, 10.0, Effect::Shear), 50.0, "at the support");
+    expectWithin(uniformLoadEffect(span, 2.5, 10.0, Effect::Shear), 25.0, "quarter point");
+    expectWithin(uniformLoadEffect(span, 2.52, 10.0, Effect::Shear), 24.8, "off the sampling grid");
+    expectWithin(uniformLoadEffect(span, 10.0, 10.0, Effect::Shear), -50.0, "far support");
+}
+
+// Two continuous spans of 20 m, constant EI, metric HL-93 (kN, m). A unit
+// load u from the outer support of either span gives over the pier
+// M_B = -u (L² - u²) / (4 L²) = -u (400 - u²) / 1600 (three-moment equation).
+TEST(TextbookChecks, TwoSpanContinuousPierMomentAndShear)
+{
+    const BeamLine line({20.0, 20.0}, true);
+    const auto model = LiveLoadModel::metric();
+
+    // Lane over both spans: 2 ∫ M_B du = -2 L² / 16 = -L²/8; 9.3 × 400 / 8 = -465.0 kN·m.
+    const auto pier = liveLoadEnvelope(line, 20.0 - 1e-6, Effect::Moment, model).maxNegative;
+    expectWithin(pier.lane, -465.0, "lane, pier moment");
+
+    // 90 % of two trucks 15 m apart (rear axle of one to the front of the
+    // other) and of the lane. Axles from the left end: 35 at 2.5, 145 at 6.8
+    // and 11.1; 35 at 26.1, 145 at 30.4 and 34.7 (u = 13.9, 9.6, 5.3 from the
+    // far end). Ordinates: 2.5 × 393.75 / 1600 = 0.6152; 6.8 × 353.76 / 1600
+    // = 1.5035; 11.1 × 276.79 / 1600 = 1.9202; 13.9 × 206.79 / 1600 = 1.7965;
+    // 9.6 × 307.84 / 1600 = 1.8470; 5.3 × 371.91 / 1600 = 1.2320. Trucks:
+    // 35 × 2.4117 + 145 × 6.5027 = 84.41 + 942.89 = 1,027.3; 0.9 × (1.33 ×
+    // 1,027.3 + 465.0) = 0.9 × 1,831.3 = 1,648.2 kN·m hogging.
+    expectWithin(pier.twoTrucks, -1648.2, "90 % of two trucks and the lane");
+    // One truck (about -571.6 kN·m) with IM and the lane makes -1,225: the two trucks govern.
+    expectWithin(pier.withImpact(model.impactFactor), -1648.2, "two trucks govern");
+
+    // Shear just left of the pier: V = -u/L + M_B/L in the near span, M_B/L
+    // in the far one. Rear axle on the pier (-1.000), 145 at u 15.7: -0.785
+    // - 15.7 × 153.51 / 32000 = -0.8603; 35 at u 11.4: -0.57 - 11.4 × 270.04
+    // / 32000 = -0.6662. Truck -145 × 1.8603 - 35 × 0.6662 = -293.06 kN.
+    // Lane: -(L/2 + L/16 + L/16) × 9.3 = -12.5 × 9.3 = -116.25 kN.
+    // LL+IM 1.33 × -293.06 - 116.25 = -506.02 kN.
+    const auto left = liveLoadEnvelope(line, 20.0 - 1e-6, Effect::Shear, model).maxNegative;
+    expectWithin(left.truck, -293.06, "truck, just left of the pier");
+    expectWithin(left.lane, -116.25, "lane, just left of the pier");
+    expectWithin(left.withImpact(model.impactFactor), -506.02, "LL+IM, just left of the pier");
+    // Just right of it the same by symmetry, with the axle on the right side of the jump.
+    const auto right = liveLoadEnvelope(line, 20.0, Effect::Shear, model).maxPositive;
+    expectWithin(right.truck, 293.06, "truck, just right of the pier");
+    expectWithin(right.withImpact(model.impactFactor), 506.02, "LL+IM, just right of the pier");
+
+    // The pier's reaction under a uniform 10 kN/m: 5wL/8 from each side,
+    // 10 wL/8 = 1.25 × 10 × 20 = 250 kN.
+    const double vLeft = uniformLoadEffect(line, 20.0 - 1e-6, 10.0, Effect::Shear);
+    const double vRight = uniformLoadEffect(line, 20.0, 10.0, Effect::Shear);
+    expectWithin(vLeft, -125.0, "uniform, just left of the pier");
+    expectWithin(vRight - vLeft, 250.0, "uniform, the pier's reaction");
 }
 
 } // namespace girderline_textbook_test
