@@ -5,6 +5,7 @@
 
 #include <WaterAndUtility/WaterCore/DrainageGeometry/DrainageGeometryUtils.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/SuperelevatedSections.h>
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Utils/BufferPolygon.h>
 #include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
@@ -1296,7 +1297,7 @@ bool InletAnalysisRoadHelper::generateWaterSpread(const InletCatchment& catchmen
 
     const StyleManager* styles = styleManager();
     const std::shared_ptr<const ComponentRoadSectionSource> sections =
-        styles && m_db ? ComponentRoadSectionSource::ForRoad(*m_road, *styles, m_db) : nullptr;
+        styles && m_db ? SuperelevatedSectionSource::forRoad(*m_road, *styles, m_db) : nullptr;
     const bool towards = spreadBetween(spread, farEnd, first, b, a, sections);
     if (towards)
         spread.InletRecord = spread.Records.back();
