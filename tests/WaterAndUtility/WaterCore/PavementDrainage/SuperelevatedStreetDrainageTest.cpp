@@ -7,11 +7,13 @@
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/KeyPositions.h>
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
 
 #include "../TestModelCoreServices.h"
 
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
@@ -393,6 +395,64 @@ TEST_F(SuperelevatedStreetDrainageTest, NoInletOrPipeStandsOnTheBridgeDeckAndInl
         const double a = stationOf(p.start), b = stationOf(p.end);
         EXPECT_TRUE((a <= bridgeStart + 0.01 && b <= bridgeStart + 0.01) || (a >= bridgeEnd - 0.01 && b >= bridgeEnd - 0.01))
             << "a pipe from " << a << " to " << b;
+    }
+}
+
+TEST_F(SuperelevatedStreetDrainageTest, ALayoutReportsASagInASuperelevationTransition)
+{
+    namespace Roads = kvon::WaterCore::RoadUtils;
+    namespace Analytics = kvon::Analytics;
+    kvon::WaterCore::PavementDrainageRuleInfo rule(L"PavementDrainage_Metric",
+                                                   QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
+    rule.LoadClp();
+    const double levelIn = m_critical[1].station, reverseIn = m_critical[2].station;
+    const double full = 0.5 * (m_curves[0].ranges[se::Full].start + m_curves[0].ranges[se::Full].end);
+    const struct {
+        const char* what;
+        std::vector<Roads::RoadLocation> points;
+        const wchar_t *sag, *start, *end; // null: no such attribute
+    } cases[] = {
+        {"a sag between the level and the reverse crown",
+         {{Roads::StartLowPoint, {0.5 * (levelIn + reverseIn), 0.0}}, {Roads::HighPoint, {reverseIn + 20.0, 0.0}}},
+         L"Yes", L"Level Crown", L"Reverse Crown"},
+        {"a sag on full superelevation", {{Roads::LowPoint, {full, 0.0}}}, L"No", nullptr, nullptr},
+        {"a sag before the curve's transitions",
+         {{Roads::HighPoint, {m_start + 10.0, 0.0}}, {Roads::EndLowPoint, {m_start + 40.0, 0.0}}}, L"No", nullptr,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Analytics::ClearRecorded();
+        double negative = 0.0, positive = 0.0;
+        std::vector<Network::KeyPosInfo> keys;
+        ASSERT_TRUE(Network::createKeyPositionsInfo(rule, m_street, nullptr, nullptr, negative, positive, false,
+                                                    false, c.points, keys, nullptr, m_helper.get()));
+        ASSERT_EQ(keys.size(), c.points.size());
+        const std::vector<Analytics::Waypoint> recorded = Analytics::RecordedWaypoints();
+        ASSERT_EQ(recorded.size(), 1u);
+        const Analytics::Waypoint& waypoint = recorded.front();
+        EXPECT_EQ(waypoint.name(), L"Pravo.AddDrainageNetwork");
+        EXPECT_EQ(waypoint.state(), L"Pravo.AddDrainageNetwork_FromRoadMenu");
+        const auto text = [&](const wchar_t* key) -> const wchar_t* {
+            const Analytics::Waypoint::Value* value = waypoint.attribute(key);
+            return value && std::holds_alternative<std::wstring>(*value) ? std::get<std::wstring>(*value).c_str()
+                                                                         : nullptr;
+        };
+        ASSERT_TRUE(text(L"Pravo.AddDrainageNetwork_SagPointInSuperelevation"));
+        EXPECT_STREQ(text(L"Pravo.AddDrainageNetwork_SagPointInSuperelevation"), c.sag);
+        const wchar_t* start = text(L"Pravo.AddDrainageNetwork_StartStationTypeForSag");
+        const wchar_t* end = text(L"Pravo.AddDrainageNetwork_EndStationTypeForSag");
+        EXPECT_EQ(start == nullptr, c.start == nullptr);
+        EXPECT_EQ(end == nullptr, c.end == nullptr);
+        if (start && c.start) {
+            EXPECT_STREQ(start, c.start);
+        }
+        if (end && c.end) {
+            EXPECT_STREQ(end, c.end);
+        }
+        const Analytics::Waypoint::Value* most = waypoint.attribute(L"Pravo.AddDrainageNetwork_MaxInletsOnXSection");
+        ASSERT_TRUE(most && std::holds_alternative<int64_t>(*most));
+        EXPECT_EQ(std::get<int64_t>(*most), 2) << "a gutter on each side";
     }
 }
 
