@@ -1223,7 +1223,8 @@ bool InletAnalysisRoadHelper::weightedRunoffCoefficient(double& coefficient) con
             const double area = (part.max[0] - part.min[0]) * length * weight;
             if (!(area > 0.0001))
                 continue;
-            areas[m_rule->componentSurfaceMaterial(part.definitionId)] += area;
+            // A material set on the component drains as the rule names it.
+            areas[m_rule->componentSurfaceMaterial(part.definitionId, part.material)] += area;
             total += area;
         }
     }

@@ -472,6 +472,19 @@ TEST_F(ComponentStreetInletAnalysisTest, TheGroundBeyondTheCurbDrainsBackWhenItR
     EXPECT_NEAR(runoff(kept.helper(), 3.95), 3.72 / 4.1, 1e-4);
     EXPECT_NEAR(runoff(kept.helper(), -3.95), 5.43 / 5.9, 1e-4);
     EXPECT_NEAR(lanesArea(), 30.0 * 7.0, 0.01);
+
+    // The left sidewalk laid as grass of its own: 0.3 in place of 0.95 over
+    // its 1.8 m, (3.15 + 0.57 + 0.54) / 5.9.
+    int64_t leftSidewalk = 0;
+    for (size_t k = 0; k < references.size(); ++k)
+        if (references[k]["name"].asString() == "Sidewalk" && references[k]["side"].asString() == "left")
+            leftSidewalk = references[k]["id"].asInt();
+    ASSERT_TRUE(components.setComponentMaterial(leftSidewalk, "Material/Land Cover/Manicured Grass"));
+    ASSERT_TRUE(kvon::ComponentModel::ComponentRoadStore::save(model->Db(), street->id().featureID, components));
+    kvon::PavementInletAnalysisWorkflow grassed(model.get());
+    grassed.setRoadModel(street);
+    EXPECT_NEAR(runoff(grassed.helper(), -3.95), 4.26 / 5.9, 1e-4);
+    EXPECT_NEAR(runoff(grassed.helper(), 3.95), 3.72 / 4.1, 1e-4) << "the right side as it was";
 }
 
 // The inlets of a key position sit on the gutter face under their inner
