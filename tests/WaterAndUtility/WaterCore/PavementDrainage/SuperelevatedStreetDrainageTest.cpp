@@ -1,9 +1,6 @@
-// Drainage of a component road on a curve, drawn in the sample model as the
-// road tool draws one: the shipped "Two Lane Urban" assembly (3.5 m lanes
-// at 2 %, a curb and gutter whose gutter drops 0.03 m over 0.45 m to the
-// curb face, 1.8 m sidewalks), a 200 m curve turning left at 80 km/h with
-// its superelevation applied, a crest and a sag on its profile, a material
-// of its own on the right curb and a bridge on its first tangent.
+// Drainage of a component road on a superelevated curve, drawn in the
+// sample model (CurvedComponentStreet.h), with a material of its own on the
+// right curb and a bridge on its first tangent.
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
@@ -11,31 +8,24 @@
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
 
+#include "../CurvedComponentStreet.h"
 #include "../TestModelCoreServices.h"
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
-#include <Oriv_DesignGeometryCore/ConstraintManager.h>
-#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
-#include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_FeatureUpdater/StructureFeatures.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
-#include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
-#include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
-#include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
-#include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Styles/ComponentRoadSectionSource.h>
 #include <Styles/StyleManager.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -49,7 +39,7 @@ namespace {
 namespace se = kvon::ModelCore::Superelevation;
 namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
 
-constexpr double kRadius = 200.0;
+constexpr double kRadius = water_test::CurvedStreetRadius;
 constexpr double kBridgeStart = 60.0, kBridgeEnd = 100.0; // from the road's start
 const wchar_t* const kGrass = L"Material/Land Cover/Manicured Grass";
 
@@ -98,45 +88,14 @@ protected:
 
     void drawStreet()
     {
-        QFile file(QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY "/Styles/Component/Two Lane Urban.PraxItem"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        bool ok = false;
-        const kvon::Dom item = kvon::Dom::FromJson(file.readAll().toStdString(), &ok);
-        ASSERT_TRUE(ok);
-        const kvon::ClassID roads = m_db->GetClassID(L"Road");
-        ASSERT_GE(roads, 0);
-        auto featurizer = std::make_unique<kvon::RoadAlignmentFeaturizer>(m_db.get());
-        featurizer->setOverrideStyle(L"Component/Two Lane Urban");
-        featurizer->setAssemblyReferences(item["EmbeddedData"]["references"]);
-        featurizer->setName(L"Curve Street");
-        kvon::DesignGeometry::DrawToolController controller(std::move(featurizer));
-        // East 400 m, then north: a left turn.
-        ASSERT_TRUE(controller.initialize({kvon::Vec3d(500100, 5500200, 0), kvon::Vec3d()}, roads));
-        ASSERT_TRUE(controller.addPoint(kvon::Vec3d(400, 0, 0)));
-        ASSERT_TRUE(controller.addPoint(kvon::Vec3d(400, 400, 0)));
-        const auto manager = controller.designGeometry()->getConstraintManager();
-        kvon::DesignGeom::CurveValues curve = manager->horizontal().curveValues(1);
-        curve.radius = kRadius;
-        ASSERT_EQ(manager->horizontal().setPICurveValues(1, curve), kvon::DesignGeom::StatusCode::Ok);
-        manager->designSpeeds().setSpeed(0, 80);
-        m_start = manager->horizontal().startStation();
-        const double length = manager->horizontal().length();
-        // Up 2 % to a crest, down 2 % to a sag, up again.
-        const double crest = 0.3 * length, sag = 0.67 * length;
-        manager->vertical() = kvon::DesignGeom::VProfile({{m_start, 100.0, 0.0},
-                                                          {m_start + crest, 100.0 + 0.02 * crest, 40.0},
-                                                          {m_start + sag, 100.0 + 0.02 * (2 * crest - sag), 40.0},
-                                                          {m_start + length, 100.0 + 0.02 * (2 * crest - 2 * sag + length), 0.0}});
-        const kvon::ClassFeatureID row = controller.commitDesignGeometry();
-        ASSERT_TRUE(row.isValid());
-        const kvon::ClassFeatureID definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(m_db.get(), row);
+        water_test::CurvedComponentStreet curved;
+        ASSERT_NO_FATAL_FAILURE(water_test::drawCurvedComponentStreet(*m_db, m_ctx, curved));
+        const kvon::ClassFeatureID definition = curved.definition;
         m_definition = definition.featureID;
+        m_start = curved.start;
         auto* cache = kvon::ModelCore::CacheManager::Instance();
         auto road = cache->getFeatureAs<kvon::ModelCore::IRoadModel>(m_ctx, definition);
-        ASSERT_TRUE(road && road->isComponentRoad());
-        const auto superelevation = road->superelevation();
-        ASSERT_TRUE(superelevation && superelevation->apply());
-        ASSERT_TRUE(road->getFeatureUpdate()->commit());
+        ASSERT_TRUE(road);
 
         // The right curb's own material, as its properties panel stores it.
         kvon::ComponentModel::ComponentRoadModel components;
