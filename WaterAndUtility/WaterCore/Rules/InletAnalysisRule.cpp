@@ -9,6 +9,10 @@
 #include <Quorv_RuleSystem/RuleRuntime.h>
 #include <Quorv_RuleSystem/RuleSession.h>
 
+#include <QString>
+
+#include <stdexcept>
+
 namespace kvon {
 
 namespace {
@@ -72,8 +76,14 @@ double InletAnalysisRule::runoffCoefficient(const std::wstring& material)
     return m_runoffCoefficient;
 }
 
-std::wstring InletAnalysisRule::componentSurfaceMaterial(const std::wstring& definitionId)
+std::wstring InletAnalysisRule::componentSurfaceMaterial(const std::wstring& definitionId,
+                                                         const std::wstring& materialId)
 {
+    if (!materialId.empty()) {
+        const std::wstring surface = evaluateMaterialSurface(materialId);
+        if (!surface.empty())
+            return surface;
+    }
     try {
         m_session->Reset();
         const RuleSystem::RuleValueMap result =
@@ -86,6 +96,37 @@ std::wstring InletAnalysisRule::componentSurfaceMaterial(const std::wstring& def
         KVON_LOG(Log::Warning, "Failed to get the surface of a road component from the inlet rule.");
     }
     return L"DEFAULT";
+}
+
+std::wstring InletAnalysisRule::evaluateMaterialSurface(const std::wstring& materialId)
+{
+    try {
+        // Every row: those for this very id, and those matched by a word of
+        // the material's name (the last part of its id), in the rule's order.
+        m_session->Reset();
+        const RuleSystem::RuleValueMap result =
+            m_session->Evaluate("MaterialSurface", {{"material", ToUtf8(materialId)}}, {"keyword", "surface"}, true);
+        const auto keywords = result.find("keyword");
+        const auto surfaces = result.find("surface");
+        if (keywords == result.end() || surfaces == result.end())
+            return std::wstring();
+        const RuleSystem::RuleValueList& words = keywords->second.list();
+        const RuleSystem::RuleValueList& materials = surfaces->second.list();
+        const size_t slash = materialId.find_last_of(L'/');
+        const QString name = QString::fromStdWString(slash == std::wstring::npos ? materialId
+                                                                                 : materialId.substr(slash + 1));
+        for (size_t i = 0; i < words.size() && i < materials.size(); ++i) {
+            const bool byId = words[i].isNull();
+            const QString word = byId ? QString() : QString::fromStdString(words[i].asText());
+            if ((byId || (!word.isEmpty() && name.contains(word, Qt::CaseInsensitive))) && !materials[i].isNull())
+                return Utf8ToW(materials[i].asText());
+        }
+    } catch (const std::invalid_argument&) {
+        // A standard without the table names no material surfaces.
+    } catch (...) {
+        KVON_LOG(Log::Warning, "Failed to get the surface of a material from the inlet rule.");
+    }
+    return std::wstring();
 }
 
 double InletAnalysisRule::manningCoefficient(const std::wstring& material)

@@ -40,8 +40,11 @@ public:
     double runoffCoefficient(const std::wstring& material);
     double manningCoefficient(const std::wstring& material);
     // The rule material a road component of the definition drains as;
-    // "DEFAULT" for a definition the rule does not name.
-    std::wstring componentSurfaceMaterial(const std::wstring& definitionId);
+    // "DEFAULT" for a definition the rule does not name. A material of the
+    // component's own (a material style id) that the rule knows, by its id
+    // or by a word of its name, comes first.
+    std::wstring componentSurfaceMaterial(const std::wstring& definitionId,
+                                          const std::wstring& materialId = std::wstring());
     double maxAllowableSpread(const std::wstring& roadType, double designSpeed, double laneWidth,
                               double shoulderWidth, bool sag);
 
@@ -55,6 +58,8 @@ private:
                                       double shoulderWidth, bool sag);
     double evaluateRainfallIntensity(double returnPeriod, double timeOfConcentration);
     bool evaluateRunoffManningCoefficient(const std::wstring& material, double& runoff, double& manning);
+    // The rule material of a material style id; empty when the rule names none.
+    std::wstring evaluateMaterialSurface(const std::wstring& materialId);
 
     // One rule query: the values of `names` when the first matching row
     // resolves; false otherwise. Logs `failure` and yields false when the

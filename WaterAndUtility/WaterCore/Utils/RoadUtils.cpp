@@ -23,6 +23,7 @@
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_Platform/Log.h>
 #include <Styles/ComponentRoadSectionSource.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/SuperelevatedSections.h>
 #include <WaterAndUtility/WaterCore/DrainageGeometry/DrainageGeometryUtils.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/KeyPositions.h>
 #include <Styles/ComponentModelStyles.h>
@@ -173,14 +174,21 @@ std::vector<RoadZone> GetZoneInfo(const Database*, const std::shared_ptr<const M
         const bool own = reader->zoneValue(property, i, value) && value.isString() && !value.asString().empty();
         add(start, end, own ? QString::fromStdString(value.asString()).toStdWString() : roadStyleName);
     }
+    AddRoadBridgeZones(*road, zones);
+    return zones;
+}
+
+void AddRoadBridgeZones(const ModelCore::IRoadModel& road, std::vector<RoadZone>& zones)
+{
     ModelCore::RoadStructureList structures;
     std::vector<std::pair<double, double>> bridges;
-    if (!zones.empty() && road->getStructures(structures, true))
+    if (!zones.empty() && road.getStructures(structures, true))
         for (const ModelCore::RoadStructure& s : structures)
             bridges.emplace_back(s.startStation, s.endStation);
+    if (bridges.empty())
+        return;
     std::sort(bridges.begin(), bridges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     AddBridgeZonesIntoZoneInfo(bridges, zones);
-    return zones;
 }
 
 void AddBridgeZonesIntoZoneInfo(const std::vector<std::pair<double, double>>& bridges, std::vector<RoadZone>& zones)
@@ -428,7 +436,7 @@ Vec2d getCrossDirFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& ro
     const Database* db = services->activeDatabase();
     if (!db && services->activeModel())
         db = services->activeModel()->Db();
-    const auto sections = ComponentRoadSectionSource::ForRoad(*road, *styles, db);
+    const auto sections = SuperelevatedSectionSource::forRoad(*road, *styles, db);
     cm::AssemblyCrossSection section;
     std::vector<cm::Segment> left, right;
     if (!sections || !sections->sectionAt(station, section) || !section.valid()

@@ -64,6 +64,8 @@ std::vector<RoadZone> GetZoneInfo(const Database* db, const std::shared_ptr<cons
 // them as bridge zones: a zone wholly on a bridge keeps its curb bits, a
 // stretch cut from a zone has none. The zones stay in station order.
 void AddBridgeZonesIntoZoneInfo(const std::vector<std::pair<double, double>>& bridges, std::vector<RoadZone>& zones);
+// The same with the road's own bridges (nothing for no zones or no bridges).
+void AddRoadBridgeZones(const ModelCore::IRoadModel& road, std::vector<RoadZone>& zones);
 
 // The road's width solver (its style's widths) and its style name; false
 // when the road or its widths are not known.

@@ -5,6 +5,7 @@
 
 #include <WaterAndUtility/WaterCore/DrainageGeometry/DrainageGeometryUtils.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/SuperelevatedSections.h>
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Utils/BufferPolygon.h>
 #include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
@@ -1222,7 +1223,8 @@ bool InletAnalysisRoadHelper::weightedRunoffCoefficient(double& coefficient) con
             const double area = (part.max[0] - part.min[0]) * length * weight;
             if (!(area > 0.0001))
                 continue;
-            areas[m_rule->componentSurfaceMaterial(part.definitionId)] += area;
+            // A material set on the component drains as the rule names it.
+            areas[m_rule->componentSurfaceMaterial(part.definitionId, part.material)] += area;
             total += area;
         }
     }
@@ -1296,7 +1298,7 @@ bool InletAnalysisRoadHelper::generateWaterSpread(const InletCatchment& catchmen
 
     const StyleManager* styles = styleManager();
     const std::shared_ptr<const ComponentRoadSectionSource> sections =
-        styles && m_db ? ComponentRoadSectionSource::ForRoad(*m_road, *styles, m_db) : nullptr;
+        styles && m_db ? SuperelevatedSectionSource::forRoad(*m_road, *styles, m_db) : nullptr;
     const bool towards = spreadBetween(spread, farEnd, first, b, a, sections);
     if (towards)
         spread.InletRecord = spread.Records.back();

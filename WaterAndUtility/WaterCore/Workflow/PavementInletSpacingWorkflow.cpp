@@ -126,6 +126,13 @@ bool PavementInletSpacingWorkflow::calculateInletPositionsBetweenStations(
     std::vector<Vec2d> breaks;
     if (!helper->zoneStartsBetweenStations(pisStation(start), pisStation(end), breaks))
         return false;
+    // A component road's level crowns break its grades too: the outside
+    // lane lies level there.
+    const auto components = helper->componentHelper();
+    std::vector<std::pair<double, double>> crowns;
+    if (components && components->getLevelCrownElevations(pisStation(start), pisStation(end), crowns))
+        for (const auto& [station, elevation] : crowns)
+            breaks.emplace_back(station, elevation);
     std::vector<RoadLocation> sorted{start};
     for (const Vec2d& b : breaks)
         sorted.emplace_back(OnGrade, b);
@@ -145,7 +152,12 @@ bool PavementInletSpacingWorkflow::calculateInletPositionsBetweenStations(
     for (size_t k = 0; k + 1 < points.size(); ++k) {
         const RoadLocation& p = points[k];
         const RoadLocation& m = points[k + 1];
-        const InletPlacementOptionType option = k + 2 == points.size() ? RangeEnd : Regular;
+        // Water running on to a level crown from the normal crown's side
+        // gets an inlet there.
+        const InletPlacementOptionType option =
+            k + 2 == points.size()                                                              ? RangeEnd
+            : components && components->isAwayFromLevelCrown(pisStation(p), pisStation(m)) ? InletAtZoneEnd
+                                                                                              : Regular;
         std::vector<RoadLocation> zone;
         std::vector<BypassInformation> zoneBypass;
         RoadLocation last;
@@ -255,6 +267,7 @@ bool PavementInletSpacingWorkflow::calculateInletPositionsWithinZone(
     }
     lastInlet = first;
     bypass = firstBypass;
+    size_t kept = 0; // candidates standing after the first inlet
     if (accepted && (candidates.size() > 1 || std::abs(candidates.front() - B) > m_minStep)) {
         // Only analysed candidates can stand; at the range end none closer
         // than the clearance.
@@ -267,6 +280,30 @@ bool PavementInletSpacingWorkflow::calculateInletPositionsWithinZone(
         if (keep > 0) {
             lastInlet = positions.back();
             bypass = bypassAt[keep - 1];
+        }
+        kept = keep;
+    }
+    if (option == InletAtZoneEnd) {
+        // An inlet at the zone's end: beyond the last one, or in its place
+        // when the two would stand closer than a structure's clearance.
+        const double Y = pisStation(positions.back());
+        const double X = positions.size() >= 2 ? pisStation(positions[positions.size() - 2]) : A;
+        const std::vector<BypassInformation>& atX = kept >= 2 ? bypassAt[kept - 2] : kept == 1 ? firstBypass : incoming;
+        const double D = std::abs(Y - B);
+        double spread = 0.0;
+        std::vector<BypassInformation> atEnd;
+        if (D > m_structureClearance + 0.0001) {
+            if (!analyzeInletAtStation(workflow, B, Y, B, bypass, spread, atEnd))
+                return false;
+            positions.push_back(b);
+        } else if (D * D > 1e-8) {
+            if (!analyzeInletAtStation(workflow, B, X, B, atX, spread, atEnd))
+                return false;
+            positions.back() = b;
+        }
+        if (D * D > 1e-8) {
+            bypass = atEnd;
+            lastInlet = b;
         }
     }
     if (t < 0)

@@ -1,5 +1,6 @@
 #include "ComponentRoadDrainageHelper.h"
 
+#include "SuperelevatedSections.h"
 #include "../Utils/KeyPositions.h"
 #include "../../Rules/InletAnalysisRule.h"
 #include "../../Utils/SectionHighLowPoints.h"
@@ -11,6 +12,7 @@
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/RoadComponentGeomDataAtStation.h>
+#include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_ContentManager/ContentLibrary.h>
@@ -84,6 +86,9 @@ ComponentRoadDrainageHelper::ComponentRoadDrainageHelper(std::shared_ptr<const M
         m_rangeEnd = alignment->getEndStation();
         m_hasRange = true;
     }
+    if (const auto superelevation = m_road->superelevation())
+        for (const auto& critical : superelevation->criticalStations())
+            m_superelevation.emplace_back(critical.station, superelevationStationType(critical.code));
     const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     m_rule->initialize(services ? services->resourceDataPath() : std::wstring());
 }
@@ -102,7 +107,14 @@ ComponentRoadDrainageHelper::create(const std::shared_ptr<const ModelCore::IRoad
 {
     if (!road || !road->isComponentRoad() || !sections)
         return nullptr;
-    return std::shared_ptr<ComponentRoadDrainageHelper>(new ComponentRoadDrainageHelper(road, std::move(sections)));
+    return std::shared_ptr<ComponentRoadDrainageHelper>(
+        new ComponentRoadDrainageHelper(road, SuperelevatedSectionSource::wrap(*road, std::move(sections))));
+}
+
+int ComponentRoadDrainageHelper::superelevationStationType(int code)
+{
+    const int phase = code >> 16, type = code & 0xFFFF;
+    return (phase == 1 || phase == 2) && type >= 2 && type <= 5 ? type : 0;
 }
 
 double ComponentRoadDrainageHelper::snapStation(double station) const
@@ -378,14 +390,18 @@ bool ComponentRoadDrainageHelper::getGutterInfoAtStation(double station, double 
         gutter.gutter.SX = run > 0.0 ? std::fabs((pavement->end.second - pavement->start.second) / run) : 0.0;
     }
     cm::Assembly assembly;
+    std::wstring material;
     if (ComponentRoadUtils::loadAssemblyAtStation(m_sections, snapStation(station), assembly)) {
         const cm::Toolkit& toolkit = m_sections->toolkit();
         gutter.gutter.SW = ComponentRoadUtils::getComponentParameterValue(toolkit, assembly, gutter.componentId,
                                                                           L"GutterSlope");
         gutter.gutter.Width = ComponentRoadUtils::getComponentParameterValue(toolkit, assembly, gutter.componentId,
                                                                              L"GutterWidth");
+        material = ComponentRoadUtils::getComponentMaterialId(toolkit, assembly, gutter.componentId);
     }
-    gutter.gutter.Manning = m_rule->manningCoefficient(m_rule->componentSurfaceMaterial(part->definitionId));
+    // The component's material (its own, else its definition's) names the
+    // rule's surface where the rule knows it; else the definition does.
+    gutter.gutter.Manning = m_rule->manningCoefficient(m_rule->componentSurfaceMaterial(part->definitionId, material));
     gutter.gutter.LongtitudeSlope = getLongitudinalSlope(station);
     ComponentRoadUtils::fillGutterDefaults(*m_rule, gutter.gutter);
     result = gutter;
@@ -740,7 +756,7 @@ std::shared_ptr<ComponentRoadSectionSource> toComponentRoad(std::shared_ptr<cons
         return nullptr;
     const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     const StyleManager* styles = services ? services->stylePreviewManager() : nullptr;
-    return styles ? ComponentRoadSectionSource::ForRoad(*road, *styles, services->activeDatabase()) : nullptr;
+    return styles ? SuperelevatedSectionSource::forRoad(*road, *styles, services->activeDatabase()) : nullptr;
 }
 
 bool getParameterValue(const cm::Toolkit& toolkit, const cm::Reference& component, const std::wstring& name,

@@ -62,11 +62,15 @@ public:
     // A superelevation station: (station, type 2 normal crown, 3 level
     // crown, 4 reverse crown, 5 full superelevation).
     using SuperelevationStation = std::pair<double, int>;
+    // The type of a critical station's code (0x1000n entering a curve,
+    // 0x2000n leaving it): n; 0 for any other code.
+    static int superelevationStationType(int code);
 
     // Empty for no road or a road that is no component road; the styles,
     // the model and the standards come from the model-core service.
     static std::shared_ptr<ComponentRoadDrainageHelper> create(const std::shared_ptr<const ModelCore::IRoadModel>& road);
-    // Over sections already read (null: no helper).
+    // Over sections already read (null: no helper); they are read as the
+    // road's superelevation tilts them.
     static std::shared_ptr<ComponentRoadDrainageHelper> create(const std::shared_ptr<const ModelCore::IRoadModel>& road,
                                                                std::shared_ptr<ComponentRoadSectionSource> sections);
     virtual ~ComponentRoadDrainageHelper();
@@ -96,7 +100,8 @@ public:
 
     // The top surface's height above the profile at an offset.
     bool getSurfaceElevationAtOffset(double station, double offset, double& elevation) const;
-    // The road's sections, which also name its assembly at a station.
+    // The road's sections as drainage reads them (tilted by its
+    // superelevation), which also name its assembly at a station.
     const std::shared_ptr<ComponentRoadSectionSource>& sectionSource() const { return m_sections; }
 
 private:
@@ -108,7 +113,7 @@ private:
     std::shared_ptr<ComponentRoadSectionSource> m_sections;
     double m_rangeStart = 0.0, m_rangeEnd = 0.0;
     bool m_hasRange = false;
-    // Our component roads carry no superelevation: the list stays empty.
+    // The critical stations of the road's superelevation, in station order.
     std::vector<SuperelevationStation> m_superelevation;
     std::shared_ptr<InletAnalysisRule> m_rule;
 };

@@ -1,6 +1,7 @@
 #include "DrainageNetworkUtils.h"
 
 #include "../ComponentRoad/ComponentRoadDrainageHelper.h"
+#include "../ComponentRoad/SuperelevatedSections.h"
 #include "../DrainageGraph.h"
 #include "KeyPositions.h"
 #include "ManholesAndPipeRuns.h"
@@ -892,7 +893,7 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
     std::shared_ptr<ComponentRoadSectionSource> sections;
     if (component) {
         // A component road's curbs are its sections' curb components.
-        sections = styles ? ComponentRoadSectionSource::ForRoad(*road, *styles, db) : nullptr;
+        sections = styles ? SuperelevatedSectionSource::forRoad(*road, *styles, db) : nullptr;
         if (!sections)
             return false;
         const auto alignment = road->horizontalGeometry();
@@ -902,6 +903,8 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
                              ? ComponentRoadCurbs::curbBits(section)
                              : 0;
         zones.emplace_back(start, end, bits ? CurbZone : NoCurbZone, bits);
+        // Its decks drain on their own, as a street's do.
+        AddRoadBridgeZones(*road, zones);
     } else {
         zones = GetZoneInfo(db, road, styles, styleName);
     }

@@ -5,6 +5,7 @@
 #include "PavementDrainageUtils.h"
 #include "../../Workflow/InletDataHelper.h"
 
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
@@ -85,6 +86,43 @@ bool kpComponentCurbLines(const ComponentRoadDrainageHelper& components, double 
     risePositive = rise[1];
     return sides[0] || sides[1];
 }
+
+// What one layout of key positions met, reported when it ends however
+// it ends: whether a sag lay in a superelevation transition (and between
+// which crowns), and the most inlets one section got.
+class KpUsageRecord {
+public:
+    ~KpUsageRecord()
+    {
+        try {
+            Analytics::Waypoint waypoint(L"Pravo.AddDrainageNetwork", L"Pravo.AddDrainageNetwork_FromRoadMenu");
+            waypoint.addAttribute(L"Pravo.AddDrainageNetwork_SagPointInSuperelevation",
+                                  sagInSuperelevation ? L"Yes" : L"No");
+            if (sagInSuperelevation) {
+                waypoint.addAttribute(L"Pravo.AddDrainageNetwork_StartStationTypeForSag", crownName(startType));
+                waypoint.addAttribute(L"Pravo.AddDrainageNetwork_EndStationTypeForSag", crownName(endType));
+            }
+            waypoint.addAttribute(L"Pravo.AddDrainageNetwork_MaxInletsOnXSection", maxInlets);
+            Analytics::WaypointReached(waypoint);
+        } catch (...) {
+            // A usage record never ends a layout.
+        }
+    }
+    static const wchar_t* crownName(int type)
+    {
+        switch (type) {
+        case 2: return L"Normal Crown";
+        case 3: return L"Level Crown";
+        case 4: return L"Reverse Crown";
+        case 5: return L"Full Superelevation";
+        default: return L"Undefined Type";
+        }
+    }
+
+    bool sagInSuperelevation = false;
+    int startType = 0, endType = 0;
+    int maxInlets = 0;
+};
 
 } // namespace
 
@@ -167,9 +205,17 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
     const double first = points.front().second.x, last = points.back().second.x;
     const double longitudinal = rule.getLongitudinalOffset();
     bool afterHigh = false;
+    KpUsageRecord usage;
     for (size_t i = 0; i < points.size(); ++i) {
         const RoadLocationType type = points[i].first;
         const double station = points[i].second.x;
+        ComponentRoadDrainageHelper::SuperelevationStation crownBefore, crownAfter;
+        if (!usage.sagInSuperelevation && IsSag(type) && components
+            && components->getBracketingSuperelevationStations(station, crownBefore, crownAfter)) {
+            usage.sagInSuperelevation = true;
+            usage.startType = crownBefore.second;
+            usage.endType = crownAfter.second;
+        }
         const bool lastBeforeBridge = i + 1 == points.size() && beforeBridge;
         if (type == HighPoint && !lastBeforeBridge)
             afterHigh = true;
@@ -267,6 +313,8 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
             manholeSlope = {1.0, 0.0};
         key.manholeLoc = LocAndDirInfo(manholeStation, h, placed, manholeCross, manholeGrade, manholeSlope,
                                        manholeCurve, false, 0.0, flow);
+        usage.maxInlets = std::max(usage.maxInlets, static_cast<int>(key.negativeSideInlets.size()
+                                                                    + key.positiveSideInlets.size()));
         keys.push_back(std::move(key));
     }
     return true;

@@ -76,6 +76,31 @@ TEST(SectionHighLowPointsTest, FlatStretchesBecomeCrestsAndSagsAsTheirNeighbours
     }
 }
 
+TEST(ComponentRoadUtilsTest, MissingGutterValuesComeFromTheRuleAndTheWidthIsInFeet)
+{
+    kvon::InletAnalysisRule rule;
+    ASSERT_TRUE(rule.initialize(QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString()));
+    // The shipped rule: SX 0.02, SW 0.08, width 2 ft, Manning 0.016. A
+    // value whose square is 1e-10 or less counts as missing.
+    const struct {
+        const char* what;
+        kvon::analysis::GutterInfo given, expected;
+    } cases[] = {
+        {"all missing", {0, 0.03, 0, 0, 0}, {0.016, 0.03, 0.02, 0.08, 2.0}},
+        {"given, negative slopes", {0.013, -0.01, -0.03, -0.05, 0.6}, {0.013, -0.01, 0.03, 0.05, 0.6 / 0.3048}},
+        {"next to nothing", {1e-6, 0, 1e-5, -1e-5, 1e-6}, {0.016, 0, 0.02, 0.08, 2.0}},
+    };
+    for (const auto& c : cases) {
+        kvon::analysis::GutterInfo gutter = c.given;
+        kvon::ComponentRoadUtils::fillGutterDefaults(rule, gutter);
+        EXPECT_DOUBLE_EQ(gutter.Manning, c.expected.Manning) << c.what;
+        EXPECT_DOUBLE_EQ(gutter.LongtitudeSlope, c.expected.LongtitudeSlope) << c.what << ": kept as given";
+        EXPECT_DOUBLE_EQ(gutter.SX, c.expected.SX) << c.what;
+        EXPECT_DOUBLE_EQ(gutter.SW, c.expected.SW) << c.what;
+        EXPECT_NEAR(gutter.Width, c.expected.Width, 1e-12) << c.what;
+    }
+}
+
 class ComponentRoadDrainageHelperTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

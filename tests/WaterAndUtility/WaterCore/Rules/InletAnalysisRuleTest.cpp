@@ -65,6 +65,20 @@ TEST_F(InletAnalysisRuleTest, ShippedTemplateGivesItsDesignValues)
           {L"ComponentDefinition/Sloped Median", L"GRASS"}, {L"ComponentDefinition/Unknown", L"DEFAULT"},
           {L"", L"DEFAULT"}})
         EXPECT_EQ(rule.componentSurfaceMaterial(definition), material);
+    // A material set on the component names its surface by a word of its
+    // name (any case); one the rule does not know, or a plain colour,
+    // leaves the definition's.
+    const struct {
+        const wchar_t *definition, *material, *surface;
+    } own[] = {{L"ComponentDefinition/Curb & Gutter", L"Material/Land Cover/Manicured Grass", L"GRASS"},
+               {L"ComponentDefinition/Sidewalk", L"Material/Street/Red asphalt", L"ASPHALT"},
+               {L"ComponentDefinition/Unknown", L"Material/Concrete Pavers", L"CONCRETE"},
+               {L"ComponentDefinition/Curb & Gutter", L"Material/Red Paint", L"CONCRETE"},
+               {L"ComponentDefinition/Lane", L"xB8B5ADFF", L"ASPHALT"},
+               {L"ComponentDefinition/Lane", L"Material/Grassland/Stone", L"ASPHALT"}};
+    for (const auto& o : own)
+        EXPECT_EQ(rule.componentSurfaceMaterial(o.definition, o.material), o.surface)
+            << QString::fromWCharArray(o.material).toStdString();
 
     const struct {
         const wchar_t* roadType;
@@ -131,6 +145,10 @@ TEST_F(InletAnalysisRuleTest, ResolvedAndNumbersAreReadAsTheRuleSystemReadsThem)
     // initialising, once now).
     EXPECT_EQ(rule.rainfallIntensity(10, 10), 0.0);
     EXPECT_EQ(log.count(kvon::Log::Warning, L"Failed to get information of rainfallIntensity from CLIPS file."), 2u);
+    // A standard that names no material surfaces: the component's material
+    // is passed over quietly (the definition's table is missing too).
+    EXPECT_EQ(rule.componentSurfaceMaterial(L"ComponentDefinition/Lane", L"Material/Grass"), L"DEFAULT");
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"Failed to get the surface of a material from the inlet rule."), 0u);
 }
 
 TEST_F(InletAnalysisRuleTest, CachedKeysWithinTheToleranceAskTheRulesNoMore)

@@ -19,6 +19,7 @@
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
 
 #include "../CurbedStreet.h"
+#include "../CurvedComponentStreet.h"
 #include "../SmallSample.h"
 #include "common/LogCapture.h"
 
@@ -57,6 +58,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -316,6 +318,43 @@ TEST_F(ComponentStreetInletAnalysisTest, InletsDownTheGradeKeepTheSpreadAndTheSa
     }
 }
 
+// Up the grade from the sag of a superelevated curve the road leaves the
+// curve: its level crown breaks the grade, and the water running down from
+// the normal crown onto it is taken in there.
+TEST_F(ComponentStreetInletAnalysisTest, AGradeRunningOntoALevelCrownEndsWithAnInletThere)
+{
+    water_test::CurvedComponentStreet curved;
+    ASSERT_NO_FATAL_FAILURE(water_test::drawCurvedComponentStreet(*model->Db(), ctx, curved));
+    const auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+        ctx, curved.definition);
+    ASSERT_TRUE(road);
+    const auto critical = road->superelevation()->criticalStations();
+    ASSERT_EQ(critical.size(), 8u);
+    const double levelOut = critical[6].station; // leaving: full, reverse, level, normal crown
+    std::vector<RoadUtils::RoadLocation> found;
+    ASSERT_TRUE(RoadUtils::getHighAndLowPointsFromConstrainedRoad(-std::numeric_limits<double>::infinity(),
+                                                                  std::numeric_limits<double>::infinity(), road,
+                                                                  found));
+    ASSERT_GE(found.size(), 2u);
+    const RoadUtils::RoadLocation sag = found[found.size() - 2], end = found.back();
+    ASSERT_LT(sag.second.x, levelOut);
+    ASSERT_GT(end.second.x, levelOut);
+    useAllowableSpreads(3.0, 3.0);
+    Spacing spacing(model.get(), road, rule);
+    std::vector<RoadUtils::RoadLocation> positions;
+    std::vector<kvon::DefectiveDrainageRegion> defects;
+    std::vector<Spacing::BypassInformation> bypass;
+    ASSERT_TRUE(spacing.calculateInletPositionsBetweenStations(sag, end, positions, defects, bypass));
+    const bool atCrown = std::any_of(positions.begin(), positions.end(), [&](const RoadUtils::RoadLocation& p) {
+        return std::abs(p.second.x - levelOut) < 1e-6;
+    });
+    EXPECT_TRUE(atCrown) << positions.size() << " inlets";
+    for (const auto& p : positions) {
+        EXPECT_GT(p.second.x, sag.second.x);
+        EXPECT_LT(p.second.x, end.second.x);
+    }
+}
+
 TEST_F(ComponentStreetInletAnalysisTest, TheCurbLineCatchmentFollowsTheGutterAtItsOffset)
 {
     const double a = street->horizontalGeometry()->getStartStation() + 10.0, b = a + 30.0;
@@ -472,6 +511,19 @@ TEST_F(ComponentStreetInletAnalysisTest, TheGroundBeyondTheCurbDrainsBackWhenItR
     EXPECT_NEAR(runoff(kept.helper(), 3.95), 3.72 / 4.1, 1e-4);
     EXPECT_NEAR(runoff(kept.helper(), -3.95), 5.43 / 5.9, 1e-4);
     EXPECT_NEAR(lanesArea(), 30.0 * 7.0, 0.01);
+
+    // The left sidewalk laid as grass of its own: 0.3 in place of 0.95 over
+    // its 1.8 m, (3.15 + 0.57 + 0.54) / 5.9.
+    int64_t leftSidewalk = 0;
+    for (size_t k = 0; k < references.size(); ++k)
+        if (references[k]["name"].asString() == "Sidewalk" && references[k]["side"].asString() == "left")
+            leftSidewalk = references[k]["id"].asInt();
+    ASSERT_TRUE(components.setComponentMaterial(leftSidewalk, "Material/Land Cover/Manicured Grass"));
+    ASSERT_TRUE(kvon::ComponentModel::ComponentRoadStore::save(model->Db(), street->id().featureID, components));
+    kvon::PavementInletAnalysisWorkflow grassed(model.get());
+    grassed.setRoadModel(street);
+    EXPECT_NEAR(runoff(grassed.helper(), -3.95), 4.26 / 5.9, 1e-4);
+    EXPECT_NEAR(runoff(grassed.helper(), 3.95), 3.72 / 4.1, 1e-4) << "the right side as it was";
 }
 
 // The inlets of a key position sit on the gutter face under their inner
