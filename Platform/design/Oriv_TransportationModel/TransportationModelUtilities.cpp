@@ -1,5 +1,6 @@
 #include "TransportationModelUtilities.h"
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
@@ -56,6 +57,26 @@ bool TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(const D
     if (ids.empty())
         return false;
     definition = ObjectInfo(definitionClass, ids.front());
+    return true;
+}
+
+bool TransportationModelUtilities::GetDefaultRoadProperties(const Database* db, const ClassFeatureID& road,
+                                                            DefaultRoadProperties& properties)
+{
+    if (!db || !road.isValid())
+        return false;
+    CityFeature row(db, road.classID);
+    if (!row.isValid() || !row.queryID(road.featureID))
+        return false;
+    DefaultRoadProperties read;
+    read.styleName = row.getCurrentStyle();
+    row.endQuery();
+    ObjectInfo definition;
+    if (IsAssociatedWithConstrainedDefinition(db, ObjectInfo(road.classID, road.featureID), definition)) {
+        read.isDesignRoad = true;
+        read.definition = ClassFeatureID(definition.classID(), definition.featureID());
+    }
+    properties = std::move(read);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,16 @@ public:
     // definition); `definition` then names that definition (no feature part).
     static bool IsAssociatedWithConstrainedDefinition(const Database* db, const ObjectInfo& object,
                                                       ObjectInfo& definition);
+
+    // What a road feature's row gives a design road.
+    struct DefaultRoadProperties {
+        ClassFeatureID definition;  // its constrained definition, (-1, -1) for none
+        bool isDesignRoad = false;  // it belongs to a constrained definition
+        std::wstring styleName;     // its manual style, else its rule style
+    };
+    // False when the road's row cannot be read.
+    static bool GetDefaultRoadProperties(const Database* db, const ClassFeatureID& road,
+                                         DefaultRoadProperties& properties);
 
     // The horizontal constraints of a geometry given as a line string in
     // model coordinates: its vertices become PIs without curves, in the frame

@@ -138,25 +138,30 @@ void analyzeSag(const GutterSection& section, const InletModelData& inlet, Inlet
     const double throatFt = inlet.CurbThroatHeight / kInchesPerFoot;
     const double grateAreaSqFt = inlet.GrateOpeningArea > 0.0 ? inlet.GrateOpeningArea
                                                               : inlet.GrateLength * inlet.GrateWidth;
-    double weirFt = 0.0;
-    double orificeFt = 0.0;
+    // Depths here are at the curb, above the gutter's flow line, as the
+    // gutter's own depth and the spread read them.
+    double depthFt = 0.0;
+    bool weirControl = true;
     if (inlet.InletType == kGrate || inlet.InletType == kCombination) {
         // Against the curb: the curb side is no weir.
-        weirFt = weirDepthFt(flowCfs, kGrateWeirCoefficient, inlet.GrateLength + 2.0 * inlet.GrateWidth);
-        const double areaSqFt = grateAreaSqFt
-            + (inlet.InletType == kCombination ? throatFt * inlet.CurbOpeningLength : 0.0);
-        orificeFt = orificeDepthFt(flowCfs, areaSqFt);
+        const double weirFt =
+            weirDepthFt(flowCfs, kGrateWeirCoefficient, inlet.GrateLength + 2.0 * inlet.GrateWidth);
+        const double orificeFt = inlet.InletType == kCombination
+            ? combinationOrificeDepthFt(flowCfs, grateAreaSqFt, throatFt, inlet.CurbOpeningLength)
+            : orificeDepthFt(flowCfs, grateAreaSqFt);
+        weirControl = weirFt >= orificeFt;
+        depthFt = std::max(weirFt, orificeFt);
     } else {
-        const bool depressed = section.gutterWidthFt > 0.0
-            && (section.gutterDepressionFt() > 0.0 || inlet.LocalDepression > 0.0);
-        weirFt = depressed
-            ? weirDepthFt(flowCfs, kDepressedCurbWeirCoefficient,
-                          inlet.CurbOpeningLength + 1.8 * section.gutterWidthFt)
-            : weirDepthFt(flowCfs, kCurbWeirCoefficient, inlet.CurbOpeningLength);
-        orificeFt = orificeDepthFt(flowCfs, throatFt * inlet.CurbOpeningLength);
+        const double localFt = std::max(0.0, inlet.LocalDepression) / kInchesPerFoot;
+        const bool depressed = section.gutterWidthFt > 0.0 && (section.gutterDepressionFt() > 0.0 || localFt > 0.0);
+        // The lip lies the gutter's and the inlet's own depression below the
+        // normal cross slope, and the inlet's own below the gutter's flow line.
+        const CurbOpeningSag sag = curbOpeningSagDepth(
+            flowCfs, throatFt, inlet.CurbOpeningLength, depressed ? section.gutterDepressionFt() + localFt : 0.0,
+            section.gutterWidthFt);
+        weirControl = sag.weirControl;
+        depthFt = std::max(0.0, sag.lipDepthFt - (depressed ? localFt : 0.0));
     }
-    const bool weirControl = weirFt >= orificeFt;
-    const double depthFt = std::max(weirFt, orificeFt);
     const double spreadFt = spreadFromCurbDepthFt(section, depthFt);
 
     h.GutterHydraulicIn->setValues(flowCfs, spreadFt, depthFt, 0.0, gutterFlowAreaSqFt(section, spreadFt),

@@ -11,10 +11,15 @@
 //    intercepts over the upstream excess of the curb opening, then the
 //    grate takes from what is left; equal lengths take the grate's
 //    interception (section 4.4.3.4);
-//  - in a sag (InletLocation 1): all of the inflow is intercepted; the
-//    ponded depth is the larger of the weir and orifice depths, which
-//    also decides IsInletWeirControl; a combination acts as its grate as
-//    a weir and as grate plus curb opening as an orifice (section 4.4.4.4).
+//  - in a sag (InletLocation 1): all of the inflow is intercepted; for a
+//    grate or a combination the ponded depth is the larger of the weir and
+//    orifice depths, which also decides IsInletWeirControl, a combination
+//    acting as its grate as a weir and as grate plus curb opening (head on
+//    the throat's centre, d − h/2) as an orifice (section 4.4.4.4); a curb
+//    opening ponds to the lowest depth at which it takes the flow as a weir
+//    (to its limit), an orifice (from 1.4 h at the lip, di = do + h/2) or in
+//    the transition between (the lesser capacity). Depths are reported at
+//    the curb above the gutter's flow line.
 // The records' own values are read as inputs (the inflow's DesignFlow, a
 // SplashoverVelocity above 0 as given) and the results are written back.
 

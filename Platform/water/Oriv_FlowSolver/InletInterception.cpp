@@ -91,5 +91,144 @@ double orificeDepthFt(double flowCfs, double openingAreaSqFt)
     return velocityFps * velocityFps / (2.0 * kGravityFtPerS2);
 }
 
+double curbOpeningOrificeFlowCfs(double throatHeightFt, double lengthFt, double centreHeadFt)
+{
+    if (!(centreHeadFt > 0.0))
+        return 0.0;
+    return kOrificeCoefficient * throatHeightFt * lengthFt * std::sqrt(2.0 * kGravityFtPerS2 * centreHeadFt);
+}
+
+double curbOpeningOrificeCentreHeadFt(double flowCfs, double throatHeightFt, double lengthFt)
+{
+    if (flowCfs <= 0.0)
+        return 0.0;
+    const double velocityFps = flowCfs / (kOrificeCoefficient * throatHeightFt * lengthFt);
+    return velocityFps * velocityFps / (2.0 * kGravityFtPerS2);
+}
+
+double curbOpeningLipDepthFt(double centreHeadFt, double throatHeightFt)
+{
+    return centreHeadFt + throatHeightFt / 2.0;
+}
+
+namespace {
+
+struct CurbSagRegime {
+    bool weir;
+    bool orifice;
+};
+
+// The weir's depth is the lip's, less the depression for a depressed
+// opening (Eq. 4-30 measures d above the normal cross slope).
+double curbWeirDepthAtLipFt(double lipDepthFt, double depressionFt)
+{
+    return lipDepthFt - std::max(0.0, depressionFt);
+}
+
+CurbSagRegime curbSagRegime(double lipDepthFt, double throatHeightFt, double depressionFt, bool justAbove)
+{
+    const bool depressed = depressionFt > 0.0;
+    const double weirLimitFt = depressed ? throatHeightFt + depressionFt : throatHeightFt;
+    const double weirFt = curbWeirDepthAtLipFt(lipDepthFt, depressionFt);
+    const double orificeFromFt = kCurbOrificeDepthRatio * throatHeightFt;
+    // The limits are candidates themselves: a relative tolerance keeps the
+    // round trip through the lip's depth on the right side of them.
+    const double tolerance = 1e-12 * std::max(1.0, weirLimitFt);
+    return {justAbove ? weirFt < weirLimitFt - tolerance : weirFt <= weirLimitFt + tolerance,
+            lipDepthFt >= orificeFromFt - 1e-12 * std::max(1.0, orificeFromFt)};
+}
+
+double curbWeirCapacityCfs(double lipDepthFt, double lengthFt, double depressionFt, double depressedWidthFt)
+{
+    const double d = curbWeirDepthAtLipFt(lipDepthFt, depressionFt);
+    if (!(d > 0.0))
+        return 0.0;
+    return depressionFt > 0.0 ? kDepressedCurbWeirCoefficient * (lengthFt + 1.8 * depressedWidthFt) * std::pow(d, 1.5)
+                              : kCurbWeirCoefficient * lengthFt * std::pow(d, 1.5);
+}
+
+} // namespace
+
+double curbOpeningSagCapacityCfs(double lipDepthFt, double throatHeightFt, double lengthFt, double depressionFt,
+                                 double depressedWidthFt, bool justAbove)
+{
+    const CurbSagRegime regime = curbSagRegime(lipDepthFt, throatHeightFt, depressionFt, justAbove);
+    const double weirCfs = curbWeirCapacityCfs(lipDepthFt, lengthFt, depressionFt, depressedWidthFt);
+    const double orificeCfs =
+        curbOpeningOrificeFlowCfs(throatHeightFt, lengthFt, lipDepthFt - throatHeightFt / 2.0);
+    if (regime.weir != regime.orifice)
+        return regime.weir ? weirCfs : orificeCfs;
+    return std::min(weirCfs, orificeCfs); // transition
+}
+
+CurbOpeningSag curbOpeningSagDepth(double flowCfs, double throatHeightFt, double lengthFt, double depressionFt,
+                                   double depressedWidthFt)
+{
+    CurbOpeningSag result;
+    if (!(flowCfs > 0.0))
+        return result;
+    const bool depressed = depressionFt > 0.0;
+    const double a = depressed ? depressionFt : 0.0;
+    // The capacity rises with the depth within each regime but may step at
+    // a regime's limit, so the lowest depth that takes the flow is one of
+    // the two solutions or one of the two limits (just above it).
+    const double weirLipFt =
+        weirDepthFt(flowCfs, depressed ? kDepressedCurbWeirCoefficient : kCurbWeirCoefficient,
+                    depressed ? lengthFt + 1.8 * depressedWidthFt : lengthFt)
+        + a;
+    const double orificeLipFt =
+        curbOpeningLipDepthFt(curbOpeningOrificeCentreHeadFt(flowCfs, throatHeightFt, lengthFt), throatHeightFt);
+    const double weirLimitLipFt = (depressed ? throatHeightFt + a : throatHeightFt) + a;
+    struct Candidate {
+        double lipFt;
+        bool justAbove;
+    };
+    Candidate candidates[] = {
+        {weirLipFt, false},
+        {orificeLipFt, false},
+        {weirLimitLipFt, false},
+        {weirLimitLipFt, true},
+        {kCurbOrificeDepthRatio * throatHeightFt, false},
+    };
+    std::sort(std::begin(candidates), std::end(candidates),
+              [](const Candidate& l, const Candidate& r) { return l.lipFt < r.lipFt; });
+    // Above both limits only the orifice holds, and it takes the flow at its
+    // own solution; the loop always stops there at the latest.
+    Candidate chosen = {std::max(orificeLipFt, std::max(weirLimitLipFt, kCurbOrificeDepthRatio * throatHeightFt)),
+                        true};
+    for (const Candidate& c : candidates) {
+        if (curbOpeningSagCapacityCfs(c.lipFt, throatHeightFt, lengthFt, a, depressedWidthFt, c.justAbove)
+            >= flowCfs * (1.0 - 1e-9)) {
+            chosen = c;
+            break;
+        }
+    }
+    const CurbSagRegime regime = curbSagRegime(chosen.lipFt, throatHeightFt, a, chosen.justAbove);
+    result.lipDepthFt = chosen.lipFt;
+    result.weirControl = regime.weir != regime.orifice
+        ? regime.weir
+        : curbWeirCapacityCfs(chosen.lipFt, lengthFt, a, depressedWidthFt)
+            <= curbOpeningOrificeFlowCfs(throatHeightFt, lengthFt, chosen.lipFt - throatHeightFt / 2.0);
+    return result;
+}
+
+double combinationOrificeDepthFt(double flowCfs, double grateAreaSqFt, double throatHeightFt, double curbLengthFt)
+{
+    if (flowCfs <= 0.0)
+        return 0.0;
+    const auto capacityCfs = [&](double depthFt) {
+        return kOrificeCoefficient * grateAreaSqFt * std::sqrt(2.0 * kGravityFtPerS2 * depthFt)
+            + curbOpeningOrificeFlowCfs(throatHeightFt, curbLengthFt, depthFt - throatHeightFt / 2.0);
+    };
+    // The grate alone bounds the depth from above; the sum rises with it.
+    double low = 0.0;
+    double high = orificeDepthFt(flowCfs, grateAreaSqFt);
+    for (int i = 0; i < 100 && high - low > 1e-12 * std::max(1.0, high); ++i) {
+        const double mid = 0.5 * (low + high);
+        (capacityCfs(mid) < flowCfs ? low : high) = mid;
+    }
+    return high;
+}
+
 } // namespace hec22
 } // namespace solvane

@@ -1,10 +1,6 @@
 #include "DrainageUtils.h"
 
-#include <WaterAndUtility/WaterCore/Watershed/CurveNumberTable.h>
-
-#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
-#include <Oriv_Data/WatershedColumns.h>
 #include <Oriv_HydrologyEngine/HydrologyMethodFactory.h>
 #include <Oriv_Platform/Geo/GlobeMath.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
@@ -24,40 +20,6 @@ namespace {
 double drainageMinuteToSecond(double minutes)
 {
     return minutes * 60.0;
-}
-
-// The watershed's pieces within every feature of the classes of `type`
-// meeting it, under the feature's code column (`nullCode` when empty).
-bool drainageCollectPolygons(const Database* db, const ClassFeatureID& watershed, ClassType type,
-                             const std::wstring& codeColumn, int nullCode, DrainageUtils::PolygonMap& polygons,
-                             LocalCS& cs)
-{
-    if (!db || !watershed.isValid())
-        return false;
-    CityObject shed(db, watershed.classID);
-    GeometryBuffer shedGeometry;
-    if (!shed.isValid() || !shed.queryID(watershed.featureID) || !shed.getGeometryBuffer(shedGeometry))
-        return false;
-    const PlanPolygon outline = DrainageUtils::GetLocalPolygon(db, shedGeometry, cs);
-    for (const ClassID classID : db->GetClassIDs(type)) {
-        CityObject pieces(db, classID);
-        if (!pieces.isValid())
-            continue;
-        const auto ids = pieces.queryIDs(CityObject::CreateFilter(DatabaseTable::_Geometry(), shedGeometry, 4));
-        for (const int64_t id : ids) {
-            GeometryBuffer geometry;
-            if (!pieces.queryID(id) || !pieces.getGeometryBuffer(geometry))
-                continue;
-            const int code = pieces.isNull(codeColumn) ? nullCode : static_cast<int>(pieces.get(codeColumn).AsInt64());
-            PlanPolygonSet cut = clipPolygon(PolygonClip_Intersection, outline,
-                                             DrainageUtils::GetLocalPolygon(db, geometry, cs), false);
-            if (cut.empty())
-                continue;
-            PlanPolygonSet& list = polygons[code];
-            list.insert(list.end(), cut.begin(), cut.end());
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -95,19 +57,6 @@ PlanPolygon DrainageUtils::GetLocalPolygon(const Database* db, const GeometryBuf
             polygon.holes.push_back(std::move(ring));
     }
     return polygon;
-}
-
-bool DrainageUtils::GetLandUsePolygons(const Database* db, const ClassFeatureID& watershed, PolygonMap& polygons,
-                                       LocalCS& cs)
-{
-    return drainageCollectPolygons(db, watershed, ClassType_LandUse, WatershedColumns::_LandUseCode(), 13, polygons,
-                                   cs);
-}
-
-bool DrainageUtils::GetSoilPolygons(const Database* db, const ClassFeatureID& watershed, PolygonMap& polygons,
-                                    LocalCS& cs)
-{
-    return drainageCollectPolygons(db, watershed, ClassType_Soil, WatershedColumns::_SoilCode(), 67, polygons, cs);
 }
 
 double DrainageUtils::calculateInMinute(std::shared_ptr<solvane::Rainfall> rainfall, double frequency,
@@ -162,12 +111,6 @@ bool DrainageUtils::CopyHydrology(const std::shared_ptr<IWatershedModel>& source
     target->setHydrologyMethodType(previousType);
     target->setHydrologyParameters(previousParameters);
     return false;
-}
-
-int DrainageUtils::GetCurveNumber(const kvon::api::CoreModel* model, int landUseCode, char soilCode)
-{
-    const auto table = kvon::CurveNumberTable::Open(model);
-    return table ? table->curveNumber(landUseCode, static_cast<signed char>(soilCode)) : -1;
 }
 
 bool DrainageUtils::SaveDomToJsonFile(const std::wstring& path, const kvon::Dom& document)

@@ -45,25 +45,11 @@ public:
     static double calculateInMinute(std::shared_ptr<solvane::Rainfall> rainfall, double frequency,
                                     double durationMin, solvane::RainfallUnit unit);
 
-    // The model's curve-number table's CN for the pair (its own table, else
-    // the shipped one); −1 without a model, a table or a row.
-    static int GetCurveNumber(const kvon::api::CoreModel* model, int landUseCode, char soilCode);
-
-    // Pieces of a watershed per land-use or soil code, in one local plane.
-    using PolygonMap = std::map<int, PlanPolygonSet>;
-
     // A feature's ring in the local plane: model system → LL84 → geocentric →
     // `cs`, which is initialised at the first point when it is not yet (a
     // model in an arbitrary system keeps its own plane). Empty for fewer than
     // 2 points.
     static PlanPolygon GetLocalPolygon(const Database* db, const GeometryBuffer& geometry, LocalCS& cs);
-    // The watershed cut by every land use (code 13 when null) or soil (67
-    // when null) meeting it, the pieces appended under their codes in the
-    // order found. False, the map untouched, when the watershed is not found.
-    static bool GetLandUsePolygons(const Database* db, const ClassFeatureID& watershed, PolygonMap& polygons,
-                                   LocalCS& cs);
-    static bool GetSoilPolygons(const Database* db, const ClassFeatureID& watershed, PolygonMap& polygons,
-                                LocalCS& cs);
 
     // The whole file or nothing, tab indent and CR LF line ends; the folder
     // must exist.

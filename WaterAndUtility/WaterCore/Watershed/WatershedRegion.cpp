@@ -3,6 +3,7 @@
 #include <WaterAndUtility/WaterCore/LandUse/LandUseModel.h>
 #include <WaterAndUtility/WaterCore/Soil/SoilModel.h>
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
+#include <WaterAndUtility/WaterCore/Utils/WaterCoreUtils.h>
 #include <WaterAndUtility/WaterCore/Watershed/CurveNumberTable.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
@@ -351,7 +352,6 @@ void WatershedRegion::statistics(Dom& out) const
 
 std::shared_ptr<WatershedRegion> WatershedRegion::Create(const api::CoreModel* model, const ClassFeatureID& watershed)
 {
-    using ModelCore::ModelWater::DrainageUtils;
     const Database* db = model ? model->Db() : nullptr;
     LocalCS cs;
     PolygonMap landUse;
@@ -362,9 +362,9 @@ std::shared_ptr<WatershedRegion> WatershedRegion::Create(const api::CoreModel* m
     GeometryBuffer geometry;
     if (db && watershed.isValid() && shed.isValid() && shed.queryID(watershed.featureID)
         && shed.getGeometryBuffer(geometry)) {
-        outline = DrainageUtils::GetLocalPolygon(db, geometry, cs);
-        DrainageUtils::GetLandUsePolygons(db, watershed, landUse, cs);
-        DrainageUtils::GetSoilPolygons(db, watershed, soil, cs);
+        outline = ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(db, geometry, cs);
+        DrainageUtils::CollectLandUsePolygons(db, watershed, landUse, cs);
+        DrainageUtils::CollectSoilPolygons(db, watershed, soil, cs);
         name = L"WatershedData-Watershed(" + std::to_wstring(watershed.featureID) + L")";
     }
     auto region = std::make_shared<WatershedRegion>(outline, name, landUse, soil, CurveNumberTable::Open(model));

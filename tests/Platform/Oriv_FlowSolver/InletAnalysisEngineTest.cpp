@@ -212,32 +212,108 @@ TEST(InletAnalysisEngine, SagWeirAndOrifice)
         EXPECT_DOUBLE_EQ(h->GutterHydraulicOut->GutterSpread, 0.0);
     }
 
-    // A combination adds its 4 ft × 6 in curb opening to the orifice
-    // (A 6 ft²: 0.601 ft) and stays a weir (1.245 ft) at 25 ft³/s.
-    auto combination = inletModel({0.016, 0.02, 0.0, 0.0, 0.0}, 1, 6);
-    setGrate(*combination, 2.0, 2.0);
-    combination->CurbOpeningLength = 4.0;
-    combination->CurbThroatHeight = 6.0;
-    const auto h = analyze(combination, 25.0);
-    EXPECT_TRUE(h->IsInletWeirControl);
-    EXPECT_WITHIN_1PCT(h->InletDepth, 1.245);
-
-    // A 10 ft curb opening at 3 ft³/s. Depressed (2 in over 2 ft): weir
-    // 2.3 (10 + 1.8·2) d^1.5, d 0.2095 ft, T = (0.2095 − 0.1667)/0.02 = 2.14 ft.
-    // Undepressed: weir 3.0 · 10 · d^1.5, d 0.2154 ft, T 10.77 ft.
-    const double sw = 0.02 + (2.0 / 12.0) / 2.0;
-    struct Curb {
-        double swGiven, depthFt, spreadFt;
+    // A combination: the weir is the grate's (P 6 ft), the orifice the
+    // grate's 4 ft² at d plus the 4 ft × 6 in curb opening at its throat's
+    // centre, d − 0.25 ft:
+    //   25 ft³/s: weir (25/18)^(2/3) = 1.245 ft; orifice d 0.690 ft
+    //     (2.68·√(64.4·0.690) + 1.34·√(64.4·0.440) = 17.8 + 7.1 = 24.9): weir.
+    //   60 ft³/s: weir (60/18)^(2/3) = 2.231 ft; orifice d 3.543 ft
+    //     (2.68·√(64.4·3.543) + 1.34·√(64.4·3.293) = 40.48 + 19.51 = 59.99),
+    //     T = 3.543/0.02 = 177.2 ft. (Both areas at d gave 3.459 ft.)
+    struct Combined {
+        double flowCfs, depthFt;
+        bool weir;
     };
-    for (const Curb& c : {Curb {sw, 0.2095, 2.14}, Curb {0.0, 0.2154, 10.77}}) {
-        SCOPED_TRACE(c.swGiven);
+    for (const Combined& c : {Combined {25.0, 1.245, true}, Combined {60.0, 3.543, false}}) {
+        SCOPED_TRACE(c.flowCfs);
+        auto combination = inletModel({0.016, 0.02, 0.0, 0.0, 0.0}, 1, 6);
+        setGrate(*combination, 2.0, 2.0);
+        combination->CurbOpeningLength = 4.0;
+        combination->CurbThroatHeight = 6.0;
+        const auto h = analyze(combination, c.flowCfs);
+        EXPECT_EQ(h->IsInletWeirControl, c.weir);
+        EXPECT_WITHIN_1PCT(h->InletDepth, c.depthFt);
+        EXPECT_WITHIN_1PCT(h->InletSpread, c.depthFt / 0.02);
+    }
+}
+
+// A 10 ft curb opening with a vertical 6 in throat (h 0.5 ft) in a sag,
+// Sx 0.02, g 32.2 ft/s², Co 0.67. Weir to d = h (0.5 ft), orifice from
+// 1.4 h (0.7 ft) at the lip, the lesser capacity between.
+//   Orifice: Q = 0.67·0.5·10·(64.4 do)^0.5 = 3.35 (64.4 do)^0.5, di = do + 0.25.
+//   Weir, undepressed: Q = 3.0·10·d^1.5 = 30 d^1.5 (10.61 ft³/s at h,
+//   17.57 at 1.4 h); the orifice takes 18.03 ft³/s at 1.4 h.
+TEST(InletAnalysisEngine, SagCurbOpeningWeirTransitionOrifice)
+{
+    struct Case {
+        const char* what;
+        double swGiven, localDepressionIn, flowCfs, depthFt, spreadFt;
+        bool weir;
+    };
+    const double sw = 0.02 + (2.0 / 12.0) / 2.0; // a gutter depressed 2 in over 2 ft
+    const Case cases[] = {
+        // (0.5/30)^(2/3) = 0.0652 ft ≤ h: a weir, T 3.26 ft (the orifice's
+        // di would be 0.25 ft: no throat runs full at this depth).
+        {"low flow", 0.0, 0.0, 0.5, 0.0652, 3.26, true},
+        // (3/30)^(2/3) = 0.2154 ft, T 10.77 ft.
+        {"weir", 0.0, 0.0, 3.0, 0.2154, 10.77, true},
+        // Weir (13/30)^(2/3) = 0.5726 ft > h; orifice do (13/3.35)²/64.4 =
+        // 0.2339, di 0.4839 ft: between h and 1.4 h the weir's capacity is
+        // the lesser (30·0.5726^1.5 = 13.0 < 3.35·√(64.4·0.3226) = 15.3):
+        // 0.5726 ft, T 28.63 ft.
+        {"transition", 0.0, 0.0, 13.0, 0.5726, 28.63, true},
+        // Weir 0.7061 ft, orifice di 0.6884 ft; at 0.6884 the lesser is the
+        // weir's 17.14 ft³/s, at 0.7 ft (1.4 h) the orifice takes 18.03 ≥ 17.8:
+        // the water stands at 0.7 ft, T 35.0 ft.
+        {"orifice begins", 0.0, 0.0, 17.8, 0.70, 35.0, false},
+        // do = (20/3.35)²/64.4 = 35.64/64.4 = 0.5535 ft, di 0.8035 ft ≥ 1.4 h,
+        // T 40.17 ft (do alone, 0.5535 ft, gave 27.7 ft).
+        {"orifice", 0.0, 0.0, 20.0, 0.8035, 40.17, false},
+        // Depressed gutter, a 0.1667 ft: weir 2.3 (10 + 1.8·2) d^1.5 above the
+        // normal cross slope, d = (3/31.28)^(2/3) = 0.2095 ≤ h + a; at the
+        // curb d + a = 0.3762 ft, T = d/Sx = 10.48 ft.
+        {"depressed weir", sw, 0.0, 3.0, 0.3762, 10.48, true},
+        // A 2 in local depression on the uniform gutter, 25 ft³/s: weir d
+        // (25/31.28)^(2/3) = 0.8612 > h + a = 0.6667; orifice do
+        // (25/3.35)²/64.4 = 0.8648, di 1.1148 ft at the lip, which lies 2 in
+        // below the flow line: 0.9481 ft at the curb, T 47.41 ft.
+        {"depressed orifice", 0.0, 2.0, 25.0, 0.9481, 47.41, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         auto curb = inletModel({0.016, 0.02, c.swGiven, 2.0, 0.0}, 1, 4);
         curb->CurbOpeningLength = 10.0;
         curb->CurbThroatHeight = 6.0;
-        const auto r = analyze(curb, 3.0);
-        EXPECT_TRUE(r->IsInletWeirControl);
+        curb->LocalDepression = c.localDepressionIn;
+        bool ok = false;
+        const auto r = analyze(curb, c.flowCfs, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(r->IsInletWeirControl, c.weir);
         EXPECT_WITHIN_1PCT(r->InletDepth, c.depthFt);
         EXPECT_WITHIN_1PCT(r->InletSpread, c.spreadFt);
+        // The gutter's depth and spread, which the callers read, are the same.
+        EXPECT_DOUBLE_EQ(r->GutterHydraulicIn->GutterDepth, r->InletDepth);
+        EXPECT_DOUBLE_EQ(r->GutterHydraulicIn->GutterSpread, r->InletSpread);
+        EXPECT_DOUBLE_EQ(r->InterceptedFlow, c.flowCfs);
+    }
+
+    // The orifice equation and its inverse: 3.35·√(64.4·0.5535) = 20.0.
+    EXPECT_WITHIN_1PCT(hec22::curbOpeningOrificeFlowCfs(0.5, 10.0, 0.5535), 20.0);
+    EXPECT_WITHIN_1PCT(hec22::curbOpeningOrificeCentreHeadFt(20.0, 0.5, 10.0), 0.5535);
+    EXPECT_DOUBLE_EQ(hec22::curbOpeningLipDepthFt(0.5535, 0.5), 0.8035);
+    EXPECT_DOUBLE_EQ(hec22::curbOpeningOrificeFlowCfs(0.5, 10.0, -0.1), 0.0);
+
+    // The ponded depth never falls as the flow rises, across both limits,
+    // undepressed and depressed (a 2 in, W 2 ft).
+    for (const double depressionFt : {0.0, 2.0 / 12.0}) {
+        double before = 0.0;
+        for (double q = 0.25; q <= 40.0; q += 0.25) {
+            const double lip = hec22::curbOpeningSagDepth(q, 0.5, 10.0, depressionFt, 2.0).lipDepthFt;
+            EXPECT_GE(lip, before - 1e-12) << q;
+            EXPECT_GE(hec22::curbOpeningSagCapacityCfs(lip, 0.5, 10.0, depressionFt, 2.0, true), q * (1.0 - 1e-9))
+                << q;
+            before = lip;
+        }
     }
 }
 

@@ -197,13 +197,16 @@ TEST_F(InletAnalysisTest, TheEnginesNumbersArriveInTheResult)
     EXPECT_EQ(sag->UpstreamBypass, 0.0);
 
     // The throat the engine gets: a 0.5 ft opening over a 1 in local and a
-    // (0.08 − 0.02) · 2 ft gutter depression leaves 3.56 in; a 3 ft opening
-    // in a sag then has 0.89 ft² of orifice, and Q 10 ponds
-    // (10 / (0.67 · 0.89))² / (2 · 32.2) = 4.37 ft (the weir's 0.76 ft is less).
+    // (0.08 − 0.02) · 2 ft gutter depression leaves 3.56 in (h 0.2967 ft); a
+    // 3 ft opening in a sag then has 0.89 ft² of orifice, and Q 10 gives the
+    // head on the throat's centre do = (10 / (0.67 · 0.89))² / (2 · 32.2) =
+    // 4.367 ft, at the lip di = do + h/2 = 4.515 ft, at the curb (the lip is
+    // the 1 in local depression lower) 4.515 − 0.083 = 4.432 ft. The weir
+    // (d 0.757 ft above the normal cross slope) is past its limit h + a = 0.50 ft.
     const auto orifice =
         manager.analyze(iaCurbOpening(3.0, 0.5, 0.0254), iaGutter(0.016, 0.02, 0.08, 2.0, 0.01, kSag, 10.0));
     ASSERT_TRUE(orifice);
-    EXPECT_WITHIN_1PCT(orifice->MaxDepth, 4.37);
+    EXPECT_WITHIN_1PCT(orifice->MaxDepth, 4.432);
 }
 
 // The throat is the opening height less the gutter's and the inlet's own

@@ -12,6 +12,7 @@
 #include <WaterAndUtility/WaterCore/Storage/StorageDesignServices.h>
 #include <WaterAndUtility/WaterCore/Watershed/WatershedFeature.h>
 
+#include "../PlanBox.h"
 #include "../ShippedLibraryModel.h"
 #include "common/LogCapture.h"
 
@@ -32,22 +33,6 @@
 using namespace kvon;
 using namespace kvon::ModelCore;
 using kvon::storage::core::DrainageBasinFeature;
-
-namespace {
-
-GeometryBuffer storageBox(double x0, double y0, double x1, double y1)
-{
-    GeometryBuffer g(5, GeometryBuffer::Dim_XY, false);
-    g.SetGeometryType(GeometryBuffer::GT_Polygon);
-    g.MoveTo(x0, y0);
-    g.LineTo(x1, y0);
-    g.LineTo(x1, y1);
-    g.LineTo(x0, y1);
-    g.Close();
-    return g;
-}
-
-} // namespace
 
 class StorageFeaturesTest : public ::testing::Test {
 protected:
@@ -105,9 +90,9 @@ protected:
 
 TEST_F(StorageFeaturesTest, TheCacheHandsOutWatershedsAndSitesAsTypedFeatures)
 {
-    const ClassFeatureID shed(db->GetClassID(L"Watershed"), add(L"Watershed", storageBox(x, y, x + 400, y + 300)));
+    const ClassFeatureID shed(db->GetClassID(L"Watershed"), add(L"Watershed", water_test::planBox(x, y, x + 400, y + 300)));
     const ClassFeatureID site(db->GetClassID(L"ProjectSite"),
-                              add(L"ProjectSite", storageBox(x + 500, y, x + 701.17, y + 201.17)));
+                              add(L"ProjectSite", water_test::planBox(x + 500, y, x + 701.17, y + 201.17)));
     auto* cache = CacheManager::Instance();
     const auto watershed = cache->getFeatureAs<ModelWater::IWatershedModel>(ctx, shed);
     ASSERT_TRUE(watershed);
@@ -139,7 +124,7 @@ TEST_F(StorageFeaturesTest, ABasinMadeThroughTheCacheIsStoredWithItsVolumeAndRea
     EXPECT_EQ(basin->getKind(), ModelStorage::BasinKind_Detention);
     // 40 × 20 m at berm 10, inside slopes 3:1, a flat bottom at 8,
     // freeboard 0.5: 620 m³ by hand.
-    basin->setGeometry(std::make_shared<GeometryBuffer>(storageBox(x, y, x + 40, y + 20)));
+    basin->setGeometry(std::make_shared<GeometryBuffer>(water_test::planBox(x, y, x + 40, y + 20)));
     basin->setBermElevation(10.0, 3);
     basin->setBottomElevation(8.0, 3);
     basin->setBermWidth(3.0, 3);
@@ -194,7 +179,7 @@ TEST_F(StorageFeaturesTest, ABasinMadeThroughTheCacheIsStoredWithItsVolumeAndRea
 TEST_F(StorageFeaturesTest, AMarkupBecomesABasinWithTheDesignValuesAndFollowsItsOutline)
 {
     addSlopedGround();
-    add(L"ProjectSite", storageBox(x, y, x + 201.17, y + 201.17)); // 10.0 acres
+    add(L"ProjectSite", water_test::planBox(x, y, x + 201.17, y + 201.17)); // 10.0 acres
     const auto markup = [&](const GeometryBuffer& outline, ClassID asset) {
         Markup row(db);
         row.setGeometryBuffer(outline);
@@ -205,12 +190,12 @@ TEST_F(StorageFeaturesTest, AMarkupBecomesABasinWithTheDesignValuesAndFollowsIts
     storage::core::StorageDesignServices services;
 
     oriv::test::LogCapture log(Log::Warning);
-    EXPECT_TRUE(services.featurizeMarkup(db, markup(storageBox(x + 10, y + 10, x + 50, y + 30), -1), false).empty());
+    EXPECT_TRUE(services.featurizeMarkup(db, markup(water_test::planBox(x + 10, y + 10, x + 50, y + 30), -1), false).empty());
     EXPECT_TRUE(log.contains(L"Markup target is invalid."));
     EXPECT_TRUE(services.featurizeMarkup(db, 9999, false).empty());
     EXPECT_TRUE(log.contains(L"Did not find requested markup feature."));
 
-    const int64_t drawn = markup(storageBox(x + 10, y + 10, x + 50, y + 30), basins);
+    const int64_t drawn = markup(water_test::planBox(x + 10, y + 10, x + 50, y + 30), basins);
     const auto ids = services.featurizeMarkup(db, drawn, false);
     ASSERT_EQ(ids.size(), 1u);
     auto* cache = CacheManager::Instance();
@@ -240,7 +225,7 @@ TEST_F(StorageFeaturesTest, AMarkupBecomesABasinWithTheDesignValuesAndFollowsIts
     // The markup made larger: the basin takes its outline and holds more.
     const double before = basin->getVolume(27);
     ASSERT_TRUE(stored.queryID(drawn));
-    stored.setGeometryBuffer(storageBox(x + 10, y + 10, x + 60, y + 30));
+    stored.setGeometryBuffer(water_test::planBox(x + 10, y + 10, x + 60, y + 30));
     ASSERT_TRUE(stored.update());
     ASSERT_EQ(services.updateMarkupFeatures(db, drawn, false), ids);
     cache->clearCache(ctx);
@@ -250,7 +235,7 @@ TEST_F(StorageFeaturesTest, AMarkupBecomesABasinWithTheDesignValuesAndFollowsIts
     EXPECT_GT(basin->getVolume(27), before);
 
     // A bioretention area is made as drawn.
-    const auto cells = services.featurizeMarkup(db, markup(storageBox(x + 100, y + 100, x + 120, y + 120), basins), true);
+    const auto cells = services.featurizeMarkup(db, markup(water_test::planBox(x + 100, y + 100, x + 120, y + 120), basins), true);
     ASSERT_EQ(cells.size(), 1u);
     cache->clearCache(ctx);
     auto cell = cache->getFeatureAs<ModelStorage::IDrainageBasinModelInfo>(ctx, ClassFeatureID(basins, cells.front()));
@@ -265,10 +250,10 @@ TEST_F(StorageFeaturesTest, ABasinsPanelChecksStoresAndFollowsItsSite)
 {
     using storage::core::DrainageBasinViewModel;
     addSlopedGround();
-    const int64_t siteRow = add(L"ProjectSite", storageBox(x, y, x + 201.17, y + 201.17));
+    const int64_t siteRow = add(L"ProjectSite", water_test::planBox(x, y, x + 201.17, y + 201.17));
     const ClassID basins = db->GetClassID(L"DrainageBasin");
     Markup markup(db);
-    markup.setGeometryBuffer(storageBox(x + 10, y + 10, x + 50, y + 30));
+    markup.setGeometryBuffer(water_test::planBox(x + 10, y + 10, x + 50, y + 30));
     markup.set(Markup::_AssetClassID(), int(basins));
     const auto ids = storage::core::StorageDesignServices().featurizeMarkup(db, markup.insert(), false);
     ASSERT_EQ(ids.size(), 1u);
@@ -353,10 +338,10 @@ TEST_F(StorageFeaturesTest, ABasinsPanelChecksStoresAndFollowsItsSite)
 TEST_F(StorageFeaturesTest, ABioretentionAreaKeepsTheInputsTypedForIt)
 {
     using storage::core::BioretentionAnalysisViewModel;
-    const ClassFeatureID site(db->GetClassID(L"ProjectSite"), add(L"ProjectSite", storageBox(x, y, x + 40, y + 25)));
+    const ClassFeatureID site(db->GetClassID(L"ProjectSite"), add(L"ProjectSite", water_test::planBox(x, y, x + 40, y + 25)));
     const ClassID basins = db->GetClassID(L"DrainageBasin");
     Markup markup(db);
-    markup.setGeometryBuffer(storageBox(x + 10, y + 10, x + 20, y + 20));
+    markup.setGeometryBuffer(water_test::planBox(x + 10, y + 10, x + 20, y + 20));
     markup.set(Markup::_AssetClassID(), int(basins));
     const auto ids = storage::core::StorageDesignServices().featurizeMarkup(db, markup.insert(), true);
     ASSERT_EQ(ids.size(), 1u);

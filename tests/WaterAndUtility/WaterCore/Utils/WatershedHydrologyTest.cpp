@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace kvon::ModelCore::ModelWater;
+// Spelled out: kvon has a DrainageUtils of its own.
+using ModelWaterUtils = kvon::ModelCore::ModelWater::DrainageUtils;
 
 namespace {
 
@@ -49,22 +51,22 @@ TEST(WatershedHydrology, CopyHydrology)
     std::shared_ptr<IWatershedModel> north = std::make_shared<MemoryWatershed>(1, 2, kNrcs);
     auto southRow = std::make_shared<MemoryWatershed>(2, 1, kRational);
     std::shared_ptr<IWatershedModel> south = southRow;
-    ASSERT_TRUE(DrainageUtils::CopyHydrology(north, south));
+    ASSERT_TRUE(ModelWaterUtils::CopyHydrology(north, south));
     EXPECT_EQ(south->getHydrologyMethodType(), 2);
     EXPECT_EQ(south->getHydrologyParameters().at(L"RainfallDepth").asDouble(), 101.6);
     EXPECT_EQ(southRow->saves, 1);
-    const auto method = std::dynamic_pointer_cast<CurveNumberHydrologyMethod>(DrainageUtils::GetHydrologyMethod(south));
+    const auto method = std::dynamic_pointer_cast<CurveNumberHydrologyMethod>(ModelWaterUtils::GetHydrologyMethod(south));
     ASSERT_TRUE(method);
     EXPECT_NEAR(method->runoffDepthMm(81), 53.9, 0.05);
 
     // Onto itself, from a user-defined method, or from none: nothing is copied.
     std::shared_ptr<IWatershedModel> self = north;
-    EXPECT_FALSE(DrainageUtils::CopyHydrology(north, self));
+    EXPECT_FALSE(ModelWaterUtils::CopyHydrology(north, self));
     std::shared_ptr<IWatershedModel> user = std::make_shared<MemoryWatershed>(3, 0, HydrologyParameters{});
     std::shared_ptr<IWatershedModel> none = std::make_shared<MemoryWatershed>(4, -1, HydrologyParameters{});
     std::shared_ptr<IWatershedModel> target = std::make_shared<MemoryWatershed>(5, 1, kRational);
-    EXPECT_FALSE(DrainageUtils::CopyHydrology(user, target));
-    EXPECT_FALSE(DrainageUtils::CopyHydrology(none, target));
+    EXPECT_FALSE(ModelWaterUtils::CopyHydrology(user, target));
+    EXPECT_FALSE(ModelWaterUtils::CopyHydrology(none, target));
     EXPECT_EQ(target->getHydrologyMethodType(), 1);
 
     // A target whose save fails keeps its own method and parameters.
@@ -72,7 +74,7 @@ TEST(WatershedHydrology, CopyHydrology)
     failingRow->saveWorks = false;
     std::shared_ptr<IWatershedModel> failing = failingRow;
     oriv::test::LogCapture log(kvon::Log::Error);
-    EXPECT_FALSE(DrainageUtils::CopyHydrology(north, failing));
+    EXPECT_FALSE(ModelWaterUtils::CopyHydrology(north, failing));
     EXPECT_EQ(failing->getHydrologyMethodType(), 1);
     EXPECT_EQ(failing->getHydrologyParameters().at(L"TimeOfConcentration").asDouble(), 20.0);
     EXPECT_EQ(log.count(), 1u);
@@ -91,7 +93,7 @@ TEST(WatershedHydrology, IsUserDefinedHydrology)
     };
     for (const auto& c : cases) {
         oriv::test::LogCapture log(kvon::Log::Error);
-        EXPECT_EQ(DrainageUtils::IsUserDefinedHydrology(std::make_shared<MemoryWatershed>(1, c.type, c.parameters)),
+        EXPECT_EQ(ModelWaterUtils::IsUserDefinedHydrology(std::make_shared<MemoryWatershed>(1, c.type, c.parameters)),
                   c.expected)
             << c.type;
         EXPECT_EQ(log.contains(L"Hydrology method is null."), c.logged) << c.type;

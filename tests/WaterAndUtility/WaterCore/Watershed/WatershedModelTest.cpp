@@ -7,12 +7,14 @@
 #include <WaterAndUtility/WaterCore/LandUse/LandUseModel.h>
 #include <WaterAndUtility/WaterCore/Soil/SoilModel.h>
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
+#include <WaterAndUtility/WaterCore/Utils/WaterCoreUtils.h>
 #include <WaterAndUtility/WaterCore/ViewModel/WatershedViewModel.h>
 #include <WaterAndUtility/WaterCore/Watershed/CurveNumberTable.h>
 #include <WaterAndUtility/WaterCore/Watershed/WatershedFeature.h>
 #include <WaterAndUtility/WaterCore/Watershed/WatershedHydrologyServices.h>
 #include <WaterAndUtility/WaterCore/Watershed/WatershedRegion.h>
 
+#include "../PlanBox.h"
 #include "../ShippedLibraryModel.h"
 #include "../TestModelCoreServices.h"
 
@@ -37,18 +39,6 @@ using namespace kvon;
 using kvon::ModelCore::ModelWater::WatershedFeature;
 
 namespace {
-
-GeometryBuffer box(double x0, double y0, double x1, double y1)
-{
-    GeometryBuffer g(5, GeometryBuffer::Dim_XY, false);
-    g.SetGeometryType(GeometryBuffer::GT_Polygon);
-    g.MoveTo(x0, y0);
-    g.LineTo(x1, y0);
-    g.LineTo(x1, y1);
-    g.LineTo(x0, y1);
-    g.Close();
-    return g;
-}
 
 int64_t addRow(Database* db, const wchar_t* cls, const GeometryBuffer& g, const std::wstring& column = {},
                const fdo::Value& value = {})
@@ -137,29 +127,28 @@ protected:
 TEST_F(WatershedModelDbTest, RegionOfAStoredWatershedIsCutFromItsLandUsesAndSoils)
 {
     const double x = 500100.0, y = 5500100.0;
-    const int64_t shed = addRow(db, L"Watershed", box(x, y, x + 400, y + 300));
+    const int64_t shed = addRow(db, L"Watershed", water_test::planBox(x, y, x + 400, y + 300));
     ASSERT_GE(shed, 0);
     // Land use 42 west, 63 east (reaching beyond the outline); soil B north,
     // C south; a land use of no code that only touches the east edge adds
     // no piece; one far away is not found.
-    ASSERT_GE(addRow(db, L"LandUse", box(x - 50, y - 50, x + 200, y + 350), WatershedColumns::_LandUseCode(), 42), 0);
-    ASSERT_GE(addRow(db, L"LandUse", box(x + 200, y, x + 400, y + 300), WatershedColumns::_LandUseCode(), 63), 0);
-    ASSERT_GE(addRow(db, L"LandUse", box(x + 400, y, x + 450, y + 300)), 0);
-    ASSERT_GE(addRow(db, L"LandUse", box(x + 900, y, x + 950, y + 50), WatershedColumns::_LandUseCode(), 31), 0);
-    ASSERT_GE(addRow(db, L"Soil", box(x, y + 150, x + 400, y + 300), WatershedColumns::_SoilCode(), 66), 0);
-    ASSERT_GE(addRow(db, L"Soil", box(x, y, x + 400, y + 150)), 0); // null: C
+    ASSERT_GE(addRow(db, L"LandUse", water_test::planBox(x - 50, y - 50, x + 200, y + 350), WatershedColumns::_LandUseCode(), 42), 0);
+    ASSERT_GE(addRow(db, L"LandUse", water_test::planBox(x + 200, y, x + 400, y + 300), WatershedColumns::_LandUseCode(), 63), 0);
+    ASSERT_GE(addRow(db, L"LandUse", water_test::planBox(x + 400, y, x + 450, y + 300)), 0);
+    ASSERT_GE(addRow(db, L"LandUse", water_test::planBox(x + 900, y, x + 950, y + 50), WatershedColumns::_LandUseCode(), 31), 0);
+    ASSERT_GE(addRow(db, L"Soil", water_test::planBox(x, y + 150, x + 400, y + 300), WatershedColumns::_SoilCode(), 66), 0);
+    ASSERT_GE(addRow(db, L"Soil", water_test::planBox(x, y, x + 400, y + 150)), 0); // null: C
 
     const ClassFeatureID id(db->GetClassID(L"Watershed"), shed);
     {
-        using ModelCore::ModelWater::DrainageUtils;
         LocalCS cs;
-        DrainageUtils::PolygonMap landUse, soil;
-        ASSERT_TRUE(DrainageUtils::GetLandUsePolygons(db, id, landUse, cs));
-        ASSERT_TRUE(DrainageUtils::GetSoilPolygons(db, id, soil, cs));
+        kvon::DrainageUtils::PolygonMap landUse, soil;
+        ASSERT_TRUE(kvon::DrainageUtils::CollectLandUsePolygons(db, id, landUse, cs));
+        ASSERT_TRUE(kvon::DrainageUtils::CollectSoilPolygons(db, id, soil, cs));
         EXPECT_EQ(landUse.size(), 2u); // 42 and 63
         ASSERT_EQ(soil.count(67), 1u);
         EXPECT_NEAR(getClipperPolygonArea(soil[67].at(0)), 60000.0, 60.0);
-        EXPECT_FALSE(DrainageUtils::GetLandUsePolygons(db, ClassFeatureID(id.classID, shed + 99), landUse, cs));
+        EXPECT_FALSE(kvon::DrainageUtils::CollectLandUsePolygons(db, ClassFeatureID(id.classID, shed + 99), landUse, cs));
     }
 
     const auto region = WatershedRegion::Create(shipped.model.get(), id);
@@ -183,8 +172,8 @@ TEST_F(WatershedModelDbTest, RegionOfAStoredWatershedIsCutFromItsLandUsesAndSoil
 
 TEST_F(WatershedModelDbTest, HydrologyIsKeptOnTheWatershedRow)
 {
-    const int64_t a = addRow(db, L"Watershed", box(500000, 5500000, 500100, 5500100));
-    const int64_t b = addRow(db, L"Watershed", box(500200, 5500000, 500300, 5500050));
+    const int64_t a = addRow(db, L"Watershed", water_test::planBox(500000, 5500000, 500100, 5500100));
+    const int64_t b = addRow(db, L"Watershed", water_test::planBox(500200, 5500000, 500300, 5500050));
     const ClassID cls = db->GetClassID(L"Watershed");
     auto shed = WatershedFeature::Open(db, ClassFeatureID(cls, a));
     ASSERT_TRUE(shed);
@@ -238,10 +227,10 @@ TEST_F(WatershedModelDbTest, ShippedSamplesHaveTheCreeksAndAProjectSite)
         GeometryBuffer geometry;
         ASSERT_TRUE(row.queryID(id.featureID) && row.getGeometryBuffer(geometry));
         LocalCS cs;
-        ModelCore::ModelWater::DrainageUtils::PolygonMap landUse, soil;
+        kvon::DrainageUtils::PolygonMap landUse, soil;
         const PlanPolygon outline = ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(town.get(), geometry, cs);
-        ASSERT_TRUE(ModelCore::ModelWater::DrainageUtils::GetLandUsePolygons(town.get(), id, landUse, cs));
-        ASSERT_TRUE(ModelCore::ModelWater::DrainageUtils::GetSoilPolygons(town.get(), id, soil, cs));
+        ASSERT_TRUE(kvon::DrainageUtils::CollectLandUsePolygons(town.get(), id, landUse, cs));
+        ASSERT_TRUE(kvon::DrainageUtils::CollectSoilPolygons(town.get(), id, soil, cs));
         EXPECT_EQ(WatershedRegion(outline, L"W", landUse, soil, table).compositeCurveNumber(), expected[i].curveNumber);
     }
     EXPECT_DOUBLE_EQ(sheds[0]->getHydrologyParameters().at(L"RainfallDepth").asDouble(), 101.6);
@@ -264,7 +253,7 @@ TEST_F(WatershedModelDbTest, HydrologyIsAppliedToEveryOtherWatershed)
     const ClassID cls = db->GetClassID(L"Watershed");
     std::vector<std::shared_ptr<WatershedFeature>> sheds;
     for (int i = 0; i < 3; ++i) {
-        const int64_t id = addRow(db, L"Watershed", box(500000 + 200 * i, 5500000, 500100 + 200 * i, 5500100));
+        const int64_t id = addRow(db, L"Watershed", water_test::planBox(500000 + 200 * i, 5500000, 500100 + 200 * i, 5500100));
         sheds.push_back(WatershedFeature::Open(db, ClassFeatureID(cls, id)));
         ASSERT_TRUE(sheds.back());
     }
@@ -292,7 +281,7 @@ TEST_F(WatershedModelDbTest, HydrologyIsAppliedToEveryOtherWatershed)
     const auto userDefined = services.watershed(db, sheds[2]->getIdentifier().classFeatureID);
     EXPECT_TRUE(services.isUserDefinedHydrology(userDefined));
     EXPECT_EQ(services.applyHydrologyToAllWatersheds(db, userDefined), 0);
-    const int64_t bare = addRow(db, L"Watershed", box(501000, 5500000, 501100, 5500100));
+    const int64_t bare = addRow(db, L"Watershed", water_test::planBox(501000, 5500000, 501100, 5500100));
     EXPECT_TRUE(services.isUserDefinedHydrology(services.watershed(db, ClassFeatureID(cls, bare))));
     EXPECT_FALSE(services.watershed(db, ClassFeatureID(db->GetClassID(L"Soil"), bare)));
 }
@@ -306,11 +295,11 @@ TEST_F(WatershedModelDbTest, WatershedPanelShowsChannelCurveNumberAndHydrology)
     const ClassID cls = db->GetClassID(L"Watershed");
     // North: 400 x 300 m, NRCS 101.6 mm over CN 71 pieces; south: 12 ha,
     // rational C 0.3, 20 min, 10 years.
-    const int64_t north = addRow(db, L"Watershed", box(x, y, x + 400, y + 300));
-    const int64_t south = addRow(db, L"Watershed", box(x, y - 400, x + 400, y - 100));
-    ASSERT_GE(addRow(db, L"LandUse", box(x, y, x + 200, y + 300), WatershedColumns::_LandUseCode(), 42), 0);
-    ASSERT_GE(addRow(db, L"LandUse", box(x + 200, y, x + 400, y + 300), WatershedColumns::_LandUseCode(), 63), 0);
-    ASSERT_GE(addRow(db, L"Soil", box(x, y + 150, x + 400, y + 300), WatershedColumns::_SoilCode(), 66), 0);
+    const int64_t north = addRow(db, L"Watershed", water_test::planBox(x, y, x + 400, y + 300));
+    const int64_t south = addRow(db, L"Watershed", water_test::planBox(x, y - 400, x + 400, y - 100));
+    ASSERT_GE(addRow(db, L"LandUse", water_test::planBox(x, y, x + 200, y + 300), WatershedColumns::_LandUseCode(), 42), 0);
+    ASSERT_GE(addRow(db, L"LandUse", water_test::planBox(x + 200, y, x + 400, y + 300), WatershedColumns::_LandUseCode(), 63), 0);
+    ASSERT_GE(addRow(db, L"Soil", water_test::planBox(x, y + 150, x + 400, y + 300), WatershedColumns::_SoilCode(), 66), 0);
     for (const auto& [id, style, high, length] :
          {std::tuple{north, L"Creek", 110.0, 500.0}, std::tuple{south, L"Meadow", 105.0, 0.0}}) {
         CityObject row(db, cls);

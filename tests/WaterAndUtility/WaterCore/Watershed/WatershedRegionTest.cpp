@@ -2,6 +2,7 @@
 #include <WaterAndUtility/WaterCore/LandUse/LandUseModel.h>
 #include <WaterAndUtility/WaterCore/Soil/SoilModel.h>
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
+#include <WaterAndUtility/WaterCore/Utils/WaterCoreUtils.h>
 #include <WaterAndUtility/WaterCore/Watershed/CurveNumberTable.h>
 #include <WaterAndUtility/WaterCore/Watershed/WatershedRegion.h>
 
@@ -176,9 +177,9 @@ TEST_F(WatershedRegionTest, ShippedTableAndStatistics)
     const QString own = QString::fromStdWString(shipped.model->getModelDataFolder()) + "Drainage/CurveNumber/";
     ASSERT_TRUE(QDir().mkpath(own));
     ASSERT_TRUE(QFile::copy(tableDir.filePath("cn1.sqlite"), own + QString::fromWCharArray(CurveNumberTable::FileName)));
-    EXPECT_EQ(ModelCore::ModelWater::DrainageUtils::GetCurveNumber(shipped.model.get(), 13, 'C'), 12);
-    EXPECT_EQ(ModelCore::ModelWater::DrainageUtils::GetCurveNumber(shipped.model.get(), 31, 'C'), -1);
-    EXPECT_EQ(ModelCore::ModelWater::DrainageUtils::GetCurveNumber(nullptr, 13, 'C'), -1);
+    EXPECT_EQ(kvon::DrainageUtils::GetCurveNumber(shipped.model.get(), 13, 'C'), 12);
+    EXPECT_EQ(kvon::DrainageUtils::GetCurveNumber(shipped.model.get(), 31, 'C'), -1);
+    EXPECT_EQ(kvon::DrainageUtils::GetCurveNumber(nullptr, 13, 'C'), -1);
     EXPECT_EQ(WatershedRegion(rect(0, 0, 100, 100), L"W", {}, {}, rows).compositeCurveNumber(), 74);
 
     // 400 × 300 m: 42 west, 63 east, soil B north, C south: (75 + 83 + 55 + 70)/4 = 70.75.
