@@ -38,8 +38,12 @@ AnalysisRoadwaySource readRoadway(const ModelCore::IBridgeModel& bridge)
     roadway.hasDeck = static_cast<bool>(deck);
     if (!deck)
         return roadway;
-    // Our decks keep no barriers nor wearing surface.
-    roadway.width = deck->dimension(L"Width");
+    // The carriageway is the deck between its barriers.
+    const ModelCore::BridgeDeckSection section = bridge.settings().deckSection;
+    const double deckWidth = deck->dimension(L"Width");
+    roadway.width = (deckWidth > 0.0 ? deckWidth : bridge.width())
+                    - (section.leftBarrierWidth + section.rightBarrierWidth);
+    roadway.wearingSurfaceThickness = section.wearingSurfaceThickness;
     const auto road = bridge.hostRoadModel();
     roadway.onRoad = static_cast<bool>(road);
     const auto horizontal = road ? road->horizontalGeometry() : nullptr;
@@ -92,6 +96,25 @@ AnalysisRoadwaySource readRoadway(const ModelCore::IBridgeModel& bridge)
 }
 constexpr double kOffsetSquareBound = 0.0001;
 
+// What the bridge's analysis settings give the input.
+AnalysisSettingsSource readAnalysisSettings(const ModelCore::IBridgeModel& bridge)
+{
+    const ModelCore::BridgeAnalysisSettings analysis = bridge.settings().analysis;
+    AnalysisSettingsSource settings;
+    settings.jobName = analysis.jobName;
+    settings.jobNumber = analysis.jobNumber;
+    settings.userInitials = analysis.userInitials;
+    settings.projectName = analysis.projectName;
+    settings.companyName = analysis.companyName;
+    settings.companyAddress = analysis.companyAddress;
+    settings.companyLogoPath = analysis.companyLogo;
+    settings.reverseBendingPlot = analysis.reverseBendingPlot;
+    settings.harpTendons = analysis.harpTendons;
+    settings.harpingAllowed = harpingApplies(bridge);
+    settings.permissibleFactor = analysis.permissibleFactor;
+    return settings;
+}
+
 // What the organisation shows when the analysis settings name none.
 const wchar_t* organizationFallbackName() { return L"Not specified"; }
 const wchar_t* organizationFallbackAddress() { return L"Not specified"; }
@@ -142,6 +165,17 @@ std::shared_ptr<Input::Task> makeTask(TaskType type, OutputType output, const st
 }
 
 } // namespace
+
+bool harpingApplies(const ModelCore::IBridgeModel& bridge)
+{
+    for (const auto& girder : bridge.girders()) {
+        double length = 0.0;
+        ModelCore::BridgeModel::GirderDesignType type = ModelCore::BridgeModel::GirderDesignNone;
+        if (girder->girderData(length, type) && type == ModelCore::BridgeModel::PT_BEAM)
+            return true;
+    }
+    return false;
+}
 
 BridgeAnalysisConfigurationManager::BridgeAnalysisConfigurationManager(
     int64_t modelContext, const ClassFeatureID& bridgeId, const std::set<ClassFeatureID>& selectedGirders)
@@ -206,17 +240,26 @@ bool BridgeAnalysisConfigurationManager::readBridge(BridgeAnalysisSource& bridge
     const auto model = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(modelContext, bridgeId);
     if (!model)
         return false;
-    bridge.name = model->structureIdentifier();
+    bridge.name = model->featureAttribute(ModelCore::FeatureAttribute::Name);
     bridge.featureId = bridgeId.featureID;
     bridge.uniqueId = model->guid();
     const ModelCore::BridgeModelSettings settings = model->settings();
     bridge.designCode = static_cast<DesignCodeType>(static_cast<int32_t>(settings.designStandard));
+    bridge.settings = readAnalysisSettings(*model);
     if (const auto deck = model->deck()) {
+        // The thickness is the deck row's; the rest of the slab the
+        // bridge's settings keep.
         AnalysisDeckSource deckSource;
         deckSource.thickness = deck->dimension(L"Thickness");
+        deckSource.concreteStrength = settings.deckSection.concreteStrength;
+        deckSource.superimposedDeadload = settings.deckSection.superimposedDeadLoad;
         bridge.deck = deckSource;
     }
-    bridge.hasPier = !model->piers().empty();
+    const auto pierParts = model->piers();
+    bridge.hasPier = !pierParts.empty();
+    if (bridge.hasPier)
+        bridge.firstPierContinuity =
+            static_cast<GirderContinuityType>(static_cast<int32_t>(pierParts.front()->girderContinuity()));
     bridge.startStation = model->startStation();
     bridge.endStation = model->endStation();
 
@@ -224,7 +267,7 @@ bool BridgeAnalysisConfigurationManager::readBridge(BridgeAnalysisSource& bridge
     // abutment; ours stand square to the road.
     AnalysisSupportsSource supports;
     std::vector<double> piers;
-    for (const auto& pier : model->piers())
+    for (const auto& pier : pierParts)
         if (const Dom definition = pier->definition(); definition["station"].isNumber())
             piers.push_back(definition["station"].asDouble(0));
     std::sort(piers.begin(), piers.end());

@@ -18,7 +18,14 @@
 #include <utility>
 #include <vector>
 
+namespace kvon::ModelCore {
+class IBridgeModel;
+}
+
 namespace kvon::BridgeAnalysis {
+
+// Whether the bridge's tendons may be harped: it has prestressed girders.
+bool harpingApplies(const ModelCore::IBridgeModel& bridge);
 
 // The material values a girder's data gives; strengths not above 0 mean none.
 struct AnalysisGirderMaterialData {

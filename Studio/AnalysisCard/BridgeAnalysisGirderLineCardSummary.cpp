@@ -5,6 +5,7 @@
 #include "BridgeAnalysisGirderLineCardProject.h"
 #include "GirderLineCardForms.h"
 
+#include <BridgeStructure/analysis/BridgeAnalysisSource.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -377,14 +378,7 @@ void BridgeAnalysisGirderLineCardSummary::updateEditStates(bool enable)
     set("gline_analysis_project_info", FlarexBindingFlags::Enabled, Dom(e));
     const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
     // Harping applies to prestressed girders only.
-    bool prestressed = false;
-    if (bridge)
-        for (const auto& girder : bridge->girders()) {
-            double length = 0.0;
-            ModelCore::BridgeModel::GirderDesignType type = ModelCore::BridgeModel::GirderDesignNone;
-            if (girder->girderData(length, type) && type == ModelCore::BridgeModel::PT_BEAM)
-                prestressed = true;
-        }
+    const bool prestressed = bridge && BridgeAnalysis::harpingApplies(*bridge);
     set("gline_analysis_harp_tendons", FlarexBindingFlags::Editable, Dom(e && prestressed));
     set("gline_analysis_permissible_factor", FlarexBindingFlags::Editable, Dom(e));
 }

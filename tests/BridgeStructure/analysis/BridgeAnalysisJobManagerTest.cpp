@@ -83,6 +83,39 @@ struct JobManagerFixture : ::testing::Test {
     }
 };
 
+// The warning the program gives a prestressed girder line it analyses as one
+// beam continuous over the piers.
+const wchar_t* const kHoggingWarning = L"Hogging over the piers is not checked: the input gives no deck reinforcement.";
+
+// How many of the results' girders carry that warning.
+size_t continuousBeams(const QString& runFolder)
+{
+    QFile file(runFolder + "/Json/BVOutput.json");
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    Output::AnalysisResults results;
+    results.fromJson(file.readAll().toStdString());
+    size_t count = 0;
+    for (const auto& bridge : results.bridges())
+        for (const auto& span : bridge->spans())
+            for (const auto& beam : span->longitudinalBeams())
+                if (beam->errorStates())
+                    for (const auto& warning : beam->errorStates()->warnings())
+                        count += warning == kHoggingWarning;
+    return count;
+}
+
+// The input as the job wrote it.
+Dom writtenInput(const QString& runFolder)
+{
+    QFile file(runFolder + "/Json/BridgeAnalysisInput.json");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    bool ok = false;
+    const Dom input = Dom::FromJson(file.readAll().toStdString(), &ok);
+    EXPECT_TRUE(ok);
+    return input;
+}
+
 TEST_F(JobManagerFixture, ARunReportsProgressAndLeavesReadableResults)
 {
     oriv::test::app();
@@ -112,12 +145,94 @@ TEST_F(JobManagerFixture, ARunReportsProgressAndLeavesReadableResults)
     ASSERT_EQ(results.bridges().size(), 1u);
     EXPECT_EQ(results.bridges()[0]->spans().size(), 3u);
     EXPECT_EQ(QDir(folder + "/Report").entryList(QDir::Files).size(), 9);
+    // The default bridge's girders are simply supported, and analysed so.
+    EXPECT_EQ(writtenInput(folder)["bridges"][size_t(0)]["superStructure"]["girderContinuity"].asString(),
+              "SIMPLY_SUPPORTED");
+    EXPECT_EQ(continuousBeams(folder), 0u);
 
     // The state again, queued.
     seen.clear();
     EXPECT_TRUE(manager.sendGetJobStateRequest(model.bridge->id()));
     EXPECT_TRUE(seen.empty());
     ASSERT_TRUE(waitForState(BridgeAnalysisStateComplete));
+}
+
+// Every analysis setting the bridge keeps, each away from its default,
+// reaches the input the job writes, and a bridge whose girders run
+// continuous over the piers is analysed as one continuous beam.
+TEST_F(JobManagerFixture, TheBridgesOwnSettingsReachTheInputAndTheProgram)
+{
+    oriv::test::app();
+    const QString logo = dataFolder.filePath("works-logo.png");
+    {
+        QFile file(logo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("png");
+    }
+    const auto bridge = model.current();
+    ModelCore::BridgeModelSettings settings = bridge->settings();
+    ModelCore::BridgeAnalysisSettings& analysis = settings.analysis;
+    analysis.jobName = L"Mill Lane crossing";
+    analysis.jobNumber = L"J-2207";
+    analysis.userName = L"Pat Quinn";
+    analysis.userInitials = L"PQ";
+    analysis.projectName = L"Ring road stage 2";
+    analysis.companyName = L"Civil Works Ltd";
+    analysis.companyAddress = L"1 Bridge Street, Ayr";
+    analysis.companyLogo = logo.toStdWString();
+    analysis.reverseBendingPlot = true;
+    analysis.harpTendons = true;
+    ASSERT_TRUE(analysis.setPermissibleFactor(0.8));
+    settings.deckSection.concreteStrength = 40.0;
+    settings.deckSection.superimposedDeadLoad = 1.5;
+    settings.deckSection.wearingSurfaceThickness = 0.075;
+    settings.deckSection.leftBarrierWidth = 0.5;
+    settings.deckSection.rightBarrierWidth = 0.25;
+    ASSERT_TRUE(bridge->setFeatureAttribute(ModelCore::FeatureAttribute::Name, L"Mill Lane Bridge"));
+    ASSERT_TRUE(bridge->setSettings(settings));
+    ASSERT_TRUE(bridge->update(false) && bridge->updateSettings());
+    ASSERT_TRUE(model.current()->setGirderContinuity(ModelCore::BridgeModel::DeckAndGirders));
+
+    ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateComplete)) << (seen.empty() ? -1 : seen.back().state);
+    const QString run = manager.runFolder(model.bridge->id());
+    const Dom input = writtenInput(run);
+
+    const Dom& general = input["general"];
+    EXPECT_EQ(general["user"].asString(), "PQ") << "the initials, not the user's name";
+    EXPECT_EQ(general["projectName"].asString(), "Ring road stage 2");
+    EXPECT_TRUE(general["reverseBendingPlot"].asBool(false));
+    EXPECT_EQ(general["organization"]["name"].asString(), "Civil Works Ltd");
+    EXPECT_EQ(general["organization"]["address"].asString(), "1 Bridge Street, Ayr");
+    EXPECT_EQ(general["organization"]["logoFilename"].asString(), "works-logo.png");
+
+    const Dom& record = input["bridges"][size_t(0)];
+    EXPECT_EQ(record["bridgeName"].asString(), "Mill Lane Bridge");
+    EXPECT_EQ(record["jobName"].asString(), "Mill Lane crossing");
+    EXPECT_EQ(record["jobRef"].asString(), "J-2207");
+    const Dom& superStructure = record["superStructure"];
+    EXPECT_TRUE(superStructure["harpTendons"].asBool(false)) << "prestressed girders may be harped";
+    EXPECT_EQ(superStructure["girderContinuity"].asString(), "FULLY_CONTINUOUS");
+    EXPECT_DOUBLE_EQ(superStructure["sdl"].asDouble(0), 1.5);
+    ASSERT_EQ(superStructure["spans"].size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(superStructure["spans"][i]["sdl"].asDouble(0), 1.5) << i;
+    EXPECT_DOUBLE_EQ(superStructure["roadway"]["width"].asDouble(0), TextbookBridgeModel::DeckWidth - 0.75)
+        << "the carriageway between the barriers";
+    EXPECT_DOUBLE_EQ(superStructure["roadway"]["wearingSurfaceThickness"].asDouble(0), 0.075);
+    bool deckConcrete = false;
+    for (size_t i = 0; i < superStructure["materials"].size(); ++i) {
+        const Dom& material = superStructure["materials"][i];
+        deckConcrete = deckConcrete
+                       || (material["materialType"].asString() == "CONCRETE" && material["strength"].asDouble(0) == 40.0);
+    }
+    EXPECT_TRUE(deckConcrete) << "the deck's concrete";
+    const Dom& design = input["tasks"][size_t(1)]["parameters"];
+    EXPECT_DOUBLE_EQ(design["userPermissibleFactor"].asDouble(0), 0.8);
+
+    // The program read the superstructure as continuous: each of the nine
+    // girders (three lines over three spans) says so.
+    EXPECT_EQ(continuousBeams(run), 9u);
 }
 
 TEST_F(JobManagerFixture, AProgramCrashingTwiceIsRetriedOnceThenFails)
