@@ -7,6 +7,7 @@
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/Utils/SectionHighLowPoints.h>
 
+#include "../SmallSample.h"
 #include "../TestModelCoreServices.h"
 
 #include <Oriv_CrossSectionGeometry/Assembly.h>
@@ -106,10 +107,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new QTemporaryDir;
-        QProcess maker;
-        maker.start(QStringLiteral(ORIV_SAMPLE_MAKER), QStringList{s_dir->path(), QStringLiteral("Small")});
-        ASSERT_TRUE(maker.waitForFinished(120000));
-        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+        QString error;
+        ASSERT_TRUE(water_test::copySmallSample(s_dir->path(), error)) << error.toStdString();
     }
     static void TearDownTestSuite()
     {
