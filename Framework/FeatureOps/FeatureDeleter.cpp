@@ -279,7 +279,8 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
             roadExtent.extend(extent);
             roads.insert(roads.end(), features.begin(), features.end());
             if (!features.empty()) {
-                Updater::CollectAndDeleteDrainageComponentsUnderRoad(db, roads, drainage, true);
+                // The network parented to the road, also without the water library.
+                Updater::CollectAndDeleteDrainageComponentsUnderRoad(db, features, drainage, true);
                 deleteCollectRoadDrainage(db, features, false, drainage, regions);
             }
         } else if (type == ClassType_Railway && tessaly) {
@@ -401,15 +402,24 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
     }
 
     if (!drainage.empty()) {
+        // A network's outfall may lie past the road: where the parts stood is drawn again too.
+        std::map<short, BBox2d> stood;
+        for (const auto& [cls, ids] : drainage)
+            if (!ids.empty())
+                stood[cls] = CityObject(db, cls).queryExtent(fdo::Expression::CreateInFilter(DatabaseTable::_ID(), ids));
         if (!Updater::CollectAndDeleteDrainageComponentsUnderRoad(db, roads, drainage, false))
-            KVON_LOG(Log::Warning, L"Deleting the drainage components under the deleted roads failed");
+            KVON_LOG(Log::Warning, L"Deleting the drainage networks of the deleted roads failed");
         for (const auto& entry : drainage) {
-            deletedClassIDs.push_back(entry.first);
+            if (std::find(deletedClassIDs.begin(), deletedClassIDs.end(), entry.first) == deletedClassIDs.end())
+                deletedClassIDs.push_back(entry.first);
+            BBox2d box = stood[entry.first];
+            if (roadExtent.isValid())
+                box.extend(roadExtent);
             std::vector<BBox2d>& boxes = regions[entry.first];
             if (boxes.empty())
-                boxes.push_back(roadExtent);
-            else
-                boxes.front().extend(roadExtent);
+                boxes.push_back(box);
+            else if (box.isValid())
+                boxes.front().extend(box);
         }
     }
 

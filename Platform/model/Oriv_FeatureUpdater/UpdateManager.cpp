@@ -3,6 +3,7 @@
 #include "FeatureUpdateHandler.h"
 #include "SpatialDependencyManager.h"
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -12,6 +13,7 @@
 
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_UtilityModelAPI/UtilHelper.h>
 
 #include <QByteArray>
 #include <QString>
@@ -276,72 +278,36 @@ bool CollectAndDeleteDrainageComponentsUnderRoad(Database* db, const std::vector
                                                  std::map<short, std::vector<int64_t>>& components,
                                                  bool collectOnly)
 {
+    namespace Util = UtilityModelAPI::UtilHelper;
     if (!db)
         return false;
 
-    std::vector<BBox2d> roadBoxes;
+    // A road's network names the road as its parent: the road row, or the
+    // design record the row belongs to (as the water library lays it). What
+    // merely lies under the road belongs to another network and stays.
+    std::set<std::wstring> parents;
     for (const ClassFeatureID& road : roads) {
-        DatabaseTable table(db, road.classID);
-        if (table.isValid() && table.queryID(road.featureID)) {
-            const BBox2d box = table.getExtent();
-            if (box.isValid())
-                roadBoxes.push_back(box);
-        }
+        CityObject row(db, road.classID);
+        if (!row.isValid() || !row.queryID(road.featureID))
+            continue;
+        if (const std::wstring guid = row.getGuid(); !guid.empty())
+            parents.insert(guid);
+        const fdo::Value table = row.get(CityObject::_ParentTable());
+        if (!table.IsNull() && table.AsString() == ConstrainedDefinition::DbTableName())
+            if (const std::wstring guid = row.getParentGuid(); !guid.empty())
+                parents.insert(guid);
+        row.endQuery();
     }
-
-    if (!roadBoxes.empty()) {
-        for (ClassType type : {ClassType_Pipeline, ClassType_PipeConnector, ClassType_DrainageEndStructure}) {
-            for (ClassID classID : db->GetClassIDs(type)) {
-                DatabaseTable table(db, classID);
-                if (!table.isValid())
-                    continue;
-                fdo::Expression filter;
-                if (type != ClassType_DrainageEndStructure) {
-                    // Pipelines and connectors are drainage only when marked so.
-                    static const std::wstring utilityType = L"UtilityType";
-                    if (!table.getTableDef() || table.getTableDef()->IndexOf(utilityType) < 0)
-                        continue;
-                    filter = fdo::Expression::CreateValueFilter(utilityType, fdo::Expression::Op_Equal,
-                                                                fdo::Value(L"1"));
-                }
-                if (!table.querySequential(filter))
-                    continue;
-                std::vector<int64_t>* found = nullptr;
-                while (table.readNext()) {
-                    const BBox2d box = table.getExtent();
-                    const bool under = std::any_of(roadBoxes.begin(), roadBoxes.end(),
-                                                   [&](const BBox2d& road) { return road.intersects(box); });
-                    if (!under)
-                        continue;
-                    if (!found)
-                        found = &components[static_cast<short>(classID)];
-                    found->push_back(table.getID());
-                }
-                table.endQuery();
-                if (found) {
-                    std::sort(found->begin(), found->end());
-                    found->erase(std::unique(found->begin(), found->end()), found->end());
-                }
-            }
+    for (const std::wstring& parent : parents)
+        for (auto& [classID, ids] : Util::GetDrainageComponentsCFIDsWithinRoadBoundary(db, parent)) {
+            std::vector<int64_t>& found = components[classID];
+            found.insert(found.end(), ids.begin(), ids.end());
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
         }
-    }
     if (collectOnly)
         return true;
-
-    bool ok = true;
-    const int64_t ctx = ModelCore::CacheManager::GenerateContext(db);
-    for (const auto& [classID, ids] : components) {
-        if (ids.empty())
-            continue;
-        DatabaseTable table(db, classID);
-        ok = table.remove(fdo::Expression::CreateInFilter(DatabaseTable::_ID(), ids)) && ok;
-        std::vector<ClassFeatureID> gone;
-        for (int64_t id : ids)
-            gone.emplace_back(classID, id);
-        // A cached component must not outlive its row.
-        ModelCore::CacheManager::Instance()->removeFeaturesFromCache(ctx, gone);
-    }
-    return ok;
+    return Util::BulkRemoveExistingFeatures(db, Util::FeatureIdMap(components.begin(), components.end()));
 }
 
 } // namespace kvon::LogicLayer::UpdateManager

@@ -92,12 +92,13 @@ bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::map<shor
 // were deleted; false as for CommitUpdates.
 bool CommitDelete(const std::shared_ptr<ModelCore::IRoadModel>& road, const StartStateInfo& start);
 
-// Drainage components (drainage end structures, and pipelines and pipe
-// connectors whose "UtilityType" is "1") whose extents meet the extent of one
-// of `roads` are collected into `components` by class, ascending and once
-// each. Unless `collectOnly`, every component listed in `components` is then
-// deleted (and dropped from the feature cache). False without a database or
-// when a deletion failed.
+// The drainage networks of `roads` (the drainage structures, pipelines and
+// end structures whose parent is a road row or the design record the row
+// belongs to) are collected into `components` by class, ascending and once
+// each; a part of another network under a road is not collected. Unless
+// `collectOnly`, every component listed in `components` is then deleted (and
+// dropped from the feature cache). False without a database or when a
+// deletion failed.
 bool CollectAndDeleteDrainageComponentsUnderRoad(Database* db, const std::vector<ClassFeatureID>& roads,
                                                  std::map<short, std::vector<int64_t>>& components,
                                                  bool collectOnly);

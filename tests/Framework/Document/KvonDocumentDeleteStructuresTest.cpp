@@ -1,5 +1,5 @@
 // Deleting features that others depend on: bridges under the current tool,
-// the drainage under component roads, the design roads of deleted roads and
+// the drainage networks of component roads, the design roads of deleted roads and
 // the site-design clean-up, in a document shown in an active view.
 
 #include "StructureTestSupport.h"
@@ -112,6 +112,50 @@ protected:
         kvon::KvonDocument::DeleteObjects(db(), &set, deletedClasses, notified, regions);
     }
 
+    // A component road: its design record and a road row of it.
+    ClassFeatureID componentRoad(const std::string& name, const BBox2d& extent)
+    {
+        const std::wstring records = kvon::ConstrainedDefinition::DbTableName();
+        const ClassFeatureID record = add(records, RoadDefinitionType, name + " record");
+        kvon::DatabaseTable definitions(db(), record.classID);
+        EXPECT_TRUE(definitions.queryID(record.featureID));
+        const std::wstring guid = definitions.getGuid();
+        definitions.endQuery();
+        kvon::DatabaseTable rows(db(), classOf(L"StreetRoad", 205, parentColumns()));
+        rows.setExtent(extent);
+        rows.set(kvon::CityObject::_ParentTable(), fdo::Value(records));
+        rows.set(kvon::CityObject::_ParentGuid(), fdo::Value(guid));
+        const ClassFeatureID row(rows.getClassID(), rows.insert());
+        world.names[row] = name;
+        recordGuids[row] = guid;
+        return row;
+    }
+
+    // A drainage part of the road's network, parented to its design record as
+    // the water library lays it; with no road, a network the user drew.
+    ClassFeatureID networkPart(const std::wstring& className, int type, const ClassFeatureID& road,
+                               const BBox2d& extent)
+    {
+        std::vector<fdo::ColumnDef> columns = parentColumns();
+        columns.push_back({L"UtilityType", fdo::DataType_String});
+        kvon::DatabaseTable table(db(), classOf(className, type, columns));
+        table.setExtent(extent);
+        table.set(L"UtilityType", fdo::Value(L"1"));
+        if (road.isValid()) {
+            table.set(kvon::CityObject::_ParentTable(), fdo::Value(kvon::ConstrainedDefinition::DbTableName()));
+            table.set(kvon::CityObject::_ParentGuid(), fdo::Value(recordGuids[road]));
+        }
+        const ClassFeatureID id(table.getClassID(), table.insert());
+        world.names[id] = utf8(className) + " of " + (road.isValid() ? world.name(road) : "the user");
+        return id;
+    }
+
+    static std::vector<fdo::ColumnDef> parentColumns()
+    {
+        return {{kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                {kvon::CityObject::_ParentGuid(), fdo::DataType_String}};
+    }
+
     bool exists(const ClassFeatureID& id) const
     {
         kvon::DatabaseTable table(db(), id.classID);
@@ -121,6 +165,7 @@ protected:
     std::vector<short> deletedClasses;
     std::vector<ClassFeatureID> notified;
     std::map<short, std::vector<BBox2d>> regions;
+    std::map<ClassFeatureID, std::wstring> recordGuids;
 };
 
 TEST_F(KvonDocumentDeleteStructuresTest, ASelectedBridgeIsDeletedOnlyUnderTheEditTool)
@@ -154,41 +199,79 @@ TEST_F(KvonDocumentDeleteStructuresTest, ASelectedBridgeIsDeletedOnlyUnderTheEdi
     }
 }
 
-TEST_F(KvonDocumentDeleteStructuresTest, DrainageUnderDeletedComponentRoadsGoesWithThem)
+// A deleted component road takes the network parented to its design record,
+// wherever it reaches, and nothing of another network under its box: not
+// the inlets and pipes of a road crossing it, not a network drawn beside it.
+TEST_F(KvonDocumentDeleteStructuresTest, TheNetworksOfDeletedComponentRoadsGoWithThem)
 {
-    const ClassFeatureID road1 = add(L"ComponentRoad", 205, "road1", box(0, 0, 100, 20));
-    const ClassFeatureID road2 = add(L"ComponentRoad", 205, "road2", box(200, 0, 300, 20));
-    const ClassFeatureID under = add(L"Manhole", 232, "under", box(50, 5, 51, 6));
-    const ClassFeatureID away = add(L"Manhole", 232, "away", box(500, 500, 501, 501));
-    const ClassFeatureID selected = add(L"Manhole", 232, "selected", box(1000, 1000, 1001, 1001));
+    const ClassFeatureID road1 = componentRoad("road1", box(0, 0, 100, 20));
+    const ClassFeatureID road2 = componentRoad("road2", box(200, 0, 300, 20));
+    const ClassFeatureID crossing = componentRoad("crossing", box(40, -50, 60, 70));
 
-    // Pipelines are drainage only when their utility type says so.
-    const kvon::ClassID pipes = classOf(L"Pipeline", 209, {{L"UtilityType", fdo::DataType_String}});
-    auto addPipe = [&](const wchar_t* utility) {
-        kvon::DatabaseTable table(db(), pipes);
-        table.setExtent(box(250, 10, 260, 30));
-        table.set(L"UtilityType", fdo::Value(utility));
-        return ClassFeatureID(pipes, table.insert());
-    };
-    const ClassFeatureID drainPipe = addPipe(L"1");
-    const ClassFeatureID waterPipe = addPipe(L"0");
+    const ClassFeatureID inlet1 = networkPart(L"Inlet", 210, road1, box(50, 5, 51, 6));
+    const ClassFeatureID outfall1 = networkPart(L"Manhole", 232, road1, box(500, 500, 501, 501));
+    const ClassFeatureID pipe2 = networkPart(L"DrainPipe", 209, road2, box(250, 10, 260, 30));
+    const ClassFeatureID crossingInlet = networkPart(L"Inlet", 210, crossing, box(45, 5, 46, 6));
+    const ClassFeatureID crossingPipe = networkPart(L"DrainPipe", 209, crossing, box(45, 5, 55, 15));
+    const ClassFeatureID drawnInlet = networkPart(L"Inlet", 210, ClassFeatureID(), box(70, 10, 71, 11));
+    const ClassFeatureID drawnOutfall = networkPart(L"Manhole", 232, ClassFeatureID(), box(90, 18, 92, 25));
+    const ClassFeatureID selected = add(L"Manhole", 232, "selected", box(1000, 1000, 1001, 1001));
 
     deleteObjects({road1, road2, selected});
 
     EXPECT_FALSE(exists(road1) || exists(road2) || exists(selected));
-    EXPECT_FALSE(exists(under));
-    EXPECT_FALSE(exists(drainPipe));
-    EXPECT_TRUE(exists(away));
-    EXPECT_TRUE(exists(waterPipe));
+    EXPECT_FALSE(exists(inlet1) || exists(outfall1) || exists(pipe2));
+    for (const ClassFeatureID& kept : {crossing, crossingInlet, crossingPipe, drawnInlet, drawnOutfall})
+        EXPECT_TRUE(exists(kept)) << world.name(kept);
 
-    const short manholes = static_cast<short>(under.classID);
-    ASSERT_GE(deletedClasses.size(), 2u);
+    const short inlets = static_cast<short>(inlet1.classID), pipes = static_cast<short>(pipe2.classID);
+    const short outfalls = static_cast<short>(outfall1.classID);
+    ASSERT_GE(deletedClasses.size(), 3u);
     EXPECT_EQ(deletedClasses[0], road1.classID);
-    EXPECT_EQ(deletedClasses[1], manholes);
-    EXPECT_EQ(std::count(deletedClasses.begin(), deletedClasses.end(), static_cast<short>(pipes)), 1);
-    // The combined road extent: a box of its own, or widening the class's first one.
-    EXPECT_EQ(regions[static_cast<short>(pipes)], (std::vector<BBox2d>{box(0, 0, 300, 20)}));
-    EXPECT_EQ(regions[manholes], (std::vector<BBox2d>{box(0, 0, 1001, 1001)}));
+    for (const short cls : {inlets, pipes, outfalls})
+        EXPECT_EQ(std::count(deletedClasses.begin(), deletedClasses.end(), cls), 1) << cls;
+    // Drawn again over the roads and wherever their parts stood.
+    EXPECT_EQ(regions[pipes], (std::vector<BBox2d>{box(0, 0, 300, 30)}));
+    EXPECT_EQ(regions[inlets], (std::vector<BBox2d>{box(0, 0, 300, 20)}));
+    EXPECT_EQ(regions[outfalls], (std::vector<BBox2d>{box(0, 0, 1001, 1001)}));
+}
+
+// Through the document: the road's own network goes in the road's undo step,
+// the crossing road's and the drawn one stay, and one Undo brings all back.
+TEST_F(KvonDocumentDeleteStructuresTest, DeletingAComponentRoadKeepsTheNetworksBesideItAndUndoesInOneStep)
+{
+    const ClassFeatureID road = componentRoad("road", box(0, 0, 100, 20));
+    const ClassFeatureID crossing = componentRoad("crossing", box(40, -50, 60, 70));
+    const std::vector<ClassFeatureID> own = {networkPart(L"Inlet", 210, road, box(20, 2, 21, 3)),
+                                             networkPart(L"DrainPipe", 209, road, box(20, 2, 80, 3)),
+                                             networkPart(L"Outfall", 232, road, box(80, -30, 82, 3))};
+    const std::vector<ClassFeatureID> others = {
+        crossing, networkPart(L"Inlet", 210, crossing, box(45, 5, 46, 6)),
+        networkPart(L"DrainPipe", 209, crossing, box(45, -40, 46, 6)),
+        networkPart(L"Inlet", 210, ClassFeatureID(), box(70, 10, 71, 11)),
+        networkPart(L"DrainPipe", 209, ClassFeatureID(), box(70, 10, 90, 11))};
+    ASSERT_TRUE(doc->UndoCheckpoint(QStringLiteral("Network"), kvon::UndoType_Default));
+    doc->checkpoints.clear();
+
+    doc->GetSelectionSet()->combineFeature(kvon::api::SelectionSet::Add, road.classID, road.featureID);
+    EXPECT_TRUE(doc->DeleteSelection(true));
+    ASSERT_TRUE(oriv::test::waitFor([&] {
+        const char* step = doc->UndoMessage();
+        return step && std::string(step) == "Delete features";
+    }));
+    EXPECT_EQ(doc->checkpoints.size(), 1u);
+    EXPECT_FALSE(exists(road));
+    for (const ClassFeatureID& part : own)
+        EXPECT_FALSE(exists(part)) << world.name(part);
+    for (const ClassFeatureID& kept : others)
+        EXPECT_TRUE(exists(kept)) << world.name(kept);
+
+    doc->UndoSomething();
+    EXPECT_TRUE(exists(road));
+    for (const ClassFeatureID& id : own)
+        EXPECT_TRUE(exists(id)) << world.name(id);
+    for (const ClassFeatureID& id : others)
+        EXPECT_TRUE(exists(id)) << world.name(id);
 }
 
 TEST_F(KvonDocumentDeleteStructuresTest, ADeletedRoadsDesignRoadIsCommitted)
