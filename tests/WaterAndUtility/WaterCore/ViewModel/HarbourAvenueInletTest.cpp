@@ -265,3 +265,36 @@ TEST_F(HarbourAvenueInletTest, TypedCatchmentInputsStayThroughASizeChangeAndItsU
     // A selection read anew takes the computed catchment.
     EXPECT_NEAR(value(*viewModel(), "tributaryArea"), computedArea, 1e-9);
 }
+
+// An inlet the analysis gives up on says why in its panel, and shows no flow.
+TEST_F(HarbourAvenueInletTest, AnInletThatCannotBeAnalysedSaysWhyInItsPanel)
+{
+    const auto inletNamed = [this](const std::wstring& name) {
+        kvon::CityObject rows(db, L"PipeConnector");
+        for (int64_t fid : rows.queryIDs())
+            if (rows.queryID(fid) && rows.get(kvon::CityObject::_Name()).AsString() == name)
+                return ClassFeatureID(rows.getClassID(), fid);
+        return ClassFeatureID();
+    };
+    const ClassFeatureID curbOpening = inletNamed(L"Harbour Avenue Inlet 2");
+    ASSERT_TRUE(curbOpening.isValid());
+    struct Case {
+        const char* what;
+        ClassFeatureID inlet;
+        double typedRunoff; // negative: none typed
+        std::string note;
+    } cases[] = {
+        {"an analysed grate", grate, -1.0, ""},
+        {"a catchment without runoff", grate, 0.0,
+         "The catchment gives no flow: its area, runoff coefficient or rainfall intensity is 0 or not known."},
+        {"the curb opening", curbOpening, -1.0, "?"},
+    };
+    for (const Case& c : cases) {
+        InletManholeViewModel vm(context, model.get(), {c.inlet}, "Inlet", kvon::UC_Metric);
+        if (c.typedRunoff >= 0.0)
+            ASSERT_TRUE(vm.setPropertyValue("runoffCoefficient", Dom(c.typedRunoff))) << c.what;
+        EXPECT_EQ(vm.getPropertyValue("analysisNote").asString(), c.note) << c.what;
+        EXPECT_EQ(vm.getPropertyValue("designFlow").isNumber(), c.note.empty()) << c.what;
+        EXPECT_EQ(vm.getPropertyValue("efficiency").isNumber(), c.note.empty()) << c.what;
+    }
+}
