@@ -281,18 +281,20 @@ TEST_F(HarbourAvenueInletTest, AnInletThatCannotBeAnalysedSaysWhyInItsPanel)
     struct Case {
         const char* what;
         ClassFeatureID inlet;
-        double typedRunoff; // negative: none typed
+        const char* key; // typed in the panel, when given
+        double value;
         std::string note;
     } cases[] = {
-        {"an analysed grate", grate, -1.0, ""},
-        {"a catchment without runoff", grate, 0.0,
+        {"an analysed grate", grate, nullptr, 0.0, ""},
+        {"a catchment without runoff", grate, "runoffCoefficient", 0.0,
          "The catchment gives no flow: its area, runoff coefficient or rainfall intensity is 0 or not known."},
-        {"the curb opening", curbOpening, -1.0, "?"},
+        {"a curb opening sunk deeper than it is high", curbOpening, "localDepression", 1.0,
+         "The curb opening is no higher than the gutter and local depressions, so no water can enter it."},
     };
     for (const Case& c : cases) {
         InletManholeViewModel vm(context, model.get(), {c.inlet}, "Inlet", kvon::UC_Metric);
-        if (c.typedRunoff >= 0.0)
-            ASSERT_TRUE(vm.setPropertyValue("runoffCoefficient", Dom(c.typedRunoff))) << c.what;
+        if (c.key)
+            ASSERT_TRUE(vm.setPropertyValue(c.key, Dom(c.value))) << c.what;
         EXPECT_EQ(vm.getPropertyValue("analysisNote").asString(), c.note) << c.what;
         EXPECT_EQ(vm.getPropertyValue("designFlow").isNumber(), c.note.empty()) << c.what;
         EXPECT_EQ(vm.getPropertyValue("efficiency").isNumber(), c.note.empty()) << c.what;
