@@ -6,9 +6,11 @@
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Oriv_FlowSolver/CulvertTypes.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <WaterAndUtility/WaterCore/Culvert/CulvertPlacement.h>
 #include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/RoadDrainageNetworkCreator.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkSizing.h>
@@ -32,7 +34,6 @@
 namespace kvon::RoadAssetCommands {
 
 const char* const DrainageNotAvailable = "Drainage design is not available yet.";
-const char* const NoCulvertsMade = "No stream or water area crosses this road without a culvert.";
 const char* const NoDrainageNetworkMade = "No drainage network could be laid out along this road: it needs a curbed stretch with a profile.";
 const char* const NoDrainageNetworkToDelete = "This road has no drainage network to delete.";
 const char* const RightOfWayNotAvailable = "Right-of-way sites are not available yet.";
@@ -47,6 +48,21 @@ bool racNotAvailable(const std::shared_ptr<ModelCore::IRoadModel>& road, bool av
         roadmenu::refuse(message);
     // No service to call: nothing is made, whatever is available.
     return false;
+}
+
+// A tip at the foot of the main window, as every drainage command's outcome is shown.
+void racTip(const QString& text, bool failure)
+{
+    using uiplatform::service::UITooltipManager;
+    QWidget* window = KvonApplication::Instance() ? KvonApplication::Instance()->MainWindow() : nullptr;
+    const QPoint point = window ? window->pos() : QPoint();
+    const QRect rect = window ? window->rect() : QRect();
+    UITooltipManager::Initialize();
+    UITooltipManager& tips = UITooltipManager::Instance();
+    if (failure)
+        tips.showBottomScreenFailureTipWithTimer(point, rect, text.toStdWString(), 5000, 300, 300);
+    else
+        tips.showBottomScreenTipWithTimer(point, rect, text.toStdWString(), 5000, 300, 300);
 }
 
 } // namespace
@@ -64,21 +80,25 @@ bool isRightOfWayAvailable() { return false; }
 
 bool addCulverts(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase*, RoadAssetMenuKind)
 {
+    namespace culverts = WaterModelAPI::DrainageDesignUtils::CulvertOpsUtils;
     const auto water = DynamicServiceManager::getService<WaterCore::IWaterCoreServices>();
     const auto utility = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
-    if (!road || !water || !utility)
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
+    if (!road || !water || !utility || !db)
         return racNotAvailable(road, false, DrainageNotAvailable);
+    // Placed here rather than through the water service, which cannot say
+    // why nothing was placed.
     WaterCore::DirtyRegionMap regions;
+    culverts::CulvertPlacementOutcome outcome;
     int count = 0;
     utility->recordUndoStep(L"Add Culverts", [&]() {
-        water->addAndEditCulvertsToRoadIfWaterpathsPresent(solvane::CulvertOpAddToRoad, road, nullptr, {}, regions,
-                                                           count);
-        return count > 0;
+        culverts::placeCulvertsOnRoad(db, solvane::CulvertOpAddToRoad, road, regions, count, &outcome);
+        return outcome.placed > 0;
     });
-    if (count <= 0) {
-        roadmenu::refuse(NoCulvertsMade);
+    racTip(QString::fromStdString(culverts::placementMessage(outcome)), outcome.placed <= 0);
+    if (outcome.placed <= 0)
         return false;
-    }
     std::map<short, std::vector<BBox2d>> redrawn(regions.begin(), regions.end());
     utility->regenerate(&redrawn);
     if (auto* context = AppLayer::InteractionContext::GetInteractionContext())
@@ -178,21 +198,15 @@ bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, Roa
     }
     const QString folder = sizingReportFolder();
     sizing::SizingOutcome outcome;
-    QWidget* window = KvonApplication::Instance() ? KvonApplication::Instance()->MainWindow() : nullptr;
-    using uiplatform::service::UITooltipManager;
-    UITooltipManager::Initialize();
-    UITooltipManager& tips = UITooltipManager::Instance();
     if (!sizing::sizeRoadNetwork(adapter, folder.toStdWString(), outcome)) {
-        tips.showBottomScreenFailureTipWithTimer(window ? window->pos() : QPoint(), window ? window->rect() : QRect(),
-                                                 sizingFailure(outcome).toStdWString(), 5000, 300, 300);
+        racTip(sizingFailure(outcome), true);
         return false;
     }
     const QString tip = QStringLiteral("Drainage network sized: %1 of %2 pipes changed size. Reports in %3")
                             .arg(outcome.changedSizes)
                             .arg(outcome.pipes)
                             .arg(QDir::toNativeSeparators(folder));
-    tips.showBottomScreenTipWithTimer(window ? window->pos() : QPoint(), window ? window->rect() : QRect(),
-                                      tip.toStdWString(), 5000, 300, 300);
+    racTip(tip, false);
     return true;
 }
 
@@ -213,12 +227,7 @@ bool exportRoadToShapefile(const std::shared_ptr<ModelCore::IRoadModel>& road)
         roadmenu::refuse("The road could not be written to a Shapefile; the log says why.");
         return false;
     }
-    using uiplatform::service::UITooltipManager;
-    UITooltipManager::Initialize();
-    const QString tip = QStringLiteral("The road was written to %1").arg(QDir::toNativeSeparators(path));
-    UITooltipManager::Instance().showBottomScreenTipWithTimer(window ? window->pos() : QPoint(),
-                                                              window ? window->rect() : QRect(), tip.toStdWString(),
-                                                              5000, 300, 300);
+    racTip(QStringLiteral("The road was written to %1").arg(QDir::toNativeSeparators(path)), false);
     return true;
 }
 

@@ -23,7 +23,6 @@ namespace RoadAssetCommands {
 
 // What the user is told of each.
 extern const char* const DrainageNotAvailable;
-extern const char* const NoCulvertsMade;
 extern const char* const RightOfWayNotAvailable;
 
 // Whether a service that designs drainage (networks, culverts, sizing) or
@@ -35,7 +34,8 @@ bool isRightOfWayAvailable();
 
 // Each: false without a road; with one, false and the user told when its
 // service is not there or nothing was made. A network added or deleted is
-// one undo step of the active document; so are culverts added ("Add Culverts").
+// one undo step of the active document; so are culverts added ("Add Culverts"),
+// whose outcome a tip tells ("3 culverts placed", "No stream crosses this road.").
 bool addCulverts(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind kind);
 bool addDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road);
 bool deleteDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool,

@@ -221,6 +221,7 @@ bool resultsFinite(const InletHydraulicData& h)
 
 bool InletAnalysisEngine::analyze(const std::shared_ptr<InletAnalysisData>& data) const
 {
+    m_refusal.clear();
     if (!data) {
         KVON_LOG(5, "Inlet analysis without data.");
         return false;
@@ -244,6 +245,7 @@ bool InletAnalysisEngine::analyze(const std::shared_ptr<InletAnalysisData>& data
             }
             if (const char* why = refusal(inlet, section, hydraulic->GutterHydraulicIn->DesignFlow)) {
                 KVON_LOG(5, "Inlet analysis refused: " << why << ".");
+                m_refusal = why;
                 ok = false;
                 continue;
             }

@@ -24,6 +24,7 @@
 // SplashoverVelocity above 0 as given) and the results are written back.
 
 #include <memory>
+#include <string>
 
 namespace solvane {
 
@@ -36,6 +37,12 @@ public:
     // section that carries no flow, a negative or non-finite number); the
     // other inflows are still analysed.
     bool analyze(const std::shared_ptr<InletAnalysisData>& data) const;
+    // Why the last analyze() refused an inflow's values ("the grate length
+    // and width must be above 0"); empty when it refused none.
+    const std::string& lastRefusal() const { return m_refusal; }
+
+private:
+    mutable std::string m_refusal;
 };
 
 } // namespace solvane

@@ -41,7 +41,7 @@ InletAnalysisManager::InletAnalysisManager(api::CoreModel* model)
     if (model)
         m_inletDataHelper = std::make_shared<InletDataHelper>(model);
     const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    m_rule->initialize(services ? services->resourceDataPath() : std::wstring());
+    m_ruleRead = m_rule->initialize(services ? services->resourceDataPath() : std::wstring());
 }
 
 InletAnalysisManager::~InletAnalysisManager() = default;
@@ -131,7 +131,14 @@ std::shared_ptr<InletAnalysisResult> InletAnalysisManager::run(const InletInfo& 
 
 std::shared_ptr<InletAnalysisResult> InletAnalysisManager::analyze(const InletInfo& info, const InletConfig& config)
 {
-    if (!info.inletData.isValid() || !(config.UpstreamBypassFlow >= 0.0) || !std::isfinite(config.UpstreamBypassFlow)) {
+    m_failure.clear();
+    if (!info.inletData.isValid()) {
+        m_failure = "The inlet has no part size with known dimensions.";
+        KVON_LOG(Log::Error, "Failed to call InletAnalysisManager::update...");
+        return nullptr;
+    }
+    if (!(config.UpstreamBypassFlow >= 0.0) || !std::isfinite(config.UpstreamBypassFlow)) {
+        m_failure = "The flow passing the inlets upstream is not known.";
         KVON_LOG(Log::Error, "Failed to call InletAnalysisManager::update...");
         return nullptr;
     }
@@ -139,6 +146,11 @@ std::shared_ptr<InletAnalysisResult> InletAnalysisManager::analyze(const InletIn
     m_result = InletAnalysisResult();
     setBypassFlowFromUpstream(config.UpstreamBypassFlow);
     if (!analyzeInlet(info, config)) {
+        // Without its rule the gutter's values are not known, whatever the engine said.
+        if (!m_ruleRead)
+            m_failure = "The standard's inlet analysis rule could not be read.";
+        else if (m_failure.empty())
+            m_failure = "The inlet's values could not be analysed; the log says why.";
         KVON_LOG(Log::Error, "Failed to call analyzeInlet");
         return nullptr;
     }
@@ -155,6 +167,8 @@ bool InletAnalysisManager::analyzeInlet(const InletInfo& info, const InletConfig
     } else {
         const auto catchment = m_catchmentManager->process(config.Catchment, config.CatchmentConfiguration);
         if (!catchment || !catchment->getResult()) {
+            m_failure = "The catchment gives no flow: its area, runoff coefficient or rainfall intensity is 0 or "
+                        "not known.";
             KVON_LOG(Log::Error, "The inlet's catchment gives no design flow; the inlet is not analysed.");
             return false;
         }
@@ -190,6 +204,7 @@ bool InletAnalysisManager::analyzeInlet(const InletInfo& info, const InletConfig
         UOM_Foot, UOM_Inch, part.curbOpeningHeight - (localDepressionFt + gutterDepressionFt));
     if ((part.inletType == InletData::CurbOpening || part.inletType == InletData::Combination)
         && !(inlet->CurbThroatHeight > 0.0)) {
+        m_failure = "The curb opening is no higher than the gutter and local depressions, so no water can enter it.";
         KVON_LOG(Log::Error, "The curb opening leaves no throat above the depressions (" << inlet->CurbThroatHeight
                                                                                          << " in); the inlet is not analysed.");
         return false;
@@ -200,8 +215,12 @@ bool InletAnalysisManager::analyzeInlet(const InletInfo& info, const InletConfig
     hydraulic->GutterHydraulicIn->DesignFlow = m_result.DesignFlow;
     data->addInletHydraulicData(inlet, hydraulic);
 
-    if (!solvane::InletAnalysisEngine().analyze(data))
+    const solvane::InletAnalysisEngine engine;
+    if (!engine.analyze(data)) {
+        if (!engine.lastRefusal().empty())
+            m_failure = "The inlet cannot be analysed: " + engine.lastRefusal() + ".";
         return false;
+    }
 
     const auto answers = data->inletHydraulicData(inlet);
     if (answers.size() != 1)

@@ -49,6 +49,10 @@ public:
     // the dimensions of its part; the inlet becomes the current one.
     bool getAssetInfo(const ClassFeatureID& id, InletInfo& info) override;
 
+    // Why the last analyze() gave no result, in words for the user; empty
+    // after one that did.
+    const std::string& failure() const { return m_failure; }
+
     // In in/h, as the catchment analysis takes it.
     double rainfallIntensity(const std::wstring& rainfallID, double ari, double durationMin) const;
 
@@ -84,6 +88,8 @@ private:
     ClassFeatureID m_currentFeature;
     std::shared_ptr<CatchmentAnalysisManager> m_catchmentManager;
     InletAnalysisResult m_result;
+    std::string m_failure;
+    bool m_ruleRead = false;
 };
 
 } // namespace analysis

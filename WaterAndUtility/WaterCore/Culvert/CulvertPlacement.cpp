@@ -154,7 +154,7 @@ bool culvertEnds(const WaterpathCrossing& c, const ModelCore::IRoadModel& road,
 
 struct ExistingCulvert {
     ClassFeatureID id;
-    std::wstring guid, parentGuid;
+    std::wstring guid, parentGuid, name;
     Vec3d a, b;
     BBox2d extent;
     bool gone = false; // deleted by this placement
@@ -172,12 +172,29 @@ std::vector<ExistingCulvert> culverts(const Database* db)
             if (!row.getGeometryBuffer(g) || g.point_count() < 2)
                 continue;
             found.push_back({row.getClassFeatureID(), row.getGuid(),
-                             RowValues::text(row, CityObject::_ParentGuid()), g.GetPoint(0),
+                             RowValues::text(row, CityObject::_ParentGuid()), RowValues::text(row, CityObject::_Name()),
+                             g.GetPoint(0),
                              g.GetPoint(g.point_count() - 1), g.GetBBox2d()});
         }
         row.endQuery();
     }
     return found;
+}
+
+// The largest N of the names "Culvert N" in the model.
+int lastCulvertNumber(const std::vector<ExistingCulvert>& existing)
+{
+    const std::wstring prefix = L"Culvert ";
+    int last = 0;
+    for (const ExistingCulvert& culvert : existing) {
+        if (culvert.name.size() <= prefix.size() || culvert.name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::wstring digits = culvert.name.substr(prefix.size());
+        if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+            continue;
+        last = std::max(last, std::stoi(digits));
+    }
+    return last;
 }
 
 BBox2d planBox(const Vec3d& a, const Vec3d& b)
@@ -190,7 +207,7 @@ BBox2d planBox(const Vec3d& a, const Vec3d& b)
 
 // A new culvert row from the rule's configuration, analysed before it is stored.
 bool insertCulvert(Database* db, const WaterCore::CulvertRuleInfo& rule, const std::wstring& roadGuid,
-                   const Vec3d& entrance, const Vec3d& exit, BBox2d& extent)
+                   const std::wstring& name, const Vec3d& entrance, const Vec3d& exit, BBox2d& extent)
 {
     const std::vector<ClassID> classes = db->GetClassIDs(ClassType_Culvert);
     if (classes.empty())
@@ -235,7 +252,7 @@ bool insertCulvert(Database* db, const WaterCore::CulvertRuleInfo& rule, const s
         if (RowValues::has(row, column))
             row.set(column, value);
     };
-    set(CityObject::_Name(), std::wstring(L"Culvert"));
+    set(CityObject::_Name(), name);
     set(CityFeature::_ManualStyle(), v.style);
     set(CityObject::_ParentGuid(), v.parentGuid);
     set(CulvertColumns::_PartFamilyId(), v.familyId);
@@ -347,14 +364,40 @@ Vec3d walkAlong(const std::vector<Vec3d>& line, size_t segment, const Vec3d& fro
     return at;
 }
 
-bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_ptr<ModelCore::IRoadModel>& road,
-                         std::map<short, std::vector<BBox2d>>& changedExtents, int& count)
+std::string placementMessage(const CulvertPlacementOutcome& o)
 {
+    if (o.placed > 0)
+        return o.placed == 1 ? "1 culvert placed" : std::to_string(o.placed) + " culverts placed";
+    if (o.noAlignment)
+        return "This road has no alignment to place culverts along.";
+    if (o.noCulvertTable)
+        return "This model has no table for culverts.";
+    if (o.crossings == 0)
+        return "No stream crosses this road.";
+    if (o.notStored > 0)
+        return "The culverts could not be stored in the model; the log says why.";
+    if (o.noEnds > 0)
+        return "A stream crosses this road but does not reach beyond its edges, so no culvert could be laid.";
+    if (o.underBridge == o.crossings)
+        return "The streams cross this road under a bridge; no culvert is needed.";
+    return "Every stream that crosses this road already has a culvert.";
+}
+
+bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_ptr<ModelCore::IRoadModel>& road,
+                         std::map<short, std::vector<BBox2d>>& changedExtents, int& count,
+                         CulvertPlacementOutcome* outcome)
+{
+    CulvertPlacementOutcome local;
+    CulvertPlacementOutcome& found = outcome ? *outcome : local;
+    found = CulvertPlacementOutcome();
     if (!db || !road)
         return false;
     const auto alignment = road->horizontalGeometry();
-    if (!alignment)
+    if (!alignment) {
+        found.noAlignment = true;
         return false;
+    }
+    found.noCulvertTable = db->GetClassIDs(ClassType_Culvert).empty();
     // Asked for or not, new culverts take the standards' configuration;
     // settings that fail to load keep their defaults.
     WaterCore::CulvertRuleInfo rule;
@@ -366,9 +409,15 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
 
     const std::wstring roadGuid = road->guid();
     std::vector<WaterpathCrossing> crossings;
-    for (WaterpathCrossing& c : roadCrossings(db, *road, *alignment))
-        if (!WaterCore::RoadUtils::isPointInBridgeRegion(db, c.point, road, nullptr))
+    std::vector<WaterpathCrossing> all;
+    filterDuplicateCrossings(DuplicateTolerance, roadCrossings(db, *road, *alignment), all);
+    found.crossings = static_cast<int>(all.size());
+    for (WaterpathCrossing& c : all) {
+        if (WaterCore::RoadUtils::isPointInBridgeRegion(db, c.point, road, nullptr))
+            ++found.underBridge;
+        else
             crossings.push_back(std::move(c));
+    }
     std::vector<WaterpathCrossing> kept;
     filterDuplicateCrossings(DuplicateTolerance, crossings, kept);
 
@@ -428,6 +477,7 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
         }
     }
 
+    int lastNumber = lastCulvertNumber(existing);
     // New crossings (an edit may bring the road over another waterpath) get
     // their culverts; a crossing within an existing culvert's buffer, half
     // its length around it, is that culvert's, whatever its ends lie on.
@@ -440,14 +490,24 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
             const double buffer = std::max(ServesDistance, 0.5 * (culvert.b - culvert.a).length());
             return planDistanceToSegment(kept[i].point, culvert.a, culvert.b) <= buffer;
         });
-        if (taken)
+        if (taken) {
+            ++found.alreadyServed;
             continue;
+        }
         Vec3d entrance, exit;
-        if (!culvertEnds(kept[i], *road, *alignment, widths.get(), entrance, exit))
+        if (!culvertEnds(kept[i], *road, *alignment, widths.get(), entrance, exit)) {
+            ++found.noEnds;
             continue;
+        }
         BBox2d extent;
-        if (insertCulvert(db, rule, roadGuid, entrance, exit, extent))
+        const std::wstring name = L"Culvert " + std::to_wstring(++lastNumber);
+        if (insertCulvert(db, rule, roadGuid, name, entrance, exit, extent)) {
             note(db->GetClassIDs(ClassType_Culvert).front(), extent);
+            ++found.placed;
+        } else {
+            --lastNumber;
+            ++found.notStored;
+        }
     }
     return count > 0;
 }

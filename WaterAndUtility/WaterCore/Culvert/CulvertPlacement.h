@@ -4,6 +4,7 @@
 // lines): placed at each crossing (closer than 0.5 m: one), their ends
 // where the waterpath leaves the road's border on either side; a changed
 // road moves its culverts with it or deletes those it no longer crosses.
+// A new culvert is named "Culvert N", N the next number free in the model.
 // Runs on the main thread inside the caller's model change, so what it
 // writes is undone with that change. Model coordinates throughout.
 
@@ -15,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kvon {
@@ -51,10 +53,27 @@ Vec3d walkAlong(const std::vector<Vec3d>& line, size_t segment, const Vec3d& fro
 // Plan distance from `p` to the segment a-b.
 double planDistanceToSegment(const Vec3d& p, const Vec3d& a, const Vec3d& b);
 
+// What one placement found, so the user can be told why none was placed.
+struct CulvertPlacementOutcome {
+    bool noAlignment = false;
+    bool noCulvertTable = false;
+    int crossings = 0;       // waterpath crossings along the road
+    int underBridge = 0;     // of them, where a bridge carries the road
+    int alreadyServed = 0;   // of them, with a culvert already
+    int noEnds = 0;          // of them, whose waterpath does not leave the road's border
+    int notStored = 0;       // culverts the model refused to store
+    int placed = 0;
+};
+
+// The text the user is shown for an "Add Culverts": "3 culverts placed", or
+// why none was.
+std::string placementMessage(const CulvertPlacementOutcome& outcome);
+
 // Runs one operation on one road; `changedExtents` gains the plan extent of
 // every culvert made, moved or deleted, `count` one for each. True when
 // `count` is above 0 afterwards.
 bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_ptr<ModelCore::IRoadModel>& road,
-                         std::map<short, std::vector<BBox2d>>& changedExtents, int& count);
+                         std::map<short, std::vector<BBox2d>>& changedExtents, int& count,
+                         CulvertPlacementOutcome* outcome = nullptr);
 
 } // namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertOpsUtils

@@ -99,6 +99,7 @@ const InletManholeRow kInletManholeRows[] = {
     {"InletOpenHeight", Property::Read},
     {"isOnRoad", Property::Read},
     {"catchmentNote", Property::Read},
+    {"analysisNote", Property::Read},
     {"tributaryArea", Property::ReadWrite},
     {"ToC", Property::ReadWrite},
     {"runoffCoefficient", Property::ReadWrite},
@@ -400,14 +401,17 @@ InletAnalysisData InletManholeViewModel::runAnalysis(const ClassFeatureID& id, b
         water->clearMarkupLayer(CatchmentLayer);
         water->clearMarkupLayer(SpreadLayer);
     }
-    if (!m_model)
+    if (!m_model) {
+        data.failure = "No model is open.";
         return data;
+    }
     // The rainfalls the catchment analysis names live in this model's library.
     RainfallManager::Instance().init(m_model);
     CompositeInletCatchmentProvider provider(m_model, nullptr);
     InletCatchment catchment;
     if (!provider.calculateCatchment(id, catchment)) {
         KVON_LOG(Log::Warning, "No catchment is found for the inlet; it is not analysed.");
+        data.failure = "No catchment could be found for the inlet along its road.";
         return data;
     }
     data.isOnRoad = !catchment.IsDefault;
@@ -429,8 +433,10 @@ InletAnalysisData InletManholeViewModel::runAnalysis(const ClassFeatureID& id, b
 
     analysis::InletAnalysisManager inlets(m_model);
     analysis::InletInfo info;
-    if (!inlets.getAssetInfo(id, info))
+    if (!inlets.getAssetInfo(id, info)) {
+        data.failure = "The inlet could not be read from the model.";
         return data;
+    }
     analysis::InletConfig config;
     config.Gutter = catchment.Gutter.Gutter;
     config.InletLocation = catchment.InletLocation;
@@ -456,6 +462,13 @@ InletAnalysisData InletManholeViewModel::runAnalysis(const ClassFeatureID& id, b
         data.efficiency = result->Efficiency;
         data.spread = result->MaxSpread;
         data.depth = result->MaxDepth;
+    } else if (!(data.rainfallIntensity < InletAnalysisData::None)) {
+        // No intensity is the first cause of no flow.
+        data.failure = m_catchmentConfig.RainfallID.empty()
+                           ? "The model has no default rainfall: choose one under Drainage > Design > Rainfall."
+                           : "The rainfall gives no intensity for this inlet's time of concentration.";
+    } else {
+        data.failure = inlets.failure();
     }
     if (!water)
         return data;
@@ -509,6 +522,7 @@ void InletManholeViewModel::updateAnalysis(bool readCatchment)
     setPropertyValueIgnoreReadOnly("catchmentNote", Dom(data.isDefaultCatchment
                                                             ? inletUtf8(CompositeInletCatchmentProvider::OffRoadNote)
                                                             : std::string()));
+    setPropertyValueIgnoreReadOnly("analysisNote", Dom(data.failure));
     const std::pair<const char*, double> results[] = {
         {"tributaryArea", data.tributaryArea},     {"ToC", data.timeOfConcentration},
         {"rainfallIntensity", data.rainfallIntensity}, {"runoffCoefficient", data.runoffCoefficient},

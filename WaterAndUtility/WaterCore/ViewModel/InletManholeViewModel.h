@@ -48,6 +48,8 @@ struct InletAnalysisData {
     double efficiency = None; // fraction
     double spread = None; // ft
     double depth = None; // ft
+    // Why there are no flow results, in words for the panel; empty when there are.
+    std::string failure;
 };
 
 class InletManholeViewModel : public WaterAssetViewModelBase {

@@ -8,6 +8,7 @@
 // street carries.
 
 #include <WaterAndUtility/WaterCore/Culvert/CulvertFeature.h>
+#include <WaterAndUtility/WaterCore/Culvert/CulvertPlacement.h>
 #include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
 #include <WaterAndUtility/WaterCore/WaterCoreServicesImpl.h>
 
@@ -260,6 +261,29 @@ protected:
         styles->uncache(wsrt::kStreet);
     }
 
+    std::vector<std::wstring> culvertNames() const
+    {
+        std::vector<std::wstring> names;
+        kvon::DatabaseTable table(db, culverts);
+        for (int64_t id : table.queryIDs())
+            if (table.queryID(id))
+                names.push_back(table.get(kvon::CityObject::_Name()).AsString());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // One "Add Culverts" on the street: what the user is told.
+    std::string placeCulverts()
+    {
+        namespace placement = kvon::WaterModelAPI::DrainageDesignUtils::CulvertOpsUtils;
+        kvon::WaterCore::DirtyRegionMap regions;
+        int count = 0;
+        placement::CulvertPlacementOutcome outcome;
+        placement::placeCulvertsOnRoad(db, solvane::CulvertOpAddToRoad, road, regions, count, &outcome);
+        EXPECT_EQ(count, outcome.placed);
+        return placement::placementMessage(outcome);
+    }
+
     std::vector<kvon::ClassFeatureID> networkRows(kvon::ClassID cls) const
     {
         std::vector<kvon::ClassFeatureID> ids;
@@ -316,6 +340,28 @@ TEST_F(WaterCoreServicesRoadTest, AWiderStreetStyleMovesItsCulvertInOneUndoStep)
     EXPECT_TRUE(utility->steps.empty());
     EXPECT_FALSE(db->HasPendingChanges());
     EXPECT_TRUE(db->CanRedo());
+}
+
+TEST_F(WaterCoreServicesRoadTest, PlacedCulvertsTakeTheNextFreeNamesAndThePlacementSaysWhatItDid)
+{
+    EXPECT_EQ(culvertNames(), std::vector<std::wstring>{L"Culvert 1"});
+    EXPECT_EQ(placeCulverts(), "Every stream that crosses this road already has a culvert.");
+
+    // A culvert of another road already holds number 7.
+    const kvon::ClassFeatureID other = addCrossing(culverts, 500330, L"{other-road}");
+    kvon::DatabaseTable row(db, culverts);
+    ASSERT_TRUE(row.queryID(other.featureID));
+    row.set(kvon::CityObject::_Name(), std::wstring(L"Culvert 7"));
+    ASSERT_TRUE(row.update());
+    addStream({{500200, 5500150}, {500200, 5500250}});
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    EXPECT_EQ(placeCulverts(), "2 culverts placed");
+    EXPECT_EQ(culvertNames(), (std::vector<std::wstring>{L"Culvert 1", L"Culvert 7", L"Culvert 8", L"Culvert 9"}));
+
+    kvon::DatabaseTable streams(db, db->GetClassIDs(kvon::ClassType_Stream).front());
+    for (int64_t id : streams.queryIDs())
+        ASSERT_TRUE(streams.removeID(id));
+    EXPECT_EQ(placeCulverts(), "No stream crosses this road.");
 }
 
 TEST_F(WaterCoreServicesRoadTest, ChangedPipeStylesRefreshThePipesAndStructuresDrawnWithThem)

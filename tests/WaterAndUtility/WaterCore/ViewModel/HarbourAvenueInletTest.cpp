@@ -265,3 +265,38 @@ TEST_F(HarbourAvenueInletTest, TypedCatchmentInputsStayThroughASizeChangeAndItsU
     // A selection read anew takes the computed catchment.
     EXPECT_NEAR(value(*viewModel(), "tributaryArea"), computedArea, 1e-9);
 }
+
+// An inlet the analysis gives up on says why in its panel, and shows no flow.
+TEST_F(HarbourAvenueInletTest, AnInletThatCannotBeAnalysedSaysWhyInItsPanel)
+{
+    const auto inletNamed = [this](const std::wstring& name) {
+        kvon::CityObject rows(db, L"PipeConnector");
+        for (int64_t fid : rows.queryIDs())
+            if (rows.queryID(fid) && rows.get(kvon::CityObject::_Name()).AsString() == name)
+                return ClassFeatureID(rows.getClassID(), fid);
+        return ClassFeatureID();
+    };
+    const ClassFeatureID curbOpening = inletNamed(L"Harbour Avenue Inlet 2");
+    ASSERT_TRUE(curbOpening.isValid());
+    struct Case {
+        const char* what;
+        ClassFeatureID inlet;
+        const char* key; // typed in the panel, when given
+        double value;
+        std::string note;
+    } cases[] = {
+        {"an analysed grate", grate, nullptr, 0.0, ""},
+        {"a catchment without runoff", grate, "runoffCoefficient", 0.0,
+         "The catchment gives no flow: its area, runoff coefficient or rainfall intensity is 0 or not known."},
+        {"a curb opening sunk deeper than it is high", curbOpening, "localDepression", 1.0,
+         "The curb opening is no higher than the gutter and local depressions, so no water can enter it."},
+    };
+    for (const Case& c : cases) {
+        InletManholeViewModel vm(context, model.get(), {c.inlet}, "Inlet", kvon::UC_Metric);
+        if (c.key)
+            ASSERT_TRUE(vm.setPropertyValue(c.key, Dom(c.value))) << c.what;
+        EXPECT_EQ(vm.getPropertyValue("analysisNote").asString(), c.note) << c.what;
+        EXPECT_EQ(vm.getPropertyValue("designFlow").isNumber(), c.note.empty()) << c.what;
+        EXPECT_EQ(vm.getPropertyValue("efficiency").isNumber(), c.note.empty()) << c.what;
+    }
+}
