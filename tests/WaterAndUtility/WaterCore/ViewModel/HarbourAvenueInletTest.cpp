@@ -276,8 +276,9 @@ TEST_F(HarbourAvenueInletTest, AnInletThatCannotBeAnalysedSaysWhyInItsPanel)
                 return ClassFeatureID(rows.getClassID(), fid);
         return ClassFeatureID();
     };
-    const ClassFeatureID curbOpening = inletNamed(L"Harbour Avenue Inlet 2");
-    ASSERT_TRUE(curbOpening.isValid());
+    // The combination inlet: its curb opening beside the grate.
+    const ClassFeatureID combination = inletNamed(L"Harbour Avenue Inlet 3");
+    ASSERT_TRUE(combination.isValid());
     struct Case {
         const char* what;
         ClassFeatureID inlet;
@@ -288,7 +289,7 @@ TEST_F(HarbourAvenueInletTest, AnInletThatCannotBeAnalysedSaysWhyInItsPanel)
         {"an analysed grate", grate, nullptr, 0.0, ""},
         {"a catchment without runoff", grate, "runoffCoefficient", 0.0,
          "The catchment gives no flow: its area, runoff coefficient or rainfall intensity is 0 or not known."},
-        {"a curb opening sunk deeper than it is high", curbOpening, "localDepression", 1.0,
+        {"a combination inlet's curb opening sunk deeper than it is high", combination, "localDepression", 1.0,
          "The curb opening is no higher than the gutter and local depressions, so no water can enter it."},
     };
     for (const Case& c : cases) {
