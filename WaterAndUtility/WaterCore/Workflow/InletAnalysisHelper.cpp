@@ -1059,11 +1059,12 @@ bool InletAnalysisRoadHelper::gutterLocationAtInlet(const ComponentRoadDrainageH
         gutter = found;
         return true;
     }
-    // A grate turned the other way has its gutter point on the far side.
+    // An inlet turned the other way has its gutter point on the far side of
+    // its insertion point: a grate either way round, and a curb opening set
+    // facing along the road, as the sample streets set theirs on both curbs.
     found = GutterAtStation();
-    if (data.inletType == InletData::Grate
-        && components.getGutterInfoAtStation(location.station, 2.0 * location.insertionOffset - location.gutterOffset,
-                                             halfWidth, found)
+    if (components.getGutterInfoAtStation(location.station, 2.0 * location.insertionOffset - location.gutterOffset,
+                                          halfWidth, found)
         && found.componentId != 0) {
         gutter = found;
         return true;

@@ -287,6 +287,9 @@ TEST_F(HarbourAvenueInletTest, AnInletThatCannotBeAnalysedSaysWhyInItsPanel)
         std::string note;
     } cases[] = {
         {"an analysed grate", grate, nullptr, 0.0, ""},
+        // Set facing along the road like the street's grates: its gutter lies
+        // on the other side of its insertion point.
+        {"the street's curb opening", inletNamed(L"Harbour Avenue Inlet 2"), nullptr, 0.0, ""},
         {"a catchment without runoff", grate, "runoffCoefficient", 0.0,
          "The catchment gives no flow: its area, runoff coefficient or rainfall intensity is 0 or not known."},
         {"a combination inlet's curb opening sunk deeper than it is high", combination, "localDepression", 1.0,
@@ -294,8 +297,9 @@ TEST_F(HarbourAvenueInletTest, AnInletThatCannotBeAnalysedSaysWhyInItsPanel)
     };
     for (const Case& c : cases) {
         InletManholeViewModel vm(context, model.get(), {c.inlet}, "Inlet", kvon::UC_Metric);
-        if (c.key)
+        if (c.key) {
             ASSERT_TRUE(vm.setPropertyValue(c.key, Dom(c.value))) << c.what;
+        }
         EXPECT_EQ(vm.getPropertyValue("analysisNote").asString(), c.note) << c.what;
         EXPECT_EQ(vm.getPropertyValue("designFlow").isNumber(), c.note.empty()) << c.what;
         EXPECT_EQ(vm.getPropertyValue("efficiency").isNumber(), c.note.empty()) << c.what;
