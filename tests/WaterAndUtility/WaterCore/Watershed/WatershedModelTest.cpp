@@ -50,13 +50,18 @@ int64_t addRow(Database* db, const wchar_t* cls, const GeometryBuffer& g, const 
     return row.insert();
 }
 
+} // namespace
+
+// Named, as the fixture below that holds it has external linkage.
+namespace watershedmodeltest {
+
 class ActiveModelServices : public water_test::ModelCoreServices {
 public:
-    api::CoreModel* model = nullptr;
-    api::CoreModel* activeModel() const override { return model; }
+    kvon::api::CoreModel* model = nullptr;
+    kvon::api::CoreModel* activeModel() const override { return model; }
 };
 
-} // namespace
+} // namespace watershedmodeltest
 
 TEST(WatershedModelTest, OlderClassesGetTheHydrologyAndStorageColumns)
 {
@@ -112,7 +117,7 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(ORIV_SHIPPED_RESOURCES "/Drainage/") + QString(folder).remove("Drainage/") + file,
                                     to + file));
         }
-        services = std::make_shared<ActiveModelServices>();
+        services = std::make_shared<watershedmodeltest::ActiveModelServices>();
         services->model = shipped.model.get();
         water_test::ModelCoreServices::registerService(services);
         ApplicationContextDrainage::GetInstance()->onActiveModelChanged(shipped.model.get());
@@ -120,7 +125,7 @@ protected:
     void TearDown() override { water_test::ModelCoreServices::unregisterService(); }
 
     water_test::ShippedLibraryModel shipped;
-    std::shared_ptr<ActiveModelServices> services;
+    std::shared_ptr<watershedmodeltest::ActiveModelServices> services;
     Database* db = nullptr;
 };
 
