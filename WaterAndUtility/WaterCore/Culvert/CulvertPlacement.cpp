@@ -408,18 +408,17 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
         return false;
 
     const std::wstring roadGuid = road->guid();
-    std::vector<WaterpathCrossing> crossings;
-    std::vector<WaterpathCrossing> all;
-    filterDuplicateCrossings(DuplicateTolerance, roadCrossings(db, *road, *alignment), all);
-    found.crossings = static_cast<int>(all.size());
-    for (WaterpathCrossing& c : all) {
-        if (WaterCore::RoadUtils::isPointInBridgeRegion(db, c.point, road, nullptr))
-            ++found.underBridge;
-        else
-            crossings.push_back(std::move(c));
-    }
-    std::vector<WaterpathCrossing> kept;
+    // Crossings under a bridge take no culvert; they are counted apart, so
+    // that the outcome can say so, and never hide one beside the bridge.
+    std::vector<WaterpathCrossing> crossings, bridged;
+    for (WaterpathCrossing& c : roadCrossings(db, *road, *alignment))
+        (WaterCore::RoadUtils::isPointInBridgeRegion(db, c.point, road, nullptr) ? bridged : crossings)
+            .push_back(std::move(c));
+    std::vector<WaterpathCrossing> kept, bridgedKept;
     filterDuplicateCrossings(DuplicateTolerance, crossings, kept);
+    filterDuplicateCrossings(DuplicateTolerance, bridged, bridgedKept);
+    found.underBridge = static_cast<int>(bridgedKept.size());
+    found.crossings = static_cast<int>(kept.size() + bridgedKept.size());
 
     const std::shared_ptr<RoadData> widths = RoadDataFactory::instance()->createRoadData(db, road->id());
     std::vector<ExistingCulvert> existing = culverts(db);
