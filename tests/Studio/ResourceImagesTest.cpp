@@ -21,10 +21,7 @@ namespace {
 
 QDir resourceImagesRoot()
 {
-    QDir root = QFileInfo(QStringLiteral(__FILE__)).absoluteDir(); // tests/Studio
-    root.cdUp();
-    root.cdUp();
-    return root;
+    return QDir(oriv::test::sourceRoot());
 }
 
 // The resource paths a .qrc lists (":" + prefix + file).

@@ -1,4 +1,5 @@
 #include "FuzzLoop.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -298,9 +299,7 @@ QByteArray fuzzApplyPatches(QByteArray file, const QByteArray& patches)
 
 QString fuzzSourceRoot()
 {
-    QDir dir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir(); // tests/common
-    dir.cd(QStringLiteral("../.."));
-    return dir.absolutePath();
+    return oriv::test::sourceRoot();
 }
 
 std::vector<QByteArray> fuzzSeedsFromDir(const QString& dir, const QStringList& nameFilters)

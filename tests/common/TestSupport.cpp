@@ -37,6 +37,11 @@ QString homeDir()
     return g_homeDir;
 }
 
+QString sourceRoot()
+{
+    return QStringLiteral(ORIV_SOURCE_ROOT);
+}
+
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout)
 {
     QElapsedTimer timer;

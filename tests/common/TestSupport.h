@@ -17,6 +17,9 @@ void destroyApp();
 // The private home of this test process (XDG folders point below it).
 QString homeDir();
 
+// The root of the checkout the tests were built from (shipped data, samples).
+QString sourceRoot();
+
 // How long a test waits for what must happen before it calls it a hang:
 // generous, since a loaded machine is slow, and reached only by a failing
 // test. Never a measure of speed.

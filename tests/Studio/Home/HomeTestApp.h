@@ -136,9 +136,7 @@ using HomeAppFixture = HomeAppFixtureT<>;
 // The resource folder the application ships, with its style sheets.
 inline QString shippedResources()
 {
-    QDir root = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-    for (int up = 0; up < 3; ++up)
-        root.cdUp();
+    QDir root(oriv::test::sourceRoot());
     return root.filePath(QStringLiteral("AppFolder/data/Resources"));
 }
 

@@ -36,9 +36,7 @@ public:
 // The resource folder the application ships (AppFolder/data/Resources).
 inline std::wstring shippedResources()
 {
-    QDir root = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-    for (int up = 0; up < 3; ++up)
-        root.cdUp();
+    QDir root(oriv::test::sourceRoot());
     return root.filePath(QStringLiteral("AppFolder/data/Resources")).toStdWString();
 }
 

@@ -5,6 +5,7 @@
 // one that opens a file another way. A file that must keep a raw call names it below, with
 // the reason.
 
+#include "common/TestSupport.h"
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,9 +22,7 @@ namespace {
 
 QString sideFileReadersSourceRoot()
 {
-    QDir dir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir(); // tests/Platform/Oriv_Platform/Files
-    dir.cd(QStringLiteral("../../../.."));
-    return dir.absolutePath();
+    return oriv::test::sourceRoot();
 }
 
 // What names a model's side files, their folders or a style library.

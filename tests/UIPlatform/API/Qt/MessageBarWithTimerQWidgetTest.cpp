@@ -27,9 +27,7 @@ namespace {
 // the source tree.
 std::wstring messageBarStyleFolder()
 {
-    QDir root = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-    for (int up = 0; up < 4; ++up)
-        root.cdUp();
+    QDir root(oriv::test::sourceRoot());
     return root.filePath(QStringLiteral("AppFolder/data/Resources/ui/styles")).toStdWString();
 }
 

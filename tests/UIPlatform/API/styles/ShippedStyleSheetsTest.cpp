@@ -21,9 +21,7 @@ namespace {
 // the source tree.
 QString shippedStyleFolder()
 {
-    QDir root = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-    for (int up = 0; up < 4; ++up)
-        root.cdUp();
+    QDir root(oriv::test::sourceRoot());
     return root.filePath(QStringLiteral("AppFolder/data/Resources/ui/styles"));
 }
 

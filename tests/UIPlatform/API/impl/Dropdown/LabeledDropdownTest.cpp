@@ -1,6 +1,7 @@
 // The labeled drop-down (entries, the selected key as the control's value,
 // opening by mouse, placement at the screen edge) and the flyout.
 
+#include "common/TestSupport.h"
 #include "DropdownTestSupport.h"
 
 #include <UIPlatform/API/Qt/QElideLabel.h>
@@ -176,9 +177,7 @@ TEST_F(DropdownTest, FlyoutHasItsSheetFlatCapAndTitle)
 TEST_F(DropdownTest, FlyoutWindowShowsNothingItsStyleLeavesUnpainted)
 {
     // The shipped sheets, as the application paints the popup.
-    QDir shipped = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-    for (int up = 0; up < 5; ++up)
-        shipped.cdUp();
+    QDir shipped(oriv::test::sourceRoot());
     shipped.cd(QStringLiteral("AppFolder/data/Resources/ui/styles"));
     for (const char* name : {"GlobalConfig.qss", "Dropdown.qss", "Flyout.qss", "DropdownRow.qss",
                              "DropdownItemLabel.qss"}) {
