@@ -5,6 +5,7 @@
 #include <BridgeStructure/analysis/Tolerance.h>
 
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
@@ -214,9 +215,14 @@ bool BridgeAnalysisConfigurationManager::generateInputAnalysisConfiguration(
     if (!feature)
         return false;
     // A caller may name any feature: only a bridge is read as one.
-    if (!std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature)) {
+    const auto model = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature);
+    if (!model) {
         KVON_LOG(Log::Error, "Feature " << bridgeId.classID << ":" << bridgeId.featureID
                                         << " is no bridge; no analysis configuration is made for it");
+        lastErrors.push_back(generationFailedText());
+        return false;
+    }
+    if (!generateGirderLengths(*model) || !generateDimensions(*model)) {
         lastErrors.push_back(generationFailedText());
         return false;
     }
@@ -224,6 +230,34 @@ bool BridgeAnalysisConfigurationManager::generateInputAnalysisConfiguration(
     if (!readBridge(bridge))
         return false;
     return generate(bridge, out);
+}
+
+bool BridgeAnalysisConfigurationManager::generateGirderLengths(const ModelCore::IBridgeModel& model) const
+{
+    for (const auto& group : model.girderGroups())
+        for (const auto& girder : group->girders()) {
+            double length = NAN;
+            ModelCore::BridgeModel::GirderDesignType type = ModelCore::BridgeModel::GirderDesignNone;
+            girder->girderData(length, type);
+            if (length > 0.0)
+                continue;
+            const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
+            if (!services)
+                continue;
+            // The layout gives every girder its length again.
+            return services->updateGeometry(modelContext,
+                                            ModelCore::FeatureIdentifier(bridgeId, model.guid(), modelContext, {}));
+        }
+    return true;
+}
+
+bool BridgeAnalysisConfigurationManager::generateDimensions(const ModelCore::IBridgeModel& model) const
+{
+    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
+    const ModelCore::FeatureIdentifier identifier(bridgeId, model.guid(), modelContext, {});
+    if (!services || !services->dimensionsUpdatePending(modelContext, identifier))
+        return true;
+    return services->updateDimensions(modelContext, identifier);
 }
 
 bool BridgeAnalysisConfigurationManager::generateInputAnalysisConfiguration(

@@ -51,6 +51,11 @@ public:
 private:
     friend class BridgeAnalysisConfigurationManagerAccess;
 
+    // Before the bridge is read: a girder without a length lays the bridge
+    // out again; dimensions the extension database does not keep for this
+    // state of the bridge are written. Both pass without the service.
+    bool generateGirderLengths(const ModelCore::IBridgeModel& model) const;
+    bool generateDimensions(const ModelCore::IBridgeModel& model) const;
     bool readBridge(BridgeAnalysisSource& bridge) const;
     bool generate(const BridgeAnalysisSource& bridge, std::shared_ptr<Input::Configuration>& out);
 

@@ -9,6 +9,9 @@
 #include <BridgeStructure/analysis/Output/Span.h>
 
 #include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_ModelCore/FeatureIdentifier.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Styles/parametric/CatalogManager.h>
 
 #include "common/FolderSnapshot.h"
@@ -233,6 +236,21 @@ TEST_F(JobManagerFixture, TheBridgesOwnSettingsReachTheInputAndTheProgram)
     // The program read the superstructure as continuous: each of the nine
     // girders (three lines over three spans) says so.
     EXPECT_EQ(continuousBeams(run), 9u);
+}
+
+// The analysis first writes the dimensions the extension database does not
+// keep for this state of the bridge (a new model has none yet).
+TEST_F(JobManagerFixture, AnAnalysisWritesTheDimensionsItsBridgeLacks)
+{
+    oriv::test::app();
+    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
+    ASSERT_TRUE(services);
+    const auto bridge = model.current();
+    const ModelCore::FeatureIdentifier identifier(bridge->id(), bridge->guid(), model.ctx, {});
+    ASSERT_TRUE(services->dimensionsUpdatePending(model.ctx, identifier));
+    ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateComplete)) << (seen.empty() ? -1 : seen.back().state);
+    EXPECT_FALSE(services->dimensionsUpdatePending(model.ctx, identifier));
 }
 
 TEST_F(JobManagerFixture, AProgramCrashingTwiceIsRetriedOnceThenFails)

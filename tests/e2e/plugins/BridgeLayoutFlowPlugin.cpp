@@ -229,15 +229,7 @@ bool layoutSelectRoad()
 bool layoutPresetStyles()
 {
     const auto road = oriv::e2e::activeRoadModel();
-    const auto provider = road ? road->getStyleProvider() : nullptr;
-    const QString roadStyle = provider ? QString::fromStdWString(provider->getStyleName()) : QString();
-    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
-    app->UpdateMRUList(QString::fromLatin1(kvon::BridgeDrawUtilities::BridgeStylesMruKey),
-                       QStringLiteral("Default/Bridge"), kvon::BridgeDrawUtilities::MruLength, false);
-    app->UpdateMRUList(QString::fromLatin1(kvon::BridgeDrawUtilities::BridgeRoadStylesMruKey),
-                       roadStyle.isEmpty() ? QStringLiteral("Default/Street") : roadStyle,
-                       kvon::BridgeDrawUtilities::MruLength, false);
-    layoutFlow().note(QStringLiteral("road style '%1'").arg(roadStyle));
+    layoutFlow().note(QStringLiteral("road style '%1'").arg(road ? oriv::e2e::presetBridgeStyles(*road) : QString()));
     return true;
 }
 

@@ -44,8 +44,8 @@
 #include "E2eSlider.h"
 #include "E2eSourceDialog.h"
 #include "E2eStack.h"
+#include "E2eTerrainImport.h"
 #include "E2eView.h"
-#include "common/OgrTestSrs.h"
 
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
@@ -78,10 +78,6 @@
 #include <QWheelEvent>
 #include <QAbstractButton>
 #include <QAction>
-
-#include <cpl_conv.h>
-#include <gdal.h>
-#include <ogr_srs_api.h>
 
 #include <cmath>
 #include <memory>
@@ -138,8 +134,6 @@ struct RdState {
     int clicks = 0;
     QElapsedTimer lastClick;
     QString terrain; // the user's terrain file
-    QElapsedTimer listOpened;
-    uint64_t scene = 0;
 };
 
 RdState& rdState()
@@ -336,61 +330,6 @@ bool rdShot(const QString& name)
 {
     const QImage frame = oriv::e2e::mainWindow()->grab().toImage();
     return !frame.isNull() && frame.save(QDir(rdFlow().out).filePath(name));
-}
-
-// The user's terrain: a GeoTIFF in the model's system, level at 100 m, 1.2
-// by 0.6 km around the place the road is drawn.
-bool rdWriteTerrain(const QString& path)
-{
-    constexpr int columns = 120, rows = 60;
-    constexpr double cell = 10.0, west = 500900.0, north = 5301450.0;
-    std::vector<float> heights(size_t(columns) * rows, 100.0f);
-    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), QFile::encodeName(path).constData(), columns, rows, 1,
-                                 GDT_Float32, nullptr);
-    if (!ds)
-        return false;
-    double gt[6] = {west, cell, 0.0, north, 0.0, -cell};
-    GDALSetGeoTransform(ds, gt);
-    OGRSpatialReferenceH srs = oriv::test::ogrTestSrs(32633);
-    char* wkt = nullptr;
-    OSRExportToWkt(srs, &wkt);
-    GDALSetProjection(ds, wkt);
-    CPLFree(wkt);
-    OSRDestroySpatialReference(srs);
-    const bool ok = GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, columns, rows, heights.data(), columns,
-                                 rows, GDT_Float32, 0, 0)
-                    == CE_None;
-    GDALClose(ds);
-    return ok;
-}
-
-// The terrain file dropped on the window, taken as Terrain with Close &
-// Refresh, and drawn.
-void rdAppendTerrainImport(std::vector<Step>& steps)
-{
-    steps.push_back({QStringLiteral("drop the terrain"), [] {
-                         if (QApplication::activeModalWidget())
-                             return false;
-                         rdState().scene = oriv::e2e::activeGC()->getSceneTransactionNumber();
-                         return oriv::e2e::dropOnMainWindow(rdState().terrain)
-                                || rdFail(QStringLiteral("the main window does not take the terrain file"));
-                     }});
-    steps.push_back({QStringLiteral("its type Terrain"), [] {
-                         return oriv::e2e::pickSourceType(rdFlow(), QStringLiteral("Terrain"), rdState().listOpened);
-                     }});
-    steps.push_back({QStringLiteral("Close & Refresh"), [] {
-                         kvon::DataSourceConfigurationDlg* dialog = oriv::e2e::sourceDialog(rdFlow());
-                         return dialog && oriv::e2e::clickCloseAndRefresh(rdFlow(), *dialog);
-                     }});
-    steps.push_back({QStringLiteral("the terrain imported and drawn"), [] {
-                         if (QApplication::activeModalWidget()
-                             || oriv::e2e::activeGC()->getSceneTransactionNumber() == rdState().scene
-                             || oriv::e2e::undoText() != QLatin1String("Undo: Refresh data source(s)"))
-                             return false;
-                         rdState().settled = oriv::e2e::SceneSettled();
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("the terrain settled"), [] { return rdState().settled(); }});
 }
 
 kvon::KvonDocument* rdDoc()
@@ -748,14 +687,7 @@ std::vector<Step> rdSteps()
     oriv::e2e::Flow& flow = rdFlow();
     RdState& s = rdState();
     std::vector<Step> steps;
-    auto input = std::make_shared<oriv::e2e::NewModelInput>();
-    input->file = flow.model;
-    input->extent = {{"m_leMinX", 15.0}, {"m_leMinY", 47.85}, {"m_leMaxX", 15.04}, {"m_leMaxY", 47.877}};
-    input->databaseSystem = QStringLiteral("32633");
-    input->suggestionSystem = QStringLiteral("EPSG:32633");
-    oriv::e2e::appendNewModelSteps(steps, flow, input);
-    steps.push_back({QStringLiteral("the model drawn"), [&s] { return s.settled(); }});
-    rdAppendTerrainImport(steps);
+    oriv::e2e::appendNewModelOnTerrain(steps, flow, s.terrain, s.settled);
     steps.push_back({QStringLiteral("the component-road tool"), &rdStartRoadTool});
     steps.push_back({QStringLiteral("three clicks and Return"), &rdDrawRoad});
     steps.push_back({QStringLiteral("the road and its network, Undo: Add Drainage Network"), &rdRoadStored});
@@ -890,9 +822,8 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.ready = [] {
         return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr && oriv::e2e::windowShown();
     };
-    GDALAllRegister();
     rdState().terrain = QDir(flow.out).filePath(QStringLiteral("terrain.tif"));
-    if (!rdWriteTerrain(rdState().terrain)) {
+    if (!oriv::e2e::writeLevelTerrain(rdState().terrain)) {
         flow.finish(false, QStringLiteral("terrain.tif could not be written"));
         return 0;
     }
