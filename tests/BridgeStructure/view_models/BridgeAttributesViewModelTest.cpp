@@ -187,9 +187,11 @@ TEST(BridgeAttributesViewModel, EditsAreStoredAndAskForTheirRefresh)
     EXPECT_EQ(settings.bearing.solePlate.depth2, 0.7);
     EXPECT_TRUE(settings.bearing.round);
 
-    ASSERT_TRUE(model.setPropertyValue(VM::DeckConcreteStrengthName, Dom(30.0)));
-    EXPECT_EQ(heard.take(), Words{"UndoPointOnly"});
+    // A new bridge's deck is of our default 30 MPa concrete.
     EXPECT_EQ(m.current()->settings().deckSection.concreteStrength, 30.0);
+    ASSERT_TRUE(model.setPropertyValue(VM::DeckConcreteStrengthName, Dom(35.0)));
+    EXPECT_EQ(heard.take(), Words{"UndoPointOnly"});
+    EXPECT_EQ(m.current()->settings().deckSection.concreteStrength, 35.0);
     ASSERT_TRUE(model.setPropertyValue(VM::DeckConcreteStrengthName, Dom(0.0)));
     EXPECT_EQ(heard.take(), Words{"UndoPointOnly"});
     EXPECT_FALSE(model.setPropertyValue(VM::DeckConcreteStrengthName, Dom(-1.0)));
