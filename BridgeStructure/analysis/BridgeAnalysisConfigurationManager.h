@@ -45,6 +45,9 @@ public:
                                             std::shared_ptr<Input::Configuration>& out);
 
     const std::vector<std::wstring>& getLastErrors() const { return lastErrors; }
+    // What the bridge lacks for an analysis (a strength or thickness of 0),
+    // one sentence each naming the property to enter; empty when nothing.
+    static std::vector<std::wstring> missingInputs(const BridgeAnalysisSource& bridge);
 
     static const wchar_t* generationFailedText();
 
