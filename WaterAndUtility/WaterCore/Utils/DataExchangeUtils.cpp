@@ -116,8 +116,8 @@ double exchangePlanArea(const GeometryBuffer& geometry)
 }
 
 // The imported watersheds' "Area" in square metres, as the area the
-// import maps from their outlines: measured in the model's UTM zone when the
-// model keeps other coordinates (degrees). False when one cannot be
+// import maps from their outlines: in the model's plane (its unit taken to
+// metres), or in its UTM zone when the model keeps degrees. False when one cannot be
 // measured or written (the import itself stands); the caller's undo step
 // takes what was written.
 bool exchangeSetWatershedAreas(const api::CoreModel* model, const std::wstring& dataSourceId,
@@ -130,8 +130,14 @@ bool exchangeSetWatershedAreas(const api::CoreModel* model, const std::wstring& 
     const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
     const std::shared_ptr<SRSCoordSys> utm = exchangeUtm(model, exchangeModelBox(model));
     std::shared_ptr<SRSTransform> toUtm;
-    if (cs && utm && !cs->IsEquivalent(*utm) && cs->IsGeographic())
-        toUtm = SRSTransform::Create(cs.get(), utm.get());
+    if (cs && cs->IsGeographic()) {
+        toUtm = utm ? SRSTransform::Create(cs.get(), utm.get()) : nullptr;
+        if (!toUtm) {
+            if (failure)
+                *failure = L"The area of the watersheds cannot be measured: the model has no UTM zone.";
+            return false;
+        }
+    }
     std::vector<std::pair<int64_t, double>> areas;
     if (!sheds.querySequential(CityObject::CreateFilterByDataSourceID(dataSourceId)))
         return true;
@@ -145,7 +151,8 @@ bool exchangeSetWatershedAreas(const api::CoreModel* model, const std::wstring& 
                 *failure = L"The area of a watershed cannot be measured in the model's UTM zone.";
             return false;
         }
-        areas.emplace_back(sheds.getID(), exchangePlanArea(outline));
+        const double metresPerUnit = !toUtm && cs && cs->GetUnitFactor() > 0.0 ? cs->GetUnitFactor() : 1.0;
+        areas.emplace_back(sheds.getID(), exchangePlanArea(outline) * metresPerUnit * metresPerUnit);
     }
     sheds.endQuery();
     for (const auto& [row, area] : areas) {
