@@ -52,7 +52,8 @@ protected:
         RoadsPluginStudioFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         // The shipped metric road standards, whose functions the panel offers.
-        for (const QString name : {QStringLiteral("AASHTO_Metric_2011.clp"), QStringLiteral("AASHTO_Metric_2011.clp.metadata")}) {
+        for (const QString& name :
+             {QStringLiteral("AASHTO_Metric_2011.clp"), QStringLiteral("AASHTO_Metric_2011.clp.metadata")}) {
             QFile shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/") + name);
             ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << name.toStdString();
             writeFile(QStringLiteral("Resources/Standards/") + name, shipped.readAll());

@@ -391,7 +391,8 @@ TEST(DesignRoadModel, TheRoadClassIsTheRowsFunctionAndTheSpeedAtTheStation)
         QTemporaryDir dir;
         std::vector<fdo::ColumnDef> columns;
         if (c.columns)
-            columns = {{kvon::Road::_Function(), fdo::DataType_String}, {kvon::Road::_MaxSpeed(), fdo::DataType_Double}};
+            columns = {{kvon::Road::_Function(), fdo::DataType_String},
+                       {kvon::Road::_MaxSpeed(), fdo::DataType_Double}};
         const DrawnRoad drawn = drawLRoad(dir, columns);
         ASSERT_TRUE(drawn.db && drawn.road.isValid());
         if (c.columns) {

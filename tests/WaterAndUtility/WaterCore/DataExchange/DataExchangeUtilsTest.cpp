@@ -846,8 +846,8 @@ void writeForeignFiles(const QTemporaryDir& dir, const kvon::SRSCoordSys& model,
     GDALAllRegister();
     for (const bool polygon : {true, false}) {
         const QString file = dir.filePath(name + (polygon ? QStringLiteral("_sheds") : QStringLiteral("_streams")));
-        GDALDatasetH ds = GDALCreate(GDALGetDriverByName("ESRI Shapefile"), QFile::encodeName(file + ".shp").constData(),
-                                     0, 0, 0, GDT_Unknown, nullptr);
+        GDALDatasetH ds = GDALCreate(GDALGetDriverByName("ESRI Shapefile"),
+                                     QFile::encodeName(file + ".shp").constData(), 0, 0, 0, GDT_Unknown, nullptr);
         ASSERT_TRUE(ds);
         OGRLayerH layer = GDALDatasetCreateLayer(ds, "layer", nullptr, polygon ? wkbPolygon : wkbLineString, nullptr);
         OGRFeatureH f = OGR_F_Create(OGR_L_GetLayerDefn(layer));
@@ -932,7 +932,8 @@ TEST_F(GisModelTest, FilesInAnotherCoordinateSystemAreReprojectedOrRefusedWithTh
         const int64_t before = features.queryCount();
         failure.clear();
         EXPECT_FALSE(gisImport(shipped.model.get(), kind, file.toStdWString(), failure));
-        EXPECT_NE(failure.find(L"coordinate system"), std::wstring::npos) << QString::fromStdWString(failure).toStdString();
+        EXPECT_NE(failure.find(L"coordinate system"), std::wstring::npos)
+            << QString::fromStdWString(failure).toStdString();
         EXPECT_EQ(features.queryCount(), before);
     }
 }
