@@ -47,6 +47,9 @@ AnalysisRoadwaySource readRoadway(const ModelCore::IBridgeModel& bridge)
     roadway.wearingSurfaceThickness = section.wearingSurfaceThickness;
     const auto road = bridge.hostRoadModel();
     roadway.onRoad = static_cast<bool>(road);
+    // The road's function where the bridge stands ("Local", "Collector", ...).
+    if (road)
+        roadway.roadClass = road->roadClass(0.5 * (bridge.startStation() + bridge.endStation())).roadType;
     const auto horizontal = road ? road->horizontalGeometry() : nullptr;
     if (horizontal) {
         roadway.alignmentStart = horizontal->getStartStation();

@@ -195,6 +195,7 @@ TEST_F(JobManagerFixture, TheBridgesOwnSettingsReachTheInputAndTheProgram)
     ASSERT_TRUE(bridge->setSettings(settings));
     ASSERT_TRUE(bridge->update(false) && bridge->updateSettings());
     ASSERT_TRUE(model.current()->setGirderContinuity(ModelCore::BridgeModel::DeckAndGirders));
+    ASSERT_TRUE(model.setRoadFunction(L"Collector"));
 
     ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
     ASSERT_TRUE(waitForState(BridgeAnalysisStateComplete)) << (seen.empty() ? -1 : seen.back().state);
@@ -223,6 +224,7 @@ TEST_F(JobManagerFixture, TheBridgesOwnSettingsReachTheInputAndTheProgram)
     EXPECT_DOUBLE_EQ(superStructure["roadway"]["width"].asDouble(0), TextbookBridgeModel::DeckWidth - 0.75)
         << "the carriageway between the barriers";
     EXPECT_DOUBLE_EQ(superStructure["roadway"]["wearingSurfaceThickness"].asDouble(0), 0.075);
+    EXPECT_EQ(superStructure["roadway"]["roadType"].asString(), "OTHER_PUBLIC") << "the road's function, Collector";
     bool deckConcrete = false;
     for (size_t i = 0; i < superStructure["materials"].size(); ++i) {
         const Dom& material = superStructure["materials"][i];
