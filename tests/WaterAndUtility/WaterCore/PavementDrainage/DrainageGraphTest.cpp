@@ -5,8 +5,13 @@
 #include <WaterAndUtility/WaterCore/PavementDrainage/DrainageGraph.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/OutfallHandler.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/ManholesAndPipeRuns.h>
+
+#include "../TestModelCoreServices.h"
 
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include <cmath>
 
@@ -129,6 +134,42 @@ TEST(DrainageGraphTest, OutfallHandlersBelongToOutfallsWithOnePipeIn)
     // A copy shares the handlers.
     DrainageGraph copy(g);
     EXPECT_EQ(copy.getOutfallHandlersMap().at(once).first, second);
+}
+
+TEST(DrainageGraphTest, ThePipeSizingRuleGivesTheMinimumCatchBasinAndCopiesShareIt)
+{
+    {
+        // The shipped template's MinCatchBasinDiameter is 1.2 m.
+        auto services = std::make_shared<water_test::ModelCoreServices>();
+        services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+        water_test::ModelCoreServices::registerService(services);
+        DrainageGraph g(fixtureRule(), L"");
+        water_test::ModelCoreServices::unregisterService();
+        ASSERT_TRUE(g.pipeSizingRule());
+        EXPECT_DOUBLE_EQ(g.minCatchBasinDiameter(), 1.2);
+        DrainageGraph copy(g);
+        EXPECT_EQ(copy.pipeSizingRule(), g.pipeSizingRule());
+        EXPECT_DOUBLE_EQ(copy.minCatchBasinDiameter(), 1.2);
+    }
+    // Without the service the rule has no folder: the graph goes on with 0.
+    DrainageGraph bare(fixtureRule(), L"");
+    ASSERT_TRUE(bare.pipeSizingRule());
+    EXPECT_EQ(bare.minCatchBasinDiameter(), 0.0);
+}
+
+TEST(DrainageGraphTest, RecordsOfAPlaceCompareByPlaceNotByFlowAndEachConnectorIsItsOwn)
+{
+    namespace Design = kvon::WaterModelAPI::DrainageDesignUtils;
+    Design::LocAndDirInfo a(12.5, -3.0, {1, 2, 3}, {0, 1}, {1, 0.01}, {1, -0.02}, true, false, 0.15, Design::Forward);
+    Design::LocAndDirInfo b = a;
+    b.flowDirection = Design::Backward;
+    EXPECT_TRUE(a == b) << "the way the water runs is no part of the place";
+    b.offset = -3.001;
+    EXPECT_FALSE(a == b);
+    const Design::ConnectorBaseInfo first(RoadUtils::LowPoint, a, 2.5), second(RoadUtils::LowPoint, a, 2.5);
+    EXPECT_FALSE(first.id.empty());
+    EXPECT_FALSE(first == second) << "each record has a GUID of its own";
+    EXPECT_TRUE(first == Design::ConnectorBaseInfo(first));
 }
 
 TEST(OutfallHandlerTest, EndStructuresFitTheSideSlope)
