@@ -26,7 +26,7 @@ e2e_window_manager
 mkdir -p "$WORK/models"
 MODEL="$WORK/models/Drained Road.sqlite"
 E2E_TIMEOUT=300 e2e_run ROADDRAIN "did not finish the drawn road drainage flow"
-grep -E '^(road|pvi|rows|checked|colours|opacity|end structure|invert|pipe panel|uncurbed|sketch) ' "$OUT/status.txt"
+grep -E '^(road|pvi|rows|checked|colours|opacity|end structure|invert|pipe panel|uncurbed|sketch|outfalls) ' "$OUT/status.txt"
 grep -q '^invert moved .*, Undo: Edit end structure$' "$OUT/status.txt" || fail "the typed invert did not move the end structure in one step"
 grep -q '^pipe panel [0-9]* mm$' "$OUT/status.txt" || fail "the clicked pipe's panel did not show its size"
 for when in 'added again' redone undeleted reopened; do
@@ -44,6 +44,9 @@ grep -q '^sketch tip Drainage parts added: 3 inlets, 2 pipelines$' "$OUT/status.
   || fail "the sketch tool did not say what it made"
 grep -q '^sketch undone 0 inlets 0 manholes 0 pipes 0 end structures$' "$OUT/status.txt" \
   || fail "one Undo did not take the sketched parts away"
+grep -q '^outfalls tip Drainage parts added: 2 outfalls$' "$OUT/status.txt" || fail "Outfalls Only did not say what it made"
+grep -q '^outfalls undone 0 inlets 0 manholes 0 pipes 0 end structures$' "$OUT/status.txt" \
+  || fail "one Undo did not take the sketched outfalls away"
 [ "$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "PipeConnector" WHERE "ParentGuid" IS NULL')" = 0 ] \
   || fail "the model file keeps sketched parts after their Undo"
 [ -f "$MODEL" ] || fail "the New Model dialog made no model file"

@@ -30,9 +30,10 @@
 // no Delete Drainage Network. Then Pipelines and Inlets from the Drainage
 // palette, three points clicked and Return, makes three inlets and the two
 // pipelines between them (falling and covered as the standard says) as one
-// undo step "Add Drainage Parts", which one Undo takes away.
+// undo step "Add Drainage Parts", which one Undo takes away; Outfalls Only,
+// two points, makes two end structures of a part type, also undone.
 // It writes status.txt in ORIV_E2E_ROADDRAIN_OUT ("road", "pvi", "rows",
-// "checked", "colours", "invert", "pipe panel", "uncurbed", "sketch" lines, then "ok <text>" or
+// "checked", "colours", "invert", "pipe panel", "uncurbed", "sketch", "outfalls" lines, then "ok <text>" or
 // "failed <text>") and the screenshots drawn.png, sag.png, network.png,
 // undone.png and pipe.png.
 // ORIV_E2E_ROADDRAIN_MODEL names the model file to make (its folder
@@ -936,6 +937,44 @@ bool rdSketchStored()
     return false;
 }
 
+bool rdSketchOutfalls()
+{
+    std::vector<QPoint> pixels;
+    std::vector<Vec3d> ground;
+    if (!oriv::e2e::chooseClearPixels({{0.4, 0.7}, {0.6, 0.7}}, 30.0, pixels, ground))
+        return rdFail(QStringLiteral("no clear ground for the outfalls"));
+    rdState().sketchBefore = rdFreeRows();
+    QString error;
+    const int started = oriv::e2e::startDrawTool("Outfalls Only", error);
+    if (started < 0)
+        return rdFail(error);
+    if (started == 0)
+        return false;
+    oriv::e2e::focusView();
+    oriv::e2e::clickShape(pixels);
+    return true;
+}
+
+// Two end structures of no road, each of a part type, no pipe; the tip says so.
+bool rdOutfallsStored()
+{
+    const RdRows before = rdState().sketchBefore, now = rdFreeRows();
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Add Drainage Parts") || now == before)
+        return false;
+    const qint64 typed = rdCount("SELECT count(*) FROM \"DrainageEndStructure\" WHERE \"ParentGuid\" IS NULL "
+                                 "AND \"PartType\" BETWEEN 1 AND 3");
+    rdFlow().note(QStringLiteral("outfalls %1, %2 of a part type").arg(now.text()).arg(typed));
+    if (now.ends != before.ends + 2 || now.pipes != before.pipes || now.inlets != before.inlets || typed != now.ends)
+        return rdFail(QStringLiteral("Outfalls Only made %1 (%2 of a part type) after %3")
+                          .arg(now.text()).arg(typed).arg(before.text()));
+    for (const QLabel* label : oriv::e2e::mainWindow()->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == QLatin1String("Drainage parts added: 2 outfalls")) {
+            rdFlow().note(QStringLiteral("outfalls tip %1").arg(label->text()));
+            return true;
+        }
+    return false;
+}
+
 std::vector<Step> rdSteps()
 {
     oriv::e2e::Flow& flow = rdFlow();
@@ -1098,6 +1137,16 @@ std::vector<Step> rdSteps()
                          if (!(rdFreeRows() == rdState().sketchBefore))
                              return false;
                          rdFlow().note(QStringLiteral("sketch undone %1").arg(rdFreeRows().text()));
+                         return true;
+                     }});
+    // Outfalls Only: two points, two end structures of a part type.
+    steps.push_back({QStringLiteral("Outfalls Only, two clicks and Return"), &rdSketchOutfalls});
+    steps.push_back({QStringLiteral("the sketched outfalls, Undo: Add Drainage Parts"), &rdOutfallsStored});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("no sketched outfalls after Undo"), [] {
+                         if (!(rdFreeRows() == rdState().sketchBefore))
+                             return false;
+                         rdFlow().note(QStringLiteral("outfalls undone %1").arg(rdFreeRows().text()));
                          return true;
                      }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drawn road drainage flow done")));
