@@ -804,8 +804,8 @@ bool layoutLookAtPierFrom(double headingDegrees)
 }
 
 // Once the view is drawn from that side, the grip dragged along the deck to
-// the pixel of `offset`; the pier must land there, whichever way the pixel
-// lies from the grip on screen.
+// beside the pixel of `offset`; the pier must land there, whichever way the
+// pixel lies from the grip on screen.
 bool layoutDragPierFromSide(double headingDegrees, double offset)
 {
     LayoutState& s = layoutState();
@@ -820,7 +820,21 @@ bool layoutDragPierFromSide(double headingDegrees, double offset)
     if (!bridge || !bridge->alignmentPoint(bridge->startStation() + pier->offset(), from)
         || !bridge->alignmentPoint(bridge->startStation() + offset, to))
         return layoutFail(QStringLiteral("the bridge has no point at the pier"));
-    const QPoint a = oriv::e2e::screenPoint(from), b = oriv::e2e::screenPoint(to);
+    // Released 30 px off the deck, above it on screen, as a hand does: what
+    // lies under the pointer there is the ground far behind the bridge.
+    Vec3d before, after;
+    if (!bridge->alignmentPoint(bridge->startStation() + offset - 1.0, before)
+        || !bridge->alignmentPoint(bridge->startStation() + offset + 1.0, after))
+        return layoutFail(QStringLiteral("the bridge has no point near %1").arg(offset));
+    const QPointF along = QPointF(oriv::e2e::screenPoint(after) - oriv::e2e::screenPoint(before));
+    QPointF across(-along.y(), along.x());
+    if (across.y() > 0)
+        across = -across;
+    const double length = std::hypot(across.x(), across.y());
+    if (!(length > 0.0))
+        return layoutFail(QStringLiteral("the deck runs at the eye from heading %1").arg(headingDegrees));
+    const QPoint a = oriv::e2e::screenPoint(from),
+                 b = oriv::e2e::screenPoint(to) + (across * (30.0 / length)).toPoint();
     if (!oriv::e2e::editGripAt(a))
         return layoutFail(QStringLiteral("no pier grip at %1,%2 from heading %3").arg(a.x()).arg(a.y()).arg(headingDegrees));
     s.sideFrom = pier->offset();
