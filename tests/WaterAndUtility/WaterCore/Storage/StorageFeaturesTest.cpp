@@ -349,6 +349,7 @@ TEST_F(StorageFeaturesTest, ABioretentionAreaKeepsTheInputsTypedForIt)
     CacheManager::Instance()->clearCache(ctx);
 
     BioretentionAnalysisViewModel vm(ctx, site, cell);
+    EXPECT_EQ(vm.getSiblings(), std::vector<ClassFeatureID>{site}) << "the sites, not the bioretention areas";
     const auto value = [](const BioretentionAnalysisViewModel& m, const char* key) {
         return m.getPropertyValue(key).asDouble(-1.0);
     };
