@@ -551,7 +551,13 @@ void DrawToolManager::configureToolMenus(DrawToolSettings& settings) const
         if (modelOpen && drawToolManagerSiteDesignEnabled())
             add("Sites", "Design", type == ClassType_ParkingRow ? 150 : 140);
         return;
-    case ClassType_DrainageBasin: add("Sites", "Design", name == L"Bioretention" ? 125 : 120); return;
+    case ClassType_DrainageBasin:
+        add("Sites", "Design", name == L"Bioretention" ? 125 : 120);
+        // Without site design the Sites group is never shown: the basin tools
+        // then sit with the other water tools, so a user can still find them.
+        if (!drawToolManagerSiteDesignEnabled())
+            add("Drainage", "Design", name == L"Bioretention" ? 705 : 700);
+        return;
     default: add("General", "Sketch", 100000); return;
     }
 }

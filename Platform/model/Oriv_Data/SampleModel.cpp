@@ -163,6 +163,10 @@ bool CreateSampleModel(const QString& folder, const QString& name, const SampleM
     std::unique_ptr<Database> db = Database::Create(path.toStdWString(), options.coordinateSystem, error);
     if (!db)
         return false;
+    // The sample is laid out in its own system, so that is what a user reads
+    // coordinates in (the status line, typed points): metres in a projected one.
+    if (!db->SetMetaValue("UserCS", options.coordinateSystem))
+        return fail(QStringLiteral("Cannot store the user coordinate system"));
 
     const fdo::ColumnDef nameCol(L"Name", fdo::DataType_String);
     // Every class may take imported features; the terrain also raster files.

@@ -511,6 +511,9 @@ bool DataExchangeUtils::ImportWatershedsFromSHP(api::CoreModel* model, const std
     if (!config)
         return false;
     mapIfPresent(*config, model->Db(), CityFeature::_ManualStyle(), L"'Watershed/Blue'");
+    // A watershed is found and named by its name: the file's is kept.
+    if (sourceHas(*config, CityObject::_Name()))
+        mapIfPresent(*config, model->Db(), CityObject::_Name(), L"\"" + CityObject::_Name() + L"\"");
     if (!runImport(*config, regions, failure))
         return false;
     // "Area2D ( Geometry  )" in square metres: the plan area of each outline.

@@ -254,6 +254,14 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
             // Design-geometry tools carry their class's name.
             EXPECT_EQ(offered.count(name) + offered.count("DesignGeometryDrawTool." + name.substr(9)), 1u) << name;
     }
+    // Site design is off in this build, so the Sites group is hidden: the
+    // basin tools are offered beside the other water tools instead.
+    for (const auto& [tool, order] : {std::pair{"DrawTool.Drainage Basin", 700}, {"DrawTool.Bioretention", 705}}) {
+        std::set<int> orders;
+        for (const std::shared_ptr<ToolbarItem>& button : buttons(tool))
+            orders.insert(button->getOrder());
+        EXPECT_EQ(orders, (std::set<int>{order})) << tool;
+    }
 }
 
 // A model made by an earlier version lacks newer standard classes: the

@@ -428,7 +428,11 @@ TEST_F(GisModelTest, AnImportedWatershedIsStyledAndTakesItsMainChannelAndOutlet)
                                  nullptr);
     ASSERT_TRUE(ds);
     OGRLayerH layer = GDALDatasetCreateLayer(ds, "sheds", nullptr, wkbPolygon, nullptr);
+    OGRFieldDefnH nameField = OGR_Fld_Create("Name", OFTString);
+    ASSERT_EQ(OGR_L_CreateField(layer, nameField, TRUE), OGRERR_NONE);
+    OGR_Fld_Destroy(nameField);
     OGRFeatureH f = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+    OGR_F_SetFieldString(f, 0, "East Hollow");
     OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
     for (const Vec2d& p : {Vec2d(500100, 5500100), Vec2d(500300, 5500100), Vec2d(500300, 5500300),
                            Vec2d(500100, 5500300), Vec2d(500100, 5500100)})
@@ -454,6 +458,7 @@ TEST_F(GisModelTest, AnImportedWatershedIsStyledAndTakesItsMainChannelAndOutlet)
     EXPECT_EQ(shed.get(L"ChannelHighElevation").AsReal(), 120.0);
     EXPECT_EQ(shed.get(L"ManualStyle").AsString(), L"Watershed/Blue");
     EXPECT_DOUBLE_EQ(shed.get(L"Area").AsReal(), 40000.0) << "200 m by 200 m, in m²";
+    EXPECT_EQ(shed.get(L"Name").AsString(), L"East Hollow") << "the file's name is kept";
     EXPECT_EQ(shed.get(L"OutletGeometry").AsString().rfind(L"POINT Z (500200 5500101", 0), 0u);
     shed.endQuery();
 }
