@@ -207,9 +207,10 @@ TEST_F(ComponentStreetInletAnalysisTest, TheAllowableSpreadReadsTheStreetsLaneAn
     } speeds[] = {{0.0, 1.0}, {40.0, 1.0}, {50.0, 2.0}};
     for (const auto& c : speeds) {
         SCOPED_TRACE(c.kph);
-        if (c.kph > 0.0)
+        if (c.kph > 0.0) {
             ASSERT_NE(constraints->designSpeeds().setSpeed(street->horizontalGeometry()->getStartStation(), c.kph),
                       0u);
+        }
         EXPECT_DOUBLE_EQ(helper->spreadRoadClass(station).designSpeedKph, c.kph);
         EXPECT_DOUBLE_EQ(helper->allowableSpreadBothSides(station, RoadUtils::OnGrade, 7.0), c.spreadFt);
     }
