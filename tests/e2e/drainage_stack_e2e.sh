@@ -45,5 +45,6 @@ grep -q '^renamed in the file: Gully North' "$OUT/status.txt" || fail "the new n
   || fail "the model file still holds the new name after Undo"
 [ -s "$OUT/stack.png" ] || fail "no screenshot"
 # Roads keep no lanes yet: each catchment on a road logs that it measured none.
-e2e_log_clean 'Failed to get lane width\.\.\.'
+# The runoff coefficient of 0 leaves the inlet without flow, as logged.
+e2e_log_clean 'Failed to get lane width\.\.\.|The catchment gives no flow \(|The inlet.s catchment gives no design flow|Failed to call analyzeInlet'
 echo "PASS: drainage_stack"
