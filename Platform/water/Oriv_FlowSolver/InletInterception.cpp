@@ -138,13 +138,31 @@ CurbSagRegime curbSagRegime(double lipDepthFt, double throatHeightFt, double dep
             lipDepthFt >= orificeFromFt - 1e-12 * std::max(1.0, orificeFromFt)};
 }
 
+// Past 12 ft the depressed form gives less than the undepressed one, yet a
+// depressed opening takes at least what an undepressed one of its length
+// does: HEC-22 has Eq. 4-28 hold for every opening that long.
+bool curbWeirIsDepressed(double lengthFt, double depressionFt)
+{
+    return depressionFt > 0.0 && !(lengthFt > kCurbWeirDepressedMaxLengthFt);
+}
+
+double curbWeirCoefficient(double lengthFt, double depressionFt)
+{
+    return curbWeirIsDepressed(lengthFt, depressionFt) ? kDepressedCurbWeirCoefficient : kCurbWeirCoefficient;
+}
+
+double curbWeirLengthFt(double lengthFt, double depressionFt, double depressedWidthFt)
+{
+    return curbWeirIsDepressed(lengthFt, depressionFt) ? lengthFt + 1.8 * depressedWidthFt : lengthFt;
+}
+
 double curbWeirCapacityCfs(double lipDepthFt, double lengthFt, double depressionFt, double depressedWidthFt)
 {
     const double d = curbWeirDepthAtLipFt(lipDepthFt, depressionFt);
     if (!(d > 0.0))
         return 0.0;
-    return depressionFt > 0.0 ? kDepressedCurbWeirCoefficient * (lengthFt + 1.8 * depressedWidthFt) * std::pow(d, 1.5)
-                              : kCurbWeirCoefficient * lengthFt * std::pow(d, 1.5);
+    return curbWeirCoefficient(lengthFt, depressionFt) * curbWeirLengthFt(lengthFt, depressionFt, depressedWidthFt)
+        * std::pow(d, 1.5);
 }
 
 } // namespace
@@ -172,9 +190,8 @@ CurbOpeningSag curbOpeningSagDepth(double flowCfs, double throatHeightFt, double
     // The capacity rises with the depth within each regime but may step at
     // a regime's limit, so the lowest depth that takes the flow is one of
     // the two solutions or one of the two limits (just above it).
-    const double weirLipFt =
-        weirDepthFt(flowCfs, depressed ? kDepressedCurbWeirCoefficient : kCurbWeirCoefficient,
-                    depressed ? lengthFt + 1.8 * depressedWidthFt : lengthFt)
+    const double weirLipFt = weirDepthFt(flowCfs, curbWeirCoefficient(lengthFt, a),
+                                         curbWeirLengthFt(lengthFt, a, depressedWidthFt))
         + a;
     const double orificeLipFt =
         curbOpeningLipDepthFt(curbOpeningOrificeCentreHeadFt(flowCfs, throatHeightFt, lengthFt), throatHeightFt);

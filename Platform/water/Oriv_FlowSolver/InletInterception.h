@@ -17,7 +17,9 @@
 // In sags (4.4.4): weir Qi = Cw P d^1.5 (Eq. 4-26 grate, Cw 3.0, P = L + 2W
 // against the curb; Eq. 4-30 depressed curb opening, Cw 2.3, P = L + 1.8W,
 // d above the normal cross slope, d <= h + a; Eq. 4-28 undepressed curb
-// opening, Cw 3.0, P = L, d at the lip, d <= h); grate orifice
+// opening, Cw 3.0, P = L, d at the lip, d <= h; a depressed opening longer
+// than 12 ft takes Cw 3.0, P = L with its d above the normal cross slope,
+// since Eq. 4-30 would give it less than an undepressed one); grate orifice
 // Qi = 0.67 A (2 g d)^(1/2) (Eq. 4-27, A the clear opening area).
 // Curb opening with a vertical throat in orifice flow:
 //   Qi = Co h L (2 g do)^(1/2), do = di - h/2 the head on the throat's
@@ -89,6 +91,8 @@ double combinationOrificeDepthFt(double flowCfs, double grateAreaSqFt, double th
 constexpr double kGrateWeirCoefficient = 3.0;
 constexpr double kDepressedCurbWeirCoefficient = 2.3;
 constexpr double kCurbWeirCoefficient = 3.0;
+// Longer depressed openings take Eq. 4-28 (HEC-22 4.4.4.3).
+constexpr double kCurbWeirDepressedMaxLengthFt = 12.0;
 constexpr double kOrificeCoefficient = 0.67;
 constexpr double kGravityFtPerS2 = 32.2;
 // Weir to depths of about h, orifice beyond 1.4 h.

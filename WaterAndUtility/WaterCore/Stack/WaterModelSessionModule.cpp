@@ -176,6 +176,51 @@ void bindValueMarker(PanelLayoutHelper& layouts, const std::string& key, const s
     });
 }
 
+// An inlet whose analysis cannot run says why in its "analysisNote" row;
+// the result rows it leaves without a value are hidden meanwhile, not shown
+// as a block of empty rows. The note's own row is hidden while it is empty.
+void bindShownWithAnalysis(PanelLayoutHelper& layouts, const std::string& key, const std::string& noteKey)
+{
+    using Platform::Properties::Property;
+    struct Bound {
+        std::weak_ptr<Property> note, value; // the view model's, bound last
+    };
+    auto bound = std::make_shared<std::map<const RowConfig*, Bound>>();
+    layouts.registerOnBindHandler(key, [=](const std::string&, IViewModelHelper& models, const RowConfig* config) {
+        auto* water = dynamic_cast<WaterAssetViewModelHelper*>(&models);
+        const auto viewModel = water ? water->viewModel() : nullptr;
+        const std::shared_ptr<Property> note = viewModel ? viewModel->getProperty(noteKey) : nullptr;
+        const std::shared_ptr<Property> value = viewModel ? viewModel->getProperty(key) : nullptr;
+        const std::shared_ptr<Property> hidden = config ? config->hidden() : nullptr;
+        if (!hidden)
+            return;
+        Bound& last = (*bound)[config];
+        for (const auto& earlier : {last.note.lock(), last.value.lock()})
+            if (earlier)
+                earlier->unbind(&last);
+        last = {note, value};
+        if (!note || !value) {
+            hidden->setValue(Dom(false));
+            return;
+        }
+        const bool isNote = key == noteKey;
+        const std::weak_ptr<Property> weakHidden = hidden, weakNote = note, weakValue = value;
+        const auto show = [weakHidden, weakNote, weakValue, isNote] {
+            const auto h = weakHidden.lock();
+            const auto n = weakNote.lock();
+            const auto v = weakValue.lock();
+            if (!h || !n || !v)
+                return;
+            const bool failed = !n->getValue().asString().empty();
+            h->setValue(Dom(isNote ? !failed : failed && v->getValue().isNull()));
+        };
+        note->bindChanged(&last, [show](const Property*, const Dom&) { show(); });
+        if (!isNote)
+            value->bindChanged(&last, [show](const Property*, const Dom&) { show(); });
+        show();
+    });
+}
+
 } // namespace
 
 WaterModelSessionModule::WaterModelSessionModule() = default;
@@ -284,6 +329,9 @@ void WaterModelSessionModule::onLoad()
         bindDropdownItems(layouts, "partSizeId", "availablePartSizes");
         bindDropdownItems(layouts, "size", "availableSizes");
         bindDropdownItems(layouts, "material", "availableMaterials");
+        for (const char* key : {"analysisNote", "tributaryArea", "ToC", "runoffCoefficient", "rainfallIntensity",
+                                "designFlow", "interceptedFlow", "bypassFlow", "efficiency", "spread", "depth"})
+            bindShownWithAnalysis(layouts, key, "analysisNote");
         layouts.initPanels();
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;

@@ -12,6 +12,7 @@
 #include <WaterAndUtility/WaterCore/Utils/UtilHelper.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
@@ -1247,14 +1248,63 @@ double InletAnalysisRoadHelper::allowableSpreadBothSides(double station, RoadLoc
 double InletAnalysisRoadHelper::allowableSpread(double station, RoadLocationType type, double laneWidth,
                                                 bool leftSide) const
 {
-    (void)leftSide; // lanes and shoulders per side come with component roads
     if (!m_rule || !m_road || !m_widthSolver)
         return 0.0;
-    // The road knows no road type or design speed: the rule's rows for any
-    // road answer by lane width.
-    const double lane = laneWidth > 0.0 ? laneWidth : averageLaneWidth(station);
-    return m_rule->maxAllowableSpread(std::wstring(), 0.0, UnitConverter::UnitToUnit(UOM_Meter, UOM_Foot, lane), 0.0,
-                                      RoadUtils::IsSag(type));
+    const SpreadRoadClass road = spreadRoadClass(station);
+    double lane = 8.0, shoulder = 0.0;
+    if (!laneAndShoulderWidths(station, leftSide, lane, shoulder))
+        lane = laneWidth > 0.0 ? laneWidth : averageLaneWidth(station);
+    return m_rule->maxAllowableSpread(road.roadType,
+                                      UnitConverter::UnitToUnit(UOM_KilometerPerHour, UOM_MilePerHour,
+                                                                road.designSpeedKph),
+                                      UnitConverter::UnitToUnit(UOM_Meter, UOM_Foot, lane),
+                                      UnitConverter::UnitToUnit(UOM_Meter, UOM_Foot, shoulder), RoadUtils::IsSag(type));
+}
+
+InletAnalysisRoadHelper::SpreadRoadClass InletAnalysisRoadHelper::spreadRoadClass(double station) const
+{
+    SpreadRoadClass road;
+    // Roads carry no road type yet: the rule's rows for any road answer by
+    // lane width until the road's type is read here.
+    const auto constraints = m_road ? m_road->constraintManager() : nullptr;
+    if (constraints)
+        road.designSpeedKph = constraints->designSpeeds().speedAt(station).value_or(0.0);
+    return road;
+}
+
+bool InletAnalysisRoadHelper::laneAndShoulderWidths(double station, bool leftSide, double& laneWidth,
+                                                    double& shoulderWidth) const
+{
+    namespace cm = vrex::api::ComponentModel;
+    const auto components = componentHelper();
+    const std::shared_ptr<const ComponentRoadSectionSource> placement =
+        components ? components->sectionSource() : ComponentRoadUtils::toComponentRoad(m_road);
+    cm::Assembly assembly;
+    if (!placement || !ComponentRoadUtils::loadAssemblyAtStation(placement, station, assembly))
+        return false;
+    // The side's components from the road's edge inwards.
+    std::vector<cm::Reference> side;
+    for (const cm::Reference& reference : assembly.references())
+        if (reference.left == leftSide)
+            side.insert(side.begin(), reference);
+    auto it = side.begin();
+    if (it != side.end() && StyleManager::StyleName(it->definitionId).find(L"Curb") != std::wstring::npos)
+        ++it;
+    if (it == side.end())
+        return false;
+    const cm::Reference& edge = *it;
+    const auto lane = std::find_if(
+        it, side.end(), [](const cm::Reference& r) { return StyleManager::StyleName(r.definitionId) == L"Lane"; });
+    double width = 0.0;
+    if (lane == side.end() || !ComponentRoadUtils::getParameterValue(placement->toolkit(), *lane, L"Width", width)
+        || !(width > 0.0))
+        return false;
+    laneWidth = width;
+    double shoulder = 0.0;
+    if (StyleManager::StyleName(edge.definitionId) == L"Shoulder"
+        && ComponentRoadUtils::getParameterValue(placement->toolkit(), edge, L"Width", shoulder))
+        shoulderWidth = std::fabs(shoulder);
+    return true;
 }
 
 double InletAnalysisRoadHelper::averageLaneWidth(double station) const

@@ -205,6 +205,16 @@ public:
     double allowableSpreadBothSides(double station, RoadLocationType type, double laneWidth) const;
     double allowableSpread(double station, RoadLocationType type, double laneWidth, bool leftSide) const;
     double averageLaneWidth(double station) const;
+    // A component road's lane on the side (its "Lane" component nearest the
+    // edge) and the shoulder at its edge, metres; false without a lane.
+    bool laneAndShoulderWidths(double station, bool leftSide, double& laneWidth, double& shoulderWidth) const;
+    // What the rule's spread rows read of the road at a station: its road
+    // type's name and its design speed (km/h, 0 for none).
+    struct SpreadRoadClass {
+        std::wstring roadType;
+        double designSpeedKph = 0.0;
+    };
+    SpreadRoadClass spreadRoadClass(double station) const;
     std::shared_ptr<InletAnalysisRule> rule() const { return m_rule; }
 
     // The spread along the catchment from the inlet's analysed spreads:

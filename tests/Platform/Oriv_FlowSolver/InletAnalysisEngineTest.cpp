@@ -297,6 +297,28 @@ TEST(InletAnalysisEngine, SagCurbOpeningWeirTransitionOrifice)
         EXPECT_DOUBLE_EQ(r->InterceptedFlow, c.flowCfs);
     }
 
+    // A depressed opening (the gutter's 2 in over 2 ft) taking 10 ft³/s as a
+    // weir: to 12 ft long Eq. 4-30, beyond it Eq. 4-28 with d above the
+    // normal cross slope, which takes more than 4-30 would (0.3795 ft).
+    const struct {
+        double lengthFt, weirDepthFt;
+    } openings[] = {
+        {12.0, 0.4267}, // (10 / (2.3 (12 + 3.6)))^(2/3)
+        {15.0, 0.3669}, // (10 / (3.0 · 15))^(2/3)
+    };
+    for (const auto& o : openings) {
+        SCOPED_TRACE(o.lengthFt);
+        auto curb = inletModel({0.016, 0.02, sw, 2.0, 0.0}, 1, 4);
+        curb->CurbOpeningLength = o.lengthFt;
+        curb->CurbThroatHeight = 6.0;
+        bool ok = false;
+        const auto r = analyze(curb, 10.0, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(r->IsInletWeirControl);
+        EXPECT_WITHIN_1PCT(r->InletDepth, o.weirDepthFt + 2.0 / 12.0);
+        EXPECT_WITHIN_1PCT(r->InletSpread, o.weirDepthFt / 0.02);
+    }
+
     // The orifice equation and its inverse: 3.35·√(64.4·0.5535) = 20.0.
     EXPECT_WITHIN_1PCT(hec22::curbOpeningOrificeFlowCfs(0.5, 10.0, 0.5535), 20.0);
     EXPECT_WITHIN_1PCT(hec22::curbOpeningOrificeCentreHeadFt(20.0, 0.5, 10.0), 0.5535);

@@ -200,9 +200,13 @@ qint64 dnCount(const char* sql)
     return qint64(oriv::e2e::modelFileValue(dnFlow().model, sql).value_or(-1));
 }
 
+// The rows of the networks the program laid. The sample's own inlets on
+// Harbour Avenue name the street as their parent too; the street's network
+// replaces them (dnNetworkInFile), its Undo brings them back.
 void dnCountRows(qint64& inlets, qint64& manholes, qint64& pipes)
 {
-    inlets = dnCount("SELECT count(*) FROM \"PipeConnector\" WHERE \"ParentGuid\" IS NOT NULL AND \"Kind\" = 1");
+    inlets = dnCount("SELECT count(*) FROM \"PipeConnector\" WHERE \"ParentGuid\" IS NOT NULL AND \"Kind\" = 1"
+                     " AND \"Name\" NOT LIKE 'Harbour Avenue Inlet %'");
     manholes = dnCount("SELECT count(*) FROM \"PipeConnector\" WHERE \"ParentGuid\" IS NOT NULL AND \"Kind\" = 2");
     pipes = dnCount("SELECT count(*) FROM \"Pipeline\" WHERE \"ParentGuid\" IS NOT NULL");
 }
@@ -213,6 +217,10 @@ bool dnNetworkInFile()
     dnCountRows(inlets, manholes, pipes);
     if (inlets <= 0 || pipes <= 0)
         return false;
+    const qint64 sampleInlets =
+        dnCount("SELECT count(*) FROM \"PipeConnector\" WHERE \"Name\" LIKE 'Harbour Avenue Inlet %'");
+    if (sampleInlets != 0)
+        return dnFail(QStringLiteral("the street's network left %1 of the sample's own inlets beside it").arg(sampleInlets));
     DnState& s = dnState();
     if (s.inlets > 0 && (inlets != s.inlets || manholes != s.manholes || pipes != s.pipes))
         return dnFail(QStringLiteral("redo gave %1 inlets, %2 manholes, %3 pipes").arg(inlets).arg(manholes).arg(pipes));

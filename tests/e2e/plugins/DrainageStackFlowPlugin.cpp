@@ -8,7 +8,10 @@
 // one Undo puts the old name back. Then the stack shows the grate analysed
 // on its road and the water spread is drawn along the gutter; the longer
 // size chosen in the stack is stored and intercepts another share of the
-// same flow, and one Undo gives the first size and its values back.
+// same flow, and one Undo gives the first size and its values back. A
+// runoff coefficient of 0 typed into its row leaves the inlet without flow:
+// the Analysis row says why and no result row stays on show without a
+// value; the first coefficient typed back brings the analysis back.
 // It writes status.txt in ORIV_E2E_DRAINSTACK_OUT ("inlet", "stack",
 // "renamed", "analysis", "markup", "size" lines, then "ok <text>" or
 // "failed <text>") and stack.png. ORIV_E2E_DRAINSTACK_MODEL names the model.
@@ -84,6 +87,7 @@ struct DsState {
     double designFlow = 0.0;
     double interceptedFlow = 0.0;
     double efficiency = 0.0;
+    QString runoff; // the catchment's runoff coefficient as the stack shows it
 };
 
 DsState& dsState()
@@ -319,6 +323,7 @@ bool dsAnalysisShown()
     s.interceptedFlow = intercepted;
     s.efficiency = efficiency;
     s.grateLength = grate;
+    s.runoff = oriv::e2e::stackShown(QStringLiteral("Runoff coefficient"));
     s.sizeInFile = dsSizeInFile().value_or(QString());
     dsFlow().note(QStringLiteral("analysis %1 %2 grate %3 design %4 intercepted %5 efficiency %6")
                       .arg(family, size->selectedItemLabel()->text(), grate)
@@ -408,6 +413,62 @@ bool dsSizeStored(bool changed)
     return true;
 }
 
+// The titles of the catchment and analysis result rows that the stack
+// shows; only those without a value with `emptyOnly`.
+QStringList dsResultRowsShown(bool emptyOnly)
+{
+    QStringList shown;
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column)
+        return shown;
+    const QStringList results = {QStringLiteral("Rainfall intensity"), QStringLiteral("Design flow"),
+                                 QStringLiteral("Intercepted flow"),   QStringLiteral("Bypass flow"),
+                                 QStringLiteral("Efficiency"),         QStringLiteral("Spread"),
+                                 QStringLiteral("Depth")};
+    for (QWidget* child : column->findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<kvon::uiplatform::qt::LabeledEditableTextQWidget*>(child);
+            row && row->isVisibleTo(column) && (!emptyOnly || row->valueEditor()->text().trimmed().isEmpty()))
+            for (const QString& result : results)
+                if (row->titleLabel()->text().startsWith(result))
+                    shown << row->titleLabel()->text();
+    return shown;
+}
+
+// With a runoff coefficient of 0 the inlet gets no flow: the Analysis row
+// says so and no result row is left on show without a value.
+bool dsNotAnalysedSaysWhy()
+{
+    const QString why = oriv::e2e::stackShown(QStringLiteral("Analysis"));
+    if (why.isEmpty())
+        return false;
+    const QStringList empty = dsResultRowsShown(true);
+    if (!empty.isEmpty())
+        return dsFail(QStringLiteral("the inlet that is not analysed ('%1') shows the empty rows %2")
+                          .arg(why, empty.join(QStringLiteral(", "))));
+    dsFlow().note(QStringLiteral("analysis not run: %1; runoff coefficient %2; rows with a value: %3")
+                      .arg(why, oriv::e2e::stackShown(QStringLiteral("Runoff coefficient")),
+                           dsResultRowsShown(false).join(QStringLiteral(", "))));
+    return true;
+}
+
+// The first coefficient typed back as the row showed it (rounded): the
+// analysis and its rows again, the reason's row gone.
+bool dsAnalysedAgain()
+{
+    const DsState& s = dsState();
+    const double design = dsRowNumber(QStringLiteral("Design flow (L/s)"));
+    if (!(std::abs(design - s.designFlow) <= 0.02 * s.designFlow))
+        return false;
+    if (oriv::e2e::stackRow(QStringLiteral("Analysis")))
+        return dsFail(QStringLiteral("the analysed inlet still shows the Analysis row '%1'")
+                          .arg(oriv::e2e::stackShown(QStringLiteral("Analysis"))));
+    dsFlow().note(QStringLiteral("analysis run again: design %1, %2 result rows")
+                      .arg(design)
+                      .arg(dsResultRowsShown(false).size()));
+    return true;
+}
+
 bool dsMarkupCleared()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
@@ -458,6 +519,13 @@ std::vector<Step> dsSteps()
                      [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit drainage structure"); }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the file holds the first size"), [] { return dsSizeStored(false); }});
+    steps.push_back({QStringLiteral("a runoff coefficient of 0 typed"),
+                     [] { return oriv::e2e::typeIntoRow(QStringLiteral("Runoff coefficient"), QStringLiteral("0")); }});
+    steps.push_back({QStringLiteral("the stack says why the inlet is not analysed"), &dsNotAnalysedSaysWhy});
+    steps.push_back({QStringLiteral("the first runoff coefficient typed back"), [] {
+                         return oriv::e2e::typeIntoRow(QStringLiteral("Runoff coefficient"), dsState().runoff);
+                     }});
+    steps.push_back({QStringLiteral("the analysis shown again"), &dsAnalysedAgain});
     steps.push_back(oriv::e2e::triggerStep("action_Edit_Unselect_All"));
     steps.push_back({QStringLiteral("the markup cleared"), &dsMarkupCleared});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drainage stack flow done")));

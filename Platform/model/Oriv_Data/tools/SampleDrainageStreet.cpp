@@ -9,6 +9,7 @@
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
@@ -271,6 +272,9 @@ bool AddSampleDrainageStreet(const QString& folder, const QString& name, const S
         CityObject row(db.get(), connectors);
         row.setGeometryBuffer(g);
         row.set(CityObject::_Name(), prefix + L" Inlet " + std::to_wstring(++number));
+        // The street's own, as a road's network names its road.
+        row.set(CityObject::_ParentTable(), ConstrainedDefinition::DbTableName());
+        row.set(CityObject::_ParentGuid(), drawn->guid);
         row.set(CityFeature::_ManualStyle(), std::wstring(inlet.family));
         row.set(DrainageConnectorColumns::_PartSizeId(), std::wstring(inlet.size));
         row.set(DrainageConnectorColumns::_ModelRotateZ(), heading * 180.0 / M_PI);

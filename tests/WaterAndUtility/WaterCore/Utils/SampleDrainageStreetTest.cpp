@@ -3,6 +3,7 @@
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/SampleModel.h>
@@ -148,6 +149,10 @@ void checkSampleStreet(const QStringList& options, double expectedLength,
         EXPECT_EQ(row.get(L"PartSizeId").AsString(), inlet.size);
         EXPECT_EQ(row.get(L"Kind").AsInt64(), 1);
         EXPECT_EQ(row.get(L"UtilityType").AsInt64(), 1);
+        // Its road's, as the road's own network names it: the road's
+        // network and its deletion find it.
+        EXPECT_EQ(row.get(L"ParentTable").AsString(), kvon::ConstrainedDefinition::DbTableName());
+        EXPECT_EQ(row.get(L"ParentGuid").AsString(), street->getDesignGeometry()->getGuid());
         kvon::GeometryBuffer point;
         ASSERT_TRUE(row.getGeometryBuffer(point) && point.point_count() == 1);
         const kvon::Vec3d p = point.GetPoint(0);

@@ -58,6 +58,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -125,8 +127,17 @@ protected:
     void useAllowableSpreads(double onGrade, double sag)
     {
         const auto feet = [](double metres) { return QString::number(metres / 0.3048, 'f', 6); };
+        useSpreadRows(QStringLiteral("[{\"when\": {\"sag\": \"TRUE\"}, \"then\": {\"spread\": %1}}, "
+                                     "{\"then\": {\"spread\": %2}}]")
+                          .arg(feet(sag), feet(onGrade)),
+                      feet(onGrade) + feet(sag));
+    }
+    // A copy of the shipped standards whose inlet rule has these rows of
+    // allowable spread (feet).
+    void useSpreadRows(const QString& rows, const QString& name)
+    {
         const QString shipped = QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/Drainage");
-        const QString folder = dir.filePath(QStringLiteral("resources-") + feet(onGrade) + feet(sag));
+        const QString folder = dir.filePath(QStringLiteral("resources-") + name);
         QDir().mkpath(folder + QStringLiteral("/Standards/Drainage"));
         for (const QString& file : QDir(shipped).entryList(QDir::Files)) {
             QFile in(shipped + QLatin1Char('/') + file);
@@ -134,9 +145,7 @@ protected:
             QString text = QString::fromUtf8(in.readAll());
             if (file == QLatin1String("InletAnalysis.template"))
                 text.replace(QRegularExpression(QStringLiteral("(?s)\"MaxAllowableSpread\": \\[.*?\n    \\],")),
-                             QStringLiteral("\"MaxAllowableSpread\": [{\"when\": {\"sag\": \"TRUE\"}, \"then\": "
-                                            "{\"spread\": %1}}, {\"then\": {\"spread\": %2}}],")
-                                 .arg(feet(sag), feet(onGrade)));
+                             QStringLiteral("\"MaxAllowableSpread\": %1,").arg(rows));
             QFile out(folder + QStringLiteral("/Standards/Drainage/") + file);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
             out.write(text.toUtf8());
@@ -167,6 +176,45 @@ protected:
     std::vector<RoadUtils::RoadLocation> points;
     kvon::WaterCore::PavementDrainageRuleInfo rule{L"PavementDrainage_Metric", std::wstring()};
 };
+
+// The allowable spread reads the street's "Lane" component (3.5 m, 11.48 ft,
+// not half the road's 14 m) and its design speed in mph: 40 km/h is 24.9 mph,
+// 50 km/h 31.1 mph.
+TEST_F(ComponentStreetInletAnalysisTest, TheAllowableSpreadReadsTheStreetsLaneAndDesignSpeed)
+{
+    useSpreadRows(QStringLiteral(
+                      "[{\"when\": {\"design_speed\": {\"max\": 30}, \"lane_width\": {\"max\": 11.999}}, "
+                      "\"then\": {\"spread\": 1}}, "
+                      "{\"when\": {\"lane_width\": {\"min\": 11, \"max\": 11.999}}, \"then\": {\"spread\": 2}}, "
+                      "{\"then\": {\"spread\": 3}}]"),
+                  QStringLiteral("speed-lane"));
+    const double station = street->horizontalGeometry()->getStartStation() + 20.0;
+    kvon::PavementInletAnalysisWorkflow workflow(model.get());
+    workflow.setRoadModel(street);
+    const auto helper = workflow.helper();
+    ASSERT_TRUE(helper && helper->updateRoadWidthSolver());
+    double lane = 0.0, shoulder = -1.0;
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        ASSERT_TRUE(helper->laneAndShoulderWidths(station, left, lane, shoulder));
+        EXPECT_NEAR(lane, 3.5, 1e-9);
+        EXPECT_DOUBLE_EQ(shoulder, -1.0) << "a sidewalk at the edge is no shoulder";
+    }
+    const auto constraints = street->constraintManager();
+    ASSERT_TRUE(constraints);
+    const struct {
+        double kph, spreadFt;
+    } speeds[] = {{0.0, 1.0}, {40.0, 1.0}, {50.0, 2.0}};
+    for (const auto& c : speeds) {
+        SCOPED_TRACE(c.kph);
+        if (c.kph > 0.0) {
+            ASSERT_NE(constraints->designSpeeds().setSpeed(street->horizontalGeometry()->getStartStation(), c.kph),
+                      0u);
+        }
+        EXPECT_DOUBLE_EQ(helper->spreadRoadClass(station).designSpeedKph, c.kph);
+        EXPECT_DOUBLE_EQ(helper->allowableSpreadBothSides(station, RoadUtils::OnGrade, 7.0), c.spreadFt);
+    }
+}
 
 TEST_F(ComponentStreetInletAnalysisTest, ATrialInletOnTheFlowLineDrainsTheStripOfTheRoadsOwnSections)
 {

@@ -808,7 +808,10 @@ TEST_F(InletAnalysisWorkflowBenchmark, DISABLED_TwoHundredInletsOfAFiveKilometre
     for (int i = 0; i < 100; ++i)
         for (bool left : {false, true})
             inlets.push_back(addGrate(25.0 + 50.0 * i, left, 15.0));
-    for (const char* pass : {"analysed and stored", "analysed again"}) {
+    // The first pass stores every analysis; the later ones are the re-analysis
+    // after an edit, whose median is the figure.
+    std::vector<qint64> again;
+    for (int pass = 0; pass < 6; ++pass) {
         QElapsedTimer timer;
         timer.start();
         int analysed = 0;
@@ -824,9 +827,15 @@ TEST_F(InletAnalysisWorkflowBenchmark, DISABLED_TwoHundredInletsOfAFiveKilometre
                                                                   std::numeric_limits<double>::infinity(), road,
                                                                   highLow);
         }
-        std::cout << "200 inlets " << pass << ": " << timer.elapsed() << " ms, " << analysed << " analysed"
-                  << std::endl;
+        const qint64 ms = timer.elapsed();
+        if (pass > 0)
+            again.push_back(ms);
+        std::cout << "200 inlets " << (pass == 0 ? "analysed and stored" : "analysed again") << ": " << ms
+                  << " ms, " << analysed << " analysed" << std::endl;
     }
+    std::sort(again.begin(), again.end());
+    std::cout << "200 inlets analysed again, median of " << again.size() << ": " << again[again.size() / 2] << " ms"
+              << std::endl;
     QElapsedTimer timer;
     timer.start();
     int analysed = 0;
