@@ -1264,11 +1264,16 @@ double InletAnalysisRoadHelper::allowableSpread(double station, RoadLocationType
 InletAnalysisRoadHelper::SpreadRoadClass InletAnalysisRoadHelper::spreadRoadClass(double station) const
 {
     SpreadRoadClass road;
-    // Roads carry no road type yet: the rule's rows for any road answer by
-    // lane width until the road's type is read here.
-    const auto constraints = m_road ? m_road->constraintManager() : nullptr;
-    if (constraints)
-        road.designSpeedKph = constraints->designSpeeds().speedAt(station).value_or(0.0);
+    if (!m_road)
+        return road;
+    // The road's function and speed as its panel sets them; a road that
+    // keeps no class still has the speeds along its design.
+    const ModelCore::RoadClass roadClass = m_road->roadClass(station);
+    road.roadType = roadClass.roadType;
+    road.designSpeedKph = roadClass.designSpeedKmh;
+    if (!(road.designSpeedKph > 0.0))
+        if (const auto constraints = m_road->constraintManager())
+            road.designSpeedKph = constraints->designSpeeds().speedAt(station).value_or(0.0);
     return road;
 }
 

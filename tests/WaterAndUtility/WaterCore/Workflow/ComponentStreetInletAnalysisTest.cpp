@@ -216,6 +216,39 @@ TEST_F(ComponentStreetInletAnalysisTest, TheAllowableSpreadReadsTheStreetsLaneAn
     }
 }
 
+// The road's function set in its panel (its row's Function) picks the
+// spread rows of that road type.
+TEST_F(ComponentStreetInletAnalysisTest, TheAllowableSpreadFollowsTheRoadsFunction)
+{
+    useSpreadRows(QStringLiteral("[{\"when\": {\"road_type\": \"Arterial\"}, \"then\": {\"spread\": 4}}, "
+                                 "{\"then\": {\"spread\": 3}}]"),
+                  QStringLiteral("road-type"));
+    const double station = street->horizontalGeometry()->getStartStation() + 20.0;
+    const auto spread = [&] {
+        kvon::PavementInletAnalysisWorkflow workflow(model.get());
+        workflow.setRoadModel(street);
+        const auto helper = workflow.helper();
+        EXPECT_TRUE(helper && helper->updateRoadWidthSolver());
+        return helper ? helper->allowableSpreadBothSides(station, RoadUtils::OnGrade, 7.0) : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(spread(), 3.0) << "a road without a function";
+
+    const kvon::ClassID roads = model->Db()->GetClassID(L"Road");
+    kvon::DatabaseTable table(model->Db(), roads);
+    for (int64_t id : table.queryIDs()) {
+        kvon::CityObject row(model->Db(), roads);
+        if (!row.queryID(id) || row.get(kvon::CityObject::_Name()).AsString() != L"Harbour Avenue")
+            continue;
+        row.set(L"Function", fdo::Value(std::wstring(L"Arterial")));
+        ASSERT_TRUE(row.update());
+    }
+    kvon::ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, street->id());
+    street = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(ctx, street->id());
+    ASSERT_TRUE(street);
+    EXPECT_EQ(street->roadClass(station).roadType, L"Arterial");
+    EXPECT_DOUBLE_EQ(spread(), 4.0) << "an arterial's rows";
+}
+
 TEST_F(ComponentStreetInletAnalysisTest, ATrialInletOnTheFlowLineDrainsTheStripOfTheRoadsOwnSections)
 {
     RoadUtils::RoadLocation high, low;
