@@ -7,11 +7,11 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
+#include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/ViewModel/IDFRainfallViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/RainfallContentViewModel.h>
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <set>
 
 namespace kvon {
@@ -80,7 +81,9 @@ struct RainfallDialog::Private {
     QPushButton* newButton = nullptr;
     QPushButton* copyButton = nullptr;
     QPushButton* deleteButton = nullptr;
-    QComboBox* returnPeriods = nullptr;
+    QLabel* readOnly = nullptr;
+    QLabel* designPeriod = nullptr;
+    double designReturnPeriod = 0.0; // years; 0 when the standard cannot be read
     QLineEdit* name = nullptr;
     QLineEdit* description = nullptr;
     QLabel* unit = nullptr;
@@ -101,27 +104,23 @@ struct RainfallDialog::Private {
         return QString::fromStdWString(RainfallManager::RainfallName(id.toStdWString()));
     }
 
-    void fillReturnPeriods()
+    // The analyses take the return period from the design standard, not
+    // from a curve: the dialog says which one and whether this curve has it.
+    void fillDesignPeriod()
     {
-        returnPeriods->blockSignals(true);
-        returnPeriods->clear();
-        std::map<double, std::string> periods;
-        double selected = 0.0;
-        if (builtIn && editor && editor->rainfall()) {
+        if (designReturnPeriod <= 0.0) {
+            designPeriod->setText(RainfallDialog::tr("not given: the drainage design standard cannot be read"));
+            return;
+        }
+        QString text = RainfallDialog::tr("%1, from the drainage design standard")
+                           .arg(rainfallText(IDFRainfallViewModel::GetFormattedAEP(designReturnPeriod)));
+        bool offered = false;
+        if (editor && editor->rainfall())
             for (double period : editor->rainfall()->returnPeriods())
-                periods[period] = IDFRainfallViewModel::GetFormattedAEP(period);
-            selected = periods.count(10.0) || periods.empty() ? 10.0 : periods.begin()->first;
-        } else if (!currentId.isEmpty() && content->selectedItem().id == rainfallUtf8(currentId)) {
-            periods = content->returnPeriodList();
-            selected = content->selectedReturnPeriod();
-        }
-        for (const auto& period : periods) {
-            returnPeriods->addItem(rainfallText(period.second), period.first);
-            if (period.first == selected)
-                returnPeriods->setCurrentIndex(returnPeriods->count() - 1);
-        }
-        returnPeriods->setEnabled(!periods.empty());
-        returnPeriods->blockSignals(false);
+                offered = offered || std::fabs(period - designReturnPeriod) <= 1e-5;
+        if (editor && editor->rainfall() && !editor->rainfall()->returnPeriods().empty() && !offered)
+            text += RainfallDialog::tr(" (this rainfall has no values for it: the analyses find no intensity)");
+        designPeriod->setText(text);
     }
 };
 
@@ -133,8 +132,11 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
     if (model)
         d->manager().init(model);
     KvonApplication* app = KvonApplication::Instance();
-    d->content = std::make_unique<RainfallContentViewModel>(
-        app ? app->GetResourceDataPath().toStdWString() : std::wstring());
+    const std::wstring resources = app ? app->GetResourceDataPath().toStdWString() : std::wstring();
+    d->content = std::make_unique<RainfallContentViewModel>(resources);
+    InletAnalysisRule standard;
+    if (!resources.empty() && standard.initialize(resources))
+        d->designReturnPeriod = standard.ari();
 
     d->list = new QListWidget(this);
     d->list->setObjectName(QStringLiteral("rainfallList"));
@@ -164,8 +166,14 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
     d->equation->setValidator(new QRegularExpressionValidator(
         QRegularExpression(rainfallText(IDFRainfallViewModel::equationValidator())), d->equation));
     d->equation->setToolTip(tr("TOC is the duration in minutes; other names are parameters"));
-    d->returnPeriods = new QComboBox(this);
-    d->returnPeriods->setObjectName(QStringLiteral("returnPeriods"));
+    d->designPeriod = new QLabel(this);
+    d->designPeriod->setObjectName(QStringLiteral("designReturnPeriod"));
+    d->designPeriod->setWordWrap(true);
+    d->designPeriod->setToolTip(tr("The inlet analyses use this return period; it is set in the drainage design "
+                                   "standard (Standards/Drainage/InletAnalysis.template, table ARI)."));
+    d->readOnly = new QLabel(tr("The built-in curve is read-only: copy it to edit."), this);
+    d->readOnly->setObjectName(QStringLiteral("rainfallReadOnly"));
+    d->readOnly->setWordWrap(true);
     d->values = new QTableWidget(this);
     d->values->setObjectName(QStringLiteral("rainfallValues"));
     d->isDefault = new QCheckBox(tr("Default rainfall of the model"), this);
@@ -182,8 +190,9 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
     form->addRow(tr("Intensity unit:"), d->unit);
     d->equationLabel = new QLabel(tr("Equation:"), this);
     form->addRow(d->equationLabel, d->equation);
-    form->addRow(tr("Return period:"), d->returnPeriods);
+    form->addRow(tr("Design return period:"), d->designPeriod);
     auto* right = new QVBoxLayout;
+    right->addWidget(d->readOnly);
     right->addLayout(form);
     right->addWidget(d->values);
     right->addWidget(d->isDefault);
@@ -234,9 +243,10 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
             setMessage(QString()); // it takes a save
         }
     });
-    connect(d->returnPeriods, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
-        if (!d->builtIn && index >= 0)
-            d->content->selectReturnPeriod(d->returnPeriods->itemData(index).toDouble());
+    // A try to edit the built-in curve says what to do instead.
+    connect(d->values, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (d->builtIn)
+            setMessage(d->readOnly->text());
     });
 
     // The picker follows the manager (also a change made elsewhere); the
@@ -246,12 +256,6 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
         QMetaObject::invokeMethod(self, [self] {
             if (self)
                 self->fillList();
-        }, Qt::QueuedConnection);
-    });
-    d->connections += d->content->returnPeriodListChanged.connect([self] {
-        QMetaObject::invokeMethod(self, [self] {
-            if (self)
-                self->d->fillReturnPeriods();
         }, Qt::QueuedConnection);
     });
 
@@ -357,9 +361,10 @@ void RainfallDialog::fillEditor()
     d->saveButton->setEnabled(d->editor != nullptr);
     d->copyButton->setEnabled(d->editor && !d->currentId.isEmpty());
     d->deleteButton->setEnabled(editable && !d->currentId.isEmpty());
+    d->readOnly->setVisible(d->builtIn);
     d->filling = false;
     fillTable();
-    d->fillReturnPeriods();
+    d->fillDesignPeriod();
     setMessage(QString());
     d->dirty = false;
 }

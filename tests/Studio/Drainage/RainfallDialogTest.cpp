@@ -15,6 +15,7 @@
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +99,32 @@ TEST_F(RainfallDialogTest, CopyDefaultAndDeleteAreOneUndoStepEach)
     EXPECT_EQ(modelDefault(), kvon::ModelSettings::DefaultRainfallID);
     EXPECT_EQ(undoText(), "Delete rainfall");
     EXPECT_FALSE(kvon::RainfallManager::Instance().getRainfall(L"IDF/Built-in IDF curve copy"));
+}
+
+// The built-in curve says it is read-only and how to edit it; the return
+// period the analyses use is shown as the design standard's, not offered
+// as a choice that would change nothing.
+TEST_F(RainfallDialogTest, TheBuiltInCurveSaysItIsReadOnlyAndTheDesignPeriodIsTheStandards)
+{
+    kvon::RainfallDialog dialog(model, window.data());
+    dialog.show();
+    auto* readOnly = child<QLabel>(dialog, "rainfallReadOnly");
+    EXPECT_TRUE(readOnly->isVisible());
+    EXPECT_EQ(readOnly->text(), "The built-in curve is read-only: copy it to edit.");
+    EXPECT_EQ(child<QLabel>(dialog, "designReturnPeriod")->text(), "1/10, from the drainage design standard");
+    EXPECT_TRUE(dialog.findChildren<QComboBox*>().isEmpty());
+
+    auto* values = child<QTableWidget>(dialog, "rainfallValues");
+    ASSERT_GT(values->rowCount(), 0);
+    EXPECT_FALSE(values->item(0, 0)->flags() & Qt::ItemIsEditable);
+    const QRect cell = values->visualItemRect(values->item(0, 0));
+    QTest::mouseClick(values->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(values->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(child<QLabel>(dialog, "rainfallMessage")->text(), readOnly->text());
+
+    QTest::mouseClick(child<QPushButton>(dialog, "copyRainfall"), Qt::LeftButton);
+    EXPECT_FALSE(readOnly->isVisible());
+    EXPECT_TRUE(values->item(0, 0)->flags() & Qt::ItemIsEditable);
 }
 
 TEST_F(RainfallDialogTest, UnsavedEditsStayUntilTheUserLetsThemGo)
