@@ -6,6 +6,7 @@
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallExporterCreator.h>
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 #include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/ViewModel/IDFRainfallViewModel.h>
@@ -13,6 +14,9 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -81,6 +85,7 @@ struct RainfallDialog::Private {
     QPushButton* newButton = nullptr;
     QPushButton* copyButton = nullptr;
     QPushButton* deleteButton = nullptr;
+    QPushButton* exportButton = nullptr;
     QLabel* readOnly = nullptr;
     QLabel* designPeriod = nullptr;
     double designReturnPeriod = 0.0; // years; 0 when the standard cannot be read
@@ -146,10 +151,15 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
     d->copyButton->setObjectName(QStringLiteral("copyRainfall"));
     d->deleteButton = new QPushButton(tr("Delete"), this);
     d->deleteButton->setObjectName(QStringLiteral("deleteRainfall"));
+    d->exportButton = new QPushButton(tr("Export..."), this);
+    d->exportButton->setObjectName(QStringLiteral("exportRainfall"));
+    d->exportButton->setToolTip(tr("Write the rainfall to a data file: an equation's coefficients per return "
+                                   "period, or a table's intensities per duration"));
     auto* listButtons = new QHBoxLayout;
     listButtons->addWidget(d->newButton);
     listButtons->addWidget(d->copyButton);
     listButtons->addWidget(d->deleteButton);
+    listButtons->addWidget(d->exportButton);
     auto* left = new QVBoxLayout;
     left->addWidget(d->list);
     left->addLayout(listButtons);
@@ -221,6 +231,7 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
     connect(d->newButton, &QPushButton::clicked, this, [this] { showNew(); });
     connect(d->copyButton, &QPushButton::clicked, this, [this] { copySelected(); });
     connect(d->deleteButton, &QPushButton::clicked, this, [this] { deleteSelected(); });
+    connect(d->exportButton, &QPushButton::clicked, this, [this] { exportShown(); });
     connect(d->saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(d->name, &QLineEdit::textEdited, this, [this](const QString& text) { onNameEdited(text); });
     connect(d->description, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -361,6 +372,7 @@ void RainfallDialog::fillEditor()
     d->saveButton->setEnabled(d->editor != nullptr);
     d->copyButton->setEnabled(d->editor && !d->currentId.isEmpty());
     d->deleteButton->setEnabled(editable && !d->currentId.isEmpty());
+    d->exportButton->setEnabled(d->editor && d->editor->rainfall());
     d->readOnly->setVisible(d->builtIn);
     d->filling = false;
     fillTable();
@@ -508,6 +520,30 @@ void RainfallDialog::copySelected()
     }
     commit("Copy rainfall");
     showRainfall(QString::fromStdWString(target));
+}
+
+void RainfallDialog::exportShown()
+{
+    const std::shared_ptr<solvane::Rainfall> rainfall = d->editor ? d->editor->rainfall() : nullptr;
+    if (!rainfall)
+        return;
+    // What the dialog shows is written, also edits not saved yet.
+    const std::unique_ptr<RainfallExporter> exporter(RainfallExporterCreator::create(rainfall->subType(), rainfall));
+    if (!exporter) {
+        setMessage(tr("This rainfall cannot be written to a data file."));
+        return;
+    }
+    KvonApplication* app = KvonApplication::Instance();
+    const QString folder = app ? app->GetUserSaveAsPath() : QString();
+    const QString name = d->name->text().trimmed().isEmpty() ? tr("rainfall") : d->name->text().trimmed();
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export Rainfall"),
+                                                      QDir(folder).filePath(name + QStringLiteral(".txt")),
+                                                      tr("Rainfall data files (*.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    setMessage(exporter->export2DataFile(QFile::encodeName(path).toStdString())
+                   ? tr("Written to %1.").arg(QDir::toNativeSeparators(path))
+                   : tr("The rainfall could not be written to %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void RainfallDialog::deleteSelected()

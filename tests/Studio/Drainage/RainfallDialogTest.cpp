@@ -16,12 +16,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -125,6 +128,34 @@ TEST_F(RainfallDialogTest, TheBuiltInCurveSaysItIsReadOnlyAndTheDesignPeriodIsTh
     QTest::mouseClick(child<QPushButton>(dialog, "copyRainfall"), Qt::LeftButton);
     EXPECT_FALSE(readOnly->isVisible());
     EXPECT_TRUE(values->item(0, 0)->flags() & Qt::ItemIsEditable);
+}
+
+// Export writes the curve shown to the data file the user names: the
+// built-in equation's coefficients, one row per return period.
+TEST_F(RainfallDialogTest, ExportWritesTheCurveShownToTheNamedFile)
+{
+    kvon::RainfallDialog dialog(model, window.data());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("curve.txt"));
+    dialogtest::ModalWatch name([&path](QWidget* box) {
+        if (auto* files = qobject_cast<QFileDialog*>(box)) {
+            files->selectFile(path);
+            QMetaObject::invokeMethod(files, "accept");
+        }
+    }, &dialog);
+    QTest::mouseClick(child<QPushButton>(dialog, "exportRainfall"), Qt::LeftButton);
+    EXPECT_EQ(name.seen, 1);
+    EXPECT_EQ(child<QLabel>(dialog, "rainfallMessage")->text(), QStringLiteral("Written to %1.").arg(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], "XDegree Coefficient format File");
+    EXPECT_EQ(lines[1], "EquationForm: B/(D+TOC)^E");
+    EXPECT_EQ(lines[3], "ARI in years,B,D,E");
+    EXPECT_EQ(lines[6], "10,73.0000000000,10.5000000000,0.8400000000");
+    EXPECT_EQ(lines[9], "100,101.0000000000,12.0000000000,0.8100000000");
 }
 
 TEST_F(RainfallDialogTest, UnsavedEditsStayUntilTheUserLetsThemGo)
