@@ -500,8 +500,9 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
     rule.LoadClp();
     if (op == solvane::CulvertOpRoadCreated && !rule.autoInsert)
         return false;
-    if (op == solvane::CulvertOpRoadChanged && !rule.autoUpdate)
-        return false;
+    // Without automatic updates a changed road still loses the culverts it
+    // no longer crosses; the others stay where they are and none is added.
+    const bool removalOnly = op == solvane::CulvertOpRoadChanged && !rule.autoUpdate;
 
     const std::wstring roadGuid = road->guid();
     // Crossings under a bridge take no culvert; they are counted apart, so
@@ -546,6 +547,10 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
                 if (serves && d < bestDistance)
                     best = i, bestDistance = d;
             }
+            if (removalOnly && best != kept.size()) {
+                served[best] = true;
+                continue;
+            }
             Vec3d entrance, exit;
             if (best == kept.size()
                 || !culvertEndsOnWaterpath(db, kept[best], *road, *alignment, widths.get(), entrance, exit)) {
@@ -573,6 +578,8 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
         }
     }
 
+    if (removalOnly)
+        return count > 0;
     int lastNumber = lastCulvertNumber(existing);
     // New crossings (an edit may bring the road over another waterpath) get
     // their culverts; a crossing within an existing culvert's buffer, half

@@ -233,6 +233,25 @@ protected:
         return ends;
     }
 
+    // The culvert standard of the shipped resources with texts replaced,
+    // in `resources`, which the services then name.
+    void useStandards(QTemporaryDir& resources, const std::vector<std::pair<QByteArray, QByteArray>>& changes)
+    {
+        ASSERT_TRUE(resources.isValid());
+        ASSERT_TRUE(QDir(resources.path()).mkpath(QStringLiteral("Standards")));
+        for (const QString& name : {QStringLiteral("CrossDrainage_Metric.clp"), QStringLiteral("CrossDrainage_Metric.clp.metadata")}) {
+            QFile shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/") + name);
+            ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+            QByteArray text = shipped.readAll();
+            for (const auto& change : changes)
+                text.replace(change.first, change.second);
+            QFile copy(resources.path() + QStringLiteral("/Standards/") + name);
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+            copy.write(text);
+        }
+        services->resources = resources.path().toStdWString();
+    }
+
     int place(solvane::CulvertOp op)
     {
         std::map<short, std::vector<kvon::BBox2d>> extents;
@@ -297,21 +316,11 @@ TEST_F(CulvertPlacementTest, EachStreamCrossingGetsOneCulvertReachingPastTheBord
 TEST_F(CulvertPlacementTest, ABoxCulvertIsSizedOnItsSpanAndItsRise)
 {
     QTemporaryDir resources;
-    ASSERT_TRUE(resources.isValid());
-    ASSERT_TRUE(QDir(resources.path()).mkpath(QStringLiteral("Standards")));
-    for (const QString& name : {QStringLiteral("CrossDrainage_Metric.clp"), QStringLiteral("CrossDrainage_Metric.clp.metadata")}) {
-        QFile shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/") + name);
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        QByteArray text = shipped.readAll();
-        text.replace("\"family\": \"f0b4b0b2-325a-42fc-8aa2-9279841375ae\"",
-                     "\"family\": \"73026c4f-7584-5ed8-83f4-3c2f7898d21b\"");
-        text.replace("\"shape\": 1,", "\"shape\": 4,");
-        text.replace("\"size\": 900,", "\"size\": 1200,");
-        QFile copy(resources.path() + QStringLiteral("/Standards/") + name);
-        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-        copy.write(text);
-    }
-    services->resources = resources.path().toStdWString();
+    useStandards(resources, {{"\"family\": \"f0b4b0b2-325a-42fc-8aa2-9279841375ae\"",
+                              "\"family\": \"73026c4f-7584-5ed8-83f4-3c2f7898d21b\""},
+                             {"\"shape\": 1,", "\"shape\": 4,"},
+                             {"\"size\": 900,", "\"size\": 1200,"}});
+    ASSERT_FALSE(HasFatalFailure());
     addStream({{500250, 5500150}, {500250, 5500250}});
     const auto top = ContentManagement::ContentManager::Instance().top();
     ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
@@ -452,6 +461,37 @@ TEST_F(CulvertPlacementTest, AnEditedRoadMovesItsCulvertAlongTheStreamOrDeletesI
     EXPECT_GT(ends[0].b.y - before.b.y, 1.0);
 
     // Moved clear of the stream's end, the road no longer crosses it.
+    ASSERT_TRUE(edit({kvon::Vec2d(start.x, start.y + 60), kvon::Vec2d(end.x, end.y + 60)}));
+    EXPECT_TRUE(culvertEnds().empty());
+}
+
+// A standard without automatic updates: an edited road keeps its culvert
+// where it was while it still crosses the stream, and loses it once it no
+// longer does.
+TEST_F(CulvertPlacementTest, WithoutAutomaticUpdatesAnEditedRoadOnlyLosesTheCulvertsItNoLongerCrosses)
+{
+    QTemporaryDir resources;
+    useStandards(resources, {{"\"AutoUpdateCulvert\": true", "\"AutoUpdateCulvert\": false"}});
+    ASSERT_FALSE(HasFatalFailure());
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 1);
+    const Ends before = culvertEnds().front();
+
+    auto alignment = road->getDesignGeometry()->getConstraintManager()->horizontal();
+    const kvon::Vec2d start = alignment.vertex(0).point;
+    const kvon::Vec2d end = alignment.vertex(alignment.vertexCount() - 1).point;
+    const auto edit = [this](std::vector<kvon::Vec2d> points) {
+        const auto state = kvon::LogicLayer::UpdateManager::StartUpdate(road);
+        road->getDesignGeometry()->getConstraintManager()->horizontal() = kvon::DesignGeom::HAlignment(points);
+        std::set<short> changed;
+        return kvon::LogicLayer::UpdateManager::CommitUpdates(road, 2, state, changed, nullptr);
+    };
+    ASSERT_TRUE(edit({start, kvon::Vec2d(start.x + 200, start.y + 10), end}));
+    auto ends = culvertEnds();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_LT((ends[0].a - before.a).length(), 1e-9);
+    EXPECT_LT((ends[0].b - before.b).length(), 1e-9);
+
     ASSERT_TRUE(edit({kvon::Vec2d(start.x, start.y + 60), kvon::Vec2d(end.x, end.y + 60)}));
     EXPECT_TRUE(culvertEnds().empty());
 }
