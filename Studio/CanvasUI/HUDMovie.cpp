@@ -487,7 +487,10 @@ QRect HUDMovie::placement(const QSize& canvas) const
     QRect placed(right - margin - width, margin, width, height);
     // A HUD grown by its panels (the search's) slides under the canvas
     // toolbar where it would lie over it: the toolbar's buttons stay in reach.
-    if (const QWidget* view = parentWidget())
+    // The bare search field stays up, clear of the view's cube below it.
+    const bool grown = std::any_of(m_panels.begin(), m_panels.end(),
+                                   [](const HUDPanel* shown) { return !shown->isHidden(); });
+    if (const QWidget* view = grown ? parentWidget() : nullptr)
         for (const CanvasToolbarMovie* toolbar : view->findChildren<CanvasToolbarMovie*>()) {
             if (!toolbar->isVisibleTo(view))
                 continue;
