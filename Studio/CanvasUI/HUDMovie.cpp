@@ -1,5 +1,6 @@
 #include "HUDMovie.h"
 
+#include <Studio/CanvasUI/CanvasToolbarMovie.h>
 #include <Studio/CanvasUI/HUDContentBrowserPanel.h>
 #include <Studio/CanvasUI/HUDDensitySliderPanel.h>
 #include <Studio/CanvasUI/HUDPanel.h>
@@ -483,7 +484,23 @@ QRect HUDMovie::placement(const QSize& canvas) const
     const int right = qMax(0, canvas.width() - m_reservedRight);
     const int width = qMax(0, qMin(hint.width(), right - 2 * margin));
     const int height = qMax(0, qMin(hint.height(), canvas.height() - 2 * margin));
-    return QRect(right - margin - width, margin, width, height);
+    QRect placed(right - margin - width, margin, width, height);
+    // A HUD grown by its panels (the search's) slides under the canvas
+    // toolbar where it would lie over it: the toolbar's buttons stay in reach.
+    // The bare search field stays up, clear of the view's cube below it.
+    const bool grown = std::any_of(m_panels.begin(), m_panels.end(),
+                                   [](const HUDPanel* shown) { return !shown->isHidden(); });
+    if (const QWidget* view = grown ? parentWidget() : nullptr)
+        for (const CanvasToolbarMovie* toolbar : view->findChildren<CanvasToolbarMovie*>()) {
+            if (!toolbar->isVisibleTo(view))
+                continue;
+            const QRect bar(toolbar->parentWidget()->mapTo(view, toolbar->pos()), toolbar->size());
+            if (!bar.intersects(placed))
+                continue;
+            const int top = bar.bottom() + 1 + margin;
+            placed = QRect(placed.left(), top, width, qMax(0, qMin(hint.height(), canvas.height() - top - margin)));
+        }
+    return placed;
 }
 
 void HUDMovie::replace()

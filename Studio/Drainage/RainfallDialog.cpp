@@ -6,13 +6,17 @@
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
+#include <WaterAndUtility/WaterCore/Rainfall/RainfallExporterCreator.h>
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
+#include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 #include <WaterAndUtility/WaterCore/ViewModel/IDFRainfallViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/RainfallContentViewModel.h>
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,6 +32,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <set>
 
 namespace kvon {
@@ -80,7 +85,10 @@ struct RainfallDialog::Private {
     QPushButton* newButton = nullptr;
     QPushButton* copyButton = nullptr;
     QPushButton* deleteButton = nullptr;
-    QComboBox* returnPeriods = nullptr;
+    QPushButton* exportButton = nullptr;
+    QLabel* readOnly = nullptr;
+    QLabel* designPeriod = nullptr;
+    double designReturnPeriod = 0.0; // years; 0 when the standard cannot be read
     QLineEdit* name = nullptr;
     QLineEdit* description = nullptr;
     QLabel* unit = nullptr;
@@ -101,27 +109,23 @@ struct RainfallDialog::Private {
         return QString::fromStdWString(RainfallManager::RainfallName(id.toStdWString()));
     }
 
-    void fillReturnPeriods()
+    // The analyses take the return period from the design standard, not
+    // from a curve: the dialog says which one and whether this curve has it.
+    void fillDesignPeriod()
     {
-        returnPeriods->blockSignals(true);
-        returnPeriods->clear();
-        std::map<double, std::string> periods;
-        double selected = 0.0;
-        if (builtIn && editor && editor->rainfall()) {
+        if (designReturnPeriod <= 0.0) {
+            designPeriod->setText(RainfallDialog::tr("not given: the drainage design standard cannot be read"));
+            return;
+        }
+        QString text = RainfallDialog::tr("%1, from the drainage design standard")
+                           .arg(rainfallText(IDFRainfallViewModel::GetFormattedAEP(designReturnPeriod)));
+        bool offered = false;
+        if (editor && editor->rainfall())
             for (double period : editor->rainfall()->returnPeriods())
-                periods[period] = IDFRainfallViewModel::GetFormattedAEP(period);
-            selected = periods.count(10.0) || periods.empty() ? 10.0 : periods.begin()->first;
-        } else if (!currentId.isEmpty() && content->selectedItem().id == rainfallUtf8(currentId)) {
-            periods = content->returnPeriodList();
-            selected = content->selectedReturnPeriod();
-        }
-        for (const auto& period : periods) {
-            returnPeriods->addItem(rainfallText(period.second), period.first);
-            if (period.first == selected)
-                returnPeriods->setCurrentIndex(returnPeriods->count() - 1);
-        }
-        returnPeriods->setEnabled(!periods.empty());
-        returnPeriods->blockSignals(false);
+                offered = offered || std::fabs(period - designReturnPeriod) <= 1e-5;
+        if (editor && editor->rainfall() && !editor->rainfall()->returnPeriods().empty() && !offered)
+            text += RainfallDialog::tr(" (this rainfall has no values for it: the analyses find no intensity)");
+        designPeriod->setText(text);
     }
 };
 
@@ -133,8 +137,11 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
     if (model)
         d->manager().init(model);
     KvonApplication* app = KvonApplication::Instance();
-    d->content = std::make_unique<RainfallContentViewModel>(
-        app ? app->GetResourceDataPath().toStdWString() : std::wstring());
+    const std::wstring resources = app ? app->GetResourceDataPath().toStdWString() : std::wstring();
+    d->content = std::make_unique<RainfallContentViewModel>(resources);
+    InletAnalysisRule standard;
+    if (!resources.empty() && standard.initialize(resources))
+        d->designReturnPeriod = standard.ari();
 
     d->list = new QListWidget(this);
     d->list->setObjectName(QStringLiteral("rainfallList"));
@@ -144,10 +151,15 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
     d->copyButton->setObjectName(QStringLiteral("copyRainfall"));
     d->deleteButton = new QPushButton(tr("Delete"), this);
     d->deleteButton->setObjectName(QStringLiteral("deleteRainfall"));
+    d->exportButton = new QPushButton(tr("Export..."), this);
+    d->exportButton->setObjectName(QStringLiteral("exportRainfall"));
+    d->exportButton->setToolTip(tr("Write the rainfall to a data file: an equation's coefficients per return "
+                                   "period, or a table's intensities per duration"));
     auto* listButtons = new QHBoxLayout;
     listButtons->addWidget(d->newButton);
     listButtons->addWidget(d->copyButton);
     listButtons->addWidget(d->deleteButton);
+    listButtons->addWidget(d->exportButton);
     auto* left = new QVBoxLayout;
     left->addWidget(d->list);
     left->addLayout(listButtons);
@@ -164,8 +176,14 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
     d->equation->setValidator(new QRegularExpressionValidator(
         QRegularExpression(rainfallText(IDFRainfallViewModel::equationValidator())), d->equation));
     d->equation->setToolTip(tr("TOC is the duration in minutes; other names are parameters"));
-    d->returnPeriods = new QComboBox(this);
-    d->returnPeriods->setObjectName(QStringLiteral("returnPeriods"));
+    d->designPeriod = new QLabel(this);
+    d->designPeriod->setObjectName(QStringLiteral("designReturnPeriod"));
+    d->designPeriod->setWordWrap(true);
+    d->designPeriod->setToolTip(tr("The inlet analyses use this return period; it is set in the drainage design "
+                                   "standard (Standards/Drainage/InletAnalysis.template, table ARI)."));
+    d->readOnly = new QLabel(tr("The built-in curve is read-only: copy it to edit."), this);
+    d->readOnly->setObjectName(QStringLiteral("rainfallReadOnly"));
+    d->readOnly->setWordWrap(true);
     d->values = new QTableWidget(this);
     d->values->setObjectName(QStringLiteral("rainfallValues"));
     d->isDefault = new QCheckBox(tr("Default rainfall of the model"), this);
@@ -182,8 +200,9 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
     form->addRow(tr("Intensity unit:"), d->unit);
     d->equationLabel = new QLabel(tr("Equation:"), this);
     form->addRow(d->equationLabel, d->equation);
-    form->addRow(tr("Return period:"), d->returnPeriods);
+    form->addRow(tr("Design return period:"), d->designPeriod);
     auto* right = new QVBoxLayout;
+    right->addWidget(d->readOnly);
     right->addLayout(form);
     right->addWidget(d->values);
     right->addWidget(d->isDefault);
@@ -212,6 +231,7 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
     connect(d->newButton, &QPushButton::clicked, this, [this] { showNew(); });
     connect(d->copyButton, &QPushButton::clicked, this, [this] { copySelected(); });
     connect(d->deleteButton, &QPushButton::clicked, this, [this] { deleteSelected(); });
+    connect(d->exportButton, &QPushButton::clicked, this, [this] { exportShown(); });
     connect(d->saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(d->name, &QLineEdit::textEdited, this, [this](const QString& text) { onNameEdited(text); });
     connect(d->description, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -234,9 +254,10 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
             setMessage(QString()); // it takes a save
         }
     });
-    connect(d->returnPeriods, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
-        if (!d->builtIn && index >= 0)
-            d->content->selectReturnPeriod(d->returnPeriods->itemData(index).toDouble());
+    // A try to edit the built-in curve says what to do instead.
+    connect(d->values, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (d->builtIn)
+            setMessage(d->readOnly->text());
     });
 
     // The picker follows the manager (also a change made elsewhere); the
@@ -246,12 +267,6 @@ RainfallDialog::RainfallDialog(KvonModel* model, QWidget* parent) : StylizedDial
         QMetaObject::invokeMethod(self, [self] {
             if (self)
                 self->fillList();
-        }, Qt::QueuedConnection);
-    });
-    d->connections += d->content->returnPeriodListChanged.connect([self] {
-        QMetaObject::invokeMethod(self, [self] {
-            if (self)
-                self->d->fillReturnPeriods();
         }, Qt::QueuedConnection);
     });
 
@@ -357,9 +372,11 @@ void RainfallDialog::fillEditor()
     d->saveButton->setEnabled(d->editor != nullptr);
     d->copyButton->setEnabled(d->editor && !d->currentId.isEmpty());
     d->deleteButton->setEnabled(editable && !d->currentId.isEmpty());
+    d->exportButton->setEnabled(d->editor && d->editor->rainfall());
+    d->readOnly->setVisible(d->builtIn);
     d->filling = false;
     fillTable();
-    d->fillReturnPeriods();
+    d->fillDesignPeriod();
     setMessage(QString());
     d->dirty = false;
 }
@@ -503,6 +520,30 @@ void RainfallDialog::copySelected()
     }
     commit("Copy rainfall");
     showRainfall(QString::fromStdWString(target));
+}
+
+void RainfallDialog::exportShown()
+{
+    const std::shared_ptr<solvane::Rainfall> rainfall = d->editor ? d->editor->rainfall() : nullptr;
+    if (!rainfall)
+        return;
+    // What the dialog shows is written, also edits not saved yet.
+    const std::unique_ptr<RainfallExporter> exporter(RainfallExporterCreator::create(rainfall->subType(), rainfall));
+    if (!exporter) {
+        setMessage(tr("This rainfall cannot be written to a data file."));
+        return;
+    }
+    KvonApplication* app = KvonApplication::Instance();
+    const QString folder = app ? app->GetUserSaveAsPath() : QString();
+    const QString name = d->name->text().trimmed().isEmpty() ? tr("rainfall") : d->name->text().trimmed();
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export Rainfall"),
+                                                      QDir(folder).filePath(name + QStringLiteral(".txt")),
+                                                      tr("Rainfall data files (*.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    setMessage(exporter->export2DataFile(QFile::encodeName(path).toStdString())
+                   ? tr("Written to %1.").arg(QDir::toNativeSeparators(path))
+                   : tr("The rainfall could not be written to %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void RainfallDialog::deleteSelected()

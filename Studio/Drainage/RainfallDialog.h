@@ -6,7 +6,7 @@
 // whether it is the model's default, checked as they are typed; what the
 // rainfall reader would refuse is said in its words and never saved. New, Copy,
 // Delete and Save go through the rainfall manager; each change is one undo
-// step of the model.
+// step of the model. Export writes the rainfall shown to a data file.
 
 #include <UIPlatform/Qt/StylizedDialog.h>
 
@@ -43,6 +43,7 @@ private:
     bool save();
     void copySelected();
     void deleteSelected();
+    void exportShown();
     // False when the user keeps the unsaved changes (Cancel) or they could
     // not be saved.
     bool settleChanges();

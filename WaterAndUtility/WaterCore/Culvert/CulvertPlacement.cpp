@@ -3,6 +3,7 @@
 #include "CulvertDataUtils.h"
 #include "CulvertFeature.h"
 #include "CulvertRuleInfo.h"
+#include "CulvertWaterpathUtils.h"
 #include "CulvertsContentCatalog.h"
 
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
@@ -42,6 +43,10 @@ constexpr double DefaultHalfWidth = 5.0;
 // A waterpath within this distance of a culvert's end or middle is the one it serves.
 constexpr double ServesDistance = 1.0;
 constexpr double BarrelFall = 0.01;
+// How far round a crossing its waterpath is followed, and how close the
+// waterpath that continues it must begin.
+constexpr double WaterpathReach = 250.0;
+constexpr double WaterpathJoin = 10.0;
 
 double planDistance(const Vec3d& a, const Vec3d& b)
 {
@@ -116,9 +121,14 @@ std::vector<WaterpathCrossing> roadCrossings(const Database* db, const ModelCore
 
 // The culvert's two ends for a crossing: upstream (higher, the entrance)
 // and downstream, where the waterpath leaves the road's border.
+// `beyondBorder` tells whether both ends lie beyond it (not at an end of
+// the waterpath short of it).
 bool culvertEnds(const WaterpathCrossing& c, const ModelCore::IRoadModel& road,
-                 const ModelCore::IHorizGeomInfo& alignment, const RoadData* widths, Vec3d& entrance, Vec3d& exit)
+                 const ModelCore::IHorizGeomInfo& alignment, const RoadData* widths, Vec3d& entrance, Vec3d& exit,
+                 bool* beyondBorder = nullptr)
 {
+    if (beyondBorder)
+        *beyondBorder = true;
     double left = -DefaultHalfWidth, right = DefaultHalfWidth;
     if (widths && !widths->getRoadWidths(c.station, left, right))
         left = -DefaultHalfWidth, right = DefaultHalfWidth;
@@ -131,9 +141,12 @@ bool culvertEnds(const WaterpathCrossing& c, const ModelCore::IRoadModel& road,
             if (!alignment.getGeomDataNearPoint(p, at))
                 return false;
             const double border = at.offset < 0.0 ? std::fabs(left) + BorderMargin : right + BorderMargin;
-            if (std::fabs(at.offset) >= border || d + step > 200.0 ||
+            const bool beyond = std::fabs(at.offset) >= border;
+            if (beyond || d + step > 200.0 ||
                 planDistance(p, walkAlong(c.line, c.segment, c.point, d + step, forward)) < 1e-9) {
                 end = p;
+                if (!beyond && beyondBorder)
+                    *beyondBorder = false;
                 return planDistance(p, c.point) > DuplicateTolerance;
             }
         }
@@ -150,6 +163,82 @@ bool culvertEnds(const WaterpathCrossing& c, const ModelCore::IRoadModel& road,
     entrance.z = middle + BarrelFall * length / 2.0;
     exit.z = middle - BarrelFall * length / 2.0;
     return true;
+}
+
+std::vector<Vec3d> contourPoints(const GeometryBuffer& g, int contour)
+{
+    std::vector<Vec3d> points;
+    const size_t start = g.cntr_start(contour), size = g.cntr_size(contour);
+    for (size_t k = 0; k < size; ++k)
+        points.push_back(g.GetPoint(start + k));
+    return points;
+}
+
+// `next` joined to an end of `line` where one of its ends lies within
+// WaterpathJoin, turned so that the line keeps one direction; false when
+// neither end is that close.
+bool joinLine(std::vector<Vec3d>& line, std::vector<Vec3d> next)
+{
+    if (line.empty() || next.size() < 2)
+        return false;
+    const double d[4] = {planDistance(line.back(), next.front()), planDistance(line.back(), next.back()),
+                         planDistance(line.front(), next.back()), planDistance(line.front(), next.front())};
+    const int best = static_cast<int>(std::min_element(d, d + 4) - d);
+    if (d[best] > WaterpathJoin)
+        return false;
+    if (best == 1 || best == 3)
+        std::reverse(next.begin(), next.end());
+    if (best <= 1)
+        line.insert(line.end(), next.begin() + (d[best] < 1e-9 ? 1 : 0), next.end());
+    else
+        line.insert(line.begin(), next.begin(), next.end() - (d[best] < 1e-9 ? 1 : 0));
+    return true;
+}
+
+// A waterpath that ends inside the road's border may go on as another one
+// (a stream split at the road): the crossing on its waterpath found again
+// with the one that continues it, joined into one line.
+bool joinedCrossing(const Database* db, const WaterpathCrossing& c, WaterpathCrossing& joined)
+{
+    GeometryBuffer located;
+    if (!CulvertWaterpathUtils::locateWaterpaths(db, c.point, c.waterpathType, located, WaterpathReach)
+        || located.cntr_count() < 2)
+        return false;
+    std::vector<Vec3d> line = contourPoints(located, 0);
+    bool joinedAny = false;
+    for (int k = 1; k < located.cntr_count(); ++k)
+        joinedAny = joinLine(line, contourPoints(located, k)) || joinedAny;
+    size_t segment = line.size();
+    double nearest = ServesDistance;
+    for (size_t k = 0; k + 1 < line.size(); ++k)
+        if (const double d = planDistanceToSegment(c.point, line[k], line[k + 1]); d <= nearest)
+            segment = k, nearest = d;
+    if (!joinedAny || segment == line.size())
+        return false;
+    joined = c;
+    joined.line = std::move(line);
+    joined.segment = segment;
+    return true;
+}
+
+// The ends of a crossing's culvert, along its waterpath or, where that ends
+// inside the border, along the waterpath joined with the one continuing it.
+bool culvertEndsOnWaterpath(const Database* db, const WaterpathCrossing& c, const ModelCore::IRoadModel& road,
+                            const ModelCore::IHorizGeomInfo& alignment, const RoadData* widths, Vec3d& entrance,
+                            Vec3d& exit)
+{
+    bool beyond = true;
+    const bool laid = culvertEnds(c, road, alignment, widths, entrance, exit, &beyond);
+    if (laid && beyond)
+        return true;
+    WaterpathCrossing joined;
+    Vec3d a, b;
+    if (joinedCrossing(db, c, joined) && culvertEnds(joined, road, alignment, widths, a, b)) {
+        entrance = a;
+        exit = b;
+        return true;
+    }
+    return laid;
 }
 
 struct ExistingCulvert {
@@ -228,7 +317,14 @@ bool insertCulvert(Database* db, const WaterCore::CulvertRuleInfo& rule, const s
         catalog->getMaterialAndEntrance(family, material, entranceType);
         std::string size;
         double sizeA = 0.0, sizeB = 0.0;
-        if (catalog->getCircularCulvertNextPartSize(family, rule.configValue5, 0.0, size, sizeA, sizeB))
+        // A box has a span and a rise: the configuration's size is asked of
+        // both, so that the box is not lower than asked for.
+        const bool sized = v.shape == solvane::CulvertShapeBox
+                               ? catalog->getBoxCulvertNextPartSize(family, std::string(), rule.configValue5,
+                                                                    rule.configValue5, size, sizeA, sizeB)
+                               : catalog->getCircularCulvertNextPartSize(family, rule.configValue5, 0.0, size, sizeA,
+                                                                         sizeB);
+        if (sized)
             v.sizeId = Utf8ToW(size);
         else if (!catalog->getPartSizes(family).empty())
             v.sizeId = Utf8ToW(catalog->getPartSizes(family).front().partSizeId);
@@ -404,8 +500,9 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
     rule.LoadClp();
     if (op == solvane::CulvertOpRoadCreated && !rule.autoInsert)
         return false;
-    if (op == solvane::CulvertOpRoadChanged && !rule.autoUpdate)
-        return false;
+    // Without automatic updates a changed road still loses the culverts it
+    // no longer crosses; the others stay where they are and none is added.
+    const bool removalOnly = op == solvane::CulvertOpRoadChanged && !rule.autoUpdate;
 
     const std::wstring roadGuid = road->guid();
     // Crossings under a bridge take no culvert; they are counted apart, so
@@ -450,8 +547,13 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
                 if (serves && d < bestDistance)
                     best = i, bestDistance = d;
             }
+            if (removalOnly && best != kept.size()) {
+                served[best] = true;
+                continue;
+            }
             Vec3d entrance, exit;
-            if (best == kept.size() || !culvertEnds(kept[best], *road, *alignment, widths.get(), entrance, exit)) {
+            if (best == kept.size()
+                || !culvertEndsOnWaterpath(db, kept[best], *road, *alignment, widths.get(), entrance, exit)) {
                 deleteCulvert(db, culvert);
                 culvert.gone = true;
                 note(culvert.id.classID, culvert.extent);
@@ -476,6 +578,8 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
         }
     }
 
+    if (removalOnly)
+        return count > 0;
     int lastNumber = lastCulvertNumber(existing);
     // New crossings (an edit may bring the road over another waterpath) get
     // their culverts; a crossing within an existing culvert's buffer, half
@@ -494,7 +598,7 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
             continue;
         }
         Vec3d entrance, exit;
-        if (!culvertEnds(kept[i], *road, *alignment, widths.get(), entrance, exit)) {
+        if (!culvertEndsOnWaterpath(db, kept[i], *road, *alignment, widths.get(), entrance, exit)) {
             ++found.noEnds;
             continue;
         }

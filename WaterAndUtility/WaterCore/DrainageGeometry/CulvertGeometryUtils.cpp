@@ -7,31 +7,42 @@
 
 namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertGeometryUtils {
 
-namespace {
-
-// A contour whose first point lies inside another contour is an island or
-// hole of that one.
-bool cguInsideAnother(const GeometryBuffer& buffer, int contour)
+int filterInnerBoundaries(const GeometryBuffer& geometry, std::vector<bool>& skip, int minPoints)
 {
-    const Vec3d p = buffer.GetPoint(buffer.cntr_start(contour));
-    for (int other = 0; other < buffer.cntr_count(); ++other)
-        if (other != contour && buffer.cntr_size(other) >= 3 && buffer.PointInPolygon(p.x, p.y, other))
-            return true;
-    return false;
+    const int contours = geometry.cntr_count();
+    if (skip.empty())
+        skip.assign(static_cast<size_t>(contours), false);
+    if (static_cast<int>(skip.size()) < contours)
+        skip.resize(static_cast<size_t>(contours), false);
+    for (int c = 0; c < contours; ++c)
+        skip[c] = static_cast<int>(geometry.cntr_size(c)) < minPoints;
+    // An island or hole: its first point inside another contour that is not
+    // marked at that moment (a contour marked earlier contains nothing).
+    if (contours > 1)
+        for (int c = 0; c < contours; ++c) {
+            if (skip[c] || geometry.cntr_size(c) == 0)
+                continue;
+            const Vec3d p = geometry.GetPoint(geometry.cntr_start(c));
+            for (int other = 0; other < contours; ++other)
+                if (other != c && !skip[other] && geometry.cntr_size(other) >= 3
+                    && geometry.PointInPolygon(p.x, p.y, other)) {
+                    skip[c] = true;
+                    break;
+                }
+        }
+    return static_cast<int>(std::count(skip.begin(), skip.begin() + contours, true));
 }
-
-} // namespace
 
 bool intersect3DGeomBuffWith2DGeomBuff(const GeometryBuffer& buff3D, const GeometryBuffer& buff2D, int minPointCount,
                                        std::vector<Vec3d>& points)
 {
-    points.clear();
     if (buff3D.point_count() < 2 || buff2D.point_count() < 2)
         return false;
+    std::vector<bool> skip;
+    filterInnerBoundaries(buff3D, skip, minPointCount);
     std::vector<int> contours;
     for (int c = 0; c < buff3D.cntr_count(); ++c)
-        if (buff3D.cntr_size(c) >= 2 && static_cast<int>(buff3D.cntr_size(c)) >= minPointCount
-            && !cguInsideAnother(buff3D, c))
+        if (buff3D.cntr_size(c) >= 2 && !skip[c])
             contours.push_back(c);
     for (int lc = 0; lc < buff2D.cntr_count(); ++lc) {
         const size_t lStart = buff2D.cntr_start(lc), lSize = buff2D.cntr_size(lc);

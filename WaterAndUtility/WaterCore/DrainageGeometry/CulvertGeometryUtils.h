@@ -13,11 +13,17 @@ class GeometryBuffer;
 
 namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertGeometryUtils {
 
-// The crossings of every segment of `buff2D` with every segment of the
-// contours of `buff3D`, z interpolated along the 3-D segment, in the order
-// of the 2-D line. Contours of `buff3D` with fewer than `minPointCount`
-// points, and contours lying inside another of its contours, are ignored.
-// False when either buffer has no segment.
+// Marks the contours to leave out: those of fewer than `minPoints` points,
+// and those whose first point lies inside another contour not marked at
+// that moment (holes and islands; visited in order). `skip` is filled with
+// one entry per contour when empty. Returns how many are marked.
+int filterInnerBoundaries(const GeometryBuffer& geometry, std::vector<bool>& skip, int minPoints);
+
+// Appends to `points` the crossings of every segment of `buff2D` with every
+// segment of the contours of `buff3D` that filterInnerBoundaries keeps, z
+// interpolated along the 3-D segment, in the order of the 2-D line (along
+// one 2-D segment by the distance from its start). False when either buffer
+// has no segment.
 bool intersect3DGeomBuffWith2DGeomBuff(const GeometryBuffer& buff3D, const GeometryBuffer& buff2D, int minPointCount,
                                        std::vector<Vec3d>& points);
 

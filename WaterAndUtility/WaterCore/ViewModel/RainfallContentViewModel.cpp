@@ -3,6 +3,7 @@
 #include "IDFRainfallViewModel.h"
 
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
+#include <WaterAndUtility/WaterCore/Rules/InletAnalysisRule.h>
 
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
@@ -17,9 +18,6 @@ namespace {
 
 // The built-in IDF table is the analyses' own; the picker does not offer it.
 const wchar_t* const kContentBuiltInRainfall = L"13DC308D-3D1F-472A-A4A4-5C962DD7BB9D";
-
-// The design return period of the shipped inlet-analysis rule (years).
-const double kContentDefaultReturnPeriod = 10.0;
 
 std::string contentThumbnail(const std::shared_ptr<solvane::Rainfall>& rainfall)
 {
@@ -89,9 +87,10 @@ void RainfallContentViewModel::buildRainfallList(bool withSignals)
 
 double RainfallContentViewModel::defaultReturnPeriod() const
 {
-    // The inlet-analysis rule under m_resourceDataFolder will give it; until
-    // it can be read here, its shipped value.
-    return kContentDefaultReturnPeriod;
+    // The design standard's return period, as the analyses take it; 0 when
+    // the standard cannot be read, so the rainfall's first period is taken.
+    InletAnalysisRule rule;
+    return rule.initialize(m_resourceDataFolder) ? rule.ari() : 0.0;
 }
 
 void RainfallContentViewModel::buildReturnPeriodList(bool withSignals)

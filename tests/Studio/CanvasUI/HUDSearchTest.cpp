@@ -4,6 +4,7 @@
 
 #include "HUDTestSupport.h"
 
+#include <Studio/CanvasUI/CanvasToolbarMovie.h>
 #include <Studio/CanvasUI/HUDSearchPanel.h>
 #include <Studio/Search/SearchManager.h>
 
@@ -172,6 +173,34 @@ TEST_F(HUDSearchTest, SearchCommandsWithoutASearcherChangeNothing)
     EXPECT_EQ(selected(view), std::vector<ClassFeatureID>{street});
     EXPECT_TRUE(exec("ID_Select_ResultItem", kvon::Dom::Array()));
     EXPECT_TRUE(selected(view).empty()) << "the empty key selects nothing";
+}
+
+
+// The search panel widens the HUD at the view's top right, where the canvas
+// toolbar runs along the top from the left: a toolbar reaching under the HUD
+// (many buttons, a narrow window) stays in reach, the HUD slides under it.
+TEST_F(HUDSearchTest, AnOpenSearchLeavesTheCanvasToolbarInReach)
+{
+    StudioView* view = showModel();
+    kvon::HUDMovie* played = movie(view);
+    ASSERT_NE(played, nullptr);
+    QWidget* canvas = played->parentWidget();
+    ASSERT_NE(canvas, nullptr);
+    const auto toolbars = canvas->findChildren<kvon::CanvasToolbarMovie*>();
+    ASSERT_EQ(toolbars.size(), 1);
+    kvon::CanvasToolbarMovie* toolbar = toolbars.front();
+    toolbar->show();
+    toolbar->setGeometry(8, 8, canvas->width() - 16, 40);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(played->searchField(), &focusIn);
+    settle();
+    ASSERT_TRUE(played->isPanelShown(kvon::HUDGizmo::PANEL_SEARCH));
+    const QRect bar(toolbar->parentWidget()->mapTo(canvas, toolbar->pos()), toolbar->size());
+    EXPECT_FALSE(bar.intersects(played->geometry()))
+        << "toolbar " << bar.x() << "," << bar.y() << " " << bar.width() << "x" << bar.height() << ", HUD "
+        << played->x() << "," << played->y() << " " << played->width() << "x" << played->height();
+    EXPECT_GT(played->width(), 0);
+    EXPECT_GT(played->height(), 0);
 }
 
 } // namespace

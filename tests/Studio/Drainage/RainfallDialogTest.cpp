@@ -15,12 +15,16 @@
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -98,6 +102,60 @@ TEST_F(RainfallDialogTest, CopyDefaultAndDeleteAreOneUndoStepEach)
     EXPECT_EQ(modelDefault(), kvon::ModelSettings::DefaultRainfallID);
     EXPECT_EQ(undoText(), "Delete rainfall");
     EXPECT_FALSE(kvon::RainfallManager::Instance().getRainfall(L"IDF/Built-in IDF curve copy"));
+}
+
+// The built-in curve says it is read-only and how to edit it; the return
+// period the analyses use is shown as the design standard's, not offered
+// as a choice that would change nothing.
+TEST_F(RainfallDialogTest, TheBuiltInCurveSaysItIsReadOnlyAndTheDesignPeriodIsTheStandards)
+{
+    kvon::RainfallDialog dialog(model, window.data());
+    dialog.show();
+    auto* readOnly = child<QLabel>(dialog, "rainfallReadOnly");
+    EXPECT_TRUE(readOnly->isVisible());
+    EXPECT_EQ(readOnly->text(), "The built-in curve is read-only: copy it to edit.");
+    EXPECT_EQ(child<QLabel>(dialog, "designReturnPeriod")->text(), "1/10, from the drainage design standard");
+    EXPECT_TRUE(dialog.findChildren<QComboBox*>().isEmpty());
+
+    auto* values = child<QTableWidget>(dialog, "rainfallValues");
+    ASSERT_GT(values->rowCount(), 0);
+    EXPECT_FALSE(values->item(0, 0)->flags() & Qt::ItemIsEditable);
+    const QRect cell = values->visualItemRect(values->item(0, 0));
+    QTest::mouseClick(values->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(values->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(child<QLabel>(dialog, "rainfallMessage")->text(), readOnly->text());
+
+    QTest::mouseClick(child<QPushButton>(dialog, "copyRainfall"), Qt::LeftButton);
+    EXPECT_FALSE(readOnly->isVisible());
+    EXPECT_TRUE(values->item(0, 0)->flags() & Qt::ItemIsEditable);
+}
+
+// Export writes the curve shown to the data file the user names: the
+// built-in equation's coefficients, one row per return period.
+TEST_F(RainfallDialogTest, ExportWritesTheCurveShownToTheNamedFile)
+{
+    kvon::RainfallDialog dialog(model, window.data());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("curve.txt"));
+    dialogtest::ModalWatch name([&path](QWidget* box) {
+        if (auto* files = qobject_cast<QFileDialog*>(box)) {
+            files->selectFile(path);
+            QMetaObject::invokeMethod(files, "accept");
+        }
+    }, &dialog);
+    QTest::mouseClick(child<QPushButton>(dialog, "exportRainfall"), Qt::LeftButton);
+    EXPECT_EQ(name.seen, 1);
+    EXPECT_EQ(child<QLabel>(dialog, "rainfallMessage")->text(), QStringLiteral("Written to %1.").arg(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], "XDegree Coefficient format File");
+    EXPECT_EQ(lines[1], "EquationForm: B/(D+TOC)^E");
+    EXPECT_EQ(lines[3], "ARI in years,B,D,E");
+    EXPECT_EQ(lines[6], "10,73.0000000000,10.5000000000,0.8400000000");
+    EXPECT_EQ(lines[9], "100,101.0000000000,12.0000000000,0.8100000000");
 }
 
 TEST_F(RainfallDialogTest, UnsavedEditsStayUntilTheUserLetsThemGo)

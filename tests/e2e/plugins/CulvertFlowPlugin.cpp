@@ -9,10 +9,12 @@
 // Clicked in the view, the culvert shows its panel with a headwater, its
 // skew and, in its header, the culverts under the street; two
 // barrels typed into it are stored in one step "Edit culvert" and lower the
-// headwater. The street's PI dragged, the culvert follows it on the brook;
+// headwater. Typed into the search over the view, "Culvert" lists it by its
+// name; its result clicked selects it and shows its panel with its headwater
+// and control. The street's PI dragged, the culvert follows it on the brook;
 // Undo brings it back. The street's Profile View draws the culvert where it crosses.
 // It writes status.txt in ORIV_E2E_CULVERT_OUT ("culvert", "pixels", "menu",
-// "panel", "barrels", "drag", "profile" lines, then "ok <text>" or "failed <text>"), culvert.png and profile.png.
+// "panel", "barrels", "search", "drag", "profile" lines, then "ok <text>" or "failed <text>"), culvert.png and profile.png.
 // ORIV_E2E_CULVERT_MODEL names the model. Without the variables it does
 // nothing.
 
@@ -25,6 +27,7 @@
 #include "E2eOpening.h"
 #include "E2eProfile.h"
 #include "E2eRoadMenu.h"
+#include "E2eSearch.h"
 #include "E2eStack.h"
 #include "E2eView.h"
 
@@ -380,6 +383,43 @@ bool cvPanelShowsHeadwater()
     return true;
 }
 
+// The culvert's name as the file holds it ("Culvert N").
+QString cvName()
+{
+    const QString sql = QStringLiteral("SELECT Name FROM \"Culvert\" WHERE ID = %1").arg(cvState().culvert.featureID);
+    return oriv::e2e::modelFileText(cvFlow().model, sql.toUtf8().constData()).value_or(QString());
+}
+
+// The search lists the culvert by its name.
+bool cvSearchListsCulvert()
+{
+    const QString name = cvName();
+    const QStringList shown = oriv::e2e::searchResults();
+    if (name.isEmpty() || !shown.contains(name))
+        return false;
+    cvFlow().note(QStringLiteral("search Culvert lists %1: %2").arg(name, shown.join(QLatin1Char(','))));
+    return true;
+}
+
+// The result clicked selects the culvert alone, and its panel shows its
+// analysis: a headwater and the control that sets it.
+bool cvFoundCulvertsPanel()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    std::vector<ClassFeatureID> ids;
+    view->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    if (ids.size() != 1 || ids.front() != cvState().culvert || !stack || stack->getAssetType() != "Culvert")
+        return false;
+    const double headwater = cvRowNumber(QStringLiteral("Headwater (m)"));
+    const QString control = oriv::e2e::stackShown(QStringLiteral("Control"));
+    if (!(headwater > 0.0) || control.isEmpty() || oriv::e2e::stackShown(QStringLiteral("Name")) != cvName())
+        return false;
+    cvFlow().note(QStringLiteral("search panel %1 headwater %2 m, control %3")
+                      .arg(oriv::e2e::stackShown(QStringLiteral("Name"))).arg(headwater).arg(control));
+    return true;
+}
+
 // Two barrels stored in one step "Edit culvert", the headwater lower.
 bool cvTwoBarrels()
 {
@@ -470,6 +510,11 @@ std::vector<Step> cvSteps()
                                 || cvFail(QStringLiteral("the panel has no Barrels row"));
                      }});
     steps.push_back({QStringLiteral("two barrels in the file"), &cvTwoBarrels});
+    // Found again by the search over the view: the result leads to its panel.
+    steps.push_back({QStringLiteral("search Culvert"), [] { return oriv::e2e::searchFor(QStringLiteral("Culvert")); }});
+    steps.push_back({QStringLiteral("the search lists the culvert"), &cvSearchListsCulvert});
+    steps.push_back({QStringLiteral("click the culvert's result"), [] { return oriv::e2e::clickSearchResult(cvName()); }});
+    steps.push_back({QStringLiteral("the found culvert's panel"), &cvFoundCulvertsPanel});
     // The street's profile shows the culvert where it crosses.
     steps.push_back({QStringLiteral("select Harbour Avenue again"), &cvFindStreet});
     steps.push_back({QStringLiteral("Tools.Edit on the street"), &cvEditTool});

@@ -6,13 +6,20 @@
 // a name and a bad equation (its message is noted), then a good one and
 // the values of its parameters, ticks the model's default and clicks Save.
 // It closes the dialog and the model, opens the model again and the dialog
-// once more. It writes status.txt in ORIV_E2E_RAINFALL_OUT, fields
+// once more. Before the new rainfall it double-clicks a value of the
+// built-in curve, closes the dialog, finds "Harbour Avenue Inlet 1" with the
+// search over the view and notes its panel's time of concentration and
+// rainfall intensity. It writes status.txt in ORIV_E2E_RAINFALL_OUT, fields
 // separated by tabs:
 //   "model <file>": the user's copy of the sample;
 //   "item <stage> <text>" for each entry of the dialog's list, the stage
 //   "opened", "saved" or "reopened";
-//   "message <stage> <text>" for the dialog's message ("bad", "good",
+//   "message <stage> <text>" for the dialog's message ("builtin", "bad",
+//   "good", "saved");
+//   "readonly <text>": the built-in curve's read-only line;
+//   "design <stage> <text>": the design return period shown ("opened",
 //   "saved");
+//   "inlet <time of concentration> <intensity>": the inlet's panel;
 //   "columns <labels>" once the equation is taken;
 //   "undo <text>": the Undo action's text once the dialog closed;
 //   "shown <name> <equation>": what the reopened dialog shows;
@@ -21,6 +28,8 @@
 #include "E2eFlow.h"
 #include "E2eMenus.h"
 #include "E2eSampleTile.h"
+#include "E2eSearch.h"
+#include "E2eStack.h"
 
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
@@ -151,6 +160,14 @@ struct RainfallCell {
     }
 };
 
+bool rainfallWindowActive()
+{
+    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+    if (QApplication::activeWindow() != window)
+        window->activateWindow();
+    return QApplication::activeWindow() == window;
+}
+
 void rainfallOpenDialog(std::vector<Step>& steps, const QString& stage)
 {
     auto choose = std::make_shared<oriv::e2e::MenuChoose>();
@@ -190,13 +207,71 @@ std::vector<Step> rainfallSteps()
                          rainfallFlow().note(QStringLiteral("model\t") + *file);
                          return true;
                      }});
-    steps.push_back({QStringLiteral("the window active"), [] {
-                         kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-                         if (QApplication::activeWindow() != window)
-                             window->activateWindow();
-                         return QApplication::activeWindow() == window;
-                     }});
+    steps.push_back({QStringLiteral("the window active"), &rainfallWindowActive});
     rainfallOpenDialog(steps, QStringLiteral("opened"));
+    // The built-in curve says it is read-only, and a try to edit it says so
+    // again; the return period shown is the design standard's.
+    steps.push_back({QStringLiteral("the built-in curve read-only"), [] {
+                         auto* readOnly = rainfallWidget<QLabel>("rainfallReadOnly");
+                         auto* design = rainfallWidget<QLabel>("designReturnPeriod");
+                         if (!readOnly || !design)
+                             return false;
+                         rainfallFlow().note(QStringLiteral("readonly\t") + readOnly->text());
+                         rainfallFlow().note(QStringLiteral("design\topened\t") + design->text());
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("a built-in value double-clicked"), [] {
+                         auto* table = rainfallWidget<QTableWidget>("rainfallValues");
+                         if (!table || table->rowCount() == 0)
+                             return false;
+                         // The press the view takes the double click for comes first.
+                         const QRect cell = table->visualRect(table->model()->index(0, 0));
+                         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+                         QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("its message"), [] {
+                         auto* message = rainfallWidget<QLabel>("rainfallMessage");
+                         bool editing = false;
+                         if (auto* table = rainfallWidget<QTableWidget>("rainfallValues"))
+                             for (QLineEdit* open : table->viewport()->findChildren<QLineEdit*>())
+                                 editing = editing || open->isVisible();
+                         if (!message || message->text().isEmpty() || editing)
+                             return false;
+                         return rainfallNoteMessage(QStringLiteral("builtin"));
+                     }});
+    rainfallCloseDialog(steps);
+    // The analysis follows the design standard: the inlet found by the
+    // search shows the intensity of its return period.
+    steps.push_back({QStringLiteral("search Inlet"), [] { return oriv::e2e::searchFor(QStringLiteral("Inlet")); }});
+    steps.push_back({QStringLiteral("click Harbour Avenue Inlet 1"),
+                     [] { return oriv::e2e::clickSearchResult(QStringLiteral("Harbour Avenue Inlet 1")); }});
+    steps.push_back({QStringLiteral("the inlet's intensity"), [] {
+                         if (oriv::e2e::stackShown(QStringLiteral("Name")) != QLatin1String("Harbour Avenue Inlet 1"))
+                             return false;
+                         // Its caption carries the unit: "Rainfall intensity (mm/h)" or "(in/h)".
+                         QString unit, intensity;
+                         for (const char* shown : {"mm/h", "in/h"})
+                             if (intensity.isEmpty()) {
+                                 unit = QLatin1String(shown);
+                                 intensity = oriv::e2e::stackShown(QStringLiteral("Rainfall intensity (%1)").arg(unit));
+                             }
+                         const QString toc = oriv::e2e::stackShown(QStringLiteral("Time of concentration (min)"));
+                         if (toc.isEmpty() || intensity.isEmpty())
+                             return false;
+                         rainfallFlow().note(QStringLiteral("inlet\t%1\t%2 %3").arg(toc, intensity, unit));
+                         return true;
+                     }});
+    // Escape leaves the search field for the view, as the user leaves it.
+    steps.push_back({QStringLiteral("Escape in the search field"), [] {
+                         QLineEdit* field = oriv::e2e::searchField();
+                         if (!field)
+                             return false;
+                         QTest::keyClick(field, Qt::Key_Escape);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the window active again"), &rainfallWindowActive});
+    rainfallOpenDialog(steps, QStringLiteral("again"));
 
     steps.push_back({QStringLiteral("New"), [] { return rainfallClick(rainfallWidget<QPushButton>("newRainfall")); }});
     steps.push_back({QStringLiteral("the name"), [] {
@@ -241,6 +316,8 @@ std::vector<Step> rainfallSteps()
                              return false;
                          rainfallNoteMessage(QStringLiteral("saved"));
                          rainfallNoteList(QStringLiteral("saved"));
+                         if (auto* design = rainfallWidget<QLabel>("designReturnPeriod"))
+                             rainfallFlow().note(QStringLiteral("design\tsaved\t") + design->text());
                          return true;
                      }});
     rainfallCloseDialog(steps);
@@ -285,6 +362,30 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.ready = &oriv::e2e::windowShown;
     flow.noteSteps = true;
     flow.steps = rainfallSteps();
+    flow.timeoutDetail = [] {
+        auto* stack = kvon::uiplatform::stack::Stack::Instance();
+        auto* popup = QApplication::activePopupWidget();
+        auto* modal = QApplication::activeModalWidget();
+        auto* active = QApplication::activeWindow();
+        QToolButton* drainage = oriv::e2e::canvasToolbarButton(oriv::e2e::canvasToolbar(oriv::e2e::mainWindow()),
+                                                               QStringLiteral("Drainage"));
+        QWidget* over = drainage ? QApplication::widgetAt(drainage->mapToGlobal(drainage->rect().center())) : nullptr;
+        if (over)
+            rainfallFlow().note(QStringLiteral("over the Drainage button: %1 %2 in %3").arg(over->objectName(),
+                over->metaObject()->className(), over->parentWidget() ? over->parentWidget()->objectName() : QString()));
+        return QStringLiteral("Drainage button %9; popup '%5', modal '%6', active '%7', focus '%8'; "
+                              "search results '%1', stack '%2' named '%3', intensity '%4'")
+            .arg(oriv::e2e::searchResults().join(QLatin1Char(',')),
+                 stack ? QString::fromStdString(stack->getAssetType()) : QString(),
+                 oriv::e2e::stackShown(QStringLiteral("Name")),
+                 oriv::e2e::stackShown(QStringLiteral("Rainfall intensity (mm/h)")))
+            .arg(popup ? popup->objectName() + QLatin1Char(':') + popup->metaObject()->className() : QString(),
+                 modal ? modal->objectName() : QString(), active ? active->objectName() : QString(),
+                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString())
+            .arg(!drainage ? QStringLiteral("missing")
+                           : drainage->isEnabled() ? (drainage->isVisible() ? QStringLiteral("enabled") : QStringLiteral("hidden"))
+                                                   : QStringLiteral("disabled"));
+    };
     flow.start(50);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <WaterAndUtility/WaterCore/Culvert/CulvertFeature.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertPlacement.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertUpdateHandler.h>
+#include <WaterAndUtility/WaterCore/Culvert/CulvertWaterpathUtils.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertsContentCatalog.h>
 #include <WaterAndUtility/WaterCore/Utils/DataExchangeUtils.h>
 #include <WaterAndUtility/WaterCore/ViewModel/CulvertViewModel.h>
@@ -36,6 +37,10 @@
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -174,16 +179,43 @@ protected:
     }
 
     // A 2-D stream through model points, flowing in their order.
-    void addStream(std::vector<kvon::Vec2d> points)
+    kvon::ClassFeatureID addStream(std::vector<kvon::Vec2d> points, int magnitude = 1)
     {
         kvon::GeometryBuffer g(2, kvon::GeometryBuffer::Dim_XYZ, true);
         g.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
         for (size_t i = 0; i < points.size(); ++i)
             g.AddPoint(i == 0, points[i].x, points[i].y, 0.0);
-        kvon::DatabaseTable row(model->Db(), model->Db()->GetClassIDs(kvon::ClassType_Stream).front());
+        const kvon::ClassID streams = model->Db()->GetClassIDs(kvon::ClassType_Stream).front();
+        kvon::DatabaseTable row(model->Db(), streams);
         row.set(kvon::CityObject::_Name(), std::wstring(L"Brook"));
+        row.set(L"Magnitude", static_cast<int64_t>(magnitude));
         row.setGeometryBuffer(g);
-        ASSERT_GE(row.insert(), 0);
+        const int64_t id = row.insert();
+        EXPECT_GE(id, 0);
+        return kvon::ClassFeatureID(streams, id);
+    }
+    // A water area of that buffer width, drawn as a 2-D line, a 3-D line or a polygon.
+    kvon::ClassFeatureID addWaterArea(std::vector<kvon::Vec2d> points, double width, bool in3D, bool polygon)
+    {
+        kvon::Database& db = *model->Db();
+        if (db.GetClassIDs(kvon::ClassType_Water).empty()) {
+            std::vector<fdo::ColumnDef> columns = {{kvon::CityObject::_Name(), fdo::DataType_String}};
+            for (const auto& c : kvon::CulvertColumns::WaterList())
+                columns.push_back(c);
+            QString error;
+            EXPECT_GE(db.AddClass(L"Water", kvon::ClassType_Water, columns, &error), 0) << error.toStdString();
+        }
+        kvon::GeometryBuffer g(8, in3D ? kvon::GeometryBuffer::Dim_XYZ : kvon::GeometryBuffer::Dim_XY, false);
+        g.SetGeometryType(polygon ? kvon::GeometryBuffer::GT_Polygon : kvon::GeometryBuffer::GT_LineString);
+        for (size_t i = 0; i < points.size(); ++i)
+            g.AddPoint(i == 0, points[i].x, points[i].y, in3D ? 5.0 : 0.0);
+        const kvon::ClassID water = db.GetClassIDs(kvon::ClassType_Water).front();
+        kvon::DatabaseTable row(&db, water);
+        row.set(L"BufferWidth", width);
+        row.setGeometryBuffer(g);
+        const int64_t id = row.insert();
+        EXPECT_GE(id, 0);
+        return kvon::ClassFeatureID(water, id);
     }
 
     struct Ends {
@@ -199,6 +231,25 @@ protected:
                 ends.push_back({g.GetPoint(0), g.GetPoint(1)});
         }
         return ends;
+    }
+
+    // The culvert standard of the shipped resources with texts replaced,
+    // in `resources`, which the services then name.
+    void useStandards(QTemporaryDir& resources, const std::vector<std::pair<QByteArray, QByteArray>>& changes)
+    {
+        ASSERT_TRUE(resources.isValid());
+        ASSERT_TRUE(QDir(resources.path()).mkpath(QStringLiteral("Standards")));
+        for (const QString& name : {QStringLiteral("CrossDrainage_Metric.clp"), QStringLiteral("CrossDrainage_Metric.clp.metadata")}) {
+            QFile shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/") + name);
+            ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+            QByteArray text = shipped.readAll();
+            for (const auto& change : changes)
+                text.replace(change.first, change.second);
+            QFile copy(resources.path() + QStringLiteral("/Standards/") + name);
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+            copy.write(text);
+        }
+        services->resources = resources.path().toStdWString();
     }
 
     int place(solvane::CulvertOp op)
@@ -259,6 +310,100 @@ TEST_F(CulvertPlacementTest, EachStreamCrossingGetsOneCulvertReachingPastTheBord
     EXPECT_EQ(culvertEnds().size(), 1u);
 }
 
+// A standard whose culvert is a box of the configuration's size 1200: the
+// box covers 1200 by 1200, not the first 1200-wide box (1200x900), which a
+// search by diameter alone would take.
+TEST_F(CulvertPlacementTest, ABoxCulvertIsSizedOnItsSpanAndItsRise)
+{
+    QTemporaryDir resources;
+    useStandards(resources, {{"\"family\": \"f0b4b0b2-325a-42fc-8aa2-9279841375ae\"",
+                              "\"family\": \"73026c4f-7584-5ed8-83f4-3c2f7898d21b\""},
+                             {"\"shape\": 1,", "\"shape\": 4,"},
+                             {"\"size\": 900,", "\"size\": 1200,"}});
+    ASSERT_FALSE(HasFatalFailure());
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    const auto top = ContentManagement::ContentManager::Instance().top();
+    ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
+        QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY).toStdWString(), std::wstring(), nullptr));
+    kvon::CulvertsContentCatalog::Clear();
+    const int placed = place(solvane::CulvertOpAddToRoad);
+    kvon::CulvertsContentCatalog::Clear();
+    ContentManagement::ContentManager::Instance().setTop(top);
+    ASSERT_EQ(placed, 1);
+    kvon::DatabaseTable row(model->Db(), culverts);
+    ASSERT_TRUE(row.queryID(row.queryIDs().front()));
+    EXPECT_EQ(row.get(kvon::CulvertColumns::_PartFamilyId()).AsString(), L"73026c4f-7584-5ed8-83f4-3c2f7898d21b");
+    EXPECT_EQ(row.get(kvon::CulvertColumns::_PartSizeId()).AsString(), L"RCB-1-Headwall-Metric-1200x1200");
+}
+
+// A stream split where it passes under the road (it stops 1 m past the
+// centreline; the stream that continues it begins 5 m further on): the
+// culvert is laid along both, beyond the border on either side, not ended
+// inside the road where the first piece stops.
+TEST_F(CulvertPlacementTest, AStreamSplitUnderTheRoadIsFollowedIntoTheStreamThatContinuesIt)
+{
+    addStream({{500250, 5500150}, {500250, 5500201}});
+    addStream({{500250.5, 5500206}, {500250, 5500250}});
+    ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 1);
+    const auto ends = culvertEnds();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_LT(ends[0].a.y, 5500200.0 - 4.0);
+    EXPECT_GT(ends[0].b.y, 5500200.0 + 4.0); // on the continuing stream
+    EXPECT_LT(ends[0].b.y, 5500200.0 + 8.0);
+}
+
+// The waterpath at a point: the main one near it (higher magnitude or
+// buffer width, the longer between equals, a later equal one), searched
+// within 2 and then 12, never a water area in 3-D or as a polygon.
+TEST_F(CulvertPlacementTest, TheWaterpathAtAPointIsTheMainOneNearIt)
+{
+    namespace wp = kvon::WaterModelAPI::DrainageDesignUtils::CulvertWaterpathUtils;
+    const auto longer = addStream({{500100, 5500100}, {500100, 5500300}}, 2);
+    const auto higher = addStream({{500101, 5500150}, {500101, 5500250}}, 3);
+    const auto alone = addStream({{500400, 5500100}, {500400, 5500300}}, 1);
+    const auto equalShort = addStream({{500700, 5500150}, {500700, 5500250}}, 1);
+    const auto equalLong = addStream({{500701, 5500100}, {500701, 5500300}}, 1);
+    const auto equalLater = addStream({{500702, 5500100}, {500702, 5500300}}, 1);
+    const auto wide = addWaterArea({{500900, 5500100}, {500900, 5500300}}, 20.0, false, false);
+    addWaterArea({{500901, 5500100}, {500901, 5500300}}, 50.0, true, false);
+    addWaterArea({{500895, 5500195}, {500905, 5500195}, {500905, 5500205}, {500895, 5500195}}, 80.0, false, true);
+    (void)longer;
+    const struct {
+        const char* what;
+        kvon::ClassType type;
+        Vec3d at;
+        kvon::ClassFeatureID expected;
+    } cases[] = {
+        {"the higher magnitude", kvon::ClassType_Stream, {500100.5, 5500200, 0}, higher},
+        {"found within 12 when nothing is within 2", kvon::ClassType_Stream, {500410, 5500200, 0}, alone},
+        {"equal magnitude: the longer, the later of equals", kvon::ClassType_Stream, {500701, 5500200, 0}, equalLater},
+        {"a water area by buffer width, never in 3-D or a polygon", kvon::ClassType_Water, {500900, 5500200, 0}, wide},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvon::GeometryBuffer line;
+        ASSERT_TRUE(wp::locateWaterpaths(model->Db(), c.at, c.type, line, 250.0));
+        kvon::ClassFeatureID id;
+        kvon::GeometryBuffer g;
+        const bool found = c.type == kvon::ClassType_Stream ? wp::findStreamNearPoint(model->Db(), c.at, 12.0, id, g)
+                                                            : wp::findWaterAreaNearPoint(model->Db(), c.at, 12.0, id, g);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(id, c.expected);
+    }
+    (void)equalShort;
+    (void)equalLong;
+    // Nothing within 12: nothing, and the outputs stay as they were.
+    kvon::GeometryBuffer line;
+    EXPECT_FALSE(wp::locateWaterpaths(model->Db(), {500550, 5500200, 0}, kvon::ClassType_Stream, line, 250.0));
+    EXPECT_EQ(line.point_count(), 0u);
+    // The found one's end within the distance: the stream beginning within
+    // 10 of it is appended, and the whole is clipped to the square.
+    addStream({{500400, 5500305}, {500400, 5500600}}, 1);
+    ASSERT_TRUE(wp::locateWaterpaths(model->Db(), {500400, 5500250, 0}, kvon::ClassType_Stream, line, 250.0));
+    ASSERT_EQ(line.cntr_count(), 2);
+    EXPECT_NEAR(line.GetPoint(line.point_count() - 1).y, 5500500.0, 1e-6);
+}
+
 TEST_F(CulvertPlacementTest, TheHandlerPlacesOnANewRoadOnceAndIgnoresOtherClasses)
 {
     addStream({{500250, 5500150}, {500250, 5500250}});
@@ -316,6 +461,37 @@ TEST_F(CulvertPlacementTest, AnEditedRoadMovesItsCulvertAlongTheStreamOrDeletesI
     EXPECT_GT(ends[0].b.y - before.b.y, 1.0);
 
     // Moved clear of the stream's end, the road no longer crosses it.
+    ASSERT_TRUE(edit({kvon::Vec2d(start.x, start.y + 60), kvon::Vec2d(end.x, end.y + 60)}));
+    EXPECT_TRUE(culvertEnds().empty());
+}
+
+// A standard without automatic updates: an edited road keeps its culvert
+// where it was while it still crosses the stream, and loses it once it no
+// longer does.
+TEST_F(CulvertPlacementTest, WithoutAutomaticUpdatesAnEditedRoadOnlyLosesTheCulvertsItNoLongerCrosses)
+{
+    QTemporaryDir resources;
+    useStandards(resources, {{"\"AutoUpdateCulvert\": true", "\"AutoUpdateCulvert\": false"}});
+    ASSERT_FALSE(HasFatalFailure());
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 1);
+    const Ends before = culvertEnds().front();
+
+    auto alignment = road->getDesignGeometry()->getConstraintManager()->horizontal();
+    const kvon::Vec2d start = alignment.vertex(0).point;
+    const kvon::Vec2d end = alignment.vertex(alignment.vertexCount() - 1).point;
+    const auto edit = [this](std::vector<kvon::Vec2d> points) {
+        const auto state = kvon::LogicLayer::UpdateManager::StartUpdate(road);
+        road->getDesignGeometry()->getConstraintManager()->horizontal() = kvon::DesignGeom::HAlignment(points);
+        std::set<short> changed;
+        return kvon::LogicLayer::UpdateManager::CommitUpdates(road, 2, state, changed, nullptr);
+    };
+    ASSERT_TRUE(edit({start, kvon::Vec2d(start.x + 200, start.y + 10), end}));
+    auto ends = culvertEnds();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_LT((ends[0].a - before.a).length(), 1e-9);
+    EXPECT_LT((ends[0].b - before.b).length(), 1e-9);
+
     ASSERT_TRUE(edit({kvon::Vec2d(start.x, start.y + 60), kvon::Vec2d(end.x, end.y + 60)}));
     EXPECT_TRUE(culvertEnds().empty());
 }

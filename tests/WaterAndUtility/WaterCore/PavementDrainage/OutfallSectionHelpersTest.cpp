@@ -202,6 +202,40 @@ TEST(OutfallSectionHelpers, CrossingsOfAHoleAreIgnored)
     EXPECT_EQ(points[1], (Vec3d{10, 5, 1}));
 }
 
+// The contours left out of a border: holes and islands, and those of too
+// few points; a contour marked earlier contains nothing. The crossings are
+// appended to what the caller holds.
+TEST(OutfallSectionHelpers, InnerAndShortContoursAreLeftOutAndCrossingsAppended)
+{
+    namespace cgu = kvon::WaterModelAPI::DrainageDesignUtils::CulvertGeometryUtils;
+    GeometryBuffer holed = ring({{0, 0, 1}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}});
+    holed += ring({{4, 4, 2}, {6, 4, 2}, {6, 6, 2}, {4, 6, 2}});
+    std::vector<bool> skip;
+    EXPECT_EQ(cgu::filterInnerBoundaries(holed, skip, 0), 1);
+    EXPECT_EQ(skip, (std::vector<bool>{false, true}));
+    // Both rings have fewer than 8 points.
+    skip.clear();
+    EXPECT_EQ(cgu::filterInnerBoundaries(holed, skip, 8), 2);
+
+    // Two overlapping squares, each starting inside the other: the first is
+    // marked, and being marked it no longer hides the second.
+    GeometryBuffer overlapping = ring({{5, 5, 1}, {15, 5, 1}, {15, 15, 1}, {5, 15, 1}});
+    overlapping += ring({{8, 8, 3}, {8, 0, 3}, {0, 0, 3}, {0, 8, 3}});
+    skip.clear();
+    EXPECT_EQ(cgu::filterInnerBoundaries(overlapping, skip, 0), 1);
+    EXPECT_EQ(skip, (std::vector<bool>{true, false}));
+
+    GeometryBuffer line(2, GeometryBuffer::Dim_XYZ, false);
+    line.MoveTo(-1, 4, 0);
+    line.LineTo(20, 4, 0);
+    std::vector<Vec3d> points{{99, 99, 99}};
+    ASSERT_TRUE(cgu::intersect3DGeomBuffWith2DGeomBuff(overlapping, line, 0, points));
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0], (Vec3d{99, 99, 99}));
+    EXPECT_EQ(points[1], (Vec3d{0, 4, 3}));
+    EXPECT_EQ(points[2], (Vec3d{8, 4, 3}));
+}
+
 // The ground of the section comes from a real model with terrain.
 class OutfallSectionOnTerrain : public ::testing::Test {
 protected:

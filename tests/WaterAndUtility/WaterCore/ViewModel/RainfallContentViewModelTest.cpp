@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 
 using kvon::RainfallContentViewModel;
 
@@ -27,11 +31,13 @@ protected:
         vm.returnPeriodChanged.connect([this](double p) { events << "period " + QString::number(p); });
     }
     QStringList events;
+    // The shipped design standard: its design return period is 10 years.
+    static std::wstring shippedResources() { return QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString(); }
 };
 
 TEST_F(RainfallContentViewModelTest, OffersEveryRainfallButTheBuiltInCurve)
 {
-    RainfallContentViewModel vm(L"");
+    RainfallContentViewModel vm(shippedResources());
     EXPECT_EQ(vm.name(), "rainfallList");
     EXPECT_TRUE(vm.contentList().empty()); // only the built-in curve is stored
     EXPECT_TRUE(vm.selectedItem().id.empty());
@@ -77,7 +83,7 @@ TEST_F(RainfallContentViewModelTest, FollowsTheManagerWhenTheSelectedRainfallGoe
 {
     ASSERT_TRUE(manager().addRainfall(L"IDF/A", equation({{5, {{"B", 1}, {"D", 1}}}, {10, {{"B", 2}, {"D", 1}}}})));
     ASSERT_TRUE(manager().addRainfall(L"IDF/C", equation({{10, {{"B", 1}, {"D", 1}}}, {50, {{"B", 2}, {"D", 1}}}})));
-    RainfallContentViewModel vm(L"");
+    RainfallContentViewModel vm(shippedResources());
     ASSERT_EQ(vm.selectedItem().id, "IDF/A");
     EXPECT_EQ(vm.selectedReturnPeriod(), 10); // the design period, offered
     record(vm);
@@ -92,4 +98,34 @@ TEST_F(RainfallContentViewModelTest, FollowsTheManagerWhenTheSelectedRainfallGoe
     EXPECT_TRUE(vm.contentList().empty());
     EXPECT_EQ(vm.selectedItem().id, "IDF/C");
     EXPECT_TRUE(vm.returnPeriodList().empty());
+}
+
+// The design return period is the design standard's, not a value of the
+// program: a standard of 25 years selects 25 where the rainfall offers it,
+// and a standard that cannot be read leaves the rainfall's first period.
+TEST_F(RainfallContentViewModelTest, SelectsTheDesignStandardsReturnPeriod)
+{
+    QTemporaryDir resources;
+    ASSERT_TRUE(resources.isValid());
+    ASSERT_TRUE(QDir(resources.path()).mkpath(QStringLiteral("Standards/Drainage")));
+    QFile shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/Drainage/InletAnalysis.template"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(shipped.readAll());
+    const QRegularExpression ari(QStringLiteral("(\"ARI\": \\[\\s*\\{\\s*\"then\": \\{\\s*\"ari\": )10"));
+    const QRegularExpressionMatch found = ari.match(text);
+    ASSERT_TRUE(found.hasMatch());
+    text.replace(found.capturedEnd(1), 2, QStringLiteral("25"));
+    QFile changed(resources.path() + QStringLiteral("/Standards/Drainage/InletAnalysis.template"));
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write(text.toUtf8());
+    changed.close();
+
+    ASSERT_TRUE(manager().addRainfall(L"IDF/A", equation({{2, {{"B", 1}, {"D", 1}}}, {10, {{"B", 2}, {"D", 1}}},
+                                                           {25, {{"B", 3}, {"D", 1}}}})));
+    RainfallContentViewModel vm(resources.path().toStdWString());
+    EXPECT_EQ(vm.selectedReturnPeriod(), 25);
+    RainfallContentViewModel shippedStandard(shippedResources());
+    EXPECT_EQ(shippedStandard.selectedReturnPeriod(), 10);
+    RainfallContentViewModel noStandard(resources.path().toStdWString() + L"/nowhere");
+    EXPECT_EQ(noStandard.selectedReturnPeriod(), 2);
 }
