@@ -7,6 +7,7 @@
 #include <WaterAndUtility/WaterCore/Rules/PipeSizingRule.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelInfo.h>
@@ -23,7 +24,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 
 namespace kvon {
 
@@ -34,6 +38,62 @@ using ModelCore::ModelWater::IDrainagePipelineModelInfo;
 
 const wchar_t* const NetworkAnalysisController::SizingReportName = L"PipeSizingReport.csv";
 const wchar_t* const NetworkAnalysisController::GradeLineReportName = L"PipeGradeLineReport.csv";
+
+namespace {
+
+// The network's pipes in flow order: each branch from its upstream end down
+// to where it joins, every outfall's tree in turn; pipes no outfall drains
+// come last.
+std::vector<std::wstring> nacPipesInFlowOrder(const solvane::DrainageNetwork& network)
+{
+    std::vector<std::wstring> order;
+    std::set<std::wstring> seen;
+    std::function<void(const std::wstring&)> upstreamOf = [&](const std::wstring& structureId) {
+        solvane::StructureInfoEx structure;
+        if (!network.getStructure(structureId, structure))
+            return;
+        for (const std::wstring& pipeId : structure.inPipeIds) {
+            solvane::PipeInfoEx pipe;
+            if (!seen.insert(pipeId).second || !network.getPipe(pipeId, pipe))
+                continue;
+            upstreamOf(pipe.fromStructureId);
+            order.push_back(pipeId);
+        }
+    };
+    for (const std::wstring& outfall : network.getOutfallIDs())
+        upstreamOf(outfall);
+    for (const std::wstring& pipeId : network.getPipeIDs())
+        if (seen.insert(pipeId).second)
+            order.push_back(pipeId);
+    return order;
+}
+
+// The model's names of the network's features, by feature number.
+void nacFeatureNames(const DrainageNetworkAdapter& adapter, std::map<int64_t, std::wstring>& pipes,
+                     std::map<int64_t, std::wstring>& structures)
+{
+    const auto network = adapter.network();
+    api::CoreModel* model = adapter.getModel();
+    if (!network || !model || !model->Db())
+        return;
+    std::map<ClassID, std::unique_ptr<CityObject>> tables;
+    const auto name = [&](const std::wstring& id, std::map<int64_t, std::wstring>& names) {
+        const ClassFeatureID feature = adapter.featureOf(id);
+        if (!feature.isValid())
+            return;
+        auto& table = tables[feature.classID];
+        if (!table)
+            table = std::make_unique<CityObject>(model->Db(), feature.classID);
+        if (table->queryID(feature.featureID))
+            names[feature.featureID] = table->get(CityObject::_Name()).AsString();
+    };
+    for (const std::wstring& id : network->getPipeIDs())
+        name(id, pipes);
+    for (const std::wstring& id : network->getStructureIDs())
+        name(id, structures);
+}
+
+} // namespace
 
 bool GetNetworkOptConfig(api::CoreModel* model, const std::shared_ptr<DrainageNetworkAdapter>& adapter,
                          solvane::NetworkOptConfig& config)
@@ -308,7 +368,21 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
         report.reset();
     }
     const std::shared_ptr<LocalCSTransforms> localCS = m_adapter->localCS();
-    for (const auto& [id, result] : engine.pipeResults) {
+    if (report) {
+        std::map<int64_t, std::wstring> pipeNames, structureNames;
+        nacFeatureNames(*m_adapter, pipeNames, structureNames);
+        report->setNames(std::move(pipeNames), std::move(structureNames));
+    }
+    // The report's rows follow the flow: each pipe below the ones that drain into it.
+    std::vector<std::wstring> rows = nacPipesInFlowOrder(*network);
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const std::wstring& id) { return !engine.pipeResults.count(id); }),
+               rows.end());
+    for (const auto& [id, result] : engine.pipeResults)
+        if (std::find(rows.begin(), rows.end(), id) == rows.end())
+            rows.push_back(id);
+    for (const std::wstring& id : rows) {
+        const std::shared_ptr<solvane::PipeOptResult>& result = engine.pipeResults.at(id);
         if (!result) {
             KVON_LOG(Log::Error, L"invalid result of for pipe id: " << id);
             continue;
@@ -512,6 +586,11 @@ PipeAnalysisResults NetworkAnalysisController::inspectPerformanceAlong(const std
         report.reset();
     }
     const int64_t ctx = CacheManager::GenerateContext(m_model->Db());
+    if (report) {
+        std::map<int64_t, std::wstring> pipeNames, structureNames;
+        nacFeatureNames(*m_adapter, pipeNames, structureNames);
+        report->setNames(std::move(pipeNames), std::move(structureNames));
+    }
     for (size_t i = 0; i + 1 < structureIds.size(); ++i) {
         solvane::StructureInfoEx structure;
         if (!network->getStructure(structureIds[i], structure)) {

@@ -7,6 +7,7 @@
 
 #include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,10 +29,31 @@ extern const wchar_t* const SizeUndoText; // "Size Drainage Network"
 bool buildRoadNetwork(const std::shared_ptr<const ModelCore::IRoadModel>& road,
                       std::shared_ptr<DrainageNetworkAdapter>& adapter);
 
+// A structure the sizing gave another size, and for an inlet what it
+// catches of the design storm before and after (ft³/s; NaN: not analysed).
+struct StructureSizeChange {
+    ClassFeatureID id;
+    std::wstring name;       // the model's name, its number where it has none
+    int kind = 0;            // 1 inlet, 2 manhole
+    std::wstring sizeBefore; // the content's size names
+    std::wstring sizeAfter;
+    double interceptedBeforeCfs = std::numeric_limits<double>::quiet_NaN();
+    double interceptedAfterCfs = std::numeric_limits<double>::quiet_NaN();
+    double bypassBeforeCfs = std::numeric_limits<double>::quiet_NaN();
+    double bypassAfterCfs = std::numeric_limits<double>::quiet_NaN();
+    // More of the storm passes it than before (by more than 0.01 L/s).
+    bool bypassRaised() const;
+};
+
+// The report of the structures whose size changed, beside the other two.
+extern const wchar_t* const StructureReportName; // "StructureSizingReport.csv"
+
 struct SizingOutcome {
     int pipes = 0;          // pipes sized
     int changedSizes = 0;   // of them, pipes whose size changed
     bool gradeLines = false; // the grade-line report was written
+    // Every structure whose size changed, in flow order.
+    std::vector<StructureSizeChange> structures;
     WaterCore::DirtyRegionMap regions;
     // Inlets whose catchment could not be found: the network is not sized.
     std::vector<ClassFeatureID> inletsWithoutCatchment;

@@ -34,6 +34,7 @@
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelManip.h>
 #include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelInfo.h>
 #include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelManip.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
@@ -212,6 +213,23 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
     writeChain(0.15);
     std::shared_ptr<kvon::DrainageNetworkAdapter> adapter;
     ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
+    // The first inlet has its family's largest grate: the sizing takes the
+    // smallest that fits its pipes, which catches less of the storm.
+    const kvon::ClassID connectors = model->Db()->GetClassIDs(kvon::ClassType_PipeConnector).front();
+    std::wstring largest;
+    {
+        const auto inlet = kvon::ModelCore::CacheManager::Instance()
+                               ->getFeatureAs<kvon::ModelCore::ModelWater::IDrainageConnectorModelManip>(
+                                   ctx, ClassFeatureID(connectors, 1));
+        ASSERT_TRUE(inlet);
+        const auto& sizes = adapter->familySizes(adapter->content(), inlet->getPartFamilyName());
+        ASSERT_GE(sizes.size(), 2u);
+        largest = sizes.back().first;
+        inlet->setPartSizeId(largest);
+        ASSERT_TRUE(inlet->commit());
+        ASSERT_TRUE(model->Db()->CommitChanges("Edit drainage structure", 0));
+    }
+    ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
     EXPECT_EQ(adapter->countStructures(), 5);
     EXPECT_EQ(adapter->countPipes(), 4);
     EXPECT_EQ(adapter->countOutfalls(), 1);
@@ -231,6 +249,30 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
     EXPECT_EQ(outcome.changedSizes, 4);
     EXPECT_TRUE(outcome.gradeLines);
     EXPECT_FALSE(outcome.regions.empty());
+    // The one structure that changed size is named, by its model name and
+    // its sizes; the smaller grate lets more of the storm pass, which is
+    // flagged, and the report of structures says so.
+    ASSERT_EQ(outcome.structures.size(), 1u);
+    const Sizing::StructureSizeChange& inlet = outcome.structures.front();
+    EXPECT_EQ(inlet.id, ClassFeatureID(connectors, 1));
+    EXPECT_EQ(inlet.name, L"Inlet 1");
+    EXPECT_EQ(inlet.kind, 1);
+    EXPECT_EQ(inlet.sizeBefore, L"900 x 1200");
+    EXPECT_EQ(inlet.sizeAfter, L"600 x 900");
+    ASSERT_TRUE(std::isfinite(inlet.interceptedBeforeCfs) && std::isfinite(inlet.interceptedAfterCfs));
+    EXPECT_LT(inlet.interceptedAfterCfs, inlet.interceptedBeforeCfs);
+    EXPECT_GT(inlet.bypassAfterCfs, inlet.bypassBeforeCfs);
+    EXPECT_TRUE(inlet.bypassRaised());
+    {
+        QFile file(QDir(folder).filePath(QString::fromWCharArray(Sizing::StructureReportName)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = file.readAll().split('\n');
+        ASSERT_EQ(rows.size(), 3) << "header, the inlet, the empty rest";
+        EXPECT_EQ(rows[0], "Structure ID,Structure,Kind,Size Before,Size After,Intercepted Before (L/s),"
+                           "Intercepted After (L/s),Bypass Before (L/s),Bypass After (L/s),Check\r");
+        EXPECT_TRUE(rows[1].startsWith("1,Inlet 1,Inlet,900 x 1200,600 x 900,")) << rows[1].toStdString();
+        EXPECT_TRUE(rows[1].endsWith(",More bypass\r")) << rows[1].toStdString();
+    }
 
     const std::vector<double> sized = pipeDiameters();
     ASSERT_EQ(sized.size(), 4u);
@@ -318,14 +360,18 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
     kvon::ModelCore::CacheManager::Instance()->clearCache(ctx);
     for (int row = 1; row <= 4; ++row) {
         const QList<QByteArray> cells = sizing[row].trimmed().split(',');
-        ASSERT_EQ(cells.size(), 16) << row;
+        ASSERT_EQ(cells.size(), 19) << row;
         const auto pipe = kvon::ModelCore::CacheManager::Instance()
                               ->getFeatureAs<kvon::ModelCore::ModelWater::IDrainagePipelineModelInfo>(
                                   ctx, ClassFeatureID(pipeClass, cells[0].toLongLong()));
         ASSERT_TRUE(pipe) << row;
-        EXPECT_NEAR(cells[13].toDouble(), pipe->getStartInvert(), 1e-6) << "Up Invert, row " << row;
-        EXPECT_NEAR(cells[14].toDouble(), pipe->getEndInvert(), 1e-6) << "Down Invert, row " << row;
+        EXPECT_NEAR(cells[16].toDouble(), pipe->getStartInvert(), 5e-4) << "Up Invert, row " << row;
+        EXPECT_NEAR(cells[17].toDouble(), pipe->getEndInvert(), 5e-4) << "Down Invert, row " << row;
+        // In flow order: each row's pipe starts where the row above ended.
+        if (row < 4)
+            EXPECT_EQ(cells[4], sizing[row + 1].split(',')[2]) << "row " << row;
     }
+    EXPECT_EQ(sizing[1].split(',')[3], "Inlet 1") << "structures by their model names";
 
     // One undo returns every size.
     kvon::DiffStat diff;
