@@ -39,27 +39,10 @@ std::wstring PipeAnalysisResultCSVExporter::Text(const std::wstring& text)
     return quoted + L"\"";
 }
 
-void PipeAnalysisResultCSVExporter::setNames(std::map<int64_t, std::wstring> pipes,
-                                             std::map<int64_t, std::wstring> structures)
+std::wstring PipeAnalysisResultCSVExporter::NameCell(int64_t id, const std::wstring& name)
 {
-    m_pipeNames = std::move(pipes);
-    m_structureNames = std::move(structures);
+    return Text(name.empty() ? std::to_wstring(id) : name);
 }
-
-namespace {
-
-std::wstring paeName(const std::map<int64_t, std::wstring>& names, int64_t id)
-{
-    const auto found = names.find(id);
-    return PipeAnalysisResultCSVExporter::Text(found != names.end() && !found->second.empty() ? found->second
-                                                                                              : std::to_wstring(id));
-}
-
-} // namespace
-
-std::wstring PipeAnalysisResultCSVExporter::pipeName(int64_t id) const { return paeName(m_pipeNames, id); }
-
-std::wstring PipeAnalysisResultCSVExporter::structureName(int64_t id) const { return paeName(m_structureNames, id); }
 
 bool PipeAnalysisResultCSVExporter::create(const std::wstring& path)
 {
@@ -118,7 +101,8 @@ bool PipeAnalysisGradeLineExporter::create(const std::wstring& path)
 
 bool PipeAnalysisGradeLineExporter::addAnalysisRecord(int64_t structureId, double endInvert,
                                                       const solvane::PipeInfo& pipe,
-                                                      const solvane::PipeAnalysisResult& result)
+                                                      const solvane::PipeAnalysisResult& result,
+                                                      const std::wstring& structureName)
 {
     if (!result.config || !result.additionalData) {
         KVON_LOG(Log::Error, "Invalid result data: Config / AdditionalData to export analysis record... ");
@@ -130,7 +114,7 @@ bool PipeAnalysisGradeLineExporter::addAnalysisRecord(int64_t structureId, doubl
     // Metres to the millimetre, flows to the tenth of a litre a second,
     // slopes to 0.001 %, Manning's n and coefficients to what they are given in.
     const auto m = [](double v) { return Fixed(v, 3); };
-    return addRow({std::to_wstring(structureId), structureName(structureId), m(pipe.getDiameter()),
+    return addRow({std::to_wstring(structureId), NameCell(structureId, structureName), m(pipe.getDiameter()),
                    Fixed(pipe.manningN, 4), m(endInvert),
                    m(endInvert + solvane::HydraulicUtils::CalcElevationIncrease(length, pipe.getSlope())),
                    Fixed(result.config->flow, 4), m(length), Fixed(a.velocity, 2), m(a.normalDepth),
@@ -157,7 +141,7 @@ bool PipeSizingResultExporter::create(const std::wstring& path)
 
 bool PipeSizingResultExporter::addSizingRecord(int64_t pipeId, int64_t fromStructureId, int64_t toStructureId,
                                                const solvane::NetworkOptConfig& config,
-                                               const solvane::PipeOptResult& result)
+                                               const solvane::PipeOptResult& result, const Names& names)
 {
     const auto* extra = result.additionalData.get();
     const auto* peak = extra ? extra->peakFlow.get() : nullptr;
@@ -171,8 +155,9 @@ bool PipeSizingResultExporter::addSizingRecord(int64_t pipeId, int64_t fromStruc
     const solvane::Vec3& e = result.endPoint;
     const double plan2 = (e.x - s.x) * (e.x - s.x) + (e.y - s.y) * (e.y - s.y);
     const double slope = plan2 > 1e-8 ? (s.z - e.z) / std::sqrt(plan2) : 0.0;
-    return addRow({std::to_wstring(pipeId), pipeName(pipeId), std::to_wstring(fromStructureId),
-                   structureName(fromStructureId), std::to_wstring(toStructureId), structureName(toStructureId),
+    return addRow({std::to_wstring(pipeId), NameCell(pipeId, names.pipe), std::to_wstring(fromStructureId),
+                   NameCell(fromStructureId, names.from), std::to_wstring(toStructureId),
+                   NameCell(toStructureId, names.to),
                    Fixed(config.defaultManning, 4), Fixed(std::sqrt(plan2 + (e.z - s.z) * (e.z - s.z)), 3),
                    Fixed(catchment->area * catchment->runoffCoefficient, 1), Fixed(catchment->runoffCoefficient, 2),
                    Fixed(catchment->timeOfConcentration * perMinute, 2), Fixed(extra->travelTime * perMinute, 2),

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,22 +34,16 @@ public:
     // One row; a row that joins to nothing is not written.
     virtual bool addRow(const std::vector<std::wstring>& cells);
 
-    // The model's names of the pipes and structures the rows name, by
-    // feature number; a feature without a name is named by its number.
-    void setNames(std::map<int64_t, std::wstring> pipes, std::map<int64_t, std::wstring> structures);
-
     // `value` to `decimals` places; never "-0".
     static std::wstring Fixed(double value, int decimals);
     // A text cell: quoted, its quotes doubled, when it holds "," or a quote.
     static std::wstring Text(const std::wstring& text);
 
-protected:
-    std::wstring pipeName(int64_t id) const;
-    std::wstring structureName(int64_t id) const;
+    // The name cell of a feature: its model name, its number where it has none.
+    static std::wstring NameCell(int64_t id, const std::wstring& name);
 
+protected:
     std::ofstream m_stream;
-    std::map<int64_t, std::wstring> m_pipeNames;
-    std::map<int64_t, std::wstring> m_structureNames;
 };
 
 class PipeAnalysisGradeLineExporter : public PipeAnalysisResultCSVExporter {
@@ -58,15 +51,20 @@ public:
     static const std::vector<std::wstring>& Headers();
     bool create(const std::wstring& path) override;
     bool addAnalysisRecord(int64_t structureId, double endInvert, const solvane::PipeInfo& pipe,
-                           const solvane::PipeAnalysisResult& result);
+                           const solvane::PipeAnalysisResult& result, const std::wstring& structureName = {});
 };
 
 class PipeSizingResultExporter : public PipeAnalysisResultCSVExporter {
 public:
     static const std::vector<std::wstring>& Headers();
     bool create(const std::wstring& path) override;
+    // The names of the pipe and its two structures, as NameCell takes them.
+    struct Names {
+        std::wstring pipe, from, to;
+    };
     bool addSizingRecord(int64_t pipeId, int64_t fromStructureId, int64_t toStructureId,
-                         const solvane::NetworkOptConfig& config, const solvane::PipeOptResult& result);
+                         const solvane::NetworkOptConfig& config, const solvane::PipeOptResult& result,
+                         const Names& names = {});
 };
 
 } // namespace kvon

@@ -1,6 +1,8 @@
 #include "NetworkAnalysisController.h"
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/OutfallHandler.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/TerrainXSectionHelper.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/PipeAnalysisResultCSVExporter.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/PipeSizeHelper.h>
@@ -68,16 +70,16 @@ std::vector<std::wstring> nacPipesInFlowOrder(const solvane::DrainageNetwork& ne
     return order;
 }
 
-// The model's names of the network's features, by feature number.
-void nacFeatureNames(const DrainageNetworkAdapter& adapter, std::map<int64_t, std::wstring>& pipes,
-                     std::map<int64_t, std::wstring>& structures)
+// The model's names of the network's features.
+std::map<ClassFeatureID, std::wstring> nacFeatureNames(const DrainageNetworkAdapter& adapter)
 {
+    std::map<ClassFeatureID, std::wstring> names;
     const auto network = adapter.network();
     api::CoreModel* model = adapter.getModel();
     if (!network || !model || !model->Db())
-        return;
+        return names;
     std::map<ClassID, std::unique_ptr<CityObject>> tables;
-    const auto name = [&](const std::wstring& id, std::map<int64_t, std::wstring>& names) {
+    const auto name = [&](const std::wstring& id) {
         const ClassFeatureID feature = adapter.featureOf(id);
         if (!feature.isValid())
             return;
@@ -85,12 +87,19 @@ void nacFeatureNames(const DrainageNetworkAdapter& adapter, std::map<int64_t, st
         if (!table)
             table = std::make_unique<CityObject>(model->Db(), feature.classID);
         if (table->queryID(feature.featureID))
-            names[feature.featureID] = table->get(CityObject::_Name()).AsString();
+            names[feature] = table->get(CityObject::_Name()).AsString();
     };
     for (const std::wstring& id : network->getPipeIDs())
-        name(id, pipes);
+        name(id);
     for (const std::wstring& id : network->getStructureIDs())
-        name(id, structures);
+        name(id);
+    return names;
+}
+
+std::wstring nacName(const std::map<ClassFeatureID, std::wstring>& names, const ClassFeatureID& feature)
+{
+    const auto found = names.find(feature);
+    return found != names.end() ? found->second : std::wstring();
 }
 
 } // namespace
@@ -276,8 +285,9 @@ bool NetworkAnalysisController::computeOutfallElevAndOrientation(const std::wstr
     return true;
 }
 
-void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter,
-                                                          OutfallOptResult& outfall, EndStructureCache& cache) const
+bool NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter,
+                                                          OutfallOptResult& outfall, EndStructureCache& cache,
+                                                          Vec3d& endOut) const
 {
     using WaterCore::OutfallUtils::OutfallHandler;
     const int64_t ctx = ModelCore::CacheManager::GenerateContext(m_model->Db());
@@ -286,7 +296,7 @@ void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& 
                                                                                                                feature);
     const auto rule = m_adapter->ruleInfo();
     if (!end || !rule || diameter <= 0.0)
-        return;
+        return false;
     // The catalogue is read once per family and size of a sizing: reading
     // it is most of the time of a network with many outfalls.
     if (!cache.content)
@@ -299,7 +309,7 @@ void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& 
     }
     if (sizes->empty()) {
         KVON_LOG(Log::Warning, L"The outfall's family has no end structures: " << end->getPartFamilyName());
-        return;
+        return false;
     }
     // A headwall stays a headwall: the sizes of its own form when the
     // family has any.
@@ -313,17 +323,59 @@ void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& 
     current.partFamilyId = end->getPartFamilyName();
     current.PartSizeId = end->getPartSizeId();
     current.EndTreatmentForm = type;
-    auto handler = std::make_shared<OutfallHandler>(Vec3d(outfall.pipe.start.x, outfall.pipe.start.y, outfall.pipe.start.z),
-                                                    Vec3d(outfall.pipe.end.x, outfall.pipe.end.y, outfall.pipe.end.z),
-                                                    Vec2d(), std::vector<SectionLine>(), std::vector<SectionLine>(),
-                                                    choices);
-    handler->setOutfallAssetInfo(std::make_shared<OutfallHandler::OutfallStructureInfo>(type, current, 0.0));
+    const Vec3d start(outfall.pipe.start.x, outfall.pipe.start.y, outfall.pipe.start.z);
+    const Vec3d finish(outfall.pipe.end.x, outfall.pipe.end.y, outfall.pipe.end.z);
+    bool moved = false;
+    // Where the sized pipe meets the ground again: the road's section
+    // through its upstream structure as the layout found it (model
+    // coordinates), on the pipe's own side of the road; else the ground
+    // along the pipe and 30 m beyond its end (the network's frame).
+    const std::shared_ptr<LocalCSTransforms> localCS = m_adapter->localCS();
+    double offset = 0.0;
+    std::vector<SectionLine> ahead;
+    bool modelFrame = false;
+    if (localCS) {
+        const Vec3d from = localCS->local2WorldPoint(start), to = localCS->local2WorldPoint(finish);
+        Vec3d guess;
+        std::vector<SectionLine> near, other;
+        if (m_road && WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::outfallSectionAtStructure(
+                          m_road, m_model->Db(), m_styles, from, offset, guess, near, other)) {
+            const double dx = to.x - from.x, dy = to.y - from.y;
+            for (std::vector<SectionLine>* lines : {&near, &other})
+                for (SectionLine& line : *lines)
+                    if (!line.empty() && (line.back().x - from.x) * dx + (line.back().y - from.y) * dy > 0.0 &&
+                        (line.front().x - from.x) * dx + (line.front().y - from.y) * dy > 0.0)
+                        ahead.push_back(std::move(line));
+            modelFrame = !ahead.empty();
+        }
+        if (!modelFrame) {
+            WaterCore::OutfallUtils::TerrainXSectionHelper terrain(from, to, localCS, 30.0);
+            if (terrain.initComputation())
+                ahead = terrain.getVecXYZStaVecLCS();
+        }
+    }
+    const Vec3d from = modelFrame ? localCS->local2WorldPoint(start) : start;
+    Vec3d to = modelFrame ? localCS->local2WorldPoint(finish) : finish;
+    const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+    const bool sections = !ahead.empty();
+    auto handler = std::make_shared<OutfallHandler>(
+        from, to, length > 0.0 ? Vec2d(dx / length, dy / length) : Vec2d(), std::move(ahead),
+        std::vector<SectionLine>(), choices);
+    handler->setOutfallAssetInfo(std::make_shared<OutfallHandler::OutfallStructureInfo>(type, current, offset));
     handler->resizingOutfallStructure(Vec2d(diameter, diameter));
+    if (sections && handler->computeOutFallPtOnSideSlope(from, to, Vec2d(diameter, diameter))) {
+        endOut = modelFrame ? localCS->world2LocalPoint(to) : to;
+        moved = true;
+    } else if (sections) {
+        KVON_LOG(Log::Info, L"The sized outfall pipe meets no ground ahead: its end stays, outfall "
+                                << feature.featureID);
+    }
     const auto& chosen = handler->getOutfallAssetInfo();
     chosen->partType = chosen->info.EndTreatmentForm;
     if (chosen->info.partFamilyId.empty())
         chosen->info.partFamilyId = current.partFamilyId;
     outfall.outfallHandler = handler;
+    return moved;
 }
 
 NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::RainfallConfig& rainfall)
@@ -368,11 +420,8 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
         report.reset();
     }
     const std::shared_ptr<LocalCSTransforms> localCS = m_adapter->localCS();
-    if (report) {
-        std::map<int64_t, std::wstring> pipeNames, structureNames;
-        nacFeatureNames(*m_adapter, pipeNames, structureNames);
-        report->setNames(std::move(pipeNames), std::move(structureNames));
-    }
+    const std::map<ClassFeatureID, std::wstring> names =
+        report ? nacFeatureNames(*m_adapter) : std::map<ClassFeatureID, std::wstring>();
     // The report's rows follow the flow: each pipe below the ones that drain into it.
     std::vector<std::wstring> rows = nacPipesInFlowOrder(*network);
     rows.erase(std::remove_if(rows.begin(), rows.end(),
@@ -412,7 +461,8 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             const Vec3d at = localCS->local2WorldPoint(Vec3d{point->x, point->y, point->z});
             *point = solvane::Vec3{at.x, at.y, at.z};
         }
-        report->addSizingRecord(feature.featureID, from.featureID, to.featureID, config, row);
+        report->addSizingRecord(feature.featureID, from.featureID, to.featureID, config, row,
+                                {nacName(names, feature), nacName(names, from), nacName(names, to)});
     }
     for (const auto& [id, result] : engine.structureResults) {
         if (!result) {
@@ -437,12 +487,24 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             outfall->outfallPoint[1] = sized->second->endPoint.y;
             outfall->outfallPoint[2] = sized->second->endPoint.z - sized->second->diameter / 2.0;
             outfall->pipe.size[0] = outfall->pipe.size[1] = sized->second->diameter;
+            // The sized pipe's own line: its end is placed from it.
+            outfall->pipe.start = sized->second->startPoint;
+            outfall->pipe.end = sized->second->endPoint;
         }
         const ClassFeatureID feature = m_adapter->featureOf(outfallId);
         if (!feature.isValid())
             continue;
-        if (sized != out.pipeResults.end() && sized->second)
-            resizeOutfallEndStructure(feature, sized->second->diameter, *outfall, endStructures);
+        Vec3d end;
+        if (sized != out.pipeResults.end() && sized->second &&
+            resizeOutfallEndStructure(feature, sized->second->diameter, *outfall, endStructures, end)) {
+            // The pipe, its outfall and the engine's pipe end on the side slope.
+            sized->second->endPoint = solvane::Vec3{end.x, end.y, end.z};
+            outfall->pipe.end = sized->second->endPoint;
+            outfall->outfallPoint[0] = end.x;
+            outfall->outfallPoint[1] = end.y;
+            outfall->outfallPoint[2] = end.z - sized->second->diameter / 2.0;
+            network->updatePipe(outfall->pipe);
+        }
         out.outfallResults.emplace(feature, outfall);
     }
     report.reset();
@@ -586,11 +648,8 @@ PipeAnalysisResults NetworkAnalysisController::inspectPerformanceAlong(const std
         report.reset();
     }
     const int64_t ctx = CacheManager::GenerateContext(m_model->Db());
-    if (report) {
-        std::map<int64_t, std::wstring> pipeNames, structureNames;
-        nacFeatureNames(*m_adapter, pipeNames, structureNames);
-        report->setNames(std::move(pipeNames), std::move(structureNames));
-    }
+    const std::map<ClassFeatureID, std::wstring> names =
+        report ? nacFeatureNames(*m_adapter) : std::map<ClassFeatureID, std::wstring>();
     for (size_t i = 0; i + 1 < structureIds.size(); ++i) {
         solvane::StructureInfoEx structure;
         if (!network->getStructure(structureIds[i], structure)) {
@@ -627,7 +686,7 @@ PipeAnalysisResults NetworkAnalysisController::inspectPerformanceAlong(const std
             continue;
         }
         report->addAnalysisRecord(found->second->toStructureId.featureID, model->getEndInvert(), pipe,
-                                  *found->second->result);
+                                  *found->second->result, nacName(names, found->second->toStructureId));
     }
     report.reset();
     publishReport(reportFile, GradeLineReportName);

@@ -257,7 +257,7 @@ bool buildRoadNetwork(const std::shared_ptr<const ModelCore::IRoadModel>& road,
 }
 
 bool sizeRoadNetwork(const std::shared_ptr<DrainageNetworkAdapter>& adapter, const std::wstring& reportFolder,
-                     SizingOutcome& outcome)
+                     SizingOutcome& outcome, const std::shared_ptr<const ModelCore::IRoadModel>& road)
 {
     const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
     const auto controller = NetworkAnalysisController::Create(adapter);
@@ -284,6 +284,8 @@ bool sizeRoadNetwork(const std::shared_ptr<DrainageNetworkAdapter>& adapter, con
          {NetworkAnalysisController::SizingReportName, NetworkAnalysisController::GradeLineReportName, StructureReportName})
         QFile::remove(QDir(QString::fromStdWString(reportFolder)).filePath(QString::fromWCharArray(name)));
     controller->setReportFolder(reportFolder);
+    if (const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>())
+        controller->setRoad(road, services->stylePreviewManager());
     NetworkOptResultUlvar result;
     {
         KVON_LOG_TIMING(L"Sizing the drainage network");

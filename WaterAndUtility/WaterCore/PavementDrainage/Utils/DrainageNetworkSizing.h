@@ -61,10 +61,11 @@ struct SizingOutcome {
 
 // Sizes the adapter's network with the model's default rainfall at the
 // standard's return period, writes the results as one undo step and the
-// two reports into `reportFolder`. False, the model unchanged, when the
+// reports into `reportFolder`. False, the model unchanged, when the
 // engine gives no result or an inlet has no catchment (its flow would be
-// left out of every pipe below it).
+// left out of every pipe below it). With the network's `road`, a resized
+// outfall pipe ends where it meets the road's side slope.
 bool sizeRoadNetwork(const std::shared_ptr<DrainageNetworkAdapter>& adapter, const std::wstring& reportFolder,
-                     SizingOutcome& outcome);
+                     SizingOutcome& outcome, const std::shared_ptr<const ModelCore::IRoadModel>& road = nullptr);
 
 } // namespace kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizing

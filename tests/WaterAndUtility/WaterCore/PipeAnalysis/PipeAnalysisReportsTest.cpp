@@ -100,8 +100,6 @@ TEST(PipeAnalysisReports, RecordsFromResults)
         vertical.endPoint = solvane::Vec3{5, 7, 10.15};
         PipeSizingResultExporter sizing;
         ASSERT_TRUE(sizing.create(sizingPath.toStdWString()));
-        // Structure 33 has no name: its number stands for it.
-        sizing.setNames({{11, L"Pipe, 1"}}, {{22, L"Canal Road \"Inlet\" 1"}});
         EXPECT_FALSE(sizing.addSizingRecord(1, 2, 3, config, vertical)) << "no additional data";
         EXPECT_TRUE(log.contains(L"Invalid result data: AdditionalData / PeakFlow / CatchmentInfo to export sizing record... "));
         auto catchment = std::make_shared<solvane::CatchmentInfo>(solvane::CatchmentInfo{5000, 0.9, 600});
@@ -114,7 +112,8 @@ TEST(PipeAnalysisReports, RecordsFromResults)
         vertical.additionalData->travelTime = 90;
         vertical.additionalData->velocity = 1.5;
         vertical.additionalData->peakFlow = peak;
-        EXPECT_TRUE(sizing.addSizingRecord(11, 22, 33, config, vertical));
+        // Structure 33 has no name: its number stands for it.
+        EXPECT_TRUE(sizing.addSizingRecord(11, 22, 33, config, vertical, {L"Pipe, 1", L"Canal Road \"Inlet\" 1", L""}));
 
         solvane::PipeInfo pipe;
         pipe.size[0] = pipe.size[1] = 0.45;
@@ -124,7 +123,6 @@ TEST(PipeAnalysisReports, RecordsFromResults)
         solvane::PipeAnalysisResult result;
         PipeAnalysisGradeLineExporter grades;
         ASSERT_TRUE(grades.create(gradesPath.toStdWString()));
-        grades.setNames({}, {{7, L"Manhole 1"}});
         EXPECT_FALSE(grades.addAnalysisRecord(7, 10.0, pipe, result));
         EXPECT_TRUE(log.contains(L"Invalid result data: Config / AdditionalData to export analysis record... "));
         result.config = std::make_shared<solvane::PipeAnalysisConfig>();
@@ -137,7 +135,7 @@ TEST(PipeAnalysisReports, RecordsFromResults)
         a.Eai = 10.8; // below Ei: no access-hole loss
         a.Hf = 0.1;
         a.Hb = 0.25;
-        EXPECT_TRUE(grades.addAnalysisRecord(7, 10.0, pipe, result));
+        EXPECT_TRUE(grades.addAnalysisRecord(7, 10.0, pipe, result, L"Manhole 1"));
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
 
