@@ -184,6 +184,8 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
              networks);
         item(tr("Drainage Quantities"), "DrainageQuantities", nullptr, &RoadCenterlineContextMenu::onDrainageQuantities,
              networks);
+        item(tr("Drainage Reports"), "DrainageReports", nullptr, &RoadCenterlineContextMenu::onDrainageReports,
+             networks);
     }
     addSeparator();
     addSeparator();
@@ -400,6 +402,8 @@ void RoadCenterlineContextMenu::onSizeDrainageNetwork()
 }
 
 void RoadCenterlineContextMenu::onDrainageQuantities() { RoadAssetCommands::showDrainageQuantities(road()); }
+
+void RoadCenterlineContextMenu::onDrainageReports() { RoadAssetCommands::showDrainageReports(road()); }
 
 void RoadCenterlineContextMenu::onAddCulverts()
 {

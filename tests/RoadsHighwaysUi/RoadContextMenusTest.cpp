@@ -167,7 +167,7 @@ TEST_F(RoadContextMenusTest, ARoadThatIsNoComponentRoadOffersItsAssetSubMenusWit
         EXPECT_FALSE(entry[recipe::Enabled].asBool(true)) << "no drainage service";
     }
     EXPECT_EQ(items, (std::vector<std::string>{"AddCulverts", "DeleteDrainageNetwork", "SizeDrainageNetwork",
-                                         "ExportRoadToShapefile", "DrainageQuantities"}))
+                                         "ExportRoadToShapefile", "DrainageQuantities", "DrainageReports"}))
         << "a road without curb";
     EXPECT_EQ(drainage[0][recipe::IconName].asString(), "add.png");
     EXPECT_EQ(drainage[2][recipe::IconName].asString(), "");
@@ -365,7 +365,7 @@ TEST_F(RoadContextMenusTest, TheCentrelineMenuOffersTheRoadsCommandsWithTheUnava
     });
     for (const char* name : {"RoadContextMenuEdit_ShowProfileView", "AddROWSite", "AddBridge",
                              "Drainage_DeleteDrainageContextMenu", "Pravo.CulvertsCreated_FromRoadMenu",
-                             "Drainage_SizeDrainageContextMenu", "DrainageQuantities"})
+                             "Drainage_SizeDrainageContextMenu", "DrainageQuantities", "DrainageReports"})
         EXPECT_TRUE(shown.count(name)) << name;
     for (const char* name : {"RoadContextMenuEdit_GeometryFacet", "RoadContextMenuEdit_ShowCrossSectionView",
                              "AddDrainageNetwork"})

@@ -287,8 +287,9 @@ bool NetworkAnalysisController::computeOutfallElevAndOrientation(const std::wstr
 
 bool NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter,
                                                           OutfallOptResult& outfall, EndStructureCache& cache,
-                                                          Vec3d& endOut) const
+                                                          Vec3d& endOut, bool& offSlope) const
 {
+    offSlope = false;
     using WaterCore::OutfallUtils::OutfallHandler;
     const int64_t ctx = ModelCore::CacheManager::GenerateContext(m_model->Db());
     const auto end =
@@ -367,6 +368,7 @@ bool NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& 
         endOut = modelFrame ? localCS->world2LocalPoint(to) : to;
         moved = true;
     } else if (sections) {
+        offSlope = true;
         KVON_LOG(Log::Info, L"The sized outfall pipe meets no ground ahead: its end stays, outfall "
                                 << feature.featureID);
     }
@@ -381,6 +383,7 @@ bool NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& 
 NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::RainfallConfig& rainfall)
 {
     NetworkOptResultUlvar out;
+    m_outfallsOffSlope.clear();
     if (!isValid())
         return out;
     {
@@ -495,8 +498,13 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
         if (!feature.isValid())
             continue;
         Vec3d end;
-        if (sized != out.pipeResults.end() && sized->second &&
-            resizeOutfallEndStructure(feature, sized->second->diameter, *outfall, endStructures, end)) {
+        bool offSlope = false;
+        const bool moved = sized != out.pipeResults.end() && sized->second &&
+                           resizeOutfallEndStructure(feature, sized->second->diameter, *outfall, endStructures, end,
+                                                     offSlope);
+        if (offSlope)
+            m_outfallsOffSlope.push_back(feature);
+        if (moved) {
             // The pipe, its outfall and the engine's pipe end on the side slope.
             sized->second->endPoint = solvane::Vec3{end.x, end.y, end.z};
             outfall->pipe.end = sized->second->endPoint;

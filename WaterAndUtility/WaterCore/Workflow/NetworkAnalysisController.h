@@ -9,6 +9,8 @@
 
 #include "DrainageNetworkAdapter.h"
 
+#include <WaterAndUtility/WaterCore/PavementDrainage/OutfallHandler.h>
+
 #include <Oriv_StormSeries/RainfallGenerator.h>
 
 #include <map>
@@ -61,6 +63,9 @@ public:
     std::wstring reportPath(const wchar_t* name) const;
 
     std::shared_ptr<DrainageNetworkAdapter> adapter() const { return m_adapter; }
+    // The outfalls of the last sizing whose sized pipe meets no ground
+    // within 30 m beyond its end: they stay where they were, buried.
+    const std::vector<ClassFeatureID>& outfallsOffSlope() const { return m_outfallsOffSlope; }
 
     // The road whose drainage this is: a sized outfall pipe then ends where
     // it meets the road's side slope, as the layout placed it.
@@ -84,7 +89,7 @@ private:
         std::map<std::pair<std::wstring, std::wstring>, std::shared_ptr<EndStructureList>> lists;
     };
     bool resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter, OutfallOptResult& outfall,
-                                   EndStructureCache& cache, Vec3d& end) const;
+                                   EndStructureCache& cache, Vec3d& end, bool& offSlope) const;
     std::wstring newReportPath(const wchar_t* name);
     void publishReport(const std::wstring& written, const wchar_t* name) const;
 
@@ -94,6 +99,7 @@ private:
     std::wstring m_reportFolder;
     std::shared_ptr<const ModelCore::IRoadModel> m_road;
     const StyleManager* m_styles = nullptr;
+    std::vector<ClassFeatureID> m_outfallsOffSlope;
 };
 
 } // namespace kvon

@@ -10,6 +10,7 @@
 #include <WaterAndUtility/WaterCore/Workflow/NetworkAnalysisController.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
@@ -339,12 +340,19 @@ bool sizeRoadNetwork(const std::shared_ptr<DrainageNetworkAdapter>& adapter, con
                 change.bypassAfterCfs = bypass;
             }
             if (change.bypassRaised())
-                KVON_LOG(Log::Warning, L"Sizing lets more water pass inlet " << change.name << L": "
+                // The user is told in the command's tip: a design outcome, not a fault.
+                KVON_LOG(Log::Info, L"Sizing lets more water pass inlet " << change.name << L": "
                                                                               << change.sizeBefore << L" -> "
                                                                               << change.sizeAfter);
         }
     }
     dnsWriteStructureReport(reportFolder, outcome.structures);
+    for (const ClassFeatureID& outfall : controller->outfallsOffSlope()) {
+        CityObject row(adapter->getModel()->Db(), outfall.classID);
+        const std::wstring name = row.queryID(outfall.featureID) ? row.get(CityObject::_Name()).AsString()
+                                                                  : std::wstring();
+        outcome.outfallsOffSlope.push_back(name.empty() ? std::to_wstring(outfall.featureID) : name);
+    }
 
     // The grade lines of what was written, along the path that passes the
     // most pipes.

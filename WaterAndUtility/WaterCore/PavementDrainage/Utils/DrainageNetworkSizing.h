@@ -54,6 +54,9 @@ struct SizingOutcome {
     bool gradeLines = false; // the grade-line report was written
     // Every structure whose size changed, in flow order.
     std::vector<StructureSizeChange> structures;
+    // The names of the outfalls whose sized pipe meets no ground beyond its
+    // end (it ends buried, where it was).
+    std::vector<std::wstring> outfallsOffSlope;
     WaterCore::DirtyRegionMap regions;
     // Inlets whose catchment could not be found: the network is not sized.
     std::vector<ClassFeatureID> inletsWithoutCatchment;
