@@ -224,24 +224,27 @@ void takeGirder(In::SuperStructure& s, In::Girder& girder, const Defaults& d, Gi
         }
     } else {
         SectionProperties props;
-        if (sg && sg->outline().size() >= 6)
-            props = polygonProperties(sg->outline(), sg->voids());
+        std::vector<double> outline;
+        if (sg && sg->outline().size() >= 6) {
+            outline = sg->outline();
+            props = polygonProperties(outline, sg->voids());
+        }
         if (props.areaM2 > 0 && props.depthM > 20.0) { // millimetres
-            std::vector<double> scaled(sg->outline());
-            for (auto& v : scaled)
+            for (auto& v : outline)
                 v /= 1000.0;
             std::vector<std::vector<double>> voids(sg->voids());
             for (auto& vd : voids)
                 for (auto& v : vd)
                     v /= 1000.0;
-            props = polygonProperties(scaled, voids);
+            props = polygonProperties(outline, voids);
         }
         if (props.areaM2 > 0 && props.inertiaM4 > 0) {
             c.concreteSection = props;
-            double xmin = sg->outline()[0], xmax = xmin;
-            for (size_t k = 0; k < sg->outline().size(); k += 2) {
-                xmin = std::min(xmin, sg->outline()[k]);
-                xmax = std::max(xmax, sg->outline()[k]);
+            // The flange width in metres, as the section's properties are.
+            double xmin = outline[0], xmax = xmin;
+            for (size_t k = 0; k < outline.size(); k += 2) {
+                xmin = std::min(xmin, outline[k]);
+                xmax = std::max(xmax, outline[k]);
             }
             c.topFlangeWidthM = dims && good(dims->topFlangeWidth()) ? dims->topFlangeWidth() : (xmax - xmin);
             c.webWidthM = dims && good(dims->webThick()) ? dims->webThick() : d.precastWebWidthM;
@@ -329,6 +332,16 @@ std::vector<LineJob> girderLineJobs(In::Configuration& configuration, const Defa
         errors.push_back("The input lists no girder lines.");
     if (s.spans().empty())
         errors.push_back("The input's superstructure has no spans.");
+    // Girders side by side with no spacings would stand on one another:
+    // said once for the span, not once for each girder.
+    for (size_t si = 0; si < s.spans().size(); ++si) {
+        int count = 0;
+        if (s.spans()[si])
+            girderAt(s, *s.spans()[si], -1, count);
+        if (count > 1 && s.spans()[si]->girderSpacings().empty())
+            errors.push_back("Span " + std::to_string(si + 1) + " has " + std::to_string(count)
+                             + " girders and no girder spacings.");
+    }
     if (!errors.empty())
         return jobs;
 

@@ -5,6 +5,7 @@
 #include <BridgeStructure/analysis/Tolerance.h>
 
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
@@ -46,6 +47,9 @@ AnalysisRoadwaySource readRoadway(const ModelCore::IBridgeModel& bridge)
     roadway.wearingSurfaceThickness = section.wearingSurfaceThickness;
     const auto road = bridge.hostRoadModel();
     roadway.onRoad = static_cast<bool>(road);
+    // The road's function where the bridge stands ("Local", "Collector", ...).
+    if (road)
+        roadway.roadClass = road->roadClass(0.5 * (bridge.startStation() + bridge.endStation())).roadType;
     const auto horizontal = road ? road->horizontalGeometry() : nullptr;
     if (horizontal) {
         roadway.alignmentStart = horizontal->getStartStation();
@@ -214,16 +218,89 @@ bool BridgeAnalysisConfigurationManager::generateInputAnalysisConfiguration(
     if (!feature)
         return false;
     // A caller may name any feature: only a bridge is read as one.
-    if (!std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature)) {
+    const auto model = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature);
+    if (!model) {
         KVON_LOG(Log::Error, "Feature " << bridgeId.classID << ":" << bridgeId.featureID
                                         << " is no bridge; no analysis configuration is made for it");
+        lastErrors.push_back(generationFailedText());
+        return false;
+    }
+    if (!generateGirderLengths(*model) || !generateDimensions(*model)) {
         lastErrors.push_back(generationFailedText());
         return false;
     }
     BridgeAnalysisSource bridge;
     if (!readBridge(bridge))
         return false;
+    // A strength the user never gave would be analysed as our default and
+    // the results taken for the bridge's: refused before the run, by name.
+    const std::vector<std::wstring> missing = missingInputs(bridge);
+    if (!missing.empty()) {
+        for (const auto& text : missing)
+            KVON_LOG(Log::Error, L"Bridge " << bridge.featureId << L": " << text);
+        lastErrors = missing;
+        return false;
+    }
     return generate(bridge, out);
+}
+
+bool BridgeAnalysisConfigurationManager::generateGirderLengths(const ModelCore::IBridgeModel& model) const
+{
+    for (const auto& group : model.girderGroups())
+        for (const auto& girder : group->girders()) {
+            double length = NAN;
+            ModelCore::BridgeModel::GirderDesignType type = ModelCore::BridgeModel::GirderDesignNone;
+            girder->girderData(length, type);
+            if (length > 0.0)
+                continue;
+            const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
+            if (!services)
+                continue;
+            // The layout gives every girder its length again.
+            return services->updateGeometry(modelContext,
+                                            ModelCore::FeatureIdentifier(bridgeId, model.guid(), modelContext, {}));
+        }
+    return true;
+}
+
+bool BridgeAnalysisConfigurationManager::generateDimensions(const ModelCore::IBridgeModel& model) const
+{
+    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
+    const ModelCore::FeatureIdentifier identifier(bridgeId, model.guid(), modelContext, {});
+    if (!services || !services->dimensionsUpdatePending(modelContext, identifier))
+        return true;
+    return services->updateDimensions(modelContext, identifier);
+}
+
+std::vector<std::wstring> BridgeAnalysisConfigurationManager::missingInputs(const BridgeAnalysisSource& bridge)
+{
+    std::vector<std::wstring> out;
+    const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
+    if (bridge.deck && !positive(bridge.deck->concreteStrength))
+        out.push_back(L"The deck's concrete strength is 0: enter it as Concrete strength in the deck's or the "
+                      L"bridge's properties, then start the analysis again.");
+    if (bridge.deck && !positive(bridge.deck->thickness))
+        out.push_back(L"The deck's thickness is 0: enter it as Deck thickness in the bridge's properties, then "
+                      L"start the analysis again.");
+    for (const auto& group : bridge.girderGroups) {
+        if (group.girderType != ModelCore::BridgeModel::GirderParametric)
+            continue;
+        for (const auto& girder : group.girders) {
+            // Steel plate girders keep no concrete of their own.
+            if (girder.designType == ModelCore::BridgeModel::SC_BEAM)
+                continue;
+            const AnalysisGirderMaterialData data = girder.materials.value_or(AnalysisGirderMaterialData());
+            const std::wstring name = group.displayName.empty() ? std::wstring(L"A girder group") : group.displayName;
+            if (!positive(data.concreteStrength))
+                out.push_back(name + L": the girders' concrete strength is 0: enter it as Concrete strength in "
+                                     L"the girder group's properties, then start the analysis again.");
+            if (!positive(data.tendonStrength))
+                out.push_back(name + L": the girders' tendon strength is 0: enter it as Tendon strength in the "
+                                     L"girder group's properties, then start the analysis again.");
+            break; // the group's girders are edited together: one line per group
+        }
+    }
+    return out;
 }
 
 bool BridgeAnalysisConfigurationManager::generateInputAnalysisConfiguration(
@@ -293,6 +370,8 @@ bool BridgeAnalysisConfigurationManager::readBridge(BridgeAnalysisSource& bridge
         groupSource.girderType = ModelCore::BridgeModel::GirderParametric;
         groupSource.displayName = girderGroupDisplayName(group->name(), static_cast<int>(g) + 1, group->id().featureID);
         groupSource.nominalLength = group->length();
+        groupSource.startGap = group->startGap();
+        groupSource.endGap = group->endGap();
         const auto girders = group->girders();
         for (const auto& girder : girders) {
             AnalysisGirderSource source;
@@ -302,6 +381,17 @@ bool BridgeAnalysisConfigurationManager::readBridge(BridgeAnalysisSource& bridge
             source.displayName =
                 girderDisplayName(girder->name(), source.indexInGroup, static_cast<int>(girders.size()));
             source.parametricData = girder->girderData(source.length, source.designType);
+            if (ModelCore::BridgeGirderMaterial m; girder->material(m)) {
+                AnalysisGirderMaterialData data;
+                data.concreteStrength = m.concreteStrength;
+                data.concreteStrengthAtTransfer = m.concreteStrengthAtTransfer;
+                data.tendonStrength = m.tendonStrength;
+                data.tendonProofStrength = m.tendonProofStrength;
+                data.initialPrestressPercent = m.initialPrestress;
+                data.initialPrestressK7 = m.initialPrestressK7;
+                data.initialPrestressK8 = m.initialPrestressK8;
+                source.materials = data;
+            }
             const auto segments = girder->segments();
             const std::map<std::wstring, Dom> partValues = girder->parametricValues();
             for (const auto& segment : segments) {

@@ -45,12 +45,20 @@ public:
                                             std::shared_ptr<Input::Configuration>& out);
 
     const std::vector<std::wstring>& getLastErrors() const { return lastErrors; }
+    // What the bridge lacks for an analysis (a strength or thickness of 0),
+    // one sentence each naming the property to enter; empty when nothing.
+    static std::vector<std::wstring> missingInputs(const BridgeAnalysisSource& bridge);
 
     static const wchar_t* generationFailedText();
 
 private:
     friend class BridgeAnalysisConfigurationManagerAccess;
 
+    // Before the bridge is read: a girder without a length lays the bridge
+    // out again; dimensions the extension database does not keep for this
+    // state of the bridge are written. Both pass without the service.
+    bool generateGirderLengths(const ModelCore::IBridgeModel& model) const;
+    bool generateDimensions(const ModelCore::IBridgeModel& model) const;
     bool readBridge(BridgeAnalysisSource& bridge) const;
     bool generate(const BridgeAnalysisSource& bridge, std::shared_ptr<Input::Configuration>& out);
 

@@ -1,5 +1,7 @@
 #include "BridgeAnalysisJobManager.h"
 
+#include "AnalysedBridgeRows.h"
+
 #include <BridgeStructure/analysis/BridgeAnalysisConfigurationManager.h>
 #include <BridgeStructure/analysis/BridgeAnalysisConstants.h>
 #include <BridgeStructure/analysis/Input/Bridge.h>
@@ -137,6 +139,13 @@ bool BridgeAnalysisJobManager::writeInput(Job& job, const std::set<ClassFeatureI
         fail(job, {QString::fromStdString(error).toStdWString()});
         return false;
     }
+    // What the bridge held, so its results read out of date after an edit.
+    const QString rows = analysedBridgeRows(m_modelContext, job.bridge);
+    if (rows.isEmpty()
+        || !SideFile::Write(QDir(job.folder).filePath(QStringLiteral("Json/") + analysedBridgeRowsFileName()).toStdWString(),
+                            rows.toStdString(), &error, m_modelDataFolder.toStdWString()))
+        KVON_LOG(Log::Warning, "The girder-line analysis " << job.id
+                                   << " keeps no record of its bridge: its results will read out of date");
     return true;
 }
 

@@ -1,7 +1,10 @@
 #include "BridgeGirderLineAnalysisManager.h"
 
+#include "AnalysedBridgeRows.h"
+#include "BridgeAnalysisConfigurationManager.h"
 #include "BridgeAnalysisConstants.h"
 #include "BridgeGirderLineAnalysisResults.h"
+#include "Input/Configuration.h"
 #include "Output/AnalysisResults.h"
 
 #include <Oriv_ModelCore/CacheManager.h>
@@ -45,7 +48,61 @@ bool girderLineExists(const std::wstring& path)
     return QFileInfo::exists(QString::fromStdWString(path));
 }
 
+// The run folder kept beside the model ("<model>.files/Resources/...").
+std::wstring girderLineKeptRun(const std::wstring& modelData, const std::wstring& run)
+{
+    return modelData.empty() ? std::wstring() : modelData + L"Resources/" + BridgeAnalysisPurchasedFolder() + run;
+}
+
+// The bridge records of an input document, as written.
+Dom girderLineBridgeRecords(const Input::Configuration& configuration)
+{
+    Dom records;
+    configuration.toDom(records);
+    return records["bridges"];
+}
+
 } // namespace
+
+bool BridgeGirderLineAnalysisManager::analysedBridgeIsCurrent(
+    int64_t modelContext, const ClassFeatureID& id, const std::shared_ptr<ParametricPartCatalog::CatalogManager>& catalog)
+{
+    const auto bridge = girderLineBridge(modelContext, id);
+    const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    if (!bridge || !core || !catalog)
+        return false;
+    const ModelCore::BridgeAnalysisSettings analysis = bridge->settings().analysis;
+    const std::wstring reference = bridge->featureIdentifier().identifier;
+    if (!girderLineFolderName(reference) || !girderLineFolderName(analysis.analysisId))
+        return false;
+    const std::wstring modelData = girderLineWithSlash(core->modelDataFolder());
+    const std::wstring kept = girderLineKeptRun(
+        modelData, L"(" + std::to_wstring(id.featureID) + L")" + reference + L"/" + analysis.analysisId + L"/");
+    if (kept.empty())
+        return false;
+    // Any edit of the bridge or its parts since the run, first; then what it
+    // would send now against what was analysed (a catalogue size changed).
+    std::string rows;
+    const std::wstring rowsFile = kept + L"Json/" + QString::fromLatin1(analysedBridgeRowsFileName()).toStdWString();
+    if (SideFile::Read(rowsFile, SideFile::DataCap, rows, nullptr, modelData) != SideFile::Status::Ok
+        || QString::fromStdString(rows) != analysedBridgeRows(modelContext, id))
+        return false;
+    Dom document;
+    if (SideFile::ReadJson(kept + L"Json/" + BridgeAnalysisUserInputFileName(), SideFile::DataCap, document, nullptr,
+                           modelData, true)
+        != SideFile::Status::Ok)
+        return false;
+    Input::Configuration analysed;
+    if (!analysed.fromDom(document))
+        return false;
+    // The girders asked for change only the tasks, not the bridge records.
+    std::shared_ptr<Input::Configuration> now;
+    BridgeAnalysisConfigurationManager generator(modelContext, id, {});
+    generator.setCatalogManager(catalog);
+    if (!generator.generateInputAnalysisConfiguration(now) || !now)
+        return false;
+    return girderLineBridgeRecords(analysed) == girderLineBridgeRecords(*now);
+}
 
 std::shared_ptr<IBridgeGirderLineAnalysisResults> BridgeGirderLineAnalysisManager::getResults(
     int64_t modelContext, const ClassFeatureID& id)
@@ -71,8 +128,7 @@ std::shared_ptr<IBridgeGirderLineAnalysisResults> BridgeGirderLineAnalysisManage
     const std::wstring appData = girderLineWithSlash(core->appDataPath());
     const std::wstring modelData = girderLineWithSlash(core->modelDataFolder());
     const std::wstring lastRun = appData.empty() ? std::wstring() : appData + BridgeAnalysisFolderText() + run;
-    const std::wstring kept =
-        modelData.empty() ? std::wstring() : modelData + L"Resources/" + BridgeAnalysisPurchasedFolder() + run;
+    const std::wstring kept = girderLineKeptRun(modelData, run);
 
     const auto existing = [](const std::wstring& path) { return girderLineExists(path) ? path : std::wstring(); };
     std::wstring output, root;

@@ -15,6 +15,10 @@
 #include <set>
 #include <string>
 
+namespace kvon::ParametricPartCatalog {
+class CatalogManager;
+}
+
 namespace kvon::BridgeAnalysis {
 
 class BridgeGirderLineAnalysisManager : public IBridgeGirderLineAnalysisManager {
@@ -23,6 +27,13 @@ public:
                                                                  const ClassFeatureID& bridge) override;
     void clearResults(int64_t modelContext, const ClassFeatureID& bridge) override;
     void clearResults() override;
+
+    // Whether the bridge as it stands is the bridge its kept run analysed:
+    // the bridge records of the run's input and of the input the bridge
+    // gives now agree. False without a kept run, when either input cannot be
+    // read, or without a catalogue to read the bridge's parts from.
+    bool analysedBridgeIsCurrent(int64_t modelContext, const ClassFeatureID& bridge,
+                                 const std::shared_ptr<ParametricPartCatalog::CatalogManager>& catalog);
 
 private:
     std::map<std::wstring, std::shared_ptr<IBridgeGirderLineAnalysisResults>> m_results;

@@ -6,6 +6,7 @@
 
 #include <Oriv_Platform/Math/Vec.h>
 
+#include <functional>
 #include <memory>
 
 namespace kvon {
@@ -35,10 +36,23 @@ public:
     // step on along it (back at its far end); false where it has none.
     bool leftAt(double offset, Vec3d& left) const;
 
+    // The offset whose point shows nearest the pixel; `toScreen` gives a model
+    // point's pixel, false behind the camera.
+    bool offsetNearestOnScreen(const std::function<bool(const Vec3d&, Vec2d&)>& toScreen, const Vec2d& pixel,
+                               double& offset) const;
+
 private:
     // One of them at most.
     std::shared_ptr<ModelCore::IBridgeModel> m_bridge;
     std::shared_ptr<ModelCore::ITunnelModel> m_tunnel;
 };
+
+// The parameter in [lo, hi] whose pixel (`screenAt`, false where the point
+// lies behind the camera or has none) is nearest `pixel`. A grip that walks a
+// line follows the pointer this way in every camera direction: the ground
+// under the pointer may lie far behind a deck, and its place along the line
+// can run against the pointer's.
+bool NearestOnScreen(double lo, double hi, const std::function<bool(double, Vec2d&)>& screenAt, const Vec2d& pixel,
+                     double& best);
 
 } // namespace kvon

@@ -1,11 +1,11 @@
 #include "StructureStationCreatorController.h"
 
 #include "StationValidators.h"
+#include "StructureStationGeometryDetailsProvider.h"
 
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
-#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -14,6 +14,10 @@
 #include <cmath>
 
 namespace kvon {
+
+void IStructureStationCreatorView::setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider>)
+{
+}
 
 bool StructureStationCreatorController::validateParameter(StructureParameterType type, double x) const
 {
@@ -53,13 +57,16 @@ StructureStationCreatorController::~StructureStationCreatorController()
 
 void StructureStationCreatorController::setupInternal(ModelCore::IRoadModel* road)
 {
-    const auto stations = road ? road->horizontalGeometry() : nullptr;
-    if (stations && stations->getEndStation() > stations->getStartStation()) {
+    // The road's stations come from its station geometry, made for no
+    // structure, which the view shares.
+    auto provider = road ? std::make_shared<StructureStationGeometryDetailsProvider>(road, ClassFeatureID(-1, -1), 0.0, 0.0)
+                         : nullptr;
+    if (provider && provider->roadEndStation() > provider->roadStartStation()) {
         m_context = road->context();
         m_roadId = road->id();
-        m_roadStart = stations->getStartStation();
-        m_roadEnd = stations->getEndStation();
-        m_stations = stations;
+        m_roadStart = provider->roadStartStation();
+        m_roadEnd = provider->roadEndStation();
+        m_provider = std::move(provider);
         loadLocations(road);
         m_setUp = true;
     }
@@ -95,6 +102,7 @@ void StructureStationCreatorController::initialize(IStructureStationCreatorView*
     m_view = view;
     if (!m_view)
         return;
+    m_view->setGeometryDetailsProvider(m_provider);
     m_validators->handTo(*m_view);
     const double s = m_roadStart;
     m_view->startStationChanged(s, validateStartStation(s));
@@ -142,7 +150,7 @@ void StructureStationCreatorController::updateStation(const Vec3d& point, Struct
     if (which != StartStation && which != EndStation)
         return;
     double s = 0.0;
-    const bool found = m_stations && m_stations->getStationAtPoint(point, s, true) && std::isfinite(s);
+    const bool found = m_provider && m_provider->pointToStation(point, s);
     bool valid = false;
     if (which == StartStation) {
         if (found) {

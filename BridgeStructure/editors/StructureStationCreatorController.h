@@ -28,7 +28,6 @@ struct Set;
 
 namespace ModelCore {
 class IBridgeServices;
-class IHorizGeomInfo;
 class IRoadModel;
 }
 
@@ -69,9 +68,14 @@ public:
     virtual bool getAffectedClassIds(std::set<short>& classIds) = 0;
 };
 
+class IStructureStationGeometryDetailsProvider;
+
 class IStructureStationCreatorView {
 public:
     virtual ~IStructureStationCreatorView() = default;
+    // The road's station geometry, shared; a view that draws nothing of
+    // the road may leave it.
+    virtual void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider> provider);
     virtual void setStartStationValidator(std::shared_ptr<IStructureParameterValidator> validator) = 0;
     virtual void setEndStationValidator(std::shared_ptr<IStructureParameterValidator> validator) = 0;
     virtual void setLengthValidator(std::shared_ptr<IStructureParameterValidator> validator) = 0;
@@ -148,7 +152,7 @@ private:
     const BridgeStyle* m_bridgeStyle;
     bool m_setUp = false;
     double m_roadStart = 0.0, m_roadEnd = 0.0;
-    std::shared_ptr<const ModelCore::IHorizGeomInfo> m_stations;
+    std::shared_ptr<IStructureStationGeometryDetailsProvider> m_provider;
     std::vector<std::pair<double, double>> m_ranges;
 };
 

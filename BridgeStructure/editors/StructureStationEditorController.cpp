@@ -1,11 +1,11 @@
 #include "StructureStationEditorController.h"
 
 #include "StationValidators.h"
+#include "StructureStationGeometryDetailsProvider.h"
 
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
-#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -14,6 +14,10 @@
 #include <cmath>
 
 namespace kvon {
+
+void IStructureStationEditorView::setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider>)
+{
+}
 
 bool StructureStationEditorController::validateParameter(StructureParameterType type, double x) const
 {
@@ -51,15 +55,19 @@ void StructureStationEditorController::makeValidators()
 void StructureStationEditorController::setupOnRoad(const std::shared_ptr<ModelCore::IRoadModel>& road,
                                                    const std::wstring& name)
 {
-    const auto stations = road ? road->horizontalGeometry() : nullptr;
+    // The road's station geometry for no structure, shared with the view.
+    auto provider = road ? std::make_shared<StructureStationGeometryDetailsProvider>(road.get(), ClassFeatureID(-1, -1),
+                                                                                     0.0, 0.0)
+                         : nullptr;
     ModelCore::RoadStructureList structures;
-    if (!stations || stations->getEndStation() <= stations->getStartStation() || !road->getStructures(structures, false))
+    if (!provider || provider->roadEndStation() <= provider->roadStartStation()
+        || !road->getStructures(structures, false))
         return;
     m_name = name;
     m_roadId = road->id();
-    m_stations = stations;
-    m_roadStart = stations->getStartStation();
-    m_roadEnd = stations->getEndStation();
+    m_roadStart = provider->roadStartStation();
+    m_roadEnd = provider->roadEndStation();
+    m_provider = std::move(provider);
     m_ranges.clear();
     bool found = false;
     for (const ModelCore::RoadStructure& structure : structures) {
@@ -81,6 +89,7 @@ void StructureStationEditorController::initialize(IStructureStationEditorView* v
     m_view = view;
     if (!m_view)
         return;
+    m_view->setGeometryDetailsProvider(m_provider);
     m_validators->handTo(*m_view);
     m_view->setStructureName(m_name);
     m_view->startStationChanged(m_start, m_setUp);
@@ -147,7 +156,7 @@ void StructureStationEditorController::updateStation(const Vec3d& point, Structu
     if (!m_setUp || (which != StartStation && which != EndStation))
         return;
     double s = 0.0;
-    const bool found = m_stations && m_stations->getStationAtPoint(point, s, true) && std::isfinite(s);
+    const bool found = m_provider && m_provider->pointToStation(point, s);
     if (which == StartStation) {
         // Off the road the station goes to the road's end on its side.
         m_start = found ? s : (m_end >= m_start ? m_roadStart : m_roadEnd);

@@ -20,6 +20,9 @@ class ITunnelModel;
 class IStructureStationEditorView {
 public:
     virtual ~IStructureStationEditorView() = default;
+    // The road's station geometry, shared; a view that draws nothing of
+    // the road may leave it.
+    virtual void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider> provider);
     virtual void setStartStationValidator(std::shared_ptr<IStructureParameterValidator> validator) = 0;
     virtual void setEndStationValidator(std::shared_ptr<IStructureParameterValidator> validator) = 0;
     virtual void setLengthValidator(std::shared_ptr<IStructureParameterValidator> validator) = 0;
@@ -94,7 +97,7 @@ private:
     int64_t m_context;
     bool m_setUp = false;
     double m_roadStart = 0.0, m_roadEnd = 0.0;
-    std::shared_ptr<const ModelCore::IHorizGeomInfo> m_stations;
+    std::shared_ptr<IStructureStationGeometryDetailsProvider> m_provider;
     std::vector<std::pair<double, double>> m_ranges;
 };
 

@@ -80,6 +80,7 @@ public:
                                                                      {"analysis", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Analysis")},
                                                                      {"haunches", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Haunches")},
                                                                      {"plates", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Plates")},
+                                                                     {"materials", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Materials")},
                                                                      {"quantities", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Quantities")},
                                                                      {"slices", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Slices")},
                                                                      {"component", QT_TRANSLATE_NOOP("kvon::BridgeModelSessionModule", "Component")}};
@@ -95,6 +96,7 @@ public:
         const UnitType type = BridgeStackViewModelHelper::LengthRows().count(propertyName)   ? UT_Length
                               : BridgeStackViewModelHelper::VolumeRows().count(propertyName) ? UT_Volume
                               : BridgeStackViewModelHelper::WeightRows().count(propertyName) ? UT_Weight
+                              : BridgeStackViewModelHelper::StressRows().count(propertyName) ? UT_Stress
                                                                                              : UT_None;
         if (type == UT_None)
             return text;

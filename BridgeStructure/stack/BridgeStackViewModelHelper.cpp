@@ -69,7 +69,7 @@ const std::set<std::string>& BridgeStackViewModelHelper::LengthRows()
         "StartWidth", "EndWidth", "WearingSurfaceThickness", "LeftBarrierWidth", "RightBarrierWidth",
         "DeckNominalHaunchHeight", "LeftOverhang", "RightOverhang", "GirderSpacing",
         "HeightAboveGround", "LateralOffsetFromPier", "LongitudinalOffsetFromPier", "StartOffset", "EndOffset",
-        "StartLateralSpacing", "EndLateralSpacing"};
+        "StartLateralSpacing", "EndLateralSpacing", "StartGap", "EndGap", "NominalLength"};
     static const std::set<std::string> withPlates = [] {
         std::set<std::string> all = rows;
         // A girder's plates: every offset, thickness, width and depth.
@@ -104,6 +104,13 @@ const std::set<std::string>& BridgeStackViewModelHelper::WeightRows()
     return rows;
 }
 
+const std::set<std::string>& BridgeStackViewModelHelper::StressRows()
+{
+    static const std::set<std::string> rows = {"ConcreteStrength", "ConcreteStrengthAtTransfer", "TendonStrength",
+                                               "TendonProofStrength", "DeckConcreteStrength"};
+    return rows;
+}
+
 std::string BridgeStackViewModelHelper::QuantityKey(const std::string& row)
 {
     std::string key = row;
@@ -130,6 +137,8 @@ Dom BridgeStackViewModelHelper::toDisplay(const std::string& name, const Dom& va
         return Dom(std::to_string(value.asInt(0)));
     if (LengthRows().count(name))
         return Dom(UnitConverter::MetersToUnit(m_length, value.asDouble(0.0)));
+    if (StressRows().count(name))
+        return Dom(UnitConverter::UnitToUnit(UOM_Megapascal, m_stress, value.asDouble(0.0)));
     return value;
 }
 
@@ -142,6 +151,8 @@ Dom BridgeStackViewModelHelper::fromDisplay(const std::string& name, const Dom& 
     }
     if (LengthRows().count(name) && value.isNumber())
         return Dom(UnitConverter::UnitToMeters(m_length, value.asDouble(0.0)));
+    if (StressRows().count(name) && value.isNumber())
+        return Dom(UnitConverter::UnitToUnit(m_stress, UOM_Megapascal, value.asDouble(0.0)));
     return value;
 }
 
@@ -157,6 +168,7 @@ BridgeStackViewModelHelper::BridgeStackViewModelHelper(std::shared_ptr<Structure
     , m_length(UnitsManager::getUnit(UT_Length))
     , m_volume(UnitsManager::getUnit(UT_Volume))
     , m_weight(UnitsManager::getUnit(UT_Weight))
+    , m_stress(UnitsManager::getUnit(UT_Stress))
     , m_recomputeText(std::make_shared<Property>(
           nullptr, RecomputeRow,
           Dom(QCoreApplication::translate("kvon::BridgeModelSessionModule", "Recompute").toStdString()),

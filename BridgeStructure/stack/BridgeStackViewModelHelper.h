@@ -57,6 +57,8 @@ public:
     // unknown.
     static const std::set<std::string>& VolumeRows();
     static const std::set<std::string>& WeightRows();
+    // Strengths, kept in MPa.
+    static const std::set<std::string>& StressRows();
     // Row names are plain words, so the card's rows spell the quantities'
     // keys with "_" for "-" ("Sl_CIP" shows "Sl-CIP").
     static std::string QuantityKey(const std::string& row);
@@ -141,6 +143,7 @@ private:
     Unit m_length;
     Unit m_volume;
     Unit m_weight;
+    Unit m_stress;
     PropertyPtr m_recomputeText;
     std::map<std::string, std::unique_ptr<Mirror>> m_mirrors;
     std::string m_refusal;

@@ -501,6 +501,12 @@ void BridgeAttributesViewModel::onBridgePropertyChanged(const Property* property
             return;
         settings.designStandard = static_cast<bm::BridgeDesignStandardType>(standard);
         bridge->setSettings(settings);
+        // The user's next bridge and analysis start from the standard last chosen.
+        if (const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>()) {
+            mc::BridgeAnalysisUserDefaults defaults = services->analysisUserDefaults();
+            defaults.designStandard = settings.designStandard;
+            services->setAnalysisUserDefaults(defaults);
+        }
         saveModel(false, false);
         createUndoPointOnlyAndReselect();
     } else if (key == BridgeDeckStyleName) {

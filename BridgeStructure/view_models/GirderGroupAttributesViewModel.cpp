@@ -19,39 +19,162 @@ using Platform::Properties::Property;
 namespace mc = ModelCore;
 using GroupVM = GirderGroupAttributesViewModel;
 
-const char* const GroupVM::NumberGirdersName = "NumberGirders";
-const char* const GroupVM::LengthName = "Length";
-const char* const GroupVM::GirderSpacingName = "GirderSpacing";
+const char* const GroupVM::StartStationName = "StartStation";
+const char* const GroupVM::EndStationName = "EndStation";
+const char* const GroupVM::StartGapName = "StartGap";
+const char* const GroupVM::EndGapName = "EndGap";
 const char* const GroupVM::StartLateralSpacingName = "StartLateralSpacing";
 const char* const GroupVM::EndLateralSpacingName = "EndLateralSpacing";
+const char* const GroupVM::GirdersInPlanName = "GirdersInPlan";
+const char* const GroupVM::GirdersInPlanTypesName = "GirdersInPlanTypesName";
+const char* const GroupVM::NominalLengthName = "NominalLength";
+const char* const GroupVM::NumberGirdersName = "NumberGirders";
+const char* const GroupVM::ExternalPartCatalogIdName = "ExternalPartCatalogId";
+const char* const GroupVM::InternalPartCatalogIdName = "InternalPartCatalogId";
+const char* const GroupVM::ConcreteStrengthName = "ConcreteStrength";
+const char* const GroupVM::ConcreteStrengthAtTransferName = "ConcreteStrengthAtTransfer";
+const char* const GroupVM::TendonStrengthName = "TendonStrength";
+const char* const GroupVM::TendonProofStrengthName = "TendonProofStrength";
+const char* const GroupVM::InitialPrestressName = "InitialPrestress";
+const char* const GroupVM::InitialPrestressK7Name = "InitialPrestressK7";
+const char* const GroupVM::InitialPrestressK8Name = "InitialPrestressK8";
+const char* const GroupVM::LengthName = "Length";
+const char* const GroupVM::GirderSpacingName = "GirderSpacing";
+
+namespace {
+
+double* groupVmMaterialValue(mc::BridgeGirderMaterial& m, const std::string& key)
+{
+    if (key == GroupVM::ConcreteStrengthName)
+        return &m.concreteStrength;
+    if (key == GroupVM::ConcreteStrengthAtTransferName)
+        return &m.concreteStrengthAtTransfer;
+    if (key == GroupVM::TendonStrengthName)
+        return &m.tendonStrength;
+    if (key == GroupVM::TendonProofStrengthName)
+        return &m.tendonProofStrength;
+    if (key == GroupVM::InitialPrestressName)
+        return &m.initialPrestress;
+    if (key == GroupVM::InitialPrestressK7Name)
+        return &m.initialPrestressK7;
+    if (key == GroupVM::InitialPrestressK8Name)
+        return &m.initialPrestressK8;
+    return nullptr;
+}
+
+// The material keys a group shows, in their order.
+std::vector<const char*> groupVmMaterialKeys(bool eurocode)
+{
+    std::vector<const char*> keys{GroupVM::ConcreteStrengthName, GroupVM::ConcreteStrengthAtTransferName,
+                                  GroupVM::TendonStrengthName};
+    if (eurocode)
+        keys.insert(keys.end(), {GroupVM::TendonProofStrengthName, GroupVM::InitialPrestressK7Name,
+                                 GroupVM::InitialPrestressK8Name});
+    else
+        keys.push_back(GroupVM::InitialPrestressName);
+    return keys;
+}
+
+// A concrete group's first girder's material; false for steel plate
+// girders, a group without girders or a girder that keeps none.
+bool groupVmFirstMaterial(const mc::IBridgeGirderGroup& group, mc::BridgeGirderMaterial& material)
+{
+    const auto girders = group.girders();
+    return !girders.empty() && girders.front() && girders.front()->material(material);
+}
+
+// The sizes of its outer girders, and of the first one between them (none
+// with two girders or fewer).
+std::wstring groupVmPart(const mc::IBridgeGirderGroup& group, bool external)
+{
+    const auto girders = group.girders();
+    if (external)
+        return girders.empty() ? std::wstring() : girders.front()->partSizeId();
+    return girders.size() > 2 ? girders[1]->partSizeId() : std::wstring();
+}
+
+bool groupVmIsExternal(size_t index, size_t count) { return index == 0 || index + 1 == count; }
+
+double groupVmNumber(const Dom& value) { return value.isNumber() ? value.asDouble(NAN) : 0.0; }
+
+} // namespace
 
 GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelContext, const ClassFeatureID& group,
-                                                               const std::string& typeName)
-    : StructureAttributesViewModelBase(modelContext, group), m_typeName(typeName)
+                                                               const std::string& typeName, bool girdersInPlan)
+    : StructureAttributesViewModelBase(modelContext, group)
+    , m_girdersInPlanSupported(girdersInPlan)
+    , m_typeName(typeName)
 {
     const auto model = groupModel();
     if (!model || !model->bridgeModel())
         return; // only the common rows
-    const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
+    const auto changed = [this](const Property* p, const Dom& v) { onGroupPropertyChanged(p, v); };
+    const auto nonNegative = [this](const Property*, const Dom& value, bool* cancel) {
+        refuseUnlessNonNegative(value, cancel);
+    };
+    addProperty(StartStationName, Dom(model->startStation()), Property::Read);
+    addProperty(EndStationName, Dom(model->endStation()), Property::Read);
+    addProperty(AssetName, Dom(ToUtf8(model->name())), Property::ReadWrite)->bindChanged(this, changed);
     addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
+    for (const auto& [name, value] : {std::make_pair(StartGapName, model->startGap()),
+                                      std::make_pair(EndGapName, model->endGap()),
+                                      std::make_pair(StartLateralSpacingName, model->startLateralSpacing()),
+                                      std::make_pair(EndLateralSpacingName, model->endLateralSpacing())}) {
+        const auto row = addProperty(name, Dom(value), Property::ReadWrite);
+        row->bindChanging(this, nonNegative);
+        row->bindChanged(this, changed);
+    }
     const auto count = addProperty(NumberGirdersName, Dom(int64_t(model->girderCount())), Property::ReadWrite);
     count->bindChanging(this, [this](const Property*, const Dom& value, bool* cancel) {
         refuseUnless(value, cancel, checkNumberGirders);
     });
     count->bindChanged(this, changed);
-    for (const auto& [name, spacing] : {std::make_pair(StartLateralSpacingName, model->startLateralSpacing()),
-                                        std::make_pair(EndLateralSpacingName, model->endLateralSpacing())}) {
-        const auto row = addProperty(name, Dom(spacing), Property::ReadWrite);
-        row->bindChanging(this, [this](const Property*, const Dom& value, bool* cancel) {
-            refuseUnlessNonNegative(value, cancel);
-        });
-        row->bindChanged(this, changed);
+    addProperty(NominalLengthName, Dom(std::max(model->length(), 0.0)), Property::Read);
+    m_externalPartId = groupVmPart(*model, true);
+    m_internalPartId = groupVmPart(*model, false);
+    addProperty(ExternalPartCatalogIdName, Dom(ToUtf8(m_externalPartId)), Property::ReadWrite)
+        ->bindChanged(this, changed);
+    addProperty(InternalPartCatalogIdName, Dom(ToUtf8(m_internalPartId)), Property::ReadWrite)
+        ->bindChanged(this, changed);
+    m_catalogType = 1;
+    initMaterialsProperties(*model);
+    // Steel plate girders may always be curved in plan.
+    if (m_catalogType == 1)
+        m_girdersInPlanSupported = true;
+    if (m_girdersInPlanSupported) {
+        m_girderPlanType = model->curvedInPlan() ? 1 : 0;
+        addProperty(GirdersInPlanName, Dom(int64_t(m_girderPlanType)), Property::ReadWrite)->bindChanged(this, changed);
+        addProperty(GirdersInPlanTypesName, Dom(std::string()), Property::ReadWrite);
     }
     addProperty(LengthName, Dom(model->length()), Property::Read);
     addProperty(GirderSpacingName, Dom(model->girderSpacing()), Property::Read);
 }
 
 GirderGroupAttributesViewModel::~GirderGroupAttributesViewModel() = default;
+
+void GirderGroupAttributesViewModel::initMaterialsProperties(const mc::IBridgeGirderGroup& group)
+{
+    const auto bridge = group.bridgeModel();
+    mc::BridgeGirderMaterial material;
+    if (!bridge || bridge->girderType() != mc::BridgeModel::GirderParametric || group.girders().empty())
+        return;
+    // A group of the girder catalogue, whether or not its girders keep materials.
+    m_catalogType = 0;
+    if (!groupVmFirstMaterial(group, material))
+        return;
+    const int standard = int(bridge->settings().designStandard);
+    if (standard >= mc::BridgeModel::AASHTO_LRFD && standard <= mc::BridgeModel::British)
+        m_eurocodeMaterials = false;
+    else if (standard >= mc::BridgeModel::Eurocode && standard <= mc::BridgeModel::Eurocode_UK)
+        m_eurocodeMaterials = true;
+    for (const char* key : groupVmMaterialKeys(m_eurocodeMaterials)) {
+        const auto row = addProperty(key, Dom(*groupVmMaterialValue(material, key)), Property::ReadWrite);
+        row->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
+            onMaterialPropertyChanging(p, v, cancel);
+        });
+        row->bindChanged(this, [this](const Property* p, const Dom& v) { onMaterialPropertyChanged(p, v); });
+    }
+}
 
 std::shared_ptr<mc::IBridgeGirderGroup> GirderGroupAttributesViewModel::groupModel() const
 {
@@ -74,12 +197,71 @@ std::string GirderGroupAttributesViewModel::featureName() const
     return placedPartName(bridge->girderGroups(), m_activeFeature, m_typeName);
 }
 
-void GirderGroupAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)
+void GirderGroupAttributesViewModel::onGroupPropertyChanged(const Property* property, const Dom& value)
 {
     if (m_updating || !property)
         return;
     m_pendingValues[property->getName()] = value;
     saveModel(false, false);
+}
+
+void GirderGroupAttributesViewModel::onMaterialPropertyChanging(const Property* property, const Dom& value,
+                                                                bool* cancel)
+{
+    if (m_updating || !cancel || !property)
+        return;
+    const std::string key = property->getName();
+    const auto current = [this](const char* other) {
+        const auto p = getProperty(other);
+        return p ? p->getValue().asDouble(NAN) : NAN;
+    };
+    if (key == InitialPrestressName)
+        refuseUnless(value, cancel, checkInitialPrestress);
+    else if (key == InitialPrestressK7Name || key == InitialPrestressK8Name)
+        refuseUnless(value, cancel, checkPrestressFactor);
+    else if (key == ConcreteStrengthName)
+        refuseUnless(value, cancel, [&](double strength) {
+            return checkConcreteStrength(strength, current(ConcreteStrengthAtTransferName));
+        });
+    else if (key == ConcreteStrengthAtTransferName)
+        refuseUnless(value, cancel, [&](double transfer) {
+            const BridgeValueCheck own = checkNonNegative(transfer);
+            const double strength = current(ConcreteStrengthName);
+            return !own || std::isnan(strength) ? own : checkConcreteStrength(strength, transfer);
+        });
+    else
+        refuseUnlessNonNegative(value, cancel);
+}
+
+void GirderGroupAttributesViewModel::onMaterialPropertyChanged(const Property* property, const Dom& value)
+{
+    if (m_updating || !property)
+        return;
+    saveMaterial(property->getName(), value.asDouble(0.0));
+}
+
+void GirderGroupAttributesViewModel::saveMaterial(const std::string& key, double value)
+{
+    const auto group = groupModel();
+    const auto bridge = group ? group->bridgeModel() : nullptr;
+    if (!bridge || m_catalogType != 0)
+        return;
+    // Every girder of the group is made of what the panel shows.
+    bool changed = false;
+    for (const auto& girder : group->girders()) {
+        mc::BridgeGirderMaterial material;
+        if (!girder || !girder->material(material))
+            continue;
+        *groupVmMaterialValue(material, key) = value;
+        if (!girder->setMaterial(material))
+            continue;
+        if (mc::IFeatureUpdate* update = girder->getFeatureUpdate())
+            changed = update->commit() || changed;
+    }
+    if (changed)
+        createUndoPointOnly();
+    else
+        refreshFromModel();
 }
 
 void GirderGroupAttributesViewModel::saveModel(bool, bool)
@@ -90,32 +272,55 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
         m_pendingValues.clear();
         return;
     }
-    // A new number of girders or spacing lays the span out again.
+    // A new number of girders, spacing or girder size lays the span out again.
     bool layOut = false;
     bool refused = false;
+    bool girdersChanged = false;
     for (const auto& [key, value] : m_pendingValues) {
-        if (key == Name)
+        if (key == Name || key == AssetName) {
             group->setFeatureAttribute(mc::FeatureAttribute::Name,
                                        QString::fromStdString(value.asString()).toStdWString());
-        else if (key == NumberGirdersName && checkNumberGirders(value.asDouble(NAN)))
+        } else if (key == NumberGirdersName && checkNumberGirders(value.asDouble(NAN))) {
             layOut = (group->setDefinitionValue("girderCount", Dom(value.asInt(0)))
                       && group->setDefinitionValue("girderCountEdited", Dom(true)))
                      || layOut;
-        else if (key == StartLateralSpacingName || key == EndLateralSpacingName) {
-            const double spacing = value.isNumber() ? value.asDouble(NAN) : 0.0;
+        } else if (key == StartLateralSpacingName || key == EndLateralSpacingName) {
+            const double spacing = groupVmNumber(value);
             const bool set = key == StartLateralSpacingName ? group->setStartLateralSpacing(spacing)
                                                             : group->setEndLateralSpacing(spacing);
             refused = refused || !set;
             layOut = layOut || set;
+        } else if (key == StartGapName || key == EndGapName) {
+            const double gap = groupVmNumber(value);
+            refused = !(key == StartGapName ? group->setStartGap(gap) : group->setEndGap(gap)) || refused;
+        } else if (key == GirdersInPlanName) {
+            m_girderPlanType = int(value.asInt(0));
+            group->setCurvedInPlan(m_girderPlanType == 1);
+        } else if (key == ExternalPartCatalogIdName || key == InternalPartCatalogIdName) {
+            const std::wstring id = QString::fromStdString(value.asString()).toStdWString();
+            const bool external = key == ExternalPartCatalogIdName;
+            const auto girders = group->girders();
+            for (size_t i = 0; i < girders.size(); ++i) {
+                if (groupVmIsExternal(i, girders.size()) != external || girders[i]->partSizeId() == id)
+                    continue;
+                // A size the catalogue lacks, or of another kind, is refused.
+                if (!girders[i]->setShape(id)) {
+                    refused = true;
+                    break;
+                }
+                if (mc::IFeatureUpdate* update = girders[i]->getFeatureUpdate())
+                    girdersChanged = update->commit() || girdersChanged;
+            }
+            layOut = layOut || girdersChanged;
         }
     }
     m_pendingValues.clear();
     if (refused)
         refreshFromModel();
-    if (!group->isModified())
+    if (!group->isModified() && !girdersChanged)
         return;
     const int span = group->spanIndex();
-    if (mc::IFeatureUpdate* update = group->getFeatureUpdate())
+    if (mc::IFeatureUpdate* update = group->getFeatureUpdate(); update && group->isModified())
         update->commit();
     if (!layOut) {
         createUndoPointOnlyAndReselect();
@@ -131,6 +336,21 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
     refreshScreenAndReselect();
 }
 
+void GirderGroupAttributesViewModel::refreshMaterials(const mc::IBridgeGirderGroup& group)
+{
+    mc::BridgeGirderMaterial material;
+    if (!groupVmFirstMaterial(group, material))
+        return;
+    for (const char* key : groupVmMaterialKeys(m_eurocodeMaterials))
+        setPropertyValue(key, Dom(*groupVmMaterialValue(material, key)));
+}
+
+void GirderGroupAttributesViewModel::collectPartsInfo(const mc::IBridgeGirderGroup& group)
+{
+    m_externalPartId = groupVmPart(group, true);
+    m_internalPartId = groupVmPart(group, false);
+}
+
 void GirderGroupAttributesViewModel::refreshFromModel()
 {
     // The view's spacing dimension lays the span out anew too: the group is
@@ -141,12 +361,31 @@ void GirderGroupAttributesViewModel::refreshFromModel()
     if (!group)
         return;
     m_updating = true;
+    collectPartsInfo(*group);
     setPropertyValue(Name, Dom(featureName()));
-    setPropertyValue(NumberGirdersName, Dom(int64_t(group->girderCount())));
+    setPropertyValue(AssetName, Dom(ToUtf8(group->name())));
+    setPropertyValue(StartGapName, Dom(group->startGap()));
+    setPropertyValue(EndGapName, Dom(group->endGap()));
     setPropertyValue(StartLateralSpacingName, Dom(group->startLateralSpacing()));
     setPropertyValue(EndLateralSpacingName, Dom(group->endLateralSpacing()));
+    setPropertyValue(NumberGirdersName, Dom(int64_t(group->girderCount())));
+    if (m_girdersInPlanSupported) {
+        m_girderPlanType = group->curvedInPlan() ? 1 : 0;
+        setPropertyValue(GirdersInPlanName, Dom(int64_t(m_girderPlanType)));
+    }
+    setPropertyValue(ExternalPartCatalogIdName, Dom(ToUtf8(m_externalPartId)));
+    setPropertyValue(InternalPartCatalogIdName, Dom(ToUtf8(m_internalPartId)));
+    setPropertyValueIgnoreReadOnly(StartStationName, Dom(group->startStation()));
+    setPropertyValueIgnoreReadOnly(EndStationName, Dom(group->endStation()));
+    setPropertyValueIgnoreReadOnly(NominalLengthName, Dom(std::max(group->length(), 0.0)));
     setPropertyValueIgnoreReadOnly(LengthName, Dom(group->length()));
     setPropertyValueIgnoreReadOnly(GirderSpacingName, Dom(group->girderSpacing()));
+    const auto bridge = group->bridgeModel();
+    m_catalogType = bridge && bridge->girderType() == mc::BridgeModel::GirderParametric && !group->girders().empty()
+                        ? 0
+                        : 1;
+    if (m_catalogType == 0)
+        refreshMaterials(*group);
     m_updating = false;
 }
 

@@ -128,6 +128,27 @@ bool ComponentOffsetGrip::SetPoint(const Vec3d& point)
     return true;
 }
 
+bool ComponentOffsetGrip::OnMouseButtonDown(const MouseEvent& event)
+{
+    m_pressAt = Vec2d(event.x, event.y);
+    return CFGripGizmoBase::OnMouseButtonDown(event);
+}
+
+bool ComponentOffsetGrip::OnMousePosition(const MouseEvent& event)
+{
+    if (!pressed() || !isShapeValid() || !isDrag(float(m_pressAt.x), float(m_pressAt.y), event.x, event.y))
+        return false;
+    double along = 0.0;
+    const auto pixelOf = [this](const Vec3d& model, Vec2d& pixel) {
+        return StructureGripPixel(drawTool(), toLocal(model), pixel);
+    };
+    if (!m_line.offsetNearestOnScreen(pixelOf, Vec2d(event.x, event.y), along))
+        return false;
+    m_offset = along - m_base;
+    UpdateToolBar();
+    return true;
+}
+
 bool ComponentOffsetGrip::SetupToolBar()
 {
     MiniToolBar* bar = miniToolBar();

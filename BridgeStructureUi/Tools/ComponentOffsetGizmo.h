@@ -46,6 +46,10 @@ public:
 
     bool GetPoint(Vec3d& point) const override;
     bool SetPoint(const Vec3d& point) override;
+    bool OnMouseButtonDown(const MouseEvent& event) override;
+    // The grip takes the place along the structure that shows nearest the
+    // pointer, so it moves the way the mouse moves from any side.
+    bool OnMousePosition(const MouseEvent& event) override;
 
     double offset() const { return m_offset; }
     void setOffset(double offset) { m_offset = offset; }
@@ -59,6 +63,7 @@ protected:
 
 private:
     StructureLine m_line;
+    Vec2d m_pressAt;
     double m_base;
     double m_offset;
     QPointer<MiniToolBarEdit> m_offsetEdit;

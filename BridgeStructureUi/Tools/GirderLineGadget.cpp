@@ -163,6 +163,9 @@ void GirderLineGadget::build()
         label->setStyleSheet(QStringLiteral("color: %1; background: rgba(20, 20, 20, 170); padding: 1px 3px;")
                                  .arg(QColor(colour.r, colour.g, colour.b).name()));
         label->adjustSize();
+        // Below the view's other children: a card over the view, with its
+        // buttons, stays on top of the labels made after it.
+        label->lower();
         // Side by side girders would stack their labels at one midpoint:
         // each stands at its own place along its line.
         const auto group = girder->girderGroup();

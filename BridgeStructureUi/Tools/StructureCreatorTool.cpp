@@ -1,5 +1,7 @@
 #include "StructureCreatorTool.h"
 #include "StructureProposalGizmo.h"
+
+#include <BridgeStructure/editors/StructureStationGeometryDetailsProvider.h>
 #include "StructureUndoStep.h"
 
 #include <Framework/KvonDocument.h>
@@ -142,18 +144,17 @@ void StructureCreatorTool::showProposal(double station)
         return;
     }
     if (!m_preview) {
-        const auto road = m_document ? ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(
-                                           m_document->sessionHandler(), m_road)
-                                     : nullptr;
-        Vec3d at;
-        if (!road || !road->centrelinePoint(m_controller->getStartStation(), at))
+        const StructureGeometryPointDetail start =
+            m_stations ? m_stations->pointDetail(m_controller->getStartStation()) : StructureGeometryPointDetail();
+        if (start.isEmpty())
             return;
+        const Vec3d at = start.point();
         // Its shapes are kept near the frame's origin: at the start.
         if (!localEditCSInitialized())
             InitCoordinateSystems(BBox2d(Vec2d(at.x - 1.0, at.y - 1.0), Vec2d(at.x + 1.0, at.y + 1.0)));
         if (!localEditCSInitialized())
             return;
-        m_preview = new StructureProposalGizmo(this, road);
+        m_preview = new StructureProposalGizmo(this, m_stations);
         addGizmo(m_preview);
         m_preview->Show();
     }
@@ -347,6 +348,11 @@ void StructureCreatorTool::setLengthValidator(std::shared_ptr<IStructureParamete
 void StructureCreatorTool::setProposalValidator(std::shared_ptr<IStructureProposalValidator> validator)
 {
     m_proposal = std::move(validator);
+}
+
+void StructureCreatorTool::setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider> provider)
+{
+    m_stations = std::move(provider);
 }
 
 void StructureCreatorTool::startStationChanged(double station, bool valid)

@@ -69,6 +69,7 @@ public:
     StructureProposalGizmo* proposalPreview() const;
 
     // IStructureStationCreatorView
+    void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider> provider) override;
     void setStartStationValidator(std::shared_ptr<IStructureParameterValidator> validator) override;
     void setEndStationValidator(std::shared_ptr<IStructureParameterValidator> validator) override;
     void setLengthValidator(std::shared_ptr<IStructureParameterValidator> validator) override;
@@ -103,6 +104,8 @@ private:
     std::unique_ptr<StructureStationCreatorController> m_controller;
     std::shared_ptr<IStructureParameterValidator> m_startValidator, m_endValidator, m_lengthValidator;
     std::shared_ptr<IStructureProposalValidator> m_proposal;
+    // The road's station geometry, from the controller.
+    std::shared_ptr<IStructureStationGeometryDetailsProvider> m_stations;
     ClassFeatureID m_created{-1, -1};
     QPointer<MiniToolBar> m_toolBar;
     QPointer<QLabel> m_stationLabel;

@@ -1,7 +1,12 @@
 #include "StructureEndGrip.h"
 
+#include "StructureGripsGizmo.h"
+
+#include <BridgeStructure/editors/StructureLine.h>
+
 #include <Framework/Tools/DrawTools/CFGripGlyph.h>
 
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/StationMiniToolBarEdit.h>
@@ -43,6 +48,34 @@ bool StructureEndGrip::SetPoint(const Vec3d& point)
 {
     m_controller->updateStation(toModel(point), m_end);
     return m_controller->isComplete();
+}
+
+bool StructureEndGrip::OnMouseButtonDown(const MouseEvent& event)
+{
+    m_pressAt = Vec2d(event.x, event.y);
+    return CFGripGizmoBase::OnMouseButtonDown(event);
+}
+
+bool StructureEndGrip::OnMousePosition(const MouseEvent& event)
+{
+    const auto road = model();
+    const auto stations = road ? road->horizontalGeometry() : nullptr;
+    if (!pressed() || !isShapeValid() || !stations
+        || !isDrag(float(m_pressAt.x), float(m_pressAt.y), event.x, event.y))
+        return false;
+    const auto pixelAt = [&](double s, Vec2d& pixel) {
+        Vec3d at;
+        return road->centrelinePoint(s, at) && StructureGripPixel(drawTool(), toLocal(at), pixel);
+    };
+    double station = 0.0;
+    Vec3d at;
+    if (!NearestOnScreen(stations->getStartStation(), stations->getEndStation(), pixelAt, Vec2d(event.x, event.y),
+                         station)
+        || !road->centrelinePoint(station, at))
+        return false;
+    SetPoint(toLocal(at));
+    UpdateToolBar();
+    return true;
 }
 
 bool StructureEndGrip::SetupToolBar()

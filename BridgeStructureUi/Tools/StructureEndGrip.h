@@ -29,6 +29,9 @@ public:
     bool GetPoint(Vec3d& point) const override;
     // True when the stations as they now stand may be saved.
     bool SetPoint(const Vec3d& point) override;
+    bool OnMouseButtonDown(const MouseEvent& event) override;
+    // The end takes the road station that shows nearest the pointer.
+    bool OnMousePosition(const MouseEvent& event) override;
 
     StructureParameterType end() const { return m_end; }
     double station() const;
@@ -48,6 +51,7 @@ private:
     std::function<bool(StructureParameterType, double)> m_typed;
     std::shared_ptr<StructureStationEditorController> m_controller;
     StructureParameterType m_end;
+    Vec2d m_pressAt;
 };
 
 } // namespace kvon

@@ -3,10 +3,23 @@
 #include <Framework/Tools/DrawTools/EditTool.h>
 
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Visualization/ICanvas.h>
 
 #include <utility>
 
 namespace kvon {
+
+bool StructureGripPixel(const DrawToolBase* tool, const Vec3d& local, Vec2d& pixel)
+{
+    const ICanvas* target = tool ? tool->canvas() : nullptr;
+    if (!target)
+        return false;
+    const Vec3d at = target->world2Screen(tool->localEdit2World_D(local));
+    if (!(at.z > 0.0))
+        return false;
+    pixel = Vec2d(at.x, at.y);
+    return true;
+}
 
 StructureGripsGizmo::StructureGripsGizmo(EditTool* tool, KvonDocument* document)
     : Gizmo3D(tool->canvas(), tool->localEditCS(), Vec3f(0.0f, 0.0f, 0.0f)),

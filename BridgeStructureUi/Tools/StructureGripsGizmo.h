@@ -21,6 +21,10 @@ namespace kvon {
 class EditTool;
 class KvonDocument;
 
+// The pixel of a model point for a grip of the tool's local edit frame
+// (`local` the grip's own toLocal of it); false behind the camera.
+bool StructureGripPixel(const DrawToolBase* tool, const Vec3d& local, Vec2d& pixel);
+
 class StructureGripsGizmo : public Gizmo3D {
 public:
     ~StructureGripsGizmo() override;

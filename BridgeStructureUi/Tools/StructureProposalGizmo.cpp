@@ -1,8 +1,8 @@
 #include "StructureProposalGizmo.h"
 
+#include <BridgeStructure/editors/StructureStationGeometryDetailsProvider.h>
 #include <Framework/Tools/NavToolBase.h>
 
-#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_VisAPI/SimpleShapes.h>
@@ -11,9 +11,10 @@
 
 namespace kvon {
 
-StructureProposalGizmo::StructureProposalGizmo(NavToolBase* tool, std::shared_ptr<ModelCore::IRoadModel> road)
+StructureProposalGizmo::StructureProposalGizmo(NavToolBase* tool,
+                                               std::shared_ptr<IStructureStationGeometryDetailsProvider> stations)
     : Gizmo3D(tool->canvas(), tool->localEditCS(), Vec3f(0.0f, 0.0f, 0.0f)),
-      m_road(std::move(road))
+      m_stations(std::move(stations))
 {
 }
 
@@ -30,12 +31,12 @@ void StructureProposalGizmo::clear()
 bool StructureProposalGizmo::setStretch(double start, double end)
 {
     clearShapes();
-    if (!m_road || !(std::abs(end - start) > 0.0))
+    if (!m_stations || !(std::abs(end - start) > 0.0))
         return false;
     // A closed ring: the left edge from the lower station to the higher, the
     // right edge back, and the first point again.
-    const std::shared_ptr<GeometryBuffer> outline = m_road->getStationRangeOutline(start, end);
-    const size_t count = outline ? outline->point_count() : 0;
+    auto outline = std::make_shared<GeometryBuffer>();
+    const size_t count = m_stations->pathGeometry(start, end, outline.get(), 0.0) ? outline->point_count() : 0;
     if (count < 7 || count % 2 == 0)
         return false;
     const size_t pieces = (count - 3) / 2;

@@ -12,16 +12,14 @@
 
 namespace kvon {
 
+class IStructureStationGeometryDetailsProvider;
 class NavToolBase;
-
-namespace ModelCore {
-class IRoadModel;
-}
 
 class StructureProposalGizmo : public Gizmo3D {
 public:
     // The tool's local edit frame must have its origin.
-    StructureProposalGizmo(NavToolBase* tool, std::shared_ptr<ModelCore::IRoadModel> road);
+    // The stretch is the road's own outline, as its station geometry gives it.
+    StructureProposalGizmo(NavToolBase* tool, std::shared_ptr<IStructureStationGeometryDetailsProvider> stations);
 
     // Shows the stretch between the stations (either order); false, with
     // nothing shown, where the road gives no outline there.
@@ -32,7 +30,7 @@ public:
     static Color colour();
 
 private:
-    std::shared_ptr<ModelCore::IRoadModel> m_road;
+    std::shared_ptr<IStructureStationGeometryDetailsProvider> m_stations;
 };
 
 } // namespace kvon

@@ -20,6 +20,8 @@ static const std::string Checkable = "ContextMenu_Checkable";
 static const std::string IsChecked = "ContextMenu_isChecked";
 static const std::string SubMenu = "ContextMenu_subMenu";
 static const std::string AnalyticsType = "ContextMenu_AnalyticsType";
+// Shown when the pointer rests on the item (why a disabled item is disabled).
+static const std::string ToolTip = "ContextMenu_ToolTip";
 
 } // namespace ContextMenuRecipe
 } // namespace kvon

@@ -47,6 +47,11 @@ void ContextMenuUiComponent::build(const Dom& recipe, QMenu* target)
             auto* action = new QAction(QCoreApplication::translate("kvon::FPS", text.toUtf8().constData()), this);
             action->setObjectName(QString::fromStdString(entry[ContextMenuRecipe::ActionId].asString()));
             action->setEnabled(entry[ContextMenuRecipe::Enabled].asBool(false));
+            const std::string tip = entry[ContextMenuRecipe::ToolTip].asString();
+            if (!tip.empty()) {
+                action->setToolTip(QCoreApplication::translate("kvon::FPS", tip.c_str()));
+                target->setToolTipsVisible(true);
+            }
             const QString icon =
                 QStringLiteral(":/Icons/Common/") + QString::fromStdString(entry[ContextMenuRecipe::IconName].asString());
             if (entry[ContextMenuRecipe::Checkable].asBool(false)) {

@@ -40,7 +40,9 @@ const std::vector<StarterType> kStarterTypes = {
     {L"Facade", {{L"Default/Facade", "B4643C"}, {L"Facade/Red Brick", "A5372B"}, {L"Facade/Sandstone", "D8C08A"},
                  {L"Facade/Grey Concrete", "9A9A96"}, {L"Facade/White Render", "EDEBE4"}}},
     {L"Coverage", {{L"Default/Coverage", "7FAF5A"}, {L"Coverage/Grass", "5E9E3A"}, {L"Coverage/Gravel", "B3A993"},
-                   {L"Coverage/Paving", "8C8C8C"}, {L"Coverage/Sand", "E3D29B"}}},
+                   {L"Coverage/Paving", "8C8C8C"}, {L"Coverage/Sand", "E3D29B"},
+                   // The style the watershed import gives its features.
+                   {L"Watershed/Blue", "3C78D8"}}},
     {L"WaterArea", {{L"Default/WaterArea", "4675A8"}, {L"WaterArea/Lake", "2F6DB5"}, {L"WaterArea/River", "3C8DA8"},
                     {L"WaterArea/Pond", "4C9A7E"}}},
     {L"Street", {{L"Default/Street", "7F7F7F"}, {L"Street/Asphalt", "3F3F42"}, {L"Street/Concrete", "B8B5AD"},

@@ -11,8 +11,11 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_UtilityModelAPI/UtilHelper.h>
+#include <Framework/Services/DrainageDesignUtils.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertPlacement.h>
 #include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/RoadDrainageNetworkCreator.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkSizing.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/NetworkError.h>
@@ -40,6 +43,10 @@ const char* const DrainageNotAvailable = "Drainage design is not available yet."
 const char* const NoDrainageNetworkMade = "No drainage network could be laid out along this road: it needs a curbed stretch with a profile.";
 const char* const NoDrainageNetworkToDelete = "This road has no drainage network to delete.";
 const char* const RightOfWayNotAvailable = "Right-of-way sites are not available yet.";
+const char* const NoCurbsForDrainageNetwork =
+    "This road has no curbs: a drainage network is laid along a road's curbed stretches.";
+const char* const NoDrainageNetworkRules =
+    "The pavement drainage design standard could not be read: a drainage network is laid out by its rules.";
 
 namespace {
 
@@ -81,6 +88,35 @@ bool isDrainageDesignAvailable() { return false; }
 bool isDrainageNetworkAvailable()
 {
     return static_cast<bool>(DynamicServiceManager::getService<WaterCore::IWaterCoreServices>());
+}
+
+const char* addDrainageNetworkRefusal(const std::shared_ptr<ModelCore::IRoadModel>& road)
+{
+    if (!isDrainageNetworkAvailable())
+        return DrainageNotAvailable;
+    std::wstring standard, resources;
+    bool read = false;
+    if (WaterCore::PavementDrainageStandardsUtils::getPavementDrainageDesignStandard(standard, resources)) {
+        const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo rule;
+        const DrainageDesignStandards rules(standard, resources, rule.standardsSection, read);
+    }
+    if (!read)
+        return NoDrainageNetworkRules;
+    if (!WaterModelAPI::DrainageDesignUtils::hasCurbInRoad(road))
+        return NoCurbsForDrainageNetwork;
+    return nullptr;
+}
+
+bool hasDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road)
+{
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
+    if (!road || !db)
+        return false;
+    for (const auto& entry : UtilityModelAPI::UtilHelper::GetDrainageComponentsCFIDsWithinRoadBoundary(db, road->guid()))
+        if (!entry.second.empty())
+            return true;
+    return false;
 }
 
 // The site-design core offers removals only, no right-of-way site.

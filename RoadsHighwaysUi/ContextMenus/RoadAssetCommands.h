@@ -24,6 +24,8 @@ namespace RoadAssetCommands {
 // What the user is told of each.
 extern const char* const DrainageNotAvailable;
 extern const char* const RightOfWayNotAvailable;
+extern const char* const NoCurbsForDrainageNetwork;
+extern const char* const NoDrainageNetworkRules;
 
 // Whether a service that designs drainage (networks, culverts, sizing) or
 // right-of-way sites is there; the menus disable the items without one.
@@ -31,6 +33,13 @@ bool isDrainageDesignAvailable();
 // Whether the water library's service that adds culverts and adds and deletes networks is there.
 bool isDrainageNetworkAvailable();
 bool isRightOfWayAvailable();
+// Why Add Drainage Network cannot lay a network along the road, as its
+// menus tip it: no drainage service, no pavement drainage standard to read
+// the network's rules from, or no curb; null when it can.
+const char* addDrainageNetworkRefusal(const std::shared_ptr<ModelCore::IRoadModel>& road);
+// Whether the road has a drainage network of its own in the active model
+// (the menus offer Delete Drainage Network only then).
+bool hasDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road);
 
 // Each: false without a road; with one, false and the user told when its
 // service is not there or nothing was made. A network added or deleted is

@@ -3,8 +3,6 @@
 #include "RoadAssetCommands.h"
 #include "RoadMenuSupport.h"
 
-#include <Framework/Services/DrainageDesignUtils.h>
-
 namespace kvon {
 
 RoadDrainageContextSubMenu::~RoadDrainageContextSubMenu() = default;
@@ -22,17 +20,21 @@ unsigned RoadDrainageContextSubMenu::getAssetMenus(const Dom&)
             [tool, kind](const Dom&) { return RoadAssetCommands::addCulverts(roadmenu::activeRoad(), tool, kind); },
             "add.png", networks);
     unsigned count = 1;
-    if (WaterModelAPI::DrainageDesignUtils::hasCurbInRoad(road)) {
-        addMenu("AddDrainageNetwork", "Add Drainage Network",
-                [](const Dom&) { return RoadAssetCommands::addDrainageNetwork(roadmenu::activeRoad()); }, "add.png",
-                networks);
+    // Always shown: where the road cannot take a network the disabled item
+    // tells why.
+    const char* refusal = RoadAssetCommands::addDrainageNetworkRefusal(road);
+    addMenu("AddDrainageNetwork", "Add Drainage Network",
+            [](const Dom&) { return RoadAssetCommands::addDrainageNetwork(roadmenu::activeRoad()); }, "add.png",
+            !refusal, false, false, refusal ? refusal : "");
+    ++count;
+    if (RoadAssetCommands::hasDrainageNetwork(road)) {
+        addMenu("DeleteDrainageNetwork", "Delete Drainage Network",
+                [tool, kind](const Dom&) {
+                    return RoadAssetCommands::deleteDrainageNetwork(roadmenu::activeRoad(), tool, kind);
+                },
+                "delete_16.png", networks);
         ++count;
     }
-    addMenu("DeleteDrainageNetwork", "Delete Drainage Network",
-            [tool, kind](const Dom&) {
-                return RoadAssetCommands::deleteDrainageNetwork(roadmenu::activeRoad(), tool, kind);
-            },
-            "delete_16.png", networks);
     addMenu("SizeDrainageNetwork", "Size Drainage Network",
             [kind](const Dom&) { return RoadAssetCommands::sizeDrainageNetwork(roadmenu::activeRoad(), kind); },
             std::string(), networks);
@@ -45,7 +47,7 @@ unsigned RoadDrainageContextSubMenu::getAssetMenus(const Dom&)
     addMenu("DrainageReports", "Drainage Reports",
             [](const Dom&) { return RoadAssetCommands::showDrainageReports(roadmenu::activeRoad()); }, std::string(),
             networks);
-    return count + 5;
+    return count + 4;
 }
 
 } // namespace kvon

@@ -9,7 +9,6 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/Services/BridgeFrameworkReactors.h>
-#include <Framework/Services/DrainageDesignUtils.h>
 #include <Framework/Tools/DrawTools/ConstrainedStationPicker.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 
@@ -162,22 +161,26 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
         menu->setToolTipsVisible(true);
         const bool networks = RoadAssetCommands::isDrainageNetworkAvailable();
         const auto item = [this, menu](const QString& text, const char* name, const char* icon,
-                                       void (RoadCenterlineContextMenu::*slot)(), bool enabled) {
+                                       void (RoadCenterlineContextMenu::*slot)(), bool enabled,
+                                       const char* refusal = RoadAssetCommands::DrainageNotAvailable) {
             auto* action = new QAction(text, menu);
             action->setObjectName(QString::fromLatin1(name));
             if (icon)
                 action->setIcon(QIcon(QString::fromLatin1(icon)));
             action->setEnabled(enabled);
             if (!enabled)
-                action->setToolTip(tr(RoadAssetCommands::DrainageNotAvailable));
+                action->setToolTip(tr(refusal));
             connect(action, &QAction::triggered, this, slot);
             menu->addAction(action);
         };
-        if (WaterModelAPI::DrainageDesignUtils::hasCurbInRoad(road))
-            item(tr("Add Drainage Network"), "AddDrainageNetwork", nullptr, &RoadCenterlineContextMenu::onAddDrainageNetwork,
-                 networks);
-        item(tr("Delete Drainage Network"), "Drainage_DeleteDrainageContextMenu", ":/Icons/Common/delete_16.png",
-             &RoadCenterlineContextMenu::onDeleteDrainageNetwork, networks);
+        // Always shown: where the road cannot take a network the disabled
+        // item tells why. Delete only where there is a network to delete.
+        const char* refusal = RoadAssetCommands::addDrainageNetworkRefusal(road);
+        item(tr("Add Drainage Network"), "AddDrainageNetwork", nullptr, &RoadCenterlineContextMenu::onAddDrainageNetwork,
+             !refusal, refusal);
+        if (RoadAssetCommands::hasDrainageNetwork(road))
+            item(tr("Delete Drainage Network"), "Drainage_DeleteDrainageContextMenu", ":/Icons/Common/delete_16.png",
+                 &RoadCenterlineContextMenu::onDeleteDrainageNetwork, networks);
         item(tr("Size Drainage Network"), "Drainage_SizeDrainageContextMenu", nullptr,
              &RoadCenterlineContextMenu::onSizeDrainageNetwork, networks);
         item(tr("Add Culverts"), "Pravo.CulvertsCreated_FromRoadMenu", nullptr, &RoadCenterlineContextMenu::onAddCulverts,

@@ -7,6 +7,7 @@
 #include "BridgeAnalysisGirderLineCardSummary.h"
 #include "BridgeGirderObjectCard.h"
 
+#include <BridgeStructure/analysis/BridgeGirderLineAnalysisManager.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
@@ -25,9 +26,12 @@
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeGirderLineAnalysisManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include <Styles/parametric/CatalogManager.h>
 
 #include <QGuiApplication>
 #include <QSettings>
@@ -281,9 +285,25 @@ uint32_t BridgeAnalysisGirderLineCard::invalidGirderCount() const
     const auto bridge = bridgeModel();
     if (!bridge || !m_results)
         return 0;
-    if (bridge->settings().analysis.status == 1)
+    if (bridge->settings().analysis.status == 1 && analysedBridgeIsCurrent())
         return 0;
     return static_cast<uint32_t>(m_results->girderResults().size());
+}
+
+bool BridgeAnalysisGirderLineCard::analysedBridgeIsCurrent() const
+{
+    // Any edit of the bridge since its run (a part moved, a size typed, a
+    // new layout) makes what it would send differ from what was analysed.
+    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
+    auto* manager = services ? dynamic_cast<BridgeAnalysis::BridgeGirderLineAnalysisManager*>(
+                                   services->girderLineAnalysisManager().get())
+                             : nullptr;
+    const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    if (!manager || !core)
+        return true; // nothing to compare with: the run's status stands
+    return manager->analysedBridgeIsCurrent(
+        m_sessionHandler, classFeatureID(),
+        core->catalogManager(ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN));
 }
 
 void BridgeAnalysisGirderLineCard::uninitialize()
@@ -327,12 +347,13 @@ void BridgeAnalysisGirderLineCard::initState()
     if (bridge.isValid()) {
         m_hasBridge = true;
         loadResults(false);
-        // The bridges of the model, by name or "Bridge <number>".
+        // The bridges of the model the analysis takes, by name or "Bridge
+        // <number>": steel plate girders are not analysed.
         std::vector<std::shared_ptr<ModelCore::IFeature>> bridges;
         ModelCore::CacheManager::Instance()->getFeatures(m_sessionHandler, ModelCore::FeatureType_Bridge, nullptr, bridges);
         for (const auto& feature : bridges) {
             const auto model = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature);
-            if (!model)
+            if (!model || model->girderType() != ModelCore::BridgeModel::GirderParametric)
                 continue;
             const std::wstring label =
                 BridgeObjectCard::bridgeLinkText(

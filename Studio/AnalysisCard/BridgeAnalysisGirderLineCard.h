@@ -84,6 +84,8 @@ public:
     void loadResults(bool reload);
     // The number of girders whose results no longer match the bridge.
     uint32_t invalidGirderCount() const;
+    // Whether the bridge is still the one its kept results analysed.
+    bool analysedBridgeIsCurrent() const;
     // The results' reference of a girder of the bridge (its unique id);
     // empty when the bridge has no such girder.
     std::wstring girderReference(const ClassFeatureID& girder) const;

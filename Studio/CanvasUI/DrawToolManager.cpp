@@ -3,6 +3,7 @@
 #include <Studio/CanvasUI/HUDGizmo.h>
 #include <Studio/CanvasUI/UtilityBar.h>
 #include <Studio/ContentUI/DrainageUICatalogContentManager.h>
+#include <Studio/Drainage/PavementDrainageDrawTool.h>
 #include <Studio/StudioFeature.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
@@ -122,6 +123,18 @@ const DrawToolManagerText kDrawToolManagerTexts[] = {
      QT_TRANSLATE_NOOP("kvon::DrawToolManager", "sites")},
     {L"Parking Row", QT_TRANSLATE_NOOP("kvon::DrawToolManager", "Parking Rows"),
      QT_TRANSLATE_NOOP("kvon::DrawToolManager", "parking rows")},
+    {L"Pipelines and Inlets", QT_TRANSLATE_NOOP("kvon::DrawToolManager", "Pipelines and Inlets"),
+     QT_TRANSLATE_NOOP("kvon::DrawToolManager", "pipelines with inlets at their points")},
+    {L"Pipelines and Manholes", QT_TRANSLATE_NOOP("kvon::DrawToolManager", "Pipelines and Manholes"),
+     QT_TRANSLATE_NOOP("kvon::DrawToolManager", "pipelines with manholes at their points")},
+    {L"Inlets Only", QT_TRANSLATE_NOOP("kvon::DrawToolManager", "Inlets Only"),
+     QT_TRANSLATE_NOOP("kvon::DrawToolManager", "inlets")},
+    {L"Manholes Only", QT_TRANSLATE_NOOP("kvon::DrawToolManager", "Manholes Only"),
+     QT_TRANSLATE_NOOP("kvon::DrawToolManager", "manholes")},
+    {L"Pipes and Outfalls", QT_TRANSLATE_NOOP("kvon::DrawToolManager", "Pipes and Outfalls"),
+     QT_TRANSLATE_NOOP("kvon::DrawToolManager", "pipes with outfalls at their points")},
+    {L"Outfalls Only", QT_TRANSLATE_NOOP("kvon::DrawToolManager", "Outfalls Only"),
+     QT_TRANSLATE_NOOP("kvon::DrawToolManager", "outfalls")},
     {L"Drainage Basin", QT_TRANSLATE_NOOP("kvon::DrawToolManager", "Drainage Basin"),
      QT_TRANSLATE_NOOP("kvon::DrawToolManager", "drainage basin")},
     {L"Bioretention", QT_TRANSLATE_NOOP("kvon::DrawToolManager", "Bioretention"),
@@ -308,6 +321,14 @@ void DrawToolManager::LoadToolSettings()
     DrawToolFactory::RegisterDrawToolCreator(ClassType_Barrier, [](const std::shared_ptr<DrawToolSettings>& settings) {
         return static_cast<DrawToolBase*>(new BarrierDrawTool(settings));
     });
+    // Pavement drainage tools draw pipe connectors by their settings' layout
+    // mode; the plain Pipe Connector tool stays the generic one.
+    DrawToolFactory::RegisterDrawToolCreator(ClassType_PipeConnector,
+                                             [](const std::shared_ptr<DrawToolSettings>& settings) {
+                                                 return settings && PavementDrainageDrawTool::IsPavementDrainageTool(*settings)
+                                                            ? static_cast<DrawToolBase*>(new PavementDrainageDrawTool(settings))
+                                                            : nullptr;
+                                             });
     DrawToolFactory::RegisterDrawToolCreator(ClassType_DrainageBasin,
                                              [](const std::shared_ptr<DrawToolSettings>& settings) {
                                                  return static_cast<DrawToolBase*>(new DrainageBasinDrawTool(settings));
@@ -475,6 +496,10 @@ void DrawToolManager::configureToolMenus(DrawToolSettings& settings) const
         return;
     }
 
+    if (PavementDrainageDrawTool::IsPavementDrainageTool(settings)) {
+        add("Drainage", "Design", 300 + 10 * settings.defaultProps()["LayoutMode"].asDouble(0.0));
+        return;
+    }
     switch (type) {
     case ClassType_Water:
         add("General", "Sketch", 1100);
@@ -526,7 +551,13 @@ void DrawToolManager::configureToolMenus(DrawToolSettings& settings) const
         if (modelOpen && drawToolManagerSiteDesignEnabled())
             add("Sites", "Design", type == ClassType_ParkingRow ? 150 : 140);
         return;
-    case ClassType_DrainageBasin: add("Sites", "Design", name == L"Bioretention" ? 125 : 120); return;
+    case ClassType_DrainageBasin:
+        add("Sites", "Design", name == L"Bioretention" ? 125 : 120);
+        // Without site design the Sites group is never shown: the basin tools
+        // then sit with the other water tools, so a user can still find them.
+        if (!drawToolManagerSiteDesignEnabled())
+            add("Drainage", "Design", name == L"Bioretention" ? 705 : 700);
+        return;
     default: add("General", "Sketch", 100000); return;
     }
 }

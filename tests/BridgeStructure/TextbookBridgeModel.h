@@ -64,6 +64,7 @@ struct TextbookBridgeModel : oriv::test::BridgeStructuresModel {
         if (!controller.initialize({Vec3d(X0, Y0 + 20, 0), Vec3d()}, roadClass) || !controller.addPoint(Vec3d(Length, 0, 0)))
             return;
         const ClassFeatureID row = controller.commitDesignGeometry();
+        roadRow = row;
         if (!setRoadWidth(row, DeckWidth))
             return;
         const ClassFeatureID id = ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), row);
@@ -84,16 +85,25 @@ struct TextbookBridgeModel : oriv::test::BridgeStructuresModel {
         if (steel)
             DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IBridgeServices));
     }
-    // The width typed into the road's own row, as its properties take it.
-    bool setRoadWidth(const ClassFeatureID& row, double width)
+    // A value typed into the road's own row, as its properties take it.
+    bool setRoadValue(const ClassFeatureID& row, const wchar_t* column, const fdo::Value& value)
     {
         CityFeature road(db.get(), row.classID);
         if (!road.queryID(row.featureID))
             return false;
-        road.set(L"Width", width);
+        road.set(column, value);
         const bool written = road.update();
         road.endQuery();
         return written;
+    }
+    bool setRoadWidth(const ClassFeatureID& row, double width) { return setRoadValue(row, L"Width", fdo::Value(width)); }
+    // The road's function, as its panel's Function row sets it.
+    bool setRoadFunction(const std::wstring& function)
+    {
+        if (!setRoadValue(roadRow, L"Function", fdo::Value(function)))
+            return false;
+        ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, longRoad->id());
+        return true;
     }
     void setDeckTop(double z)
     {
@@ -116,6 +126,7 @@ struct TextbookBridgeModel : oriv::test::BridgeStructuresModel {
 
     std::shared_ptr<oriv::test::ModelCoreServicesStub> services = std::make_shared<oriv::test::ModelCoreServicesStub>();
     std::shared_ptr<ModelCore::IRoadModel> longRoad;
+    ClassFeatureID roadRow;
     std::shared_ptr<ModelCore::IBridgeModel> bridge;
     std::shared_ptr<SteelLayout> steel;
 };

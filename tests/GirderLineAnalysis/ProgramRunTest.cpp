@@ -344,3 +344,52 @@ TEST(GirderLineProgram, ANonFiniteResultIsAnError)
 }
 
 } // namespace girderline_run_test
+
+namespace girderline_run_test {
+
+// How the program reads a precast girder's section: an outline in
+// millimetres gives the same section, flange width included, as in metres;
+// girders side by side without spacings are one refusal per span.
+TEST(GirderLineProgram, ReadsTheInputsSectionAndSpacings)
+{
+    const GirderLine::Defaults defaults = GirderLine::Defaults::load();
+    // An I 1.6 m deep: 0.8 m top flange, 0.2 m web, 0.6 m bottom flange.
+    const std::vector<double> metres = {-0.3, 0.0, 0.3, 0.0, 0.3, 0.2, 0.1, 0.2, 0.1, 1.44, 0.4, 1.44,
+                                        0.4, 1.6, -0.4, 1.6, -0.4, 1.44, -0.1, 1.44, -0.1, 0.2, -0.3, 0.2};
+    const auto precast = [&](double scale) {
+        Input::Configuration c = steelBridge();
+        auto& s = *c.bridges().front()->superStructure();
+        s.girders().front()->setGirderType(ModelCore::BridgeModel::PT_BEAM);
+        std::string text = c.toJson("", "");
+        std::string nodes;
+        for (const double v : metres)
+            nodes += (nodes.empty() ? "" : ",") + std::to_string(v * scale);
+        text.insert(text.find("\"dims\":{"), "\"perimeter\":{\"nodesXY\":[" + nodes + "]},");
+        Input::Configuration read;
+        read.fromJson(text);
+        return read;
+    };
+    for (const double scale : {1.0, 1000.0}) {
+        SCOPED_TRACE(scale == 1.0 ? "outline in metres" : "outline in millimetres");
+        Input::Configuration c = precast(scale);
+        // The steel bridge's plate dimensions would stand in for the outline's width.
+        *c.bridges().front()->superStructure()->sections()[0]->girder()->dimensions() = {};
+        std::vector<std::string> errors;
+        const auto jobs = GirderLine::girderLineJobs(c, defaults, errors);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        ASSERT_FALSE(jobs.empty());
+        const auto& section = jobs.front().analysisCase;
+        EXPECT_NEAR(section.topFlangeWidthM, 0.8, 1e-9);
+        EXPECT_NEAR(section.concreteSection.depthM, 1.6, 1e-9);
+    }
+
+    Input::Configuration unspaced = steelBridge();
+    for (const auto& span : unspaced.bridges().front()->superStructure()->spans())
+        span->girderSpacings().clear();
+    std::vector<std::string> errors;
+    EXPECT_TRUE(GirderLine::girderLineJobs(unspaced, defaults, errors).empty());
+    EXPECT_EQ(errors, (std::vector<std::string>{"Span 1 has 4 girders and no girder spacings.",
+                                                "Span 2 has 4 girders and no girder spacings."}));
+}
+
+} // namespace girderline_run_test

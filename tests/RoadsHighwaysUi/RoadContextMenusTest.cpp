@@ -166,9 +166,11 @@ TEST_F(RoadContextMenusTest, ARoadThatIsNoComponentRoadOffersItsAssetSubMenusWit
         items.push_back(entry[recipe::ActionId].asString());
         EXPECT_FALSE(entry[recipe::Enabled].asBool(true)) << "no drainage service";
     }
-    EXPECT_EQ(items, (std::vector<std::string>{"AddCulverts", "DeleteDrainageNetwork", "SizeDrainageNetwork",
+    EXPECT_EQ(items, (std::vector<std::string>{"AddCulverts", "AddDrainageNetwork", "SizeDrainageNetwork",
                                          "ExportRoadToShapefile", "DrainageQuantities", "DrainageReports"}))
-        << "a road without curb";
+        << "a road without curb or network: Add Drainage Network shown disabled, no Delete";
+    EXPECT_EQ(drainage[1][recipe::ToolTip].asString(), "Drainage design is not available yet.")
+        << "the disabled item says why";
     EXPECT_EQ(drainage[0][recipe::IconName].asString(), "add.png");
     EXPECT_EQ(drainage[2][recipe::IconName].asString(), "");
     const Dom structures = rcmEntry(menus, "Structures")[recipe::SubMenu][recipe::Menus];
@@ -179,6 +181,9 @@ TEST_F(RoadContextMenusTest, ARoadThatIsNoComponentRoadOffersItsAssetSubMenusWit
     ASSERT_TRUE(shown.count("AddROW"));
     EXPECT_FALSE(shown["AddROW"].enabled);
     ASSERT_TRUE(shown.count("AddCulverts"));
+    ASSERT_TRUE(shown.count("AddDrainageNetwork"));
+    EXPECT_FALSE(shown["AddDrainageNetwork"].enabled);
+    EXPECT_EQ(shown["AddDrainageNetwork"].toolTip, QStringLiteral("Drainage design is not available yet."));
 
     // Chosen anyway, a command changes nothing and says why.
     const std::size_t steps = doc->checkpoints.size();
@@ -363,13 +368,15 @@ TEST_F(RoadContextMenusTest, TheCentrelineMenuOffersTheRoadsCommandsWithTheUnava
                           Qt::RightButton, Qt::NoModifier);
         gizmo->ShowContextMenu(&right);
     });
-    for (const char* name : {"RoadContextMenuEdit_ShowProfileView", "AddROWSite", "AddBridge",
-                             "Drainage_DeleteDrainageContextMenu", "Pravo.CulvertsCreated_FromRoadMenu",
-                             "Drainage_SizeDrainageContextMenu", "DrainageQuantities", "DrainageReports"})
+    for (const char* name : {"RoadContextMenuEdit_ShowProfileView", "AddROWSite", "AddBridge", "AddDrainageNetwork",
+                             "Pravo.CulvertsCreated_FromRoadMenu", "Drainage_SizeDrainageContextMenu",
+                             "DrainageQuantities", "DrainageReports"})
         EXPECT_TRUE(shown.count(name)) << name;
     for (const char* name : {"RoadContextMenuEdit_GeometryFacet", "RoadContextMenuEdit_ShowCrossSectionView",
-                             "AddDrainageNetwork"})
+                             "Drainage_DeleteDrainageContextMenu"})
         EXPECT_FALSE(shown.count(name)) << name << ": not for this road";
+    EXPECT_FALSE(shown.at("AddDrainageNetwork").enabled);
+    EXPECT_EQ(shown.at("AddDrainageNetwork").toolTip, QStringLiteral("Drainage design is not available yet."));
     ASSERT_TRUE(shown.count("AddROWSite") && shown.count("AddBridge"));
     EXPECT_FALSE(shown.at("AddROWSite").enabled);
     EXPECT_EQ(shown.at("AddROWSite").toolTip, QStringLiteral("Right-of-way sites are not available yet."));

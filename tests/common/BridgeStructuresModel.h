@@ -36,11 +36,12 @@ struct BridgeStructuresModel : TileMeshModel {
             return;
         db->SetMetaValue("TessalyMode", tessaly ? L"1" : L"0");
         addElevationGrid(ground);
-        // A road row may carry its own width; left empty, a road is drawn
-        // its class's default width.
+        // A road row may carry its own width (left empty, a road is drawn
+        // its class's default width) and its function.
         roadClass = addClass(L"Road", ClassType_Road, {{CityObject::_ParentGuid(), fdo::DataType_String},
                                                        {CityObject::_ParentTable(), fdo::DataType_String},
-                                                       {L"Width", fdo::DataType_Double}});
+                                                       {L"Width", fdo::DataType_Double},
+                                                       {L"Function", fdo::DataType_String}});
         bridgeClass = addClass(L"Bridge", ClassType_Bridge, LogicLayer::StructureFeatures::BridgeColumns());
         tunnelClass = addClass(L"Tunnel", ClassType_Tunnel, LogicLayer::StructureFeatures::TunnelColumns());
         DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));

@@ -4,7 +4,9 @@
 # edit tool current (the card appears over the view), names the job (one
 # undo step), runs the analysis to its results, reads one girder's first
 # ratio after the girder lines with their ratios show, edits the girder's
-# offset and shape in its object card (each one step, undone), drags the card 100 px left
+# offset and shape in its object card (each one step, undone; the results
+# read out of date after the new shape and complete after its undo), names the
+# bridge (out of date again) and runs a new analysis, drags the card 100 px left
 # and closes it (the lines go), shows them again from the deck's menu
 # "Show Girder-Line Results"; a second run opens the card where
 # it was left. The script checks the notes and the run's output file.
@@ -37,6 +39,14 @@ grep -q '^girder_card_start_offset shows 0.50 m' "$OUT/status.txt" || fail "the 
 grep -E '^(shape|girders of shape) ' "$OUT/status.txt"
 [ "$(grep -c '^girders of shape ' "$OUT/status.txt")" = 2 ] || fail "the chosen shape was not stored and undone"
 [ -s "$OUT/card.png" ] || fail "no screenshot card.png"
+# An edit of the bridge marks its results out of date, its undo brings them
+# back, a new run replaces them; no ratio label covers a card.
+grep -E '^(results read|labels under)' "$OUT/status.txt"
+[ "$(grep -c "^results read 'Analysis is out-of-date'" "$OUT/status.txt")" = 2 ] \
+  || fail "an edit of the bridge did not mark its results out of date"
+[ "$(grep -c "^results read 'Analysis complete'" "$OUT/status.txt")" = 2 ] \
+  || fail "the results were not current again after the undo and after a new run"
+[ "$(grep -c '^labels under the cards ' "$OUT/status.txt")" = 2 ] || fail "the ratio labels were not checked against the cards"
 # The girder lines come with the results, go with the card, come back from the part's menu.
 grep -q '^girder lines [0-9]* of ' "$OUT/status.txt" || fail "no girder lines with the results"
 grep -q '^girder lines hidden with the card' "$OUT/status.txt" || fail "the girder lines stayed after the card closed"

@@ -12,7 +12,8 @@
 # station typed in the grip's bar moves the end too. The selected bridge
 # shows a tick across its deck at each pier. A selected pier's menu opens
 # its "Volumes". The sample's first
-# pier dragged by its grip moves 10 m (its outline green while held);
+# pier dragged by its grip moves 10 m (its outline green while held), then
+# 6 m there and back seen from each of four sides;
 # dragged next to the other pier it
 # snaps back with the pier rule's tip (outline red while held); an offset typed in its grip's bar
 # moves it too. A first-span girder's menu adds a slice at a typed 25 %,
@@ -37,6 +38,9 @@ grep -E '^(pier|stretch|stations|menu|bridge|deck|standing|end|undone|dragged|mo
 for note in 'stretch shown at ' "typed slice at 10.000 m undo 'Undo: Edit slices'" "typed slice from the end kind 16 value 5.000 undo 'Undo: Edit slices'" 'pier outline green ' 'pier outline red ' "slice moved to " "refused slice drag rows kept yes undo 'Undo: Edit slices'" 'girder spacing 3.00 [0-9.]* drawn 3.00 ' 'girder spacing undone ' 'panel start spacing undone ' 'girders meet 0.00 apart' 'dragged spacing from 0 to ' 'dragged girder spacing ' 'abutment skew ' "typed abutment skew 10.0 undo 'Undo: Edit abutment'" "slice removed undo 'Undo: Edit slices'" "slice here kind " 'envelope shown ' 'envelope hidden 0 pixels' 'moved foundation offset ' "slice added kind 0x10000000 value 25.00 slices 1 undo 'Undo: Edit slices'" "typed pier offset 50.000 undo 'Undo: Edit pier'" 'ticks ' 'volumes ' 'moved pier offset 45.0, first span 10.0 m longer' "refused pier tip 'A pier must stay" 'stations ' 'bridge ' 'deck ' 'standing 2 of 2' 'end standing 1 of 1' 'undone rows as before yes' 'moved bridge ' 'moved rows as laid out yes' "refused drag rows as laid out yes undo 'Undo: New bridge'"; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
+# The pier's grip follows the mouse seen from the south, east, north and west.
+grep '^pier grip from heading ' "$OUT/status.txt"
+[ "$(grep -c '^pier grip from heading ' "$OUT/status.txt")" -eq 4 ] || fail "the pier's grip did not follow the mouse from every side"
 # Dragged, then typed.
 [ "$(grep -c '^moved bridge ' "$OUT/status.txt")" -eq 2 ] || fail "the bridge's end did not move twice"
 for shot in layout.png standing.png end.png; do

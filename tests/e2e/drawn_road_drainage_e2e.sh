@@ -6,7 +6,11 @@
 # View, checks the network in the file, deletes and adds it through the
 # road's menu, sees its colours through the lowered ground and their absence
 # after Undo, deletes the road with its network (one Undo brings both back)
-# and reopens the model: see plugins/DrawnRoadDrainagePlugin.cpp.
+# and reopens the model; last it draws a road without curbs beside it and
+# finds Add Drainage Network disabled in its menu with a tip saying why, and
+# no Delete Drainage Network; then sketches three inlets and their pipelines
+# with Pipelines and Inlets and takes them away with one Undo: see
+# plugins/DrawnRoadDrainagePlugin.cpp.
 # The script checks the plug-in's notes, the model file's network and that
 # nothing was logged at warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display") and
@@ -22,14 +26,31 @@ e2e_window_manager
 mkdir -p "$WORK/models"
 MODEL="$WORK/models/Drained Road.sqlite"
 E2E_TIMEOUT=300 e2e_run ROADDRAIN "did not finish the drawn road drainage flow"
-grep -E '^(road|pvi|rows|checked|colours|opacity|end structure|invert|pipe panel) ' "$OUT/status.txt"
+grep -E '^(road|pvi|rows|checked|colours|opacity|end structure|invert|pipe panel|uncurbed|sketch|outfalls) ' "$OUT/status.txt"
 grep -q '^invert moved .*, Undo: Edit end structure$' "$OUT/status.txt" || fail "the typed invert did not move the end structure in one step"
 grep -q '^pipe panel [0-9]* mm$' "$OUT/status.txt" || fail "the clicked pipe's panel did not show its size"
 for when in 'added again' redone undeleted reopened; do
   grep -q "^rows $when " "$OUT/status.txt" || fail "the network was not checked $when"
 done
+grep -q '^uncurbed tip This road has no curbs' "$OUT/status.txt" \
+  || fail "the uncurbed road's disabled Add Drainage Network did not say why"
+grep -q '^uncurbed menu .*Add Drainage Network (disabled)' "$OUT/status.txt" \
+  || fail "the uncurbed road's menu does not show Add Drainage Network disabled"
+if grep -q '^uncurbed menu .*Delete Drainage Network' "$OUT/status.txt"; then
+  fail "the uncurbed road's menu offers Delete Drainage Network"
+fi
+grep -q '^sketch 3 inlets 0 manholes 2 pipes' "$OUT/status.txt" || fail "the sketch did not make 3 inlets and 2 pipes"
+grep -q '^sketch tip Drainage parts added: 3 inlets, 2 pipelines$' "$OUT/status.txt" \
+  || fail "the sketch tool did not say what it made"
+grep -q '^sketch undone 0 inlets 0 manholes 0 pipes 0 end structures$' "$OUT/status.txt" \
+  || fail "one Undo did not take the sketched parts away"
+grep -q '^outfalls tip Drainage parts added: 2 outfalls$' "$OUT/status.txt" || fail "Outfalls Only did not say what it made"
+grep -q '^outfalls undone 0 inlets 0 manholes 0 pipes 0 end structures$' "$OUT/status.txt" \
+  || fail "one Undo did not take the sketched outfalls away"
+[ "$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "PipeConnector" WHERE "ParentGuid" IS NULL')" = 0 ] \
+  || fail "the model file keeps sketched parts after their Undo"
 [ -f "$MODEL" ] || fail "the New Model dialog made no model file"
-[ "$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Road"')" = 1 ] || fail "the model file does not hold the road"
+[ "$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Road"')" = 2 ] || fail "the model file does not hold both roads"
 [ "$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "DrainageEndStructure" WHERE "PartType" BETWEEN 1 AND 3')" -ge 1 ] \
   || fail "the model file holds no end structure of a part type"
 for shot in drawn sag network undone pipe; do [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"; done

@@ -1572,8 +1572,12 @@ void EditTool::ShowContextMenu(QMouseEvent* event)
                              event ? event->globalPos() : QCursor::pos());
         m_menuBeingFilled = nullptr;
     }
-    if (!menu.isEmpty())
+    if (!menu.isEmpty()) {
+        const QPointer<EditTool> self(this);
         menu.exec(QCursor::pos());
+        if (!self)
+            return; // the program closed while the menu was open
+    }
     m_combine.reset();
 }
 
@@ -1671,13 +1675,19 @@ bool EditTool::OnMousePosition(QMouseEvent* event)
 
 bool EditTool::OnMouseButtonUp(QMouseEvent* event)
 {
+    // A grip's or the view's menu runs its own event loop: the program may
+    // be closed while it is open, and this tool with it.
+    const QPointer<EditTool> self(this);
     bool handled = false;
     if (m_gizmoPress || isNonGrippableUIHit(event)) {
         const MouseEvent converted = editToolMouseEvent(event);
         const std::vector<Gizmo*> gizmos = m_gizmos;
-        for (Gizmo* gizmo : gizmos)
+        for (Gizmo* gizmo : gizmos) {
             if (auto* gizmo3D = dynamic_cast<Gizmo3D*>(gizmo))
                 gizmo3D->OnMouseButtonUp(converted);
+            if (!self)
+                return true;
+        }
         handled = event->modifiers() != Qt::ControlModifier;
     }
     if (!mouseMoved() && !handled) {
@@ -1685,6 +1695,8 @@ bool EditTool::OnMouseButtonUp(QMouseEvent* event)
             UpdateSelection(event);
         else if (event->button() == Qt::RightButton)
             ShowContextMenu(event);
+        if (!self)
+            return true;
     }
     navigation().removeNavState(Navigation::NavMouseDrag);
     resetPressState();

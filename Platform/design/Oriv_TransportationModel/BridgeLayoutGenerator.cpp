@@ -363,6 +363,8 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         group.dimensions = {{L"Length", b.station - a.station}};
         group.definition = Dom::Object();
         group.definition["span"] = i;
+        group.definition["startStation"] = a.station;
+        group.definition["endStation"] = b.station;
         group.definition["girderCount"] = static_cast<int>(offsets.size());
         if (own != layout.spanGirderCounts.end())
             group.definition["girderCountEdited"] = true;
@@ -453,6 +455,17 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
                                      g.girderDepth - 2.0 * layout.steelFlangeThickness);
             }
             girder.definition["girderData"] = data;
+            if (layout.girdersConcrete) {
+                Dom material = Dom::Object();
+                material["concreteStrength"] = layout.girderConcreteStrength;
+                material["concreteStrengthAtTransfer"] = layout.girderConcreteStrengthAtTransfer;
+                material["tendonStrength"] = layout.tendonStrength;
+                material["tendonProofStrength"] = layout.tendonProofStrength;
+                material["initialPrestress"] = layout.initialPrestress;
+                material["initialPrestressK7"] = layout.initialPrestressK7;
+                material["initialPrestressK8"] = layout.initialPrestressK8;
+                girder.definition["material"] = material;
+            }
             // A bearing under each end, on its plates.
             for (int e = 0; e < 2; ++e) {
                 const Vec3d& top = girder.points[e];

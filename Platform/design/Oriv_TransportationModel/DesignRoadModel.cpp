@@ -348,6 +348,27 @@ ClassFeatureID DesignRoadModel::roadRowID() const
     return row < 0 ? ClassFeatureID() : ClassFeatureID(roadClass, row);
 }
 
+ModelCore::RoadClass DesignRoadModel::roadClass(double station) const
+{
+    ModelCore::RoadClass result;
+    ClassID roadClass = -1;
+    const int64_t row = roadRow(roadClass);
+    CityFeature road(m_db, roadClass);
+    if (row >= 0 && road.isValid() && road.queryID(row)) {
+        result.roadType = designRoadText(road, Road::_Function());
+        const fdo::Value speed = road.get(Road::_MaxSpeed());
+        if (speed.IsNumber() && std::isfinite(speed.AsReal()) && speed.AsReal() > 0.0)
+            result.designSpeedKmh = speed.AsReal();
+        road.endQuery();
+    }
+    // The speed along the road, as the road's panel edits it, holds over
+    // the one the road was made with.
+    if (const auto manager = m_geometry ? m_geometry->getConstraintManager() : nullptr)
+        if (const auto speed = manager->designSpeeds().speedAt(station); speed && std::isfinite(*speed) && *speed > 0.0)
+            result.designSpeedKmh = *speed;
+    return result;
+}
+
 bool DesignRoadModel::refileGradings(Database& db) const
 {
     const ClassFeatureID row = roadRowID();

@@ -79,6 +79,9 @@ public:
     bool getRoadWidths(double start, double end, double& left, double& right) const override;
     bool supportsSuperelevation() const override;
     std::shared_ptr<ModelCore::Superelevation::ISuperelevation> superelevation() const override;
+    // The road row's function; the speed of the design speeds at the
+    // station, else the row's speed (both km/h).
+    ModelCore::RoadClass roadClass(double station) const override;
     // The road row that names the definition as its parent; invalid for none.
     ClassFeatureID roadRowID() const;
     // Files the side gradings of the stored road anew in the caller's change

@@ -5,6 +5,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/GeoPackage.h>
+#include <Oriv_Data/Road.h>
 #include <Oriv_Data/StandardClasses.h>
 
 #include <Oriv_FeatureStore/Connection.h>
@@ -162,6 +163,10 @@ bool CreateSampleModel(const QString& folder, const QString& name, const SampleM
     std::unique_ptr<Database> db = Database::Create(path.toStdWString(), options.coordinateSystem, error);
     if (!db)
         return false;
+    // The sample is laid out in its own system, so that is what a user reads
+    // coordinates in (the status line, typed points): metres in a projected one.
+    if (!db->SetMetaValue("UserCS", options.coordinateSystem))
+        return fail(QStringLiteral("Cannot store the user coordinate system"));
 
     const fdo::ColumnDef nameCol(L"Name", fdo::DataType_String);
     // Every class may take imported features; the terrain also raster files.
@@ -182,7 +187,7 @@ bool CreateSampleModel(const QString& folder, const QString& name, const SampleM
         {L"Road", ClassType_Road,
          {nameCol, {L"Lanes", fdo::DataType_Int32}, {CityFeature::_ManualStyle(), fdo::DataType_String},
           {CityObject::_ParentTable(), fdo::DataType_String}, {CityObject::_ParentGuid(), fdo::DataType_String},
-          sourceCol}},
+          sourceCol, {Road::_Function(), fdo::DataType_String}, {Road::_MaxSpeed(), fdo::DataType_Double}}},
         {L"DrainagePipe", ClassType_Pipeline, {{L"Diameter", fdo::DataType_Double}, sourceCol}},
         {L"DrainageStructure", ClassType_PipeConnector, {{L"Kind", fdo::DataType_Int32}, sourceCol}},
     };

@@ -9,6 +9,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Data/Markup.h>
+#include <Oriv_Data/Road.h>
 #include <Oriv_Data/TransportationBase.h>
 #include <Oriv_Data/WatershedColumns.h>
 #include <Oriv_Data/Tunnel.h>
@@ -75,6 +76,15 @@ const std::vector<fdo::ColumnDef>* standardWaterColumns(ClassType type)
     }
 }
 
+// What a road keeps of its class for the design rules (drainage spread,
+// bridge roadways): its function and its design speed (km/h).
+const std::vector<fdo::ColumnDef>& standardRoadColumns()
+{
+    static const std::vector<fdo::ColumnDef> columns = {{Road::_Function(), fdo::DataType_String},
+                                                        {Road::_MaxSpeed(), fdo::DataType_Double}};
+    return columns;
+}
+
 // The watershed and storage classes' further columns.
 const std::vector<fdo::ColumnDef>* standardStorageColumns(ClassType type)
 {
@@ -118,7 +128,8 @@ std::vector<ClassColumnUpgrade::MissingColumns> standardMissingSourceColumns(con
         for (const std::wstring& column : standardSourceColumns(named.second))
             if (!have.count(column))
                 entry.columns.push_back({column, fdo::DataType_String});
-        for (const auto* own : {standardWaterColumns(named.second), standardStorageColumns(named.second)})
+        const std::vector<fdo::ColumnDef>* road = named.second == ClassType_Road ? &standardRoadColumns() : nullptr;
+        for (const auto* own : {standardWaterColumns(named.second), standardStorageColumns(named.second), road})
             if (own)
                 for (const fdo::ColumnDef& column : *own)
                     if (!have.count(column.Name))
@@ -176,9 +187,10 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
         {L"ProjectSite", ClassType_ProjectSite, standardClassColumns({})},
         {L"DrainageBasin", ClassType_DrainageBasin, standardClassColumns(WatershedColumns::DrainageBasinList())},
         {L"Road", ClassType_Road,
-         standardClassColumns({{L"Lanes", fdo::DataType_Int32},
-                               {TransportationBase::_TransitionLengthStart(), fdo::DataType_Double},
-                               {TransportationBase::_TransitionLengthEnd(), fdo::DataType_Double}})},
+         standardClassColumns(joinedColumns({{L"Lanes", fdo::DataType_Int32},
+                                             {TransportationBase::_TransitionLengthStart(), fdo::DataType_Double},
+                                             {TransportationBase::_TransitionLengthEnd(), fdo::DataType_Double}},
+                                            standardRoadColumns()))},
         // Junctions of roads, made by the road topology where roads cross,
         // and the corner regions they keep.
         {L"Intersection", ClassType_Intersection, standardClassColumns({{L"JunctionData", fdo::DataType_String}})},

@@ -134,7 +134,7 @@ BridgePartChoices bridgePartChoices(const ModelCore::IBridgeModel& bridge)
         const Dom definition = part->definition();
         Dom kept = Dom::Object();
         for (const char* key : {ModelCore::BridgePartSizeKey, ModelCore::BridgeRenderPartsKey, "startOffset",
-                                "endOffset"})
+                                "endOffset", "startGap", "endGap", "curved", "material"})
             if (definition.has(key))
                 kept[key] = definition[key];
         if (definition["platesEdited"].asBool(false) && definition["girderData"].isObject()) {
@@ -161,12 +161,25 @@ BridgePartChoices bridgePartChoices(const ModelCore::IBridgeModel& bridge)
 void applyBridgePartChoices(const BridgePartChoices& choices, BridgePartPlan& part, int ordinal)
 {
     const auto found = choices.find(bridgePartPlace(part.classType, part.definition, ordinal));
-    if (found == choices.end())
+    if (found == choices.end()) {
+        // A girder new to its span is made of what the span's first girder was.
+        if (part.classType != ClassType_Girder || !part.definition["material"].isObject())
+            return;
+        Dom first = part.definition;
+        first["index"] = 0;
+        const auto sibling = choices.find(bridgePartPlace(part.classType, first, ordinal));
+        if (sibling != choices.end() && sibling->second["material"].isObject())
+            part.definition["material"] = sibling->second["material"];
         return;
+    }
     const Dom& kept = found->second;
-    for (const char* key : {ModelCore::BridgeRenderPartsKey, "startOffset", "endOffset"})
+    for (const char* key : {ModelCore::BridgeRenderPartsKey, "startOffset", "endOffset", "startGap", "endGap",
+                            "curved"})
         if (kept.has(key))
             part.definition[key] = kept[key];
+    // Materials only onto a girder that takes them (concrete onto concrete).
+    if (kept["material"].isObject() && part.definition["material"].isObject())
+        part.definition["material"] = kept["material"];
     if (kept[ModelCore::BridgePartSizeKey].isString()) {
         part.definition[ModelCore::BridgePartSizeKey] = kept[ModelCore::BridgePartSizeKey];
         part.partSizeId = structureUtf16(kept[ModelCore::BridgePartSizeKey].asString()).toStdWString();
@@ -376,6 +389,12 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
     for (const char* key : {"designStandard", "hold", "automatic"})
         if (!settings.has(key))
             settings[key] = key == std::string("designStandard") ? Dom(0) : Dom(false);
+    // A new bridge's deck is of the layout's concrete until the user says otherwise.
+    if (!settings["deckSection"].isObject()) {
+        Dom deck = Dom::Object();
+        deck["concreteStrength"] = layout.deckConcreteStrength;
+        settings["deckSection"] = deck;
+    }
     settings["pierSpacing"] = layout.pierSpacing;
     settings["deckWidth"] = layout.deckWidth;
     settings["girderCount"] = layout.girderCount;

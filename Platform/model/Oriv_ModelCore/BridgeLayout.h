@@ -45,6 +45,18 @@ struct BridgeLayout {
     double girderFlangeWidth = 0.8;
     double girderWebThickness = 0.2;
     std::wstring girderSectionId; // the size's "ADrolmSectionID"
+    // What a new bridge's concrete girders and deck are made of until the
+    // user says otherwise: our own defaults, not taken from any standard or
+    // catalogue (MPa; the initial prestress in percent of the tendons'
+    // strength; k7 and k8 the Eurocode factors on it).
+    double deckConcreteStrength = 30.0;
+    double girderConcreteStrength = 50.0;
+    double girderConcreteStrengthAtTransfer = 35.0;
+    double tendonStrength = 1860.0;
+    double tendonProofStrength = 1640.0;
+    double initialPrestress = 75.0;
+    double initialPrestressK7 = 0.75;
+    double initialPrestressK8 = 0.85;
     // Steel plate girders: their plates, and the spacings of their
     // transverse web stiffeners and cross frames along them.
     double steelFlangeThickness = 0.04;

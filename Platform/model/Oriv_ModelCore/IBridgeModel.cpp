@@ -404,6 +404,64 @@ bool IBridgeGirderGroup::setEndLateralSpacing(double spacing)
     return girderGroupSetSpacings(*this, startLateralSpacing(), spacing);
 }
 
+double IBridgeGirderGroup::startStation() const
+{
+    if (definition()["startStation"].isNumber())
+        return definition()["startStation"].asDouble(0.0);
+    const auto line = points();
+    const auto bridge = bridgeModel();
+    double station = 0.0;
+    return bridge && !line.empty() && bridge->stationAt(line.front(), station) ? station : 0.0;
+}
+
+double IBridgeGirderGroup::endStation() const
+{
+    if (definition()["endStation"].isNumber())
+        return definition()["endStation"].asDouble(0.0);
+    const auto line = points();
+    const auto bridge = bridgeModel();
+    double station = 0.0;
+    return bridge && !line.empty() && bridge->stationAt(line.back(), station) ? station : 0.0;
+}
+
+double IBridgeGirderGroup::startGap() const
+{
+    return definition()["startGap"].asDouble(0.0);
+}
+
+double IBridgeGirderGroup::endGap() const
+{
+    return definition()["endGap"].asDouble(0.0);
+}
+
+bool IBridgeGirderGroup::setStartGap(double gap)
+{
+    return std::isfinite(gap) && gap >= 0.0 && setDefinitionValue("startGap", Dom(gap));
+}
+
+bool IBridgeGirderGroup::setEndGap(double gap)
+{
+    return std::isfinite(gap) && gap >= 0.0 && setDefinitionValue("endGap", Dom(gap));
+}
+
+bool IBridgeGirderGroup::curvedInPlan() const
+{
+    return definition()["curved"].asBool(false);
+}
+
+bool IBridgeGirderGroup::setCurvedInPlan(bool curved)
+{
+    return setDefinitionValue("curved", Dom(curved));
+}
+
+bool BridgeGirderMaterial::operator==(const BridgeGirderMaterial& o) const
+{
+    return concreteStrength == o.concreteStrength && concreteStrengthAtTransfer == o.concreteStrengthAtTransfer
+           && tendonStrength == o.tendonStrength && tendonProofStrength == o.tendonProofStrength
+           && initialPrestress == o.initialPrestress && initialPrestressK7 == o.initialPrestressK7
+           && initialPrestressK8 == o.initialPrestressK8;
+}
+
 IBridgeGirder::~IBridgeGirder() = default;
 
 std::shared_ptr<IBridgeGirderGroup> IBridgeGirder::girderGroup() const
@@ -599,6 +657,46 @@ bool IBridgeGirder::setStartOffset(double offset)
 bool IBridgeGirder::setEndOffset(double offset)
 {
     return std::isfinite(offset) && setDefinitionValue("endOffset", Dom(offset));
+}
+
+namespace {
+
+// The material's keys in a girder's definition, with the member each holds.
+const std::pair<const char*, double BridgeGirderMaterial::*> kGirderMaterialKeys[] = {
+    {"concreteStrength", &BridgeGirderMaterial::concreteStrength},
+    {"concreteStrengthAtTransfer", &BridgeGirderMaterial::concreteStrengthAtTransfer},
+    {"tendonStrength", &BridgeGirderMaterial::tendonStrength},
+    {"tendonProofStrength", &BridgeGirderMaterial::tendonProofStrength},
+    {"initialPrestress", &BridgeGirderMaterial::initialPrestress},
+    {"initialPrestressK7", &BridgeGirderMaterial::initialPrestressK7},
+    {"initialPrestressK8", &BridgeGirderMaterial::initialPrestressK8},
+};
+
+} // namespace
+
+bool IBridgeGirder::material(BridgeGirderMaterial& material) const
+{
+    const Dom definition = this->definition();
+    if (!definition["girderData"].isObject() || girderTypeNumber() == 1)
+        return false;
+    const Dom& stored = definition["material"];
+    material = BridgeGirderMaterial();
+    for (const auto& [key, member] : kGirderMaterialKeys)
+        material.*member = stored[key].asDouble(0.0);
+    return true;
+}
+
+bool IBridgeGirder::setMaterial(const BridgeGirderMaterial& material)
+{
+    if (!definition()["girderData"].isObject() || girderTypeNumber() == 1)
+        return false;
+    Dom stored = Dom::Object();
+    for (const auto& [key, member] : kGirderMaterialKeys) {
+        if (!std::isfinite(material.*member) || material.*member < 0.0)
+            return false;
+        stored[key] = material.*member;
+    }
+    return setDefinitionValue("material", stored);
 }
 
 } // namespace kvon::ModelCore

@@ -280,6 +280,17 @@ struct BridgeGirderPlates {
     std::vector<BridgeGirderPlate> topFlanges, bottomFlanges, webs;
 };
 
+// The materials of a concrete girder: its concrete's strength and its
+// strength at transfer, its tendons' strength and proof strength (MPa), its
+// tendons' initial prestress (percent of their strength) and the Eurocode
+// factors k7 and k8 (0 to 1). 0 means not given.
+struct BridgeGirderMaterial {
+    double concreteStrength = 0.0, concreteStrengthAtTransfer = 0.0;
+    double tendonStrength = 0.0, tendonProofStrength = 0.0;
+    double initialPrestress = 0.0, initialPrestressK7 = 0.0, initialPrestressK8 = 0.0;
+    bool operator==(const BridgeGirderMaterial& other) const;
+};
+
 // The girders of one span.
 class IBridgeGirderGroup : public IBridgeModelComponent {
 public:
@@ -301,6 +312,21 @@ public:
     // a spacing below 0 or one that is no number.
     bool setStartLateralSpacing(double spacing);
     bool setEndLateralSpacing(double spacing);
+    // Where it lies along its road (stations of its span's supports); 0
+    // where the layout wrote none and its bridge cannot place its line.
+    double startStation() const;
+    double endStation() const;
+    // How far its girders stop short of its supports (metres, 0 unless set);
+    // pending as its definition values are, kept through a new layout; false
+    // for a gap below 0 or one that is no number.
+    double startGap() const;
+    double endGap() const;
+    bool setStartGap(double gap);
+    bool setEndGap(double gap);
+    // Whether its girders are curved in plan (false: straight), kept through
+    // a new layout.
+    bool curvedInPlan() const;
+    bool setCurvedInPlan(bool curved);
 };
 
 class IBridgeGirder : public IBridgeModelComponent {
@@ -338,6 +364,11 @@ public:
     double endOffset() const;
     bool setStartOffset(double offset);
     bool setEndOffset(double offset);
+    // Its materials; false for a steel plate girder and for a girder that
+    // keeps no girder data. New materials stay pending as its definition
+    // values do and are kept through a new layout of the bridge.
+    bool material(BridgeGirderMaterial& material) const;
+    bool setMaterial(const BridgeGirderMaterial& material);
 };
 
 } // namespace kvon::ModelCore

@@ -271,6 +271,11 @@ std::shared_ptr<Superelevation::ISuperelevation> IRoadModel::superelevation() co
     return nullptr;
 }
 
+RoadClass IRoadModel::roadClass(double) const
+{
+    return RoadClass();
+}
+
 bool StationAlongLine(const std::vector<Vec3d>& line, double startStation, const Vec3d& point, double& station,
                       double* offset)
 {

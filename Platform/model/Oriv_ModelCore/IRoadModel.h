@@ -17,6 +17,7 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,15 @@ class IRoadStyleProvider;
 namespace Superelevation {
 class ISuperelevation;
 }
+
+// What design rules read of a road's class: the function its road design
+// standards name ("Local", "Collector", "Arterial", "Freeway" in the shipped
+// ones), empty when the road has none, and its design speed in km/h, 0 when
+// it has none.
+struct RoadClass {
+    std::wstring roadType;
+    double designSpeedKmh = 0.0;
+};
 
 class IRoadModel : public IFeature {
 public:
@@ -139,6 +149,9 @@ public:
     // superelevation; false and null by default (the road keeps none).
     virtual bool supportsSuperelevation() const;
     virtual std::shared_ptr<Superelevation::ISuperelevation> superelevation() const;
+    // The road's class at a station, as its properties set it; none by
+    // default.
+    virtual RoadClass roadClass(double station) const;
 };
 
 // The distance along a plan line, plus `startStation`, of its point nearest

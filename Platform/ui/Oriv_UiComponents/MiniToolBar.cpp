@@ -31,6 +31,22 @@ MiniToolBar::MiniToolBar(QWidget* mainWindow, QWidget* view, const QString& titl
         setAutoFillBackground(true);
     m_layout->setContentsMargins(4, 2, 4, 2);
     setWindowTitle(title);
+    // A bar of its own window would stay over whatever replaces the view
+    // (the home screen): it goes and comes back with the view.
+    if (view && placement != Placement::InView)
+        view->installEventFilter(this);
+}
+
+bool MiniToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::Hide && isVisible()) {
+        QFrame::setVisible(false);
+        m_hiddenWithView = true;
+    } else if (watched == m_view && event->type() == QEvent::Show && m_hiddenWithView) {
+        m_hiddenWithView = false;
+        setVisible(true);
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 MiniToolBar::~MiniToolBar() = default;
@@ -162,8 +178,10 @@ void MiniToolBar::setVisible(bool visible)
         m_hiddenOutsideView = true;
         return;
     }
-    // Hidden by its tool: it stays hidden wherever its point goes.
+    // Hidden by its tool: it stays hidden wherever its point goes, and
+    // when its view comes back.
     m_hiddenOutsideView = false;
+    m_hiddenWithView = false;
     QFrame::setVisible(visible);
 }
 

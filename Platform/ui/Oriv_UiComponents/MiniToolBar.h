@@ -73,6 +73,7 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +95,7 @@ private:
     int m_screenPosCount = 0;
     bool m_passKeysToView = false;
     bool m_hiddenOutsideView = false;
+    bool m_hiddenWithView = false;
     std::vector<QRect> m_keepClear;
 };
 

@@ -2,13 +2,22 @@
 
 #include "OutfallHandler.h"
 
+#include <WaterAndUtility/WaterCore/Rules/PipeSizingRule.h>
+
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+
 namespace kvon::WaterModelAPI {
 
 using namespace UtilityModelAPI::ConnectivityUtils;
 
 DrainageGraph::DrainageGraph(const WaterCore::PavementDrainageRuleInfo& ruleInfo, const std::wstring& coordinateSystem)
-    : NetworkGraph(coordinateSystem), m_ruleInfo(ruleInfo)
+    : NetworkGraph(coordinateSystem), m_pipeSizingRule(std::make_shared<PipeSizingRule>()), m_ruleInfo(ruleInfo)
 {
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    // A rule that did not load has said so; its diameter would only be 0.
+    if (m_pipeSizingRule->initialize(modelCore ? modelCore->resourceDataPath() : std::wstring()))
+        setMinCatchBasinDiameter(m_pipeSizingRule->minCatchBasinDiameter());
 }
 
 DrainageGraph::~DrainageGraph() = default;

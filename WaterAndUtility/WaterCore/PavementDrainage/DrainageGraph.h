@@ -1,7 +1,8 @@
 #pragma once
 
 // One drainage network while it is designed: structures and pipes in the
-// network's frame, the pavement rules answering the adjustment's hooks, and
+// network's frame, the pavement rules answering the adjustment's hooks, the
+// pipe-sizing rule (its minimum catch-basin diameter given to the base), and
 // an outfall handler per outfall vertex.
 
 #include "PavementDrainageRuleInfo.h"
@@ -13,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+namespace kvon {
+class PipeSizingRule;
+}
 namespace kvon::WaterCore::OutfallUtils {
 class OutfallHandler;
 }
@@ -24,6 +28,8 @@ public:
     using OutfallHandler = WaterCore::OutfallUtils::OutfallHandler;
     using EdgeProperties = UtilityModelAPI::ConnectivityUtils::EdgeProperties;
 
+    // The pipe-sizing rule is read from the model-core service's resource
+    // folder (an empty folder without the service: the rule reports it).
     DrainageGraph(const WaterCore::PavementDrainageRuleInfo& ruleInfo, const std::wstring& coordinateSystem);
     ~DrainageGraph() override;
     DrainageGraph(const DrainageGraph&) = default;
@@ -43,6 +49,8 @@ public:
 
     double getMinCover() override;
     const WaterCore::PavementDrainageRuleInfo& ruleInfo() const { return m_ruleInfo; }
+    // Shared by copies of the graph.
+    const std::shared_ptr<PipeSizingRule>& pipeSizingRule() const { return m_pipeSizingRule; }
 
 protected:
     void addSupportingComponents() override { addOutfalls(); }
@@ -54,6 +62,7 @@ protected:
 
 private:
     std::map<int, std::pair<std::shared_ptr<OutfallHandler>, int>> m_outfallHandlers;
+    std::shared_ptr<PipeSizingRule> m_pipeSizingRule;
     WaterCore::PavementDrainageRuleInfo m_ruleInfo;
 };
 

@@ -1,6 +1,6 @@
 #include "PavementDrainagePartCreator.h"
 
-#include "DrainageGraph.h"
+#include "PavementDrainageGraph.h"
 #include "Utils/PavementDrainageUtils.h"
 
 #include <Oriv_ContentManager/ContentLibrary.h>
@@ -140,7 +140,7 @@ void PavementDrainagePartCreator::loadNetworkGraph()
 {
     // The network the sketch stands for, discarded once its records hold
     // what its adjustment settled.
-    DrainageGraph graph(m_ruleInfo, std::wstring());
+    PavementDrainageGraph graph(m_ruleInfo, m_contentManager, false, nullptr, nullptr, nullptr, nullptr, {0.5, 0.5});
     addStructuresToGraph(graph);
     addPipesToGraph(graph);
     if (graph.ApplyPartsAdjustment() == 0)
@@ -289,7 +289,7 @@ void PavementDrainagePartCreator::adjustPipes(DrainageGraph& graph)
         }
 }
 
-void PavementDrainagePartCreator::adjustEndStructures(DrainageGraph& graph)
+void PavementDrainagePartCreator::adjustEndStructures(PavementDrainageGraph& graph)
 {
     if (m_endStructureRecords.empty())
         return;
@@ -305,8 +305,9 @@ void PavementDrainagePartCreator::adjustEndStructures(DrainageGraph& graph)
         if (name == "EndTreatmentForm" && number && parsed >= EndStructure_Headwall && parsed <= EndStructure_FlaredEndSection)
             form = static_cast<DrainageEndStructurePartType>(parsed);
     }
-    auto list = std::make_shared<EndStructureList>();
-    PavementDrainageUtils::updateEndStructuresInfoList(m_contentManager, m_ruleInfo, std::string(), std::string(), list);
+    // The graph's catalogue: the rule's family first, a snapped structure's own when it has one.
+    graph.updateEndStructuresInfoList(std::string(), std::string());
+    const std::shared_ptr<EndStructureList>& list = graph.endStructuresInfoList();
     for (EndStructureRecord& record : m_endStructureRecords) {
         if (!pdskValidVertex(graph, record.vertexId))
             continue;
@@ -314,8 +315,7 @@ void PavementDrainagePartCreator::adjustEndStructures(DrainageGraph& graph)
         const std::string snappedSize = QString::fromStdWString(record.structure.PartSizeId).toStdString();
         if (record.snapped.isValid() && !record.familyId.empty()
             && (record.familyId != familyId || snappedSize != sizeId)) {
-            PavementDrainageUtils::updateEndStructuresInfoList(m_contentManager, m_ruleInfo, record.familyId,
-                                                               snappedSize, list);
+            graph.updateEndStructuresInfoList(record.familyId, snappedSize);
             familyId = record.familyId;
             sizeId = snappedSize;
         }

@@ -2,9 +2,10 @@
 
 // Turns a sketched polyline into pavement drainage: inlets or manholes at
 // its points, pipelines between consecutive points, or outfalls with their
-// end structures, by layout mode. A temporary drainage graph settles the
-// inverts and depths (its parts adjustment); the rows are written through
-// the base's sequence, as one undo step. Main thread only.
+// end structures, by layout mode. A temporary pavement drainage graph
+// (making no outfalls of its own) settles the inverts and depths (its parts
+// adjustment) and holds the end-structure catalogue; the rows are written
+// through the base's sequence, as one undo step. Main thread only.
 
 #include "PavementDrainageRuleInfo.h"
 #include "OutfallHandler.h"
@@ -25,6 +26,7 @@ class DrainageContentManager;
 namespace kvon::WaterModelAPI {
 
 class DrainageGraph;
+class PavementDrainageGraph;
 
 enum PavementDrainageLayoutMode : int {
     PipelinesAndInlets = 0,
@@ -113,7 +115,7 @@ private:
     void addPipesToGraph(DrainageGraph& graph);
     void adjustConnectors(DrainageGraph& graph);
     void adjustPipes(DrainageGraph& graph);
-    void adjustEndStructures(DrainageGraph& graph);
+    void adjustEndStructures(PavementDrainageGraph& graph);
     bool writesPipes() const;
     // Turns an inlet or manhole to the road under its point and gives its
     // top the road's slopes there; an inlet right of the road faces back

@@ -15,8 +15,10 @@
 
 #include <Oriv_CoreAPI/UserNotification.h>
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/Markup.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/ModelStorage/IDrainageBasinModelInfo.h>
@@ -236,6 +238,33 @@ ClassFeatureID WaterModelSessionModule::SelectedOne(int type)
     const std::vector<ClassFeatureID> ids =
         selectedOfOneClassType(classType, [type](ClassType t) { return int(t) == type; });
     return ids.size() == 1 ? ids.front() : ClassFeatureID();
+}
+
+ClassFeatureID WaterModelSessionModule::SelectedBasin()
+{
+    if (const ClassFeatureID basin = SelectedOne(ClassType_DrainageBasin); basin.isValid())
+        return basin;
+    // The outline a basin or bioretention area was drawn as lies over it
+    // (above a flat area it is what a click meets): it stands for the
+    // feature made from it.
+    const ClassFeatureID sketch = SelectedOne(ClassType_Markup);
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
+    const std::vector<ClassID> classes = db ? db->GetClassIDs(ClassType_DrainageBasin) : std::vector<ClassID>();
+    if (!sketch.isValid() || classes.empty())
+        return ClassFeatureID();
+    Markup markup(db);
+    if (!markup.isValid() || !markup.queryID(sketch.featureID)
+        || markup.getAssetClassID() != classes.front())
+        return ClassFeatureID();
+    CityObject basins(db, classes.front());
+    ClassFeatureID made;
+    if (basins.isValid() && basins.querySequential(CityObject::CreateFilterByParentGuid(markup.getGuid()))) {
+        if (basins.readNext())
+            made = ClassFeatureID(classes.front(), basins.getID());
+        basins.endQuery();
+    }
+    return made;
 }
 
 void WaterModelSessionModule::onLoad()
@@ -513,7 +542,7 @@ bool WaterModelSessionModule::showStorage()
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     if (!modelCore)
         return false;
-    if (const ClassFeatureID basin = SelectedOne(ClassType_DrainageBasin); basin.isValid()) {
+    if (const ClassFeatureID basin = SelectedBasin(); basin.isValid()) {
         if (showBioretention(basin))
             return true;
         auto viewModel = storage::core::DrainageBasinViewModel::CreateInstance(modelCore->modelContext(), basin, true);

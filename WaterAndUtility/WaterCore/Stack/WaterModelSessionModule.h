@@ -78,6 +78,9 @@ public:
     // The one selected feature when it is of `type` in the active model;
     // invalid otherwise.
     static ClassFeatureID SelectedOne(int type);
+    // The one selected drainage basin or bioretention area, or the one made
+    // from the one selected markup; invalid otherwise.
+    static ClassFeatureID SelectedBasin();
 
 private:
     void showSelection();

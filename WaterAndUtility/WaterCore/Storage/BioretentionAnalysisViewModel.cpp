@@ -77,6 +77,16 @@ double BioretentionAnalysisViewModel::getSiteArea() const
     return site ? site->getArea() : 0.0;
 }
 
+std::vector<ClassFeatureID> BioretentionAnalysisViewModel::getSiblings() const
+{
+    std::vector<std::shared_ptr<ModelCore::IFeature>> features;
+    std::vector<ClassFeatureID> ids;
+    if (ModelCore::CacheManager::Instance()->getFeatures(m_context, ModelCore::FeatureType_Site, nullptr, features))
+        for (const auto& feature : features)
+            ids.push_back(feature->id());
+    return ids;
+}
+
 std::shared_ptr<GeometryBuffer> BioretentionAnalysisViewModel::getSiteGeometry() const
 {
     const auto site =

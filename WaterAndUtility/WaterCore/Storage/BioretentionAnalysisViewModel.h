@@ -16,6 +16,7 @@
 #include <signals.h>
 
 #include <memory>
+#include <vector>
 
 namespace kvon {
 class GeometryBuffer;
@@ -43,6 +44,8 @@ public:
     void refresh(const ClassFeatureID& site);
     // The area's inputs and the site's area again.
     void refresh() override;
+    // Every site of the model, in the cache's order; empty when none is read.
+    std::vector<ClassFeatureID> getSiblings() const;
     ClassFeatureID getSiteCfid() const { return m_site; }
     std::shared_ptr<GeometryBuffer> getSiteGeometry() const;
 

@@ -2,6 +2,7 @@
 
 #include <Oriv_FeatureStore/DatabaseFdo.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Math/ModelReach.h>
@@ -238,6 +239,48 @@ bool AppendToShapefile(const std::wstring& path, const std::vector<ShapeRow>& ro
         return false;
     }
     return true;
+}
+
+std::wstring ShapefileSystemRefusal(const std::wstring& path, std::shared_ptr<SRSCoordSys>* system)
+{
+    if (system)
+        system->reset();
+    const QFileInfo info(QString::fromStdWString(path));
+    const std::wstring name = info.fileName().toStdWString();
+    fdo::DatabaseFdo file;
+    if (!file.Connect(path, nullptr, nullptr, false, true) || file.Count() == 0)
+        return name + L" cannot be read as a Shapefile.";
+    const std::string wkt = file.CoordSysWkt(0);
+    // A .prj the reader could make nothing of must not pass for none: the
+    // features would be taken to lie in the model's system.
+    const QDir folder = info.dir();
+    bool prj = false;
+    for (const QString& entry : folder.entryList({info.completeBaseName() + QStringLiteral(".*")}, QDir::Files))
+        prj = prj || entry.compare(info.completeBaseName() + QStringLiteral(".prj"), Qt::CaseInsensitive) == 0;
+    const std::shared_ptr<SRSCoordSys> cs =
+        wkt.empty() ? nullptr : SRSCoordSys::Create(QString::fromStdString(wkt).toStdWString());
+    if ((!wkt.empty() || prj) && !cs)
+        return L"The coordinate system of " + name + L" is not known.";
+    if (system)
+        *system = cs;
+    return std::wstring();
+}
+
+std::wstring ShapefileMetricRefusal(const std::wstring& path, std::shared_ptr<SRSCoordSys>* system)
+{
+    std::shared_ptr<SRSCoordSys> cs;
+    const std::wstring refused = ShapefileSystemRefusal(path, &cs);
+    if (system)
+        system->reset();
+    if (!refused.empty() || !cs)
+        return refused;
+    const std::wstring name = QFileInfo(QString::fromStdWString(path)).fileName().toStdWString();
+    if (cs->IsGeographic())
+        return name + L" is in longitude and latitude (" + cs->GetName()
+               + L"): its lengths cannot be measured in metres.";
+    if (system)
+        *system = cs;
+    return std::wstring();
 }
 
 bool ReadShapes(const std::wstring& path, const ShapeVisitor& feature, bool everyRow)

@@ -13,12 +13,14 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kvon {
 
 class GeometryBuffer;
+class SRSCoordSys;
 
 namespace exchange {
 
@@ -45,6 +47,17 @@ bool AppendToShapefile(const std::wstring& path, const std::vector<ShapeRow>& ro
 // until `feature` answers false. False when the file cannot be read.
 using ShapeVisitor = std::function<bool(const fdo::Row& row, const GeometryBuffer& geometry)>;
 bool ReadShapes(const std::wstring& path, const ShapeVisitor& feature, bool everyRow = false);
+
+// Why the file's coordinate system cannot be used, in the user's words: its
+// .prj names none that is known; empty when it names a known one or the
+// file has no .prj. `system` (may be null) gets it, null for none.
+std::wstring ShapefileSystemRefusal(const std::wstring& path, std::shared_ptr<SRSCoordSys>* system = nullptr);
+// Why distances along the file's lines cannot be measured in metres, in the
+// user's words: its coordinate system (its .prj) is not known, or is in
+// longitude and latitude; empty when it can (a file that names no system is
+// taken to be in the model's projected units). `system` (may be null) gets
+// the file's system, null when it names none.
+std::wstring ShapefileMetricRefusal(const std::wstring& path, std::shared_ptr<SRSCoordSys>* system = nullptr);
 
 // What an import takes from one file at most; a file beyond them is refused
 // early, before its features are read into the model.

@@ -11,6 +11,7 @@
 
 #include <Oriv_FeatureStore/DatabaseFdo.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -183,10 +184,20 @@ bool streamEndElevation(const std::wstring& treeFile, const std::wstring& coordF
     QString token;
     if (ok)
         ok = findColumnByLine(coordFile, number, 3, token);
+    double read = 0.0;
     if (ok)
-        elevation = token.toDouble(&ok);
+        read = token.toDouble(&ok);
+    if (ok && !std::isfinite(read)) {
+        KVON_LOG(Log::Error, "Failed to query in stream coordinates file for channel "
+                                 << which << " elevation: point " << number << " of "
+                                 << QString::fromStdWString(File::BaseName(coordFile)) << " has the elevation \""
+                                 << token << "\", not a finite number");
+        return false;
+    }
     if (!ok)
         KVON_LOG(Log::Error, "Failed to query in stream coordinates file for channel " << which << " elevation");
+    else
+        elevation = read;
     return ok;
 }
 
@@ -220,8 +231,21 @@ bool streamWalkLength(const StreamLink& link, double& length)
 bool DataExchangeUtils::ExtendStreamCrossOutlet(const std::wstring& streamFile, const std::wstring& networkFile,
                                                 double length)
 {
-    if (streamFile.empty() || networkFile.empty() || !(length > 0.0))
+    if (streamFile.empty() || networkFile.empty() || !(length > 0.0) || !std::isfinite(length))
         return false;
+    // The length is walked in metres along both files' lines, which must lie
+    // in one system.
+    std::shared_ptr<SRSCoordSys> streamSystem, networkSystem;
+    std::wstring refused = exchange::ShapefileMetricRefusal(streamFile, &streamSystem);
+    if (refused.empty())
+        refused = exchange::ShapefileMetricRefusal(networkFile, &networkSystem);
+    if (refused.empty() && streamSystem && networkSystem && !streamSystem->IsEquivalent(*networkSystem))
+        refused = L"The stream and its network are in different coordinate systems (" + streamSystem->GetName()
+                  + L", " + networkSystem->GetName() + L").";
+    if (!refused.empty()) {
+        KVON_LOG(Log::Error, QString::fromStdWString(refused));
+        return false;
+    }
     std::vector<StreamLink> streams;
     if (!readStreamLinks(streamFile, streams)) {
         KVON_LOG(Log::Error, "Failed to read the stream SHP file");
@@ -348,6 +372,14 @@ bool DataExchangeUtils::QueryStreamProperties(const std::wstring& streamFile, co
         KVON_LOG(Log::Error, "Failed to read the stream SHP file");
         return false;
     }
+    // A distance that is no number would be taken as the channel's length.
+    for (const StreamLink& link : links)
+        if (link.distanceStart && !std::isfinite(*link.distanceStart)) {
+            KVON_LOG(Log::Error, "Failed to get valid Main Channel Length: link "
+                                     << streamLinkName(link) << " has the DOUT_START " << *link.distanceStart
+                                     << ", not a finite number");
+            return false;
+        }
     bool anySource = false;
     std::optional<int64_t> longest;
     for (const StreamLink& link : links) {

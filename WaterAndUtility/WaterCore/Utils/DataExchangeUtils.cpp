@@ -103,6 +103,72 @@ bool runImport(api::DataImportConfig& config, DataExchangeUtils::DirtyRegions& r
     return true;
 }
 
+// Plan area of a polygon geometry: each part's outer ring less its holes.
+double exchangePlanArea(const GeometryBuffer& geometry)
+{
+    double area = 0.0;
+    for (int part = 0; part < geometry.geom_count(); ++part) {
+        const int first = geometry.geom_cntr_start(part);
+        for (int ring = 0; ring < geometry.geom_cntr_count(part); ++ring)
+            area += (ring == 0 ? 1.0 : -1.0) * geometry.PolygonArea(first + ring);
+    }
+    return std::max(0.0, area);
+}
+
+// The imported watersheds' "Area" in square metres, as the area the
+// import maps from their outlines: in the model's plane (its unit taken to
+// metres), or in its UTM zone when the model keeps degrees. False when one cannot be
+// measured or written (the import itself stands); the caller's undo step
+// takes what was written.
+bool exchangeSetWatershedAreas(const api::CoreModel* model, const std::wstring& dataSourceId,
+                               std::wstring* failure)
+{
+    Database* db = model ? model->Db() : nullptr;
+    CityObject sheds(db, kWatershedClass);
+    if (!db || !sheds.isValid() || sheds.getTableDef()->IndexOf(L"Area") < 0)
+        return true; // a class that keeps no area
+    const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
+    const std::shared_ptr<SRSCoordSys> utm = exchangeUtm(model, exchangeModelBox(model));
+    std::shared_ptr<SRSTransform> toUtm;
+    if (cs && cs->IsGeographic()) {
+        toUtm = utm ? SRSTransform::Create(cs.get(), utm.get()) : nullptr;
+        if (!toUtm) {
+            if (failure)
+                *failure = L"The area of the watersheds cannot be measured: the model has no UTM zone.";
+            return false;
+        }
+    }
+    std::vector<std::pair<int64_t, double>> areas;
+    if (!sheds.querySequential(CityObject::CreateFilterByDataSourceID(dataSourceId)))
+        return true;
+    while (sheds.readNext()) {
+        GeometryBuffer outline;
+        if (!sheds.getGeometryBuffer(outline))
+            continue;
+        if (toUtm && !toUtm->Transform(outline)) {
+            sheds.endQuery();
+            if (failure)
+                *failure = L"The area of a watershed cannot be measured in the model's UTM zone.";
+            return false;
+        }
+        const double metresPerUnit = !toUtm && cs && cs->GetUnitFactor() > 0.0 ? cs->GetUnitFactor() : 1.0;
+        areas.emplace_back(sheds.getID(), exchangePlanArea(outline) * metresPerUnit * metresPerUnit);
+    }
+    sheds.endQuery();
+    for (const auto& [row, area] : areas) {
+        CityObject shed(db, kWatershedClass);
+        if (!shed.queryID(row))
+            continue;
+        shed.set(L"Area", area);
+        if (!shed.update()) {
+            if (failure)
+                *failure = L"The area of a watershed could not be written.";
+            return false;
+        }
+    }
+    return true;
+}
+
 void raiseAndSave(api::CoreModel* model, api::DataImportConfig& config)
 {
     if (Database* db = model->Db())
@@ -362,7 +428,12 @@ std::shared_ptr<api::DataImportConfig> DataExchangeUtils::ConnectToFile(api::Cor
     if (!File::IsFile(path))
         return refuse(L"The input shp file doesn't exist.");
     // Checked whole before the import writes anything.
-    const std::wstring refused = exchange::CheckShapesForImport(path);
+    std::wstring refused = exchange::CheckShapesForImport(path);
+    if (refused.empty()) {
+        refused = exchange::ShapefileSystemRefusal(path);
+        if (!refused.empty())
+            refused += L" Nothing was imported.";
+    }
     if (!refused.empty())
         return refuse(refused);
     std::shared_ptr<api::IDataProvider> provider;
@@ -439,10 +510,16 @@ bool DataExchangeUtils::ImportWatershedsFromSHP(api::CoreModel* model, const std
         std::dynamic_pointer_cast<api::FdoDataImportConfig>(ConnectToFile(model, path, kWatershedClass, failure));
     if (!config)
         return false;
-    // The area is the watershed feature's own, from its outline.
     mapIfPresent(*config, model->Db(), CityFeature::_ManualStyle(), L"'Watershed/Blue'");
+    // A watershed is found and named by its name: the file's is kept.
+    if (sourceHas(*config, CityObject::_Name()))
+        mapIfPresent(*config, model->Db(), CityObject::_Name(), L"\"" + CityObject::_Name() + L"\"");
     if (!runImport(*config, regions, failure))
         return false;
+    // "Area2D ( Geometry  )" in square metres: the plan area of each outline.
+    std::wstring unmeasured;
+    if (!exchangeSetWatershedAreas(model, config->guid(), &unmeasured))
+        KVON_LOG(Log::Warning, QString::fromStdWString(unmeasured));
     raiseAndSave(model, *config);
     id = config->guid();
     return true;

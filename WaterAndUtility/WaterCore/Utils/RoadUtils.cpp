@@ -424,10 +424,11 @@ double rsComponentSlope(const cm::CrossSectionPart& part, const cm::Segment& fac
     return run > 1e-9 ? (face.end.second - face.start.second) / run : 0.0;
 }
 
-} // namespace
-
-Vec2d getCrossDirFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, double station, double offset)
+// The cross direction of getCrossDirFromRoad; `offRoad` tells that no
+// component of a component road lies under the offset (level then).
+Vec2d rsCrossDir(const std::shared_ptr<const ModelCore::IRoadModel>& road, double station, double offset, bool& offRoad)
 {
+    offRoad = false;
     const Vec2d level{1.0, 0.0};
     const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     const StyleManager* styles = services ? services->stylePreviewManager() : nullptr;
@@ -454,7 +455,7 @@ Vec2d getCrossDirFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& ro
     }
     const cm::Segment* at = rsFaceAt(section, left, right, offset);
     if (!at) {
-        KVON_LOG(Log::Warning, "This offset point is NOT on any component of road");
+        offRoad = true;
         return level;
     }
     const cm::CrossSectionPart& part = section.parts[at->componentIndex];
@@ -463,6 +464,17 @@ Vec2d getCrossDirFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& ro
         return level;
     const double slope = rsComponentSlope(part, *at);
     return {1.0, part.flipped ? slope : -slope};
+}
+
+} // namespace
+
+Vec2d getCrossDirFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, double station, double offset)
+{
+    bool offRoad = false;
+    const Vec2d direction = rsCrossDir(road, station, offset, offRoad);
+    if (offRoad)
+        KVON_LOG(Log::Warning, "This offset point is NOT on any component of road");
+    return direction;
 }
 
 bool getRoadSlopeInfo(const std::shared_ptr<const ModelCore::IRoadModel>& road, const std::vector<Vec3d>& points,
@@ -497,7 +509,15 @@ bool getRoadSlopeInfo(const std::shared_ptr<const ModelCore::IRoadModel>& road, 
             side += 360.0;
         const double distance = std::fabs(foot.offset);
         const double offset = distance * distance <= 1e-12 ? 0.0 : side > 180.0 ? distance : -distance;
-        const Vec2d across = getCrossDirFromRoad(road, foot.station, offset);
+        // A point beside a component road, on none of its components, takes
+        // nothing from it (a sketch in the field beside a street is no
+        // warning and is not turned to the street).
+        bool offRoad = false;
+        const Vec2d across = rsCrossDir(road, foot.station, offset, offRoad);
+        if (offRoad) {
+            slopes.emplace_back(false, 0.0, 0.0, 0.0, 0.0, 0.0);
+            continue;
+        }
         const double crossSlope = across.x * across.x > 1e-8 ? across.y / across.x : 0.0;
         slopes.emplace_back(true, foot.station, offset, d, longitudinal, crossSlope);
     }

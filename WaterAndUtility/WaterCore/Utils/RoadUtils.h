@@ -120,7 +120,8 @@ Vec2d getCrossDirFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& ro
 using SlopeInfo = std::tuple<bool, double, double, double, double, double>;
 
 // The slopes under each point (model coordinates) on the road, appended to
-// `slopes`; an invalid entry where a point does not project onto it. False
+// `slopes`; an invalid entry where a point does not project onto it or lies
+// beside a component road, on none of its components. False
 // without an alignment or points.
 bool getRoadSlopeInfo(const std::shared_ptr<const ModelCore::IRoadModel>& road, const std::vector<Vec3d>& points,
                       std::vector<SlopeInfo>& slopes);

@@ -4,11 +4,18 @@
 #include "../TextbookBridgeModel.h"
 
 #include <BridgeStructure/analysis/BridgeAnalysisJobManager.h>
+#include <BridgeStructure/analysis/BridgeGirderLineAnalysisManager.h>
+#include <BridgeStructure/editors/BridgeCompEditorController.h>
 #include <BridgeStructure/analysis/Output/AnalysisResults.h>
 #include <BridgeStructure/analysis/Output/Bridge.h>
 #include <BridgeStructure/analysis/Output/Span.h>
 
 #include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/FeatureIdentifier.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Styles/parametric/CatalogManager.h>
 
 #include "common/FolderSnapshot.h"
@@ -40,13 +47,16 @@ struct JobManagerFixture : ::testing::Test {
     std::wstring id = L"0a1b2c3d-0000-4000-8000-00000000abcd";
     signals::connection subscription;
 
+    std::shared_ptr<ParametricPartCatalog::CatalogManager> catalog;
+
     void SetUp() override
     {
         ASSERT_TRUE(model.bridge) << model.error.toStdString();
         const auto library = std::make_shared<ContentManagement::ContentLibrary>(
             (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary").toStdWString(), L"/Styles/", nullptr);
-        manager.setCatalogManager(std::make_shared<ParametricPartCatalog::CatalogManager>(
-            library, L"", L"", L"", ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN));
+        catalog = std::make_shared<ParametricPartCatalog::CatalogManager>(
+            library, L"", L"", L"", ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN);
+        manager.setCatalogManager(catalog);
         manager.setModel(model.ctx, dataFolder.path() + "/model.files/");
         manager.setProgramPath(ORIV_GIRDERLINE_PROGRAM);
         subscription = manager.jobStateChanged.connect(
@@ -157,6 +167,61 @@ TEST_F(JobManagerFixture, ARunReportsProgressAndLeavesReadableResults)
     ASSERT_TRUE(waitForState(BridgeAnalysisStateComplete));
 }
 
+// The bridge's kept run is current until the bridge is edited: a girder's
+// row changed makes it out of date, set back it is current again, a pier
+// moved makes it out of date; without its run's record nothing says it is
+// current.
+TEST_F(JobManagerFixture, AnEditOfTheBridgeMakesItsRunOutOfDate)
+{
+    oriv::test::app();
+    model.services->dataFolder = (dataFolder.path() + "/model.files/").toStdWString();
+    const auto bridge = model.current();
+    ModelCore::BridgeModelSettings settings = bridge->settings();
+    settings.analysis.analysisId = id;
+    settings.analysis.jobName = L"Job";
+    settings.analysis.jobNumber = L"17";
+    settings.analysis.status = 1;
+    ASSERT_TRUE(bridge->setSettings(settings) && bridge->updateSettings());
+    BridgeGirderLineAnalysisManager results;
+    EXPECT_FALSE(results.analysedBridgeIsCurrent(model.ctx, model.bridge->id(), catalog)) << "no run yet";
+    ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateComplete));
+    EXPECT_TRUE(results.analysedBridgeIsCurrent(model.ctx, model.bridge->id(), catalog));
+    EXPECT_FALSE(results.analysedBridgeIsCurrent(model.ctx, model.bridge->id(), nullptr));
+
+    // A value of a girder's row that the analysis input does not carry
+    // makes the run out of date all the same: the bridge is not the one
+    // analysed. Set back, it is.
+    const ClassFeatureID girder = model.current()->girders().front()->id();
+    fdo::Value before;
+    const auto setStyle = [&](const fdo::Value& style) {
+        DatabaseTable row(model.db.get(), girder.classID);
+        if (!row.queryID(girder.featureID))
+            return false;
+        if (before.IsEmpty())
+            before = row.get(L"ManualStyle");
+        row.set(L"ManualStyle", style);
+        ModelCore::CacheManager::Instance()->removeFeatureFromCache(model.ctx, girder);
+        return row.update();
+    };
+    ASSERT_TRUE(setStyle(fdo::Value(std::wstring(L"Edge girder"))));
+    EXPECT_FALSE(results.analysedBridgeIsCurrent(model.ctx, model.bridge->id(), catalog)) << "a girder's row changed";
+    ASSERT_TRUE(setStyle(before));
+    EXPECT_TRUE(results.analysedBridgeIsCurrent(model.ctx, model.bridge->id(), catalog)) << "the analysed bridge again";
+
+    // A pier moved lays the spans out anew.
+    for (const auto& pier : model.current()->piers())
+        if (std::abs(pier->offset() - 35.0) < 1e-6) {
+            BridgeCompEditorController editor(model.ctx, pier->id());
+            editor.updateOffset(40.0);
+            ASSERT_TRUE(editor.isComplete() && editor.commit().isValid());
+        }
+    EXPECT_FALSE(results.analysedBridgeIsCurrent(model.ctx, model.bridge->id(), catalog)) << "a pier moved";
+
+    QFile::remove(manager.runFolder(model.bridge->id()) + "/Json/AnalysedBridgeRows.txt");
+    EXPECT_FALSE(results.analysedBridgeIsCurrent(model.ctx, model.bridge->id(), catalog));
+}
+
 // Every analysis setting the bridge keeps, each away from its default,
 // reaches the input the job writes, and a bridge whose girders run
 // continuous over the piers is analysed as one continuous beam.
@@ -192,6 +257,7 @@ TEST_F(JobManagerFixture, TheBridgesOwnSettingsReachTheInputAndTheProgram)
     ASSERT_TRUE(bridge->setSettings(settings));
     ASSERT_TRUE(bridge->update(false) && bridge->updateSettings());
     ASSERT_TRUE(model.current()->setGirderContinuity(ModelCore::BridgeModel::DeckAndGirders));
+    ASSERT_TRUE(model.setRoadFunction(L"Collector"));
 
     ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
     ASSERT_TRUE(waitForState(BridgeAnalysisStateComplete)) << (seen.empty() ? -1 : seen.back().state);
@@ -220,6 +286,7 @@ TEST_F(JobManagerFixture, TheBridgesOwnSettingsReachTheInputAndTheProgram)
     EXPECT_DOUBLE_EQ(superStructure["roadway"]["width"].asDouble(0), TextbookBridgeModel::DeckWidth - 0.75)
         << "the carriageway between the barriers";
     EXPECT_DOUBLE_EQ(superStructure["roadway"]["wearingSurfaceThickness"].asDouble(0), 0.075);
+    EXPECT_EQ(superStructure["roadway"]["roadType"].asString(), "OTHER_PUBLIC") << "the road's function, Collector";
     bool deckConcrete = false;
     for (size_t i = 0; i < superStructure["materials"].size(); ++i) {
         const Dom& material = superStructure["materials"][i];
@@ -233,6 +300,21 @@ TEST_F(JobManagerFixture, TheBridgesOwnSettingsReachTheInputAndTheProgram)
     // The program read the superstructure as continuous: each of the nine
     // girders (three lines over three spans) says so.
     EXPECT_EQ(continuousBeams(run), 9u);
+}
+
+// The analysis first writes the dimensions the extension database does not
+// keep for this state of the bridge (a new model has none yet).
+TEST_F(JobManagerFixture, AnAnalysisWritesTheDimensionsItsBridgeLacks)
+{
+    oriv::test::app();
+    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
+    ASSERT_TRUE(services);
+    const auto bridge = model.current();
+    const ModelCore::FeatureIdentifier identifier(bridge->id(), bridge->guid(), model.ctx, {});
+    ASSERT_TRUE(services->dimensionsUpdatePending(model.ctx, identifier));
+    ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateComplete)) << (seen.empty() ? -1 : seen.back().state);
+    EXPECT_FALSE(services->dimensionsUpdatePending(model.ctx, identifier));
 }
 
 TEST_F(JobManagerFixture, AProgramCrashingTwiceIsRetriedOnceThenFails)

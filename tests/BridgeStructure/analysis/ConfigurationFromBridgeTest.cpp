@@ -265,3 +265,54 @@ TEST(ConfigurationFromBridge, GirderDisplayNames)
 }
 
 } // namespace config_from_bridge_test
+
+namespace config_from_bridge_test {
+
+// A new bridge's deck and girders are of real materials, and they reach
+// the input; a strength of 0 is refused before any input is made, with the
+// property to enter named.
+TEST(ConfigurationFromBridge, MaterialsReachTheInputAndAMissingStrengthIsNamed)
+{
+    TextbookBridgeModel model;
+    ASSERT_TRUE(model.bridge) << model.error.toStdString();
+    giveGirdersSection(model, "39901");
+    const std::shared_ptr<Input::Configuration> out = configurationOf(model);
+    ASSERT_TRUE(out);
+    auto& superStructure = *out->bridges()[0]->superStructure();
+    std::map<std::wstring, double> strengths;
+    for (const auto& material : superStructure.materials())
+        strengths[material->referenceID()] = material->strength();
+    ASSERT_FALSE(superStructure.girders().empty());
+    const auto& materials = *superStructure.girders().front()->materials();
+    EXPECT_DOUBLE_EQ(strengths[materials.slabMaterialReferenceID()], 30.0);
+    EXPECT_DOUBLE_EQ(strengths[materials.precastFinalMaterialReferenceID()], 50.0);
+    EXPECT_DOUBLE_EQ(strengths[materials.precastTransferMaterialReferenceID()], 35.0);
+    EXPECT_DOUBLE_EQ(strengths[materials.tendonMaterialReferenceID()], 1860.0);
+
+    // The user clears the deck's strength and the first span's concrete.
+    auto bridge = model.current();
+    ModelCore::BridgeModelSettings settings = bridge->settings();
+    settings.deckSection.concreteStrength = 0.0;
+    ASSERT_TRUE(bridge->setSettings(settings) && bridge->updateSettings());
+    for (const auto& girder : model.current()->girderGroups().front()->girders()) {
+        ModelCore::BridgeGirderMaterial material;
+        ASSERT_TRUE(girder->material(material));
+        material.concreteStrength = 0.0;
+        ASSERT_TRUE(girder->setMaterial(material) && girder->getFeatureUpdate()->commit());
+    }
+    QTemporaryDir library;
+    const std::wstring path = library.path().toStdWString();
+    BridgeAnalysisConfigurationManager manager(model.ctx, model.bridge->id(), {});
+    manager.setCatalogManager(std::make_shared<ParametricPartCatalog::CatalogManager>(path, path, path, L"Bridge"));
+    std::shared_ptr<Input::Configuration> refused;
+    EXPECT_FALSE(manager.generateInputAnalysisConfiguration(refused));
+    EXPECT_FALSE(refused);
+    const std::vector<std::wstring> expected = {
+        L"The deck's concrete strength is 0: enter it as Concrete strength in the deck's or the bridge's properties, "
+        L"then start the analysis again.",
+        L"Span 1: the girders' concrete strength is 0: enter it as Concrete strength in the girder group's "
+        L"properties, then start the analysis again."};
+    EXPECT_EQ(manager.getLastErrors(), expected);
+}
+
+} // namespace config_from_bridge_test

@@ -163,9 +163,20 @@ TEST(BridgeAttributesViewModel, EditsAreStoredAndAskForTheirRefresh)
     VM model(m.ctx, m.bridge->id(), "Bridge");
     Heard heard(model);
 
+    // The user's project defaults take the new standard and keep the rest.
+    const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
+    ASSERT_TRUE(services);
+    mc::BridgeAnalysisUserDefaults defaults;
+    defaults.companyName = L"Brücken & Co";
+    ASSERT_TRUE(services->setAnalysisUserDefaults(defaults));
     ASSERT_TRUE(model.setPropertyValue(VM::BridgeDesignStandardName, Dom(int64_t(mc::BridgeModel::Eurocode_UK))));
     EXPECT_EQ(heard.take(), Words{"UndoPointOnlyWithSelect"});
     EXPECT_EQ(m.current()->settings().designStandard, mc::BridgeModel::Eurocode_UK);
+    EXPECT_EQ(services->analysisUserDefaults().designStandard, mc::BridgeModel::Eurocode_UK);
+    EXPECT_EQ(services->analysisUserDefaults().companyName, L"Brücken & Co");
+    // The same standard again changes nothing.
+    ASSERT_TRUE(model.setPropertyValue(VM::BridgeDesignStandardName, Dom(int64_t(mc::BridgeModel::Eurocode_UK))));
+    EXPECT_TRUE(heard.take().empty());
 
     // A clearance appears with its first showing, then takes its height.
     ASSERT_FALSE(model.setPropertyValue(VM::ClearanceHeightName, Dom(4.0))) << "no clearance yet";
@@ -187,9 +198,11 @@ TEST(BridgeAttributesViewModel, EditsAreStoredAndAskForTheirRefresh)
     EXPECT_EQ(settings.bearing.solePlate.depth2, 0.7);
     EXPECT_TRUE(settings.bearing.round);
 
-    ASSERT_TRUE(model.setPropertyValue(VM::DeckConcreteStrengthName, Dom(30.0)));
-    EXPECT_EQ(heard.take(), Words{"UndoPointOnly"});
+    // A new bridge's deck is of our default 30 MPa concrete.
     EXPECT_EQ(m.current()->settings().deckSection.concreteStrength, 30.0);
+    ASSERT_TRUE(model.setPropertyValue(VM::DeckConcreteStrengthName, Dom(35.0)));
+    EXPECT_EQ(heard.take(), Words{"UndoPointOnly"});
+    EXPECT_EQ(m.current()->settings().deckSection.concreteStrength, 35.0);
     ASSERT_TRUE(model.setPropertyValue(VM::DeckConcreteStrengthName, Dom(0.0)));
     EXPECT_EQ(heard.take(), Words{"UndoPointOnly"});
     EXPECT_FALSE(model.setPropertyValue(VM::DeckConcreteStrengthName, Dom(-1.0)));

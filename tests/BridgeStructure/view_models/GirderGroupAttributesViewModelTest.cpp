@@ -228,3 +228,114 @@ TEST(GirderGroupAttributesViewModel, APanelFindsItsSpansGroupAgainAfterAnUndo)
 }
 
 } // namespace girdergroupattributesviewmodeltest
+
+namespace girdergroupattributesviewmodeltest {
+
+std::vector<double> concreteStrengths(const mc::IBridgeModel& bridge, int span)
+{
+    std::vector<double> out;
+    for (const auto& girder : bridge.girderGroups().at(size_t(span))->girders()) {
+        mc::BridgeGirderMaterial material;
+        out.push_back(girder->material(material) ? material.concreteStrength : -1.0);
+    }
+    return out;
+}
+
+// A concrete group shows its girders' materials (our defaults on a new
+// bridge), checks them against each other and writes an edit to every
+// girder of the group, kept through a new layout, girders new to the span
+// included; a Eurocode bridge shows the Eurocode prestress set instead.
+TEST(GirderGroupAttributesViewModel, ItsGirdersMaterialsAreShownCheckedAndWritten)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    VM model(m.ctx, m.current()->girderGroups()[1]->id(), "Girder Group");
+    EXPECT_EQ(model.type(), 0);
+    const std::pair<const char*, double> shown[] = {{VM::ConcreteStrengthName, 50.0},
+                                                    {VM::ConcreteStrengthAtTransferName, 35.0},
+                                                    {VM::TendonStrengthName, 1860.0},
+                                                    {VM::InitialPrestressName, 75.0}};
+    for (const auto& [key, value] : shown)
+        EXPECT_DOUBLE_EQ(model.getPropertyValue(key).asDouble(0), value) << key;
+    for (const char* key : {VM::TendonProofStrengthName, VM::InitialPrestressK7Name, VM::InitialPrestressK8Name})
+        EXPECT_FALSE(model.getProperty(key)) << key;
+
+    const struct {
+        const char* key;
+        double value;
+        bool accepted;
+    } cases[] = {
+        {VM::InitialPrestressName, 100.5, false}, {VM::InitialPrestressName, 100.0, true},
+        {VM::TendonStrengthName, -0.01, false},   {VM::TendonStrengthName, 0.0, true},
+        {VM::ConcreteStrengthName, 30.0, false},  // below the 35 at transfer
+        {VM::ConcreteStrengthAtTransferName, 55.0, false}, // above the 50
+        {VM::ConcreteStrengthAtTransferName, 40.0, true},
+    };
+    Words words(model);
+    for (const auto& c : cases) {
+        EXPECT_EQ(model.setPropertyValue(c.key, Dom(c.value)), c.accepted) << c.key << " " << c.value;
+        const std::vector<std::string> expected = c.accepted ? std::vector<std::string>{"UndoPointOnly"}
+                                                             : std::vector<std::string>{};
+        EXPECT_EQ(words.take(), expected) << c.key;
+    }
+    EXPECT_TRUE(words.take().empty());
+
+    ASSERT_TRUE(model.setPropertyValue(VM::ConcreteStrengthName, Dom(60.0)));
+    EXPECT_EQ(concreteStrengths(*m.current(), 1), (std::vector<double>{60, 60, 60}));
+    EXPECT_EQ(concreteStrengths(*m.current(), 0), (std::vector<double>{50, 50, 50}));
+    // Five girders in the span: the two new ones are of the span's concrete.
+    ASSERT_TRUE(model.setPropertyValue(VM::NumberGirdersName, Dom(int64_t(5))));
+    EXPECT_EQ(concreteStrengths(*m.current(), 1), (std::vector<double>{60, 60, 60, 60, 60}));
+    model.refreshFromModel();
+    EXPECT_DOUBLE_EQ(model.getPropertyValue(VM::ConcreteStrengthName).asDouble(0), 60.0);
+    EXPECT_DOUBLE_EQ(model.getPropertyValue(VM::ConcreteStrengthAtTransferName).asDouble(0), 40.0);
+
+    // Eurocode IE: the proof strength and k7, k8 instead of the percentage.
+    auto bridge = m.current();
+    mc::BridgeModelSettings settings = bridge->settings();
+    settings.designStandard = mc::BridgeModel::Eurocode_IE;
+    ASSERT_TRUE(bridge->setSettings(settings) && bridge->updateSettings());
+    VM eurocode(m.ctx, m.current()->girderGroups()[0]->id(), "Girder Group");
+    for (const char* key : {VM::TendonProofStrengthName, VM::InitialPrestressK7Name, VM::InitialPrestressK8Name})
+        EXPECT_TRUE(eurocode.getProperty(key)) << key;
+    EXPECT_FALSE(eurocode.getProperty(VM::InitialPrestressName));
+    EXPECT_TRUE(eurocode.setPropertyValue(VM::InitialPrestressK7Name, Dom(1.0)));
+    EXPECT_FALSE(eurocode.setPropertyValue(VM::InitialPrestressK8Name, Dom(1.01)));
+}
+
+// Its stations and nominal length are read only; its gaps are 0 or more,
+// stored as one undo step each and kept through a new layout; its plan
+// shape is offered when asked for and stored.
+TEST(GirderGroupAttributesViewModel, ItsStationsGapsAndPlanShape)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto group = m.current()->girderGroups()[1];
+    VM model(m.ctx, group->id(), "Girder Group");
+    const double start = model.getPropertyValue(VM::StartStationName).asDouble(NAN);
+    EXPECT_NEAR(model.getPropertyValue(VM::EndStationName).asDouble(NAN) - start, 35.0, 1e-6);
+    EXPECT_NEAR(start - m.current()->startStation(), 35.0, 1e-6);
+    EXPECT_NEAR(model.getPropertyValue(VM::NominalLengthName).asDouble(0), 35.0, 1e-6);
+    for (const char* key : {VM::StartStationName, VM::EndStationName, VM::NominalLengthName})
+        EXPECT_TRUE(model.getProperty(key)->isReadOnly()) << key;
+    EXPECT_EQ(model.getPropertyValue(VM::ExternalPartCatalogIdName).asString(), "IG-1600");
+    EXPECT_EQ(model.getPropertyValue(VM::InternalPartCatalogIdName).asString(), "IG-1600");
+
+    Words words(model);
+    EXPECT_FALSE(model.setPropertyValue(VM::StartGapName, Dom(-0.001)));
+    EXPECT_EQ(model.lastRefusal(), "Enter a value of 0 or more");
+    ASSERT_TRUE(model.setPropertyValue(VM::StartGapName, Dom(0.0)));
+    ASSERT_TRUE(model.setPropertyValue(VM::EndGapName, Dom(0.4)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnlyWithSelect"});
+    ASSERT_TRUE(model.setPropertyValue(VM::GirdersInPlanName, Dom(int64_t(1))));
+    ASSERT_TRUE(layOutBridgeAgain(m.ctx, m.bridge->id()));
+    const auto laid = m.current()->girderGroups()[1];
+    EXPECT_DOUBLE_EQ(laid->endGap(), 0.4);
+    EXPECT_TRUE(laid->curvedInPlan());
+
+    VM straightOnly(m.ctx, laid->id(), "Girder Group", false);
+    EXPECT_FALSE(straightOnly.getProperty(VM::GirdersInPlanName));
+    EXPECT_FALSE(straightOnly.getProperty(VM::GirdersInPlanTypesName));
+}
+
+} // namespace girdergroupattributesviewmodeltest

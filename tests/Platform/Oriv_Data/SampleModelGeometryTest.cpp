@@ -58,6 +58,7 @@ TEST(SampleModelGeometry, LayersOfRealGeometryOverTheArea)
         EXPECT_EQ(st.int64(1), 0);
     }
     EXPECT_EQ(db->GetCoordinateSystemCode(), L"EPSG:32633");
+    EXPECT_EQ(db->GetMetaValue("UserCS"), L"EPSG:32633") << "coordinates are read in the sample's own metres";
     const BBox2d area(Vec2d(500000, 5500000), Vec2d(503000, 5503000));
     for (const SampleLayer& l : kSampleLayers) {
         SCOPED_TRACE(QString::fromWCharArray(l.name).toStdString());

@@ -6,6 +6,7 @@
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/Road.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
@@ -359,4 +360,62 @@ TEST(DesignRoadModel, OutlineBetweenTwoStations)
     }
     EXPECT_FALSE(model->getStationRangeOutline(length - 1, length + 5));
     EXPECT_FALSE(model->getStationRangeOutline(NAN, 20));
+}
+
+// The road's class: the row's function, the design speed along the road
+// where it has one, else the row's speed; a class without those columns,
+// or a speed that is no number above 0, gives none.
+TEST(DesignRoadModel, TheRoadClassIsTheRowsFunctionAndTheSpeedAtTheStation)
+{
+    struct Case {
+        const char* name;
+        bool columns;
+        const wchar_t* function;
+        double rowSpeed;
+        std::vector<std::pair<double, double>> speeds; // (station, km/h)
+        double station;
+        const wchar_t* wantType;
+        double wantKmh;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"row only", true, L"Collector", 70.0, {}, 100.0, L"Collector", 70.0},
+        {"speeds over the row", true, L"Arterial", 70.0, {{0.0, 50.0}, {150.0, 80.0}}, 100.0, L"Arterial", 50.0},
+        {"the next speed's stretch", true, L"Arterial", 70.0, {{0.0, 50.0}, {150.0, 80.0}}, 200.0, L"Arterial", 80.0},
+        {"a speed that is no number", true, L"Local", nan, {}, 10.0, L"Local", 0.0},
+        {"a negative speed", true, L"Local", -30.0, {}, 10.0, L"Local", 0.0},
+        {"no such columns", false, nullptr, 0.0, {}, 10.0, L"", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        std::vector<fdo::ColumnDef> columns;
+        if (c.columns)
+            columns = {{kvon::Road::_Function(), fdo::DataType_String},
+                       {kvon::Road::_MaxSpeed(), fdo::DataType_Double}};
+        const DrawnRoad drawn = drawLRoad(dir, columns);
+        ASSERT_TRUE(drawn.db && drawn.road.isValid());
+        if (c.columns) {
+            kvon::CityObject row(drawn.db.get(), drawn.roadClass);
+            ASSERT_TRUE(row.queryID(drawn.road.featureID));
+            row.set(kvon::Road::_Function(), fdo::Value(std::wstring(c.function)));
+            row.set(kvon::Road::_MaxSpeed(), fdo::Value(c.rowSpeed));
+            ASSERT_TRUE(row.update());
+        }
+        const ClassFeatureID definition =
+            kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(drawn.db.get(), drawn.road);
+        auto* cache = ModelCore::CacheManager::Instance();
+        const int64_t ctx = ModelCore::CacheManager::GenerateContext(drawn.db.get());
+        cache->registerSession(ctx, drawn.db.get());
+        kvon::DesignRoadModel::RegisterRoadModelFactory();
+        const auto model = cache->getFeatureAs<ModelCore::IRoadModel>(ctx, definition);
+        kvon::DesignRoadModel::UnregisterRoadModelFactory();
+        cache->unregisterSession(ctx);
+        ASSERT_TRUE(model);
+        for (const auto& [station, kmh] : c.speeds)
+            model->constraintManager()->designSpeeds().setSpeed(station, kmh);
+        const ModelCore::RoadClass got = model->roadClass(c.station);
+        EXPECT_EQ(got.roadType, c.wantType);
+        EXPECT_DOUBLE_EQ(got.designSpeedKmh, c.wantKmh);
+    }
 }

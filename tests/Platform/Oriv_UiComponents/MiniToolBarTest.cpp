@@ -179,6 +179,34 @@ TEST(MiniToolBar, ABarShownBeforeItIsPlacedStandsBesideTheCursorInTheView)
 namespace {
 
 // Notes the keys that reach it.
+// A bar of its own window goes with its view when the view is hidden (the
+// home screen shown over the model) and comes back with it; a bar its tool
+// hid meanwhile stays hidden.
+TEST(MiniToolBar, ABarGoesAndComesBackWithItsView)
+{
+    oriv::test::app();
+    QWidget window;
+    window.setGeometry(0, 0, 1200, 800);
+    auto* view = new QWidget(&window);
+    view->setGeometry(0, 0, 1200, 800);
+    window.show();
+    kvon::MiniToolBar bar(&window, view, QStringLiteral("Station"));
+    bar.addLabel(QStringLiteral("Station:"));
+    bar.show();
+    bar.setScreenPos(100, 100, false);
+    ASSERT_TRUE(bar.isVisible());
+
+    view->hide();
+    EXPECT_FALSE(bar.isVisible()) << "the bar stayed over what replaced its view";
+    view->show();
+    EXPECT_TRUE(bar.isVisible());
+
+    view->hide();
+    bar.hide();
+    view->show();
+    EXPECT_FALSE(bar.isVisible()) << "a bar its tool hid came back with the view";
+}
+
 class KeyNotingView : public QWidget {
 public:
     std::vector<int> keys;

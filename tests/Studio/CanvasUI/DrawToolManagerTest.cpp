@@ -220,7 +220,7 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
 {
     const QDir shipped(oriv::test::fuzzSourceRoot() + QStringLiteral("/AppFolder/data/Resources/DrawTools"));
     const QStringList files = shipped.entryList({QStringLiteral("*.json")}, QDir::Files);
-    ASSERT_EQ(files.size(), 21);
+    ASSERT_EQ(files.size(), 27);
     ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("Resources/DrawTools"))).removeRecursively())
         << "only the shipped tools";
     for (const QString& file : files) {
@@ -253,6 +253,14 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
         else
             // Design-geometry tools carry their class's name.
             EXPECT_EQ(offered.count(name) + offered.count("DesignGeometryDrawTool." + name.substr(9)), 1u) << name;
+    }
+    // Site design is off in this build, so the Sites group is hidden: the
+    // basin tools are offered beside the other water tools instead.
+    for (const auto& [tool, order] : {std::pair{"DrawTool.Drainage Basin", 700}, {"DrawTool.Bioretention", 705}}) {
+        std::set<int> orders;
+        for (const std::shared_ptr<ToolbarItem>& button : buttons(tool))
+            orders.insert(button->getOrder());
+        EXPECT_EQ(orders, (std::set<int>{order})) << tool;
     }
 }
 

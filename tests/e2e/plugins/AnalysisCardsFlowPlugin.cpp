@@ -374,6 +374,16 @@ bool cardsComplete()
     return cardsOneFactorRow("with the results");
 }
 
+// The results' first line reads `text`.
+bool cardsResultsRead(const char* text)
+{
+    const QString first = cardsLabel("gline_analysis_results_tx1");
+    if (first != QLatin1String(text))
+        return false;
+    cardsFlow().note(QStringLiteral("results read '%1', %2").arg(first, cardsLabel("gline_analysis_results_tx2")));
+    return true;
+}
+
 bool cardsSelectGirder()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
@@ -400,6 +410,32 @@ QList<QLabel*> cardsGirderLineLabels()
         if (label->objectName().startsWith(QLatin1String("GirderLineRatio_")) && label->isVisible())
             shown << label;
     return shown;
+}
+
+// No ratio label is drawn over a card: where one meets a card's window, it
+// stands below the window among the view's children, as Qt paints them.
+bool cardsLabelsUnderCards(const char* when)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    int met = 0;
+    for (QLabel* label : cardsGirderLineLabels()) {
+        QWidget* parent = label->parentWidget();
+        for (QFrame* window : parent ? parent->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly)
+                                     : QList<QFrame*>()) {
+            if (!window->isVisible() || !window->findChild<QAbstractButton*>()
+                || !window->geometry().intersects(label->geometry()))
+                continue;
+            ++met;
+            if (parent->children().indexOf(label) > parent->children().indexOf(window))
+                return cardsFail(QStringLiteral("the ratio label %1 at %2,%3 covers the card %4 %5")
+                                     .arg(label->text())
+                                     .arg(label->x())
+                                     .arg(label->y())
+                                     .arg(window->objectName(), QLatin1String(when)));
+        }
+    }
+    cardsFlow().note(QStringLiteral("labels under the cards %1, %2 meeting a card").arg(QLatin1String(when)).arg(met));
+    return view != nullptr;
 }
 
 // Each girder's line with its ratio to two decimals, the pixel under each
@@ -442,7 +478,7 @@ bool cardsGirderLinesShown()
                          .arg(texts.join(QLatin1Char(' '))));
     if (coloured == 0)
         return cardsFail(QStringLiteral("no girder line drawn under its ratio"));
-    return true;
+    return cardsLabelsUnderCards("with the results");
 }
 
 // With one girder (group) selected its object card stands beside the
@@ -694,7 +730,15 @@ std::vector<Step> cardsSteps()
         steps.push_back({QStringLiteral("choose another shape"), &cardsChooseShape});
         steps.push_back({QStringLiteral("the shape's edit step"), [] { return cardsEditStep("Edit girder"); }});
         steps.push_back({QStringLiteral("the new shape stored and shown"), [] { return cardsShapeStored(1); }});
+        // The bridge's results, shown with the bridge selected, are out of
+        // date; the undo makes it the analysed bridge again.
+        steps.push_back({QStringLiteral("select the bridge for its results"),
+                         [] { return cardsSelectOne(L"Bridge", cardsState().firstBridge); }});
+        steps.push_back({QStringLiteral("the results out of date"), [] { return cardsResultsRead("Analysis is out-of-date"); }});
         steps.push_back({QStringLiteral("undo the shape"), &cardsUndo});
+        steps.push_back({QStringLiteral("the results current"), [] { return cardsResultsRead("Analysis complete"); }});
+        steps.push_back({QStringLiteral("select the girder again"),
+                         [] { return cardsSelectOne(L"Girder", cardsState().firstGirder); }});
         steps.push_back({QStringLiteral("the shape undone"), [] { return cardsShapeStored(0); }});
         steps.push_back({QStringLiteral("select a girder group"),
                          [] { return cardsSelectOne(L"GirderGroup", cardsState().firstGroup); }});
@@ -750,6 +794,22 @@ std::vector<Step> cardsSteps()
                                                   .arg(cardsGirderLineLabels().size())
                                                   .arg(cardsWindow() ? "shown" : "closed"));
                              return true;
+                         }});
+        // The renamed bridge's results are out of date; a new run replaces them.
+        steps.push_back(oriv::e2e::triggerStep("action_Bridge_LineGirderAnalysis"));
+        steps.push_back({QStringLiteral("the card shown again"), &cardsCardShown});
+        steps.push_back({QStringLiteral("the renamed bridge's results out of date"),
+                         [] { return cardsResultsRead("Analysis is out-of-date"); }});
+        steps.push_back({QStringLiteral("click Start Analysis again"), &cardsStart});
+        steps.push_back({QStringLiteral("the new analysis complete"), [] {
+                             const QString status = cardsLabel("gline_analysis_status");
+                             if (status.contains(QLatin1String("Analysis failed")))
+                                 return cardsFail(QStringLiteral("the second analysis failed: ") + status);
+                             return cardsResultsRead("Analysis complete");
+                         }});
+        steps.push_back({QStringLiteral("the new labels under the cards"), [] {
+                             return cardsGirderLineLabels().size() >= cardsState().girders
+                                    && cardsLabelsUnderCards("after a new run");
                          }});
     }
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("analysis cards flow done")));

@@ -117,6 +117,12 @@ const char* const kLayoutTables[] = {"Bridge", "Deck", "GirderGroup", "Girder", 
                                      "Abutment", "Bearing", "Road", "kvon_terrain_operation"};
 
 struct LayoutState {
+    // The pier's grip dragged from each side of the pier.
+    bool sideViewKept = false;
+    kvon::ViewPoint viewBeforeSides;
+    int framesAtSide = 0;
+    double sideFrom = 0.0;
+    QPoint sideDrag;
     std::pair<double, double> spacings; // the first group's before a typed one
     oriv::e2e::SceneSettled settled, settledAtMark, settledZoomed, settledAfter, settledLaidOut, settledUndone,
         settledSide, settledEnd, settledDownAgain;
@@ -229,15 +235,7 @@ bool layoutSelectRoad()
 bool layoutPresetStyles()
 {
     const auto road = oriv::e2e::activeRoadModel();
-    const auto provider = road ? road->getStyleProvider() : nullptr;
-    const QString roadStyle = provider ? QString::fromStdWString(provider->getStyleName()) : QString();
-    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
-    app->UpdateMRUList(QString::fromLatin1(kvon::BridgeDrawUtilities::BridgeStylesMruKey),
-                       QStringLiteral("Default/Bridge"), kvon::BridgeDrawUtilities::MruLength, false);
-    app->UpdateMRUList(QString::fromLatin1(kvon::BridgeDrawUtilities::BridgeRoadStylesMruKey),
-                       roadStyle.isEmpty() ? QStringLiteral("Default/Street") : roadStyle,
-                       kvon::BridgeDrawUtilities::MruLength, false);
-    layoutFlow().note(QStringLiteral("road style '%1'").arg(roadStyle));
+    layoutFlow().note(QStringLiteral("road style '%1'").arg(road ? oriv::e2e::presetBridgeStyles(*road) : QString()));
     return true;
 }
 
@@ -769,6 +767,90 @@ bool layoutPierMoved()
     if (!(std::abs(offset - 45.0) <= 0.25) || std::abs(span - s.firstSpan - (offset - 35.0)) > 1e-6)
         return layoutFail(QStringLiteral("the dragged pier grip did not move the pier to offset 45"));
     s.rowsPierMoved = layoutRows();
+    return true;
+}
+
+// The pier's grip seen from one side of the pier: the camera 70 m off,
+// 25 degrees up, from `headingDegrees` (0: from the south); the view kept
+// before the first side is put back after the last.
+bool layoutLookAtPierFrom(double headingDegrees)
+{
+    LayoutState& s = layoutState();
+    const auto pier = layoutFirstPier();
+    const auto bridge = pier ? pier->bridgeModel() : nullptr;
+    Vec3d at;
+    if (!bridge || !bridge->alignmentPoint(bridge->startStation() + pier->offset(), at))
+        return layoutFail(QStringLiteral("the bridge has no point at the pier"));
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (!s.sideViewKept) {
+        s.sideViewKept = true;
+        s.viewBeforeSides = oriv::e2e::activeGC()->viewPoint();
+    }
+    const double h = headingDegrees * M_PI / 180.0, up = 25.0 * M_PI / 180.0, far = 70.0;
+    const Vec3d eye(at.x + far * std::cos(up) * std::sin(h), at.y - far * std::cos(up) * std::cos(h),
+                    at.z + far * std::sin(up));
+    oriv::e2e::activeGC()->camera()->setViewPoint(kvon::ViewPoint(eye, at, Vec3d(0.0, 0.0, 1.0)));
+    s.framesAtSide = view->renderedFrames();
+    view->postUpdate();
+    return true;
+}
+
+// Once the view is drawn from that side, the grip dragged along the deck to
+// beside the pixel of `offset`; the pier must land there, whichever way the
+// pixel lies from the grip on screen.
+bool layoutDragPierFromSide(double headingDegrees, double offset)
+{
+    LayoutState& s = layoutState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (view->renderedFrames() < s.framesAtSide + 2) {
+        view->postUpdate();
+        return false;
+    }
+    const auto pier = layoutFirstPier();
+    const auto bridge = pier ? pier->bridgeModel() : nullptr;
+    Vec3d from, to;
+    if (!bridge || !bridge->alignmentPoint(bridge->startStation() + pier->offset(), from)
+        || !bridge->alignmentPoint(bridge->startStation() + offset, to))
+        return layoutFail(QStringLiteral("the bridge has no point at the pier"));
+    // Released 30 px off the deck, above it on screen, as a hand does: what
+    // lies under the pointer there is the ground far behind the bridge.
+    Vec3d before, after;
+    if (!bridge->alignmentPoint(bridge->startStation() + offset - 1.0, before)
+        || !bridge->alignmentPoint(bridge->startStation() + offset + 1.0, after))
+        return layoutFail(QStringLiteral("the bridge has no point near %1").arg(offset));
+    const QPointF along = QPointF(oriv::e2e::screenPoint(after) - oriv::e2e::screenPoint(before));
+    QPointF across(-along.y(), along.x());
+    if (across.y() > 0)
+        across = -across;
+    const double length = std::hypot(across.x(), across.y());
+    if (!(length > 0.0))
+        return layoutFail(QStringLiteral("the deck runs at the eye from heading %1").arg(headingDegrees));
+    const QPoint a = oriv::e2e::screenPoint(from),
+                 b = oriv::e2e::screenPoint(to) + (across * (30.0 / length)).toPoint();
+    if (!oriv::e2e::editGripAt(a))
+        return layoutFail(QStringLiteral("no pier grip at %1,%2 from heading %3").arg(a.x()).arg(a.y()).arg(headingDegrees));
+    s.sideFrom = pier->offset();
+    s.sideDrag = b - a;
+    oriv::e2e::dragInView(a, b);
+    return true;
+}
+
+bool layoutPierAtFromSide(double headingDegrees, double offset)
+{
+    LayoutState& s = layoutState();
+    const auto pier = layoutFirstPier();
+    const double now = pier ? pier->offset() : NAN;
+    // Some 0.2 m a pixel at this distance.
+    if (!(std::abs(now - offset) <= 0.5)) {
+        layoutFlow().waiting = QStringLiteral("the pier at %1, not %2").arg(now, 0, 'f', 2).arg(offset);
+        return false;
+    }
+    layoutFlow().note(QStringLiteral("pier grip from heading %1 dragged %2,%3 px moved %4 m to %5")
+                          .arg(headingDegrees)
+                          .arg(s.sideDrag.x())
+                          .arg(s.sideDrag.y())
+                          .arg(now - s.sideFrom, 0, 'f', 2)
+                          .arg(now, 0, 'f', 2));
     return true;
 }
 
@@ -1540,6 +1622,29 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("drag the pier's grip to 45"), [] { return layoutDragPier(45.0); }});
     steps.push_back({QStringLiteral("the pier's green outline at 45"), &layoutPierOutlineHeld});
     steps.push_back({QStringLiteral("the pier at 45"), &layoutPierMoved});
+    // From every side the grip follows the mouse: there and back along the
+    // deck, seen from the south, east, north and west.
+    for (const auto& [heading, offset] : {std::pair<double, double>{0, 51}, {90, 45}, {180, 51}, {270, 45}}) {
+        const double h = heading, o = offset;
+        steps.push_back({QStringLiteral("look at the pier from heading %1").arg(h), [h] { return layoutLookAtPierFrom(h); }});
+        steps.push_back({QStringLiteral("drag the pier's grip to %1 from heading %2").arg(o).arg(h),
+                         [h, o] { return layoutDragPierFromSide(h, o); }});
+        steps.push_back({QStringLiteral("the pier at %1 from heading %2").arg(o).arg(h),
+                         [h, o] { return layoutPierAtFromSide(h, o); }});
+    }
+    // Four steps back: the pier at 45 as the first drag left it.
+    for (int i = 0; i < 4; ++i)
+        steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the pier at 45 again, the view before the sides"), [] {
+                         LayoutState& st = layoutState();
+                         const auto pier = layoutFirstPier();
+                         if (!pier || std::abs(pier->offset() - 45.0) > 0.25 || layoutRows() != st.rowsPierMoved)
+                             return false;
+                         layoutFlow().note(QStringLiteral("pier grip drags undone to %1").arg(pier->offset(), 0, 'f', 2));
+                         oriv::e2e::activeGC()->camera()->setViewPoint(st.viewBeforeSides);
+                         oriv::e2e::activeView()->postUpdate();
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("drag the pier's grip to 69"), [] { return layoutDragPier(69.0); }});
     steps.push_back({QStringLiteral("the pier's red outline at 69"), &layoutPierOutlineHeld});
     steps.push_back({QStringLiteral("the pier refused at 69"), &layoutPierRefused});

@@ -24,9 +24,16 @@
 // puts it back; the outfall pipe clicked: its panel shows its size as the
 // file has it. The road deleted takes its network along in one undo step,
 // and one Undo brings both back. Closed and opened again, the model keeps
-// the network.
+// the network. Last, a road drawn beside it with Design Roads (a style
+// without curbs) gets no network, and its edit-tool menu's Drainage shows
+// Add Drainage Network disabled with a tip saying the road has no curbs, and
+// no Delete Drainage Network. Then Pipelines and Inlets from the Drainage
+// palette, three points clicked and Return, makes three inlets and the two
+// pipelines between them (falling and covered as the standard says) as one
+// undo step "Add Drainage Parts", which one Undo takes away; Outfalls Only,
+// two points, makes two end structures of a part type, also undone.
 // It writes status.txt in ORIV_E2E_ROADDRAIN_OUT ("road", "pvi", "rows",
-// "checked", "colours", "invert", "pipe panel" lines, then "ok <text>" or
+// "checked", "colours", "invert", "pipe panel", "uncurbed", "sketch", "outfalls" lines, then "ok <text>" or
 // "failed <text>") and the screenshots drawn.png, sag.png, network.png,
 // undone.png and pipe.png.
 // ORIV_E2E_ROADDRAIN_MODEL names the model file to make (its folder
@@ -44,8 +51,8 @@
 #include "E2eSlider.h"
 #include "E2eSourceDialog.h"
 #include "E2eStack.h"
+#include "E2eTerrainImport.h"
 #include "E2eView.h"
-#include "common/OgrTestSrs.h"
 
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
@@ -71,17 +78,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QToolTip>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QAbstractButton>
 #include <QAction>
-
-#include <cpl_conv.h>
-#include <gdal.h>
-#include <ogr_srs_api.h>
 
 #include <cmath>
 #include <memory>
@@ -138,8 +144,12 @@ struct RdState {
     int clicks = 0;
     QElapsedTimer lastClick;
     QString terrain; // the user's terrain file
-    QElapsedTimer listOpened;
-    uint64_t scene = 0;
+    // The road drawn last with Design Roads, whose style has no curbs.
+    int64_t uncurbed = -1;
+    Vec3d uncurbedMiddle;
+    int framesBefore = 0;
+    bool rightClickDone = false;
+    RdRows sketchBefore; // the rows of no road, before the sketch
 };
 
 RdState& rdState()
@@ -336,61 +346,6 @@ bool rdShot(const QString& name)
 {
     const QImage frame = oriv::e2e::mainWindow()->grab().toImage();
     return !frame.isNull() && frame.save(QDir(rdFlow().out).filePath(name));
-}
-
-// The user's terrain: a GeoTIFF in the model's system, level at 100 m, 1.2
-// by 0.6 km around the place the road is drawn.
-bool rdWriteTerrain(const QString& path)
-{
-    constexpr int columns = 120, rows = 60;
-    constexpr double cell = 10.0, west = 500900.0, north = 5301450.0;
-    std::vector<float> heights(size_t(columns) * rows, 100.0f);
-    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), QFile::encodeName(path).constData(), columns, rows, 1,
-                                 GDT_Float32, nullptr);
-    if (!ds)
-        return false;
-    double gt[6] = {west, cell, 0.0, north, 0.0, -cell};
-    GDALSetGeoTransform(ds, gt);
-    OGRSpatialReferenceH srs = oriv::test::ogrTestSrs(32633);
-    char* wkt = nullptr;
-    OSRExportToWkt(srs, &wkt);
-    GDALSetProjection(ds, wkt);
-    CPLFree(wkt);
-    OSRDestroySpatialReference(srs);
-    const bool ok = GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, columns, rows, heights.data(), columns,
-                                 rows, GDT_Float32, 0, 0)
-                    == CE_None;
-    GDALClose(ds);
-    return ok;
-}
-
-// The terrain file dropped on the window, taken as Terrain with Close &
-// Refresh, and drawn.
-void rdAppendTerrainImport(std::vector<Step>& steps)
-{
-    steps.push_back({QStringLiteral("drop the terrain"), [] {
-                         if (QApplication::activeModalWidget())
-                             return false;
-                         rdState().scene = oriv::e2e::activeGC()->getSceneTransactionNumber();
-                         return oriv::e2e::dropOnMainWindow(rdState().terrain)
-                                || rdFail(QStringLiteral("the main window does not take the terrain file"));
-                     }});
-    steps.push_back({QStringLiteral("its type Terrain"), [] {
-                         return oriv::e2e::pickSourceType(rdFlow(), QStringLiteral("Terrain"), rdState().listOpened);
-                     }});
-    steps.push_back({QStringLiteral("Close & Refresh"), [] {
-                         kvon::DataSourceConfigurationDlg* dialog = oriv::e2e::sourceDialog(rdFlow());
-                         return dialog && oriv::e2e::clickCloseAndRefresh(rdFlow(), *dialog);
-                     }});
-    steps.push_back({QStringLiteral("the terrain imported and drawn"), [] {
-                         if (QApplication::activeModalWidget()
-                             || oriv::e2e::activeGC()->getSceneTransactionNumber() == rdState().scene
-                             || oriv::e2e::undoText() != QLatin1String("Undo: Refresh data source(s)"))
-                             return false;
-                         rdState().settled = oriv::e2e::SceneSettled();
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("the terrain settled"), [] { return rdState().settled(); }});
 }
 
 kvon::KvonDocument* rdDoc()
@@ -743,19 +698,228 @@ bool rdInvertUndone()
 
 bool rdPipePanel() { return oriv::e2e::drainagePipePanelShowsSize(rdFlow(), rdState().outfallPipe.featureID); }
 
+// The uncurbed road: three clear points on the ground above the first
+// road, clicked with Design Roads, then Return.
+bool rdDrawUncurbedRoad()
+{
+    std::vector<QPoint> pixels;
+    std::vector<Vec3d> ground;
+    if (!oriv::e2e::chooseClearPixels({{0.35, 0.22}, {0.5, 0.18}, {0.65, 0.22}}, 40.0, pixels, ground))
+        return rdFail(QStringLiteral("no clear ground for the second road"));
+    rdState().uncurbedMiddle = ground[1];
+    rdState().roadsBefore = rdRoads();
+    QString error;
+    const int started = oriv::e2e::startDrawTool("Design Roads", error);
+    if (started < 0)
+        return rdFail(error);
+    if (started == 0)
+        return false;
+    oriv::e2e::focusView();
+    oriv::e2e::clickShape(pixels);
+    return true;
+}
+
+bool rdUncurbedRoadStored()
+{
+    RdState& s = rdState();
+    if (rdRoads() != s.roadsBefore + 1)
+        return false;
+    s.uncurbed = rdCount("SELECT max(\"ID\") FROM \"Road\"");
+    rdFlow().note(QStringLiteral("uncurbed road %1, undo '%2'").arg(s.uncurbed).arg(oriv::e2e::undoText()));
+    return s.uncurbed != s.road || rdFail(QStringLiteral("the second road was not stored apart"));
+}
+
+bool rdUncurbedSelected()
+{
+    std::vector<kvon::ClassFeatureID> ids;
+    rdDoc()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+    const kvon::ClassID roads = oriv::e2e::activeView()->Db()->GetClassID(L"Road");
+    return ids.size() == 1 && ids.front() == kvon::ClassFeatureID(roads, rdState().uncurbed);
+}
+
+// From the event loop: the press opens the menu, whose own loop runs the
+// next steps; the release follows once it is closed.
+bool rdRightClickUncurbed()
+{
+    QPoint at;
+    QString error;
+    if (!oriv::e2e::roadPixel(rdState().uncurbedMiddle, at, error))
+        return !error.isEmpty() && rdFail(error);
+    rdState().rightClickDone = false;
+    QTimer::singleShot(0, oriv::e2e::activeView(), [at] {
+        oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        rdState().rightClickDone = true;
+    });
+    return true;
+}
+
+// The open Drainage menu of the uncurbed road: Add Drainage Network is
+// there, disabled, and the tip shown where the pointer rests on it says
+// why; Delete Drainage Network is not offered, the road having no network.
+bool rdUncurbedDrainageMenu()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible() || menu->objectName() != QLatin1String("Drainage_ContextMenu"))
+        return false;
+    QAction* add = nullptr;
+    QStringList shown;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        shown << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+        if (action->text() == QLatin1String("Add Drainage Network"))
+            add = action;
+    }
+    rdFlow().note(QStringLiteral("uncurbed menu %1").arg(shown.join(QLatin1Char(','))));
+    if (!add)
+        return rdFail(QStringLiteral("the uncurbed road's Drainage menu has no Add Drainage Network"));
+    if (add->isEnabled())
+        return rdFail(QStringLiteral("Add Drainage Network is enabled on a road without curbs"));
+    if (shown.join(QLatin1Char(',')).contains(QLatin1String("Delete Drainage Network")))
+        return rdFail(QStringLiteral("Delete Drainage Network is offered on a road without a network"));
+    // The hover that shows a tip.
+    const QPoint at = menu->actionGeometry(add).center();
+    QHelpEvent hover(QEvent::ToolTip, at, menu->mapToGlobal(at));
+    QApplication::sendEvent(menu, &hover);
+    const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+    rdFlow().note(QStringLiteral("uncurbed tip %1").arg(tip));
+    // Closed as Escape closes them: the sub-menu, then the road's menu.
+    for (int open = 0; open < 4 && QApplication::activePopupWidget(); ++open)
+        QApplication::activePopupWidget()->close();
+    return tip == QLatin1String("This road has no curbs: a drainage network is laid along a road's curbed stretches.")
+           || rdFail(QStringLiteral("the disabled Add Drainage Network tips '%1'").arg(tip));
+}
+
+// The drainage rows that belong to no road: what the sketch tools make.
+RdRows rdFreeRows()
+{
+    RdRows rows;
+    rows.inlets = rdCount("SELECT count(*) FROM \"PipeConnector\" WHERE \"ParentGuid\" IS NULL AND \"Kind\" = 1");
+    rows.manholes = rdCount("SELECT count(*) FROM \"PipeConnector\" WHERE \"ParentGuid\" IS NULL AND \"Kind\" = 2");
+    rows.pipes = rdCount("SELECT count(*) FROM \"Pipeline\" WHERE \"ParentGuid\" IS NULL");
+    rows.ends = rdCount("SELECT count(*) FROM \"DrainageEndStructure\" WHERE \"ParentGuid\" IS NULL");
+    return rows;
+}
+
+// Pipelines and Inlets from the Drainage palette: three clear points on the
+// ground below the first road clicked, then Return.
+bool rdSketchInlets()
+{
+    std::vector<QPoint> pixels;
+    std::vector<Vec3d> ground;
+    if (!oriv::e2e::chooseClearPixels({{0.35, 0.78}, {0.5, 0.82}, {0.65, 0.78}}, 30.0, pixels, ground))
+        return rdFail(QStringLiteral("no clear ground for the sketch"));
+    rdState().sketchBefore = rdFreeRows();
+    QString error;
+    const int started = oriv::e2e::startDrawTool("Pipelines and Inlets", error);
+    if (started < 0)
+        return rdFail(error);
+    if (started == 0)
+        return false;
+    oriv::e2e::focusView();
+    oriv::e2e::clickShape(pixels);
+    return true;
+}
+
+// Three inlets and the two pipelines between them, one undo step; every
+// sketched pipe falls the standard's minimum slope at least and is covered
+// its minimum cover at least at the inlets it joins.
+bool rdSketchStored()
+{
+    const RdRows before = rdState().sketchBefore, now = rdFreeRows();
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Add Drainage Parts"))
+        return false;
+    rdFlow().note(QStringLiteral("sketch %1").arg(now.text()));
+    if (now.inlets != before.inlets + 3 || now.pipes != before.pipes + 2 || now.manholes != before.manholes)
+        return rdFail(QStringLiteral("the sketch made %1, not 3 inlets and 2 pipes more than %2")
+                          .arg(now.text(), before.text()));
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    std::vector<std::pair<Vec3d, double>> rims;
+    kvon::DatabaseTable connectors(db, db->GetClassID(L"PipeConnector"));
+    for (int64_t id : connectors.queryIDs()) {
+        kvon::GeometryBuffer g;
+        if (connectors.queryID(id) && connectors.get(kvon::CityObject::_ParentGuid()).IsNull()
+            && connectors.getGeometryBuffer(g) && g.point_count() == 1)
+            rims.emplace_back(g.GetPoint(0), connectors.get(L"RimElevation").AsReal());
+    }
+    kvon::DatabaseTable pipes(db, db->GetClassID(L"Pipeline"));
+    int ends = 0;
+    for (int64_t id : pipes.queryIDs()) {
+        kvon::GeometryBuffer g;
+        if (!pipes.queryID(id) || !pipes.get(kvon::CityObject::_ParentGuid()).IsNull() || !pipes.getGeometryBuffer(g)
+            || g.point_count() != 2)
+            continue;
+        const Vec3d a = g.GetPoint(0), b = g.GetPoint(1);
+        const double length = std::hypot(b.x - a.x, b.y - a.y), diameter = pipes.get(L"Diameter").AsReal();
+        rdFlow().note(QStringLiteral("sketch pipe %1 m long, inverts %2 to %3 m, %4 mm")
+                          .arg(length, 0, 'f', 1).arg(a.z, 0, 'f', 3).arg(b.z, 0, 'f', 3).arg(diameter * 1000.0, 0, 'f', 0));
+        if (b.z > a.z - kRdMinSlope * length + 0.001)
+            return rdFail(QStringLiteral("a sketched pipe falls %1 m over %2 m").arg(a.z - b.z).arg(length));
+        for (const Vec3d& p : {a, b})
+            for (const auto& [at, rim] : rims)
+                if (std::hypot(p.x - at.x, p.y - at.y) < 0.01) {
+                    ++ends;
+                    if (rim - (p.z + diameter) < kRdMinCover - 0.001)
+                        return rdFail(QStringLiteral("a sketched pipe has %1 m of cover").arg(rim - p.z - diameter));
+                }
+    }
+    if (ends != 4)
+        return rdFail(QStringLiteral("%1 sketched pipe ends meet an inlet, not 4").arg(ends));
+    // The tool says what it made in the message bar at the foot of the window.
+    for (const QLabel* label : oriv::e2e::mainWindow()->findChildren<QLabel*>())
+        if (label->isVisible() && label->text().startsWith(QLatin1String("Drainage parts added"))) {
+            rdFlow().note(QStringLiteral("sketch tip %1").arg(label->text()));
+            return true;
+        }
+    return false;
+}
+
+bool rdSketchOutfalls()
+{
+    std::vector<QPoint> pixels;
+    std::vector<Vec3d> ground;
+    if (!oriv::e2e::chooseClearPixels({{0.4, 0.7}, {0.6, 0.7}}, 30.0, pixels, ground))
+        return rdFail(QStringLiteral("no clear ground for the outfalls"));
+    rdState().sketchBefore = rdFreeRows();
+    QString error;
+    const int started = oriv::e2e::startDrawTool("Outfalls Only", error);
+    if (started < 0)
+        return rdFail(error);
+    if (started == 0)
+        return false;
+    oriv::e2e::focusView();
+    oriv::e2e::clickShape(pixels);
+    return true;
+}
+
+// Two end structures of no road, each of a part type, no pipe; the tip says so.
+bool rdOutfallsStored()
+{
+    const RdRows before = rdState().sketchBefore, now = rdFreeRows();
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Add Drainage Parts") || now == before)
+        return false;
+    const qint64 typed = rdCount("SELECT count(*) FROM \"DrainageEndStructure\" WHERE \"ParentGuid\" IS NULL "
+                                 "AND \"PartType\" BETWEEN 1 AND 3");
+    rdFlow().note(QStringLiteral("outfalls %1, %2 of a part type").arg(now.text()).arg(typed));
+    if (now.ends != before.ends + 2 || now.pipes != before.pipes || now.inlets != before.inlets || typed != now.ends)
+        return rdFail(QStringLiteral("Outfalls Only made %1 (%2 of a part type) after %3")
+                          .arg(now.text()).arg(typed).arg(before.text()));
+    for (const QLabel* label : oriv::e2e::mainWindow()->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == QLatin1String("Drainage parts added: 2 outfalls")) {
+            rdFlow().note(QStringLiteral("outfalls tip %1").arg(label->text()));
+            return true;
+        }
+    return false;
+}
+
 std::vector<Step> rdSteps()
 {
     oriv::e2e::Flow& flow = rdFlow();
     RdState& s = rdState();
     std::vector<Step> steps;
-    auto input = std::make_shared<oriv::e2e::NewModelInput>();
-    input->file = flow.model;
-    input->extent = {{"m_leMinX", 15.0}, {"m_leMinY", 47.85}, {"m_leMaxX", 15.04}, {"m_leMaxY", 47.877}};
-    input->databaseSystem = QStringLiteral("32633");
-    input->suggestionSystem = QStringLiteral("EPSG:32633");
-    oriv::e2e::appendNewModelSteps(steps, flow, input);
-    steps.push_back({QStringLiteral("the model drawn"), [&s] { return s.settled(); }});
-    rdAppendTerrainImport(steps);
+    oriv::e2e::appendNewModelOnTerrain(steps, flow, s.terrain, s.settled);
     steps.push_back({QStringLiteral("the component-road tool"), &rdStartRoadTool});
     steps.push_back({QStringLiteral("three clicks and Return"), &rdDrawRoad});
     steps.push_back({QStringLiteral("the road and its network, Undo: Add Drainage Network"), &rdRoadStored});
@@ -872,6 +1036,51 @@ std::vector<Step> rdSteps()
                          return oriv::e2e::modelShown(rdFlow().model) && oriv::e2e::activeView()
                                 && rdSameNetwork(QStringLiteral("reopened"));
                      }});
+    // A road drawn with Design Roads, whose style has no curbs, gets no
+    // network; its Drainage menu tells why Add Drainage Network is disabled
+    // and offers no Delete Drainage Network.
+    steps.push_back({QStringLiteral("look down on the terrain"), [&s] {
+                         return oriv::e2e::lookDownOnModel(700.0, s.framesBefore)
+                                || rdFail(QStringLiteral("the model has no terrain extent"));
+                     }});
+    steps.push_back({QStringLiteral("drawn from above"), [&s] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore + 2;
+                     }});
+    steps.push_back({QStringLiteral("Design Roads, three clicks and Return"), &rdDrawUncurbedRoad});
+    steps.push_back({QStringLiteral("the uncurbed road stored"), &rdUncurbedRoadStored});
+    steps.push_back({QStringLiteral("no network for the uncurbed road"), [] {
+                         return rdSameNetwork(QStringLiteral("after the uncurbed road"));
+                     }});
+    // Drawn, the road is selected with its edit gizmo, as a user sees it.
+    steps.push_back({QStringLiteral("the uncurbed road selected, its edit gizmo up"), [] {
+                         return rdUncurbedSelected() && oriv::e2e::designEditGizmo();
+                     }});
+    steps.push_back({QStringLiteral("right-click the uncurbed road"), &rdRightClickUncurbed});
+    steps.push_back({QStringLiteral("choose Drainage"), [] { return rdChoose(QStringLiteral("Drainage")); }});
+    steps.push_back({QStringLiteral("the uncurbed road's Drainage menu"), &rdUncurbedDrainageMenu});
+    steps.push_back({QStringLiteral("the right-click over"), [] { return rdState().rightClickDone; }});
+    // Drainage parts sketched with Pipelines and Inlets: one undo step, and
+    // one Undo takes them away.
+    steps.push_back({QStringLiteral("Pipelines and Inlets, three clicks and Return"), &rdSketchInlets});
+    steps.push_back({QStringLiteral("the sketched inlets and pipelines, Undo: Add Drainage Parts"), &rdSketchStored});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("no sketched parts after Undo"), [] {
+                         if (!(rdFreeRows() == rdState().sketchBefore))
+                             return false;
+                         rdFlow().note(QStringLiteral("sketch undone %1").arg(rdFreeRows().text()));
+                         return true;
+                     }});
+    // Outfalls Only: two points, two end structures of a part type.
+    steps.push_back({QStringLiteral("Outfalls Only, two clicks and Return"), &rdSketchOutfalls});
+    steps.push_back({QStringLiteral("the sketched outfalls, Undo: Add Drainage Parts"), &rdOutfallsStored});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("no sketched outfalls after Undo"), [] {
+                         if (!(rdFreeRows() == rdState().sketchBefore))
+                             return false;
+                         rdFlow().note(QStringLiteral("outfalls undone %1").arg(rdFreeRows().text()));
+                         return true;
+                     }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drawn road drainage flow done")));
     return steps;
 }
@@ -890,9 +1099,8 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.ready = [] {
         return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr && oriv::e2e::windowShown();
     };
-    GDALAllRegister();
     rdState().terrain = QDir(flow.out).filePath(QStringLiteral("terrain.tif"));
-    if (!rdWriteTerrain(rdState().terrain)) {
+    if (!oriv::e2e::writeLevelTerrain(rdState().terrain)) {
         flow.finish(false, QStringLiteral("terrain.tif could not be written"));
         return 0;
     }

@@ -11,12 +11,15 @@
 #include "E2eView.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/Tools/DrawTools/BridgeDrawUtilities.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
@@ -59,6 +62,22 @@ QByteArray tableRowsHash(const QString& file, const Tables& tables)
     }
     sqlite3_close(db);
     return hash.result().toHex();
+}
+
+// The styles a user chose before, as the bridge pickers keep them: the
+// default bridge style, and the deck the road's own street style. Gives
+// the road's style name.
+inline QString presetBridgeStyles(const kvon::ModelCore::IRoadModel& road)
+{
+    const auto provider = road.getStyleProvider();
+    const QString roadStyle = provider ? QString::fromStdWString(provider->getStyleName()) : QString();
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    app->UpdateMRUList(QString::fromLatin1(kvon::BridgeDrawUtilities::BridgeStylesMruKey),
+                       QStringLiteral("Default/Bridge"), kvon::BridgeDrawUtilities::MruLength, false);
+    app->UpdateMRUList(QString::fromLatin1(kvon::BridgeDrawUtilities::BridgeRoadStylesMruKey),
+                       roadStyle.isEmpty() ? QStringLiteral("Default/Street") : roadStyle,
+                       kvon::BridgeDrawUtilities::MruLength, false);
+    return roadStyle;
 }
 
 // The road of the active view's interaction context (the edit tool's).

@@ -621,6 +621,17 @@ std::vector<Step> selectSteps()
     steps.push_back({QStringLiteral("the model drawn"), &selectModelDrawn});
     steps.push_back({QStringLiteral("look down"), &selectLookDown});
     steps.push_back({QStringLiteral("drawn from above"), &selectFrameDrawn});
+    // The sample reads in its own metres; without a user system the line
+    // shows longitude and latitude.
+    steps.push_back({QStringLiteral("the status line in the sample's metres"), &selectStatusInModelCoordinates});
+    steps.push_back({QStringLiteral("no user system"), [] {
+                         kvon::KvonDocument* document = selectDocument();
+                         kvon::KvonModel* model = document ? document->Model() : nullptr;
+                         if (!model)
+                             return selectFail(QStringLiteral("no model"));
+                         model->setUserCS(nullptr);
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("the status line in degrees"), &selectStatusInDegrees});
     steps.push_back(selectToolActive<kvon::RectSelectionManipulator>("action_Tools_Select_Window"));
     steps.push_back({QStringLiteral("drag a rectangle"), &selectDragRectangle});

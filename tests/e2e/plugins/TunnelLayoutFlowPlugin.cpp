@@ -5,10 +5,13 @@
 // chooses Add Structure > Tunnel, then clicks two of its stations: the new
 // tunnel is stored between them and its panel shows. Its end grip dragged along the road moves
 // its end, Undo puts it back; an end station typed in the grip's bar moves
-// it too, and Undo twice leaves the model's rows as they were. It writes
+// it too, and Undo twice leaves the model's rows as they were; Redo twice
+// brings the typed end back, and closed and opened again the model keeps
+// the tunnel's rows as edited. It writes
 // notes ("tessaly <0|1>", "tunnel <id> from <a> to <b> undo '<text>'",
 // "moved tunnel from <a> to <b>", "moved rows as laid out <yes|no>",
-// "undone rows as before <yes|no>") to status.txt in ORIV_E2E_TUNNEL_OUT,
+// "undone rows as before <yes|no>", "redone rows as typed <yes|no>",
+// "reopened rows as typed <yes|no>") to status.txt in ORIV_E2E_TUNNEL_OUT,
 // then "ok <text>" or "failed <text>". ORIV_E2E_TUNNEL_MODEL names the
 // sample. Without the variables it does nothing.
 
@@ -19,6 +22,8 @@
 #include "E2eStack.h"
 #include "E2eStructureLayout.h"
 #include "E2eView.h"
+
+#include <Studio/StudioMainWindow.h>
 
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
@@ -46,7 +51,8 @@ struct TunnelState {
     oriv::e2e::SceneSettled settled, settledZoomed, settledLaidOut, settledUndone;
     ClassFeatureID road;
     Vec3d points[3]; // the start, the end, where the end is dragged
-    QByteArray rowsBefore, rowsLaidOut;
+    QByteArray rowsBefore, rowsLaidOut, rowsTyped;
+    QString file; // the sample's model file, as the tile opened it
 };
 
 TunnelState& tunnelState()
@@ -102,6 +108,7 @@ bool tunnelFindRoad()
         return tunnelFail(QStringLiteral("the sample has no Viaduct Road, or has a tunnel already"));
     s.road = ClassFeatureID(db->GetClassID(L"Road"), int64_t(*id));
     s.rowsBefore = tunnelRows();
+    s.file = tunnelFile();
     tunnelFlow().note(QStringLiteral("opened ") + tunnelFile());
     return true;
 }
@@ -215,6 +222,16 @@ bool tunnelMoveUndone()
     return same || tunnelFail(QStringLiteral("the undo did not restore the tunnel as laid out"));
 }
 
+// The rows as the typed end left them: after Redo, and in the model opened again.
+bool tunnelRowsAsTyped(const char* when)
+{
+    if (tunnelCount() != 1)
+        return false;
+    const bool same = tunnelRows() == tunnelState().rowsTyped;
+    tunnelFlow().note(QStringLiteral("%1 rows as typed %2").arg(QLatin1String(when), same ? "yes" : "no"));
+    return same || tunnelFail(QStringLiteral("the tunnel's rows %1 are not those of the typed end").arg(QLatin1String(when)));
+}
+
 bool tunnelUndone()
 {
     if (tunnelCount() != 0)
@@ -262,11 +279,29 @@ std::vector<Step> tunnelSteps()
     steps.push_back({QStringLiteral("the tunnel drawn as laid out"), [&s] { return s.settledUndone(); }});
     steps.push_back({QStringLiteral("click the tunnel's end grip"), [] { return tunnelDragEnd(true); }});
     steps.push_back({QStringLiteral("type the end station"), &tunnelTypeEnd});
-    steps.push_back({QStringLiteral("the tunnel's end at the typed station"), [] { return tunnelEndMoved(kTunnelTypedEnd); }});
+    steps.push_back({QStringLiteral("the tunnel's end at the typed station"), [&s] {
+                         if (!tunnelEndMoved(kTunnelTypedEnd))
+                             return false;
+                         s.rowsTyped = tunnelRows();
+                         return true;
+                     }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the tunnel as laid out again"), &tunnelMoveUndone});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as before"), &tunnelUndone});
+    steps.push_back(oriv::e2e::triggerStep("action_Redo"));
+    steps.push_back({QStringLiteral("the new tunnel again"), [] { return tunnelCount() == 1; }});
+    steps.push_back(oriv::e2e::triggerStep("action_Redo"));
+    steps.push_back({QStringLiteral("the typed end again"), [] {
+                         return oriv::e2e::undoText() == QLatin1String("Undo: Edit tunnel") && tunnelRowsAsTyped("redone");
+                     }});
+    steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
+    steps.push_back({QStringLiteral("no model shown"), [] { return oriv::e2e::noModelShown(); }});
+    steps.push_back({QStringLiteral("action_Project_Open"), [] { return oriv::e2e::triggerFromLoop("action_Project_Open"); }});
+    steps.push_back({QStringLiteral("the tunnel as typed after reopening"), [] {
+                         return oriv::e2e::activeView() && tunnelFile() == tunnelState().file
+                                && tunnelRowsAsTyped("reopened");
+                     }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("tunnel layout flow done")));
     return steps;
 }
@@ -284,6 +319,8 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.ready = [] { return oriv::e2e::windowShown(); };
     flow.steps = tunnelSteps();
     flow.timeoutDetail = [] { return QStringLiteral("undo '%1'").arg(oriv::e2e::undoText()); };
+    StudioMainWindow::SetOpenFileQuestion(
+        [](QWidget*, const QString&, const QString&, const QString&) { return tunnelState().file; });
     flow.start(50);
     return 0;
 }

@@ -1,25 +1,34 @@
 // A plug-in for the watershed end-to-end test, built only with the tests.
 // In the real program it opens the sample model, looks down on it with the
-// navigation cube and the wheel, and clicks North Creek where the view draws
+// navigation cube and the wheel, reads the status line under the pointer (X
+// and Y in the sample's own metres), and clicks North Creek where the view draws
 // it (its land uses and soils lie on it at the same height): the property
 // stack shows the watershed's panel with its composite curve number and its
 // NRCS runoff. A new name typed there is stored in the model file, Undo reads
 // "Undo: Edit Watershed", and one Undo puts the old name back.
-// Then the Drainage Basin tool draws a 40 x 20 m rectangle inside the
+// Drainage > Preliminary Analysis > Import Watersheds... takes the script's
+// Shapefile (East Hollow) through the file dialog; North Creek right-clicked
+// with the edit tool, Apply Hydrology To... > All Watersheds gives East
+// Hollow its NRCS method, and its panel shows the runoff.
+// Then the Drainage Basin tool, from Drainage > Design, draws a 40 x 20 m rectangle inside the
 // project site, closed with Return: one undo step "Add Drainage Basin", the
 // view draws it there; clicked, its panel shows its volume and the storage
 // the site needs. A bottom typed above the berm marks both elevation rows
 // invalid with the check's text, and Undo clears them. A bottom 0.5 m lower
 // holds more, and one Undo gives the volume back in the file and the panel.
+// The Bioretention tool, from the same menu, draws a 30 x 20 m area in
+// the site; its panel sizes it over the site's 10 acres.
 // Closed and opened again, the basin clicked shows the same values.
 // It writes status.txt in ORIV_E2E_WATERSHED_OUT ("watershed", "stack",
-// "renamed", "basin" lines, then "ok <text>" or "failed <text>"),
+// "renamed", "status", "import", "hydrology", "basin", "bioretention" lines, then "ok <text>" or "failed <text>"),
 // watershed.png and basin.png.
-// ORIV_E2E_WATERSHED_MODEL names the model. Without the variables it does
-// nothing.
+// ORIV_E2E_WATERSHED_MODEL names the model, ORIV_E2E_WATERSHED_IMPORT the
+// Shapefile. Without the variables it does nothing.
 
 #include "E2eDrawTool.h"
 #include "E2eEditing.h"
+#include "E2eMenus.h"
+#include "E2eRoadMenu.h"
 #include "E2eModelFile.h"
 #include "E2eNadrix.h"
 #include "E2eOpening.h"
@@ -35,9 +44,16 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -49,6 +65,7 @@ using oriv::e2e::Step;
 
 const QString kWsName = QStringLiteral("North Creek");
 const QString kWsRenamed = QStringLiteral("North Fork");
+const QString kWsImported = QStringLiteral("East Hollow");
 
 oriv::e2e::Flow& wsFlow()
 {
@@ -69,6 +86,10 @@ struct WsState {
     int64_t basin = -1;
     double volume = 0.0; // the basin's first volume, from the file
     QString bottom;      // the bottom elevation its panel first showed
+    int64_t imported = -1; // East Hollow
+    QString method;        // North Creek's hydrology method, as its panel shows it
+    QRect cellPixels;      // where the bioretention area was drawn
+    int64_t cell = -1;
 };
 
 WsState& wsState()
@@ -271,24 +292,16 @@ bool wsSitePanel()
     return true;
 }
 
-bool wsStartBasinTool()
-{
-    QString error;
-    const int started = oriv::e2e::startDrawTool("DrawTool.Drainage Basin", error);
-    if (started < 0)
-        return wsFail(error);
-    return started > 0;
-}
-
-// The corners on screen of a 40 x 20 m rectangle round the middle of the
-// project site, and the rectangle they span; false while the site is not drawn.
-bool wsBasinCorners(std::vector<QPoint>& corners, QRectF& drawn)
+// The corners on screen of a rectangle from x0 to x1 and y0 to y1 metres
+// off the middle of the project site (the basin's 40 x 20 m round it by
+// default), and the rectangle they span; false while the site is not drawn.
+bool wsBasinCorners(std::vector<QPoint>& corners, QRectF& drawn, double x0 = -20.0, double x1 = 20.0)
 {
     const kvon::BBox3d site = wsSiteBox();
     if (!site.isValid())
         return false;
     const kvon::Vec3d c = site.center();
-    for (const auto& [dx, dy] : {std::pair{-20.0, -10.0}, {20.0, -10.0}, {20.0, 10.0}, {-20.0, 10.0}}) {
+    for (const auto& [dx, dy] : {std::pair{x0, -10.0}, {x1, -10.0}, {x1, 10.0}, {x0, 10.0}}) {
         const QPointF at = wsPixel(kvon::Vec3d(c.x + dx, c.y + dy, site.max.z));
         corners.push_back(at.toPoint());
         drawn = drawn.isNull() ? QRectF(at, QSizeF(1, 1)) : drawn.united(QRectF(at, QSizeF(1, 1)));
@@ -493,12 +506,215 @@ bool wsFileVolume(bool deeper)
     return true;
 }
 
+// Drainage > Design > `tool` chosen with the mouse, as a user finds it.
+void wsChooseTool(std::vector<Step>& steps, const QString& tool)
+{
+    auto choose = std::make_shared<oriv::e2e::MenuChoose>();
+    choose->path = QStringList{QStringLiteral("Drainage"), QStringLiteral("Design"), QStringLiteral("DrawTool.") + tool};
+    steps.push_back({QStringLiteral("Drainage > Design > ") + tool, [choose] { return choose->step(); }});
+    steps.push_back({QStringLiteral("the ") + tool + QStringLiteral(" tool runs"), [tool] {
+                         auto* view = dynamic_cast<StudioView*>(oriv::e2e::activeView());
+                         kvon::DrawToolManager* manager = view ? view->DrawToolMan() : nullptr;
+                         kvon::ToolManager* tools = view ? view->GetToolManager() : nullptr;
+                         if (!manager || !tools || QApplication::activePopupWidget())
+                             return false;
+                         for (const kvon::DrawToolManager::ToolEntry& entry : manager->entries())
+                             if (entry.command && entry.command->getName() == "DrawTool." + tool.toStdString())
+                                 return tools->CurrentTool() == entry.tool.get();
+                         return wsFail(QStringLiteral("no %1 tool").arg(tool));
+                     }});
+}
+
+// The pointer in the middle of the view: the status line reads X and Y in
+// the sample's own system (UTM 33N), inside its 3 km square, no degrees.
+bool wsStatusInMetres()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    oriv::e2e::sendMouse(QEvent::MouseMove, middle + QPoint(1, 0), Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton);
+    const QString line = QString::fromStdString(view->StatusLine()).trimmed();
+    if (line.contains(QChar(0x00b0)))
+        return wsFail(QStringLiteral("the status line reads degrees: %1").arg(line));
+    const QRegularExpressionMatch read =
+        QRegularExpression(QStringLiteral("^X: (-?[0-9.]+) Y: (-?[0-9.]+) Z: (-?[0-9.]+) m$")).match(line);
+    if (!read.hasMatch())
+        return false; // the read-out follows the pointer's next frame
+    const double x = read.captured(1).toDouble(), y = read.captured(2).toDouble();
+    wsFlow().note(QStringLiteral("status %1").arg(line));
+    if (x < 500000.0 || x > 503000.0 || y < 5500000.0 || y > 5503000.0)
+        return wsFail(QStringLiteral("the status line reads %1 %2, outside the sample's square").arg(x).arg(y));
+    return true;
+}
+
+// The file dialog answered as a user does: the Shapefile's path typed, Open.
+bool wsAnswerOpen()
+{
+    auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* name = open ? open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    auto* buttons = open ? open->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+    QPushButton* accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+    if (!open || !open->isVisible() || !name || !accept)
+        return false;
+    name->setText(qEnvironmentVariable("ORIV_E2E_WATERSHED_IMPORT"));
+    QTimer::singleShot(0, accept, [accept] { accept->click(); });
+    return true;
+}
+
+// The import's message read and closed with OK.
+bool wsImportMessage()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QAbstractButton* ok = box ? box->button(QMessageBox::Ok) : nullptr;
+    if (!box || !box->isVisible() || !ok)
+        return false;
+    const QString text = box->text();
+    wsFlow().note(QStringLiteral("import message %1").arg(text));
+    QTimer::singleShot(0, ok, [ok] { ok->click(); });
+    if (text != QLatin1String("east_hollow.shp was imported."))
+        return wsFail(QStringLiteral("the import said: %1").arg(text));
+    return true;
+}
+
+bool wsImported()
+{
+    if (QApplication::activeModalWidget() || oriv::e2e::undoText() != QLatin1String("Undo: Import Watersheds"))
+        return false;
+    const std::optional<double> id =
+        oriv::e2e::modelFileValue(wsFlow().model, "SELECT max(\"ID\") FROM \"Watershed\"", std::nullopt);
+    if (!id || int64_t(*id) == wsState().shed)
+        return false;
+    wsState().imported = int64_t(*id);
+    const std::optional<QString> name = oriv::e2e::modelFileText(
+        wsFlow().model, "SELECT \"Name\" FROM \"Watershed\" WHERE \"ID\" = ?", wsState().imported);
+    if (name.value_or(QString()) != kWsImported)
+        return wsFail(QStringLiteral("the imported watershed is named '%1'").arg(name.value_or(QString())));
+    wsFlow().note(QStringLiteral("import East Hollow %1").arg(wsState().imported));
+    return true;
+}
+
+// North Creek right-clicked with the edit tool.
+bool wsRightClickShed()
+{
+    QString error;
+    if (!oriv::e2e::startEditTool(error))
+        return !error.isEmpty() && wsFail(error);
+    oriv::e2e::clickViewLater(wsState().clickedAt, Qt::RightButton);
+    return true;
+}
+
+// The method the file keeps for East Hollow: North Creek's NRCS (2).
+bool wsHydrologyApplied()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Apply Hydrology"))
+        return false;
+    const std::optional<double> method = oriv::e2e::modelFileValue(
+        wsFlow().model, "SELECT \"HydrologyMethodType\" FROM \"Watershed\" WHERE \"ID\" = ?", wsState().imported);
+    if (!method || *method != 2.0)
+        return wsFail(QStringLiteral("East Hollow's method in the file is %1").arg(method ? *method : -1.0));
+    wsFlow().note(QStringLiteral("hydrology applied: East Hollow method 2 in the file"));
+    return true;
+}
+
+bool wsClickImported()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->postUpdate();
+    const std::optional<QPoint> pixel =
+        oriv::e2e::featureDrawnPixel(view->rect(), kvon::ClassFeatureID(wsClass(), wsState().imported));
+    if (!pixel)
+        return false;
+    wsState().clickedAt = *pixel;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
+    return true;
+}
+
+// East Hollow's panel: North Creek's method, its own curve number and runoff.
+bool wsImportedPanel()
+{
+    if (!wsStackShows(kWsImported))
+        return false;
+    const QString method = oriv::e2e::stackShown(QStringLiteral("Hydrology method"));
+    if (method != wsState().method)
+        return wsFail(QStringLiteral("East Hollow's method is '%1', not North Creek's '%2'").arg(method, wsState().method));
+    wsFlow().note(QStringLiteral("hydrology East Hollow method %1 result %2")
+                      .arg(method, oriv::e2e::stackShown(QStringLiteral("Hydrology result"))));
+    return true;
+}
+
+bool wsDrawCell()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    std::vector<QPoint> corners;
+    QRectF drawn;
+    if (!wsBasinCorners(corners, drawn, -80.0, -50.0))
+        return wsFail(QStringLiteral("the view does not draw the project site"));
+    if (!QRectF(view->rect()).contains(drawn))
+        return wsFail(QStringLiteral("the project site is outside the view"));
+    wsState().cellPixels = drawn.toAlignedRect();
+    oriv::e2e::clickShape(corners);
+    return true;
+}
+
+bool wsCellMade()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Add Bioretention"))
+        return false;
+    const std::optional<double> id = oriv::e2e::modelFileValue(
+        wsFlow().model, "SELECT max(\"ID\") FROM \"DrainageBasin\"", std::nullopt);
+    if (!id || int64_t(*id) == wsState().basin)
+        return false;
+    wsState().cell = int64_t(*id);
+    wsFlow().note(QStringLiteral("bioretention %1 in the file").arg(wsState().cell));
+    return true;
+}
+
+bool wsClickCell()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID cell(wsClassOf(L"DrainageBasin"), wsState().cell);
+    const std::optional<QPoint> pixel =
+        oriv::e2e::featureDrawnPixel(wsState().cellPixels.adjusted(-2, -2, 2, 2) & view->rect(), cell);
+    if (!pixel)
+        return false;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
+    return true;
+}
+
+// The area's panel sizes it over the 201.17 m square site (40,469 m²) with
+// the shipped defaults: 38.1 mm x 0.9 gives 1,387.7 m³ of water-quality
+// volume, held by 0.25 x 0.6096 + 0.1524 + 0.4 x 0.6096 = 0.54864 m of
+// layers over 2,529.3 m².
+bool wsCellPanel()
+{
+    if (wsStackTitle() != QLatin1String("Bioretention"))
+        return false;
+    const double volume = wsRowNumber(QStringLiteral("Water quality volume (m³)"));
+    const double area = wsRowNumber(QStringLiteral("Area required (m²)"));
+    if (std::isnan(volume) || std::isnan(area))
+        return false;
+    wsFlow().note(QStringLiteral("bioretention panel water quality volume %1 m³ area required %2 m² site %3 m²")
+                      .arg(volume)
+                      .arg(area)
+                      .arg(oriv::e2e::stackShown(QStringLiteral("Site area (m²)"))));
+    const double site = 201.17 * 201.17;
+    const double wqv = site * 0.0381 * 0.9;
+    if (std::abs(volume - wqv) > 0.01 * wqv || std::abs(area - wqv / 0.54864) > 0.01 * wqv / 0.54864)
+        return wsFail(QStringLiteral("the bioretention panel shows %1 m³ and %2 m², not %3 m³ and %4 m²")
+                          .arg(volume)
+                          .arg(area)
+                          .arg(wqv, 0, 'f', 1)
+                          .arg(wqv / 0.54864, 0, 'f', 1));
+    return true;
+}
+
 std::vector<Step> wsSteps()
 {
     oriv::e2e::Flow& flow = wsFlow();
     WsState& s = wsState();
     std::vector<Step> steps;
     oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 1200.0);
+    steps.push_back({QStringLiteral("the status line in the sample's metres"), &wsStatusInMetres});
     steps.push_back({QStringLiteral("the watershed in the file"), &wsFindShed});
     steps.push_back({QStringLiteral("the model drawn again"), [] { return wsState().settled(); }});
     steps.push_back({QStringLiteral("the watershed clicked"), &wsClickShed});
@@ -516,10 +732,39 @@ std::vector<Step> wsSteps()
                      [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit Watershed"); }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the file holds the old name"), [] { return wsFileHolds(kWsName); }});
-    steps.push_back({QStringLiteral("the stack shows the old name"), [] { return wsStackShows(kWsName); }});
+    steps.push_back({QStringLiteral("the stack shows the old name"), [] {
+                         if (!wsStackShows(kWsName))
+                             return false;
+                         wsState().method = oriv::e2e::stackShown(QStringLiteral("Hydrology method"));
+                         return true;
+                     }});
+    auto import = std::make_shared<oriv::e2e::MenuChoose>();
+    import->path = QStringList{QStringLiteral("Drainage"), QStringLiteral("Preliminary Analysis"),
+                               QStringLiteral("action_Drainage_ImportWatersheds")};
+    steps.push_back({QStringLiteral("Drainage > Preliminary Analysis > Import Watersheds..."),
+                     [import] { return import->step(); }});
+    steps.push_back({QStringLiteral("the Shapefile chosen"), &wsAnswerOpen});
+    steps.push_back({QStringLiteral("the import's message"), &wsImportMessage});
+    steps.push_back({QStringLiteral("Undo: Import Watersheds, East Hollow in the file"), &wsImported});
+    steps.push_back({QStringLiteral("North Creek clicked again"), &wsClickShed});
+    steps.push_back({QStringLiteral("North Creek selected again"), &wsSelected});
+    steps.push_back({QStringLiteral("North Creek right-clicked"), &wsRightClickShed});
+    steps.push_back({QStringLiteral("choose Apply Hydrology To..."), [] {
+                         return oriv::e2e::chooseMenuItemNoted(wsFlow(), QStringLiteral("Apply Hydrology To..."));
+                     }});
+    steps.push_back({QStringLiteral("choose All Watersheds"), [] {
+                         return oriv::e2e::chooseMenuItemNoted(wsFlow(), QStringLiteral("All Watersheds"));
+                     }});
+    steps.push_back({QStringLiteral("Undo: Apply Hydrology, East Hollow's method in the file"), &wsHydrologyApplied});
+    steps.push_back({QStringLiteral("Escape"), [] {
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("East Hollow clicked"), &wsClickImported});
+    steps.push_back({QStringLiteral("East Hollow's panel"), &wsImportedPanel});
     steps.push_back({QStringLiteral("the project site clicked"), &wsClickSite});
     steps.push_back({QStringLiteral("the stack shows the project site"), &wsSitePanel});
-    steps.push_back({QStringLiteral("the Drainage Basin tool"), &wsStartBasinTool});
+    wsChooseTool(steps, QStringLiteral("Drainage Basin"));
     steps.push_back({QStringLiteral("a basin drawn in the project site"), &wsDrawBasin});
     steps.push_back({QStringLiteral("Undo: Add Drainage Basin, the basin in the file"), &wsBasinMade});
     steps.push_back({QStringLiteral("the basin drawn"), &wsBasinDrawn});
@@ -549,6 +794,20 @@ std::vector<Step> wsSteps()
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the file holds the first volume"), [] { return wsFileVolume(false); }});
     steps.push_back({QStringLiteral("the panel shows it"), [] { return wsBasinPanel(false); }});
+    wsChooseTool(steps, QStringLiteral("Bioretention"));
+    steps.push_back({QStringLiteral("a bioretention area drawn in the project site"), &wsDrawCell});
+    steps.push_back({QStringLiteral("Undo: Add Bioretention, the area in the file"), &wsCellMade});
+    steps.push_back({QStringLiteral("Escape ends the bioretention tool"), [] {
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the bioretention area clicked"), &wsClickCell});
+    steps.push_back({QStringLiteral("the stack shows the bioretention area"), &wsCellPanel});
+    steps.push_back({QStringLiteral("the bioretention screenshot"), [] {
+                         oriv::e2e::mainWindow()->grab().toImage().save(
+                             QDir(wsFlow().out).filePath(QStringLiteral("bioretention.png")));
+                         return true;
+                     }});
     wsReopen(steps);
     steps.push_back({QStringLiteral("the reopened basin clicked"), &wsClickBasin});
     steps.push_back({QStringLiteral("the reopened basin's panel"), [] { return wsBasinPanel(false); }});

@@ -176,7 +176,8 @@ void DesignGeometryContextMenuHandlerUi::addItemAndSeparator(const char* actionI
 }
 
 void DesignGeometryContextMenuHandlerUi::addMenu(const std::string& id, const std::string& text, Command command,
-                                                 const std::string& icon, bool enabled, bool checkable, bool checked)
+                                                 const std::string& icon, bool enabled, bool checkable, bool checked,
+                                                 const std::string& toolTip)
 {
     Dom item = Dom::Object();
     item[ContextMenuRecipe::ActionId] = id;
@@ -186,6 +187,8 @@ void DesignGeometryContextMenuHandlerUi::addMenu(const std::string& id, const st
     item[ContextMenuRecipe::Checkable] = checkable;
     item[ContextMenuRecipe::IsChecked] = checked;
     item[ContextMenuRecipe::AnalyticsType] = 1;
+    if (!toolTip.empty())
+        item[ContextMenuRecipe::ToolTip] = toolTip;
     Action action;
     if (command)
         action = [command = std::move(command)](const Dom& click) { command(click); };

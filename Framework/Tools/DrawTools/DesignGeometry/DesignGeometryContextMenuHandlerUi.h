@@ -35,9 +35,11 @@ public:
 
     // An action of a click; true when it was carried out.
     using Command = std::function<bool(const Dom& click)>;
-    // An item: not checkable unless said, way-point type 1.
+    // An item: not checkable unless said, way-point type 1; `toolTip`
+    // shows when the pointer rests on it.
     void addMenu(const std::string& id, const std::string& text, Command command, const std::string& icon = {},
-                 bool enabled = true, bool checkable = false, bool checked = false);
+                 bool enabled = true, bool checkable = false, bool checked = false,
+                 const std::string& toolTip = {});
     void addSubMenu(const std::string& id, const std::string& text,
                     std::shared_ptr<DesignGeometryContextMenuHandlerUi> subMenu, bool enabled);
     void addSeparator();

@@ -32,11 +32,13 @@ struct LocAndDirInfo {
     {
     }
 
+    // The same place set out the same way; the way the water runs past it
+    // is no part of that.
     bool operator==(const LocAndDirInfo& o) const
     {
         return station == o.station && offset == o.offset && point == o.point && crossDir == o.crossDir
                && gradeDir == o.gradeDir && crossSlopeDir == o.crossSlopeDir && inVerticalCurve == o.inVerticalCurve
-               && positiveSide == o.positiveSide && curbHeight == o.curbHeight && flowDirection == o.flowDirection;
+               && positiveSide == o.positiveSide && curbHeight == o.curbHeight;
     }
 };
 

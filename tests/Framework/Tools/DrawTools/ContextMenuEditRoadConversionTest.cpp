@@ -26,8 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace menuroadconversiontest {
 
@@ -173,4 +176,30 @@ TEST_F(ContextMenuEditRoadConversionTest, ARoadThatCannotBeConvertedIsLeftAsItWa
     EXPECT_EQ(definitions(), 0);
     EXPECT_EQ(doc->checkpoints.size(), steps);
     EXPECT_EQ(undoText(), QStringLiteral("New feature"));
+}
+
+// The program closed while the edit tool's right-click menu is open takes
+// the tool away inside the menu's loop: the tool touches nothing of itself
+// once the menu returns.
+TEST_F(ContextMenuEditRoadConversionTest, AToolClosedWhileItsMenuIsOpenIsNotTouchedAfter)
+{
+    const kvon::ClassFeatureID road = addRoad(true);
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_TRUE(dynamic_cast<kvon::FeatureEditGizmo*>(tool->FindEditGizmo()));
+    bool menuWasOpen = false;
+    QTimer::singleShot(0, [this, &menuWasOpen] {
+        menuWasOpen = qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
+        edittoolsupport::dropTool(doc, view, tool);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    kvon::EditTool* raw = tool.get();
+    const QPointF at(400, 300);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    raw->OnMouseButtonDown(&press);
+    raw->OnMouseButtonUp(&release);
+    EXPECT_TRUE(menuWasOpen);
+    EXPECT_FALSE(tool);
 }

@@ -428,7 +428,11 @@ TEST_F(GisModelTest, AnImportedWatershedIsStyledAndTakesItsMainChannelAndOutlet)
                                  nullptr);
     ASSERT_TRUE(ds);
     OGRLayerH layer = GDALDatasetCreateLayer(ds, "sheds", nullptr, wkbPolygon, nullptr);
+    OGRFieldDefnH nameField = OGR_Fld_Create("Name", OFTString);
+    ASSERT_EQ(OGR_L_CreateField(layer, nameField, TRUE), OGRERR_NONE);
+    OGR_Fld_Destroy(nameField);
     OGRFeatureH f = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+    OGR_F_SetFieldString(f, 0, "East Hollow");
     OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
     for (const Vec2d& p : {Vec2d(500100, 5500100), Vec2d(500300, 5500100), Vec2d(500300, 5500300),
                            Vec2d(500100, 5500300), Vec2d(500100, 5500100)})
@@ -453,6 +457,8 @@ TEST_F(GisModelTest, AnImportedWatershedIsStyledAndTakesItsMainChannelAndOutlet)
     EXPECT_EQ(shed.get(L"MainChannelLength").AsReal(), 310.0);
     EXPECT_EQ(shed.get(L"ChannelHighElevation").AsReal(), 120.0);
     EXPECT_EQ(shed.get(L"ManualStyle").AsString(), L"Watershed/Blue");
+    EXPECT_DOUBLE_EQ(shed.get(L"Area").AsReal(), 40000.0) << "200 m by 200 m, in m²";
+    EXPECT_EQ(shed.get(L"Name").AsString(), L"East Hollow") << "the file's name is kept";
     EXPECT_EQ(shed.get(L"OutletGeometry").AsString().rfind(L"POINT Z (500200 5500101", 0), 0u);
     shed.endQuery();
 }
@@ -527,6 +533,49 @@ TEST_F(GisStreamNetworkTest, TheOutletIsExtendedDownTheNetworkByTheLengthAsked)
     EXPECT_EQ(readWithGdal(untouched).size(), 1u);
 }
 
+// The extension is measured in metres: a stream or network in longitude and
+// latitude, in a system that is not known, or the two in different systems,
+// is refused with that reason and the stream file is left as it was.
+TEST_F(GisStreamNetworkTest, AStreamNotInMetresOrNotInItsNetworksSystemIsRefused)
+{
+    const auto prjText = [](int epsg) {
+        const auto cs = kvon::SRSCoordSys::Create(L"EPSG:" + std::to_wstring(epsg));
+        return cs ? QString::fromStdWString(cs->GetWKT(2)).toUtf8() : QByteArray();
+    };
+    const QByteArray utm33 = prjText(32633), utm32 = prjText(32632), wgs84 = prjText(4326);
+    ASSERT_FALSE(utm33.isEmpty() || utm32.isEmpty() || wgs84.isEmpty());
+    const struct {
+        const char* name;
+        QByteArray streamPrj, networkPrj;
+        const wchar_t* reason; // null: extended
+    } cases[] = {
+        {"both in UTM 33", utm33, utm33, nullptr},
+        {"in degrees", wgs84, utm33, L"is in longitude and latitude"},
+        {"network in degrees", utm33, wgs84, L"is in longitude and latitude"},
+        {"unknown system", "PROJCS[\"made up\",nonsense]", utm33, L"is not known"},
+        {"two zones", utm33, utm32, L"are in different coordinate systems"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = QStringLiteral("c%1").arg(n++);
+        const std::wstring streams = streamsEndingAt(base + QStringLiteral(".shp"));
+        writeText(gisPath(dir, base + QStringLiteral(".prj")), c.streamPrj);
+        const std::wstring links = gisPath(dir, base + QStringLiteral("_net.shp"));
+        writeStreams(links, {{1, {Vec2d(100, 0), Vec2d(50, 0), Vec2d(0, 0)}, 100.0, 2, -1, -1, 1, 1, 1},
+                             {2, {Vec2d(100, -80), Vec2d(100, 0)}, 80.0, -1, 1, -1, 0, 2, 4}});
+        writeText(gisPath(dir, base + QStringLiteral("_net.prj")), c.networkPrj);
+        oriv::test::LogCapture log(kvon::Log::Error);
+        EXPECT_EQ(Exchange::ExtendStreamCrossOutlet(streams, links, 50.0), c.reason == nullptr);
+        if (c.reason) {
+            EXPECT_TRUE(log.contains(c.reason));
+            EXPECT_EQ(readWithGdal(streams).size(), 1u) << "the stream file is left as it was";
+        } else {
+            EXPECT_EQ(readWithGdal(streams).size(), 2u);
+        }
+    }
+}
+
 TEST_F(GisStreamNetworkTest, ANetworkThatCyclesOrHasLinksOfNoLengthIsRefusedNamingTheLink)
 {
     // Links as the fixture's A (1) and B (2), the outlet on A 70 m from its end.
@@ -595,6 +644,30 @@ TEST_F(GisStreamNetworkTest, TheMainChannelRunsFromTheFarthestSourceToTheOutlet)
     writeText(tree, "1 3 40\n2 5 9\n");
     length = 0.0;
     EXPECT_FALSE(Exchange::QueryStreamProperties(streams, tree, coords, length, high, low));
+
+    // An elevation or a distance that is no finite number is refused, naming
+    // the point or the link; the values asked for stay as they were.
+    writeText(tree, "1 3 4\n2 5 9\n");
+    for (const char* bad : {"nan", "inf"}) {
+        QByteArray badLines = lines;
+        badLines.replace(QByteArray("0 0 0 125"), QByteArray("0 0 0 ") + bad);
+        writeText(coords, badLines);
+        oriv::test::LogCapture log(kvon::Log::Error);
+        length = 0.0;
+        high = low = -1.0;
+        EXPECT_FALSE(Exchange::QueryStreamProperties(streams, tree, coords, length, high, low)) << bad;
+        EXPECT_TRUE(log.contains(L"point 5 of coord has the elevation")) << bad;
+        EXPECT_EQ(high, -1.0) << bad;
+    }
+    writeText(coords, lines);
+    near.doutStart = std::numeric_limits<double>::infinity();
+    const std::wstring endless = gisPath(dir, QStringLiteral("endless.shp"));
+    writeStreams(endless, {outlet, near, far});
+    oriv::test::LogCapture log(kvon::Log::Error);
+    length = 0.0;
+    EXPECT_FALSE(Exchange::QueryStreamProperties(endless, tree, coords, length, high, low));
+    EXPECT_TRUE(log.contains(L"link 2 has the DOUT_START inf, not a finite number"));
+    EXPECT_EQ(length, 0.0);
 }
 
 TEST_F(GisStreamNetworkTest, OnlyASingleLinkWithoutLengthIsAZeroLengthStream)
@@ -755,4 +828,117 @@ TEST_F(GisModelTest, ACancelledImportChangesNothing)
     EXPECT_FALSE(gisImport(shipped.model.get(), GisImportKind::Outlets, file.toStdWString(), failure));
     EXPECT_EQ(failure, L"The import was cancelled.");
     EXPECT_EQ(outlets.queryCount(), before);
+}
+
+namespace {
+
+// The sample's square watershed (200 m a side) and a stream through it,
+// written in longitude and latitude with their .prj, or with a .prj that
+// names no coordinate system.
+void writeForeignFiles(const QTemporaryDir& dir, const kvon::SRSCoordSys& model, const QString& name,
+                       const QByteArray& prj, std::vector<Vec2d>& square, std::vector<Vec2d>& stream)
+{
+    square = {Vec2d(500100, 5500100), Vec2d(500300, 5500100), Vec2d(500300, 5500300), Vec2d(500100, 5500300),
+              Vec2d(500100, 5500100)};
+    stream = {Vec2d(500150, 5500120), Vec2d(500250, 5500280)};
+    const auto toLL = kvon::SRSTransform::Create(&model, kvon::SRSCoordSys::LL84().get());
+    ASSERT_TRUE(toLL);
+    const auto degrees = [&toLL](std::vector<Vec2d> points) {
+        for (Vec2d& p : points)
+            EXPECT_TRUE(toLL->Transform(p));
+        return points;
+    };
+    GDALAllRegister();
+    for (const bool polygon : {true, false}) {
+        const QString file = dir.filePath(name + (polygon ? QStringLiteral("_sheds") : QStringLiteral("_streams")));
+        GDALDatasetH ds = GDALCreate(GDALGetDriverByName("ESRI Shapefile"),
+                                     QFile::encodeName(file + ".shp").constData(), 0, 0, 0, GDT_Unknown, nullptr);
+        ASSERT_TRUE(ds);
+        OGRLayerH layer = GDALDatasetCreateLayer(ds, "layer", nullptr, polygon ? wkbPolygon : wkbLineString, nullptr);
+        OGRFeatureH f = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+        OGRGeometryH line = OGR_G_CreateGeometry(polygon ? wkbLinearRing : wkbLineString);
+        for (const Vec2d& p : degrees(polygon ? square : stream))
+            OGR_G_AddPoint_2D(line, p.x, p.y);
+        if (polygon) {
+            OGRGeometryH shape = OGR_G_CreateGeometry(wkbPolygon);
+            OGR_G_AddGeometryDirectly(shape, line);
+            line = shape;
+        }
+        OGR_F_SetGeometryDirectly(f, line);
+        ASSERT_EQ(OGR_L_CreateFeature(layer, f), OGRERR_NONE);
+        OGR_F_Destroy(f);
+        GDALClose(ds);
+        writeText((file + ".prj").toStdWString(), prj);
+    }
+}
+
+} // namespace
+
+// A stream or watershed file in longitude and latitude lands where it lies in
+// the model's coordinates, the watershed with its area in square metres; a
+// file whose .prj names no known system is refused with that reason and
+// leaves the model as it was.
+TEST_F(GisModelTest, FilesInAnotherCoordinateSystemAreReprojectedOrRefusedWithTheReason)
+{
+    const std::shared_ptr<kvon::SRSCoordSys> cs = db->GetCoordinateSystem();
+    ASSERT_TRUE(cs && !cs->IsGeographic());
+    const QByteArray wgs84 = "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,"
+                             "298.257223563]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
+    std::vector<Vec2d> square, stream;
+    ASSERT_NO_FATAL_FAILURE(writeForeignFiles(dir, *cs, QStringLiteral("ll"), wgs84, square, stream));
+
+    Exchange::DirtyRegions regions;
+    std::wstring source, failure;
+    ASSERT_TRUE(Exchange::ImportWatershedsFromSHP(shipped.model.get(), gisPath(dir, QStringLiteral("ll_sheds.shp")),
+                                                  regions, source, &failure))
+        << QString::fromStdWString(failure).toStdString();
+    kvon::CityObject shed(db, L"Watershed");
+    ASSERT_TRUE(shed.querySequential(kvon::CityObject::CreateFilterByDataSourceID(source)) && shed.readNext());
+    kvon::GeometryBuffer outline;
+    ASSERT_TRUE(shed.getGeometryBuffer(outline));
+    ASSERT_GE(outline.point_count(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec3d p = outline.GetPoint(i);
+        const bool matched = std::any_of(square.begin(), square.end(), [&p](const Vec2d& q) {
+            return std::hypot(p.x - q.x, p.y - q.y) < 0.01;
+        });
+        EXPECT_TRUE(matched) << "corner " << i << " at " << p.x << ", " << p.y;
+    }
+    // 200 m by 200 m: 40,000 m², within 0.1 %.
+    EXPECT_NEAR(shed.get(L"Area").AsReal(), 40000.0, 40.0);
+    shed.endQuery();
+
+    ASSERT_TRUE(Exchange::ImportStreamsFromSHP(shipped.model.get(), gisPath(dir, QStringLiteral("ll_streams.shp")),
+                                               regions, &failure))
+        << QString::fromStdWString(failure).toStdString();
+    kvon::CityObject streams(db, L"Stream");
+    ASSERT_TRUE(streams.querySequential());
+    bool found = false;
+    while (streams.readNext()) {
+        kvon::GeometryBuffer line;
+        if (!streams.isImported() || !streams.getGeometryBuffer(line) || line.point_count() != 2)
+            continue;
+        found = true;
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(line.GetPoint(i).x, stream[i].x, 0.01);
+            EXPECT_NEAR(line.GetPoint(i).y, stream[i].y, 0.01);
+        }
+    }
+    streams.endQuery();
+    EXPECT_TRUE(found);
+
+    // A .prj that names nothing: refused, naming the coordinate system.
+    ASSERT_NO_FATAL_FAILURE(writeForeignFiles(dir, *cs, QStringLiteral("bad"), "PROJCS[\"made up\",nonsense]",
+                                              square, stream));
+    for (const GisImportKind kind : {GisImportKind::Streams, GisImportKind::Watersheds}) {
+        const QString file = dir.filePath(kind == GisImportKind::Streams ? QStringLiteral("bad_streams.shp")
+                                                                         : QStringLiteral("bad_sheds.shp"));
+        kvon::CityObject features(db, gisImportClass(kind));
+        const int64_t before = features.queryCount();
+        failure.clear();
+        EXPECT_FALSE(gisImport(shipped.model.get(), kind, file.toStdWString(), failure));
+        EXPECT_NE(failure.find(L"coordinate system"), std::wstring::npos)
+            << QString::fromStdWString(failure).toStdString();
+        EXPECT_EQ(features.queryCount(), before);
+    }
 }

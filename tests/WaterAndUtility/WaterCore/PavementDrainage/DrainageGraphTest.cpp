@@ -1,12 +1,19 @@
-// The drainage graph's rule hooks and outfalls, the outfall handler's
+// The drainage graph's rule hooks and outfalls, the pavement graph's
+// outfalls at the structures water leaves from, the outfall handler's
 // side-slope search and catalogue, and the spacing and flow-zone steps of a
 // network along a road: hand-worked cases.
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/DrainageGraph.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/OutfallHandler.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageGraph.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/ManholesAndPipeRuns.h>
+
+#include "../TestModelCoreServices.h"
 
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include <cmath>
 
@@ -129,6 +136,42 @@ TEST(DrainageGraphTest, OutfallHandlersBelongToOutfallsWithOnePipeIn)
     // A copy shares the handlers.
     DrainageGraph copy(g);
     EXPECT_EQ(copy.getOutfallHandlersMap().at(once).first, second);
+}
+
+TEST(DrainageGraphTest, ThePipeSizingRuleGivesTheMinimumCatchBasinAndCopiesShareIt)
+{
+    {
+        // The shipped template's MinCatchBasinDiameter is 1.2 m.
+        auto services = std::make_shared<water_test::ModelCoreServices>();
+        services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
+        water_test::ModelCoreServices::registerService(services);
+        DrainageGraph g(fixtureRule(), L"");
+        water_test::ModelCoreServices::unregisterService();
+        ASSERT_TRUE(g.pipeSizingRule());
+        EXPECT_DOUBLE_EQ(g.minCatchBasinDiameter(), 1.2);
+        DrainageGraph copy(g);
+        EXPECT_EQ(copy.pipeSizingRule(), g.pipeSizingRule());
+        EXPECT_DOUBLE_EQ(copy.minCatchBasinDiameter(), 1.2);
+    }
+    // Without the service the rule has no folder: the graph goes on with 0.
+    DrainageGraph bare(fixtureRule(), L"");
+    ASSERT_TRUE(bare.pipeSizingRule());
+    EXPECT_EQ(bare.minCatchBasinDiameter(), 0.0);
+}
+
+TEST(DrainageGraphTest, RecordsOfAPlaceCompareByPlaceNotByFlowAndEachConnectorIsItsOwn)
+{
+    namespace Design = kvon::WaterModelAPI::DrainageDesignUtils;
+    Design::LocAndDirInfo a(12.5, -3.0, {1, 2, 3}, {0, 1}, {1, 0.01}, {1, -0.02}, true, false, 0.15, Design::Forward);
+    Design::LocAndDirInfo b = a;
+    b.flowDirection = Design::Backward;
+    EXPECT_TRUE(a == b) << "the way the water runs is no part of the place";
+    b.offset = -3.001;
+    EXPECT_FALSE(a == b);
+    const Design::ConnectorBaseInfo first(RoadUtils::LowPoint, a, 2.5), second(RoadUtils::LowPoint, a, 2.5);
+    EXPECT_FALSE(first.id.empty());
+    EXPECT_FALSE(first == second) << "each record has a GUID of its own";
+    EXPECT_TRUE(first == Design::ConnectorBaseInfo(first));
 }
 
 TEST(OutfallHandlerTest, EndStructuresFitTheSideSlope)
@@ -276,4 +319,133 @@ TEST(DrainageNetworkUtilsTest, FlowZonesRunBetweenBridgesAndUncurbedStretches)
     ASSERT_EQ(afterBridge.size(), 1u);
     EXPECT_FALSE(std::get<2>(afterBridge[0]));
     EXPECT_TRUE(Network::GetContinousFlowZoneInfo({Z{0, 100, open, 0}, Z{100, 600, open, 0}}).empty());
+}
+
+namespace {
+
+// A pavement graph whose road section at every structure is ground falling
+// 0.2 per metre outwards along +y, the pipe end 15 m out at the structure's
+// height (or at the origin where `zeroEnd` says), or no border at all.
+class SectionedPavementGraph : public kvon::WaterModelAPI::PavementDrainageGraph {
+public:
+    SectionedPavementGraph(bool withOutfalls)
+        : PavementDrainageGraph(fixtureRule(), nullptr, withOutfalls, nullptr, nullptr, nullptr, nullptr, {0.45, 0.45})
+    {
+    }
+    std::vector<kvon::Vec3d> asked;
+    bool noBorder = false;
+    double zeroEndAtX = -1.0;
+
+protected:
+    bool outfallSection(const kvon::Vec3d& point, const kvon::Vec2d&, double, double, bool, kvon::Vec3d& pipeEnd,
+                        std::vector<kvon::SectionLine>& near, std::vector<kvon::SectionLine>&,
+                        bool& borderFound) override
+    {
+        asked.push_back(point);
+        borderFound = !noBorder;
+        if (noBorder)
+            return false;
+        pipeEnd = point.x == zeroEndAtX ? kvon::Vec3d{0, 0, 0} : kvon::Vec3d{point.x, point.y + 15.0, point.z};
+        kvon::SectionLine ground;
+        for (double s = 0.0; s <= 30.0; s += 1.0)
+            ground.push_back({point.x, point.y + s, point.z - 0.2 * s, s});
+        near = {ground};
+        return true;
+    }
+};
+
+// Structures along x; `direction` (1, 0) unless given.
+int structureAt(kvon::WaterModelAPI::DrainageGraph& g, double x, Connectivity::eVertexType type,
+                kvon::Vec2d direction = {1.0, 0.0})
+{
+    VertexInfo v;
+    v.position = {x, 0.0, 100.0};
+    v.vertexType = type;
+    v.direction = direction;
+    bool added = false;
+    return g.AddFeature(v, added);
+}
+
+} // namespace
+
+// Which structures water leaves the network from: those with pipes in and
+// none out, turned some way, inlets or manholes.
+TEST(PavementDrainageGraphTest, OutfallsLeaveFromTheStructuresWaterLeavesTheNetworkFrom)
+{
+    SectionedPavementGraph g(true);
+    structureAt(g, 0, Connectivity::VertexType_Inlet);
+    const int manhole = structureAt(g, 40, Connectivity::VertexType_Manhole);  // 0 -> 40: an outfall
+    structureAt(g, 100, Connectivity::VertexType_Inlet);                       // no pipe: none
+    structureAt(g, 200, Connectivity::VertexType_Inlet);
+    structureAt(g, 240, Connectivity::VertexType_Manhole, {0.0, 0.0});        // 200 -> 240, not turned: none
+    structureAt(g, 300, Connectivity::VertexType_Inlet);
+    structureAt(g, 340, Connectivity::VertexType_Outfall);                     // 300 -> 340, an outfall already
+    structureAt(g, 400, Connectivity::VertexType_Inlet);
+    const int inlet = structureAt(g, 440, Connectivity::VertexType_Inlet, {0.0, 1.0}); // 400 -> 440: an outfall
+    for (const auto& [a, b] : std::vector<std::pair<double, double>>{{0, 40}, {200, 240}, {300, 340}, {400, 440}})
+        pipe(g, a, b);
+    const int vertices = g.GetVertexCount(), edges = g.GetEdgeCount();
+    ASSERT_NE(g.ApplyPartsAdjustment(), 0);
+
+    ASSERT_EQ(g.asked.size(), 2u) << "the manhole at 40 and the inlet at 440 only";
+    EXPECT_EQ(g.asked[0].x, 40.0);
+    EXPECT_EQ(g.asked[1].x, 440.0);
+    ASSERT_EQ(g.GetVertexCount(), vertices + 2);
+    ASSERT_EQ(g.GetEdgeCount(), edges + 2);
+    ASSERT_EQ(g.getOutfallHandlersMap().size(), 2u);
+    for (const auto& [outfallId, entry] : g.getOutfallHandlersMap()) {
+        SCOPED_TRACE(outfallId);
+        const VertexInfo& outfall = g.getVertexProperties(outfallId).info;
+        EXPECT_EQ(outfall.vertexType, Connectivity::VertexType_Outfall);
+        EXPECT_EQ(outfall.direction.x, 0.0);
+        EXPECT_EQ(outfall.direction.y, 0.0);
+        EXPECT_TRUE(std::isinf(outfall.value2) && outfall.value2 < 0);
+        const EdgeInfo& outfallPipe = g.getEdgeProperties(entry.second).info;
+        EXPECT_EQ(outfallPipe.size.x, 0.45);
+        EXPECT_EQ(outfallPipe.value1, 2.0);
+        const int from = g.getVertexProperties(outfallId).incoming.front();
+        EXPECT_EQ(from, entry.second);
+        // Without outfalls switched off or content, the default flared end section.
+        ASSERT_TRUE(entry.first && entry.first->getOutfallAssetInfo());
+        EXPECT_EQ(entry.first->getOutfallAssetInfo()->info.FlareAngle, 45.0);
+        EXPECT_EQ(entry.first->getOutfallAssetInfo()->roadOffset, 0.0) << "no road: offset 0";
+    }
+    // The outfall pipe was made to fall 0.005 (the rule's slope for 0.45 m
+    // pipes) over its 15 m before the handler set it on the slope.
+    const int firstOutfall = g.getOutfallHandlersMap().begin()->first;
+    EXPECT_NEAR(g.getVertexProperties(firstOutfall).info.position.z, 100.0 - 0.005 * 15.0, 1e-9);
+    EXPECT_EQ(g.getVertexProperties(manhole).outgoing.size(), 1u);
+    EXPECT_EQ(g.getVertexProperties(inlet).outgoing.size(), 1u);
+}
+
+TEST(PavementDrainageGraphTest, NoOutfallWithoutThemTheRoadsBorderOrAnEnd)
+{
+    const auto build = [](SectionedPavementGraph& g) {
+        structureAt(g, 0, Connectivity::VertexType_Inlet);
+        structureAt(g, 40, Connectivity::VertexType_Manhole);
+        structureAt(g, 100, Connectivity::VertexType_Inlet);
+        structureAt(g, 140, Connectivity::VertexType_Manhole);
+        pipe(g, 0, 40);
+        pipe(g, 100, 140);
+        return g.ApplyPartsAdjustment() != 0;
+    };
+    SectionedPavementGraph off(false);
+    ASSERT_TRUE(build(off));
+    EXPECT_TRUE(off.asked.empty());
+    EXPECT_TRUE(off.getOutfallHandlersMap().empty());
+
+    // A road without a border there ends the outfalls at the first structure.
+    SectionedPavementGraph borderless(true);
+    borderless.noBorder = true;
+    ASSERT_TRUE(build(borderless));
+    EXPECT_EQ(borderless.asked.size(), 1u);
+    EXPECT_EQ(borderless.GetVertexCount(), 4);
+
+    // A handler without an end point skips that structure only.
+    SectionedPavementGraph endless(true);
+    endless.zeroEndAtX = 40.0;
+    ASSERT_TRUE(build(endless));
+    EXPECT_EQ(endless.asked.size(), 2u);
+    ASSERT_EQ(endless.getOutfallHandlersMap().size(), 1u);
+    EXPECT_EQ(endless.getVertexProperties(endless.getOutfallHandlersMap().begin()->first).info.position.x, 140.0);
 }

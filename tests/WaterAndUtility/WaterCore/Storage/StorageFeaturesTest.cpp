@@ -3,6 +3,7 @@
 // its factories: typed features of types 12, 19 and 23, and a basin made
 // through the cache, stored, read back and edited with its volume.
 
+#include <WaterAndUtility/WaterCore/Stack/WaterModelSessionModule.h>
 #include <WaterAndUtility/WaterCore/Storage/BioretentionAnalysisViewModel.h>
 #include <WaterAndUtility/WaterCore/Storage/DrainageBasinFeature.h>
 #include <WaterAndUtility/WaterCore/Storage/DrainageBasinRuleInfo.h>
@@ -14,6 +15,8 @@
 
 #include "../PlanBox.h"
 #include "../ShippedLibraryModel.h"
+#include "../TestModelCoreServices.h"
+#include "../ViewModel/InletManholeWaterServices.h"
 #include "common/LogCapture.h"
 
 #include <Oriv_Data/CityObject.h>
@@ -349,6 +352,7 @@ TEST_F(StorageFeaturesTest, ABioretentionAreaKeepsTheInputsTypedForIt)
     CacheManager::Instance()->clearCache(ctx);
 
     BioretentionAnalysisViewModel vm(ctx, site, cell);
+    EXPECT_EQ(vm.getSiblings(), std::vector<ClassFeatureID>{site}) << "the sites, not the bioretention areas";
     const auto value = [](const BioretentionAnalysisViewModel& m, const char* key) {
         return m.getPropertyValue(key).asDouble(-1.0);
     };
@@ -366,6 +370,55 @@ TEST_F(StorageFeaturesTest, ABioretentionAreaKeepsTheInputsTypedForIt)
     const BioretentionAnalysisViewModel again(ctx, site, cell);
     EXPECT_NEAR(value(again, BioretentionAnalysisViewModel::RunoffCoefficientRef), 0.45, 1e-12);
     EXPECT_NEAR(value(again, BioretentionAnalysisViewModel::WaterQualityVolumeRef), 17.145, 0.03);
+}
+
+namespace {
+
+struct StorageSelectionCore : water_test::ModelCoreServices {
+    Database* db = nullptr;
+    Database* activeDatabase() const override { return db; }
+};
+
+struct StorageSelectionWater : InletManholeWaterServices {
+    std::vector<ClassFeatureID> picked;
+    std::vector<ClassFeatureID> selectedFeatures() const override { return picked; }
+};
+
+} // namespace
+
+// A click on a flat bioretention area meets the outline it was drawn as (it
+// lies above it): that outline stands for the area in the panels; an outline
+// drawn for another class stands for nothing.
+TEST_F(StorageFeaturesTest, TheOutlineABasinWasDrawnAsStandsForIt)
+{
+    const ClassID basins = db->GetClassID(L"DrainageBasin");
+    Markup markup(db);
+    markup.setGeometryBuffer(water_test::planBox(x + 10, y + 10, x + 20, y + 20));
+    markup.set(Markup::_AssetClassID(), int(basins));
+    const int64_t sketch = markup.insert();
+    const auto ids = storage::core::StorageDesignServices().featurizeMarkup(db, sketch, true);
+    ASSERT_EQ(ids.size(), 1u);
+    Markup other(db);
+    other.setGeometryBuffer(water_test::planBox(x + 30, y + 10, x + 40, y + 20));
+    other.set(Markup::_AssetClassID(), int(db->GetClassID(L"Watershed")));
+    const int64_t elsewhere = other.insert();
+
+    auto core = std::make_shared<StorageSelectionCore>();
+    core->db = db;
+    auto water = std::make_shared<StorageSelectionWater>();
+    water_test::ModelCoreServices::registerService(core);
+    DynamicServiceManager::instance().registerService(water, typeid(ModelCore::IWaterUtilityServices));
+    const ClassID markups = Markup::DbClassID(db);
+    water->picked = {ClassFeatureID(markups, sketch)};
+    EXPECT_EQ(WaterModelSessionModule::SelectedBasin(), ClassFeatureID(basins, ids.front()));
+    water->picked = {ClassFeatureID(basins, ids.front())};
+    EXPECT_EQ(WaterModelSessionModule::SelectedBasin(), ClassFeatureID(basins, ids.front()));
+    water->picked = {ClassFeatureID(markups, elsewhere)};
+    EXPECT_FALSE(WaterModelSessionModule::SelectedBasin().isValid());
+    water->picked = {ClassFeatureID(markups, sketch), ClassFeatureID(markups, elsewhere)};
+    EXPECT_FALSE(WaterModelSessionModule::SelectedBasin().isValid()) << "two outlines are no one basin";
+    DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IWaterUtilityServices));
+    water_test::ModelCoreServices::unregisterService();
 }
 
 TEST_F(StorageFeaturesTest, TheExistingGroundIsTheSurveyedTerrain)

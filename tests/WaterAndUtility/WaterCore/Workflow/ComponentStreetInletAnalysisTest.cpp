@@ -623,6 +623,15 @@ TEST_F(ComponentStreetInletAnalysisTest, TheSlopesUnderPointsComeFromTheComponen
         EXPECT_NEAR(std::get<2>(all[i]), expectedOffsets[i], 1e-6);
     EXPECT_TRUE(RoadUtils::getSlopeInfosFromRoads(nullptr, nullptr, under).empty());
     EXPECT_FALSE(RoadUtils::getRoadSlopeInfo(street, {}, slopes));
+
+    // A point in the field 30 m beside the street lies on none of its
+    // components: no slopes from it, and no warning.
+    oriv::test::LogCapture warnings(kvon::Log::Warning);
+    slopes.clear();
+    ASSERT_TRUE(RoadUtils::getRoadSlopeInfo(street, {{centre.x, centre.y + 30.0, centre.z}}, slopes));
+    ASSERT_EQ(slopes.size(), 1u);
+    EXPECT_FALSE(std::get<0>(slopes.front())) << "not turned to a street it is not on";
+    EXPECT_EQ(warnings.count(), 0u);
 }
 
 // Inlets sketched beside Harbour Avenue (running east) turn to it and take

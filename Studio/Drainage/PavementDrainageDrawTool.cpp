@@ -1,0 +1,133 @@
+#include "PavementDrainageDrawTool.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+#include <Framework/Services/DrawToolSettings.h>
+
+#include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
+
+#include <Oriv_Generator/MarkupFeaturizer.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_ModelCore/IWaterUtilityServices.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <UIPlatform/API/UITooltipManager.h>
+
+#include <QWidget>
+
+#include <set>
+
+namespace kvon {
+
+namespace {
+
+constexpr const char* kPddtLayoutMode = "LayoutMode";
+
+// A tip at the foot of the main window, as the drainage commands tell their outcome.
+void pddtTip(const QString& text, bool failure)
+{
+    using uiplatform::service::UITooltipManager;
+    QWidget* window = KvonApplication::Instance() ? KvonApplication::Instance()->MainWindow() : nullptr;
+    const QPoint point = window ? window->pos() : QPoint();
+    const QRect rect = window ? window->rect() : QRect();
+    UITooltipManager::Initialize();
+    UITooltipManager& tips = UITooltipManager::Instance();
+    if (failure)
+        tips.showBottomScreenFailureTipWithTimer(point, rect, text.toStdWString(), 5000, 300, 300);
+    else
+        tips.showBottomScreenTipWithTimer(point, rect, text.toStdWString(), 5000, 300, 300);
+}
+
+QString pddtCount(size_t n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+} // namespace
+
+PavementDrainageDrawTool::PavementDrainageDrawTool(const std::shared_ptr<DrawToolSettings>& settings, QObject* parent)
+    : DrawTool(settings, parent)
+{
+}
+
+bool PavementDrainageDrawTool::IsPavementDrainageTool(const DrawToolSettings& settings)
+{
+    return settings.defaultProps().has(kPddtLayoutMode);
+}
+
+int PavementDrainageDrawTool::layoutMode() const
+{
+    const std::shared_ptr<DrawToolSettings>& settings = Settings();
+    const int64_t mode = settings ? settings->defaultProps()[kPddtLayoutMode].asInt(0) : 0;
+    return mode >= 0 && mode <= 5 ? int(mode) : 0;
+}
+
+// The creator writes the parts and no markup: the sketch is all it needs.
+bool PavementDrainageDrawTool::SaveMarkup(std::vector<SavedMarkup>& markups)
+{
+    markups.clear();
+    return geometry().point_count() > 0;
+}
+
+void PavementDrainageDrawTool::CreateFeatures(const std::vector<SavedMarkup>&)
+{
+    hideRubberBand();
+    namespace Api = WaterModelAPI;
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    const LocalCSTransforms* frame = localEditCS();
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
+    if (!db || !frame || !frame->isInitialized() || !water) {
+        pddtTip(QStringLiteral("Drainage design is not available yet."), true);
+        return;
+    }
+    UtilityModelAPI::NetworkPartCreationData data;
+    data.undoText = L"Add Drainage Parts";
+    data.database = db;
+    data.styles = modelCore ? modelCore->stylePreviewManager() : nullptr;
+    const GeometryBuffer& sketch = geometry();
+    for (size_t i = 0; i < sketch.point_count(); ++i)
+        data.sketch.push_back(frame->local2WorldPoint(sketch.GetPoint(i)));
+    const auto mode = static_cast<Api::PavementDrainageLayoutMode>(layoutMode());
+    Api::PavementDrainagePartCreator creator(Api::PavementDrainageCreationData(data, mode),
+                                             water->isCatalogContentEnabled());
+    const bool made = creator.createAssets([&water](const std::wstring& text, const std::function<bool()>& edits) {
+        return water->recordUndoStep(text, edits);
+    });
+    if (!made) {
+        KVON_LOG(Log::Info, L"No drainage parts from the " << data.sketch.size() << L" points drawn");
+        pddtTip(QStringLiteral("No drainage parts could be made from the points drawn."), true);
+        return;
+    }
+    const WaterCore::DirtyRegionMap& regions = creator.regions();
+    if (!regions.empty()) {
+        std::map<short, std::vector<BBox2d>> redrawn(regions.begin(), regions.end());
+        water->regenerate(&redrawn);
+        std::set<ClassID> classes;
+        for (const auto& entry : regions)
+            classes.insert(entry.first);
+        water->signalClassesChanged(classes);
+    }
+    // What was written: a snapped structure already there is kept, not counted.
+    size_t structures = 0, outfalls = 0;
+    for (const auto& record : creator.connectorRecords())
+        structures += record.snapped.isValid() ? 0 : 1;
+    for (const auto& record : creator.endStructureRecords())
+        outfalls += record.snapped.isValid() ? 0 : 1;
+    const bool pipes = mode == Api::PipelinesAndInlets || mode == Api::PipelinesAndManholes
+                       || mode == Api::PipesAndOutfalls;
+    const bool manholes = Api::getVertexType(mode) == UtilityModelAPI::ConnectivityUtils::VertexType_Manhole;
+    QStringList parts;
+    if (structures > 0)
+        parts << (manholes ? pddtCount(structures, "manhole", "manholes") : pddtCount(structures, "inlet", "inlets"));
+    if (outfalls > 0)
+        parts << pddtCount(outfalls, "outfall", "outfalls");
+    if (pipes && !creator.pipeRecords().empty())
+        parts << pddtCount(creator.pipeRecords().size(), "pipeline", "pipelines");
+    pddtTip(QStringLiteral("Drainage parts added: %1").arg(parts.join(QStringLiteral(", "))), false);
+}
+
+} // namespace kvon
