@@ -3,6 +3,7 @@
 #include "RoadMenuSupport.h"
 
 #include <RoadsHighwaysUi/Dialogs/DrainageQuantitiesDialog.h>
+#include <RoadsHighwaysUi/Dialogs/DrainageReportsDialog.h>
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Oriv_FlowSolver/CulvertTypes.h>
@@ -34,6 +35,8 @@
 #include <QFileDialog>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace kvon::RoadAssetCommands {
 
 const char* const DrainageNotAvailable = "Drainage design is not available yet.";
@@ -57,8 +60,10 @@ bool racNotAvailable(const std::shared_ptr<ModelCore::IRoadModel>& road, bool av
     return false;
 }
 
+enum class RacTip { Plain, Failure, Warning };
+
 // A tip at the foot of the main window, as every drainage command's outcome is shown.
-void racTip(const QString& text, bool failure)
+void racTip(const QString& text, RacTip kind)
 {
     using uiplatform::service::UITooltipManager;
     QWidget* window = KvonApplication::Instance() ? KvonApplication::Instance()->MainWindow() : nullptr;
@@ -66,8 +71,11 @@ void racTip(const QString& text, bool failure)
     const QRect rect = window ? window->rect() : QRect();
     UITooltipManager::Initialize();
     UITooltipManager& tips = UITooltipManager::Instance();
-    if (failure)
+    if (kind == RacTip::Failure)
         tips.showBottomScreenFailureTipWithTimer(point, rect, text.toStdWString(), 5000, 300, 300);
+    else if (kind == RacTip::Warning)
+        // Long enough to read the structures it names.
+        tips.showBottomScreenWarningTipWithTimer(point, rect, text.toStdWString(), 12000, 300, 300);
     else
         tips.showBottomScreenTipWithTimer(point, rect, text.toStdWString(), 5000, 300, 300);
 }
@@ -132,7 +140,8 @@ bool addCulverts(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase
         culverts::placeCulvertsOnRoad(db, solvane::CulvertOpAddToRoad, road, regions, count, &outcome);
         return outcome.placed > 0;
     });
-    racTip(QString::fromStdString(culverts::placementMessage(outcome)), outcome.placed <= 0);
+    racTip(QString::fromStdString(culverts::placementMessage(outcome)),
+           outcome.placed <= 0 ? RacTip::Failure : RacTip::Plain);
     if (outcome.placed <= 0)
         return false;
     std::map<short, std::vector<BBox2d>> redrawn(regions.begin(), regions.end());
@@ -175,10 +184,58 @@ bool showDrainageQuantities(const std::shared_ptr<ModelCore::IRoadModel>& road)
     return true;
 }
 
+QString sizingTip(const WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizing::SizingOutcome& outcome)
+{
+    QString tip = QStringLiteral("Drainage network sized: %1 of %2 pipes changed size.")
+                      .arg(outcome.changedSizes)
+                      .arg(outcome.pipes);
+    const auto& changed = outcome.structures;
+    if (changed.empty()) {
+        tip += QStringLiteral(" No structure changed size.");
+    } else {
+        QStringList sizes, worse;
+        for (const auto& c : changed) {
+            const QString name = QString::fromStdWString(c.name);
+            sizes << QStringLiteral("%1 %2 to %3")
+                         .arg(name, QString::fromStdWString(c.sizeBefore), QString::fromStdWString(c.sizeAfter));
+            if (c.bypassRaised())
+                worse << QStringLiteral("%1 (bypass %2 to %3 L/s)")
+                             .arg(name)
+                             .arg(c.bypassBeforeCfs * 28.316846592, 0, 'f', 2)
+                             .arg(c.bypassAfterCfs * 28.316846592, 0, 'f', 2);
+        }
+        tip += (changed.size() == 1 ? QStringLiteral(" 1 structure changed size: %1.")
+                                    : QStringLiteral(" %1 structures changed size: %2.").arg(changed.size()))
+                   .arg(sizes.join(QStringLiteral(", ")));
+        if (!worse.isEmpty())
+            tip += QStringLiteral(" Check: more water now passes %1.").arg(worse.join(QStringLiteral(", ")));
+    }
+    if (!outcome.outfallsOffSlope.empty()) {
+        QStringList names;
+        for (const std::wstring& name : outcome.outfallsOffSlope)
+            names << QString::fromStdWString(name);
+        tip += QStringLiteral(" The sized pipe of %1 meets no ground within 30 m beyond its end: it stays there, "
+                              "buried.")
+                   .arg(names.join(QStringLiteral(", ")));
+    }
+    return tip + QStringLiteral(" Drainage > Drainage Reports shows the reports.");
+}
+
 QString sizingReportFolder()
 {
     const KvonApplication* app = KvonApplication::Instance();
     return app ? QDir(app->GetUserDataSourcePath()).filePath(QStringLiteral("Drainage Reports")) : QString();
+}
+
+bool showDrainageReports(const std::shared_ptr<ModelCore::IRoadModel>& road)
+{
+    if (!road)
+        return false;
+    QWidget* window = KvonApplication::Instance() ? KvonApplication::Instance()->MainWindow() : nullptr;
+    auto* dialog = new DrainageReportsDialog(sizingReportFolder(), window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return true;
 }
 
 QString sizingFailure(const WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizing::SizingOutcome& outcome)
@@ -234,15 +291,15 @@ bool sizeDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, Roa
     }
     const QString folder = sizingReportFolder();
     sizing::SizingOutcome outcome;
-    if (!sizing::sizeRoadNetwork(adapter, folder.toStdWString(), outcome)) {
-        racTip(sizingFailure(outcome), true);
+    if (!sizing::sizeRoadNetwork(adapter, folder.toStdWString(), outcome, road)) {
+        racTip(sizingFailure(outcome), RacTip::Failure);
         return false;
     }
-    const QString tip = QStringLiteral("Drainage network sized: %1 of %2 pipes changed size. Reports in %3")
-                            .arg(outcome.changedSizes)
-                            .arg(outcome.pipes)
-                            .arg(QDir::toNativeSeparators(folder));
-    racTip(tip, false);
+    // A resized inlet that lets more of the storm pass is shown as a warning.
+    const bool worse = !outcome.outfallsOffSlope.empty() ||
+                       std::any_of(outcome.structures.begin(), outcome.structures.end(),
+                                   [](const auto& c) { return c.bypassRaised(); });
+    racTip(sizingTip(outcome), worse ? RacTip::Warning : RacTip::Plain);
     return true;
 }
 
@@ -263,7 +320,7 @@ bool exportRoadToShapefile(const std::shared_ptr<ModelCore::IRoadModel>& road)
         roadmenu::refuse("The road could not be written to a Shapefile; the log says why.");
         return false;
     }
-    racTip(QStringLiteral("The road was written to %1").arg(QDir::toNativeSeparators(path)), false);
+    racTip(QStringLiteral("The road was written to %1").arg(QDir::toNativeSeparators(path)), RacTip::Plain);
     return true;
 }
 

@@ -57,6 +57,8 @@ bool exportRoadToShapefile(const std::shared_ptr<ModelCore::IRoadModel>& road);
 // Opens the Drainage Quantities window of the road (over the main window,
 // not modal); false without a road.
 bool showDrainageQuantities(const std::shared_ptr<ModelCore::IRoadModel>& road);
+// Opens the Drainage Reports window: the last sizing's reports as tables.
+bool showDrainageReports(const std::shared_ptr<ModelCore::IRoadModel>& road);
 bool addRightOfWay(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind kind);
 
 } // namespace RoadAssetCommands

@@ -44,7 +44,10 @@ unsigned RoadDrainageContextSubMenu::getAssetMenus(const Dom&)
     addMenu("DrainageQuantities", "Drainage Quantities",
             [](const Dom&) { return RoadAssetCommands::showDrainageQuantities(roadmenu::activeRoad()); }, std::string(),
             networks);
-    return count + 3;
+    addMenu("DrainageReports", "Drainage Reports",
+            [](const Dom&) { return RoadAssetCommands::showDrainageReports(roadmenu::activeRoad()); }, std::string(),
+            networks);
+    return count + 4;
 }
 
 } // namespace kvon

@@ -187,6 +187,8 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
              networks);
         item(tr("Drainage Quantities"), "DrainageQuantities", nullptr, &RoadCenterlineContextMenu::onDrainageQuantities,
              networks);
+        item(tr("Drainage Reports"), "DrainageReports", nullptr, &RoadCenterlineContextMenu::onDrainageReports,
+             networks);
     }
     addSeparator();
     addSeparator();
@@ -403,6 +405,8 @@ void RoadCenterlineContextMenu::onSizeDrainageNetwork()
 }
 
 void RoadCenterlineContextMenu::onDrainageQuantities() { RoadAssetCommands::showDrainageQuantities(road()); }
+
+void RoadCenterlineContextMenu::onDrainageReports() { RoadAssetCommands::showDrainageReports(road()); }
 
 void RoadCenterlineContextMenu::onAddCulverts()
 {

@@ -49,6 +49,7 @@ public Q_SLOTS:
     void onDeleteDrainageNetwork();
     void onSizeDrainageNetwork();
     void onDrainageQuantities();
+    void onDrainageReports();
     void onAddCulverts();
     void OnAddROW();
 

@@ -167,7 +167,7 @@ TEST_F(RoadContextMenusTest, ARoadThatIsNoComponentRoadOffersItsAssetSubMenusWit
         EXPECT_FALSE(entry[recipe::Enabled].asBool(true)) << "no drainage service";
     }
     EXPECT_EQ(items, (std::vector<std::string>{"AddCulverts", "AddDrainageNetwork", "SizeDrainageNetwork",
-                                         "ExportRoadToShapefile", "DrainageQuantities"}))
+                                         "ExportRoadToShapefile", "DrainageQuantities", "DrainageReports"}))
         << "a road without curb or network: Add Drainage Network shown disabled, no Delete";
     EXPECT_EQ(drainage[1][recipe::ToolTip].asString(), "Drainage design is not available yet.")
         << "the disabled item says why";
@@ -370,7 +370,7 @@ TEST_F(RoadContextMenusTest, TheCentrelineMenuOffersTheRoadsCommandsWithTheUnava
     });
     for (const char* name : {"RoadContextMenuEdit_ShowProfileView", "AddROWSite", "AddBridge", "AddDrainageNetwork",
                              "Pravo.CulvertsCreated_FromRoadMenu", "Drainage_SizeDrainageContextMenu",
-                             "DrainageQuantities"})
+                             "DrainageQuantities", "DrainageReports"})
         EXPECT_TRUE(shown.count(name)) << name;
     for (const char* name : {"RoadContextMenuEdit_GeometryFacet", "RoadContextMenuEdit_ShowCrossSectionView",
                              "Drainage_DeleteDrainageContextMenu"})

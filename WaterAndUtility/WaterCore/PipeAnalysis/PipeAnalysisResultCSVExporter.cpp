@@ -3,10 +3,10 @@
 #include <Oriv_PipeNetSolver/HydraulicUtils.h>
 #include <Oriv_PipeNetSolver/NetworkAnalysisManager.h>
 #include <Oriv_Platform/Files/File.h>
-#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QFile>
+#include <QString>
 
 #include <cmath>
 
@@ -14,9 +14,34 @@ namespace kvon {
 
 PipeAnalysisResultCSVExporter::~PipeAnalysisResultCSVExporter() = default;
 
-std::wstring PipeAnalysisResultCSVExporter::Real(double value)
+std::wstring PipeAnalysisResultCSVExporter::Fixed(double value, int decimals)
 {
-    return StringUtils::Double2String(value, -1);
+    if (!std::isfinite(value))
+        return std::wstring();
+    const double scale = std::pow(10.0, decimals);
+    if (std::abs(std::round(value * scale)) < 0.5)
+        value = 0.0;
+    return QString::number(value, 'f', decimals).toStdWString();
+}
+
+std::wstring PipeAnalysisResultCSVExporter::Text(const std::wstring& text)
+{
+    if (text.find_first_of(L",\"\r\n") == std::wstring::npos)
+        return text;
+    std::wstring quoted = L"\"";
+    for (wchar_t c : text) {
+        if (c == L'\r' || c == L'\n')
+            c = L' ';
+        quoted += c;
+        if (c == L'"')
+            quoted += c;
+    }
+    return quoted + L"\"";
+}
+
+std::wstring PipeAnalysisResultCSVExporter::NameCell(int64_t id, const std::wstring& name)
+{
+    return Text(name.empty() ? std::to_wstring(id) : name);
 }
 
 bool PipeAnalysisResultCSVExporter::create(const std::wstring& path)
@@ -61,8 +86,8 @@ bool PipeAnalysisResultCSVExporter::addRow(const std::vector<std::wstring>& cell
 const std::vector<std::wstring>& PipeAnalysisGradeLineExporter::Headers()
 {
     static const std::vector<std::wstring> headers = {
-        L"Strcture ID", L"D (m)", L"Manning", L"End Invert (m)", L"Start Invert (m)", L"Q (cms)", L"L (m)",
-        L"V (m/s)", L"Normal Depth (m)", L"Critical Depth (m)", L"Velocity Head (m)", L"EGLo (m)", L"HGLo (m)",
+        L"Structure ID", L"Structure", L"D (m)", L"Manning", L"End Invert (m)", L"Start Invert (m)", L"Q (cms)",
+        L"L (m)", L"V at Outlet Depth (m/s)", L"Normal Depth (m)", L"Critical Depth (m)", L"Velocity Head (m)", L"EGLo (m)", L"HGLo (m)",
         L"Sf (m/m)", L"Total Pipe Losses (m)", L"EGLi (m)", L"HGLi (m)", L"Ea (m)", L"EGLa (m)", L"Ho (m)",
         L"Hf (m)", L"Hb (m)", L"Hc (m)", L"He (m)", L"Hj (m)", L"Ei (m)", L"DI", L"Eai (m)", L"Benching Coef",
         L"Angled Coef", L"Plunging Coef", L"Ha (m)"};
@@ -76,7 +101,8 @@ bool PipeAnalysisGradeLineExporter::create(const std::wstring& path)
 
 bool PipeAnalysisGradeLineExporter::addAnalysisRecord(int64_t structureId, double endInvert,
                                                       const solvane::PipeInfo& pipe,
-                                                      const solvane::PipeAnalysisResult& result)
+                                                      const solvane::PipeAnalysisResult& result,
+                                                      const std::wstring& structureName)
 {
     if (!result.config || !result.additionalData) {
         KVON_LOG(Log::Error, "Invalid result data: Config / AdditionalData to export analysis record... ");
@@ -85,21 +111,25 @@ bool PipeAnalysisGradeLineExporter::addAnalysisRecord(int64_t structureId, doubl
     const auto& a = *result.additionalData;
     const double length = pipe.getLength();
     const double ha = std::max(0.0, (a.benchingCoef + a.angledCoef + a.plungingCoef) * (a.Eai - a.Ei));
-    return addRow({std::to_wstring(structureId), Real(pipe.getDiameter()), Real(pipe.manningN), Real(endInvert),
-                   Real(endInvert + solvane::HydraulicUtils::CalcElevationIncrease(length, pipe.getSlope())),
-                   Real(result.config->flow), Real(length), Real(a.velocity), Real(a.normalDepth),
-                   Real(a.criticalDepth), Real(a.velocityHead), Real(result.EGLo), Real(result.HGLo),
-                   Real(a.frictionSlope), Real(a.Hf + a.Hb + a.Hc + a.He + a.Hj), Real(result.EGLi),
-                   Real(result.HGLi), Real(a.Ea), Real(result.EGLa), Real(a.Ho), Real(a.Hf), Real(a.Hb), Real(a.Hc),
-                   Real(a.He), Real(a.Hj), Real(a.Ei), Real(a.DI), Real(a.Eai), Real(a.benchingCoef),
-                   Real(a.angledCoef), Real(a.plungingCoef), Real(ha)});
+    // Metres to the millimetre, flows to the tenth of a litre a second,
+    // slopes to 0.001 %, Manning's n and coefficients to what they are given in.
+    const auto m = [](double v) { return Fixed(v, 3); };
+    return addRow({std::to_wstring(structureId), NameCell(structureId, structureName), m(pipe.getDiameter()),
+                   Fixed(pipe.manningN, 4), m(endInvert),
+                   m(endInvert + solvane::HydraulicUtils::CalcElevationIncrease(length, pipe.getSlope())),
+                   Fixed(result.config->flow, 4), m(length), Fixed(a.velocity, 2), m(a.normalDepth),
+                   m(a.criticalDepth), m(a.velocityHead), m(result.EGLo), m(result.HGLo), Fixed(a.frictionSlope, 5),
+                   m(a.Hf + a.Hb + a.Hc + a.He + a.Hj), m(result.EGLi), m(result.HGLi), m(a.Ea), m(result.EGLa),
+                   m(a.Ho), m(a.Hf), m(a.Hb), m(a.Hc), m(a.He), m(a.Hj), m(a.Ei), m(a.DI), m(a.Eai),
+                   Fixed(a.benchingCoef, 3), Fixed(a.angledCoef, 3), Fixed(a.plungingCoef, 3), m(ha)});
 }
 
 const std::vector<std::wstring>& PipeSizingResultExporter::Headers()
 {
     static const std::vector<std::wstring> headers = {
-        L"Pipe ID", L"Str. ID - From", L"Str. ID - To", L"Manning", L"Length (m)", L"C*A (m2)", L"Default C",
-        L"ToC (min)", L"Travel Time (min)", L"I (mm/hr)", L"Q (cms)", L"Pipe Dia. (m)", L"Velocity (m/s)",
+        L"Pipe ID", L"Pipe", L"Str. ID - From", L"From", L"Str. ID - To", L"To", L"Manning", L"Length (m)",
+        L"C*A (m2)", L"Default C", L"ToC (min)", L"Travel Time (min)", L"I (mm/hr)", L"Q (cms)", L"Pipe Dia. (m)",
+        L"V at Normal Depth (m/s)",
         L"Up Invert (m)", L"Down Invert (m)", L"Slope"};
     return headers;
 }
@@ -111,7 +141,7 @@ bool PipeSizingResultExporter::create(const std::wstring& path)
 
 bool PipeSizingResultExporter::addSizingRecord(int64_t pipeId, int64_t fromStructureId, int64_t toStructureId,
                                                const solvane::NetworkOptConfig& config,
-                                               const solvane::PipeOptResult& result)
+                                               const solvane::PipeOptResult& result, const Names& names)
 {
     const auto* extra = result.additionalData.get();
     const auto* peak = extra ? extra->peakFlow.get() : nullptr;
@@ -125,13 +155,15 @@ bool PipeSizingResultExporter::addSizingRecord(int64_t pipeId, int64_t fromStruc
     const solvane::Vec3& e = result.endPoint;
     const double plan2 = (e.x - s.x) * (e.x - s.x) + (e.y - s.y) * (e.y - s.y);
     const double slope = plan2 > 1e-8 ? (s.z - e.z) / std::sqrt(plan2) : 0.0;
-    return addRow({std::to_wstring(pipeId), std::to_wstring(fromStructureId), std::to_wstring(toStructureId),
-                   Real(config.defaultManning), Real(std::sqrt(plan2 + (e.z - s.z) * (e.z - s.z))),
-                   Real(catchment->area * catchment->runoffCoefficient), Real(catchment->runoffCoefficient),
-                   Real(catchment->timeOfConcentration * perMinute), Real(extra->travelTime * perMinute),
-                   Real(peak->intensity), Real(peak->runoffFlow + peak->otherInflow), Real(result.diameter),
-                   Real(extra->velocity), Real(s.z - result.diameter / 2.0), Real(e.z - result.diameter / 2.0),
-                   Real(slope)});
+    return addRow({std::to_wstring(pipeId), NameCell(pipeId, names.pipe), std::to_wstring(fromStructureId),
+                   NameCell(fromStructureId, names.from), std::to_wstring(toStructureId),
+                   NameCell(toStructureId, names.to),
+                   Fixed(config.defaultManning, 4), Fixed(std::sqrt(plan2 + (e.z - s.z) * (e.z - s.z)), 3),
+                   Fixed(catchment->area * catchment->runoffCoefficient, 1), Fixed(catchment->runoffCoefficient, 2),
+                   Fixed(catchment->timeOfConcentration * perMinute, 2), Fixed(extra->travelTime * perMinute, 2),
+                   Fixed(peak->intensity, 1), Fixed(peak->runoffFlow + peak->otherInflow, 4),
+                   Fixed(result.diameter, 3), Fixed(extra->velocity, 2), Fixed(s.z - result.diameter / 2.0, 3),
+                   Fixed(e.z - result.diameter / 2.0, 3), Fixed(slope, 5)});
 }
 
 } // namespace kvon

@@ -2,8 +2,10 @@
 
 // The two CSV reports of a network analysis: UTF-8, cells joined by ","
 // (no quoting: no cell holds one), each row ended by CR LF and flushed, so
-// a report stays readable when an analysis stops half-way. Reals in the
-// shortest text that reads back the same, "." whatever the locale.
+// a report stays readable when an analysis stops half-way. Reals with the
+// decimals an engineer reads them to (millimetres, litres a second), "."
+// whatever the locale. Each row names its features by their model names
+// beside their numbers; a name holding "," or a quote is quoted.
 
 #include <cstdint>
 #include <fstream>
@@ -32,7 +34,13 @@ public:
     // One row; a row that joins to nothing is not written.
     virtual bool addRow(const std::vector<std::wstring>& cells);
 
-    static std::wstring Real(double value);
+    // `value` to `decimals` places; never "-0".
+    static std::wstring Fixed(double value, int decimals);
+    // A text cell: quoted, its quotes doubled, when it holds "," or a quote.
+    static std::wstring Text(const std::wstring& text);
+
+    // The name cell of a feature: its model name, its number where it has none.
+    static std::wstring NameCell(int64_t id, const std::wstring& name);
 
 protected:
     std::ofstream m_stream;
@@ -43,15 +51,20 @@ public:
     static const std::vector<std::wstring>& Headers();
     bool create(const std::wstring& path) override;
     bool addAnalysisRecord(int64_t structureId, double endInvert, const solvane::PipeInfo& pipe,
-                           const solvane::PipeAnalysisResult& result);
+                           const solvane::PipeAnalysisResult& result, const std::wstring& structureName = {});
 };
 
 class PipeSizingResultExporter : public PipeAnalysisResultCSVExporter {
 public:
     static const std::vector<std::wstring>& Headers();
     bool create(const std::wstring& path) override;
+    // The names of the pipe and its two structures, as NameCell takes them.
+    struct Names {
+        std::wstring pipe, from, to;
+    };
     bool addSizingRecord(int64_t pipeId, int64_t fromStructureId, int64_t toStructureId,
-                         const solvane::NetworkOptConfig& config, const solvane::PipeOptResult& result);
+                         const solvane::NetworkOptConfig& config, const solvane::PipeOptResult& result,
+                         const Names& names = {});
 };
 
 } // namespace kvon

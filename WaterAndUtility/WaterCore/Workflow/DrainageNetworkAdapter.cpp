@@ -654,7 +654,14 @@ bool DrainageNetworkAdapter::applyNetworkOpt(const NetworkOptResultUlvar& result
         const double half = opt->diameter / 2.0;
         pipe->setSize(Vec2d{opt->diameter, opt->diameter});
         pipe->setStartInvert(toWorld(Vec3d{opt->startPoint.x, opt->startPoint.y, opt->startPoint.z}).z - half);
-        pipe->setEndInvert(toWorld(Vec3d{opt->endPoint.x, opt->endPoint.y, opt->endPoint.z}).z - half);
+        // An outfall pipe moved onto its side slope ends elsewhere in plan.
+        const Vec3d end = toWorld(Vec3d{opt->endPoint.x, opt->endPoint.y, opt->endPoint.z});
+        const GeometryBuffer& line = pipe->getGeometry();
+        const Vec3d was = line.point_count() ? line.GetPoint(line.point_count() - 1) : end;
+        if (std::hypot(end.x - was.x, end.y - was.y) > 1e-6)
+            pipe->setEndPoint(Vec3d{end.x, end.y, end.z - half});
+        else
+            pipe->setEndInvert(end.z - half);
         if (!m_ruleInfo->pipelineMaterial.empty())
             pipe->setMaterial(m_ruleInfo->pipelineMaterial);
         if (!pipe->commit()) {

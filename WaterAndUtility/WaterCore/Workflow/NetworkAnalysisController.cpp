@@ -1,12 +1,15 @@
 #include "NetworkAnalysisController.h"
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/OutfallHandler.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/TerrainXSectionHelper.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/PipeAnalysisResultCSVExporter.h>
 #include <WaterAndUtility/WaterCore/PipeAnalysis/PipeSizeHelper.h>
 #include <WaterAndUtility/WaterCore/Rules/PipeSizingRule.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelInfo.h>
@@ -23,7 +26,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 
 namespace kvon {
 
@@ -34,6 +40,69 @@ using ModelCore::ModelWater::IDrainagePipelineModelInfo;
 
 const wchar_t* const NetworkAnalysisController::SizingReportName = L"PipeSizingReport.csv";
 const wchar_t* const NetworkAnalysisController::GradeLineReportName = L"PipeGradeLineReport.csv";
+
+namespace {
+
+// The network's pipes in flow order: each branch from its upstream end down
+// to where it joins, every outfall's tree in turn; pipes no outfall drains
+// come last.
+std::vector<std::wstring> nacPipesInFlowOrder(const solvane::DrainageNetwork& network)
+{
+    std::vector<std::wstring> order;
+    std::set<std::wstring> seen;
+    std::function<void(const std::wstring&)> upstreamOf = [&](const std::wstring& structureId) {
+        solvane::StructureInfoEx structure;
+        if (!network.getStructure(structureId, structure))
+            return;
+        for (const std::wstring& pipeId : structure.inPipeIds) {
+            solvane::PipeInfoEx pipe;
+            if (!seen.insert(pipeId).second || !network.getPipe(pipeId, pipe))
+                continue;
+            upstreamOf(pipe.fromStructureId);
+            order.push_back(pipeId);
+        }
+    };
+    for (const std::wstring& outfall : network.getOutfallIDs())
+        upstreamOf(outfall);
+    for (const std::wstring& pipeId : network.getPipeIDs())
+        if (seen.insert(pipeId).second)
+            order.push_back(pipeId);
+    return order;
+}
+
+// The model's names of the network's features.
+std::map<ClassFeatureID, std::wstring> nacFeatureNames(const DrainageNetworkAdapter& adapter)
+{
+    std::map<ClassFeatureID, std::wstring> names;
+    const auto network = adapter.network();
+    api::CoreModel* model = adapter.getModel();
+    if (!network || !model || !model->Db())
+        return names;
+    std::map<ClassID, std::unique_ptr<CityObject>> tables;
+    const auto name = [&](const std::wstring& id) {
+        const ClassFeatureID feature = adapter.featureOf(id);
+        if (!feature.isValid())
+            return;
+        auto& table = tables[feature.classID];
+        if (!table)
+            table = std::make_unique<CityObject>(model->Db(), feature.classID);
+        if (table->queryID(feature.featureID))
+            names[feature] = table->get(CityObject::_Name()).AsString();
+    };
+    for (const std::wstring& id : network->getPipeIDs())
+        name(id);
+    for (const std::wstring& id : network->getStructureIDs())
+        name(id);
+    return names;
+}
+
+std::wstring nacName(const std::map<ClassFeatureID, std::wstring>& names, const ClassFeatureID& feature)
+{
+    const auto found = names.find(feature);
+    return found != names.end() ? found->second : std::wstring();
+}
+
+} // namespace
 
 bool GetNetworkOptConfig(api::CoreModel* model, const std::shared_ptr<DrainageNetworkAdapter>& adapter,
                          solvane::NetworkOptConfig& config)
@@ -216,9 +285,11 @@ bool NetworkAnalysisController::computeOutfallElevAndOrientation(const std::wstr
     return true;
 }
 
-void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter,
-                                                          OutfallOptResult& outfall, EndStructureCache& cache) const
+bool NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter,
+                                                          OutfallOptResult& outfall, EndStructureCache& cache,
+                                                          Vec3d& endOut, bool& offSlope) const
 {
+    offSlope = false;
     using WaterCore::OutfallUtils::OutfallHandler;
     const int64_t ctx = ModelCore::CacheManager::GenerateContext(m_model->Db());
     const auto end =
@@ -226,7 +297,7 @@ void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& 
                                                                                                                feature);
     const auto rule = m_adapter->ruleInfo();
     if (!end || !rule || diameter <= 0.0)
-        return;
+        return false;
     // The catalogue is read once per family and size of a sizing: reading
     // it is most of the time of a network with many outfalls.
     if (!cache.content)
@@ -239,7 +310,7 @@ void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& 
     }
     if (sizes->empty()) {
         KVON_LOG(Log::Warning, L"The outfall's family has no end structures: " << end->getPartFamilyName());
-        return;
+        return false;
     }
     // A headwall stays a headwall: the sizes of its own form when the
     // family has any.
@@ -253,22 +324,66 @@ void NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& 
     current.partFamilyId = end->getPartFamilyName();
     current.PartSizeId = end->getPartSizeId();
     current.EndTreatmentForm = type;
-    auto handler = std::make_shared<OutfallHandler>(Vec3d(outfall.pipe.start.x, outfall.pipe.start.y, outfall.pipe.start.z),
-                                                    Vec3d(outfall.pipe.end.x, outfall.pipe.end.y, outfall.pipe.end.z),
-                                                    Vec2d(), std::vector<SectionLine>(), std::vector<SectionLine>(),
-                                                    choices);
-    handler->setOutfallAssetInfo(std::make_shared<OutfallHandler::OutfallStructureInfo>(type, current, 0.0));
+    const Vec3d start(outfall.pipe.start.x, outfall.pipe.start.y, outfall.pipe.start.z);
+    const Vec3d finish(outfall.pipe.end.x, outfall.pipe.end.y, outfall.pipe.end.z);
+    bool moved = false;
+    // Where the sized pipe meets the ground again: the road's section
+    // through its upstream structure as the layout found it (model
+    // coordinates), on the pipe's own side of the road; else the ground
+    // along the pipe and 30 m beyond its end (the network's frame).
+    const std::shared_ptr<LocalCSTransforms> localCS = m_adapter->localCS();
+    double offset = 0.0;
+    std::vector<SectionLine> ahead;
+    bool modelFrame = false;
+    if (localCS) {
+        const Vec3d from = localCS->local2WorldPoint(start), to = localCS->local2WorldPoint(finish);
+        Vec3d guess;
+        std::vector<SectionLine> near, other;
+        if (m_road && WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::outfallSectionAtStructure(
+                          m_road, m_model->Db(), m_styles, from, offset, guess, near, other)) {
+            const double dx = to.x - from.x, dy = to.y - from.y;
+            for (std::vector<SectionLine>* lines : {&near, &other})
+                for (SectionLine& line : *lines)
+                    if (!line.empty() && (line.back().x - from.x) * dx + (line.back().y - from.y) * dy > 0.0 &&
+                        (line.front().x - from.x) * dx + (line.front().y - from.y) * dy > 0.0)
+                        ahead.push_back(std::move(line));
+            modelFrame = !ahead.empty();
+        }
+        if (!modelFrame) {
+            WaterCore::OutfallUtils::TerrainXSectionHelper terrain(from, to, localCS, 30.0);
+            if (terrain.initComputation())
+                ahead = terrain.getVecXYZStaVecLCS();
+        }
+    }
+    const Vec3d from = modelFrame ? localCS->local2WorldPoint(start) : start;
+    Vec3d to = modelFrame ? localCS->local2WorldPoint(finish) : finish;
+    const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+    const bool sections = !ahead.empty();
+    auto handler = std::make_shared<OutfallHandler>(
+        from, to, length > 0.0 ? Vec2d(dx / length, dy / length) : Vec2d(), std::move(ahead),
+        std::vector<SectionLine>(), choices);
+    handler->setOutfallAssetInfo(std::make_shared<OutfallHandler::OutfallStructureInfo>(type, current, offset));
     handler->resizingOutfallStructure(Vec2d(diameter, diameter));
+    if (sections && handler->computeOutFallPtOnSideSlope(from, to, Vec2d(diameter, diameter))) {
+        endOut = modelFrame ? localCS->world2LocalPoint(to) : to;
+        moved = true;
+    } else if (sections) {
+        offSlope = true;
+        KVON_LOG(Log::Info, L"The sized outfall pipe meets no ground ahead: its end stays, outfall "
+                                << feature.featureID);
+    }
     const auto& chosen = handler->getOutfallAssetInfo();
     chosen->partType = chosen->info.EndTreatmentForm;
     if (chosen->info.partFamilyId.empty())
         chosen->info.partFamilyId = current.partFamilyId;
     outfall.outfallHandler = handler;
+    return moved;
 }
 
 NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::RainfallConfig& rainfall)
 {
     NetworkOptResultUlvar out;
+    m_outfallsOffSlope.clear();
     if (!isValid())
         return out;
     {
@@ -308,7 +423,18 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
         report.reset();
     }
     const std::shared_ptr<LocalCSTransforms> localCS = m_adapter->localCS();
-    for (const auto& [id, result] : engine.pipeResults) {
+    const std::map<ClassFeatureID, std::wstring> names =
+        report ? nacFeatureNames(*m_adapter) : std::map<ClassFeatureID, std::wstring>();
+    // The report's rows follow the flow: each pipe below the ones that drain into it.
+    std::vector<std::wstring> rows = nacPipesInFlowOrder(*network);
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const std::wstring& id) { return !engine.pipeResults.count(id); }),
+               rows.end());
+    for (const auto& [id, result] : engine.pipeResults)
+        if (std::find(rows.begin(), rows.end(), id) == rows.end())
+            rows.push_back(id);
+    for (const std::wstring& id : rows) {
+        const std::shared_ptr<solvane::PipeOptResult>& result = engine.pipeResults.at(id);
         if (!result) {
             KVON_LOG(Log::Error, L"invalid result of for pipe id: " << id);
             continue;
@@ -338,7 +464,8 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             const Vec3d at = localCS->local2WorldPoint(Vec3d{point->x, point->y, point->z});
             *point = solvane::Vec3{at.x, at.y, at.z};
         }
-        report->addSizingRecord(feature.featureID, from.featureID, to.featureID, config, row);
+        report->addSizingRecord(feature.featureID, from.featureID, to.featureID, config, row,
+                                {nacName(names, feature), nacName(names, from), nacName(names, to)});
     }
     for (const auto& [id, result] : engine.structureResults) {
         if (!result) {
@@ -363,12 +490,29 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             outfall->outfallPoint[1] = sized->second->endPoint.y;
             outfall->outfallPoint[2] = sized->second->endPoint.z - sized->second->diameter / 2.0;
             outfall->pipe.size[0] = outfall->pipe.size[1] = sized->second->diameter;
+            // The sized pipe's own line: its end is placed from it.
+            outfall->pipe.start = sized->second->startPoint;
+            outfall->pipe.end = sized->second->endPoint;
         }
         const ClassFeatureID feature = m_adapter->featureOf(outfallId);
         if (!feature.isValid())
             continue;
-        if (sized != out.pipeResults.end() && sized->second)
-            resizeOutfallEndStructure(feature, sized->second->diameter, *outfall, endStructures);
+        Vec3d end;
+        bool offSlope = false;
+        const bool moved = sized != out.pipeResults.end() && sized->second &&
+                           resizeOutfallEndStructure(feature, sized->second->diameter, *outfall, endStructures, end,
+                                                     offSlope);
+        if (offSlope)
+            m_outfallsOffSlope.push_back(feature);
+        if (moved) {
+            // The pipe, its outfall and the engine's pipe end on the side slope.
+            sized->second->endPoint = solvane::Vec3{end.x, end.y, end.z};
+            outfall->pipe.end = sized->second->endPoint;
+            outfall->outfallPoint[0] = end.x;
+            outfall->outfallPoint[1] = end.y;
+            outfall->outfallPoint[2] = end.z - sized->second->diameter / 2.0;
+            network->updatePipe(outfall->pipe);
+        }
         out.outfallResults.emplace(feature, outfall);
     }
     report.reset();
@@ -512,6 +656,8 @@ PipeAnalysisResults NetworkAnalysisController::inspectPerformanceAlong(const std
         report.reset();
     }
     const int64_t ctx = CacheManager::GenerateContext(m_model->Db());
+    const std::map<ClassFeatureID, std::wstring> names =
+        report ? nacFeatureNames(*m_adapter) : std::map<ClassFeatureID, std::wstring>();
     for (size_t i = 0; i + 1 < structureIds.size(); ++i) {
         solvane::StructureInfoEx structure;
         if (!network->getStructure(structureIds[i], structure)) {
@@ -548,7 +694,7 @@ PipeAnalysisResults NetworkAnalysisController::inspectPerformanceAlong(const std
             continue;
         }
         report->addAnalysisRecord(found->second->toStructureId.featureID, model->getEndInvert(), pipe,
-                                  *found->second->result);
+                                  *found->second->result, nacName(names, found->second->toStructureId));
     }
     report.reset();
     publishReport(reportFile, GradeLineReportName);

@@ -9,6 +9,8 @@
 
 #include "DrainageNetworkAdapter.h"
 
+#include <WaterAndUtility/WaterCore/PavementDrainage/OutfallHandler.h>
+
 #include <Oriv_StormSeries/RainfallGenerator.h>
 
 #include <map>
@@ -19,6 +21,8 @@
 class QTemporaryDir;
 
 namespace kvon {
+
+class StyleManager;
 
 using PipeAnalysisResults = std::map<ClassFeatureID, std::shared_ptr<PipeAnalysisResultUlvar>>;
 
@@ -59,6 +63,17 @@ public:
     std::wstring reportPath(const wchar_t* name) const;
 
     std::shared_ptr<DrainageNetworkAdapter> adapter() const { return m_adapter; }
+    // The outfalls of the last sizing whose sized pipe meets no ground
+    // within 30 m beyond its end: they stay where they were, buried.
+    const std::vector<ClassFeatureID>& outfallsOffSlope() const { return m_outfallsOffSlope; }
+
+    // The road whose drainage this is: a sized outfall pipe then ends where
+    // it meets the road's side slope, as the layout placed it.
+    void setRoad(std::shared_ptr<const ModelCore::IRoadModel> road, const StyleManager* styles)
+    {
+        m_road = std::move(road);
+        m_styles = styles;
+    }
 
 private:
     bool init(const std::shared_ptr<DrainageNetworkAdapter>& adapter);
@@ -66,13 +81,15 @@ private:
     bool computeOutfallElevAndOrientation(const std::wstring& outfallId, OutfallOptResult& result) const;
     // The end structure of the outfall's family that takes its sized pipe
     // (of its own form when the family has that form), as the result's
-    // handler's structure; nothing when the family has none.
+    // handler's structure; nothing when the family has none. With a road,
+    // the pipe's end moves to where the sized pipe meets the side slope:
+    // true, `end` its new centre-line end in the network's frame.
     struct EndStructureCache {
         std::shared_ptr<DrainageContentManager> content;
         std::map<std::pair<std::wstring, std::wstring>, std::shared_ptr<EndStructureList>> lists;
     };
-    void resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter, OutfallOptResult& outfall,
-                                   EndStructureCache& cache) const;
+    bool resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter, OutfallOptResult& outfall,
+                                   EndStructureCache& cache, Vec3d& end, bool& offSlope) const;
     std::wstring newReportPath(const wchar_t* name);
     void publishReport(const std::wstring& written, const wchar_t* name) const;
 
@@ -80,6 +97,9 @@ private:
     api::CoreModel* m_model = nullptr;
     std::shared_ptr<QTemporaryDir> m_reports;
     std::wstring m_reportFolder;
+    std::shared_ptr<const ModelCore::IRoadModel> m_road;
+    const StyleManager* m_styles = nullptr;
+    std::vector<ClassFeatureID> m_outfallsOffSlope;
 };
 
 } // namespace kvon

@@ -11,9 +11,10 @@
 // every pipe its size and inverts back and the old width (within a pixel).
 // Drainage > Drainage Quantities then shows the street's tables, Drainage
 // Pipes first, and its Export to CSV writes the current tab where the save
-// dialog is answered. It writes status.txt in ORIV_E2E_DRAINSIZE_OUT
-// ("pipes", "width", "sized", "reports", "undone", "menu", "quantities"
-// lines, then "ok <text>" or "failed <text>") and sized.png. Without
+// dialog is answered; Drainage > Drainage Reports shows the three reports
+// as tables. It writes status.txt in ORIV_E2E_DRAINSIZE_OUT ("pipes",
+// "width", "sized", "tip", "reports", "undone", "menu", "quantities",
+// "report" lines, then "ok <text>" or "failed <text>") and sized.png. Without
 // ORIV_E2E_DRAINSIZE_MODEL and the output variable it does nothing.
 
 #include "E2eDesignGeometry.h"
@@ -45,10 +46,13 @@
 #include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QTimer>
 
 #include <cmath>
@@ -345,6 +349,60 @@ bool dsSized()
     return true;
 }
 
+// The tip at the foot of the window: every structure whose size changed,
+// and a warning for an inlet that now lets more of the storm pass.
+bool dsTip()
+{
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() != QLatin1String("MessageBar") || !w->isVisible())
+            continue;
+        QStringList texts;
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        const QString text = texts.join(QLatin1Char(' '));
+        if (!text.contains(QLatin1String("Drainage network sized")))
+            continue;
+        dsFlow().note(QStringLiteral("tip %1").arg(text));
+        return true;
+    }
+    return false;
+}
+
+QDialog* dsTopDialog(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String(name))
+            return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+// Drainage > Drainage Reports: a tab per report, each its table; the
+// header and first row of each are noted.
+bool dsReportsShown()
+{
+    QDialog* dialog = dsTopDialog("DrainageReportsDialog");
+    auto* tabs = dialog ? dialog->findChild<QTabWidget*>() : nullptr;
+    if (!tabs || tabs->count() == 0)
+        return false;
+    for (int i = 0; i < tabs->count(); ++i) {
+        auto* table = qobject_cast<QTableWidget*>(tabs->widget(i));
+        if (!table)
+            return dsFail(QStringLiteral("the report tab %1 shows no table").arg(tabs->tabText(i)));
+        QStringList header, first;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            header << table->horizontalHeaderItem(c)->text();
+            first << (table->rowCount() > 0 && table->item(0, c) ? table->item(0, c)->text() : QString());
+        }
+        dsFlow().note(QStringLiteral("report %1 rows %2 header %3 first %4")
+                          .arg(tabs->tabText(i))
+                          .arg(table->rowCount())
+                          .arg(header.join(QLatin1Char('|')), first.join(QLatin1Char('|'))));
+    }
+    dialog->close();
+    return true;
+}
+
 bool dsShot()
 {
     const QImage frame = oriv::e2e::mainWindow()->grab().toImage();
@@ -470,6 +528,7 @@ std::vector<Step> dsSteps()
     steps.push_back({QStringLiteral("the street drawn"), &dsDrawnSettled});
     appendMenuChoice(steps, QStringLiteral("Size Drainage Network"));
     steps.push_back({QStringLiteral("the network sized, Undo: Size Drainage Network"), &dsSized});
+    steps.push_back({QStringLiteral("the sizing's tip"), &dsTip});
     steps.push_back({QStringLiteral("the screenshot"), &dsShot});
     steps.push_back({QStringLiteral("look down on the sized outfall pipe"), &dsLookAtOutfallPipe});
     steps.push_back({QStringLiteral("the sized outfall pipe's width"), &dsWidthSized});
@@ -484,6 +543,8 @@ std::vector<Step> dsSteps()
     steps.push_back({QStringLiteral("Export to CSV..."), &dsClickExport});
     steps.push_back({QStringLiteral("the save dialog answered"), &dsAnswerSave});
     steps.push_back({QStringLiteral("the CSV written"), &dsCsvWritten});
+    appendMenuChoice(steps, QStringLiteral("Drainage Reports"));
+    steps.push_back({QStringLiteral("the reports shown"), &dsReportsShown});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drainage sizing flow done")));
     return steps;
 }

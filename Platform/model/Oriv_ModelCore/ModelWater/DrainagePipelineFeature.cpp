@@ -112,6 +112,13 @@ void DrainagePipelineFeature::setEndInvert(double elevation)
         setInvert(m_values.geometry.point_count() - 1, elevation);
 }
 
+void DrainagePipelineFeature::setEndPoint(const Vec3d& invert)
+{
+    GeometryBuffer& g = m_values.geometry;
+    if (g.point_count())
+        g.SetPoint(g.point_count() - 1, invert);
+}
+
 std::optional<ClassFeatureID> DrainagePipelineFeature::splitAtPoint(const Vec3d& point)
 {
     const GeometryBuffer& g = m_values.geometry;

@@ -46,6 +46,7 @@ public:
     void setSize(const Vec2d& size) override;
     void setStartInvert(double elevation) override;
     void setEndInvert(double elevation) override;
+    void setEndPoint(const Vec3d& invert) override;
     std::optional<ClassFeatureID> splitAtPoint(const Vec3d& point) override;
 
     // False when nothing changed, the row is gone, or the class lacks a

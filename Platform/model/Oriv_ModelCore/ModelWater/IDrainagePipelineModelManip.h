@@ -23,6 +23,9 @@ public:
     virtual void setSize(const Vec2d& size) = 0;
     virtual void setStartInvert(double elevation) = 0;
     virtual void setEndInvert(double elevation) = 0;
+    // Moves the last point, in plan too: an outfall pipe resized onto its
+    // side slope ends farther out. `invert` is (x, y, invert elevation).
+    virtual void setEndPoint(const Vec3d& invert) = 0;
     // Splits the pipeline where a structure lands on it: the point's plan
     // foot on the line, at the line's height there. The rest from the foot
     // on is written now as a new row of the class (its other values copied);

@@ -878,6 +878,30 @@ PavementDrainageRuleInfo metricRuleInfo(const PavementDrainageRuleInfo& rule)
     return metric;
 }
 
+bool outfallSectionAtStructure(const std::shared_ptr<const ModelCore::IRoadModel>& road, const Database* db,
+                               const StyleManager* styles, const Vec3d& structure, double& roadOffset,
+                               Vec3d& pipeEnd, std::vector<SectionLine>& near, std::vector<SectionLine>& other)
+{
+    const auto alignment = road ? road->horizontalGeometry() : nullptr;
+    ModelCore::HorizLocation at;
+    if (!alignment || !alignment->getGeomDataNearPoint({structure.x, structure.y, 0.0}, at))
+        return false;
+    std::shared_ptr<RoadWidthSolver> widths;
+    std::wstring styleName;
+    std::shared_ptr<ComponentRoadSectionSource> sections;
+    if (road->isComponentRoad()) {
+        sections = styles ? SuperelevatedSectionSource::forRoad(*road, *styles, db) : nullptr;
+        if (!sections)
+            return false;
+    } else if (!getRoadWidthSolver(db, road, widths, styleName, true) || !widths) {
+        return false;
+    }
+    roadOffset = PavementDrainageUtils::getOffsetFromRoad(road, structure);
+    const Vec2d along{at.direction.x, at.direction.y};
+    return outfallSectionOfRoad(sections.get(), widths.get(), *road, at.station, alignment->getStartStation(),
+                                alignment->getEndStation(), structure, along, roadOffset, pipeEnd, near, other);
+}
+
 bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, const Database* db,
                             const StyleManager* styles, const PavementDrainageRuleInfo& rule,
                             const GroundElevation& ground, NetworkLayout& layout)

@@ -111,6 +111,15 @@ struct NetworkLayout {
 // The ground's height at a plan point; false where there is none.
 using GroundElevation = std::function<bool(double x, double y, double& z)>;
 
+// The road's cross-section through a structure of its drainage, as the
+// layout finds it for an outfall: the pipe's end where the section leaves
+// the road on the chosen side, the section's ground lines near that side
+// and across (model coordinates) and the structure's signed offset from
+// the road (negative on the left). False where the road has no section there.
+bool outfallSectionAtStructure(const std::shared_ptr<const ModelCore::IRoadModel>& road, const Database* db,
+                               const StyleManager* styles, const Vec3d& structure, double& roadOffset,
+                               Vec3d& pipeEnd, std::vector<SectionLine>& near, std::vector<SectionLine>& other);
+
 // The network of every flow zone of the road. `rule` is in metres. False
 // when the road has no alignment, widths or flow zone, or no zone gave a
 // network.

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <cmath>
 
 using namespace kvon;
 
@@ -42,11 +43,15 @@ TEST(PipeAnalysisReports, HeadersEndedByCrLfInANewFolder)
         PipeAnalysisGradeLineExporter g;
         ASSERT_TRUE(g.create(grades.toStdWString()));
     }
-    EXPECT_EQ(contents(sizing), QByteArray("Pipe ID,Str. ID - From,Str. ID - To,Manning,Length (m),C*A (m2),Default C,"
-                                           "ToC (min),Travel Time (min),I (mm/hr),Q (cms),Pipe Dia. (m),"
-                                           "Velocity (m/s),Up Invert (m),Down Invert (m),Slope\r\n"));
+    // Each velocity says which it is: the sizing's at normal depth, the
+    // grade line's at the depth its water stands at the pipe's outlet.
+    EXPECT_EQ(contents(sizing), QByteArray("Pipe ID,Pipe,Str. ID - From,From,Str. ID - To,To,Manning,Length (m),"
+                                           "C*A (m2),Default C,ToC (min),Travel Time (min),I (mm/hr),Q (cms),"
+                                           "Pipe Dia. (m),V at Normal Depth (m/s),Up Invert (m),Down Invert (m),"
+                                           "Slope\r\n"));
     EXPECT_EQ(contents(grades),
-              QByteArray("Strcture ID,D (m),Manning,End Invert (m),Start Invert (m),Q (cms),L (m),V (m/s),"
+              QByteArray("Structure ID,Structure,D (m),Manning,End Invert (m),Start Invert (m),Q (cms),L (m),"
+                         "V at Outlet Depth (m/s),"
                          "Normal Depth (m),Critical Depth (m),Velocity Head (m),EGLo (m),HGLo (m),Sf (m/m),"
                          "Total Pipe Losses (m),EGLi (m),HGLi (m),Ea (m),EGLa (m),Ho (m),Hf (m),Hb (m),Hc (m),"
                          "He (m),Hj (m),Ei (m),DI,Eai (m),Benching Coef,Angled Coef,Plunging Coef,Ha (m)\r\n"));
@@ -107,7 +112,8 @@ TEST(PipeAnalysisReports, RecordsFromResults)
         vertical.additionalData->travelTime = 90;
         vertical.additionalData->velocity = 1.5;
         vertical.additionalData->peakFlow = peak;
-        EXPECT_TRUE(sizing.addSizingRecord(11, 22, 33, config, vertical));
+        // Structure 33 has no name: its number stands for it.
+        EXPECT_TRUE(sizing.addSizingRecord(11, 22, 33, config, vertical, {L"Pipe, 1", L"Canal Road \"Inlet\" 1", L""}));
 
         solvane::PipeInfo pipe;
         pipe.size[0] = pipe.size[1] = 0.45;
@@ -129,33 +135,46 @@ TEST(PipeAnalysisReports, RecordsFromResults)
         a.Eai = 10.8; // below Ei: no access-hole loss
         a.Hf = 0.1;
         a.Hb = 0.25;
-        EXPECT_TRUE(grades.addAnalysisRecord(7, 10.0, pipe, result));
+        EXPECT_TRUE(grades.addAnalysisRecord(7, 10.0, pipe, result, L"Manhole 1"));
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
 
+    // Engineering precision: metres to the millimetre, flows to 0.1 L/s,
+    // velocities to the centimetre a second, slopes to 0.001 %.
     const QList<QByteArray> sizing = contents(sizingPath).split('\n');
     ASSERT_EQ(sizing.size(), 3); // header, record, nothing after the last CR LF
-    const QList<QByteArray> row = cells(sizing[1].chopped(1));
-    ASSERT_EQ(row.size(), 16);
-    EXPECT_EQ(row[0] + "|" + row[1] + "|" + row[2], "11|22|33");
-    EXPECT_EQ(row[3], "0.013");
-    EXPECT_EQ(row[4], "2") << "a vertical pipe's length is its drop";
-    EXPECT_EQ(row[5], "4500");
-    EXPECT_EQ(row[7], "10");
-    EXPECT_EQ(row[8], "1.5");
-    EXPECT_EQ(row[10], "0.625");
-    EXPECT_EQ(row[13], "12");
-    EXPECT_EQ(row[14], "10");
-    EXPECT_EQ(row[15], "0") << "no horizontal run: no slope";
+    EXPECT_EQ(sizing[1], QByteArray("11,\"Pipe, 1\",22,\"Canal Road \"\"Inlet\"\" 1\",33,33,0.0130,2.000,4500.0,0.90,"
+                                    "10.00,1.50,100.0,0.6250,0.300,1.50,12.000,10.000,0.00000\r"))
+        << "a vertical pipe's length is its drop, without a run it has no slope";
 
     const QList<QByteArray> grades = contents(gradesPath).split('\n');
     ASSERT_EQ(grades.size(), 3);
     const QList<QByteArray> line = cells(grades[1].chopped(1));
-    ASSERT_EQ(line.size(), 32);
-    EXPECT_EQ(line[0], "7");
-    EXPECT_EQ(line[1], "0.45");
-    EXPECT_EQ(line[3], "10");
-    EXPECT_NEAR(line[4].toDouble(), 10.25, 1e-9);
-    EXPECT_EQ(line[14], "0.35");
-    EXPECT_EQ(line[31], "0") << "Eai below Ei";
+    ASSERT_EQ(line.size(), 33);
+    EXPECT_EQ(line[0] + "|" + line[1], "7|Manhole 1");
+    EXPECT_EQ(line[2], "0.450");
+    EXPECT_EQ(line[3], "0.0130");
+    EXPECT_EQ(line[4], "10.000");
+    EXPECT_EQ(line[5], "10.250");
+    EXPECT_EQ(line[6], "0.1250");
+    EXPECT_EQ(line[15], "0.350");
+    EXPECT_EQ(line[32], "0.000") << "Eai below Ei";
+}
+
+// Reals to a fixed number of places, "-0" never written; text cells quoted
+// only where they must be.
+TEST(PipeAnalysisReports, FixedRealsAndQuotedTexts)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const wchar_t* text;
+    };
+    for (const Case& c : {Case{303.690769388666, 3, L"303.691"}, Case{-0.0004, 3, L"0.000"},
+                          Case{0.00431, 5, L"0.00431"}, Case{2.0, 0, L"2"}, Case{-1.26, 1, L"-1.3"}})
+        EXPECT_EQ(PipeAnalysisResultCSVExporter::Fixed(c.value, c.decimals), c.text) << c.value;
+    EXPECT_EQ(PipeAnalysisResultCSVExporter::Fixed(std::nan(""), 3), L"");
+    EXPECT_EQ(PipeAnalysisResultCSVExporter::Text(L"Inlet 1"), L"Inlet 1");
+    EXPECT_EQ(PipeAnalysisResultCSVExporter::Text(L"a,b"), L"\"a,b\"");
+    EXPECT_EQ(PipeAnalysisResultCSVExporter::Text(L"say \"x\"\nnext"), L"\"say \"\"x\"\" next\"");
 }

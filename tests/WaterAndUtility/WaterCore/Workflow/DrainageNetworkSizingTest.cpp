@@ -34,6 +34,7 @@
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelManip.h>
 #include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelInfo.h>
 #include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelManip.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
@@ -212,6 +213,23 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
     writeChain(0.15);
     std::shared_ptr<kvon::DrainageNetworkAdapter> adapter;
     ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
+    // The first inlet has its family's largest grate: the sizing takes the
+    // smallest that fits its pipes, which catches less of the storm.
+    const kvon::ClassID connectors = model->Db()->GetClassIDs(kvon::ClassType_PipeConnector).front();
+    std::wstring largest;
+    {
+        const auto inlet = kvon::ModelCore::CacheManager::Instance()
+                               ->getFeatureAs<kvon::ModelCore::ModelWater::IDrainageConnectorModelManip>(
+                                   ctx, ClassFeatureID(connectors, 1));
+        ASSERT_TRUE(inlet);
+        const auto& sizes = adapter->familySizes(adapter->content(), inlet->getPartFamilyName());
+        ASSERT_GE(sizes.size(), 2u);
+        largest = sizes.back().first;
+        inlet->setPartSizeId(largest);
+        ASSERT_TRUE(inlet->commit());
+        ASSERT_TRUE(model->Db()->CommitChanges("Edit drainage structure", 0));
+    }
+    ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
     EXPECT_EQ(adapter->countStructures(), 5);
     EXPECT_EQ(adapter->countPipes(), 4);
     EXPECT_EQ(adapter->countOutfalls(), 1);
@@ -224,13 +242,37 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
     QTemporaryDir reports;
     const QString folder = reports.filePath(QStringLiteral("Drainage Reports"));
     Sizing::SizingOutcome outcome;
-    ASSERT_TRUE(Sizing::sizeRoadNetwork(adapter, folder.toStdWString(), outcome));
+    ASSERT_TRUE(Sizing::sizeRoadNetwork(adapter, folder.toStdWString(), outcome, road));
     EXPECT_EQ(water->steps, std::vector<std::wstring>{L"Size Drainage Network"});
     EXPECT_FALSE(model->Db()->HasPendingChanges()) << "nothing left over for the user's next step";
     EXPECT_EQ(outcome.pipes, 4);
     EXPECT_EQ(outcome.changedSizes, 4);
     EXPECT_TRUE(outcome.gradeLines);
     EXPECT_FALSE(outcome.regions.empty());
+    // The one structure that changed size is named, by its model name and
+    // its sizes; the smaller grate lets more of the storm pass, which is
+    // flagged, and the report of structures says so.
+    ASSERT_EQ(outcome.structures.size(), 1u);
+    const Sizing::StructureSizeChange& inlet = outcome.structures.front();
+    EXPECT_EQ(inlet.id, ClassFeatureID(connectors, 1));
+    EXPECT_EQ(inlet.name, L"Inlet 1");
+    EXPECT_EQ(inlet.kind, 1);
+    EXPECT_EQ(inlet.sizeBefore, L"900 x 1200");
+    EXPECT_EQ(inlet.sizeAfter, L"600 x 900");
+    ASSERT_TRUE(std::isfinite(inlet.interceptedBeforeCfs) && std::isfinite(inlet.interceptedAfterCfs));
+    EXPECT_LT(inlet.interceptedAfterCfs, inlet.interceptedBeforeCfs);
+    EXPECT_GT(inlet.bypassAfterCfs, inlet.bypassBeforeCfs);
+    EXPECT_TRUE(inlet.bypassRaised());
+    {
+        QFile file(QDir(folder).filePath(QString::fromWCharArray(Sizing::StructureReportName)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = file.readAll().split('\n');
+        ASSERT_EQ(rows.size(), 3) << "header, the inlet, the empty rest";
+        EXPECT_EQ(rows[0], "Structure ID,Structure,Kind,Size Before,Size After,Intercepted Before (L/s),"
+                           "Intercepted After (L/s),Bypass Before (L/s),Bypass After (L/s),Check\r");
+        EXPECT_TRUE(rows[1].startsWith("1,Inlet 1,Inlet,900 x 1200,600 x 900,")) << rows[1].toStdString();
+        EXPECT_TRUE(rows[1].endsWith(",More bypass\r")) << rows[1].toStdString();
+    }
 
     const std::vector<double> sized = pipeDiameters();
     ASSERT_EQ(sized.size(), 4u);
@@ -318,20 +360,103 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
     kvon::ModelCore::CacheManager::Instance()->clearCache(ctx);
     for (int row = 1; row <= 4; ++row) {
         const QList<QByteArray> cells = sizing[row].trimmed().split(',');
-        ASSERT_EQ(cells.size(), 16) << row;
+        ASSERT_EQ(cells.size(), 19) << row;
         const auto pipe = kvon::ModelCore::CacheManager::Instance()
                               ->getFeatureAs<kvon::ModelCore::ModelWater::IDrainagePipelineModelInfo>(
                                   ctx, ClassFeatureID(pipeClass, cells[0].toLongLong()));
         ASSERT_TRUE(pipe) << row;
-        EXPECT_NEAR(cells[13].toDouble(), pipe->getStartInvert(), 1e-6) << "Up Invert, row " << row;
-        EXPECT_NEAR(cells[14].toDouble(), pipe->getEndInvert(), 1e-6) << "Down Invert, row " << row;
+        EXPECT_NEAR(cells[16].toDouble(), pipe->getStartInvert(), 5e-4) << "Up Invert, row " << row;
+        EXPECT_NEAR(cells[17].toDouble(), pipe->getEndInvert(), 5e-4) << "Down Invert, row " << row;
+        // In flow order: each row's pipe starts where the row above ended.
+        if (row < 4) {
+            EXPECT_EQ(cells[4], sizing[row + 1].split(',')[2]) << "row " << row;
+        }
     }
+    EXPECT_EQ(sizing[1].split(',')[3], "Inlet 1") << "structures by their model names";
 
     // One undo returns every size.
     kvon::DiffStat diff;
     ASSERT_EQ(QString::fromStdString(model->Db()->UndoMessage()), QStringLiteral("Size Drainage Network"));
     ASSERT_TRUE(model->Db()->UndoCommit(diff));
     EXPECT_EQ(pipeDiameters(), std::vector<double>(4, 0.15));
+}
+
+// The street on a terrain falling 0.6 a metre beyond 12 m from its
+// centreline: the outfall pipe, laid to end 16 m out buried 0.28 m deep,
+// is sized larger and its end moves along its line to where its bottom
+// meets the side slope (less the flared end section's length), its end
+// structure with it; Undo puts both back.
+TEST_F(DrainageNetworkSizingTest, AResizedOutfallPipeMeetsTheSideSlopeAgain)
+{
+    const auto groundAt = [](double x, double y) {
+        return 20.0 - 0.02 * (x - 500100.0) - 0.6 * std::max(0.0, std::abs(y - 5500200.0) - 12.0);
+    };
+    QString error;
+    const kvon::ClassID grid = model->Db()->AddClass(L"Grid", kvon::ClassType_TerrainSurface,
+                                                     {{L"Elevation", fdo::DataType_Double}}, &error);
+    ASSERT_GE(grid, 0) << error.toStdString();
+    for (double x = 500300.0; x <= 500450.0; x += 5.0)
+        for (double y = 5500150.0; y <= 5500250.0; y += 5.0) {
+            kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+            g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+            g.MoveTo(x, y, groundAt(x, y));
+            kvon::CityObject node(model->Db(), grid);
+            node.setGeometryBuffer(g);
+            node.set(L"Elevation", fdo::Value(groundAt(x, y)));
+            ASSERT_GT(node.insert(), 0);
+        }
+    // The structures 2 m inside the street's right edge, the outfall 16 m out.
+    Network::NetworkLayout layout = chain(0.15);
+    for (Network::NetworkStructure& s : layout.structures)
+        s.position.y = 5500198.0;
+    for (Network::NetworkPipe& p : layout.pipes) {
+        p.start.y = 5500198.0;
+        if (&p != &layout.pipes.back())
+            p.end.y = 5500198.0;
+    }
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+    ASSERT_TRUE(model->Db()->CommitChanges("Add Drainage Network", 0));
+    std::shared_ptr<kvon::DrainageNetworkAdapter> adapter;
+    ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
+    const kvon::ClassID pipes = model->Db()->GetClassIDs(kvon::ClassType_Pipeline).front();
+    const kvon::ClassID ends = model->Db()->GetClassIDs(kvon::ClassType_DrainageEndStructure).front();
+    const auto outfallPipe = [&]() {
+        kvon::CityObject pipe(model->Db(), pipes);
+        kvon::GeometryBuffer line;
+        EXPECT_TRUE(pipe.queryID(4) && pipe.getGeometryBuffer(line) && line.point_count() == 2);
+        return std::make_pair(line.GetPoint(0), line.GetPoint(1));
+    };
+    const auto endStructure = [&]() {
+        kvon::CityObject end(model->Db(), ends);
+        kvon::GeometryBuffer point;
+        EXPECT_TRUE(end.queryID(1) && end.getGeometryBuffer(point) && point.point_count() == 1);
+        return point.GetPoint(0);
+    };
+    const auto [start, laid] = outfallPipe();
+    QTemporaryDir reports;
+    Sizing::SizingOutcome outcome;
+    ASSERT_TRUE(Sizing::sizeRoadNetwork(adapter, reports.filePath(QStringLiteral("r")).toStdWString(), outcome, road));
+    const auto [from, to] = outfallPipe();
+    const double d = pipeDiameters().back();
+    EXPECT_NEAR(from.y, start.y, 1e-9) << "the pipe still leaves its manhole";
+    EXPECT_NEAR(to.x, laid.x, 1e-6) << "along its own line (due south)";
+    EXPECT_GT(std::abs(to.y - laid.y), 0.1) << "its end moved";
+    // Its bottom, continued at its slope, meets the side slope within the
+    // end section's reach beyond its end: buried at its end, out of the
+    // ground a metre further on.
+    const double slope = (from.z - to.z) / std::abs(from.y - to.y);
+    EXPECT_LT(to.z, groundAt(to.x, to.y)) << "the pipe's end is in the ground";
+    EXPECT_GT(to.z - slope, groundAt(to.x, to.y - 1.0)) << "a metre on, the ground lies below it";
+    EXPECT_GT(d, 0.15 + 1e-9);
+    // The end structure stands at the pipe's end, at its invert.
+    EXPECT_NEAR(endStructure().x, to.x, 1e-6);
+    EXPECT_NEAR(endStructure().y, to.y, 1e-6);
+    EXPECT_NEAR(endStructure().z, to.z, 1e-6);
+    kvon::DiffStat diff;
+    ASSERT_TRUE(model->Db()->UndoCommit(diff));
+    EXPECT_NEAR(outfallPipe().second.y, laid.y, 1e-9);
+    EXPECT_NEAR(endStructure().y, laid.y, 1e-9);
 }
 
 // The network joined to one part, without the road: the whole chain from
