@@ -299,8 +299,9 @@ TEST_F(ComponentRoadDrainageHelperTest, AComponentsValuesMaterialAndPlaceComeFro
         uint64_t id = 0;
         const bool found = utils::findComponentBeyondOffset(placement, p.left, station, p.offset, p.extra, id);
         EXPECT_EQ(found, !p.name.empty()) << p.offset << " + " << p.extra;
-        if (found)
+        if (found) {
             EXPECT_EQ(id, (ids[{p.name, p.left}])) << p.offset << " + " << p.extra;
+        }
     }
 
     const cm::Toolkit& toolkit = placement->toolkit();
