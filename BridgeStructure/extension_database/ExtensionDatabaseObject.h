@@ -186,6 +186,8 @@ protected:
     void defineProperty(const std::wstring& name, int jsonClassType, const std::wstring& column,
                         JsonPropertyDescriptor::Factory make);
 
+    // The property after loading its column; null for any other name.
+    JsonPropertyDescriptor* getJsonValue(const std::wstring& name) const;
     void setDirty(int16_t storingColumn) override;
     void loadJsonContent(int16_t storingColumn) const;
     void resetJsonContent();
@@ -201,8 +203,6 @@ private:
 
     JsonPropertyDescriptor* findJsonProperty(const std::wstring& name);
     const JsonPropertyDescriptor* findJsonProperty(const std::wstring& name) const;
-    // The property after loading its column.
-    JsonPropertyDescriptor* getJsonValue(const std::wstring& name) const;
     bool readCurrent();
     // UPDATE of the pending values where `where` holds; rows written, -1 on failure.
     int64_t writePending(const std::string& where, const std::vector<fdo::Value>& whereBinds);

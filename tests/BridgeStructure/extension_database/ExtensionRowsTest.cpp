@@ -212,6 +212,19 @@ TEST_F(ExtensionRowsTest, ACopyIsACursorOfItsOwnAndAMoveTakesTheQuery)
     EXPECT_FALSE(row.readNext());
     EXPECT_EQ(row.createVolumes(), nullptr);
     EXPECT_TRUE(row.isVolumesNull());
+
+    // Objects inside a copied object report to the copy too.
+    kvon::ExtensionBridge bridge(db.get());
+    bridge.createParentVolumes()->createSubset(0)->append(ComponentVolumes::Precast, 1.0);
+    int64_t bridgeId = -1;
+    ASSERT_TRUE(bridge.insert(&bridgeId));
+    ASSERT_TRUE(bridge.queryID(bridgeId));
+    ASSERT_TRUE(bridge.getParentVolumes() && bridge.getParentVolumes()->getSubset(0));
+    kvon::ExtensionBridge bridgeCopy(bridge);
+    bridgeCopy.getParentVolumes()->getSubset(0)->append(ComponentVolumes::Reinforcement, 2.0);
+    ASSERT_TRUE(bridgeCopy.update(bridgeId));
+    ASSERT_TRUE(bridge.queryID(bridgeId));
+    EXPECT_EQ(bridge.getParentVolumes()->getSubset(0)->entries().size(), 2u);
 }
 
 TEST_F(ExtensionRowsTest, FiltersTakeAValueAColumnOrAnExpressionAndUpdatesAFilter)
