@@ -1108,9 +1108,15 @@ private:
     }
 
     // Two columns compared; NULL on either side matches neither the test
-    // nor its opposite, as for a value.
+    // nor its opposite, as for a value. Only against a known table: SQLite
+    // reads a double-quoted name that is no column as a text.
     bool columns(const ExprNode& n, bool negated)
     {
+        if (!m_def) {
+            if (m_error)
+                *m_error = L"Comparing two columns needs the table's columns";
+            return false;
+        }
         if (!column(n.column))
             return false;
         if (n.op == Expression::Op_Like)

@@ -165,6 +165,9 @@ TEST(Expression, AColumnIsComparedWithAnOperand)
     EXPECT_FALSE(Expression::Literal(Value(1)).ToSql(&t.def, sql, binds, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(t.select(Expression::And(byColumn, Expression::Identifier(L"ID"))), Ids({-1}));
+    // Without the table a name that is no column could be taken as a text: refused.
+    binds.clear();
+    EXPECT_FALSE(byColumn.ToSql(nullptr, sql, binds, &error));
     EXPECT_EQ(t.select(Expression::CreateComparisonFilter(L"ID", Expression::Op_Equal,
                                                           Expression::Identifier(L"Nope"))),
               Ids({-1}));
