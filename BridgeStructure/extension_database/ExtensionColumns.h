@@ -2,8 +2,9 @@
 
 // The members an extension row class has per own column and per JSON
 // property, written once here: the column's name and type, its four
-// accessors and its filters; the property's name, types and its four
-// accessors. Used inside the row classes' declarations only.
+// accessors and its filters (by an operand expression, by a value, by
+// null); the property's name, types and its four accessors. Used inside the
+// row classes' declarations only.
 
 #include <Oriv_FeatureStore/DataType.h>
 #include <Oriv_FeatureStore/Expression.h>
@@ -19,7 +20,15 @@
     static fdo::DataType _##Accessor##Type() { return DataTypeValue; }                                                 \
     bool is##Accessor##Null() const { return this->isNull(_##Accessor()); }                                            \
     void set##Accessor##Null() { this->setNull(_##Accessor()); }                                                       \
-    static fdo::Expression CreateNullFilterBy##Accessor() { return fdo::Expression::CreateNullFilter(_##Accessor()); }
+    static fdo::Expression CreateNullFilterBy##Accessor()                                                              \
+    {                                                                                                                  \
+        return ExtensionDatabaseObject::CreateNullFilterForProp(_##Accessor());                                        \
+    }                                                                                                                  \
+    static fdo::Expression CreateFilterBy##Accessor(const fdo::Expression& operand,                                    \
+                                                    fdo::Expression::ComparisonOp op = fdo::Expression::Op_Equal)      \
+    {                                                                                                                  \
+        return ExtensionDatabaseObject::CreateExpressionFilterForProp(_##Accessor(), operand, op);                     \
+    }
 
 #define KVON_EXTENSION_COLUMN(Accessor, ColumnName, DataTypeValue, ValueType, ResultType, Getter)                      \
     KVON_EXTENSION_COLUMN_NAME(Accessor, ColumnName, DataTypeValue)                                                    \
@@ -28,7 +37,7 @@
     static fdo::Expression CreateFilterBy##Accessor(ValueType value,                                                   \
                                                     fdo::Expression::ComparisonOp op = fdo::Expression::Op_Equal)      \
     {                                                                                                                  \
-        return fdo::Expression::CreateValueFilter(_##Accessor(), op, fdo::Value(value));                               \
+        return ExtensionDatabaseObject::CreateValueFilterForProp(_##Accessor(), fdo::Value(value), op);                \
     }
 
 #define KVON_EXTENSION_TEXT_COLUMN(Accessor, ColumnName)                                                               \
@@ -52,4 +61,4 @@
     bool is##Accessor##Null() const { return this->isNull(_##Accessor()); }                                            \
     void set##Accessor##Null() { this->setNull(_##Accessor()); }                                                       \
     ObjectClass* create##Accessor() { return static_cast<ObjectClass*>(this->createObject(_##Accessor())); }           \
-    ObjectClass* get##Accessor() { return static_cast<ObjectClass*>(this->getObjectValue(_##Accessor())); }
+    ObjectClass* get##Accessor() const { return static_cast<ObjectClass*>(this->getObjectValue(_##Accessor())); }

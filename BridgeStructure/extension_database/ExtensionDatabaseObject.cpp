@@ -3,6 +3,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/DateTime.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QString>
@@ -15,7 +16,52 @@ ExtensionDatabaseObject::ExtensionDatabaseObject(fdo::Database* db, std::shared_
 {
 }
 
+// The copy's objects report their changes to the copy.
+ExtensionDatabaseObject::ExtensionDatabaseObject(const ExtensionDatabaseObject& other)
+    : IJsonDirtyHandler()
+    , m_db(other.m_db)
+    , m_def(other.m_def)
+    , m_current(other.m_current ? std::make_unique<fdo::Row>(*other.m_current) : nullptr)
+    , m_pending(other.m_pending)
+    , m_jsonColumns(other.m_jsonColumns)
+    , m_properties(other.m_properties)
+{
+    adoptProperties();
+}
+
+ExtensionDatabaseObject::ExtensionDatabaseObject(ExtensionDatabaseObject&& other) noexcept
+    : IJsonDirtyHandler()
+    , m_db(other.m_db)
+    , m_def(other.m_def)
+    , m_query(std::move(other.m_query))
+    , m_current(std::move(other.m_current))
+    , m_pending(std::move(other.m_pending))
+    , m_jsonColumns(std::move(other.m_jsonColumns))
+    , m_properties(std::move(other.m_properties))
+    , m_extendedDef(std::move(other.m_extendedDef))
+{
+    other.m_pending.clear();
+    other.m_jsonColumns.clear();
+    other.m_properties.clear();
+    adoptProperties();
+}
+
 ExtensionDatabaseObject::~ExtensionDatabaseObject() = default;
+
+void ExtensionDatabaseObject::adoptProperties()
+{
+    for (JsonPropertyDescriptor& property : m_properties)
+        property.setDirtyHandler(this);
+}
+
+const fdo::TableDef* ExtensionDatabaseObject::getExtendedDef() const
+{
+    if (!m_extendedDef) {
+        m_extendedDef = std::make_unique<fdo::TableDef>();
+        expandExtendedDef(m_extendedDef.get());
+    }
+    return m_extendedDef.get();
+}
 
 const std::wstring& ExtensionDatabaseObject::_ParentGuid()
 {
@@ -67,6 +113,7 @@ void ExtensionDatabaseObject::ExpandJsonProperties(fdo::TableDef* def, const std
     if (!def)
         return;
     def->SetName(className);
+    def->SetSchemaName(L"dynamic");
     for (const ExtensionPropertySpec& property : properties)
         def->AddColumn(fdo::ColumnDef(property.name, fdo::DataType_BLOB, property.jsonClassType));
 }
@@ -76,26 +123,44 @@ fdo::Expression ExtensionDatabaseObject::CreateFilterByGuid(const std::wstring& 
     return fdo::Expression::CreateValueFilter(DatabaseTable::_Guid(), fdo::Expression::Op_Equal, guid);
 }
 
+fdo::Expression ExtensionDatabaseObject::CreateExpressionFilterForProp(const std::wstring& column,
+                                                                       const fdo::Expression& operand,
+                                                                       fdo::Expression::ComparisonOp op)
+{
+    return fdo::Expression::CreateComparisonFilter(column, op, operand);
+}
+
+fdo::Expression ExtensionDatabaseObject::CreateValueFilterForProp(const std::wstring& column, const fdo::Value& value,
+                                                                  fdo::Expression::ComparisonOp op)
+{
+    return fdo::Expression::CreateValueFilter(column, op, value);
+}
+
+fdo::Expression ExtensionDatabaseObject::CreateNullFilterForProp(const std::wstring& column)
+{
+    return fdo::Expression::CreateNullFilter(column);
+}
+
 fdo::Expression ExtensionDatabaseObject::CreateFilterByParentGuid(const std::wstring& guid,
                                                                   fdo::Expression::ComparisonOp op)
 {
-    return fdo::Expression::CreateValueFilter(_ParentGuid(), op, guid);
+    return CreateValueFilterForProp(_ParentGuid(), guid, op);
 }
 
 fdo::Expression ExtensionDatabaseObject::CreateFilterByProposalName(const std::wstring& name,
                                                                     fdo::Expression::ComparisonOp op)
 {
-    return fdo::Expression::CreateValueFilter(_ProposalName(), op, name);
+    return CreateValueFilterForProp(_ProposalName(), name, op);
 }
 
 fdo::Expression ExtensionDatabaseObject::CreateNullFilterByParentGuid()
 {
-    return fdo::Expression::CreateNullFilter(_ParentGuid());
+    return CreateNullFilterForProp(_ParentGuid());
 }
 
 fdo::Expression ExtensionDatabaseObject::CreateNullFilterByProposalName()
 {
-    return fdo::Expression::CreateNullFilter(_ProposalName());
+    return CreateNullFilterForProp(_ProposalName());
 }
 
 // ---- Cursor ----
@@ -177,9 +242,11 @@ void ExtensionDatabaseObject::setGuid(const std::wstring& guid)
     setValue(DatabaseTable::_Guid(), guid);
 }
 
-fdo::Value ExtensionDatabaseObject::getValue(const std::wstring& column) const
+fdo::Value ExtensionDatabaseObject::getValue(const std::wstring& name) const
 {
-    const int at = m_def->IndexOf(column);
+    if (const JsonPropertyDescriptor* property = getJsonValue(name))
+        return property->getValue().IsEmpty() ? fdo::Value::Null() : property->getValue();
+    const int at = m_def->IndexOf(name);
     if (at < 0)
         return fdo::Value();
     for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it)
@@ -205,11 +272,21 @@ void ExtensionDatabaseObject::setNull(const std::wstring& name)
     setValue(name, fdo::Value::Null());
 }
 
-void ExtensionDatabaseObject::setValue(const std::wstring& column, const fdo::Value& value)
+void ExtensionDatabaseObject::setValue(const std::wstring& name, const fdo::Value& value)
 {
-    const int at = m_def->IndexOf(column);
+    if (JsonPropertyDescriptor* property = getJsonValue(name)) {
+        property->setValue(value);
+        setDirty(property->storingColumn());
+        return;
+    }
+    const int at = m_def->IndexOf(name);
     if (at >= 0)
         m_pending.emplace_back(at, value);
+}
+
+void ExtensionDatabaseObject::setValue(const std::wstring& name, const DateTime& value)
+{
+    setValue(name, fdo::Value(value.ToISO8601(false)));
 }
 
 JsonClassObject* ExtensionDatabaseObject::createObject(const std::wstring& property)
@@ -221,7 +298,7 @@ JsonClassObject* ExtensionDatabaseObject::createObject(const std::wstring& prope
     return descriptor->createObject(this, descriptor->storingColumn());
 }
 
-JsonClassObject* ExtensionDatabaseObject::getObjectValue(const std::wstring& property)
+JsonClassObject* ExtensionDatabaseObject::getObjectValue(const std::wstring& property) const
 {
     JsonPropertyDescriptor* descriptor = getJsonValue(property);
     return descriptor ? descriptor->getObject() : nullptr;
@@ -260,6 +337,20 @@ bool ExtensionDatabaseObject::insert(int64_t* id)
     return true;
 }
 
+int64_t ExtensionDatabaseObject::writePending(const std::string& where, const std::vector<fdo::Value>& whereBinds)
+{
+    std::string sets;
+    std::vector<fdo::Value> binds;
+    for (const auto& pending : m_pending) {
+        sets += (sets.empty() ? "" : ", ") + fdo::Expression::QuoteIdentifier((*m_def)[pending.first].Name) + " = ?";
+        binds.push_back(pending.second.IsEmpty() ? fdo::Value::Null() : pending.second);
+    }
+    binds.insert(binds.end(), whereBinds.begin(), whereBinds.end());
+    const std::string sql = "UPDATE " + fdo::Expression::QuoteIdentifier(m_def->Name()) + " SET " + sets + " WHERE "
+                            + where;
+    return m_db->Exec(sql, binds) ? m_db->Changes() : -1;
+}
+
 bool ExtensionDatabaseObject::update(int64_t id)
 {
     if (!m_db)
@@ -267,19 +358,29 @@ bool ExtensionDatabaseObject::update(int64_t id)
     updateJsonContent();
     if (m_pending.empty())
         return true;
-    std::string sets;
-    std::vector<fdo::Value> binds;
-    for (const auto& pending : m_pending) {
-        sets += (sets.empty() ? "" : ", ") + fdo::Expression::QuoteIdentifier((*m_def)[pending.first].Name) + " = ?";
-        binds.push_back(pending.second.IsEmpty() ? fdo::Value::Null() : pending.second);
-    }
-    binds.emplace_back(static_cast<long long>(id));
-    const std::string sql = "UPDATE " + fdo::Expression::QuoteIdentifier(m_def->Name()) + " SET " + sets + " WHERE "
-                            + fdo::Expression::QuoteIdentifier(DatabaseTable::_ID()) + " = ?";
-    if (!m_db->Exec(sql, binds) || m_db->Changes() != 1)
+    if (writePending(fdo::Expression::QuoteIdentifier(DatabaseTable::_ID()) + " = ?",
+                     {fdo::Value(static_cast<long long>(id))})
+        != 1)
         return false;
     m_pending.clear();
     return true;
+}
+
+int64_t ExtensionDatabaseObject::update(const fdo::Expression& filter)
+{
+    if (!m_db)
+        return -1;
+    std::string where;
+    std::vector<fdo::Value> binds;
+    if (!filter.ToSql(m_def.get(), where, binds))
+        return -1;
+    updateJsonContent();
+    if (m_pending.empty())
+        return 0;
+    const int64_t written = writePending(where, binds);
+    if (written >= 0)
+        m_pending.clear();
+    return written;
 }
 
 bool ExtensionDatabaseObject::remove(const fdo::Expression& filter)

@@ -10,6 +10,11 @@
 // Every table starts with "ID" (the row identifier), "Guid" (the record
 // GUID: one state of the structure's definition), "PARENT_GUID" (the
 // structure) and "PROPOSAL_NAME".
+//
+// A copy is a second cursor on the same connection: it has the current row,
+// the pending values and the JSON properties of its source (with their
+// loaded and changed state), and no query of its own. A move takes the
+// query too and leaves the source without properties.
 
 #include <Oriv_Data/JsonPropertyDescriptor.h>
 #include <Oriv_FeatureStore/Expression.h>
@@ -29,6 +34,8 @@ class Statement;
 
 namespace kvon {
 
+class DateTime;
+
 // What a row class adds to its table: its own columns and its JSON properties.
 struct ExtensionColumnSpec {
     std::wstring name;
@@ -45,10 +52,13 @@ struct ExtensionPropertySpec {
 class ExtensionDatabaseObject : public IJsonDirtyHandler {
 public:
     ~ExtensionDatabaseObject() override;
-    ExtensionDatabaseObject(const ExtensionDatabaseObject&) = delete;
     ExtensionDatabaseObject& operator=(const ExtensionDatabaseObject&) = delete;
+    ExtensionDatabaseObject& operator=(ExtensionDatabaseObject&&) = delete;
 
     const fdo::TableDef& getTableDef() const { return *m_def; }
+    // The JSON properties as the columns of a definition named after the
+    // row class (schema "dynamic"), built once per row object.
+    const fdo::TableDef* getExtendedDef() const;
 
     // ---- Cursor ----
     // Starts reading the rows that match `filter` (empty: all) in ID order;
@@ -63,22 +73,31 @@ public:
     int64_t getID() const; // -1 without a current row
     std::wstring getGuid() const;
     void setGuid(const std::wstring& guid);
-    // A JSON property's name or a column's. A property counts as null while
-    // it holds no object; an unknown column as null.
+    // By name: a JSON property's (its own value, parsed from its column on
+    // first use) or a column's. A property counts as null while it holds
+    // nothing; an unknown column reads as null. A property that holds an
+    // object has no plain value: its getters give the defaults.
     bool isNull(const std::wstring& name) const;
-    fdo::Value getValue(const std::wstring& column) const; // empty: unknown column
-    std::wstring getStringValue(const std::wstring& column) const { return getValue(column).AsString(); }
-    int64_t getInt64Value(const std::wstring& column) const { return getValue(column).AsInt64(); }
-    double getDoubleValue(const std::wstring& column) const { return getValue(column).AsReal(); }
+    fdo::Value getValue(const std::wstring& name) const; // empty: unknown name
+    bool getBooleanValue(const std::wstring& name) const { return getValue(name).AsBool(); }
+    int32_t getInt32Value(const std::wstring& name) const { return static_cast<int32_t>(getValue(name).AsInt64()); }
+    int64_t getInt64Value(const std::wstring& name) const { return getValue(name).AsInt64(); }
+    double getDoubleValue(const std::wstring& name) const { return getValue(name).AsReal(); }
+    std::wstring getStringValue(const std::wstring& name) const { return getValue(name).AsString(); }
+    std::wstring getDateTimeValue(const std::wstring& name) const { return getStringValue(name); }
     // A JSON property's name empties it; a column's sets it to NULL.
     void setNull(const std::wstring& name);
-    void setValue(const std::wstring& column, const fdo::Value& value);
+    // A JSON property takes the plain value in place of what it held (a
+    // null value empties it); a column takes it as its pending value.
+    void setValue(const std::wstring& name, const fdo::Value& value);
+    // As its ISO 8601 text.
+    void setValue(const std::wstring& name, const DateTime& value);
 
     // A new, empty object in place of the property's; null for a name that
     // is no JSON property.
     JsonClassObject* createObject(const std::wstring& property);
     // Null when the property holds no object or the name is none.
-    JsonClassObject* getObjectValue(const std::wstring& property);
+    JsonClassObject* getObjectValue(const std::wstring& property) const;
 
     // ---- Writing (the JSON content first) ----
     // The new row's identifier through `id` (may be null); false on failure.
@@ -86,6 +105,9 @@ public:
     // Writes the pending values into the row of that identifier; false on
     // failure or when there is no such row.
     bool update(int64_t id);
+    // Writes the pending values into every row that matches; the number of
+    // rows written, -1 on failure (an invalid filter writes nothing).
+    int64_t update(const fdo::Expression& filter);
     // Deletes every row that matches (an invalid filter deletes nothing and fails).
     bool remove(const fdo::Expression& filter);
 
@@ -102,6 +124,24 @@ public:
     std::wstring getProposalName() const { return getStringValue(_ProposalName()); }
 
     static fdo::Expression CreateFilterByGuid(const std::wstring& guid);
+    // The three forms every column's filters take: compared with an operand
+    // expression (a value or another column: fdo::Expression::Literal,
+    // Identifier), compared with a value, and null.
+    static fdo::Expression CreateExpressionFilterForProp(const std::wstring& column, const fdo::Expression& operand,
+                                                         fdo::Expression::ComparisonOp op);
+    static fdo::Expression CreateValueFilterForProp(const std::wstring& column, const fdo::Value& value,
+                                                    fdo::Expression::ComparisonOp op);
+    static fdo::Expression CreateNullFilterForProp(const std::wstring& column);
+    static fdo::Expression CreateFilterByParentGuid(const fdo::Expression& operand,
+                                                    fdo::Expression::ComparisonOp op = fdo::Expression::Op_Equal)
+    {
+        return CreateExpressionFilterForProp(_ParentGuid(), operand, op);
+    }
+    static fdo::Expression CreateFilterByProposalName(const fdo::Expression& operand,
+                                                      fdo::Expression::ComparisonOp op = fdo::Expression::Op_Equal)
+    {
+        return CreateExpressionFilterForProp(_ProposalName(), operand, op);
+    }
     static fdo::Expression CreateFilterByParentGuid(const std::wstring& guid,
                                                     fdo::Expression::ComparisonOp op = fdo::Expression::Op_Equal);
     static fdo::Expression CreateFilterByProposalName(const std::wstring& name,
@@ -112,6 +152,8 @@ public:
 protected:
     // `def` is the table's definition (its class's CreateClassDefinition).
     ExtensionDatabaseObject(fdo::Database* db, std::shared_ptr<const fdo::TableDef> def);
+    ExtensionDatabaseObject(const ExtensionDatabaseObject& other);
+    ExtensionDatabaseObject(ExtensionDatabaseObject&& other) noexcept;
 
     // Adds the columns every extension table starts with, once per
     // definition (`expanded` holds the class names already added).
@@ -125,6 +167,8 @@ protected:
     // The JSON properties as columns of an object definition named `className`.
     static void ExpandJsonProperties(fdo::TableDef* def, const std::wstring& className,
                                      const std::vector<ExtensionPropertySpec>& properties);
+    // The row class's ExpandJsonTableDefinition, for getExtendedDef.
+    virtual void expandExtendedDef(fdo::TableDef* def) const = 0;
 
     // The definition of a row class, built once by its CreateClassDefinition.
     template <class Row>
@@ -142,6 +186,8 @@ protected:
     void defineProperty(const std::wstring& name, int jsonClassType, const std::wstring& column,
                         JsonPropertyDescriptor::Factory make);
 
+    // The property after loading its column; null for any other name.
+    JsonPropertyDescriptor* getJsonValue(const std::wstring& name) const;
     void setDirty(int16_t storingColumn) override;
     void loadJsonContent(int16_t storingColumn) const;
     void resetJsonContent();
@@ -157,9 +203,10 @@ private:
 
     JsonPropertyDescriptor* findJsonProperty(const std::wstring& name);
     const JsonPropertyDescriptor* findJsonProperty(const std::wstring& name) const;
-    // The property after loading its column.
-    JsonPropertyDescriptor* getJsonValue(const std::wstring& name) const;
     bool readCurrent();
+    // UPDATE of the pending values where `where` holds; rows written, -1 on failure.
+    int64_t writePending(const std::string& where, const std::vector<fdo::Value>& whereBinds);
+    void adoptProperties();
     std::string selectSql() const;
 
     fdo::Database* m_db;
@@ -170,6 +217,7 @@ private:
     // Mutable: reading a property loads its column, also through const readers.
     mutable std::vector<JsonColumnState> m_jsonColumns;
     mutable std::vector<JsonPropertyDescriptor> m_properties;
+    mutable std::unique_ptr<fdo::TableDef> m_extendedDef;
 };
 
 } // namespace kvon

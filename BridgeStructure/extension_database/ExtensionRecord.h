@@ -39,6 +39,13 @@ protected:
     explicit ExtensionRecord(fdo::Database* db)
         : ExtensionDatabaseObject(db, DefinitionOf<Derived>())
     {
+        DefineProperties();
+    }
+
+    // Once, from the constructor from a database; copies take the
+    // properties of their source.
+    void DefineProperties()
+    {
         for (const ExtensionPropertySpec& property : Derived::JsonProperties())
             defineProperty(property.name, property.jsonClassType, property.column, property.make);
     }
@@ -48,6 +55,8 @@ protected:
     {
         ExpandOwnColumns(def, expanded, Names::ClassName, Derived::OwnColumns(), cs, flags);
     }
+
+    void expandExtendedDef(fdo::TableDef* def) const override { ExpandJsonTableDefinition(def); }
 
     template <class Object>
     static ExtensionPropertySpec Property(const std::wstring& name, const std::wstring& column)

@@ -33,7 +33,9 @@ struct ExprSlots {
 };
 
 struct Expression::Node {
-    enum Type { Compare, In, IsNull, Like, And, Or, Not, False, Extent, Spatial };
+    // Columns: `column` compared with the column `other` (Like carries its
+    // own negation). Literal and Identifier are operands, not filters.
+    enum Type { Compare, In, IsNull, Like, And, Or, Not, False, Extent, Spatial, Columns, Literal, Identifier };
 
     explicit Node(Type t = False) : type(t) {}
 
@@ -44,6 +46,7 @@ struct Expression::Node {
     Type type = False;
     // Leaves: the column and what it is tested against.
     std::wstring column;
+    std::wstring other;
     ComparisonOp op = Op_Equal;
     Value value;
     std::vector<Value> list;
@@ -207,6 +210,38 @@ Expression Expression::CreateValueFilter(const std::wstring& column, ComparisonO
     n->column = column;
     n->op = op;
     n->value = value;
+    return Expression(n);
+}
+
+Expression Expression::Literal(const Value& value)
+{
+    auto n = std::make_shared<Node>(Node::Literal);
+    n->value = value;
+    return Expression(n);
+}
+
+Expression Expression::Identifier(const std::wstring& column)
+{
+    auto n = std::make_shared<Node>(Node::Identifier);
+    n->column = column;
+    return Expression(n);
+}
+
+bool Expression::IsOperand() const
+{
+    return m_valid && m_node && (m_node->type == Node::Literal || m_node->type == Node::Identifier);
+}
+
+Expression Expression::CreateComparisonFilter(const std::wstring& column, ComparisonOp op, const Expression& operand)
+{
+    if (!operand.IsOperand())
+        return Expression(nullptr, false);
+    if (operand.m_node->type == Node::Literal)
+        return CreateValueFilter(column, op, operand.m_node->value);
+    auto n = std::make_shared<Node>(Node::Columns);
+    n->column = column;
+    n->op = op;
+    n->other = operand.m_node->column;
     return Expression(n);
 }
 
@@ -619,6 +654,8 @@ private:
             n->type = ExprNode::Like;
             n->op = Expression::Op_Like;
             n->negate = negate;
+            if (parseOtherColumn(*n, error))
+                return error.empty() ? n : nullptr;
             if (!parseLiteral(n->value, error))
                 return nullptr;
             return n;
@@ -656,9 +693,28 @@ private:
             error = L"Unknown operator " + op.text;
             return nullptr;
         }
+        if (parseOtherColumn(*n, error))
+            return error.empty() ? n : nullptr;
         if (!parseLiteral(n->value, error))
             return nullptr;
         return n;
+    }
+
+    // A column on the right of a comparison (any identifier but TRUE, FALSE
+    // and NULL) makes `n` a comparison of two columns; false when a literal follows.
+    bool parseOtherColumn(ExprNode& n, std::wstring& error)
+    {
+        const ExprToken& t = peek();
+        if (t.kind != ExprToken::QuotedIdent
+            && (t.kind != ExprToken::Ident || isKeyword(t, L"TRUE") || isKeyword(t, L"FALSE")
+                || isKeyword(t, L"NULL")))
+            return false;
+        next();
+        if (m_def && m_def->IndexOf(t.text) < 0)
+            error = L"Unknown column " + t.text;
+        n.type = ExprNode::Columns;
+        n.other = t.text;
+        return true;
     }
 
     const std::wstring& m_text;
@@ -764,6 +820,20 @@ void exprLeafText(const ExprNode& n, std::wstring& out)
         return;
     case ExprNode::Like:
         out += exprColumnText(n.column) + (n.negate ? L" NOT LIKE " : L" LIKE ") + exprLiteralText(n.value);
+        return;
+    case ExprNode::Columns:
+        out += exprColumnText(n.column);
+        if (n.op == Expression::Op_Like)
+            out += n.negate ? L" NOT LIKE " : L" LIKE ";
+        else
+            out += QString::fromLatin1(exprSqlOp(n.op)).toStdWString();
+        out += exprColumnText(n.other);
+        return;
+    case ExprNode::Literal:
+        out += exprLiteralText(n.value);
+        return;
+    case ExprNode::Identifier:
+        out += exprColumnText(n.column);
         return;
     case ExprNode::IsNull:
         out += exprColumnText(n.column) + (n.negate ? L" IS NOT NULL" : L" IS NULL");
@@ -1037,6 +1107,25 @@ private:
         return true;
     }
 
+    // Two columns compared; NULL on either side matches neither the test
+    // nor its opposite, as for a value. Only against a known table: SQLite
+    // reads a double-quoted name that is no column as a text.
+    bool columns(const ExprNode& n, bool negated)
+    {
+        if (!m_def) {
+            if (m_error)
+                *m_error = L"Comparing two columns needs the table's columns";
+            return false;
+        }
+        if (!column(n.column))
+            return false;
+        if (n.op == Expression::Op_Like)
+            m_sql += n.negate != negated ? " NOT LIKE " : " LIKE ";
+        else
+            m_sql += exprSqlOp(negated ? exprOppositeOp(n.op) : n.op);
+        return column(n.other);
+    }
+
     bool isNull(const std::wstring& col, bool negate)
     {
         if (!column(col))
@@ -1061,6 +1150,8 @@ private:
             return isNull(n.column, !n.negate);
         case ExprNode::In:
             return inList(n.column, n.list, !n.negate);
+        case ExprNode::Columns:
+            return columns(n, true);
         default:
             if (!open(2))
                 return false;
@@ -1087,6 +1178,13 @@ private:
             return isNull(n.column, n.negate);
         case ExprNode::In:
             return inList(n.column, n.list, n.negate);
+        case ExprNode::Columns:
+            return columns(n, false);
+        case ExprNode::Literal:
+        case ExprNode::Identifier:
+            if (m_error)
+                *m_error = L"A value or a column alone is no filter";
+            return false;
         case ExprNode::Extent:
         case ExprNode::Spatial: {
             double box[4] = {n.box[0], n.box[1], n.box[2], n.box[3]};

@@ -17,8 +17,8 @@
 //   expr    := and ("OR" and)*
 //   and     := unary ("AND" unary)*
 //   unary   := "NOT" unary | "(" expr ")" | test
-//   test    := column op literal | column ["NOT"] "IN" "(" literal ("," literal)* ")"
-//            | column "IS" ["NOT"] "NULL" | column ["NOT"] "LIKE" string
+//   test    := column op (literal | column) | column ["NOT"] "IN" "(" literal ("," literal)* ")"
+//            | column "IS" ["NOT"] "NULL" | column ["NOT"] "LIKE" (string | column)
 //   op      := "=" | "<>" | "!=" | "<" | "<=" | ">" | ">="
 //   column  := identifier | "double-quoted identifier" ("" for a quote)
 //   literal := number | 'single-quoted string' ('' for a quote) | TRUE | FALSE | NULL
@@ -61,6 +61,14 @@ public:
     static Expression CreateInFilter(const std::wstring& column, const std::vector<Value>& values);
     static Expression CreateValueFilter(const std::wstring& column, ComparisonOp op, const Value& value);
     static Expression CreateNullFilter(const std::wstring& column, bool isNull = true);
+    // Operands of a comparison: a value, or the value of another column of
+    // the same row. An operand alone is no filter: every query refuses it.
+    static Expression Literal(const Value& value);
+    static Expression Identifier(const std::wstring& column);
+    bool IsOperand() const;
+    // `column` compared with an operand (a literal is CreateValueFilter);
+    // anything else as operand gives an invalid filter.
+    static Expression CreateComparisonFilter(const std::wstring& column, ComparisonOp op, const Expression& operand);
     // Rows whose geometry in `column` has a 2-D box that meets `box` (edges
     // count): through the spatial index that the table definition names
     // (TableDef::SetSpatialIndex) with the exact box test after it, else

@@ -18,6 +18,9 @@ public:
     const std::wstring& Name() const { return m_name; }
     std::string NameUTF8() const;
     void SetName(const std::wstring& name) { m_name = name; }
+    // The schema the definition belongs to; empty for the store's tables.
+    const std::wstring& SchemaName() const { return m_schemaName; }
+    void SetSchemaName(const std::wstring& name) { m_schemaName = name; }
 
     int IndexOf(const std::wstring& column) const; // -1 none
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
@@ -47,6 +50,7 @@ public:
 
 private:
     std::wstring m_name;
+    std::wstring m_schemaName;
     std::wstring m_identity;
     std::vector<ColumnDef> m_columns;
     std::wstring m_geometryColumn;

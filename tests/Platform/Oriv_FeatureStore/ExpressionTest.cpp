@@ -96,6 +96,15 @@ TEST(Expression, FilterTextsSelectTheRightRows)
         {L"Nope = 1", {-1}},
         {L"Name = x", {-1}},
         {L"(Name = 'x'", {-1}},
+        // A column on the right compares the row's two values.
+        {L"ID > Width", {1, 2}},
+        {L"NOT (ID > Width)", {3, 4, 5}},
+        {L"Width <= \"ID\" AND Name <> 'x'", {2, 3}},
+        {L"Name = Name", {1, 2, 3, 4}},
+        {L"NOT (Name = Name)", {}}, // NULL matches neither
+        {L"Name LIKE Name", {1, 2, 3, 4}},
+        {L"Name NOT LIKE Name", {}},
+        {L"Name = \"Nope\"", {-1}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(t.select(c.text), c.ids) << QString::fromWCharArray(c.text).toStdString();
@@ -129,6 +138,39 @@ TEST(Expression, FactoriesCombineAndLargeInListsBindOnce)
     EXPECT_FALSE(Expression::Or(broken, Expression()).IsValid());
     EXPECT_EQ(t.select(Expression::Not(broken)), Ids({-1}));
     EXPECT_EQ(t.select(Expression::CreateValueFilter(L"Nope", Expression::Op_Less, Value(1))), Ids({-1}));
+}
+
+TEST(Expression, AColumnIsComparedWithAnOperand)
+{
+    ExpressionDb t;
+    const Expression byColumn = Expression::CreateComparisonFilter(L"ID", Expression::Op_Greater,
+                                                                   Expression::Identifier(L"Width"));
+    EXPECT_EQ(t.select(byColumn), Ids({1, 2}));
+    EXPECT_EQ(byColumn.ToString(), L"\"ID\" > \"Width\"");
+    EXPECT_EQ(t.select(Expression::Not(byColumn)), Ids({3, 4, 5}));
+    EXPECT_EQ(t.select(Expression::CreateComparisonFilter(L"Name", Expression::Op_Equal,
+                                                          Expression::Literal(Value(L"abc")))),
+              Ids({4}));
+    EXPECT_EQ(t.select(Expression::And(byColumn, Expression::CreateComparisonFilter(
+                                                     L"Name", Expression::Op_Like, Expression::Identifier(L"Name")))),
+              Ids({1, 2}));
+    // Only a value or a column is an operand, and an operand alone is no filter.
+    EXPECT_FALSE(Expression::CreateComparisonFilter(L"ID", Expression::Op_Equal, byColumn).IsValid());
+    EXPECT_FALSE(Expression::CreateComparisonFilter(L"ID", Expression::Op_Equal, Expression()).IsValid());
+    EXPECT_TRUE(Expression::Identifier(L"ID").IsOperand());
+    EXPECT_FALSE(byColumn.IsOperand());
+    std::string sql;
+    std::vector<Value> binds;
+    std::wstring error;
+    EXPECT_FALSE(Expression::Literal(Value(1)).ToSql(&t.def, sql, binds, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(t.select(Expression::And(byColumn, Expression::Identifier(L"ID"))), Ids({-1}));
+    // Without the table a name that is no column could be taken as a text: refused.
+    binds.clear();
+    EXPECT_FALSE(byColumn.ToSql(nullptr, sql, binds, &error));
+    EXPECT_EQ(t.select(Expression::CreateComparisonFilter(L"ID", Expression::Op_Equal,
+                                                          Expression::Identifier(L"Nope"))),
+              Ids({-1}));
 }
 
 namespace {
