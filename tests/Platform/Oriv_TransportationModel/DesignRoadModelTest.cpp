@@ -277,7 +277,6 @@ TEST(DesignRoadModel, SideWidthsOverAStationRangeAndTheLocalFrame)
 
     const struct {
         double start, end;
-        bool inside;
     } ranges[] = {{10, 200}, {200, 10}, {0, 0}, {-5, 50}, {length - 1, length + 1}, {NAN, 50}};
     for (const auto& r : ranges) {
         SCOPED_TRACE(testing::Message() << r.start << " to " << r.end);
