@@ -484,8 +484,9 @@ TEST_F(GirderLineCardTest, CardsGrowToShowTheirTextsWhole)
         EXPECT_EQ(trailWindow->findChild<QToolButton*>("navCurrent")->text(), trail.current);
         for (const char* item : {"navHome", "navParent", "navCurrent", "navChild"}) {
             auto* button = trailWindow->findChild<QToolButton*>(item);
-            if (button && button->isVisibleTo(trailWindow))
+            if (button && button->isVisibleTo(trailWindow)) {
                 EXPECT_TRUE(cardShowsWhole(trailWindow, button)) << item << " of " << trail.current;
+            }
         }
     }
 
