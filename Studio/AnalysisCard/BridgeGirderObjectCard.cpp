@@ -13,11 +13,13 @@
 #include <BridgeStructure/view_models/GirderNames.h>
 
 #include <Framework/KvonApplication.h>
+#include <Framework/Utils/AssetEnumUtil.h>
 #include <Framework/KvonView.h>
 
 #include <Oriv_Flarex/FlarexBinding.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
@@ -88,6 +90,136 @@ const Rows& bridgeSummaryRows()
     return rows;
 }
 
+using Choices = std::vector<std::pair<QString, Dom>>;
+
+Choices objectCardEnumChoices(const std::vector<QString>& texts)
+{
+    Choices choices;
+    for (size_t i = 0; i < texts.size(); ++i)
+        choices.emplace_back(texts[i], Dom(int64_t(i)));
+    return choices;
+}
+
+Choices bridgeTypeChoices()
+{
+    namespace bm = ModelCore::BridgeModel;
+    return {{AssetEnumUtil::GirderModelType2String(bm::GirderParametric), Dom(int64_t(bm::GirderParametric))},
+            {AssetEnumUtil::GirderModelType2String(bm::GirderSteelPlate), Dom(int64_t(bm::GirderSteelPlate))}};
+}
+
+Choices designStandardChoices()
+{
+    namespace bm = ModelCore::BridgeModel;
+    std::vector<QString> texts;
+    for (int standard = bm::AASHTO_LRFD; standard <= bm::Eurocode_UK; ++standard)
+        texts.push_back(AssetEnumUtil::BridgeDesignStandardType2String(static_cast<bm::BridgeDesignStandardType>(standard)));
+    return objectCardEnumChoices(texts);
+}
+
+Choices continuityChoices()
+{
+    namespace bm = ModelCore::BridgeModel;
+    std::vector<QString> texts;
+    for (int type = bm::DeckOnly; type <= bm::DeckAndGirders; ++type)
+        texts.push_back(AssetEnumUtil::GirderContinuityType2String(static_cast<bm::GirderContinuityType>(type)));
+    return objectCardEnumChoices(texts);
+}
+
+Choices showChoices()
+{
+    return {{QCoreApplication::translate("kvon::BridgeObjectCardSection", "No"), Dom(false)},
+            {QCoreApplication::translate("kvon::BridgeObjectCardSection", "Yes"), Dom(true)}};
+}
+
+Choices planChoices()
+{
+    return objectCardEnumChoices(
+        {AssetEnumUtil::GirderPlanType2String(GirderPlan_Straight), AssetEnumUtil::GirderPlanType2String(GirderPlan_Curved)});
+}
+
+#define OBJECT_CARD_TR(text) QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", text)
+using BVM = BridgeViewModels::BridgeAttributesViewModel;
+using GVM = BridgeViewModels::GirderGroupAttributesViewModel;
+
+const Rows& bridgeAttributeRows()
+{
+    static const Rows rows{
+        {"bridge_card_bridge_type", OBJECT_CARD_TR("Bridge type"), BVM::BridgeTypeName, false, true, nullptr,
+         &bridgeTypeChoices},
+        {"bridge_card_design_standard", OBJECT_CARD_TR("Design standard"), BVM::BridgeDesignStandardName, false, true,
+         nullptr, &designStandardChoices},
+        {"bridge_card_deck_style", OBJECT_CARD_TR("Road-deck style"), BVM::BridgeDeckStyleName}};
+    return rows;
+}
+
+const Rows& bridgePierRows()
+{
+    static const Rows rows{
+        {"bridge_card_pier_count", OBJECT_CARD_TR("Number of piers"), BVM::PiersNumberName},
+        {"bridge_card_continuity", OBJECT_CARD_TR("Girder continuity"), BVM::PiersGirderContinuityName, false, true,
+         nullptr, &continuityChoices},
+        {"bridge_card_diaphragm_width", OBJECT_CARD_TR("Girder diaphragm width"), BVM::PiersDiaphragmWidthName, true}};
+    return rows;
+}
+
+const Rows& bridgeClearanceRows()
+{
+    static const Rows rows{
+        {"bridge_card_show_clearance", OBJECT_CARD_TR("Show clearance"), BVM::ClearanceShowName, false, true, nullptr,
+         &showChoices},
+        {"bridge_card_clearance_start", OBJECT_CARD_TR("Start offset"), BVM::ClearanceStartOffsetName, true},
+        {"bridge_card_clearance_end", OBJECT_CARD_TR("End offset"), BVM::ClearanceEndOffsetName, true},
+        {"bridge_card_clearance_height", OBJECT_CARD_TR("Height"), BVM::ClearanceHeightName, true},
+        {"bridge_card_clearance_base", OBJECT_CARD_TR("Base elevation"), BVM::ClearanceBaseElevationName, true},
+        {"bridge_card_clearance_skew", OBJECT_CARD_TR("Skew"), BVM::ClearanceSkewName, false, false, "°"},
+        {"bridge_card_clearance_setting", OBJECT_CARD_TR("Clearance setting")}};
+    return rows;
+}
+
+const Rows& bridgeDeckRows()
+{
+    static const Rows rows{
+        {"bridge_card_deck_thickness", OBJECT_CARD_TR("Deck thickness"), BVM::DeckThicknessName, true},
+        {"bridge_card_deck_concrete", OBJECT_CARD_TR("Concrete strength"), BVM::DeckConcreteStrengthName, false, false,
+         "MPa"},
+        {"bridge_card_deck_wearing", OBJECT_CARD_TR("Wearing surface thickness"), BVM::DeckWearingSurfaceThicknessName,
+         true},
+        {"bridge_card_deck_deadload", OBJECT_CARD_TR("Superimposed dead load"), BVM::DeckSuperimposedDeadloadName},
+        {"bridge_card_deck_right_barrier", OBJECT_CARD_TR("Right barrier width"), BVM::DeckRightBarrierWidthName, true},
+        {"bridge_card_deck_left_barrier", OBJECT_CARD_TR("Left barrier width"), BVM::DeckLeftBarrierWidthName, true}};
+    return rows;
+}
+
+const Rows& groupAttributeRows()
+{
+    static const Rows rows{
+        {"group_card_start_station", OBJECT_CARD_TR("Start station")},
+        {"group_card_end_station", OBJECT_CARD_TR("End station")},
+        {"group_card_start_gap", OBJECT_CARD_TR("Start gap"), GVM::StartGapName, true},
+        {"group_card_end_gap", OBJECT_CARD_TR("End gap"), GVM::EndGapName, true},
+        {"group_card_start_spacing", OBJECT_CARD_TR("Start lateral spacing"), GVM::StartLateralSpacingName, true},
+        {"group_card_end_spacing", OBJECT_CARD_TR("End lateral spacing"), GVM::EndLateralSpacingName, true},
+        {"group_card_girders_in_plan", OBJECT_CARD_TR("Girders in plan"), GVM::GirdersInPlanName, false, true, nullptr,
+         &planChoices}};
+    return rows;
+}
+
+const Rows& groupMaterialRows()
+{
+    static const Rows rows{
+        {"group_card_concrete", OBJECT_CARD_TR("Concrete strength"), GVM::ConcreteStrengthName, false, false, "MPa"},
+        {"group_card_concrete_transfer", OBJECT_CARD_TR("Concrete strength at transfer"),
+         GVM::ConcreteStrengthAtTransferName, false, false, "MPa"},
+        {"group_card_tendon", OBJECT_CARD_TR("Tendon strength"), GVM::TendonStrengthName, false, false, "MPa"},
+        {"group_card_tendon_proof", OBJECT_CARD_TR("Tendon proof strength"), GVM::TendonProofStrengthName, false, false,
+         "MPa"},
+        {"group_card_prestress", OBJECT_CARD_TR("Initial prestress"), GVM::InitialPrestressName},
+        {"group_card_prestress_k7", OBJECT_CARD_TR("Initial prestress K7"), GVM::InitialPrestressK7Name},
+        {"group_card_prestress_k8", OBJECT_CARD_TR("Initial prestress K8"), GVM::InitialPrestressK8Name}};
+    return rows;
+}
+#undef OBJECT_CARD_TR
+
 const Rows& girderAttributeRows()
 {
     static const Rows rows{
@@ -130,6 +262,12 @@ void objectCardRegisterForms()
         objectCardRegisterForm("girder_card_attributes", girderAttributeRows());
         objectCardRegisterForm("group_card_summary", groupSummaryRows());
         objectCardRegisterForm("bridge_card_summary", bridgeSummaryRows());
+        objectCardRegisterForm("bridge_card_attributes", bridgeAttributeRows());
+        objectCardRegisterForm("bridge_card_piers_part", bridgePierRows());
+        objectCardRegisterForm("bridge_card_clearance_part", bridgeClearanceRows());
+        objectCardRegisterForm("bridge_card_deck_part", bridgeDeckRows());
+        objectCardRegisterForm("group_card_attributes", groupAttributeRows());
+        objectCardRegisterForm("group_card_materials", groupMaterialRows());
         return true;
     }();
     (void)registered;
@@ -140,6 +278,31 @@ QString objectCardMetres(double value)
     return QCoreApplication::translate("kvon::BridgeObjectCardSection", "%1 m").arg(value, 0, 'f', 2);
 }
 
+// A stored value as its row shows it: metres or its unit with two
+// decimals, counts as they are.
+QString objectCardShown(const BridgeObjectCardSection::Row& row, const Dom& value)
+{
+    if (!value.isNumber())
+        return QString::fromStdString(value.asString());
+    if (row.metres)
+        return objectCardMetres(value.asDouble(0.0));
+    if (row.unit)
+        return QStringLiteral("%1 %2").arg(value.asDouble(0.0), 0, 'f', 2).arg(QString::fromUtf8(row.unit));
+    if (value.isInt())
+        return QString::number(value.asInt(0));
+    return QLocale().toString(value.asDouble(0.0));
+}
+
+int objectCardChosen(const BridgeObjectCardSection::Row& row, const Dom& value)
+{
+    const Choices choices = row.choices ? row.choices() : Choices();
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].second == value || (value.isNumber() && choices[i].second.isNumber()
+                                           && choices[i].second.asInt(-1) == value.asInt(-2)))
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace
 
 BridgeObjectCardSection::BridgeObjectCardSection(AnalysisCardManager* manager, AnalysisCard* parent,
@@ -147,6 +310,7 @@ BridgeObjectCardSection::BridgeObjectCardSection(AnalysisCardManager* manager, A
     : AnalysisCard(manager, parent)
     , m_instance(QString::fromLatin1(instance))
     , m_title(std::move(title))
+    , m_rows(rows)
 {
     for (const auto& row : rows) {
         if (row.chooser) {
@@ -210,6 +374,20 @@ void BridgeObjectCardSection::setChoices(const char* binding, const QStringList&
         if (choice->name() == binding) {
             choice->setEnums(list, this);
             choice->setValueAt(FlarexBindingFlags::Value, Dom(chosen), this, false);
+            choice->setValueAt(FlarexBindingFlags::Editable, Dom(editable), this, false);
+            choice->setValueAt(FlarexBindingFlags::Tooltip, Dom(tooltip.toUtf8().toStdString()), this, false);
+        }
+}
+
+void BridgeObjectCardSection::setEditable(const char* binding, bool editable, const QString& tooltip)
+{
+    for (const auto& value : m_values)
+        if (value->name() == binding) {
+            value->setValueAt(FlarexBindingFlags::Editable, Dom(editable), this, false);
+            value->setValueAt(FlarexBindingFlags::Tooltip, Dom(tooltip.toUtf8().toStdString()), this, false);
+        }
+    for (const auto& choice : m_choices)
+        if (choice->name() == binding) {
             choice->setValueAt(FlarexBindingFlags::Editable, Dom(editable), this, false);
             choice->setValueAt(FlarexBindingFlags::Tooltip, Dom(tooltip.toUtf8().toStdString()), this, false);
         }
@@ -330,15 +508,26 @@ void BridgeObjectCardTop::bindEdits(std::shared_ptr<BridgeViewModels::StructureA
     texts.undoText = undoText.toStdWString();
     // The trail's bindings follow its links only when told.
     m_reload = [this, reload = std::move(reload)] {
+        showViewModelRows();
         reload();
         syncUI();
     };
     m_helper = std::make_shared<BridgeStackViewModelHelper>(std::move(viewModel), std::string(), texts,
                                                             [this] { m_reload(); });
-    for (BridgeObjectCardSection* section : sections)
+    for (BridgeObjectCardSection* section : sections) {
         section->setEdit([this, section](const BridgeObjectCardSection::Row& row, const QString& text) {
             edit(section, row, text);
         });
+        // A chooser of the part's own value goes to its view model; others
+        // (the girder's shape) to the card's own choice.
+        section->setChoose([this, section, own = section->choose()](const BridgeObjectCardSection::Row& row,
+                                                                   int index) {
+            if (row.property)
+                choose(section, row, index);
+            else if (own)
+                own(row, index);
+        });
+    }
     // Another change of the part (an Undo, its panel) is shown too, and the
     // view model compares the next edit with what is stored now.
     if (const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>())
@@ -358,47 +547,106 @@ void BridgeObjectCardTop::edit(BridgeObjectCardSection* section, const BridgeObj
                                const QString& text)
 {
     const auto source = m_helper ? m_helper->viewModel()->getProperty(row.property) : nullptr;
-    const auto stand = m_helper ? m_helper->getProperty(row.property, std::string()) : nullptr;
-    if (!source || !stand)
+    if (!source)
         return;
     const Dom stored = source->getValue();
-    const QString storedText = !stored.isNumber() ? QString::fromStdString(stored.asString())
-                               : row.metres       ? objectCardMetres(stored.asDouble(0.0))
-                                                  : QLocale().toString(stored.asDouble(0.0));
     Dom typed(text.trimmed().toUtf8().toStdString());
     if (stored.isNumber()) {
         QString typedNumber = text.trimmed();
         // The row shows its unit; a value typed with it is meant the same.
-        if (row.metres && typedNumber.endsWith(QLatin1Char('m')))
-            typedNumber = typedNumber.chopped(1).trimmed();
+        const QString unit = row.metres ? QStringLiteral("m") : row.unit ? QString::fromUtf8(row.unit) : QString();
+        if (!unit.isEmpty() && typedNumber.endsWith(unit))
+            typedNumber = typedNumber.chopped(unit.size()).trimmed();
         bool ok = false;
         const double number = QLocale().toDouble(typedNumber, &ok);
         if (!ok) {
-            section->refuse(row.binding, tr("Enter a number."), storedText);
+            section->refuse(row.binding, tr("Enter a number."), objectCardShown(row, stored));
             return;
         }
         typed = stored.isInt() && number == static_cast<double>(static_cast<int64_t>(number))
                     ? Dom(static_cast<int64_t>(number))
                     : Dom(number);
     }
-    if (typed == stored)
+    apply(section, row, typed);
+}
+
+void BridgeObjectCardTop::choose(BridgeObjectCardSection* section, const BridgeObjectCardSection::Row& row, int index)
+{
+    const auto choices = row.choices ? row.choices() : std::vector<std::pair<QString, Dom>>();
+    if (index >= 0 && index < static_cast<int>(choices.size()))
+        apply(section, row, choices[static_cast<size_t>(index)].second);
+}
+
+void BridgeObjectCardTop::apply(BridgeObjectCardSection* section, const BridgeObjectCardSection::Row& row,
+                                const Dom& value)
+{
+    const auto source = m_helper ? m_helper->viewModel()->getProperty(row.property) : nullptr;
+    const auto stand = m_helper ? m_helper->getProperty(row.property, std::string()) : nullptr;
+    if (!source || !stand)
         return;
+    const Dom stored = source->getValue();
+    // The value it holds, perhaps typed another way: shown as it is kept.
+    if (value == stored) {
+        section->refuse(row.binding, QString(), objectCardShown(row, stored),
+                        row.chooser ? objectCardChosen(row, stored) : -1);
+        return;
+    }
+    const auto refuse = [&](const std::string& message) {
+        section->refuse(row.binding, QString::fromStdString(message), objectCardShown(row, stored),
+                        row.chooser ? objectCardChosen(row, stored) : -1);
+    };
+    // The stand-in holds the value in the display units the panels use.
+    const Dom shown = m_helper->toDisplay(row.property, value);
     std::string message;
-    if (!m_helper->check(row.property, typed, message)) {
-        section->refuse(row.binding, QString::fromStdString(message), storedText);
+    if (!m_helper->check(row.property, shown, message)) {
+        refuse(message);
         return;
     }
     // The view model updates the part within the helper's undo step.
-    stand->value()->setValue(typed);
+    stand->value()->setValue(shown);
     if (!m_helper->refusal().empty()) {
-        section->refuse(row.binding, QString::fromStdString(m_helper->refusal()), storedText);
+        refuse(m_helper->refusal());
         return;
     }
-    section->refuse(row.binding, QString(), QString());
+    section->refuse(row.binding, QString(), QString(), row.chooser ? objectCardChosen(row, value) : -1);
     QTimer::singleShot(0, this, [this] {
         if (m_reload)
             m_reload();
     });
+}
+
+void BridgeObjectCardTop::showFromViewModel(std::vector<BridgeObjectCardSection*> sections)
+{
+    m_viewModelSections = std::move(sections);
+    if (m_reload)
+        m_reload();
+}
+
+void BridgeObjectCardTop::showViewModelRows()
+{
+    const auto viewModel = m_helper ? m_helper->viewModel() : nullptr;
+    if (!viewModel || m_viewModelSections.empty())
+        return;
+    viewModel->refreshFromModel();
+    for (BridgeObjectCardSection* section : m_viewModelSections)
+        for (const auto& row : section->rows()) {
+            if (!row.property)
+                continue;
+            const auto property = viewModel->getProperty(row.property);
+            // A value the part does not have (a steel plate bridge's deck,
+            // a clearance not shown yet) reads "--" and is not edited.
+            if (row.chooser) {
+                QStringList entries;
+                for (const auto& choice : row.choices ? row.choices() : std::vector<std::pair<QString, Dom>>())
+                    entries << choice.first;
+                section->setChoices(row.binding, entries, property ? objectCardChosen(row, property->getValue()) : -1,
+                                    property != nullptr, QString());
+                continue;
+            }
+            section->setValue(row.binding, property ? objectCardShown(row, property->getValue()) : QStringLiteral("--"));
+            section->setEditable(row.binding, property != nullptr,
+                                 property ? QString() : tr("This part has no such value."));
+        }
 }
 
 BridgeGirderObjectCard::BridgeGirderObjectCard(AnalysisCardManager* manager, int64_t context,
@@ -602,11 +850,19 @@ BridgeGirderGroupObjectCard::BridgeGirderGroupObjectCard(AnalysisCardManager* ma
 {
     m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "group_card_summary", tr("Summary"),
                                                           groupSummaryRows());
+    m_attributes = std::make_shared<BridgeObjectCardSection>(manager, this, "group_card_attributes",
+                                                             BridgeGirderObjectCard::tr("Attributes"), groupAttributeRows());
+    m_materials = std::make_shared<BridgeObjectCardSection>(manager, this, "group_card_materials",
+                                                            tr("Concrete materials"), groupMaterialRows());
     addChild(m_summary);
+    addChild(m_attributes);
+    addChild(m_materials);
     load(context);
     bindEdits(std::make_shared<BridgeViewModels::GirderGroupAttributesViewModel>(
                   context, group, QCoreApplication::translate("kvon::BridgeModelSessionModule", "Girder Group").toUtf8().toStdString()),
-              tr("Edit girder group"), {m_summary.get()}, [this, context] { load(context); });
+              tr("Edit girder group"), {m_summary.get(), m_attributes.get(), m_materials.get()},
+              [this, context] { load(context); });
+    showFromViewModel({m_attributes.get(), m_materials.get()});
 }
 
 BridgeGirderGroupObjectCard::~BridgeGirderGroupObjectCard() = default;
@@ -652,6 +908,8 @@ void BridgeGirderGroupObjectCard::load(int64_t context)
     m_summary->setValue("group_card_girders", QString::number(girders.size()));
     m_summary->setValue("group_card_spacing", objectCardMetres(group->girderSpacing()));
     m_summary->setValue("group_card_length", objectCardMetres(group->length()));
+    m_attributes->setValue("group_card_start_station", objectCardMetres(group->startStation()));
+    m_attributes->setValue("group_card_end_station", objectCardMetres(group->endStation()));
 }
 
 BridgeObjectCard::BridgeObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& bridge)
@@ -659,12 +917,28 @@ BridgeObjectCard::BridgeObjectCard(AnalysisCardManager* manager, int64_t context
 {
     m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "bridge_card_summary", tr("Summary"),
                                                           bridgeSummaryRows());
+    m_attributes = std::make_shared<BridgeObjectCardSection>(manager, this, "bridge_card_attributes",
+                                                             BridgeGirderObjectCard::tr("Attributes"),
+                                                             bridgeAttributeRows());
+    m_piers = std::make_shared<BridgeObjectCardSection>(manager, this, "bridge_card_piers_part", tr("Piers"),
+                                                        bridgePierRows());
+    m_clearance = std::make_shared<BridgeObjectCardSection>(manager, this, "bridge_card_clearance_part",
+                                                            tr("Clearance"), bridgeClearanceRows());
+    m_deck = std::make_shared<BridgeObjectCardSection>(manager, this, "bridge_card_deck_part", tr("Deck"),
+                                                       bridgeDeckRows());
+    const std::vector<BridgeObjectCardSection*> parts{m_attributes.get(), m_piers.get(), m_clearance.get(),
+                                                      m_deck.get()};
     addChild(m_summary);
+    for (const auto& part : {m_attributes, m_piers, m_clearance, m_deck})
+        addChild(part);
     load(context);
+    std::vector<BridgeObjectCardSection*> edited{m_summary.get()};
+    edited.insert(edited.end(), parts.begin(), parts.end());
     bindEdits(std::make_shared<BridgeViewModels::BridgeAttributesViewModel>(
                   context, bridge,
                   QCoreApplication::translate("kvon::BridgeModelSessionModule", "Bridge").toUtf8().toStdString()),
-              tr("Edit bridge"), {m_summary.get()}, [this, context] { load(context); });
+              tr("Edit bridge"), edited, [this, context] { load(context); });
+    showFromViewModel(parts);
 }
 
 BridgeObjectCard::~BridgeObjectCard() = default;
@@ -715,6 +989,14 @@ void BridgeObjectCard::load(int64_t context)
     m_summary->setValue("bridge_card_piers", QString::number(bridge->piers().size()));
     m_summary->setValue("bridge_card_type", steel ? BridgeGirderObjectCard::tr("Steel plate")
                                                   : BridgeGirderObjectCard::tr("Parametric"));
+    // The height a new clearance envelope starts from.
+    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
+    m_clearance->setValue("bridge_card_clearance_setting", objectCardMetres(services ? services->clearanceValue() : 5.0));
+    // The envelope's values are edited once it is shown.
+    if (bridge->settings().clearances.empty())
+        for (const char* row : {"bridge_card_clearance_start", "bridge_card_clearance_end", "bridge_card_clearance_height",
+                                "bridge_card_clearance_base", "bridge_card_clearance_skew"})
+            m_clearance->setEditable(row, false, tr("This bridge has no clearance; show it first"));
 }
 
 } // namespace kvon

@@ -12,6 +12,8 @@
 
 #include <Framework/Signals/signals.h>
 
+#include <Oriv_Json/Dom.h>
+
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
@@ -55,6 +57,10 @@ public:
         bool metres = false;
         // A chooser among entries the card gives (setChoices).
         bool chooser = false;
+        // The unit shown after a number other than metres ("MPa", "°").
+        const char* unit = nullptr;
+        // A chooser's entries for its property's values, in its order.
+        std::vector<std::pair<QString, Dom>> (*choices)() = nullptr;
     };
     // A value the user typed into an editable row.
     using Edit = std::function<void(const Row& row, const QString& text)>;
@@ -72,6 +78,11 @@ public:
     void setValue(const char* binding, const QString& text);
     void setEdit(Edit edit) { m_edit = std::move(edit); }
     void setChoose(Choose choose) { m_choose = std::move(choose); }
+    const Choose& choose() const { return m_choose; }
+    const std::vector<Row>& rows() const { return m_rows; }
+    // Whether the user may type into (or choose in) the row, and, where
+    // not, why (its tooltip).
+    void setEditable(const char* binding, bool editable, const QString& tooltip = QString());
     // A chooser row's entries, the chosen one (-1: none), whether the user
     // may choose and, where not, why (its tooltip).
     void setChoices(const char* binding, const QStringList& entries, int chosen, bool editable,
@@ -86,6 +97,7 @@ public:
 private:
     QString m_instance;
     QString m_title;
+    std::vector<Row> m_rows;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_values;
     std::vector<std::shared_ptr<FlarexValueBindingWithEnums>> m_choices;
     Edit m_edit;
@@ -119,14 +131,23 @@ protected:
     void bindEdits(std::shared_ptr<BridgeViewModels::StructureAttributesViewModelBase> viewModel,
                    const QString& undoText, const std::vector<BridgeObjectCardSection*>& sections,
                    std::function<void()> reload);
+    // Sections whose rows show the view model's values as they are, each
+    // row its property's (read again from the model with every reload).
+    void showFromViewModel(std::vector<BridgeObjectCardSection*> sections);
 
     std::shared_ptr<AnalysisCardNavigationBar> m_navBar;
 
 private:
     void edit(BridgeObjectCardSection* section, const BridgeObjectCardSection::Row& row, const QString& text);
+    void choose(BridgeObjectCardSection* section, const BridgeObjectCardSection::Row& row, int index);
+    // A value for the row's property, in the model's units: refused with
+    // the rule's words, or taken as one undo step.
+    void apply(BridgeObjectCardSection* section, const BridgeObjectCardSection::Row& row, const Dom& value);
+    void showViewModelRows();
 
     std::shared_ptr<BridgeStackViewModelHelper> m_helper;
     std::function<void()> m_reload;
+    std::vector<BridgeObjectCardSection*> m_viewModelSections;
     signals::connection m_modelChanged;
     std::wstring m_anchorUid;
     QPointer<QWidget> m_anchor, m_own;
@@ -174,7 +195,9 @@ private:
 
 // The object card of one girder group: a trail to the other groups of its
 // bridge, and its name, girder type, shape, number of girders, girder
-// spacing and length; its name and number of girders are edited here.
+// spacing and length; its name and number of girders are edited here, as
+// are its end gaps, lateral spacings, plan shape and its concrete girders'
+// materials (its stations shown beside them).
 class BridgeGirderGroupObjectCard : public BridgeObjectCardTop {
     Q_OBJECT
 
@@ -186,15 +209,22 @@ public:
     QString settingsKey() const override;
 
     std::shared_ptr<BridgeObjectCardSection> summary() const { return m_summary; }
+    std::shared_ptr<BridgeObjectCardSection> attributes() const { return m_attributes; }
+    std::shared_ptr<BridgeObjectCardSection> materials() const { return m_materials; }
 
 private:
     void load(int64_t context);
 
     std::shared_ptr<BridgeObjectCardSection> m_summary;
+    std::shared_ptr<BridgeObjectCardSection> m_attributes;
+    std::shared_ptr<BridgeObjectCardSection> m_materials;
 };
 
 // The object card of one bridge: a trail to the model's other bridges, and
-// its name (edited here), length, width, spans, piers and girder type.
+// its name (edited here), length, width, spans, piers and girder type; its
+// type, design standard and road-deck style, its piers' number, girder
+// continuity and diaphragm width, its clearance envelope and its deck's
+// section, each edited here as in its panel.
 class BridgeObjectCard : public BridgeObjectCardTop {
     Q_OBJECT
 
@@ -208,10 +238,20 @@ public:
     // A bridge's link text in the cards' trails: its name, else "Bridge <row>".
     static QString bridgeLinkText(const QString& name, int64_t featureId);
 
+    std::shared_ptr<BridgeObjectCardSection> summary() const { return m_summary; }
+    std::shared_ptr<BridgeObjectCardSection> attributes() const { return m_attributes; }
+    std::shared_ptr<BridgeObjectCardSection> piers() const { return m_piers; }
+    std::shared_ptr<BridgeObjectCardSection> clearance() const { return m_clearance; }
+    std::shared_ptr<BridgeObjectCardSection> deck() const { return m_deck; }
+
 private:
     void load(int64_t context);
 
     std::shared_ptr<BridgeObjectCardSection> m_summary;
+    std::shared_ptr<BridgeObjectCardSection> m_attributes;
+    std::shared_ptr<BridgeObjectCardSection> m_piers;
+    std::shared_ptr<BridgeObjectCardSection> m_clearance;
+    std::shared_ptr<BridgeObjectCardSection> m_deck;
 };
 
 } // namespace kvon

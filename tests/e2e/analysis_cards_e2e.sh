@@ -6,7 +6,9 @@
 # ratio after the girder lines with their ratios show, edits the girder's
 # offset and shape in its object card (each one step, undone; the results
 # read out of date after the new shape and complete after its undo), names the
-# bridge (out of date again) and runs a new analysis, drags the card 100 px left
+# bridge (out of date again), refuses a diaphragm width in its card and takes
+# a deck thickness (one step, undone alone), runs a new analysis, drags the
+# card 100 px left
 # and closes it (the lines go), shows them again from the deck's menu
 # "Show Girder-Line Results"; a second run opens the card where
 # it was left. The script checks the notes and the run's output file.
@@ -31,6 +33,10 @@ grep -q '^bridge card Bridge 1 of ' "$OUT/status.txt" || fail "the bridge card's
 grep -q '^refused group_card_girders shows 3: Enter a number of girders from 1 to 100' "$OUT/status.txt" \
   || fail "the refused number of girders was not shown again with its rule"
 grep -q '^bridge named Mill Viaduct' "$OUT/status.txt" || fail "the bridge card did not show its new name"
+grep -q '^refused bridge_card_diaphragm_width shows .*: Enter 0 or a width from' "$OUT/status.txt" \
+  || fail "the refused diaphragm width was not shown again with its rule"
+grep -q '^bridge_card_deck_thickness shows 0.31 m' "$OUT/status.txt" || fail "the bridge card did not show its new deck thickness"
+[ "$(grep -c '^bridge_card_deck_thickness shows ' "$OUT/status.txt")" = 2 ] || fail "the deck thickness was not undone alone"
 grep -q '^refused girder_card_start_offset shows 0.00 m: Enter a value of 0 or more' "$OUT/status.txt" \
   || fail "the refused girder offset was not shown again with its rule"
 grep -q '^edit undo Undo: Edit girder$' "$OUT/status.txt" || fail "the girder's offset was not one undo step"

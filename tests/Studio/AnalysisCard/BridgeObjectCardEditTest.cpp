@@ -10,6 +10,10 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
+#include "common/TestSupport.h"
+
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,6 +195,143 @@ TEST(BridgeObjectCardEdit, ASteelPlateGirderKeepsItsShape)
     EXPECT_EQ(flag(shape, "tooltip"), message);
     EXPECT_EQ(girderAt(m, 0, 1)->shape(), own);
     EXPECT_EQ(girderAt(m, 0, 1)->id(), girder->id());
+}
+
+// Types as the user does into a card's row (Return); the reload after an
+// accepted value comes a turn later.
+void settle()
+{
+    oriv::test::app();
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void typeInto(FlarexBinding* row, const char* text)
+{
+    ASSERT_TRUE(row);
+    row->setValueAt("value", Dom(std::string(text)), nullptr, true);
+    settle();
+}
+
+void chooseIn(FlarexBinding* row, int index)
+{
+    ASSERT_TRUE(row);
+    row->setValueAt("value", Dom(index), nullptr, true);
+    settle();
+}
+
+// The bridge card's parts edit what the bridge's panel edits: each accepted
+// value one "Edit bridge" step, stored in the bridge and shown again; a
+// refused one shows the stored value with the rule and leaves no step.
+TEST(BridgeObjectCardEdit, TheBridgeCardEditsItsPiersClearanceDeckAndStandard)
+{
+    oriv::test::app();
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const RegisteredCardSteps services;
+    kvon::BridgeObjectCard card(nullptr, m.ctx, m.current()->id());
+    const auto row = [&](const std::shared_ptr<kvon::BridgeObjectCardSection>& section, const char* name) {
+        return section->getBindingByName(name);
+    };
+    FlarexBinding* piers = row(card.piers(), "bridge_card_pier_count");
+    FlarexBinding* diaphragm = row(card.piers(), "bridge_card_diaphragm_width");
+    FlarexBinding* thickness = row(card.deck(), "bridge_card_deck_thickness");
+    FlarexBinding* concrete = row(card.deck(), "bridge_card_deck_concrete");
+    FlarexBinding* start = row(card.clearance(), "bridge_card_clearance_start");
+    FlarexBinding* end = row(card.clearance(), "bridge_card_clearance_end");
+    ASSERT_TRUE(piers && diaphragm && thickness && concrete && start && end);
+    EXPECT_EQ(flag(piers, "value"), std::to_string(m.current()->piers().size()));
+    EXPECT_EQ(flag(row(card.clearance(), "bridge_card_clearance_setting"), "value"), "5.00 m");
+    const std::string storedThickness = flag(thickness, "value");
+    EXPECT_EQ(storedThickness.substr(storedThickness.size() - 2), " m");
+    EXPECT_EQ(row(card.attributes(), "bridge_card_design_standard")->valueAt("enums").size(), 8u);
+
+    const struct {
+        FlarexBinding* row;
+        const char* typed;
+        const char* rule; // the start of the refusal's words
+    } refused[] = {{diaphragm, "0.05", "Enter 0 or a width from"},
+                   {diaphragm, "5.01 m", "Enter 0 or a width from"},
+                   {thickness, "-0.2", "Enter a value of 0 or more"},
+                   {concrete, "strong", "Enter a number."}};
+    for (const auto& c : refused) {
+        const std::string before = flag(c.row, "value");
+        typeInto(c.row, c.typed);
+        EXPECT_EQ(flag(c.row, "value"), before) << c.typed;
+        EXPECT_EQ(flag(c.row, "tooltip").rfind(c.rule, 0), 0u) << c.typed << ": " << flag(c.row, "tooltip");
+    }
+    EXPECT_TRUE(services.steps->steps.empty());
+    // No envelope yet: its values wait for it.
+    EXPECT_FALSE(start->valueAt("editable").asBool(true));
+    EXPECT_EQ(flag(start, "tooltip"), "This bridge has no clearance; show it first");
+
+    typeInto(thickness, "0.35 m");
+    EXPECT_DOUBLE_EQ(m.current()->settings().deckSection.thickness, 0.35);
+    EXPECT_EQ(flag(thickness, "value"), "0.35 m");
+    typeInto(concrete, "40");
+    EXPECT_DOUBLE_EQ(m.current()->settings().deckSection.concreteStrength, 40.0);
+    EXPECT_EQ(flag(concrete, "value"), "40.00 MPa");
+    chooseIn(row(card.attributes(), "bridge_card_design_standard"), 3);
+    EXPECT_EQ(m.current()->settings().designStandard, kvon::ModelCore::BridgeModel::Eurocode);
+    chooseIn(row(card.piers(), "bridge_card_continuity"), 2);
+    EXPECT_EQ(m.current()->piers().front()->girderContinuity(), kvon::ModelCore::BridgeModel::DeckAndGirders);
+
+    // Shown, the clearance gets an envelope over the whole bridge; its
+    // start may not pass its end.
+    chooseIn(row(card.clearance(), "bridge_card_show_clearance"), 1);
+    ASSERT_EQ(m.current()->settings().clearances.size(), 1u);
+    EXPECT_DOUBLE_EQ(m.current()->settings().clearances.front().endOffset, TextbookBridgeModel::Length);
+    EXPECT_EQ(flag(end, "value"), "105.00 m");
+    EXPECT_TRUE(start->valueAt("editable").asBool(false));
+    typeInto(end, "40");
+    EXPECT_EQ(flag(end, "value"), "40.00 m");
+    typeInto(start, "60");
+    EXPECT_EQ(flag(start, "value"), "0.00 m");
+    EXPECT_FALSE(flag(start, "tooltip").empty());
+    typeInto(start, "40");
+    EXPECT_DOUBLE_EQ(m.current()->settings().clearances.front().startOffset, 40.0);
+    EXPECT_EQ(services.steps->steps, std::vector<std::wstring>(7, L"Edit bridge"));
+}
+
+// The group card edits its end gaps, lateral spacings and plan shape and
+// its concrete girders' materials; its stations are shown, not edited.
+TEST(BridgeObjectCardEdit, TheGroupCardEditsItsGapsSpacingsPlanAndConcrete)
+{
+    oriv::test::app();
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const RegisteredCardSteps services;
+    const auto group = m.current()->girderGroups().at(1);
+    kvon::BridgeGirderGroupObjectCard card(nullptr, m.ctx, group->id());
+    FlarexBinding* startStation = card.attributes()->getBindingByName("group_card_start_station");
+    FlarexBinding* gap = card.attributes()->getBindingByName("group_card_start_gap");
+    FlarexBinding* concrete = card.materials()->getBindingByName("group_card_concrete");
+    ASSERT_TRUE(startStation && gap && concrete);
+    EXPECT_FALSE(startStation->valueAt("editable").asBool(true));
+    EXPECT_EQ(flag(startStation, "value"), QString("%1 m").arg(group->startStation(), 0, 'f', 2).toStdString());
+    EXPECT_TRUE(gap->valueAt("editable").asBool(false));
+
+    typeInto(gap, "-0.1");
+    EXPECT_EQ(flag(gap, "tooltip"), "Enter a value of 0 or more");
+    EXPECT_TRUE(services.steps->steps.empty());
+    typeInto(gap, "0.08");
+    const auto current = [&] {
+        return kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IBridgeGirderGroup>(
+            m.ctx, group->id());
+    };
+    ASSERT_TRUE(current());
+    EXPECT_DOUBLE_EQ(current()->startGap(), 0.08);
+    EXPECT_EQ(flag(gap, "value"), "0.08 m");
+    chooseIn(card.attributes()->getBindingByName("group_card_girders_in_plan"), 1);
+    EXPECT_TRUE(current()->curvedInPlan());
+    typeInto(concrete, "45 MPa");
+    for (const auto& girder : current()->girders()) {
+        kvon::ModelCore::BridgeGirderMaterial material;
+        ASSERT_TRUE(girder->material(material));
+        EXPECT_DOUBLE_EQ(material.concreteStrength, 45.0);
+    }
+    EXPECT_EQ(flag(concrete, "value"), "45.00 MPa");
+    EXPECT_EQ(services.steps->steps, std::vector<std::wstring>(3, L"Edit girder group"));
 }
 
 } // namespace

@@ -772,6 +772,29 @@ std::vector<Step> cardsSteps()
                              cardsFlow().note(QStringLiteral("bridge named ") + edit->text());
                              return true;
                          }});
+        // The bridge's parts as its panel edits them: a refused diaphragm
+        // width keeps the stored one and tells the rule; a deck thickness is
+        // one step, undone alone (the name stays).
+        steps.push_back({QStringLiteral("type a diaphragm width of 0.05"), [] {
+                             return cardsTypeInto("BRIDGE", "bridge_card_diaphragm_width", QStringLiteral("0.05"));
+                         }});
+        steps.push_back({QStringLiteral("the diaphragm width refused"), [] {
+                             return cardsRefused("BRIDGE", "bridge_card_diaphragm_width", cardsState().shownBefore);
+                         }});
+        steps.push_back({QStringLiteral("type a deck thickness"), [] {
+                             return cardsTypeInto("BRIDGE", "bridge_card_deck_thickness", QStringLiteral("0.31"));
+                         }});
+        steps.push_back({QStringLiteral("the new deck thickness"), [] {
+                             return cardsFieldShows("BRIDGE", "bridge_card_deck_thickness", QStringLiteral("0.31 m"));
+                         }});
+        steps.push_back({QStringLiteral("the thickness's edit step"), [] { return cardsEditStep("Edit bridge"); }});
+        steps.push_back({QStringLiteral("undo the thickness"), &cardsUndo});
+        steps.push_back({QStringLiteral("the thickness undone, the name kept"), [] {
+                             QLineEdit* name = cardsObjectField("BRIDGE", "bridge_card_name");
+                             if (!name || name->text() != QLatin1String("Mill Viaduct"))
+                                 return false;
+                             return cardsFieldShows("BRIDGE", "bridge_card_deck_thickness", cardsState().shownBefore);
+                         }});
         steps.push_back({QStringLiteral("drag the card and close it"), &cardsDragAndClose});
         // Closing the card hides the girder lines; the part's menu shows them again.
         steps.push_back({QStringLiteral("the girder lines gone"), [] {
