@@ -625,8 +625,9 @@ int runGirderLineAnalysis(const QString& runFolder, QTextStream& progress, QText
                 auto w = wide(job.warnings);
                 const auto w2 = wide(r.warnings);
                 w.insert(w.end(), w2.begin(), w2.end());
+                // First: the card shows the first message whole, the rest cut.
                 if (!governing.empty())
-                    w.push_back(QString::fromStdString(governing).toStdWString());
+                    w.insert(w.begin(), QString::fromStdString(governing).toStdWString());
                 beam->errorStates()->warnings() = w;
                 beam->errorStates()->errors() = wide(r.errors);
             }
