@@ -8,6 +8,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IBridgeServices.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -93,6 +94,28 @@ void PierAttributesViewModel::onOffsetPropertyChanged(const Property* property, 
         return;
     followPier(*laidOut, offset);
     refreshScreenAndReselect();
+}
+
+// Girders no longer continuous over the pier stand apart there again: the
+// groups that meet at it take the design standards' default end gap.
+bool PierAttributesViewModel::resetGapsAtPier(const mc::IBridgeModel& bridge, const mc::IBridgeModelComponent& pier)
+{
+    const auto services = DynamicServiceManager::getService<mc::IBridgeServices>();
+    // The settings record's own start value, where no standards answer.
+    const double gap = services ? services->girderSegmentGroupSettings().values[4] : 0.1;
+    const double station = pier.definition()["station"].asDouble(bridge.startStation() + pier.offset());
+    const auto meets = [station](double at) { return (at - station) * (at - station) <= 1e-4; };
+    bool changed = false;
+    for (const auto& group : bridge.girderGroups()) {
+        bool set = false;
+        if (meets(group->startStation()))
+            set = group->setStartGap(gap) || set;
+        if (meets(group->endStation()))
+            set = group->setEndGap(gap) || set;
+        if (set && group->getFeatureUpdate())
+            changed = group->getFeatureUpdate()->commit() || changed;
+    }
+    return changed;
 }
 
 double PierAttributesViewModel::pierSkew() const
@@ -230,6 +253,7 @@ void PierAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
                         && other->getFeatureUpdate())
                         reselect = other->getFeatureUpdate()->commit() || reselect;
                 pier->setGirderContinuity(mc::BridgeModel::DeckOnly);
+                reselect = resetGapsAtPier(*bridge, *pier) || reselect;
             }
         } else if (key == Name) {
             pier->setFeatureAttribute(mc::FeatureAttribute::Name, QString::fromStdString(value.asString()).toStdWString());

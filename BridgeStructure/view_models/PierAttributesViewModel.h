@@ -64,6 +64,7 @@ private:
     // The road's bearing at the pier (degrees clockwise from north).
     double roadBearing() const;
     double pierSkew() const;
+    static bool resetGapsAtPier(const ModelCore::IBridgeModel& bridge, const ModelCore::IBridgeModelComponent& pier);
     void onContinuityPropertyChanging(const Platform::Properties::Property* property, const Dom& value,
                                       bool* cancel);
     // After the bridge was laid out again its parts are new rows: the view

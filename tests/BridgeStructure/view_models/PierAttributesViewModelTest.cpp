@@ -114,6 +114,15 @@ TEST(PierAttributesViewModel, NoDiaphragmEndsTheContinuityOfEveryPier)
     EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
     for (const auto& pier : m.current()->piers())
         EXPECT_EQ(pier->girderContinuity(), mc::BridgeModel::DeckOnly);
+    // The groups meeting at the pier (70 m) take the default end gap there,
+    // without the design standards the record's own 0.1 m; the others keep theirs.
+    const auto groups = m.current()->girderGroups();
+    ASSERT_EQ(groups.size(), 3u);
+    const std::vector<std::pair<double, double>> gaps = {{0.0, 0.0}, {0.0, 0.1}, {0.1, 0.0}};
+    for (size_t g = 0; g < groups.size(); ++g) {
+        EXPECT_DOUBLE_EQ(groups[g]->startGap(), gaps[g].first) << "group " << g + 1;
+        EXPECT_DOUBLE_EQ(groups[g]->endGap(), gaps[g].second) << "group " << g + 1;
+    }
 
     // A name alone is no change of the structure: an undo point only.
     ASSERT_TRUE(model.setPropertyValue(VM::Name, Dom(std::string("River pier"))));
