@@ -3,7 +3,8 @@
 # "Sample Village", clicks its deck (the bridge's panel shows real deck
 # values), runs the girder-line analysis to its results, reads the first
 # girder's ratios and messages (over 1: what governs), reads the first
-# girder group's materials and has a concrete strength of 0 refused, then
+# girder group's materials and sizes (by the catalogue's names) and has a
+# concrete strength of 0 refused, then
 # types a deck concrete strength of 0, which refuses the next run by the
 # field's name, and undoes it. The script checks the notes and the log.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -22,6 +23,8 @@ grep -q '^bridge deck thickness [0-9.]* m, concrete strength [0-9.]* MPa$' "$OUT
 grep -q '^results 9 Girders analyzed / ' "$OUT/status.txt" || fail "the sample's 9 girders were not analysed"
 grep -q '^group Concrete strength [0-9.]* MPa, Concrete strength at transfer [0-9.]* MPa, Tendon strength [0-9.]* MPa' \
   "$OUT/status.txt" || fail "the girder group's panel does not show its materials in MPa"
+grep -q "^group sizes external 'I-Girder 1600', internal 'I-Girder 1600'" "$OUT/status.txt" \
+  || fail "the girder group's sizes are not shown by their catalogue names"
 grep -q "^refused 0, the row reads .*, shown '.*concrete strength" "$OUT/status.txt" \
   || fail "the refused strength was not shown with its reason"
 grep -q "^run refused: .*deck's concrete strength is 0: enter it as Concrete strength" "$OUT/status.txt" \

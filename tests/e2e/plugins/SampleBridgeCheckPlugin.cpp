@@ -5,12 +5,12 @@
 // strength, and the girder-line card appears. It starts the analysis and
 // waits for its results, selects the first girder (the card shows its
 // ratios, and when one is over 1 its messages say which check governs),
-// then the first girder group, whose panel shows its materials and refuses a
-// concrete strength of 0. Back on the bridge, a deck concrete strength of 0
+// then the first girder group, whose panel shows its materials and its
+// girders' sizes by name and refuses a concrete strength of 0. Back on the bridge, a deck concrete strength of 0
 // typed in its panel makes the next run refused before it starts, the field
 // named in the card's status; the edit is undone.
 // It writes status.txt in ORIV_E2E_SAMPLEBRIDGE_OUT ("bridge", "results",
-// "girder", "messages", "group", "refused", "deck", "run refused", "undo"
+// "girder", "messages", "group", "group sizes", "refused", "deck", "run refused", "undo"
 // lines, then "ok <text>" or "failed <text>").
 
 #include "E2eBookmark.h"
@@ -28,6 +28,8 @@
 #include <Framework/SelectionSet.h>
 
 #include <Oriv_Data/Database.h>
+#include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
@@ -253,6 +255,17 @@ bool sbGirderSaysWhatGoverns()
     return true;
 }
 
+// What the stack's list of that title shows chosen; empty without it.
+QString sbChosen(const char* title)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    for (auto* dropdown : column ? column->findChildren<kvon::LabeledDropdownQWidget*>() : QList<kvon::LabeledDropdownQWidget*>())
+        if (QString::fromStdString(dropdown->getTitle()) == QLatin1String(title) && dropdown->isVisibleTo(column))
+            return dropdown->selectedItemLabel()->text();
+    return QString();
+}
+
 bool sbGroupShown()
 {
     if (sbStackTitle() != QLatin1String("Girder Group") || sbShown("Concrete strength") == QLatin1String("missing"))
@@ -266,6 +279,11 @@ bool sbGroupShown()
     }
     sbState().groupStrengthBefore = sbShown("Concrete strength");
     sbFlow().note(QStringLiteral("group ") + shown.join(QStringLiteral(", ")));
+    // The girders' sizes by the catalogue's names, from its list.
+    const QString outer = sbChosen("External girder size"), inner = sbChosen("Internal girder size");
+    sbFlow().note(QStringLiteral("group sizes external '%1', internal '%2'").arg(outer, inner));
+    if (outer != QLatin1String("I-Girder 1600") || inner != QLatin1String("I-Girder 1600"))
+        return sbFail(QStringLiteral("the girder group's sizes are not shown by name"));
     return true;
 }
 
