@@ -7,9 +7,7 @@
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
-#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Files/StringUtils.h>
-#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Styles/parametric/PartDefinition.h>
 
 #include <QString>
@@ -47,13 +45,6 @@ const char* const GroupVM::LengthName = "Length";
 const char* const GroupVM::GirderSpacingName = "GirderSpacing";
 
 namespace {
-
-// The bridge parts' catalogue; null without the model core's services.
-std::shared_ptr<ppc::CatalogManager> groupVmCatalog()
-{
-    const auto services = DynamicServiceManager::getService<mc::IModelCoreServices>();
-    return services ? services->catalogManager(ppc::CatalogManager::S_BRIDGE_CONTENT_DOMAIN) : nullptr;
-}
 
 double* groupVmMaterialValue(mc::BridgeGirderMaterial& m, const std::string& key)
 {
@@ -362,7 +353,7 @@ void GirderGroupAttributesViewModel::collectPartsInfo(const mc::IBridgeGirderGro
 {
     m_externalPartId = groupVmPart(group, true);
     m_internalPartId = groupVmPart(group, false);
-    const auto manager = groupVmCatalog();
+    const auto manager = ComponentAttributesViewModel::BridgeCatalog();
     const auto read = [&](const std::wstring& id, std::string& name, std::wstring& preview, std::wstring& dimensions) {
         name.clear(), preview.clear(), dimensions.clear();
         if (!manager || id.empty())
@@ -391,13 +382,13 @@ mc::BridgeModel::BridgeDesignStandardType GirderGroupAttributesViewModel::getDes
 
 std::string GirderGroupAttributesViewModel::getContentBrowserIdFromPartId(const std::string& partId)
 {
-    const auto manager = groupVmCatalog();
+    const auto manager = ComponentAttributesViewModel::BridgeCatalog();
     return manager ? manager->GetContentBrowserID(ppc::CatalogType(m_catalogType), partId) : std::string();
 }
 
 std::string GirderGroupAttributesViewModel::getPartIdFromContentBrowserId(const std::string& contentBrowserId)
 {
-    const auto manager = groupVmCatalog();
+    const auto manager = ComponentAttributesViewModel::BridgeCatalog();
     if (!manager)
         return std::string();
     ppc::CatalogType type = ppc::NoCatalogType;
@@ -407,7 +398,7 @@ std::string GirderGroupAttributesViewModel::getPartIdFromContentBrowserId(const 
 
 Dom GirderGroupAttributesViewModel::partSizeChoices()
 {
-    return ComponentAttributesViewModel::PartSizeChoices(groupVmCatalog().get(), ppc::CatalogType(m_catalogType));
+    return ComponentAttributesViewModel::PartSizeChoices(ComponentAttributesViewModel::BridgeCatalog().get(), ppc::CatalogType(m_catalogType));
 }
 
 void GirderGroupAttributesViewModel::refreshFromModel()
