@@ -243,4 +243,21 @@ GirderLineResult analyseGirderLine(const GirderLineCase& c)
     return out;
 }
 
+std::string governingNote(const GirderLineResult& r, GirderKind kind, int span)
+{
+    const Ratio* governing = nullptr;
+    for (const auto& ratio : r.ratios)
+        if (ratio.span == span && std::isfinite(ratio.ratio) && (!governing || ratio.ratio > governing->ratio))
+            governing = &ratio;
+    if (!governing || governing->ratio <= 1.0)
+        return {};
+    std::string note = governing->what + " governs"
+                       + format(": %.2f at %.2f m from the span's start, more than 1, so the girder does not satisfy it.",
+                                governing->ratio, governing->positionM);
+    if (kind == GirderKind::Prestressed && governing->analysisType == LiveShear)
+        note += " The input gives no stirrups: the shear resistance counts only the minimum stirrups of AASHTO LRFD "
+                "5.7.2.5, so the stirrups near the supports are to be designed.";
+    return note;
+}
+
 } // namespace kvon::GirderLine

@@ -88,4 +88,10 @@ double concreteModulusMPa(double fcMPa);
 
 GirderLineResult analyseGirderLine(const GirderLineCase& c);
 
+// What a span fails by, said plainly: the check with the largest ratio, the
+// ratio and where, when that ratio is over 1; with why a prestressed
+// girder's shear fails so often here (no stirrups in the input). Empty when
+// the span passes or has no ratios.
+std::string governingNote(const GirderLineResult& r, GirderKind kind, int span);
+
 } // namespace kvon::GirderLine

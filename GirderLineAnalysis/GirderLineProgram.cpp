@@ -599,7 +599,11 @@ int runGirderLineAnalysis(const QString& runFolder, QTextStream& progress, QText
                 span->setReferenceId(uint32_t(si + 1));
             }
             const QString& name = names[k][si];
-            const auto lines = reportLines(job, r, si);
+            // What this span fails by stands with its girder's messages.
+            const std::string governing = governingNote(r, job.analysisCase.kind, int(si));
+            auto lines = reportLines(job, r, si);
+            if (!governing.empty())
+                lines.push_back("Warning: " + governing);
             const QByteArray pdf = pdfBytes(lines);
             std::string writeError = pdf.isEmpty() ? "the report could not be drawn" : std::string();
             if (pdf.isEmpty() || !files.write("Report/" + name + ".pdf", pdf.toStdString(), false, writeError)
@@ -616,11 +620,14 @@ int runGirderLineAnalysis(const QString& runFolder, QTextStream& progress, QText
             beam->setGirderReferenceID(job.girderReferences[si]);
             beam->setDesignReportFileName((name + ".pdf").toStdWString());
             beam->setLogFileName((name + ".log").toStdWString());
-            if (!job.warnings.empty() || !r.warnings.empty() || !r.errors.empty()) {
+            if (!job.warnings.empty() || !r.warnings.empty() || !r.errors.empty() || !governing.empty()) {
                 beam->errorStates() = std::make_shared<Out::ErrorStates>();
                 auto w = wide(job.warnings);
                 const auto w2 = wide(r.warnings);
                 w.insert(w.end(), w2.begin(), w2.end());
+                // First: the card shows the first message whole, the rest cut.
+                if (!governing.empty())
+                    w.insert(w.begin(), QString::fromStdString(governing).toStdWString());
                 beam->errorStates()->warnings() = w;
                 beam->errorStates()->errors() = wide(r.errors);
             }

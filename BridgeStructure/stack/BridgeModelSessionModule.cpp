@@ -277,6 +277,17 @@ void BridgeModelSessionModule::onLoad()
                 if (bridgeHelper && bridgeHelper->component() && list)
                     list->setValue(bridgeHelper->component()->partSizeChoices());
             });
+        // The girder group's two sizes: the catalogue's sizes of its kind, by name.
+        for (const char* key : {BridgeViewModels::GirderGroupAttributesViewModel::ExternalPartCatalogIdName,
+                                BridgeViewModels::GirderGroupAttributesViewModel::InternalPartCatalogIdName})
+            layouts.registerOnBindHandler(key, [](const std::string&, IViewModelHelper& helper, const RowConfig* row) {
+                const auto* bridgeHelper = dynamic_cast<BridgeStackViewModelHelper*>(&helper);
+                const auto group = bridgeHelper ? std::dynamic_pointer_cast<BridgeViewModels::GirderGroupAttributesViewModel>(
+                                                      bridgeHelper->viewModel())
+                                                : nullptr;
+                if (const auto list = group && row ? row->getProperty("items") : nullptr)
+                    list->setValue(group->partSizeChoices());
+            });
         layouts.registerOnBindHandler(
             BridgeViewModels::ComponentAttributesViewModel::PartActiveName,
             [](const std::string&, IViewModelHelper& helper, const RowConfig* row) {

@@ -279,6 +279,12 @@ Dom ComponentVM::partSizeChoices()
     return PartSizeChoices(catalog().get(), m_catalogType);
 }
 
+std::shared_ptr<ppc::CatalogManager> ComponentVM::BridgeCatalog()
+{
+    const auto services = DynamicServiceManager::getService<mc::IModelCoreServices>();
+    return services ? services->catalogManager(ppc::CatalogManager::S_BRIDGE_CONTENT_DOMAIN) : nullptr;
+}
+
 Dom ComponentVM::PartSizeChoices(ppc::CatalogManager* manager, ppc::CatalogType type)
 {
     Dom items = Dom::Array();

@@ -96,6 +96,8 @@ public:
     Dom partSizeChoices();
     // The same for any catalogue and type; empty without a catalogue.
     static Dom PartSizeChoices(ParametricPartCatalog::CatalogManager* catalog, ParametricPartCatalog::CatalogType type);
+    // The bridge parts' catalogue of the model core's services; null without them.
+    static std::shared_ptr<ParametricPartCatalog::CatalogManager> BridgeCatalog();
 
     void setComponentPartDefinition(const ComponentPartDefinitions& definitions);
 

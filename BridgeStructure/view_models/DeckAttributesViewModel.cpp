@@ -236,7 +236,12 @@ void DeckAttributesViewModel::onContinuityPropertyChanged(const Property* proper
 bool DeckAttributesViewModel::setHaunched(bool on)
 {
     const auto deck = deckModel();
-    return deck && deck->setParameter(HasHaunchesPropertyName, on ? 1.0 : 0.0);
+    if (!deck || !deck->setParameter(HasHaunchesPropertyName, on ? 1.0 : 0.0))
+        return false;
+    // Its slices are haunched alike.
+    SliceViewModel::setOnEverySlice(*deck, QString::fromWCharArray(HasHaunchesPropertyName).toStdString(),
+                                    on ? 1.0 : 0.0);
+    return true;
 }
 
 bool DeckAttributesViewModel::setNominalHaunchedHeight(double height)

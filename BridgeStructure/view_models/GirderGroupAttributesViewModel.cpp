@@ -2,11 +2,13 @@
 
 #include "BridgeAttributesViewModelBase.h"
 #include "BridgeValueRules.h"
+#include "ComponentAttributesViewModel.h"
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Styles/parametric/PartDefinition.h>
 
 #include <QString>
 
@@ -17,6 +19,7 @@ namespace BridgeViewModels {
 
 using Platform::Properties::Property;
 namespace mc = ModelCore;
+namespace ppc = ParametricPartCatalog;
 using GroupVM = GirderGroupAttributesViewModel;
 
 const char* const GroupVM::StartStationName = "StartStation";
@@ -138,6 +141,7 @@ GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelCont
         ->bindChanged(this, changed);
     m_catalogType = 1;
     initMaterialsProperties(*model);
+    collectPartsInfo(*model); // of the catalogue the materials chose
     // Steel plate girders may always be curved in plan.
     if (m_catalogType == 1)
         m_girdersInPlanSupported = true;
@@ -349,6 +353,52 @@ void GirderGroupAttributesViewModel::collectPartsInfo(const mc::IBridgeGirderGro
 {
     m_externalPartId = groupVmPart(group, true);
     m_internalPartId = groupVmPart(group, false);
+    const auto manager = ComponentAttributesViewModel::BridgeCatalog();
+    const auto read = [&](const std::wstring& id, std::string& name, std::wstring& preview, std::wstring& dimensions) {
+        name.clear(), preview.clear(), dimensions.clear();
+        if (!manager || id.empty())
+            return;
+        const ppc::PartSizeDefinition& size = manager->FindPartSizeById(ppc::CatalogType(m_catalogType), ToUtf8(id));
+        if (!size.IsValid() || size.Id().empty() || !size.Family())
+            return;
+        name = size.Name();
+        // The family's one preview shows both the part and its dimensions.
+        if (const auto details = size.Family()->partDimensionDetails())
+            preview = details->partPreviewImage();
+        else
+            preview = Utf8ToW(size.BitMapFileName());
+        dimensions = preview;
+    };
+    read(m_externalPartId, m_externalPartName, m_externalPartPreviewImage, m_externalPartDimensionsPreviewImage);
+    read(m_internalPartId, m_internalPartName, m_internalPartPreviewImage, m_internalPartDimensionsPreviewImage);
+}
+
+mc::BridgeModel::BridgeDesignStandardType GirderGroupAttributesViewModel::getDesignStandard() const
+{
+    const auto group = groupModel();
+    const auto bridge = group ? group->bridgeModel() : nullptr;
+    return bridge ? bridge->settings().designStandard : mc::BridgeModel::AASHTO_LRFD;
+}
+
+std::string GirderGroupAttributesViewModel::getContentBrowserIdFromPartId(const std::string& partId)
+{
+    const auto manager = ComponentAttributesViewModel::BridgeCatalog();
+    return manager ? manager->GetContentBrowserID(ppc::CatalogType(m_catalogType), partId) : std::string();
+}
+
+std::string GirderGroupAttributesViewModel::getPartIdFromContentBrowserId(const std::string& contentBrowserId)
+{
+    const auto manager = ComponentAttributesViewModel::BridgeCatalog();
+    if (!manager)
+        return std::string();
+    ppc::CatalogType type = ppc::NoCatalogType;
+    const std::string id = manager->GetPartSizeFromContentBrowserID(contentBrowserId, type);
+    return type == m_catalogType ? id : std::string();
+}
+
+Dom GirderGroupAttributesViewModel::partSizeChoices()
+{
+    return ComponentAttributesViewModel::PartSizeChoices(ComponentAttributesViewModel::BridgeCatalog().get(), ppc::CatalogType(m_catalogType));
 }
 
 void GirderGroupAttributesViewModel::refreshFromModel()

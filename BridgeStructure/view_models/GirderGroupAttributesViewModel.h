@@ -12,6 +12,8 @@
 
 #include "StructureAttributesViewModelBase.h"
 
+#include <Oriv_ModelCore/BridgeModelTypes.h>
+
 #include <string>
 
 namespace kvon::ModelCore {
@@ -72,6 +74,20 @@ public:
     int getGirdersInPlanName() const { return m_girderPlanType; }
     const std::wstring& activeExternalPart() const { return m_externalPartId; }
     const std::wstring& activeInternalPart() const { return m_internalPartId; }
+    // What the catalogue says of the two sizes: their names and previews
+    // (empty for a size it lacks).
+    const std::string& externalPartName() const { return m_externalPartName; }
+    const std::string& internalPartName() const { return m_internalPartName; }
+    const std::wstring& externalPartPreviewImage() const { return m_externalPartPreviewImage; }
+    const std::wstring& externalPartDimensionsPreviewImage() const { return m_externalPartDimensionsPreviewImage; }
+    const std::wstring& internalPartPreviewImage() const { return m_internalPartPreviewImage; }
+    const std::wstring& internalPartDimensionsPreviewImage() const { return m_internalPartDimensionsPreviewImage; }
+    // The owning bridge's design standard (AASHTO LRFD without a bridge).
+    ModelCore::BridgeModel::BridgeDesignStandardType getDesignStandard() const;
+    std::string getContentBrowserIdFromPartId(const std::string& partId);
+    std::string getPartIdFromContentBrowserId(const std::string& contentBrowserId);
+    // The catalogue's sizes of the group's kind, for the two size rows' lists.
+    Dom partSizeChoices();
 
 private:
     std::string featureName() const;
@@ -89,7 +105,13 @@ private:
     int m_girderPlanType = 0;
     std::string m_typeName;
     std::wstring m_externalPartId;
+    std::string m_externalPartName;
+    std::wstring m_externalPartPreviewImage;
+    std::wstring m_externalPartDimensionsPreviewImage;
     std::wstring m_internalPartId;
+    std::string m_internalPartName;
+    std::wstring m_internalPartPreviewImage;
+    std::wstring m_internalPartDimensionsPreviewImage;
 };
 
 } // namespace BridgeViewModels

@@ -2,8 +2,9 @@
 
 // The panel's view model of one pier: its name, its place along the bridge
 // ("Offset", checked against the abutments and the other piers and written
-// at once: the bridge is laid out again around it) and the diaphragm width
-// over it, kept pending until the panel saves.
+// at once: the bridge is laid out again around it), its two orientation
+// angles ("Skew" from the road's normal and "Azimuth", the bearing of its
+// line, each following the other) and the diaphragm width over it.
 
 #include "BridgeValueRules.h"
 #include "StructureAttributesViewModelBase.h"
@@ -21,7 +22,10 @@ namespace BridgeViewModels {
 class PierAttributesViewModel : public StructureAttributesViewModelBase {
 public:
     static const char* const OffsetName;
+    static const char* const SkewName;
+    static const char* const AzimuthName;
     static const char* const DiaphragmWidthName;
+    static const char* const PierHeight;
 
     // `typeName`: put before its number in its bridge when it has no name
     // ("Pier 2"); empty: its own name as it is.
@@ -31,7 +35,8 @@ public:
     std::shared_ptr<ModelCore::IFeature> featureModel() const override;
     void refreshFromModel() override;
     // Writes the pending values: a new name, the diaphragm width (0 ends
-    // the girders' continuity over every pier of the bridge).
+    // the girders' continuity over every pier of the bridge), a skew or
+    // azimuth (the bridge laid out again with the pier turned).
     void saveModel(bool reselect, bool commitRoad) override;
     bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) override;
     std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
@@ -52,6 +57,14 @@ private:
     std::string featureName() const;
     void onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
     void onOffsetPropertyChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
+    void onOffsetPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
+    void onAnglePropertyChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
+    // Sets the other angle to the one that matches `value` of `property`.
+    void coupleAngles(const Platform::Properties::Property* property, const Dom& value);
+    // The road's bearing at the pier (degrees clockwise from north).
+    double roadBearing() const;
+    double pierSkew() const;
+    static bool resetGapsAtPier(const ModelCore::IBridgeModel& bridge, const ModelCore::IBridgeModelComponent& pier);
     void onContinuityPropertyChanging(const Platform::Properties::Property* property, const Dom& value,
                                       bool* cancel);
     // After the bridge was laid out again its parts are new rows: the view

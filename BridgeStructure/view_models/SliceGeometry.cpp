@@ -94,6 +94,22 @@ double getSliceSkewRadians(const mc::IBridgeGirder& girder, double distance)
     return skew;
 }
 
+double getStartingSkewRadians(const mc::IBridgeGirder& girder)
+{
+    return getSliceSkewRadians(girder, 0.0);
+}
+
+bool getPointOnLineWithDist(const Vec3d& from, const Vec3d& through, double distance, Vec3d& point)
+{
+    const double run = std::hypot(through.x - from.x, through.y - from.y);
+    if (run == 0.0)
+        return false;
+    const double k = 1.0 + distance / run;
+    point = Vec3d(from.x + (through.x - from.x) * k, from.y + (through.y - from.y) * k,
+                  from.z + (through.z - from.z) * k);
+    return true;
+}
+
 double girderParentLength(const mc::IBridgeGirder& girder)
 {
     const auto bridge = girder.bridgeModel();

@@ -34,6 +34,13 @@ bool calculateScreenPoint(const ModelCore::IRoadModel& road, double station, dou
 // no number) or far end: its bridge's abutment at that end, unless a pier
 // stands within 0.1 m of that end of the girder's span, which gives its own.
 double getSliceSkewRadians(const ModelCore::IBridgeGirder& girder, double distance);
+// The same for the girder's start.
+double getStartingSkewRadians(const ModelCore::IBridgeGirder& girder);
+
+// The point `distance` beyond `through` on the line from `from`, measured
+// in plan (z follows with the same factor); false, and no point, when the
+// two coincide in plan.
+bool getPointOnLineWithDist(const Vec3d& from, const Vec3d& through, double distance, Vec3d& point);
 
 // The length a girder's slice offsets are measured along: 0 for a steel
 // plate girder (on a steel plate bridge, or its data steel composite) or

@@ -243,9 +243,15 @@ void SliceViewModel::onSlicePropertyChanged(const Property* property, const Dom&
             createUndoPointOnly();
     } else if (name == RelativeOffsetName) {
         m_slicePending[name] = value;
-        setMarker(name, MarkerEdited);
+        onSlicePropertyValueChanged(property, value);
         refreshEditStates();
     }
+}
+
+void SliceViewModel::onSlicePropertyValueChanged(const Property* property, const Dom&)
+{
+    if (property)
+        setMarker(property->getName(), MarkerEdited);
 }
 
 void SliceViewModel::refreshFromModel()

@@ -92,6 +92,8 @@ private:
     ModelCore::FeatureType componentType() const;
     bool validateSliceOffsetChange(double parentLength, double percent, double* adjustedPercent);
     void onSlicePropertyChanged(const Platform::Properties::Property* property, const Dom& value);
+    // The row's marker reads edited.
+    void onSlicePropertyValueChanged(const Platform::Properties::Property* property, const Dom& value);
     void onOffsetPropertyChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
     bool saveModelInternal(bool commit);
     bool saveSliceOffset(std::vector<ModelCore::BridgeSlice>& slices);

@@ -46,7 +46,8 @@ void TunnelAttributesViewModelBase::saveModel(bool generateLengths, bool updateR
         generateComponentLengths();
 }
 
-bool TunnelAttributesViewModelBase::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool wholeRoad)
+bool TunnelAttributesViewModelBase::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assetClasses,
+                                                            bool wholeRoad)
 {
     const auto tunnel = tunnelModel();
     const auto road = tunnel ? tunnel->hostRoadModel() : nullptr;
@@ -57,7 +58,7 @@ bool TunnelAttributesViewModelBase::getAffectedAreaAndAssets(BBox2d& area, std::
     if (!feature.geometryBuffer(geometry))
         return false;
     area = geometry.GetBBox2d();
-    tunnel->addAffectedClassIDs(assets);
+    tunnel->addAffectedClassIDs(assetClasses);
     return true;
 }
 
@@ -65,16 +66,28 @@ TunnelAttributesViewModel::TunnelAttributesViewModel(int64_t modelContext, const
                                                      const std::string& label)
     : TunnelAttributesViewModelBase(modelContext, feature), m_label(label)
 {
-    const auto tunnel = tunnelModel();
-    if (!tunnel)
+    initAttributeProperties();
+    initGeometryProperties();
+    bindHandlers();
+}
+
+void TunnelAttributesViewModel::initAttributeProperties()
+{
+    if (!tunnelModel())
         return;
     const std::string name = displayName();
     addProperty(AssetName, Dom(name), Property::ReadWrite);
     addProperty(Name, Dom(name), Property::ReadWrite);
+}
+
+void TunnelAttributesViewModel::initGeometryProperties()
+{
+    const auto tunnel = tunnelModel();
+    if (!tunnel)
+        return;
     addProperty(LengthName, Dom(tunnel->length()), Property::Read);
     addProperty(StartStationName, Dom(tunnel->startStation()), Property::Read);
     addProperty(EndStationName, Dom(tunnel->endStation()), Property::Read);
-    bindHandlers();
 }
 
 TunnelAttributesViewModel::TunnelAttributesViewModel(const TunnelAttributesViewModel& other)
@@ -99,14 +112,17 @@ void TunnelAttributesViewModel::bindHandlers()
 {
     for (const char* key : {AssetName, Name})
         if (const auto property = getProperty(key))
-            property->bindChanged(this, [this](const Property*, const Dom& value) {
-                const auto tunnel = m_updating ? nullptr : tunnelModel();
-                if (!tunnel)
-                    return;
-                tunnel->setName(QString::fromStdString(value.asString()).toStdWString());
-                saveModel(false, false);
-                createUndoPointOnlyAndReselect();
-            });
+            property->bindChanged(this, [this](const Property* p, const Dom& value) { onTunnelPropertyChanged(p, value); });
+}
+
+void TunnelAttributesViewModel::onTunnelPropertyChanged(const Property* property, const Dom& value)
+{
+    const auto tunnel = m_updating || !property ? nullptr : tunnelModel();
+    if (!tunnel || (property->getName() != AssetName && property->getName() != Name))
+        return;
+    tunnel->setName(QString::fromStdString(value.asString()).toStdWString());
+    saveModel(false, false);
+    createUndoPointOnlyAndReselect();
 }
 
 std::shared_ptr<mc::IFeature> TunnelAttributesViewModel::featureModel() const
@@ -156,23 +172,23 @@ void TunnelAttributesViewModel::refreshFromModel()
 }
 
 std::vector<NavigationEntry> TunnelAttributesViewModel::getParentsNaviagtion(std::string& selectedKey,
-                                                                             std::string& selectedName,
+                                                                             std::string& selectedTitle,
                                                                              const std::string& keyPrefix,
                                                                              const std::string& titlePrefix)
 {
     const auto tunnel = tunnelModel();
-    return roadParentNavigation(tunnel ? tunnel->hostRoadModel().get() : nullptr, selectedKey, selectedName, keyPrefix,
+    return roadParentNavigation(tunnel ? tunnel->hostRoadModel().get() : nullptr, selectedKey, selectedTitle, keyPrefix,
                                 titlePrefix);
 }
 
 std::vector<NavigationEntry> TunnelAttributesViewModel::getSiblingsNaviagtion(std::string& selectedKey,
-                                                                              std::string& selectedName,
+                                                                              std::string& selectedTitle,
                                                                               const std::string& keyPrefix,
                                                                               const std::string& titlePrefix)
 {
     const auto tunnel = tunnelModel();
     return roadSiblingNavigation(tunnel ? tunnel->hostRoadModel().get() : nullptr, mc::FeatureType_Tunnel, m_activeFeature, selectedKey,
-                                 selectedName, keyPrefix, titlePrefix);
+                                 selectedTitle, keyPrefix, titlePrefix);
 }
 
 } // namespace BridgeViewModels

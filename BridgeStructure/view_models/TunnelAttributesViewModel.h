@@ -22,7 +22,7 @@ public:
     ~TunnelAttributesViewModelBase() override;
 
     void saveModel(bool generateLengths, bool updateRoad) override;
-    bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool wholeRoad) override;
+    bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assetClasses, bool wholeRoad) override;
     virtual std::shared_ptr<ModelCore::ITunnelModel> tunnelModel() const = 0;
 
 protected:
@@ -44,19 +44,25 @@ public:
     std::shared_ptr<ModelCore::IFeature> featureModel() const override;
     std::shared_ptr<ModelCore::ITunnelModel> tunnelModel() const override;
     void refreshFromModel() override;
-    std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
+    std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedTitle,
                                                       const std::string& keyPrefix,
                                                       const std::string& titlePrefix) override;
-    std::vector<NavigationEntry> getSiblingsNaviagtion(std::string& selectedKey, std::string& selectedName,
+    std::vector<NavigationEntry> getSiblingsNaviagtion(std::string& selectedKey, std::string& selectedTitle,
                                                        const std::string& keyPrefix,
                                                        const std::string& titlePrefix) override;
 
 protected:
     std::string featureName() const;
+    // "AssetName" and "name", then the read-only "Length", "StartStation"
+    // and "EndStation"; nothing without the tunnel.
+    void initAttributeProperties();
+    void initGeometryProperties();
 
 private:
     std::string displayName() const;
     void bindHandlers();
+    // A new name from either name row: the tunnel renamed, one undo point.
+    void onTunnelPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
 
     std::string m_label;
 };

@@ -43,16 +43,30 @@ TunnelSegmentAttributesViewModel::TunnelSegmentAttributesViewModel(int64_t model
                                                                    const std::string& label)
     : StructureAttributesViewModelBase(modelContext, segment), m_label(label)
 {
-    const auto model = segmentModel();
-    const auto tunnel = tunnelModel();
-    if (!model)
-        return; // only the common rows
-    if (tunnel)
+    initAttributeProperties();
+    initGeometryProperties();
+}
+
+void TunnelSegmentAttributesViewModel::initAttributeProperties()
+{
+    if (segmentModel() && tunnelModel())
         addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, [this](const Property* p, const Dom& v) {
             onPropertyChanged(p, v);
         });
-    for (const auto& [key, value] : segmentVmPlace(*model, tunnel.get()))
+}
+
+void TunnelSegmentAttributesViewModel::initGeometryProperties()
+{
+    const auto model = segmentModel();
+    if (!model)
+        return; // only the common rows
+    for (const auto& [key, value] : segmentVmPlace(*model, tunnelModel().get()))
         addProperty(key, Dom(value), Property::Read);
+}
+
+void TunnelSegmentAttributesViewModel::getOverrideAccessStates(int64_t, const ClassFeatureID&,
+                                                               std::map<std::string, Property::Access>&)
+{
 }
 
 TunnelSegmentAttributesViewModel::~TunnelSegmentAttributesViewModel() = default;

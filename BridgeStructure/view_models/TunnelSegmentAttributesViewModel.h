@@ -6,6 +6,10 @@
 
 #include "StructureAttributesViewModelBase.h"
 
+#include <Oriv_Platform/Properties/Property.h>
+
+#include <map>
+
 #include <string>
 
 namespace kvon::ModelCore {
@@ -38,6 +42,16 @@ public:
     std::vector<NavigationEntry> getSiblingsNaviagtion(std::string& selectedKey, std::string& selectedName,
                                                        const std::string& keyPrefix,
                                                        const std::string& titlePrefix) override;
+
+    // A segment overrides no row's access: `accessStates` is left as it is.
+    static void getOverrideAccessStates(int64_t context, const ClassFeatureID& feature,
+                                        std::map<std::string, Platform::Properties::Property::Access>& accessStates);
+
+protected:
+    // "name" (with its tunnel), then the read-only "Length", "StartOffset"
+    // and "EndOffset"; nothing without the segment.
+    void initAttributeProperties();
+    void initGeometryProperties();
 
 private:
     std::string featureName() const;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace girderline_textbook_test {
 
@@ -294,6 +296,50 @@ TEST(TextbookChecks, TwoSpanContinuousPierMomentAndShear)
     const double vRight = uniformLoadEffect(line, 20.0, 10.0, Effect::Shear);
     expectWithin(vLeft, -125.0, "uniform, just left of the pier");
     expectWithin(vRight - vLeft, 250.0, "uniform, the pier's reaction");
+}
+
+// A span that fails says which check governs, by how much and where; the
+// shear of a prestressed girder also says the input gives no stirrups. The
+// 35 m line's shear near its support: Vu over 0.9 Vn with minimum stirrups
+// only is well over 1 (its Vn is the report's).
+TEST(TextbookChecks, AFailingSpanSaysWhatGoverns)
+{
+    const auto real = analyseGirderLine(thirtyFiveMetreCase());
+    const Ratio* largest = nullptr;
+    for (const auto& r : real.ratios)
+        if (!largest || r.ratio > largest->ratio)
+            largest = &r;
+    ASSERT_TRUE(largest);
+    ASSERT_EQ(largest->what, "Strength I shear");
+    ASSERT_GT(largest->ratio, 1.0);
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "Strength I shear governs: %.2f at %.2f m from the span's start, more than 1",
+                  largest->ratio, largest->positionM);
+    const std::string note = governingNote(real, GirderKind::Prestressed, 0);
+    EXPECT_EQ(note.rfind(expected, 0), 0u) << note;
+    EXPECT_NE(note.find("no stirrups"), std::string::npos) << note;
+
+    // Spans apart; flexure governing says nothing of stirrups; a passing span
+    // and one without ratios say nothing; a steel girder's shear has no note on stirrups.
+    GirderLineResult made;
+    made.ratios = {{5, 2, 1, 1.20, 17.5, 1, "Strength I flexure"}, {4, 2, 0, 0.90, 3.5, 1, "Strength I shear"},
+                   {4, 2, 0, 0.99, 3.5, 0, "Strength I shear"}, {4, 2, 0, 1.50, 2.0, 2, "Strength I shear"}};
+    struct Case {
+        GirderKind kind;
+        int span;
+        const char* note;
+    } cases[] = {
+        {GirderKind::Prestressed, 1,
+         "Strength I flexure governs: 1.20 at 17.50 m from the span's start, more than 1, so the girder does not "
+         "satisfy it."},
+        {GirderKind::Prestressed, 0, ""},
+        {GirderKind::Prestressed, 3, ""},
+        {GirderKind::Steel, 2,
+         "Strength I shear governs: 1.50 at 2.00 m from the span's start, more than 1, so the girder does not satisfy "
+         "it."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(governingNote(made, c.kind, c.span), c.note) << "span " << c.span;
 }
 
 } // namespace girderline_textbook_test

@@ -145,6 +145,14 @@ void BridgeLayoutGenerator::ReadFoundationShape(ModelCore::BridgeLayout& layout,
     layout.foundationShapes[int(place)] = shape;
 }
 
+void BridgeLayoutGenerator::ReadPierShape(ModelCore::BridgeLayout& layout, const Dom& pierDefinition)
+{
+    const int64_t place = pierDefinition["place"].asInt(0);
+    const double skew = pierDefinition["skew"].asDouble(NAN);
+    if (place >= 1 && std::isfinite(skew) && skew >= -89.0 && skew <= 89.0)
+        layout.pierSkews[int(place)] = skew;
+}
+
 void BridgeLayoutGenerator::ReadGroupGirderCount(ModelCore::BridgeLayout& layout, const Dom& groupDefinition)
 {
     const int64_t count = groupDefinition["girderCount"].asInt(0);
@@ -534,7 +542,9 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             size = ownPier->second;
         pier.partSizeId = size.id;
         pier.points = {Vec3d(s.centre.x, s.centre.y, cap)};
-        pier.rotation = heading(s);
+        const auto ownSkew = layout.pierSkews.find(i);
+        const double pierSkew = ownSkew == layout.pierSkews.end() ? 0.0 : ownSkew->second;
+        pier.rotation = heading(s) + pierSkew;
         pier.dimensions = {{L"Height", column}, {L"Diameter", size.columnWidth}, {L"CapWidth", layout.deckWidth}};
         pier.definition = Dom::Object();
         pier.definition["station"] = s.station;
@@ -545,6 +555,11 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         pier.definition["columnRound"] = size.columnRound;
         pier.definition["columnHeight"] = column;
         pier.definition["groundFound"] = hasGround;
+        // Its skew, and the road's heading it is measured from (degrees,
+        // counterclockwise from east), for the pier's azimuth.
+        pier.definition["place"] = i;
+        pier.definition["skew"] = pierSkew;
+        pier.definition["roadHeading"] = heading(s);
         out.push_back(std::move(pier));
 
         BridgePartPlan footing;

@@ -86,6 +86,8 @@ public:
     static void ReadAbutmentShape(ModelCore::BridgeLayout& layout, const Dom& abutmentDefinition);
     // The placement a footing laid out before keeps (by its pier's place).
     static void ReadFoundationShape(ModelCore::BridgeLayout& layout, const Dom& foundationDefinition);
+    // A pier's own skew, kept under its place.
+    static void ReadPierShape(ModelCore::BridgeLayout& layout, const Dom& pierDefinition);
     // The number of girders the user gave a span's group (1 to 100) stays.
     static void ReadGroupGirderCount(ModelCore::BridgeLayout& layout, const Dom& groupDefinition);
     // So do the lateral spacings the user gave it.

@@ -323,7 +323,7 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
         layout.pierStations = placement->pierStations;
     }
     // A regenerated deck keeps its haunches, the abutments their shapes,
-    // the footings their placement, the girder groups the counts and
+    // the footings their placement, the piers their skew, the girder groups the counts and
     // spacings the user gave them.
     if (const auto deck = bridge->deck())
         BridgeLayoutGenerator::ReadDeckHaunches(layout, deck->definition());
@@ -335,6 +335,8 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
     }
     for (const auto& foundation : bridge->pierFoundations())
         BridgeLayoutGenerator::ReadFoundationShape(layout, foundation->definition());
+    for (const auto& pier : bridge->piers())
+        BridgeLayoutGenerator::ReadPierShape(layout, pier->definition());
     readBridgePartSizes(*bridge, layout);
     const BridgePartChoices choices = bridgePartChoices(*bridge);
     std::vector<BridgePartPlan> parts;

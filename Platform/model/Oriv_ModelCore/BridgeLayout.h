@@ -134,6 +134,10 @@ struct BridgeLayout {
         double lateralOffset = 0.0, longitudinalOffset = 0.0, skew = 0.0;
     };
     std::map<int, FoundationShape> foundationShapes;
+    // Each pier's own skew from the road's normal (degrees, counterclockwise),
+    // by its place (1 first), kept through a new layout; a pier without one
+    // stands square to the road.
+    std::map<int, double> pierSkews;
     FoundationShape foundationShape(int place) const
     {
         const auto found = foundationShapes.find(place);

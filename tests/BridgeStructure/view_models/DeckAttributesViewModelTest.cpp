@@ -10,6 +10,7 @@
 #include <BridgeStructure/view_models/DeckAttributesViewModel.h>
 
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 
 #include <gtest/gtest.h>
@@ -96,8 +97,27 @@ TEST(DeckAttributesViewModel, AHaunchLowersTheGirdersAndShortensThePiers)
     model.refreshFromModel();
     EXPECT_NEAR(model.getPropertyValue(VM::DeckNominalHaunchHeightName).asDouble(0), 0.1, 1e-12);
 
-    // Haunches off: the girders are back under the deck slab.
+    // Haunches off: the girders are back under the deck slab, and the deck's
+    // slices (one at each pier, with the deck's values) are unhaunched too.
+    {
+        const auto deck = m.current()->deck();
+        std::vector<mc::BridgeSlice> slices;
+        const int kind = mc::BridgeSliceKind(mc::FeatureType_Deck, false, false);
+        const int64_t inUse = mc::NumbersInUseForBridgeSlices(m.ctx);
+        std::map<std::string, double> values;
+        const Dom deckValues = deck->definition()["parametricValues"];
+        for (const Dom::Member& member : deckValues.objects())
+            values[member.first] = member.second.asDouble(0.0);
+        for (const auto& pier : m.current()->piers())
+            slices.push_back(mc::NewBridgeSlice(slices, kind, pier->offset(), values, inUse));
+        ASSERT_TRUE(mc::WriteBridgeSlices(*deck, slices) && deck->getFeatureUpdate()->commit());
+        model.refreshFromModel();
+    }
     ASSERT_TRUE(model.setPropertyValue(VM::HasHaunchesName, Dom(false)));
+    const std::vector<mc::BridgeSlice> unhaunched = mc::ReadBridgeSlices(m.current()->deck()->definition());
+    ASSERT_EQ(unhaunched.size(), 2u);
+    for (const mc::BridgeSlice& slice : unhaunched)
+        EXPECT_EQ(slice.parametricValues.at("HasHaunches"), 0.0);
     const std::vector<double> back = girderTops(*m.current());
     ASSERT_EQ(back.size(), tops.size());
     for (size_t i = 0; i < tops.size(); ++i)

@@ -4,6 +4,7 @@
 // later layout, its names
 // and the navigation between a bridge's groups.
 
+#include "../CatalogueBridgeModel.h"
 #include "../TextbookBridgeModel.h"
 #include "RefreshWords.h"
 
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -336,6 +338,38 @@ TEST(GirderGroupAttributesViewModel, ItsStationsGapsAndPlanShape)
     VM straightOnly(m.ctx, laid->id(), "Girder Group", false);
     EXPECT_FALSE(straightOnly.getProperty(VM::GirdersInPlanName));
     EXPECT_FALSE(straightOnly.getProperty(VM::GirdersInPlanTypesName));
+}
+
+// With the shipped catalogue: the two sizes named as the catalogue names
+// them, the size rows' list of its girder sizes, the content-browser ids both
+// ways (a size of another catalogue gives none) and the bridge's standard.
+TEST(GirderGroupAttributesViewModel, ItsSizesAreNamedAndListedFromTheCatalogue)
+{
+    bridge_textbook_test::CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    VM model(m.ctx, m.current()->girderGroups().front()->id(), "Girder Group");
+    EXPECT_EQ(model.type(), 0);
+    EXPECT_EQ(model.externalPartName(), "I-Girder 1600");
+    EXPECT_EQ(model.internalPartName(), "I-Girder 1600");
+    EXPECT_EQ(model.externalPartPreviewImage(), model.externalPartDimensionsPreviewImage());
+
+    const Dom choices = model.partSizeChoices();
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        keys.push_back(choices[i]["key"].asString());
+        if (keys.back() == "IG-1600") {
+            EXPECT_EQ(choices[i]["text"].asString(), "I-Girder 1600");
+        }
+    }
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "IG-1600"), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "IG-2000"), keys.end());
+    EXPECT_EQ(std::find(keys.begin(), keys.end(), "CP-1200"), keys.end()) << "a pier size is no girder's";
+
+    const std::string browser = model.getContentBrowserIdFromPartId("IG-1600");
+    EXPECT_FALSE(browser.empty());
+    EXPECT_EQ(model.getPartIdFromContentBrowserId(browser), "IG-1600");
+    EXPECT_EQ(model.getPartIdFromContentBrowserId(model.getContentBrowserIdFromPartId("CP-1200")), "");
+    EXPECT_EQ(model.getDesignStandard(), m.current()->settings().designStandard);
 }
 
 } // namespace girdergroupattributesviewmodeltest

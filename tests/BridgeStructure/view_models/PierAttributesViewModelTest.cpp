@@ -57,6 +57,47 @@ TEST(PierAttributesViewModel, TheOffsetKeepsItsDistancesAndTheBridgeIsLaidOutAro
     EXPECT_TRUE(bridge->settings().piersEdited);
 }
 
+// Skew and azimuth follow each other (azimuth = road bearing - 90 - skew);
+// a turn is kept by the pier through the new layout; more than 89° is refused.
+TEST(PierAttributesViewModel, ASkewOrAzimuthTurnsThePierAndTheOtherFollows)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    VM model(m.ctx, m.current()->piers().back()->id(), "Pier");
+    EXPECT_DOUBLE_EQ(model.getPropertyValue(VM::SkewName).asDouble(NAN), 0.0);
+    const double square = model.getPropertyValue(VM::AzimuthName).asDouble(NAN);
+    ASSERT_TRUE(std::isfinite(square));
+    const auto azimuthFor = [square](double skew) { return std::fmod(square - skew + 720.0, 360.0); };
+    Words words(model);
+
+    ASSERT_TRUE(model.setPropertyValue(VM::SkewName, Dom(20.0)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    EXPECT_NEAR(model.getPropertyValue(VM::AzimuthName).asDouble(NAN), azimuthFor(20.0), 1e-9);
+    ASSERT_EQ(m.current()->piers().size(), 2u);
+    EXPECT_NEAR(model.pierModel()->offset(), 70.0, 1e-6) << "the view model follows the same pier";
+    EXPECT_DOUBLE_EQ(model.pierModel()->definition()["skew"].asDouble(NAN), 20.0);
+    EXPECT_DOUBLE_EQ(m.current()->piers().front()->definition()["skew"].asDouble(NAN), 0.0);
+
+    ASSERT_TRUE(model.setPropertyValue(VM::AzimuthName, Dom(azimuthFor(-15.0))));
+    EXPECT_NEAR(model.getPropertyValue(VM::SkewName).asDouble(NAN), -15.0, 1e-9);
+    EXPECT_NEAR(model.pierModel()->definition()["skew"].asDouble(NAN), -15.0, 1e-9);
+    words.take();
+
+    for (const auto& [key, value] : {std::pair<const char*, double>{VM::SkewName, 95.0},
+                                     {VM::AzimuthName, azimuthFor(90.5)}}) {
+        EXPECT_FALSE(model.setPropertyValue(key, Dom(value))) << key;
+        EXPECT_EQ(model.lastRefusal(), "Enter a skew from -89° to 89°");
+    }
+    EXPECT_TRUE(words.take().empty());
+    EXPECT_NEAR(model.pierModel()->definition()["skew"].asDouble(NAN), -15.0, 1e-9);
+
+    // Shown again from the model as it is.
+    model.refreshFromModel();
+    EXPECT_NEAR(model.getPropertyValue(VM::SkewName).asDouble(NAN), -15.0, 1e-9);
+    EXPECT_NEAR(model.getPropertyValue(VM::AzimuthName).asDouble(NAN), azimuthFor(-15.0), 1e-9);
+    EXPECT_FALSE(model.isDirty());
+}
+
 TEST(PierAttributesViewModel, NoDiaphragmEndsTheContinuityOfEveryPier)
 {
     TextbookBridgeModel m;
@@ -73,6 +114,15 @@ TEST(PierAttributesViewModel, NoDiaphragmEndsTheContinuityOfEveryPier)
     EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
     for (const auto& pier : m.current()->piers())
         EXPECT_EQ(pier->girderContinuity(), mc::BridgeModel::DeckOnly);
+    // The groups meeting at the pier (70 m) take the default end gap there,
+    // without the design standards the record's own 0.1 m; the others keep theirs.
+    const auto groups = m.current()->girderGroups();
+    ASSERT_EQ(groups.size(), 3u);
+    const std::vector<std::pair<double, double>> gaps = {{0.0, 0.0}, {0.0, 0.1}, {0.1, 0.0}};
+    for (size_t g = 0; g < groups.size(); ++g) {
+        EXPECT_DOUBLE_EQ(groups[g]->startGap(), gaps[g].first) << "group " << g + 1;
+        EXPECT_DOUBLE_EQ(groups[g]->endGap(), gaps[g].second) << "group " << g + 1;
+    }
 
     // A name alone is no change of the structure: an undo point only.
     ASSERT_TRUE(model.setPropertyValue(VM::Name, Dom(std::string("River pier"))));

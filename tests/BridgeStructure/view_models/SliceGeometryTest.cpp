@@ -82,6 +82,7 @@ TEST(SliceGeometry, AGirdersParentLengthRunsBetweenItsSkewedSupports)
         EXPECT_NEAR(girderParentLength(*right), c.right, 1e-6);
         EXPECT_NEAR(getSliceSkewRadians(*left, 35.0), c.abutmentSkew * M_PI / 180.0, 1e-12);
         EXPECT_NEAR(getSliceSkewRadians(*left, 0.0), c.pierSkew * M_PI / 180.0, 1e-12) << "the pier, not the start abutment";
+        EXPECT_EQ(getStartingSkewRadians(*left), getSliceSkewRadians(*left, 0.0));
     }
 
     // A stored length is the girder's own; a steel plate girder has none.
@@ -112,6 +113,28 @@ TEST(SliceGeometry, TheCrossLinePointLiesOffsetOverTheCosineFromTheCentre)
     for (const double skew : {M_PI / 2, -M_PI / 2, double(NAN)})
         EXPECT_FALSE(calculateScreenPoint(*m.longRoad, 50.0, 2.0, skew, point)) << skew;
     EXPECT_FALSE(calculateScreenPoint(*m.longRoad, -10.0, 2.0, 0.0, point)) << "off the road";
+}
+
+// Beyond `through` by a distance in plan: (0,0,0)->(3,4,1) is 5 m in plan,
+// so 5 m beyond it is (6,8,2); back 2.5 m is (1.5,2,0.5); one point twice
+// in plan gives none.
+TEST(SliceGeometry, APointLiesAGivenDistanceBeyondAnotherOnTheirLine)
+{
+    const struct {
+        Vec3d from, through;
+        double distance;
+        bool found;
+        Vec3d point;
+    } cases[] = {{{0, 0, 0}, {3, 4, 1}, 5.0, true, {6, 8, 2}},
+                 {{0, 0, 0}, {3, 4, 1}, -2.5, true, {1.5, 2, 0.5}},
+                 {{1, 1, 0}, {1, 1, 9}, 1.0, false, {7, 7, 7}}};
+    for (const auto& c : cases) {
+        Vec3d point(7, 7, 7);
+        EXPECT_EQ(getPointOnLineWithDist(c.from, c.through, c.distance, point), c.found) << c.distance;
+        EXPECT_NEAR(point.x, c.point.x, 1e-12);
+        EXPECT_NEAR(point.y, c.point.y, 1e-12);
+        EXPECT_NEAR(point.z, c.point.z, 1e-12);
+    }
 }
 
 } // namespace slicegeometrytest

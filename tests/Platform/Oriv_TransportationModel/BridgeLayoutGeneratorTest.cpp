@@ -92,6 +92,19 @@ TEST(BridgeLayoutGenerator, TheDeckFollowsTheRoadsProfileAndThePierStandsOnItsFo
     EXPECT_NEAR(pier.points[0].z, 118.75 - 2.2, 1e-9) << "the cap's top under deck, girder and bearing stack";
     EXPECT_NEAR(bridgeLayoutDimension(pier, L"Height"), 14.3, 1e-9);
     EXPECT_NEAR(bridgeLayoutDimension(pier, L"CapWidth"), 12.0, 1e-12);
+    EXPECT_DOUBLE_EQ(pier.definition["skew"].asDouble(NAN), 0.0);
+    // A pier's own skew turns it from the road's normal, and is kept with it.
+    ModelCore::BridgeLayout skewed = layout;
+    BridgeLayoutGenerator::ReadPierShape(skewed, pier.definition); // 0 at place 1
+    Dom turned = pier.definition;
+    turned["skew"] = 20.0;
+    BridgeLayoutGenerator::ReadPierShape(skewed, turned);
+    std::vector<BridgePartPlan> skewedParts;
+    ASSERT_TRUE(crest.generator().layOut(skewed, 485, 415, skewedParts, &error)) << error;
+    const BridgePartPlan& skewedPier = *bridgeLayoutByClass(skewedParts)[ClassType_Pier][0];
+    EXPECT_NEAR(skewedPier.rotation, pier.rotation + 20.0, 1e-9);
+    EXPECT_DOUBLE_EQ(skewedPier.definition["skew"].asDouble(NAN), 20.0);
+    EXPECT_DOUBLE_EQ(skewedPier.definition["roadHeading"].asDouble(NAN), pier.rotation);
     const BridgePartPlan& footing = *byClass[ClassType_PierFoundation][0];
     EXPECT_NEAR(footing.points[0].z, 100.25, 1e-9);
     EXPECT_NEAR(bridgeLayoutDimension(footing, L"Width"), 10.0, 1e-12);
