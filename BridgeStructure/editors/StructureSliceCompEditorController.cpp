@@ -112,6 +112,20 @@ public:
     bool interpolating;
 };
 
+// A place where the road's superelevation changes under a deck: shown
+// beside the deck's slices, never moved or removed.
+class StructureSliceCompEditorController::StructureSuperelevationSliceViewOffset
+    : public IStructureSliceViewOffsetBase {
+public:
+    explicit StructureSuperelevationSliceViewOffset(double station) : at(station) {}
+    double station() const override { return at; }
+    bool isFixed() const override { return true; }
+    bool isSuperelevation() const override { return true; }
+    bool interpolatesDimensions() const override { return false; }
+
+    double at;
+};
+
 // The part's offset range, or one slice's typed position: from the start,
 // from the end, from the previous and from the next slice. Detached, it
 // refuses every value and answers bounds 0.
@@ -224,6 +238,16 @@ StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t c
             m_componentName = L"Deck";
             m_length = bridge->length();
             m_hasSlices = part->definition().isObject();
+            // The road's critical superelevation stations the layout kept
+            // on the deck, those on the bridge (both ends included).
+            const double first = std::min(bridge->startStation(), bridge->endStation());
+            const double last = std::max(bridge->startStation(), bridge->endStation());
+            const Dom definition = part->definition();
+            for (const Dom& point : definition["superelevationPoints"].array()) {
+                const double station = point["station"].asDouble(NAN);
+                if (station >= first && station <= last)
+                    m_superelevationPoints.push_back(std::make_shared<StructureSuperelevationSliceViewOffset>(station));
+            }
         }
         if (m_hasSlices)
             loadSlices(part->definition());

@@ -74,6 +74,7 @@ public:
 class StructureSliceCompEditorController {
 public:
     class StructureSliceViewOffset;
+    class StructureSuperelevationSliceViewOffset;
     class SliceValidator;
 
     StructureSliceCompEditorController(int64_t context, const ClassFeatureID& componentId);
@@ -124,6 +125,8 @@ public:
     StructureSliceOffsetType sliceOffsetType(const IStructureSliceViewOffset* slice) const;
 
     const SliceOffsets& slices() const { return m_slices; }
+    // A deck's: where the road's superelevation changes on the bridge.
+    const SliceOffsetBases& superelevationPoints() const { return m_superelevationPoints; }
     double length() const { return m_length; }
     std::shared_ptr<IStructureParameterValidator> getSliceParameterValidator() const;
     std::shared_ptr<IStructureProposalValidator> getProposalValidator() const;

@@ -174,6 +174,44 @@ TEST(BridgePartMesher, ASlicedDeckOrGirderIsDrawnAtEachSlicesOwnSize)
     }
 }
 
+// A deck the road's superelevation reaches banks along its length: a 12 m
+// deck 20 m long running east, crowned at -2 % at its start, its left
+// (north) side level at 10 m (a critical station between its points) and
+// both sides at 4 % (left up, right down) at its end. The deck's top edges
+// stand at 100 + slope x 6 m.
+TEST(BridgePartMesher, ASuperelevatedDeckBanksAlongItsLength)
+{
+    const GeometryBuffer line = bridgeMesherLine({{0, 0, 100}, {20, 0, 100}});
+    TilePartMesher::Row row;
+    row.geometry = &line;
+    row.numbers = {{L"Width", 12.0}, {L"Thickness", 0.3}};
+    row.texts = {{CityObject::_ParentGuid(), L"{bridge}"},
+                 {L"Definition", L"{\"crossSlope\":0.02,\"crossSlopeLeft\":-0.02,\"crossSlopeRight\":-0.02,"
+                                 L"\"crossSlopes\":[{\"offset\":0,\"left\":-0.02,\"right\":-0.02},"
+                                 L"{\"offset\":10,\"left\":0.0,\"right\":-0.02},"
+                                 L"{\"offset\":20,\"left\":0.04,\"right\":-0.04}]}"}};
+    const TilePartMesher::Mesh mesh = BridgePartMesher::MeshPart(ClassType_Deck, row);
+    ASSERT_FALSE(mesh.indices.empty());
+    // A closed solid of about 240 m2 by 0.3 m (its twisted faces are drawn
+    // as two triangles each, which keeps a few cubic metres off).
+    EXPECT_NEAR(bridgeMesherClosedVolume(mesh), 72.0, 7.2);
+    const auto topAt = [&mesh](double x, double y) {
+        double top = -INFINITY;
+        for (const Vec3d& p : mesh.positions)
+            if (std::abs(p.x - x) < 1e-6 && std::abs(p.y - y) < 1e-6)
+                top = std::max(top, p.z);
+        return top;
+    };
+    const struct {
+        double x, left, right; // metres east; top of the north and south edges, m
+    } cases[] = {{0, 99.88, 99.88}, {10, 100.0, 99.88}, {20, 100.24, 99.76}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_NEAR(topAt(c.x, 6.0), c.left, 1e-9);
+        EXPECT_NEAR(topAt(c.x, -6.0), c.right, 1e-9);
+    }
+}
+
 TEST(BridgePartMesher, RowsOfNoBridgeGoToTheWrappedMesher)
 {
     const BridgePartMesher mesher(std::make_shared<MarkerMesher>());
