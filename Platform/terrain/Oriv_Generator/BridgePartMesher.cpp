@@ -431,22 +431,38 @@ TilePartMesher::Mesh BridgePartMesher::MeshPart(ClassType type, const Row& row)
                         bridgeMeshNumber(row, L"Width", 0.0), h);
         break;
     }
-    // A box tunnel segment at its size along its stretch of road: roof,
-    // floor and two walls; the road runs on the floor.
+    // A box tunnel segment along its stretch of road: roof, floor and two
+    // walls; the road runs on the floor.
     case ClassType_TunnelComponent: {
         const Dom& values = definition["parametricValues"];
         const double w = values["Width"].asDouble(0.0), h = values["Height"].asDouble(0.0);
         const double t = values["WallTh"].asDouble(0.0);
         if (!(w > 0.0) || !(t > 0.0) || !(h > 2 * t) || !(w > 2 * t) || g.point_count() < 2)
             break;
-        std::vector<Vec3d> line;
-        for (size_t i = 0; i < g.point_count(); ++i)
-            line.push_back(g.GetPoint(i));
-        const auto frames = bridgeMeshLineFrames(line);
-        bridgeMeshSweep(mesh, frames, bridgeMeshRect(-w / 2, w / 2, h - 2 * t, h - t));
-        bridgeMeshSweep(mesh, frames, bridgeMeshRect(-w / 2, w / 2, -t, 0.0));
-        bridgeMeshSweep(mesh, frames, bridgeMeshRect(-w / 2, -w / 2 + t, 0.0, h - 2 * t));
-        bridgeMeshSweep(mesh, frames, bridgeMeshRect(w / 2 - t, w / 2, 0.0, h - 2 * t));
+        // At each slice's place at the slice's size (its stations are the
+        // road's, so measured in plan), straight between them.
+        std::vector<Vec3d> points;
+        std::vector<BridgeMeshSection> sections;
+        bridgeMeshSlicedLine(g, bridgeMeshStations(definition, {{"Width", w}, {"Height", h}, {"WallTh", t}},
+                                                   bridgeMeshLength(g, true)),
+                             true, points, sections);
+        std::vector<size_t> kept;
+        const auto frames = bridgeMeshLineFrames(points, &kept);
+        std::vector<BridgeMeshRing> roof, floor, leftWall, rightWall;
+        for (const size_t k : kept) {
+            const BridgeMeshSection& at = sections[k];
+            // A slice too thin for its walls keeps a hollow of 1 cm.
+            const double st = std::max(at.at("WallTh"), 0.01);
+            const double sw = std::max(at.at("Width"), 2 * st + 0.01) / 2, sh = std::max(at.at("Height"), 2 * st + 0.01);
+            roof.push_back(bridgeMeshRect(-sw, sw, sh - 2 * st, sh - st));
+            floor.push_back(bridgeMeshRect(-sw, sw, -st, 0.0));
+            leftWall.push_back(bridgeMeshRect(-sw, -sw + st, 0.0, sh - 2 * st));
+            rightWall.push_back(bridgeMeshRect(sw - st, sw, 0.0, sh - 2 * st));
+        }
+        bridgeMeshSweep(mesh, frames, roof);
+        bridgeMeshSweep(mesh, frames, floor);
+        bridgeMeshSweep(mesh, frames, leftWall);
+        bridgeMeshSweep(mesh, frames, rightWall);
         break;
     }
     default: break;

@@ -125,15 +125,16 @@ TEST(BridgePartMesher, EachPartIsAClosedSolidOfItsDimensions)
     EXPECT_TRUE(BridgePartMesher::MeshPart(ClassType_TunnelComponent, unsized).indices.empty());
 }
 
-// A deck or girder is drawn at its own size at its ends and at each slice's
-// own size where the slice stands, straight between; values a slice does not
-// keep are the part's.
+// A deck, girder or tunnel segment is drawn at its own size at its ends and
+// at each slice's own size where the slice stands, straight between; values
+// a slice does not keep are the part's.
 TEST(BridgePartMesher, ASlicedDeckOrGirderIsDrawnAtEachSlicesOwnSize)
 {
     const GeometryBuffer deckLine = bridgeMesherLine({{0, 0, 100}, {20, 0, 100}});
     const GeometryBuffer girderLine = bridgeMesherLine({{0, 4, 99.6}, {35, 4, 99.6}});
     const std::map<std::wstring, double> slab = {{L"Width", 12.0}, {L"Thickness", 0.3}};
     const std::map<std::wstring, double> beam = {{L"Depth", 1.6}, {L"Width", 0.8}};
+    const GeometryBuffer tunnelLine = bridgeMesherLine({{0, 0, 100}, {40, 0, 100}});
     const std::wstring flanges = L"\"TopFlangeThickness\":0.192,\"BotFlangeThickness\":0.192,\"WebThickness\":0.2";
     struct Case {
         const char* what;
@@ -157,6 +158,21 @@ TEST(BridgePartMesher, ASlicedDeckOrGirderIsDrawnAtEachSlicesOwnSize)
          L"{\"parametricValues\":{" + flanges
              + L"},\"slices\":[{\"kind\":16,\"offset\":10,\"parametricValues\":{\"Depth\":2.0}}]}",
          2 * 0.8 * 0.192 * 35 + (0.2432 + 0.3232) / 2 * 35, 97.6},
+        // A 40 m box segment 9 m high at its middle (relative 50 %), 7 m at
+        // its ends: roof and floor 2 x 14 x 0.8, the walls 2 x 0.8 x (h - 1.6)
+        // with h 8 m on average.
+        {"tunnel segment sliced higher", ClassType_TunnelComponent, &tunnelLine, {{L"Length", 40.0}},
+         L"{\"parametricValues\":{\"Height\":7.0,\"Width\":14.0,\"WallTh\":0.8},"
+         L"\"slices\":[{\"kind\":268435472,\"offset\":50,\"parametricValues\":{\"Height\":9.0}}]}",
+         (2 * 14 * 0.8 + 2 * 0.8 * 6.4) * 40, 99.2},
+        // Walls, roof and floor 1.2 m thick 20 m back from its end, 0.8 m at
+        // both ends: roof and floor 2 x 14 x t, the walls 2 x t x (7 - 2 t),
+        // t straight from 0.8 to 1.2 and back (its mean 1.0, that of its
+        // square 1 + 0.4^2 / 12); the floor's underside 1.2 m under the road.
+        {"tunnel segment sliced thicker", ClassType_TunnelComponent, &tunnelLine, {{L"Length", 40.0}},
+         L"{\"parametricValues\":{\"Height\":7.0,\"Width\":14.0,\"WallTh\":0.8},"
+         L"\"slices\":[{\"kind\":257,\"offset\":20,\"parametricValues\":{\"WallTh\":1.2}}]}",
+         2 * 14 * 1.0 * 40 + 2 * 40 * (7.0 * 1.0 - 2 * (1.0 + 0.16 / 12)), 98.8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
