@@ -8,6 +8,7 @@
 #include "../TextbookBridgeModel.h"
 
 #include <BridgeStructure/editors/BridgeCompEditorController.h>
+#include <BridgeStructure/editors/StructureStationGeometryDetailsProvider.h>
 #include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierFoundationAttributesViewModel.h>
 
@@ -41,7 +42,12 @@ struct RecordingView : IStructureCompEditorView {
     void setStructureEndStation(double) override {}
     void setIsPier(bool p) override { isPier = p; }
     void setPierOffsets(const std::vector<double>& offsets) override { piers = offsets; }
+    void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider> p) override
+    {
+        geometry = std::move(p);
+    }
 
+    std::shared_ptr<IStructureStationGeometryDetailsProvider> geometry;
     std::shared_ptr<IStructureProposalValidator> proposal;
     std::shared_ptr<IStructureParameterValidator> offsetValidator;
     int told = 0;
@@ -75,6 +81,14 @@ TEST(BridgeCompEditor, APierMovesWithinTheGapsThePierRuleLeaves)
     EXPECT_TRUE(view.isPier && view.editable && view.valid);
     EXPECT_EQ(view.piers, (std::vector<double>{35.0, 70.0}));
     EXPECT_DOUBLE_EQ(view.station, m.current()->startStation() + 35.0);
+    // The road's station geometry, of no structure: the pier's point is on
+    // the road at the pier's station.
+    ASSERT_TRUE(view.geometry);
+    EXPECT_DOUBLE_EQ(view.geometry->endStation(), 0.0);
+    double station = NAN;
+    ASSERT_FALSE(first->points().empty());
+    ASSERT_TRUE(view.geometry->pointToStation(first->points().front(), station));
+    EXPECT_NEAR(station, m.current()->startStation() + 35.0, 1e-6);
     ASSERT_TRUE(view.offsetValidator);
     const struct {
         double offset;

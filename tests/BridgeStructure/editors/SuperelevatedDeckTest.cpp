@@ -5,12 +5,14 @@
 // its first critical station to 10 m past its full superelevation. The deck
 // banks as the road does along it, the girders sit under it at each
 // support's own slopes, and the deck's slice editor lists the road's
-// critical stations on the bridge as its superelevation points.
+// critical stations on the bridge as its superelevation points and hands
+// its view the road's station geometry.
 
 #include "../TextbookBridgeModel.h"
 #include "../../WaterAndUtility/WaterCore/CurvedComponentStreet.h"
 
 #include <BridgeStructure/editors/StructureSliceCompEditorController.h>
+#include <BridgeStructure/editors/StructureStationGeometryDetailsProvider.h>
 
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_ModelCore/Superelevation.h>
@@ -138,9 +140,40 @@ TEST(SuperelevatedDeck, TheDeckAndItsGirdersBankAsTheRoadDoesAlongTheBridge)
     }
 
     // The deck's slice editor lists the critical stations as fixed
-    // superelevation points.
+    // superelevation points, to its view too, with the road's station
+    // geometry.
     StructureSliceCompEditorController editor(m.ctx, deck->id());
     ASSERT_TRUE(editor.isSetUp());
+    struct View : IStructureSlicesCompEditorView {
+        void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider> p) override
+        {
+            geometry = std::move(p);
+        }
+        void setProposalValidator(std::shared_ptr<IStructureProposalValidator>) override {}
+        void setSliceParameterValidator(std::shared_ptr<IStructureParameterValidator>) override {}
+        void setStructureName(const std::wstring&) override {}
+        void setComponentName(const std::wstring&) override {}
+        void setSlices(const SliceOffsets&, const SliceOffsetBases& points) override { superelevation = points; }
+        void sliceChanged(const std::shared_ptr<IStructureSliceViewOffset>&) override {}
+        void setDeckThickness(double) override {}
+        void setStartSlice(std::shared_ptr<IStructureSliceViewOffset>) override {}
+        void setEndSlice(std::shared_ptr<IStructureSliceViewOffset>) override {}
+        void setLength(double) override {}
+        void setEndLateralOffset(double) override {}
+        void setStartLateralOffset(double) override {}
+        void setInPlan(bool plan) override { inPlan = plan; }
+        std::shared_ptr<IStructureStationGeometryDetailsProvider> geometry;
+        SliceOffsetBases superelevation;
+        bool inPlan = true;
+    } view;
+    editor.initialize(&view);
+    EXPECT_EQ(view.superelevation.size(), onBridge.size());
+    EXPECT_FALSE(view.inPlan);
+    ASSERT_TRUE(view.geometry);
+    const StructureGeometryPointDetail middle = view.geometry->pointDetail((m.start + m.end) / 2);
+    double station = NAN;
+    ASSERT_TRUE(view.geometry->pointToStation(middle.point(), station));
+    EXPECT_NEAR(station, (m.start + m.end) / 2, 1e-3);
     ASSERT_EQ(editor.superelevationPoints().size(), onBridge.size());
     for (size_t k = 0; k < onBridge.size(); ++k) {
         const auto& point = editor.superelevationPoints()[k];
