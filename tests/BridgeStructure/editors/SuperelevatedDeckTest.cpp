@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace superelevateddecktest {
@@ -182,6 +183,32 @@ TEST(SuperelevatedDeck, TheDeckAndItsGirdersBankAsTheRoadDoesAlongTheBridge)
         EXPECT_TRUE(point->isSuperelevation());
         EXPECT_FALSE(point->interpolatesDimensions());
     }
+}
+
+// The road's superelevation taken off again: the bridge is laid anew with
+// the road and its deck keeps one crown along its length.
+TEST(SuperelevatedDeck, ADeckFollowsItsRoadWhenTheSuperelevationIsRemoved)
+{
+    CurvedBridge m;
+    ASSERT_TRUE(m.curved) << "no bridge over the curve's run-in";
+    ASSERT_TRUE(m.curved->deck()->definition()["crossSlopes"].isArray());
+    const auto superelevation = m.road->superelevation();
+    ASSERT_TRUE(superelevation);
+    // As the road's edit commits it, its structures following.
+    const LogicLayer::UpdateManager::StartStateInfo state = LogicLayer::UpdateManager::StartUpdate(m.road);
+    superelevation->remove();
+    std::set<short> classes;
+    ASSERT_TRUE(LogicLayer::UpdateManager::CommitUpdates(m.road, 0, state, classes, nullptr));
+    mc::CacheManager::Instance()->removeFeatureFromCache(m.ctx, m.curved->id());
+    const auto bridge = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModel>(m.ctx, m.curved->id());
+    ASSERT_TRUE(bridge && bridge->deck());
+    const Dom definition = bridge->deck()->definition();
+    EXPECT_FALSE(definition["crossSlopes"].isArray());
+    EXPECT_FALSE(definition["superelevationPoints"].isArray());
+    EXPECT_NEAR(definition["crossSlopeLeft"].asDouble(), -0.02, 1e-12);
+    EXPECT_NEAR(definition["crossSlopeRight"].asDouble(), -0.02, 1e-12);
+    StructureSliceCompEditorController editor(m.ctx, bridge->deck()->id());
+    EXPECT_TRUE(editor.superelevationPoints().empty());
 }
 
 } // namespace superelevateddecktest
