@@ -171,9 +171,9 @@ void BridgeCompEditorController::updateOffset(const Vec3d& point)
         tellOffset(0.0, false);
         return;
     }
-    const auto bridge = bridgeModel();
+    // The picked point's station on the road; off the road, nothing changes.
     double station = 0.0;
-    if (!bridge || !bridge->stationAt(point, station) || !std::isfinite(station))
+    if (!m_provider || !m_provider->pointToStation(point, station) || !std::isfinite(station))
         return;
     m_offset = station - m_start - m_pierOffset;
     tellOffset(station, validateParameter(m_validators->offset->parameterType(), m_offset));

@@ -110,6 +110,16 @@ TEST(BridgeCompEditor, APierMovesWithinTheGapsThePierRuleLeaves)
     EXPECT_EQ(view.proposal->commit(), ClassFeatureID(-1, -1));
     EXPECT_TRUE(pierAt(m, 35.0)) << "nothing written";
 
+    // A picked point takes the road's station under it; one off the road
+    // changes nothing.
+    const double start = m.current()->startStation();
+    editor.updateOffset(Vec3d(TextbookBridgeModel::X0 + 50.0, TextbookBridgeModel::Y0 + 23.0, 118.0));
+    EXPECT_NEAR(view.offset, 50.0, 1e-6);
+    EXPECT_NEAR(view.station, start + 50.0, 1e-6);
+    EXPECT_TRUE(view.valid);
+    editor.updateOffset(Vec3d(TextbookBridgeModel::X0 + 500.0, TextbookBridgeModel::Y0 + 20.0, 118.0));
+    EXPECT_NEAR(view.offset, 50.0, 1e-6);
+
     editor.updateOffset(45.0);
     EXPECT_TRUE(view.valid);
     EXPECT_DOUBLE_EQ(view.station, m.current()->startStation() + 45.0);
