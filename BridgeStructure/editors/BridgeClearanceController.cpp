@@ -1,9 +1,12 @@
 #include "BridgeClearanceController.h"
 
+#include "StructureStationGeometryDetailsProvider.h"
+
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeElevationProvider.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
@@ -73,14 +76,23 @@ bool BridgeClearanceController::initialize(IBridgeClearanceView* view, const Cla
         m_elevation = std::make_shared<BridgeClearanceElevationProvider>(m_context, bridgeId);
     m_bridge = bridgeId;
     const auto bridge = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(m_context, bridgeId);
-    if (!bridge || !bridge->settings().showClearance || !bridge->hostRoadModel())
+    const auto road = bridge && bridge->settings().showClearance ? bridge->hostRoadModel() : nullptr;
+    if (!road)
         return false;
+    m_geometry = std::make_shared<StructureStationGeometryDetailsProvider>(road.get(), bridge->id(),
+                                                                           bridge->startStation(), bridge->endStation());
     const auto envelopes = buildEnvelopes(*bridge);
     if (m_view) {
         m_view->setStructureName(bridge->featureAttribute(ModelCore::FeatureAttribute::Name));
         m_view->setStructureLength(bridge->length());
+        m_view->setGeometryDetailsProvider(m_geometry);
         m_view->setElevationProvider(m_elevation);
         m_view->setEnvelopes(envelopes);
+        // A road that keeps no line of its own gives its centreline.
+        auto line = m_geometry->roadGeometry(false);
+        if (!line)
+            line = road->getStationRangeGeometry(m_geometry->roadStartStation(), m_geometry->roadEndStation(), 0);
+        m_view->setRoadGeometry(line);
     }
     return true;
 }

@@ -17,6 +17,9 @@
 
 namespace kvon {
 
+class GeometryBuffer;
+class IStructureStationGeometryDetailsProvider;
+
 namespace ModelCore {
 class IBridgeElevationProvider;
 class IBridgeModel;
@@ -60,6 +63,10 @@ public:
     virtual void setStructureLength(double length) = 0;
     virtual void setElevationProvider(std::shared_ptr<IBridgeClearanceElevationProvider> provider) = 0;
     virtual void setEnvelopes(const std::vector<BridgeClearanceViewEnvelope>& envelopes) = 0;
+    // The road's station geometry over the bridge, after the length; the
+    // road's own geometry, last.
+    virtual void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider>) {}
+    virtual void setRoadGeometry(std::shared_ptr<GeometryBuffer>) {}
 };
 
 class BridgeClearanceController {
@@ -79,6 +86,8 @@ private:
     IBridgeClearanceView* m_view = nullptr;
     int64_t m_context = 0;
     std::shared_ptr<BridgeClearanceElevationProvider> m_elevation;
+    // Made anew by each pass that reaches the bridge's road.
+    std::shared_ptr<IStructureStationGeometryDetailsProvider> m_geometry;
 };
 
 } // namespace kvon

@@ -1,6 +1,7 @@
 #include "BridgeCompEditorController.h"
 
 #include "StationValidators.h"
+#include "StructureStationGeometryDetailsProvider.h"
 
 #include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
 #include <BridgeStructure/view_models/BridgeValueRules.h>
@@ -54,6 +55,7 @@ BridgeCompEditorController::BridgeCompEditorController(int64_t context, const Cl
     m_bridgeId = bridge->id();
     m_bridgeName = bridge->featureAttribute(mc::FeatureAttribute::Name);
     m_roadId = road->id();
+    m_provider = std::make_shared<StructureStationGeometryDetailsProvider>(road.get(), ClassFeatureID(-1, -1), 0.0, 0.0);
     m_validators->proposal = std::make_shared<station_validators::Proposal<BridgeCompEditorController>>(this);
     if (kind == mc::FeatureType_Abutment) {
         m_componentName = L"Abutment";
@@ -121,6 +123,7 @@ void BridgeCompEditorController::initialize(IStructureCompEditorView* view)
     m_view = view;
     if (!m_view || !m_setUp)
         return;
+    m_view->setGeometryDetailsProvider(m_provider);
     m_view->setProposalValidator(m_validators->proposal);
     m_view->setOffsetValidator(m_validators->offset);
     m_view->setEditedObjects(m_edited);
@@ -168,9 +171,9 @@ void BridgeCompEditorController::updateOffset(const Vec3d& point)
         tellOffset(0.0, false);
         return;
     }
-    const auto bridge = bridgeModel();
+    // The picked point's station on the road; off the road, nothing changes.
     double station = 0.0;
-    if (!bridge || !bridge->stationAt(point, station) || !std::isfinite(station))
+    if (!m_provider || !m_provider->pointToStation(point, station) || !std::isfinite(station))
         return;
     m_offset = station - m_start - m_pierOffset;
     tellOffset(station, validateParameter(m_validators->offset->parameterType(), m_offset));

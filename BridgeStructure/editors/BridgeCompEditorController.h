@@ -30,6 +30,8 @@ class IBridgeModelComponent;
 class IStructureCompEditorView {
 public:
     virtual ~IStructureCompEditorView() = default;
+    // The road's station geometry (no structure of its own), first.
+    virtual void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider>) {}
     virtual void setProposalValidator(std::shared_ptr<IStructureProposalValidator> validator) = 0;
     // Empty for an abutment.
     virtual void setOffsetValidator(std::shared_ptr<IStructureParameterValidator> validator) = 0;
@@ -112,6 +114,7 @@ private:
     std::vector<ObjectInfo> m_edited;
     std::vector<double> m_pierOffsets;
     std::unique_ptr<Validators> m_validators;
+    std::shared_ptr<IStructureStationGeometryDetailsProvider> m_provider;
     mutable std::string m_refusal;
 };
 

@@ -1,7 +1,10 @@
 #include "BridgeGirderGroupEditorController.h"
 
+#include "StructureStationGeometryDetailsProvider.h"
+
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 
 #include <cmath>
 #include <vector>
@@ -35,9 +38,12 @@ std::shared_ptr<mc::IBridgeModel> BridgeGirderGroupEditorController::bridgeModel
 void BridgeGirderGroupEditorController::setupInternal(const mc::IBridgeGirderGroup& group)
 {
     const auto bridge = group.bridgeModel();
-    if (!bridge || !bridge->hostRoadModel())
+    const auto road = bridge ? bridge->hostRoadModel() : nullptr;
+    if (!road)
         return;
     m_bridgeId = bridge->id();
+    m_provider = std::make_shared<StructureStationGeometryDetailsProvider>(road.get(), m_bridgeId,
+                                                                           bridge->startStation(), bridge->endStation());
 }
 
 void BridgeGirderGroupEditorController::initialize(IBridgeGirderGroupEditorView* view)
@@ -47,6 +53,7 @@ void BridgeGirderGroupEditorController::initialize(IBridgeGirderGroupEditorView*
     if (!group || !bridge || !view)
         return;
     m_view = view;
+    m_view->setGeometryDetailsProvider(m_provider);
     // The group's ends are its supports, on the road's stations.
     const std::vector<Vec3d> ends = group->points();
     double start = NAN, end = NAN;

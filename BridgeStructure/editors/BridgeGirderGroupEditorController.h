@@ -15,6 +15,9 @@
 
 namespace kvon {
 
+class IStructureStationGeometryDetailsProvider;
+class StructureStationGeometryDetailsProvider;
+
 namespace ModelCore {
 class IBridgeGirderGroup;
 class IBridgeModel;
@@ -23,6 +26,8 @@ class IBridgeModel;
 class IBridgeGirderGroupEditorView {
 public:
     virtual ~IBridgeGirderGroupEditorView() = default;
+    // The road's station geometry over the bridge, first.
+    virtual void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider>) {}
     virtual void setStartStation(double station) = 0;
     virtual void setEndStation(double station) = 0;
     virtual void setNominalLength(double length) = 0;
@@ -43,7 +48,7 @@ public:
     BridgeGirderGroupEditorController(const BridgeGirderGroupEditorController&) = default;
     BridgeGirderGroupEditorController& operator=(const BridgeGirderGroupEditorController&) = default;
 
-    // Tells the view, in this order: stations (the group's ends, on the
+    // Tells the view, in this order: the road's station geometry, stations (the group's ends, on the
     // road), nominal length, the concrete and in-plan flags, the first two
     // girders' lines (only with two girders or more), the spacings.
     void initialize(IBridgeGirderGroupEditorView* view);
@@ -61,6 +66,7 @@ private:
     ClassFeatureID m_groupId;
     ClassFeatureID m_bridgeId{-1, -1};
     int64_t m_context = 0;
+    std::shared_ptr<StructureStationGeometryDetailsProvider> m_provider;
 };
 
 } // namespace kvon

@@ -1,6 +1,7 @@
 #include "StructureSliceCompEditorController.h"
 
 #include "StationValidators.h"
+#include "StructureStationGeometryDetailsProvider.h"
 
 #include <BridgeStructure/view_models/BridgeRecord.h>
 #include <BridgeStructure/view_models/SliceGeometry.h>
@@ -9,6 +10,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Log.h>
 
@@ -110,6 +112,20 @@ public:
     bool percent;
     bool modified;
     bool interpolating;
+};
+
+// A place where the road's superelevation changes under a deck: shown
+// beside the deck's slices, never moved or removed.
+class StructureSliceCompEditorController::StructureSuperelevationSliceViewOffset
+    : public IStructureSliceViewOffsetBase {
+public:
+    explicit StructureSuperelevationSliceViewOffset(double station) : at(station) {}
+    double station() const override { return at; }
+    bool isFixed() const override { return true; }
+    bool isSuperelevation() const override { return true; }
+    bool interpolatesDimensions() const override { return false; }
+
+    double at;
 };
 
 // The part's offset range, or one slice's typed position: from the start,
@@ -224,6 +240,16 @@ StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t c
             m_componentName = L"Deck";
             m_length = bridge->length();
             m_hasSlices = part->definition().isObject();
+            // The road's critical superelevation stations the layout kept
+            // on the deck, those on the bridge (both ends included).
+            const double first = std::min(bridge->startStation(), bridge->endStation());
+            const double last = std::max(bridge->startStation(), bridge->endStation());
+            const Dom definition = part->definition();
+            for (const Dom& point : definition["superelevationPoints"].array()) {
+                const double station = point["station"].asDouble(NAN);
+                if (station >= first && station <= last)
+                    m_superelevationPoints.push_back(std::make_shared<StructureSuperelevationSliceViewOffset>(station));
+            }
         }
         if (m_hasSlices)
             loadSlices(part->definition());
@@ -235,7 +261,7 @@ StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t c
 }
 
 void StructureSliceCompEditorController::setOwner(mc::FeatureType type, const mc::IFeature& owner, double start,
-                                                  const std::wstring& name, const mc::IFeature& road)
+                                                  const std::wstring& name, mc::IRoadModel& road)
 {
     m_componentType = type;
     m_structureStart = start;
@@ -243,6 +269,7 @@ void StructureSliceCompEditorController::setOwner(mc::FeatureType type, const mc
     m_structureName = name;
     m_roadId = road.id();
     m_proposal = std::make_shared<Proposal>(this);
+    m_provider = std::make_shared<StructureStationGeometryDetailsProvider>(&road, ClassFeatureID(-1, -1), 0.0, 0.0);
 }
 
 StructureSliceCompEditorController::~StructureSliceCompEditorController()
@@ -308,6 +335,7 @@ void StructureSliceCompEditorController::initialize(IStructureSlicesCompEditorVi
     m_view = view;
     if (!m_view)
         return;
+    m_view->setGeometryDetailsProvider(m_provider);
     m_view->setProposalValidator(m_proposal);
     m_view->setSliceParameterValidator(m_sliceValidator);
     m_view->setStructureName(m_structureName);
@@ -319,6 +347,7 @@ void StructureSliceCompEditorController::initialize(IStructureSlicesCompEditorVi
     m_view->setLength(m_length);
     m_view->setEndLateralOffset(m_endLateral);
     m_view->setStartLateralOffset(m_startLateral);
+    m_view->setInPlan(m_componentType == mc::FeatureType_TunnelSegment);
 }
 
 void StructureSliceCompEditorController::showSlices()

@@ -26,6 +26,7 @@ class Dom;
 
 namespace ModelCore {
 class IFeature;
+class IRoadModel;
 } // namespace ModelCore
 
 enum StructureSliceOffsetType : int32_t { Standalone = 0, SecondOfPair = 1, FirstOfPair = 2 };
@@ -56,6 +57,8 @@ using SliceOffsetBases = std::vector<std::shared_ptr<IStructureSliceViewOffsetBa
 class IStructureSlicesCompEditorView {
 public:
     virtual ~IStructureSlicesCompEditorView() = default;
+    // The road's station geometry (no structure of its own), first.
+    virtual void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider>) {}
     virtual void setProposalValidator(std::shared_ptr<IStructureProposalValidator> validator) = 0;
     virtual void setSliceParameterValidator(std::shared_ptr<IStructureParameterValidator> validator) = 0;
     virtual void setStructureName(const std::wstring& name) = 0;
@@ -69,11 +72,14 @@ public:
     virtual void setLength(double length) = 0;
     virtual void setEndLateralOffset(double offset) = 0;
     virtual void setStartLateralOffset(double offset) = 0;
+    // A tunnel segment's slices stand in plan; a bridge part's do not here.
+    virtual void setInPlan(bool) {}
 };
 
 class StructureSliceCompEditorController {
 public:
     class StructureSliceViewOffset;
+    class StructureSuperelevationSliceViewOffset;
     class SliceValidator;
 
     StructureSliceCompEditorController(int64_t context, const ClassFeatureID& componentId);
@@ -124,6 +130,8 @@ public:
     StructureSliceOffsetType sliceOffsetType(const IStructureSliceViewOffset* slice) const;
 
     const SliceOffsets& slices() const { return m_slices; }
+    // A deck's: where the road's superelevation changes on the bridge.
+    const SliceOffsetBases& superelevationPoints() const { return m_superelevationPoints; }
     double length() const { return m_length; }
     std::shared_ptr<IStructureParameterValidator> getSliceParameterValidator() const;
     std::shared_ptr<IStructureProposalValidator> getProposalValidator() const;
@@ -162,7 +170,7 @@ private:
     std::shared_ptr<ModelCore::IFeature> structureModel() const;
     // The part's bridge or tunnel, read at set-up, and its road.
     void setOwner(ModelCore::FeatureType type, const ModelCore::IFeature& owner, double start, const std::wstring& name,
-                  const ModelCore::IFeature& road);
+                  ModelCore::IRoadModel& road);
     bool hasUsableLength() const;
     void loadSlices(const Dom& definition);
     void ensureNoClashOffsets(StructureSliceViewOffset& slice);
@@ -194,6 +202,7 @@ private:
     std::shared_ptr<SliceValidator> m_sliceValidator;
     struct Proposal;
     std::shared_ptr<Proposal> m_proposal;
+    std::shared_ptr<IStructureStationGeometryDetailsProvider> m_provider;
 };
 
 } // namespace kvon

@@ -214,6 +214,30 @@ double BridgeLayoutGenerator::deckTopAt(const ModelCore::BridgeLayout& layout, d
     return centreTop + sideSlope(layout, offset > 0.0) * std::abs(offset);
 }
 
+double BridgeLayoutGenerator::sideSlopeAt(const ModelCore::BridgeLayout& layout, bool left, double station)
+{
+    const auto& at = layout.crossSlopes;
+    if (at.empty())
+        return sideSlope(layout, left);
+    const auto side = [left](const ModelCore::BridgeLayout::CrossSlopeAt& c) { return left ? c.left : c.right; };
+    if (station <= at.front().station)
+        return side(at.front());
+    for (size_t k = 1; k < at.size(); ++k) {
+        if (station > at[k].station)
+            continue;
+        const double span = at[k].station - at[k - 1].station;
+        const double t = span > 0.0 ? (station - at[k - 1].station) / span : 1.0;
+        return side(at[k - 1]) + (side(at[k]) - side(at[k - 1])) * t;
+    }
+    return side(at.back());
+}
+
+double BridgeLayoutGenerator::deckTopAt(const ModelCore::BridgeLayout& layout, double centreTop, double offset,
+                                        double station)
+{
+    return centreTop + sideSlopeAt(layout, offset > 0.0, station) * std::abs(offset);
+}
+
 void BridgeLayoutGenerator::FromRoad(ModelCore::BridgeLayout& layout, const ModelCore::IRoadModel& road,
                                      const Database* db, double start, double end)
 {
@@ -227,15 +251,45 @@ void BridgeLayoutGenerator::FromRoad(ModelCore::BridgeLayout& layout, const Mode
         if (left + right > 0.0)
             layout.deckWidth = left + right;
     }
-    // One section along the deck: the road's at the bridge's middle.
-    if (const auto superelevation = road.superelevation()) {
-        double left = NAN, right = NAN;
-        if (ModelCore::Superelevation::ISuperelevation::SideSlopesAt(superelevation->getAllCurvesSuperElevData(),
-                                                                    (start + end) / 2.0, left, right)) {
-            layout.crossSlopeLeft = left;
-            layout.crossSlopeRight = right;
-        }
+    // The deck banks as the road does along it: the slopes at its ends and
+    // at each critical station of the road's superelevation between them
+    // (straight between those, as the road's own transitions run); the
+    // slopes at its middle stand for the whole deck where one is asked.
+    layout.crossSlopes.clear();
+    const auto superelevation = road.superelevation();
+    if (!superelevation)
+        return;
+    using ModelCore::Superelevation::ISuperelevation;
+    const auto curves = superelevation->getAllCurvesSuperElevData();
+    double middleLeft = NAN, middleRight = NAN;
+    if (ISuperelevation::SideSlopesAt(curves, (start + end) / 2.0, middleLeft, middleRight)) {
+        layout.crossSlopeLeft = middleLeft;
+        layout.crossSlopeRight = middleRight;
     }
+    if (start > end)
+        std::swap(start, end);
+    std::vector<std::pair<double, int>> stations{{start, 0}};
+    for (const auto& critical : superelevation->criticalStations())
+        if (critical.station > start + 1e-6 && critical.station < end - 1e-6)
+            stations.emplace_back(critical.station, critical.code);
+        else if (std::abs(critical.station - start) <= 1e-6)
+            stations.front().second = critical.code;
+        else if (std::abs(critical.station - end) <= 1e-6)
+            stations.emplace_back(end, critical.code);
+    if (stations.back().first < end - 1e-6)
+        stations.emplace_back(end, 0);
+    bool banked = false;
+    for (const auto& [station, code] : stations) {
+        ModelCore::BridgeLayout::CrossSlopeAt at;
+        at.station = station;
+        at.code = code;
+        at.left = at.right = -layout.crossSlope;
+        banked = ISuperelevation::SideSlopesAt(curves, station, at.left, at.right) || banked;
+        layout.crossSlopes.push_back(at);
+    }
+    // A superelevation that never reaches the bridge leaves its one crown.
+    if (!banked)
+        layout.crossSlopes.clear();
 }
 
 std::vector<double> BridgeLayoutGenerator::girderOffsets(const ModelCore::BridgeLayout& layout)
@@ -334,6 +388,27 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
         // Rise over run out from the crown, per side, as the mesher slopes it.
         deck.definition["crossSlopeLeft"] = sideSlope(layout, true);
         deck.definition["crossSlopeRight"] = sideSlope(layout, false);
+        // Both sides' slopes where they change along the deck, at their
+        // distance from its start, for the mesher; the road's critical
+        // stations among them are the deck's superelevation points.
+        if (!layout.crossSlopes.empty()) {
+            Dom slopes = Dom::Array(), points = Dom::Array();
+            for (const auto& at : layout.crossSlopes) {
+                Dom slope = Dom::Object();
+                slope["offset"] = at.station - start;
+                slope["left"] = at.left;
+                slope["right"] = at.right;
+                slopes.append(std::move(slope));
+                if (at.code != 0) {
+                    Dom point = Dom::Object();
+                    point["station"] = at.station;
+                    point["code"] = int64_t(at.code);
+                    points.append(std::move(point));
+                }
+            }
+            deck.definition["crossSlopes"] = std::move(slopes);
+            deck.definition["superelevationPoints"] = std::move(points);
+        }
         deck.definition["width"] = layout.deckWidth;
         deck.definition["thickness"] = layout.deckThickness;
         deck.definition["parametricValues"] = BridgeLayoutGenerator::DeckHaunchValues(layout);
@@ -404,8 +479,8 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             girder.name = L"Span " + std::to_wstring(i + 1) + L" girder " + std::to_wstring(j + 1);
             girder.partSizeId = g.girderSize;
             // Its top under the deck slab at its offset.
-            girder.points = {at(a, o, deckTopAt(layout, a.centre.z, o) - deckUnder),
-                             at(b, oEnd, deckTopAt(layout, b.centre.z, oEnd) - deckUnder)};
+            girder.points = {at(a, o, deckTopAt(layout, a.centre.z, o, a.station) - deckUnder),
+                             at(b, oEnd, deckTopAt(layout, b.centre.z, oEnd, b.station) - deckUnder)};
             const double girderLength = std::sqrt(std::pow(b.station - a.station, 2) + std::pow(oEnd - o, 2)
                                                   + std::pow(girder.points[1].z - girder.points[0].z, 2));
             girder.rotation = heading(a);

@@ -67,8 +67,11 @@ public:
     // A side's cross slope, rise over run out from the centreline: the
     // road's superelevation, else the normal fall.
     static double sideSlope(const ModelCore::BridgeLayout& layout, bool left);
-    // The deck as wide as the road is drawn and sloped as the road is at the
-    // bridge's middle (its superelevation there, else the normal fall).
+    // The same at a station, where the deck banks along its length.
+    static double sideSlopeAt(const ModelCore::BridgeLayout& layout, bool left, double station);
+    static double deckTopAt(const ModelCore::BridgeLayout& layout, double centreTop, double offset, double station);
+    // The deck as wide as the road is drawn and sloped as the road is along
+    // it (its superelevation, else the normal fall).
     static void FromRoad(ModelCore::BridgeLayout& layout, const ModelCore::IRoadModel& road, const Database* db,
                          double start, double end);
     // The girders' offsets across the deck, left to right.

@@ -154,6 +154,16 @@ struct BridgeLayout {
     // out from the centreline (a normal crown is -crossSlope); NaN: none.
     double crossSlopeLeft = std::numeric_limits<double>::quiet_NaN();
     double crossSlopeRight = std::numeric_limits<double>::quiet_NaN();
+    // Where the road's superelevation changes under the bridge: its
+    // critical stations there (a code as the road's superelevation gives
+    // it) and the bridge's two ends (code 0), with both sides' slopes, in
+    // station order; empty: one section along the whole deck.
+    struct CrossSlopeAt {
+        double station = 0.0;
+        double left = 0.0, right = 0.0;
+        int code = 0;
+    };
+    std::vector<CrossSlopeAt> crossSlopes;
     // Material categories of the style, per part.
     std::wstring deckCategory, girderCategory, pierCategory, foundationCategory, bearingCategory,
         abutmentCategory;

@@ -316,22 +316,43 @@ TilePartMesher::Mesh BridgePartMesher::MeshPart(ClassType type, const Row& row)
         const double slope = definition["crossSlope"].asDouble(0.0);
         if (!(w > 0.0) || !(t > 0.0))
             break;
-        std::vector<Vec3d> points;
-        std::vector<BridgeMeshSection> sections;
-        bridgeMeshSlicedLine(g, bridgeMeshStations(definition, {{"Width", w}, {"Thickness", t}}, bridgeMeshLength(g, true)),
-                             true, points, sections);
-        std::vector<size_t> kept;
-        const auto frames = bridgeMeshLineFrames(points, &kept);
         // Two halves from the crown, each convex; each side rises out from
         // the crown (a superelevated deck banks). The frames' first axis
-        // points left.
-        const double slopeLeft = definition["crossSlopeLeft"].asDouble(-slope);
-        const double slopeRight = definition["crossSlopeRight"].asDouble(-slope);
+        // points left. Where the road's superelevation reaches the deck, the
+        // slopes change along it: straight between the places it keeps them,
+        // each of which becomes a point of the line.
+        const BridgeMeshSection own{{"Left", definition["crossSlopeLeft"].asDouble(-slope)},
+                                    {"Right", definition["crossSlopeRight"].asDouble(-slope)}};
+        std::vector<BridgeMeshStation> banks;
+        for (const Dom& at : definition["crossSlopes"].array())
+            if (at["offset"].isNumber() && at["left"].isNumber() && at["right"].isNumber())
+                banks.push_back({at["offset"].asDouble(0.0),
+                                 {{"Left", at["left"].asDouble(0.0)}, {"Right", at["right"].asDouble(0.0)}}});
+        std::stable_sort(banks.begin(), banks.end(),
+                         [](const BridgeMeshStation& a, const BridgeMeshStation& b) { return a.along < b.along; });
+        if (banks.size() == 1)
+            banks.push_back(banks.front());
+        const double length = bridgeMeshLength(g, true);
+        std::vector<BridgeMeshStation> stations = bridgeMeshStations(definition, {{"Width", w}, {"Thickness", t}}, length);
+        for (const BridgeMeshStation& bank : banks)
+            if (bank.along > 0.0 && bank.along < length)
+                stations.push_back({bank.along, bridgeMeshSectionAt(stations, bank.along)});
+        std::stable_sort(stations.begin(), stations.end(),
+                         [](const BridgeMeshStation& a, const BridgeMeshStation& b) { return a.along < b.along; });
+        std::vector<Vec3d> points;
+        std::vector<BridgeMeshSection> sections;
+        bridgeMeshSlicedLine(g, stations, true, points, sections);
+        std::vector<size_t> kept;
+        const auto frames = bridgeMeshLineFrames(points, &kept);
+        std::vector<double> alongs(points.size(), 0.0);
+        for (size_t i = 1; i < points.size(); ++i)
+            alongs[i] = alongs[i - 1] + bridgeMeshStep(points[i - 1], points[i], true);
         std::vector<BridgeMeshRing> left, right;
         for (const size_t k : kept) {
             const BridgeMeshSection& at = sections[k];
+            const BridgeMeshSection bank = banks.empty() ? own : bridgeMeshSectionAt(banks, alongs[k]);
             const double sw = std::max(at.at("Width"), 0.01), st = std::max(at.at("Thickness"), 0.01);
-            const double riseLeft = slopeLeft * sw / 2, riseRight = slopeRight * sw / 2;
+            const double riseLeft = bank.at("Left") * sw / 2, riseRight = bank.at("Right") * sw / 2;
             left.push_back({{0, 0}, {0, -st}, {sw / 2, riseLeft - st}, {sw / 2, riseLeft}});
             right.push_back({{-sw / 2, riseRight}, {-sw / 2, riseRight - st}, {0, -st}, {0, 0}});
         }
@@ -410,22 +431,38 @@ TilePartMesher::Mesh BridgePartMesher::MeshPart(ClassType type, const Row& row)
                         bridgeMeshNumber(row, L"Width", 0.0), h);
         break;
     }
-    // A box tunnel segment at its size along its stretch of road: roof,
-    // floor and two walls; the road runs on the floor.
+    // A box tunnel segment along its stretch of road: roof, floor and two
+    // walls; the road runs on the floor.
     case ClassType_TunnelComponent: {
         const Dom& values = definition["parametricValues"];
         const double w = values["Width"].asDouble(0.0), h = values["Height"].asDouble(0.0);
         const double t = values["WallTh"].asDouble(0.0);
         if (!(w > 0.0) || !(t > 0.0) || !(h > 2 * t) || !(w > 2 * t) || g.point_count() < 2)
             break;
-        std::vector<Vec3d> line;
-        for (size_t i = 0; i < g.point_count(); ++i)
-            line.push_back(g.GetPoint(i));
-        const auto frames = bridgeMeshLineFrames(line);
-        bridgeMeshSweep(mesh, frames, bridgeMeshRect(-w / 2, w / 2, h - 2 * t, h - t));
-        bridgeMeshSweep(mesh, frames, bridgeMeshRect(-w / 2, w / 2, -t, 0.0));
-        bridgeMeshSweep(mesh, frames, bridgeMeshRect(-w / 2, -w / 2 + t, 0.0, h - 2 * t));
-        bridgeMeshSweep(mesh, frames, bridgeMeshRect(w / 2 - t, w / 2, 0.0, h - 2 * t));
+        // At each slice's place at the slice's size (its stations are the
+        // road's, so measured in plan), straight between them.
+        std::vector<Vec3d> points;
+        std::vector<BridgeMeshSection> sections;
+        bridgeMeshSlicedLine(g, bridgeMeshStations(definition, {{"Width", w}, {"Height", h}, {"WallTh", t}},
+                                                   bridgeMeshLength(g, true)),
+                             true, points, sections);
+        std::vector<size_t> kept;
+        const auto frames = bridgeMeshLineFrames(points, &kept);
+        std::vector<BridgeMeshRing> roof, floor, leftWall, rightWall;
+        for (const size_t k : kept) {
+            const BridgeMeshSection& at = sections[k];
+            // A slice too thin for its walls keeps a hollow of 1 cm.
+            const double st = std::max(at.at("WallTh"), 0.01);
+            const double sw = std::max(at.at("Width"), 2 * st + 0.01) / 2, sh = std::max(at.at("Height"), 2 * st + 0.01);
+            roof.push_back(bridgeMeshRect(-sw, sw, sh - 2 * st, sh - st));
+            floor.push_back(bridgeMeshRect(-sw, sw, -st, 0.0));
+            leftWall.push_back(bridgeMeshRect(-sw, -sw + st, 0.0, sh - 2 * st));
+            rightWall.push_back(bridgeMeshRect(sw - st, sw, 0.0, sh - 2 * st));
+        }
+        bridgeMeshSweep(mesh, frames, roof);
+        bridgeMeshSweep(mesh, frames, floor);
+        bridgeMeshSweep(mesh, frames, leftWall);
+        bridgeMeshSweep(mesh, frames, rightWall);
         break;
     }
     default: break;

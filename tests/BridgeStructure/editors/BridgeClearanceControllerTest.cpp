@@ -4,6 +4,9 @@
 #include "../TextbookBridgeModel.h"
 
 #include <BridgeStructure/editors/BridgeClearanceController.h>
+#include <BridgeStructure/editors/StructureStationGeometryDetailsProvider.h>
+
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,14 @@ struct RecordingClearanceView : IBridgeClearanceView {
         calls.push_back("elevation"), elevation = std::move(p);
     }
     void setEnvelopes(const std::vector<BridgeClearanceViewEnvelope>& e) override { calls.push_back("envelopes"), envelopes = e; }
+    void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider> p) override
+    {
+        calls.push_back("geometry"), geometry = std::move(p);
+    }
+    void setRoadGeometry(std::shared_ptr<GeometryBuffer> g) override { calls.push_back("road"), road = std::move(g); }
     std::vector<std::string> calls;
+    std::shared_ptr<IStructureStationGeometryDetailsProvider> geometry;
+    std::shared_ptr<GeometryBuffer> road;
     double length = 0.0;
     std::shared_ptr<IBridgeClearanceElevationProvider> elevation;
     std::vector<BridgeClearanceViewEnvelope> envelopes;
@@ -62,10 +72,21 @@ TEST(BridgeClearanceController, OnlyClearancesInsideTheBridgeWithAHeightBecomeEn
     RecordingClearanceView view;
     BridgeClearanceController controller(m.ctx);
     ASSERT_TRUE(controller.initialize(&view, m.bridge->id()));
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"name", "length", "elevation", "envelopes"}));
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"name", "length", "geometry", "elevation", "envelopes", "road"}));
     EXPECT_DOUBLE_EQ(view.length, L);
     ASSERT_EQ(view.envelopes.size(), 2u);
     const double s = m.current()->startStation();
+    // The road's station geometry over the bridge, and the road's own line.
+    ASSERT_TRUE(view.geometry);
+    EXPECT_DOUBLE_EQ(view.geometry->startStation(), s);
+    EXPECT_DOUBLE_EQ(view.geometry->endStation(), s + L);
+    const StructureGeometryPointDetail at = view.geometry->pointDetail(s + 25);
+    ASSERT_FALSE(at.isEmpty());
+    EXPECT_NEAR(at.point().x, TextbookBridgeModel::X0 + 25, 1e-6);
+    EXPECT_NEAR(at.point().y, TextbookBridgeModel::Y0 + 20, 1e-6);
+    ASSERT_TRUE(view.road);
+    EXPECT_GE(view.road->point_count(), 2u);
     EXPECT_EQ(view.envelopes[0].index, 0);
     EXPECT_DOUBLE_EQ(view.envelopes[0].startStation, s + 25);
     EXPECT_DOUBLE_EQ(view.envelopes[0].endStation, s + 40);

@@ -8,6 +8,7 @@
 #include "../TextbookBridgeModel.h"
 
 #include <BridgeStructure/editors/BridgeCompEditorController.h>
+#include <BridgeStructure/editors/StructureStationGeometryDetailsProvider.h>
 #include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierFoundationAttributesViewModel.h>
 
@@ -41,7 +42,12 @@ struct RecordingView : IStructureCompEditorView {
     void setStructureEndStation(double) override {}
     void setIsPier(bool p) override { isPier = p; }
     void setPierOffsets(const std::vector<double>& offsets) override { piers = offsets; }
+    void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider> p) override
+    {
+        geometry = std::move(p);
+    }
 
+    std::shared_ptr<IStructureStationGeometryDetailsProvider> geometry;
     std::shared_ptr<IStructureProposalValidator> proposal;
     std::shared_ptr<IStructureParameterValidator> offsetValidator;
     int told = 0;
@@ -75,6 +81,14 @@ TEST(BridgeCompEditor, APierMovesWithinTheGapsThePierRuleLeaves)
     EXPECT_TRUE(view.isPier && view.editable && view.valid);
     EXPECT_EQ(view.piers, (std::vector<double>{35.0, 70.0}));
     EXPECT_DOUBLE_EQ(view.station, m.current()->startStation() + 35.0);
+    // The road's station geometry, of no structure: the pier's point is on
+    // the road at the pier's station.
+    ASSERT_TRUE(view.geometry);
+    EXPECT_DOUBLE_EQ(view.geometry->endStation(), 0.0);
+    double station = NAN;
+    ASSERT_FALSE(first->points().empty());
+    ASSERT_TRUE(view.geometry->pointToStation(first->points().front(), station));
+    EXPECT_NEAR(station, m.current()->startStation() + 35.0, 1e-6);
     ASSERT_TRUE(view.offsetValidator);
     const struct {
         double offset;
@@ -95,6 +109,16 @@ TEST(BridgeCompEditor, APierMovesWithinTheGapsThePierRuleLeaves)
     EXPECT_FALSE(view.proposal->isComplete());
     EXPECT_EQ(view.proposal->commit(), ClassFeatureID(-1, -1));
     EXPECT_TRUE(pierAt(m, 35.0)) << "nothing written";
+
+    // A picked point takes the road's station under it; one off the road
+    // changes nothing.
+    const double start = m.current()->startStation();
+    editor.updateOffset(Vec3d(TextbookBridgeModel::X0 + 50.0, TextbookBridgeModel::Y0 + 23.0, 118.0));
+    EXPECT_NEAR(view.offset, 50.0, 1e-6);
+    EXPECT_NEAR(view.station, start + 50.0, 1e-6);
+    EXPECT_TRUE(view.valid);
+    editor.updateOffset(Vec3d(TextbookBridgeModel::X0 + 500.0, TextbookBridgeModel::Y0 + 20.0, 118.0));
+    EXPECT_NEAR(view.offset, 50.0, 1e-6);
 
     editor.updateOffset(45.0);
     EXPECT_TRUE(view.valid);

@@ -6,6 +6,7 @@
 #include "../TextbookBridgeModel.h"
 
 #include <BridgeStructure/editors/BridgeGirderGroupEditorController.h>
+#include <BridgeStructure/editors/StructureStationGeometryDetailsProvider.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 
 #include <Oriv_ModelCore/IBridgeModel.h>
@@ -33,7 +34,12 @@ struct RecordingView : IBridgeGirderGroupEditorView {
     void setEndLateralSpacing(double s) override { calls.push_back("endSpacing"), endSpacing = s; }
     void setConcreteGirders(bool c) override { calls.push_back("concrete"), concrete = c; }
     void setGirdersInPlan(bool) override { calls.push_back("inPlan"); }
+    void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider> p) override
+    {
+        calls.push_back("geometry"), geometry = std::move(p);
+    }
     std::vector<std::string> calls;
+    std::shared_ptr<IStructureStationGeometryDetailsProvider> geometry;
     double start = NAN, end = NAN, length = NAN, startSpacing = NAN, endSpacing = NAN;
     std::vector<Vec3d> first, second;
     bool concrete = false;
@@ -52,8 +58,13 @@ TEST(BridgeGirderGroupEditor, ItsViewIsToldTheGroupAndItsFirstTwoGirders)
     EXPECT_EQ(editor.bridgeId(), m.bridge->id());
     RecordingView view;
     editor.initialize(&view);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"start", "end", "length", "concrete", "inPlan", "first", "second",
-                                                    "startSpacing", "endSpacing"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"geometry", "start", "end", "length", "concrete", "inPlan", "first",
+                                                    "second", "startSpacing", "endSpacing"}));
+    // The road's station geometry over the whole bridge.
+    ASSERT_TRUE(view.geometry);
+    EXPECT_NEAR(view.geometry->startStation(), m.current()->startStation(), 1e-9);
+    EXPECT_NEAR(view.geometry->endStation(), m.current()->endStation(), 1e-9);
+    EXPECT_NEAR(view.geometry->pointDetail(view.start).point().x, view.first[0].x, 1e-6);
     EXPECT_NEAR(view.start, 35.0, 1e-6);
     EXPECT_NEAR(view.end, 70.0, 1e-6);
     EXPECT_NEAR(view.length, 35.0, 1e-6);
@@ -92,8 +103,8 @@ TEST(BridgeGirderGroupEditor, OneGirderGivesNoLinesAndAnotherFeatureNothing)
     BridgeGirderGroupEditorController lone(m.ctx, panel.activeFeature());
     RecordingView view;
     lone.initialize(&view);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"start", "end", "length", "concrete", "inPlan", "startSpacing",
-                                                    "endSpacing"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"geometry", "start", "end", "length", "concrete", "inPlan",
+                                                    "startSpacing", "endSpacing"}));
 
     // The bridge itself is no group: unset, its view hears nothing.
     BridgeGirderGroupEditorController none(m.ctx, m.bridge->id());

@@ -125,15 +125,16 @@ TEST(BridgePartMesher, EachPartIsAClosedSolidOfItsDimensions)
     EXPECT_TRUE(BridgePartMesher::MeshPart(ClassType_TunnelComponent, unsized).indices.empty());
 }
 
-// A deck or girder is drawn at its own size at its ends and at each slice's
-// own size where the slice stands, straight between; values a slice does not
-// keep are the part's.
+// A deck, girder or tunnel segment is drawn at its own size at its ends and
+// at each slice's own size where the slice stands, straight between; values
+// a slice does not keep are the part's.
 TEST(BridgePartMesher, ASlicedDeckOrGirderIsDrawnAtEachSlicesOwnSize)
 {
     const GeometryBuffer deckLine = bridgeMesherLine({{0, 0, 100}, {20, 0, 100}});
     const GeometryBuffer girderLine = bridgeMesherLine({{0, 4, 99.6}, {35, 4, 99.6}});
     const std::map<std::wstring, double> slab = {{L"Width", 12.0}, {L"Thickness", 0.3}};
     const std::map<std::wstring, double> beam = {{L"Depth", 1.6}, {L"Width", 0.8}};
+    const GeometryBuffer tunnelLine = bridgeMesherLine({{0, 0, 100}, {40, 0, 100}});
     const std::wstring flanges = L"\"TopFlangeThickness\":0.192,\"BotFlangeThickness\":0.192,\"WebThickness\":0.2";
     struct Case {
         const char* what;
@@ -157,6 +158,21 @@ TEST(BridgePartMesher, ASlicedDeckOrGirderIsDrawnAtEachSlicesOwnSize)
          L"{\"parametricValues\":{" + flanges
              + L"},\"slices\":[{\"kind\":16,\"offset\":10,\"parametricValues\":{\"Depth\":2.0}}]}",
          2 * 0.8 * 0.192 * 35 + (0.2432 + 0.3232) / 2 * 35, 97.6},
+        // A 40 m box segment 9 m high at its middle (relative 50 %), 7 m at
+        // its ends: roof and floor 2 x 14 x 0.8, the walls 2 x 0.8 x (h - 1.6)
+        // with h 8 m on average.
+        {"tunnel segment sliced higher", ClassType_TunnelComponent, &tunnelLine, {{L"Length", 40.0}},
+         L"{\"parametricValues\":{\"Height\":7.0,\"Width\":14.0,\"WallTh\":0.8},"
+         L"\"slices\":[{\"kind\":268435472,\"offset\":50,\"parametricValues\":{\"Height\":9.0}}]}",
+         (2 * 14 * 0.8 + 2 * 0.8 * 6.4) * 40, 99.2},
+        // Walls, roof and floor 1.2 m thick 20 m back from its end, 0.8 m at
+        // both ends: roof and floor 2 x 14 x t, the walls 2 x t x (7 - 2 t),
+        // t straight from 0.8 to 1.2 and back (its mean 1.0, that of its
+        // square 1 + 0.4^2 / 12); the floor's underside 1.2 m under the road.
+        {"tunnel segment sliced thicker", ClassType_TunnelComponent, &tunnelLine, {{L"Length", 40.0}},
+         L"{\"parametricValues\":{\"Height\":7.0,\"Width\":14.0,\"WallTh\":0.8},"
+         L"\"slices\":[{\"kind\":257,\"offset\":20,\"parametricValues\":{\"WallTh\":1.2}}]}",
+         2 * 14 * 1.0 * 40 + 2 * 40 * (7.0 * 1.0 - 2 * (1.0 + 0.16 / 12)), 98.8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,6 +187,44 @@ TEST(BridgePartMesher, ASlicedDeckOrGirderIsDrawnAtEachSlicesOwnSize)
         for (const Vec3d& p : mesh.positions)
             lo = std::min(lo, p.z);
         EXPECT_NEAR(lo, c.zMin, 1e-9);
+    }
+}
+
+// A deck the road's superelevation reaches banks along its length: a 12 m
+// deck 20 m long running east, crowned at -2 % at its start, its left
+// (north) side level at 10 m (a critical station between its points) and
+// both sides at 4 % (left up, right down) at its end. The deck's top edges
+// stand at 100 + slope x 6 m.
+TEST(BridgePartMesher, ASuperelevatedDeckBanksAlongItsLength)
+{
+    const GeometryBuffer line = bridgeMesherLine({{0, 0, 100}, {20, 0, 100}});
+    TilePartMesher::Row row;
+    row.geometry = &line;
+    row.numbers = {{L"Width", 12.0}, {L"Thickness", 0.3}};
+    row.texts = {{CityObject::_ParentGuid(), L"{bridge}"},
+                 {L"Definition", L"{\"crossSlope\":0.02,\"crossSlopeLeft\":-0.02,\"crossSlopeRight\":-0.02,"
+                                 L"\"crossSlopes\":[{\"offset\":0,\"left\":-0.02,\"right\":-0.02},"
+                                 L"{\"offset\":10,\"left\":0.0,\"right\":-0.02},"
+                                 L"{\"offset\":20,\"left\":0.04,\"right\":-0.04}]}"}};
+    const TilePartMesher::Mesh mesh = BridgePartMesher::MeshPart(ClassType_Deck, row);
+    ASSERT_FALSE(mesh.indices.empty());
+    // A closed solid of about 240 m2 by 0.3 m (its twisted faces are drawn
+    // as two triangles each, which keeps a few cubic metres off).
+    EXPECT_NEAR(bridgeMesherClosedVolume(mesh), 72.0, 7.2);
+    const auto topAt = [&mesh](double x, double y) {
+        double top = -INFINITY;
+        for (const Vec3d& p : mesh.positions)
+            if (std::abs(p.x - x) < 1e-6 && std::abs(p.y - y) < 1e-6)
+                top = std::max(top, p.z);
+        return top;
+    };
+    const struct {
+        double x, left, right; // metres east; top of the north and south edges, m
+    } cases[] = {{0, 99.88, 99.88}, {10, 100.0, 99.88}, {20, 100.24, 99.76}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_NEAR(topAt(c.x, 6.0), c.left, 1e-9);
+        EXPECT_NEAR(topAt(c.x, -6.0), c.right, 1e-9);
     }
 }
 
