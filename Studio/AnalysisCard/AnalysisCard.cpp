@@ -145,6 +145,8 @@ void AnalysisCard::reInit()
         arguments.append(analysisCardUtf8(sectionLinkAction()));
         arguments.append(analysisCardUtf8(swfPath()));
         arguments.append(analysisCardUtf8(flashInstanceOrClassName()));
+        if (startsCollapsed())
+            arguments.append(Dom(true));
         callHud("AddOrUpdateObjectCardSection", arguments);
     } else {
         arguments.append(analysisCardUtf8(uid()));

@@ -47,6 +47,9 @@ public:
     virtual QString sectionTitle() const;
     virtual QString sectionLinkAction() const;
     virtual QString flashInstanceOrClassName() const;
+    // A section that comes up folded (its heading only) the first time its
+    // card shows it; the user's own folding is kept with the card's place.
+    virtual bool startsCollapsed() const { return false; }
     virtual QString settingsKey() const;
     // Sends the card to the HUD, then each child.
     virtual void reInit();

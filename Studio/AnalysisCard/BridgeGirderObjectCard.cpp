@@ -854,6 +854,9 @@ BridgeGirderGroupObjectCard::BridgeGirderGroupObjectCard(AnalysisCardManager* ma
                                                              BridgeGirderObjectCard::tr("Attributes"), groupAttributeRows());
     m_materials = std::make_shared<BridgeObjectCardSection>(manager, this, "group_card_materials",
                                                             tr("Concrete materials"), groupMaterialRows());
+    // Folded at first: the card stays small over the view, its summary open.
+    for (const auto& part : {m_attributes, m_materials})
+        part->setStartsCollapsed(true);
     addChild(m_summary);
     addChild(m_attributes);
     addChild(m_materials);
@@ -929,8 +932,11 @@ BridgeObjectCard::BridgeObjectCard(AnalysisCardManager* manager, int64_t context
     const std::vector<BridgeObjectCardSection*> parts{m_attributes.get(), m_piers.get(), m_clearance.get(),
                                                       m_deck.get()};
     addChild(m_summary);
-    for (const auto& part : {m_attributes, m_piers, m_clearance, m_deck})
+    // Folded at first: the card stays small over the view, its summary open.
+    for (const auto& part : {m_attributes, m_piers, m_clearance, m_deck}) {
+        part->setStartsCollapsed(true);
         addChild(part);
+    }
     load(context);
     std::vector<BridgeObjectCardSection*> edited{m_summary.get()};
     edited.insert(edited.end(), parts.begin(), parts.end());

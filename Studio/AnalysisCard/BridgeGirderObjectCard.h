@@ -78,6 +78,8 @@ public:
     void setValue(const char* binding, const QString& text);
     void setEdit(Edit edit) { m_edit = std::move(edit); }
     void setChoose(Choose choose) { m_choose = std::move(choose); }
+    void setStartsCollapsed(bool collapsed) { m_startsCollapsed = collapsed; }
+    bool startsCollapsed() const override { return m_startsCollapsed; }
     const Choose& choose() const { return m_choose; }
     const std::vector<Row>& rows() const { return m_rows; }
     // Whether the user may type into (or choose in) the row, and, where
@@ -102,6 +104,7 @@ private:
     std::vector<std::shared_ptr<FlarexValueBindingWithEnums>> m_choices;
     Edit m_edit;
     Choose m_choose;
+    bool m_startsCollapsed = false;
 };
 
 // A top card of a bridge part: it stands below the girder-line card unless

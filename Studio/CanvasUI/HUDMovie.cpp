@@ -157,10 +157,11 @@ void HUDMovie::addObjectCardFunctions()
                                 text(arguments, 4), hudMovieText(arguments, 5), hudMovieText(arguments, 6));
     });
     addFunction("AddOrUpdateObjectCardSection", [this, text](const Dom& arguments, Dom*) {
-        if (!arguments.isArray() || arguments.size() != 6)
+        if (!arguments.isArray() || (arguments.size() != 6 && arguments.size() != 7))
             return;
         m_objectCards->addOrUpdateSection(text(arguments, 0), text(arguments, 1), text(arguments, 2),
-                                          text(arguments, 3), hudMovieText(arguments, 4), hudMovieText(arguments, 5));
+                                          text(arguments, 3), hudMovieText(arguments, 4), hudMovieText(arguments, 5),
+                                          arguments.size() == 7 && arguments[size_t(6)].asBool(false));
     });
     addFunction("RemoveObjectCardSection", [this, text](const Dom& arguments, Dom*) {
         m_objectCards->removeSection(text(arguments, 0), text(arguments, 1));

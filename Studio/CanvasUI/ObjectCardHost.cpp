@@ -231,7 +231,8 @@ void ObjectCardHost::buildSection(Card& card, Section& section, const QString& t
 }
 
 bool ObjectCardHost::addOrUpdateSection(const QString& topUid, const QString& uid, const QString& title,
-                                        const QString& link, const std::string& swfPath, const std::string& instance)
+                                        const QString& link, const std::string& swfPath, const std::string& instance,
+                                        bool startCollapsed)
 {
     Card* owner = findCard(topUid);
     if (!owner || uid.isEmpty())
@@ -244,7 +245,7 @@ bool ObjectCardHost::addOrUpdateSection(const QString& topUid, const QString& ui
         found = owner->parts.end() - 1;
     }
     const int index = static_cast<int>(found - owner->parts.begin());
-    const bool wasExpanded = !found->expander || found->expander->isChecked();
+    const bool wasExpanded = replacing ? !found->expander || found->expander->isChecked() : !startCollapsed;
     QWidget* old = found->frame.data();
     found->form = nullptr;
     found->expander = nullptr;

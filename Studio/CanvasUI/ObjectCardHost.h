@@ -47,10 +47,11 @@ public:
     // not empty, is added or replaced as in addOrUpdateSection.
     void showCard(const QString& uid, const QString& title, const QString& sectionUid, const QString& sectionTitle,
                   const QString& link, const std::string& swfPath, const std::string& instance);
-    // Adds the section to the top card's window, or replaces the one of that
-    // uid where it stands. False when there is no such card.
+    // Adds the section to the top card's window (folded with
+    // `startCollapsed`), or replaces the one of that uid where it stands, as
+    // folded as it was. False when there is no such card.
     bool addOrUpdateSection(const QString& topUid, const QString& uid, const QString& title, const QString& link,
-                            const std::string& swfPath, const std::string& instance);
+                            const std::string& swfPath, const std::string& instance, bool startCollapsed = false);
     bool removeSection(const QString& topUid, const QString& uid);
     bool removeCard(const QString& uid);
 

@@ -528,11 +528,29 @@ QLineEdit* cardsObjectField(const char* title, const char* name)
     return card ? card->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
 }
 
+// The folded section of a field opened by its arrow, as a user opens it:
+// true once the field shows.
+bool cardsUnfoldedFor(QWidget* field)
+{
+    if (field->isVisible())
+        return true;
+    for (QWidget* w = field->parentWidget(); w; w = w->parentWidget())
+        if (w->objectName().startsWith(QLatin1String("section_"))) {
+            auto* arrow = w->findChild<QToolButton*>(QStringLiteral("SectionExpander"));
+            if (arrow && !arrow->isChecked()) {
+                QTest::mouseClick(arrow, Qt::LeftButton);
+                cardsFlow().note(QStringLiteral("unfolded the section of ") + field->objectName());
+            }
+            break;
+        }
+    return false;
+}
+
 // Types a value and Return into an object card's field, as a user does.
 bool cardsTypeInto(const char* title, const char* name, const QString& text)
 {
     QLineEdit* edit = cardsObjectField(title, name);
-    if (!edit || edit->isReadOnly())
+    if (!edit || edit->isReadOnly() || !cardsUnfoldedFor(edit))
         return false;
     cardsState().shownBefore = edit->text();
     edit->setFocus(Qt::OtherFocusReason);
