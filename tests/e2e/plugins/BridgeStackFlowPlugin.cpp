@@ -1226,8 +1226,23 @@ std::vector<Step> bsSteps()
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the thickness undone"), &bsUndone});
     // With the bridge selected, a click on a pier selects the pier.
-    steps.push_back({QStringLiteral("click the first pier"), [&s] { return bsClickAt(s.pierMid); }});
-    steps.push_back({QStringLiteral("the first pier selected"), [&s] { return bsPierSelected(s.pier); }});
+    steps.push_back({QStringLiteral("click the first pier"), [&s] {
+                         s.clicks = 1;
+                         s.lastClick.start();
+                         return bsClickAt(s.pierMid);
+                     }});
+    // A click that only gave the window back its focus (a card over the
+    // view took it) selects nothing: clicked again, as a user does.
+    steps.push_back({QStringLiteral("the first pier selected"), [&s] {
+                         if (bsPierSelected(s.pier))
+                             return true;
+                         if (s.lastClick.elapsed() > 1500 && s.clicks < 5) {
+                             ++s.clicks;
+                             s.lastClick.start();
+                             bsClickAt(s.pierMid);
+                         }
+                         return false;
+                     }});
     steps.push_back({QStringLiteral("the stack shows the pier"), [] { return bsStackShowsPier("Pier 1"); }});
     steps.push_back({QStringLiteral("type 69 m as offset"), [] { return bsType("Offset (m)", "69"); }});
     steps.push_back({QStringLiteral("the offset refused"), &bsOffsetRefused});
