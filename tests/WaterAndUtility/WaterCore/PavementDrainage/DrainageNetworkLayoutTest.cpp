@@ -481,6 +481,16 @@ TEST_F(DrainageNetworkLayoutTest, OutfallsEndBeyondTheRoadsGradedSlopes)
     EXPECT_FALSE(border.PointInPolygon(500200.0, 5500240.0));
 
     services->active = model.get();
+    // A sized outfall is moved back onto the side slope through the section
+    // at its structure: on the right curb at the crest, it leaves past the fill.
+    double roadOffset = 0.0;
+    kvon::Vec3d pipeEnd;
+    std::vector<kvon::SectionLine> near, other;
+    ASSERT_TRUE(Network::outfallSectionAtStructure(road, model->Db(), styles.get(), {500200.0, 5500196.0, 10.5},
+                                                   roadOffset, pipeEnd, near, other));
+    EXPECT_NEAR(slopeAt(pipeEnd.x, pipeEnd.y), 0.0, 0.01) << pipeEnd.y - 5500200.0 << " m from the centreline";
+    EXPECT_LT(pipeEnd.y, 5500194.0) << "beyond the curb, on the structure's side";
+
     Network::NetworkLayout layout;
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout));
     services->active = nullptr;
