@@ -8,6 +8,7 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -15,9 +16,14 @@
 
 namespace kvon {
 class Database;
+class GeometryBuffer;
 class LocalCSTransforms;
 class RoadWidthSolver;
 class StyleManager;
+}
+
+namespace kvon::api {
+class CoreModel;
 }
 
 namespace kvon::ModelCore {
@@ -133,4 +139,31 @@ bool getRoadSlopeInfo(const std::shared_ptr<const ModelCore::IRoadModel>& road, 
 std::vector<SlopeInfo> getSlopeInfosFromRoads(const Database* db, const LocalCSTransforms* cs,
                                               const std::vector<Vec3d>& points, bool unused = false);
 
+// The border of the road between two stations together with its grading
+// (model coordinates, a closed ring): the road's outline joined with the
+// ground its earthwork changes, looked for in the road's box grown by its
+// width x 1.1 + 50 (x 3 in imperial models) on every side. False without a
+// road, a model with a database, an outline there or the model's terrain.
+// `excludeBuildings` is kept for callers; every terrain operation counts.
+bool getRoadBorderByRoadModel(const api::CoreModel* model, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                              double start, double end, bool excludeBuildings, GeometryBuffer& border);
+bool getRoadBorderByRoadModel(const api::CoreModel* model, const ModelCore::IRoadModel& road, double start,
+                              double end, bool excludeBuildings, GeometryBuffer& border);
+// The margin that border is looked for in, in model units.
+double roadBorderMargin(double roadWidth, bool imperial);
+
 } // namespace kvon::WaterCore::RoadUtils
+
+namespace kvon {
+
+// The outline of the largest area within `region` (a polygon, model
+// coordinates) where the model's ground as graded differs from the ground
+// as surveyed, sampled on the ground's own lattice; `also` (may be null) is
+// taken in as changed. False when the model has no terrain there or nothing
+// changed. `excludedTypes` is kept for callers: our terrain's operations all
+// count.
+bool computeBoundaryOfRoadWithGrading(const api::CoreModel* model, const GeometryBuffer& region,
+                                      const std::set<int>& excludedTypes, GeometryBuffer& border,
+                                      const GeometryBuffer* also = nullptr);
+
+} // namespace kvon

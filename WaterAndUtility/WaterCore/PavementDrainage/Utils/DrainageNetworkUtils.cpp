@@ -395,8 +395,7 @@ bool componentRoadBoundaries(const ComponentRoadSectionSource& sections, const M
 }
 
 // The road's outer edges between two stations as a closed ring in model
-// coordinates. Our sections carry no grading beyond their components, so
-// the outline is the border with grading.
+// coordinates.
 bool roadBorderBetween(const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
                        const ModelCore::IRoadModel& road, double from, double to, double start, double end,
                        GeometryBuffer& border)
@@ -435,9 +434,14 @@ bool outfallSectionOfRoad(const ComponentRoadSectionSource* sections, const Road
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     const api::CoreModel* model = modelCore ? modelCore->activeModel() : nullptr;
     GeometryBuffer border;
-    if (!model || !roadBorderBetween(sections, widths, road, std::max(start, station - 10.0),
-                                     std::min(end, station + 10.0), start, end, border))
+    const double from = std::max(start, station - 10.0), to = std::min(end, station + 10.0);
+    if (!model || !roadBorderBetween(sections, widths, road, from, to, start, end, border))
         return false;
+    // Where the road's earthwork changed the ground, its border lies at the
+    // foot of the graded slopes: an outfall ends there, not on the slope.
+    GeometryBuffer graded;
+    if (WaterCore::RoadUtils::getRoadBorderByRoadModel(model, road, from, to, false, graded))
+        border = std::move(graded);
     const auto cs = TransformUtils::CreateLocalCS(model->Db(), structure);
     if (!cs)
         return false;

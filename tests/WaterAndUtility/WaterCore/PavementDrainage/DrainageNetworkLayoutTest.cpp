@@ -8,6 +8,7 @@
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/KeyPositions.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/PavementDrainageUtils.h>
 #include <WaterAndUtility/WaterCore/Stack/WaterAssetViewModelHelper.h>
+#include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
 #include <WaterAndUtility/WaterCore/ViewModel/InletManholeViewModel.h>
 #include <WaterAndUtility/WaterCore/ViewModel/PipelineViewModel.h>
 
@@ -31,6 +32,7 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -55,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <set>
 
 namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
@@ -433,6 +436,75 @@ TEST_F(DrainageNetworkLayoutTest, OnTheActiveModelOutfallsDaylightOnItsTerrainAn
     EXPECT_EQ(stations.count(200), 1u);
     EXPECT_EQ(stations.count(300), 1u);
     EXPECT_EQ(stations.count(175), 0u);
+}
+
+// The street's earthwork filed on the model's terrain (1.5 m of fill at the
+// crest, 1.5 m of cut at the sag): each outfall leaves the road's border with
+// its grading, so it ends on the ground as surveyed beyond the graded slope,
+// never on the slope itself.
+TEST_F(DrainageNetworkLayoutTest, OutfallsEndBeyondTheRoadsGradedSlopes)
+{
+    // Ground falling 0.1 per metre away from the centreline, 2 m nodes.
+    const auto groundAt = [](double y) { return 10.5 - 0.1 * std::abs(y - 5500200.0); };
+    QString error;
+    const kvon::ClassID grid = model->Db()->AddClass(L"Grid", kvon::ClassType_TerrainSurface,
+                                                     {{L"Elevation", fdo::DataType_Double}}, &error);
+    ASSERT_GE(grid, 0) << error.toStdString();
+    for (double x = 500050.0; x <= 500550.0; x += 2.0)
+        for (double y = 5500140.0; y <= 5500260.0; y += 2.0) {
+            kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+            g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+            g.MoveTo(x, y, groundAt(y));
+            kvon::CityObject node(model->Db(), grid);
+            node.setGeometryBuffer(g);
+            node.set(L"Elevation", fdo::Value(groundAt(y)));
+            ASSERT_GT(node.insert(), 0);
+        }
+    const auto design = std::dynamic_pointer_cast<kvon::DesignRoadModel>(road);
+    ASSERT_TRUE(design);
+    ASSERT_TRUE(design->refileGradings(*model->Db()));
+    const kvon::TileMeshGenerator terrain(model->Db());
+    const auto slopeAt = [&terrain](double x, double y) {
+        double graded = 0.0, surveyed = 0.0;
+        EXPECT_TRUE(terrain.terrainElevation(x, y, graded) && terrain.surveyedElevation(x, y, surveyed));
+        return graded - surveyed;
+    };
+    // The earthwork reaches past the curbs: 1.5 m of fill 6 m out at the crest.
+    ASSERT_GT(slopeAt(500200.0, 5500206.0), 0.3);
+
+    // The border with grading holds the road and ends where the ground is
+    // the surveyed ground again.
+    kvon::GeometryBuffer border;
+    ASSERT_TRUE(kvon::WaterCore::RoadUtils::getRoadBorderByRoadModel(model.get(), road, 90.0, 110.0, false, border));
+    EXPECT_TRUE(border.PointInPolygon(500200.0, 5500206.0));
+    EXPECT_TRUE(border.PointInPolygon(500200.0, 5500194.0));
+    EXPECT_FALSE(border.PointInPolygon(500200.0, 5500240.0));
+
+    services->active = model.get();
+    // A sized outfall is moved back onto the side slope through the section
+    // at its structure: on the right curb at the crest, it leaves past the fill.
+    double roadOffset = 0.0;
+    kvon::Vec3d pipeEnd;
+    std::vector<kvon::SectionLine> near, other;
+    ASSERT_TRUE(Network::outfallSectionAtStructure(road, model->Db(), styles.get(), {500200.0, 5500196.0, 10.5},
+                                                   roadOffset, pipeEnd, near, other));
+    EXPECT_NEAR(slopeAt(pipeEnd.x, pipeEnd.y), 0.0, 0.01) << pipeEnd.y - 5500200.0 << " m from the centreline";
+    EXPECT_LT(pipeEnd.y, 5500194.0) << "beyond the curb, on the structure's side";
+
+    Network::NetworkLayout layout;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout));
+    services->active = nullptr;
+    ASSERT_FALSE(layout.outfalls.empty());
+    for (const Network::NetworkOutfall& outfall : layout.outfalls) {
+        SCOPED_TRACE(outfall.point.x);
+        const double out = std::abs(outfall.point.y - 5500200.0);
+        EXPECT_NEAR(slopeAt(outfall.point.x, outfall.point.y), 0.0, 0.01)
+            << "off the graded slope, at " << out << " m from the centreline";
+        EXPECT_GT(out, 4.5) << "beyond the curb";
+        std::cout << "outfall at station " << outfall.point.x - 500100.0 << ": " << out
+                  << " m from the centreline, invert " << outfall.point.z << " m, "
+                  << (outfall.badLocation ? "marked: it cannot daylight" : "daylights") << "\n";
+    }
 }
 
 TEST_F(DrainageNetworkLayoutTest, OutfallsGetEndStructuresAndPipesTheStylesSize)
