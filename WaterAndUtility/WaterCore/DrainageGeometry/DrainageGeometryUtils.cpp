@@ -50,13 +50,21 @@ bool calculateCompositeRunoffCoefficient(const std::map<std::wstring, double>& a
 {
     if (areas.empty())
         return false;
-    for (const auto& entry : areas)
-        if (!(entry.second >= 0.0))
-            return false;
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     InletAnalysisRule rule;
     if (!rule.initialize(modelCore ? modelCore->resourceDataPath() : std::wstring()))
         return false;
+    return calculateCompositeRunoffCoefficient(rule, areas, totalArea, result);
+}
+
+bool calculateCompositeRunoffCoefficient(InletAnalysisRule& rule, const std::map<std::wstring, double>& areas,
+                                         double totalArea, CompositeRunoffCoeff& result)
+{
+    if (areas.empty())
+        return false;
+    for (const auto& entry : areas)
+        if (!(entry.second >= 0.0))
+            return false;
     const double defaultCoefficient = rule.runoffCoefficient(std::wstring());
     std::map<std::wstring, double> coefficients = result.materialCoefficients;
     double weighted = 0.0, covered = 0.0;

@@ -10,6 +10,10 @@
 #include <map>
 #include <string>
 
+namespace kvon {
+class InletAnalysisRule;
+}
+
 namespace kvon::WaterModelAPI::DrainageDesignUtils {
 
 namespace MathUtils {
@@ -34,6 +38,10 @@ struct CompositeRunoffCoeff {
 // divide by, or a rule that does not load.
 bool calculateCompositeRunoffCoefficient(const std::map<std::wstring, double>& areas, double totalArea,
                                          CompositeRunoffCoeff& result);
+// The same with a rule already loaded (a model's own, or one a caller asks
+// for many catchments).
+bool calculateCompositeRunoffCoefficient(InletAnalysisRule& rule, const std::map<std::wstring, double>& areas,
+                                         double totalArea, CompositeRunoffCoeff& result);
 
 // {"LandCoverage": [{"Material", "Area", "RunoffCoefficient"}]} in the
 // areas' order, a missing coefficient written as 0. False for an empty path

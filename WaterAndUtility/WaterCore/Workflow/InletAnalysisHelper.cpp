@@ -1230,12 +1230,10 @@ bool InletAnalysisRoadHelper::weightedRunoffCoefficient(double& coefficient) con
             total += area;
         }
     }
-    if (areas.empty() || !(total > 0.0))
+    WaterModelAPI::DrainageDesignUtils::CompositeRunoffCoeff composite;
+    if (!(total > 0.0) || !WaterModelAPI::DrainageDesignUtils::calculateCompositeRunoffCoefficient(*m_rule, areas, total, composite))
         return false;
-    double weighted = 0.0;
-    for (const auto& [material, area] : areas)
-        weighted += m_rule->runoffCoefficient(material) * area;
-    coefficient = weighted / total;
+    coefficient = composite.compositeCoefficient;
     return true;
 }
 

@@ -5,6 +5,7 @@
 // 7.0 m a side, so a catchment taken from the widths instead of the road's
 // own sections shows.
 
+#include <WaterAndUtility/WaterCore/DrainageGeometry/DrainageGeometryUtils.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/ComponentRoad/ComponentRoadDrainageHelper.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainagePartCreator.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/PavementDrainageRuleInfo.h>
@@ -540,6 +541,12 @@ TEST_F(ComponentStreetInletAnalysisTest, TheGroundBeyondTheCurbDrainsBackWhenItR
         return catchment.RunoffCoefficient;
     };
     EXPECT_NEAR(runoff(helper, 3.95), 5.43 / 5.9, 1e-4);
+    // It is the composite of the drainage design's runoff helper over the
+    // same 40 m of coverages (140 m2 asphalt, 96 m2 concrete).
+    kvon::WaterModelAPI::DrainageDesignUtils::CompositeRunoffCoeff composite;
+    ASSERT_TRUE(kvon::WaterModelAPI::DrainageDesignUtils::calculateCompositeRunoffCoefficient(
+        {{L"ASPHALT", 3.5 * 40.0}, {L"CONCRETE", 2.4 * 40.0}}, 5.9 * 40.0, composite));
+    EXPECT_NEAR(runoff(helper, 3.95), composite.compositeCoefficient, 1e-4);
 
     // Lanes taken without inlet data, between lines 5 m out: where the
     // ground beyond the curb drains back they end at the lines, else they
