@@ -79,11 +79,11 @@ std::wstring CatchmentConfig::getHashID() const
     const bool withDuration = catchmentNumberGiven(Duration);
     // Every catchment of a run has the same configuration: the curve's text
     // is hashed once, not for each of them.
-    using Key = std::tuple<std::wstring, std::wstring, std::string, double, bool, double>;
+    using Key = std::tuple<std::wstring, std::wstring, std::string, double, bool, double, bool>;
     static std::mutex mutex;
     static Key lastKey;
     static std::wstring lastHash;
-    Key key(Method, RainfallID, text, ARI, withDuration, withDuration ? Duration : 0.0);
+    Key key(Method, RainfallID, text, ARI, withDuration, withDuration ? Duration : 0.0, ARIChosen);
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (!lastHash.empty() && key == lastKey)
@@ -97,6 +97,8 @@ std::wstring CatchmentConfig::getHashID() const
     sha.append(&ARI, sizeof ARI);
     if (withDuration)
         sha.append(&Duration, sizeof Duration);
+    if (ARIChosen)
+        sha.append(std::wstring(L"ARIChosen"));
     const std::wstring hash = sha.finish().toGuid();
     std::lock_guard<std::mutex> lock(mutex);
     lastKey = std::move(key);
@@ -114,6 +116,8 @@ bool CatchmentConfig::fromJson(const std::wstring& path)
     Method = AnalysisStore::FromUtf8(dom["Method"].asString());
     RainfallID = AnalysisStore::FromUtf8(dom["Rainfall"]["ID"].asString());
     ARI = dom["Rainfall"]["ARI"].asDouble();
+    const Dom chosen = dom["Rainfall"]["ARIChosen"];
+    ARIChosen = chosen.isBool() && chosen.asBool();
     return true;
 }
 
@@ -123,6 +127,8 @@ Dom CatchmentConfig::getConfigData() const
     dom["Method"] = AnalysisStore::ToUtf8(Method);
     dom["Rainfall"]["ARI"] = ARI;
     dom["Rainfall"]["ID"] = AnalysisStore::ToUtf8(RainfallID);
+    if (ARIChosen)
+        dom["Rainfall"]["ARIChosen"] = true;
     return dom;
 }
 

@@ -60,6 +60,11 @@ public:
     std::wstring Method;
     std::wstring RainfallID;
     double ARI = 10.0; // years
+    // Set where the period was chosen for this catchment; otherwise it is
+    // the design standard's and follows the standard when that changes.
+    // Hashed and stored ("ARIChosen") only when set, so the ids and files of
+    // periods from the standard stay as they were.
+    bool ARIChosen = false;
     // The duration (minutes) the analysis takes for a catchment without a
     // time of concentration of its own. It changes the result, so it is
     // hashed (when given); the file format has no place for it.

@@ -1,6 +1,7 @@
 #include "CulvertFeature.h"
 
 #include "AdditionalCulvertAnalysisUtils.h"
+#include "CulvertCreationContext.h"
 #include "CulvertsContentCatalog.h"
 
 #include <Oriv_Data/CityFeature.h>
@@ -127,14 +128,30 @@ std::shared_ptr<ModelCore::IFeature> CulvertFeature::Make(const Database* db, in
     return std::make_shared<CulvertFeature>(id, static_cast<ClassType>(classType), guid, extent, ctx, std::move(v));
 }
 
+std::shared_ptr<ModelCore::IFeature> CulvertFeature::Create(Database* db, int64_t ctx,
+                                                            ModelCore::ICreationContext* context)
+{
+    const std::vector<ClassID> classes = db ? db->GetClassIDs(ClassType_Culvert) : std::vector<ClassID>();
+    if (classes.empty() || !context || context->featureType() != ModelCore::FeatureType_Culvert)
+        return nullptr;
+    auto culvert = std::make_shared<CulvertFeature>(ClassFeatureID(classes.front(), -1), ClassType_Culvert,
+                                                    StringUtils::CreateGuid(), BBox2d(), ctx, Values());
+    culvert->m_new = true;
+    return culvert;
+}
+
 void CulvertFeature::RegisterFactory()
 {
-    ModelCore::CacheManager::Instance()->registerFeatureFactory(ClassType_Culvert, &CulvertFeature::Make);
+    ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
+    cache->registerFeatureFactory(ClassType_Culvert, &CulvertFeature::Make);
+    cache->setStorageCreator(&ModelCore::ModelWater::createWaterFeature);
 }
 
 void CulvertFeature::UnregisterFactory()
 {
-    ModelCore::CacheManager::Instance()->unregisterFeatureFactory(ClassType_Culvert);
+    ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
+    cache->unregisterFeatureFactory(ClassType_Culvert);
+    cache->setStorageCreator(nullptr);
 }
 
 Vec3d CulvertFeature::getEntrance() const
@@ -210,9 +227,50 @@ bool CulvertFeature::analyse()
     return m_values.status == Status_Current;
 }
 
+bool CulvertFeature::insertRow(Database* db)
+{
+    Analyse(m_values, db);
+    const Values& v = m_values;
+    DatabaseTable row(db, id().classID);
+    if (!row.isValid())
+        return false;
+    const auto set = [&row](const std::wstring& column, const fdo::Value& value) {
+        if (DrainageRowValues::has(row, column))
+            row.set(column, value);
+    };
+    set(CityObject::_Name(), v.name);
+    set(CityFeature::_ManualStyle(), v.style);
+    set(CityObject::_ParentGuid(), v.parentGuid);
+    set(Columns::_PartFamilyId(), v.familyId);
+    set(Columns::_PartSizeId(), v.sizeId);
+    set(Columns::_BarrelCount(), v.barrels);
+    set(Columns::_Shape(), v.shape);
+    set(Columns::_Material(), v.material);
+    set(Columns::_Manning(), v.manning);
+    set(Columns::_EntranceType(), v.entrance);
+    set(Columns::_HeadwallHeight(), v.headwallHeight);
+    set(Columns::_FlareAngle(), v.flareAngle);
+    set(Columns::_DesignFlow(), v.designFlow);
+    set(Columns::_FlowFromWatershed(), v.flowFromWatershed ? 1 : 0);
+    set(Columns::_TailwaterType(), v.tailwaterType);
+    set(Columns::_TailwaterElevation(), v.tailwaterElevation);
+    set(Columns::_CulvertStatus(), v.status);
+    set(Columns::_Analysis(), Utf8ToW(v.analysis));
+    row.setGuid(guid());
+    row.setGeometryBuffer(v.geometry);
+    const int64_t stored = row.insert();
+    if (stored < 0 || !becomeStored(ClassFeatureID(id().classID, stored), v.geometry.GetBBox2d()))
+        return false;
+    m_new = false;
+    m_stored = m_values;
+    return true;
+}
+
 bool CulvertFeature::commit()
 {
     Database* db = ModelCore::CacheManager::DatabaseFromContext(context());
+    if (db && m_new)
+        return insertRow(db);
     if (!db || id().featureID < 0)
         return false;
     DatabaseTable row(db, id().classID);

@@ -15,6 +15,9 @@
 namespace kvon {
 class Database;
 }
+namespace kvon::ModelCore {
+class ICreationContext;
+}
 
 namespace kvon::WaterCore {
 
@@ -34,7 +37,13 @@ public:
 
     static std::shared_ptr<ModelCore::IFeature> Make(const Database* db, int64_t ctx, const ClassFeatureID& id,
                                                      int classType, const std::wstring& guid, const BBox2d& extent);
-    // Registers Make as the cache's factory of culvert rows.
+    // A new culvert of the database's culvert class for a culvert creation
+    // context, stored (a row inserted) by its first commit; null for
+    // another context or without a culvert class.
+    static std::shared_ptr<ModelCore::IFeature> Create(Database* db, int64_t ctx,
+                                                       ModelCore::ICreationContext* context);
+    // Registers Make as the cache's factory of culvert rows, and the water
+    // library's creator of new culverts.
     static void RegisterFactory();
     static void UnregisterFactory();
 
@@ -86,12 +95,16 @@ public:
     bool analyse() override;
 
     // False when nothing changed, the row is gone, or the class lacks a
-    // column a changed value needs (then nothing is written).
+    // column a changed value needs (then nothing is written). A created
+    // culvert is analysed and inserted; its creator caches it then.
     bool commit() override;
 
 private:
+    bool insertRow(Database* db);
+
     Values m_values;
     Values m_stored;
+    bool m_new = false;
 };
 
 } // namespace kvon::WaterCore

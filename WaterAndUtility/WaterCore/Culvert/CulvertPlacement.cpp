@@ -1,9 +1,11 @@
 #include "CulvertPlacement.h"
 
+#include "CulvertCreationContext.h"
 #include "CulvertDataUtils.h"
 #include "CulvertFeature.h"
 #include "CulvertRuleInfo.h"
 #include "CulvertWaterpathUtils.h"
+#include <WaterAndUtility/WaterCore/DrainageGeometry/CulvertGeometryUtils.h>
 #include "CulvertsContentCatalog.h"
 
 #include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
@@ -294,23 +296,30 @@ BBox2d planBox(const Vec3d& a, const Vec3d& b)
     return box;
 }
 
-// A new culvert row from the rule's configuration, analysed before it is stored.
+// A new culvert from the rule's configuration, made through the feature
+// cache and analysed as its first commit stores it.
 bool insertCulvert(Database* db, const WaterCore::CulvertRuleInfo& rule, const std::wstring& roadGuid,
                    const std::wstring& name, const Vec3d& entrance, const Vec3d& exit, BBox2d& extent)
 {
-    const std::vector<ClassID> classes = db->GetClassIDs(ClassType_Culvert);
-    if (classes.empty())
+    ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
+    const int64_t ctx = ModelCore::CacheManager::GenerateContext(db);
+    ModelCore::ModelWater::CulvertCreationContext creation;
+    const auto culvert = std::dynamic_pointer_cast<ModelCore::ModelWater::ICulvertModelManip>(
+        cache->createFeature(ctx, &creation));
+    if (!culvert)
         return false;
-    WaterCore::CulvertFeature::Values v;
-    v.familyId = rule.getFamilyId().empty() ? DefaultCulvertFamilyId : rule.getFamilyId();
-    v.style = WaterCore::CulvertDataUtils::GetContentBasedCulvertStyleStr(v.familyId);
-    v.parentGuid = roadGuid;
+    const std::wstring familyId = rule.getFamilyId().empty() ? DefaultCulvertFamilyId : rule.getFamilyId();
+    culvert->setName(name);
+    culvert->setPartFamilyId(familyId);
+    culvert->setStyleName(WaterCore::CulvertDataUtils::GetContentBasedCulvertStyleStr(familyId));
+    culvert->setParentGuid(roadGuid);
     auto& catalog = CulvertsContentCatalog::Instance();
-    const std::string family = ToUtf8(v.familyId);
-    v.shape = catalog ? catalog->getShapeType(family) : solvane::CulvertShapeCircular;
-    if (v.shape == solvane::CulvertShapeNone)
-        v.shape = solvane::CulvertShapeCircular;
-    v.barrels = std::max(1, rule.configValue4);
+    const std::string family = ToUtf8(familyId);
+    int shape = catalog ? catalog->getShapeType(family) : solvane::CulvertShapeCircular;
+    if (shape == solvane::CulvertShapeNone)
+        shape = solvane::CulvertShapeCircular;
+    culvert->setShape(shape);
+    culvert->setBarrelCount(std::max(1, rule.configValue4));
     solvane::CulvertMaterialType material = solvane::CulvertMaterialConcretePipe;
     solvane::CulvertEntranceType entranceType = solvane::CulvertEntranceConcreteSquareEdgeHeadwall;
     if (catalog) {
@@ -319,55 +328,30 @@ bool insertCulvert(Database* db, const WaterCore::CulvertRuleInfo& rule, const s
         double sizeA = 0.0, sizeB = 0.0;
         // A box has a span and a rise: the configuration's size is asked of
         // both, so that the box is not lower than asked for.
-        const bool sized = v.shape == solvane::CulvertShapeBox
+        const bool sized = shape == solvane::CulvertShapeBox
                                ? catalog->getBoxCulvertNextPartSize(family, std::string(), rule.configValue5,
                                                                     rule.configValue5, size, sizeA, sizeB)
                                : catalog->getCircularCulvertNextPartSize(family, rule.configValue5, 0.0, size, sizeA,
                                                                          sizeB);
         if (sized)
-            v.sizeId = Utf8ToW(size);
+            culvert->setPartSizeId(Utf8ToW(size));
         else if (!catalog->getPartSizes(family).empty())
-            v.sizeId = Utf8ToW(catalog->getPartSizes(family).front().partSizeId);
+            culvert->setPartSizeId(Utf8ToW(catalog->getPartSizes(family).front().partSizeId));
     }
-    v.material = material;
-    v.entrance = entranceType;
+    culvert->setMaterial(material);
+    culvert->setEntranceType(entranceType);
     double n = 0.012, nMin = 0.0, nMax = 0.0;
     rule.getMCoefForCulvertType(material, n, nMin, nMax);
-    v.manning = n;
+    culvert->setManning(n);
     // The configuration's flow is in the set's unit: ft³/s in an imperial one.
     const double toCubicMetres = rule.imperialSet ? 0.3048 * 0.3048 * 0.3048 : 1.0;
-    v.designFlow = rule.configReal > 0.0 ? rule.configReal * toCubicMetres : 1.0;
-    v.tailwaterType = solvane::CulvertTailwaterMeanCriticalAndRise;
-    v.geometry.SetGeometryType(GeometryBuffer::GT_LineString);
-    v.geometry.MoveTo(entrance);
-    v.geometry.LineTo(exit);
-    WaterCore::CulvertFeature::Analyse(v, db);
-
-    DatabaseTable row(db, classes.front());
-    const auto set = [&row](const std::wstring& column, const fdo::Value& value) {
-        if (RowValues::has(row, column))
-            row.set(column, value);
-    };
-    set(CityObject::_Name(), name);
-    set(CityFeature::_ManualStyle(), v.style);
-    set(CityObject::_ParentGuid(), v.parentGuid);
-    set(CulvertColumns::_PartFamilyId(), v.familyId);
-    set(CulvertColumns::_PartSizeId(), v.sizeId);
-    set(CulvertColumns::_BarrelCount(), v.barrels);
-    set(CulvertColumns::_Shape(), v.shape);
-    set(CulvertColumns::_Material(), v.material);
-    set(CulvertColumns::_Manning(), v.manning);
-    set(CulvertColumns::_EntranceType(), v.entrance);
-    set(CulvertColumns::_DesignFlow(), v.designFlow);
-    set(CulvertColumns::_FlowFromWatershed(), 0);
-    set(CulvertColumns::_TailwaterType(), v.tailwaterType);
-    set(CulvertColumns::_CulvertStatus(), v.status);
-    set(CulvertColumns::_Analysis(), Utf8ToW(v.analysis));
-    row.setGuid(StringUtils::CreateGuid());
-    row.setGeometryBuffer(v.geometry);
-    if (row.insert() < 0)
+    culvert->setDesignFlow(rule.configReal > 0.0 ? rule.configReal * toCubicMetres : 1.0);
+    culvert->setTailwaterType(solvane::CulvertTailwaterMeanCriticalAndRise);
+    culvert->setEnds(entrance, exit);
+    if (!culvert->commit())
         return false;
-    extent = v.geometry.GetBBox2d();
+    cache->cacheStoredFeature(ctx, culvert);
+    extent = culvert->getGeometry().GetBBox2d();
     return true;
 }
 
@@ -584,15 +568,33 @@ bool placeCulvertsOnRoad(Database* db, solvane::CulvertOp op, const std::shared_
     // New crossings (an edit may bring the road over another waterpath) get
     // their culverts; a crossing within an existing culvert's buffer, half
     // its length around it, is that culvert's, whatever its ends lie on.
+    std::map<size_t, std::vector<Vec3d>> buffers; // by index in `existing`, made when first needed
+    const auto inBuffer = [&](size_t k, const Vec3d& point) {
+        const ExistingCulvert& culvert = existing[k];
+        const double buffer = std::max(ServesDistance, 0.5 * (culvert.b - culvert.a).length());
+        BBox2d reach = planBox(culvert.a, culvert.b);
+        reach.extend(Vec2d(reach.min.x - buffer, reach.min.y - buffer));
+        reach.extend(Vec2d(reach.max.x + buffer, reach.max.y + buffer));
+        if (!reach.contains(Vec2d(point.x, point.y)))
+            return false;
+        auto known = buffers.find(k);
+        if (known == buffers.end()) {
+            GeometryBuffer line(2, GeometryBuffer::Dim_XYZ, false);
+            line.SetGeometryType(GeometryBuffer::GT_LineString);
+            line.MoveTo(culvert.a);
+            line.LineTo(culvert.b);
+            std::vector<Vec3d> polygon;
+            CulvertGeometryUtils::getPolygonFromGeometryBufferWithBufferDistance(line, buffer, polygon);
+            known = buffers.emplace(k, std::move(polygon)).first;
+        }
+        return CulvertGeometryUtils::isPointInPolygon(point, known->second);
+    };
     for (size_t i = 0; i < kept.size(); ++i) {
         if (served[i])
             continue;
-        const bool taken = std::any_of(existing.begin(), existing.end(), [&](const ExistingCulvert& culvert) {
-            if (culvert.gone)
-                return false;
-            const double buffer = std::max(ServesDistance, 0.5 * (culvert.b - culvert.a).length());
-            return planDistanceToSegment(kept[i].point, culvert.a, culvert.b) <= buffer;
-        });
+        bool taken = false;
+        for (size_t k = 0; k < existing.size() && !taken; ++k)
+            taken = !existing[k].gone && inBuffer(k, kept[i].point);
         if (taken) {
             ++found.alreadyServed;
             continue;

@@ -77,4 +77,32 @@ bool intersect3DGeomBuffWith2DGeomBuff(const GeometryBuffer& buff3D, const Geome
     return true;
 }
 
+bool getPolygonFromGeometryBufferWithBufferDistance(const GeometryBuffer& geometry, double distance,
+                                                    std::vector<Vec3d>& points)
+{
+    if (!(distance >= 0.1) || geometry.point_count() == 0)
+        return false;
+    GeometryBuffer polygon(8, GeometryBuffer::Dim_XYZ, false);
+    polygon.SetGeometryType(GeometryBuffer::GT_Polygon);
+    if (!GeometryBuffer::BufferGeometry(polygon, geometry, distance))
+        return false;
+    for (size_t k = 0; k < polygon.point_count(); ++k)
+        points.push_back(polygon.GetPoint(k));
+    return !points.empty();
+}
+
+bool isPointInPolygon(const Vec3d& point, const std::vector<Vec3d>& polygon)
+{
+    if (polygon.size() < 3)
+        return false;
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const Vec3d &a = polygon[i], &b = polygon[j];
+        if ((a.y > point.y) != (b.y > point.y)
+            && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
 } // namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertGeometryUtils

@@ -27,4 +27,14 @@ int filterInnerBoundaries(const GeometryBuffer& geometry, std::vector<bool>& ski
 bool intersect3DGeomBuffWith2DGeomBuff(const GeometryBuffer& buff3D, const GeometryBuffer& buff2D, int minPointCount,
                                        std::vector<Vec3d>& points);
 
+// Appends the points of the plan buffer polygon of `geometry` at `distance`,
+// in order over all its contours. False, `points` untouched, for a distance
+// below 0.1 (or not a number), an empty geometry or a failed buffer.
+bool getPolygonFromGeometryBufferWithBufferDistance(const GeometryBuffer& geometry, double distance,
+                                                    std::vector<Vec3d>& points);
+
+// Even-odd test of the point's x and y against the closed ring of `polygon`
+// (the last point joins the first); false for fewer than three points.
+bool isPointInPolygon(const Vec3d& point, const std::vector<Vec3d>& polygon);
+
 } // namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertGeometryUtils

@@ -3,6 +3,7 @@
 #include <Oriv_PipeNetSolver/HydraulicUtils.h>
 #include <Oriv_PipeNetSolver/NetworkAnalysisManager.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QFile>

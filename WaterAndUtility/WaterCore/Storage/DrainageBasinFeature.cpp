@@ -2,6 +2,7 @@
 
 #include "StorageUtils.h"
 
+#include <WaterAndUtility/WaterCore/Culvert/CulvertCreationContext.h>
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
 
 #include <Oriv_Data/CityObject.h>
@@ -218,7 +219,8 @@ void DrainageBasinFeature::RegisterFactory()
 {
     ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
     cache->registerFeatureFactory(ClassType_DrainageBasin, &DrainageBasinFeature::Make);
-    cache->setStorageCreator(&DrainageBasinFeature::Create);
+    // One creator serves the library's features: culverts come through it too.
+    cache->setStorageCreator(&ModelCore::ModelWater::createWaterFeature);
 }
 
 void DrainageBasinFeature::UnregisterFactory()

@@ -174,11 +174,14 @@ bool CompositeInletCatchmentProvider::getCatchmentConfig(const ClassFeatureID& i
         const auto record = storedCatchmentRecord(*m_inletManager, *m_catchmentManager, inlet, inletConfig);
         // The model's default is the only curve a user chooses here: a stored
         // configuration of another curve predates the user's last choice.
+        // A stored period stays only where it was chosen for the inlet; one
+        // that was the standard's then follows the standard as it is now.
         if (record && m_catchmentManager->getConfig(config, record->getConfigHashID()) && config.ARI > 0.0
-            && !config.RainfallID.empty() && config.RainfallID == rainfallID)
+            && !config.RainfallID.empty() && config.RainfallID == rainfallID && config.ARIChosen)
             return true;
     }
     config.ARI = m_rule ? m_rule->ari() : config.ARI;
+    config.ARIChosen = false;
     config.RainfallID = rainfallID;
     return true;
 }

@@ -4,6 +4,7 @@
 // creation through the updater's handler, and after an edit of the road
 // through the updater's real commit.
 
+#include <WaterAndUtility/WaterCore/Culvert/CulvertCreationContext.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertFeature.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertPlacement.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertUpdateHandler.h>
@@ -308,6 +309,42 @@ TEST_F(CulvertPlacementTest, EachStreamCrossingGetsOneCulvertReachingPastTheBord
     // Asked again, the crossing is served: no second culvert.
     EXPECT_EQ(place(solvane::CulvertOpAddToRoad), 0);
     EXPECT_EQ(culvertEnds().size(), 1u);
+}
+
+// A culvert is made through the feature cache from its creation context: new
+// until its first commit inserts its row with its analysis, then the one the
+// cache answers for that row. Another context makes no culvert.
+TEST_F(CulvertPlacementTest, ACulvertIsMadeThroughTheCacheFromItsCreationContext)
+{
+    kvon::ModelCore::CacheManager* cache = kvon::ModelCore::CacheManager::Instance();
+    kvon::ModelCore::ModelWater::CulvertCreationContext creation;
+    EXPECT_EQ(creation.featureType(), 14);
+    const auto culvert =
+        std::dynamic_pointer_cast<kvon::ModelCore::ModelWater::ICulvertModelManip>(cache->createFeature(ctx, &creation));
+    ASSERT_TRUE(culvert);
+    EXPECT_EQ(culvert->id().classID, culverts);
+    EXPECT_EQ(culvert->id().featureID, -1);
+    kvon::DatabaseTable row(model->Db(), culverts);
+    EXPECT_TRUE(row.queryIDs().empty());
+
+    culvert->setName(L"Culvert 7");
+    culvert->setShape(solvane::CulvertShapeCircular);
+    culvert->setBarrelCount(1);
+    culvert->setDesignFlow(1.0);
+    culvert->setEnds(Vec3d(500250, 5500190, 9.5), Vec3d(500250, 5500210, 9.3));
+    ASSERT_TRUE(culvert->commit());
+    ASSERT_GE(culvert->id().featureID, 0);
+    ASSERT_TRUE(row.queryID(culvert->id().featureID));
+    EXPECT_EQ(row.get(kvon::CityObject::_Name()).AsString(), L"Culvert 7");
+    EXPECT_EQ(row.getGuid(), culvert->guid());
+    EXPECT_FALSE(row.get(kvon::CulvertColumns::_Analysis()).AsString().empty());
+    EXPECT_FALSE(culvert->commit()); // nothing changed since
+    EXPECT_EQ(row.queryIDs().size(), 1u);
+
+    // A storage context is not a culvert's, and this model keeps no basins.
+    kvon::ModelCore::ModelStorage::BioretentionCreationContext basin;
+    EXPECT_FALSE(std::dynamic_pointer_cast<kvon::ModelCore::ModelWater::ICulvertModelManip>(
+        cache->createFeature(ctx, &basin)));
 }
 
 // A standard whose culvert is a box of the configuration's size 1200: the

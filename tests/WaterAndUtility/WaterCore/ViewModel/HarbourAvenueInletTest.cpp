@@ -31,6 +31,9 @@
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Styles/StyleManager.h>
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -304,4 +307,42 @@ TEST_F(HarbourAvenueInletTest, AnInletThatCannotBeAnalysedSaysWhyInItsPanel)
         EXPECT_EQ(vm.getPropertyValue("designFlow").isNumber(), c.note.empty()) << c.what;
         EXPECT_EQ(vm.getPropertyValue("efficiency").isNumber(), c.note.empty()) << c.what;
     }
+}
+
+// The inlet analysed once under the 1/10 standard keeps no period of its
+// own: when the standard asks for the 1/100 storm, its panel shows the
+// built-in curve's 1/100 intensity, i = 101 / (12 + t)^0.81 in/h.
+TEST_F(HarbourAvenueInletTest, AnAnalysedInletFollowsAChangedDesignReturnPeriod)
+{
+    const double tenYear = value(*viewModel(), "rainfallIntensity");
+    ASSERT_GT(tenYear, 0.0);
+
+    QTemporaryDir standard;
+    ASSERT_TRUE(standard.isValid());
+    const QString shipped = QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards/Drainage");
+    const QString copied = standard.path() + QStringLiteral("/Standards/Drainage");
+    ASSERT_TRUE(QDir().mkpath(copied));
+    for (const QString& name : QDir(shipped).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped + '/' + name, copied + '/' + name)) << name.toStdString();
+    QFile rule(copied + QStringLiteral("/InletAnalysis.template"));
+    ASSERT_TRUE(rule.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(rule.readAll());
+    rule.close();
+    const QRegularExpression ari(QStringLiteral("(\"ARI\": \\[\\s*\\{\\s*\"then\": \\{\\s*\"ari\": )10\\b"));
+    const QRegularExpressionMatch found = ari.match(text);
+    ASSERT_TRUE(found.hasMatch());
+    text.replace(found.capturedEnd(1), 2, QStringLiteral("100"));
+    ASSERT_TRUE(rule.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rule.write(text.toUtf8());
+    rule.close();
+    services->resources = standard.path().toStdWString();
+
+    const auto vm = viewModel();
+    const double toc = value(*vm, "ToC");
+    ASSERT_GT(toc, 0.0);
+    const double hundredYear = 101.0 / std::pow(12.0 + toc, 0.81);
+    EXPECT_NEAR(value(*vm, "rainfallIntensity"), hundredYear, 0.01 * hundredYear)
+        << "t = " << toc << " min, 1/10 gave " << tenYear << " in/h";
+    EXPECT_GT(hundredYear, 1.2 * tenYear);
+    services->resources = QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString();
 }

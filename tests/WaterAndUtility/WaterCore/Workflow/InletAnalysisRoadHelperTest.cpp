@@ -524,7 +524,7 @@ TEST_F(InletAnalysisRoadHelperTest, AStoredAnalysisGivesAnOffRoadInletItsCatchme
     const std::wstring curve = kvon::ModelSettings::DefaultRainfallID;
     ASSERT_TRUE(kvon::RainfallManager::Instance().init(model.get())); // the curve's 25-year row
 
-    const auto analyse = [&](const std::wstring& rainfall, double ari) {
+    const auto analyse = [&](const std::wstring& rainfall, double ari, bool chosen) {
         kvon::analysis::InletAnalysisManager inlets(model.get());
         kvon::analysis::InletConfig config;
         config.InletLocation = 1;
@@ -534,10 +534,12 @@ TEST_F(InletAnalysisRoadHelperTest, AStoredAnalysisGivesAnOffRoadInletItsCatchme
         config.CatchmentConfiguration.Method = L"Rational";
         config.CatchmentConfiguration.RainfallID = rainfall;
         config.CatchmentConfiguration.ARI = ari;
+        config.CatchmentConfiguration.ARIChosen = chosen;
         const auto record = inlets.analyze(offRoad, config);
         return record && record->getResult();
     };
-    ASSERT_TRUE(analyse(curve, 25.0));
+    // A period chosen for the inlet stays; the standard's (10) is not taken.
+    ASSERT_TRUE(analyse(curve, 25.0, true));
 
     kvon::CompositeInletCatchmentProvider provider(model.get(), nullptr);
     kvon::InletCatchment stored;
@@ -552,12 +554,23 @@ TEST_F(InletAnalysisRoadHelperTest, AStoredAnalysisGivesAnOffRoadInletItsCatchme
     EXPECT_DOUBLE_EQ(config.ARI, 25.0);
     EXPECT_EQ(config.RainfallID, curve);
     // The inlet's id -1 asks for no stored configuration.
+    EXPECT_TRUE(config.ARIChosen);
     ASSERT_TRUE(provider.getCatchmentConfig(ClassFeatureID(-1, -1), config));
     EXPECT_DOUBLE_EQ(config.ARI, 10.0);
+    EXPECT_FALSE(config.ARIChosen);
+
+    // A period that was the standard's when the inlet was analysed (25
+    // then) follows the standard as it reads now (10).
+    ASSERT_TRUE(analyse(curve, 25.0, false));
+    kvon::analysis::CatchmentConfig followed;
+    ASSERT_TRUE(kvon::CompositeInletCatchmentProvider(model.get(), nullptr).getCatchmentConfig(offRoad, followed));
+    EXPECT_DOUBLE_EQ(followed.ARI, 10.0);
+    EXPECT_EQ(followed.RainfallID, curve);
+    EXPECT_FALSE(followed.ARIChosen);
 
     // Analysed last with a curve that is not the model's: the model's stands.
     ASSERT_TRUE(kvon::RainfallManager::Instance().copyRainfall(curve, L"IDF/Other"));
-    ASSERT_TRUE(analyse(L"IDF/Other", 25.0));
+    ASSERT_TRUE(analyse(L"IDF/Other", 25.0, true));
     kvon::analysis::CatchmentConfig fallback;
     ASSERT_TRUE(kvon::CompositeInletCatchmentProvider(model.get(), nullptr).getCatchmentConfig(offRoad, fallback));
     EXPECT_DOUBLE_EQ(fallback.ARI, 10.0);
