@@ -16,6 +16,7 @@
 #include <Oriv_ModelCore/ModelWater/IDrainageEndStructureModelInfo.h>
 #include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelInfo.h>
 #include <Oriv_PipeNetSolver/NetworkAnalysisManager.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
