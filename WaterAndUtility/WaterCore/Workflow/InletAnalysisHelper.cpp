@@ -1264,14 +1264,11 @@ InletAnalysisRoadHelper::SpreadRoadClass InletAnalysisRoadHelper::spreadRoadClas
     SpreadRoadClass road;
     if (!m_road)
         return road;
-    // The road's function and speed as its panel sets them; a road that
-    // keeps no class still has the speeds along its design.
+    // The road's function and speed as its panel sets them (the speeds
+    // along its design over the row's).
     const ModelCore::RoadClass roadClass = m_road->roadClass(station);
     road.roadType = roadClass.roadType;
     road.designSpeedKph = roadClass.designSpeedKmh;
-    if (!(road.designSpeedKph > 0.0))
-        if (const auto constraints = m_road->constraintManager())
-            road.designSpeedKph = constraints->designSpeeds().speedAt(station).value_or(0.0);
     return road;
 }
 
