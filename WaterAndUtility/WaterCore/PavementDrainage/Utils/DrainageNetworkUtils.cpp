@@ -973,6 +973,22 @@ void setIfPresent(CityFeature& row, const std::wstring& column, const fdo::Value
 
 fdo::Value textOrNull(const std::wstring& text) { return text.empty() ? fdo::Value::Null() : fdo::Value(text); }
 
+// The class of `type` a network is written to: the first that keeps a
+// feature's name and owner, so the road finds its network again to replace
+// or delete it (a model may also hold a plain class of the same type, such
+// as imported or generated points without those columns).
+ClassID networkClass(const Database* db, ClassType type)
+{
+    const std::vector<ClassID> classes = db->GetClassIDs(type);
+    for (const ClassID cls : classes) {
+        const DatabaseTable table(db, cls);
+        const auto* def = table.getTableDef();
+        if (def && def->IndexOf(CityObject::_ParentGuid()) >= 0 && def->IndexOf(CityObject::_Name()) >= 0)
+            return cls;
+    }
+    return classes.empty() ? ClassID(-1) : classes.front();
+}
+
 bool insertRow(CityFeature& row, WaterCore::DirtyRegionMap& regions)
 {
     if (row.insert() < 0)
@@ -1041,9 +1057,9 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
 {
     if (!db || db->IsReadOnly())
         return false;
-    const std::vector<ClassID> connectors = db->GetClassIDs(ClassType_PipeConnector);
-    const std::vector<ClassID> pipelines = db->GetClassIDs(ClassType_Pipeline);
-    if (connectors.empty() || pipelines.empty()) {
+    const ClassID connectors = networkClass(db, ClassType_PipeConnector);
+    const ClassID pipelines = networkClass(db, ClassType_Pipeline);
+    if (connectors < 0 || pipelines < 0) {
         KVON_LOG(Log::Warning, "The model has no class for drainage structures or pipelines");
         return false;
     }
@@ -1058,7 +1074,7 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
     };
     int inlets = 0, manholes = 0, pipes = 0;
     for (const NetworkStructure& s : layout.structures) {
-        CityFeature row(db, connectors.front());
+        CityFeature row(db, connectors);
         GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
         g.SetGeometryType(GeometryBuffer::GT_Point);
         g.MoveTo(s.position.x, s.position.y, s.position.z);
@@ -1089,7 +1105,7 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
             return false;
     }
     for (const NetworkPipe& p : layout.pipes) {
-        CityFeature row(db, pipelines.front());
+        CityFeature row(db, pipelines);
         GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, false);
         g.SetGeometryType(GeometryBuffer::GT_LineString);
         g.MoveTo(p.start.x, p.start.y, p.start.z);
@@ -1110,7 +1126,7 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         if (!insertRow(row, regions))
             return false;
     }
-    const std::vector<ClassID> ends = db->GetClassIDs(ClassType_DrainageEndStructure);
+    const ClassID ends = networkClass(db, ClassType_DrainageEndStructure);
     int endStructures = 0;
     for (const NetworkOutfall& o : layout.outfalls) {
         // A bad location gets its pipe only (off the terrain, say): said so,
@@ -1124,11 +1140,11 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         }
         if (o.type == EndStructure_None)
             continue;
-        if (ends.empty()) {
+        if (ends < 0) {
             KVON_LOG(Log::Warning, "The model has no class for drainage end structures: the outfall is left out");
             break;
         }
-        CityFeature row(db, ends.front());
+        CityFeature row(db, ends);
         GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
         g.SetGeometryType(GeometryBuffer::GT_Point);
         g.MoveTo(o.point.x, o.point.y, o.point.z);
