@@ -258,7 +258,7 @@ QString sizingTip(const WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizin
                               "buried.")
                    .arg(names.join(QStringLiteral(", ")));
     }
-    return tip + QStringLiteral(" Drainage > Drainage Reports shows the reports.");
+    return tip + QStringLiteral(" The road's menu, Drainage > Drainage Reports, shows the reports.");
 }
 
 QString sizingReportFolder()
