@@ -103,6 +103,15 @@ std::wstring nacName(const std::map<ClassFeatureID, std::wstring>& names, const 
     return found != names.end() ? found->second : std::wstring();
 }
 
+// A structure's name in a report; an open outfall has no feature of its
+// own, so the row says what it is.
+std::wstring nacStructureName(const std::map<ClassFeatureID, std::wstring>& names, const ClassFeatureID& structure,
+                              const std::wstring& engineId)
+{
+    return !structure.isValid() && DrainageNetworkAdapter::IsOpenOutfall(engineId) ? std::wstring(L"Outfall")
+                                                                                    : nacName(names, structure);
+}
+
 } // namespace
 
 bool GetNetworkOptConfig(api::CoreModel* model, const std::shared_ptr<DrainageNetworkAdapter>& adapter,
@@ -465,14 +474,9 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             const Vec3d at = localCS->local2WorldPoint(Vec3d{point->x, point->y, point->z});
             *point = solvane::Vec3{at.x, at.y, at.z};
         }
-        // An open outfall has no name of its own: the row says what it is.
-        const auto structureName = [&names](const ClassFeatureID& structure, const std::wstring& engineId) {
-            return !structure.isValid() && DrainageNetworkAdapter::IsOpenOutfall(engineId) ? std::wstring(L"Outfall")
-                                                                                            : nacName(names, structure);
-        };
         report->addSizingRecord(feature.featureID, from.featureID, to.featureID, config, row,
-                                {nacName(names, feature), structureName(from, pipe.fromStructureId),
-                                 structureName(to, pipe.toStructureId)});
+                                {nacName(names, feature), nacStructureName(names, from, pipe.fromStructureId),
+                                 nacStructureName(names, to, pipe.toStructureId)});
     }
     for (const auto& [id, result] : engine.structureResults) {
         if (!result) {
@@ -701,7 +705,8 @@ PipeAnalysisResults NetworkAnalysisController::inspectPerformanceAlong(const std
             continue;
         }
         report->addAnalysisRecord(found->second->toStructureId.featureID, model->getEndInvert(), pipe,
-                                  *found->second->result, nacName(names, found->second->toStructureId));
+                                  *found->second->result,
+                                  nacStructureName(names, found->second->toStructureId, pipe.toStructureId));
     }
     report.reset();
     publishReport(reportFile, GradeLineReportName);

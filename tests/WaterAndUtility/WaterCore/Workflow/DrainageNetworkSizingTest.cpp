@@ -55,6 +55,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <iostream>
 #include <limits>
 
@@ -393,13 +394,17 @@ TEST_F(DrainageNetworkSizingTest, ThePipeIntoAnOpenOutfallIsReportedAsRunningToT
     QTemporaryDir reports;
     Sizing::SizingOutcome outcome;
     ASSERT_TRUE(Sizing::sizeRoadNetwork(adapter, reports.filePath(QStringLiteral("r")).toStdWString(), outcome, road));
-    QFile file(QDir(reports.filePath(QStringLiteral("r"))).filePath(QStringLiteral("PipeSizingReport.csv")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> rows = file.readAll().trimmed().split('\n');
-    ASSERT_EQ(rows.size(), 5);
-    const QList<QByteArray> last = rows.back().trimmed().split(',');
-    EXPECT_EQ(last[4], "-1");
-    EXPECT_EQ(last[5], "Outfall");
+    // The sizing row by its to-structure, the grade-line row by its structure.
+    for (const auto& [name, id, column] : {std::tuple("PipeSizingReport.csv", 4, 5), std::tuple("PipeGradeLineReport.csv", 0, 1)}) {
+        SCOPED_TRACE(name);
+        QFile file(QDir(reports.filePath(QStringLiteral("r"))).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = file.readAll().trimmed().split('\n');
+        ASSERT_EQ(rows.size(), 5);
+        const QList<QByteArray> last = rows.back().trimmed().split(',');
+        EXPECT_EQ(last[id], "-1");
+        EXPECT_EQ(last[column], "Outfall");
+    }
 }
 
 // The street on a terrain falling 0.6 a metre beyond 12 m from its
