@@ -25,6 +25,8 @@
 namespace kvon::ModelCore {
 class IFeature;
 class IStructurePart;
+class IStructureComponentRenderMaterial;
+class IStructureComponentRenderPart;
 } // namespace kvon::ModelCore
 
 namespace kvon {
@@ -73,7 +75,7 @@ public:
     static ParametricPartCatalog::CatalogType CatalogTypeOf(const ModelCore::IStructurePart& part);
     // A part's sub-parts as its render parts keep them, else the one or two
     // its kind is drawn with, each with its default material.
-    static ComponentPartDefinitions DefinitionsOf(const ModelCore::IStructurePart& part);
+    static ComponentPartDefinitions DefinitionsOf(ModelCore::IStructurePart& part);
 
     const ClassFeatureID& activeFeature() const { return m_activeFeature; }
     // The part laid out anew in the same place is shown from now on.
@@ -112,7 +114,8 @@ public:
     void refreshScreenAndReselect();
     void refreshEditStates();
     void createUndoPointOnly();
-    // The bridge's area and the classes its parts are drawn in.
+    // The area of the structure the part belongs to and the classes a
+    // change of it touches; false without a structure fitted to its road.
     bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets);
 
 protected:
@@ -123,6 +126,13 @@ protected:
     void onActivePartVolumeTypeChanged(const Platform::Properties::Property* property, const Dom& value);
     void onActiveMaterialChanged(const Platform::Properties::Property* property, const Dom& value);
     void onActiveMaterialStyleChanged(const Platform::Properties::Property* property, const Dom& value);
+    // The render materials' styles, in name order, into the entries of the
+    // same material and texture, up to the first material that has none.
+    void copyMaterialStyle(ModelCore::IStructureComponentRenderPart* renderPart, ComponentPartTextures& textures);
+    // The material's style into the first entry of its name and texture;
+    // false when no entry has them.
+    bool copyTextureRenderStyle(ModelCore::IStructureComponentRenderMaterial* material,
+                                std::vector<ComponentPartMaterialTexture>& entries);
     void savePartDefinitionsToModel(bool unused);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "BridgeAttributesViewModelBase.h"
 #include "BridgeValueRules.h"
+#include "ComponentAttributesViewModel.h"
 #include "SliceChooser.h"
 #include "SliceViewModel.h"
 #include "StructureNavigation.h"
@@ -24,6 +25,7 @@ namespace BridgeViewModels {
 using Platform::Properties::Property;
 namespace mc = ModelCore;
 using DeckVM = DeckAttributesViewModel;
+namespace ppc = ParametricPartCatalog;
 
 const char* const DeckVM::LengthName = "Length";
 const char* const DeckVM::StartWidthName = "StartWidth";
@@ -42,6 +44,15 @@ const char* const DeckVM::DeckSliceNamesName = "DeckSliceNames";
 const char* const DeckVM::DeckNominalHaunchHeightName = "DeckNominalHaunchHeight";
 const wchar_t* const DeckVM::HasHaunchesPropertyName = L"HasHaunches";
 const wchar_t* const DeckVM::NominalHaunchHeightPropertyName = L"NominalHaunchHeight";
+const wchar_t* const DeckVM::LeftInnerGirder1HaunchHeightName = L"LeftInnerGirder1HaunchHeight";
+const wchar_t* const DeckVM::LeftInnerGirder2HaunchHeightName = L"LeftInnerGirder2HaunchHeight";
+const wchar_t* const DeckVM::LeftInnerGirder3HaunchHeightName = L"LeftInnerGirder3HaunchHeight";
+const wchar_t* const DeckVM::RightInnerGirder1HaunchHeightName = L"RightInnerGirder1HaunchHeight";
+const wchar_t* const DeckVM::RightInnerGirder2HaunchHeightName = L"RightInnerGirder2HaunchHeight";
+const wchar_t* const DeckVM::RightInnerGirder3HaunchHeightName = L"RightInnerGirder3HaunchHeight";
+const wchar_t* const DeckVM::LeftmostGirderHaunchHeightName = L"LeftmostGirderHaunchHeight";
+const wchar_t* const DeckVM::RightmostGirderHaunchHeightName = L"RightmostGirderHaunchHeight";
+const wchar_t* const DeckVM::MidGirderHaunchHeightName = L"MidGirderHaunchHeight";
 
 namespace {
 
@@ -53,10 +64,11 @@ QString deckVmTr(const char* text)
 // Every haunch height the deck keeps; the panel shows the nominal one and
 // gives each the same value.
 const wchar_t* const kDeckVmHaunchHeights[] = {
-    L"NominalHaunchHeight",           L"LeftInnerGirder1HaunchHeight",  L"LeftInnerGirder2HaunchHeight",
-    L"LeftInnerGirder3HaunchHeight",  L"RightInnerGirder1HaunchHeight", L"RightInnerGirder2HaunchHeight",
-    L"RightInnerGirder3HaunchHeight", L"LeftmostGirderHaunchHeight",    L"RightmostGirderHaunchHeight",
-    L"MidGirderHaunchHeight"};
+    DeckVM::NominalHaunchHeightPropertyName,   DeckVM::LeftInnerGirder1HaunchHeightName,
+    DeckVM::LeftInnerGirder2HaunchHeightName,  DeckVM::LeftInnerGirder3HaunchHeightName,
+    DeckVM::RightInnerGirder1HaunchHeightName, DeckVM::RightInnerGirder2HaunchHeightName,
+    DeckVM::RightInnerGirder3HaunchHeightName, DeckVM::LeftmostGirderHaunchHeightName,
+    DeckVM::RightmostGirderHaunchHeightName,   DeckVM::MidGirderHaunchHeightName};
 
 double* deckVmValue(mc::BridgeDeckSection& s, const std::string& key)
 {
@@ -94,7 +106,7 @@ DeckAttributesViewModel::DeckAttributesViewModel(int64_t modelContext, const Cla
     const auto bridge = model ? model->bridgeModel() : nullptr;
     if (!bridge)
         return; // only the common rows
-    readHaunches();
+    initAdditionalProperties();
     const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
     addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
     const mc::BridgeModelSettings settings = bridge->settings();
@@ -162,21 +174,34 @@ std::shared_ptr<mc::IFeature> DeckAttributesViewModel::featureModel() const
 }
 
 // Both values or neither: a deck with only one offers no haunches.
-void DeckAttributesViewModel::readHaunches()
+void DeckAttributesViewModel::initAdditionalProperties()
 {
     m_haunches.clear();
     const auto deck = deckModel();
-    if (!deck)
+    if (!deck || !deck->bridgeModel())
         return;
     const std::map<std::wstring, double> values = deck->parameters();
     for (const wchar_t* key : {HasHaunchesPropertyName, NominalHaunchHeightPropertyName}) {
         const auto found = values.find(key);
-        if (found == values.end()) {
-            m_haunches.clear();
-            return;
-        }
-        m_haunches[key] = found->second;
+        if (found != values.end())
+            m_haunches[key] = found->second;
     }
+    // A deck that keeps neither (written before the layout kept them) takes
+    // what its catalogue size says.
+    const auto catalog = m_haunches.size() < 2 ? ComponentAttributesViewModel::BridgeCatalog() : nullptr;
+    if (catalog) {
+        const ppc::PartSizeDefinition& size = catalog->FindPartSizeById(ppc::Deck, ToUtf8(deck->partSizeId()));
+        if (size.IsValid() && !size.Id().empty())
+            for (const auto& [name, value] : size.GeometryParameters()) {
+                const std::wstring& key = name;
+                if ((key == HasHaunchesPropertyName || key == NominalHaunchHeightPropertyName) && !m_haunches.count(key))
+                    m_haunches[key] = value.isNull() ? 0.0 : value.asDouble(0.0);
+                if (m_haunches.size() == 2)
+                    break;
+            }
+    }
+    if (m_haunches.size() < 2)
+        m_haunches.clear();
 }
 
 std::string DeckAttributesViewModel::featureName() const
@@ -320,7 +345,7 @@ void DeckAttributesViewModel::refreshFromModel()
     if (!bridge)
         return;
     m_updating = true;
-    readHaunches();
+    initAdditionalProperties();
     setPropertyValue(Name, Dom(featureName()));
     mc::BridgeDeckSection section = bridge->settings().deckSection;
     for (const char* key : kDeckVmSectionKeys)

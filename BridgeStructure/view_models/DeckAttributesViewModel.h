@@ -44,6 +44,17 @@ public:
     static const char* const DeckSliceNamesName;
     static const wchar_t* const HasHaunchesPropertyName;
     static const wchar_t* const NominalHaunchHeightPropertyName;
+    // The haunch heights over each girder that the deck and its slices
+    // keep; the panel's one nominal height is written to all of them.
+    static const wchar_t* const LeftInnerGirder1HaunchHeightName;
+    static const wchar_t* const LeftInnerGirder2HaunchHeightName;
+    static const wchar_t* const LeftInnerGirder3HaunchHeightName;
+    static const wchar_t* const RightInnerGirder1HaunchHeightName;
+    static const wchar_t* const RightInnerGirder2HaunchHeightName;
+    static const wchar_t* const RightInnerGirder3HaunchHeightName;
+    static const wchar_t* const LeftmostGirderHaunchHeightName;
+    static const wchar_t* const RightmostGirderHaunchHeightName;
+    static const wchar_t* const MidGirderHaunchHeightName;
 
     // `typeName`: the deck's name when it has none ("Deck 1").
     DeckAttributesViewModel(int64_t modelContext, const ClassFeatureID& deck, const std::string& typeName);
@@ -72,7 +83,9 @@ protected:
     bool setNominalHaunchedHeight(double height);
 
 private:
-    void readHaunches();
+    // The haunch values of the deck's parameter set, else of its catalogue
+    // size; both or neither.
+    void initAdditionalProperties();
     std::string featureName() const;
     void onDeckValueChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
     void onHaunchHeightChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);

@@ -4,6 +4,7 @@
 // the girders and piers following, the continuity over every pier, and
 // what a steel plate girder bridge's deck offers.
 
+#include "../CatalogueBridgeModel.h"
 #include "../TextbookBridgeModel.h"
 #include "RefreshWords.h"
 
@@ -13,9 +14,14 @@
 #include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +34,7 @@ namespace mc = kvon::ModelCore;
 using bridge_textbook_test::TextbookBridgeModel;
 using Words = bridge_view_model_test::RefreshWords;
 using VM = DeckAttributesViewModel;
+namespace ppcShipped = kvon::ParametricPartCatalog;
 
 namespace {
 
@@ -200,6 +207,79 @@ TEST(DeckAttributesViewModel, ASteelPlateGirderDeckOffersOnlyItsNameAndSize)
     // Not a deck: no rows of its own.
     VM pier(m.ctx, m.current()->piers().front()->id(), "Deck");
     EXPECT_FALSE(pier.getProperty(VM::LengthName));
+}
+
+// A deck that keeps no haunch values (written before the layout kept them)
+// takes both from its catalogue size; one value alone offers neither.
+TEST(DeckAttributesViewModel, HaunchValuesTheDeckLacksComeFromItsCatalogueSize)
+{
+    // A copy of the shipped bridge parts whose slab deck size names a haunch.
+    QTemporaryDir library;
+    ASSERT_TRUE(library.isValid());
+    const QString from = oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Parts/BridgeStructure";
+    const std::function<void(const QString&, const QString&)> copy = [&copy](const QString& source,
+                                                                            const QString& target) {
+        QDir().mkpath(target);
+        for (const QFileInfo& entry : QDir(source).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            entry.isDir() ? copy(entry.filePath(), target + "/" + entry.fileName())
+                          : void(QFile::copy(entry.filePath(), target + "/" + entry.fileName()));
+    };
+    copy(from, library.path() + "/Parts/BridgeStructure");
+    QFile item(library.path() + "/Parts/BridgeStructure/SlabDeck/SlabDeck.PraxItem");
+    ASSERT_TRUE(item.open(QIODevice::ReadOnly));
+    QByteArray text = item.readAll();
+    item.close();
+    ASSERT_TRUE(text.contains("\"Thickness\": 0.25,"));
+    text.replace("\"Thickness\": 0.25,", "\"HasHaunches\": 1, \"NominalHaunchHeight\": 0.08, \"Thickness\": 0.25,");
+    ASSERT_TRUE(item.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    item.write(text);
+    item.close();
+
+    bridge_textbook_test::CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    // The deck's row as an older file holds it: its size, and only some
+    // (or none) of the haunch values.
+    const auto keep = [&m](const char* values) {
+        const auto deck = m.current()->deck();
+        ASSERT_TRUE(deck->setPartSizeId(L"SD-250"));
+        ASSERT_TRUE(deck->getFeatureUpdate()->commit());
+        Dom definition = m.current()->deck()->definition();
+        definition["parametricValues"] = Dom::FromJson(values);
+        ASSERT_TRUE(m.setRoadValue(deck->id(), L"Definition",
+                                   fdo::Value(QString::fromStdString(definition.ToJson()).toStdWString())));
+        mc::CacheManager::Instance()->removeFeatureFromCache(m.ctx, deck->id());
+    };
+    struct Case {
+        const char* what;
+        bool haunchedCatalogue;
+        const char* values;
+        bool offered;
+        double has, height;
+    };
+    const Case cases[] = {
+        {"neither kept, the size says both", true, R"({"Thickness":0.3})", true, 1.0, 0.08},
+        {"both kept: the deck's own", true, R"({"HasHaunches":0,"NominalHaunchHeight":0.02})", true, 0.0, 0.02},
+        {"height from the size", true, R"({"HasHaunches":0})", true, 0.0, 0.08},
+        {"one kept, the size says none", false, R"({"HasHaunches":1})", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        m.catalogue->managers.clear();
+        if (c.haunchedCatalogue)
+            m.catalogue->managers[ppcShipped::CatalogManager::S_BRIDGE_CONTENT_DOMAIN] =
+                std::make_shared<ppcShipped::CatalogManager>(
+                    std::make_shared<ContentManagement::ContentLibrary>(library.path().toStdWString(), L"/Styles/",
+                                                                        nullptr),
+                    L"", L"", L"", ppcShipped::CatalogManager::S_BRIDGE_CONTENT_DOMAIN);
+        keep(c.values);
+        VM model(m.ctx, m.current()->deck()->id(), "Deck");
+        EXPECT_EQ(model.haunchParameters().size(), c.offered ? 2u : 0u) << c.what;
+        EXPECT_EQ(bool(model.getProperty(VM::HasHaunchesName)), c.offered) << c.what;
+        EXPECT_EQ(bool(model.getProperty(VM::DeckNominalHaunchHeightName)), c.offered) << c.what;
+        if (!c.offered)
+            continue;
+        EXPECT_EQ(model.getPropertyValue(VM::HasHaunchesName), Dom(c.has != 0.0)) << c.what;
+        EXPECT_NEAR(model.getPropertyValue(VM::DeckNominalHaunchHeightName).asDouble(-1), c.height, 1e-9) << c.what;
+    }
 }
 
 } // namespace deckattributesviewmodeltest
