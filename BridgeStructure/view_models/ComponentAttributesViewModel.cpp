@@ -92,8 +92,7 @@ const char* const ComponentVM::PartModifiedTagName = "PartModifiedTag";
 ComponentVM::ComponentAttributesViewModel(int64_t modelContext, const ClassFeatureID& feature,
                                           ppc::CatalogType catalogType, const std::string& namePrefix,
                                           std::shared_ptr<ComponentDimensionsViewModel> dimensions)
-    : m_activeFeature(feature)
-    , m_modelContext(modelContext)
+    : StructureAttributesViewModelBase(modelContext, feature, WithoutCommonRows())
     , m_catalogType(catalogType)
     , m_dimensionAttributes(std::move(dimensions))
     , m_markerProperties(std::make_unique<PropertyList>())
@@ -138,12 +137,8 @@ ComponentVM::ComponentAttributesViewModel(int64_t modelContext, const ClassFeatu
     }
 }
 
-ComponentVM::~ComponentAttributesViewModel()
-{
-    for (const auto& [name, property] : getProperties())
-        if (property)
-            property->unbind(this);
-}
+// The base lets go of every hook this view model bound.
+ComponentVM::~ComponentAttributesViewModel() = default;
 
 ppc::CatalogType ComponentVM::CatalogTypeOf(const mc::IStructurePart& part)
 {
@@ -384,7 +379,7 @@ void ComponentVM::onPropertyValueChanged(const Property* property, const Dom&)
         marker->setValue(Dom(2));
 }
 
-void ComponentVM::saveModel(bool reselect)
+void ComponentVM::saveComponentValues()
 {
     const auto found = feature();
     if (!found)
@@ -400,6 +395,14 @@ void ComponentVM::saveModel(bool reselect)
         if (marker && state != 0 && state != 4)
             marker->setValue(Dom(0));
     }
+}
+
+void ComponentVM::saveModel(bool reselect)
+{
+    const auto found = feature();
+    if (!found)
+        return;
+    saveComponentValues();
     if (!found->isModified())
         return;
     if (mc::IFeatureUpdate* update = found->getFeatureUpdate())
@@ -408,6 +411,28 @@ void ComponentVM::saveModel(bool reselect)
     if (reselect)
         layOutSized();
     reselect ? refreshScreenAndReselect() : createUndoPointOnly();
+}
+
+void ComponentVM::saveModel(bool reselect, bool)
+{
+    saveModel(reselect);
+}
+
+std::shared_ptr<mc::IFeature> ComponentVM::featureModel() const
+{
+    return part();
+}
+
+std::vector<NavigationEntry> ComponentVM::getParentsNaviagtion(std::string&, std::string&, const std::string&,
+                                                               const std::string&)
+{
+    return {};
+}
+
+std::vector<NavigationEntry> ComponentVM::getSiblingsNaviagtion(std::string&, std::string&, const std::string&,
+                                                                const std::string&)
+{
+    return {};
 }
 
 bool ComponentVM::keepSizeValues(mc::IStructurePart& component, const ppc::PartSizeDefinition& size)
@@ -576,6 +601,11 @@ void ComponentVM::savePartDefinitionsToModel(bool)
     saveModel(false);
 }
 
+bool ComponentVM::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool)
+{
+    return getAffectedAreaAndAssets(area, assets);
+}
+
 bool ComponentVM::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets)
 {
     const auto component = part();
@@ -598,16 +628,6 @@ void ComponentVM::writeIfPresent(const char* name, const Dom& value)
     if (getProperty(name))
         setPropertyValue(name, value);
 }
-
-void ComponentVM::request(const char* word)
-{
-    writeIfPresent(RefreshName, Dom(std::string(word)));
-}
-
-void ComponentVM::refreshScreen() { request(ScreenName); }
-void ComponentVM::refreshScreenAndReselect() { request(ScreenWithSelectName); }
-void ComponentVM::refreshEditStates() { request(EditStateName); }
-void ComponentVM::createUndoPointOnly() { request(UndoPointOnlyName); }
 
 } // namespace BridgeViewModels
 } // namespace kvon
