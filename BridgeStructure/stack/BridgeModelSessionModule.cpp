@@ -464,8 +464,13 @@ void BridgeModelSessionModule::showSelection()
     // An abutment's view model is its component's: its card and dimensions are its own.
     const auto ownComponent = std::dynamic_pointer_cast<BridgeViewModels::ComponentAttributesViewModel>(viewModel);
     if (kind == Shown::Pier || kind == Shown::Deck || kind == Shown::Abutment || kind == Shown::Girder) {
+        // A deck's slope rows are typed only where its road lets it keep its own.
+        std::map<std::string, Platform::Properties::Property::Access> access;
+        if (kind == Shown::Deck)
+            BridgeViewModels::DeckAttributesViewModel::getOverrideAccessStates(context, shown, access);
         auto dimensions = ownComponent ? ownComponent->sharedDimensionAttributes()
-                                       : std::make_shared<BridgeViewModels::ComponentDimensionsViewModel>(context, shown);
+                                       : std::make_shared<BridgeViewModels::ComponentDimensionsViewModel>(context, shown,
+                                                                                                         access);
         helper->setDimensions(dimensions);
         m_dimensionsCard =
             std::make_unique<DimensionsSelectionSetHelper>(*helper, dimensions.get(), nullptr, panels.get());

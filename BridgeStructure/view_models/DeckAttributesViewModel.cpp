@@ -42,6 +42,8 @@ const char* const DeckVM::DeckSliceName = "DeckSlice";
 const char* const DeckVM::DeckSliceOffsetName = "DeckSliceOffset";
 const char* const DeckVM::DeckSliceNamesName = "DeckSliceNames";
 const char* const DeckVM::DeckNominalHaunchHeightName = "DeckNominalHaunchHeight";
+const char* const DeckVM::LeftDeckSlopeSlicePropertyName = "LeftDeckSlopeInPercentage";
+const char* const DeckVM::RightDeckSlopeSlicePropertyName = "RightDeckSlopeInPercentage";
 const wchar_t* const DeckVM::HasHaunchesPropertyName = L"HasHaunches";
 const wchar_t* const DeckVM::NominalHaunchHeightPropertyName = L"NominalHaunchHeight";
 const wchar_t* const DeckVM::LeftInnerGirder1HaunchHeightName = L"LeftInnerGirder1HaunchHeight";
@@ -202,6 +204,19 @@ void DeckAttributesViewModel::initAdditionalProperties()
     }
     if (m_haunches.size() < 2)
         m_haunches.clear();
+}
+
+void DeckAttributesViewModel::getOverrideAccessStates(int64_t modelContext, const ClassFeatureID& deck,
+                                                      std::map<std::string, Property::Access>& accessStates)
+{
+    const auto part = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModelComponent>(modelContext, deck);
+    const auto bridge = part && part->classType() == ClassType_Deck ? part->bridgeModel() : nullptr;
+    const auto road = bridge ? bridge->hostRoadModel() : nullptr;
+    if (!road)
+        return;
+    const Property::Access access = road->deckSlopeLocked() ? Property::Read : Property::ReadWrite;
+    accessStates[LeftDeckSlopeSlicePropertyName] = access;
+    accessStates[RightDeckSlopeSlicePropertyName] = access;
 }
 
 std::string DeckAttributesViewModel::featureName() const

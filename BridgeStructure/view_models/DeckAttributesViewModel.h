@@ -9,6 +9,8 @@
 
 #include "StructureAttributesViewModelBase.h"
 
+#include <Oriv_Platform/Properties/Property.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +44,9 @@ public:
     static const char* const DeckSliceName;
     static const char* const DeckSliceOffsetName;
     static const char* const DeckSliceNamesName;
+    // The deck's slopes, rows of its dimensions card.
+    static const char* const LeftDeckSlopeSlicePropertyName;
+    static const char* const RightDeckSlopeSlicePropertyName;
     static const wchar_t* const HasHaunchesPropertyName;
     static const wchar_t* const NominalHaunchHeightPropertyName;
     // The haunch heights over each girder that the deck and its slices
@@ -73,6 +78,12 @@ public:
                                                        const std::string& titlePrefix) override;
 
     int64_t chosenSlice() const override;
+
+    // The slope rows read only (1) where the road that carries the deck's
+    // bridge sets its slopes, else typed (3); the map is left as it was
+    // without the deck, its bridge or its road.
+    static void getOverrideAccessStates(int64_t modelContext, const ClassFeatureID& deck,
+                                        std::map<std::string, Platform::Properties::Property::Access>& accessStates);
 
     // The haunch values found for the deck: both keys or neither.
     const std::map<std::wstring, double>& haunchParameters() const { return m_haunches; }

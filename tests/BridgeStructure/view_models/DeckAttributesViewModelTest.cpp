@@ -8,6 +8,7 @@
 #include "../TextbookBridgeModel.h"
 #include "RefreshWords.h"
 
+#include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
 #include <BridgeStructure/view_models/DeckAttributesViewModel.h>
 
 #include <Oriv_ModelCore/CacheManager.h>
@@ -34,6 +35,7 @@ namespace mc = kvon::ModelCore;
 using bridge_textbook_test::TextbookBridgeModel;
 using Words = bridge_view_model_test::RefreshWords;
 using VM = DeckAttributesViewModel;
+using kvon::Platform::Properties::Property;
 namespace ppcShipped = kvon::ParametricPartCatalog;
 
 namespace {
@@ -280,6 +282,42 @@ TEST(DeckAttributesViewModel, HaunchValuesTheDeckLacksComeFromItsCatalogueSize)
         EXPECT_EQ(model.getPropertyValue(VM::HasHaunchesName), Dom(c.has != 0.0)) << c.what;
         EXPECT_NEAR(model.getPropertyValue(VM::DeckNominalHaunchHeightName).asDouble(-1), c.height, 1e-9) << c.what;
     }
+}
+
+// The deck's slopes are its road's: its dimensions card shows them in
+// percent, read only; a feature that is no deck leaves the access map alone.
+TEST(DeckAttributesViewModel, TheDeckSlopesAreTheRoadsAndShownReadOnly)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto deck = m.current()->deck();
+    ASSERT_TRUE(deck);
+    std::map<std::string, Property::Access> access;
+    VM::getOverrideAccessStates(m.ctx, deck->id(), access);
+    ASSERT_EQ(access.size(), 2u);
+    EXPECT_EQ(access[VM::LeftDeckSlopeSlicePropertyName], Property::Read);
+    EXPECT_EQ(access[VM::RightDeckSlopeSlicePropertyName], Property::Read);
+
+    const Dom definition = deck->definition();
+    ASSERT_TRUE(definition["crossSlopeLeft"].isNumber());
+    ComponentDimensionsViewModel card(m.ctx, deck->id(), access);
+    for (const auto& [row, stored] : {std::pair{VM::LeftDeckSlopeSlicePropertyName, "crossSlopeLeft"},
+                                      std::pair{VM::RightDeckSlopeSlicePropertyName, "crossSlopeRight"}}) {
+        const auto property = card.getProperty(row);
+        ASSERT_TRUE(property) << row;
+        EXPECT_TRUE(property->isReadOnly()) << row;
+        EXPECT_NEAR(property->getValue().asDouble(NAN), 100.0 * definition[stored].asDouble(NAN), 1e-9) << row;
+    }
+    // A normal crown: each half falls 2 % from the centreline.
+    EXPECT_NEAR(card.getPropertyValue(VM::LeftDeckSlopeSlicePropertyName).asDouble(NAN), -2.0, 1e-6);
+
+    std::map<std::string, Property::Access> untouched = {{"Other", Property::ReadWrite}};
+    VM::getOverrideAccessStates(m.ctx, m.current()->piers().front()->id(), untouched);
+    VM::getOverrideAccessStates(m.ctx, ClassFeatureID(), untouched);
+    EXPECT_EQ(untouched.size(), 1u);
+    // A pier's card has no slope rows.
+    EXPECT_FALSE(ComponentDimensionsViewModel(m.ctx, m.current()->piers().front()->id())
+                     .getProperty(VM::LeftDeckSlopeSlicePropertyName));
 }
 
 } // namespace deckattributesviewmodeltest
