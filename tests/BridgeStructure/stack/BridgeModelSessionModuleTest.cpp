@@ -8,6 +8,7 @@
 #include "UIPlatform/API/impl/Stack/StackTestSupport.h"
 
 #include <BridgeStructure/stack/BridgeModelSessionModule.h>
+#include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 
@@ -23,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,15 @@ struct SessionSelection : oriv::test::BridgeServicesStub {
         selectedLater.push_back(feature);
         return true;
     }
+    // The document's undo step: the edits run inside it.
+    bool recordUndoStep(const std::wstring&, const StructureEdits& edits) const override
+    {
+        BBox2d area;
+        std::set<short> classes;
+        steps.push_back(edits(area, classes));
+        return steps.back();
+    }
+    mutable std::vector<bool> steps;
 };
 
 // The open model as the application's model-core service gives it.
@@ -210,6 +221,48 @@ TEST_F(BridgeModelSessionModuleTest, APartLaidOutAnewAndUndoneIsShownAndSelected
         DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
         DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeServices));
     }
+}
+
+// An abutment's panel: its view model is its component card too, and a
+// value typed into a row (held by the view model until saved) is saved in
+// the edit's own undo step.
+TEST_F(BridgeModelSessionModuleTest, AnAbutmentsTypedValuesAreSavedInTheirUndoStep)
+{
+    using Abutment = BridgeViewModels::AbutmentAttributesViewModel;
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    ASSERT_TRUE(m.db->CommitChanges("New bridge", 0));
+    const auto selection = open(m);
+    const ClassFeatureID end = m.current()->abutments().back()->id();
+    selection->selection = {end};
+    BridgeModelSessionModule module;
+    module.onLoad();
+    ASSERT_TRUE(module.shown());
+    const auto shown = std::dynamic_pointer_cast<Abutment>(module.shown()->viewModel());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(module.shown()->component(), shown); // one view model, no second card
+    ASSERT_TRUE(module.shown()->dimensions());
+    EXPECT_EQ(module.shown()->dimensions().get(), shown->dimensionAttributes());
+
+    const struct {
+        const char* row;
+        Dom typed;
+    } edits[] = {{Abutment::DescriptionName, Dom("East abutment")}, {Abutment::SkewName, Dom(20.0)}};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.row);
+        selection->steps.clear();
+        const auto row = module.shown()->getProperty(e.row, std::string());
+        ASSERT_TRUE(row);
+        row->value()->setValue(e.typed);
+        EXPECT_EQ(selection->steps, std::vector<bool>{true});
+        EXPECT_FALSE(shown->hasPendingChanges());
+        EXPECT_EQ(shown->markerProperties()->getPropertyValue(e.row).asInt(-1), 0);
+    }
+    const auto saved = m.current()->abutments().back();
+    EXPECT_EQ(saved->featureAttribute(mc::FeatureAttribute::Description), L"East abutment");
+    EXPECT_DOUBLE_EQ(saved->definition()["skew"].asDouble(0), 20.0);
+    module.onUnload();
+    DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
 }
 
 } // namespace bridgemodelsessionmoduletest
