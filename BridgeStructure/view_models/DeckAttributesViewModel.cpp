@@ -2,7 +2,7 @@
 
 #include "BridgeAttributesViewModelBase.h"
 #include "BridgeValueRules.h"
-#include "ComponentAttributesViewModel.h"
+#include "ComponentDimensionsViewModel.h"
 #include "SliceChooser.h"
 #include "SliceViewModel.h"
 #include "StructureNavigation.h"
@@ -100,9 +100,21 @@ int64_t deckVmContinuity(const mc::IBridgeModel& bridge)
 
 } // namespace
 
+namespace {
+
+// The deck's dimensions card, its slope rows' access set by its road.
+std::shared_ptr<ComponentDimensionsViewModel> deckVmDimensions(int64_t modelContext, const ClassFeatureID& deck)
+{
+    std::map<std::string, Property::Access> access;
+    DeckAttributesViewModel::getOverrideAccessStates(modelContext, deck, access);
+    return std::make_shared<ComponentDimensionsViewModel>(modelContext, deck, access);
+}
+
+} // namespace
+
 DeckAttributesViewModel::DeckAttributesViewModel(int64_t modelContext, const ClassFeatureID& deck,
                                                  const std::string& typeName)
-    : StructureAttributesViewModelBase(modelContext, deck), m_typeName(typeName)
+    : ComponentAttributesViewModel(modelContext, deck, ppc::Deck, typeName, deckVmDimensions(modelContext, deck))
 {
     const auto model = deckModel();
     const auto bridge = model ? model->bridgeModel() : nullptr;
@@ -111,6 +123,7 @@ DeckAttributesViewModel::DeckAttributesViewModel(int64_t modelContext, const Cla
     initAdditionalProperties();
     const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
     addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
+    const auto marked = [this](const char* key) { markers()->addProperty(key, Dom(0), Property::ReadWrite); };
     const mc::BridgeModelSettings settings = bridge->settings();
     if (settings.girderType == mc::BridgeModel::GirderParametric) {
         mc::BridgeDeckSection section = settings.deckSection;
@@ -120,6 +133,7 @@ DeckAttributesViewModel::DeckAttributesViewModel(int64_t modelContext, const Cla
                 onDeckValueChanging(p, v, cancel);
             });
             property->bindChanged(this, changed);
+            marked(key);
         }
         addProperty(GirderContinuityName, Dom(deckVmContinuity(*bridge)), Property::ReadWrite)
             ->bindChanged(this, [this](const Property* p, const Dom& v) { onContinuityPropertyChanged(p, v); });
@@ -127,12 +141,14 @@ DeckAttributesViewModel::DeckAttributesViewModel(int64_t modelContext, const Cla
         if (m_haunches.count(HasHaunchesPropertyName)) {
             addProperty(HasHaunchesName, Dom(m_haunches[HasHaunchesPropertyName] != 0.0), Property::ReadWrite)
                 ->bindChanged(this, changed);
+            marked(HasHaunchesName);
             const auto height = addProperty(DeckNominalHaunchHeightName,
                                             Dom(m_haunches[NominalHaunchHeightPropertyName]), Property::ReadWrite);
             height->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
                 onHaunchHeightChanging(p, v, cancel);
             });
             height->bindChanged(this, changed);
+            marked(DeckNominalHaunchHeightName);
         }
     }
     const double length = model->dimension(L"Length");
@@ -225,9 +241,9 @@ std::string DeckAttributesViewModel::featureName() const
     if (!deck)
         return {};
     const std::string own = ToUtf8(deck->name());
-    if (m_typeName.empty() || !own.empty())
+    if (namePrefix().empty() || !own.empty())
         return own;
-    return m_typeName + " 1";
+    return namePrefix() + " 1";
 }
 
 void DeckAttributesViewModel::onDeckValueChanging(const Property*, const Dom& value, bool* cancel)
@@ -239,14 +255,6 @@ void DeckAttributesViewModel::onDeckValueChanging(const Property*, const Dom& va
 void DeckAttributesViewModel::onHaunchHeightChanging(const Property* property, const Dom& value, bool* cancel)
 {
     onDeckValueChanging(property, value, cancel);
-}
-
-void DeckAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)
-{
-    if (m_updating || !property)
-        return;
-    m_pendingValues[property->getName()] = value;
-    saveModel(false, false);
 }
 
 void DeckAttributesViewModel::onContinuityPropertyChanged(const Property* property, const Dom& value)
@@ -298,8 +306,9 @@ bool DeckAttributesViewModel::setNominalHaunchedHeight(double height)
     return all;
 }
 
-void DeckAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
+void DeckAttributesViewModel::saveModel(bool reselect)
 {
+    saveComponentValues();
     const auto deck = deckModel();
     const auto bridge = deck ? deck->bridgeModel() : nullptr;
     if (!bridge) {
@@ -307,11 +316,12 @@ void DeckAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
         return;
     }
     mc::BridgeModelSettings settings = bridge->settings();
-    bool section = false, haunches = false, renamed = false;
+    // A new catalogue size is pending in the deck until its layout.
+    const bool sized = deck->partSizeId() != partId();
+    bool section = false, haunches = false;
     for (const auto& [key, value] : m_pendingValues) {
         if (key == Name) {
             deck->setFeatureAttribute(mc::FeatureAttribute::Name, QString::fromStdString(value.asString()).toStdWString());
-            renamed = true;
         } else if (double* target = deckVmValue(settings.deckSection, key)) {
             *target = value.asDouble(0.0);
             section = true;
@@ -333,28 +343,31 @@ void DeckAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
         if (mc::IFeatureUpdate* update = deck->getFeatureUpdate())
             update->commit();
     }
-    if (haunches && deckChanged) {
-        // The girders, bearings and piers stand on the new haunches: the
+    if ((haunches || sized) && deckChanged) {
+        // The girders, bearings and piers stand on the new haunches or size: the
         // bridge is laid out again where its piers are, and its parts are
         // new rows.
         const auto laid = layOutBridgeAgain(m_modelContext, bridge->id());
         if (const auto newDeck = laid ? laid->deck() : nullptr)
             m_activeFeature = newDeck->id();
-        generateComponentLengths();
-        refreshScreenAndReselect();
+        if (dimensionAttributes())
+            dimensionAttributes()->onAfterSave();
+        generateComponentLengths(laid);
+        reselect ? refreshScreenAndReselect() : refreshScreen();
         return;
     }
     if (section) {
         reselect ? refreshScreenAndReselect() : refreshScreen();
         return;
     }
-    if (renamed && deckChanged)
+    // A name, texts or styling alone: the deck's row is an undo point.
+    if (deckChanged)
         createUndoPointOnly();
 }
 
 void DeckAttributesViewModel::refreshFromModel()
 {
-    StructureAttributesViewModelBase::refreshFromModel();
+    ComponentAttributesViewModel::refreshFromModel();
     const auto deck = deckModel();
     const auto bridge = deck ? deck->bridgeModel() : nullptr;
     if (!bridge)
@@ -383,15 +396,6 @@ void DeckAttributesViewModel::refreshFromModel()
     setPropertyValueIgnoreReadOnly(EndWidthName, Dom(width > 0.0 ? width : bridge->width()));
     showChosenSlice();
     m_updating = false;
-}
-
-bool DeckAttributesViewModel::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool)
-{
-    const auto deck = deckModel();
-    const auto bridge = deck ? deck->bridgeModel() : nullptr;
-    if (!bridge)
-        return false;
-    return wholeBridgeAffected(*bridge, area, assets);
 }
 
 std::vector<NavigationEntry> DeckAttributesViewModel::getParentsNaviagtion(std::string& selectedKey,

@@ -4,10 +4,12 @@
 // (concrete strength, loads, barrier widths; concrete girder bridges only),
 // the girder continuity over the bridge's piers, its haunches (offered when
 // the deck keeps both haunch values) and its read-only length and widths.
-// Edits wait in the pending values until the panel saves; a haunch edit
-// lays the bridge out again, its girders and piers following.
+// It is the deck's component view model too (size, styling, texts). Edits
+// wait in the pending values, with their markers, until saved; a continuity
+// is applied at once; a haunch edit lays the bridge out again, its girders
+// and piers following.
 
-#include "StructureAttributesViewModelBase.h"
+#include "ComponentAttributesViewModel.h"
 
 #include <Oriv_Platform/Properties/Property.h>
 
@@ -24,7 +26,7 @@ namespace BridgeViewModels {
 
 class SliceChooser;
 
-class DeckAttributesViewModel : public StructureAttributesViewModelBase {
+class DeckAttributesViewModel : public ComponentAttributesViewModel {
 public:
     static const char* const LengthName;
     static const char* const StartWidthName;
@@ -68,8 +70,7 @@ public:
     std::shared_ptr<ModelCore::IFeature> featureModel() const override;
     std::shared_ptr<ModelCore::IBridgeModelComponent> deckModel() const;
     void refreshFromModel() override;
-    void saveModel(bool reselect, bool commitRoad) override;
-    bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) override;
+    void saveModel(bool reselect) override;
     std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
                                                       const std::string& keyPrefix,
                                                       const std::string& titlePrefix) override;
@@ -100,13 +101,11 @@ private:
     std::string featureName() const;
     void onDeckValueChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
     void onHaunchHeightChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
-    void onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
     void onContinuityPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
 
     void addSliceRows();
     void showChosenSlice();
 
-    std::string m_typeName;
     std::map<std::wstring, double> m_haunches;
     std::unique_ptr<SliceChooser> m_slices;
 };

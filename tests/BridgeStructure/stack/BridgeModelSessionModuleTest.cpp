@@ -10,6 +10,7 @@
 #include <BridgeStructure/stack/BridgeModelSessionModule.h>
 #include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
+#include <BridgeStructure/view_models/DeckAttributesViewModel.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 
 #include <Oriv_Data/Database.h>
@@ -223,9 +224,9 @@ TEST_F(BridgeModelSessionModuleTest, APartLaidOutAnewAndUndoneIsShownAndSelected
     }
 }
 
-// An abutment's panel: its view model is its component card too, and a
-// value typed into a row (held by the view model until saved) is saved in
-// the edit's own undo step.
+// An abutment's and a deck's panel: the view model is its component card
+// too, and a value typed into a row (held by the view model until saved) is
+// saved in the edit's own undo step.
 TEST_F(BridgeModelSessionModuleTest, AnAbutmentsTypedValuesAreSavedInTheirUndoStep)
 {
     using Abutment = BridgeViewModels::AbutmentAttributesViewModel;
@@ -261,6 +262,21 @@ TEST_F(BridgeModelSessionModuleTest, AnAbutmentsTypedValuesAreSavedInTheirUndoSt
     const auto saved = m.current()->abutments().back();
     EXPECT_EQ(saved->featureAttribute(mc::FeatureAttribute::Description), L"East abutment");
     EXPECT_DOUBLE_EQ(saved->definition()["skew"].asDouble(0), 20.0);
+
+    // The deck's panel alike: its analysis value saved in its step.
+    using Deck = BridgeViewModels::DeckAttributesViewModel;
+    selection->selection = {m.current()->deck()->id()};
+    selection->changed.emit(true, true);
+    const auto deck = std::dynamic_pointer_cast<Deck>(module.shown()->viewModel());
+    ASSERT_TRUE(deck);
+    EXPECT_EQ(module.shown()->component(), deck);
+    selection->steps.clear();
+    const auto strength = module.shown()->getProperty(Deck::ConcreteStrengthName, std::string());
+    ASSERT_TRUE(strength);
+    strength->value()->setValue(Dom(28.0));
+    EXPECT_EQ(selection->steps, std::vector<bool>{true});
+    EXPECT_FALSE(deck->hasPendingChanges());
+    EXPECT_DOUBLE_EQ(m.current()->settings().deckSection.concreteStrength, 28.0);
     module.onUnload();
     DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
 }

@@ -80,7 +80,12 @@ TEST(DeckAttributesViewModel, AHaunchLowersTheGirdersAndShortensThePiers)
 
     const ClassFeatureID oldDeck = model.activeFeature();
     ASSERT_TRUE(model.setPropertyValue(VM::DeckNominalHaunchHeightName, Dom(0.1)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"EditState"}); // held until saved
+    EXPECT_EQ(model.markerProperties()->getPropertyValue(VM::DeckNominalHaunchHeightName).asInt(-1), 2);
+    EXPECT_EQ(model.activeFeature(), oldDeck);
+    model.saveModel(true);
     EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    EXPECT_EQ(model.markerProperties()->getPropertyValue(VM::DeckNominalHaunchHeightName).asInt(-1), 0);
     const auto after = m.current();
     // The bridge was laid out anew: the view model shows the new deck row.
     ASSERT_TRUE(after->deck());
@@ -123,6 +128,7 @@ TEST(DeckAttributesViewModel, AHaunchLowersTheGirdersAndShortensThePiers)
         model.refreshFromModel();
     }
     ASSERT_TRUE(model.setPropertyValue(VM::HasHaunchesName, Dom(false)));
+    model.saveModel(false);
     const std::vector<mc::BridgeSlice> unhaunched = mc::ReadBridgeSlices(m.current()->deck()->definition());
     ASSERT_EQ(unhaunched.size(), 2u);
     for (const mc::BridgeSlice& slice : unhaunched)
@@ -153,13 +159,21 @@ TEST(DeckAttributesViewModel, AnalysisValuesAreCheckedAndKeptWithTheBridge)
         EXPECT_FALSE(model.setPropertyValue(row.key, Dom(double(NAN)))) << row.key;
         EXPECT_TRUE(words.take().empty()) << row.key;
         ASSERT_TRUE(model.setPropertyValue(row.key, Dom(value))) << row.key;
+        EXPECT_EQ(words.take(), std::vector<std::string>{"EditState"}) << row.key;
+        EXPECT_EQ(model.markerProperties()->getPropertyValue(row.key).asInt(-1), 2) << row.key;
+        model.saveModel(false);
         EXPECT_EQ(words.take(), std::vector<std::string>{"Screen"}) << row.key;
+        EXPECT_EQ(model.markerProperties()->getPropertyValue(row.key).asInt(-1), 0) << row.key;
+        EXPECT_FALSE(model.hasPendingChanges()) << row.key;
         EXPECT_DOUBLE_EQ(m.current()->settings().deckSection.*row.field, value) << row.key;
         value += 0.25;
     }
     // A rename alone is an undo point; the deck keeps its row.
     const ClassFeatureID deck = model.activeFeature();
     ASSERT_TRUE(model.setPropertyValue(VM::Name, Dom(std::string("Main deck"))));
+    EXPECT_TRUE(words.take().empty()); // a name asks for no edit states
+    EXPECT_FALSE(model.markerProperties()->getProperty(VM::Name));
+    model.saveModel(false);
     EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
     EXPECT_EQ(m.current()->deck()->name(), L"Main deck");
     EXPECT_EQ(model.activeFeature(), deck);
