@@ -117,40 +117,60 @@ DeckAttributesViewModel::DeckAttributesViewModel(int64_t modelContext, const Cla
     : ComponentAttributesViewModel(modelContext, deck, ppc::Deck, typeName, deckVmDimensions(modelContext, deck))
 {
     const auto model = deckModel();
+    if (!model || !model->bridgeModel())
+        return; // only the component's rows
+    initAdditionalProperties();
+    initAttributeProperties();
+    initGeometryProperties();
+}
+
+// The name, and on a concrete girder bridge the analysis values, the
+// continuity and the haunches.
+void DeckAttributesViewModel::initAttributeProperties()
+{
+    const auto model = deckModel();
     const auto bridge = model ? model->bridgeModel() : nullptr;
     if (!bridge)
-        return; // only the common rows
-    initAdditionalProperties();
+        return;
     const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
     addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
     const auto marked = [this](const char* key) { markers()->addProperty(key, Dom(0), Property::ReadWrite); };
     const mc::BridgeModelSettings settings = bridge->settings();
-    if (settings.girderType == mc::BridgeModel::GirderParametric) {
-        mc::BridgeDeckSection section = settings.deckSection;
-        for (const char* key : kDeckVmSectionKeys) {
-            const auto property = addProperty(key, Dom(*deckVmValue(section, key)), Property::ReadWrite);
-            property->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
-                onDeckValueChanging(p, v, cancel);
-            });
-            property->bindChanged(this, changed);
-            marked(key);
-        }
-        addProperty(GirderContinuityName, Dom(deckVmContinuity(*bridge)), Property::ReadWrite)
-            ->bindChanged(this, [this](const Property* p, const Dom& v) { onContinuityPropertyChanged(p, v); });
-        addProperty(GirderContinuitiesName, Dom(std::string()), Property::ReadWrite);
-        if (m_haunches.count(HasHaunchesPropertyName)) {
-            addProperty(HasHaunchesName, Dom(m_haunches[HasHaunchesPropertyName] != 0.0), Property::ReadWrite)
-                ->bindChanged(this, changed);
-            marked(HasHaunchesName);
-            const auto height = addProperty(DeckNominalHaunchHeightName,
-                                            Dom(m_haunches[NominalHaunchHeightPropertyName]), Property::ReadWrite);
-            height->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
-                onHaunchHeightChanging(p, v, cancel);
-            });
-            height->bindChanged(this, changed);
-            marked(DeckNominalHaunchHeightName);
-        }
+    if (settings.girderType != mc::BridgeModel::GirderParametric)
+        return;
+    mc::BridgeDeckSection section = settings.deckSection;
+    for (const char* key : kDeckVmSectionKeys) {
+        const auto property = addProperty(key, Dom(*deckVmValue(section, key)), Property::ReadWrite);
+        property->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
+            onDeckValueChanging(p, v, cancel);
+        });
+        property->bindChanged(this, changed);
+        marked(key);
     }
+    addProperty(GirderContinuityName, Dom(deckVmContinuity(*bridge)), Property::ReadWrite)
+        ->bindChanged(this, [this](const Property* p, const Dom& v) { onContinuityPropertyChanged(p, v); });
+    addProperty(GirderContinuitiesName, Dom(std::string()), Property::ReadWrite);
+    if (!m_haunches.count(HasHaunchesPropertyName))
+        return;
+    addProperty(HasHaunchesName, Dom(m_haunches[HasHaunchesPropertyName] != 0.0), Property::ReadWrite)
+        ->bindChanged(this, changed);
+    marked(HasHaunchesName);
+    const auto height =
+        addProperty(DeckNominalHaunchHeightName, Dom(m_haunches[NominalHaunchHeightPropertyName]), Property::ReadWrite);
+    height->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
+        onHaunchHeightChanging(p, v, cancel);
+    });
+    height->bindChanged(this, changed);
+    marked(DeckNominalHaunchHeightName);
+}
+
+// Its length and widths (read only) and, for a sliced deck, the slice rows.
+void DeckAttributesViewModel::initGeometryProperties()
+{
+    const auto model = deckModel();
+    const auto bridge = model ? model->bridgeModel() : nullptr;
+    if (!bridge)
+        return;
     const double length = model->dimension(L"Length");
     const double width = model->dimension(L"Width");
     addProperty(LengthName, Dom(length > 0.0 ? length : bridge->length()), Property::Read);
@@ -368,6 +388,11 @@ void DeckAttributesViewModel::saveModel(bool reselect)
 void DeckAttributesViewModel::refreshFromModel()
 {
     ComponentAttributesViewModel::refreshFromModel();
+    onModelAttributesChanged();
+}
+
+void DeckAttributesViewModel::onModelAttributesChanged()
+{
     const auto deck = deckModel();
     const auto bridge = deck ? deck->bridgeModel() : nullptr;
     if (!bridge)

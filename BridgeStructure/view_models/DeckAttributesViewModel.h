@@ -90,6 +90,10 @@ public:
     const std::map<std::wstring, double>& haunchParameters() const { return m_haunches; }
 
 protected:
+    void initAttributeProperties();
+    void initGeometryProperties();
+    // Its own rows read from the model again.
+    void onModelAttributesChanged();
     // Written into the deck's parameter set, pending until the deck's update.
     bool setHaunched(bool on);
     bool setNominalHaunchedHeight(double height);
