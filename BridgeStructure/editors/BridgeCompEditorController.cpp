@@ -243,6 +243,9 @@ bool BridgeCompEditorController::writeBack()
         AbutmentAttributesViewModel abutment(m_context, m_componentId, std::string());
         if (m_skewChanged && !abutment.setPropertyValue(AbutmentAttributesViewModel::SkewName, Dom(degrees)))
             return refuse(abutment.lastRefusal());
+        // The panel's view model holds the skew until it is saved.
+        if (abutment.hasPendingChanges())
+            abutment.saveModel(false);
         m_result = abutment.activeFeature();
     }
     // The part as the model holds it now: a write that did not land leaves

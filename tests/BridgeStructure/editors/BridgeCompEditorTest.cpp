@@ -218,6 +218,7 @@ TEST(BridgeCompEditor, ASkewIsWrittenInDegreesOnlyWhenItWasChanged)
     {
         Abutment panel(m.ctx, m.current()->abutments().front()->id(), std::string());
         ASSERT_TRUE(panel.setPropertyValue(Abutment::SkewName, Dom(30.0)));
+        panel.saveModel(false);
     }
     ASSERT_EQ(skewOf(), 30.0);
     {
