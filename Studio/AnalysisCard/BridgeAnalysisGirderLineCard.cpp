@@ -8,6 +8,7 @@
 #include "BridgeGirderObjectCard.h"
 
 #include <BridgeStructure/analysis/BridgeGirderLineAnalysisManager.h>
+#include <BridgeStructure/object_cards/GirderLineNavControllerImpl.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
@@ -310,8 +311,7 @@ void BridgeAnalysisGirderLineCard::uninitialize()
 {
     m_hasBridge = false;
     m_results.reset();
-    m_objectLink.clear();
-    m_siblingLinks.clear();
+    m_navigation.reset();
     m_resultsAvailable = false;
     m_selectedBridgeType = NoBridge;
     m_analysisState = BridgeAnalysisStateNone;
@@ -347,23 +347,8 @@ void BridgeAnalysisGirderLineCard::initState()
     if (bridge.isValid()) {
         m_hasBridge = true;
         loadResults(false);
-        // The bridges of the model the analysis takes, by name or "Bridge
-        // <number>": steel plate girders are not analysed.
-        std::vector<std::shared_ptr<ModelCore::IFeature>> bridges;
-        ModelCore::CacheManager::Instance()->getFeatures(m_sessionHandler, ModelCore::FeatureType_Bridge, nullptr, bridges);
-        for (const auto& feature : bridges) {
-            const auto model = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature);
-            if (!model || model->girderType() != ModelCore::BridgeModel::GirderParametric)
-                continue;
-            const std::wstring label =
-                BridgeObjectCard::bridgeLinkText(
-                    QString::fromStdWString(model->featureAttribute(ModelCore::FeatureAttribute::Name)),
-                    model->id().featureID)
-                    .toStdWString();
-            if (model->id() == bridge)
-                m_objectLink = label;
-            m_siblingLinks.emplace_back(model->id(), label);
-        }
+        m_navigation = std::make_shared<GirderLineNavControllerImpl>(m_sessionHandler, bridge,
+                                                                     BridgeObjectCard::designator());
         m_summary->setClassFeatureID(bridge);
         m_summary->initializeController();
         ensureDimensionsGenerated();
@@ -386,9 +371,10 @@ void BridgeAnalysisGirderLineCard::initNavBar()
     if (!classFeatureID().isValid()) {
         context.setCurrentTitle(tr("Select a Bridge"));
     } else {
-        context.setCurrentTitle(QString::fromStdWString(m_objectLink));
-        for (const auto& [id, label] : m_siblingLinks)
-            context.addSiblingLink(QString::fromStdWString(label), id);
+        m_navBar->setNavContext(context);
+        if (m_navigation)
+            m_navigation->initialize(m_navBar.get());
+        return;
     }
     m_navBar->setNavContext(context);
 }

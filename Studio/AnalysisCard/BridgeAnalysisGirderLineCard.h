@@ -23,6 +23,8 @@
 
 namespace kvon {
 
+class BridgeObjectCardNavigationController;
+
 class BridgeAnalysisGirderLineCardGirder;
 class BridgeAnalysisGirderLineCardNavigationBar;
 class BridgeAnalysisGirderLineCardResults;
@@ -135,11 +137,11 @@ private:
     bool m_refreshPending = false;
     bool m_resultsAvailable = false;
     AnalysisType m_selectedBridgeType = NoBridge;
-    std::wstring m_objectLink;
     QPointer<KvonView> m_view;
     QPointer<EditTool> m_editTool;
     ClassFeatureID m_currentGirder;
-    Links m_siblingLinks;
+    // The trail over the bridges the analysis takes, made for the bridge shown.
+    std::shared_ptr<BridgeObjectCardNavigationController> m_navigation;
     int32_t m_analysisState = BridgeAnalysisStateNone;
     int64_t m_sessionHandler = 0;
     std::vector<QMetaObject::Connection> m_viewConnections;
