@@ -262,6 +262,8 @@ void GirderGroupAttributesViewModel::saveMaterial(const std::string& key, double
         materials.updateInitialPrestressK8(value);
     const bool changed = materials.changed();
     if (changed)
+        materials.commit();
+    if (changed)
         createUndoPointOnly();
     else
         refreshFromModel();
@@ -319,8 +321,11 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
     if (!group->isModified() && !girdersChanged && !named)
         return;
     const int span = group->spanIndex();
-    if (mc::IFeatureUpdate* update = group->getFeatureUpdate(); update && group->isModified())
-        update->commit();
+    // The card's commit: the bridge's and the group's pending changes, and
+    // the area and classes they touch.
+    std::set<short> touched;
+    BBox2d drawn;
+    card.commit(touched, drawn, false);
     if (!layOut) {
         createUndoPointOnlyAndReselect();
         return;
