@@ -75,9 +75,8 @@ void BridgeAnalysisGirderLineCardSummaryController::updateJobNumber(const std::w
 
 bool BridgeAnalysisGirderLineCardSummaryController::updatePermissibleFactor(double factor)
 {
-    // The defaults keep no factor of their own here.
     const bool taken = m_owner->changeRemembered([&](SummarySettings& s) { return s.setPermissibleFactor(factor); },
-                                                 [](SummaryDefaults&) {});
+                                                 [&](SummaryDefaults& d) { d.permissibleFactor = factor; });
     if (taken && m_view)
         m_view->setPermissibleFactor(factor);
     return taken;

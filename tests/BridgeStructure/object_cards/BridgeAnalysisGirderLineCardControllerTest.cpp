@@ -172,6 +172,7 @@ TEST(BridgeAnalysisGirderLineCardController, EditsWriteTheSettingsAndTheDefaults
     EXPECT_EQ(card.bridgeModel()->settings().analysis.permissibleFactor, 0.95);
     EXPECT_TRUE(card.summaryController()->updatePermissibleFactor(0.9));
     EXPECT_EQ(summary.factor, 0.9);
+    EXPECT_EQ(services.extension->defaults.permissibleFactor, 0.9);
     card.projectController()->clearCompanyLogo();
     EXPECT_EQ(project.shown["logo"], L"");
 
