@@ -174,7 +174,9 @@ public:
         default: return m_owner->hasUsableLength() && x >= 0.0 && x <= m_max;
         }
     }
-    void detach() { m_owner = nullptr; }
+    // Null detaches it: it then refuses every value.
+    void setController(const StructureSliceCompEditorController* owner) { m_owner = owner; }
+    void detach() { setController(nullptr); }
     const StructureSliceCompEditorController* owner() const { return m_owner; }
 
 private:
@@ -184,8 +186,19 @@ private:
     std::shared_ptr<IStructureSliceViewOffset> m_slice;
 };
 
-struct StructureSliceCompEditorController::Proposal : station_validators::Proposal<StructureSliceCompEditorController> {
-    using station_validators::Proposal<StructureSliceCompEditorController>::Proposal;
+class StructureSliceCompEditorController::StructureSliceParameterValidator : public SliceValidator {
+public:
+    StructureSliceParameterValidator(StructureParameterType type, const StructureSliceCompEditorController* owner,
+                                     double maximum, double /*minimum*/ = 0.0)
+        : SliceValidator(type, owner, maximum)
+    {
+    }
+};
+
+class StructureSliceCompEditorController::StructureSliceProposalValidator
+    : public station_validators::Proposal<StructureSliceCompEditorController> {
+public:
+    using Proposal::Proposal;
 };
 
 StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t context,
@@ -280,7 +293,7 @@ StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t c
     if (m_hasSlices && m_componentType != mc::FeatureType_Deck)
         buildGeometry(static_cast<const StructureSliceViewOffset*>(m_startSlice.get()), m_startLateral,
                       static_cast<const StructureSliceViewOffset*>(m_endSlice.get()), m_endLateral);
-    m_sliceValidator = std::make_shared<SliceValidator>(rangeType, this, m_length);
+    m_sliceValidator = std::make_shared<StructureSliceParameterValidator>(rangeType, this, m_length, 0.0);
     m_setUp = true;
 }
 
@@ -292,7 +305,7 @@ void StructureSliceCompEditorController::setOwner(mc::FeatureType type, const mc
     m_structureId = owner.id();
     m_structureName = name;
     m_roadId = road.id();
-    m_proposal = std::make_shared<Proposal>(this);
+    m_proposal = std::make_shared<StructureSliceProposalValidator>(this);
     m_localTransforms = makeRoadLocalTransforms(road);
     m_provider = std::make_shared<StructureStationGeometryDetailsProvider>(&road, ClassFeatureID(-1, -1), 0.0, 0.0);
 }
@@ -301,7 +314,8 @@ StructureSliceCompEditorController::~StructureSliceCompEditorController()
 {
     // A copy's validators answer through the controller they were made for.
     for (const auto& validator : m_issued)
-        station_validators::detachFrom(validator, this);
+        if (validator->owner() == this)
+            validator->setController(nullptr);
     station_validators::detachFrom(m_sliceValidator, this);
     station_validators::detachFrom(m_proposal, this);
 }
@@ -731,28 +745,12 @@ const ClassFeatureID& StructureSliceCompEditorController::commit()
                                     [number](const mc::BridgeSlice& s) { return s.number == number && !s.fixed; }),
                      stored.end());
     }
-    const auto place = [this](const StructureSliceViewOffset& slice, int& kind, double& value) {
-        const double percent = slice.distance * 100.0 / m_length;
-        if (slice.percent) {
-            kind = mc::BridgeSliceKind(m_componentType, true, false);
-            value = percent;
-        } else if (percent > 50.0) {
-            kind = mc::BridgeSliceKind(m_componentType, false, true);
-            value = m_length - slice.distance;
-        } else {
-            kind = mc::BridgeSliceKind(m_componentType, false, false);
-            value = slice.distance;
-        }
-    };
     const std::map<std::string, double> defaults = defaultDimensions(*part);
     std::vector<std::pair<StructureSliceViewOffset*, int64_t>> created;
     for (const auto& slice : m_slices) {
         auto* mine = static_cast<StructureSliceViewOffset*>(slice.get());
         if (!mine->modified)
             continue;
-        int kind = 0;
-        double value = 0.0;
-        place(*mine, kind, value);
         if (isInvalidId(mine->id)) {
             std::map<std::string, double> values = defaults;
             const mc::BridgeSlice* source = findStored(mine->source);
@@ -774,11 +772,11 @@ const ClassFeatureID& StructureSliceCompEditorController::commit()
                 else if (source && !source->parametricValues.empty())
                     values = source->parametricValues;
             }
-            stored.push_back(mc::NewBridgeSlice(stored, kind, value, values));
+            stored.push_back(mc::NewBridgeSlice(stored, 0, 0.0, values));
+            updateSliceOffsetBasedOnType(m_componentType, stored.back(), *mine);
             created.emplace_back(mine, stored.back().number);
         } else if (mc::BridgeSlice* s = findStored(mine->id); s && !s->fixed) {
-            s->kind = kind;
-            s->offset = value;
+            updateSliceOffsetBasedOnType(m_componentType, *s, *mine);
         }
     }
     mc::IFeatureUpdate* update = part->getFeatureUpdate();
@@ -808,6 +806,23 @@ bool StructureSliceCompEditorController::getAffectedClassIds(std::set<short>& cl
     else
         return false;
     return true;
+}
+
+void StructureSliceCompEditorController::updateSliceOffsetBasedOnType(mc::FeatureType componentType,
+                                                                      mc::BridgeSlice& definition,
+                                                                      const StructureSliceViewOffset& slice) const
+{
+    const double percent = slice.distance * 100.0 / m_length;
+    if (slice.percent) {
+        definition.kind = mc::BridgeSliceKind(componentType, true, false);
+        definition.offset = percent;
+    } else if (percent > 50.0) {
+        definition.kind = mc::BridgeSliceKind(componentType, false, true);
+        definition.offset = m_length - slice.distance;
+    } else {
+        definition.kind = mc::BridgeSliceKind(componentType, false, false);
+        definition.offset = slice.distance;
+    }
 }
 
 double StructureSliceCompEditorController::getSliceSkewRadians(const mc::IBridgeGirder* girder, double offset) const

@@ -28,6 +28,7 @@ class GeometryBuffer;
 class LocalCSTransforms;
 
 namespace ModelCore {
+struct BridgeSlice;
 class IBridgeGirder;
 class IFeature;
 class IRoadModel;
@@ -93,6 +94,10 @@ public:
     class StructureSliceViewOffset;
     class StructureSuperelevationSliceViewOffset;
     class SliceValidator;
+    // The part's offset range, handed to the view.
+    class StructureSliceParameterValidator;
+    // Commits through this controller.
+    class StructureSliceProposalValidator;
 
     StructureSliceCompEditorController(int64_t context, const ClassFeatureID& componentId);
     // Every validator handed out is detached here: it then refuses.
@@ -211,6 +216,11 @@ private:
     bool hasUsableLength() const;
     void loadSlices(const Dom& definition);
     void ensureNoClashOffsets(StructureSliceViewOffset& slice);
+    // The kind and value a slice's offset is stored as, by the part's type:
+    // a percent slice in percent, past the part's middle from its end, else
+    // from its start.
+    void updateSliceOffsetBasedOnType(ModelCore::FeatureType componentType, ModelCore::BridgeSlice& definition,
+                                      const StructureSliceViewOffset& slice) const;
     StructureSliceViewOffset* own(const std::shared_ptr<IStructureSliceViewOffset>& slice) const;
     std::shared_ptr<IStructureParameterValidator> issue(StructureParameterType type,
                                                         const std::shared_ptr<IStructureSliceViewOffset>& slice);
@@ -238,9 +248,8 @@ private:
     SliceOffsetBases m_superelevationPoints;
     std::shared_ptr<IStructureSliceViewOffset> m_startSlice, m_endSlice;
     std::vector<std::shared_ptr<SliceValidator>> m_issued;
-    std::shared_ptr<SliceValidator> m_sliceValidator;
-    struct Proposal;
-    std::shared_ptr<Proposal> m_proposal;
+    std::shared_ptr<StructureSliceParameterValidator> m_sliceValidator;
+    std::shared_ptr<StructureSliceProposalValidator> m_proposal;
     std::shared_ptr<IStructureStationGeometryDetailsProvider> m_provider;
     std::shared_ptr<LocalCSTransforms> m_localTransforms;
 };
