@@ -248,8 +248,15 @@ StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t c
             const double startRight = segments.empty() ? 0.0 : -segments.front().offset;
             const double endRight = segments.empty() ? 0.0 : -segments.back().offset;
             // A skewed support moves a girder's start along the road by its
-            // distance from the centreline times the skew's tangent.
+            // distance from the centreline times the skew's tangent. Our
+            // girders also stand in from their supports (gaps, end offsets)
+            // and their slices are drawn from their own first point: where
+            // the layout gives one, the girder starts there.
             m_componentStart = groupStart + startRight * std::tan(getStartingSkewRadians(girder.get()));
+            const std::vector<Vec3d> line = part->points();
+            double first = 0.0;
+            if (!line.empty() && bridge->stationAt(line.front(), first) && std::isfinite(first))
+                m_componentStart = first - m_structureStart;
             m_length = group ? group->length() : 0.0;
             if (girder && girder->girderTypeNumber() == 0) {
                 m_startLateral = startRight;

@@ -1,10 +1,11 @@
 // Where the slice editor places a girder and a slice on the hand-worked
-// bridge (straight road, three 35 m spans, three girders a span): a
-// skewed support moves each girder's start along the road by its distance
-// right of the centreline times the skew's tangent (a pier's skew taking
-// over at its own span); a girder without a stored length measures the
-// distance between its support points on the skewed cross lines, as the
-// slice panel does; the girder's plan ends lie on the girder; a slice's
+// bridge (straight road, three 35 m spans, three girders a span): a girder
+// without a stored length measures the distance between its support
+// points on their skewed cross lines (a skewed support moves a girder's
+// end along the road by its distance right of the centreline times the
+// skew's tangent; a pier's skew takes over at its own span), as the slice
+// panel does, and counts from its own first point; the girder's plan ends
+// lie on the girder; a slice's
 // vertical panel is its section's box widened by the margins, standing
 // across the road at the slice's station.
 
@@ -139,13 +140,17 @@ TEST(SliceEditorGeometry, ASkewedSupportMovesEachGirdersStartAndLength)
         ASSERT_TRUE(unmeasured(girder));
         Editor editor(m.ctx, girder->id());
         ASSERT_TRUE(editor.isSetUp());
-        EXPECT_NEAR(editor.componentStart(), right * std::tan(30.0 * kDegree), 1e-6) << right;
         EXPECT_NEAR(editor.length(), 35.0 - right * std::tan(30.0 * kDegree), 1e-3) << right;
         const auto stored = std::dynamic_pointer_cast<mc::IBridgeGirder>(
             mc::CacheManager::Instance()->getFeature(m.ctx, girder->id()));
         ASSERT_TRUE(stored);
         EXPECT_NEAR(editor.length(), BridgeViewModels::girderParentLength(*stored), 1e-6)
             << "the slice panel measures the same girder";
+        // Our layout lays girders square whatever the skew; their slices are
+        // drawn from their own first point, and so counted here.
+        double first = NAN;
+        ASSERT_TRUE(bridge->stationAt(stored->points().front(), first));
+        EXPECT_NEAR(editor.offsetToStation(0.0), first, 1e-6);
     }
     EXPECT_GE(offCentre, 2) << "girders either side of the centreline";
     // A pier within 0.1 m of a span's start gives its own skew there.
@@ -159,12 +164,15 @@ TEST(SliceEditorGeometry, ASkewedSupportMovesEachGirdersStartAndLength)
         Pier panel(m.ctx, pier->id(), std::string());
         ASSERT_TRUE(panel.setPropertyValue(Pier::SkewName, Dom(-20.0)));
     }
+    // Second span, 35 to 70 m, its start turned -20°: 35 + d tan 20° long
+    // (for d = -4 m, 33.5441 m).
     const auto second = m.current()->girderGroups().at(1)->girders().front();
     const double right = -second->segments().front().offset;
     ASSERT_GT(std::abs(right), 1.0);
+    ASSERT_TRUE(unmeasured(second));
     Editor editor(m.ctx, second->id());
     ASSERT_TRUE(editor.isSetUp());
-    EXPECT_NEAR(editor.componentStart(), 35.0 + right * std::tan(-20.0 * kDegree), 1e-6);
+    EXPECT_NEAR(editor.length(), 35.0 - right * std::tan(-20.0 * kDegree), 1e-3) << right;
 }
 
 TEST(SliceEditorGeometry, AGirdersPlanEndsLieOnTheGirder)
