@@ -417,8 +417,23 @@ StructureSliceCompEditorController::StructureSliceViewOffset* StructureSliceComp
 
 bool StructureSliceCompEditorController::offsetAt(const Vec3d& point, double& offset) const
 {
-    double station = 0.0;
-    if (!m_provider || !m_provider->pointToStation(point, station) || !std::isfinite(station))
+    // The road's station under the point, as the editor's views pick.
+    double station = NAN;
+    if (m_provider && m_provider->pointToStation(point, station) && std::isfinite(station)) {
+        offset = station - m_structureStart - m_componentStart;
+        if (offset >= 0.0 && offset <= m_length)
+            return true;
+    }
+    // A click on the part's edge that the pick carried past it (to the
+    // ground beyond, or the road off the structure): the part's nearest
+    // place on the structure's own line.
+    const auto owner = structureModel();
+    bool found = false;
+    if (const auto bridge = std::dynamic_pointer_cast<mc::IBridgeModel>(owner))
+        found = bridge->stationAt(point, station);
+    else if (const auto tunnel = std::dynamic_pointer_cast<mc::ITunnelModel>(owner))
+        found = tunnel->stationAt(point, station);
+    if (!found || !std::isfinite(station))
         return false;
     offset = station - m_structureStart - m_componentStart;
     return true;

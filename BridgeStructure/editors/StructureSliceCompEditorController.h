@@ -143,8 +143,9 @@ public:
     double convertNextToStartOffset(double x, const std::shared_ptr<IStructureSliceViewOffset>& slice) const;
     double convertPrevToStartOffset(double x, const std::shared_ptr<IStructureSliceViewOffset>& slice) const;
     double offsetToStation(double offset) const;
-    // The offset along the part of the road's station under `point`;
-    // false where the road gives none.
+    // The offset along the part of the road's station under `point`; a
+    // point the road places off the part takes the structure's own line
+    // (clamped to it). False where neither places it.
     bool offsetAt(const Vec3d& point, double& offset) const;
     StructureSliceOffsetType sliceOffsetType(const IStructureSliceViewOffset* slice) const;
 

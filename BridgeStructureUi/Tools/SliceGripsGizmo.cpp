@@ -93,7 +93,8 @@ void SliceGripsGizmo::showPanel(const SliceGrip& held)
         local.AddPoint(i == 0, worldToLocal(panel.GetPoint(i)));
     auto graph = std::make_shared<SceneGraph>();
     // Lines a few pixels thick, as the grips are sized on screen.
-    graph->addShape(SimpleShapes::CreateOutlines(local, kSlicePanelColour, std::max(0.05f, 0.1f * m_grips.screenScale())));
+    const float width = std::max(0.05f, 0.1f * m_grips.screenScale());
+    graph->addShape(SimpleShapes::CreateOutlines(local, kSlicePanelColour, width));
     m_panelFrom = from;
     m_panel = addShape(graph, 0, "slice panel");
 }
