@@ -6,6 +6,7 @@
 #include "StructureNavigation.h"
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
@@ -128,7 +129,7 @@ void AbutmentAttributesViewModel::saveModel(bool reselect)
     }
     // The bridge is laid out again with the abutment's new shape; its parts
     // are new rows, and the view model follows the abutment at its end.
-    if (const auto laid = layOutBridgeAgain(m_modelContext, bridge->id())) {
+    if (const auto laid = LogicLayer::UpdateManager::updateBridges(bridge.get(), abutment.get())) {
         for (const auto& other : laid->abutments())
             if (other->isStartAbutment() == start)
                 m_activeFeature = other->id();

@@ -593,4 +593,24 @@ std::shared_ptr<ModelCore::ITunnelModel> updateTunnelGeometryAndSave(
                               startStation, endStation);
 }
 
+std::shared_ptr<ModelCore::IBridgeModel> updateBridges(const ModelCore::IBridgeModel* bridge,
+                                                       const ModelCore::IBridgeModelComponent* /*abutment*/)
+{
+    if (!bridge)
+        return nullptr;
+    // The abutment's new values are in its row: the bridge lays its parts
+    // out from the rows, so it is read anew first.
+    auto* cache = ModelCore::CacheManager::Instance();
+    const int64_t context = bridge->context();
+    const ClassFeatureID id = bridge->id();
+    cache->removeFeatureFromCache(context, id);
+    const auto fresh = cache->getFeatureAs<ModelCore::IBridgeModel>(context, id);
+    if (!fresh)
+        return nullptr;
+    fresh->updateKeepingLayout();
+    fresh->regenerate();
+    cache->removeFeatureFromCache(context, id);
+    return cache->getFeatureAs<ModelCore::IBridgeModel>(context, id);
+}
+
 } // namespace kvon::LogicLayer::UpdateManager
