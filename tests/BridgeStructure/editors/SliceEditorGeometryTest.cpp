@@ -125,6 +125,7 @@ TEST(SliceEditorGeometry, ASkewedSupportMovesEachGirdersStartAndLength)
     {
         Abutment panel(m.ctx, startAbutment->id(), std::string());
         ASSERT_TRUE(panel.setPropertyValue(Abutment::SkewName, Dom(30.0)));
+        panel.saveModel(false);
     }
     const auto bridge = m.current();
     const auto groups = bridge->girderGroups();
