@@ -387,24 +387,9 @@ TEST_F(DrainageNetworkLayoutTest, OutfallPipesDaylightOnTheSideSlope)
         EXPECT_NEAR(outfall.point.z, z, 1e-6);
         EXPECT_GT(std::abs(outfall.point.y - 5500200.0), 4.0);
     }
-    // Without ground the outfall stays where the slope takes it, marked.
-    Network::NetworkLayout bare;
-    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, bare));
-    for (const Network::NetworkOutfall& outfall : bare.outfalls)
-        EXPECT_TRUE(outfall.badLocation);
-}
-
-// The road's network is a pavement drainage graph: each structure water
-// leaves the network from (pipes in, none but its outfall's out) has one
-// outfall, whose pipe falls at least the rule's minimum slope for its size.
-TEST_F(DrainageNetworkLayoutTest, EachStructureWaterLeavesFromHasOneOutfallFallingAtTheMinimumSlope)
-{
-    const auto ground = [](double, double y, double& z) {
-        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
-        return std::abs(y - 5500200.0) > 4.5;
-    };
-    Network::NetworkLayout layout;
-    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
+    // Each structure water leaves the network from (pipes in, none but its
+    // outfall's out) has one outfall, whose pipe falls at least the rule's
+    // minimum slope for its size.
     const auto samePlan = [](const kvon::Vec3d& a, const kvon::Vec3d& b) {
         return std::hypot(a.x - b.x, a.y - b.y) < 1e-6;
     };
@@ -436,6 +421,11 @@ TEST_F(DrainageNetworkLayoutTest, EachStructureWaterLeavesFromHasOneOutfallFalli
     }
     EXPECT_EQ(leaving, 2u) << "the sag and the low start";
     EXPECT_EQ(layout.outfalls.size(), leaving);
+    // Without ground the outfall stays where the slope takes it, marked.
+    Network::NetworkLayout bare;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, bare));
+    for (const Network::NetworkOutfall& outfall : bare.outfalls)
+        EXPECT_TRUE(outfall.badLocation);
 }
 
 // The street's model with an elevation grid and as the active model: each
