@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace kvon {
 
@@ -63,7 +64,9 @@ std::string waterStackTr(const char* text);
 // The schema's captions, translated, with the unit the row's value is shown in.
 class WaterPanelCaptions : public DefaultPanelTranslationProvider {
 public:
-    WaterPanelCaptions(std::string panelName, WaterPanelUnits units)
+    // Without `units` the captions are the schema's own (rows that carry
+    // their units in the schema).
+    WaterPanelCaptions(std::string panelName, std::optional<WaterPanelUnits> units)
         : DefaultPanelTranslationProvider(panelName), m_panelName(std::move(panelName)), m_units(units)
     {
     }
@@ -103,18 +106,18 @@ public:
     std::string translatedRowName(const std::string& propertyName, const std::string* caption) override
     {
         std::string text = DefaultPanelTranslationProvider::translatedRowName(propertyName, caption);
-        const std::string unit = m_units.suffix(propertyName);
+        const std::string unit = m_units ? m_units->suffix(propertyName) : std::string();
         return unit.empty() ? text : text + " (" + unit + ")";
     }
 
 private:
     std::string m_panelName;
-    WaterPanelUnits m_units;
+    std::optional<WaterPanelUnits> m_units;
 };
 
 class WaterPanelCaptionsFactory : public IPanelTranslationProviderFactory {
 public:
-    explicit WaterPanelCaptionsFactory(WaterPanelUnits units) : m_units(units) {}
+    explicit WaterPanelCaptionsFactory(std::optional<WaterPanelUnits> units) : m_units(units) {}
 
     std::shared_ptr<IPanelTranslationProvider> panelTranslationProvider(const std::string& panelName) override
     {
@@ -122,7 +125,7 @@ public:
     }
 
 private:
-    WaterPanelUnits m_units;
+    std::optional<WaterPanelUnits> m_units;
 };
 
 std::shared_ptr<ModelCore::IWaterUtilityServices> waterStackUtilityServices()
@@ -396,6 +399,8 @@ void WaterModelSessionModule::onLoad()
         PanelLayoutHelper layouts(m_stackClient,
                                   modelCore->resourceDataPath() + L"styles/panels/" + WatershedPanelSchemaFile);
         layouts.enableDefaultValidators();
+        // Panel tags are shared across the stack: titled here as everywhere.
+        layouts.registerTranslationProviderFactory(std::make_shared<WaterPanelCaptionsFactory>(std::nullopt));
         layouts.initPanels();
         for (const auto& entry : layouts.getPanelLayoutCollectionsMap())
             m_panels[entry.first] = entry.second;
@@ -404,6 +409,8 @@ void WaterModelSessionModule::onLoad()
         PanelLayoutHelper layouts(m_stackClient,
                                   modelCore->resourceDataPath() + L"styles/panels/" + StoragePanelSchemaFile);
         layouts.enableDefaultValidators();
+        // Panel tags are shared across the stack: titled here as everywhere.
+        layouts.registerTranslationProviderFactory(std::make_shared<WaterPanelCaptionsFactory>(std::nullopt));
         using storage::core::DrainageBasinViewModel;
         const char* const elevations = QT_TRANSLATE_NOOP(
             "kvon::WaterModelSessionModule", "The berm elevation less the freeboard must lie above the bottom.");
