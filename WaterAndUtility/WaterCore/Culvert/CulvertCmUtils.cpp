@@ -66,6 +66,19 @@ bool ccuAcross(const Vec3d& crossing, const Vec2d& direction, const Vec3d& a, co
 
 } // namespace
 
+void filterDuplicateIntersectionPtsWithinTolerance(double tolerance,
+                                                   const std::vector<CulvertOpsUtils::WaterpathCrossing>& crossings,
+                                                   std::vector<CulvertOpsUtils::WaterpathCrossing>& kept)
+{
+    for (const auto& c : crossings) {
+        const bool near = std::any_of(kept.rbegin(), kept.rend(), [&](const CulvertOpsUtils::WaterpathCrossing& k) {
+            return ccuPlan(k.point, c.point) < tolerance;
+        });
+        if (!near)
+            kept.push_back(c);
+    }
+}
+
 bool intersectAlongDirection(const Vec3d& point, const Vec2d& direction, const Vec3d& a, const Vec3d& b,
                              Vec3d& crossing, double& distance)
 {

@@ -5,6 +5,8 @@
 // crossing, each the nearest one out from the crossing that lies below the
 // road there. Model coordinates (the plane of the database, metres).
 
+#include "CulvertPlacement.h"
+
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <memory>
@@ -16,6 +18,12 @@ class IProfileGeomInfo;
 } // namespace kvon::ModelCore
 
 namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertCmUtils {
+
+// Appends to `kept`, in order, each crossing at least `tolerance` in plan
+// from every one already kept (a dropped one hides nothing).
+void filterDuplicateIntersectionPtsWithinTolerance(double tolerance,
+                                                   const std::vector<CulvertOpsUtils::WaterpathCrossing>& crossings,
+                                                   std::vector<CulvertOpsUtils::WaterpathCrossing>& kept);
 
 // Whether the plan line through `point` along `direction`, 1000 each way,
 // crosses the segment a-b; the crossing and its plan distance from `point`.

@@ -215,7 +215,7 @@ std::vector<CulvertCrossingCandidate> collectCulvertCandidates(const PlacementRu
 {
     std::vector<CulvertCrossingCandidate> candidates;
     std::vector<WaterpathCrossing> kept;
-    filterDuplicateCrossings(DuplicateTolerance, crossings, kept);
+    CulvertCmUtils::filterDuplicateIntersectionPtsWithinTolerance(DuplicateTolerance, crossings, kept);
     for (const auto& [cls, ids] : working)
         for (const int64_t id : ids) {
             DatabaseTable row(run.db, cls);
@@ -569,18 +569,6 @@ bool placeCulvertsAlongRoad(const PlacementRun& run, bool allowNew, const std::v
 
 } // namespace
 
-void filterDuplicateCrossings(double tolerance, const std::vector<WaterpathCrossing>& crossings,
-                              std::vector<WaterpathCrossing>& kept)
-{
-    for (const WaterpathCrossing& c : crossings) {
-        const bool near = std::any_of(kept.rbegin(), kept.rend(), [&](const WaterpathCrossing& k) {
-            return planDistance(k.point, c.point) < tolerance;
-        });
-        if (!near)
-            kept.push_back(c);
-    }
-}
-
 std::vector<std::pair<Vec3d, size_t>> planCrossings(const std::vector<Vec3d>& a, const std::vector<Vec3d>& b)
 {
     std::vector<std::pair<Vec3d, size_t>> out;
@@ -797,8 +785,8 @@ bool addAndEditCulvertsToRoadIfWaterpathsPresent(Database* db, solvane::CulvertO
                 .push_back(std::move(c));
     }
     std::vector<WaterpathCrossing> kept, bridgedKept;
-    filterDuplicateCrossings(DuplicateTolerance, crossings, kept);
-    filterDuplicateCrossings(DuplicateTolerance, bridged, bridgedKept);
+    CulvertCmUtils::filterDuplicateIntersectionPtsWithinTolerance(DuplicateTolerance, crossings, kept);
+    CulvertCmUtils::filterDuplicateIntersectionPtsWithinTolerance(DuplicateTolerance, bridged, bridgedKept);
     found.underBridge = static_cast<int>(bridgedKept.size());
     found.crossings = static_cast<int>(kept.size() + bridgedKept.size());
     if (op == solvane::CulvertOpAddToRoad && crossings.empty())

@@ -63,11 +63,6 @@ struct CulvertInfo {
 using CulvertIdMap = std::map<short, std::vector<int64_t>>;
 using ChangedExtents = std::map<short, std::vector<BBox2d>>;
 
-// Keeps, in order, each crossing at least `tolerance` in plan from every
-// one already kept.
-void filterDuplicateCrossings(double tolerance, const std::vector<WaterpathCrossing>& crossings,
-                              std::vector<WaterpathCrossing>& kept);
-
 // Plan crossings of polyline `a` with polyline `b`: (point, segment of b).
 std::vector<std::pair<Vec3d, size_t>> planCrossings(const std::vector<Vec3d>& a, const std::vector<Vec3d>& b);
 

@@ -77,7 +77,7 @@ TEST(CulvertCrossingHelpers, CloseCrossingsAreOneAndADroppedOneHidesNothing)
     };
     for (const Case& c : cases) {
         std::vector<ops::WaterpathCrossing> kept;
-        ops::filterDuplicateCrossings(0.5, c.in, kept);
+        kvon::WaterModelAPI::DrainageDesignUtils::CulvertCmUtils::filterDuplicateIntersectionPtsWithinTolerance(0.5, c.in, kept);
         std::vector<double> xs;
         for (const auto& k : kept)
             xs.push_back(k.point.x);
