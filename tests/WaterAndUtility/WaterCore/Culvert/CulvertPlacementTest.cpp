@@ -639,6 +639,73 @@ TEST_F(CulvertPlacementTest, WithoutAutomaticUpdatesAnEditedRoadOnlyLosesTheCulv
     EXPECT_TRUE(culvertEnds().empty());
 }
 
+// A road created under a standard that does not insert culverts gets none,
+// whatever it crosses.
+TEST_F(CulvertPlacementTest, ANewRoadGetsNoCulvertWhenTheStandardDoesNotInsertThem)
+{
+    QTemporaryDir resources;
+    useStandards(resources, {{"\"AutoInsertCulvert\": true", "\"AutoInsertCulvert\": false"}});
+    ASSERT_FALSE(HasFatalFailure());
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    std::map<short, std::vector<kvon::BBox2d>> extents;
+    int count = 0;
+    EXPECT_FALSE(ops::placeCulvertsOnRoad(model->Db(), solvane::CulvertOpRoadCreated, road, extents, count));
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(culvertEnds().empty());
+}
+
+// A changed road given two culverts, one it carries and one it does not:
+// the other is deleted with the markup it owns, its extent recorded, and
+// the count starts at the one deleted; the carried one stays.
+TEST_F(CulvertPlacementTest, AChangedRoadDeletesTheGivenCulvertsItNoLongerCarriesWithTheirMarkups)
+{
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 1);
+    kvon::DatabaseTable table(model->Db(), culverts);
+    const int64_t carried = table.queryIDs().front();
+
+    kvon::GeometryBuffer away(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    away.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    away.MoveTo(500300, 5500260, 5.0);
+    away.LineTo(500300, 5500280, 4.8);
+    kvon::DatabaseTable other(model->Db(), culverts);
+    other.set(kvon::CityObject::_Name(), std::wstring(L"Culvert 9"));
+    other.setGeometryBuffer(away);
+    const int64_t gone = other.insert();
+    ASSERT_GE(gone, 0);
+    ASSERT_TRUE(other.queryID(gone));
+    const std::wstring goneGuid = other.getGuid();
+    ASSERT_FALSE(goneGuid.empty());
+
+    QString error;
+    const kvon::ClassID markups = model->Db()->AddClass(
+        L"Markup", kvon::ClassType_Markup,
+        {{kvon::CityObject::_Name(), fdo::DataType_String}, {kvon::CityObject::_ParentGuid(), fdo::DataType_String}},
+        &error);
+    ASSERT_GE(markups, 0) << error.toStdString();
+    kvon::DatabaseTable markup(model->Db(), markups);
+    markup.set(kvon::CityObject::_Name(), std::wstring(L"Note"));
+    markup.set(kvon::CityObject::_ParentGuid(), goneGuid);
+    ASSERT_GE(markup.insert(), 0);
+
+    std::map<short, std::vector<kvon::BBox2d>> extents;
+    int count = 0;
+    const ops::CulvertIdMap given{{static_cast<short>(culverts), {carried, gone}}};
+    EXPECT_TRUE(ops::addAndEditCulvertsToRoadIfWaterpathsPresent(model->Db(), solvane::CulvertOpRoadChanged, road,
+                                                                 kvon::GeometryBuffer(), given, extents, count));
+    EXPECT_EQ(count, 1) << "the one deleted; the carried one did not move";
+    EXPECT_EQ(table.queryIDs(), std::vector<int64_t>({carried}));
+    EXPECT_TRUE(kvon::DatabaseTable(model->Db(), markups).queryIDs().empty());
+    // The deleted one's extent first; the carried one, laid again where it
+    // was, is recorded too.
+    ASSERT_EQ(extents[static_cast<short>(culverts)].size(), 2u);
+    EXPECT_NEAR(extents[static_cast<short>(culverts)][0].min.y, 5500260.0, 1e-9);
+    // An empty map is no operation on a changed road.
+    count = 0;
+    EXPECT_FALSE(ops::addAndEditCulvertsToRoadIfWaterpathsPresent(model->Db(), solvane::CulvertOpRoadChanged, road,
+                                                                  kvon::GeometryBuffer(), {}, extents, count));
+}
+
 TEST_F(CulvertPlacementTest, AnEditThatBringsTheRoadOverAnotherStreamGivesThatCrossingACulvert)
 {
     addStream({{500250, 5500150}, {500250, 5500250}});
