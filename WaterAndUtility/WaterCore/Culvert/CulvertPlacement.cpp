@@ -206,6 +206,40 @@ bool onWaterpath(const Database* db, const Vec3d& point)
            || CulvertWaterpathUtils::findWaterAreaNearPoint(db, point, OnWaterpathTolerance, id, g);
 }
 
+// The waterpath both ends of a culvert line lie on (within 0.5); none when
+// they lie on none or on two.
+ClassFeatureID servedWaterpath(const Database* db, const std::vector<Vec3d>& points)
+{
+    if (points.size() < 2)
+        return ClassFeatureID();
+    const auto at = [db](const Vec3d& p) {
+        ClassFeatureID id;
+        GeometryBuffer g;
+        if (!CulvertWaterpathUtils::findStreamNearPoint(db, p, OnWaterpathTolerance, id, g))
+            CulvertWaterpathUtils::findWaterAreaNearPoint(db, p, OnWaterpathTolerance, id, g);
+        return id;
+    };
+    const ClassFeatureID first = at(points.front());
+    return first.featureID >= 0 && first == at(points.back()) ? first : ClassFeatureID();
+}
+
+// The crossing of `waterpath` nearest to `point` in `crossings`; end() when
+// the road does not cross it.
+std::vector<WaterpathCrossing>::iterator crossingOf(std::vector<WaterpathCrossing>& crossings,
+                                                    const ClassFeatureID& waterpath, const Vec3d& point)
+{
+    auto best = crossings.end();
+    double nearest = std::numeric_limits<double>::infinity();
+    if (waterpath.featureID < 0)
+        return best;
+    for (auto c = crossings.begin(); c != crossings.end(); ++c)
+        if (c->waterpath == waterpath && planDistance(c->point, point) < nearest) {
+            nearest = planDistance(c->point, point);
+            best = c;
+        }
+    return best;
+}
+
 // The crossings matched with the existing culverts (each uses up at most
 // one: the first inside its buffer polygon), the existing culverts that
 // only cross the road, and the new crossings.
@@ -251,6 +285,23 @@ std::vector<CulvertCrossingCandidate> collectCulvertCandidates(const PlacementRu
             }
             if (matched)
                 continue;
+            // A culvert the road moved off by more than half its length still
+            // serves the waterpath its ends lie on, where the road crosses it:
+            // it is laid again there, keeping what was set on it.
+            {
+                const auto served = crossingOf(kept, servedWaterpath(run.db, points), (points.front() + points.back()) * 0.5);
+                if (served != kept.end()) {
+                    CulvertCrossingCandidate c;
+                    c.kind = 2;
+                    c.crossing = *served;
+                    c.waterpathType = served->waterpathType;
+                    c.culvertId = culvert;
+                    c.matchKind = 1;
+                    kept.erase(served);
+                    candidates.push_back(std::move(c));
+                    continue;
+                }
+            }
             // Not on a waterpath: it keeps its line across the road, extended.
             const auto across = planCrossings(run.roadAxis, points);
             WaterpathCrossing at;
@@ -419,7 +470,10 @@ int deleteCulverts(Database* db, const std::vector<ClassFeatureID>& ids, Changed
 // Operation 2's removal pass: the given culverts the road still carries go
 // on in `working`, the others are deleted. `count` becomes the number to
 // delete.
-bool removeCulvertsLeavingRoad(const PlacementRun& run, const CulvertIdMap& given, CulvertIdMap& working,
+// A culvert the road no longer carries but whose waterpath it still
+// crosses stays too: it is moved with the road rather than replaced.
+bool removeCulvertsLeavingRoad(const PlacementRun& run, const CulvertIdMap& given,
+                               std::vector<WaterpathCrossing> crossed, CulvertIdMap& working,
                                ChangedExtents& changedExtents, int& count)
 {
     working.clear();
@@ -432,7 +486,21 @@ bool removeCulvertsLeavingRoad(const PlacementRun& run, const CulvertIdMap& give
     for (const auto& [cls, ids] : given)
         for (const int64_t id : ids) {
             const ClassFeatureID culvert(cls, id);
-            if (carried.count(culvert))
+            bool serves = false;
+            if (!carried.count(culvert)) {
+                DatabaseTable row(run.db, cls);
+                GeometryBuffer g;
+                if (row.isValid() && row.queryID(id) && row.getGeometryBuffer(g)) {
+                    const std::vector<Vec3d> points = linePoints(g);
+                    const auto served = points.empty() ? crossed.end()
+                                                       : crossingOf(crossed, servedWaterpath(run.db, points),
+                                                                    (points.front() + points.back()) * 0.5);
+                    serves = served != crossed.end();
+                    if (serves)
+                        crossed.erase(served); // one culvert to a crossing
+                }
+            }
+            if (carried.count(culvert) || serves)
                 working[cls].push_back(id);
             else
                 removal.push_back(culvert);
@@ -744,19 +812,6 @@ bool addAndEditCulvertsToRoadIfWaterpathsPresent(Database* db, solvane::CulvertO
         return false;
     }
     found.noCulvertTable = db->GetClassIDs(ClassType_Culvert).empty();
-    CulvertIdMap working = existing;
-    bool allowNew = true;
-    if (op != solvane::CulvertOpAddToRoad) {
-        WaterCore::CulvertRuleInfo rule;
-        rule.LoadClp();
-        if (op == solvane::CulvertOpRoadChanged) {
-            const bool removed = removeCulvertsLeavingRoad(run, existing, working, changedExtents, count);
-            // Without automatic updates only the removal pass runs.
-            if (!rule.autoUpdate)
-                return removed;
-        }
-        allowNew = op == solvane::CulvertOpRoadChanged || rule.autoInsert;
-    }
     std::shared_ptr<GeometryBuffer> line;
     if (roadGeometry.point_count() > 0)
         line = std::make_shared<GeometryBuffer>(roadGeometry);
@@ -789,6 +844,19 @@ bool addAndEditCulvertsToRoadIfWaterpathsPresent(Database* db, solvane::CulvertO
     CulvertCmUtils::filterDuplicateIntersectionPtsWithinTolerance(DuplicateTolerance, bridged, bridgedKept);
     found.underBridge = static_cast<int>(bridgedKept.size());
     found.crossings = static_cast<int>(kept.size() + bridgedKept.size());
+    CulvertIdMap working = existing;
+    bool allowNew = true;
+    if (op != solvane::CulvertOpAddToRoad) {
+        WaterCore::CulvertRuleInfo rule;
+        rule.LoadClp();
+        if (op == solvane::CulvertOpRoadChanged) {
+            const bool removed = removeCulvertsLeavingRoad(run, existing, crossings, working, changedExtents, count);
+            // Without automatic updates only the removal pass runs.
+            if (!rule.autoUpdate)
+                return removed;
+        }
+        allowNew = op == solvane::CulvertOpRoadChanged || rule.autoInsert;
+    }
     if (op == solvane::CulvertOpAddToRoad && crossings.empty())
         return false;
     return placeCulvertsAlongRoad(run, allowNew, crossings, working, includeWaterAreas, changedExtents, count);

@@ -593,10 +593,15 @@ TEST_F(CulvertPlacementTest, AnEditedRoadMovesItsCulvertAlongTheStreamOrDeletesI
         std::set<short> changed;
         return kvon::LogicLayer::UpdateManager::CommitUpdates(road, 2, state, changed, nullptr);
     };
-    // A PI 10 m north of the road's middle: at the stream the road lies 7.5 m north.
+    kvon::DatabaseTable table(model->Db(), culverts);
+    const std::vector<int64_t> ids = table.queryIDs();
+    // A PI 10 m north of the road's middle: at the stream the road lies 7.5 m
+    // north, beyond the culvert's north end; the culvert still serves the
+    // stream the road crosses and is moved, not replaced.
     ASSERT_TRUE(edit({start, kvon::Vec2d(start.x + 200, start.y + 10), end}));
     auto ends = culvertEnds();
     ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(table.queryIDs(), ids);
     for (const Vec3d& p : {ends[0].a, ends[0].b})
         EXPECT_NEAR(p.x, 500250.0, 1e-6);
     EXPECT_GT(ends[0].a.y - before.a.y, 1.0);
@@ -608,9 +613,8 @@ TEST_F(CulvertPlacementTest, AnEditedRoadMovesItsCulvertAlongTheStreamOrDeletesI
 }
 
 // A standard without automatic updates: an edited road keeps its culvert
-// where it was while it still carries it (a PI 2 m north: the road moves
-// 1.5 m at the stream, within the culvert's length), and loses it once it
-// no longer does.
+// where it was while it still crosses the stream, and loses it once it no
+// longer does.
 TEST_F(CulvertPlacementTest, WithoutAutomaticUpdatesAnEditedRoadOnlyLosesTheCulvertsItNoLongerCrosses)
 {
     QTemporaryDir resources;
@@ -629,7 +633,7 @@ TEST_F(CulvertPlacementTest, WithoutAutomaticUpdatesAnEditedRoadOnlyLosesTheCulv
         std::set<short> changed;
         return kvon::LogicLayer::UpdateManager::CommitUpdates(road, 2, state, changed, nullptr);
     };
-    ASSERT_TRUE(edit({start, kvon::Vec2d(start.x + 200, start.y + 2), end}));
+    ASSERT_TRUE(edit({start, kvon::Vec2d(start.x + 200, start.y + 10), end}));
     auto ends = culvertEnds();
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_LT((ends[0].a - before.a).length(), 1e-9);
