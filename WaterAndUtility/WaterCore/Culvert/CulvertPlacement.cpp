@@ -288,19 +288,19 @@ std::vector<CulvertCrossingCandidate> collectCulvertCandidates(const PlacementRu
             // A culvert the road moved off by more than half its length still
             // serves the waterpath its ends lie on, where the road crosses it:
             // it is laid again there, keeping what was set on it.
-            {
-                const auto served = crossingOf(kept, servedWaterpath(run.db, points), (points.front() + points.back()) * 0.5);
-                if (served != kept.end()) {
-                    CulvertCrossingCandidate c;
-                    c.kind = 2;
-                    c.crossing = *served;
-                    c.waterpathType = served->waterpathType;
-                    c.culvertId = culvert;
-                    c.matchKind = 1;
-                    kept.erase(served);
-                    candidates.push_back(std::move(c));
-                    continue;
-                }
+            const auto served = points.size() < 2 ? kept.end()
+                                                  : crossingOf(kept, servedWaterpath(run.db, points),
+                                                               (points.front() + points.back()) * 0.5);
+            if (served != kept.end()) {
+                CulvertCrossingCandidate c;
+                c.kind = 2;
+                c.crossing = *served;
+                c.waterpathType = served->waterpathType;
+                c.culvertId = culvert;
+                c.matchKind = 1;
+                kept.erase(served);
+                candidates.push_back(std::move(c));
+                continue;
             }
             // Not on a waterpath: it keeps its line across the road, extended.
             const auto across = planCrossings(run.roadAxis, points);
