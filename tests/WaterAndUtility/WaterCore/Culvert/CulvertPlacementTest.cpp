@@ -13,6 +13,7 @@
 #include <WaterAndUtility/WaterCore/Culvert/CulvertsContentCatalog.h>
 #include <WaterAndUtility/WaterCore/DrainageGeometry/CulvertGeometryUtils.h>
 #include <WaterAndUtility/WaterCore/Utils/DataExchangeUtils.h>
+#include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
 #include <WaterAndUtility/WaterCore/ViewModel/CulvertViewModel.h>
 
 #include "../CurbedStreet.h"
@@ -373,6 +374,52 @@ TEST_F(CulvertPlacementTest, EachStreamCrossingGetsOneCulvertReachingPastTheBord
     // Asked again, the crossing is served: no second culvert.
     EXPECT_EQ(place(solvane::CulvertOpAddToRoad), 0);
     EXPECT_EQ(culvertEnds().size(), 1u);
+}
+
+// On a model with a terrain (ground falling 0.1 per metre away from the
+// street's line, 10.5 there) and the street's earthwork filed on it, the
+// culvert's ends are where the stream leaves the road's border with its
+// grading: beyond the curbs, on the ground there, upstream first.
+TEST_F(CulvertPlacementTest, OnATerrainTheCulvertEndsWhereTheStreamLeavesTheGradedBorder)
+{
+    const auto groundAt = [](double y) { return 10.5 - 0.1 * std::abs(y - 5500200.0); };
+    QString error;
+    const kvon::ClassID grid = model->Db()->AddClass(L"Grid", kvon::ClassType_TerrainSurface,
+                                                     {{L"Elevation", fdo::DataType_Double}}, &error);
+    ASSERT_GE(grid, 0) << error.toStdString();
+    // Over the whole street and the margin its border is looked for in.
+    for (double x = 500040.0; x <= 500560.0; x += 2.0)
+        for (double y = 5500130.0; y <= 5500270.0; y += 2.0) {
+            kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+            g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+            g.MoveTo(x, y, groundAt(y));
+            kvon::CityObject node(model->Db(), grid);
+            node.setGeometryBuffer(g);
+            node.set(L"Elevation", fdo::Value(groundAt(y)));
+            ASSERT_GT(node.insert(), 0);
+        }
+    const auto design = std::dynamic_pointer_cast<kvon::DesignRoadModel>(road);
+    ASSERT_TRUE(design);
+    ASSERT_TRUE(design->refileGradings(*model->Db()));
+    kvon::GeometryBuffer border;
+    ASSERT_TRUE(kvon::WaterCore::RoadUtils::getRoadBorderByRoadModel(model.get(), road, 50.0, 250.0, false, border));
+
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    services->active = model.get();
+    const int placed = place(solvane::CulvertOpAddToRoad);
+    services->active = nullptr;
+    ASSERT_EQ(placed, 1);
+    const auto ends = culvertEnds();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_LT(ends[0].a.y, ends[0].b.y) << "upstream (south) first";
+    for (const Vec3d& p : {ends[0].a, ends[0].b}) {
+        SCOPED_TRACE(p.y - 5500200.0);
+        EXPECT_NEAR(p.x, 500250.0, 1e-6);
+        EXPECT_GT(std::fabs(p.y - 5500200.0), 4.0);
+        EXPECT_NEAR(p.z, groundAt(p.y), 0.05);
+        EXPECT_TRUE(border.PointInPolygon(p.x, p.y + (p.y > 5500200.0 ? -0.05 : 0.05)));
+        EXPECT_FALSE(border.PointInPolygon(p.x, p.y + (p.y > 5500200.0 ? 0.05 : -0.05)));
+    }
 }
 
 // A culvert is made through the feature cache from its creation context: new
