@@ -17,6 +17,7 @@
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
@@ -230,15 +231,24 @@ bool WaterCoreServicesImpl::addDrainageNetworkToRoad(std::shared_ptr<const Model
 void WaterCoreServicesImpl::addAndEditCulvertsToRoadIfWaterpathsPresent(solvane::CulvertOp operation,
                                                                         std::shared_ptr<ModelCore::IRoadModel> road,
                                                                         const LocalCSTransforms*,
-                                                                        const WaterCore::FeatureIdMap&,
+                                                                        const WaterCore::FeatureIdMap& existing,
                                                                         WaterCore::DirtyRegionMap& dirtyRegions,
                                                                         int& counter)
 {
-    // Our placement finds the road's culverts itself and works in model coordinates.
+    namespace culverts = WaterModelAPI::DrainageDesignUtils::CulvertOpsUtils;
+    // The placement works in model coordinates, so the frame converts nothing.
+    // Without culverts given, those of the road are taken.
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    if (Database* db = modelCore ? modelCore->activeDatabase() : nullptr)
-        WaterModelAPI::DrainageDesignUtils::CulvertOpsUtils::placeCulvertsOnRoad(db, operation, road, dirtyRegions,
-                                                                                counter);
+    Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
+    if (!db || !road)
+        return;
+    culverts::CulvertIdMap given;
+    for (const auto& [cls, ids] : existing)
+        given[static_cast<short>(cls)] = ids;
+    if (given.empty())
+        given = culverts::roadCulverts(db, operation, *road);
+    culverts::addAndEditCulvertsToRoadIfWaterpathsPresent(db, operation, road, GeometryBuffer(), given, dirtyRegions,
+                                                          counter);
 }
 
 bool WaterCoreServicesImpl::isUserDefinedHydrology(std::shared_ptr<ModelCore::ModelWater::IWatershedModel> watershed)

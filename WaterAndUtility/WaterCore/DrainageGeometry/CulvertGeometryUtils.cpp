@@ -105,4 +105,21 @@ bool isPointInPolygon(const Vec3d& point, const std::vector<Vec3d>& polygon)
     return inside;
 }
 
+void extendPolylineEnds(const GeometryBuffer& line, GeometryBuffer& output)
+{
+    const size_t n = line.point_count();
+    if (n < 2)
+        return;
+    const auto moved = [](const Vec3d& end, const Vec3d& inner) {
+        // Half the segment's plan length beyond `end`, away from `inner`.
+        return Vec3d(end.x + 0.5 * (end.x - inner.x), end.y + 0.5 * (end.y - inner.y), 0.0);
+    };
+    output.AddPoint(true, moved(line.GetPoint(0), line.GetPoint(1)));
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const Vec3d p = line.GetPoint(i);
+        output.AddPoint(false, p.x, p.y, 0.0);
+    }
+    output.AddPoint(false, moved(line.GetPoint(n - 1), line.GetPoint(n - 2)));
+}
+
 } // namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertGeometryUtils

@@ -37,4 +37,10 @@ bool getPolygonFromGeometryBufferWithBufferDistance(const GeometryBuffer& geomet
 // (the last point joins the first); false for fewer than three points.
 bool isPointInPolygon(const Vec3d& point, const std::vector<Vec3d>& polygon);
 
+// A longer plan line (z 0) from a culvert line, as one new contour of
+// `output`: the first point moved away from the second by half the first
+// segment's plan length, the last away from the one before by half the last
+// segment's; inner points unchanged. Nothing for fewer than two points.
+void extendPolylineEnds(const GeometryBuffer& line, GeometryBuffer& output);
+
 } // namespace kvon::WaterModelAPI::DrainageDesignUtils::CulvertGeometryUtils

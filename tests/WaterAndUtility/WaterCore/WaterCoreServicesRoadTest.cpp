@@ -200,7 +200,12 @@ protected:
     {
         kvon::DatabaseTable row(db, db->GetClassIDs(kvon::ClassType_Stream).front());
         row.set(kvon::CityObject::_Name(), std::wstring(L"Brook"));
-        row.setGeometryBuffer(line(points));
+        // A waterpath is a plan line: stored without heights.
+        kvon::GeometryBuffer g(points.size(), kvon::GeometryBuffer::Dim_XY, false);
+        g.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        for (size_t i = 0; i < points.size(); ++i)
+            g.AddPoint(i == 0, points[i].x, points[i].y);
+        row.setGeometryBuffer(g);
         ASSERT_GE(row.insert(), 0);
     }
 

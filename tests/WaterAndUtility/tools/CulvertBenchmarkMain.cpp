@@ -89,11 +89,11 @@ int main(int argc, char** argv)
         Database* db = drawn.db.get();
         // Streams running north across the road, the first 125 m from its start.
         for (int i = 0; i < kStreams; ++i) {
-            GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, true);
+            GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
             g.SetGeometryType(GeometryBuffer::GT_LineString);
             const double x = 500100.0 + 125.0 + 250.0 * i;
-            g.MoveTo(x, 5500100.0, 0.0);
-            g.LineTo(x, 5500300.0, 0.0);
+            g.MoveTo(x, 5500100.0);
+            g.LineTo(x, 5500300.0);
             CityObject stream(db, L"Stream");
             stream.setGeometryBuffer(g);
             if (stream.insert() < 0) {

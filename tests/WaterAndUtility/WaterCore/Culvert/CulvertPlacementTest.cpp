@@ -4,13 +4,16 @@
 // creation through the updater's handler, and after an edit of the road
 // through the updater's real commit.
 
+#include <WaterAndUtility/WaterCore/Culvert/CulvertCmUtils.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertCreationContext.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertFeature.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertPlacement.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertUpdateHandler.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertWaterpathUtils.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertsContentCatalog.h>
+#include <WaterAndUtility/WaterCore/DrainageGeometry/CulvertGeometryUtils.h>
 #include <WaterAndUtility/WaterCore/Utils/DataExchangeUtils.h>
+#include <WaterAndUtility/WaterCore/Utils/RoadUtils.h>
 #include <WaterAndUtility/WaterCore/ViewModel/CulvertViewModel.h>
 
 #include "../CurbedStreet.h"
@@ -32,6 +35,7 @@
 #include <Oriv_FeatureUpdater/FeatureUpdateHandler.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -74,7 +78,7 @@ TEST(CulvertCrossingHelpers, CloseCrossingsAreOneAndADroppedOneHidesNothing)
     };
     for (const Case& c : cases) {
         std::vector<ops::WaterpathCrossing> kept;
-        ops::filterDuplicateCrossings(0.5, c.in, kept);
+        kvon::WaterModelAPI::DrainageDesignUtils::CulvertCmUtils::filterDuplicateIntersectionPtsWithinTolerance(0.5, c.in, kept);
         std::vector<double> xs;
         for (const auto& k : kept)
             xs.push_back(k.point.x);
@@ -82,7 +86,7 @@ TEST(CulvertCrossingHelpers, CloseCrossingsAreOneAndADroppedOneHidesNothing)
     }
 }
 
-TEST(CulvertCrossingHelpers, PolylinesCrossOnceAtASharedVertexAndWalksStopAtTheEnds)
+TEST(CulvertCrossingHelpers, PolylinesCrossOnceAtASharedVertex)
 {
     const std::vector<Vec3d> road{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}};
     // Through the road's middle vertex: one crossing, not one per segment.
@@ -92,17 +96,78 @@ TEST(CulvertCrossingHelpers, PolylinesCrossOnceAtASharedVertexAndWalksStopAtTheE
     EXPECT_EQ(found[0].second, 0u);
     EXPECT_TRUE(ops::planCrossings(road, {{0, 1, 0}, {20, 1, 0}}).empty());
     EXPECT_EQ(ops::planCrossings(road, {{5, -5, 0}, {5, 5, 0}, {15, 5, 0}, {15, -5, 0}}).size(), 2u);
+}
 
-    const std::vector<Vec3d> stream{{0, -10, 0}, {0, 0, 0}, {5, 0, 0}};
-    const Vec3d from(0, -2, 0);
-    const Vec3d down = ops::walkAlong(stream, 0, from, 4.0, true);
-    EXPECT_NEAR(down.x, 2.0, 1e-12);
-    EXPECT_NEAR(down.y, 0.0, 1e-12);
-    const Vec3d up = ops::walkAlong(stream, 0, from, 3.0, false);
-    EXPECT_NEAR(up.y, -5.0, 1e-12);
-    // Longer than the line: its end.
-    EXPECT_NEAR(ops::walkAlong(stream, 0, from, 100.0, true).x, 5.0, 1e-12);
-    EXPECT_NEAR(ops::walkAlong(stream, 0, from, 100.0, false).y, -10.0, 1e-12);
+// Candidates 110 apart along the road share a group (and a border);
+// farther apart they do not.
+TEST(CulvertCrossingHelpers, CandidatesMoreThan110ApartAreGroupedApart)
+{
+    const auto at = [](std::vector<double> stations) {
+        std::vector<ops::CulvertCrossingCandidate> sorted;
+        for (double s : stations) {
+            ops::CulvertCrossingCandidate c;
+            c.crossing.station = s;
+            sorted.push_back(c);
+        }
+        std::vector<size_t> sizes;
+        for (const auto& group : ops::groupCandidatesByStation(sorted))
+            sizes.push_back(group.size());
+        return sizes;
+    };
+    EXPECT_EQ(at({10, 120}), std::vector<size_t>({2}));
+    EXPECT_EQ(at({10, 120.5}), std::vector<size_t>({1, 1}));
+    // The gap is taken from the group's last station, not its first.
+    EXPECT_EQ(at({10, 100, 200, 311}), std::vector<size_t>({3, 1}));
+    EXPECT_TRUE(at({}).empty());
+}
+
+// A culvert line grown by half its end segments at each end, flat: the line
+// that an existing culvert off any waterpath is cut with the border along.
+TEST(CulvertCrossingHelpers, ACulvertLineIsExtendedByHalfItsEndSegments)
+{
+    namespace geo = kvon::WaterModelAPI::DrainageDesignUtils::CulvertGeometryUtils;
+    const auto extended = [](std::vector<Vec3d> points) {
+        kvon::GeometryBuffer line(4, kvon::GeometryBuffer::Dim_XYZ, false);
+        for (size_t i = 0; i < points.size(); ++i)
+            line.AddPoint(i == 0, points[i]);
+        kvon::GeometryBuffer out;
+        geo::extendPolylineEnds(line, out);
+        std::vector<Vec3d> result;
+        for (size_t i = 0; i < out.point_count(); ++i)
+            result.push_back(out.GetPoint(i));
+        EXPECT_LE(out.cntr_count(), 1);
+        return result;
+    };
+    auto two = extended({{0, 0, 3}, {10, 0, 4}});
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0], Vec3d(-5, 0, 0));
+    EXPECT_EQ(two[1], Vec3d(15, 0, 0));
+    auto three = extended({{0, 0, 0}, {4, 0, 0}, {4, 10, 0}});
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0], Vec3d(-2, 0, 0));
+    EXPECT_EQ(three[1], Vec3d(4, 0, 0));
+    EXPECT_EQ(three[2], Vec3d(4, 15, 0));
+    EXPECT_TRUE(extended({{1, 1, 1}}).empty());
+}
+
+TEST(CulvertCrossingHelpers, BorderCrossingsAreSplitIntoTheRoadsTwoSides)
+{
+    namespace cm = kvon::WaterModelAPI::DrainageDesignUtils::CulvertCmUtils;
+    // Along a stream running north across a road running east at y 0.
+    const std::vector<Vec3d> points{{0, -10, 0}, {0, -6, 0}, {0, 6, 0}, {0, 12, 0}};
+    EXPECT_EQ(cm::farthestPairStart(points), 0u);
+    EXPECT_EQ(cm::farthestPairStart({{0, 0, 0}, {3, 0, 0}, {0, 0, 0}, {3, 0, 0}}), 0u) << "the first pair of a tie";
+    std::vector<size_t> a, b;
+    EXPECT_TRUE(cm::splitByDistanceFromFarPoint(points, Vec3d(0, 0, 0), a, b));
+    EXPECT_EQ(a, std::vector<size_t>({0, 1}));
+    EXPECT_EQ(b, std::vector<size_t>({2, 3}));
+    a.clear(), b.clear();
+    EXPECT_TRUE(cm::splitByCrossingLine(points, Vec3d(0, 0, 0), kvon::Vec2d(1, 0), a, b));
+    EXPECT_EQ(a, std::vector<size_t>({0, 1}));
+    EXPECT_EQ(b, std::vector<size_t>({2, 3}));
+    a.clear(), b.clear();
+    EXPECT_FALSE(cm::splitByCrossingLine({{0, 1, 0}, {0, 5, 0}}, Vec3d(0, 0, 0), kvon::Vec2d(1, 0), a, b));
+    EXPECT_FALSE(cm::splitByCrossingLine({{0, 1, 0}}, Vec3d(0, 0, 0), kvon::Vec2d(1, 0), a, b));
 }
 
 namespace culvert_placement_test {
@@ -182,7 +247,7 @@ protected:
     // A 2-D stream through model points, flowing in their order.
     kvon::ClassFeatureID addStream(std::vector<kvon::Vec2d> points, int magnitude = 1)
     {
-        kvon::GeometryBuffer g(2, kvon::GeometryBuffer::Dim_XYZ, true);
+        kvon::GeometryBuffer g(2, kvon::GeometryBuffer::Dim_XY, false);
         g.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
         for (size_t i = 0; i < points.size(); ++i)
             g.AddPoint(i == 0, points[i].x, points[i].y, 0.0);
@@ -311,6 +376,52 @@ TEST_F(CulvertPlacementTest, EachStreamCrossingGetsOneCulvertReachingPastTheBord
     EXPECT_EQ(culvertEnds().size(), 1u);
 }
 
+// On a model with a terrain (ground falling 0.1 per metre away from the
+// street's line, 10.5 there) and the street's earthwork filed on it, the
+// culvert's ends are where the stream leaves the road's border with its
+// grading: beyond the curbs, on the ground there, upstream first.
+TEST_F(CulvertPlacementTest, OnATerrainTheCulvertEndsWhereTheStreamLeavesTheGradedBorder)
+{
+    const auto groundAt = [](double y) { return 10.5 - 0.1 * std::abs(y - 5500200.0); };
+    QString error;
+    const kvon::ClassID grid = model->Db()->AddClass(L"Grid", kvon::ClassType_TerrainSurface,
+                                                     {{L"Elevation", fdo::DataType_Double}}, &error);
+    ASSERT_GE(grid, 0) << error.toStdString();
+    // Over the whole street and the margin its border is looked for in.
+    for (double x = 500040.0; x <= 500560.0; x += 2.0)
+        for (double y = 5500130.0; y <= 5500270.0; y += 2.0) {
+            kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+            g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+            g.MoveTo(x, y, groundAt(y));
+            kvon::CityObject node(model->Db(), grid);
+            node.setGeometryBuffer(g);
+            node.set(L"Elevation", fdo::Value(groundAt(y)));
+            ASSERT_GT(node.insert(), 0);
+        }
+    const auto design = std::dynamic_pointer_cast<kvon::DesignRoadModel>(road);
+    ASSERT_TRUE(design);
+    ASSERT_TRUE(design->refileGradings(*model->Db()));
+    kvon::GeometryBuffer border;
+    ASSERT_TRUE(kvon::WaterCore::RoadUtils::getRoadBorderByRoadModel(model.get(), road, 50.0, 250.0, false, border));
+
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    services->active = model.get();
+    const int placed = place(solvane::CulvertOpAddToRoad);
+    services->active = nullptr;
+    ASSERT_EQ(placed, 1);
+    const auto ends = culvertEnds();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_LT(ends[0].a.y, ends[0].b.y) << "upstream (south) first";
+    for (const Vec3d& p : {ends[0].a, ends[0].b}) {
+        SCOPED_TRACE(p.y - 5500200.0);
+        EXPECT_NEAR(p.x, 500250.0, 1e-6);
+        EXPECT_GT(std::fabs(p.y - 5500200.0), 4.0);
+        EXPECT_NEAR(p.z, groundAt(p.y), 0.05);
+        EXPECT_TRUE(border.PointInPolygon(p.x, p.y + (p.y > 5500200.0 ? -0.05 : 0.05)));
+        EXPECT_FALSE(border.PointInPolygon(p.x, p.y + (p.y > 5500200.0 ? 0.05 : -0.05)));
+    }
+}
+
 // A culvert is made through the feature cache from its creation context: new
 // until its first commit inserts its row with its analysis, then the one the
 // cache answers for that row. Another context makes no culvert.
@@ -374,13 +485,14 @@ TEST_F(CulvertPlacementTest, ABoxCulvertIsSizedOnItsSpanAndItsRise)
 }
 
 // A stream split where it passes under the road (it stops 1 m past the
-// centreline; the stream that continues it begins 5 m further on): the
+// centreline; the stream that continues it begins 4.5 m further on, inside
+// the border 6 m out): the
 // culvert is laid along both, beyond the border on either side, not ended
 // inside the road where the first piece stops.
 TEST_F(CulvertPlacementTest, AStreamSplitUnderTheRoadIsFollowedIntoTheStreamThatContinuesIt)
 {
     addStream({{500250, 5500150}, {500250, 5500201}});
-    addStream({{500250.5, 5500206}, {500250, 5500250}});
+    addStream({{500250.5, 5500205.5}, {500250, 5500250}});
     ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 1);
     const auto ends = culvertEnds();
     ASSERT_EQ(ends.size(), 1u);
@@ -441,6 +553,46 @@ TEST_F(CulvertPlacementTest, TheWaterpathAtAPointIsTheMainOneNearIt)
     EXPECT_NEAR(line.GetPoint(line.point_count() - 1).y, 5500500.0, 1e-6);
 }
 
+// The two culvert ends among a stream's border crossings at station 150 of
+// the drawn street (profile 10 to 12 over 400 m: 10.75 there), the road
+// running east: on each side the first one out from the road that lies
+// more than 0.1 below the profile, else the next below or above it.
+TEST_F(CulvertPlacementTest, TheCulvertsEndsAreTheNearestBorderCrossingsBelowTheRoadOnEachSide)
+{
+    namespace cm = kvon::WaterModelAPI::DrainageDesignUtils::CulvertCmUtils;
+    const auto horizontal = road->horizontalGeometry();
+    const std::shared_ptr<const kvon::ModelCore::IProfileGeomInfo> profile = road->getProfileManip();
+    ASSERT_TRUE(horizontal && profile);
+    double crest = 0.0;
+    ASSERT_TRUE(profile->getElevationAtStationEx(150.0, crest));
+    ASSERT_NEAR(crest, 10.75, 1e-6);
+    const Vec3d crossing(500250, 5500200, crest);
+    const auto p = [](double dy, double z) { return Vec3d(500250, 5500200 + dy, z); };
+    const struct {
+        const char* what;
+        std::vector<Vec3d> candidates;
+        bool found;
+        double firstY, secondY;
+    } cases[] = {
+        {"one candidate", {p(-6, 8)}, false, 0, 0},
+        {"two on either side, as given", {p(6, 8), p(-6, 8)}, true, 6, -6},
+        {"two on one side", {p(6, 8), p(9, 8)}, false, 0, 0},
+        {"the nearest on each side", {p(-10, 8), p(-6, 8), p(6, 8), p(12, 8)}, true, -6, 6},
+        {"the road only 0.05 above the nearest: the next", {p(-10, 8), p(-6, 10.7), p(6, 8), p(12, 8)}, true, -10, 6},
+        {"the nearest above the crossing: the next", {p(-10, 8), p(-6, 8), p(6, 11), p(12, 8)}, true, -6, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vec3d a, b;
+        ASSERT_EQ(cm::get2NearestPtsToPt(horizontal, profile, c.candidates, crossing, kvon::Vec2d(1, 0), a, b),
+                  c.found);
+        if (!c.found)
+            continue;
+        EXPECT_NEAR(a.y - 5500200, c.firstY, 1e-9);
+        EXPECT_NEAR(b.y - 5500200, c.secondY, 1e-9);
+    }
+}
+
 TEST_F(CulvertPlacementTest, TheHandlerPlacesOnANewRoadOnceAndIgnoresOtherClasses)
 {
     addStream({{500250, 5500150}, {500250, 5500250}});
@@ -488,10 +640,15 @@ TEST_F(CulvertPlacementTest, AnEditedRoadMovesItsCulvertAlongTheStreamOrDeletesI
         std::set<short> changed;
         return kvon::LogicLayer::UpdateManager::CommitUpdates(road, 2, state, changed, nullptr);
     };
-    // A PI 10 m north of the road's middle: at the stream the road lies 7.5 m north.
+    kvon::DatabaseTable table(model->Db(), culverts);
+    const std::vector<int64_t> ids = table.queryIDs();
+    // A PI 10 m north of the road's middle: at the stream the road lies 7.5 m
+    // north, beyond the culvert's north end; the culvert still serves the
+    // stream the road crosses and is moved, not replaced.
     ASSERT_TRUE(edit({start, kvon::Vec2d(start.x + 200, start.y + 10), end}));
     auto ends = culvertEnds();
     ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(table.queryIDs(), ids);
     for (const Vec3d& p : {ends[0].a, ends[0].b})
         EXPECT_NEAR(p.x, 500250.0, 1e-6);
     EXPECT_GT(ends[0].a.y - before.a.y, 1.0);
@@ -533,12 +690,81 @@ TEST_F(CulvertPlacementTest, WithoutAutomaticUpdatesAnEditedRoadOnlyLosesTheCulv
     EXPECT_TRUE(culvertEnds().empty());
 }
 
+// A road created under a standard that does not insert culverts gets none,
+// whatever it crosses.
+TEST_F(CulvertPlacementTest, ANewRoadGetsNoCulvertWhenTheStandardDoesNotInsertThem)
+{
+    QTemporaryDir resources;
+    useStandards(resources, {{"\"AutoInsertCulvert\": true", "\"AutoInsertCulvert\": false"}});
+    ASSERT_FALSE(HasFatalFailure());
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    std::map<short, std::vector<kvon::BBox2d>> extents;
+    int count = 0;
+    EXPECT_FALSE(ops::placeCulvertsOnRoad(model->Db(), solvane::CulvertOpRoadCreated, road, extents, count));
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(culvertEnds().empty());
+}
+
+// A changed road given two culverts, one it carries and one it does not:
+// the other is deleted with the markup it owns, its extent recorded, and
+// the count starts at the one deleted; the carried one stays.
+TEST_F(CulvertPlacementTest, AChangedRoadDeletesTheGivenCulvertsItNoLongerCarriesWithTheirMarkups)
+{
+    addStream({{500250, 5500150}, {500250, 5500250}});
+    ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 1);
+    kvon::DatabaseTable table(model->Db(), culverts);
+    const int64_t carried = table.queryIDs().front();
+
+    kvon::GeometryBuffer away(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    away.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    away.MoveTo(500300, 5500260, 5.0);
+    away.LineTo(500300, 5500280, 4.8);
+    kvon::DatabaseTable other(model->Db(), culverts);
+    other.set(kvon::CityObject::_Name(), std::wstring(L"Culvert 9"));
+    other.setGeometryBuffer(away);
+    const int64_t gone = other.insert();
+    ASSERT_GE(gone, 0);
+    ASSERT_TRUE(other.queryID(gone));
+    const std::wstring goneGuid = other.getGuid();
+    ASSERT_FALSE(goneGuid.empty());
+
+    QString error;
+    const kvon::ClassID markups = model->Db()->AddClass(
+        L"Markup", kvon::ClassType_Markup,
+        {{kvon::CityObject::_Name(), fdo::DataType_String}, {kvon::CityObject::_ParentGuid(), fdo::DataType_String}},
+        &error);
+    ASSERT_GE(markups, 0) << error.toStdString();
+    kvon::DatabaseTable markup(model->Db(), markups);
+    markup.set(kvon::CityObject::_Name(), std::wstring(L"Note"));
+    markup.set(kvon::CityObject::_ParentGuid(), goneGuid);
+    ASSERT_GE(markup.insert(), 0);
+
+    std::map<short, std::vector<kvon::BBox2d>> extents;
+    int count = 0;
+    const ops::CulvertIdMap given{{static_cast<short>(culverts), {carried, gone}}};
+    EXPECT_TRUE(ops::addAndEditCulvertsToRoadIfWaterpathsPresent(model->Db(), solvane::CulvertOpRoadChanged, road,
+                                                                 kvon::GeometryBuffer(), given, extents, count));
+    EXPECT_EQ(count, 1) << "the one deleted; the carried one did not move";
+    EXPECT_EQ(table.queryIDs(), std::vector<int64_t>({carried}));
+    EXPECT_TRUE(kvon::DatabaseTable(model->Db(), markups).queryIDs().empty());
+    // The deleted one's extent first; the carried one, laid again where it
+    // was, is recorded too.
+    ASSERT_EQ(extents[static_cast<short>(culverts)].size(), 2u);
+    EXPECT_NEAR(extents[static_cast<short>(culverts)][0].min.y, 5500260.0, 1e-9);
+    // An empty map is no operation on a changed road.
+    count = 0;
+    EXPECT_FALSE(ops::addAndEditCulvertsToRoadIfWaterpathsPresent(model->Db(), solvane::CulvertOpRoadChanged, road,
+                                                                  kvon::GeometryBuffer(), {}, extents, count));
+}
+
 TEST_F(CulvertPlacementTest, AnEditThatBringsTheRoadOverAnotherStreamGivesThatCrossingACulvert)
 {
     addStream({{500250, 5500150}, {500250, 5500250}});
     ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 1);
     const Ends before = culvertEnds().front();
-    // North of the road as drawn: no crossing until the road moves.
+    // North of the road as drawn: no crossing until the road moves. The PI
+    // 30 m north puts the road 15 m north there, so that the stream leaves
+    // the road's border on both sides (one ending inside it takes no culvert).
     const double roadY = 0.5 * (before.a.y + before.b.y);
     addStream({{500200, roadY + 4}, {500200, roadY + 60}});
 
@@ -547,7 +773,7 @@ TEST_F(CulvertPlacementTest, AnEditThatBringsTheRoadOverAnotherStreamGivesThatCr
     const kvon::Vec2d end = alignment.vertex(alignment.vertexCount() - 1).point;
     const auto state = kvon::LogicLayer::UpdateManager::StartUpdate(road);
     road->getDesignGeometry()->getConstraintManager()->horizontal() =
-        kvon::DesignGeom::HAlignment({start, kvon::Vec2d(start.x + 200, start.y + 10), end});
+        kvon::DesignGeom::HAlignment({start, kvon::Vec2d(start.x + 200, start.y + 30), end});
     std::set<short> changed;
     ASSERT_TRUE(kvon::LogicLayer::UpdateManager::CommitUpdates(road, 2, state, changed, nullptr));
 
@@ -560,13 +786,19 @@ TEST_F(CulvertPlacementTest, AnEditThatBringsTheRoadOverAnotherStreamGivesThatCr
     EXPECT_NEAR(xs[1], 500250.0, 1e-6);
 }
 
+// A crossing inside an existing culvert's buffer polygon (half its length
+// round it) is that culvert's and gets none of its own, even when the
+// culvert's ends lie on no waterpath any more (its stream was deleted); one
+// outside it does. Asked for, the culvert there is never moved.
 TEST_F(CulvertPlacementTest, AStreamWithinHalfACulvertsLengthOfItIsThatCulvertsCrossing)
 {
-    addStream({{500250, 5500150}, {500250, 5500250}});
+    const kvon::ClassFeatureID brook = addStream({{500250, 5500150}, {500250, 5500250}});
     ASSERT_EQ(place(solvane::CulvertOpAddToRoad), 1);
     const Ends first = culvertEnds().front();
     const double half = 0.5 * (first.b - first.a).length();
     ASSERT_GT(half, 3.0);
+    kvon::DatabaseTable streams(model->Db(), brook.classID);
+    ASSERT_TRUE(streams.removeID(brook.featureID));
     const struct {
         double offset;
         int made;
@@ -575,7 +807,6 @@ TEST_F(CulvertPlacementTest, AStreamWithinHalfACulvertsLengthOfItIsThatCulvertsC
         SCOPED_TRACE(c.offset);
         addStream({{500250 + c.offset, 5500150}, {500250 + c.offset, 5500250}});
         EXPECT_EQ(place(solvane::CulvertOpAddToRoad), c.made);
-        // The culvert there stays where it was.
         bool kept = false;
         for (const Ends& e : culvertEnds())
             kept = kept || ((e.a - first.a).length() < 1e-9 && (e.b - first.b).length() < 1e-9);
