@@ -712,7 +712,10 @@ bool getWaterPathIntersectionPoints(const Database* db, ClassType waterpathType,
             GeometryBuffer g;
             if (!row.getGeometryBuffer(g))
                 continue;
-            if ((g.Is3D() && !g.ignore_z()) || g.geom_type() != GeometryBuffer::GT_LineString) {
+            // A stream drawn on the terrain keeps its heights: it is crossed in
+            // plan all the same (only a water area must be a plan line).
+            const bool planLine = waterpathType == ClassType_Stream || !g.Is3D() || g.ignore_z();
+            if (!planLine || g.geom_type() != GeometryBuffer::GT_LineString) {
                 if (!nonPolylineWaterArea)
                     nonPolylineWaterArea = waterpathType == ClassType_Water;
                 continue;

@@ -244,13 +244,14 @@ protected:
         culverts = db.GetClassIDs(kvon::ClassType_Culvert).front();
     }
 
-    // A 2-D stream through model points, flowing in their order.
-    kvon::ClassFeatureID addStream(std::vector<kvon::Vec2d> points, int magnitude = 1)
+    // A 2-D stream through model points, flowing in their order; with
+    // heights (falling 1 m a point) as one drawn on the terrain is.
+    kvon::ClassFeatureID addStream(std::vector<kvon::Vec2d> points, int magnitude = 1, bool withHeights = false)
     {
-        kvon::GeometryBuffer g(2, kvon::GeometryBuffer::Dim_XY, false);
+        kvon::GeometryBuffer g(2, withHeights ? kvon::GeometryBuffer::Dim_XYZ : kvon::GeometryBuffer::Dim_XY, false);
         g.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
         for (size_t i = 0; i < points.size(); ++i)
-            g.AddPoint(i == 0, points[i].x, points[i].y, 0.0);
+            g.AddPoint(i == 0, points[i].x, points[i].y, withHeights ? 10.0 - double(i) : 0.0);
         const kvon::ClassID streams = model->Db()->GetClassIDs(kvon::ClassType_Stream).front();
         kvon::DatabaseTable row(model->Db(), streams);
         row.set(kvon::CityObject::_Name(), std::wstring(L"Brook"));
@@ -374,6 +375,11 @@ TEST_F(CulvertPlacementTest, EachStreamCrossingGetsOneCulvertReachingPastTheBord
     // Asked again, the crossing is served: no second culvert.
     EXPECT_EQ(place(solvane::CulvertOpAddToRoad), 0);
     EXPECT_EQ(culvertEnds().size(), 1u);
+
+    // A stream drawn on the terrain, with its heights, is crossed in plan too.
+    addStream({{500320, 5500150}, {500320, 5500250}}, 1, true);
+    EXPECT_EQ(place(solvane::CulvertOpAddToRoad), 1);
+    EXPECT_EQ(culvertEnds().size(), 2u);
 }
 
 // On a model with a terrain (ground falling 0.1 per metre away from the
