@@ -27,10 +27,12 @@ namespace RowValues = DrainageRowValues;
 } // namespace
 
 DrainageConnectorFeature::DrainageConnectorFeature(const ClassFeatureID& id, ClassType classType, std::wstring guid,
-                                                   const BBox2d& extent, int64_t context, Values values)
+                                                   const BBox2d& extent, int64_t context, Values values,
+                                                   std::shared_ptr<DatabaseTable> newRow)
     : IDrainageConnectorModelManip(id, classType, std::move(guid), extent, context)
     , m_values(values)
     , m_stored(std::move(values))
+    , m_newRow(std::move(newRow))
 {
 }
 
@@ -62,6 +64,34 @@ std::shared_ptr<IFeature> DrainageConnectorFeature::Make(const Database* db, int
                                                       std::move(v));
 }
 
+bool DrainageConnectorFeature::insertNew()
+{
+    DatabaseTable& row = *m_newRow;
+    const Values& v = m_values;
+    using RowValues::setIfPresent;
+    setIfPresent(row, CityFeature::_ManualStyle(), RowValues::textOrNull(v.style));
+    setIfPresent(row, Columns::_PartSizeId(), RowValues::textOrNull(v.sizeId));
+    setIfPresent(row, Columns::_NetworkName(), RowValues::textOrNull(v.networkName));
+    setIfPresent(row, Columns::_Kind(), v.kind);
+    setIfPresent(row, Columns::_UtilityType(), v.utilityType);
+    setIfPresent(row, Columns::_ModelRotateZ(), v.rotation);
+    setIfPresent(row, Columns::_RimElevation(), v.rim);
+    setIfPresent(row, Columns::_BottomElevation(), v.bottom);
+    setIfPresent(row, Columns::_SumpDepth(), v.sump);
+    setIfPresent(row, Columns::_LocalDepression(), v.depression);
+    setIfPresent(row, Columns::_LongitudinalSlope(), v.longitudinalSlope);
+    setIfPresent(row, Columns::_CrossSlope(), v.crossSlope);
+    setIfPresent(row, Columns::_Height(), v.height);
+    setIfPresent(row, Columns::_BaseFloorThickness(), v.floor);
+    const int64_t stored = RowValues::insertNewRow(row, guid(), v.geometry);
+    if (stored < 0 || !becomeStored(ClassFeatureID(id().classID, stored), v.geometry.GetBBox2d()))
+        return false;
+    m_values.name = RowValues::text(row, CityObject::_Name());
+    m_newRow.reset();
+    m_stored = m_values;
+    return true;
+}
+
 void DrainageConnectorFeature::setPosition(double x, double y, double z)
 {
     GeometryBuffer& g = m_values.geometry;
@@ -78,6 +108,8 @@ void DrainageConnectorFeature::setPosition(double x, double y, double z)
 
 bool DrainageConnectorFeature::commit()
 {
+    if (m_newRow)
+        return insertNew();
     const std::unique_ptr<DatabaseTable> stored = RowValues::rowToStore(context(), id(), "DrainageConnectorFeature");
     if (!stored)
         return false;

@@ -25,10 +25,12 @@ const wchar_t* const kPipelineWidthColumn = L"Diameter";
 } // namespace
 
 DrainagePipelineFeature::DrainagePipelineFeature(const ClassFeatureID& id, ClassType classType, std::wstring guid,
-                                                 const BBox2d& extent, int64_t context, Values values)
+                                                 const BBox2d& extent, int64_t context, Values values,
+                                                 std::shared_ptr<DatabaseTable> newRow)
     : IDrainagePipelineModelManip(id, classType, std::move(guid), extent, context)
     , m_values(values)
     , m_stored(std::move(values))
+    , m_newRow(std::move(newRow))
 {
 }
 
@@ -51,6 +53,35 @@ std::shared_ptr<IFeature> DrainagePipelineFeature::Make(const Database* db, int6
     v.height = RowValues::real(row, Columns::_Height());
     return std::make_shared<DrainagePipelineFeature>(id, static_cast<ClassType>(classType), guid, extent, ctx,
                                                      std::move(v));
+}
+
+bool DrainagePipelineFeature::insertNew()
+{
+    DatabaseTable& row = *m_newRow;
+    const Values& v = m_values;
+    using RowValues::setIfPresent;
+    setIfPresent(row, CityFeature::_ManualStyle(), RowValues::textOrNull(v.style));
+    setIfPresent(row, Columns::_Material(), RowValues::textOrNull(v.material));
+    setIfPresent(row, Columns::_NetworkName(), RowValues::textOrNull(v.networkName));
+    setIfPresent(row, Columns::_PipeType(), v.pipeType);
+    setIfPresent(row, Columns::_UtilityType(), v.utilityType);
+    setIfPresent(row, kPipelineWidthColumn, v.width);
+    setIfPresent(row, Columns::_Height(), v.height);
+    const int64_t stored = RowValues::insertNewRow(row, guid(), v.geometry);
+    if (stored < 0 || !becomeStored(ClassFeatureID(id().classID, stored), v.geometry.GetBBox2d()))
+        return false;
+    m_newRow.reset();
+    m_stored = m_values;
+    return true;
+}
+
+void DrainagePipelineFeature::setPoints(const Vec3d& start, const Vec3d& end)
+{
+    GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, false);
+    g.SetGeometryType(GeometryBuffer::GT_LineString);
+    g.MoveTo(start.x, start.y, start.z);
+    g.LineTo(end.x, end.y, end.z);
+    m_values.geometry = g;
 }
 
 Vec2d DrainagePipelineFeature::getSize() const
@@ -184,6 +215,8 @@ std::optional<ClassFeatureID> DrainagePipelineFeature::splitAtPoint(const Vec3d&
 
 bool DrainagePipelineFeature::commit()
 {
+    if (m_newRow)
+        return insertNew();
     const std::unique_ptr<DatabaseTable> stored = RowValues::rowToStore(context(), id(), "DrainagePipelineFeature");
     if (!stored)
         return false;

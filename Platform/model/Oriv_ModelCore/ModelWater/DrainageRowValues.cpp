@@ -11,6 +11,21 @@
 
 namespace kvon::ModelCore::ModelWater::DrainageRowValues {
 
+void setIfPresent(DatabaseTable& row, const std::wstring& column, const fdo::Value& value)
+{
+    if (has(row, column))
+        row.set(column, value);
+}
+
+fdo::Value textOrNull(const std::wstring& text) { return text.empty() ? fdo::Value::Null() : fdo::Value(text); }
+
+int64_t insertNewRow(DatabaseTable& row, const std::wstring& guid, const GeometryBuffer& geometry)
+{
+    row.setGuid(guid);
+    row.setGeometryBuffer(geometry);
+    return row.insert();
+}
+
 bool has(const DatabaseTable& row, const std::wstring& column)
 {
     return row.getTableDef() && row.getTableDef()->IndexOf(column) >= 0;

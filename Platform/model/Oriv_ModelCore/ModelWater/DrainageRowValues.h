@@ -32,6 +32,16 @@ int integer(const DatabaseTable& row, const std::wstring& column, int absent = 0
 std::wstring text(const DatabaseTable& row, const std::wstring& column);
 bool sameGeometry(const GeometryBuffer& a, const GeometryBuffer& b);
 
+// Sets a value on a new row where its class has the column: a new row
+// keeps what its class can, there is no stored value to lose.
+void setIfPresent(DatabaseTable& row, const std::wstring& column, const fdo::Value& value);
+// Empty text is stored as null, as a row that never had it.
+fdo::Value textOrNull(const std::wstring& text);
+
+// Stores a new feature's row under its GUID with its geometry: the new
+// row's id, -1 when the insert fails.
+int64_t insertNewRow(DatabaseTable& row, const std::wstring& guid, const GeometryBuffer& geometry);
+
 // The row a feature of the session stores itself to; null (logged under
 // `who` when the row is gone) otherwise.
 std::unique_ptr<DatabaseTable> rowToStore(int64_t context, const ClassFeatureID& id, const char* who);

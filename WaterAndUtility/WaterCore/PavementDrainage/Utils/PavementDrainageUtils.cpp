@@ -335,6 +335,32 @@ double getOffsetFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& roa
     return left ? -distance : distance;
 }
 
+ModelCore::ModelWater::IDrainageEndStructureModelInfo::Part
+endStructurePart(const DrainageEndStructureInfo& s, int partType, double connectionSize, double rotation)
+{
+    ModelCore::ModelWater::IDrainageEndStructureModelInfo::Part part;
+    part.family = s.partFamilyId;
+    part.sizeId = s.PartSizeId;
+    part.partType = partType;
+    part.connectionSize = connectionSize;
+    part.rotation = rotation;
+    part.connectionCount = s.barrelCount;
+    part.headwallHeight = s.HHeight;
+    part.headwallWidth = s.HWidth;
+    part.headwallBaseHeight = s.HBaseHeight;
+    part.barrelOffset = s.HBarrelOffset;
+    part.headwallThickness = s.HThickness;
+    part.barrelSpacing = s.HBarrelSpacing;
+    part.wingwallLength = s.WWLength;
+    part.wingwallLength2 = s.WWLength2;
+    part.flareAngle = s.FlareAngle;
+    part.flareAngle2 = s.FlareAngle2;
+    part.wingwallFrontHeight = s.WWFrontHeight;
+    part.wingwallFrontHeight2 = s.WWFrontHeight2;
+    part.wingwallTopLength = s.WWTopLength;
+    return part;
+}
+
 } // namespace kvon::PavementDrainageUtils
 
 namespace kvon::WaterModelAPI::DrainageDesignUtils::DrainageEndStructuresUtils {

@@ -4,6 +4,8 @@
 
 #include "../OutfallHandler.h"
 
+#include <Oriv_ModelCore/ModelWater/IDrainageEndStructureModelInfo.h>
+
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
@@ -116,6 +118,12 @@ bool getContentParamsFromRuleInfo(ClassType classType, int structureKind,
 // The signed plan distance of a model point from the road's alignment,
 // negative to the left of its direction; 0 without road or projection.
 double getOffsetFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, const Vec3d& point);
+
+// The end-structure feature's part for a record of the content: its family
+// and size, part type, the pipe it takes and its turn (degrees), and its
+// headwall and wingwall measures.
+ModelCore::ModelWater::IDrainageEndStructureModelInfo::Part
+endStructurePart(const DrainageEndStructureInfo& record, int partType, double connectionSize, double rotation);
 
 } // namespace PavementDrainageUtils
 

@@ -30,6 +30,10 @@
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/ModelWater/DrainageCreationContext.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelManip.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageEndStructureModelManip.h>
+#include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelManip.h>
 #include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
@@ -317,6 +321,67 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
     EXPECT_EQ(Network::removeNetworkOfRoad(model->Db(), road, removedRegions), 0);
 }
 
+// The writer makes its features through the cache with their creation
+// contexts: the ones it stored are the cache's own, named and owned as the
+// rows are; a context makes nothing without a session or a class.
+TEST_F(DrainageNetworkLayoutTest, TheWrittenNetworkIsMadeOfTheCachesOwnFeatures)
+{
+    namespace Water = kvon::ModelCore::ModelWater;
+    auto* cache = kvon::ModelCore::CacheManager::Instance();
+    Water::DrainageEndStructureCreationContext endContext;
+    EXPECT_FALSE(cache->createFeature(ctx, &endContext)) << "no end-structure class yet";
+    addStandardNetworkClasses();
+    Water::DrainagePipelineCreationContext pipeContext;
+    EXPECT_FALSE(cache->createFeature(ctx + 7919, &pipeContext)) << "no such session";
+
+    // Ground off the road, so that its outfalls get end structures.
+    const auto ground = [](double, double y, double& z) {
+        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
+        return std::abs(y - 5500200.0) > 4.5;
+    };
+    Network::NetworkLayout layout;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
+    ASSERT_FALSE(layout.outfalls.empty());
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+    kvon::DatabaseTable connectorRows(model->Db(), connectors), pipeRows(model->Db(), pipelines),
+        endRows(model->Db(), endStructures);
+    const std::vector<int64_t> ids = connectorRows.queryIDs();
+    ASSERT_EQ(ids.size(), layout.structures.size());
+    const auto inlet = cache->getFeatureAs<Water::IDrainageConnectorModelManip>(ctx, {connectors, ids.front()});
+    ASSERT_TRUE(inlet);
+    EXPECT_EQ(inlet->getName(), L"Inlet 1");
+    EXPECT_EQ(inlet->getConnectorKind(), 1);
+    EXPECT_EQ(inlet->getUtilityType(), 1);
+    EXPECT_EQ(inlet->getNetworkName(), rule.defaultNetworkName);
+    EXPECT_FALSE(inlet->guid().empty());
+    // The cache hands out the feature the writer stored, not a second copy.
+    EXPECT_EQ(inlet, cache->getFeatureAs<Water::IDrainageConnectorModelManip>(ctx, {connectors, ids.front()}));
+
+    const std::vector<int64_t> pipeIds = pipeRows.queryIDs();
+    ASSERT_EQ(pipeIds.size(), layout.pipes.size());
+    const auto pipe = cache->getFeatureAs<Water::IDrainagePipelineModelManip>(ctx, {pipelines, pipeIds.front()});
+    ASSERT_TRUE(pipe);
+    EXPECT_EQ(pipe->getForDrainage(), 1);
+    EXPECT_NEAR(pipe->getStartInvert(), layout.pipes.front().start.z, 1e-9);
+    EXPECT_NEAR(pipe->getEndInvert(), layout.pipes.front().end.z, 1e-9);
+    kvon::CityFeature pipeRow(model->Db(), pipelines);
+    ASSERT_TRUE(pipeRow.queryID(pipeIds.front()));
+    EXPECT_EQ(pipeRow.get(kvon::CityObject::_Name()).AsString(), L"Pipe 1");
+    EXPECT_EQ(pipeRow.getParentGuid(), road->guid());
+
+    const std::vector<int64_t> endIds = endRows.queryIDs();
+    ASSERT_FALSE(endIds.empty());
+    kvon::CityFeature endRow(model->Db(), endStructures);
+    ASSERT_TRUE(endRow.queryID(endIds.front()));
+    EXPECT_EQ(endRow.get(kvon::CityObject::_Name()).AsString(), L"End Structure 1");
+    EXPECT_EQ(endRow.get(kvon::DrainageConnectorColumns::_UtilityType()).AsInt64(), 1);
+    const auto end = cache->getFeatureAs<Water::IDrainageEndStructureModelManip>(ctx, {endStructures, endIds.front()});
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->getPartType(), static_cast<int>(layout.outfalls.front().type));
+    EXPECT_EQ(end->getNetworkName(), rule.defaultNetworkName);
+}
+
 // The floor under each laid-out structure: the rule's part's own from the
 // catalogue, the default where the part gives none, and with catalogue
 // content turned off the structure's depression (0.08 m in the sag's
@@ -350,9 +415,25 @@ TEST_F(DrainageNetworkLayoutTest, EachStructuresFloorIsItsPartsOrWithoutTheCatal
                                                                    typeid(kvon::ModelCore::IWaterUtilityServices));
         Network::NetworkLayout layout;
         const bool laid = Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout);
-        if (!c.catalogue)
+        // Without the catalogue a written structure is drawn in the rule's
+        // style and names no part.
+        bool written = true;
+        if (!c.catalogue) {
+            addStandardNetworkClasses();
+            kvon::WaterCore::DirtyRegionMap regions;
+            written = Network::writeNetworkLayout(model->Db(), road, layout, rule, regions);
             kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::ModelCore::IWaterUtilityServices));
+        }
         ASSERT_TRUE(laid);
+        ASSERT_TRUE(written);
+        if (!c.catalogue) {
+            kvon::DatabaseTable rows(model->Db(), connectors);
+            ASSERT_EQ(rows.queryCount(), int64_t(layout.structures.size()));
+            kvon::CityFeature row(model->Db(), connectors);
+            ASSERT_TRUE(row.queryID(rows.queryIDs().front()));
+            EXPECT_EQ(row.get(L"ManualStyle").AsString(), rule.inletStyle);
+            EXPECT_TRUE(row.get(kvon::DrainageConnectorColumns::_PartSizeId()).IsNull());
+        }
         int sag = 0;
         for (const Network::NetworkStructure& s : layout.structures) {
             ASSERT_EQ(s.kind, 1);
