@@ -89,10 +89,12 @@ private:
 };
 
 // A new graph with shared ownership, from the constructor's arguments.
-std::shared_ptr<PavementDrainageGraph>
-createPavementDrainageGraph(const WaterCore::PavementDrainageRuleInfo& ruleInfo,
-                            std::shared_ptr<DrainageContentManager> content, bool withOutfalls, const Database* db,
-                            std::shared_ptr<const ModelCore::IRoadModel> road, std::shared_ptr<GeometryBuffer> topBorder,
-                            std::shared_ptr<GeometryBuffer> otherTopBorder, const Vec2d& outfallPipeSize);
+std::shared_ptr<PavementDrainageGraph> createPavementDrainageGraph(const WaterCore::PavementDrainageRuleInfo& ruleInfo,
+                                                                   std::shared_ptr<DrainageContentManager> content,
+                                                                   bool withOutfalls, const Database* db,
+                                                                   std::shared_ptr<const ModelCore::IRoadModel> road,
+                                                                   std::shared_ptr<GeometryBuffer> topBorder,
+                                                                   std::shared_ptr<GeometryBuffer> otherTopBorder,
+                                                                   const Vec2d& outfallPipeSize);
 
 } // namespace kvon::WaterModelAPI

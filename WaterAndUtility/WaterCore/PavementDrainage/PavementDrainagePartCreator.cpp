@@ -140,8 +140,8 @@ void PavementDrainagePartCreator::loadNetworkGraph()
 {
     // The network the sketch stands for, discarded once its records hold
     // what its adjustment settled.
-    const auto made =
-        createPavementDrainageGraph(m_ruleInfo, m_contentManager, false, nullptr, nullptr, nullptr, nullptr, {0.5, 0.5});
+    const auto made = createPavementDrainageGraph(m_ruleInfo, m_contentManager, false, nullptr, nullptr, nullptr,
+                                                  nullptr, {0.5, 0.5});
     PavementDrainageGraph& graph = *made;
     addStructuresToGraph(graph);
     addPipesToGraph(graph);

@@ -66,27 +66,24 @@ std::shared_ptr<IFeature> DrainageConnectorFeature::Make(const Database* db, int
 
 bool DrainageConnectorFeature::insertNew()
 {
-    DatabaseTable& row = *m_newRow;
     const Values& v = m_values;
-    using RowValues::setIfPresent;
-    setIfPresent(row, CityFeature::_ManualStyle(), RowValues::textOrNull(v.style));
-    setIfPresent(row, Columns::_PartSizeId(), RowValues::textOrNull(v.sizeId));
-    setIfPresent(row, Columns::_NetworkName(), RowValues::textOrNull(v.networkName));
-    setIfPresent(row, Columns::_Kind(), v.kind);
-    setIfPresent(row, Columns::_UtilityType(), v.utilityType);
-    setIfPresent(row, Columns::_ModelRotateZ(), v.rotation);
-    setIfPresent(row, Columns::_RimElevation(), v.rim);
-    setIfPresent(row, Columns::_BottomElevation(), v.bottom);
-    setIfPresent(row, Columns::_SumpDepth(), v.sump);
-    setIfPresent(row, Columns::_LocalDepression(), v.depression);
-    setIfPresent(row, Columns::_LongitudinalSlope(), v.longitudinalSlope);
-    setIfPresent(row, Columns::_CrossSlope(), v.crossSlope);
-    setIfPresent(row, Columns::_Height(), v.height);
-    setIfPresent(row, Columns::_BaseFloorThickness(), v.floor);
-    const int64_t stored = RowValues::insertNewRow(row, guid(), v.geometry);
-    if (stored < 0 || !becomeStored(ClassFeatureID(id().classID, stored), v.geometry.GetBBox2d()))
+    const auto become = [this](const ClassFeatureID& id, const BBox2d& box) { return becomeStored(id, box); };
+    if (!RowValues::insertNewRow(*m_newRow, {{CityFeature::_ManualStyle(), RowValues::textOrNull(v.style)},
+                                                {Columns::_PartSizeId(), RowValues::textOrNull(v.sizeId)},
+                                                {Columns::_NetworkName(), RowValues::textOrNull(v.networkName)},
+                                                {Columns::_Kind(), v.kind},
+                                                {Columns::_UtilityType(), v.utilityType},
+                                                {Columns::_ModelRotateZ(), v.rotation},
+                                                {Columns::_RimElevation(), v.rim},
+                                                {Columns::_BottomElevation(), v.bottom},
+                                                {Columns::_SumpDepth(), v.sump},
+                                                {Columns::_LocalDepression(), v.depression},
+                                                {Columns::_LongitudinalSlope(), v.longitudinalSlope},
+                                                {Columns::_CrossSlope(), v.crossSlope},
+                                                {Columns::_Height(), v.height},
+                                                {Columns::_BaseFloorThickness(), v.floor}}, guid(), v.geometry, become))
         return false;
-    m_values.name = RowValues::text(row, CityObject::_Name());
+    m_values.name = RowValues::text(*m_newRow, CityObject::_Name());
     m_newRow.reset();
     m_stored = m_values;
     return true;

@@ -7,6 +7,8 @@
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Data/DrainageEndStructure.h>
 #include <Oriv_Data/PipeConnector.h>
 #include <Oriv_Data/Pipeline.h>
@@ -31,15 +33,34 @@ std::shared_ptr<DrainageEndStructure> createDrainageEndStructure(Database* db, C
     return std::make_shared<DrainageEndStructure>(db, classId);
 }
 
+namespace {
+
+// The class of `type` a new feature is written to: the first that keeps a
+// feature's name and owner, so a road finds its network again to replace or
+// delete it (a model may also hold a plain class of the same type, such as
+// imported or generated points without those columns).
+ClassID drainageClass(const Database* db, ClassType type)
+{
+    const std::vector<ClassID> classes = db->GetClassIDs(type);
+    for (const ClassID cls : classes) {
+        const DatabaseTable table(db, cls);
+        const auto* def = table.getTableDef();
+        if (def && def->IndexOf(CityObject::_ParentGuid()) >= 0 && def->IndexOf(CityObject::_Name()) >= 0)
+            return cls;
+    }
+    return classes.empty() ? ClassID(-1) : classes.front();
+}
+
+} // namespace
+
 std::shared_ptr<IFeature> createDrainageFeature(Database* db, int64_t ctx, const ICreationContext* context)
 {
     const auto* drainage = dynamic_cast<const DrainageCreationContext*>(context);
     if (!db || !drainage || db->IsReadOnly())
         return nullptr;
-    const std::vector<ClassID> classes = db->GetClassIDs(StructureClassType(drainage->featureType()));
-    if (classes.empty())
+    const ClassID classId = drainageClass(db, StructureClassType(drainage->featureType()));
+    if (classId < 0)
         return nullptr;
-    const ClassID classId = classes.front();
     std::shared_ptr<DatabaseTable> row;
     switch (drainage->featureType()) {
     case FeatureType_DrainagePipeline: row = createPipeline(db, classId); break;

@@ -3,8 +3,8 @@
 // What a new drainage feature is made with through the feature cache
 // (CacheManager::createFeature): the kind of feature, and the name and owner
 // its row is stored with. The cache itself makes these, as it reads them: a
-// new row of the model's first class of that type, stored by the feature's
-// first commit.
+// new row of the model's class of that type that keeps names and owners (else
+// its first), stored by the feature's first commit.
 
 #include <Oriv_ModelCore/ModelStorage/StorageCreationContext.h>
 #include <Oriv_Platform/ClassFeatureID.h>

@@ -78,19 +78,18 @@ std::shared_ptr<IFeature> DrainageEndStructureFeature::Make(const Database* db, 
 
 bool DrainageEndStructureFeature::insertNew()
 {
-    DatabaseTable& row = *m_newRow;
     const Values& v = m_values;
-    using RowValues::setIfPresent;
-    setIfPresent(row, CityFeature::_ManualStyle(), RowValues::textOrNull(v.part.family));
-    setIfPresent(row, Columns::_PartSizeId(), RowValues::textOrNull(v.part.sizeId));
-    setIfPresent(row, Columns::_PartType(), v.part.partType);
-    setIfPresent(row, Columns::_UtilityType(), v.utilityType);
-    setIfPresent(row, Columns::_NetworkName(), RowValues::textOrNull(v.networkName));
-    setIfPresent(row, Columns::_ConnectionCount(), v.part.connectionCount);
+    std::vector<std::pair<std::wstring, fdo::Value>> values = {
+        {CityFeature::_ManualStyle(), RowValues::textOrNull(v.part.family)},
+        {Columns::_PartSizeId(), RowValues::textOrNull(v.part.sizeId)},
+        {Columns::_PartType(), v.part.partType},
+        {Columns::_UtilityType(), v.utilityType},
+        {Columns::_NetworkName(), RowValues::textOrNull(v.networkName)},
+        {Columns::_ConnectionCount(), v.part.connectionCount}};
     for (const auto& [column, value] : measures(v.part))
-        setIfPresent(row, *column, *value);
-    const int64_t stored = RowValues::insertNewRow(row, guid(), v.geometry);
-    if (stored < 0 || !becomeStored(ClassFeatureID(id().classID, stored), v.geometry.GetBBox2d()))
+        values.emplace_back(*column, *value);
+    const auto stored = [this](const ClassFeatureID& id, const BBox2d& box) { return becomeStored(id, box); };
+    if (!RowValues::insertNewRow(*m_newRow, values, guid(), v.geometry, stored))
         return false;
     m_newRow.reset();
     m_stored = m_values;

@@ -57,18 +57,15 @@ std::shared_ptr<IFeature> DrainagePipelineFeature::Make(const Database* db, int6
 
 bool DrainagePipelineFeature::insertNew()
 {
-    DatabaseTable& row = *m_newRow;
     const Values& v = m_values;
-    using RowValues::setIfPresent;
-    setIfPresent(row, CityFeature::_ManualStyle(), RowValues::textOrNull(v.style));
-    setIfPresent(row, Columns::_Material(), RowValues::textOrNull(v.material));
-    setIfPresent(row, Columns::_NetworkName(), RowValues::textOrNull(v.networkName));
-    setIfPresent(row, Columns::_PipeType(), v.pipeType);
-    setIfPresent(row, Columns::_UtilityType(), v.utilityType);
-    setIfPresent(row, kPipelineWidthColumn, v.width);
-    setIfPresent(row, Columns::_Height(), v.height);
-    const int64_t stored = RowValues::insertNewRow(row, guid(), v.geometry);
-    if (stored < 0 || !becomeStored(ClassFeatureID(id().classID, stored), v.geometry.GetBBox2d()))
+    const auto become = [this](const ClassFeatureID& id, const BBox2d& box) { return becomeStored(id, box); };
+    if (!RowValues::insertNewRow(*m_newRow, {{CityFeature::_ManualStyle(), RowValues::textOrNull(v.style)},
+                                                {Columns::_Material(), RowValues::textOrNull(v.material)},
+                                                {Columns::_NetworkName(), RowValues::textOrNull(v.networkName)},
+                                                {Columns::_PipeType(), v.pipeType},
+                                                {Columns::_UtilityType(), v.utilityType},
+                                                {kPipelineWidthColumn, v.width},
+                                                {Columns::_Height(), v.height}}, guid(), v.geometry, become))
         return false;
     m_newRow.reset();
     m_stored = m_values;
@@ -77,11 +74,7 @@ bool DrainagePipelineFeature::insertNew()
 
 void DrainagePipelineFeature::setPoints(const Vec3d& start, const Vec3d& end)
 {
-    GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, false);
-    g.SetGeometryType(GeometryBuffer::GT_LineString);
-    g.MoveTo(start.x, start.y, start.z);
-    g.LineTo(end.x, end.y, end.z);
-    m_values.geometry = g;
+    m_values.geometry = RowValues::lineBetween(start, end);
 }
 
 Vec2d DrainagePipelineFeature::getSize() const

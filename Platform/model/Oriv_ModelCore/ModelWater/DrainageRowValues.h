@@ -11,6 +11,7 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,9 +39,15 @@ void setIfPresent(DatabaseTable& row, const std::wstring& column, const fdo::Val
 // Empty text is stored as null, as a row that never had it.
 fdo::Value textOrNull(const std::wstring& text);
 
-// Stores a new feature's row under its GUID with its geometry: the new
-// row's id, -1 when the insert fails.
-int64_t insertNewRow(DatabaseTable& row, const std::wstring& guid, const GeometryBuffer& geometry);
+// Stores a new feature's row: the values its class has columns for, its
+// GUID and geometry; then `become` makes the feature that row. False when
+// the insert or `become` fails.
+bool insertNewRow(DatabaseTable& row, const std::vector<std::pair<std::wstring, fdo::Value>>& values,
+                  const std::wstring& guid, const GeometryBuffer& geometry,
+                  const std::function<bool(const ClassFeatureID&, const BBox2d&)>& become);
+
+// The straight line from a to b (z kept).
+GeometryBuffer lineBetween(const Vec3d& a, const Vec3d& b);
 
 // The row a feature of the session stores itself to; null (logged under
 // `who` when the row is gone) otherwise.

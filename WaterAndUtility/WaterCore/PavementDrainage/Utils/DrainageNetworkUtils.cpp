@@ -1033,13 +1033,6 @@ void setEndStructureColumns(CityFeature& row, const DrainageEndStructureInfo& s,
 
 namespace {
 
-// Where the features of one network are written: the owning road (none for
-// a sketched network) and the regions they dirty.
-struct NetworkTarget {
-    std::wstring parentTable, parentGuid;
-    WaterCore::DirtyRegionMap* regions = nullptr;
-};
-
 // A new feature of the network through the cache and its creation context
 // (`what` names it in the warning when none is made).
 template <typename Manip, typename Context>
@@ -1130,44 +1123,43 @@ bool addConnectorsToModel(Database* db, const PavementDrainageRuleInfo& rule, co
 } // namespace DrainageNetworkUtils
 
 namespace InletsUtils {
-bool addInletsToModel(Database* db, const PavementDrainageRuleInfo& rule, const DrainageNetworkUtils::NetworkLayout& layout,
-                      const std::wstring& parentTable, const std::wstring& parentGuid,
-                      WaterCore::DirtyRegionMap& regions,
+bool addInletsToModel(Database* db, const PavementDrainageRuleInfo& rule,
+                      const DrainageNetworkUtils::NetworkLayout& layout, const std::wstring& parentTable,
+                      const std::wstring& parentGuid, WaterCore::DirtyRegionMap& regions,
                       std::vector<std::shared_ptr<IDrainageConnectorModelManip>>& features)
 {
-    return DrainageNetworkUtils::addConnectorsToModel(db, rule, layout, 1, {parentTable, parentGuid, &regions},
-                                                      features);
+    return DrainageNetworkUtils::addConnectorsToModel(db, rule, layout, 1, target, features);
 }
 } // namespace InletsUtils
 
 namespace ManholesUtils {
 bool addManholesToModel(Database* db, const PavementDrainageRuleInfo& rule,
-                        const DrainageNetworkUtils::NetworkLayout& layout, const std::wstring& parentTable,
-                        const std::wstring& parentGuid, WaterCore::DirtyRegionMap& regions,
+                        const DrainageNetworkUtils::NetworkLayout& layout,
+                        const DrainageNetworkUtils::NetworkTarget& target,
                         std::vector<std::shared_ptr<IDrainageConnectorModelManip>>& features)
 {
-    return DrainageNetworkUtils::addConnectorsToModel(db, rule, layout, 2, {parentTable, parentGuid, &regions},
-                                                      features);
+    return DrainageNetworkUtils::addConnectorsToModel(db, rule, layout, 2, target, features);
 }
 } // namespace ManholesUtils
 
 namespace PipesUtils {
 bool addPipelinesToModel(Database* db, const PavementDrainageRuleInfo& rule,
-                         const DrainageNetworkUtils::NetworkLayout& layout, const std::wstring& parentTable,
-                         const std::wstring& parentGuid, WaterCore::DirtyRegionMap& regions,
+                         const DrainageNetworkUtils::NetworkLayout& layout,
+                         const DrainageNetworkUtils::NetworkTarget& target,
                          std::vector<std::shared_ptr<IDrainagePipelineModelManip>>& features)
 {
     if (layout.pipes.empty())
         return true;
     if (!db)
         return false;
-    const DrainageNetworkUtils::NetworkTarget target{parentTable, parentGuid, &regions};
+    const DrainageNetworkUtils::NetworkTarget targettarget;
     const std::wstring prefix = rule.pipeNamePrefix.empty() ? L"Pipe" : rule.pipeNamePrefix;
     int number = 0;
     for (const DrainageNetworkUtils::NetworkPipe& p : layout.pipes) {
-        const auto pipeline = DrainageNetworkUtils::makeNetworkFeature<
-            IDrainagePipelineModelManip, ModelCore::ModelWater::DrainagePipelineCreationContext>(
-            db, target, prefix + L" " + std::to_wstring(++number), "pipeline");
+        const auto pipeline
+            = DrainageNetworkUtils::makeNetworkFeature<IDrainagePipelineModelManip,
+                                                       ModelCore::ModelWater::DrainagePipelineCreationContext>(
+                db, target, prefix + L" " + std::to_wstring(++number), "pipeline");
         if (!pipeline)
             return false;
         pipeline->setPoints(p.start, p.end);
@@ -1189,15 +1181,15 @@ bool addPipelinesToModel(Database* db, const PavementDrainageRuleInfo& rule,
 
 namespace DrainageEndStructuresUtils {
 bool addEndStructuresToModel(Database* db, const PavementDrainageRuleInfo& rule,
-                             const DrainageNetworkUtils::NetworkLayout& layout, const std::wstring& parentTable,
-                             const std::wstring& parentGuid, WaterCore::DirtyRegionMap& regions,
+                             const DrainageNetworkUtils::NetworkLayout& layout,
+                             const DrainageNetworkUtils::NetworkTarget& target,
                              std::vector<std::shared_ptr<IDrainageEndStructureModelManip>>& features)
 {
     if (layout.outfalls.empty())
         return true;
     if (!db)
         return false;
-    const DrainageNetworkUtils::NetworkTarget target{parentTable, parentGuid, &regions};
+    const DrainageNetworkUtils::NetworkTarget targettarget;
     const bool hasClass = !db->GetClassIDs(ClassType_DrainageEndStructure).empty();
     int number = 0;
     for (const DrainageNetworkUtils::NetworkOutfall& o : layout.outfalls) {
@@ -1249,16 +1241,19 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         return false;
     }
     // A sketched network belongs to no road.
-    const std::wstring parentTable = road ? db->GetDBClassName(road->id().classID) : std::wstring();
-    const std::wstring parentGuid = road ? road->guid() : std::wstring();
+    NetworkTarget target;
+    if (road) {
+        target.parentTable = db->GetDBClassName(road->id().classID);
+        target.parentGuid = road->guid();
+    }
+    target.regions = &regions;
     std::vector<std::shared_ptr<IDrainageConnectorModelManip>> inlets, manholes;
     std::vector<std::shared_ptr<IDrainagePipelineModelManip>> pipelines;
     std::vector<std::shared_ptr<IDrainageEndStructureModelManip>> ends;
-    return InletsUtils::addInletsToModel(db, rule, layout, parentTable, parentGuid, regions, inlets)
-           && ManholesUtils::addManholesToModel(db, rule, layout, parentTable, parentGuid, regions, manholes)
-           && PipesUtils::addPipelinesToModel(db, rule, layout, parentTable, parentGuid, regions, pipelines)
-           && DrainageEndStructuresUtils::addEndStructuresToModel(db, rule, layout, parentTable, parentGuid,
-                                                                  regions, ends);
+    return InletsUtils::addInletsToModel(db, rule, layout, target, inlets)
+           && ManholesUtils::addManholesToModel(db, rule, layout, target, manholes)
+           && PipesUtils::addPipelinesToModel(db, rule, layout, target, pipelines)
+           && DrainageEndStructuresUtils::addEndStructuresToModel(db, rule, layout, target, ends);
 }
 
 int removeNetworkOfRoad(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,

@@ -132,6 +132,13 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
                             const StyleManager* styles, const WaterCore::PavementDrainageRuleInfo& rule,
                             const GroundElevation& ground, NetworkLayout& layout);
 
+// Where the features of one network are written: the owning road's table
+// and GUID (empty for a sketched network) and the regions they dirty.
+struct NetworkTarget {
+    std::wstring parentTable, parentGuid;
+    WaterCore::DirtyRegionMap* regions = nullptr;
+};
+
 // Writes the layout as features of the model's pipe-connector, pipeline
 // and end-structure classes belonging to the road (its table and GUID as
 // parent; none without a road, for a sketched network), each made through
@@ -180,23 +187,23 @@ namespace kvon::WaterModelAPI::DrainageDesignUtils {
 namespace InletsUtils {
 // The layout's inlets, named by the rule's inlet prefix.
 bool addInletsToModel(Database* db, const WaterCore::PavementDrainageRuleInfo& rule,
-                      const DrainageNetworkUtils::NetworkLayout& layout, const std::wstring& parentTable,
-                      const std::wstring& parentGuid, WaterCore::DirtyRegionMap& regions,
+                      const DrainageNetworkUtils::NetworkLayout& layout,
+                      const DrainageNetworkUtils::NetworkTarget& target,
                       std::vector<std::shared_ptr<ModelCore::ModelWater::IDrainageConnectorModelManip>>& features);
 } // namespace InletsUtils
 
 namespace ManholesUtils {
 bool addManholesToModel(Database* db, const WaterCore::PavementDrainageRuleInfo& rule,
-                        const DrainageNetworkUtils::NetworkLayout& layout, const std::wstring& parentTable,
-                        const std::wstring& parentGuid, WaterCore::DirtyRegionMap& regions,
+                        const DrainageNetworkUtils::NetworkLayout& layout,
+                        const DrainageNetworkUtils::NetworkTarget& target,
                         std::vector<std::shared_ptr<ModelCore::ModelWater::IDrainageConnectorModelManip>>& features);
 } // namespace ManholesUtils
 
 namespace PipesUtils {
 // True with no pipes.
 bool addPipelinesToModel(Database* db, const WaterCore::PavementDrainageRuleInfo& rule,
-                         const DrainageNetworkUtils::NetworkLayout& layout, const std::wstring& parentTable,
-                         const std::wstring& parentGuid, WaterCore::DirtyRegionMap& regions,
+                         const DrainageNetworkUtils::NetworkLayout& layout,
+                         const DrainageNetworkUtils::NetworkTarget& target,
                          std::vector<std::shared_ptr<ModelCore::ModelWater::IDrainagePipelineModelManip>>& features);
 } // namespace PipesUtils
 
@@ -204,7 +211,7 @@ namespace DrainageEndStructuresUtils {
 // An outfall with a bad location or no part type gets none.
 bool addEndStructuresToModel(
     Database* db, const WaterCore::PavementDrainageRuleInfo& rule, const DrainageNetworkUtils::NetworkLayout& layout,
-    const std::wstring& parentTable, const std::wstring& parentGuid, WaterCore::DirtyRegionMap& regions,
+    const DrainageNetworkUtils::NetworkTarget& target,
     std::vector<std::shared_ptr<ModelCore::ModelWater::IDrainageEndStructureModelManip>>& features);
 } // namespace DrainageEndStructuresUtils
 

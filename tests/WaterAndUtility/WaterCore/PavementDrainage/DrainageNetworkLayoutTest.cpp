@@ -183,6 +183,13 @@ protected:
         water_test::ModelCoreServices::unregisterService();
     }
 
+    // Ground falling away from the road's centre line, none on the road.
+    static bool offRoadGround(double, double y, double& z)
+    {
+        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
+        return std::abs(y - 5500200.0) > 4.5;
+    }
+
     void addNetworkClasses()
     {
         QString error;
@@ -335,10 +342,7 @@ TEST_F(DrainageNetworkLayoutTest, TheWrittenNetworkIsMadeOfTheCachesOwnFeatures)
     EXPECT_FALSE(cache->createFeature(ctx + 7919, &pipeContext)) << "no such session";
 
     // Ground off the road, so that its outfalls get end structures.
-    const auto ground = [](double, double y, double& z) {
-        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
-        return std::abs(y - 5500200.0) > 4.5;
-    };
+    const auto ground = offRoadGround;
     Network::NetworkLayout layout;
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
     ASSERT_FALSE(layout.outfalls.empty());
@@ -452,10 +456,7 @@ TEST_F(DrainageNetworkLayoutTest, OutfallPipesDaylightOnTheSideSlope)
     // Ground falling 0.2 per metre away from the street's centreline, cut
     // out under the street (4 m and its curbs either side), as the
     // terrain answers.
-    const auto ground = [](double, double y, double& z) {
-        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
-        return std::abs(y - 5500200.0) > 4.5;
-    };
+    const auto ground = offRoadGround;
     Network::NetworkLayout layout;
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
     ASSERT_FALSE(layout.outfalls.empty());
@@ -594,10 +595,7 @@ TEST_F(DrainageNetworkLayoutTest, OutfallsGetEndStructuresAndPipesTheStylesSize)
     kvon::PipelineStyle pipe;
     pipe.size = {0.6, 0.5};
     ASSERT_TRUE(styles->addStyle(rule.pipelineStyle, pipe));
-    const auto ground = [](double, double y, double& z) {
-        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
-        return std::abs(y - 5500200.0) > 4.5;
-    };
+    const auto ground = offRoadGround;
     Network::NetworkLayout layout;
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
     ASSERT_EQ(layout.outfalls.size(), 2u);
@@ -734,10 +732,7 @@ TEST_F(DrainageNetworkLayoutTest, OutfallsTakeTheSizeOfTheStandardsEndStructureF
                                                                 "FlaredEndSection", "FES-450")));
 
     // Laid out and written: the outfalls' 0.45 m pipes get the 450 mm size.
-    const auto ground = [](double, double y, double& z) {
-        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
-        return std::abs(y - 5500200.0) > 4.5;
-    };
+    const auto ground = offRoadGround;
     Network::NetworkLayout layout;
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
     addStandardNetworkClasses();
