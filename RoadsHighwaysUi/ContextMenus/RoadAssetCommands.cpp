@@ -7,6 +7,9 @@
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Oriv_FlowSolver/CulvertTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
@@ -78,6 +81,38 @@ void racTip(const QString& text, RacTip kind)
         tips.showBottomScreenWarningTipWithTimer(point, rect, text.toStdWString(), 12000, 300, 300);
     else
         tips.showBottomScreenTipWithTimer(point, rect, text.toStdWString(), 5000, 300, 300);
+}
+
+// What Add Drainage Network made along the road, counted from the model.
+QString racNetworkMade(const std::shared_ptr<ModelCore::IRoadModel>& road)
+{
+    const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    const Database* db = modelCore ? modelCore->activeDatabase() : nullptr;
+    int inlets = 0, manholes = 0, pipes = 0, ends = 0;
+    if (db)
+        for (const auto& [cls, ids] : UtilityModelAPI::UtilHelper::GetDrainageComponentsCFIDsWithinRoadBoundary(db, road->guid())) {
+            const ClassType type = db->GetClassType(cls);
+            if (type == ClassType_Pipeline) {
+                pipes += static_cast<int>(ids.size());
+            } else if (type == ClassType_PipeConnector) {
+                DatabaseTable row(db, cls);
+                for (const int64_t id : ids)
+                    (row.queryID(id) && row.get(DrainageConnectorColumns::_Kind()).AsInt64() == 2 ? manholes : inlets) += 1;
+            } else {
+                ends += static_cast<int>(ids.size());
+            }
+        }
+    const auto count = [](int n, const char* one, const char* many) {
+        return QCoreApplication::translate("RoadAssetCommands", n == 1 ? one : many).arg(n);
+    };
+    QStringList parts{count(inlets, "%1 inlet", "%1 inlets")};
+    if (manholes > 0)
+        parts << count(manholes, "%1 manhole", "%1 manholes");
+    parts << count(pipes, "%1 pipe", "%1 pipes");
+    if (ends > 0)
+        parts << count(ends, "%1 end structure", "%1 end structures");
+    return QCoreApplication::translate("RoadAssetCommands", "Drainage network added: %1.")
+        .arg(parts.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -157,8 +192,10 @@ bool addDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road)
     if (!road || !water)
         return racNotAvailable(road, false, DrainageNotAvailable);
     WaterCore::DirtyRegionMap regions;
-    if (water->addDrainageNetworkToRoad(road, regions))
+    if (water->addDrainageNetworkToRoad(road, regions)) {
+        racTip(racNetworkMade(road), RacTip::Plain);
         return true;
+    }
     roadmenu::refuse(NoDrainageNetworkMade);
     return false;
 }
@@ -167,8 +204,11 @@ bool deleteDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road, N
 {
     if (!road || !isDrainageNetworkAvailable())
         return racNotAvailable(road, false, DrainageNotAvailable);
-    if (WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::deleteDrainageNetworkFromRoad(road))
+    if (WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::deleteDrainageNetworkFromRoad(road)) {
+        racTip(QCoreApplication::translate("RoadAssetCommands", "The road's drainage network was deleted."),
+               RacTip::Plain);
         return true;
+    }
     roadmenu::refuse(NoDrainageNetworkToDelete);
     return false;
 }
@@ -218,7 +258,7 @@ QString sizingTip(const WaterModelAPI::DrainageDesignUtils::DrainageNetworkSizin
                               "buried.")
                    .arg(names.join(QStringLiteral(", ")));
     }
-    return tip + QStringLiteral(" Drainage > Drainage Reports shows the reports.");
+    return tip + QStringLiteral(" The road's menu, Drainage > Drainage Reports, shows the reports.");
 }
 
 QString sizingReportFolder()

@@ -4,6 +4,7 @@
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Road.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/ProfileGeomManip.h>
@@ -33,12 +34,24 @@ void roadFeaturizerSetName(CityObject& row, const std::wstring& name)
         row.set(CityObject::_Name(), fdo::Value(name));
 }
 
+// The function and speed chosen in the creation panel, which the road's
+// class (its allowable spread, its bridges' roadway) is read from.
+void roadFeaturizerSetClass(CityObject& row, const std::wstring& function, double speed)
+{
+    const auto* def = row.getTableDef();
+    if (def && !function.empty() && def->IndexOf(Road::_Function()) > 0)
+        row.set(Road::_Function(), fdo::Value(function));
+    if (def && speed > 0.0 && def->IndexOf(Road::_MaxSpeed()) > 0)
+        row.set(Road::_MaxSpeed(), fdo::Value(speed));
+}
+
 } // namespace
 
 void RoadAlignmentFeaturizer::prepareNewAsset(CityObject& asset) const
 {
     roadFeaturizerSetStyle(asset, m_overrideStyle);
     roadFeaturizerSetName(asset, m_name);
+    roadFeaturizerSetClass(asset, m_function, m_designSpeed);
 }
 
 void RoadAlignmentFeaturizer::prepareUpdatedAsset(CityObject& asset) const

@@ -276,7 +276,11 @@ NetworkOptResult NetworkAnalysisManager::optimizeNetwork(const NetworkOptConfig&
             if (!inflows.empty()) {
                 // The outlet's velocity at the slope the ground gives it.
                 const double groundSlope = std::max((groundUp - groundDown) / plan, config.minSlope.slopeFor(d));
-                const double vo = groundSlope > 0.0 ? HU::fullFlowVelocity(d, groundSlope, n) : config.minVelocity;
+                // No pipe is laid faster than the limit (it is flattened to it), so
+                // a short outlet down a steep bank must not ask for a drop of metres.
+                const double vo = groundSlope > 0.0
+                                      ? std::min(HU::fullFlowVelocity(d, groundSlope, n), config.maxVelocity)
+                                      : config.minVelocity;
                 const double drop = std::max(config.pipeDrop, k * velocityHead(vo));
                 laid.invertUp = std::min({laid.invertUp, lowestInvertIn - drop, lowestCrownIn - d});
             }

@@ -58,12 +58,46 @@ public:
     }
 };
 
+std::string waterStackTr(const char* text);
+
 // The schema's captions, translated, with the unit the row's value is shown in.
 class WaterPanelCaptions : public DefaultPanelTranslationProvider {
 public:
     WaterPanelCaptions(std::string panelName, WaterPanelUnits units)
-        : DefaultPanelTranslationProvider(std::move(panelName)), m_units(units)
+        : DefaultPanelTranslationProvider(panelName), m_panelName(std::move(panelName)), m_units(units)
     {
+    }
+
+    // The shared panels' titles are the stack's; our own are named here.
+    std::string translatedPanelName() override
+    {
+        static const std::pair<const char*, const char*> titles[] = {
+            {"part", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Part")},
+            {"elevations", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Elevations")},
+            {"catchment", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Catchment")},
+            {"analysis", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Analysis")},
+            {"pipe", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Pipe")},
+            {"endStructure", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "End Structure")},
+            {"barrel", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Barrel")},
+            {"ends", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Ends")},
+            {"hydraulics", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Hydraulics")},
+            {"watershed", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Watershed")},
+            {"channel", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Channel")},
+            {"hydrology", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Hydrology")},
+            {"site", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Site")},
+            {"predevelopment", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Pre-development")},
+            {"postdevelopment", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Post-development")},
+            {"storage", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Storage")},
+            {"basin", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Basin")},
+            {"grading", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Grading")},
+            {"berm", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Berm")},
+            {"materials", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Materials")},
+            {"layers", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Layers")},
+            {"sizing", QT_TRANSLATE_NOOP("kvon::WaterModelSessionModule", "Sizing")}};
+        for (const auto& [id, title] : titles)
+            if (m_panelName == id)
+                return waterStackTr(title);
+        return DefaultPanelTranslationProvider::translatedPanelName();
     }
 
     std::string translatedRowName(const std::string& propertyName, const std::string* caption) override
@@ -74,6 +108,7 @@ public:
     }
 
 private:
+    std::string m_panelName;
     WaterPanelUnits m_units;
 };
 

@@ -465,8 +465,14 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             const Vec3d at = localCS->local2WorldPoint(Vec3d{point->x, point->y, point->z});
             *point = solvane::Vec3{at.x, at.y, at.z};
         }
+        // An open outfall has no name of its own: the row says what it is.
+        const auto structureName = [&names](const ClassFeatureID& structure, const std::wstring& engineId) {
+            return !structure.isValid() && DrainageNetworkAdapter::IsOpenOutfall(engineId) ? std::wstring(L"Outfall")
+                                                                                            : nacName(names, structure);
+        };
         report->addSizingRecord(feature.featureID, from.featureID, to.featureID, config, row,
-                                {nacName(names, feature), nacName(names, from), nacName(names, to)});
+                                {nacName(names, feature), structureName(from, pipe.fromStructureId),
+                                 structureName(to, pipe.toStructureId)});
     }
     for (const auto& [id, result] : engine.structureResults) {
         if (!result) {

@@ -178,6 +178,36 @@ TEST(PipeNetSizing, TheSmallestStandardSizeThatCarriesTheFlowWithinTheVelocityLi
     EXPECT_WITHIN_1PCT(HU::fullFlowVelocity(0.375, 0.005, n), 1.12);
 }
 
+// Inlet A through 0.3 m, 100 m at 1 %, into access hole B (k 0.5), whose
+// 2.4 m outlet runs down a bank 3 m to the outfall: the ground asks for
+// 15 m/s, but a pipe is laid no faster than 5 m/s, so the drop across B is
+// k V²/2g = 0.5 × 5² / (2 × 9.81) = 0.637 m, not the 5.97 m the ground's
+// velocity would give.
+TEST(PipeNetSizing, TheDropAcrossAStructureIsTakenAtNoMoreThanTheVelocityLimit)
+{
+    const StormFile storm(100.0, 0.0, 0.0);
+    NetworkInfo info;
+    ASSERT_TRUE(info.addNode(node(L"A", 0.0, 110.0)));
+    ASSERT_TRUE(info.addNode(node(L"B", 100.0, 109.0, VertexType_AccessHole)));
+    ASSERT_TRUE(info.addNode(node(L"O", 102.4, 106.0, VertexType_Outfall)));
+    ASSERT_TRUE(info.addLink(pipe(L"P1", 0.0, 109.0, 100.0, 108.0, 0.3)));
+    ASSERT_TRUE(info.addLink(pipe(L"P2", 100.0, 108.0, 102.4, 105.0, 0.3)));
+    auto network = std::make_shared<DrainageNetwork>();
+    ASSERT_TRUE(network->init(info));
+    ASSERT_TRUE(network->analysisFoundation().setupRainfallConfig(storm.config()));
+    ASSERT_TRUE(network->analysisFoundation().setupCatchment(L"A", CatchmentInfo{0.05 * 3.6e6 / 100.0, 1.0, 600}));
+    NetworkOptConfig config = sizingConfig();
+    config.headLossCoefficients[VertexType_AccessHole] = {{0.0, 0.5}};
+    EXPECT_WITHIN_1PCT(HU::fullFlowVelocity(0.3, 3.0 / 2.4, n), 15.3);
+    const NetworkOptResult result = NetworkAnalysisManager::Create(network)->optimizeNetwork(config);
+    ASSERT_EQ(result.pipeResults.count(L"P1"), 1u);
+    ASSERT_EQ(result.pipeResults.count(L"P2"), 1u);
+    const PipeOptResult& in = *result.pipeResults.at(L"P1");
+    const PipeOptResult& out = *result.pipeResults.at(L"P2");
+    const double invertIn = in.endPoint.z - in.diameter / 2.0, invertOut = out.startPoint.z - out.diameter / 2.0;
+    EXPECT_WITHIN_1PCT(invertIn - invertOut, 0.5 * 25.0 / (2.0 * 9.81));
+}
+
 // Inlet A (3000 m², C 0.85, Tc 10 min) through 0.375 m, 120 m at 1 % and
 // inlet B (1200 m², C 0.90, Tc 5 min) through 0.3 m, 30 m at 1 % meet at a
 // manhole; i = 1500/(t + 10)^0.75 mm/h.

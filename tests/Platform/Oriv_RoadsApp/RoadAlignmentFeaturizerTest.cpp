@@ -6,6 +6,7 @@
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Road.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_RoadsApp/RampFeaturizer.h>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -32,7 +34,9 @@ protected:
         road = db->AddClass(L"Road", kvon::ClassType_Road,
                             {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
                              {kvon::CityObject::_ParentTable(), fdo::DataType_String},
-                            {kvon::CityFeature::_ManualStyle(), fdo::DataType_String}},
+                            {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                            {kvon::Road::_Function(), fdo::DataType_String},
+                            {kvon::Road::_MaxSpeed(), fdo::DataType_Double}},
                             &error);
         ASSERT_GE(road, 0) << error.toStdString();
     }
@@ -99,6 +103,22 @@ TEST_F(RoadAlignmentFeaturizerTest, AComponentRoadIsStoredWithOneZoneOfItsAssemb
     auto styled = std::make_unique<kvon::RoadAlignmentFeaturizer>(db.get());
     styled->setOverrideStyle(L"Default/Street");
     EXPECT_EQ(roadStyle(draw(std::move(styled))), L"Default/Street");
+
+    // The function and speed chosen for it are the road's class; a road
+    // drawn without them keeps none.
+    auto classed = std::make_unique<kvon::RoadAlignmentFeaturizer>(db.get());
+    classed->setFunction(L"Collector");
+    classed->setDefaultDesignSpeed(60.0);
+    const kvon::ClassFeatureID collector = draw(std::move(classed));
+    for (const auto& [id, function, speed] :
+         {std::tuple(collector, L"Collector", 60.0), std::tuple(plain, L"", 0.0)}) {
+        kvon::CityObject row(db.get(), road);
+        ASSERT_TRUE(row.queryID(id.featureID));
+        const fdo::Value f = row.get(kvon::Road::_Function()), v = row.get(kvon::Road::_MaxSpeed());
+        EXPECT_EQ(f.IsNull() ? std::wstring() : f.AsString(), function);
+        EXPECT_DOUBLE_EQ(v.IsNull() ? 0.0 : v.AsReal(), speed);
+        row.endQuery();
+    }
 }
 
 TEST_F(RoadAlignmentFeaturizerTest, ARampsStationElevationsBecomeItsProfileAboveTheReferencePoint)

@@ -8,6 +8,7 @@
 // street carries.
 
 #include <WaterAndUtility/WaterCore/Culvert/CulvertFeature.h>
+#include <WaterAndUtility/WaterCore/PavementDrainage/RoadDrainageNetworkCreator.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertPlacement.h>
 #include <WaterAndUtility/WaterCore/IWaterCoreServices.h>
 #include <WaterAndUtility/WaterCore/WaterCoreServicesImpl.h>
@@ -177,7 +178,7 @@ protected:
         water_test::ModelCoreServices::unregisterService();
     }
 
-    void addClasses()
+    virtual void addClasses()
     {
         QString error;
         ASSERT_TRUE(water_test::addNetworkClasses(*db, connectors, pipelines, error)) << error.toStdString();
@@ -508,4 +509,43 @@ TEST_F(WaterCoreServicesRoadTest, RemovalsGatherTheStreetsNetworkOrCulvertsAndDe
     water_test::ModelCoreServices::registerService(services);
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(networkRows(pipelines), ownPipes);
+}
+
+// A model that also holds plain drainage classes ahead of the full ones, as
+// the shipped samples do (generated points and lines with no name or owner).
+class WaterCoreServicesRoadPlainClassesTest : public WaterCoreServicesRoadTest {
+protected:
+    void addClasses() override
+    {
+        QString error;
+        const fdo::ColumnDef source(kvon::CityObject::_DataSourceID(), fdo::DataType_String);
+        plainPipes = db->AddClass(L"DrainagePipe", kvon::ClassType_Pipeline,
+                                  {{L"Diameter", fdo::DataType_Double}, source}, &error);
+        plainStructures = db->AddClass(L"DrainageStructure", kvon::ClassType_PipeConnector,
+                                       {{L"Kind", fdo::DataType_Int32}, source}, &error);
+        ASSERT_GE(plainPipes, 0) << error.toStdString();
+        ASSERT_GE(plainStructures, 0) << error.toStdString();
+        WaterCoreServicesRoadTest::addClasses();
+    }
+    kvon::ClassID plainPipes = -1, plainStructures = -1;
+};
+
+TEST_F(WaterCoreServicesRoadPlainClassesTest, TheNetworkIsKeptWhereItsRoadFindsItToReplaceAndDelete)
+{
+    // Written to the classes that keep names and owners: the road's network
+    // is found again, so adding it again replaces it and it can be deleted.
+    EXPECT_EQ(rows(plainStructures), 0);
+    EXPECT_EQ(rows(plainPipes), 0);
+    const auto structures = networkRows(connectors);
+    const auto pipes = networkRows(pipelines);
+    ASSERT_FALSE(structures.empty());
+    EXPECT_EQ(int64_t(structures.size()), rows(connectors));
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(water->addDrainageNetworkToRoad(road, regions));
+    EXPECT_EQ(networkRows(connectors).size(), structures.size());
+    EXPECT_EQ(networkRows(pipelines).size(), pipes.size());
+    EXPECT_EQ(rows(plainStructures), 0);
+    ASSERT_TRUE(kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::deleteDrainageNetworkFromRoad(road));
+    EXPECT_TRUE(networkRows(connectors).empty());
+    EXPECT_TRUE(networkRows(pipelines).empty());
 }

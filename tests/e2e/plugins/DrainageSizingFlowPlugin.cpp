@@ -353,20 +353,11 @@ bool dsSized()
 // and a warning for an inlet that now lets more of the storm pass.
 bool dsTip()
 {
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (w->objectName() != QLatin1String("MessageBar") || !w->isVisible())
-            continue;
-        QStringList texts;
-        for (QLabel* label : w->findChildren<QLabel*>())
-            if (!label->text().isEmpty())
-                texts << label->text();
-        const QString text = texts.join(QLatin1Char(' '));
-        if (!text.contains(QLatin1String("Drainage network sized")))
-            continue;
-        dsFlow().note(QStringLiteral("tip %1").arg(text));
-        return true;
-    }
-    return false;
+    const QString text = oriv::e2e::messageBarText();
+    if (!text.contains(QLatin1String("Drainage network sized")))
+        return false;
+    dsFlow().note(QStringLiteral("tip %1").arg(text));
+    return true;
 }
 
 QDialog* dsTopDialog(const char* name)

@@ -34,6 +34,8 @@
 #include <UIPlatform/API/impl/Dropdown/DropdownRowQWidget.h>
 #include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
 
+#include <QLabel>
+
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -242,10 +244,31 @@ QString dsStackTitle()
     return stack ? QString::fromStdString(stack->getAssetType()) : QString();
 }
 
-// The stack shows the drainage structure's panels with the name.
+// The visible texts of the stack's labels that read one of `texts`.
+QStringList dsLabelsReading(const QStringList& texts)
+{
+    QStringList found;
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (column)
+        for (QLabel* label : column->findChildren<QLabel*>())
+            if (label->isVisibleTo(column) && texts.contains(label->text()))
+                found << label->text();
+    return found;
+}
+
+// The stack shows the drainage structure's panels, titled, with the name.
 bool dsStackShows(const QString& name)
 {
     if (dsStackTitle() != QLatin1String("Drainage Structure") || oriv::e2e::stackShown(QStringLiteral("Name")) != name)
+        return false;
+    const QStringList titles = {QStringLiteral("Part"), QStringLiteral("Elevations"), QStringLiteral("Catchment"),
+                                QStringLiteral("Analysis")};
+    const QStringList tags = {QStringLiteral("part"), QStringLiteral("elevations"), QStringLiteral("catchment"),
+                              QStringLiteral("analysis")};
+    if (!dsLabelsReading(tags).isEmpty())
+        return dsFail(QStringLiteral("the stack titles panels by their tags: %1").arg(dsLabelsReading(tags).join(QStringLiteral(", "))));
+    if (dsLabelsReading(titles).size() < titles.size())
         return false;
     dsFlow().note(QStringLiteral("stack %1: %2").arg(dsStackTitle(), name));
     return true;

@@ -83,6 +83,7 @@
 #include <QMenu>
 #include <QToolTip>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -965,11 +966,19 @@ std::vector<Step> rdSteps()
     steps.push_back({QStringLiteral("the road selected"), &rdRoadSelected});
     steps.push_back({QStringLiteral("Tools.Edit"), &rdEditTool});
     rdAppendMenuChoice(steps, QStringLiteral("Delete Drainage Network"));
-    steps.push_back({QStringLiteral("no network after the delete, Undo: Delete Drainage Network"), [] {
-                         return rdNoNetwork() && oriv::e2e::undoText() == QLatin1String("Undo: Delete Drainage Network");
+    steps.push_back({QStringLiteral("no network after the delete, Undo: Delete Drainage Network, said"), [] {
+                         return rdNoNetwork() && oriv::e2e::undoText() == QLatin1String("Undo: Delete Drainage Network")
+                                && oriv::e2e::messageBarText().contains(
+                                    QLatin1String("The road's drainage network was deleted."));
                      }});
     rdAppendMenuChoice(steps, QStringLiteral("Add Drainage Network"));
-    steps.push_back({QStringLiteral("the same network added, Undo: Add Drainage Network"), [] {
+    steps.push_back({QStringLiteral("the same network added, Undo: Add Drainage Network, said"), [] {
+                         const QString tip = oriv::e2e::messageBarText();
+                         static const QRegularExpression said(
+                             QStringLiteral("Drainage network added: [0-9]+ inlets?, ([0-9]+ manholes?, )?[0-9]+ pipes?"));
+                         if (!said.match(tip).hasMatch())
+                             return false;
+                         rdFlow().note(QStringLiteral("tip %1").arg(tip));
                          return oriv::e2e::undoText() == QLatin1String("Undo: Add Drainage Network")
                                 && rdSameNetwork(QStringLiteral("added again"));
                      }});

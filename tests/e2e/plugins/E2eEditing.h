@@ -24,6 +24,10 @@
 #include <Oriv_Generator/MarkupFeaturizer.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QStringList>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -168,6 +172,21 @@ inline QString undoText()
 {
     QAction* undo = action("action_Undo");
     return undo ? undo->text() : QStringLiteral("(no Undo action)");
+}
+
+// The texts of the tips shown at the foot of the window now, joined by
+// spaces; empty when none is up.
+inline QString messageBarText()
+{
+    QStringList texts;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() != QLatin1String("MessageBar") || !w->isVisible())
+            continue;
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+    }
+    return texts.join(QLatin1Char(' '));
 }
 
 } // namespace oriv::e2e

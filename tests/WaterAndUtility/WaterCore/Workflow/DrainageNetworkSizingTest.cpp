@@ -138,7 +138,7 @@ protected:
     // Structures on the right curb every 60 m from station 100, 1.5 m deep,
     // the manhole at 280, pipes of `diameter` between them at 1.2 m cover
     // and an outfall pipe 12 m off the road to an end structure.
-    Network::NetworkLayout chain(double diameter = 0.3) const
+    Network::NetworkLayout chain(double diameter = 0.3, kvon::DrainageEndStructurePartType end = kvon::EndStructure_FlaredEndSection) const
     {
         Network::NetworkLayout layout;
         const auto ground = [](double x) { return 20.0 - 0.02 * (x - 500100.0); };
@@ -165,16 +165,16 @@ protected:
         }
         Network::NetworkOutfall o;
         o.point = outfall;
-        o.type = kvon::EndStructure_FlaredEndSection;
+        o.type = end;
         o.pipeSize = diameter;
         layout.outfalls.push_back(o);
         return layout;
     }
 
-    void writeChain(double diameter = 0.3)
+    void writeChain(double diameter = 0.3, kvon::DrainageEndStructurePartType end = kvon::EndStructure_FlaredEndSection)
     {
         kvon::WaterCore::DirtyRegionMap regions;
-        ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, chain(diameter), rule, regions));
+        ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, chain(diameter, end), rule, regions));
         ASSERT_TRUE(model->Db()->CommitChanges("Add Drainage Network", 0));
     }
 
@@ -373,12 +373,33 @@ TEST_F(DrainageNetworkSizingTest, TheRoadsChainIsReadCheckedSizedAndUndoneInOneS
         }
     }
     EXPECT_EQ(sizing[1].split(',')[3], "Inlet 1") << "structures by their model names";
+    EXPECT_EQ(sizing[4].split(',')[5], "End Structure 1");
 
     // One undo returns every size.
     kvon::DiffStat diff;
     ASSERT_EQ(QString::fromStdString(model->Db()->UndoMessage()), QStringLiteral("Size Drainage Network"));
     ASSERT_TRUE(model->Db()->UndoCommit(diff));
     EXPECT_EQ(pipeDiameters(), std::vector<double>(4, 0.15));
+}
+
+// An outfall left open (no end structure): the sizing report's last row
+// runs to structure -1 and says it is the outfall.
+TEST_F(DrainageNetworkSizingTest, ThePipeIntoAnOpenOutfallIsReportedAsRunningToTheOutfall)
+{
+    writeChain(0.15, kvon::EndStructure_None);
+    std::shared_ptr<kvon::DrainageNetworkAdapter> adapter;
+    ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
+    EXPECT_EQ(adapter->countOutfalls(), 1);
+    QTemporaryDir reports;
+    Sizing::SizingOutcome outcome;
+    ASSERT_TRUE(Sizing::sizeRoadNetwork(adapter, reports.filePath(QStringLiteral("r")).toStdWString(), outcome, road));
+    QFile file(QDir(reports.filePath(QStringLiteral("r"))).filePath(QStringLiteral("PipeSizingReport.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 5);
+    const QList<QByteArray> last = rows.back().trimmed().split(',');
+    EXPECT_EQ(last[4], "-1");
+    EXPECT_EQ(last[5], "Outfall");
 }
 
 // The street on a terrain falling 0.6 a metre beyond 12 m from its
