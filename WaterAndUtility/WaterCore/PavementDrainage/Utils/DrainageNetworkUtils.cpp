@@ -1073,8 +1073,6 @@ bool addConnectorsToModel(Database* db, const PavementDrainageRuleInfo& rule, co
     if (!db)
         return false;
     const bool inlet = kind == 1;
-    const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
-    const bool catalog = !water || water->isCatalogContentEnabled();
     const std::wstring prefix = inlet ? (rule.inletNamePrefix.empty() ? L"Inlet" : rule.inletNamePrefix)
                                       : (rule.manholeNamePrefix.empty() ? L"Manhole" : rule.manholeNamePrefix);
     int number = 0;
@@ -1087,18 +1085,14 @@ bool addConnectorsToModel(Database* db, const PavementDrainageRuleInfo& rule, co
         if (!connector)
             return false;
         connector->setPosition(s.position.x, s.position.y, s.position.z);
-        if (catalog) {
-            // A part the content did not give keeps the rule's names.
-            connector->setPartFamilyName(!s.partFamilyId.empty() ? s.partFamilyId
-                                         : inlet                 ? rule.inletGlobalFamilyName
-                                                                 : rule.manholeGlobalFamilyName);
-            connector->setPartSizeId(!s.partSizeId.empty() ? s.partSizeId
-                                     : inlet                 ? rule.inletGlobalSizeName
-                                                             : rule.manholeGlobalSizeName);
-        } else {
-            // Without catalogue content it is drawn in the rule's style.
-            connector->setStyleName(inlet ? rule.inletStyle : rule.manholeStyle);
-        }
+        // The family is kept as the connector's style, also without catalogue
+        // content: the sizing and the panels read the part from it.
+        connector->setPartFamilyName(!s.partFamilyId.empty() ? s.partFamilyId
+                                     : inlet                 ? rule.inletGlobalFamilyName
+                                                             : rule.manholeGlobalFamilyName);
+        connector->setPartSizeId(!s.partSizeId.empty() ? s.partSizeId
+                                 : inlet                 ? rule.inletGlobalSizeName
+                                                         : rule.manholeGlobalSizeName);
         connector->setRotation(s.rotation);
         connector->setConnectorKind(kind);
         connector->setUtilityType(1);
@@ -1124,8 +1118,8 @@ bool addConnectorsToModel(Database* db, const PavementDrainageRuleInfo& rule, co
 
 namespace InletsUtils {
 bool addInletsToModel(Database* db, const PavementDrainageRuleInfo& rule,
-                      const DrainageNetworkUtils::NetworkLayout& layout, const std::wstring& parentTable,
-                      const std::wstring& parentGuid, WaterCore::DirtyRegionMap& regions,
+                      const DrainageNetworkUtils::NetworkLayout& layout,
+                      const DrainageNetworkUtils::NetworkTarget& target,
                       std::vector<std::shared_ptr<IDrainageConnectorModelManip>>& features)
 {
     return DrainageNetworkUtils::addConnectorsToModel(db, rule, layout, 1, target, features);

@@ -419,25 +419,9 @@ TEST_F(DrainageNetworkLayoutTest, EachStructuresFloorIsItsPartsOrWithoutTheCatal
                                                                    typeid(kvon::ModelCore::IWaterUtilityServices));
         Network::NetworkLayout layout;
         const bool laid = Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout);
-        // Without the catalogue a written structure is drawn in the rule's
-        // style and names no part.
-        bool written = true;
-        if (!c.catalogue) {
-            addStandardNetworkClasses();
-            kvon::WaterCore::DirtyRegionMap regions;
-            written = Network::writeNetworkLayout(model->Db(), road, layout, rule, regions);
+        if (!c.catalogue)
             kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::ModelCore::IWaterUtilityServices));
-        }
         ASSERT_TRUE(laid);
-        ASSERT_TRUE(written);
-        if (!c.catalogue) {
-            kvon::DatabaseTable rows(model->Db(), connectors);
-            ASSERT_EQ(rows.queryCount(), int64_t(layout.structures.size()));
-            kvon::CityFeature row(model->Db(), connectors);
-            ASSERT_TRUE(row.queryID(rows.queryIDs().front()));
-            EXPECT_EQ(row.get(L"ManualStyle").AsString(), rule.inletStyle);
-            EXPECT_TRUE(row.get(kvon::DrainageConnectorColumns::_PartSizeId()).IsNull());
-        }
         int sag = 0;
         for (const Network::NetworkStructure& s : layout.structures) {
             ASSERT_EQ(s.kind, 1);
