@@ -138,6 +138,13 @@ bool getSPDimensions(const DrainageContentManager& content, const std::wstring& 
     return !sizeId.empty() && pduReadDimensions(content, sizeId, "SPLength", "SPWidth", "SPDiameter", length, width, found);
 }
 
+const PipeConnectorStyle* getPipeConnectorStyle(const StyleCache& styles, const std::wstring& styleName,
+                                                bool useDefault)
+{
+    return dynamic_cast<const PipeConnectorStyle*>(
+        styles.getStyle(styleName, PipeConnectorStyle::GetType(), useDefault));
+}
+
 Vec2d getPipelineStyleSize(const std::wstring& styleName, const StyleManager* styles)
 {
     const Vec2d fallback(0.5, 0.5);

@@ -21,7 +21,9 @@ namespace kvon {
 
 class Database;
 class DrainageContentManager;
+class StyleCache;
 class StyleManager;
+struct PipeConnectorStyle;
 
 namespace ModelCore {
 class IRoadModel;
@@ -60,6 +62,11 @@ bool getSPDimensions(const DrainageContentManager& content, const std::wstring& 
 // database.
 double getLowestPipeElevationAtStructure(const Database* db, UnitCulture unitCulture, const Vec2d& point,
                                          const std::string& partSizeId);
+
+// The drainage-structure style of that name (style type 13); null when the
+// cache has none of that name or it is a style of another kind.
+const PipeConnectorStyle* getPipeConnectorStyle(const StyleCache& styles, const std::wstring& styleName,
+                                                bool useDefault);
 
 // The pipe size (width, height) in metres that the pipeline style names: a
 // circle's both its larger one; (0.5, 0.5) without a style manager or such
