@@ -51,6 +51,9 @@ enum class BridgeDesignStandardRatioType : int32_t {
 
 class BridgeDesignStandardRatio {
 public:
+    // The country whose ratio rows a design standard takes (every Eurocode
+    // the Eurocode's; NoCountry for a number no standard has).
+    static BridgeCountryType countryOf(ModelCore::BridgeModel::BridgeDesignStandardType standard);
     static std::vector<BridgeDesignStandardRatioType> getDesignTypes(ModelCore::BridgeModel::GirderDesignType girderType,
                                                                      BridgeCountryType country);
     // The design type the analysis takes a girder as: steel composite, or

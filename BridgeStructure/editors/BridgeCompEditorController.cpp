@@ -30,13 +30,34 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 
 } // namespace
 
-struct BridgeCompEditorController::Validators {
-    std::shared_ptr<station_validators::Parameter<BridgeCompEditorController>> offset;
-    std::shared_ptr<station_validators::Proposal<BridgeCompEditorController>> proposal;
+class BridgeCompEditorController::BridgeEditorParameterValidator
+    : public station_validators::Parameter<BridgeCompEditorController> {
+public:
+    BridgeEditorParameterValidator(StructureParameterType type, const BridgeCompEditorController* owner,
+                                   double maximum, double minimum = 0.0)
+        : Parameter(type, owner, minimum, maximum)
+    {
+    }
+    bool validate(double x) const override { return m_owner && m_owner->validateOffset(x, m_type); }
 };
 
+class BridgeCompEditorController::BridgeProposalValidator
+    : public station_validators::Proposal<BridgeCompEditorController> {
+public:
+    using Proposal::Proposal;
+};
+
+void BridgeCompEditorController::GetDeltaMovePierFoundation(double& maxDelta, double& minDelta,
+                                                            const mc::IBridgeModelComponent*,
+                                                            const mc::IBridgeModelComponent& pier)
+{
+    const auto bridge = pier.bridgeModel();
+    maxDelta = (bridge ? bridge->length() : 0.0) - pier.offset();
+    minDelta = -pier.offset();
+}
+
 BridgeCompEditorController::BridgeCompEditorController(int64_t context, const ClassFeatureID& componentId)
-    : m_context(context), m_componentId(componentId), m_validators(std::make_unique<Validators>())
+    : m_context(context), m_componentId(componentId)
 {
     const auto part = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(
         mc::CacheManager::Instance()->getFeature(context, componentId));
@@ -55,8 +76,9 @@ BridgeCompEditorController::BridgeCompEditorController(int64_t context, const Cl
     m_bridgeId = bridge->id();
     m_bridgeName = bridge->featureAttribute(mc::FeatureAttribute::Name);
     m_roadId = road->id();
+    m_localTransforms = makeRoadLocalTransforms(*road);
     m_provider = std::make_shared<StructureStationGeometryDetailsProvider>(road.get(), ClassFeatureID(-1, -1), 0.0, 0.0);
-    m_validators->proposal = std::make_shared<station_validators::Proposal<BridgeCompEditorController>>(this);
+    m_proposalValidator = std::make_shared<BridgeProposalValidator>(this);
     if (kind == mc::FeatureType_Abutment) {
         m_componentName = L"Abutment";
         m_offsetEditable = false;
@@ -75,8 +97,7 @@ BridgeCompEditorController::BridgeCompEditorController(int64_t context, const Cl
                 m_edited.emplace_back(foundation->id());
         }
         // Piers keep no skew of their own here.
-        m_validators->offset = std::make_shared<station_validators::Parameter<BridgeCompEditorController>>(
-            PierOffset, this, 0.0, m_length);
+        m_offsetValidator = std::make_shared<BridgeEditorParameterValidator>(PierOffset, this, m_length);
     } else {
         m_componentName = L"Pier Foundation";
         PierFoundationAttributesViewModel foundation(context, componentId, std::string());
@@ -85,10 +106,12 @@ BridgeCompEditorController::BridgeCompEditorController(int64_t context, const Cl
         if (!pier)
             return;
         m_pierOffset = pier->offset();
+        double maxDelta = 0.0, minDelta = 0.0;
+        GetDeltaMovePierFoundation(maxDelta, minDelta, part.get(), *pier);
         m_offset = foundation.getPropertyValue(PierFoundationAttributesViewModel::LongitudinalOffsetFromPier).asDouble(0.0);
         m_skew = foundation.getPropertyValue(PierFoundationAttributesViewModel::SkewName).asDouble(0.0) * kRadiansPerDegree;
-        m_validators->offset = std::make_shared<station_validators::Parameter<BridgeCompEditorController>>(
-            PierFoundationOffset, this, -m_pierOffset, m_length - m_pierOffset);
+        m_offsetValidator = std::make_shared<BridgeEditorParameterValidator>(PierFoundationOffset, this, maxDelta,
+                                                                             minDelta);
     }
     m_savedOffset = m_offset;
     m_savedSkew = m_skew;
@@ -97,20 +120,18 @@ BridgeCompEditorController::BridgeCompEditorController(int64_t context, const Cl
 
 BridgeCompEditorController::~BridgeCompEditorController()
 {
-    if (m_validators->offset)
-        m_validators->offset->detach();
-    if (m_validators->proposal)
-        m_validators->proposal->detach();
+    station_validators::detachFrom(m_offsetValidator, this);
+    station_validators::detachFrom(m_proposalValidator, this);
 }
 
 std::shared_ptr<IStructureParameterValidator> BridgeCompEditorController::offsetValidator() const
 {
-    return m_validators->offset;
+    return m_offsetValidator;
 }
 
 std::shared_ptr<IStructureProposalValidator> BridgeCompEditorController::proposalValidator() const
 {
-    return m_validators->proposal;
+    return m_proposalValidator;
 }
 
 std::shared_ptr<mc::IBridgeModel> BridgeCompEditorController::bridgeModel() const
@@ -123,9 +144,10 @@ void BridgeCompEditorController::initialize(IStructureCompEditorView* view)
     m_view = view;
     if (!m_view || !m_setUp)
         return;
+    m_view->setLocalTransforms(m_localTransforms.get());
     m_view->setGeometryDetailsProvider(m_provider);
-    m_view->setProposalValidator(m_validators->proposal);
-    m_view->setOffsetValidator(m_validators->offset);
+    m_view->setProposalValidator(m_proposalValidator);
+    m_view->setOffsetValidator(m_offsetValidator);
     m_view->setEditedObjects(m_edited);
     m_view->setStructureName(m_bridgeName);
     m_view->setComponentName(m_componentName);
@@ -160,7 +182,7 @@ void BridgeCompEditorController::updateOffset(double offset)
     if (!std::isfinite(offset))
         return;
     m_offset = offset;
-    tellOffset(m_start + offset + m_pierOffset, validateParameter(m_validators->offset->parameterType(), offset));
+    tellOffset(m_start + offset + m_pierOffset, validateOffset(offset, m_offsetValidator->parameterType()));
 }
 
 void BridgeCompEditorController::updateOffset(const Vec3d& point)
@@ -176,7 +198,7 @@ void BridgeCompEditorController::updateOffset(const Vec3d& point)
     if (!m_provider || !m_provider->pointToStation(point, station) || !std::isfinite(station))
         return;
     m_offset = station - m_start - m_pierOffset;
-    tellOffset(station, validateParameter(m_validators->offset->parameterType(), m_offset));
+    tellOffset(station, validateOffset(m_offset, m_offsetValidator->parameterType()));
 }
 
 void BridgeCompEditorController::updateSkew(double skewRadians)
@@ -189,7 +211,7 @@ void BridgeCompEditorController::updateSkew(double skewRadians)
         m_view->skewChanged(m_skew);
 }
 
-bool BridgeCompEditorController::validateParameter(StructureParameterType type, double offset) const
+bool BridgeCompEditorController::validateOffset(double offset, StructureParameterType type) const
 {
     m_refusal.clear();
     if (!m_setUp || !std::isfinite(offset))
@@ -213,7 +235,7 @@ bool BridgeCompEditorController::isComplete() const
 {
     if (!m_setUp)
         return false;
-    return !m_offsetEditable || validateParameter(m_validators->offset->parameterType(), m_offset);
+    return !m_offsetEditable || validateOffset(m_offset, m_offsetValidator->parameterType());
 }
 
 // Each value through the panel logic of its part, which checks it again
@@ -243,6 +265,9 @@ bool BridgeCompEditorController::writeBack()
         AbutmentAttributesViewModel abutment(m_context, m_componentId, std::string());
         if (m_skewChanged && !abutment.setPropertyValue(AbutmentAttributesViewModel::SkewName, Dom(degrees)))
             return refuse(abutment.lastRefusal());
+        // The panel's view model holds the skew until it is saved.
+        if (abutment.hasPendingChanges())
+            abutment.saveModel(false);
         m_result = abutment.activeFeature();
     }
     // The part as the model holds it now: a write that did not land leaves

@@ -27,9 +27,13 @@ class IBridgeModel;
 class IBridgeModelComponent;
 } // namespace ModelCore
 
+class LocalCSTransforms;
+
 class IStructureCompEditorView {
 public:
     virtual ~IStructureCompEditorView() = default;
+    // The road's local frame (the controller's, not owned), first.
+    virtual void setLocalTransforms(const LocalCSTransforms*) {}
     // The road's station geometry (no structure of its own), first.
     virtual void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider>) {}
     virtual void setProposalValidator(std::shared_ptr<IStructureProposalValidator> validator) = 0;
@@ -50,11 +54,17 @@ public:
 
 class BridgeCompEditorController {
 public:
+    // What the view is handed: they answer through this controller.
+    class BridgeEditorParameterValidator;
+    class BridgeProposalValidator;
+
     BridgeCompEditorController(int64_t context, const ClassFeatureID& componentId);
     // The validators handed out are detached here: they then refuse.
     virtual ~BridgeCompEditorController();
-    BridgeCompEditorController(const BridgeCompEditorController&) = delete;
-    BridgeCompEditorController& operator=(const BridgeCompEditorController&) = delete;
+    // A copy shares the validators, which still answer through the
+    // controller they were made for.
+    BridgeCompEditorController(const BridgeCompEditorController&) = default;
+    BridgeCompEditorController& operator=(const BridgeCompEditorController&) = default;
 
     // False for a part that is no pier, foundation or abutment, or whose
     // bridge or road cannot be read: such an editor changes nothing.
@@ -78,7 +88,7 @@ public:
     virtual ModelCore::FeatureType structureType() const { return ModelCore::FeatureType_Bridge; }
 
     // Reached by the view through the validators.
-    bool validateParameter(StructureParameterType type, double offset) const;
+    bool validateOffset(double offset, StructureParameterType type) const;
     bool isComplete() const;
     // The part's id once written (its row after the bridge was laid out
     // again); the invalid id when refused or not written, the offset and
@@ -89,8 +99,13 @@ public:
     // when nothing was.
     const std::string& lastRefusal() const { return m_refusal; }
 
+    // How far a foundation under `pier` may move from it along its bridge:
+    // to the bridge's end (maxDelta) and back to its start (minDelta).
+    static void GetDeltaMovePierFoundation(double& maxDelta, double& minDelta,
+                                           const ModelCore::IBridgeModelComponent* foundation,
+                                           const ModelCore::IBridgeModelComponent& pier);
+
 private:
-    struct Validators;
     std::shared_ptr<ModelCore::IBridgeModel> bridgeModel() const;
     bool writeBack();
     void tellOffset(double station, bool valid);
@@ -113,7 +128,9 @@ private:
     std::wstring m_bridgeName, m_componentName;
     std::vector<ObjectInfo> m_edited;
     std::vector<double> m_pierOffsets;
-    std::unique_ptr<Validators> m_validators;
+    std::shared_ptr<BridgeEditorParameterValidator> m_offsetValidator;
+    std::shared_ptr<BridgeProposalValidator> m_proposalValidator;
+    std::shared_ptr<LocalCSTransforms> m_localTransforms;
     std::shared_ptr<IStructureStationGeometryDetailsProvider> m_provider;
     mutable std::string m_refusal;
 };

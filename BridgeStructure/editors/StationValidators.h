@@ -1,8 +1,10 @@
 #pragma once
 
 // The validators a station controller hands to its view. They point back
-// at the controller, which detaches them when it goes: detached, they
-// refuse every value, answer empty bounds and commit nothing.
+// at the controller they were made for, which detaches them when it goes:
+// detached, they refuse every value, answer empty bounds and commit
+// nothing. A copy of a controller shares them with it; only the controller
+// they were made for detaches them.
 
 #include "StructureStationCreatorController.h"
 
@@ -23,12 +25,16 @@ public:
     bool isEnabled() const override { return true; }
     double minimum() const override { return m_owner ? m_min : 0.0; }
     double maximum() const override { return m_owner ? m_max : 0.0; }
-    bool validate(double x) const override { return m_owner && m_owner->validateParameter(m_type, x); }
+    // `validate` is the owner's rule for the quantity: each owner's own
+    // validator names it.
     void detach() { m_owner = nullptr; }
+    const Owner* owner() const { return m_owner; }
 
-private:
+protected:
     StructureParameterType m_type;
     const Owner* m_owner;
+
+private:
     double m_min, m_max;
 };
 
@@ -47,25 +53,33 @@ public:
         return m_owner && m_owner->getAffectedClassIds(classIds);
     }
     void detach() { m_owner = nullptr; }
+    const Owner* owner() const { return m_owner; }
 
 private:
     Owner* m_owner;
 };
 
+template <typename Validator, typename Owner>
+void detachFrom(const std::shared_ptr<Validator>& validator, const Owner* owner)
+{
+    if (validator && validator->owner() == owner)
+        validator->detach();
+}
+
 // Start, end and length validators over [lo, hi] and the proposal's, the
 // ones they replace detached first.
-template <typename Owner>
+template <typename Owner, typename ParameterValidator, typename ProposalValidator>
 struct Set {
-    std::shared_ptr<Parameter<Owner>> start, end, length;
-    std::shared_ptr<Proposal<Owner>> proposal;
+    std::shared_ptr<ParameterValidator> start, end, length;
+    std::shared_ptr<ProposalValidator> proposal;
 
     void make(Owner* owner, double lo, double hi)
     {
-        detach();
-        start = std::make_shared<Parameter<Owner>>(StartStation, owner, lo, hi);
-        end = std::make_shared<Parameter<Owner>>(EndStation, owner, lo, hi);
-        length = std::make_shared<Parameter<Owner>>(Length, owner, lo, hi);
-        proposal = std::make_shared<Proposal<Owner>>(owner);
+        detach(owner);
+        start = std::make_shared<ParameterValidator>(StartStation, owner, lo, hi);
+        end = std::make_shared<ParameterValidator>(EndStation, owner, lo, hi);
+        length = std::make_shared<ParameterValidator>(Length, owner, lo, hi);
+        proposal = std::make_shared<ProposalValidator>(owner);
     }
     // Creator and editor views take the same four.
     template <typename View>
@@ -76,14 +90,11 @@ struct Set {
         view.setLengthValidator(length);
         view.setProposalValidator(proposal);
     }
-    void detach()
+    void detach(const Owner* owner)
     {
-        for (const auto& validator : {start, end, length}) {
-            if (validator)
-                validator->detach();
-        }
-        if (proposal)
-            proposal->detach();
+        for (const auto& validator : {start, end, length})
+            detachFrom(validator, owner);
+        detachFrom(proposal, owner);
     }
 };
 

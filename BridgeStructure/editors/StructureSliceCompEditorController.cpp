@@ -12,7 +12,9 @@
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QString>
 
@@ -172,7 +174,10 @@ public:
         default: return m_owner->hasUsableLength() && x >= 0.0 && x <= m_max;
         }
     }
-    void detach() { m_owner = nullptr; }
+    // Null detaches it: it then refuses every value.
+    void setController(const StructureSliceCompEditorController* owner) { m_owner = owner; }
+    void detach() { setController(nullptr); }
+    const StructureSliceCompEditorController* owner() const { return m_owner; }
 
 private:
     StructureParameterType m_type;
@@ -181,8 +186,19 @@ private:
     std::shared_ptr<IStructureSliceViewOffset> m_slice;
 };
 
-struct StructureSliceCompEditorController::Proposal : station_validators::Proposal<StructureSliceCompEditorController> {
-    using station_validators::Proposal<StructureSliceCompEditorController>::Proposal;
+class StructureSliceCompEditorController::StructureSliceParameterValidator : public SliceValidator {
+public:
+    StructureSliceParameterValidator(StructureParameterType type, const StructureSliceCompEditorController* owner,
+                                     double maximum, double /*minimum*/ = 0.0)
+        : SliceValidator(type, owner, maximum)
+    {
+    }
+};
+
+class StructureSliceCompEditorController::StructureSliceProposalValidator
+    : public station_validators::Proposal<StructureSliceCompEditorController> {
+public:
+    using Proposal::Proposal;
 };
 
 StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t context,
@@ -221,19 +237,44 @@ StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t c
             m_componentName = L"Girder";
             rangeType = GirderSliceOffset;
             const auto girder = std::dynamic_pointer_cast<mc::IBridgeGirder>(part);
-            const std::vector<Vec3d> line = part->points();
-            double station = 0.0;
-            if (!line.empty() && bridge->stationAt(line.front(), station) && std::isfinite(station))
-                m_componentStart = station - m_structureStart;
             const auto group = girder ? girder->girderGroup() : nullptr;
+            // The group's span, from the bridge's start.
+            const double groupStart = group ? group->startStation() - m_structureStart : 0.0;
+            const double groupEnd = group ? group->endStation() - m_structureStart : 0.0;
+            const std::vector<mc::BridgeGirderSegment> segments =
+                girder ? girder->segments() : std::vector<mc::BridgeGirderSegment>();
+            // The model keeps lateral offsets to the left; the cross line
+            // here counts them to the right.
+            const double startRight = segments.empty() ? 0.0 : -segments.front().offset;
+            const double endRight = segments.empty() ? 0.0 : -segments.back().offset;
+            // A skewed support moves a girder's start along the road by its
+            // distance from the centreline times the skew's tangent. Our
+            // girders also stand in from their supports (gaps, end offsets)
+            // and their slices are drawn from their own first point: where
+            // the layout gives one, the girder starts there.
+            m_componentStart = groupStart + startRight * std::tan(getStartingSkewRadians(girder.get()));
+            const std::vector<Vec3d> line = part->points();
+            double first = 0.0;
+            if (!line.empty() && bridge->stationAt(line.front(), first) && std::isfinite(first))
+                m_componentStart = first - m_structureStart;
             m_length = group ? group->length() : 0.0;
             if (girder && girder->girderTypeNumber() == 0) {
-                const std::vector<mc::BridgeGirderSegment> segments = girder->segments();
-                if (!segments.empty()) {
-                    m_startLateral = segments.front().offset;
-                    m_endLateral = segments.back().offset;
+                m_startLateral = startRight;
+                m_endLateral = endRight;
+                m_girderValueA = girder->startOffset();
+                m_girderValueB = girder->endOffset();
+                double stored = 0.0;
+                mc::BridgeModel::GirderDesignType design = mc::BridgeModel::GirderDesignNone;
+                if (girder->girderData(stored, design) && std::isfinite(stored) && stored > 0.0) {
+                    m_length = stored;
+                } else {
+                    // Between its support points on their skewed cross lines.
+                    const Vec3d end = calculateScreenPoint(groupEnd + m_structureStart, m_endLateral,
+                                                           getSliceSkewRadians(girder.get(), groupEnd - groupStart));
+                    const Vec3d start = calculateScreenPoint(groupStart + m_structureStart, m_startLateral,
+                                                             getSliceSkewRadians(girder.get(), 0.0));
+                    m_length = std::sqrt((end - start).dot(end - start));
                 }
-                m_length = BridgeViewModels::girderParentLength(*girder);
                 m_hasSlices = part->definition().isObject();
             }
         } else {
@@ -256,7 +297,10 @@ StructureSliceCompEditorController::StructureSliceCompEditorController(int64_t c
     } else {
         return;
     }
-    m_sliceValidator = std::make_shared<SliceValidator>(rangeType, this, m_length);
+    if (m_hasSlices && m_componentType != mc::FeatureType_Deck)
+        buildGeometry(static_cast<const StructureSliceViewOffset*>(m_startSlice.get()), m_startLateral,
+                      static_cast<const StructureSliceViewOffset*>(m_endSlice.get()), m_endLateral);
+    m_sliceValidator = std::make_shared<StructureSliceParameterValidator>(rangeType, this, m_length, 0.0);
     m_setUp = true;
 }
 
@@ -268,18 +312,19 @@ void StructureSliceCompEditorController::setOwner(mc::FeatureType type, const mc
     m_structureId = owner.id();
     m_structureName = name;
     m_roadId = road.id();
-    m_proposal = std::make_shared<Proposal>(this);
+    m_proposal = std::make_shared<StructureSliceProposalValidator>(this);
+    m_localTransforms = makeRoadLocalTransforms(road);
     m_provider = std::make_shared<StructureStationGeometryDetailsProvider>(&road, ClassFeatureID(-1, -1), 0.0, 0.0);
 }
 
 StructureSliceCompEditorController::~StructureSliceCompEditorController()
 {
+    // A copy's validators answer through the controller they were made for.
     for (const auto& validator : m_issued)
-        validator->detach();
-    if (m_sliceValidator)
-        m_sliceValidator->detach();
-    if (m_proposal)
-        m_proposal->detach();
+        if (validator->owner() == this)
+            validator->setController(nullptr);
+    station_validators::detachFrom(m_sliceValidator, this);
+    station_validators::detachFrom(m_proposal, this);
 }
 
 std::shared_ptr<mc::IFeature> StructureSliceCompEditorController::componentModel() const
@@ -335,6 +380,7 @@ void StructureSliceCompEditorController::initialize(IStructureSlicesCompEditorVi
     m_view = view;
     if (!m_view)
         return;
+    m_view->setLocalTransforms(m_localTransforms.get());
     m_view->setGeometryDetailsProvider(m_provider);
     m_view->setProposalValidator(m_proposal);
     m_view->setSliceParameterValidator(m_sliceValidator);
@@ -342,12 +388,16 @@ void StructureSliceCompEditorController::initialize(IStructureSlicesCompEditorVi
     m_view->setComponentName(m_componentName);
     showSlices();
     m_view->setDeckThickness(m_deckThickness);
+    if (!(m_lineStart == m_lineEnd))
+        m_view->setLineEnds(m_lineStart, m_lineEnd);
     m_view->setStartSlice(m_startSlice);
     m_view->setEndSlice(m_endSlice);
     m_view->setLength(m_length);
     m_view->setEndLateralOffset(m_endLateral);
     m_view->setStartLateralOffset(m_startLateral);
     m_view->setInPlan(m_componentType == mc::FeatureType_TunnelSegment);
+    m_view->setGirderValueA(m_girderValueA);
+    m_view->setGirderValueB(m_girderValueB);
 }
 
 void StructureSliceCompEditorController::showSlices()
@@ -367,8 +417,17 @@ StructureSliceCompEditorController::StructureSliceViewOffset* StructureSliceComp
 
 bool StructureSliceCompEditorController::offsetAt(const Vec3d& point, double& offset) const
 {
+    // The road's station under the point, as the editor's views pick.
+    double station = NAN;
+    if (m_provider && m_provider->pointToStation(point, station) && std::isfinite(station)) {
+        offset = station - m_structureStart - m_componentStart;
+        if (offset >= 0.0 && offset <= m_length)
+            return true;
+    }
+    // A click on the part's edge that the pick carried past it (to the
+    // ground beyond, or the road off the structure): the part's nearest
+    // place on the structure's own line.
     const auto owner = structureModel();
-    double station = 0.0;
     bool found = false;
     if (const auto bridge = std::dynamic_pointer_cast<mc::IBridgeModel>(owner))
         found = bridge->stationAt(point, station);
@@ -708,28 +767,12 @@ const ClassFeatureID& StructureSliceCompEditorController::commit()
                                     [number](const mc::BridgeSlice& s) { return s.number == number && !s.fixed; }),
                      stored.end());
     }
-    const auto place = [this](const StructureSliceViewOffset& slice, int& kind, double& value) {
-        const double percent = slice.distance * 100.0 / m_length;
-        if (slice.percent) {
-            kind = mc::BridgeSliceKind(m_componentType, true, false);
-            value = percent;
-        } else if (percent > 50.0) {
-            kind = mc::BridgeSliceKind(m_componentType, false, true);
-            value = m_length - slice.distance;
-        } else {
-            kind = mc::BridgeSliceKind(m_componentType, false, false);
-            value = slice.distance;
-        }
-    };
     const std::map<std::string, double> defaults = defaultDimensions(*part);
     std::vector<std::pair<StructureSliceViewOffset*, int64_t>> created;
     for (const auto& slice : m_slices) {
         auto* mine = static_cast<StructureSliceViewOffset*>(slice.get());
         if (!mine->modified)
             continue;
-        int kind = 0;
-        double value = 0.0;
-        place(*mine, kind, value);
         if (isInvalidId(mine->id)) {
             std::map<std::string, double> values = defaults;
             const mc::BridgeSlice* source = findStored(mine->source);
@@ -751,11 +794,11 @@ const ClassFeatureID& StructureSliceCompEditorController::commit()
                 else if (source && !source->parametricValues.empty())
                     values = source->parametricValues;
             }
-            stored.push_back(mc::NewBridgeSlice(stored, kind, value, values));
+            stored.push_back(mc::NewBridgeSlice(stored, 0, 0.0, values));
+            updateSliceOffsetBasedOnType(m_componentType, stored.back(), *mine);
             created.emplace_back(mine, stored.back().number);
         } else if (mc::BridgeSlice* s = findStored(mine->id); s && !s->fixed) {
-            s->kind = kind;
-            s->offset = value;
+            updateSliceOffsetBasedOnType(m_componentType, *s, *mine);
         }
     }
     mc::IFeatureUpdate* update = part->getFeatureUpdate();
@@ -785,6 +828,154 @@ bool StructureSliceCompEditorController::getAffectedClassIds(std::set<short>& cl
     else
         return false;
     return true;
+}
+
+void StructureSliceCompEditorController::updateSliceOffsetBasedOnType(mc::FeatureType componentType,
+                                                                      mc::BridgeSlice& definition,
+                                                                      const StructureSliceViewOffset& slice) const
+{
+    const double percent = slice.distance * 100.0 / m_length;
+    if (slice.percent) {
+        definition.kind = mc::BridgeSliceKind(componentType, true, false);
+        definition.offset = percent;
+    } else if (percent > 50.0) {
+        definition.kind = mc::BridgeSliceKind(componentType, false, true);
+        definition.offset = m_length - slice.distance;
+    } else {
+        definition.kind = mc::BridgeSliceKind(componentType, false, false);
+        definition.offset = slice.distance;
+    }
+}
+
+double StructureSliceCompEditorController::getSliceSkewRadians(const mc::IBridgeGirder* girder, double offset) const
+{
+    // The slice panel places its slices by the same supports.
+    return girder ? BridgeViewModels::getSliceSkewRadians(*girder, offset) : 0.0;
+}
+
+double StructureSliceCompEditorController::getStartingSkewRadians(const mc::IBridgeGirder* girder) const
+{
+    return getSliceSkewRadians(girder, 0.0);
+}
+
+GeometryBuffer StructureSliceCompEditorController::Transform3D(GeometryBuffer& buffer, const Mat4d& matrix, bool)
+{
+    GeometryBuffer out(8, GeometryBuffer::Dim_XYZ, false);
+    for (size_t i = 0; i < buffer.point_count(); ++i)
+        out.AddPoint(i == 0, matrix.transformPoint(buffer.GetPoint(i)));
+    return out;
+}
+
+bool StructureSliceCompEditorController::getPointOnLineWithDist(const Vec3d& p, const Vec3d& q, double distance,
+                                                                Vec3d& out)
+{
+    return BridgeViewModels::getPointOnLineWithDist(p, q, distance, out);
+}
+
+Vec3d StructureSliceCompEditorController::calculateScreenPoint(double station, double lateral,
+                                                               double skewRadians) const
+{
+    if (!m_provider)
+        return Vec3d();
+    const StructureGeometryPointDetail detail = m_provider->pointDetail(station);
+    if (detail.isEmpty())
+        return Vec3d();
+    double leftWidth = 0.0, rightWidth = 0.0;
+    m_provider->getStationWidths(station, leftWidth, rightWidth);
+    const Vec3d& p = detail.point();
+    // The cross line turned counter-clockwise about the vertical through p.
+    const Mat4d turn = Mat4d::translation(p) * Mat4d::rotation(Vec3d(0.0, 0.0, 1.0), skewRadians)
+                       * Mat4d::translation(Vec3d(-p.x, -p.y, -p.z));
+    GeometryBuffer cross(8, GeometryBuffer::Dim_XYZ, false);
+    cross.MoveTo(detail.leftPoint(leftWidth));
+    cross.LineTo(detail.rightPoint(rightWidth));
+    const GeometryBuffer turned = Transform3D(cross, turn, false);
+    const Vec3d a = turned.GetPoint(0);
+    const double run = std::hypot(a.x - p.x, a.y - p.y);
+    const double along = lateral / std::cos(skewRadians);
+    if (run > 0.0) {
+        const double t = along / run + 1.0;
+        return Vec3d(t * p.x + (1.0 - t) * a.x, t * p.y + (1.0 - t) * a.y, t * p.z + (1.0 - t) * a.z);
+    }
+    // No width left of the road here: the turned normal gives the line.
+    const Vec3d normal = turn.transformVector(detail.normal());
+    return Vec3d(p.x + along * normal.x, p.y + along * normal.y, p.z);
+}
+
+void StructureSliceCompEditorController::buildGeometry(const StructureSliceViewOffset* startSlice, double startLateral,
+                                                       const StructureSliceViewOffset* endSlice, double endLateral)
+{
+    if (!m_provider || !hasUsableLength())
+        return;
+    // Our parts keep no fixed end slices: their own ends stand for them.
+    const StructureGeometryPointDetail first =
+        m_provider->pointDetail(startSlice ? startSlice->station() : offsetToStation(0.0));
+    const StructureGeometryPointDetail last =
+        m_provider->pointDetail(endSlice ? endSlice->station() : offsetToStation(m_length));
+    if (first.isEmpty() || last.isEmpty())
+        return;
+    m_lineStart = first.rightPoint(startLateral);
+    m_lineEnd = last.rightPoint(endLateral);
+}
+
+void StructureSliceCompEditorController::getVerticalPanel(std::shared_ptr<IStructureSliceViewOffset> slice, double left,
+                                                          double right, double below, double above,
+                                                          GeometryBuffer& out) const
+{
+    if (!slice || !m_provider || !hasUsableLength())
+        return;
+    ClassFeatureID id = slice->sliceId();
+    if (isInvalidId(id))
+        id = slice->sourceSliceId();
+    const auto part = isInvalidId(id) ? nullptr : componentModel();
+    if (!part)
+        return;
+    // The slice's section: the values it keeps over the part's own.
+    const std::vector<mc::BridgeSlice> stored = mc::ReadBridgeSlices(partDefinition(*part));
+    const auto kept = std::find_if(stored.begin(), stored.end(),
+                                   [&id](const mc::BridgeSlice& each) { return each.number == id.featureID; });
+    if (kept == stored.end())
+        return;
+    const std::map<std::string, double> own = defaultDimensions(*part);
+    const auto value = [&](const char* name) {
+        const auto in = kept->parametricValues.find(name);
+        if (in != kept->parametricValues.end())
+            return in->second;
+        const auto base = own.find(name);
+        return base != own.end() ? base->second : 0.0;
+    };
+    double width = value("Width"), minY = 0.0, maxY = 0.0, lift = 0.0;
+    if (m_componentType == mc::FeatureType_Girder) {
+        width = std::max({width, value("TopFlangeWidth"), value("BotFlangeWidth")});
+        minY = -value("Depth");
+        lift = -m_deckThickness;
+    } else if (m_componentType == mc::FeatureType_Deck) {
+        minY = -value("Thickness");
+    } else {
+        maxY = value("Height");
+    }
+    if (!(width > 0.0) || !(maxY > minY))
+        return;
+    const double minX = -width / 2.0, maxX = width / 2.0;
+    const double x1 = left >= 0.0 ? minX - left : -(maxX * left);
+    const double x2 = right >= 0.0 ? maxX + right : -(minX * right);
+    const double y1 = minY - below, y2 = maxY + above;
+    // Across the road at the slice's station, from the part's line there
+    // (a girder's at its lateral offset, under the deck).
+    const StructureGeometryPointDetail detail = m_provider->pointDetail(slice->station());
+    if (detail.isEmpty())
+        return;
+    const double along = std::clamp(slice->offset() / m_length, 0.0, 1.0);
+    const Vec3d base = detail.rightPoint(m_startLateral + (m_endLateral - m_startLateral) * along);
+    const Vec3d& normal = detail.normal();
+    const auto world = [&](double x, double y) {
+        return Vec3d(base.x + x * normal.x, base.y + x * normal.y, base.z + lift + y);
+    };
+    out.MoveTo(world(x1, y1));
+    out.LineTo(world(x1, y2));
+    out.LineTo(world(x2, y2));
+    out.LineTo(world(x2, y1));
+    out.LineTo(world(x1, y1));
 }
 
 } // namespace kvon

@@ -11,6 +11,7 @@
 
 #include <Oriv_ModelCore/FeatureType.h>
 #include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
@@ -23,8 +24,12 @@
 namespace kvon {
 
 class Dom;
+class GeometryBuffer;
+class LocalCSTransforms;
 
 namespace ModelCore {
+struct BridgeSlice;
+class IBridgeGirder;
 class IFeature;
 class IRoadModel;
 } // namespace ModelCore
@@ -57,7 +62,9 @@ using SliceOffsetBases = std::vector<std::shared_ptr<IStructureSliceViewOffsetBa
 class IStructureSlicesCompEditorView {
 public:
     virtual ~IStructureSlicesCompEditorView() = default;
-    // The road's station geometry (no structure of its own), first.
+    // The road's local frame (the controller's, not owned), first.
+    virtual void setLocalTransforms(const LocalCSTransforms*) {}
+    // The road's station geometry (no structure of its own), next.
     virtual void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider>) {}
     virtual void setProposalValidator(std::shared_ptr<IStructureProposalValidator> validator) = 0;
     virtual void setSliceParameterValidator(std::shared_ptr<IStructureParameterValidator> validator) = 0;
@@ -66,6 +73,9 @@ public:
     // After set-up and after every add and remove.
     virtual void setSlices(const SliceOffsets& slices, const SliceOffsetBases& superelevationPoints) = 0;
     virtual void sliceChanged(const std::shared_ptr<IStructureSliceViewOffset>& slice) = 0;
+    // Plan points of a girder's or segment's first and last slice, on the
+    // road at the girder's lateral offsets; only when they differ.
+    virtual void setLineEnds(const Vec3d&, const Vec3d&) {}
     virtual void setDeckThickness(double thickness) = 0;
     virtual void setStartSlice(std::shared_ptr<IStructureSliceViewOffset> slice) = 0;
     virtual void setEndSlice(std::shared_ptr<IStructureSliceViewOffset> slice) = 0;
@@ -74,6 +84,9 @@ public:
     virtual void setStartLateralOffset(double offset) = 0;
     // A tunnel segment's slices stand in plan; a bridge part's do not here.
     virtual void setInPlan(bool) {}
+    // Two further values of a concrete girder's definition, unchanged.
+    virtual void setGirderValueA(double) {}
+    virtual void setGirderValueB(double) {}
 };
 
 class StructureSliceCompEditorController {
@@ -81,12 +94,18 @@ public:
     class StructureSliceViewOffset;
     class StructureSuperelevationSliceViewOffset;
     class SliceValidator;
+    // The part's offset range, handed to the view.
+    class StructureSliceParameterValidator;
+    // Commits through this controller.
+    class StructureSliceProposalValidator;
 
     StructureSliceCompEditorController(int64_t context, const ClassFeatureID& componentId);
     // Every validator handed out is detached here: it then refuses.
     virtual ~StructureSliceCompEditorController();
-    StructureSliceCompEditorController(const StructureSliceCompEditorController&) = delete;
-    StructureSliceCompEditorController& operator=(const StructureSliceCompEditorController&) = delete;
+    // A copy shares the slice records and validators; the validators still
+    // answer through the controller they were made for.
+    StructureSliceCompEditorController(const StructureSliceCompEditorController&) = default;
+    StructureSliceCompEditorController& operator=(const StructureSliceCompEditorController&) = default;
 
     // False for a part that is no girder, deck or tunnel segment, or whose
     // bridge (tunnel) or road cannot be read: such an editor refuses everything.
@@ -124,8 +143,9 @@ public:
     double convertNextToStartOffset(double x, const std::shared_ptr<IStructureSliceViewOffset>& slice) const;
     double convertPrevToStartOffset(double x, const std::shared_ptr<IStructureSliceViewOffset>& slice) const;
     double offsetToStation(double offset) const;
-    // The offset along the part of the bridge's point nearest `point`;
-    // false where the bridge gives none.
+    // The offset along the part of the road's station under `point`; a
+    // point the road places off the part takes the structure's own line
+    // (clamped to it). False where neither places it.
     bool offsetAt(const Vec3d& point, double& offset) const;
     StructureSliceOffsetType sliceOffsetType(const IStructureSliceViewOffset* slice) const;
 
@@ -148,6 +168,18 @@ public:
 
     virtual ModelCore::FeatureType structureType() const;
 
+    // A closed rectangle across the part at the slice (model coordinates):
+    // the box of the slice's section (a new slice's source's), widened by
+    // the margins (a negative one scales the far side instead), appended to
+    // `out`. Nothing for a slice without a section.
+    void getVerticalPanel(std::shared_ptr<IStructureSliceViewOffset> slice, double left, double right, double below,
+                          double above, GeometryBuffer& out) const;
+    // A girder's or segment's first and last slice in plan; zero until built.
+    const Vec3d& lineStartPoint() const { return m_lineStart; }
+    const Vec3d& lineEndPoint() const { return m_lineEnd; }
+    // Where the girder starts into its group's span (0 for other parts).
+    double componentStart() const { return m_componentStart; }
+
     // Reached by the view through the proposal validator.
     bool isComplete() const;
     // The part's id; the invalid id when nothing could be written (the
@@ -165,6 +197,17 @@ public:
                                                                double ratio);
 
 private:
+    // Skews (radians) of the supports at the girder group's start and, for
+    // an offset other than 0, its end.
+    double getStartingSkewRadians(const ModelCore::IBridgeGirder* girder) const;
+    double getSliceSkewRadians(const ModelCore::IBridgeGirder* girder, double offset) const;
+    // The point on the road's cross line at `station` turned by the skew,
+    // `lateral` / cos(skew) right of the road's point, at its elevation.
+    Vec3d calculateScreenPoint(double station, double lateral, double skewRadians) const;
+    void buildGeometry(const StructureSliceViewOffset* startSlice, double startLateral,
+                       const StructureSliceViewOffset* endSlice, double endLateral);
+    static GeometryBuffer Transform3D(GeometryBuffer& buffer, const Mat4d& matrix, bool flag);
+    static bool getPointOnLineWithDist(const Vec3d& p, const Vec3d& q, double distance, Vec3d& out);
     // The part, and the bridge or tunnel it belongs to.
     std::shared_ptr<ModelCore::IFeature> componentModel() const;
     std::shared_ptr<ModelCore::IFeature> structureModel() const;
@@ -174,6 +217,11 @@ private:
     bool hasUsableLength() const;
     void loadSlices(const Dom& definition);
     void ensureNoClashOffsets(StructureSliceViewOffset& slice);
+    // The kind and value a slice's offset is stored as, by the part's type:
+    // a percent slice in percent, past the part's middle from its end, else
+    // from its start.
+    void updateSliceOffsetBasedOnType(ModelCore::FeatureType componentType, ModelCore::BridgeSlice& definition,
+                                      const StructureSliceViewOffset& slice) const;
     StructureSliceViewOffset* own(const std::shared_ptr<IStructureSliceViewOffset>& slice) const;
     std::shared_ptr<IStructureParameterValidator> issue(StructureParameterType type,
                                                         const std::shared_ptr<IStructureSliceViewOffset>& slice);
@@ -192,6 +240,8 @@ private:
     double m_length = 0.0;
     double m_deckThickness = 0.0;
     double m_startLateral = 0.0, m_endLateral = 0.0;
+    double m_girderValueA = 0.0, m_girderValueB = 0.0;
+    Vec3d m_lineStart, m_lineEnd;
     std::wstring m_structureName, m_componentName;
     IStructureSlicesCompEditorView* m_view = nullptr;
     SliceOffsets m_slices;
@@ -199,10 +249,10 @@ private:
     SliceOffsetBases m_superelevationPoints;
     std::shared_ptr<IStructureSliceViewOffset> m_startSlice, m_endSlice;
     std::vector<std::shared_ptr<SliceValidator>> m_issued;
-    std::shared_ptr<SliceValidator> m_sliceValidator;
-    struct Proposal;
-    std::shared_ptr<Proposal> m_proposal;
+    std::shared_ptr<StructureSliceParameterValidator> m_sliceValidator;
+    std::shared_ptr<StructureSliceProposalValidator> m_proposal;
     std::shared_ptr<IStructureStationGeometryDetailsProvider> m_provider;
+    std::shared_ptr<LocalCSTransforms> m_localTransforms;
 };
 
 } // namespace kvon

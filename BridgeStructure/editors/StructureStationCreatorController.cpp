@@ -15,6 +15,23 @@
 
 namespace kvon {
 
+class StructureStationCreatorController::StructureCreatorParameterValidator
+    : public station_validators::Parameter<StructureStationCreatorController> {
+public:
+    using Parameter::Parameter;
+    bool validate(double x) const override { return m_owner && m_owner->validateParameter(m_type, x); }
+};
+
+class StructureStationCreatorController::StructureProposalValidator
+    : public station_validators::Proposal<StructureStationCreatorController> {
+public:
+    using Proposal::Proposal;
+};
+
+void IStructureStationCreatorView::setLocalTransforms(const LocalCSTransforms*)
+{
+}
+
 void IStructureStationCreatorView::setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider>)
 {
 }
@@ -52,7 +69,7 @@ StructureStationCreatorController::StructureStationCreatorController(int64_t con
 
 StructureStationCreatorController::~StructureStationCreatorController()
 {
-    m_validators->detach();
+    m_validators->detach(this);
 }
 
 void StructureStationCreatorController::setupInternal(ModelCore::IRoadModel* road)
@@ -67,6 +84,7 @@ void StructureStationCreatorController::setupInternal(ModelCore::IRoadModel* roa
         m_roadStart = provider->roadStartStation();
         m_roadEnd = provider->roadEndStation();
         m_provider = std::move(provider);
+        m_localTransforms = makeRoadLocalTransforms(*road);
         loadLocations(road);
         m_setUp = true;
     }
@@ -93,7 +111,7 @@ void StructureStationCreatorController::makeValidators()
     // Unset, the ranges are empty and every value is refused.
     const double lo = m_setUp ? m_roadStart : 0.0;
     const double hi = m_setUp ? m_roadEnd : 0.0;
-    m_validators = std::make_unique<station_validators::Set<StructureStationCreatorController>>();
+    m_validators = std::make_shared<Validators>();
     m_validators->make(this, lo, hi);
 }
 
@@ -102,6 +120,7 @@ void StructureStationCreatorController::initialize(IStructureStationCreatorView*
     m_view = view;
     if (!m_view)
         return;
+    m_view->setLocalTransforms(m_localTransforms.get());
     m_view->setGeometryDetailsProvider(m_provider);
     m_validators->handTo(*m_view);
     const double s = m_roadStart;

@@ -20,9 +20,10 @@ namespace kvon {
 
 struct BridgeStyle;
 struct StreetStyle;
+class LocalCSTransforms;
 
 namespace station_validators {
-template <typename Owner>
+template <typename Owner, typename ParameterValidator, typename ProposalValidator>
 struct Set;
 }
 
@@ -73,6 +74,8 @@ class IStructureStationGeometryDetailsProvider;
 class IStructureStationCreatorView {
 public:
     virtual ~IStructureStationCreatorView() = default;
+    // The road's local frame (the controller's, not owned), first.
+    virtual void setLocalTransforms(const LocalCSTransforms* transforms);
     // The road's station geometry, shared; a view that draws nothing of
     // the road may leave it.
     virtual void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider> provider);
@@ -87,6 +90,10 @@ public:
 
 class StructureStationCreatorController {
 public:
+    // What the view is handed: they answer through this controller.
+    class StructureCreatorParameterValidator;
+    class StructureProposalValidator;
+
     StructureStationCreatorController(ModelCore::IRoadModel* road, ModelCore::FeatureType type,
                                       const BridgeStyle* style);
     StructureStationCreatorController(int64_t context, const ClassFeatureID& roadId, ModelCore::FeatureType type,
@@ -94,8 +101,10 @@ public:
     // The validators handed out stay with the view: detached here, they
     // refuse everything rather than reach a dead controller.
     virtual ~StructureStationCreatorController();
-    StructureStationCreatorController(const StructureStationCreatorController&) = delete;
-    StructureStationCreatorController& operator=(const StructureStationCreatorController&) = delete;
+    // A copy shares the validators, which still answer through the
+    // controller they were made for.
+    StructureStationCreatorController(const StructureStationCreatorController&) = default;
+    StructureStationCreatorController& operator=(const StructureStationCreatorController&) = default;
 
     void initialize(IStructureStationCreatorView* view);
     void initializeRoadStyle(const StreetStyle* style) { m_streetStyle = style; }
@@ -141,7 +150,9 @@ private:
     void makeValidators();
     double clamp(const IStructureParameterValidator& validator, double value, bool& clamped) const;
 
-    std::unique_ptr<station_validators::Set<StructureStationCreatorController>> m_validators;
+    using Validators = station_validators::Set<StructureStationCreatorController, StructureCreatorParameterValidator,
+                                               StructureProposalValidator>;
+    std::shared_ptr<Validators> m_validators;
     IStructureStationCreatorView* m_view = nullptr;
     bool m_startProvided = false;
     double m_start = 0.0, m_end = 0.0;
@@ -153,6 +164,7 @@ private:
     bool m_setUp = false;
     double m_roadStart = 0.0, m_roadEnd = 0.0;
     std::shared_ptr<IStructureStationGeometryDetailsProvider> m_provider;
+    std::shared_ptr<LocalCSTransforms> m_localTransforms;
     std::vector<std::pair<double, double>> m_ranges;
 };
 

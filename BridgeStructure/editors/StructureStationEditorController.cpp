@@ -15,6 +15,23 @@
 
 namespace kvon {
 
+class StructureStationEditorController::StructureEditorParameterValidator
+    : public station_validators::Parameter<StructureStationEditorController> {
+public:
+    using Parameter::Parameter;
+    bool validate(double x) const override { return m_owner && m_owner->validateParameter(m_type, x); }
+};
+
+class StructureStationEditorController::StructureProposalValidator
+    : public station_validators::Proposal<StructureStationEditorController> {
+public:
+    using Proposal::Proposal;
+};
+
+void IStructureStationEditorView::setLocalTransforms(const LocalCSTransforms*)
+{
+}
+
 void IStructureStationEditorView::setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider>)
 {
 }
@@ -39,7 +56,7 @@ StructureStationEditorController::StructureStationEditorController(ModelCore::Fe
 
 StructureStationEditorController::~StructureStationEditorController()
 {
-    m_validators->detach();
+    m_validators->detach(this);
 }
 
 void StructureStationEditorController::makeValidators()
@@ -47,8 +64,10 @@ void StructureStationEditorController::makeValidators()
     // Unset, the ranges are empty and every value is refused.
     const double lo = m_setUp ? m_roadStart : 0.0;
     const double hi = m_setUp ? m_roadEnd : 0.0;
-    if (!m_validators)
-        m_validators = std::make_unique<station_validators::Set<StructureStationEditorController>>();
+    // New ones each time, so that a copy keeps those it shares.
+    if (m_validators)
+        m_validators->detach(this);
+    m_validators = std::make_shared<Validators>();
     m_validators->make(this, lo, hi);
 }
 
@@ -68,6 +87,7 @@ void StructureStationEditorController::setupOnRoad(const std::shared_ptr<ModelCo
     m_roadStart = provider->roadStartStation();
     m_roadEnd = provider->roadEndStation();
     m_provider = std::move(provider);
+    m_localTransforms = makeRoadLocalTransforms(*road);
     m_ranges.clear();
     bool found = false;
     for (const ModelCore::RoadStructure& structure : structures) {
@@ -89,6 +109,7 @@ void StructureStationEditorController::initialize(IStructureStationEditorView* v
     m_view = view;
     if (!m_view)
         return;
+    m_view->setLocalTransforms(m_localTransforms.get());
     m_view->setGeometryDetailsProvider(m_provider);
     m_validators->handTo(*m_view);
     m_view->setStructureName(m_name);

@@ -17,9 +17,24 @@ class IBridgeModel;
 class ITunnelModel;
 } // namespace ModelCore
 
+// Which kind of view a user interface built for a station editor; the
+// controllers never read it.
+enum StructureStationEditorType : int32_t {
+    // Grips at the structure's two ends in the 3-D view.
+    StructureEndGrips = 0,
+    // Typed stations only, no grips (a panel or a test).
+    StructureStationFields = 1,
+};
+
 class IStructureStationEditorView {
 public:
+    explicit IStructureStationEditorView(StructureStationEditorType type = StructureStationFields) : m_editorType(type) {}
+    IStructureStationEditorView(const IStructureStationEditorView&) = default;
+    IStructureStationEditorView& operator=(const IStructureStationEditorView&) = default;
     virtual ~IStructureStationEditorView() = default;
+    virtual StructureStationEditorType editorType() const { return m_editorType; }
+    // The road's local frame (the controller's, not owned), first.
+    virtual void setLocalTransforms(const LocalCSTransforms* transforms);
     // The road's station geometry, shared; a view that draws nothing of
     // the road may leave it.
     virtual void setGeometryDetailsProvider(std::shared_ptr<IStructureStationGeometryDetailsProvider> provider);
@@ -30,6 +45,9 @@ public:
     virtual void setStructureName(const std::wstring& name) = 0;
     virtual void startStationChanged(double station, bool valid) = 0;
     virtual void endStationChanged(double station, bool valid) = 0;
+
+private:
+    StructureStationEditorType m_editorType;
 };
 
 // Offsets along the bridge from its start, as the model keeps them.
@@ -43,11 +61,17 @@ public:
 
 class StructureStationEditorController {
 public:
+    // What the view is handed: they answer through this controller.
+    class StructureEditorParameterValidator;
+    class StructureProposalValidator;
+
     StructureStationEditorController(ModelCore::FeatureType type, int64_t context, const ClassFeatureID& structureId);
     // Validators handed out are detached: they refuse everything afterwards.
     virtual ~StructureStationEditorController();
-    StructureStationEditorController(const StructureStationEditorController&) = delete;
-    StructureStationEditorController& operator=(const StructureStationEditorController&) = delete;
+    // A copy shares the validators, which still answer through the
+    // controller they were made for.
+    StructureStationEditorController(const StructureStationEditorController&) = default;
+    StructureStationEditorController& operator=(const StructureStationEditorController&) = default;
 
     virtual void initialize(IStructureStationEditorView* view);
     void updateStartStation(double station);
@@ -87,7 +111,9 @@ private:
     void announceStart(bool valid);
     void announceEnd(bool valid);
 
-    std::unique_ptr<station_validators::Set<StructureStationEditorController>> m_validators;
+    using Validators = station_validators::Set<StructureStationEditorController, StructureEditorParameterValidator,
+                                               StructureProposalValidator>;
+    std::shared_ptr<Validators> m_validators;
     IStructureStationEditorView* m_view = nullptr;
     double m_start = 0.0, m_end = 0.0;
     std::wstring m_name;
@@ -98,6 +124,7 @@ private:
     bool m_setUp = false;
     double m_roadStart = 0.0, m_roadEnd = 0.0;
     std::shared_ptr<IStructureStationGeometryDetailsProvider> m_provider;
+    std::shared_ptr<LocalCSTransforms> m_localTransforms;
     std::vector<std::pair<double, double>> m_ranges;
 };
 

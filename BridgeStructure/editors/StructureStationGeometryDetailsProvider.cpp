@@ -3,6 +3,8 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <algorithm>
@@ -270,6 +272,17 @@ std::shared_ptr<GeometryBuffer> StructureStationGeometryDetailsProvider::structu
         }
     }
     return m_structureGeometry;
+}
+
+std::shared_ptr<LocalCSTransforms> makeRoadLocalTransforms(const mc::IRoadModel& road)
+{
+    Database* db = mc::CacheManager::DatabaseFromContext(road.context());
+    auto transforms = std::make_shared<LocalCSTransforms>(db ? db->GetCoordinateSystem() : nullptr, false);
+    const auto stations = road.horizontalGeometry();
+    Vec3d origin;
+    if (stations && road.centrelinePoint(stations->getStartStation(), origin))
+        transforms->initialize(origin);
+    return transforms;
 }
 
 } // namespace kvon

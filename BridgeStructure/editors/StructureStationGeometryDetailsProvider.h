@@ -19,6 +19,7 @@
 namespace kvon {
 
 class GeometryBuffer;
+class LocalCSTransforms;
 
 namespace ModelCore {
 class IFeature;
@@ -112,5 +113,11 @@ private:
     double m_structureStart, m_structureEnd;
     double m_roadLength = 0.0;
 };
+
+// The road's local frame for the editors' views: anchored at its first
+// station's centreline point, with the model's coordinate system. Our roads
+// keep none of their own, so each editor makes one and keeps it while its
+// view may read it.
+std::shared_ptr<LocalCSTransforms> makeRoadLocalTransforms(const ModelCore::IRoadModel& road);
 
 } // namespace kvon

@@ -461,16 +461,26 @@ void BridgeModelSessionModule::showSelection()
         helper->setQuantities(std::make_shared<BridgeViewModels::QuantitiesViewModel>(context, shown));
     // Last card's rows leave the shared panels before this part's come.
     m_dimensionsCard.reset();
+    // An abutment's view model is its component's: its card and dimensions are its own.
+    const auto ownComponent = std::dynamic_pointer_cast<BridgeViewModels::ComponentAttributesViewModel>(viewModel);
     if (kind == Shown::Pier || kind == Shown::Deck || kind == Shown::Abutment || kind == Shown::Girder) {
-        auto dimensions = std::make_shared<BridgeViewModels::ComponentDimensionsViewModel>(context, shown);
+        // A deck's slope rows are typed only where its road lets it keep its own.
+        std::map<std::string, Platform::Properties::Property::Access> access;
+        if (kind == Shown::Deck)
+            BridgeViewModels::DeckAttributesViewModel::getOverrideAccessStates(context, shown, access);
+        auto dimensions = ownComponent ? ownComponent->sharedDimensionAttributes()
+                                       : std::make_shared<BridgeViewModels::ComponentDimensionsViewModel>(context, shown,
+                                                                                                         access);
         helper->setDimensions(dimensions);
         m_dimensionsCard =
             std::make_unique<DimensionsSelectionSetHelper>(*helper, dimensions.get(), nullptr, panels.get());
         m_dimensionsCard->prepareDimensionsPanels();
     }
     // Catalogue parts have their component card.
-    if (kind == Shown::Pier || kind == Shown::Deck || kind == Shown::Abutment || kind == Shown::Girder
-        || kind == Shown::PierFoundation || kind == Shown::TunnelSegment)
+    if (ownComponent)
+        helper->setComponent(ownComponent);
+    else if (kind == Shown::Pier || kind == Shown::Deck || kind == Shown::Girder || kind == Shown::PierFoundation
+             || kind == Shown::TunnelSegment)
         if (const auto part = std::dynamic_pointer_cast<ModelCore::IStructurePart>(viewModel->featureModel()))
             helper->setComponent(std::make_shared<BridgeViewModels::ComponentAttributesViewModel>(
                 context, shown, BridgeViewModels::ComponentAttributesViewModel::CatalogTypeOf(*part), type,

@@ -459,6 +459,10 @@ void BridgeStackViewModelHelper::edit(const std::string& name, const Dom& value)
     m_editing = true;
     services->recordUndoStep(m_texts.undoText, [&](BBox2d& area, std::set<short>& classes) {
         accepted = m_viewModel->setPropertyValue(name, value);
+        // A view model that holds its edits until saved (a part's own) is
+        // saved in the same step.
+        if (accepted && m_viewModel->hasPendingChanges())
+            m_viewModel->saveModel(false, false);
         bool step = false;
         for (const std::string& word : words) {
             if (bridgeStackStartsWith(word, SVM::ScreenName)) {

@@ -2,13 +2,16 @@
 
 #include "BridgeAttributesViewModelBase.h"
 #include "BridgeValueRules.h"
+#include "ComponentDimensionsViewModel.h"
 #include "StructureNavigation.h"
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Properties/Property.h>
 
 #include <QString>
 
@@ -19,12 +22,14 @@ namespace BridgeViewModels {
 
 using Platform::Properties::Property;
 namespace mc = ModelCore;
+namespace ppc = ParametricPartCatalog;
 using AbutmentVM = AbutmentAttributesViewModel;
 
 const char* const AbutmentVM::OffsetName = "Offset";
 const char* const AbutmentVM::LeftOverhangName = "LeftOverhang";
 const char* const AbutmentVM::RightOverhangName = "RightOverhang";
 const char* const AbutmentVM::SkewName = "Skew";
+const char* const AbutmentVM::MaterialName = "Material";
 
 namespace {
 
@@ -33,19 +38,20 @@ const std::pair<const char*, const char*> kAbutmentVmShape[] = {{AbutmentVM::Lef
                                                                 {AbutmentVM::RightOverhangName, "rightOverhang"},
                                                                 {AbutmentVM::SkewName, "skew"}};
 
-
 } // namespace
 
 AbutmentAttributesViewModel::AbutmentAttributesViewModel(int64_t modelContext, const ClassFeatureID& abutment,
-                                                         const std::string& typeName)
-    : StructureAttributesViewModelBase(modelContext, abutment), m_typeName(typeName)
+                                                         const std::string& namePrefix)
+    : ComponentAttributesViewModel(modelContext, abutment, ppc::Abutment, namePrefix)
 {
     const auto model = abutmentModel();
     if (!model || !model->bridgeModel())
-        return; // only the common rows
+        return; // only the component's rows
     const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
     addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
+    // Where the abutment stands is the layout's (the bridge's end): shown only.
     addProperty(OffsetName, Dom(model->offset()), Property::Read);
+    markers()->addProperty(OffsetName, Dom(0), Property::ReadWrite);
     const Dom definition = model->definition();
     for (const auto& [key, stored] : kAbutmentVmShape) {
         const auto property = addProperty(key, Dom(definition[stored].asDouble(0.0)), Property::ReadWrite);
@@ -53,6 +59,7 @@ AbutmentAttributesViewModel::AbutmentAttributesViewModel(int64_t modelContext, c
             onPropertyChanging(p, v, cancel);
         });
         property->bindChanged(this, changed);
+        markers()->addProperty(key, Dom(0), Property::ReadWrite);
     }
 }
 
@@ -60,8 +67,8 @@ AbutmentAttributesViewModel::~AbutmentAttributesViewModel() = default;
 
 std::shared_ptr<mc::IBridgeModelComponent> AbutmentAttributesViewModel::abutmentModel() const
 {
-    const auto part = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(cachedFeature());
-    return part && part->classType() == ClassType_Abutment ? part : nullptr;
+    const auto found = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(part());
+    return found && found->classType() == ClassType_Abutment ? found : nullptr;
 }
 
 std::shared_ptr<mc::IFeature> AbutmentAttributesViewModel::featureModel() const
@@ -75,34 +82,30 @@ std::string AbutmentAttributesViewModel::featureName() const
     const auto bridge = abutment ? abutment->bridgeModel() : nullptr;
     if (!bridge)
         return {};
-    if (m_typeName.empty())
+    if (namePrefix().empty())
         return ToUtf8(abutment->name());
-    return placedPartName(bridge->abutments(), m_activeFeature, m_typeName);
+    return placedPartName(bridge->abutments(), m_activeFeature, namePrefix());
 }
 
+// A skew the layout cannot turn the abutment by, or an overhang below 0, is
+// refused before it is held.
 void AbutmentAttributesViewModel::onPropertyChanging(const Property* property, const Dom& value, bool* cancel)
 {
     if (property)
         refuseUnless(value, cancel, property->getName() == SkewName ? checkAbutmentSkew : checkNonNegative);
 }
 
-void AbutmentAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)
+void AbutmentAttributesViewModel::saveModel(bool reselect)
 {
-    if (m_updating || !property)
-        return;
-    m_pendingValues[property->getName()] = value;
-    saveModel(false, false);
-}
-
-void AbutmentAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
-{
+    saveComponentValues();
     const auto abutment = abutmentModel();
     const auto bridge = abutment ? abutment->bridgeModel() : nullptr;
     if (!bridge) {
         m_pendingValues.clear();
         return;
     }
-    bool shape = false;
+    // A new catalogue size is pending in the part until its layout.
+    bool shape = abutment->partSizeId() != partId();
     for (const auto& [key, value] : m_pendingValues) {
         if (key == Name) {
             abutment->setFeatureAttribute(mc::FeatureAttribute::Name,
@@ -119,24 +122,27 @@ void AbutmentAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
     const bool start = abutment->isStartAbutment();
     if (mc::IFeatureUpdate* update = abutment->getFeatureUpdate())
         update->commit();
+    // Names and texts are the row's alone: the bridge is not laid out for them.
     if (!shape) {
         createUndoPointOnly();
         return;
     }
     // The bridge is laid out again with the abutment's new shape; its parts
     // are new rows, and the view model follows the abutment at its end.
-    if (const auto laid = layOutBridgeAgain(m_modelContext, bridge->id()))
+    if (const auto laid = LogicLayer::UpdateManager::updateBridges(bridge.get(), abutment.get())) {
         for (const auto& other : laid->abutments())
             if (other->isStartAbutment() == start)
                 m_activeFeature = other->id();
-    generateComponentLengths();
-    (void)reselect;
-    refreshScreenAndReselect();
+        if (dimensionAttributes())
+            dimensionAttributes()->onAfterSave();
+        generateComponentLengths(laid);
+    }
+    reselect ? refreshScreenAndReselect() : refreshScreen();
 }
 
 void AbutmentAttributesViewModel::refreshFromModel()
 {
-    StructureAttributesViewModelBase::refreshFromModel();
+    ComponentAttributesViewModel::refreshFromModel();
     const auto abutment = abutmentModel();
     if (!abutment)
         return;
@@ -147,13 +153,6 @@ void AbutmentAttributesViewModel::refreshFromModel()
     for (const auto& [key, stored] : kAbutmentVmShape)
         setPropertyValue(key, Dom(definition[stored].asDouble(0.0)));
     m_updating = false;
-}
-
-bool AbutmentAttributesViewModel::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool)
-{
-    const auto abutment = abutmentModel();
-    const auto bridge = abutment ? abutment->bridgeModel() : nullptr;
-    return bridge && wholeBridgeAffected(*bridge, area, assets);
 }
 
 std::vector<NavigationEntry> AbutmentAttributesViewModel::getParentsNaviagtion(std::string& selectedKey,

@@ -2,6 +2,7 @@
 
 #include "StructureNavigation.h"
 
+#include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
@@ -23,15 +24,8 @@ BridgeAttributesViewModelBase::~BridgeAttributesViewModelBase() = default;
 
 std::shared_ptr<mc::IBridgeModel> layOutBridgeAgain(int64_t modelContext, const ClassFeatureID& bridgeId)
 {
-    auto* cache = mc::CacheManager::Instance();
-    cache->removeFeatureFromCache(modelContext, bridgeId);
-    const auto fresh = cache->getFeatureAs<mc::IBridgeModel>(modelContext, bridgeId);
-    if (!fresh)
-        return nullptr;
-    fresh->updateKeepingLayout();
-    fresh->regenerate();
-    cache->removeFeatureFromCache(modelContext, bridgeId);
-    return cache->getFeatureAs<mc::IBridgeModel>(modelContext, bridgeId);
+    const auto bridge = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModel>(modelContext, bridgeId);
+    return LogicLayer::UpdateManager::updateBridges(bridge.get(), nullptr);
 }
 
 std::vector<NavigationEntry> bridgeParentNavigation(const mc::IBridgeModel* bridge, std::string& selectedKey,

@@ -10,8 +10,12 @@
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_ModelCore/IStructureComponentRenderMaterial.h>
+#include <Oriv_ModelCore/IStructureComponentRenderPart.h>
+#include <Oriv_ModelCore/IStructureConstraintOwned.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Styles/parametric/PartDefinition.h>
@@ -46,17 +50,6 @@ std::wstring componentVmTexture(const std::wstring& texture)
 {
     const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
     return services ? services->textureMapping(texture) : texture;
-}
-
-// The render parts kept in a part's definition, by name.
-std::map<std::wstring, Dom> componentVmRenderParts(const mc::IStructurePart& part)
-{
-    std::map<std::wstring, Dom> out;
-    const Dom definition = part.definition();
-    for (const Dom& renderPart : definition[mc::BridgeRenderPartsKey].array())
-        if (renderPart["name"].isString())
-            out.emplace(Utf8ToW(renderPart["name"].asString()), renderPart);
-    return out;
 }
 
 ComponentPartDefinition componentVmDefault(const wchar_t* name, int32_t volumeType, const wchar_t* material,
@@ -99,8 +92,7 @@ const char* const ComponentVM::PartModifiedTagName = "PartModifiedTag";
 ComponentVM::ComponentAttributesViewModel(int64_t modelContext, const ClassFeatureID& feature,
                                           ppc::CatalogType catalogType, const std::string& namePrefix,
                                           std::shared_ptr<ComponentDimensionsViewModel> dimensions)
-    : m_activeFeature(feature)
-    , m_modelContext(modelContext)
+    : StructureAttributesViewModelBase(modelContext, feature, WithoutCommonRows())
     , m_catalogType(catalogType)
     , m_dimensionAttributes(std::move(dimensions))
     , m_markerProperties(std::make_unique<PropertyList>())
@@ -145,12 +137,8 @@ ComponentVM::ComponentAttributesViewModel(int64_t modelContext, const ClassFeatu
     }
 }
 
-ComponentVM::~ComponentAttributesViewModel()
-{
-    for (const auto& [name, property] : getProperties())
-        if (property)
-            property->unbind(this);
-}
+// The base lets go of every hook this view model bound.
+ComponentVM::~ComponentAttributesViewModel() = default;
 
 ppc::CatalogType ComponentVM::CatalogTypeOf(const mc::IStructurePart& part)
 {
@@ -168,20 +156,17 @@ ppc::CatalogType ComponentVM::CatalogTypeOf(const mc::IStructurePart& part)
     }
 }
 
-ComponentPartDefinitions ComponentVM::DefinitionsOf(const mc::IStructurePart& part)
+ComponentPartDefinitions ComponentVM::DefinitionsOf(mc::IStructurePart& part)
 {
     ComponentPartDefinitions out;
-    const Dom stored = part.definition();
-    for (const Dom& renderPart : stored[mc::BridgeRenderPartsKey].array()) {
+    for (const auto& renderPart : part.renderParts().inOrder()) {
         ComponentPartDefinition definition;
-        definition.name = Utf8ToW(renderPart["name"].asString());
-        definition.volumeType = int32_t(renderPart["volumeType"].asInt(-1));
-        for (const Dom& material : renderPart["materials"].array())
-            definition.textures.materials.push_back({Utf8ToW(material["name"].asString()),
-                                                     Utf8ToW(material["texture"].asString()),
-                                                     Utf8ToW(material["style"].asString())});
-        if (!definition.name.empty())
-            out.definitions.push_back(std::move(definition));
+        definition.name = renderPart->name();
+        definition.volumeType = renderPart->volumeType();
+        // By name, the order the styles are matched in.
+        for (const auto& [name, material] : renderPart->materials())
+            definition.textures.materials.push_back({name, material->texture(), material->renderStyle()});
+        out.definitions.push_back(std::move(definition));
     }
     if (!out.definitions.empty())
         return out;
@@ -311,31 +296,39 @@ void ComponentVM::setComponentPartDefinition(const ComponentPartDefinitions& def
     const auto component = part();
     if (!component)
         return;
-    const std::map<std::wstring, Dom> renderParts = componentVmRenderParts(*component);
+    const auto renderParts = component->renderParts().renderParts();
     for (ComponentPartDefinition& definition : m_componentPartDefinitions.definitions) {
         const auto found = renderParts.find(definition.name);
         if (found == renderParts.end())
             continue;
-        definition.volumeType = int32_t(found->second["volumeType"].asInt(definition.volumeType));
-        // Styles come from the render materials whose name and texture match,
-        // in name order, up to the first that matches none.
-        std::map<std::wstring, Dom> materials;
-        for (const Dom& material : found->second["materials"].array())
-            materials.emplace(Utf8ToW(material["name"].asString()), material);
-        for (const auto& [name, material] : materials) {
-            bool matched = false;
-            const std::wstring texture = componentVmTexture(Utf8ToW(material["texture"].asString()));
-            for (ComponentPartMaterialTexture& entry : definition.textures.materials)
-                if (entry.material == name && componentVmTexture(entry.texture) == texture) {
-                    entry.style = Utf8ToW(material["style"].asString());
-                    matched = true;
-                    break;
-                }
-            if (!matched)
-                break;
-        }
+        definition.volumeType = found->second->volumeType();
+        copyMaterialStyle(found->second.get(), definition.textures);
         setPropertyValue(SubcomponentPartTypesName, partMaterialChoices(definition.textures));
     }
+}
+
+void ComponentVM::copyMaterialStyle(mc::IStructureComponentRenderPart* renderPart, ComponentPartTextures& textures)
+{
+    if (!renderPart)
+        return;
+    for (const auto& [name, material] : renderPart->materials())
+        if (!copyTextureRenderStyle(material.get(), textures.materials))
+            break;
+}
+
+bool ComponentVM::copyTextureRenderStyle(mc::IStructureComponentRenderMaterial* material,
+                                         std::vector<ComponentPartMaterialTexture>& entries)
+{
+    if (!material)
+        return false;
+    const std::wstring name = material->name();
+    const std::wstring texture = componentVmTexture(material->texture());
+    for (ComponentPartMaterialTexture& entry : entries)
+        if (entry.material == name && componentVmTexture(entry.texture) == texture) {
+            entry.style = material->renderStyle();
+            return true;
+        }
+    return false;
 }
 
 bool ComponentVM::isDirty() const
@@ -386,7 +379,7 @@ void ComponentVM::onPropertyValueChanged(const Property* property, const Dom&)
         marker->setValue(Dom(2));
 }
 
-void ComponentVM::saveModel(bool reselect)
+void ComponentVM::saveComponentValues()
 {
     const auto found = feature();
     if (!found)
@@ -402,6 +395,14 @@ void ComponentVM::saveModel(bool reselect)
         if (marker && state != 0 && state != 4)
             marker->setValue(Dom(0));
     }
+}
+
+void ComponentVM::saveModel(bool reselect)
+{
+    const auto found = feature();
+    if (!found)
+        return;
+    saveComponentValues();
     if (!found->isModified())
         return;
     if (mc::IFeatureUpdate* update = found->getFeatureUpdate())
@@ -410,6 +411,28 @@ void ComponentVM::saveModel(bool reselect)
     if (reselect)
         layOutSized();
     reselect ? refreshScreenAndReselect() : createUndoPointOnly();
+}
+
+void ComponentVM::saveModel(bool reselect, bool)
+{
+    saveModel(reselect);
+}
+
+std::shared_ptr<mc::IFeature> ComponentVM::featureModel() const
+{
+    return part();
+}
+
+std::vector<NavigationEntry> ComponentVM::getParentsNaviagtion(std::string&, std::string&, const std::string&,
+                                                               const std::string&)
+{
+    return {};
+}
+
+std::vector<NavigationEntry> ComponentVM::getSiblingsNaviagtion(std::string&, std::string&, const std::string&,
+                                                                const std::string&)
+{
+    return {};
 }
 
 bool ComponentVM::keepSizeValues(mc::IStructurePart& component, const ppc::PartSizeDefinition& size)
@@ -567,51 +590,36 @@ void ComponentVM::savePartDefinitionsToModel(bool)
     const auto component = part();
     if (!component)
         return;
-    // The render parts the definitions name are written in place; the
-    // others (a sub-part this panel does not list) stay as they are.
-    Dom renderParts = component->definition()[mc::BridgeRenderPartsKey];
-    if (!renderParts.isArray())
-        renderParts = Dom::Array();
+    mc::StructureRenderParts renderParts = component->renderParts();
+    renderParts.removeAll();
     for (const ComponentPartDefinition& definition : m_componentPartDefinitions.definitions) {
-        Dom made = Dom::Object();
-        made["name"] = ToUtf8(definition.name);
-        made["volumeType"] = int64_t(definition.volumeType);
-        made["materials"] = Dom::Array();
-        for (const ComponentPartMaterialTexture& entry : definition.textures.materials) {
-            Dom material = Dom::Object();
-            material["name"] = ToUtf8(entry.material);
-            material["texture"] = ToUtf8(componentVmTexture(entry.texture));
-            material["style"] = ToUtf8(entry.style);
-            made["materials"].append(std::move(material));
-        }
-        bool replaced = false;
-        for (Dom& renderPart : renderParts.array())
-            if (renderPart["name"].asString() == made["name"].asString()) {
-                renderPart = made;
-                replaced = true;
-                break;
-            }
-        if (!replaced)
-            renderParts.append(std::move(made));
+        const auto renderPart = renderParts.create(definition.name);
+        renderPart->setVolumeType(definition.volumeType);
+        for (const ComponentPartMaterialTexture& entry : definition.textures.materials)
+            renderPart->createMaterial(entry.material, componentVmTexture(entry.texture))->setRenderStyle(entry.style);
     }
-    component->setDefinitionValue(mc::BridgeRenderPartsKey, renderParts);
     saveModel(false);
+}
+
+bool ComponentVM::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool)
+{
+    return getAffectedAreaAndAssets(area, assets);
 }
 
 bool ComponentVM::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets)
 {
     const auto component = part();
-    if (const auto bridgePart = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(component)) {
-        const auto bridge = bridgePart->bridgeModel();
-        return bridge && wholeBridgeAffected(*bridge, area, assets);
-    }
-    // A tunnel's segment: its tunnel's stretch.
-    const auto segment = std::dynamic_pointer_cast<mc::IStructureComponentPart>(component);
-    const auto tunnel = segment ? std::dynamic_pointer_cast<mc::ITunnelModel>(segment->ownerFeature()) : nullptr;
-    if (!tunnel || !tunnel->extent().isValid())
+    const auto owner = component ? component->ownerFeature() : nullptr;
+    const auto constrained = std::dynamic_pointer_cast<mc::IStructureConstraintOwned>(owner);
+    if (!constrained)
         return false;
-    area = tunnel->extent();
-    tunnel->addAffectedClassIDs(assets);
+    // A structure without drawn geometry yet: the extent its row keeps.
+    GeometryBuffer geometry;
+    const BBox2d box = owner->geometryBuffer(geometry) ? geometry.GetBBox2d() : owner->extent();
+    if (box.isEmpty())
+        return false;
+    area = box;
+    constrained->addAffectedClassIDs(assets);
     return true;
 }
 
@@ -620,16 +628,6 @@ void ComponentVM::writeIfPresent(const char* name, const Dom& value)
     if (getProperty(name))
         setPropertyValue(name, value);
 }
-
-void ComponentVM::request(const char* word)
-{
-    writeIfPresent(RefreshName, Dom(std::string(word)));
-}
-
-void ComponentVM::refreshScreen() { request(ScreenName); }
-void ComponentVM::refreshScreenAndReselect() { request(ScreenWithSelectName); }
-void ComponentVM::refreshEditStates() { request(EditStateName); }
-void ComponentVM::createUndoPointOnly() { request(UndoPointOnlyName); }
 
 } // namespace BridgeViewModels
 } // namespace kvon

@@ -1,14 +1,17 @@
 #pragma once
 
-// The component card of one bridge part (deck, girder, pier, foundation,
+// The view model of one bridge part (deck, girder, pier, foundation,
 // abutment) or tunnel segment: its catalogue size, the styling of its
 // sub-parts (render parts and their materials, kept in the part's
 // "Definition") and its descriptive texts held as pending values with a
-// marker each until saved. It holds only
-// the part's identity and looks the part up in the cache at every operation.
-// Its requests to the panel's owner go through "Refresh", one word each.
+// marker each until saved. A part's own view model (the abutment's) derives
+// from it; the other parts' panels show it as their component card. It
+// holds only the part's identity and looks the part up in the cache at
+// every operation. Its requests to the panel's owner go through "Refresh",
+// one word each.
 
 #include <BridgeStructure/view_models/ComponentPartDefinitions.h>
+#include <BridgeStructure/view_models/StructureAttributesViewModelBase.h>
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/ClassFeatureID.h>
@@ -25,6 +28,8 @@
 namespace kvon::ModelCore {
 class IFeature;
 class IStructurePart;
+class IStructureComponentRenderMaterial;
+class IStructureComponentRenderPart;
 } // namespace kvon::ModelCore
 
 namespace kvon {
@@ -32,7 +37,7 @@ namespace BridgeViewModels {
 
 class ComponentDimensionsViewModel;
 
-class ComponentAttributesViewModel : public Platform::Properties::PropertyList {
+class ComponentAttributesViewModel : public StructureAttributesViewModelBase {
 public:
     static const char* const Name;
     static const char* const CreationDateName;
@@ -73,13 +78,17 @@ public:
     static ParametricPartCatalog::CatalogType CatalogTypeOf(const ModelCore::IStructurePart& part);
     // A part's sub-parts as its render parts keep them, else the one or two
     // its kind is drawn with, each with its default material.
-    static ComponentPartDefinitions DefinitionsOf(const ModelCore::IStructurePart& part);
+    static ComponentPartDefinitions DefinitionsOf(ModelCore::IStructurePart& part);
 
-    const ClassFeatureID& activeFeature() const { return m_activeFeature; }
     // The part laid out anew in the same place is shown from now on.
     void setActiveFeature(const ClassFeatureID& feature) { m_activeFeature = feature; }
     const ComponentPartDefinitions& componentPartDefinitions() const { return m_componentPartDefinitions; }
     ComponentDimensionsViewModel* dimensionAttributes() const { return m_dimensionAttributes.get(); }
+    // The same, for the panel's dimensions card to share.
+    const std::shared_ptr<ComponentDimensionsViewModel>& sharedDimensionAttributes() const
+    {
+        return m_dimensionAttributes;
+    }
     const std::wstring& familyId() const { return m_familyId; }
     const PropertyList* markerProperties() const { return m_markerProperties.get(); }
     const std::wstring& partDimensionsPreviewImage() const { return m_partDimensionsPreviewImage; }
@@ -101,19 +110,28 @@ public:
 
     void setComponentPartDefinition(const ComponentPartDefinitions& definitions);
 
-    bool isDirty() const;
-    bool hasPendingChanges() const { return !m_pendingValues.empty(); }
-    void clearPendingChanges() { m_pendingValues.clear(); }
-    // Writes the pending texts and the dimensions' pending values, marks
-    // the changed markers saved and commits the part's row.
-    void saveModel(bool reselect);
-    void refreshFromModel();
-    void refreshScreen();
-    void refreshScreenAndReselect();
-    void refreshEditStates();
-    void createUndoPointOnly();
-    // The bridge's area and the classes its parts are drawn in.
+    // Whether the part holds changes not yet committed (pending values are
+    // hasPendingChanges).
+    bool isDirty() const override;
+    // Writes the pending texts and the dimensions' pending values and marks
+    // the changed markers saved; a card alone (no view model of the part's
+    // own) also commits the part's row and asks for its redraw.
+    virtual void saveModel(bool reselect);
+    void saveModel(bool reselect, bool commitRoad) override;
+    void refreshFromModel() override;
+    std::shared_ptr<ModelCore::IFeature> featureModel() const override;
+    // The area of the structure the part belongs to and the classes a
+    // change of it touches; false without a structure fitted to its road.
     bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets);
+    bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) override;
+    // A card alone has no navigation; a part's own view model lists its
+    // parents and siblings.
+    std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
+                                                      const std::string& keyPrefix,
+                                                      const std::string& titlePrefix) override;
+    std::vector<NavigationEntry> getSiblingsNaviagtion(std::string& selectedKey, std::string& selectedName,
+                                                       const std::string& keyPrefix,
+                                                       const std::string& titlePrefix) override;
 
 protected:
     virtual std::string getPartName(const ModelCore::IFeature* feature, const std::string& sizeName);
@@ -123,38 +141,45 @@ protected:
     void onActivePartVolumeTypeChanged(const Platform::Properties::Property* property, const Dom& value);
     void onActiveMaterialChanged(const Platform::Properties::Property* property, const Dom& value);
     void onActiveMaterialStyleChanged(const Platform::Properties::Property* property, const Dom& value);
+    // The render materials' styles, in name order, into the entries of the
+    // same material and texture, up to the first material that has none.
+    void copyMaterialStyle(ModelCore::IStructureComponentRenderPart* renderPart, ComponentPartTextures& textures);
+    // The material's style into the first entry of its name and texture;
+    // false when no entry has them.
+    bool copyTextureRenderStyle(ModelCore::IStructureComponentRenderMaterial* material,
+                                std::vector<ComponentPartMaterialTexture>& entries);
     void savePartDefinitionsToModel(bool unused);
+    // The steps of saveModel that every part's view model runs first.
+    void saveComponentValues();
+    const std::string& namePrefix() const { return m_namePrefix; }
+    // Where a part's own view model adds the markers of its rows.
+    PropertyList* markers() { return m_markerProperties.get(); }
+    std::shared_ptr<ModelCore::IStructurePart> part() const;
 
 private:
     std::shared_ptr<ModelCore::IFeature> feature() const;
-    std::shared_ptr<ModelCore::IStructurePart> part() const;
     std::shared_ptr<ParametricPartCatalog::CatalogManager> catalog() const;
     // The usable size of an id (valid, with an id and a family); null otherwise.
     const ParametricPartCatalog::PartSizeDefinition* usableSize(const std::wstring& id);
     void readPreviews(const ParametricPartCatalog::PartSizeDefinition& size);
     ComponentPartDefinition* activeDefinition();
     void writeIfPresent(const char* name, const Dom& value);
-    void request(const char* word);
     // The size's values a part keeps itself; false when it refuses them.
     bool keepSizeValues(ModelCore::IStructurePart& component, const ParametricPartCatalog::PartSizeDefinition& size);
     // A part of a new size: the bridge laid out again with it.
     void layOutSized();
 
-    bool m_updating = false;
     std::string m_partGeometryName;
     std::wstring m_partPreviewImage;
     std::wstring m_partDimensionsPreviewImage;
     std::wstring m_partId;
     std::wstring m_familyId;
     std::wstring m_contentDomain;
-    ClassFeatureID m_activeFeature;
-    int64_t m_modelContext = 0;
     ParametricPartCatalog::CatalogType m_catalogType = ParametricPartCatalog::NoCatalogType;
     std::shared_ptr<ComponentDimensionsViewModel> m_dimensionAttributes;
     std::unique_ptr<PropertyList> m_markerProperties;
     ComponentPartDefinitions m_componentPartDefinitions;
     std::string m_namePrefix;
-    std::map<std::string, Dom> m_pendingValues;
 };
 
 } // namespace BridgeViewModels

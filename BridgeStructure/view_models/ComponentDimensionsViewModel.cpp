@@ -1,9 +1,12 @@
 #include "ComponentDimensionsViewModel.h"
 
+#include "DeckAttributesViewModel.h"
+
 #include "BridgeRecord.h"
 #include "BridgeValueRules.h"
 #include "SliceViewModel.h"
 
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
@@ -41,7 +44,9 @@ std::string cdvmCaption(const std::string& name)
 
 } // namespace
 
-ComponentDimensionsViewModel::ComponentDimensionsViewModel(int64_t modelContext, const ClassFeatureID& feature)
+ComponentDimensionsViewModel::ComponentDimensionsViewModel(
+    int64_t modelContext, const ClassFeatureID& feature,
+    const std::map<std::string, Platform::Properties::Property::Access>& accessStates)
     : m_modelContext(modelContext), m_feature(feature)
 {
     const auto shown = part();
@@ -63,6 +68,33 @@ ComponentDimensionsViewModel::ComponentDimensionsViewModel(int64_t modelContext,
         // A length along the bridge is its layout's: shown, not typed.
         addDimension(info, yesNo ? Dom(value != 0.0) : Dom(value), wideName != L"Length");
     }
+    for (const auto& [name, percent] : deckSlopes(*shown)) {
+        DimensionPropertyInfo info;
+        info.groupIndex = group;
+        info.name = name;
+        info.displayName = name == DeckAttributesViewModel::LeftDeckSlopeSlicePropertyName ? "Left deck slope (%)"
+                                                                                           : "Right deck slope (%)";
+        info.kind = DimensionPropertyInfo::Measured;
+        info.unitType = UT_Dimensionless;
+        const auto access = accessStates.find(name);
+        addDimension(info, Dom(percent),
+                     access != accessStates.end() && access->second == Platform::Properties::Property::ReadWrite);
+    }
+}
+
+std::map<std::string, double> ComponentDimensionsViewModel::deckSlopes(const mc::IBridgeModelComponent& deck)
+{
+    std::map<std::string, double> out;
+    if (deck.classType() != ClassType_Deck)
+        return out;
+    const Dom definition = deck.definition();
+    const std::pair<const char*, const char*> sides[] = {
+        {DeckAttributesViewModel::LeftDeckSlopeSlicePropertyName, "crossSlopeLeft"},
+        {DeckAttributesViewModel::RightDeckSlopeSlicePropertyName, "crossSlopeRight"}};
+    for (const auto& [name, stored] : sides)
+        if (definition[stored].isNumber() && std::isfinite(definition[stored].asDouble(NAN)))
+            out[name] = 100.0 * definition[stored].asDouble(0.0);
+    return out;
 }
 
 ComponentDimensionsViewModel::~ComponentDimensionsViewModel() = default;
@@ -104,6 +136,9 @@ void ComponentDimensionsViewModel::refreshFromModel(const ClassFeatureID& featur
         if (getProperty(name))
             setDimensionValue(name, isYesNo(name) ? Dom(value != 0.0) : Dom(value));
     }
+    for (const auto& [name, percent] : deckSlopes(*shown))
+        if (getProperty(name))
+            setDimensionValue(name, Dom(percent));
 }
 
 bool ComponentDimensionsViewModel::acceptsValue(const std::string& name, const Dom& value, std::wstring& why) const

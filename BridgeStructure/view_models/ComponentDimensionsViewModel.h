@@ -8,6 +8,7 @@
 // panel's owner takes the undo step and redraws.
 
 #include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_VerticalUtils/DimensionsViewModelBase.h>
 
 #include <cstdint>
@@ -26,8 +27,10 @@ class ComponentDimensionsViewModel : public DimensionsViewModelBase {
 public:
     static const char* const GroupName;
 
-    // A feature that is no bridge part gets no rows.
-    ComponentDimensionsViewModel(int64_t modelContext, const ClassFeatureID& feature);
+    // A feature that is no bridge part gets no rows. A deck also shows its
+    // slopes (percent), typed only where `accessStates` gives their rows 3.
+    ComponentDimensionsViewModel(int64_t modelContext, const ClassFeatureID& feature,
+                                 const std::map<std::string, Platform::Properties::Property::Access>& accessStates = {});
     ~ComponentDimensionsViewModel() override;
 
     const ClassFeatureID& activeFeature() const { return m_feature; }
@@ -52,6 +55,9 @@ protected:
 private:
     std::shared_ptr<ModelCore::IBridgeModelComponent> part() const;
     static bool isYesNo(const std::string& name);
+    // A deck's slopes in percent by row name, as its layout laid them; none
+    // where the deck keeps none.
+    static std::map<std::string, double> deckSlopes(const ModelCore::IBridgeModelComponent& deck);
 
     // The chosen slice's values, by name; empty without one.
     std::map<std::string, double> sliceValues() const;

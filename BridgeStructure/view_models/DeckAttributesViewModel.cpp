@@ -2,6 +2,7 @@
 
 #include "BridgeAttributesViewModelBase.h"
 #include "BridgeValueRules.h"
+#include "ComponentDimensionsViewModel.h"
 #include "SliceChooser.h"
 #include "SliceViewModel.h"
 #include "StructureNavigation.h"
@@ -24,6 +25,7 @@ namespace BridgeViewModels {
 using Platform::Properties::Property;
 namespace mc = ModelCore;
 using DeckVM = DeckAttributesViewModel;
+namespace ppc = ParametricPartCatalog;
 
 const char* const DeckVM::LengthName = "Length";
 const char* const DeckVM::StartWidthName = "StartWidth";
@@ -40,8 +42,19 @@ const char* const DeckVM::DeckSliceName = "DeckSlice";
 const char* const DeckVM::DeckSliceOffsetName = "DeckSliceOffset";
 const char* const DeckVM::DeckSliceNamesName = "DeckSliceNames";
 const char* const DeckVM::DeckNominalHaunchHeightName = "DeckNominalHaunchHeight";
+const char* const DeckVM::LeftDeckSlopeSlicePropertyName = "LeftDeckSlopeInPercentage";
+const char* const DeckVM::RightDeckSlopeSlicePropertyName = "RightDeckSlopeInPercentage";
 const wchar_t* const DeckVM::HasHaunchesPropertyName = L"HasHaunches";
 const wchar_t* const DeckVM::NominalHaunchHeightPropertyName = L"NominalHaunchHeight";
+const wchar_t* const DeckVM::LeftInnerGirder1HaunchHeightName = L"LeftInnerGirder1HaunchHeight";
+const wchar_t* const DeckVM::LeftInnerGirder2HaunchHeightName = L"LeftInnerGirder2HaunchHeight";
+const wchar_t* const DeckVM::LeftInnerGirder3HaunchHeightName = L"LeftInnerGirder3HaunchHeight";
+const wchar_t* const DeckVM::RightInnerGirder1HaunchHeightName = L"RightInnerGirder1HaunchHeight";
+const wchar_t* const DeckVM::RightInnerGirder2HaunchHeightName = L"RightInnerGirder2HaunchHeight";
+const wchar_t* const DeckVM::RightInnerGirder3HaunchHeightName = L"RightInnerGirder3HaunchHeight";
+const wchar_t* const DeckVM::LeftmostGirderHaunchHeightName = L"LeftmostGirderHaunchHeight";
+const wchar_t* const DeckVM::RightmostGirderHaunchHeightName = L"RightmostGirderHaunchHeight";
+const wchar_t* const DeckVM::MidGirderHaunchHeightName = L"MidGirderHaunchHeight";
 
 namespace {
 
@@ -53,10 +66,11 @@ QString deckVmTr(const char* text)
 // Every haunch height the deck keeps; the panel shows the nominal one and
 // gives each the same value.
 const wchar_t* const kDeckVmHaunchHeights[] = {
-    L"NominalHaunchHeight",           L"LeftInnerGirder1HaunchHeight",  L"LeftInnerGirder2HaunchHeight",
-    L"LeftInnerGirder3HaunchHeight",  L"RightInnerGirder1HaunchHeight", L"RightInnerGirder2HaunchHeight",
-    L"RightInnerGirder3HaunchHeight", L"LeftmostGirderHaunchHeight",    L"RightmostGirderHaunchHeight",
-    L"MidGirderHaunchHeight"};
+    DeckVM::NominalHaunchHeightPropertyName,   DeckVM::LeftInnerGirder1HaunchHeightName,
+    DeckVM::LeftInnerGirder2HaunchHeightName,  DeckVM::LeftInnerGirder3HaunchHeightName,
+    DeckVM::RightInnerGirder1HaunchHeightName, DeckVM::RightInnerGirder2HaunchHeightName,
+    DeckVM::RightInnerGirder3HaunchHeightName, DeckVM::LeftmostGirderHaunchHeightName,
+    DeckVM::RightmostGirderHaunchHeightName,   DeckVM::MidGirderHaunchHeightName};
 
 double* deckVmValue(mc::BridgeDeckSection& s, const std::string& key)
 {
@@ -86,41 +100,77 @@ int64_t deckVmContinuity(const mc::IBridgeModel& bridge)
 
 } // namespace
 
+namespace {
+
+// The deck's dimensions card, its slope rows' access set by its road.
+std::shared_ptr<ComponentDimensionsViewModel> deckVmDimensions(int64_t modelContext, const ClassFeatureID& deck)
+{
+    std::map<std::string, Property::Access> access;
+    DeckAttributesViewModel::getOverrideAccessStates(modelContext, deck, access);
+    return std::make_shared<ComponentDimensionsViewModel>(modelContext, deck, access);
+}
+
+} // namespace
+
 DeckAttributesViewModel::DeckAttributesViewModel(int64_t modelContext, const ClassFeatureID& deck,
                                                  const std::string& typeName)
-    : StructureAttributesViewModelBase(modelContext, deck), m_typeName(typeName)
+    : ComponentAttributesViewModel(modelContext, deck, ppc::Deck, typeName, deckVmDimensions(modelContext, deck))
+{
+    const auto model = deckModel();
+    if (!model || !model->bridgeModel())
+        return; // only the component's rows
+    initAdditionalProperties();
+    initAttributeProperties();
+    initGeometryProperties();
+}
+
+// The name, and on a concrete girder bridge the analysis values, the
+// continuity and the haunches.
+void DeckAttributesViewModel::initAttributeProperties()
 {
     const auto model = deckModel();
     const auto bridge = model ? model->bridgeModel() : nullptr;
     if (!bridge)
-        return; // only the common rows
-    readHaunches();
+        return;
     const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
     addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
+    const auto marked = [this](const char* key) { markers()->addProperty(key, Dom(0), Property::ReadWrite); };
     const mc::BridgeModelSettings settings = bridge->settings();
-    if (settings.girderType == mc::BridgeModel::GirderParametric) {
-        mc::BridgeDeckSection section = settings.deckSection;
-        for (const char* key : kDeckVmSectionKeys) {
-            const auto property = addProperty(key, Dom(*deckVmValue(section, key)), Property::ReadWrite);
-            property->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
-                onDeckValueChanging(p, v, cancel);
-            });
-            property->bindChanged(this, changed);
-        }
-        addProperty(GirderContinuityName, Dom(deckVmContinuity(*bridge)), Property::ReadWrite)
-            ->bindChanged(this, [this](const Property* p, const Dom& v) { onContinuityPropertyChanged(p, v); });
-        addProperty(GirderContinuitiesName, Dom(std::string()), Property::ReadWrite);
-        if (m_haunches.count(HasHaunchesPropertyName)) {
-            addProperty(HasHaunchesName, Dom(m_haunches[HasHaunchesPropertyName] != 0.0), Property::ReadWrite)
-                ->bindChanged(this, changed);
-            const auto height = addProperty(DeckNominalHaunchHeightName,
-                                            Dom(m_haunches[NominalHaunchHeightPropertyName]), Property::ReadWrite);
-            height->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
-                onHaunchHeightChanging(p, v, cancel);
-            });
-            height->bindChanged(this, changed);
-        }
+    if (settings.girderType != mc::BridgeModel::GirderParametric)
+        return;
+    mc::BridgeDeckSection section = settings.deckSection;
+    for (const char* key : kDeckVmSectionKeys) {
+        const auto property = addProperty(key, Dom(*deckVmValue(section, key)), Property::ReadWrite);
+        property->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
+            onDeckValueChanging(p, v, cancel);
+        });
+        property->bindChanged(this, changed);
+        marked(key);
     }
+    addProperty(GirderContinuityName, Dom(deckVmContinuity(*bridge)), Property::ReadWrite)
+        ->bindChanged(this, [this](const Property* p, const Dom& v) { onContinuityPropertyChanged(p, v); });
+    addProperty(GirderContinuitiesName, Dom(std::string()), Property::ReadWrite);
+    if (!m_haunches.count(HasHaunchesPropertyName))
+        return;
+    addProperty(HasHaunchesName, Dom(m_haunches[HasHaunchesPropertyName] != 0.0), Property::ReadWrite)
+        ->bindChanged(this, changed);
+    marked(HasHaunchesName);
+    const auto height =
+        addProperty(DeckNominalHaunchHeightName, Dom(m_haunches[NominalHaunchHeightPropertyName]), Property::ReadWrite);
+    height->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
+        onHaunchHeightChanging(p, v, cancel);
+    });
+    height->bindChanged(this, changed);
+    marked(DeckNominalHaunchHeightName);
+}
+
+// Its length and widths (read only) and, for a sliced deck, the slice rows.
+void DeckAttributesViewModel::initGeometryProperties()
+{
+    const auto model = deckModel();
+    const auto bridge = model ? model->bridgeModel() : nullptr;
+    if (!bridge)
+        return;
     const double length = model->dimension(L"Length");
     const double width = model->dimension(L"Width");
     addProperty(LengthName, Dom(length > 0.0 ? length : bridge->length()), Property::Read);
@@ -162,21 +212,47 @@ std::shared_ptr<mc::IFeature> DeckAttributesViewModel::featureModel() const
 }
 
 // Both values or neither: a deck with only one offers no haunches.
-void DeckAttributesViewModel::readHaunches()
+void DeckAttributesViewModel::initAdditionalProperties()
 {
     m_haunches.clear();
     const auto deck = deckModel();
-    if (!deck)
+    if (!deck || !deck->bridgeModel())
         return;
     const std::map<std::wstring, double> values = deck->parameters();
     for (const wchar_t* key : {HasHaunchesPropertyName, NominalHaunchHeightPropertyName}) {
         const auto found = values.find(key);
-        if (found == values.end()) {
-            m_haunches.clear();
-            return;
-        }
-        m_haunches[key] = found->second;
+        if (found != values.end())
+            m_haunches[key] = found->second;
     }
+    // A deck that keeps neither (written before the layout kept them) takes
+    // what its catalogue size says.
+    const auto catalog = m_haunches.size() < 2 ? ComponentAttributesViewModel::BridgeCatalog() : nullptr;
+    if (catalog) {
+        const ppc::PartSizeDefinition& size = catalog->FindPartSizeById(ppc::Deck, ToUtf8(deck->partSizeId()));
+        if (size.IsValid() && !size.Id().empty())
+            for (const auto& [name, value] : size.GeometryParameters()) {
+                const std::wstring& key = name;
+                if ((key == HasHaunchesPropertyName || key == NominalHaunchHeightPropertyName) && !m_haunches.count(key))
+                    m_haunches[key] = value.isNull() ? 0.0 : value.asDouble(0.0);
+                if (m_haunches.size() == 2)
+                    break;
+            }
+    }
+    if (m_haunches.size() < 2)
+        m_haunches.clear();
+}
+
+void DeckAttributesViewModel::getOverrideAccessStates(int64_t modelContext, const ClassFeatureID& deck,
+                                                      std::map<std::string, Property::Access>& accessStates)
+{
+    const auto part = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModelComponent>(modelContext, deck);
+    const auto bridge = part && part->classType() == ClassType_Deck ? part->bridgeModel() : nullptr;
+    const auto road = bridge ? bridge->hostRoadModel() : nullptr;
+    if (!road)
+        return;
+    const Property::Access access = road->deckSlopeLocked() ? Property::Read : Property::ReadWrite;
+    accessStates[LeftDeckSlopeSlicePropertyName] = access;
+    accessStates[RightDeckSlopeSlicePropertyName] = access;
 }
 
 std::string DeckAttributesViewModel::featureName() const
@@ -185,9 +261,9 @@ std::string DeckAttributesViewModel::featureName() const
     if (!deck)
         return {};
     const std::string own = ToUtf8(deck->name());
-    if (m_typeName.empty() || !own.empty())
+    if (namePrefix().empty() || !own.empty())
         return own;
-    return m_typeName + " 1";
+    return namePrefix() + " 1";
 }
 
 void DeckAttributesViewModel::onDeckValueChanging(const Property*, const Dom& value, bool* cancel)
@@ -199,14 +275,6 @@ void DeckAttributesViewModel::onDeckValueChanging(const Property*, const Dom& va
 void DeckAttributesViewModel::onHaunchHeightChanging(const Property* property, const Dom& value, bool* cancel)
 {
     onDeckValueChanging(property, value, cancel);
-}
-
-void DeckAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)
-{
-    if (m_updating || !property)
-        return;
-    m_pendingValues[property->getName()] = value;
-    saveModel(false, false);
 }
 
 void DeckAttributesViewModel::onContinuityPropertyChanged(const Property* property, const Dom& value)
@@ -258,8 +326,9 @@ bool DeckAttributesViewModel::setNominalHaunchedHeight(double height)
     return all;
 }
 
-void DeckAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
+void DeckAttributesViewModel::saveModel(bool reselect)
 {
+    saveComponentValues();
     const auto deck = deckModel();
     const auto bridge = deck ? deck->bridgeModel() : nullptr;
     if (!bridge) {
@@ -267,11 +336,12 @@ void DeckAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
         return;
     }
     mc::BridgeModelSettings settings = bridge->settings();
-    bool section = false, haunches = false, renamed = false;
+    // A new catalogue size is pending in the deck until its layout.
+    const bool sized = deck->partSizeId() != partId();
+    bool section = false, haunches = false;
     for (const auto& [key, value] : m_pendingValues) {
         if (key == Name) {
             deck->setFeatureAttribute(mc::FeatureAttribute::Name, QString::fromStdString(value.asString()).toStdWString());
-            renamed = true;
         } else if (double* target = deckVmValue(settings.deckSection, key)) {
             *target = value.asDouble(0.0);
             section = true;
@@ -293,34 +363,42 @@ void DeckAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
         if (mc::IFeatureUpdate* update = deck->getFeatureUpdate())
             update->commit();
     }
-    if (haunches && deckChanged) {
-        // The girders, bearings and piers stand on the new haunches: the
+    if ((haunches || sized) && deckChanged) {
+        // The girders, bearings and piers stand on the new haunches or size: the
         // bridge is laid out again where its piers are, and its parts are
         // new rows.
         const auto laid = layOutBridgeAgain(m_modelContext, bridge->id());
         if (const auto newDeck = laid ? laid->deck() : nullptr)
             m_activeFeature = newDeck->id();
-        generateComponentLengths();
-        refreshScreenAndReselect();
+        if (dimensionAttributes())
+            dimensionAttributes()->onAfterSave();
+        generateComponentLengths(laid);
+        reselect ? refreshScreenAndReselect() : refreshScreen();
         return;
     }
     if (section) {
         reselect ? refreshScreenAndReselect() : refreshScreen();
         return;
     }
-    if (renamed && deckChanged)
+    // A name, texts or styling alone: the deck's row is an undo point.
+    if (deckChanged)
         createUndoPointOnly();
 }
 
 void DeckAttributesViewModel::refreshFromModel()
 {
-    StructureAttributesViewModelBase::refreshFromModel();
+    ComponentAttributesViewModel::refreshFromModel();
+    onModelAttributesChanged();
+}
+
+void DeckAttributesViewModel::onModelAttributesChanged()
+{
     const auto deck = deckModel();
     const auto bridge = deck ? deck->bridgeModel() : nullptr;
     if (!bridge)
         return;
     m_updating = true;
-    readHaunches();
+    initAdditionalProperties();
     setPropertyValue(Name, Dom(featureName()));
     mc::BridgeDeckSection section = bridge->settings().deckSection;
     for (const char* key : kDeckVmSectionKeys)
@@ -343,15 +421,6 @@ void DeckAttributesViewModel::refreshFromModel()
     setPropertyValueIgnoreReadOnly(EndWidthName, Dom(width > 0.0 ? width : bridge->width()));
     showChosenSlice();
     m_updating = false;
-}
-
-bool DeckAttributesViewModel::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool)
-{
-    const auto deck = deckModel();
-    const auto bridge = deck ? deck->bridgeModel() : nullptr;
-    if (!bridge)
-        return false;
-    return wholeBridgeAffected(*bridge, area, assets);
 }
 
 std::vector<NavigationEntry> DeckAttributesViewModel::getParentsNaviagtion(std::string& selectedKey,

@@ -4,6 +4,11 @@
 #include "BridgeValueRules.h"
 #include "ComponentAttributesViewModel.h"
 
+#include <BridgeStructure/object_cards/BridgeGirderGroupObjectCardAttributesController.h>
+#include <BridgeStructure/object_cards/BridgeGirderGroupObjectCardConcreteMaterialsController.h>
+#include <BridgeStructure/object_cards/BridgeGirderGroupObjectCardController.h>
+#include <BridgeStructure/object_cards/BridgeGirderGroupObjectCardSummaryController.h>
+
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
@@ -86,18 +91,6 @@ bool groupVmFirstMaterial(const mc::IBridgeGirderGroup& group, mc::BridgeGirderM
     return !girders.empty() && girders.front() && girders.front()->material(material);
 }
 
-// The sizes of its outer girders, and of the first one between them (none
-// with two girders or fewer).
-std::wstring groupVmPart(const mc::IBridgeGirderGroup& group, bool external)
-{
-    const auto girders = group.girders();
-    if (external)
-        return girders.empty() ? std::wstring() : girders.front()->partSizeId();
-    return girders.size() > 2 ? girders[1]->partSizeId() : std::wstring();
-}
-
-bool groupVmIsExternal(size_t index, size_t count) { return index == 0 || index + 1 == count; }
-
 double groupVmNumber(const Dom& value) { return value.isNumber() ? value.asDouble(NAN) : 0.0; }
 
 } // namespace
@@ -133,8 +126,8 @@ GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelCont
     });
     count->bindChanged(this, changed);
     addProperty(NominalLengthName, Dom(std::max(model->length(), 0.0)), Property::Read);
-    m_externalPartId = groupVmPart(*model, true);
-    m_internalPartId = groupVmPart(*model, false);
+    m_externalPartId = girderGroupShape(*model, true);
+    m_internalPartId = girderGroupShape(*model, false);
     addProperty(ExternalPartCatalogIdName, Dom(ToUtf8(m_externalPartId)), Property::ReadWrite)
         ->bindChanged(this, changed);
     addProperty(InternalPartCatalogIdName, Dom(ToUtf8(m_internalPartId)), Property::ReadWrite)
@@ -251,17 +244,25 @@ void GirderGroupAttributesViewModel::saveMaterial(const std::string& key, double
     if (!bridge || m_catalogType != 0)
         return;
     // Every girder of the group is made of what the panel shows.
-    bool changed = false;
-    for (const auto& girder : group->girders()) {
-        mc::BridgeGirderMaterial material;
-        if (!girder || !girder->material(material))
-            continue;
-        *groupVmMaterialValue(material, key) = value;
-        if (!girder->setMaterial(material))
-            continue;
-        if (mc::IFeatureUpdate* update = girder->getFeatureUpdate())
-            changed = update->commit() || changed;
-    }
+    BridgeGirderGroupObjectCardController card(m_modelContext, group->id(), nullptr);
+    BridgeGirderGroupObjectCardConcreteMaterialsController& materials = *card.concreteMaterialsController();
+    if (key == ConcreteStrengthName)
+        materials.updateConcreteStrength(value);
+    else if (key == ConcreteStrengthAtTransferName)
+        materials.updateConcreteStrengthAtTransfer(value);
+    else if (key == TendonStrengthName)
+        materials.updateTendonStrength(value);
+    else if (key == TendonProofStrengthName)
+        materials.updateTendonProofStrength(value);
+    else if (key == InitialPrestressName)
+        materials.updateInitialPrestress(value);
+    else if (key == InitialPrestressK7Name)
+        materials.updateInitialPrestressK7(value);
+    else if (key == InitialPrestressK8Name)
+        materials.updateInitialPrestressK8(value);
+    const bool changed = materials.changed();
+    if (changed)
+        materials.commit();
     if (changed)
         createUndoPointOnly();
     else
@@ -280,52 +281,51 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
     bool layOut = false;
     bool refused = false;
     bool girdersChanged = false;
+    // The card's controllers write the group; the span is laid out here.
+    BridgeGirderGroupObjectCardController card(m_modelContext, group->id(), nullptr);
+    BridgeGirderGroupObjectCardSummaryController& summary = *card.summaryController();
+    BridgeGirderGroupObjectCardAttributesController& attributes = *card.attributesController();
+    bool named = false;
     for (const auto& [key, value] : m_pendingValues) {
         if (key == Name || key == AssetName) {
-            group->setFeatureAttribute(mc::FeatureAttribute::Name,
-                                       QString::fromStdString(value.asString()).toStdWString());
+            summary.updateName(QString::fromStdString(value.asString()).toStdWString());
+            named = true;
         } else if (key == NumberGirdersName && checkNumberGirders(value.asDouble(NAN))) {
-            layOut = (group->setDefinitionValue("girderCount", Dom(value.asInt(0)))
-                      && group->setDefinitionValue("girderCountEdited", Dom(true)))
-                     || layOut;
+            layOut = summary.updateNumberGirders(static_cast<unsigned int>(value.asInt(0))) || layOut;
         } else if (key == StartLateralSpacingName || key == EndLateralSpacingName) {
             const double spacing = groupVmNumber(value);
-            const bool set = key == StartLateralSpacingName ? group->setStartLateralSpacing(spacing)
-                                                            : group->setEndLateralSpacing(spacing);
+            const bool set = key == StartLateralSpacingName ? attributes.updateStartLateralSpacing(spacing)
+                                                            : attributes.updateEndLateralSpacing(spacing);
             refused = refused || !set;
             layOut = layOut || set;
         } else if (key == StartGapName || key == EndGapName) {
             const double gap = groupVmNumber(value);
-            refused = !(key == StartGapName ? group->setStartGap(gap) : group->setEndGap(gap)) || refused;
+            refused = !(key == StartGapName ? attributes.updateStartGap(gap) : attributes.updateEndGap(gap)) || refused;
         } else if (key == GirdersInPlanName) {
             m_girderPlanType = int(value.asInt(0));
-            group->setCurvedInPlan(m_girderPlanType == 1);
+            attributes.updateGirdersInPlan(m_girderPlanType);
         } else if (key == ExternalPartCatalogIdName || key == InternalPartCatalogIdName) {
             const std::wstring id = QString::fromStdString(value.asString()).toStdWString();
             const bool external = key == ExternalPartCatalogIdName;
-            const auto girders = group->girders();
-            for (size_t i = 0; i < girders.size(); ++i) {
-                if (groupVmIsExternal(i, girders.size()) != external || girders[i]->partSizeId() == id)
-                    continue;
-                // A size the catalogue lacks, or of another kind, is refused.
-                if (!girders[i]->setShape(id)) {
-                    refused = true;
-                    break;
-                }
-                if (mc::IFeatureUpdate* update = girders[i]->getFeatureUpdate())
-                    girdersChanged = update->commit() || girdersChanged;
-            }
+            const std::wstring before = girderGroupShape(*group, external);
+            // A size the catalogue lacks, or of another kind, is refused.
+            if (!(external ? summary.updateExternalShape(id) : summary.updateInternalShape(id)))
+                refused = true;
+            girdersChanged = girderGroupShape(*group, external) != before || girdersChanged;
             layOut = layOut || girdersChanged;
         }
     }
     m_pendingValues.clear();
     if (refused)
         refreshFromModel();
-    if (!group->isModified() && !girdersChanged)
+    if (!group->isModified() && !girdersChanged && !named)
         return;
     const int span = group->spanIndex();
-    if (mc::IFeatureUpdate* update = group->getFeatureUpdate(); update && group->isModified())
-        update->commit();
+    // The card's commit: the bridge's and the group's pending changes, and
+    // the area and classes they touch.
+    std::set<short> touched;
+    BBox2d drawn;
+    card.commit(touched, drawn, false);
     if (!layOut) {
         createUndoPointOnlyAndReselect();
         return;
@@ -351,8 +351,8 @@ void GirderGroupAttributesViewModel::refreshMaterials(const mc::IBridgeGirderGro
 
 void GirderGroupAttributesViewModel::collectPartsInfo(const mc::IBridgeGirderGroup& group)
 {
-    m_externalPartId = groupVmPart(group, true);
-    m_internalPartId = groupVmPart(group, false);
+    m_externalPartId = girderGroupShape(group, true);
+    m_internalPartId = girderGroupShape(group, false);
     const auto manager = ComponentAttributesViewModel::BridgeCatalog();
     const auto read = [&](const std::wstring& id, std::string& name, std::wstring& preview, std::wstring& dimensions) {
         name.clear(), preview.clear(), dimensions.clear();

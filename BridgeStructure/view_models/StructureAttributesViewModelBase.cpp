@@ -68,6 +68,14 @@ StructureAttributesViewModelBase::StructureAttributesViewModelBase(int64_t model
     bindBaseHandlers();
 }
 
+StructureAttributesViewModelBase::StructureAttributesViewModelBase(int64_t modelContext, const ClassFeatureID& feature,
+                                                                   WithoutCommonRows)
+    : m_activeFeature(feature), m_modelContext(modelContext)
+{
+    if (const auto cached = cachedFeature())
+        m_place = BridgePartPlace::of(*cached);
+}
+
 StructureAttributesViewModelBase::StructureAttributesViewModelBase(const StructureAttributesViewModelBase& other)
     : PropertyList(other)
     , m_updating(other.m_updating)
@@ -209,10 +217,14 @@ void StructureAttributesViewModelBase::onBasePropertyChanged(const Property* pro
 
 void StructureAttributesViewModelBase::generateComponentLengths()
 {
+    generateComponentLengths(featureModel());
+}
+
+void StructureAttributesViewModelBase::generateComponentLengths(const std::shared_ptr<ModelCore::IFeature>& model)
+{
     if (ModelCore::CacheManager::IsTessalyMode(m_modelContext))
         return;
     const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
-    const auto model = featureModel();
     if (!services || !model)
         return;
     services->generateComponentLengths(m_modelContext, model->id());

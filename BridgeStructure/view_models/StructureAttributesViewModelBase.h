@@ -62,6 +62,9 @@ public:
     int64_t modelContext() const { return m_modelContext; }
 
     virtual bool isDirty() const;
+    // Values typed but not yet written to the model.
+    bool hasPendingChanges() const { return !m_pendingValues.empty(); }
+    void clearPendingChanges() { m_pendingValues.clear(); }
     virtual void refreshFromModel();
     virtual std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
                                                               const std::string& keyPrefix,
@@ -94,9 +97,15 @@ public:
 
 protected:
     StructureAttributesViewModelBase(int64_t modelContext, const ClassFeatureID& feature);
+    // A base without its rows: a part's view model makes its own (with
+    // markers, held until saved).
+    struct WithoutCommonRows {};
+    StructureAttributesViewModelBase(int64_t modelContext, const ClassFeatureID& feature, WithoutCommonRows);
 
     virtual void onBasePropertyChanged(const Platform::Properties::Property* property, const Dom& value);
     void generateComponentLengths();
+    // The lengths of another structure's parts (a part's bridge).
+    void generateComponentLengths(const std::shared_ptr<ModelCore::IFeature>& structure);
     // The cached feature of the active feature; null when it left the cache.
     std::shared_ptr<ModelCore::IFeature> cachedFeature() const;
     void requestRefresh(const char* word);

@@ -188,6 +188,7 @@ ComponentOffsetGizmo::ComponentOffsetGizmo(EditTool* tool, KvonDocument* documen
       m_part(part),
       m_bridge(bridge)
 {
+    m_editor->initialize(this);
     m_grip = std::make_shared<ComponentOffsetGrip>(tool, tool->localEditCS(), std::move(bridge), m_editor->offsetBase(),
                                                    m_editor->offset());
     m_grip->setTypedOffsetHandler([this](double typed) {
@@ -261,8 +262,7 @@ void ComponentOffsetGizmo::moveOutline()
     Vec3d to;
     if (m_outlineTaken < 0 || !m_grip->GetPoint(to))
         return;
-    const auto validator = m_editor->offsetValidator();
-    const bool taken = validator && validator->validate(m_grip->offset());
+    const bool taken = m_offsetValidator && m_offsetValidator->validate(m_grip->offset());
     const Mat4f shift = Mat4f::translation(Vec3f(to - m_outlineFrom));
     setShapeMatrix(m_outlineTaken, shift);
     setShapeMatrix(m_outlineRefused, shift);

@@ -12,6 +12,7 @@
 // clicked stays selected with the offset in a mini tool bar: an offset
 // typed there (Return) is saved the same way. Main thread only.
 
+#include "ComponentEditorViewState.h"
 #include "StructureGripsGizmo.h"
 
 #include <BridgeStructure/editors/StructureLine.h>
@@ -70,7 +71,9 @@ private:
     std::function<bool(double)> m_typed;
 };
 
-class ComponentOffsetGizmo : public StructureGripsGizmo {
+// The gizmo is its editor's view: the outline shows whether the validator
+// it was handed takes the dragged offset.
+class ComponentOffsetGizmo : public StructureGripsGizmo, public ComponentEditorViewState {
 public:
     ComponentOffsetGizmo(EditTool* tool, KvonDocument* document, std::unique_ptr<BridgeCompEditorController> editor,
                          std::shared_ptr<ModelCore::IBridgeModel> bridge, bool isPier, const ClassFeatureID& part);

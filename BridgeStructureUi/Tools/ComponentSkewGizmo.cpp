@@ -37,10 +37,11 @@ ComponentSkewGizmo::ComponentSkewGizmo(EditTool* tool, KvonDocument* document,
       m_abutment(abutment),
       m_modelPoint(modelPoint)
 {
+    m_editor->initialize(this);
     const Vec3f at = tool->world2LocalEditCS(modelPoint);
     // It measures the skew itself (its bar shows it in degrees) and stands
     // turned by it.
-    const float skew = float(m_editor->skew());
+    const float skew = float(m_skew);
     m_turn = std::make_shared<RotationGrip>(tool, tool->localEditCS(), RotationGrip::RotationAxis{at, Vec3f(0, 0, 1)},
                                             at, 0.0f, skew);
     m_turn->SetRotateZ(skew);
@@ -132,7 +133,7 @@ bool ComponentSkewGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
 
 void ComponentSkewGizmo::turnBack()
 {
-    const float skew = float(m_editor->skew());
+    const float skew = float(m_skew);
     m_turn->setInitialRotationAngle(skew);
     m_turn->SetRotateZ(skew);
     m_turn->SetSelected(false);

@@ -11,6 +11,8 @@
 // Escape during a drag turns it back. Piers keep no skew here. Main thread
 // only.
 
+#include "ComponentEditorViewState.h"
+
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
@@ -27,7 +29,9 @@ class EditTool;
 class KvonDocument;
 class RotationGrip;
 
-class ComponentSkewGizmo : public Gizmo3D {
+// The gizmo is its editor's view: the skew it stands turned by is the one
+// the editor last told it.
+class ComponentSkewGizmo : public Gizmo3D, public ComponentEditorViewState {
 public:
     ComponentSkewGizmo(EditTool* tool, KvonDocument* document, std::unique_ptr<BridgeCompEditorController> editor,
                        const Vec3d& modelPoint, bool abutment);

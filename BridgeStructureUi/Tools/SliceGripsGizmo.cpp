@@ -12,7 +12,11 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -20,12 +24,21 @@ namespace kvon {
 
 namespace mc = ModelCore;
 
+namespace {
+
+const Color kSlicePanelColour(255, 200, 40);
+// How far the panel stands out round the slice's section (metres).
+constexpr double kSlicePanelMargin = 0.3;
+
+} // namespace
+
 SliceGripsGizmo::SliceGripsGizmo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part,
                                  std::unique_ptr<StructureSliceCompEditorController> editor)
     : StructureGripsGizmo(tool, document),
       m_part(part),
       m_editor(std::move(editor))
 {
+    m_editor->initialize(this);
     const auto feature = mc::CacheManager::Instance()->getFeature(document->sessionHandler(), part);
     std::shared_ptr<mc::IFeature> structure;
     if (const auto component = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(feature))
@@ -60,6 +73,48 @@ SliceGripsGizmo::SliceGripsGizmo(EditTool* tool, KvonDocument* document, const C
 
 SliceGripsGizmo::~SliceGripsGizmo() = default;
 
+void SliceGripsGizmo::setProposalValidator(std::shared_ptr<IStructureProposalValidator> validator)
+{
+    m_proposal = std::move(validator);
+}
+
+void SliceGripsGizmo::showPanel(const SliceGrip& held)
+{
+    hidePanel();
+    GeometryBuffer panel(8, GeometryBuffer::Dim_XYZ, false);
+    m_editor->getVerticalPanel(held.slice, kSlicePanelMargin, kSlicePanelMargin, kSlicePanelMargin, kSlicePanelMargin,
+                               panel);
+    Vec3d from;
+    if (panel.point_count() < 2 || !held.grip->GetPoint(from))
+        return;
+    GeometryBuffer local(8, GeometryBuffer::Dim_XYZ, false);
+    local.SetGeometryType(GeometryBuffer::GT_LineString);
+    for (size_t i = 0; i < panel.point_count(); ++i)
+        local.AddPoint(i == 0, worldToLocal(panel.GetPoint(i)));
+    auto graph = std::make_shared<SceneGraph>();
+    // Lines a few pixels thick, as the grips are sized on screen.
+    const float width = std::max(0.05f, 0.1f * m_grips.screenScale());
+    graph->addShape(SimpleShapes::CreateOutlines(local, kSlicePanelColour, width));
+    m_panelFrom = from;
+    m_panel = addShape(graph, 0, "slice panel");
+}
+
+void SliceGripsGizmo::movePanel()
+{
+    Vec3d to;
+    if (m_panel < 0 || !m_active || !m_active->grip->GetPoint(to))
+        return;
+    setShapeMatrix(m_panel, Mat4f::translation(Vec3f(to - m_panelFrom)));
+}
+
+void SliceGripsGizmo::hidePanel()
+{
+    if (m_panel >= 0) {
+        removeShape(m_panel);
+        m_panel = -1;
+    }
+}
+
 bool SliceGripsGizmo::addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part, ClassType type)
 {
     if (!tool || !document
@@ -90,11 +145,13 @@ bool SliceGripsGizmo::pressed(const std::shared_ptr<CFGripGizmoBase>& grip)
         return false;
     m_active = hit;
     m_savedOffset = hit->grip->offset();
+    showPanel(*hit);
     return true;
 }
 
 void SliceGripsGizmo::released(const std::shared_ptr<CFGripGizmoBase>& grip)
 {
+    hidePanel();
     if (SliceGrip* moved = find(grip))
         commitMove(*moved);
 }
@@ -118,7 +175,7 @@ bool SliceGripsGizmo::commitMove(SliceGrip& moved)
         return false;
     }
     m_editor->updateSliceOffset(offset, moved.slice);
-    if (!moved.slice->isValid()) {
+    if (!moved.slice->isValid() || !m_proposal || !m_proposal->isComplete()) {
         slice_menu::refused();
         putBack();
         return false;

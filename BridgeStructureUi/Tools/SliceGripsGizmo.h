@@ -13,6 +13,9 @@
 
 #include "StructureGripsGizmo.h"
 
+#include <BridgeStructure/editors/StructureSliceCompEditorController.h>
+#include <Oriv_Platform/Math/Vec.h>
+
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 
@@ -27,7 +30,9 @@ class KvonDocument;
 class SliceOffsetGrip;
 class StructureSliceCompEditorController;
 
-class SliceGripsGizmo : public StructureGripsGizmo {
+// The gizmo is its slice editor's view. While a slice's grip is held, the
+// slice's section stands across the part as a panel that follows it.
+class SliceGripsGizmo : public StructureGripsGizmo, public IStructureSlicesCompEditorView {
 public:
     SliceGripsGizmo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part,
                     std::unique_ptr<StructureSliceCompEditorController> editor);
@@ -37,6 +42,22 @@ public:
     // of class type `type`); false for another part or one without movable slices.
     static bool addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& part, ClassType type);
 
+    // The held slice's panel; -1 when none is shown.
+    int panelShape() const { return m_panel; }
+
+    void setProposalValidator(std::shared_ptr<IStructureProposalValidator> validator) override;
+    void setSliceParameterValidator(std::shared_ptr<IStructureParameterValidator>) override {}
+    void setStructureName(const std::wstring&) override {}
+    void setComponentName(const std::wstring&) override {}
+    void setSlices(const SliceOffsets&, const SliceOffsetBases&) override {}
+    void sliceChanged(const std::shared_ptr<IStructureSliceViewOffset>&) override {}
+    void setDeckThickness(double) override {}
+    void setStartSlice(std::shared_ptr<IStructureSliceViewOffset>) override {}
+    void setEndSlice(std::shared_ptr<IStructureSliceViewOffset>) override {}
+    void setLength(double) override {}
+    void setEndLateralOffset(double) override {}
+    void setStartLateralOffset(double) override {}
+
 private:
     struct SliceGrip {
         std::shared_ptr<SliceOffsetGrip> grip;
@@ -45,7 +66,13 @@ private:
 
     bool pressed(const std::shared_ptr<CFGripGizmoBase>& grip) override;
     void released(const std::shared_ptr<CFGripGizmoBase>& grip) override;
+    void dragged() override { movePanel(); }
+    void dragEnded() override { hidePanel(); }
     void putBack() override;
+
+    void showPanel(const SliceGrip& held);
+    void movePanel();
+    void hidePanel();
 
     SliceGrip* find(const std::shared_ptr<CFGripGizmoBase>& grip);
     // True when the slice's new place was saved.
@@ -57,6 +84,10 @@ private:
     // The slice last pressed or typed into.
     SliceGrip* m_active = nullptr;
     double m_savedOffset = 0.0;
+    std::shared_ptr<IStructureProposalValidator> m_proposal;
+    int m_panel = -1;
+    // The held grip's local point the panel was built at.
+    Vec3d m_panelFrom;
 };
 
 } // namespace kvon

@@ -39,8 +39,10 @@ StructureEndsGizmo::StructureEndsGizmo(EditTool* tool, KvonDocument* document,
                                        std::shared_ptr<StructureStationEditorController> controller,
                                        short classType)
     : StructureGripsGizmo(tool, document),
+      IStructureStationEditorView(StructureEndGrips),
       m_controller(std::move(controller))
 {
+    m_controller->initialize(this);
     for (const StructureParameterType end : {StartStation, EndStation}) {
         auto grip = std::make_shared<StructureEndGrip>(tool, tool->localEditCS(), m_controller, end, classType);
         grip->setTypedStationHandler(
@@ -88,6 +90,11 @@ void StructureEndsGizmo::addTicks()
 
 StructureEndsGizmo::~StructureEndsGizmo() = default;
 
+void StructureEndsGizmo::setProposalValidator(std::shared_ptr<IStructureProposalValidator> validator)
+{
+    m_proposal = std::move(validator);
+}
+
 bool StructureEndsGizmo::addTo(EditTool* tool, KvonDocument* document, const ClassFeatureID& structure, ClassType type)
 {
     if (!tool || !document || (type != Bridge::ClassTypeNumber && type != Tunnel::ClassTypeNumber))
@@ -122,7 +129,7 @@ bool StructureEndsGizmo::takeTypedStation(StructureParameterType end, double sta
         m_controller->updateStartStation(station);
     else
         m_controller->updateEndStation(station);
-    const bool taken = m_controller->isComplete();
+    const bool taken = m_proposal && m_proposal->isComplete();
     commitMove();
     return taken;
 }
@@ -143,8 +150,8 @@ void StructureEndsGizmo::commitMove()
     const double end = m_controller->getEndStation();
     if (start == m_savedStart && end == m_savedEnd)
         return;
-    const ModelCore::FeatureType type = m_controller->structureType();
-    if (!m_controller->isComplete()) {
+    const ModelCore::FeatureType type = m_proposal ? m_proposal->structureType() : m_controller->structureType();
+    if (!m_proposal || !m_proposal->isComplete()) {
         putBack();
         structure_steps::tip(kEndsContext, start < end ? StructureCreatorTool::occupiedTip()
                                                        : StructureCreatorTool::noLengthTip(type));
@@ -155,7 +162,7 @@ void StructureEndsGizmo::commitMove()
         return putBack();
     const ClassFeatureID before = m_controller->structureId();
     const BBox2d area = structure_steps::extentOf(doc, before);
-    const ClassFeatureID moved = m_controller->commit();
+    const ClassFeatureID moved = m_proposal->commit();
     if (moved.featureID == -1) {
         KVON_LOG(Log::Warning, L"Structure " << before.featureID << L" could not be moved to stations " << start
                                              << L" - " << end);
@@ -166,7 +173,7 @@ void StructureEndsGizmo::commitMove()
     m_savedStart = start;
     m_savedEnd = end;
     std::set<short> classes;
-    m_controller->getAffectedClassIds(classes);
+    m_proposal->getAffectedClassIds(classes);
     const QString text = type == ModelCore::FeatureType_Tunnel
                              ? QCoreApplication::translate(kEndsContext, "Edit tunnel")
                              : QCoreApplication::translate(kEndsContext, "Edit bridge");

@@ -21,7 +21,9 @@ namespace kvon {
 class EditTool;
 class KvonDocument;
 
-class StructureEndsGizmo : public StructureGripsGizmo {
+// The gizmo is its controller's view: the proposal it is handed decides
+// and makes each move.
+class StructureEndsGizmo : public StructureGripsGizmo, public IStructureStationEditorView {
 public:
     StructureEndsGizmo(EditTool* tool, KvonDocument* document,
                        std::shared_ptr<StructureStationEditorController> controller, short classType);
@@ -35,6 +37,15 @@ public:
     // The ticks' shape id; -1 when the structure has no piers or abutments.
     int ticksShape() const { return m_ticks; }
 
+    // Typed stations are tried on the controller and judged as a pair.
+    void setStartStationValidator(std::shared_ptr<IStructureParameterValidator>) override {}
+    void setEndStationValidator(std::shared_ptr<IStructureParameterValidator>) override {}
+    void setLengthValidator(std::shared_ptr<IStructureParameterValidator>) override {}
+    void setProposalValidator(std::shared_ptr<IStructureProposalValidator> validator) override;
+    void setStructureName(const std::wstring&) override {}
+    void startStationChanged(double, bool) override {}
+    void endStationChanged(double, bool) override {}
+
 private:
     bool pressed(const std::shared_ptr<CFGripGizmoBase>& grip) override;
     void released(const std::shared_ptr<CFGripGizmoBase>&) override { commitMove(); }
@@ -44,6 +55,7 @@ private:
     void addTicks();
 
     std::shared_ptr<StructureStationEditorController> m_controller;
+    std::shared_ptr<IStructureProposalValidator> m_proposal;
     double m_savedStart = 0.0, m_savedEnd = 0.0;
     int m_ticks = -1;
 };

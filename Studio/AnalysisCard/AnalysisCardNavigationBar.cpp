@@ -107,6 +107,30 @@ void AnalysisCardNavigationBar::setNavContext(const NavigationContext& context)
     m_context = context;
 }
 
+void AnalysisCardNavigationBar::setObjectLink(const std::wstring& link)
+{
+    m_context.setCurrentTitle(QString::fromStdWString(link));
+}
+
+void AnalysisCardNavigationBar::setParentLink(const std::wstring& link)
+{
+    m_context.setParentTitle(QString::fromStdWString(link));
+}
+
+void AnalysisCardNavigationBar::setParentLinks(const BridgeObjectCardLinks& links)
+{
+    m_context.clearParentLinks();
+    for (const auto& [id, text] : links)
+        m_context.addParentLink(QString::fromStdWString(text), id);
+}
+
+void AnalysisCardNavigationBar::setSiblingLinks(const BridgeObjectCardLinks& links)
+{
+    m_context.clearSiblingLinks();
+    for (const auto& [id, text] : links)
+        m_context.addSiblingLink(QString::fromStdWString(text), id);
+}
+
 void AnalysisCardNavigationBar::updateBindingStates()
 {
     m_parent->setEnums(navigationBarTitles(m_context.parentLinks()), this);

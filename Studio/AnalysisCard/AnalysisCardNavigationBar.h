@@ -11,13 +11,15 @@
 #include <Studio/AnalysisCard/AnalysisCard.h>
 #include <Studio/AnalysisCard/NavigationContext.h>
 
+#include <BridgeStructure/object_cards/IBridgeObjectCardNavigationView.h>
+
 #include <memory>
 
 namespace kvon {
 
 class FlarexValueBindingWithEnums;
 
-class AnalysisCardNavigationBar : public AnalysisCard {
+class AnalysisCardNavigationBar : public AnalysisCard, public IBridgeObjectCardNavigationView {
     Q_OBJECT
 
 public:
@@ -34,6 +36,11 @@ public:
 
     // Shown by the next updateBindingStates.
     void setNavContext(const NavigationContext& context);
+    // The trail as a card's navigation controller gives it.
+    void setObjectLink(const std::wstring& link) override;
+    void setParentLink(const std::wstring& link) override;
+    void setParentLinks(const BridgeObjectCardLinks& links) override;
+    void setSiblingLinks(const BridgeObjectCardLinks& links) override;
 
 protected:
     void updateBindingStates() override;

@@ -3,11 +3,14 @@
 #include "AnalysisCardManager.h"
 #include "BridgeAnalysisGirderLineCardGirder.h"
 #include "BridgeAnalysisGirderLineCardNavigationBar.h"
+#include "BridgeAnalysisGirderLineCardProject.h"
 #include "BridgeAnalysisGirderLineCardResults.h"
 #include "BridgeAnalysisGirderLineCardSummary.h"
 #include "BridgeGirderObjectCard.h"
 
 #include <BridgeStructure/analysis/BridgeGirderLineAnalysisManager.h>
+#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardController.h>
+#include <BridgeStructure/object_cards/BridgeObjectCardNavigationController.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
@@ -133,21 +136,39 @@ std::shared_ptr<ModelCore::IBridgeModel> BridgeAnalysisGirderLineCard::bridgeMod
                                                                                        classFeatureID());
 }
 
-bool BridgeAnalysisGirderLineCard::commitFeature(const ModelCore::BridgeAnalysisSettings& analysis)
+bool BridgeAnalysisGirderLineCard::commitFeature()
 {
     OverrideCursor wait;
-    const auto bridge = bridgeModel();
-    if (!bridge || !supportsEditMode())
+    if (!m_controller || !supportsEditMode() || !m_controller->commit())
         return false;
-    ModelCore::BridgeModelSettings settings = bridge->settings();
-    if (settings.analysis == analysis)
-        return false;
-    settings.analysis = analysis;
-    // The settings are kept pending until written to the bridge's row.
-    if (!bridge->setSettings(settings) || !bridge->updateSettings())
-        return false;
+    m_results = m_controller->results();
     addUndoCheckpoint(QStringLiteral("Edit Line Girder Analysis settings"));
     return true;
+}
+
+IBridgeObjectCardNavigationView* BridgeAnalysisGirderLineCard::navigationView() const
+{
+    return m_navBar.get();
+}
+
+IBridgeAnalysisGirderLineCardSummaryView* BridgeAnalysisGirderLineCard::summaryView() const
+{
+    return m_summary.get();
+}
+
+IBridgeAnalysisGirderLineCardResultsView* BridgeAnalysisGirderLineCard::resultsView() const
+{
+    return m_resultsCard.get();
+}
+
+IBridgeAnalysisGirderLineCardGirderView* BridgeAnalysisGirderLineCard::girderView() const
+{
+    return m_girderCard.get();
+}
+
+IBridgeAnalysisGirderLineCardProjectView* BridgeAnalysisGirderLineCard::projectView() const
+{
+    return m_summary ? m_summary->project().get() : nullptr;
 }
 
 void BridgeAnalysisGirderLineCard::addUndoCheckpoint(const QString& text)
@@ -253,17 +274,10 @@ void BridgeAnalysisGirderLineCard::getSelectedGirderGroups(std::vector<ClassFeat
 void BridgeAnalysisGirderLineCard::loadResults(bool reload)
 {
     m_results.reset();
-    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
-    const auto manager = services ? services->girderLineAnalysisManager() : nullptr;
-    if (!manager || !m_hasBridge)
+    if (!m_controller || !m_hasBridge)
         return;
-    if (reload)
-        manager->clearResults();
-    m_results = manager->getResults(m_sessionHandler, classFeatureID());
-    if (m_results)
-        m_analysisState = m_results->reportFolder().empty() ? BridgeAnalysisStateOutOfDate
-                                                            : BridgeAnalysisStateComplete;
-    m_resultsAvailable = m_results != nullptr;
+    m_controller->initialize(this, reload);
+    m_results = m_controller->results();
 }
 
 std::wstring BridgeAnalysisGirderLineCard::girderReference(const ClassFeatureID& girder) const
@@ -278,40 +292,11 @@ std::wstring BridgeAnalysisGirderLineCard::girderReference(const ClassFeatureID&
     return {};
 }
 
-uint32_t BridgeAnalysisGirderLineCard::invalidGirderCount() const
-{
-    // Results of a run whose bridge was changed since: its settings no
-    // longer carry the run's status.
-    const auto bridge = bridgeModel();
-    if (!bridge || !m_results)
-        return 0;
-    if (bridge->settings().analysis.status == 1 && analysedBridgeIsCurrent())
-        return 0;
-    return static_cast<uint32_t>(m_results->girderResults().size());
-}
-
-bool BridgeAnalysisGirderLineCard::analysedBridgeIsCurrent() const
-{
-    // Any edit of the bridge since its run (a part moved, a size typed, a
-    // new layout) makes what it would send differ from what was analysed.
-    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
-    auto* manager = services ? dynamic_cast<BridgeAnalysis::BridgeGirderLineAnalysisManager*>(
-                                   services->girderLineAnalysisManager().get())
-                             : nullptr;
-    const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    if (!manager || !core)
-        return true; // nothing to compare with: the run's status stands
-    return manager->analysedBridgeIsCurrent(
-        m_sessionHandler, classFeatureID(),
-        core->catalogManager(ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN));
-}
-
 void BridgeAnalysisGirderLineCard::uninitialize()
 {
     m_hasBridge = false;
     m_results.reset();
-    m_objectLink.clear();
-    m_siblingLinks.clear();
+    m_controller.reset();
     m_resultsAvailable = false;
     m_selectedBridgeType = NoBridge;
     m_analysisState = BridgeAnalysisStateNone;
@@ -346,24 +331,9 @@ void BridgeAnalysisGirderLineCard::initState()
     m_currentGirder = groups.empty() && girders.size() == 1 ? girders.front() : ClassFeatureID();
     if (bridge.isValid()) {
         m_hasBridge = true;
+        m_controller = std::make_shared<BridgeAnalysisGirderLineCardController>(
+            m_sessionHandler, bridge, m_currentGirder, BridgeObjectCard::designator());
         loadResults(false);
-        // The bridges of the model the analysis takes, by name or "Bridge
-        // <number>": steel plate girders are not analysed.
-        std::vector<std::shared_ptr<ModelCore::IFeature>> bridges;
-        ModelCore::CacheManager::Instance()->getFeatures(m_sessionHandler, ModelCore::FeatureType_Bridge, nullptr, bridges);
-        for (const auto& feature : bridges) {
-            const auto model = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature);
-            if (!model || model->girderType() != ModelCore::BridgeModel::GirderParametric)
-                continue;
-            const std::wstring label =
-                BridgeObjectCard::bridgeLinkText(
-                    QString::fromStdWString(model->featureAttribute(ModelCore::FeatureAttribute::Name)),
-                    model->id().featureID)
-                    .toStdWString();
-            if (model->id() == bridge)
-                m_objectLink = label;
-            m_siblingLinks.emplace_back(model->id(), label);
-        }
         m_summary->setClassFeatureID(bridge);
         m_summary->initializeController();
         ensureDimensionsGenerated();
@@ -386,9 +356,10 @@ void BridgeAnalysisGirderLineCard::initNavBar()
     if (!classFeatureID().isValid()) {
         context.setCurrentTitle(tr("Select a Bridge"));
     } else {
-        context.setCurrentTitle(QString::fromStdWString(m_objectLink));
-        for (const auto& [id, label] : m_siblingLinks)
-            context.addSiblingLink(QString::fromStdWString(label), id);
+        m_navBar->setNavContext(context);
+        if (m_controller)
+            m_controller->navigationController()->initialize(m_navBar.get());
+        return;
     }
     m_navBar->setNavContext(context);
 }

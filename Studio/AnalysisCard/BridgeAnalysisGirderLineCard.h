@@ -12,6 +12,7 @@
 #include <Studio/AnalysisCard/AnalysisCard.h>
 
 #include <BridgeStructure/analysis/BridgeAnalysisJobManager.h>
+#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardViews.h>
 #include <Oriv_ModelCore/BridgeAnalysisSettings.h>
 
 #include <QPointer>
@@ -22,6 +23,9 @@
 #include <vector>
 
 namespace kvon {
+
+class BridgeAnalysisGirderLineCardController;
+
 
 class BridgeAnalysisGirderLineCardGirder;
 class BridgeAnalysisGirderLineCardNavigationBar;
@@ -39,7 +43,7 @@ namespace ModelCore {
 class IBridgeModel;
 }
 
-class BridgeAnalysisGirderLineCard : public AnalysisCard {
+class BridgeAnalysisGirderLineCard : public AnalysisCard, public IBridgeAnalysisGirderLineCardView {
     Q_OBJECT
 
 public:
@@ -57,14 +61,22 @@ public:
     bool analysisResutsAvailable() const { return m_resultsAvailable; }
     int32_t analysisState() const { return m_analysisState; }
     AnalysisType selectedBridgeType() const { return m_selectedBridgeType; }
-    void setAnalysisResutsAvailable(bool available) { m_resultsAvailable = available; }
+    void setAnalysisResutsAvailable(bool available) override { m_resultsAvailable = available; }
     void setAnalysisState(int32_t state) { m_analysisState = state; }
+    void setAnalysisState(BridgeAnalysisStateStatusType state) override { m_analysisState = state; }
+    IBridgeObjectCardNavigationView* navigationView() const override;
+    IBridgeAnalysisGirderLineCardSummaryView* summaryView() const override;
+    IBridgeAnalysisGirderLineCardResultsView* resultsView() const override;
+    IBridgeAnalysisGirderLineCardGirderView* girderView() const override;
+    IBridgeAnalysisGirderLineCardProjectView* projectView() const override;
+    // What reads and edits the shown bridge's analysis; null without one.
+    BridgeAnalysisGirderLineCardController* controller() const { return m_controller.get(); }
 
     void initPanels();
     EditTool* editTool() const;
     bool supportsEditMode() const;
-    // Writes the bridge's analysis settings and takes one undo step.
-    bool commitFeature(const ModelCore::BridgeAnalysisSettings& settings);
+    // Writes the settings the controllers changed and takes one undo step.
+    bool commitFeature();
     void addUndoCheckpoint(const QString& text);
     void updateEditStates(bool enable);
     void refreshGirderLineGadget();
@@ -82,10 +94,6 @@ public:
     // Reads the bridge's stored results again (after a run, `reload` first
     // drops what was cached).
     void loadResults(bool reload);
-    // The number of girders whose results no longer match the bridge.
-    uint32_t invalidGirderCount() const;
-    // Whether the bridge is still the one its kept results analysed.
-    bool analysedBridgeIsCurrent() const;
     // The results' reference of a girder of the bridge (its unique id);
     // empty when the bridge has no such girder.
     std::wstring girderReference(const ClassFeatureID& girder) const;
@@ -135,11 +143,11 @@ private:
     bool m_refreshPending = false;
     bool m_resultsAvailable = false;
     AnalysisType m_selectedBridgeType = NoBridge;
-    std::wstring m_objectLink;
     QPointer<KvonView> m_view;
     QPointer<EditTool> m_editTool;
     ClassFeatureID m_currentGirder;
-    Links m_siblingLinks;
+    // Made for the bridge shown.
+    std::shared_ptr<BridgeAnalysisGirderLineCardController> m_controller;
     int32_t m_analysisState = BridgeAnalysisStateNone;
     int64_t m_sessionHandler = 0;
     std::vector<QMetaObject::Connection> m_viewConnections;

@@ -5,6 +5,8 @@
 #include "GirderLineCardForms.h"
 
 #include <BridgeStructure/analysis/BridgeAnalysisConstants.h>
+#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardController.h>
+#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardGirderController.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/Utils/AssetEnumUtil.h>
 
@@ -116,42 +118,8 @@ void BridgeAnalysisGirderLineCardGirder::initializeController(const ClassFeature
     if (hit == results->girderResults().end() || !hit->second)
         return;
     m_bound = true;
-    const auto& girderResults = *hit->second;
-    const BridgeAnalysis::IErrorStates* messages[] = {results->errorStates(), girderResults.errorStates()};
-    for (const auto* list : messages) {
-        if (!list)
-            continue;
-        appendFatals(list->fatals());
-        appendErrors(list->errors());
-        appendWarnings(list->warnings());
-    }
-    ModelCore::BridgeModel::GirderDesignType type = ModelCore::BridgeModel::GirderDesignNone;
-    double length = 0.0;
-    if (const auto model =
-            ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(m_card->sessionHandler(), girder))
-        model->girderData(length, type);
-    type = BridgeDesignStandardRatio::analysedDesignType(type);
-    setGirderDesignType(type);
-    setCurrentDesignStandard(bridge->settings().designStandard);
-    Ratios ratios;
-    const BridgeCountryType country = BridgeGirderDesignImp::countryOf(bridge->settings().designStandard);
-    for (const BridgeDesignStandardRatioType row : BridgeDesignStandardRatio::getDesignTypes(type, country))
-        ratios[row] = -1.0;
-    for (const auto& ratio : girderResults.performanceRatios()) {
-        if (!ratio)
-            continue;
-        const auto row = static_cast<BridgeDesignStandardRatioType>(BridgeDesignStandardRatio::getRatioType(*ratio, type));
-        if (const auto it = ratios.find(row); it != ratios.end())
-            it->second = std::max(it->second, ratio->ratio());
-    }
-    setGirderRatioResults(ratios);
-    const auto inFolder = [](const std::wstring& folder, const std::wstring& name) {
-        return folder.empty() || name.empty() ? std::wstring() : folder + name;
-    };
-    setGirderReportResultPath(inFolder(results->reportFolder(), girderResults.designReportFileName()));
-    setGirderReportLogPath(inFolder(results->logFolder(), girderResults.logFileName()));
-    setGirderReportModelPath(inFolder(results->modelFolder(), girderResults.modelFileName()));
-    setAnalysisId(results->analysisId());
+    if (BridgeAnalysisGirderLineCardController* card = m_card->controller())
+        card->girderController()->initialize(this, girder);
 }
 
 std::wstring BridgeAnalysisGirderLineCardGirder::composeMessages(const std::vector<std::wstring>& messages)

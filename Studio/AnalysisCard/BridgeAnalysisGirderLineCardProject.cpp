@@ -1,6 +1,9 @@
 #include "BridgeAnalysisGirderLineCardProject.h"
 
 #include "BridgeAnalysisGirderLineCard.h"
+
+#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardController.h>
+#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardProjectController.h>
 #include "GirderLineCardForms.h"
 
 #include <Framework/KvonApplication.h>
@@ -114,13 +117,8 @@ void BridgeAnalysisGirderLineCardProject::initializeController()
     m_bound = static_cast<bool>(bridge);
     if (!bridge)
         return;
-    const ModelCore::BridgeAnalysisSettings& analysis = bridge->settings().analysis;
-    setProjectName(analysis.projectName);
-    setCompanyName(analysis.companyName);
-    setCompanyAddress(analysis.companyAddress);
-    setCompanyLogo(analysis.companyLogo);
-    setUserName(analysis.userName);
-    setUserInitials(analysis.userInitials);
+    if (BridgeAnalysisGirderLineCardController* card = m_card->controller())
+        card->projectController()->initialize(this);
 }
 
 std::shared_ptr<FlarexSimpleValueBinding> BridgeAnalysisGirderLineCardProject::binding(const char* name) const
@@ -178,28 +176,19 @@ void BridgeAnalysisGirderLineCardProject::updateEditStates(bool enable)
         set(name, FlarexBindingFlags::Editable, Dom(e));
 }
 
-void BridgeAnalysisGirderLineCardProject::store(std::wstring ModelCore::BridgeAnalysisSettings::*field,
-                                                std::wstring ModelCore::BridgeAnalysisUserDefaults::*remembered,
-                                                const std::wstring& text)
+void BridgeAnalysisGirderLineCardProject::store(Update update, const std::wstring& text)
 {
-    const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
-    if (!bridge)
+    BridgeAnalysisGirderLineCardController* card = m_card ? m_card->controller() : nullptr;
+    if (!card)
         return;
-    if (const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>()) {
-        ModelCore::BridgeAnalysisUserDefaults defaults = services->analysisUserDefaults();
-        defaults.*remembered = text;
-        services->setAnalysisUserDefaults(defaults);
-    }
-    ModelCore::BridgeAnalysisSettings analysis = bridge->settings().analysis;
-    analysis.*field = text;
+    (card->projectController()->*update)(text);
     m_card->updateEditStates(false);
-    m_card->commitFeature(analysis);
+    m_card->commitFeature();
     m_card->updateEditStates(true);
 }
 
 void BridgeAnalysisGirderLineCardProject::edit(const std::string& flag, const Dom& v, std::wstring& member,
-                                               std::wstring ModelCore::BridgeAnalysisSettings::*field,
-                                               std::wstring ModelCore::BridgeAnalysisUserDefaults::*remembered)
+                                               Update update)
 {
     if (flag != FlarexBindingFlags::Value || v.isNull() || !editable())
         return;
@@ -207,37 +196,32 @@ void BridgeAnalysisGirderLineCardProject::edit(const std::string& flag, const Do
     if (text == member)
         return;
     member = text;
-    store(field, remembered, text);
+    store(update, text);
 }
 
 void BridgeAnalysisGirderLineCardProject::onProjectNameChanged(const std::string& flag, const Dom& v)
 {
-    edit(flag, v, m_projectName, &ModelCore::BridgeAnalysisSettings::projectName,
-         &ModelCore::BridgeAnalysisUserDefaults::projectName);
+    edit(flag, v, m_projectName, &BridgeAnalysisGirderLineCardProjectController::updateProjectName);
 }
 
 void BridgeAnalysisGirderLineCardProject::onOrganizationNameChanged(const std::string& flag, const Dom& v)
 {
-    edit(flag, v, m_companyName, &ModelCore::BridgeAnalysisSettings::companyName,
-         &ModelCore::BridgeAnalysisUserDefaults::companyName);
+    edit(flag, v, m_companyName, &BridgeAnalysisGirderLineCardProjectController::updateCompanyName);
 }
 
 void BridgeAnalysisGirderLineCardProject::onOrganizationAddressChanged(const std::string& flag, const Dom& v)
 {
-    edit(flag, v, m_companyAddress, &ModelCore::BridgeAnalysisSettings::companyAddress,
-         &ModelCore::BridgeAnalysisUserDefaults::companyAddress);
+    edit(flag, v, m_companyAddress, &BridgeAnalysisGirderLineCardProjectController::updateCompanyAddress);
 }
 
 void BridgeAnalysisGirderLineCardProject::onUserNameChanged(const std::string& flag, const Dom& v)
 {
-    edit(flag, v, m_userName, &ModelCore::BridgeAnalysisSettings::userName,
-         &ModelCore::BridgeAnalysisUserDefaults::userName);
+    edit(flag, v, m_userName, &BridgeAnalysisGirderLineCardProjectController::updateUserName);
 }
 
 void BridgeAnalysisGirderLineCardProject::onUserInitialsChanged(const std::string& flag, const Dom& v)
 {
-    edit(flag, v, m_userInitials, &ModelCore::BridgeAnalysisSettings::userInitials,
-         &ModelCore::BridgeAnalysisUserDefaults::userInitials);
+    edit(flag, v, m_userInitials, &BridgeAnalysisGirderLineCardProjectController::updateUserInitials);
 }
 
 void BridgeAnalysisGirderLineCardProject::onOrganizationLogoClicked()
@@ -257,8 +241,7 @@ void BridgeAnalysisGirderLineCardProject::onOrganizationLogoClicked()
     if (chosen.isEmpty() || chosen == stored)
         return;
     m_companyLogo = chosen.toStdWString();
-    store(&ModelCore::BridgeAnalysisSettings::companyLogo, &ModelCore::BridgeAnalysisUserDefaults::companyLogo,
-          m_companyLogo);
+    store(&BridgeAnalysisGirderLineCardProjectController::updateCompanyLogo, m_companyLogo);
     updateLogoText();
 }
 
@@ -267,8 +250,12 @@ void BridgeAnalysisGirderLineCardProject::onOrganizationLogoClearClicked()
     if (!editable())
         return;
     m_companyLogo.clear();
-    store(&ModelCore::BridgeAnalysisSettings::companyLogo, &ModelCore::BridgeAnalysisUserDefaults::companyLogo,
-          m_companyLogo);
+    if (BridgeAnalysisGirderLineCardController* card = m_card ? m_card->controller() : nullptr) {
+        card->projectController()->clearCompanyLogo();
+        m_card->updateEditStates(false);
+        m_card->commitFeature();
+        m_card->updateEditStates(true);
+    }
     updateLogoText();
 }
 

@@ -7,6 +7,7 @@
 
 #include "AnalysisCard.h"
 
+#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardViews.h>
 #include <Oriv_ModelCore/BridgeAnalysisSettings.h>
 
 #include <QPointer>
@@ -20,9 +21,10 @@
 namespace kvon {
 
 class BridgeAnalysisGirderLineCard;
+class BridgeAnalysisGirderLineCardProjectController;
 class FlarexSimpleValueBinding;
 
-class BridgeAnalysisGirderLineCardProject : public AnalysisCard {
+class BridgeAnalysisGirderLineCardProject : public AnalysisCard, public IBridgeAnalysisGirderLineCardProjectView {
     Q_OBJECT
 
 public:
@@ -41,12 +43,12 @@ public:
     void initializeController();
     void updateEditStates(bool enable);
 
-    void setProjectName(const std::wstring& text) { m_projectName = text; }
-    void setCompanyName(const std::wstring& text) { m_companyName = text; }
-    void setCompanyAddress(const std::wstring& text) { m_companyAddress = text; }
-    void setCompanyLogo(const std::wstring& path) { m_companyLogo = path; }
-    void setUserName(const std::wstring& text) { m_userName = text; }
-    void setUserInitials(const std::wstring& text) { m_userInitials = text; }
+    void setProjectName(const std::wstring& text) override { m_projectName = text; }
+    void setCompanyName(const std::wstring& text) override { m_companyName = text; }
+    void setCompanyAddress(const std::wstring& text) override { m_companyAddress = text; }
+    void setCompanyLogo(const std::wstring& path) override { m_companyLogo = path; }
+    void setUserName(const std::wstring& text) override { m_userName = text; }
+    void setUserInitials(const std::wstring& text) override { m_userInitials = text; }
 
     // The logo file the user picks; tests answer in place of the dialog.
     using LogoQuestion = std::function<QString(QWidget* parent, const QString& title, const QString& start,
@@ -72,11 +74,9 @@ private:
     bool editable() const;
     // One text written back into the bridge and the user's defaults as one
     // undo step; an unchanged text writes nothing.
-    void edit(const std::string& flag, const Dom& v, std::wstring& member,
-              std::wstring ModelCore::BridgeAnalysisSettings::*field,
-              std::wstring ModelCore::BridgeAnalysisUserDefaults::*remembered);
-    void store(std::wstring ModelCore::BridgeAnalysisSettings::*field,
-               std::wstring ModelCore::BridgeAnalysisUserDefaults::*remembered, const std::wstring& text);
+    using Update = void (BridgeAnalysisGirderLineCardProjectController::*)(const std::wstring&);
+    void edit(const std::string& flag, const Dom& v, std::wstring& member, Update update);
+    void store(Update update, const std::wstring& text);
 
     std::wstring m_projectName, m_companyName, m_companyAddress, m_companyLogo, m_userName, m_userInitials;
     QPointer<BridgeAnalysisGirderLineCard> m_card;

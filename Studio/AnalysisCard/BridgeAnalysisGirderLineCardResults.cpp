@@ -3,6 +3,9 @@
 #include "BridgeAnalysisGirderLineCard.h"
 #include "GirderLineCardForms.h"
 
+#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardController.h>
+#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardResultsController.h>
+
 #include <Oriv_Flarex/FlarexBinding.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IBridgeGirderLineAnalysisManager.h>
@@ -52,23 +55,8 @@ QString BridgeAnalysisGirderLineCardResults::flashInstanceOrClassName() const
 
 void BridgeAnalysisGirderLineCardResults::initializeController()
 {
-    const auto results = m_card ? m_card->results() : nullptr;
-    if (!results)
-        return;
-    uint32_t analysed = 0, failed = 0;
-    for (const auto& [reference, girder] : results->girderResults()) {
-        if (!girder || girder->status() == BridgeAnalysis::AnalysisResultType::NotSet)
-            continue;
-        ++analysed;
-        bool fails = girder->status() == BridgeAnalysis::AnalysisResultType::ERROR;
-        for (const auto& ratio : girder->performanceRatios())
-            fails = fails || (ratio && ratio->ratio() >= 1.0);
-        if (fails)
-            ++failed;
-    }
-    m_analyzed = analysed;
-    m_failed = std::min(failed, analysed);
-    m_invalid = m_card->invalidGirderCount();
+    if (BridgeAnalysisGirderLineCardController* card = m_card ? m_card->controller() : nullptr)
+        card->resultsController()->initialize(this);
 }
 
 void BridgeAnalysisGirderLineCardResults::uninitialize()

@@ -8,6 +8,8 @@
 
 #include <Studio/AnalysisCard/AnalysisCard.h>
 
+#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardViews.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,7 +19,7 @@ namespace kvon {
 class BridgeAnalysisGirderLineCard;
 class FlarexSimpleValueBinding;
 
-class BridgeAnalysisGirderLineCardResults : public AnalysisCard {
+class BridgeAnalysisGirderLineCardResults : public AnalysisCard, public IBridgeAnalysisGirderLineCardResultsView {
     Q_OBJECT
 
 public:
@@ -32,9 +34,9 @@ public:
     // Counts the card's results.
     void initializeController();
     void uninitialize();
-    void setNumGirdersAnalyzed(uint32_t n) { m_analyzed = n; }
-    void setNumGirdersFailed(uint32_t n) { m_failed = n; }
-    void setNumGirdersInvalid(uint32_t n) { m_invalid = n; }
+    void setNumGirdersAnalyzed(uint32_t n) override { m_analyzed = n; }
+    void setNumGirdersFailed(uint32_t n) override { m_failed = n; }
+    void setNumGirdersInvalid(uint32_t n) override { m_invalid = n; }
 
 protected:
     void updateBindingStates() override;

@@ -6,6 +6,8 @@
 #include "GirderLineCardForms.h"
 
 #include <BridgeStructure/analysis/BridgeAnalysisSource.h>
+#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardController.h>
+#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardSummaryController.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -147,20 +149,8 @@ void BridgeAnalysisGirderLineCardSummary::initializeController()
     if (!bridge)
         return;
     m_bound = true;
-    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
-    const ModelCore::BridgeAnalysisUserDefaults defaults =
-        services ? services->analysisUserDefaults() : ModelCore::BridgeAnalysisUserDefaults();
-    const ModelCore::BridgeModelSettings settings = bridge->settings();
-    const ModelCore::BridgeAnalysisSettings& analysis = settings.analysis;
-    m_designStandard = settings.designStandard;
-    m_analysisId = analysis.analysisId;
-    m_permissibleFactor = analysis.permissibleFactor;
-    m_jobName = analysis.jobName.empty() ? defaults.jobName : analysis.jobName;
-    m_jobNumber = analysis.jobNumber.empty() ? defaults.jobNumber : analysis.jobNumber;
-    m_reverseBendingPlot = analysis.reverseBendingPlot;
-    m_harpTendons = analysis.harpTendons;
-    if (analysis.jobName.empty() && analysis.jobNumber.empty())
-        m_reverseBendingPlot = defaults.reverseBendingPlot;
+    if (BridgeAnalysisGirderLineCardSummaryController* summary = controller())
+        summary->initialize(this);
     if (!m_refreshing && editable())
         BridgeAnalysis::BridgeAnalysisJobManager::Instance()->sendGetJobStateRequest(classFeatureID());
 }
@@ -383,32 +373,10 @@ void BridgeAnalysisGirderLineCardSummary::updateEditStates(bool enable)
     set("gline_analysis_permissible_factor", FlarexBindingFlags::Editable, Dom(e));
 }
 
-void BridgeAnalysisGirderLineCardSummary::commit(const std::function<void(ModelCore::BridgeAnalysisSettings&)>& change)
+BridgeAnalysisGirderLineCardSummaryController* BridgeAnalysisGirderLineCardSummary::controller() const
 {
-    const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
-    if (!bridge)
-        return;
-    ModelCore::BridgeAnalysisSettings analysis = bridge->settings().analysis;
-    change(analysis);
-    m_card->updateEditStates(false);
-    m_card->commitFeature(analysis);
-    m_card->updateEditStates(true);
+    return m_card && m_card->controller() ? m_card->controller()->summaryController() : nullptr;
 }
-
-namespace {
-
-// The user's remembered defaults follow the job's texts.
-void summaryRemember(const std::function<void(ModelCore::BridgeAnalysisUserDefaults&)>& change)
-{
-    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
-    if (!services)
-        return;
-    ModelCore::BridgeAnalysisUserDefaults defaults = services->analysisUserDefaults();
-    change(defaults);
-    services->setAnalysisUserDefaults(defaults);
-}
-
-} // namespace
 
 void BridgeAnalysisGirderLineCardSummary::onJobNameChanged(const std::string& flag, const Dom& v)
 {
@@ -418,8 +386,10 @@ void BridgeAnalysisGirderLineCardSummary::onJobNameChanged(const std::string& fl
     if (text == m_jobName)
         return;
     m_jobName = text;
-    summaryRemember([&](ModelCore::BridgeAnalysisUserDefaults& d) { d.jobName = text; });
-    commit([&](ModelCore::BridgeAnalysisSettings& s) { s.jobName = text; });
+    if (BridgeAnalysisGirderLineCardSummaryController* summary = controller()) {
+        summary->updateJobName(text);
+        m_card->commitFeature();
+    }
 }
 
 void BridgeAnalysisGirderLineCardSummary::onJobNumberChanged(const std::string& flag, const Dom& v)
@@ -430,8 +400,10 @@ void BridgeAnalysisGirderLineCardSummary::onJobNumberChanged(const std::string& 
     if (text == m_jobNumber)
         return;
     m_jobNumber = text;
-    summaryRemember([&](ModelCore::BridgeAnalysisUserDefaults& d) { d.jobNumber = text; });
-    commit([&](ModelCore::BridgeAnalysisSettings& s) { s.jobNumber = text; });
+    if (BridgeAnalysisGirderLineCardSummaryController* summary = controller()) {
+        summary->updateJobNumber(text);
+        m_card->commitFeature();
+    }
 }
 
 void BridgeAnalysisGirderLineCardSummary::onReverseBendingPlotChanged(const std::string& flag, const Dom& v)
@@ -442,8 +414,10 @@ void BridgeAnalysisGirderLineCardSummary::onReverseBendingPlotChanged(const std:
     if (on == m_reverseBendingPlot)
         return;
     m_reverseBendingPlot = on;
-    summaryRemember([&](ModelCore::BridgeAnalysisUserDefaults& d) { d.reverseBendingPlot = on; });
-    commit([&](ModelCore::BridgeAnalysisSettings& s) { s.reverseBendingPlot = on; });
+    if (BridgeAnalysisGirderLineCardSummaryController* summary = controller()) {
+        summary->updateReverseBendingPlot(on);
+        m_card->commitFeature();
+    }
 }
 
 void BridgeAnalysisGirderLineCardSummary::onHarpTendonsChanged(const std::string& flag, const Dom& v)
@@ -454,7 +428,10 @@ void BridgeAnalysisGirderLineCardSummary::onHarpTendonsChanged(const std::string
     if (on == m_harpTendons)
         return;
     m_harpTendons = on;
-    commit([&](ModelCore::BridgeAnalysisSettings& s) { s.harpTendons = on; });
+    if (BridgeAnalysisGirderLineCardSummaryController* summary = controller()) {
+        summary->updateHarpTendons(on);
+        m_card->commitFeature();
+    }
 }
 
 void BridgeAnalysisGirderLineCardSummary::onPermissibleFactorChanged(const std::string& flag, const Dom& v)
@@ -467,15 +444,13 @@ void BridgeAnalysisGirderLineCardSummary::onPermissibleFactorChanged(const std::
         read = true;
     if (!read || !std::isfinite(factor) || factor == m_permissibleFactor)
         return;
-    const auto bridge = m_card->bridgeModel();
-    ModelCore::BridgeAnalysisSettings analysis = bridge ? bridge->settings().analysis : ModelCore::BridgeAnalysisSettings();
-    if (!bridge || !analysis.setPermissibleFactor(factor)) {
+    BridgeAnalysisGirderLineCardSummaryController* summary = controller();
+    if (!summary || !summary->updatePermissibleFactor(factor)) {
         // Refused: the field shows the stored factor again.
         updateBindingStates();
         return;
     }
-    m_permissibleFactor = factor;
-    commit([&](ModelCore::BridgeAnalysisSettings& s) { s.permissibleFactor = factor; });
+    m_card->commitFeature();
 }
 
 void BridgeAnalysisGirderLineCardSummary::startAnalysis()

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardViews.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +27,10 @@ namespace kvon {
 
 class BridgeAnalysisGirderLineCard;
 class BridgeAnalysisGirderLineCardProject;
+class BridgeAnalysisGirderLineCardSummaryController;
 class FlarexSimpleValueBinding;
 
-class BridgeAnalysisGirderLineCardSummary : public AnalysisCard {
+class BridgeAnalysisGirderLineCardSummary : public AnalysisCard, public IBridgeAnalysisGirderLineCardSummaryView {
     Q_OBJECT
 
 public:
@@ -45,6 +48,21 @@ public:
     void updateEditStates(bool enable);
 
     const std::wstring& analysisId() const { return m_analysisId; }
+    std::shared_ptr<BridgeAnalysisGirderLineCardProject> project() const { return m_project; }
+
+    // As the summary controller shows the bridge's analysis.
+    void setAnalysisId(const std::wstring& id) override { m_analysisId = id; }
+    void setJobName(const std::wstring& text) override { m_jobName = text; }
+    void setJobNumber(const std::wstring& text) override { m_jobNumber = text; }
+    void setJobStatusMessage(const std::wstring& text) override { m_jobStatusMessage = text; }
+    void setReverseBendingPlot(bool on) override { m_reverseBendingPlot = on; }
+    void setPermissibleFactor(double factor) override { m_permissibleFactor = factor; }
+    void setHarpTendons(bool on) override { m_harpTendons = on; }
+    void setCurrentDesignStandard(ModelCore::BridgeModel::BridgeDesignStandardType standard) override
+    {
+        m_designStandard = standard;
+    }
+
     const std::wstring& jobStatusMessage() const { return m_jobStatusMessage; }
 
     // The state's label and style (colour 0xRRGGBB or 0, italic, bold).
@@ -84,8 +102,8 @@ private:
     bool editable() const;
     std::shared_ptr<FlarexSimpleValueBinding> binding(const char* name) const;
     void set(const char* name, const char* flag, const Dom& value);
-    // Writes one setting back into the bridge as one undo step.
-    void commit(const std::function<void(ModelCore::BridgeAnalysisSettings&)>& change);
+    // The summary controller, null without a bridge.
+    BridgeAnalysisGirderLineCardSummaryController* controller() const;
     void startAnalysis();
     void closeProjectInfoPanel();
 

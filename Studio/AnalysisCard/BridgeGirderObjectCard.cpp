@@ -4,6 +4,13 @@
 
 #include <Studio/CanvasUI/ObjectCardHost.h>
 
+#include <BridgeStructure/object_cards/BridgeGirderGroupObjectCardAttributesController.h>
+#include <BridgeStructure/object_cards/BridgeGirderGroupObjectCardConcreteMaterialsController.h>
+#include <BridgeStructure/object_cards/BridgeGirderGroupObjectCardController.h>
+#include <BridgeStructure/object_cards/BridgeGirderGroupObjectCardSummaryController.h>
+#include <BridgeStructure/object_cards/BridgeGirderNavigationDesignator.h>
+#include <BridgeStructure/object_cards/BridgeGirderObjectCardNavigationControllerImpl.h>
+#include <BridgeStructure/object_cards/BridgeObjectCardNavigationControllerImpl.h>
 #include <BridgeStructure/stack/BridgeStackViewModelHelper.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
@@ -40,6 +47,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstring>
 
 #include <map>
 
@@ -70,7 +78,10 @@ const Rows& groupSummaryRows()
     static const Rows rows{{"group_card_name", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Name"),
                             BridgeViewModels::StructureAttributesViewModelBase::Name},
                            {"group_card_type", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder type")},
-                           {"group_card_shape", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Shape")},
+                           {"group_card_external_shape", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "External shape"),
+                            BridgeViewModels::GirderGroupAttributesViewModel::ExternalPartCatalogIdName},
+                           {"group_card_internal_shape", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Internal shape"),
+                            BridgeViewModels::GirderGroupAttributesViewModel::InternalPartCatalogIdName},
                            {"group_card_girders", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girders"),
                             BridgeViewModels::GirderGroupAttributesViewModel::NumberGirdersName},
                            {"group_card_spacing", QT_TRANSLATE_NOOP("kvon::BridgeObjectCardSection", "Girder spacing")},
@@ -683,41 +694,17 @@ QString BridgeGirderObjectCard::settingsKey() const
     return QStringLiteral("AnalysisCard/BridgeGirderObjectCard");
 }
 
-BridgeGirderLinkLabels BridgeGirderObjectCard::defaultLabels()
+std::shared_ptr<BridgeGirderNavigationDesignator> BridgeGirderObjectCard::designator()
 {
-    BridgeGirderLinkLabels labels;
-    labels.parent = tr("Girder group");
-    labels.sibling = tr("Girder");
-    labels.leftExterior = tr("Left exterior girder");
-    labels.rightExterior = tr("Right exterior girder");
-    labels.position1 = tr("st interior girder");
-    labels.position2 = tr("nd interior girder");
-    labels.position3 = tr("rd interior girder");
-    labels.position4 = tr("th interior girder");
-    return labels;
-}
-
-QString BridgeGirderObjectCard::girderLinkText(const QString& name, int position, int count,
-                                               const BridgeGirderLinkLabels& labels)
-{
-    if (!name.isEmpty())
-        return name;
-    if (position == 0)
-        return labels.leftExterior;
-    if (position == count - 1)
-        return labels.rightExterior;
-    const int last = position % 10;
-    const QString& suffix = position >= 4 && position <= 20 ? labels.position4
-                            : last == 1                     ? labels.position1
-                            : last == 2                     ? labels.position2
-                            : last == 3                     ? labels.position3
-                                                            : labels.position4;
-    return QString::number(position) + suffix;
-}
-
-QString BridgeGirderObjectCard::groupLinkText(const QString& name, int position, const BridgeGirderLinkLabels& labels)
-{
-    return name.isEmpty() ? labels.parent + QLatin1Char(' ') + QString::number(position + 1) : name;
+    auto words = std::make_shared<BridgeGirderNavigationDesignator>(tr("Girder group").toStdWString(),
+                                                                    tr("Girder").toStdWString());
+    words->setLeftExteriorLabel(tr("Left exterior girder").toStdWString());
+    words->setRightExteriorLabel(tr("Right exterior girder").toStdWString());
+    words->setPosition1InteriorLabel(tr("st interior girder").toStdWString());
+    words->setPosition2InteriorLabel(tr("nd interior girder").toStdWString());
+    words->setPosition3InteriorLabel(tr("rd interior girder").toStdWString());
+    words->setPosition4InteriorLabel(tr("th interior girder").toStdWString());
+    return words;
 }
 
 int BridgeGirderObjectCard::shapeIndex(const std::wstring& shape) const
@@ -785,29 +772,15 @@ void BridgeGirderObjectCard::load(int64_t context)
     const auto bridge = girder ? girder->bridgeModel() : nullptr;
     if (!girder || !group || !bridge)
         return;
-    const BridgeGirderLinkLabels labels = defaultLabels();
     const auto siblings = group->girders();
     const int count = static_cast<int>(siblings.size());
     int position = girder->indexInGroup();
     for (int i = 0; position < 0 && i < count; ++i)
         if (siblings[static_cast<size_t>(i)]->id() == girder->id())
             position = i;
-    const QString own = girderLinkText(QString::fromStdWString(girder->name()), position, count, labels);
-
-    NavigationContext trail;
-    const auto groups = bridge->girderGroups();
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const QString text = groupLinkText(QString::fromStdWString(groups[i]->name()), static_cast<int>(i), labels);
-        trail.addParentLink(text, groups[i]->id());
-        if (groups[i]->id() == group->id())
-            trail.setParentTitle(text);
-    }
-    for (int i = 0; i < count; ++i)
-        trail.addSiblingLink(girderLinkText(QString::fromStdWString(siblings[static_cast<size_t>(i)]->name()), i,
-                                            count, labels),
-                             siblings[static_cast<size_t>(i)]->id());
-    trail.setCurrentTitle(own);
-    m_navBar->setNavContext(trail);
+    BridgeGirderObjectCardNavigationControllerImpl navigation(context, classFeatureID(), designator());
+    navigation.initialize(m_navBar.get());
+    const QString own = QString::fromStdWString(navigation.objectLink());
 
     double length = 0.0;
     ModelCore::BridgeModel::GirderDesignType design{};
@@ -844,9 +817,131 @@ void BridgeGirderObjectCard::load(int64_t context)
     m_attributes->setValue("girder_card_end_offset", objectCardMetres(girder->endOffset()));
 }
 
+// The group card's sections as the views its controllers fill.
+struct BridgeGirderGroupObjectCardViews : IBridgeGirderGroupObjectCardView {
+    // A value in its row's form ("0.35 m", "45.00 MPa"); the row is edited.
+    static void show(BridgeObjectCardSection& section, const char* binding, const Dom& value)
+    {
+        for (const auto& row : section.rows())
+            if (std::strcmp(row.binding, binding) == 0) {
+                section.setValue(binding, objectCardShown(row, value));
+                if (row.property)
+                    section.setEditable(binding, true);
+            }
+    }
+    static void absent(BridgeObjectCardSection& section, const char* binding)
+    {
+        section.setValue(binding, QStringLiteral("--"));
+        section.setEditable(binding, false, BridgeObjectCardTop::tr("This part has no such value."));
+    }
+    static QString typeText(ModelCore::BridgeModel::GirderType type)
+    {
+        return type == ModelCore::BridgeModel::GirderSteelPlate ? BridgeGirderObjectCard::tr("Steel plate")
+                                                                : BridgeGirderObjectCard::tr("Parametric");
+    }
+
+    struct Summary : IBridgeGirderGroupObjectCardSummaryView {
+        BridgeObjectCardSection* section = nullptr;
+        void setName(const std::wstring& name) override
+        {
+            section->setValue("group_card_name", QString::fromStdWString(name));
+        }
+        void setGirderType(ModelCore::BridgeModel::GirderType type) override
+        {
+            section->setValue("group_card_type", typeText(type));
+            // A steel plate group's plates make its shape.
+            const bool plates = type == ModelCore::BridgeModel::GirderSteelPlate;
+            for (const char* row : {"group_card_external_shape", "group_card_internal_shape"})
+                section->setEditable(row, !plates,
+                                     plates ? BridgeGirderObjectCard::tr("A steel plate girder takes its shape from its plates.")
+                                            : QString());
+        }
+        void setExternalShape(const std::wstring& shape) override
+        {
+            section->setValue("group_card_external_shape", QString::fromStdWString(shape));
+        }
+        void setInternalShape(const std::wstring& shape) override
+        {
+            section->setValue("group_card_internal_shape",
+                              shape.empty() ? QStringLiteral("--") : QString::fromStdWString(shape));
+        }
+        void setNumberGirders(unsigned int count) override
+        {
+            section->setValue("group_card_girders", QString::number(count));
+        }
+        void setNominalLength(double length) override
+        {
+            section->setValue("group_card_length", objectCardMetres(length));
+        }
+    } summary;
+
+    struct Attributes : IBridgeGirderGroupObjectCardAttributesView {
+        BridgeObjectCardSection* section = nullptr;
+        void setGirderType(ModelCore::BridgeModel::GirderType) override {}
+        void setStartStation(double station) override
+        {
+            section->setValue("group_card_start_station", objectCardMetres(station));
+        }
+        void setEndStation(double station) override
+        {
+            section->setValue("group_card_end_station", objectCardMetres(station));
+        }
+        void setStartGap(double gap) override { show(*section, "group_card_start_gap", Dom(gap)); }
+        void setEndGap(double gap) override { show(*section, "group_card_end_gap", Dom(gap)); }
+        void setStartLateralSpacing(double spacing) override { show(*section, "group_card_start_spacing", Dom(spacing)); }
+        void setEndLateralSpacing(double spacing) override { show(*section, "group_card_end_spacing", Dom(spacing)); }
+        void setGirdersInPlan(bool curved) override
+        {
+            const BridgeObjectCardSection::Row* plan = nullptr;
+            for (const auto& row : section->rows())
+                if (std::strcmp(row.binding, "group_card_girders_in_plan") == 0)
+                    plan = &row;
+            QStringList entries;
+            for (const auto& choice : plan && plan->choices ? plan->choices() : Choices())
+                entries << choice.first;
+            section->setChoices("group_card_girders_in_plan", entries, curved ? 1 : 0, true, QString());
+        }
+    } attributes;
+
+    struct Materials : IBridgeGirderGroupObjectCardConcreteMaterialsView {
+        BridgeObjectCardSection* section = nullptr;
+        void setConcreteStrength(double v) override { show(*section, "group_card_concrete", Dom(v)); }
+        void setConcreteStrengthAtTransfer(double v) override { show(*section, "group_card_concrete_transfer", Dom(v)); }
+        void setTendonStrength(double v) override { show(*section, "group_card_tendon", Dom(v)); }
+        void setTendonProofStrength(double v) override { show(*section, "group_card_tendon_proof", Dom(v)); }
+        void setInitialPrestress(double v) override { show(*section, "group_card_prestress", Dom(v)); }
+        void setInitialPrestressK7(double v) override { show(*section, "group_card_prestress_k7", Dom(v)); }
+        void setInitialPrestressK8(double v) override { show(*section, "group_card_prestress_k8", Dom(v)); }
+        // Eurocode standards take the tendons' proof strength and the
+        // factors k7 and k8; the others the initial prestress.
+        void setCurrentDesignStandard(ModelCore::BridgeModel::BridgeDesignStandardType standard) override
+        {
+            const bool eurocode =
+                standard >= ModelCore::BridgeModel::Eurocode && standard <= ModelCore::BridgeModel::Eurocode_UK;
+            if (eurocode)
+                absent(*section, "group_card_prestress");
+            else
+                for (const char* row : {"group_card_tendon_proof", "group_card_prestress_k7", "group_card_prestress_k8"})
+                    absent(*section, row);
+        }
+    } materials;
+
+    BridgeObjectCardSection* summarySection = nullptr;
+    IBridgeObjectCardNavigationView* navigation = nullptr;
+
+    void setExternalShape(const std::wstring& shape) override { summary.setExternalShape(shape); }
+    void setInternalShape(const std::wstring& shape) override { summary.setInternalShape(shape); }
+    void setGirderType(ModelCore::BridgeModel::GirderType type) override { summary.setGirderType(type); }
+    void setCurrentDesignStandard(ModelCore::BridgeModel::BridgeDesignStandardType) override {}
+    IBridgeObjectCardNavigationView* navigationView() override { return navigation; }
+    IBridgeGirderGroupObjectCardSummaryView* summaryView() override { return &summary; }
+    IBridgeGirderGroupObjectCardAttributesView* attributesView() override { return &attributes; }
+    IBridgeGirderGroupObjectCardConcreteMaterialsView* concreteMaterialsView() override { return &materials; }
+};
+
 BridgeGirderGroupObjectCard::BridgeGirderGroupObjectCard(AnalysisCardManager* manager, int64_t context,
                                                          const ClassFeatureID& group)
-    : BridgeObjectCardTop(manager, group)
+    : BridgeObjectCardTop(manager, group), m_views(std::make_unique<BridgeGirderGroupObjectCardViews>())
 {
     m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "group_card_summary", tr("Summary"),
                                                           groupSummaryRows());
@@ -854,18 +949,23 @@ BridgeGirderGroupObjectCard::BridgeGirderGroupObjectCard(AnalysisCardManager* ma
                                                              BridgeGirderObjectCard::tr("Attributes"), groupAttributeRows());
     m_materials = std::make_shared<BridgeObjectCardSection>(manager, this, "group_card_materials",
                                                             tr("Concrete materials"), groupMaterialRows());
+    m_views->summary.section = m_summary.get();
+    m_views->attributes.section = m_attributes.get();
+    m_views->materials.section = m_materials.get();
+    m_views->navigation = m_navBar.get();
     // Folded at first: the card stays small over the view, its summary open.
     for (const auto& part : {m_attributes, m_materials})
         part->setStartsCollapsed(true);
     addChild(m_summary);
     addChild(m_attributes);
     addChild(m_materials);
-    load(context);
+    // The edits go through the group's panel (its value rules, the span laid
+    // out anew), whose writes are the controllers' updates.
     bindEdits(std::make_shared<BridgeViewModels::GirderGroupAttributesViewModel>(
                   context, group, QCoreApplication::translate("kvon::BridgeModelSessionModule", "Girder Group").toUtf8().toStdString()),
               tr("Edit girder group"), {m_summary.get(), m_attributes.get(), m_materials.get()},
               [this, context] { load(context); });
-    showFromViewModel({m_attributes.get(), m_materials.get()});
+    load(context);
 }
 
 BridgeGirderGroupObjectCard::~BridgeGirderGroupObjectCard() = default;
@@ -880,39 +980,27 @@ QString BridgeGirderGroupObjectCard::settingsKey() const
     return QStringLiteral("AnalysisCard/BridgeGirderGroupObjectCard");
 }
 
+std::shared_ptr<BridgeNavigationDesignator> BridgeGirderGroupObjectCard::designator()
+{
+    return std::make_shared<BridgeNavigationDesignator>(BridgeObjectCard::tr("Bridge").toStdWString(),
+                                                        BridgeGirderObjectCard::tr("Girder group").toStdWString());
+}
+
 void BridgeGirderGroupObjectCard::load(int64_t context)
 {
-    const auto group =
-        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirderGroup>(context, classFeatureID());
-    const auto bridge = group ? group->bridgeModel() : nullptr;
-    if (!group || !bridge)
+    // What the group lacks reads "--" and is not edited.
+    for (const auto& row : groupMaterialRows())
+        BridgeGirderGroupObjectCardViews::absent(*m_materials, row.binding);
+    // Made anew: the trail follows groups renamed or laid out since.
+    m_controller = std::make_shared<BridgeGirderGroupObjectCardController>(context, classFeatureID(), designator());
+    const auto group = m_controller->girderGroup();
+    if (!group || !group->bridgeModel())
         return;
-    const BridgeGirderLinkLabels labels = BridgeGirderObjectCard::defaultLabels();
-    NavigationContext trail;
-    const auto groups = bridge->girderGroups();
-    QString own;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const QString text = BridgeGirderObjectCard::groupLinkText(QString::fromStdWString(groups[i]->name()),
-                                                                   static_cast<int>(i), labels);
-        trail.addSiblingLink(text, groups[i]->id());
-        if (groups[i]->id() == group->id())
-            own = text;
-    }
-    trail.setCurrentTitle(own);
-    m_navBar->setNavContext(trail);
-
-    const auto girders = group->girders();
-    const bool steel = bridge->girderType() == ModelCore::BridgeModel::GirderSteelPlate;
-    m_summary->setValue("group_card_name", own);
-    m_summary->setValue("group_card_type", steel ? BridgeGirderObjectCard::tr("Steel plate")
-                                                 : BridgeGirderObjectCard::tr("Parametric"));
-    m_summary->setValue("group_card_shape", girders.empty() ? QString::fromStdWString(group->partSizeId())
-                                                            : QString::fromStdWString(girders.front()->partSizeId()));
-    m_summary->setValue("group_card_girders", QString::number(girders.size()));
+    m_controller->initialize(m_views.get());
+    m_controller->summaryController()->initialize(&m_views->summary);
+    m_controller->attributesController()->initialize(&m_views->attributes);
+    m_controller->concreteMaterialsController()->initialize(&m_views->materials);
     m_summary->setValue("group_card_spacing", objectCardMetres(group->girderSpacing()));
-    m_summary->setValue("group_card_length", objectCardMetres(group->length()));
-    m_attributes->setValue("group_card_start_station", objectCardMetres(group->startStation()));
-    m_attributes->setValue("group_card_end_station", objectCardMetres(group->endStation()));
 }
 
 BridgeObjectCard::BridgeObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& bridge)
@@ -959,9 +1047,9 @@ QString BridgeObjectCard::settingsKey() const
     return QStringLiteral("AnalysisCard/BridgeObjectCard");
 }
 
-QString BridgeObjectCard::bridgeLinkText(const QString& name, int64_t featureId)
+std::shared_ptr<BridgeNavigationDesignator> BridgeObjectCard::designator()
 {
-    return name.isEmpty() ? tr("Bridge") + QLatin1Char(' ') + QString::number(featureId) : name;
+    return std::make_shared<BridgeNavigationDesignator>(std::wstring(), tr("Bridge").toStdWString());
 }
 
 void BridgeObjectCard::load(int64_t context)
@@ -970,22 +1058,9 @@ void BridgeObjectCard::load(int64_t context)
         ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(context, classFeatureID());
     if (!bridge)
         return;
-    NavigationContext trail;
-    std::vector<std::shared_ptr<ModelCore::IFeature>> bridges;
-    ModelCore::CacheManager::Instance()->getFeatures(context, ModelCore::FeatureType_Bridge, nullptr, bridges);
-    QString own;
-    for (const auto& feature : bridges) {
-        const auto model = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature);
-        if (!model)
-            continue;
-        const QString label = bridgeLinkText(
-            QString::fromStdWString(model->featureAttribute(ModelCore::FeatureAttribute::Name)), model->id().featureID);
-        trail.addSiblingLink(label, model->id());
-        if (model->id() == bridge->id())
-            own = label;
-    }
-    trail.setCurrentTitle(own);
-    m_navBar->setNavContext(trail);
+    BridgeObjectCardNavigationControllerImpl navigation(context, classFeatureID(), designator());
+    navigation.initialize(m_navBar.get());
+    const QString own = QString::fromStdWString(navigation.objectLink());
 
     const bool steel = bridge->girderType() == ModelCore::BridgeModel::GirderSteelPlate;
     m_summary->setValue("bridge_card_name", own);

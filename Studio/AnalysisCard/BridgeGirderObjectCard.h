@@ -28,19 +28,16 @@
 namespace kvon {
 
 class AnalysisCardNavigationBar;
+class BridgeGirderGroupObjectCardController;
+struct BridgeGirderGroupObjectCardViews;
+class BridgeGirderNavigationDesignator;
+class BridgeNavigationDesignator;
 class BridgeStackViewModelHelper;
 namespace BridgeViewModels {
 class StructureAttributesViewModelBase;
 }
 class FlarexSimpleValueBinding;
 class FlarexValueBindingWithEnums;
-
-// The words that name unnamed girders by their place in their group.
-struct BridgeGirderLinkLabels {
-    QString parent, sibling;
-    QString leftExterior, rightExterior;
-    QString position1, position2, position3, position4;
-};
 
 // One section of an object card: rows of read-only values, each a binding
 // named as its control.
@@ -167,11 +164,9 @@ public:
     QString cardTitle() const override;
     QString settingsKey() const override;
 
-    // A girder's link text: its name, else its place in a group of `count`.
-    static QString girderLinkText(const QString& name, int position, int count, const BridgeGirderLinkLabels& labels);
-    // A group's: its name, else the parent label and its place from 1.
-    static QString groupLinkText(const QString& name, int position, const BridgeGirderLinkLabels& labels);
-    static BridgeGirderLinkLabels defaultLabels();
+    // The words of the girder cards' trails: a group's label, a girder's,
+    // and those that name an unnamed girder by its place.
+    static std::shared_ptr<BridgeGirderNavigationDesignator> designator();
 
     std::shared_ptr<BridgeObjectCardSection> summary() const { return m_summary; }
     std::shared_ptr<BridgeObjectCardSection> attributes() const { return m_attributes; }
@@ -214,6 +209,11 @@ public:
     std::shared_ptr<BridgeObjectCardSection> summary() const { return m_summary; }
     std::shared_ptr<BridgeObjectCardSection> attributes() const { return m_attributes; }
     std::shared_ptr<BridgeObjectCardSection> materials() const { return m_materials; }
+    // What shows the group and writes its edits.
+    BridgeGirderGroupObjectCardController* controller() const { return m_controller.get(); }
+
+    // The words of the groups' trails: a bridge's label and a group's.
+    static std::shared_ptr<BridgeNavigationDesignator> designator();
 
 private:
     void load(int64_t context);
@@ -221,6 +221,9 @@ private:
     std::shared_ptr<BridgeObjectCardSection> m_summary;
     std::shared_ptr<BridgeObjectCardSection> m_attributes;
     std::shared_ptr<BridgeObjectCardSection> m_materials;
+    // The views outlive the controller that holds them.
+    std::unique_ptr<BridgeGirderGroupObjectCardViews> m_views;
+    std::shared_ptr<BridgeGirderGroupObjectCardController> m_controller;
 };
 
 // The object card of one bridge: a trail to the model's other bridges, and
@@ -238,8 +241,8 @@ public:
     QString cardTitle() const override;
     QString settingsKey() const override;
 
-    // A bridge's link text in the cards' trails: its name, else "Bridge <row>".
-    static QString bridgeLinkText(const QString& name, int64_t featureId);
+    // The words of the bridges' trails: an unnamed bridge is "Bridge <row>".
+    static std::shared_ptr<BridgeNavigationDesignator> designator();
 
     std::shared_ptr<BridgeObjectCardSection> summary() const { return m_summary; }
     std::shared_ptr<BridgeObjectCardSection> attributes() const { return m_attributes; }

@@ -28,6 +28,8 @@ for note in 'card at' 'undo ' 'results ' 'girder r1' 'girder card ' 'group card 
 done
 # The trails name the bridge as the user does, never by its identifier.
 grep -q '^card trail Bridge 1$' "$OUT/status.txt" || fail "the girder-line card's trail does not name the bridge"
+grep -q '^group card trail up to Bridge 1, external shape ' "$OUT/status.txt" \
+  || fail "the girder group card's trail does not lead up to its bridge"
 grep -q '^bridge card Bridge 1 of ' "$OUT/status.txt" || fail "the bridge card's trail does not name the bridge"
 # Object-card edits: a refused count keeps the stored one, names are one step each.
 grep -q '^refused group_card_girders shows 3: Enter a number of girders from 1 to 100' "$OUT/status.txt" \

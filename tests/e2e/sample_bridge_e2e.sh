@@ -17,7 +17,7 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_TIMEOUT=260 e2e_run SAMPLEBRIDGE "did not finish the sample bridge flow"
-grep -E '^(bridge|results|girder|messages|group|refused|deck|run refused|undo) ' "$OUT/status.txt"
+grep -E '^(bridge|results|girder|messages|group|refused|deck|run refused|undo|abutment) ' "$OUT/status.txt"
 grep -q '^bridge deck thickness [0-9.]* m, concrete strength [0-9.]* MPa$' "$OUT/status.txt" \
   || fail "the bridge's panel does not show its deck's thickness and strength with their units"
 grep -q '^results 9 Girders analyzed / ' "$OUT/status.txt" || fail "the sample's 9 girders were not analysed"
@@ -29,6 +29,8 @@ grep -q "^refused 0, the row reads .*, shown '.*concrete strength" "$OUT/status.
   || fail "the refused strength was not shown with its reason"
 grep -q "^run refused: .*deck's concrete strength is 0: enter it as Concrete strength" "$OUT/status.txt" \
   || fail "the run with a deck strength of 0 was not refused by the field's name"
+grep -q "^abutment skew 15[0-9.]*, tag 'A2'" "$OUT/status.txt" \
+  || fail "the abutment's skew was not laid out with its tag kept"
 # The only errors logged are the refused run's.
 e2e_log_clean "concrete strength is 0"
 echo "PASS: sample_bridge"

@@ -121,8 +121,8 @@ std::string bridgePartPlace(ClassType type, const Dom& definition, int ordinal)
 // What the user chose for the parts themselves, by their places.
 using BridgePartChoices = std::map<std::string, Dom>;
 
-// The definition keys a part keeps through a new layout: its own size and
-// render parts; a girder also its end offsets and the plates typed for it,
+// The definition keys a part keeps through a new layout: its own size,
+// render parts, name and descriptive texts; a girder also its end offsets and the plates typed for it,
 // with the section values they set.
 BridgePartChoices bridgePartChoices(const ModelCore::IBridgeModel& bridge)
 {
@@ -134,9 +134,11 @@ BridgePartChoices bridgePartChoices(const ModelCore::IBridgeModel& bridge)
         const Dom definition = part->definition();
         Dom kept = Dom::Object();
         for (const char* key : {ModelCore::BridgePartSizeKey, ModelCore::BridgeRenderPartsKey, "startOffset",
-                                "endOffset", "startGap", "endGap", "curved", "material"})
+                                "endOffset", "startGap", "endGap", "curved", "material", "attributes"})
             if (definition.has(key))
                 kept[key] = definition[key];
+        // Its name as it stands (the user's, or the one the layout gave it).
+        kept["name"] = structureUtf8(part->name());
         if (definition["platesEdited"].asBool(false) && definition["girderData"].isObject()) {
             kept["platesEdited"] = true;
             kept["girderData"] = definition["girderData"];
@@ -174,9 +176,11 @@ void applyBridgePartChoices(const BridgePartChoices& choices, BridgePartPlan& pa
     }
     const Dom& kept = found->second;
     for (const char* key : {ModelCore::BridgeRenderPartsKey, "startOffset", "endOffset", "startGap", "endGap",
-                            "curved"})
+                            "curved", "attributes"})
         if (kept.has(key))
             part.definition[key] = kept[key];
+    if (kept["name"].isString())
+        part.name = structureUtf16(kept["name"].asString()).toStdWString();
     // Materials only onto a girder that takes them (concrete onto concrete).
     if (kept["material"].isObject() && part.definition["material"].isObject())
         part.definition["material"] = kept["material"];
@@ -587,6 +591,26 @@ std::shared_ptr<ModelCore::ITunnelModel> updateTunnelGeometryAndSave(
     return tunnelWithSegments(structureSave<ModelCore::ITunnelModel>(road, Tunnel::ClassTypeNumber, tunnel->id(),
                                                                      startStation, endStation, nullptr),
                               startStation, endStation);
+}
+
+std::shared_ptr<ModelCore::IBridgeModel> updateBridges(const ModelCore::IBridgeModel* bridge,
+                                                       const ModelCore::IBridgeModelComponent* /*abutment*/)
+{
+    if (!bridge)
+        return nullptr;
+    // The abutment's new values are in its row: the bridge lays its parts
+    // out from the rows, so it is read anew first.
+    auto* cache = ModelCore::CacheManager::Instance();
+    const int64_t context = bridge->context();
+    const ClassFeatureID id = bridge->id();
+    cache->removeFeatureFromCache(context, id);
+    const auto fresh = cache->getFeatureAs<ModelCore::IBridgeModel>(context, id);
+    if (!fresh)
+        return nullptr;
+    fresh->updateKeepingLayout();
+    fresh->regenerate();
+    cache->removeFeatureFromCache(context, id);
+    return cache->getFeatureAs<ModelCore::IBridgeModel>(context, id);
 }
 
 } // namespace kvon::LogicLayer::UpdateManager

@@ -23,6 +23,7 @@ class Database;
 namespace ModelCore {
 struct BridgeLayout;
 class IBridgeModel;
+class IBridgeModelComponent;
 class IRoadModel;
 class ITunnelModel;
 }
@@ -144,6 +145,13 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
 bool refileRoadGradings(const std::shared_ptr<ModelCore::IRoadModel>& road);
 // Deletes the bridge or tunnel part rows whose "ParentGuid" is that GUID.
 bool removeStructureParts(Database* db, const std::wstring& parentGuid);
+
+// A part of the bridge (an abutment) changed its shape: the bridge, read
+// anew, is laid out again around it keeping its piers' places, and
+// answered as the cache reads it afterwards (its parts are new rows). Null
+// when the bridge cannot be read again. `abutment` may be null.
+std::shared_ptr<ModelCore::IBridgeModel> updateBridges(const ModelCore::IBridgeModel* bridge,
+                                                       const ModelCore::IBridgeModelComponent* abutment);
 
 std::shared_ptr<ModelCore::IBridgeModel> createBridgeAndSave(const std::shared_ptr<ModelCore::IRoadModel>& road,
                                                              const std::wstring& bridgeStyleId,

@@ -121,6 +121,7 @@ Dom BridgeAnalysisUserDefaults::toDom() const
     out["designStandard"] = int(designStandard);
     analysisWriteTexts(*this, defaultsTexts(), out);
     out["reverseBendingPlot"] = reverseBendingPlot;
+    out["permissibleFactor"] = permissibleFactor;
     return out;
 }
 
@@ -133,6 +134,8 @@ BridgeAnalysisUserDefaults BridgeAnalysisUserDefaults::fromDom(const Dom& value)
         out.designStandard = BridgeDesignStandardFrom(value["designStandard"].asInt(0), out.designStandard);
     analysisReadTexts(value, defaultsTexts(), out);
     out.reverseBendingPlot = value["reverseBendingPlot"].asBool(false);
+    if (analysisFactorUsable(value["permissibleFactor"].asDouble(NAN)))
+        out.permissibleFactor = value["permissibleFactor"].asDouble(NAN);
     return out;
 }
 

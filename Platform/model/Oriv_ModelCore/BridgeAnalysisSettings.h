@@ -38,6 +38,7 @@ struct BridgeAnalysisUserDefaults {
     std::wstring userName, userInitials;
     std::wstring jobName, jobNumber;
     bool reverseBendingPlot = false;
+    double permissibleFactor = 0.95; // the last factor the user gave a run
 
     Dom toDom() const;
     static BridgeAnalysisUserDefaults fromDom(const Dom& value);

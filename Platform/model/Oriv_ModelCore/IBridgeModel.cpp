@@ -77,6 +77,11 @@ void IBridgeModel::componentRemoved(const std::shared_ptr<IBridgeModelComponent>
 
 IBridgeModelComponent::~IBridgeModelComponent() = default;
 
+std::shared_ptr<IFeature> IBridgeModelComponent::ownerFeature() const
+{
+    return bridgeModel();
+}
+
 std::shared_ptr<IBridgeModelComponent> IBridgeModelComponent::ownerComponent() const
 {
     return nullptr;

@@ -8,6 +8,7 @@
 #include <Oriv_ModelCore/BridgeModelTypes.h>
 #include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IStructureConstraintOwned.h>
 #include <Oriv_ModelCore/IStructurePart.h>
 
 #include <map>
@@ -81,7 +82,7 @@ struct BridgeModelSettings {
     BridgeDeckSection deckSection;
 };
 
-class IBridgeModel : public IFeature {
+class IBridgeModel : public IFeature, public IStructureConstraintOwned {
 public:
     using IFeature::IFeature;
     ~IBridgeModel() override;
@@ -185,7 +186,7 @@ public:
     // and says so. The default does nothing.
     virtual void offRoad();
     // The classes a change of the bridge touches: its own and its parts'.
-    virtual void addAffectedClassIDs(std::set<short>& classes) const;
+    void addAffectedClassIDs(std::set<short>& classes) const override;
 
     // Lays the bridge out with that many piers, evenly spaced, in its next
     // first commit step (update); false for a count below 0 or where the
@@ -205,10 +206,9 @@ public:
 
 // Keys of a part's "Definition" that hold what the user chose for the part
 // itself, carried over to the part laid out again in its place: its own
-// catalogue size and its render parts ([{"name", "volumeType", "materials":
-// [{"name", "texture", "style"}]}]).
+// catalogue size and its render parts (BridgeRenderPartsKey,
+// StructureRenderParts).
 inline constexpr const char* BridgePartSizeKey = "partSizeId";
-inline constexpr const char* BridgeRenderPartsKey = "renderParts";
 
 // A part of a bridge (pier, deck, girder, ...).
 class IBridgeModelComponent : public IStructurePart {
@@ -220,6 +220,8 @@ public:
     virtual std::shared_ptr<IBridgeModel> bridgeModel() const = 0;
     // The part this one belongs to (a pier foundation's pier); null for none.
     virtual std::shared_ptr<IBridgeModelComponent> ownerComponent() const;
+    // Its bridge, as the structure it belongs to.
+    std::shared_ptr<IFeature> ownerFeature() const override;
     // A part of this one (a pier's foundation) goes.
     virtual void componentRemoved(const std::shared_ptr<IBridgeModelComponent>& part);
 

@@ -261,6 +261,11 @@ bool IRoadModel::removeManualStyle(const std::wstring& /*streetStyle*/)
     return false;
 }
 
+bool IRoadModel::deckSlopeLocked() const
+{
+    return true;
+}
+
 bool IRoadModel::supportsSuperelevation() const
 {
     return false;

@@ -149,6 +149,9 @@ public:
     // superelevation; false and null by default (the road keeps none).
     virtual bool supportsSuperelevation() const;
     virtual std::shared_ptr<Superelevation::ISuperelevation> superelevation() const;
+    // Whether the slopes of a bridge deck on the road are the road's: a
+    // bridge is laid out on the road's cross slopes, so by default they are.
+    virtual bool deckSlopeLocked() const;
     // The road's class at a station, as its properties set it; none by
     // default.
     virtual RoadClass roadClass(double station) const;

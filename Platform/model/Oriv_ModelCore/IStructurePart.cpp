@@ -24,4 +24,9 @@ bool IStructurePart::setPartSizeId(const std::wstring& /*id*/)
     return false;
 }
 
+std::shared_ptr<IFeature> IStructurePart::ownerFeature() const
+{
+    return nullptr;
+}
+
 } // namespace kvon::ModelCore

@@ -6,10 +6,15 @@
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IFeature.h>
+#include <Oriv_ModelCore/StructureRenderParts.h>
 
+#include <memory>
 #include <string>
 
 namespace kvon::ModelCore {
+
+// The key of a part's "Definition" that holds its render parts.
+inline constexpr const char* BridgeRenderPartsKey = "renderParts";
 
 class IStructurePart : public IFeature {
 public:
@@ -27,6 +32,10 @@ public:
     // and kept through a new layout of its structure; false where the part
     // cannot keep one.
     virtual bool setPartSizeId(const std::wstring& id);
+    // The structure the part belongs to (its bridge or tunnel); null for none.
+    virtual std::shared_ptr<IFeature> ownerFeature() const;
+    // Its render parts, kept in its "Definition".
+    StructureRenderParts renderParts() { return StructureRenderParts(*this); }
 };
 
 } // namespace kvon::ModelCore

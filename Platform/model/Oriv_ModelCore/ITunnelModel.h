@@ -6,6 +6,7 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IStructureConstraintOwned.h>
 #include <Oriv_ModelCore/IStructurePart.h>
 
 #include <map>
@@ -18,7 +19,7 @@ namespace kvon::ModelCore {
 
 class IStructureComponentPart;
 
-class ITunnelModel : public IFeature {
+class ITunnelModel : public IFeature, public IStructureConstraintOwned {
 public:
     using IFeature::IFeature;
     ~ITunnelModel() override;
@@ -48,7 +49,7 @@ public:
     // Its segments, in station order; the default tunnel keeps none.
     virtual std::vector<std::shared_ptr<IStructureComponentPart>> segments() const;
     // The classes a change of the tunnel touches: its own and its parts'.
-    virtual void addAffectedClassIDs(std::set<short>& classes) const;
+    void addAffectedClassIDs(std::set<short>& classes) const override;
 };
 
 // A part of a tunnel (segment, portal, ...).
@@ -58,7 +59,7 @@ public:
     ~IStructureComponentPart() override;
 
     // The feature the part belongs to (its tunnel); null when it is gone.
-    virtual std::shared_ptr<IFeature> ownerFeature() const = 0;
+    std::shared_ptr<IFeature> ownerFeature() const override = 0;
     // Where it lies along its owner (stations); both 0 when unknown.
     virtual double startStation() const;
     virtual double endStation() const;

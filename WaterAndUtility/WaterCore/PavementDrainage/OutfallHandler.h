@@ -79,6 +79,7 @@ public:
     Vec3d getOutFallPipeStartPt() const { return m_pipeStart; }
     Vec3d getOutFallPipeEndPt() const { return m_pipeEnd; }
     Vec2d direction() const { return m_direction; }
+    bool hasSectionLines() const { return !m_sectionLines.empty() || !m_otherSideSectionLines.empty(); }
 
 private:
     bool searchSection(const std::vector<SectionLine>& lines, const Vec3d& upstream, Vec3d& outfall, double span);

@@ -7,9 +7,11 @@
 
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 
+#include <cmath>
 #include <limits>
 
 namespace kvon::WaterModelAPI {
@@ -19,6 +21,9 @@ using WaterCore::OutfallUtils::OutfallHandler;
 using WaterCore::OutfallUtils::RoadXSectionHelper;
 
 namespace {
+
+// Plan length below which an outfall pipe is no pipe (metres).
+constexpr double MinOutfallPipeLength = 1e-3;
 
 // The section lines of a local frame in model coordinates (stations kept).
 std::vector<SectionLine> pdgToModel(const LocalCSTransforms& cs, std::vector<SectionLine> lines)
@@ -58,9 +63,29 @@ PavementDrainageGraph::~PavementDrainageGraph() = default;
 
 bool PavementDrainageGraph::updateEndStructuresInfoList(const std::string& familyId, const std::string& sizeId)
 {
+    if (!loadEndStructuresInfoList(familyId, sizeId))
+        return false;
+    PavementDrainageUtils::sortEndStructures(*m_endStructures);
+    return !m_endStructures->empty();
+}
+
+void PavementDrainageGraph::fillEndStructuresInfoList(const std::string& familyId, const std::string& sizeId)
+{
     if (!m_endStructures)
         m_endStructures = std::make_shared<EndStructureList>();
-    return PavementDrainageUtils::updateEndStructuresInfoList(m_content, ruleInfo(), familyId, sizeId, m_endStructures);
+    // In place: the handlers made earlier share the list.
+    if (m_content)
+        PavementDrainageUtils::readEndStructuresFromLibrary(*m_content, familyId, sizeId, *m_endStructures);
+}
+
+bool PavementDrainageGraph::loadEndStructuresInfoList(const std::string& familyId, const std::string& sizeId)
+{
+    std::string family = familyId, size = sizeId;
+    if (!m_content || !PavementDrainageUtils::endStructureFamilyFromRule(m_content, ruleInfo(), family, size))
+        return false;
+    // Every size of the family.
+    fillEndStructuresInfoList(family, std::string());
+    return !m_endStructures->empty();
 }
 
 PavementDrainageGraph::EndStructure PavementDrainageGraph::getEndStructureInfo(const std::string& sizeId) const
@@ -80,6 +105,18 @@ double PavementDrainageGraph::getOffsetFromRoad(const std::shared_ptr<const Mode
                                                 const Vec3d& point)
 {
     return PavementDrainageUtils::getOffsetFromRoad(road, point);
+}
+
+std::vector<DrainageDesignUtils::DrainageEndStructuresUtils::DrainageEndStructureHandlerHelper>
+PavementDrainageGraph::endStructureHandlers() const
+{
+    std::vector<DrainageDesignUtils::DrainageEndStructuresUtils::DrainageEndStructureHandlerHelper> outfalls;
+    // Where the pipe rule left the outfall pipe's end: the outfall vertex
+    // keeps the place it was added at.
+    for (const auto& [vertex, entry] : getOutfallHandlersMap())
+        if (entry.first)
+            outfalls.emplace_back(entry.first, entry.second, getEdgeProperties(entry.second).info.end);
+    return outfalls;
 }
 
 bool PavementDrainageGraph::outfallSection(const Vec3d& point, const Vec2d& direction, double station,
@@ -134,6 +171,13 @@ void PavementDrainageGraph::addOutfalls()
         Vec3d e = handler->getOutFallPipeEndPt();
         if (e.x == 0.0 && e.y == 0.0 && e.z == 0.0)
             continue;
+        // A structure standing on the border daylights where it stands: no
+        // pipe can be made there, and an outfall without one would be a
+        // lone vertex of the network.
+        if (std::hypot(e.x - at.position.x, e.y - at.position.y) < MinOutfallPipeLength) {
+            KVON_LOG(Log::Info, "No outfall at station " << at.value2 << ": the structure stands on the road's border");
+            continue;
+        }
         adjustByMinSlopeRule(at.position, m_outfallPipeSize, e);
         VertexInfo outfall;
         outfall.position = e;

@@ -30,6 +30,24 @@ class IRoadModel;
 
 namespace kvon::WaterModelAPI {
 
+namespace DrainageDesignUtils::DrainageEndStructuresUtils {
+
+// One outfall as the builder hands it on for writing: its handler (the end
+// structure and where it stands), the id of its pipe edge and the outfall's
+// position (model coordinates, the pipe's centre line).
+struct DrainageEndStructureHandlerHelper {
+    DrainageEndStructureHandlerHelper(std::shared_ptr<WaterCore::OutfallUtils::OutfallHandler> handler, int pipeId,
+                                      const Vec3d& point)
+        : handler(std::move(handler)), pipeId(pipeId), point(point)
+    {
+    }
+    std::shared_ptr<WaterCore::OutfallUtils::OutfallHandler> handler;
+    int pipeId;
+    Vec3d point;
+};
+
+} // namespace DrainageDesignUtils::DrainageEndStructuresUtils
+
 class PavementDrainageGraph : public DrainageGraph {
 public:
     // The road's border with its grading between two stations (a closed
@@ -56,6 +74,12 @@ public:
     // The content's end structure of that size; type 0 and a zeroed record
     // when the content has none.
     virtual EndStructure getEndStructureInfo(const std::string& sizeId) const;
+    // The family's sizes from the library into the catalogue, in place; a
+    // family with none leaves it as it was.
+    virtual void fillEndStructuresInfoList(const std::string& familyId, const std::string& sizeId);
+    // Every size of the family (empty ids: the rule's); false when the rule
+    // names none the content has or the catalogue stays empty.
+    virtual bool loadEndStructuresInfoList(const std::string& familyId, const std::string& sizeId);
     // The end structure a new outfall gets: the rule's part, else the type
     // its "EndTreatmentForm" names with the default flared end section's
     // sizes; type 0 while outfalls are switched off.
@@ -63,6 +87,10 @@ public:
     // Signed plan distance from the road's alignment, negative on its left;
     // 0 without road or projection.
     static double getOffsetFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, const Vec3d& point);
+
+    // The outfalls made, by vertex id, each at its pipe's end.
+    std::vector<DrainageDesignUtils::DrainageEndStructuresUtils::DrainageEndStructureHandlerHelper>
+    endStructureHandlers() const;
 
     // Shared with the outfall handlers; null until first loaded.
     const std::shared_ptr<EndStructureList>& endStructuresInfoList() const { return m_endStructures; }

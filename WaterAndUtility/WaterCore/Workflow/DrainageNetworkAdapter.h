@@ -117,10 +117,10 @@ public:
     static FamilySizeList GetAllSizesInFamily(const std::shared_ptr<DrainageContentManager>& content,
                                               const std::wstring& family);
     // The families of this network's structures and their sizes, read once
-    // per adapter.
+    // per adapter (a later sizing sees the content as it is then).
     const FamilySizeList& familySizes(const std::shared_ptr<DrainageContentManager>& content,
                                       const std::wstring& family);
-    const std::map<std::wstring, FamilySizeList>& usedFamilySizes() const { return m_familySizes; }
+    std::map<std::wstring, FamilySizeList>& GetUsedStructureFamilySizeMap() { return m_familySizes; }
     // The drainage content of the model, read once for this adapter: every
     // manager reads the whole catalogues again.
     std::shared_ptr<DrainageContentManager> content() const;

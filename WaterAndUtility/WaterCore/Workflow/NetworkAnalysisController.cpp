@@ -1,5 +1,8 @@
 #include "NetworkAnalysisController.h"
 
+#include "InletAnalysisHelper.h"
+#include "OutfallSizingHelper.h"
+
 #include <WaterAndUtility/WaterCore/PavementDrainage/OutfallHandler.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/TerrainXSectionHelper.h>
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
@@ -103,6 +106,15 @@ std::wstring nacName(const std::map<ClassFeatureID, std::wstring>& names, const 
     return found != names.end() ? found->second : std::wstring();
 }
 
+// A structure's name in a report; an open outfall has no feature of its
+// own, so the row says what it is.
+std::wstring nacStructureName(const std::map<ClassFeatureID, std::wstring>& names, const ClassFeatureID& structure,
+                              const std::wstring& engineId)
+{
+    return !structure.isValid() && DrainageNetworkAdapter::IsOpenOutfall(engineId) ? std::wstring(L"Outfall")
+                                                                                    : nacName(names, structure);
+}
+
 } // namespace
 
 bool GetNetworkOptConfig(api::CoreModel* model, const std::shared_ptr<DrainageNetworkAdapter>& adapter,
@@ -158,18 +170,30 @@ bool GetNetworkOptConfig(api::CoreModel* model, const std::shared_ptr<DrainageNe
     const auto content = adapter->content();
     const int64_t ctx = CacheManager::GenerateContext(model->Db());
     const auto network = adapter->network();
+    std::map<std::wstring, FamilySizeList>& used = adapter->GetUsedStructureFamilySizeMap();
     for (const std::wstring& id : network ? network->getStructureIDs() : std::vector<std::wstring>()) {
         const ClassFeatureID feature = adapter->featureOf(id);
         if (!feature.isValid()) {
             // Open outfalls have no feature and no size.
+            if (!DrainageNetworkAdapter::IsOpenOutfall(id))
+                KVON_LOG(Log::Warning, L"Failed to get structure ClassFeatureId for guid: " << id);
             continue;
         }
         const auto structure = CacheManager::Instance()->getFeatureAs<IDrainageConnectorModelInfo>(ctx, feature);
-        if (!structure)
+        if (!structure) {
+            // End structures are no connectors: they take no standard size.
+            if (!CacheManager::Instance()->getFeatureAs<ModelCore::ModelWater::IDrainageEndStructureModelInfo>(ctx,
+                                                                                                          feature))
+                KVON_LOG(Log::Warning, "Failed to get structure from feauture id: " << feature.featureID);
             continue;
-        for (const auto& size : adapter->familySizes(content, structure->getPartFamilyName()))
-            config.addStructureSize(size.second.width);
+        }
+        const std::wstring family = structure->getPartFamilyName();
+        if (!used.count(family))
+            used.emplace(family, DrainageNetworkAdapter::GetAllSizesInFamily(content, family));
     }
+    for (const auto& [family, sizes] : used)
+        for (const auto& size : sizes)
+            config.addStructureSize(size.second.width);
     config.wallThickness = rule->getPipeWallThicknessMap();
     if (!config.wallThickness.isValid()) {
         KVON_LOG(Log::Error, "Failed to get PipeWallThicknessMap for NetworkOptConfig from PipeSizingRule... ");
@@ -248,9 +272,190 @@ void NetworkAnalysisController::publishReport(const std::wstring& written, const
         KVON_LOG(Log::Warning, L"Unable to copy the report into " << m_reportFolder);
 }
 
-bool NetworkAnalysisController::computeOutfallElevAndOrientation(const std::wstring& outfallId,
-                                                                  OutfallOptResult& result) const
+namespace {
+
+// The outfall's engine structure and its first pipe in; false, logged.
+bool nacOutfallPipe(const solvane::DrainageNetwork& network, const std::wstring& outfallId,
+                    solvane::StructureInfoEx& outfall, solvane::PipeInfoEx& pipe)
 {
+    if (!network.getStructure(outfallId, outfall)) {
+        KVON_LOG(Log::Warning, L"Failed to get structure info ex for id: " << outfallId);
+        return false;
+    }
+    if (outfall.inPipeIds.empty()) {
+        KVON_LOG(Log::Warning, L"No outfall pipe for outfall feature id: " << outfallId);
+        return false;
+    }
+    if (!network.getPipe(outfall.inPipeIds.front(), pipe)) {
+        KVON_LOG(Log::Warning, L"Failed to get pipe ex info for id: " << outfall.inPipeIds.front());
+        return false;
+    }
+    return true;
+}
+
+Vec3d nacPoint(const solvane::Vec3& p) { return Vec3d(p.x, p.y, p.z); }
+
+// The sections of the road (model coordinates) that lie ahead of the pipe
+// leaving `from` towards `to`, in the network's frame: a pipe keeps its
+// side of the road.
+std::vector<SectionLine> nacSectionsAhead(std::vector<SectionLine> near, std::vector<SectionLine> other,
+                                          const LocalCSTransforms& localCS, const Vec3d& from, const Vec3d& to)
+{
+    std::vector<SectionLine> ahead;
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    for (std::vector<SectionLine>* lines : {&near, &other})
+        for (SectionLine& line : *lines)
+            if (!line.empty() && (line.back().x - from.x) * dx + (line.back().y - from.y) * dy > 0.0 &&
+                (line.front().x - from.x) * dx + (line.front().y - from.y) * dy > 0.0) {
+                for (auto& p : line) {
+                    const Vec3d local = localCS.world2LocalPoint({p.x, p.y, p.z});
+                    p = {local.x, local.y, local.z, p.w};
+                }
+                ahead.push_back(std::move(line));
+            }
+    return ahead;
+}
+
+} // namespace
+
+bool BuildOutfallSizingHandler(api::CoreModel* model, const std::shared_ptr<DrainageNetworkAdapter>& adapter,
+                               const std::wstring& outfallId,
+                               std::shared_ptr<WaterCore::OutfallUtils::OutfallHandler>& handler,
+                               OutfallSizingContext* context)
+{
+    using WaterCore::OutfallUtils::OutfallHandler;
+    if (!model || !model->Db() || !adapter || !adapter->ruleInfo() || outfallId.empty()) {
+        KVON_LOG(Log::Error,
+                 "Invalid input data: CoreModel / Db / DrainageNetworkAdapter / RuleInfo / outfall ID... ");
+        return false;
+    }
+    const WaterCore::PavementDrainageRuleInfo rule = *adapter->ruleInfo();
+    const auto content = adapter->content();
+    const auto network = adapter->network();
+    if (!network) {
+        KVON_LOG(Log::Warning, L"Invalid DrainageNetwork in BuildOutfallSizingHandler for outfall id: " << outfallId);
+        return false;
+    }
+    solvane::StructureInfoEx outfall;
+    solvane::PipeInfoEx pipe;
+    if (!nacOutfallPipe(*network, outfallId, outfall, pipe))
+        return false;
+    solvane::StructureInfoEx start;
+    if (!network->getStructure(pipe.fromStructureId, start)) {
+        KVON_LOG(Log::Warning, L"Failed to get structure info ex for id: " << pipe.fromStructureId);
+        return false;
+    }
+    if (start.type == solvane::VertexType_None) {
+        KVON_LOG(Log::Warning, L"Skip the invlaid start structure of outfall pipe for outfall id: " << outfallId);
+        return false;
+    }
+    const ClassFeatureID startFeature = adapter->featureOf(start.id);
+    if (!startFeature.isValid()) {
+        KVON_LOG(Log::Warning, L"Failed to get structure ClassFeatureId for guid: " << start.id);
+        return false;
+    }
+    std::shared_ptr<const ModelCore::IRoadModel> road = context ? context->road : nullptr;
+    if (!road)
+        InletAnalysisRoadHelper::FindRoadByFeature(model, startFeature, road);
+
+    // The outfall's own part: its family's sizes, its form kept.
+    const int64_t ctx = CacheManager::GenerateContext(model->Db());
+    const ClassFeatureID outfallFeature = adapter->featureOf(outfallId);
+    std::shared_ptr<const ModelCore::ModelWater::IDrainageEndStructureModelInfo> end;
+    if (outfallFeature.isValid()) {
+        end = CacheManager::Instance()->getFeatureAs<ModelCore::ModelWater::IDrainageEndStructureModelInfo>(
+            ctx, outfallFeature);
+        if (!end)
+            KVON_LOG(Log::Warning, "Failed to get outfall from feauture id: " << outfallFeature.featureID);
+    } else if (!DrainageNetworkAdapter::IsOpenOutfall(outfallId)) {
+        KVON_LOG(Log::Warning, L"Failed to get structure ClassFeatureId for guid: " << outfallId);
+    }
+    OutfallSizingHelper sizing(rule, content);
+    const std::wstring family = end ? end->getPartFamilyName() : std::wstring();
+    const std::wstring size = end ? end->getPartSizeId() : std::wstring();
+    std::shared_ptr<EndStructureList> catalogue;
+    if (context && context->catalogues.count({family, size})) {
+        catalogue = context->catalogues[{family, size}];
+    } else {
+        // An empty catalogue leaves the outfall its part.
+        if (!sizing.loadEndStructures(ToUtf8(family), ToUtf8(size)))
+            KVON_LOG(Log::Info, L"The outfall's family has no end structures: " << family);
+        catalogue = sizing.endStructures() ? sizing.endStructures() : std::make_shared<EndStructureList>();
+        if (context)
+            context->catalogues[{family, size}] = catalogue;
+    }
+    auto [type, record] = sizing.getDefaultEndStructure();
+    if (end) {
+        const auto part = end->getPart();
+        type = static_cast<DrainageEndStructurePartType>(part.partType);
+        record.partFamilyId = part.family;
+        record.PartSizeId = part.sizeId;
+        // A headwall stays a headwall: its form is the part's.
+        record.EndTreatmentForm = type;
+        record.barrelCount = part.connectionCount > 0 ? part.connectionCount : 1;
+        record.CBDiameter = part.connectionSize;
+        record.HHeight = part.headwallHeight;
+        record.HWidth = part.headwallWidth;
+        record.HBaseHeight = part.headwallBaseHeight;
+        record.HBarrelOffset = part.barrelOffset;
+        record.HThickness = part.headwallThickness;
+        record.HBarrelSpacing = part.barrelSpacing;
+        record.WWLength = part.wingwallLength;
+        record.WWLength2 = part.wingwallLength2;
+        record.FlareAngle = part.flareAngle;
+        record.FlareAngle2 = part.flareAngle2;
+        record.WWFrontHeight = part.wingwallFrontHeight;
+        record.WWFrontHeight2 = part.wingwallFrontHeight2;
+        record.WWTopLength = part.wingwallTopLength;
+    }
+    // The sizes of the outfall's own form when the family has any.
+    auto choices = std::make_shared<EndStructureList>();
+    std::copy_if(catalogue->begin(), catalogue->end(), std::back_inserter(*choices),
+                 [type = type](const EndStructureEntry& e) { return e.first == type; });
+    if (choices->empty())
+        choices = catalogue;
+
+    // Where the pipe leaves: the road's section through its start structure
+    // on the pipe's own side of the road, else the ground along the pipe and
+    // 30 m beyond its end (the network's frame).
+    const std::shared_ptr<LocalCSTransforms> localCS = adapter->localCS();
+    const Vec3d from = nacPoint(pipe.start), to = nacPoint(pipe.end);
+    double offset = 0.0;
+    std::vector<SectionLine> ahead;
+    if (localCS) {
+        const Vec3d fromModel = localCS->local2WorldPoint(from), toModel = localCS->local2WorldPoint(to);
+        offset = OutfallSizingHelper::signedOffsetFromRoad(road, fromModel);
+        double sectionOffset = 0.0;
+        Vec3d guess;
+        std::vector<SectionLine> near, other;
+        if (road && WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::outfallSectionAtStructure(
+                        road, model->Db(), context ? context->styles : nullptr, fromModel, sectionOffset, guess, near,
+                        other))
+            ahead = nacSectionsAhead(std::move(near), std::move(other), *localCS, fromModel, toModel);
+        if (ahead.empty()) {
+            WaterCore::OutfallUtils::TerrainXSectionHelper terrain(fromModel, toModel, localCS, 30.0);
+            if (terrain.initComputation())
+                ahead = terrain.getVecXYZStaVecLCS();
+        }
+    }
+    const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+    auto built = std::make_shared<OutfallHandler>(from, to, length > 0.0 ? Vec2d(dx / length, dy / length) : Vec2d(),
+                                                  std::move(ahead), std::vector<SectionLine>(), choices);
+    built->setOutfallAssetInfo(std::make_shared<OutfallHandler::OutfallStructureInfo>(type, record, offset));
+    built->setBadOutfallStructureLoc(false);
+    handler = std::move(built);
+    return true;
+}
+
+bool NetworkAnalysisController::computeOutfallElevAndOrientation(const std::wstring& outfallId, double (&point)[3],
+                                                                  double& orientation) const
+{
+    if (!isValid())
+        return false;
+    if (outfallId.empty()) {
+        KVON_LOG(Log::Error, L"Invalid outfall ID for id: " << outfallId);
+        return false;
+    }
     const auto network = m_adapter->network();
     solvane::StructureInfoEx outfall;
     if (!network->getStructure(outfallId, outfall)) {
@@ -261,6 +466,7 @@ bool NetworkAnalysisController::computeOutfallElevAndOrientation(const std::wstr
         KVON_LOG(Log::Warning, L"No outfall pipe for outfall feature id: " << outfallId);
         return false;
     }
+    orientation = 0.0;
     bool kept = false;
     solvane::PipeInfoEx lowest;
     for (const std::wstring& pipeId : outfall.inPipeIds) {
@@ -274,111 +480,78 @@ bool NetworkAnalysisController::computeOutfallElevAndOrientation(const std::wstr
             kept = true;
         }
     }
-    result.pipe = lowest;
-    result.outfallPoint[0] = lowest.end.x;
-    result.outfallPoint[1] = lowest.end.y;
-    result.outfallPoint[2] = lowest.end.z - lowest.size[1] / 2.0;
+    point[0] = lowest.end.x;
+    point[1] = lowest.end.y;
+    point[2] = lowest.end.z - lowest.size[1] / 2.0;
     const double dx = lowest.start.x - lowest.end.x, dy = lowest.start.y - lowest.end.y;
     // A pipe running north-south has dx 0: it still has a direction.
     if (dx * dx + dy * dy <= 1e-10)
         return false;
-    result.orientation = std::atan2(dy, dx) * 57.29577951308232;
+    orientation = std::atan2(dy, dx) * 57.29577951308232;
     return true;
 }
 
-bool NetworkAnalysisController::resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter,
-                                                          OutfallOptResult& outfall, EndStructureCache& cache,
-                                                          Vec3d& endOut, bool& offSlope) const
+bool NetworkAnalysisController::adjustByOutfallPipeRule(
+    const std::wstring& outfallId, OutfallOptResult& result,
+    const std::map<std::wstring, std::shared_ptr<solvane::PipeOptResult>>& sized, bool& offSlope)
 {
     offSlope = false;
-    using WaterCore::OutfallUtils::OutfallHandler;
-    const int64_t ctx = ModelCore::CacheManager::GenerateContext(m_model->Db());
-    const auto end =
-        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::ModelWater::IDrainageEndStructureModelInfo>(ctx,
-                                                                                                               feature);
-    const auto rule = m_adapter->ruleInfo();
-    if (!end || !rule || diameter <= 0.0)
+    if (!isValid())
         return false;
-    // The catalogue is read once per family and size of a sizing: reading
-    // it is most of the time of a network with many outfalls.
-    if (!cache.content)
-        cache.content = m_adapter->content();
-    auto& sizes = cache.lists[{end->getPartFamilyName(), end->getPartSizeId()}];
-    if (!sizes) {
-        sizes = std::make_shared<EndStructureList>();
-        PavementDrainageUtils::updateEndStructuresInfoList(cache.content, *rule, ToUtf8(end->getPartFamilyName()),
-                                                           ToUtf8(end->getPartSizeId()), sizes);
-    }
-    if (sizes->empty()) {
-        KVON_LOG(Log::Warning, L"The outfall's family has no end structures: " << end->getPartFamilyName());
+    const std::shared_ptr<WaterCore::OutfallUtils::OutfallHandler> handler = m_outfallHandlers[outfallId];
+    if (!handler) {
+        KVON_LOG(Log::Error, L"Failed to get outfall handler from feauture id: " << outfallId);
         return false;
     }
-    // A headwall stays a headwall: the sizes of its own form when the
-    // family has any.
-    const auto type = static_cast<DrainageEndStructurePartType>(end->getPartType());
-    auto choices = std::make_shared<EndStructureList>();
-    std::copy_if(sizes->begin(), sizes->end(), std::back_inserter(*choices),
-                 [type](const EndStructureEntry& e) { return e.first == type; });
-    if (choices->empty())
-        choices = sizes;
-    DrainageEndStructureInfo current;
-    current.partFamilyId = end->getPartFamilyName();
-    current.PartSizeId = end->getPartSizeId();
-    current.EndTreatmentForm = type;
-    const Vec3d start(outfall.pipe.start.x, outfall.pipe.start.y, outfall.pipe.start.z);
-    const Vec3d finish(outfall.pipe.end.x, outfall.pipe.end.y, outfall.pipe.end.z);
-    bool moved = false;
-    // Where the sized pipe meets the ground again: the road's section
-    // through its upstream structure as the layout found it (model
-    // coordinates), on the pipe's own side of the road; else the ground
-    // along the pipe and 30 m beyond its end (the network's frame).
-    const std::shared_ptr<LocalCSTransforms> localCS = m_adapter->localCS();
-    double offset = 0.0;
-    std::vector<SectionLine> ahead;
-    bool modelFrame = false;
-    if (localCS) {
-        const Vec3d from = localCS->local2WorldPoint(start), to = localCS->local2WorldPoint(finish);
-        Vec3d guess;
-        std::vector<SectionLine> near, other;
-        if (m_road && WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils::outfallSectionAtStructure(
-                          m_road, m_model->Db(), m_styles, from, offset, guess, near, other)) {
-            const double dx = to.x - from.x, dy = to.y - from.y;
-            for (std::vector<SectionLine>* lines : {&near, &other})
-                for (SectionLine& line : *lines)
-                    if (!line.empty() && (line.back().x - from.x) * dx + (line.back().y - from.y) * dy > 0.0 &&
-                        (line.front().x - from.x) * dx + (line.front().y - from.y) * dy > 0.0)
-                        ahead.push_back(std::move(line));
-            modelFrame = !ahead.empty();
-        }
-        if (!modelFrame) {
-            WaterCore::OutfallUtils::TerrainXSectionHelper terrain(from, to, localCS, 30.0);
-            if (terrain.initComputation())
-                ahead = terrain.getVecXYZStaVecLCS();
-        }
+    result.outfallHandler = handler;
+    if (outfallId.empty()) {
+        KVON_LOG(Log::Error, L"Invalid outfall ID for id: " << outfallId);
+        return false;
     }
-    const Vec3d from = modelFrame ? localCS->local2WorldPoint(start) : start;
-    Vec3d to = modelFrame ? localCS->local2WorldPoint(finish) : finish;
-    const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
-    const bool sections = !ahead.empty();
-    auto handler = std::make_shared<OutfallHandler>(
-        from, to, length > 0.0 ? Vec2d(dx / length, dy / length) : Vec2d(), std::move(ahead),
-        std::vector<SectionLine>(), choices);
-    handler->setOutfallAssetInfo(std::make_shared<OutfallHandler::OutfallStructureInfo>(type, current, offset));
-    handler->resizingOutfallStructure(Vec2d(diameter, diameter));
-    if (sections && handler->computeOutFallPtOnSideSlope(from, to, Vec2d(diameter, diameter))) {
-        endOut = modelFrame ? localCS->world2LocalPoint(to) : to;
-        moved = true;
-    } else if (sections) {
-        offSlope = true;
-        KVON_LOG(Log::Info, L"The sized outfall pipe meets no ground ahead: its end stays, outfall "
-                                << feature.featureID);
+    const auto network = m_adapter->network();
+    solvane::StructureInfoEx outfall;
+    solvane::PipeInfoEx pipe;
+    if (!nacOutfallPipe(*network, outfallId, outfall, pipe))
+        return false;
+    result.pipe = pipe;
+    // The engine sized the pipe: its diameter and its line.
+    const auto engine = sized.find(pipe.id);
+    if (engine != sized.end() && engine->second) {
+        result.pipe.size[0] = result.pipe.size[1] = engine->second->diameter;
+        result.pipe.start = engine->second->startPoint;
+        result.pipe.end = engine->second->endPoint;
     }
+    const Vec2d size(result.pipe.size[0], result.pipe.size[1]);
     const auto& chosen = handler->getOutfallAssetInfo();
-    chosen->partType = chosen->info.EndTreatmentForm;
-    if (chosen->info.partFamilyId.empty())
-        chosen->info.partFamilyId = current.partFamilyId;
-    outfall.outfallHandler = handler;
-    return moved;
+    const std::wstring family = chosen ? chosen->info.partFamilyId : std::wstring();
+    handler->resizingOutfallStructure(size);
+    if (chosen) {
+        chosen->partType = chosen->info.EndTreatmentForm;
+        if (chosen->info.partFamilyId.empty())
+            chosen->info.partFamilyId = family;
+    }
+    Vec3d end = nacPoint(result.pipe.end);
+    if (handler->hasSectionLines() && !handler->computeOutFallPtOnSideSlope(nacPoint(result.pipe.start), end, size)) {
+        offSlope = true;
+        KVON_LOG(Log::Info, L"The sized outfall pipe meets no ground ahead: its end stays, outfall " << outfallId);
+    }
+    result.pipe.end = solvane::Vec3{end.x, end.y, end.z};
+    network->updatePipe(result.pipe);
+    return true;
+}
+
+bool NetworkAnalysisController::resizeOutfallPipeAndEndStructure(
+    const std::wstring& outfallId, OutfallOptResult& result,
+    const std::map<std::wstring, std::shared_ptr<solvane::PipeOptResult>>& sized, bool& offSlope)
+{
+    if (!isValid())
+        return false;
+    if (!adjustByOutfallPipeRule(outfallId, result, sized, offSlope) ||
+        !computeOutfallElevAndOrientation(outfallId, result.outfallPoint, result.orientation)) {
+        KVON_LOG(Log::Error, L"Failed to resize outfall and outfallPipe... for outfall id: " << outfallId);
+        return false;
+    }
+    return true;
 }
 
 NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::RainfallConfig& rainfall)
@@ -407,6 +580,21 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
     const auto network = m_adapter->network();
     network->analysisFoundation().setupRainfallConfig(rainfall);
     network->analysisFoundation().setupPipeMinVelocity(config.minVelocity);
+    {
+        KVON_LOG_TIMING(L"The drainage network's outfall handlers");
+        OutfallSizingContext context;
+        context.road = m_road;
+        context.styles = m_styles;
+        bool warned = false;
+        for (const std::wstring& outfallId : network->getOutfallIDs()) {
+            std::shared_ptr<WaterCore::OutfallUtils::OutfallHandler> handler;
+            if (!BuildOutfallSizingHandler(m_model, m_adapter, outfallId, handler, &context) && handler && !warned) {
+                KVON_LOG(Log::Warning, "Some warnings while building outfall sizing handler...");
+                warned = true;
+            }
+            m_outfallHandlers[outfallId] = handler;
+        }
+    }
     const auto manager = solvane::NetworkAnalysisManager::Create(network);
     if (!manager) {
         KVON_LOG(Log::Error, "Failed to create NetworkAnalysisManager instance... ");
@@ -465,14 +653,9 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             const Vec3d at = localCS->local2WorldPoint(Vec3d{point->x, point->y, point->z});
             *point = solvane::Vec3{at.x, at.y, at.z};
         }
-        // An open outfall has no name of its own: the row says what it is.
-        const auto structureName = [&names](const ClassFeatureID& structure, const std::wstring& engineId) {
-            return !structure.isValid() && DrainageNetworkAdapter::IsOpenOutfall(engineId) ? std::wstring(L"Outfall")
-                                                                                            : nacName(names, structure);
-        };
         report->addSizingRecord(feature.featureID, from.featureID, to.featureID, config, row,
-                                {nacName(names, feature), structureName(from, pipe.fromStructureId),
-                                 structureName(to, pipe.toStructureId)});
+                                {nacName(names, feature), nacStructureName(names, from, pipe.fromStructureId),
+                                 nacStructureName(names, to, pipe.toStructureId)});
     }
     for (const auto& [id, result] : engine.structureResults) {
         if (!result) {
@@ -484,42 +667,28 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             continue; // an open outfall
         out.structureResults.emplace(feature, result);
     }
-    EndStructureCache endStructures;
     for (const std::wstring& outfallId : network->getOutfallIDs()) {
         auto outfall = std::make_shared<OutfallOptResult>();
-        if (!computeOutfallElevAndOrientation(outfallId, *outfall))
-            continue;
-        // The outfall now lies at the sized pipe's end.
-        const ClassFeatureID pipeFeature = m_adapter->featureOf(outfall->pipe.id);
-        const auto sized = out.pipeResults.find(pipeFeature);
-        if (sized != out.pipeResults.end() && sized->second) {
-            outfall->outfallPoint[0] = sized->second->endPoint.x;
-            outfall->outfallPoint[1] = sized->second->endPoint.y;
-            outfall->outfallPoint[2] = sized->second->endPoint.z - sized->second->diameter / 2.0;
-            outfall->pipe.size[0] = outfall->pipe.size[1] = sized->second->diameter;
-            // The sized pipe's own line: its end is placed from it.
-            outfall->pipe.start = sized->second->startPoint;
-            outfall->pipe.end = sized->second->endPoint;
-        }
-        const ClassFeatureID feature = m_adapter->featureOf(outfallId);
-        if (!feature.isValid())
-            continue;
-        Vec3d end;
         bool offSlope = false;
-        const bool moved = sized != out.pipeResults.end() && sized->second &&
-                           resizeOutfallEndStructure(feature, sized->second->diameter, *outfall, endStructures, end,
-                                                     offSlope);
+        if (!resizeOutfallPipeAndEndStructure(outfallId, *outfall, engine.pipeResults, offSlope))
+            continue;
+        const ClassFeatureID pipeFeature = m_adapter->featureOf(outfall->pipe.id);
+        if (!pipeFeature.isValid()) {
+            KVON_LOG(Log::Warning, L"Failed to get outfall pipe ClassFeatureId for guid: " << outfall->pipe.id);
+            continue;
+        }
+        // The sized pipe ends where the outfall now lies.
+        const auto sized = out.pipeResults.find(pipeFeature);
+        if (sized != out.pipeResults.end() && sized->second)
+            sized->second->endPoint = outfall->pipe.end;
+        const ClassFeatureID feature = m_adapter->featureOf(outfallId);
+        if (!feature.isValid()) {
+            if (!DrainageNetworkAdapter::IsOpenOutfall(outfallId))
+                KVON_LOG(Log::Warning, L"Failed to get outfall ClassFeatureId for guid: " << outfallId);
+            continue;
+        }
         if (offSlope)
             m_outfallsOffSlope.push_back(feature);
-        if (moved) {
-            // The pipe, its outfall and the engine's pipe end on the side slope.
-            sized->second->endPoint = solvane::Vec3{end.x, end.y, end.z};
-            outfall->pipe.end = sized->second->endPoint;
-            outfall->outfallPoint[0] = end.x;
-            outfall->outfallPoint[1] = end.y;
-            outfall->outfallPoint[2] = end.z - sized->second->diameter / 2.0;
-            network->updatePipe(outfall->pipe);
-        }
         out.outfallResults.emplace(feature, outfall);
     }
     report.reset();
@@ -701,7 +870,8 @@ PipeAnalysisResults NetworkAnalysisController::inspectPerformanceAlong(const std
             continue;
         }
         report->addAnalysisRecord(found->second->toStructureId.featureID, model->getEndInvert(), pipe,
-                                  *found->second->result, nacName(names, found->second->toStructureId));
+                                  *found->second->result,
+                                  nacStructureName(names, found->second->toStructureId, pipe.toStructureId));
     }
     report.reset();
     publishReport(reportFile, GradeLineReportName);

@@ -31,6 +31,27 @@ using PipeAnalysisResults = std::map<ClassFeatureID, std::shared_ptr<PipeAnalysi
 bool GetNetworkOptConfig(api::CoreModel* model, const std::shared_ptr<DrainageNetworkAdapter>& adapter,
                          solvane::NetworkOptConfig& config);
 
+// What a caller knows beyond the network when outfall handlers are built:
+// the road being sized (null: the road under the outfall pipe's start is
+// looked up), the styles its sections come from, and the end-structure
+// catalogues read so far, by family and size (reading one is most of the
+// time of a network with many outfalls).
+struct OutfallSizingContext {
+    std::shared_ptr<const ModelCore::IRoadModel> road;
+    const StyleManager* styles = nullptr;
+    std::map<std::pair<std::wstring, std::wstring>, std::shared_ptr<EndStructureList>> catalogues;
+};
+
+// The handler one outfall is resized by once its pipe is sized: the end
+// structures of its family, its current one, and the road's (else the
+// ground's) section its pipe leaves through, in the network's frame. False,
+// logged, and `handler` untouched when the outfall, its pipe or the pipe's
+// start structure is missing.
+bool BuildOutfallSizingHandler(api::CoreModel* model, const std::shared_ptr<DrainageNetworkAdapter>& adapter,
+                               const std::wstring& outfallId,
+                               std::shared_ptr<WaterCore::OutfallUtils::OutfallHandler>& handler,
+                               OutfallSizingContext* context = nullptr);
+
 class NetworkAnalysisController {
 public:
     static const wchar_t* const SizingReportName;    // "PipeSizingReport.csv"
@@ -78,18 +99,22 @@ public:
 private:
     bool init(const std::shared_ptr<DrainageNetworkAdapter>& adapter);
     bool transform2DbCS(PipeAnalysisResults& results) const;
-    bool computeOutfallElevAndOrientation(const std::wstring& outfallId, OutfallOptResult& result) const;
-    // The end structure of the outfall's family that takes its sized pipe
-    // (of its own form when the family has that form), as the result's
-    // handler's structure; nothing when the family has none. With a road,
-    // the pipe's end moves to where the sized pipe meets the side slope:
-    // true, `end` its new centre-line end in the network's frame.
-    struct EndStructureCache {
-        std::shared_ptr<DrainageContentManager> content;
-        std::map<std::pair<std::wstring, std::wstring>, std::shared_ptr<EndStructureList>> lists;
-    };
-    bool resizeOutfallEndStructure(const ClassFeatureID& feature, double diameter, OutfallOptResult& outfall,
-                                   EndStructureCache& cache, Vec3d& end, bool& offSlope) const;
+    // The outfall pipe rule, then the outfall's point, invert and
+    // orientation; false, logged, when either fails. `sized` holds the
+    // engine's sizes by pipe id; `offSlope` says the sized pipe met no ground.
+    bool resizeOutfallPipeAndEndStructure(const std::wstring& outfallId, OutfallOptResult& result,
+                                          const std::map<std::wstring, std::shared_ptr<solvane::PipeOptResult>>& sized,
+                                          bool& offSlope);
+    // The outfall's handler picks the end structure that takes the sized
+    // pipe and moves the pipe's end along its line onto the side slope; the
+    // engine's pipe follows.
+    bool adjustByOutfallPipeRule(const std::wstring& outfallId, OutfallOptResult& result,
+                                 const std::map<std::wstring, std::shared_ptr<solvane::PipeOptResult>>& sized,
+                                 bool& offSlope);
+    // At the end of the lowest pipe in, its invert; the orientation from its
+    // end back to its start, degrees.
+    bool computeOutfallElevAndOrientation(const std::wstring& outfallId, double (&point)[3],
+                                          double& orientation) const;
     std::wstring newReportPath(const wchar_t* name);
     void publishReport(const std::wstring& written, const wchar_t* name) const;
 
@@ -100,6 +125,8 @@ private:
     std::shared_ptr<const ModelCore::IRoadModel> m_road;
     const StyleManager* m_styles = nullptr;
     std::vector<ClassFeatureID> m_outfallsOffSlope;
+    // By the outfall's engine id; kept between sizings.
+    std::map<std::wstring, std::shared_ptr<WaterCore::OutfallUtils::OutfallHandler>> m_outfallHandlers;
 };
 
 } // namespace kvon

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace compeditortest {
@@ -29,6 +30,7 @@ using Editor = BridgeCompEditorController;
 namespace {
 
 struct RecordingView : IStructureCompEditorView {
+    void setLocalTransforms(const LocalCSTransforms* t) override { frame = t, framedFirst = !geometry; }
     void setProposalValidator(std::shared_ptr<IStructureProposalValidator> v) override { proposal = v; }
     void setOffsetValidator(std::shared_ptr<IStructureParameterValidator> v) override { offsetValidator = v, ++told; }
     void setEditedObjects(const std::vector<ObjectInfo>& objects) override { edited = objects.size(); }
@@ -48,6 +50,8 @@ struct RecordingView : IStructureCompEditorView {
     }
 
     std::shared_ptr<IStructureStationGeometryDetailsProvider> geometry;
+    const LocalCSTransforms* frame = nullptr;
+    bool framedFirst = false;
     std::shared_ptr<IStructureProposalValidator> proposal;
     std::shared_ptr<IStructureParameterValidator> offsetValidator;
     int told = 0;
@@ -157,6 +161,18 @@ TEST(BridgeCompEditor, AFoundationStaysUnderTheBridge)
         EXPECT_FALSE(view.offsetValidator->validate(refused)) << refused;
         EXPECT_EQ(editor.lastRefusal(), "A foundation must stay under the bridge");
     }
+    EXPECT_TRUE(view.frame && view.framedFirst) << "the road's frame comes first";
+    // Each pier's foundation may move to the bridge's end and back to its
+    // start: on the 105 m bridge, 70 and -35 under the pier at 35, 35 and
+    // -70 under the pier at 70; the editor's range is the one of its pier.
+    for (const auto& [at, max, min] : {std::tuple{35.0, 70.0, -35.0}, std::tuple{70.0, 35.0, -70.0}}) {
+        double maxDelta = NAN, minDelta = NAN;
+        Editor::GetDeltaMovePierFoundation(maxDelta, minDelta, nullptr, *pierAt(m, at));
+        EXPECT_DOUBLE_EQ(maxDelta, max) << at;
+        EXPECT_DOUBLE_EQ(minDelta, min) << at;
+    }
+    EXPECT_DOUBLE_EQ(view.offsetValidator->maximum(), 70.0);
+    EXPECT_DOUBLE_EQ(view.offsetValidator->minimum(), -35.0);
     editor.updateOffset(5.0);
     EXPECT_DOUBLE_EQ(view.station, m.current()->startStation() + 40.0);
     const ClassFeatureID moved = view.proposal->commit();
@@ -218,6 +234,7 @@ TEST(BridgeCompEditor, ASkewIsWrittenInDegreesOnlyWhenItWasChanged)
     {
         Abutment panel(m.ctx, m.current()->abutments().front()->id(), std::string());
         ASSERT_TRUE(panel.setPropertyValue(Abutment::SkewName, Dom(30.0)));
+        panel.saveModel(false);
     }
     ASSERT_EQ(skewOf(), 30.0);
     {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,32 @@ TEST(StructureStationCreator, UnsetOrDestroyedControllersRefuseEverything)
     EXPECT_EQ(view.proposal->commit().featureID, -1);
     EXPECT_FALSE(view.start->validate(100));
     EXPECT_EQ(view.end->maximum(), 0.0);
+}
+
+TEST(StructureStationCreator, ACopySharesTheValidatorsOfTheControllerTheyWereMadeFor)
+{
+    StraightRoad road;
+    RecordingView view;
+    auto original = std::make_unique<TunnelCreatorController>(&road);
+    original->initialize(&view);
+    original->updateStartStation(100);
+    original->setStartStationProvided();
+    {
+        TunnelCreatorController copy(*original);
+        EXPECT_EQ(copy.getStartStation(), 100.0);
+        // The copy's own stations move; the shared validators still judge
+        // by the controller they were made for.
+        copy.updateEndStation(450);
+        EXPECT_FALSE(copy.isComplete()) << "450 lies in the bridge from 400 to 500";
+        original->updateEndStation(300);
+        EXPECT_TRUE(view.proposal->isComplete());
+        EXPECT_TRUE(view.end->validate(300));
+    }
+    EXPECT_TRUE(view.proposal->isComplete()) << "the copy going leaves them with their controller";
+    EXPECT_TRUE(view.length->validate(50));
+    original.reset();
+    EXPECT_FALSE(view.proposal->isComplete());
+    EXPECT_FALSE(view.length->validate(50));
 }
 
 } // namespace structurestationcreatortest

@@ -8,7 +8,9 @@
 #include "UIPlatform/API/impl/Stack/StackTestSupport.h"
 
 #include <BridgeStructure/stack/BridgeModelSessionModule.h>
+#include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
+#include <BridgeStructure/view_models/DeckAttributesViewModel.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 
 #include <Oriv_Data/Database.h>
@@ -23,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,15 @@ struct SessionSelection : oriv::test::BridgeServicesStub {
         selectedLater.push_back(feature);
         return true;
     }
+    // The document's undo step: the edits run inside it.
+    bool recordUndoStep(const std::wstring&, const StructureEdits& edits) const override
+    {
+        BBox2d area;
+        std::set<short> classes;
+        steps.push_back(edits(area, classes));
+        return steps.back();
+    }
+    mutable std::vector<bool> steps;
 };
 
 // The open model as the application's model-core service gives it.
@@ -210,6 +222,63 @@ TEST_F(BridgeModelSessionModuleTest, APartLaidOutAnewAndUndoneIsShownAndSelected
         DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
         DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeServices));
     }
+}
+
+// An abutment's and a deck's panel: the view model is its component card
+// too, and a value typed into a row (held by the view model until saved) is
+// saved in the edit's own undo step.
+TEST_F(BridgeModelSessionModuleTest, AnAbutmentsTypedValuesAreSavedInTheirUndoStep)
+{
+    using Abutment = BridgeViewModels::AbutmentAttributesViewModel;
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    ASSERT_TRUE(m.db->CommitChanges("New bridge", 0));
+    const auto selection = open(m);
+    const ClassFeatureID end = m.current()->abutments().back()->id();
+    selection->selection = {end};
+    BridgeModelSessionModule module;
+    module.onLoad();
+    ASSERT_TRUE(module.shown());
+    const auto shown = std::dynamic_pointer_cast<Abutment>(module.shown()->viewModel());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(module.shown()->component(), shown); // one view model, no second card
+    ASSERT_TRUE(module.shown()->dimensions());
+    EXPECT_EQ(module.shown()->dimensions().get(), shown->dimensionAttributes());
+
+    const struct {
+        const char* row;
+        Dom typed;
+    } edits[] = {{Abutment::DescriptionName, Dom("East abutment")}, {Abutment::SkewName, Dom(20.0)}};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.row);
+        selection->steps.clear();
+        const auto row = module.shown()->getProperty(e.row, std::string());
+        ASSERT_TRUE(row);
+        row->value()->setValue(e.typed);
+        EXPECT_EQ(selection->steps, std::vector<bool>{true});
+        EXPECT_FALSE(shown->hasPendingChanges());
+        EXPECT_EQ(shown->markerProperties()->getPropertyValue(e.row).asInt(-1), 0);
+    }
+    const auto saved = m.current()->abutments().back();
+    EXPECT_EQ(saved->featureAttribute(mc::FeatureAttribute::Description), L"East abutment");
+    EXPECT_DOUBLE_EQ(saved->definition()["skew"].asDouble(0), 20.0);
+
+    // The deck's panel alike: its analysis value saved in its step.
+    using Deck = BridgeViewModels::DeckAttributesViewModel;
+    selection->selection = {m.current()->deck()->id()};
+    selection->changed.emit(true, true);
+    const auto deck = std::dynamic_pointer_cast<Deck>(module.shown()->viewModel());
+    ASSERT_TRUE(deck);
+    EXPECT_EQ(module.shown()->component(), deck);
+    selection->steps.clear();
+    const auto strength = module.shown()->getProperty(Deck::ConcreteStrengthName, std::string());
+    ASSERT_TRUE(strength);
+    strength->value()->setValue(Dom(28.0));
+    EXPECT_EQ(selection->steps, std::vector<bool>{true});
+    EXPECT_FALSE(deck->hasPendingChanges());
+    EXPECT_DOUBLE_EQ(m.current()->settings().deckSection.concreteStrength, 28.0);
+    module.onUnload();
+    DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
 }
 
 } // namespace bridgemodelsessionmoduletest

@@ -1,7 +1,8 @@
 // An abutment's panel view model on the hand-worked bridge (105 m, 12 m
-// deck, abutments at its ends): its skew and overhangs checked and kept
-// through the bridge's new layout, a rename as one undo point, its place
-// read only, and the names and navigation of a bridge's abutments.
+// deck, abutments at its ends): its skew and overhangs checked, held with
+// their markers until saved and kept through the bridge's new layout, a
+// rename as one undo point, its place read only, its component rows (size,
+// texts) its own, and the names and navigation of a bridge's abutments.
 
 #include "../TextbookBridgeModel.h"
 #include "RefreshWords.h"
@@ -50,6 +51,12 @@ TEST(AbutmentAttributesViewModel, ItsShapeIsCheckedAndKeptThroughTheNewLayout)
     EXPECT_NEAR(model.getPropertyValue(VM::OffsetName).asDouble(-1), 0.0, 1e-6);
     EXPECT_TRUE(model.getProperty(VM::OffsetName)->isReadOnly());
     Words words(model);
+    const auto marker = [&model](const char* name) {
+        return model.markerProperties()->getPropertyValue(name).asInt(-1);
+    };
+    for (const char* name : {VM::OffsetName, VM::LeftOverhangName, VM::RightOverhangName, VM::SkewName})
+        EXPECT_EQ(marker(name), 0) << name;
+    EXPECT_FALSE(model.markerProperties()->getProperty(VM::Name)); // the name has none
 
     const struct {
         const char* key;
@@ -65,11 +72,25 @@ TEST(AbutmentAttributesViewModel, ItsShapeIsCheckedAndKeptThroughTheNewLayout)
         EXPECT_EQ(model.lastRefusal(), row.message);
     }
     EXPECT_TRUE(words.take().empty());
+    EXPECT_FALSE(model.hasPendingChanges());
+    EXPECT_EQ(marker(VM::SkewName), 0);
 
+    // Held, marked, nothing written until saved.
     ASSERT_TRUE(model.setPropertyValue(VM::SkewName, Dom(30.0)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"EditState"});
+    EXPECT_EQ(marker(VM::SkewName), 2);
+    EXPECT_TRUE(model.hasPendingChanges());
+    EXPECT_EQ(model.activeFeature(), before->id());
+    EXPECT_DOUBLE_EQ(abutmentAt(*m.current(), false)->definition()["skew"].asDouble(-1), 0.0);
+    model.saveModel(true);
     EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    EXPECT_EQ(marker(VM::SkewName), 0);
+    EXPECT_FALSE(model.hasPendingChanges());
     ASSERT_TRUE(model.setPropertyValue(VM::LeftOverhangName, Dom(1.0)));
     ASSERT_TRUE(model.setPropertyValue(VM::RightOverhangName, Dom(0.5)));
+    words.take();
+    model.saveModel(false);
+    EXPECT_EQ(words.take(), std::vector<std::string>{"Screen"});
     const auto after = abutmentAt(*m.current(), false);
     ASSERT_TRUE(after);
     // A new row at the same end, which the view model now shows.
@@ -82,6 +103,7 @@ TEST(AbutmentAttributesViewModel, ItsShapeIsCheckedAndKeptThroughTheNewLayout)
     EXPECT_DOUBLE_EQ(abutmentAt(*m.current(), true)->definition()["skew"].asDouble(-1), 0.0);
     EXPECT_NEAR(abutmentAt(*m.current(), true)->dimension(L"Width"), start->dimension(L"Width"), 1e-9);
     model.refreshFromModel();
+    EXPECT_FALSE(model.hasPendingChanges()); // its own writes are no edits
     EXPECT_DOUBLE_EQ(model.getPropertyValue(VM::SkewName).asDouble(0), 30.0);
     EXPECT_DOUBLE_EQ(model.getPropertyValue(VM::LeftOverhangName).asDouble(0), 1.0);
 }
@@ -95,7 +117,16 @@ TEST(AbutmentAttributesViewModel, ARenameIsAnUndoPointAndUnnamedOnesAreNumbered)
     VM model(m.ctx, abutments.back()->id(), "Abutment");
     Words words(model);
     ASSERT_TRUE(model.setPropertyValue(VM::Name, Dom(std::string())));
+    EXPECT_TRUE(words.take().empty()); // a name is held without asking for edit states
+    // A text is held with its marker, and saved with the name in one row write.
+    ASSERT_TRUE(model.setPropertyValue(VM::DescriptionName, Dom("East abutment")));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"EditState"});
+    EXPECT_EQ(model.markerProperties()->getPropertyValue(VM::DescriptionName).asInt(-1), 2);
+    model.saveModel(false);
     EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
+    EXPECT_EQ(model.markerProperties()->getPropertyValue(VM::DescriptionName).asInt(-1), 0);
+    EXPECT_FALSE(model.hasPendingChanges());
+    EXPECT_EQ(m.current()->abutments().back()->featureAttribute(mc::FeatureAttribute::Description), L"East abutment");
     EXPECT_EQ(model.activeFeature(), abutments.back()->id());
     model.refreshFromModel();
     EXPECT_EQ(model.getPropertyValue(VM::Name).asString(), "Abutment 2");

@@ -20,6 +20,8 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/IStructureComponentRenderMaterial.h>
+#include <Oriv_ModelCore/IStructureComponentRenderPart.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Properties/Property.h>
@@ -30,6 +32,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace componentattributesviewmodeltest {
@@ -373,7 +376,9 @@ TEST(ComponentAttributesViewModel, SubPartStylesAreKeptInTheRenderPartsAndSurviv
     ASSERT_EQ(VM::DefinitionsOf(*plain).definitions.size(), 2u);
     EXPECT_EQ(VM::DefinitionsOf(*plain).definitions[1].name, L"Column");
 
-    ComponentPartDefinitions shown = VM::DefinitionsOf(*plain);
+    // The pier's own render parts, as the panel gives them, one texture
+    // written another way: the stored style is still found.
+    ComponentPartDefinitions shown = VM::DefinitionsOf(*pier);
     shown.definitions[1].textures.materials[0].texture = L"concrete.png";
     model.setComponentPartDefinition(shown);
     ASSERT_EQ(model.componentPartDefinitions().definitions.size(), 2u);
@@ -382,7 +387,7 @@ TEST(ComponentAttributesViewModel, SubPartStylesAreKeptInTheRenderPartsAndSurviv
     EXPECT_EQ(model.getPropertyValue(VM::ComponentPartTypesName).size(), 2u);
 
     model.refreshFromModel();
-    EXPECT_EQ(model.getPropertyValue(VM::PartActiveName).asString(), "Cap");
+    EXPECT_EQ(model.getPropertyValue(VM::PartActiveName).asString(), "Lamp");
     Words words(model);
     ASSERT_TRUE(model.setPropertyValue(VM::PartActiveName, Dom("Column")));
     EXPECT_EQ(model.getPropertyValue(VM::PartActiveMaterialStyleName).asString(), "Rough");
@@ -398,19 +403,58 @@ TEST(ComponentAttributesViewModel, SubPartStylesAreKeptInTheRenderPartsAndSurviv
             byName[part["name"].asString()] = part;
         return byName;
     };
+    // The render parts are written anew from the definitions, in their order.
     auto parts = stored();
-    ASSERT_EQ(parts.size(), 3u);
-    EXPECT_TRUE(parts.count("Lamp"));
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts["Lamp"]["volumeType"].asInt(-1), 3);
     EXPECT_EQ(parts["Column"]["volumeType"].asInt(-1), 0);
     EXPECT_EQ(parts["Column"]["materials"][0]["style"].asString(), "Polished");
     EXPECT_EQ(parts["Column"]["materials"][0]["texture"].asString(), "concrete.png");
-    EXPECT_EQ(parts["Cap"]["volumeType"].asInt(-1), 1);
+    EXPECT_EQ(m.pier(1)->definition()[mc::BridgeRenderPartsKey][0]["name"].asString(), "Lamp");
 
     ASSERT_TRUE(layOutBridgeAgain(m.ctx, m.bridge->id()));
     parts = stored();
-    EXPECT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts["Column"]["materials"][0]["style"].asString(), "Polished");
     EXPECT_TRUE(m.pier(0)->definition()[mc::BridgeRenderPartsKey].isNull());
+}
+
+// The styling steps on their own: styles are matched by material and
+// texture, in the render part's name order, up to the first that matches
+// no entry.
+struct StylingVM : VM {
+    using VM::VM;
+    using VM::copyMaterialStyle;
+};
+
+TEST(ComponentAttributesViewModel, StylesAreCopiedUpToTheFirstRenderMaterialWithoutAnEntry)
+{
+    CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    auto pier = m.pier(0);
+    ASSERT_TRUE(pier);
+    mc::StructureRenderParts store = pier->renderParts();
+    const auto cap = store.create(L"Cap");
+    cap->setVolumeType(1);
+    for (const auto& [name, texture, style] : {std::tuple{L"A", L"a.png", L"StyleA"}, std::tuple{L"B", L"b.png", L"StyleB"},
+                                                std::tuple{L"C", L"c.png", L"StyleC"}})
+        cap->createMaterial(name, texture)->setRenderStyle(style);
+    ASSERT_EQ(store.renderParts().size(), 1u);
+    ASSERT_EQ(cap->materials().size(), 3u);
+    EXPECT_EQ(cap->materials().at(L"B")->renderStyle(), L"StyleB");
+
+    StylingVM model(m.ctx, pier->id(), VM::CatalogTypeOf(*pier), "Pier");
+    ComponentPartTextures textures;
+    textures.materials = {{L"A", L"a.png", L""}, {L"B", L"other.png", L""}, {L"C", L"c.png", L""}};
+    model.copyMaterialStyle(cap.get(), textures);
+    EXPECT_EQ(textures.materials[0].style, L"StyleA");
+    EXPECT_EQ(textures.materials[1].style, L""); // B's texture differs: it stops here
+    EXPECT_EQ(textures.materials[2].style, L"");
+
+    // Dropping all empties the part's stored list.
+    store.removeAll();
+    EXPECT_TRUE(pier->renderParts().renderParts().empty());
+    EXPECT_EQ(pier->definition()[mc::BridgeRenderPartsKey].size(), 0u);
 }
 
 TEST(ComponentAttributesViewModel, TypedGirderOffsetsAndPlatesOutliveANewLayout)

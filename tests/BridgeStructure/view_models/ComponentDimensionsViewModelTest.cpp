@@ -61,7 +61,8 @@ TEST(ComponentDimensionsViewModel, EachPartShowsItsParametersAndASavedValueStand
             it = it->first.find(L"Haunch") != std::wstring::npos ? (++haunches, parameters.erase(it)) : std::next(it);
         EXPECT_EQ(haunches, deck ? 11u : 0u);
         ASSERT_FALSE(parameters.empty());
-        ASSERT_EQ(model.properties().size(), parameters.size());
+        // A deck also shows its two slopes (read only: the road's).
+        ASSERT_EQ(model.properties().size(), parameters.size() + (deck ? 2u : 0u));
         ASSERT_EQ(model.groups().size(), 1u);
         for (const auto& info : model.properties()) {
             if (info->name == "CapWidth") {

@@ -4,18 +4,25 @@
 // the girders and piers following, the continuity over every pier, and
 // what a steel plate girder bridge's deck offers.
 
+#include "../CatalogueBridgeModel.h"
 #include "../TextbookBridgeModel.h"
 #include "RefreshWords.h"
 
+#include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
 #include <BridgeStructure/view_models/DeckAttributesViewModel.h>
 
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +35,8 @@ namespace mc = kvon::ModelCore;
 using bridge_textbook_test::TextbookBridgeModel;
 using Words = bridge_view_model_test::RefreshWords;
 using VM = DeckAttributesViewModel;
+using kvon::Platform::Properties::Property;
+namespace ppcShipped = kvon::ParametricPartCatalog;
 
 namespace {
 
@@ -71,7 +80,12 @@ TEST(DeckAttributesViewModel, AHaunchLowersTheGirdersAndShortensThePiers)
 
     const ClassFeatureID oldDeck = model.activeFeature();
     ASSERT_TRUE(model.setPropertyValue(VM::DeckNominalHaunchHeightName, Dom(0.1)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"EditState"}); // held until saved
+    EXPECT_EQ(model.markerProperties()->getPropertyValue(VM::DeckNominalHaunchHeightName).asInt(-1), 2);
+    EXPECT_EQ(model.activeFeature(), oldDeck);
+    model.saveModel(true);
     EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    EXPECT_EQ(model.markerProperties()->getPropertyValue(VM::DeckNominalHaunchHeightName).asInt(-1), 0);
     const auto after = m.current();
     // The bridge was laid out anew: the view model shows the new deck row.
     ASSERT_TRUE(after->deck());
@@ -114,6 +128,7 @@ TEST(DeckAttributesViewModel, AHaunchLowersTheGirdersAndShortensThePiers)
         model.refreshFromModel();
     }
     ASSERT_TRUE(model.setPropertyValue(VM::HasHaunchesName, Dom(false)));
+    model.saveModel(false);
     const std::vector<mc::BridgeSlice> unhaunched = mc::ReadBridgeSlices(m.current()->deck()->definition());
     ASSERT_EQ(unhaunched.size(), 2u);
     for (const mc::BridgeSlice& slice : unhaunched)
@@ -144,13 +159,21 @@ TEST(DeckAttributesViewModel, AnalysisValuesAreCheckedAndKeptWithTheBridge)
         EXPECT_FALSE(model.setPropertyValue(row.key, Dom(double(NAN)))) << row.key;
         EXPECT_TRUE(words.take().empty()) << row.key;
         ASSERT_TRUE(model.setPropertyValue(row.key, Dom(value))) << row.key;
+        EXPECT_EQ(words.take(), std::vector<std::string>{"EditState"}) << row.key;
+        EXPECT_EQ(model.markerProperties()->getPropertyValue(row.key).asInt(-1), 2) << row.key;
+        model.saveModel(false);
         EXPECT_EQ(words.take(), std::vector<std::string>{"Screen"}) << row.key;
+        EXPECT_EQ(model.markerProperties()->getPropertyValue(row.key).asInt(-1), 0) << row.key;
+        EXPECT_FALSE(model.hasPendingChanges()) << row.key;
         EXPECT_DOUBLE_EQ(m.current()->settings().deckSection.*row.field, value) << row.key;
         value += 0.25;
     }
     // A rename alone is an undo point; the deck keeps its row.
     const ClassFeatureID deck = model.activeFeature();
     ASSERT_TRUE(model.setPropertyValue(VM::Name, Dom(std::string("Main deck"))));
+    EXPECT_TRUE(words.take().empty()); // a name asks for no edit states
+    EXPECT_FALSE(model.markerProperties()->getProperty(VM::Name));
+    model.saveModel(false);
     EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
     EXPECT_EQ(m.current()->deck()->name(), L"Main deck");
     EXPECT_EQ(model.activeFeature(), deck);
@@ -200,6 +223,115 @@ TEST(DeckAttributesViewModel, ASteelPlateGirderDeckOffersOnlyItsNameAndSize)
     // Not a deck: no rows of its own.
     VM pier(m.ctx, m.current()->piers().front()->id(), "Deck");
     EXPECT_FALSE(pier.getProperty(VM::LengthName));
+}
+
+// A deck that keeps no haunch values (written before the layout kept them)
+// takes both from its catalogue size; one value alone offers neither.
+TEST(DeckAttributesViewModel, HaunchValuesTheDeckLacksComeFromItsCatalogueSize)
+{
+    // A copy of the shipped bridge parts whose slab deck size names a haunch.
+    QTemporaryDir library;
+    ASSERT_TRUE(library.isValid());
+    const QString from = oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Parts/BridgeStructure";
+    const std::function<void(const QString&, const QString&)> copy = [&copy](const QString& source,
+                                                                            const QString& target) {
+        QDir().mkpath(target);
+        for (const QFileInfo& entry : QDir(source).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            entry.isDir() ? copy(entry.filePath(), target + "/" + entry.fileName())
+                          : void(QFile::copy(entry.filePath(), target + "/" + entry.fileName()));
+    };
+    copy(from, library.path() + "/Parts/BridgeStructure");
+    QFile item(library.path() + "/Parts/BridgeStructure/SlabDeck/SlabDeck.PraxItem");
+    ASSERT_TRUE(item.open(QIODevice::ReadOnly));
+    QByteArray text = item.readAll();
+    item.close();
+    ASSERT_TRUE(text.contains("\"Thickness\": 0.25,"));
+    text.replace("\"Thickness\": 0.25,", "\"HasHaunches\": 1, \"NominalHaunchHeight\": 0.08, \"Thickness\": 0.25,");
+    ASSERT_TRUE(item.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    item.write(text);
+    item.close();
+
+    bridge_textbook_test::CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    // The deck's row as an older file holds it: its size, and only some
+    // (or none) of the haunch values.
+    const auto keep = [&m](const char* values) {
+        const auto deck = m.current()->deck();
+        ASSERT_TRUE(deck->setPartSizeId(L"SD-250"));
+        ASSERT_TRUE(deck->getFeatureUpdate()->commit());
+        Dom definition = m.current()->deck()->definition();
+        definition["parametricValues"] = Dom::FromJson(values);
+        ASSERT_TRUE(m.setRoadValue(deck->id(), L"Definition",
+                                   fdo::Value(QString::fromStdString(definition.ToJson()).toStdWString())));
+        mc::CacheManager::Instance()->removeFeatureFromCache(m.ctx, deck->id());
+    };
+    struct Case {
+        const char* what;
+        bool haunchedCatalogue;
+        const char* values;
+        bool offered;
+        double has, height;
+    };
+    const Case cases[] = {
+        {"neither kept, the size says both", true, R"({"Thickness":0.3})", true, 1.0, 0.08},
+        {"both kept: the deck's own", true, R"({"HasHaunches":0,"NominalHaunchHeight":0.02})", true, 0.0, 0.02},
+        {"height from the size", true, R"({"HasHaunches":0})", true, 0.0, 0.08},
+        {"one kept, the size says none", false, R"({"HasHaunches":1})", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        m.catalogue->managers.clear();
+        if (c.haunchedCatalogue)
+            m.catalogue->managers[ppcShipped::CatalogManager::S_BRIDGE_CONTENT_DOMAIN] =
+                std::make_shared<ppcShipped::CatalogManager>(
+                    std::make_shared<ContentManagement::ContentLibrary>(library.path().toStdWString(), L"/Styles/",
+                                                                        nullptr),
+                    L"", L"", L"", ppcShipped::CatalogManager::S_BRIDGE_CONTENT_DOMAIN);
+        keep(c.values);
+        VM model(m.ctx, m.current()->deck()->id(), "Deck");
+        EXPECT_EQ(model.haunchParameters().size(), c.offered ? 2u : 0u) << c.what;
+        EXPECT_EQ(bool(model.getProperty(VM::HasHaunchesName)), c.offered) << c.what;
+        EXPECT_EQ(bool(model.getProperty(VM::DeckNominalHaunchHeightName)), c.offered) << c.what;
+        if (!c.offered)
+            continue;
+        EXPECT_EQ(model.getPropertyValue(VM::HasHaunchesName), Dom(c.has != 0.0)) << c.what;
+        EXPECT_NEAR(model.getPropertyValue(VM::DeckNominalHaunchHeightName).asDouble(-1), c.height, 1e-9) << c.what;
+    }
+}
+
+// The deck's slopes are its road's: its dimensions card shows them in
+// percent, read only; a feature that is no deck leaves the access map alone.
+TEST(DeckAttributesViewModel, TheDeckSlopesAreTheRoadsAndShownReadOnly)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto deck = m.current()->deck();
+    ASSERT_TRUE(deck);
+    std::map<std::string, Property::Access> access;
+    VM::getOverrideAccessStates(m.ctx, deck->id(), access);
+    ASSERT_EQ(access.size(), 2u);
+    EXPECT_EQ(access[VM::LeftDeckSlopeSlicePropertyName], Property::Read);
+    EXPECT_EQ(access[VM::RightDeckSlopeSlicePropertyName], Property::Read);
+
+    const Dom definition = deck->definition();
+    ASSERT_TRUE(definition["crossSlopeLeft"].isNumber());
+    ComponentDimensionsViewModel card(m.ctx, deck->id(), access);
+    for (const auto& [row, stored] : {std::pair{VM::LeftDeckSlopeSlicePropertyName, "crossSlopeLeft"},
+                                      std::pair{VM::RightDeckSlopeSlicePropertyName, "crossSlopeRight"}}) {
+        const auto property = card.getProperty(row);
+        ASSERT_TRUE(property) << row;
+        EXPECT_TRUE(property->isReadOnly()) << row;
+        EXPECT_NEAR(property->getValue().asDouble(NAN), 100.0 * definition[stored].asDouble(NAN), 1e-9) << row;
+    }
+    // A normal crown: each half falls 2 % from the centreline.
+    EXPECT_NEAR(card.getPropertyValue(VM::LeftDeckSlopeSlicePropertyName).asDouble(NAN), -2.0, 1e-6);
+
+    std::map<std::string, Property::Access> untouched = {{"Other", Property::ReadWrite}};
+    VM::getOverrideAccessStates(m.ctx, m.current()->piers().front()->id(), untouched);
+    VM::getOverrideAccessStates(m.ctx, ClassFeatureID(), untouched);
+    EXPECT_EQ(untouched.size(), 1u);
+    // A pier's card has no slope rows.
+    EXPECT_FALSE(ComponentDimensionsViewModel(m.ctx, m.current()->piers().front()->id())
+                     .getProperty(VM::LeftDeckSlopeSlicePropertyName));
 }
 
 } // namespace deckattributesviewmodeltest

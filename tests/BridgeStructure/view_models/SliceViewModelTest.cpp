@@ -188,6 +188,7 @@ TEST(SliceViewModel, TheDecksHaunchReachesItsSlicesWhichOutliveTheDeckLaidOutAga
 
     DeckAttributesViewModel panel(m.ctx, deck->id(), "Deck");
     ASSERT_TRUE(panel.setPropertyValue(DeckAttributesViewModel::DeckNominalHaunchHeightName, Dom(0.1)));
+    panel.saveModel(false);
     const auto after = m.current()->deck();
     ASSERT_TRUE(after);
     const std::vector<mc::BridgeSlice> kept = mc::ReadBridgeSlices(after->definition());

@@ -335,3 +335,37 @@ TEST(BridgeObjectCardEdit, TheGroupCardEditsItsGapsSpacingsPlanAndConcrete)
 }
 
 } // namespace
+
+namespace {
+
+// The group card shows its outer and inner girders' shapes; a size typed
+// for the inner ones is one step that lays the span out with it, the outer
+// girders kept; a size the catalogue lacks is refused and changes nothing.
+TEST(BridgeObjectCardEdit, TheGroupCardTypesItsInnerGirdersShape)
+{
+    oriv::test::app();
+    CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    const RegisteredCardSteps services;
+    const auto group = m.current()->girderGroups().at(0);
+    ASSERT_EQ(group->girders().size(), 3u);
+    kvon::BridgeGirderGroupObjectCard card(nullptr, m.ctx, group->id());
+    FlarexBinding* outer = card.summary()->getBindingByName("group_card_external_shape");
+    FlarexBinding* inner = card.summary()->getBindingByName("group_card_internal_shape");
+    ASSERT_TRUE(outer && inner);
+    EXPECT_EQ(flag(outer, "value"), "IG-1600");
+    EXPECT_EQ(flag(inner, "value"), "IG-1600");
+    EXPECT_TRUE(inner->valueAt("editable").asBool(false));
+
+    typeInto(inner, "NOPE");
+    EXPECT_TRUE(services.steps->steps.empty());
+    EXPECT_EQ(girderAt(m, 0, 1)->shape(), L"IG-1600");
+
+    typeInto(inner, "IG-2000");
+    EXPECT_EQ(services.steps->steps, std::vector<std::wstring>{L"Edit girder group"});
+    EXPECT_EQ(girderAt(m, 0, 1)->shape(), L"IG-2000");
+    EXPECT_EQ(girderAt(m, 0, 0)->shape(), L"IG-1600");
+    EXPECT_EQ(girderAt(m, 0, 2)->shape(), L"IG-1600");
+}
+
+} // namespace

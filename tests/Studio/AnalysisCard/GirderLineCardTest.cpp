@@ -282,29 +282,6 @@ TEST(GirderLineCardGirder, OnlyReportsLogsAndModelsOfARunFolderOpen)
     }
 }
 
-// Unnamed girders are named by their place in their group; names win.
-TEST(GirderObjectCard, GirdersAndGroupsAreNamedByTheirPlace)
-{
-    const kvon::BridgeGirderLinkLabels labels = kvon::BridgeGirderObjectCard::defaultLabels();
-    const struct {
-        const char* name;
-        int position, count;
-        QString text;
-    } cases[] = {
-        {"", 0, 7, labels.leftExterior},  {"", 6, 7, labels.rightExterior},   {"", 0, 1, labels.leftExterior},
-        {"", 1, 7, "1" + labels.position1}, {"", 2, 7, "2" + labels.position2}, {"", 3, 7, "3" + labels.position3},
-        {"", 4, 7, "4" + labels.position4}, {"", 11, 30, "11" + labels.position4},
-        {"", 13, 30, "13" + labels.position4}, {"", 21, 30, "21" + labels.position1},
-        {"", 22, 30, "22" + labels.position2}, {"", 23, 30, "23" + labels.position3},
-        {"", 111, 200, "111" + labels.position1}, {"G7", 0, 7, "G7"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(kvon::BridgeGirderObjectCard::girderLinkText(c.name, c.position, c.count, labels), c.text)
-            << c.position << " of " << c.count;
-    EXPECT_EQ(kvon::BridgeGirderObjectCard::groupLinkText("", 1, labels), labels.parent + " 2");
-    EXPECT_EQ(kvon::BridgeGirderObjectCard::groupLinkText("Span A", 1, labels), "Span A");
-}
-
 class GirderLineCardTest : public hudtest::HUDFixture {};
 
 // The results lines from the card's state and the section's counts.

@@ -762,6 +762,17 @@ std::vector<Step> cardsSteps()
                          [] { return cardsSelectOne(L"GirderGroup", cardsState().firstGroup); }});
         steps.push_back({QStringLiteral("the group's object card"),
                          [] { return cardsObjectCard("GIRDER GROUP", "group_card_girders", "group card"); }});
+        // Its trail leads up to the model's bridges; it shows both shapes.
+        steps.push_back({QStringLiteral("the group's trail up to its bridge"), [] {
+                             QFrame* card = cardsObjectWindow("GIRDER GROUP");
+                             auto* parent = card ? card->findChild<QAbstractButton*>(QStringLiteral("navParent")) : nullptr;
+                             QLineEdit* shape = cardsObjectField("GIRDER GROUP", "group_card_external_shape");
+                             if (!parent || parent->text().isEmpty() || !shape || shape->text().isEmpty())
+                                 return false;
+                             cardsFlow().note(QStringLiteral("group card trail up to %1, external shape %2")
+                                                  .arg(parent->text(), shape->text()));
+                             return true;
+                         }});
         steps.push_back({QStringLiteral("type 0 girders"),
                          [] { return cardsTypeInto("GIRDER GROUP", "group_card_girders", QStringLiteral("0")); }});
         steps.push_back({QStringLiteral("0 girders refused"),

@@ -56,7 +56,7 @@ struct SbState {
     oriv::e2e::SceneSettled settled, settledAtMark;
     std::unique_ptr<kvon::BookmarksDropdown> dropdown;
     Vec3d deckMid;
-    int64_t girders = 0, firstGirder = -1, firstGroup = -1, bridge = -1;
+    int64_t girders = 0, firstGirder = -1, firstGroup = -1, bridge = -1, endAbutment = -1;
     QString groupStrengthBefore;
     QElapsedTimer typed;
 };
@@ -158,8 +158,9 @@ bool sbFindBridge()
     s.firstGirder = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"Girder\"").value_or(-1));
     s.firstGroup = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"GirderGroup\"").value_or(-1));
     s.bridge = int64_t(oriv::e2e::modelFileValue(file, "SELECT min(\"ID\") FROM \"Bridge\"").value_or(-1));
+    s.endAbutment = int64_t(oriv::e2e::modelFileValue(file, "SELECT max(\"ID\") FROM \"Abutment\"").value_or(-1));
     std::vector<Vec3d> line;
-    if (deck < 0 || s.firstGirder < 0 || s.firstGroup < 0
+    if (deck < 0 || s.firstGirder < 0 || s.firstGroup < 0 || s.endAbutment < 0
         || !oriv::e2e::fileOutline(file, QStringLiteral("Deck"), deck, line) || line.empty())
         return sbFail(QStringLiteral("the sample has no bridge with a deck and girders"));
     s.deckMid = line[line.size() / 2];
@@ -380,6 +381,34 @@ std::vector<Step> sbSteps()
                      }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the deck's strength undone"), &sbUndone});
+    // An abutment's typed values are saved in their undo step; its tag
+    // stays through the bridge's new layout that a skew makes.
+    steps.push_back({QStringLiteral("select the end abutment"), [&s] { return sbSelect(L"Abutment", s.endAbutment); }});
+    steps.push_back({QStringLiteral("the abutment's panel"), [] {
+                         return sbStackTitle() == QLatin1String("Abutment") && oriv::e2e::stackRow(QStringLiteral("Skew (°)"));
+                     }});
+    steps.push_back({QStringLiteral("type A2 as its tag"), [] { return sbType("Tag", "A2"); }});
+    steps.push_back({QStringLiteral("the tag saved"), [] {
+                         if (sbState().typed.elapsed() < 500 || oriv::e2e::undoText() != QLatin1String("Undo: Edit abutment"))
+                             return false;
+                         sbFlow().note(QStringLiteral("abutment tag '%1', %2").arg(sbShown("Tag"), oriv::e2e::undoText()));
+                         return sbShown("Tag") == QLatin1String("A2") || sbFail(QStringLiteral("the tag was not kept"));
+                     }});
+    steps.push_back({QStringLiteral("type 15 as its skew"), [] {
+                         if (!oriv::e2e::typeIntoRow(QStringLiteral("Skew (°)"), QStringLiteral("15")))
+                             return sbFail(QStringLiteral("the abutment's panel has no skew row"));
+                         sbState().typed.start();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the skew laid out, the tag kept"), [] {
+                         if (sbState().typed.elapsed() < 500 || sbStackTitle() != QLatin1String("Abutment")
+                             || oriv::e2e::stackShown(QStringLiteral("Skew (°)")).toDouble() != 15.0)
+                             return false;
+                         sbFlow().note(QStringLiteral("abutment skew %1, tag '%2'")
+                                           .arg(oriv::e2e::stackShown(QStringLiteral("Skew (°)")), sbShown("Tag")));
+                         return sbShown("Tag") == QLatin1String("A2")
+                                || sbFail(QStringLiteral("the abutment's tag was lost in the new layout"));
+                     }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("sample bridge flow done")));
     return steps;
 }

@@ -2,7 +2,7 @@
 
 #include "../ComponentRoad/ComponentRoadDrainageHelper.h"
 #include "../ComponentRoad/SuperelevatedSections.h"
-#include "../DrainageGraph.h"
+#include "../PavementDrainageGraph.h"
 #include "KeyPositions.h"
 #include "ManholesAndPipeRuns.h"
 #include "PavementDrainageUtils.h"
@@ -431,6 +431,23 @@ bool roadBorderBetween(const ComponentRoadSectionSource* sections, const RoadWid
     return true;
 }
 
+// The border an outfall pipe leaves the road through, between two stations
+// (clamped to the road's stretch): the foot of the road's graded slopes
+// where its earthwork changed the ground, else its outer edges.
+bool outfallBorderBetween(const api::CoreModel* model, const ComponentRoadSectionSource* sections,
+                          const RoadWidthSolver* widths, const ModelCore::IRoadModel& road, double from, double to,
+                          double start, double end, GeometryBuffer& border)
+{
+    from = std::max(start, from);
+    to = std::min(end, to);
+    if (!roadBorderBetween(sections, widths, road, from, to, start, end, border))
+        return false;
+    GeometryBuffer graded;
+    if (model && WaterCore::RoadUtils::getRoadBorderByRoadModel(model, road, from, to, false, graded))
+        border = std::move(graded);
+    return true;
+}
+
 // The outfall through the road's cross-section at the structure: the pipe
 // end on the chosen side and the proposed ground there (model coordinates),
 // from the active model; false where it has none.
@@ -442,14 +459,8 @@ bool outfallSectionOfRoad(const ComponentRoadSectionSource* sections, const Road
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     const api::CoreModel* model = modelCore ? modelCore->activeModel() : nullptr;
     GeometryBuffer border;
-    const double from = std::max(start, station - 10.0), to = std::min(end, station + 10.0);
-    if (!model || !roadBorderBetween(sections, widths, road, from, to, start, end, border))
+    if (!model || !outfallBorderBetween(model, sections, widths, road, station - 10.0, station + 10.0, start, end, border))
         return false;
-    // Where the road's earthwork changed the ground, its border lies at the
-    // foot of the graded slopes: an outfall ends there, not on the slope.
-    GeometryBuffer graded;
-    if (WaterCore::RoadUtils::getRoadBorderByRoadModel(model, road, from, to, false, graded))
-        border = std::move(graded);
     const auto cs = TransformUtils::CreateLocalCS(model->Db(), structure);
     if (!cs)
         return false;
@@ -489,19 +500,104 @@ void placeOnSurface(const ModelCore::IRoadModel& road, const ComponentRoadDraina
     point.z = centre.z + surface;
 }
 
-// The sizes of the rule's end-structure family and the structure an
-// outfall starts from, read from the content once per network.
-struct EndStructureCatalog {
-    std::shared_ptr<EndStructureList> sizes;
-    DrainageEndStructurePartType type = EndStructure_None;
-    DrainageEndStructureInfo record;
+// A road's network graph: its outfalls are those of a pavement drainage
+// graph, through the road's cross-section. Where the model gives none there
+// (no proposed ground, no frame) the outfall pipe aims at the side whose
+// ground 6 m beyond the curb lies lower.
+class RoadNetworkGraph : public PavementDrainageGraph {
+public:
+    RoadNetworkGraph(const PavementDrainageRuleInfo& rule, const std::shared_ptr<DrainageContentManager>& content,
+                     const Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                     const Vec2d& pipeSize, const ComponentRoadSectionSource* sections, const RoadWidthSolver* widths,
+                     const GroundElevation& ground, double start, double end)
+        : PavementDrainageGraph(rule, content, true, db, road, nullptr, nullptr, pipeSize), m_road(road),
+          m_sections(sections), m_widths(widths), m_ground(ground), m_start(start), m_end(end)
+    {
+        setRoadBorder([=](double from, double to, GeometryBuffer& border) {
+            // Without the active model there is no proposed ground to
+            // daylight on: the side rule below places the outfall.
+            const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+            const api::CoreModel* model = modelCore ? modelCore->activeModel() : nullptr;
+            return model && outfallBorderBetween(model, sections, widths, *road, from, to, start, end, border);
+        });
+    }
+
+protected:
+    bool outfallSection(const Vec3d& point, const Vec2d& direction, double station, double roadOffset,
+                        bool /*inlet*/, Vec3d& pipeEnd, std::vector<SectionLine>& near,
+                        std::vector<SectionLine>& other, bool& borderFound) override
+    {
+        // The section is cut across the road's forward direction: a right
+        // curb's inlet faces back along the road, which would swap its sides.
+        // An inlet's pipe leaves as a manhole's does, out to the foot of the
+        // slopes on the structure's side, not to its own grate.
+        StationFrame frame;
+        const bool framed = frameAt(*m_road, station, m_start, m_end, frame);
+        Vec3d from = point;
+        double offset = roadOffset;
+        for (const auto& [structure, origin] : m_sectionOrigins)
+            if (std::hypot(structure.x - point.x, structure.y - point.y) < 1e-6) {
+                from = origin;
+                offset = PavementDrainageUtils::getOffsetFromRoad(m_road, origin);
+            }
+        if (PavementDrainageGraph::outfallSection(from, framed ? frame.tangent : direction, station, offset, false,
+                                                  pipeEnd, near, other, borderFound)) {
+            // The pipe leaves from the structure: the sections' stations
+            // are counted from it, so its fall is measured over its length.
+            for (std::vector<SectionLine>* lines : {&near, &other})
+                for (SectionLine& line : *lines) {
+                    if (line.size() < 2)
+                        continue;
+                    const double ux = line.back().x - line.front().x, uy = line.back().y - line.front().y;
+                    const double length = std::hypot(ux, uy);
+                    if (length <= 0.0)
+                        continue;
+                    const double shift = ((point.x - from.x) * ux + (point.y - from.y) * uy) / length;
+                    for (auto& q : line)
+                        q.w -= shift;
+                }
+            return true;
+        }
+        // One structure without a section leaves the others theirs.
+        borderFound = true;
+        CurbLines curbs;
+        if (!framed || !curbLinesAt(m_sections, m_widths, station, curbs))
+            return false;
+        const double wl = std::abs(curbs.offset[0]), wr = std::abs(curbs.offset[1]);
+        const Vec3d l = offsetPoint(frame, -(wl + OutfallReach)), r = offsetPoint(frame, wr + OutfallReach);
+        double gl = 0.0, gr = 0.0;
+        const bool toLeft = m_ground && m_ground(l.x, l.y, gl) && m_ground(r.x, r.y, gr) && gl < gr;
+        pipeEnd = toLeft ? l : r;
+        const Vec2d outward = toLeft ? Vec2d{-frame.right.x, -frame.right.y} : frame.right;
+        double groundZ = 0.0;
+        if (m_ground && m_ground(pipeEnd.x, pipeEnd.y, groundZ))
+            pipeEnd.z = groundZ;
+        near = {groundSection(m_ground, point, outward, OutfallSearch + wr + wl)};
+        other.clear();
+        return true;
+    }
+
+public:
+    // The place a structure's outfall section is cut from, when not its own.
+    void setSectionOrigin(const Vec3d& structure, const Vec3d& origin)
+    {
+        m_sectionOrigins.emplace_back(structure, origin);
+    }
+
+private:
+    std::vector<std::pair<Vec3d, Vec3d>> m_sectionOrigins;
+    std::shared_ptr<const ModelCore::IRoadModel> m_road;
+    const ComponentRoadSectionSource* m_sections;
+    const RoadWidthSolver* m_widths;
+    GroundElevation m_ground;
+    double m_start, m_end;
 };
 
 bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                 const ComponentRoadSectionSource* sections, const ComponentRoadDrainageHelper* components,
                 const RoadWidthSolver* widths, const PavementDrainageRuleInfo& rule, const Vec2d& pipeSize,
                 const std::wstring& pipeStyle,
-                const GroundElevation& ground, const EndStructureCatalog& ends,
+                const GroundElevation& ground, const Database* db,
                 const std::shared_ptr<DrainageContentManager>& content, const GeometryBuffer (&boundaries)[2],
                 NetworkLayout& layout)
 {
@@ -533,47 +629,10 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
                 return &key;
         return nullptr;
     };
-    DrainageGraph graph(rule, std::wstring());
+    RoadNetworkGraph graph(rule, content, db, road, pipeSize, sections, widths, ground, zoneStart, zoneEnd);
     // Each structure's place on the profile: (in a vertical curve, at a low
     // point), which sets its depression.
     std::map<int, ProfilePlace> profilePlaces;
-    // The outfall of a sag's collecting structure leaves through the road's
-    // cross-section where the model's proposed ground is known; else on the
-    // side whose ground 6 m out lies lower.
-    const auto addOutfall = [&](int manhole, double station, const StationFrame& frame, double wl, double wr,
-                                const Vec3d* sectionFrom) {
-        // A junction on the curb line sets its outfall out from the road's
-        // centre there, as its manhole would.
-        const Vec3d manholePoint = sectionFrom ? *sectionFrom : graph.getVertexProperties(manhole).info.position;
-        const double roadOffset = PavementDrainageUtils::getOffsetFromRoad(road, manholePoint);
-        Vec3d outfallPoint;
-        Vec2d outward;
-        std::vector<SectionLine> near, other;
-        if (!outfallSectionOfRoad(sections, widths, *road, station, zoneStart, zoneEnd, manholePoint, frame.tangent,
-                                  roadOffset, outfallPoint, near, other)) {
-            const Vec3d l = offsetPoint(frame, -(wl + OutfallReach)), r = offsetPoint(frame, wr + OutfallReach);
-            double gl = 0.0, gr = 0.0;
-            const bool toLeft = ground && ground(l.x, l.y, gl) && ground(r.x, r.y, gr) && gl < gr;
-            outfallPoint = toLeft ? l : r;
-            outward = toLeft ? Vec2d{-frame.right.x, -frame.right.y} : frame.right;
-            double groundZ = 0.0;
-            if (ground && ground(outfallPoint.x, outfallPoint.y, groundZ))
-                outfallPoint.z = groundZ;
-            near = {groundSection(ground, manholePoint, outward, OutfallSearch + wr + wl)};
-        } else {
-            const double dx = outfallPoint.x - manholePoint.x, dy = outfallPoint.y - manholePoint.y;
-            const double length = std::hypot(dx, dy);
-            outward = length > 0.0 ? Vec2d{dx / length, dy / length} : frame.right;
-        }
-        const int outfall = addStructure(graph, outfallPoint, VertexType_Outfall, {0.0, 0.0}, station);
-        if (!addPipe(graph, manhole, outfall, pipeSize))
-            return;
-        auto handler = std::make_shared<WaterCore::OutfallUtils::OutfallHandler>(
-            manholePoint, outfallPoint, outward, std::move(near), std::move(other), ends.sizes);
-        handler->setOutfallAssetInfo(std::make_shared<WaterCore::OutfallUtils::OutfallHandler::OutfallStructureInfo>(
-            ends.type, ends.record, roadOffset));
-        graph.addOutfallHandler(outfall, handler);
-    };
     if (!keys.empty()) {
         std::vector<ConnectorBaseInfo> inlets, manholes;
         std::vector<PipesUtils::PipeInfo> pipes;
@@ -613,30 +672,19 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
                       manhole);
         for (const PipesUtils::PipeInfo& pipe : pipes)
             addPipe(graph, vertexAt(pipe.start), vertexAt(pipe.end), pipeSize);
-        // Each sag's water leaves from its manhole, or from the inlet that
-        // took the manhole's place on its flow line.
+        // A sag whose manhole gave way to the inlet on its flow line: that
+        // inlet stands on the road's edge, and its outfall leaves through the
+        // section where the manhole would have stood.
         for (const KeyPosInfo& key : keys) {
-            if (!IsSag(key.locationType))
+            if (!IsSag(key.locationType)
+                || std::any_of(manholes.begin(), manholes.end(), [&key](const ConnectorBaseInfo& m) {
+                       return m.locationType == key.locationType && m.locAndDir.station == key.manholeLoc.station;
+                   }))
                 continue;
-            int collector = -1;
-            for (const ConnectorBaseInfo& manhole : manholes)
-                if (manhole.locationType == key.locationType && manhole.locAndDir.station == key.manholeLoc.station)
-                    collector = vertexAt(manhole.locAndDir.point);
-            if (collector < 0)
-                collector = vertexAt(std::get<0>(GetManholeLocationIfConflictWithFlowLine(
-                                         key.manholeLoc, key.negativeSideInlets, key.positiveSideInlets))
-                                         .point);
-            if (collector < 0)
-                continue;
-            const double station = graph.getVertexProperties(collector).info.value2;
-            StationFrame frame;
-            CurbLines curbs;
-            if (collector < 0 || !frameAt(*road, station, zoneStart, zoneEnd, frame)
-                || !curbLinesAt(sections, widths, station, curbs))
-                continue;
-            const bool dropped = graph.getVertexProperties(collector).info.vertexType != VertexType_Manhole;
-            addOutfall(collector, station, frame, std::abs(curbs.offset[0]), std::abs(curbs.offset[1]),
-                       dropped ? &key.manholeLoc.point : nullptr);
+            graph.setSectionOrigin(std::get<0>(GetManholeLocationIfConflictWithFlowLine(
+                                                   key.manholeLoc, key.negativeSideInlets, key.positiveSideInlets))
+                                       .point,
+                                   key.manholeLoc.point);
         }
     } else {
     // Per point: the inlets on the left and right curb lines, the manhole.
@@ -653,7 +701,6 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
             KVON_LOG(Log::Warning, "No inlets at station " << station << ": the road has no curb line there");
             continue;
         }
-        const double wl = std::abs(curbs.offset[0]), wr = std::abs(curbs.offset[1]);
         const KeyPosInfo* key = keyAt(station);
         // A grate's gutter edge lies on its across axis at rotation 0 to
         // the left of the direction it is turned to: the right curb's
@@ -701,7 +748,6 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         profilePlaces[manhole] = at(rule.horizontalOffset, false);
         addPipe(graph, left[i], manhole, pipeSize);
         addPipe(graph, right[i], manhole, pipeSize);
-        addOutfall(manhole, station, frame, wl, wr, nullptr);
     }
     // Each gutter runs down to its stretch's sag.
     for (size_t i = 0; i < points.size(); ++i) {
@@ -791,15 +837,15 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         pipe.style = pipeStyle;
         layout.pipes.push_back(pipe);
     }
-    for (const auto& [vertex, entry] : graph.getOutfallHandlersMap()) {
-        const EdgeProperties& edge = graph.getEdgeProperties(entry.second);
+    for (const DrainageEndStructuresUtils::DrainageEndStructureHandlerHelper& end : graph.endStructureHandlers()) {
+        const EdgeProperties& edge = graph.getEdgeProperties(end.pipeId);
         const double r = std::max(edge.info.size.x, edge.info.size.y) / 2.0;
         NetworkOutfall outfall;
-        outfall.point = {edge.info.end.x, edge.info.end.y, edge.info.end.z - r};
+        outfall.point = {end.point.x, end.point.y, end.point.z - r};
         outfall.rotation = degrees({edge.info.start.x - edge.info.end.x, edge.info.start.y - edge.info.end.y});
-        outfall.badLocation = entry.first->badOutfallStructureLoc();
+        outfall.badLocation = end.handler->badOutfallStructureLoc();
         outfall.pipeSize = 2.0 * r;
-        if (const auto& structure = entry.first->getOutfallAssetInfo()) {
+        if (const auto& structure = end.handler->getOutfallAssetInfo()) {
             outfall.type = structure->partType;
             outfall.structure = structure->info;
         }
@@ -947,16 +993,9 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
     bool styled = false;
     const Vec2d pipeSize = getPipelineStyleSize(styles, rule, &styled);
     const std::wstring pipeStyle = styled ? rule.pipelineStyle : std::wstring();
-    // The rule's end-structure family, every size: each outfall takes the
-    // size of its pipe.
-    const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
-    const bool outfallsEnabled = !water || water->isOutfallsEnabled();
+    // The graph reads the rule's end-structure family from it, every size:
+    // each outfall takes the size of its pipe.
     const auto content = std::make_shared<DrainageContentManager>(db, rule.getUnitCulture());
-    EndStructureCatalog ends;
-    ends.sizes = std::make_shared<EndStructureList>();
-    if (!PavementDrainageUtils::updateEndStructuresInfoList(content, rule, std::string(), std::string(), ends.sizes))
-        KVON_LOG(Log::Info, "The content has no sizes of the rule's end-structure family: outfalls get the default");
-    std::tie(ends.type, ends.record) = PavementDrainageUtils::getDefaultEndStructure(outfallsEnabled, content, rule);
     // Manhole runs stay inside the design road's edges.
     GeometryBuffer boundaries[2];
     if (component ? !componentRoadBoundaries(*sections, *road, boundaries)
@@ -966,7 +1005,7 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
     bool any = false;
     for (const FlowZone& zone : GetContinousFlowZoneInfo(zones))
         any = layOutZone(zone, road, sections.get(), components.get(), widths.get(), rule, pipeSize, pipeStyle, ground,
-                         ends, content, boundaries, layout)
+                         db, content, boundaries, layout)
               || any;
     return any;
 }

@@ -236,7 +236,9 @@ std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo> getDefaultEndS
 
 std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo>
 getDefaultEndStructure(bool outfallsEnabled, const std::shared_ptr<DrainageContentManager>& content,
-                       const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule)
+                       const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
+                       const std::function<std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo>(
+                           const std::string& sizeId)>& ofSize)
 {
     auto fallback = getDefaultEndStructure(outfallsEnabled);
     if (!outfallsEnabled)
@@ -244,7 +246,7 @@ getDefaultEndStructure(bool outfallsEnabled, const std::shared_ptr<DrainageConte
     std::string sizeId, familyId;
     std::vector<std::pair<std::string, std::string>> wanted = {{"EndTreatmentForm", std::string()}};
     if (getContentParamsFromRuleInfo(ClassType_DrainageEndStructure, 1, content, rule, sizeId, familyId, wanted))
-        return getEndStructureInfo(*content, sizeId);
+        return ofSize ? ofSize(sizeId) : getEndStructureInfo(*content, sizeId);
     if (!wanted.front().second.empty())
         fallback.first = endStructurePartTypeFromText(wanted.front().second);
     fallback.second.PartSizeId = QString::fromStdString(sizeId).toStdWString();
@@ -261,31 +263,49 @@ getEndStructureInfo(const DrainageContentManager& content, const std::string& si
     return {record.EndTreatmentForm, record};
 }
 
+bool endStructureFamilyFromRule(const std::shared_ptr<DrainageContentManager>& content,
+                                const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
+                                std::string& familyId, std::string& sizeId)
+{
+    if (!familyId.empty() && !sizeId.empty())
+        return true;
+    std::vector<std::pair<std::string, std::string>> none;
+    return getContentParamsFromRuleInfo(ClassType_DrainageEndStructure, 1, content, rule, sizeId, familyId, none);
+}
+
+bool readEndStructuresFromLibrary(const DrainageContentManager& content, const std::string& familyId,
+                                  const std::string& sizeId, EndStructureList& list)
+{
+    const auto sizes = content.getPartPropertiesFromLocalLibrary(familyId, sizeId, "EndTreatment");
+    if (sizes.empty())
+        return false;
+    list.clear();
+    for (const auto& properties : sizes) {
+        if (properties.empty())
+            continue;
+        DrainageEndStructureInfo record;
+        if (readEndStructureProperties(properties, record))
+            list.emplace_back(record.EndTreatmentForm, record);
+    }
+    return true;
+}
+
+void sortEndStructures(EndStructureList& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const EndStructureEntry& a, const EndStructureEntry& b) {
+        return a.second.CBDiameter < b.second.CBDiameter;
+    });
+}
+
 bool updateEndStructuresInfoList(const std::shared_ptr<DrainageContentManager>& content,
                                  const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
                                  std::string familyId, std::string sizeId, const std::shared_ptr<EndStructureList>& list)
 {
-    if (!content || !list)
+    if (!content || !list || !endStructureFamilyFromRule(content, rule, familyId, sizeId))
         return false;
-    if (familyId.empty() || sizeId.empty()) {
-        std::vector<std::pair<std::string, std::string>> none;
-        if (!getContentParamsFromRuleInfo(ClassType_DrainageEndStructure, 1, content, rule, sizeId, familyId, none))
-            return false;
-    }
     // Every size of the family: the handlers choose by pipe size.
-    const auto sizes = content->getPartPropertiesFromLocalLibrary(familyId, std::string(), "EndTreatment");
-    if (!sizes.empty()) {
-        list->clear();
-        for (const auto& properties : sizes) {
-            if (properties.empty())
-                continue;
-            DrainageEndStructureInfo record;
-            if (readEndStructureProperties(properties, record))
-                list->emplace_back(record.EndTreatmentForm, record);
-        }
-    }
-    std::stable_sort(list->begin(), list->end(),
-                     [](const EndStructureEntry& a, const EndStructureEntry& b) { return a.second.CBDiameter < b.second.CBDiameter; });
+    readEndStructuresFromLibrary(*content, familyId, std::string(), *list);
+    sortEndStructures(*list);
     return !list->empty();
 }
 

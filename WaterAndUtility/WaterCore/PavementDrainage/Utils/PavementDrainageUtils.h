@@ -10,6 +10,7 @@
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 
+#include <functional>
 #include <memory>
 
 #include <string>
@@ -92,15 +93,31 @@ std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo> getDefaultEndS
 // size in the content (its sizes and its "EndTreatmentForm"); without such
 // a size, the type the rule's "EndTreatmentForm" names (else a flared end
 // section) with the plain default's sizes. Type 0 when outfalls are off.
+// `ofSize` reads the rule's size (default: getEndStructureInfo).
 std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo>
 getDefaultEndStructure(bool outfallsEnabled, const std::shared_ptr<DrainageContentManager>& content,
-                       const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule);
+                       const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
+                       const std::function<std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo>(
+                           const std::string& sizeId)>& ofSize = {});
 
 // The end structure of a size of the content's "EndTreatment" families: its
 // "EndTreatmentForm" and its sizes; type 0 and a zeroed record when the
 // content has no such size.
 std::pair<DrainageEndStructurePartType, DrainageEndStructureInfo>
 getEndStructureInfo(const DrainageContentManager& content, const std::string& sizeId);
+
+// The end-structure family and size to read: both as given when neither is
+// empty, else the rule's; false when the rule names none the content has.
+bool endStructureFamilyFromRule(const std::shared_ptr<DrainageContentManager>& content,
+                                const WaterCore::PavementDrainageStandardsUtils::PavementDrainageRuleInfo& rule,
+                                std::string& familyId, std::string& sizeId);
+// The "EndTreatment" sizes of a family (an empty size id: all of them) from
+// the local library into `list`, replacing what it held; false, the list
+// untouched, when the library has none.
+bool readEndStructuresFromLibrary(const DrainageContentManager& content, const std::string& familyId,
+                                  const std::string& sizeId, EndStructureList& list);
+// Ascending by connection diameter.
+void sortEndStructures(EndStructureList& list);
 
 // Loads every size of the end-structure family into `list`, in place
 // (handlers that share it see the change), ascending by connection

@@ -335,6 +335,7 @@ public:
     std::vector<kvon::Vec3d> asked;
     bool noBorder = false;
     double zeroEndAtX = -1.0;
+    double endAtStructureX = -1.0;
 
 protected:
     bool outfallSection(const kvon::Vec3d& point, const kvon::Vec2d&, double, double, bool, kvon::Vec3d& pipeEnd,
@@ -345,7 +346,9 @@ protected:
         borderFound = !noBorder;
         if (noBorder)
             return false;
-        pipeEnd = point.x == zeroEndAtX ? kvon::Vec3d{0, 0, 0} : kvon::Vec3d{point.x, point.y + 15.0, point.z};
+        pipeEnd = point.x == zeroEndAtX          ? kvon::Vec3d{0, 0, 0}
+                  : point.x == endAtStructureX ? point
+                                               : kvon::Vec3d{point.x, point.y + 15.0, point.z};
         kvon::SectionLine ground;
         for (double s = 0.0; s <= 30.0; s += 1.0)
             ground.push_back({point.x, point.y + s, point.z - 0.2 * s, s});
@@ -448,4 +451,14 @@ TEST(PavementDrainageGraphTest, NoOutfallWithoutThemTheRoadsBorderOrAnEnd)
     EXPECT_EQ(endless.asked.size(), 2u);
     ASSERT_EQ(endless.getOutfallHandlersMap().size(), 1u);
     EXPECT_EQ(endless.getVertexProperties(endless.getOutfallHandlersMap().begin()->first).info.position.x, 140.0);
+
+    // A structure standing on the border daylights where it stands: no
+    // outfall there, and no lone outfall vertex left in the network.
+    SectionedPavementGraph onBorder(true);
+    onBorder.endAtStructureX = 40.0;
+    ASSERT_TRUE(build(onBorder));
+    EXPECT_EQ(onBorder.asked.size(), 2u);
+    EXPECT_EQ(onBorder.GetVertexCount(), 5) << "the four structures and the outfall at 140";
+    EXPECT_EQ(onBorder.GetEdgeCount(), 3);
+    ASSERT_EQ(onBorder.getOutfallHandlersMap().size(), 1u);
 }

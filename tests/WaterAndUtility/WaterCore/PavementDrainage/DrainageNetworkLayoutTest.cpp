@@ -453,6 +453,40 @@ TEST_F(DrainageNetworkLayoutTest, OutfallPipesDaylightOnTheSideSlope)
         EXPECT_NEAR(outfall.point.z, z, 1e-6);
         EXPECT_GT(std::abs(outfall.point.y - 5500200.0), 4.0);
     }
+    // Each structure water leaves the network from (pipes in, none but its
+    // outfall's out) has one outfall, whose pipe falls at least the rule's
+    // minimum slope for its size.
+    const auto samePlan = [](const kvon::Vec3d& a, const kvon::Vec3d& b) {
+        return std::hypot(a.x - b.x, a.y - b.y) < 1e-6;
+    };
+    const auto isOutfall = [&](const kvon::Vec3d& p) {
+        for (const Network::NetworkOutfall& o : layout.outfalls)
+            if (samePlan(o.point, p))
+                return true;
+        return false;
+    };
+    size_t leaving = 0;
+    for (const Network::NetworkStructure& s : layout.structures) {
+        int in = 0, out = 0, toOutfall = 0;
+        for (const Network::NetworkPipe& p : layout.pipes) {
+            in += samePlan(p.end, s.position);
+            if (samePlan(p.start, s.position)) {
+                ++out;
+                if (isOutfall(p.end)) {
+                    ++toOutfall;
+                    const double length = std::hypot(p.end.x - p.start.x, p.end.y - p.start.y);
+                    EXPECT_LE(p.end.z, p.start.z - rule.getMinSlope(p.diameter) * length + 1e-6) << s.station;
+                }
+            }
+        }
+        EXPECT_LE(toOutfall, 1) << s.station;
+        if (in > 0 && out == toOutfall) {
+            ++leaving;
+            EXPECT_EQ(toOutfall, 1) << "water leaves at " << s.station;
+        }
+    }
+    EXPECT_EQ(leaving, 2u) << "the sag and the low start";
+    EXPECT_EQ(layout.outfalls.size(), leaving);
     // Without ground the outfall stays where the slope takes it, marked.
     Network::NetworkLayout bare;
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, bare));

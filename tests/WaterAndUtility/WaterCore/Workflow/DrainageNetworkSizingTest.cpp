@@ -12,6 +12,7 @@
 #include <WaterAndUtility/WaterCore/PipeAnalysis/PipeAnalysisResultCSVExporter.h>
 #include <WaterAndUtility/WaterCore/Workflow/DrainageNetworkAdapter.h>
 #include <WaterAndUtility/WaterCore/Workflow/NetworkAnalysisController.h>
+#include <WaterAndUtility/WaterCore/Workflow/OutfallSizingHelper.h>
 
 #include "../CurbedStreet.h"
 #include "../SmallSample.h"
@@ -55,6 +56,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <iostream>
 #include <limits>
 
@@ -393,13 +395,17 @@ TEST_F(DrainageNetworkSizingTest, ThePipeIntoAnOpenOutfallIsReportedAsRunningToT
     QTemporaryDir reports;
     Sizing::SizingOutcome outcome;
     ASSERT_TRUE(Sizing::sizeRoadNetwork(adapter, reports.filePath(QStringLiteral("r")).toStdWString(), outcome, road));
-    QFile file(QDir(reports.filePath(QStringLiteral("r"))).filePath(QStringLiteral("PipeSizingReport.csv")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> rows = file.readAll().trimmed().split('\n');
-    ASSERT_EQ(rows.size(), 5);
-    const QList<QByteArray> last = rows.back().trimmed().split(',');
-    EXPECT_EQ(last[4], "-1");
-    EXPECT_EQ(last[5], "Outfall");
+    // The sizing row by its to-structure, the grade-line row by its structure.
+    for (const auto& [name, id, column] : {std::tuple("PipeSizingReport.csv", 4, 5), std::tuple("PipeGradeLineReport.csv", 0, 1)}) {
+        SCOPED_TRACE(name);
+        QFile file(QDir(reports.filePath(QStringLiteral("r"))).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = file.readAll().trimmed().split('\n');
+        ASSERT_EQ(rows.size(), 5);
+        const QList<QByteArray> last = rows.back().trimmed().split(',');
+        EXPECT_EQ(last[id], "-1");
+        EXPECT_EQ(last[column], "Outfall");
+    }
 }
 
 // The street on a terrain falling 0.6 a metre beyond 12 m from its
@@ -478,6 +484,74 @@ TEST_F(DrainageNetworkSizingTest, AResizedOutfallPipeMeetsTheSideSlopeAgain)
     ASSERT_TRUE(model->Db()->UndoCommit(diff));
     EXPECT_NEAR(outfallPipe().second.y, laid.y, 1e-9);
     EXPECT_NEAR(endStructure().y, laid.y, 1e-9);
+}
+
+// Before the engine runs, each outfall gets the handler it is resized by:
+// the end structure it has, the sizes of its family (read once for every
+// outfall of that family, ascending) and the section its pipe leaves
+// through. What is no outfall gets none.
+TEST_F(DrainageNetworkSizingTest, EachOutfallGetsAHandlerOfItsPartAndItsFamilysSizes)
+{
+    writeChain();
+    std::shared_ptr<kvon::DrainageNetworkAdapter> adapter;
+    ASSERT_TRUE(Sizing::buildRoadNetwork(road, adapter));
+    const std::vector<std::wstring> outfalls = adapter->network()->getOutfallIDs();
+    ASSERT_EQ(outfalls.size(), 1u);
+    using Handler = std::shared_ptr<kvon::WaterCore::OutfallUtils::OutfallHandler>;
+    kvon::OutfallSizingContext context;
+    context.road = road;
+    Handler handler;
+    ASSERT_TRUE(kvon::BuildOutfallSizingHandler(model.get(), adapter, outfalls.front(), handler, &context));
+    ASSERT_TRUE(handler && handler->getOutfallAssetInfo());
+    const auto& asset = *handler->getOutfallAssetInfo();
+    EXPECT_EQ(asset.partType, kvon::EndStructure_FlaredEndSection) << "the layout's flared end section";
+    EXPECT_EQ(asset.info.EndTreatmentForm, kvon::EndStructure_FlaredEndSection);
+    EXPECT_NEAR(asset.info.CBDiameter, 0.3, 1e-9) << "its pipe's size";
+    EXPECT_GT(asset.roadOffset, 0.0) << "its pipe leaves the road's right side";
+    EXPECT_FALSE(handler->badOutfallStructureLoc());
+    ASSERT_EQ(context.catalogues.size(), 1u);
+    const std::shared_ptr<kvon::EndStructureList> catalogue = context.catalogues.begin()->second;
+    ASSERT_TRUE(catalogue);
+    ASSERT_GE(catalogue->size(), 2u);
+    EXPECT_TRUE(std::is_sorted(catalogue->begin(), catalogue->end(), [](const auto& a, const auto& b) {
+        return a.second.CBDiameter < b.second.CBDiameter;
+    }));
+    // A 0.6 m pipe takes the family's first size that wide.
+    handler->resizingOutfallStructure({0.6, 0.6});
+    EXPECT_NEAR(asset.info.CBDiameter, 0.6, 1e-9);
+    EXPECT_FALSE(asset.info.PartSizeId.empty());
+
+    // A second build of the family reads no catalogue again.
+    Handler again;
+    ASSERT_TRUE(kvon::BuildOutfallSizingHandler(model.get(), adapter, outfalls.front(), again, &context));
+    EXPECT_NE(again, handler);
+    EXPECT_EQ(context.catalogues.size(), 1u);
+
+    // The first inlet: no pipe comes in.
+    std::wstring firstInlet;
+    const ClassFeatureID inlet(model->Db()->GetClassIDs(kvon::ClassType_PipeConnector).front(), 1);
+    for (const std::wstring& id : adapter->network()->getStructureIDs())
+        if (adapter->featureOf(id) == inlet)
+            firstInlet = id;
+    ASSERT_FALSE(firstInlet.empty());
+    for (const std::wstring& id : {std::wstring(), firstInlet, std::wstring(L"{no-such-structure}")}) {
+        Handler none;
+        EXPECT_FALSE(kvon::BuildOutfallSizingHandler(model.get(), adapter, id, none, &context)) << id;
+        EXPECT_FALSE(none) << id;
+    }
+    Handler none;
+    EXPECT_FALSE(kvon::BuildOutfallSizingHandler(model.get(), nullptr, outfalls.front(), none));
+    EXPECT_FALSE(kvon::BuildOutfallSizingHandler(nullptr, adapter, outfalls.front(), none));
+    EXPECT_FALSE(none);
+
+    // A family the content does not know leaves the catalogue as it was.
+    kvon::OutfallSizingHelper sizing(*adapter->ruleInfo(), adapter->content());
+    ASSERT_TRUE(sizing.loadEndStructures(std::string(), std::string()));
+    const auto loaded = sizing.endStructures();
+    const size_t count = loaded->size();
+    EXPECT_TRUE(sizing.loadEndStructures("NoSuchFamily", "NoSuchSize")) << "as the catalogue it kept";
+    EXPECT_EQ(sizing.endStructures(), loaded);
+    EXPECT_EQ(sizing.endStructures()->size(), count);
 }
 
 // The network joined to one part, without the road: the whole chain from

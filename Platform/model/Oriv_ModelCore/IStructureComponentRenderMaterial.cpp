@@ -1,0 +1,7 @@
+#include "IStructureComponentRenderMaterial.h"
+
+namespace kvon::ModelCore {
+
+IStructureComponentRenderMaterial::~IStructureComponentRenderMaterial() = default;
+
+} // namespace kvon::ModelCore

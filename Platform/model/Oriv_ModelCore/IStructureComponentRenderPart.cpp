@@ -1,0 +1,7 @@
+#include "IStructureComponentRenderPart.h"
+
+namespace kvon::ModelCore {
+
+IStructureComponentRenderPart::~IStructureComponentRenderPart() = default;
+
+} // namespace kvon::ModelCore

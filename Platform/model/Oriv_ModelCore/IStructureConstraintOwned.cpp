@@ -1,0 +1,7 @@
+#include "IStructureConstraintOwned.h"
+
+namespace kvon::ModelCore {
+
+IStructureConstraintOwned::~IStructureConstraintOwned() = default;
+
+} // namespace kvon::ModelCore
