@@ -5,6 +5,7 @@
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
 
 #include "PavementDrainage/RoadDrainageNetworkCreator.h"
+#include "PavementDrainage/Utils/PavementDrainageUtils.h"
 #include "Rules/InletAnalysisRule.h"
 
 #include <Oriv_Data/Database.h>
@@ -26,6 +27,7 @@
 #include <Quorv_RuleSystem/ProceduralRuleSession.h>
 #include <Quorv_RuleSystem/RuleRuntime.h>
 #include <Styles/Style.h>
+#include <Styles/StyleCache.h>
 #include <Styles/StyleManager.h>
 #include <Styles/StyleReferences.h>
 
@@ -36,7 +38,6 @@ namespace kvon {
 namespace {
 
 constexpr StyleType kWcsPipelineStyle = StyleType(12);
-constexpr StyleType kWcsPipeConnectorStyle = StyleType(13);
 constexpr StyleType kWcsStreetStyle = StyleType(15);
 
 std::shared_ptr<ModelCore::IWaterUtilityServices> wcsWaterUtility()
@@ -283,7 +284,7 @@ void WaterCoreServicesImpl::onStylesChanged(Database* database, const std::set<s
             pipelines.insert(name);
             connectors.insert(name);
         }
-        if (type == kWcsPipeConnectorStyle)
+        if (PavementDrainageUtils::getPipeConnectorStyle(styles->styleCache(), name, false))
             connectors.insert(name);
         if (type == kWcsStreetStyle)
             streets.insert(name);

@@ -3,6 +3,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/ModelWater/DrainageConnectorFeature.h>
+#include <Oriv_ModelCore/ModelWater/DrainageCreationContext.h>
 #include <Oriv_ModelCore/ModelWater/DrainageEndStructureFeature.h>
 #include <Oriv_ModelCore/ModelWater/DrainagePipelineFeature.h>
 
@@ -263,6 +264,17 @@ std::shared_ptr<IFeature> CacheManager::createFeature(int64_t ctx, StructureCrea
 std::shared_ptr<IFeature> CacheManager::createFeature(int64_t ctx, ICreationContext* context)
 {
     Database* db = nullptr;
+    // Drainage features are the model core's own, as their rows are.
+    if (dynamic_cast<const ModelWater::DrainageCreationContext*>(context)) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto session = m_sessions.find(ctx);
+            if (session == m_sessions.end())
+                return nullptr;
+            db = session->second.db;
+        }
+        return ModelWater::createDrainageFeature(db, ctx, context);
+    }
     StorageCreator creator;
     if (!sessionCreator(ctx, m_storageCreator, db, creator))
         return nullptr;

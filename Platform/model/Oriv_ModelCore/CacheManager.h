@@ -116,7 +116,9 @@ public:
     std::shared_ptr<IFeature> createFeature(int64_t ctx, StructureCreationContext* context);
     void setStructureCreator(StructureCreator creator);
     // The same for new storage features (feature type 23); null when no
-    // storage creator is set (the water library sets one).
+    // storage creator is set (the water library sets one). A drainage
+    // pipeline, connector or end-structure context (types 16-18) makes the
+    // model core's own drainage feature, stored by its first commit.
     std::shared_ptr<IFeature> createFeature(int64_t ctx, ICreationContext* context);
     void setStorageCreator(StorageCreator creator);
     // The structures of a road through the lister (false: none set).

@@ -170,11 +170,7 @@ Vec3d CulvertFeature::getExit() const
 
 void CulvertFeature::setEnds(const Vec3d& a, const Vec3d& b)
 {
-    GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, false);
-    g.SetGeometryType(GeometryBuffer::GT_LineString);
-    g.MoveTo(a.x, a.y, a.z);
-    g.LineTo(b.x, b.y, b.z);
-    m_values.geometry = g;
+    m_values.geometry = DrainageRowValues::lineBetween(a, b);
 }
 
 void CulvertFeature::Analyse(Values& v, const Database* db)

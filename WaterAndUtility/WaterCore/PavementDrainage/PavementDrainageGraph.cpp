@@ -203,4 +203,16 @@ void PavementDrainageGraph::addOutfalls()
     }
 }
 
+std::shared_ptr<PavementDrainageGraph> createPavementDrainageGraph(const WaterCore::PavementDrainageRuleInfo& ruleInfo,
+                                                                   std::shared_ptr<DrainageContentManager> content,
+                                                                   bool withOutfalls, const Database* db,
+                                                                   std::shared_ptr<const ModelCore::IRoadModel> road,
+                                                                   std::shared_ptr<GeometryBuffer> topBorder,
+                                                                   std::shared_ptr<GeometryBuffer> otherTopBorder,
+                                                                   const Vec2d& outfallPipeSize)
+{
+    return std::make_shared<PavementDrainageGraph>(ruleInfo, std::move(content), withOutfalls, db, std::move(road),
+                                                   std::move(topBorder), std::move(otherTopBorder), outfallPipeSize);
+}
+
 } // namespace kvon::WaterModelAPI

@@ -116,4 +116,13 @@ private:
     RoadBorder m_roadBorder;
 };
 
+// A new graph with shared ownership, from the constructor's arguments.
+std::shared_ptr<PavementDrainageGraph> createPavementDrainageGraph(const WaterCore::PavementDrainageRuleInfo& ruleInfo,
+                                                                   std::shared_ptr<DrainageContentManager> content,
+                                                                   bool withOutfalls, const Database* db,
+                                                                   std::shared_ptr<const ModelCore::IRoadModel> road,
+                                                                   std::shared_ptr<GeometryBuffer> topBorder,
+                                                                   std::shared_ptr<GeometryBuffer> otherTopBorder,
+                                                                   const Vec2d& outfallPipeSize);
+
 } // namespace kvon::WaterModelAPI

@@ -140,7 +140,9 @@ void PavementDrainagePartCreator::loadNetworkGraph()
 {
     // The network the sketch stands for, discarded once its records hold
     // what its adjustment settled.
-    PavementDrainageGraph graph(m_ruleInfo, m_contentManager, false, nullptr, nullptr, nullptr, nullptr, {0.5, 0.5});
+    const auto made = createPavementDrainageGraph(m_ruleInfo, m_contentManager, false, nullptr, nullptr, nullptr,
+                                                  nullptr, {0.5, 0.5});
+    PavementDrainageGraph& graph = *made;
     addStructuresToGraph(graph);
     addPipesToGraph(graph);
     if (graph.ApplyPartsAdjustment() == 0)

@@ -15,7 +15,11 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Tin/TinSurface.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kvon::storage::core {
 
@@ -53,24 +57,48 @@ ModelCore::ModelStorage::DrainageBasinAnalysisData storageRecord(int64_t context
     return record;
 }
 
+// The outline with points added on its edges at most `step` apart, so that
+// ground lower between two vertices is met too (a long edge gets at most
+// 10,000 points).
+GeometryBuffer densifiedOutline(const GeometryBuffer& outline, double step)
+{
+    GeometryBuffer dense(1, GeometryBuffer::Dim_XYZ, false);
+    dense.SetGeometryType(GeometryBuffer::GT_LineString);
+    if (outline.cntr_count() < 1 || outline.cntr_size(0) < 1)
+        return dense;
+    const size_t start = outline.cntr_start(0);
+    const size_t size = outline.cntr_size(0);
+    bool first = true;
+    for (size_t i = 0; i < size; ++i) {
+        const Vec3d a = outline.GetPoint(start + i);
+        const Vec3d b = outline.GetPoint(start + (i + 1) % size); // the ring closes itself
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const int pieces = std::min(10000, std::max(1, static_cast<int>(std::ceil(length / step))));
+        for (int k = 0; k < pieces; ++k) {
+            const double t = static_cast<double>(k) / pieces;
+            const Vec3d p(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0.0);
+            if (first)
+                dense.MoveTo(p.x, p.y, p.z);
+            else
+                dense.LineTo(p.x, p.y, p.z);
+            first = false;
+        }
+    }
+    return dense;
+}
+
 // A new basin's design values: the rule's, its berm over the lowest
-// existing ground along its outline (0 where no terrain reaches it).
+// existing ground along its outline, 1 m apart (0 where no terrain reaches it).
 void storageDesignBasin(Database* db, DrainageBasinFeature& basin)
 {
     DrainageBasinRuleInfo rule;
     rule.loadClp();
     DrainageBasinFeature::Values& v = basin.values();
-    BBox2d reach = v.geometry.GetBBox2d();
-    reach.min -= Vec2d(1.0, 1.0);
-    reach.max += Vec2d(1.0, 1.0);
-    const auto ground = EgSurfaceGenerator::GenerateExistingGround(db, reach, db->GetCoordinateSystem());
-    Vec3d lowest(0.0, 0.0, 0.0);
-    if (!ground
-        || !StorageUtils::GetLowestGroundPoint(
-            v.geometry, [&ground](Vec3d& p) { return ground->GetPointElevation(p.x, p.y, p.z); }, 1.0, lowest))
-        lowest.z = 0.0;
+    double lowest = 0.0;
+    if (StorageUtils::GetMinElevationAlongPolyline(db, densifiedOutline(v.geometry, 1.0), lowest) < 0)
+        lowest = 0.0;
     double top = 0.0, bottom = 0.0;
-    rule.getElevations(lowest.z, top, bottom);
+    rule.getElevations(lowest, top, bottom);
     v.bermElevation = top;
     v.bottomElevation = bottom;
     v.bermWidth = rule.getBermWidth();

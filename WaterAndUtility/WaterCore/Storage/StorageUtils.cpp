@@ -1,12 +1,17 @@
 #include "StorageUtils.h"
 
+#include "EgSurfaceGenerator.h"
+
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallIDFContent.h>
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
 #include <WaterAndUtility/WaterCore/Utils/UnitUtils.h>
 
 #include <Oriv_HydrologyEngine/ModifiedRationalMethodCalculator.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Geo/ITransform.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
@@ -15,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -118,32 +124,89 @@ bool StorageUtils::GetBasinVolume(const GeometryBuffer& outline, double bermElev
     return true;
 }
 
-bool StorageUtils::GetLowestGroundPoint(const GeometryBuffer& outline, const std::function<bool(Vec3d&)>& ground,
-                                        double step, Vec3d& lowest)
+std::shared_ptr<TinSurface> StorageUtils::GetExistingGround(const Database* db, const BBox2d& box,
+                                                            std::shared_ptr<SRSCoordSys>& system)
 {
-    if (!ground || outline.cntr_count() < 1 || outline.cntr_size(0) < 2 || !(step > 0.0))
-        return false;
+    if (!db || !db->GetCoordinateSystem())
+        return nullptr;
+    // Our ground generator samples in the model's own plan coordinates, so
+    // that system is the analysis frame (a UTM zone would need every vertex
+    // moved into it and the surface back).
+    system = db->GetCoordinateSystem();
+    return EgSurfaceGenerator::GenerateExistingGround(const_cast<Database*>(db), box, system);
+}
+
+int StorageUtils::GetSpecificElevationAlongPolyline(const Database* db, const GeometryBuffer& outline,
+                                                    double& elevation,
+                                                    const std::function<bool(double, double)>& better)
+{
+    if (!db || !better || outline.cntr_count() < 1)
+        return -1;
+    std::shared_ptr<SRSCoordSys> system;
+    const auto ground = GetExistingGround(db, outline.GetBBox2d(), system);
+    if (!ground)
+        return -1;
+    const std::shared_ptr<SRSCoordSys> own = db->GetCoordinateSystem();
+    const std::shared_ptr<SRSTransform> transform = SRSTransform::Create(own.get(), system.get());
     const size_t start = outline.cntr_start(0);
-    const size_t size = outline.cntr_size(0);
-    bool found = false;
-    auto sample = [&](Vec3d p) {
-        if (ground(p) && std::isfinite(p.z) && (!found || p.z < lowest.z)) {
-            lowest = p;
-            found = true;
-        }
-    };
-    for (size_t i = 0; i < size; ++i) {
-        const Vec3d a = outline.GetPoint(start + i);
-        const Vec3d b = outline.GetPoint(start + (i + 1) % size); // the ring closes itself
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        // A long edge is sampled at most 10,000 times.
-        const int pieces = std::min(10000, std::max(1, static_cast<int>(std::ceil(length / step))));
-        for (int k = 0; k < pieces; ++k) {
-            const double t = static_cast<double>(k) / pieces;
-            sample(Vec3d(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0.0));
+    int best = -1;
+    double bestZ = 0.0;
+    for (size_t i = 0; i < outline.cntr_size(0); ++i) {
+        Vec3d p = outline.GetPoint(start + i);
+        if (transform)
+            transform->Transform(p);
+        double z = 0.0;
+        if (!ground->GetPointElevation(p.x, p.y, z))
+            continue;
+        if (best < 0 || better(z, bestZ)) {
+            best = static_cast<int>(i);
+            bestZ = z;
         }
     }
-    return found;
+    if (best >= 0)
+        elevation = bestZ;
+    return best;
+}
+
+int StorageUtils::GetMaxElevationAlongPolyline(const Database* db, const GeometryBuffer& outline, double& elevation)
+{
+    return GetSpecificElevationAlongPolyline(db, outline, elevation, std::greater<double>());
+}
+
+int StorageUtils::GetMinElevationAlongPolyline(const Database* db, const GeometryBuffer& outline, double& elevation)
+{
+    return GetSpecificElevationAlongPolyline(db, outline, elevation, std::less<double>());
+}
+
+bool StorageUtils::FindLowestPointAndBottomFlowDir(const Database* db, const GeometryBuffer& outline, Vec2d& lowest,
+                                                   Vec2d& second, double& lowestElevation,
+                                                   const ITransform* transform, int* vertexIndex)
+{
+    if (!db)
+        return false;
+    double low = 0.0, high = 0.0;
+    const int lowIndex = GetMinElevationAlongPolyline(db, outline, low);
+    const int highIndex = GetMaxElevationAlongPolyline(db, outline, high);
+    if (lowIndex < 0 || highIndex < 0)
+        return false;
+    const size_t start = outline.cntr_start(0);
+    Vec3d a = outline.GetPoint(start + lowIndex);
+    Vec3d b = outline.GetPoint(start + highIndex);
+    // A flat outline has no highest vertex apart from its lowest.
+    if (highIndex == lowIndex) {
+        const Vec2d centre = outline.Centroid(3);
+        b = Vec3d(centre.x, centre.y, 0.0);
+    }
+    if (transform) {
+        transform->Transform(a);
+        transform->Transform(b);
+    }
+    lowest = Vec2d(a.x, a.y);
+    second = Vec2d(b.x, b.y);
+    lowestElevation = low;
+    if (vertexIndex)
+        *vertexIndex = lowIndex;
+    return true;
 }
 
 bool StorageUtils::FindFarthestPointAlongDirection(const GeometryBuffer& outline, const Vec2d& direction,

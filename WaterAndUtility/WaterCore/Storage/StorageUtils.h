@@ -2,17 +2,22 @@
 
 // Design helpers of storage features: the detention volume a site needs
 // after development (modified rational method, Oriv_HydrologyEngine), the
-// extreme vertex of an outline in a direction and the foot of an inside
-// slope. Plan coordinates; elevations and slopes in the outline's units.
+// existing ground along an outline, the extreme vertex of an outline in a
+// direction and the foot of an inside slope. Plan coordinates; elevations and slopes in the outline's units.
 
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kvon {
+class Database;
 class GeometryBuffer;
 class ITransform;
+class SRSCoordSys;
+class TinSurface;
 } // namespace kvon
 
 namespace kvon::storage::core {
@@ -42,11 +47,29 @@ public:
     // outline turns back; either ring order gives the same vertex.
     static bool FindFarthestPointAlongDirection(const GeometryBuffer& outline, const Vec2d& direction, Vec3d& vertex);
 
-    // The lowest existing ground along the first contour: its vertices and
-    // points at most `step` apart on its edges, each given its elevation by
-    // `ground` (false where there is none). False when no point has ground.
-    static bool GetLowestGroundPoint(const GeometryBuffer& outline, const std::function<bool(Vec3d&)>& ground,
-                                     double step, Vec3d& lowest);
+    // The existing ground under the box, in the database's own projected
+    // system (`system` is set to it: the plan coordinates the surface is
+    // sampled in). Empty when the database, its system or the terrain is missing.
+    static std::shared_ptr<TinSurface> GetExistingGround(const Database* db, const BBox2d& box,
+                                                         std::shared_ptr<SRSCoordSys>& system);
+
+    // The vertex of the first contour whose existing ground `better` (new,
+    // best so far) prefers, the first with ground seeding it; its index, or
+    // -1 (elevation untouched) when no vertex has ground.
+    static int GetSpecificElevationAlongPolyline(const Database* db, const GeometryBuffer& outline,
+                                                 double& elevation,
+                                                 const std::function<bool(double, double)>& better);
+    // The first of the highest and of the lowest vertices.
+    static int GetMaxElevationAlongPolyline(const Database* db, const GeometryBuffer& outline, double& elevation);
+    static int GetMinElevationAlongPolyline(const Database* db, const GeometryBuffer& outline, double& elevation);
+
+    // The lowest vertex of the outline on the existing ground and the point
+    // the bottom rises towards: the highest vertex, or the outline's centroid
+    // when that is the lowest one too; both through `transform` when given.
+    // False without a database or ground under the outline.
+    static bool FindLowestPointAndBottomFlowDir(const Database* db, const GeometryBuffer& outline, Vec2d& lowest,
+                                                Vec2d& second, double& lowestElevation,
+                                                const ITransform* transform = nullptr, int* vertexIndex = nullptr);
 
     // Where a slope (rise per run) from the vertex at `startElevation`,
     // running into the outline square to the edge leaving the vertex, meets

@@ -731,27 +731,8 @@ bool DrainageNetworkAdapter::applyNetworkOpt(const NetworkOptResultUlvar& result
         // The end structure that takes the sized pipe, turned to it.
         if (const auto& chosen = outfall->outfallHandler ? outfall->outfallHandler->getOutfallAssetInfo() : nullptr) {
             const DrainageEndStructureInfo& s = chosen->info;
-            ModelCore::ModelWater::IDrainageEndStructureModelManip::Part part;
-            part.family = s.partFamilyId;
-            part.sizeId = s.PartSizeId;
-            part.partType = chosen->partType;
-            part.connectionSize = std::max(outfall->pipe.size[0], outfall->pipe.size[1]);
-            part.rotation = outfall->orientation;
-            part.connectionCount = s.barrelCount;
-            part.headwallHeight = s.HHeight;
-            part.headwallWidth = s.HWidth;
-            part.headwallBaseHeight = s.HBaseHeight;
-            part.barrelOffset = s.HBarrelOffset;
-            part.headwallThickness = s.HThickness;
-            part.barrelSpacing = s.HBarrelSpacing;
-            part.wingwallLength = s.WWLength;
-            part.wingwallLength2 = s.WWLength2;
-            part.flareAngle = s.FlareAngle;
-            part.flareAngle2 = s.FlareAngle2;
-            part.wingwallFrontHeight = s.WWFrontHeight;
-            part.wingwallFrontHeight2 = s.WWFrontHeight2;
-            part.wingwallTopLength = s.WWTopLength;
-            end->setPart(part);
+            end->setPart(PavementDrainageUtils::endStructurePart(
+                s, chosen->partType, std::max(outfall->pipe.size[0], outfall->pipe.size[1]), outfall->orientation));
         }
         if (!end->getFeatureUpdate() || !end->getFeatureUpdate()->commit())
             continue;

@@ -27,10 +27,12 @@ namespace RowValues = DrainageRowValues;
 } // namespace
 
 DrainageConnectorFeature::DrainageConnectorFeature(const ClassFeatureID& id, ClassType classType, std::wstring guid,
-                                                   const BBox2d& extent, int64_t context, Values values)
+                                                   const BBox2d& extent, int64_t context, Values values,
+                                                   std::shared_ptr<DatabaseTable> newRow)
     : IDrainageConnectorModelManip(id, classType, std::move(guid), extent, context)
     , m_values(values)
     , m_stored(std::move(values))
+    , m_newRow(std::move(newRow))
 {
 }
 
@@ -62,6 +64,31 @@ std::shared_ptr<IFeature> DrainageConnectorFeature::Make(const Database* db, int
                                                       std::move(v));
 }
 
+bool DrainageConnectorFeature::insertNew()
+{
+    const Values& v = m_values;
+    const auto become = [this](const ClassFeatureID& id, const BBox2d& box) { return becomeStored(id, box); };
+    if (!RowValues::insertNewRow(*m_newRow, {{CityFeature::_ManualStyle(), RowValues::textOrNull(v.style)},
+                                                {Columns::_PartSizeId(), RowValues::textOrNull(v.sizeId)},
+                                                {Columns::_NetworkName(), RowValues::textOrNull(v.networkName)},
+                                                {Columns::_Kind(), v.kind},
+                                                {Columns::_UtilityType(), v.utilityType},
+                                                {Columns::_ModelRotateZ(), v.rotation},
+                                                {Columns::_RimElevation(), v.rim},
+                                                {Columns::_BottomElevation(), v.bottom},
+                                                {Columns::_SumpDepth(), v.sump},
+                                                {Columns::_LocalDepression(), v.depression},
+                                                {Columns::_LongitudinalSlope(), v.longitudinalSlope},
+                                                {Columns::_CrossSlope(), v.crossSlope},
+                                                {Columns::_Height(), v.height},
+                                                {Columns::_BaseFloorThickness(), v.floor}}, guid(), v.geometry, become))
+        return false;
+    m_values.name = RowValues::text(*m_newRow, CityObject::_Name());
+    m_newRow.reset();
+    m_stored = m_values;
+    return true;
+}
+
 void DrainageConnectorFeature::setPosition(double x, double y, double z)
 {
     GeometryBuffer& g = m_values.geometry;
@@ -78,6 +105,8 @@ void DrainageConnectorFeature::setPosition(double x, double y, double z)
 
 bool DrainageConnectorFeature::commit()
 {
+    if (m_newRow)
+        return insertNew();
     const std::unique_ptr<DatabaseTable> stored = RowValues::rowToStore(context(), id(), "DrainageConnectorFeature");
     if (!stored)
         return false;

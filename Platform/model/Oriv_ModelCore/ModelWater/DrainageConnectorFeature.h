@@ -10,7 +10,8 @@
 
 namespace kvon {
 class Database;
-}
+class DatabaseTable;
+} // namespace kvon
 
 namespace kvon::ModelCore::ModelWater {
 
@@ -24,8 +25,11 @@ public:
         double longitudinalSlope = 0.0, crossSlope = 0.0, height = 0.0, floor = 0.0;
     };
 
+    // With `newRow` (a new row of its class, its name and owner set) it is a
+    // new connector of the session, which its first commit inserts.
     DrainageConnectorFeature(const ClassFeatureID& id, ClassType classType, std::wstring guid,
-                             const BBox2d& extent, int64_t context, Values values);
+                             const BBox2d& extent, int64_t context, Values values,
+        std::shared_ptr<DatabaseTable> newRow = nullptr);
 
     // The cache's factory: the row's connector; null when the row cannot be read.
     static std::shared_ptr<IFeature> Make(const Database* db, int64_t ctx, const ClassFeatureID& id, int classType,
@@ -67,12 +71,16 @@ public:
 
     // Writes the changed values to the row; false when nothing changed, the
     // row is gone, or the class lacks a column a changed value needs (then
-    // nothing is written).
+    // nothing is written). A new connector is inserted with the values its
+    // class has columns for.
     bool commit() override;
 
 private:
+    bool insertNew();
+
     Values m_values;
     Values m_stored; // as the row holds them
+    std::shared_ptr<DatabaseTable> m_newRow; // until a new connector is stored
 };
 
 } // namespace kvon::ModelCore::ModelWater

@@ -45,10 +45,12 @@ auto measures(P& p) -> std::array<std::pair<const std::wstring*, decltype(&p.rot
 
 DrainageEndStructureFeature::DrainageEndStructureFeature(const ClassFeatureID& id, ClassType classType,
                                                          std::wstring guid, const BBox2d& extent, int64_t context,
-                                                         Values values)
+                                                         Values values,
+                                                         std::shared_ptr<DatabaseTable> newRow)
     : IDrainageEndStructureModelManip(id, classType, std::move(guid), extent, context)
     , m_values(values)
     , m_stored(std::move(values))
+    , m_newRow(std::move(newRow))
 {
 }
 
@@ -62,6 +64,7 @@ std::shared_ptr<IFeature> DrainageEndStructureFeature::Make(const Database* db, 
     Values v;
     row.getGeometryBuffer(v.geometry);
     v.networkName = RowValues::text(row, Columns::_NetworkName());
+    v.utilityType = RowValues::integer(row, Columns::_UtilityType());
     Part& p = v.part;
     p.family = RowValues::text(row, CityFeature::_ManualStyle());
     p.sizeId = RowValues::text(row, Columns::_PartSizeId());
@@ -71,6 +74,26 @@ std::shared_ptr<IFeature> DrainageEndStructureFeature::Make(const Database* db, 
         *value = RowValues::real(row, *column);
     return std::make_shared<DrainageEndStructureFeature>(id, static_cast<ClassType>(classType), guid, extent, ctx,
                                                          std::move(v));
+}
+
+bool DrainageEndStructureFeature::insertNew()
+{
+    const Values& v = m_values;
+    std::vector<std::pair<std::wstring, fdo::Value>> values = {
+        {CityFeature::_ManualStyle(), RowValues::textOrNull(v.part.family)},
+        {Columns::_PartSizeId(), RowValues::textOrNull(v.part.sizeId)},
+        {Columns::_PartType(), v.part.partType},
+        {Columns::_UtilityType(), v.utilityType},
+        {Columns::_NetworkName(), RowValues::textOrNull(v.networkName)},
+        {Columns::_ConnectionCount(), v.part.connectionCount}};
+    for (const auto& [column, value] : measures(v.part))
+        values.emplace_back(*column, *value);
+    const auto stored = [this](const ClassFeatureID& id, const BBox2d& box) { return becomeStored(id, box); };
+    if (!RowValues::insertNewRow(*m_newRow, values, guid(), v.geometry, stored))
+        return false;
+    m_newRow.reset();
+    m_stored = m_values;
+    return true;
 }
 
 Vec3d DrainageEndStructureFeature::getInsertionPoint() const
@@ -93,6 +116,8 @@ void DrainageEndStructureFeature::setPart(const Part& part) { m_values.part = pa
 
 bool DrainageEndStructureFeature::commit()
 {
+    if (m_newRow)
+        return insertNew();
     const std::unique_ptr<DatabaseTable> stored = RowValues::rowToStore(context(), id(), "DrainageEndStructureFeature");
     if (!stored)
         return false;
@@ -103,6 +128,8 @@ bool DrainageEndStructureFeature::commit()
     changes.text(CityFeature::_ManualStyle(), now.part.family, was.part.family);
     changes.text(Columns::_PartSizeId(), now.part.sizeId, was.part.sizeId);
     changes.integer(Columns::_PartType(), now.part.partType, was.part.partType);
+    changes.integer(Columns::_UtilityType(), now.utilityType, was.utilityType);
+    changes.text(Columns::_NetworkName(), now.networkName, was.networkName);
     changes.integer(Columns::_ConnectionCount(), now.part.connectionCount, was.part.connectionCount);
     const auto nowMeasures = measures(now.part), wasMeasures = measures(was.part);
     for (size_t i = 0; i < nowMeasures.size(); ++i)

@@ -11,6 +11,7 @@
 
 namespace kvon {
 class Database;
+class DatabaseTable;
 }
 
 namespace kvon::ModelCore::ModelWater {
@@ -20,11 +21,15 @@ public:
     struct Values {
         GeometryBuffer geometry{1, GeometryBuffer::Dim_XYZ, false};
         std::wstring networkName;
+        int utilityType = 0;
         Part part;
     };
 
+    // With `newRow` (a new row of its class, its name and owner set) it is a
+    // new end structure of the session, which its first commit inserts.
     DrainageEndStructureFeature(const ClassFeatureID& id, ClassType classType, std::wstring guid,
-                                const BBox2d& extent, int64_t context, Values values);
+                                const BBox2d& extent, int64_t context, Values values,
+        std::shared_ptr<DatabaseTable> newRow = nullptr);
 
     static std::shared_ptr<IFeature> Make(const Database* db, int64_t ctx, const ClassFeatureID& id, int classType,
                                           const std::wstring& guid, const BBox2d& extent);
@@ -40,12 +45,17 @@ public:
 
     void setInsertionPoint(const Vec3d& point) override;
     void setPart(const Part& part) override;
+    void setUtilityType(int type) override { m_values.utilityType = type; }
+    void setNetworkName(const std::wstring& name) override { m_values.networkName = name; }
 
     bool commit() override;
 
 private:
+    bool insertNew();
+
     Values m_values;
     Values m_stored;
+    std::shared_ptr<DatabaseTable> m_newRow; // until a new end structure is stored
 };
 
 } // namespace kvon::ModelCore::ModelWater

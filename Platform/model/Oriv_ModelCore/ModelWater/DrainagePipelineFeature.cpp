@@ -25,10 +25,12 @@ const wchar_t* const kPipelineWidthColumn = L"Diameter";
 } // namespace
 
 DrainagePipelineFeature::DrainagePipelineFeature(const ClassFeatureID& id, ClassType classType, std::wstring guid,
-                                                 const BBox2d& extent, int64_t context, Values values)
+                                                 const BBox2d& extent, int64_t context, Values values,
+                                                 std::shared_ptr<DatabaseTable> newRow)
     : IDrainagePipelineModelManip(id, classType, std::move(guid), extent, context)
     , m_values(values)
     , m_stored(std::move(values))
+    , m_newRow(std::move(newRow))
 {
 }
 
@@ -51,6 +53,28 @@ std::shared_ptr<IFeature> DrainagePipelineFeature::Make(const Database* db, int6
     v.height = RowValues::real(row, Columns::_Height());
     return std::make_shared<DrainagePipelineFeature>(id, static_cast<ClassType>(classType), guid, extent, ctx,
                                                      std::move(v));
+}
+
+bool DrainagePipelineFeature::insertNew()
+{
+    const Values& v = m_values;
+    const auto become = [this](const ClassFeatureID& id, const BBox2d& box) { return becomeStored(id, box); };
+    if (!RowValues::insertNewRow(*m_newRow, {{CityFeature::_ManualStyle(), RowValues::textOrNull(v.style)},
+                                                {Columns::_Material(), RowValues::textOrNull(v.material)},
+                                                {Columns::_NetworkName(), RowValues::textOrNull(v.networkName)},
+                                                {Columns::_PipeType(), v.pipeType},
+                                                {Columns::_UtilityType(), v.utilityType},
+                                                {kPipelineWidthColumn, v.width},
+                                                {Columns::_Height(), v.height}}, guid(), v.geometry, become))
+        return false;
+    m_newRow.reset();
+    m_stored = m_values;
+    return true;
+}
+
+void DrainagePipelineFeature::setPoints(const Vec3d& start, const Vec3d& end)
+{
+    m_values.geometry = RowValues::lineBetween(start, end);
 }
 
 Vec2d DrainagePipelineFeature::getSize() const
@@ -184,6 +208,8 @@ std::optional<ClassFeatureID> DrainagePipelineFeature::splitAtPoint(const Vec3d&
 
 bool DrainagePipelineFeature::commit()
 {
+    if (m_newRow)
+        return insertNew();
     const std::unique_ptr<DatabaseTable> stored = RowValues::rowToStore(context(), id(), "DrainagePipelineFeature");
     if (!stored)
         return false;

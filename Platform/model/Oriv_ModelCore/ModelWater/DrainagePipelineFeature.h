@@ -10,6 +10,7 @@
 
 namespace kvon {
 class Database;
+class DatabaseTable;
 }
 
 namespace kvon::ModelCore::ModelWater {
@@ -23,8 +24,11 @@ public:
         double width = 0.0, height = 0.0;
     };
 
+    // With `newRow` (a new row of its class, its name and owner set) it is a
+    // new pipeline of the session, which its first commit inserts.
     DrainagePipelineFeature(const ClassFeatureID& id, ClassType classType, std::wstring guid, const BBox2d& extent,
-                            int64_t context, Values values);
+                            int64_t context, Values values,
+        std::shared_ptr<DatabaseTable> newRow = nullptr);
 
     static std::shared_ptr<IFeature> Make(const Database* db, int64_t ctx, const ClassFeatureID& id, int classType,
                                           const std::wstring& guid, const BBox2d& extent);
@@ -44,6 +48,10 @@ public:
     void setStyleName(const std::wstring& style) override { m_values.style = style; }
     void setMaterial(const std::wstring& material) override { m_values.material = material; }
     void setSize(const Vec2d& size) override;
+    void setPipeType(PipelineType type) override { m_values.pipeType = type; }
+    void setUtilityType(int type) override { m_values.utilityType = type; }
+    void setNetworkName(const std::wstring& name) override { m_values.networkName = name; }
+    void setPoints(const Vec3d& start, const Vec3d& end) override;
     void setStartInvert(double elevation) override;
     void setEndInvert(double elevation) override;
     void setEndPoint(const Vec3d& invert) override;
@@ -55,9 +63,12 @@ public:
 
 private:
     void setInvert(size_t index, double elevation);
+    bool insertNew();
+
 
     Values m_values;
     Values m_stored;
+    std::shared_ptr<DatabaseTable> m_newRow; // until a new pipeline is stored
 };
 
 } // namespace kvon::ModelCore::ModelWater

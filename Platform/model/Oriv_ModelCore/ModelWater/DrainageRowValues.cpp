@@ -11,6 +11,35 @@
 
 namespace kvon::ModelCore::ModelWater::DrainageRowValues {
 
+void setIfPresent(DatabaseTable& row, const std::wstring& column, const fdo::Value& value)
+{
+    if (has(row, column))
+        row.set(column, value);
+}
+
+fdo::Value textOrNull(const std::wstring& text) { return text.empty() ? fdo::Value::Null() : fdo::Value(text); }
+
+bool insertNewRow(DatabaseTable& row, const std::vector<std::pair<std::wstring, fdo::Value>>& values,
+                  const std::wstring& guid, const GeometryBuffer& geometry,
+                  const std::function<bool(const ClassFeatureID&, const BBox2d&)>& become)
+{
+    for (const auto& [column, value] : values)
+        setIfPresent(row, column, value);
+    row.setGuid(guid);
+    row.setGeometryBuffer(geometry);
+    const int64_t stored = row.insert();
+    return stored >= 0 && become(ClassFeatureID(row.getClassID(), stored), geometry.GetBBox2d());
+}
+
+GeometryBuffer lineBetween(const Vec3d& a, const Vec3d& b)
+{
+    GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, false);
+    g.SetGeometryType(GeometryBuffer::GT_LineString);
+    g.MoveTo(a.x, a.y, a.z);
+    g.LineTo(b.x, b.y, b.z);
+    return g;
+}
+
 bool has(const DatabaseTable& row, const std::wstring& column)
 {
     return row.getTableDef() && row.getTableDef()->IndexOf(column) >= 0;

@@ -11,6 +11,7 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +32,22 @@ double measure(const DatabaseTable& row, const std::wstring& column);
 int integer(const DatabaseTable& row, const std::wstring& column, int absent = 0);
 std::wstring text(const DatabaseTable& row, const std::wstring& column);
 bool sameGeometry(const GeometryBuffer& a, const GeometryBuffer& b);
+
+// Sets a value on a new row where its class has the column: a new row
+// keeps what its class can, there is no stored value to lose.
+void setIfPresent(DatabaseTable& row, const std::wstring& column, const fdo::Value& value);
+// Empty text is stored as null, as a row that never had it.
+fdo::Value textOrNull(const std::wstring& text);
+
+// Stores a new feature's row: the values its class has columns for, its
+// GUID and geometry; then `become` makes the feature that row. False when
+// the insert or `become` fails.
+bool insertNewRow(DatabaseTable& row, const std::vector<std::pair<std::wstring, fdo::Value>>& values,
+                  const std::wstring& guid, const GeometryBuffer& geometry,
+                  const std::function<bool(const ClassFeatureID&, const BBox2d&)>& become);
+
+// The straight line from a to b (z kept).
+GeometryBuffer lineBetween(const Vec3d& a, const Vec3d& b);
 
 // The row a feature of the session stores itself to; null (logged under
 // `who` when the row is gone) otherwise.

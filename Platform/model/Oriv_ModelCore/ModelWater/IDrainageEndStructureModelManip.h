@@ -20,6 +20,8 @@ public:
     virtual void setInsertionPoint(const Vec3d& point) = 0;
     // The catalogue part it now is.
     virtual void setPart(const Part& part) = 0;
+    virtual void setUtilityType(int type) = 0;
+    virtual void setNetworkName(const std::wstring& name) = 0;
 };
 
 } // namespace kvon::ModelCore::ModelWater

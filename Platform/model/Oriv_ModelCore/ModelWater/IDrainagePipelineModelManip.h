@@ -21,6 +21,11 @@ public:
     virtual void setStyleName(const std::wstring& style) = 0;
     virtual void setMaterial(const std::wstring& material) = 0;
     virtual void setSize(const Vec2d& size) = 0;
+    virtual void setPipeType(PipelineType type) = 0;
+    virtual void setUtilityType(int type) = 0;
+    virtual void setNetworkName(const std::wstring& name) = 0;
+    // The line from start to end (z the inverts).
+    virtual void setPoints(const Vec3d& start, const Vec3d& end) = 0;
     virtual void setStartInvert(double elevation) = 0;
     virtual void setEndInvert(double elevation) = 0;
     // Moves the last point, in plan too: an outfall pipe resized onto its

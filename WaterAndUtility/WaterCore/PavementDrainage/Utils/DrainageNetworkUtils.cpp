@@ -16,7 +16,12 @@
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Data/Pipeline.h>
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_ModelCore/ModelWater/DrainageCreationContext.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelManip.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageEndStructureModelManip.h>
+#include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelManip.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -46,6 +51,9 @@ namespace kvon::WaterModelAPI::DrainageDesignUtils {
 using namespace WaterCore::RoadUtils;
 using namespace UtilityModelAPI::ConnectivityUtils;
 using WaterCore::PavementDrainageRuleInfo;
+using ModelCore::ModelWater::IDrainageConnectorModelManip;
+using ModelCore::ModelWater::IDrainageEndStructureModelManip;
+using ModelCore::ModelWater::IDrainagePipelineModelManip;
 
 namespace InletsUtils {
 
@@ -1010,34 +1018,6 @@ void setIfPresent(CityFeature& row, const std::wstring& column, const fdo::Value
         row.set(column, value);
 }
 
-fdo::Value textOrNull(const std::wstring& text) { return text.empty() ? fdo::Value::Null() : fdo::Value(text); }
-
-// The class of `type` a network is written to: the first that keeps a
-// feature's name and owner, so the road finds its network again to replace
-// or delete it (a model may also hold a plain class of the same type, such
-// as imported or generated points without those columns).
-ClassID networkClass(const Database* db, ClassType type)
-{
-    const std::vector<ClassID> classes = db->GetClassIDs(type);
-    for (const ClassID cls : classes) {
-        const DatabaseTable table(db, cls);
-        const auto* def = table.getTableDef();
-        if (def && def->IndexOf(CityObject::_ParentGuid()) >= 0 && def->IndexOf(CityObject::_Name()) >= 0)
-            return cls;
-    }
-    return classes.empty() ? ClassID(-1) : classes.front();
-}
-
-bool insertRow(CityFeature& row, WaterCore::DirtyRegionMap& regions)
-{
-    if (row.insert() < 0)
-        return false;
-    const BBox2d box = row.getExtent();
-    if (!box.isEmpty())
-        regions[row.getClassID()].push_back(box);
-    return true;
-}
-
 } // namespace
 
 double structureDepression(bool inVerticalCurve, bool lowPoint)
@@ -1090,84 +1070,162 @@ void setEndStructureColumns(CityFeature& row, const DrainageEndStructureInfo& s,
         setIfPresent(row, column, value);
 }
 
-bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
-                        const NetworkLayout& layout, const PavementDrainageRuleInfo& rule,
-                        WaterCore::DirtyRegionMap& regions)
+namespace {
+
+// A new feature of the network through the cache and its creation context
+// (`what` names it in the warning when none is made).
+template <typename Manip, typename Context>
+std::shared_ptr<Manip> makeNetworkFeature(Database* db, const NetworkTarget& target, std::wstring name,
+                                          const char* what)
 {
-    if (!db || db->IsReadOnly())
+    Context context;
+    context.name = std::move(name);
+    context.parentTable = target.parentTable;
+    context.parentGuid = target.parentGuid;
+    const auto feature = std::dynamic_pointer_cast<Manip>(ModelCore::CacheManager::Instance()->createFeature(
+        ModelCore::CacheManager::GenerateContext(db), &context));
+    if (!feature)
+        KVON_LOG(Log::Warning, "A drainage " << what << " could not be made in the model");
+    return feature;
+}
+
+// Stores a feature made through its creation context and keeps it in the
+// cache as the one every caller edits; its box joins the regions.
+template <typename Feature>
+bool storeCreated(Database* db, const std::shared_ptr<Feature>& feature, const NetworkTarget& target,
+                  std::vector<std::shared_ptr<Feature>>& features)
+{
+    if (!feature->commit())
         return false;
-    const ClassID connectors = networkClass(db, ClassType_PipeConnector);
-    const ClassID pipelines = networkClass(db, ClassType_Pipeline);
-    if (connectors < 0 || pipelines < 0) {
-        KVON_LOG(Log::Warning, "The model has no class for drainage structures or pipelines");
+    ModelCore::CacheManager::Instance()->cacheStoredFeature(ModelCore::CacheManager::GenerateContext(db), feature);
+    const BBox2d box = feature->extent();
+    if (target.regions && !box.isEmpty())
+        (*target.regions)[feature->id().classID].push_back(box);
+    features.push_back(feature);
+    return true;
+}
+
+// Inlets (kind 1) or manholes (kind 2) of the layout as connector features.
+bool addConnectorsToModel(Database* db, const PavementDrainageRuleInfo& rule, const NetworkLayout& layout, int kind,
+                          const NetworkTarget& target, std::vector<std::shared_ptr<IDrainageConnectorModelManip>>& out)
+{
+    if (!db)
         return false;
-    }
-    // A sketched network belongs to no road.
-    const std::wstring parentTable = road ? db->GetDBClassName(road->id().classID) : std::wstring();
-    const std::wstring parentGuid = road ? road->guid() : std::wstring();
-    const auto parent = [&](CityFeature& row) {
-        if (!road)
-            return;
-        setIfPresent(row, CityObject::_ParentTable(), parentTable);
-        setIfPresent(row, CityObject::_ParentGuid(), parentGuid);
-    };
-    int inlets = 0, manholes = 0, pipes = 0;
+    const bool inlet = kind == 1;
+    const std::wstring prefix = inlet ? (rule.inletNamePrefix.empty() ? L"Inlet" : rule.inletNamePrefix)
+                                      : (rule.manholeNamePrefix.empty() ? L"Manhole" : rule.manholeNamePrefix);
+    int number = 0;
     for (const NetworkStructure& s : layout.structures) {
-        CityFeature row(db, connectors);
-        GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
-        g.SetGeometryType(GeometryBuffer::GT_Point);
-        g.MoveTo(s.position.x, s.position.y, s.position.z);
-        row.setGeometryBuffer(g);
-        const bool inlet = s.kind == 1;
-        const std::wstring prefix = inlet ? (rule.inletNamePrefix.empty() ? L"Inlet" : rule.inletNamePrefix)
-                                          : (rule.manholeNamePrefix.empty() ? L"Manhole" : rule.manholeNamePrefix);
-        setIfPresent(row, CityObject::_Name(), prefix + L" " + std::to_wstring(inlet ? ++inlets : ++manholes));
-        setIfPresent(row, CityFeature::_ManualStyle(),
-                     textOrNull(!s.partFamilyId.empty() ? s.partFamilyId
-                                : inlet                   ? rule.inletGlobalFamilyName
-                                                          : rule.manholeGlobalFamilyName));
-        setIfPresent(row, DrainageConnectorColumns::_PartSizeId(),
-                     textOrNull(!s.partSizeId.empty() ? s.partSizeId
-                                : inlet                 ? rule.inletGlobalSizeName
-                                                        : rule.manholeGlobalSizeName));
-        setIfPresent(row, DrainageConnectorColumns::_ModelRotateZ(), s.rotation);
-        setIfPresent(row, DrainageConnectorColumns::_Kind(), s.kind);
-        setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);
-        setIfPresent(row, DrainageConnectorColumns::_RimElevation(), s.position.z);
-        setConnectorDepth(row, s.position.z, s.depth, s.floor);
-        setIfPresent(row, DrainageConnectorColumns::_SumpDepth(), s.sump);
-        setIfPresent(row, DrainageConnectorColumns::_CrossSlope(), s.crossSlope);
-        setIfPresent(row, DrainageConnectorColumns::_LongitudinalSlope(), s.longitudinalSlope);
-        setIfPresent(row, DrainageConnectorColumns::_NetworkName(), rule.defaultNetworkName);
-        parent(row);
-        if (!insertRow(row, regions))
+        if (s.kind != kind)
+            continue;
+        const auto connector =
+            makeNetworkFeature<IDrainageConnectorModelManip, ModelCore::ModelWater::DrainageConnectorCreationContext>(
+                db, target, prefix + L" " + std::to_wstring(++number), "structure");
+        if (!connector)
+            return false;
+        connector->setPosition(s.position.x, s.position.y, s.position.z);
+        // The family is kept as the connector's style, also without catalogue
+        // content: the sizing and the panels read the part from it.
+        connector->setPartFamilyName(!s.partFamilyId.empty() ? s.partFamilyId
+                                     : inlet                 ? rule.inletGlobalFamilyName
+                                                             : rule.manholeGlobalFamilyName);
+        connector->setPartSizeId(!s.partSizeId.empty() ? s.partSizeId
+                                 : inlet                 ? rule.inletGlobalSizeName
+                                                         : rule.manholeGlobalSizeName);
+        connector->setRotation(s.rotation);
+        connector->setConnectorKind(kind);
+        connector->setUtilityType(1);
+        connector->setRimElevation(s.position.z);
+        // The structure's height is its depth to the sump's bottom and its
+        // floor; the row keeps the floor, so the invert a pipe meets stays.
+        connector->setStructureHeight(s.depth + s.floor);
+        connector->setBottomElevation(s.position.z - (s.depth + s.floor));
+        connector->setBaseFloorThickness(s.floor);
+        connector->setSumpDepth(s.sump);
+        connector->setCrossSlope(s.crossSlope);
+        connector->setLongitudinalSlope(s.longitudinalSlope);
+        connector->setNetworkName(rule.defaultNetworkName);
+        if (!storeCreated(db, connector, target, out))
             return false;
     }
-    for (const NetworkPipe& p : layout.pipes) {
-        CityFeature row(db, pipelines);
-        GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, false);
-        g.SetGeometryType(GeometryBuffer::GT_LineString);
-        g.MoveTo(p.start.x, p.start.y, p.start.z);
-        g.LineTo(p.end.x, p.end.y, p.end.z);
-        row.setGeometryBuffer(g);
-        const std::wstring prefix = rule.pipeNamePrefix.empty() ? L"Pipe" : rule.pipeNamePrefix;
-        setIfPresent(row, CityObject::_Name(), prefix + L" " + std::to_wstring(++pipes));
+    return true;
+}
+
+} // namespace
+
+} // namespace DrainageNetworkUtils
+
+namespace InletsUtils {
+bool addInletsToModel(Database* db, const PavementDrainageRuleInfo& rule,
+                      const DrainageNetworkUtils::NetworkLayout& layout,
+                      const DrainageNetworkUtils::NetworkTarget& target,
+                      std::vector<std::shared_ptr<IDrainageConnectorModelManip>>& features)
+{
+    return DrainageNetworkUtils::addConnectorsToModel(db, rule, layout, 1, target, features);
+}
+} // namespace InletsUtils
+
+namespace ManholesUtils {
+bool addManholesToModel(Database* db, const PavementDrainageRuleInfo& rule,
+                        const DrainageNetworkUtils::NetworkLayout& layout,
+                        const DrainageNetworkUtils::NetworkTarget& target,
+                        std::vector<std::shared_ptr<IDrainageConnectorModelManip>>& features)
+{
+    return DrainageNetworkUtils::addConnectorsToModel(db, rule, layout, 2, target, features);
+}
+} // namespace ManholesUtils
+
+namespace PipesUtils {
+bool addPipelinesToModel(Database* db, const PavementDrainageRuleInfo& rule,
+                         const DrainageNetworkUtils::NetworkLayout& layout,
+                         const DrainageNetworkUtils::NetworkTarget& target,
+                         std::vector<std::shared_ptr<IDrainagePipelineModelManip>>& features)
+{
+    if (layout.pipes.empty())
+        return true;
+    if (!db)
+        return false;
+    const DrainageNetworkUtils::NetworkTarget targettarget;
+    const std::wstring prefix = rule.pipeNamePrefix.empty() ? L"Pipe" : rule.pipeNamePrefix;
+    int number = 0;
+    for (const DrainageNetworkUtils::NetworkPipe& p : layout.pipes) {
+        const auto pipeline
+            = DrainageNetworkUtils::makeNetworkFeature<IDrainagePipelineModelManip,
+                                                       ModelCore::ModelWater::DrainagePipelineCreationContext>(
+                db, target, prefix + L" " + std::to_wstring(++number), "pipeline");
+        if (!pipeline)
+            return false;
+        pipeline->setPoints(p.start, p.end);
         const bool round = p.size.x == p.size.y;
-        setIfPresent(row, L"Diameter", round ? p.diameter : p.size.x);
-        setIfPresent(row, DrainageConnectorColumns::_Height(), round ? p.diameter : p.size.y);
-        setIfPresent(row, DrainageConnectorColumns::_PipeType(), round ? 1 : 2);
-        setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);
-        setIfPresent(row, DrainageConnectorColumns::_Material(), textOrNull(rule.pipelineMaterial));
-        setIfPresent(row, DrainageConnectorColumns::_NetworkName(), rule.defaultNetworkName);
+        pipeline->setSize(round ? Vec2d(p.diameter, p.diameter) : p.size);
+        pipeline->setPipeType(round ? PipelineType_Circular
+                                    : PipelineType_Box);
+        pipeline->setUtilityType(1);
+        pipeline->setMaterial(rule.pipelineMaterial);
+        pipeline->setNetworkName(rule.defaultNetworkName);
         // Only a style the library has: another would be drawn in no colour.
-        setIfPresent(row, CityFeature::_ManualStyle(), textOrNull(p.style));
-        parent(row);
-        if (!insertRow(row, regions))
+        pipeline->setStyleName(p.style);
+        if (!DrainageNetworkUtils::storeCreated(db, pipeline, target, features))
             return false;
     }
-    const ClassID ends = networkClass(db, ClassType_DrainageEndStructure);
-    int endStructures = 0;
-    for (const NetworkOutfall& o : layout.outfalls) {
+    return true;
+}
+} // namespace PipesUtils
+
+namespace DrainageEndStructuresUtils {
+bool addEndStructuresToModel(Database* db, const PavementDrainageRuleInfo& rule,
+                             const DrainageNetworkUtils::NetworkLayout& layout,
+                             const DrainageNetworkUtils::NetworkTarget& target,
+                             std::vector<std::shared_ptr<IDrainageEndStructureModelManip>>& features)
+{
+    if (layout.outfalls.empty())
+        return true;
+    if (!db)
+        return false;
+    const DrainageNetworkUtils::NetworkTarget targettarget;
+    const bool hasClass = !db->GetClassIDs(ClassType_DrainageEndStructure).empty();
+    int number = 0;
+    for (const DrainageNetworkUtils::NetworkOutfall& o : layout.outfalls) {
         // A bad location gets its pipe only (off the terrain, say): said so,
         // since nothing in the view shows why its end is bare; a model
         // without terrain is no fault, so no warning.
@@ -1179,30 +1237,56 @@ bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRo
         }
         if (o.type == EndStructure_None)
             continue;
-        if (ends < 0) {
+        if (!hasClass) {
             KVON_LOG(Log::Warning, "The model has no class for drainage end structures: the outfall is left out");
             break;
         }
-        CityFeature row(db, ends);
-        GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
-        g.SetGeometryType(GeometryBuffer::GT_Point);
-        g.MoveTo(o.point.x, o.point.y, o.point.z);
-        row.setGeometryBuffer(g);
-        setIfPresent(row, CityObject::_Name(), L"End Structure " + std::to_wstring(++endStructures));
-        setIfPresent(row, CityFeature::_ManualStyle(), textOrNull(o.structure.partFamilyId.empty()
-                                                                      ? rule.endStructureGlobalFamilyName
-                                                                      : o.structure.partFamilyId));
-        setIfPresent(row, DrainageConnectorColumns::_PartSizeId(), textOrNull(o.structure.PartSizeId));
-        setIfPresent(row, DrainageConnectorColumns::_ModelRotateZ(), o.rotation);
-        setIfPresent(row, DrainageConnectorColumns::_PartType(), static_cast<int>(o.type));
-        setIfPresent(row, DrainageConnectorColumns::_UtilityType(), 1);
-        setIfPresent(row, DrainageConnectorColumns::_NetworkName(), rule.defaultNetworkName);
-        setEndStructureColumns(row, o.structure, o.pipeSize);
-        parent(row);
-        if (!insertRow(row, regions))
+        const auto end = DrainageNetworkUtils::makeNetworkFeature<
+            IDrainageEndStructureModelManip, ModelCore::ModelWater::DrainageEndStructureCreationContext>(
+            db, target, L"End Structure " + std::to_wstring(++number), "end structure");
+        if (!end)
+            return false;
+        IDrainageEndStructureModelManip::Part part =
+            PavementDrainageUtils::endStructurePart(o.structure, static_cast<int>(o.type), o.pipeSize, o.rotation);
+        if (part.family.empty())
+            part.family = rule.endStructureGlobalFamilyName;
+        end->setPart(part);
+        end->setInsertionPoint(o.point);
+        end->setUtilityType(1);
+        end->setNetworkName(rule.defaultNetworkName);
+        if (!DrainageNetworkUtils::storeCreated(db, end, target, features))
             return false;
     }
     return true;
+}
+} // namespace DrainageEndStructuresUtils
+
+namespace DrainageNetworkUtils {
+
+bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
+                        const NetworkLayout& layout, const PavementDrainageRuleInfo& rule,
+                        WaterCore::DirtyRegionMap& regions)
+{
+    if (!db || db->IsReadOnly())
+        return false;
+    if (db->GetClassIDs(ClassType_PipeConnector).empty() || db->GetClassIDs(ClassType_Pipeline).empty()) {
+        KVON_LOG(Log::Warning, "The model has no class for drainage structures or pipelines");
+        return false;
+    }
+    // A sketched network belongs to no road.
+    NetworkTarget target;
+    if (road) {
+        target.parentTable = db->GetDBClassName(road->id().classID);
+        target.parentGuid = road->guid();
+    }
+    target.regions = &regions;
+    std::vector<std::shared_ptr<IDrainageConnectorModelManip>> inlets, manholes;
+    std::vector<std::shared_ptr<IDrainagePipelineModelManip>> pipelines;
+    std::vector<std::shared_ptr<IDrainageEndStructureModelManip>> ends;
+    return InletsUtils::addInletsToModel(db, rule, layout, target, inlets)
+           && ManholesUtils::addManholesToModel(db, rule, layout, target, manholes)
+           && PipesUtils::addPipelinesToModel(db, rule, layout, target, pipelines)
+           && DrainageEndStructuresUtils::addEndStructuresToModel(db, rule, layout, target, ends);
 }
 
 int removeNetworkOfRoad(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,

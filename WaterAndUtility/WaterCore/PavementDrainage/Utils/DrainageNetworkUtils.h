@@ -32,7 +32,12 @@ class CoreModel;
 class StyleManager;
 namespace ModelCore {
 class IRoadModel;
-}
+namespace ModelWater {
+class IDrainageConnectorModelManip;
+class IDrainageEndStructureModelManip;
+class IDrainagePipelineModelManip;
+} // namespace ModelWater
+} // namespace ModelCore
 } // namespace kvon
 
 namespace kvon::WaterModelAPI::DrainageDesignUtils {
@@ -127,10 +132,19 @@ bool layOutNetworkAlongRoad(const std::shared_ptr<const ModelCore::IRoadModel>& 
                             const StyleManager* styles, const WaterCore::PavementDrainageRuleInfo& rule,
                             const GroundElevation& ground, NetworkLayout& layout);
 
-// Writes the layout as rows of the model's pipe-connector, pipeline and
-// end-structure classes belonging to the road (its table and GUID as
-// parent; none without a road, for a sketched network); their boxes
-// join `regions`. False when a class is missing or a row does not write.
+// Where the features of one network are written: the owning road's table
+// and GUID (empty for a sketched network) and the regions they dirty.
+struct NetworkTarget {
+    std::wstring parentTable, parentGuid;
+    WaterCore::DirtyRegionMap* regions = nullptr;
+};
+
+// Writes the layout as features of the model's pipe-connector, pipeline
+// and end-structure classes belonging to the road (its table and GUID as
+// parent; none without a road, for a sketched network), each made through
+// the feature cache with its creation context: the inlets, the manholes,
+// the pipes, then the end structures. Their boxes join `regions`. False
+// when a class is missing or a feature does not write.
 bool writeNetworkLayout(Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                         const NetworkLayout& layout, const WaterCore::PavementDrainageRuleInfo& rule,
                         WaterCore::DirtyRegionMap& regions);
@@ -164,4 +178,41 @@ int removeNetworkOfRoad(Database* db, const std::shared_ptr<const ModelCore::IRo
                         WaterCore::DirtyRegionMap& regions);
 
 } // namespace DrainageNetworkUtils
+} // namespace kvon::WaterModelAPI::DrainageDesignUtils
+
+namespace kvon::WaterModelAPI::DrainageDesignUtils {
+
+// The steps of writeNetworkLayout, each appending the features it made and
+// false (after the ones stored so far) when one cannot be made or stored.
+namespace InletsUtils {
+// The layout's inlets, named by the rule's inlet prefix.
+bool addInletsToModel(Database* db, const WaterCore::PavementDrainageRuleInfo& rule,
+                      const DrainageNetworkUtils::NetworkLayout& layout,
+                      const DrainageNetworkUtils::NetworkTarget& target,
+                      std::vector<std::shared_ptr<ModelCore::ModelWater::IDrainageConnectorModelManip>>& features);
+} // namespace InletsUtils
+
+namespace ManholesUtils {
+bool addManholesToModel(Database* db, const WaterCore::PavementDrainageRuleInfo& rule,
+                        const DrainageNetworkUtils::NetworkLayout& layout,
+                        const DrainageNetworkUtils::NetworkTarget& target,
+                        std::vector<std::shared_ptr<ModelCore::ModelWater::IDrainageConnectorModelManip>>& features);
+} // namespace ManholesUtils
+
+namespace PipesUtils {
+// True with no pipes.
+bool addPipelinesToModel(Database* db, const WaterCore::PavementDrainageRuleInfo& rule,
+                         const DrainageNetworkUtils::NetworkLayout& layout,
+                         const DrainageNetworkUtils::NetworkTarget& target,
+                         std::vector<std::shared_ptr<ModelCore::ModelWater::IDrainagePipelineModelManip>>& features);
+} // namespace PipesUtils
+
+namespace DrainageEndStructuresUtils {
+// An outfall with a bad location or no part type gets none.
+bool addEndStructuresToModel(
+    Database* db, const WaterCore::PavementDrainageRuleInfo& rule, const DrainageNetworkUtils::NetworkLayout& layout,
+    const DrainageNetworkUtils::NetworkTarget& target,
+    std::vector<std::shared_ptr<ModelCore::ModelWater::IDrainageEndStructureModelManip>>& features);
+} // namespace DrainageEndStructuresUtils
+
 } // namespace kvon::WaterModelAPI::DrainageDesignUtils

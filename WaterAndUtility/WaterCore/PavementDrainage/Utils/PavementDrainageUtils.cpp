@@ -138,6 +138,13 @@ bool getSPDimensions(const DrainageContentManager& content, const std::wstring& 
     return !sizeId.empty() && pduReadDimensions(content, sizeId, "SPLength", "SPWidth", "SPDiameter", length, width, found);
 }
 
+const PipeConnectorStyle* getPipeConnectorStyle(const StyleCache& styles, const std::wstring& styleName,
+                                                bool useDefault)
+{
+    return dynamic_cast<const PipeConnectorStyle*>(
+        styles.getStyle(styleName, PipeConnectorStyle::GetType(), useDefault));
+}
+
 Vec2d getPipelineStyleSize(const std::wstring& styleName, const StyleManager* styles)
 {
     const Vec2d fallback(0.5, 0.5);
@@ -353,6 +360,32 @@ double getOffsetFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& roa
     const double distance = std::hypot(point.x - f.x, point.y - f.y);
     const bool left = ((f.y - g.y) * (point.x - g.x) - (point.y - g.y) * (f.x - g.x)) * 0.5 > 0.0;
     return left ? -distance : distance;
+}
+
+ModelCore::ModelWater::IDrainageEndStructureModelInfo::Part
+endStructurePart(const DrainageEndStructureInfo& s, int partType, double connectionSize, double rotation)
+{
+    ModelCore::ModelWater::IDrainageEndStructureModelInfo::Part part;
+    part.family = s.partFamilyId;
+    part.sizeId = s.PartSizeId;
+    part.partType = partType;
+    part.connectionSize = connectionSize;
+    part.rotation = rotation;
+    part.connectionCount = s.barrelCount;
+    part.headwallHeight = s.HHeight;
+    part.headwallWidth = s.HWidth;
+    part.headwallBaseHeight = s.HBaseHeight;
+    part.barrelOffset = s.HBarrelOffset;
+    part.headwallThickness = s.HThickness;
+    part.barrelSpacing = s.HBarrelSpacing;
+    part.wingwallLength = s.WWLength;
+    part.wingwallLength2 = s.WWLength2;
+    part.flareAngle = s.FlareAngle;
+    part.flareAngle2 = s.FlareAngle2;
+    part.wingwallFrontHeight = s.WWFrontHeight;
+    part.wingwallFrontHeight2 = s.WWFrontHeight2;
+    part.wingwallTopLength = s.WWTopLength;
+    return part;
 }
 
 } // namespace kvon::PavementDrainageUtils

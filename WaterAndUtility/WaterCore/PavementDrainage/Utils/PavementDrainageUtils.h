@@ -4,6 +4,8 @@
 
 #include "../OutfallHandler.h"
 
+#include <Oriv_ModelCore/ModelWater/IDrainageEndStructureModelInfo.h>
+
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
@@ -20,7 +22,9 @@ namespace kvon {
 
 class Database;
 class DrainageContentManager;
+class StyleCache;
 class StyleManager;
+struct PipeConnectorStyle;
 
 namespace ModelCore {
 class IRoadModel;
@@ -59,6 +63,11 @@ bool getSPDimensions(const DrainageContentManager& content, const std::wstring& 
 // database.
 double getLowestPipeElevationAtStructure(const Database* db, UnitCulture unitCulture, const Vec2d& point,
                                          const std::string& partSizeId);
+
+// The drainage-structure style of that name (style type 13); null when the
+// cache has none of that name or it is a style of another kind.
+const PipeConnectorStyle* getPipeConnectorStyle(const StyleCache& styles, const std::wstring& styleName,
+                                                bool useDefault);
 
 // The pipe size (width, height) in metres that the pipeline style names: a
 // circle's both its larger one; (0.5, 0.5) without a style manager or such
@@ -133,6 +142,12 @@ bool getContentParamsFromRuleInfo(ClassType classType, int structureKind,
 // The signed plan distance of a model point from the road's alignment,
 // negative to the left of its direction; 0 without road or projection.
 double getOffsetFromRoad(const std::shared_ptr<const ModelCore::IRoadModel>& road, const Vec3d& point);
+
+// The end-structure feature's part for a record of the content: its family
+// and size, part type, the pipe it takes and its turn (degrees), and its
+// headwall and wingwall measures.
+ModelCore::ModelWater::IDrainageEndStructureModelInfo::Part
+endStructurePart(const DrainageEndStructureInfo& record, int partType, double connectionSize, double rotation);
 
 } // namespace PavementDrainageUtils
 

@@ -168,3 +168,20 @@ TEST(DrainageGeometryUtils, APipelineStyleGivesItsSizeACircleItsLargerSideTwice)
         EXPECT_DOUBLE_EQ(size.y, c.height) << QString::fromWCharArray(c.name).toStdString();
     }
 }
+
+TEST(DrainageGeometryUtils, AConnectorStyleIsFoundOnlyUnderItsKind)
+{
+    QTemporaryDir dir;
+    kvon::StyleManager styles(dir.filePath(QStringLiteral("styles")).toStdWString());
+    kvon::PipeConnectorStyle manhole;
+    manhole.size = kvon::Vec2d(1.2, 1.2);
+    ASSERT_TRUE(styles.addStyle(L"PipeConnector/Manhole", manhole));
+    ASSERT_TRUE(styles.addStyle(L"Pipeline/Round", kvon::PipelineStyle()));
+    const kvon::PipeConnectorStyle* found =
+        kvon::PavementDrainageUtils::getPipeConnectorStyle(styles.styleCache(), L"PipeConnector/Manhole", false);
+    ASSERT_TRUE(found);
+    EXPECT_DOUBLE_EQ(found->size.x, 1.2);
+    EXPECT_FALSE(kvon::PavementDrainageUtils::getPipeConnectorStyle(styles.styleCache(), L"Pipeline/Round", false))
+        << "a pipeline style is no connector style";
+    EXPECT_FALSE(kvon::PavementDrainageUtils::getPipeConnectorStyle(styles.styleCache(), L"PipeConnector/None", false));
+}

@@ -30,6 +30,10 @@
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/ModelWater/DrainageCreationContext.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageConnectorModelManip.h>
+#include <Oriv_ModelCore/ModelWater/IDrainageEndStructureModelManip.h>
+#include <Oriv_ModelCore/ModelWater/IDrainagePipelineModelManip.h>
 #include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
@@ -179,6 +183,13 @@ protected:
         water_test::ModelCoreServices::unregisterService();
     }
 
+    // Ground falling away from the road's centre line, none on the road.
+    static bool offRoadGround(double, double y, double& z)
+    {
+        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
+        return std::abs(y - 5500200.0) > 4.5;
+    }
+
     void addNetworkClasses()
     {
         QString error;
@@ -317,6 +328,64 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
     EXPECT_EQ(Network::removeNetworkOfRoad(model->Db(), road, removedRegions), 0);
 }
 
+// The writer makes its features through the cache with their creation
+// contexts: the ones it stored are the cache's own, named and owned as the
+// rows are; a context makes nothing without a session or a class.
+TEST_F(DrainageNetworkLayoutTest, TheWrittenNetworkIsMadeOfTheCachesOwnFeatures)
+{
+    namespace Water = kvon::ModelCore::ModelWater;
+    auto* cache = kvon::ModelCore::CacheManager::Instance();
+    Water::DrainageEndStructureCreationContext endContext;
+    EXPECT_FALSE(cache->createFeature(ctx, &endContext)) << "no end-structure class yet";
+    addStandardNetworkClasses();
+    Water::DrainagePipelineCreationContext pipeContext;
+    EXPECT_FALSE(cache->createFeature(ctx + 7919, &pipeContext)) << "no such session";
+
+    // Ground off the road, so that its outfalls get end structures.
+    const auto ground = offRoadGround;
+    Network::NetworkLayout layout;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
+    ASSERT_FALSE(layout.outfalls.empty());
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+    kvon::DatabaseTable connectorRows(model->Db(), connectors), pipeRows(model->Db(), pipelines),
+        endRows(model->Db(), endStructures);
+    const std::vector<int64_t> ids = connectorRows.queryIDs();
+    ASSERT_EQ(ids.size(), layout.structures.size());
+    const auto inlet = cache->getFeatureAs<Water::IDrainageConnectorModelManip>(ctx, {connectors, ids.front()});
+    ASSERT_TRUE(inlet);
+    EXPECT_EQ(inlet->getName(), L"Inlet 1");
+    EXPECT_EQ(inlet->getConnectorKind(), 1);
+    EXPECT_EQ(inlet->getUtilityType(), 1);
+    EXPECT_EQ(inlet->getNetworkName(), rule.defaultNetworkName);
+    EXPECT_FALSE(inlet->guid().empty());
+    // The cache hands out the feature the writer stored, not a second copy.
+    EXPECT_EQ(inlet, cache->getFeatureAs<Water::IDrainageConnectorModelManip>(ctx, {connectors, ids.front()}));
+
+    const std::vector<int64_t> pipeIds = pipeRows.queryIDs();
+    ASSERT_EQ(pipeIds.size(), layout.pipes.size());
+    const auto pipe = cache->getFeatureAs<Water::IDrainagePipelineModelManip>(ctx, {pipelines, pipeIds.front()});
+    ASSERT_TRUE(pipe);
+    EXPECT_EQ(pipe->getForDrainage(), 1);
+    EXPECT_NEAR(pipe->getStartInvert(), layout.pipes.front().start.z, 1e-9);
+    EXPECT_NEAR(pipe->getEndInvert(), layout.pipes.front().end.z, 1e-9);
+    kvon::CityFeature pipeRow(model->Db(), pipelines);
+    ASSERT_TRUE(pipeRow.queryID(pipeIds.front()));
+    EXPECT_EQ(pipeRow.get(kvon::CityObject::_Name()).AsString(), L"Pipe 1");
+    EXPECT_EQ(pipeRow.getParentGuid(), road->guid());
+
+    const std::vector<int64_t> endIds = endRows.queryIDs();
+    ASSERT_FALSE(endIds.empty());
+    kvon::CityFeature endRow(model->Db(), endStructures);
+    ASSERT_TRUE(endRow.queryID(endIds.front()));
+    EXPECT_EQ(endRow.get(kvon::CityObject::_Name()).AsString(), L"End Structure 1");
+    EXPECT_EQ(endRow.get(kvon::DrainageConnectorColumns::_UtilityType()).AsInt64(), 1);
+    const auto end = cache->getFeatureAs<Water::IDrainageEndStructureModelManip>(ctx, {endStructures, endIds.front()});
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->getPartType(), static_cast<int>(layout.outfalls.front().type));
+    EXPECT_EQ(end->getNetworkName(), rule.defaultNetworkName);
+}
+
 // The floor under each laid-out structure: the rule's part's own from the
 // catalogue, the default where the part gives none, and with catalogue
 // content turned off the structure's depression (0.08 m in the sag's
@@ -371,10 +440,7 @@ TEST_F(DrainageNetworkLayoutTest, OutfallPipesDaylightOnTheSideSlope)
     // Ground falling 0.2 per metre away from the street's centreline, cut
     // out under the street (4 m and its curbs either side), as the
     // terrain answers.
-    const auto ground = [](double, double y, double& z) {
-        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
-        return std::abs(y - 5500200.0) > 4.5;
-    };
+    const auto ground = offRoadGround;
     Network::NetworkLayout layout;
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
     ASSERT_FALSE(layout.outfalls.empty());
@@ -547,10 +613,7 @@ TEST_F(DrainageNetworkLayoutTest, OutfallsGetEndStructuresAndPipesTheStylesSize)
     kvon::PipelineStyle pipe;
     pipe.size = {0.6, 0.5};
     ASSERT_TRUE(styles->addStyle(rule.pipelineStyle, pipe));
-    const auto ground = [](double, double y, double& z) {
-        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
-        return std::abs(y - 5500200.0) > 4.5;
-    };
+    const auto ground = offRoadGround;
     Network::NetworkLayout layout;
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
     ASSERT_EQ(layout.outfalls.size(), 2u);
@@ -687,10 +750,7 @@ TEST_F(DrainageNetworkLayoutTest, OutfallsTakeTheSizeOfTheStandardsEndStructureF
                                                                 "FlaredEndSection", "FES-450")));
 
     // Laid out and written: the outfalls' 0.45 m pipes get the 450 mm size.
-    const auto ground = [](double, double y, double& z) {
-        z = 10.5 - 0.2 * std::abs(y - 5500200.0);
-        return std::abs(y - 5500200.0) > 4.5;
-    };
+    const auto ground = offRoadGround;
     Network::NetworkLayout layout;
     ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, ground, layout));
     addStandardNetworkClasses();

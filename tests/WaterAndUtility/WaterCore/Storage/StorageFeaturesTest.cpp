@@ -11,6 +11,7 @@
 #include <WaterAndUtility/WaterCore/Storage/EgSurfaceGenerator.h>
 #include <WaterAndUtility/WaterCore/Storage/SiteFeature.h>
 #include <WaterAndUtility/WaterCore/Storage/StorageDesignServices.h>
+#include <WaterAndUtility/WaterCore/Storage/StorageUtils.h>
 #include <WaterAndUtility/WaterCore/Watershed/WatershedFeature.h>
 
 #include "../PlanBox.h"
@@ -439,4 +440,75 @@ TEST_F(StorageFeaturesTest, TheExistingGroundIsTheSurveyedTerrain)
     EXPECT_FALSE(storage::EgSurfaceGenerator::GenerateExistingGround(db, box, SRSCoordSys::LL84()));
     EXPECT_TRUE(log.contains(L"Analysis target CS is not flat."));
     EXPECT_FALSE(storage::EgSurfaceGenerator::GenerateExistingGround(db, BBox2d(), db->GetCoordinateSystem()));
+}
+
+TEST_F(StorageFeaturesTest, TheGroundAlongAnOutlineGivesItsLowestAndHighestVertices)
+{
+    using storage::core::StorageUtils;
+    addSlopedGround();
+    // Ground 101 m on the west edge, 105 m on the east edge.
+    const GeometryBuffer box = water_test::planBox(x + 10, y + 10, x + 50, y + 30);
+    double z = -1.0;
+    EXPECT_EQ(StorageUtils::GetMinElevationAlongPolyline(db, box, z), 0) << "the first of the two western vertices";
+    EXPECT_NEAR(z, 101.0, 1e-6);
+    EXPECT_EQ(StorageUtils::GetMaxElevationAlongPolyline(db, box, z), 1);
+    EXPECT_NEAR(z, 105.0, 1e-6);
+
+    Vec2d lowest, second;
+    int index = -1;
+    ASSERT_TRUE(StorageUtils::FindLowestPointAndBottomFlowDir(db, box, lowest, second, z, nullptr, &index));
+    EXPECT_EQ(index, 0);
+    EXPECT_NEAR(z, 101.0, 1e-6);
+    EXPECT_NEAR(lowest.x - x, 10.0, 1e-9);
+    EXPECT_NEAR(second.x - x, 50.0, 1e-9) << "the bottom rises to the highest vertex";
+
+    // A first vertex beyond the terrain is passed over.
+    GeometryBuffer reach(1, GeometryBuffer::Dim_XYZ, false);
+    reach.SetGeometryType(GeometryBuffer::GT_Polygon);
+    reach.MoveTo(x - 400, y + 10, 0.0);
+    reach.LineTo(x + 20, y + 10, 0.0);
+    reach.LineTo(x + 30, y + 30, 0.0);
+    reach.LineTo(x - 400, y + 30, 0.0);
+    EXPECT_EQ(StorageUtils::GetMinElevationAlongPolyline(db, reach, z), 1);
+    EXPECT_NEAR(z, 102.0, 1e-6);
+    // With one vertex on the ground the bottom rises towards the centroid.
+    GeometryBuffer one(1, GeometryBuffer::Dim_XYZ, false);
+    one.SetGeometryType(GeometryBuffer::GT_Polygon);
+    one.MoveTo(x - 400, y + 10, 0.0);
+    one.LineTo(x + 20, y + 10, 0.0);
+    one.LineTo(x - 400, y + 30, 0.0);
+    ASSERT_TRUE(StorageUtils::FindLowestPointAndBottomFlowDir(db, one, lowest, second, z, nullptr, &index));
+    EXPECT_EQ(index, 1);
+    EXPECT_NEAR(lowest.x - x, 20.0, 1e-9);
+    const Vec2d centre = one.Centroid(3);
+    EXPECT_NEAR(second.x, centre.x, 1e-6);
+    EXPECT_NEAR(second.y, centre.y, 1e-6);
+
+    // No database, or no ground at all.
+    z = -1.0;
+    EXPECT_EQ(StorageUtils::GetMinElevationAlongPolyline(nullptr, box, z), -1);
+    EXPECT_FALSE(StorageUtils::FindLowestPointAndBottomFlowDir(nullptr, box, lowest, second, z));
+    EXPECT_EQ(StorageUtils::GetMaxElevationAlongPolyline(db, water_test::planBox(x + 900, y, x + 950, y + 9), z), -1);
+    EXPECT_EQ(z, -1.0) << "left untouched";
+}
+
+TEST_F(StorageFeaturesTest, ABasinStandsOverTheLowestGroundItsEdgesCrossBetweenVertices)
+{
+    addSlopedGround();
+    // The western vertices lie beyond the terrain (it starts at x - 50): the
+    // lowest ground of the outline is where its edges enter it, 95 m.
+    Markup row(db);
+    row.setGeometryBuffer(water_test::planBox(x - 80, y + 10, x + 20, y + 30));
+    row.set(Markup::_AssetClassID(), int(db->GetClassID(L"DrainageBasin")));
+    const int64_t drawn = row.insert();
+    const auto ids = storage::core::StorageDesignServices().featurizeMarkup(db, drawn, false);
+    ASSERT_EQ(ids.size(), 1u);
+    auto basin = CacheManager::Instance()->getFeatureAs<DrainageBasinFeature>(
+        ctx, ClassFeatureID(db->GetClassID(L"DrainageBasin"), ids.front()));
+    ASSERT_TRUE(basin);
+    storage::core::DrainageBasinRuleInfo rule;
+    rule.loadClp();
+    double top = 0.0, bottom = 0.0;
+    rule.getElevations(groundAt(x - 50), top, bottom);
+    EXPECT_NEAR(basin->getBermElevation(3), top, 0.11) << "not the 102 m of its eastern vertices";
 }

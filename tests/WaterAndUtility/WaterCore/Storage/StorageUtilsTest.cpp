@@ -132,24 +132,6 @@ TEST(StorageUtils, FarthestPointAlongDirection)
     EXPECT_FALSE(StorageUtils::FindFarthestPointAlongDirection(GeometryBuffer(), Vec2d(1, 0), vertex));
 }
 
-TEST(StorageUtils, LowestGroundAlongTheOutline)
-{
-    // Ground falls to the north and rises to the east; none west of x 5.
-    const auto ground = [](Vec3d& p) {
-        p.z = 100.0 + 0.01 * p.x - 0.02 * p.y;
-        return p.x >= 5.0;
-    };
-    const GeometryBuffer outline = ring({{0, 0}, {40, 0}, {40, 20}, {0, 20}});
-    Vec3d lowest;
-    ASSERT_TRUE(StorageUtils::GetLowestGroundPoint(outline, ground, 1.0, lowest));
-    EXPECT_DOUBLE_EQ(lowest.x, 5.0); // on the north edge, not at its vertices
-    EXPECT_DOUBLE_EQ(lowest.y, 20.0);
-    EXPECT_NEAR(lowest.z, 99.65, 1e-9);
-    // Without ground, or without an outline, there is no lowest point.
-    EXPECT_FALSE(StorageUtils::GetLowestGroundPoint(outline, [](Vec3d&) { return false; }, 1.0, lowest));
-    EXPECT_FALSE(StorageUtils::GetLowestGroundPoint(GeometryBuffer(), ground, 1.0, lowest));
-}
-
 TEST(StorageUtils, AdjustedPointBasedOnGrading)
 {
     // Either ring order: 2 units down at 0.5 is 4 units inside, square to the edge leaving the vertex.
