@@ -3,11 +3,12 @@
 #include "AnalysisCardManager.h"
 #include "BridgeAnalysisGirderLineCardGirder.h"
 #include "BridgeAnalysisGirderLineCardNavigationBar.h"
+#include "BridgeAnalysisGirderLineCardProject.h"
 #include "BridgeAnalysisGirderLineCardResults.h"
 #include "BridgeAnalysisGirderLineCardSummary.h"
-#include "BridgeGirderObjectCard.h"
-
 #include <BridgeStructure/analysis/BridgeGirderLineAnalysisManager.h>
+#include <BridgeStructure/cards/BridgeAnalysisGirderLineCardController.h>
+#include <BridgeStructure/cards/BridgeNavigationDesignator.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
@@ -71,7 +72,7 @@ BridgeAnalysisGirderLineCard::BridgeAnalysisGirderLineCard(AnalysisCardManager* 
         return;
     connect(app, &KvonApplication::DocumentActivated, this, &BridgeAnalysisGirderLineCard::onActiveDocumentChanged);
     onActiveDocumentChanged(app->ActiveDocumentView());
-    setGirderLineGadget(true);
+    showGirderLineGadget();
     initState();
     checkAddBridgeResultsCard(false);
     checkAddGirderResultsCard(false);
@@ -82,7 +83,7 @@ BridgeAnalysisGirderLineCard::~BridgeAnalysisGirderLineCard()
     onActiveDocumentChanged(nullptr);
     for (const auto& c : m_toolConnections)
         disconnect(c);
-    setGirderLineGadget(false);
+    hideGirderLineGadget();
 }
 
 QString BridgeAnalysisGirderLineCard::cardTitle() const
@@ -102,14 +103,36 @@ QString BridgeAnalysisGirderLineCard::flashInstanceOrClassName() const
 
 QString BridgeAnalysisGirderLineCard::settingsKey() const
 {
-    return QStringLiteral("AnalysisCard/BridgeGirderLineCard");
+    return QStringLiteral("AnalysisCard/BridgeAnalysisGirderLineCard");
 }
 
 void BridgeAnalysisGirderLineCard::updateBindingStates()
 {
     if (!m_initialised)
         initState();
-    updateEditStates(m_hasBridge);
+    updateEditStates(m_controller != nullptr);
+}
+
+IFeatureOpCheck* BridgeAnalysisGirderLineCard::editableCheck() const
+{
+    return alwaysEditable();
+}
+
+IBridgeObjectCardNavigationView* BridgeAnalysisGirderLineCard::navigationView() const
+{
+    return const_cast<BridgeAnalysisGirderLineCard*>(this);
+}
+
+IBridgeAnalysisGirderLineCardProjectView* BridgeAnalysisGirderLineCard::projectView() const
+{
+    return m_summary ? m_summary->projectCard() : nullptr;
+}
+
+std::shared_ptr<BridgeAnalysisGirderLineCardController> BridgeAnalysisGirderLineCard::controller()
+{
+    if (!m_controller)
+        initState();
+    return m_controller;
 }
 
 EditTool* BridgeAnalysisGirderLineCard::editTool() const
@@ -127,24 +150,16 @@ bool BridgeAnalysisGirderLineCard::supportsEditMode() const
 
 std::shared_ptr<ModelCore::IBridgeModel> BridgeAnalysisGirderLineCard::bridgeModel() const
 {
-    if (!m_hasBridge || !classFeatureID().isValid())
-        return nullptr;
-    return ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(m_sessionHandler,
-                                                                                       classFeatureID());
+    return m_controller ? m_controller->bridgeModel() : nullptr;
 }
 
-bool BridgeAnalysisGirderLineCard::commitFeature(const ModelCore::BridgeAnalysisSettings& analysis)
+bool BridgeAnalysisGirderLineCard::commitFeature()
 {
     OverrideCursor wait;
-    const auto bridge = bridgeModel();
-    if (!bridge || !supportsEditMode())
+    if (!m_controller || !supportsEditMode())
         return false;
-    ModelCore::BridgeModelSettings settings = bridge->settings();
-    if (settings.analysis == analysis)
-        return false;
-    settings.analysis = analysis;
-    // The settings are kept pending until written to the bridge's row.
-    if (!bridge->setSettings(settings) || !bridge->updateSettings())
+    // A write the bridge's row refused is no undo step.
+    if (!m_controller->commit())
         return false;
     addUndoCheckpoint(QStringLiteral("Edit Line Girder Analysis settings"));
     return true;
@@ -172,6 +187,16 @@ void BridgeAnalysisGirderLineCard::setGirderLineGadget(bool on)
                                    : nullptr;
     if (property)
         property->setValue(Dom(on));
+}
+
+void BridgeAnalysisGirderLineCard::showGirderLineGadget()
+{
+    setGirderLineGadget(true);
+}
+
+void BridgeAnalysisGirderLineCard::hideGirderLineGadget()
+{
+    setGirderLineGadget(false);
 }
 
 void BridgeAnalysisGirderLineCard::refreshGirderLineGadget()
@@ -253,17 +278,15 @@ void BridgeAnalysisGirderLineCard::getSelectedGirderGroups(std::vector<ClassFeat
 void BridgeAnalysisGirderLineCard::loadResults(bool reload)
 {
     m_results.reset();
+    if (!m_controller)
+        return;
+    // The controller sets the state and whether there are results; the
+    // sections read the results themselves (cached by the manager).
+    m_controller->initialize(this, reload);
     const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
     const auto manager = services ? services->girderLineAnalysisManager() : nullptr;
-    if (!manager || !m_hasBridge)
-        return;
-    if (reload)
-        manager->clearResults();
-    m_results = manager->getResults(m_sessionHandler, classFeatureID());
-    if (m_results)
-        m_analysisState = m_results->reportFolder().empty() ? BridgeAnalysisStateOutOfDate
-                                                            : BridgeAnalysisStateComplete;
-    m_resultsAvailable = m_results != nullptr;
+    if (manager && m_resultsAvailable)
+        m_results = manager->getResults(m_sessionHandler, classFeatureID());
 }
 
 std::wstring BridgeAnalysisGirderLineCard::girderReference(const ClassFeatureID& girder) const
@@ -308,9 +331,11 @@ bool BridgeAnalysisGirderLineCard::analysedBridgeIsCurrent() const
 
 void BridgeAnalysisGirderLineCard::uninitialize()
 {
-    m_hasBridge = false;
+    m_controller.reset();
     m_results.reset();
     m_objectLink.clear();
+    m_parentLink.clear();
+    m_parentLinks.clear();
     m_siblingLinks.clear();
     m_resultsAvailable = false;
     m_selectedBridgeType = NoBridge;
@@ -328,7 +353,7 @@ void BridgeAnalysisGirderLineCard::uninitialize()
 void BridgeAnalysisGirderLineCard::teardownState()
 {
     setClassFeatureID(ClassFeatureID());
-    m_hasBridge = false;
+    m_controller.reset();
     m_initialised = false;
 }
 
@@ -345,35 +370,21 @@ void BridgeAnalysisGirderLineCard::initState()
     getSelectedGirderGroups(groups);
     m_currentGirder = groups.empty() && girders.size() == 1 ? girders.front() : ClassFeatureID();
     if (bridge.isValid()) {
-        m_hasBridge = true;
+        // Unnamed bridges are listed as "Bridge <number>".
+        const auto designator = std::make_shared<BridgeNavigationDesignator>(std::wstring(), tr("Bridge").toStdWString());
+        m_controller = std::make_shared<BridgeAnalysisGirderLineCardController>(m_sessionHandler, bridge,
+                                                                                m_currentGirder, designator);
         loadResults(false);
-        // The bridges of the model the analysis takes, by name or "Bridge
-        // <number>": steel plate girders are not analysed.
-        std::vector<std::shared_ptr<ModelCore::IFeature>> bridges;
-        ModelCore::CacheManager::Instance()->getFeatures(m_sessionHandler, ModelCore::FeatureType_Bridge, nullptr, bridges);
-        for (const auto& feature : bridges) {
-            const auto model = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature);
-            if (!model || model->girderType() != ModelCore::BridgeModel::GirderParametric)
-                continue;
-            const std::wstring label =
-                BridgeObjectCard::bridgeLinkText(
-                    QString::fromStdWString(model->featureAttribute(ModelCore::FeatureAttribute::Name)),
-                    model->id().featureID)
-                    .toStdWString();
-            if (model->id() == bridge)
-                m_objectLink = label;
-            m_siblingLinks.emplace_back(model->id(), label);
-        }
         m_summary->setClassFeatureID(bridge);
-        m_summary->initializeController();
+        m_summary->initializeController(m_controller->projectController());
         ensureDimensionsGenerated();
     }
     refreshGirderLineGadget();
     saveGeometry();
     restoreGeometry();
-    m_summary->updateEditStates(m_hasBridge);
+    m_summary->updateEditStates(m_controller != nullptr);
     if (m_girderCard)
-        m_girderCard->updateEditStates(m_hasBridge);
+        m_girderCard->updateEditStates(m_controller != nullptr);
     initNavBar();
     m_initialised = true;
 }
@@ -391,6 +402,28 @@ void BridgeAnalysisGirderLineCard::initNavBar()
             context.addSiblingLink(QString::fromStdWString(label), id);
     }
     m_navBar->setNavContext(context);
+}
+
+void BridgeAnalysisGirderLineCard::restoreGeometry()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    if (!settings)
+        return;
+    // What follows the position: the HUD's three section flags.
+    const QString key = geometryKey();
+    if (settings->value(key).toString().length() > 2) {
+        const bool completed = (m_analysisState == BridgeAnalysisStateComplete
+                                || m_analysisState == BridgeAnalysisStateOutOfDate)
+                               && m_resultsAvailable;
+        QString flags = QStringLiteral("0,1,0");
+        if (m_selectedBridgeType == NoBridge || (m_selectedBridgeType == ParametricGirder && !m_controller))
+            flags = QStringLiteral("0,0,0");
+        else if (m_selectedBridgeType == ParametricGirder && completed)
+            flags = QStringLiteral("0,0,1");
+        settings->setValue(key, flags);
+    }
+    AnalysisCard::restoreGeometry();
 }
 
 bool BridgeAnalysisGirderLineCard::girderCondition() const
@@ -503,6 +536,8 @@ void BridgeAnalysisGirderLineCard::onActiveToolHasChanged(Tool* tool)
 void BridgeAnalysisGirderLineCard::setCurrentTool(DrawToolBase* tool)
 {
     m_initialised = false;
+    if (m_summary)
+        m_summary->closeProjectInfoPanel();
     if (m_editTool) {
         for (const auto& c : m_toolConnections)
             disconnect(c);

@@ -6,13 +6,16 @@
 // results. The card follows the active document: the bridge whose parts are
 // selected is the bridge it analyses. Edits are let through, and the girder
 // section appears, only while the edit tool is the view's current tool.
+// It is the view of the bridge library's card controller, made for the
+// selected bridge, which fills its state and trail and commits edits.
 //
 // Main thread only.
 
 #include <Studio/AnalysisCard/AnalysisCard.h>
 
 #include <BridgeStructure/analysis/BridgeAnalysisJobManager.h>
-#include <Oriv_ModelCore/BridgeAnalysisSettings.h>
+#include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardView.h>
+#include <BridgeStructure/cards/IBridgeObjectCardNavigationView.h>
 
 #include <QPointer>
 
@@ -23,6 +26,7 @@
 
 namespace kvon {
 
+class BridgeAnalysisGirderLineCardController;
 class BridgeAnalysisGirderLineCardGirder;
 class BridgeAnalysisGirderLineCardNavigationBar;
 class BridgeAnalysisGirderLineCardResults;
@@ -39,12 +43,14 @@ namespace ModelCore {
 class IBridgeModel;
 }
 
-class BridgeAnalysisGirderLineCard : public AnalysisCard {
+class BridgeAnalysisGirderLineCard : public AnalysisCard,
+                                     public IBridgeAnalysisGirderLineCardView,
+                                     public IBridgeObjectCardNavigationView {
     Q_OBJECT
 
 public:
     enum AnalysisType : int32_t { NoBridge = 0, ParametricGirder = 1, OtherKind = 2, IntegralPier = 3 };
-    using Links = std::vector<std::pair<ClassFeatureID, std::wstring>>;
+    using Links = IBridgeObjectCardNavigationView::Links;
 
     explicit BridgeAnalysisGirderLineCard(AnalysisCardManager* manager);
     ~BridgeAnalysisGirderLineCard() override;
@@ -53,18 +59,33 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
     QString settingsKey() const override;
+    // The stored section flags follow the card's bridge and results first.
+    void restoreGeometry() override;
+    IFeatureOpCheck* editableCheck() const override;
 
-    bool analysisResutsAvailable() const { return m_resultsAvailable; }
-    int32_t analysisState() const { return m_analysisState; }
-    AnalysisType selectedBridgeType() const { return m_selectedBridgeType; }
-    void setAnalysisResutsAvailable(bool available) { m_resultsAvailable = available; }
-    void setAnalysisState(int32_t state) { m_analysisState = state; }
+    virtual bool analysisResutsAvailable() const { return m_resultsAvailable; }
+    virtual int32_t analysisState() const { return m_analysisState; }
+    virtual AnalysisType selectedBridgeType() const { return m_selectedBridgeType; }
+
+    void setAnalysisResutsAvailable(bool available) override { m_resultsAvailable = available; }
+    void setAnalysisState(int32_t state) override { m_analysisState = state; }
+    IBridgeObjectCardNavigationView* navigationView() const override;
+    IBridgeAnalysisGirderLineCardProjectView* projectView() const override;
+
+    void setObjectLink(const std::wstring& text) override { m_objectLink = text; }
+    void setParentLink(const std::wstring& text) override { m_parentLink = text; }
+    void setParentLinks(const Links& links) override { m_parentLinks = links; }
+    void setSiblingLinks(const Links& links) override { m_siblingLinks = links; }
 
     void initPanels();
+    // The selected bridge's controller; null without one.
+    std::shared_ptr<BridgeAnalysisGirderLineCardController> controller();
     EditTool* editTool() const;
     bool supportsEditMode() const;
-    // Writes the bridge's analysis settings and takes one undo step.
-    bool commitFeature(const ModelCore::BridgeAnalysisSettings& settings);
+    // Commits what the controllers wrote into the bridge and takes one undo
+    // step; false without a bridge, outside the edit tool, or when the
+    // bridge's row refused it.
+    bool commitFeature();
     void addUndoCheckpoint(const QString& text);
     void updateEditStates(bool enable);
     void refreshGirderLineGadget();
@@ -79,8 +100,8 @@ public:
     // The selected bridge and its stored results; null without.
     std::shared_ptr<ModelCore::IBridgeModel> bridgeModel() const;
     std::shared_ptr<BridgeAnalysis::IBridgeGirderLineAnalysisResults> results() const { return m_results; }
-    // Reads the bridge's stored results again (after a run, `reload` first
-    // drops what was cached).
+    // Reads the bridge's stored results again through the controller (after
+    // a run, `reload` first drops what was cached).
     void loadResults(bool reload);
     // The number of girders whose results no longer match the bridge.
     uint32_t invalidGirderCount() const;
@@ -118,6 +139,8 @@ protected Q_SLOTS:
     void onFeatureChanged(int classId, int64_t featureId);
 
 private:
+    void showGirderLineGadget();
+    void hideGirderLineGadget();
     void setGirderLineGadget(bool on);
     // Runs the state set-up once the current event has been handled.
     void refreshLater();
@@ -130,15 +153,17 @@ private:
     std::shared_ptr<BridgeAnalysisGirderLineCardGirder> m_girderCard;
     std::shared_ptr<BridgeAnalysisGirderLineCardNavigationBar> m_navBar;
     std::shared_ptr<BridgeAnalysis::IBridgeGirderLineAnalysisResults> m_results;
-    bool m_hasBridge = false;
+    std::shared_ptr<BridgeAnalysisGirderLineCardController> m_controller;
     bool m_initialised = false;
     bool m_refreshPending = false;
     bool m_resultsAvailable = false;
     AnalysisType m_selectedBridgeType = NoBridge;
     std::wstring m_objectLink;
+    std::wstring m_parentLink;
     QPointer<KvonView> m_view;
     QPointer<EditTool> m_editTool;
     ClassFeatureID m_currentGirder;
+    Links m_parentLinks;
     Links m_siblingLinks;
     int32_t m_analysisState = BridgeAnalysisStateNone;
     int64_t m_sessionHandler = 0;

@@ -3,13 +3,12 @@
 #include "BridgeAnalysisGirderLineCard.h"
 #include "GirderLineCardForms.h"
 
+#include <BridgeStructure/cards/BridgeAnalysisGirderLineCardProjectController.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonMainWindow.h>
+#include <Framework/Widgets/FileExtensionRegistry.h>
 #include <Oriv_Flarex/FlarexBinding.h>
 #include <Oriv_Json/Dom.h>
-#include <Oriv_ModelCore/IBridgeExtendedServices.h>
-#include <Oriv_ModelCore/IBridgeModel.h>
-#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -108,19 +107,16 @@ void BridgeAnalysisGirderLineCardProject::SetLogoQuestion(LogoQuestion question)
     projectLogoQuestion() = std::move(question);
 }
 
-void BridgeAnalysisGirderLineCardProject::initializeController()
+IFeatureOpCheck* BridgeAnalysisGirderLineCardProject::editableCheck() const
 {
-    const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
-    m_bound = static_cast<bool>(bridge);
-    if (!bridge)
-        return;
-    const ModelCore::BridgeAnalysisSettings& analysis = bridge->settings().analysis;
-    setProjectName(analysis.projectName);
-    setCompanyName(analysis.companyName);
-    setCompanyAddress(analysis.companyAddress);
-    setCompanyLogo(analysis.companyLogo);
-    setUserName(analysis.userName);
-    setUserInitials(analysis.userInitials);
+    return alwaysEditable();
+}
+
+void BridgeAnalysisGirderLineCardProject::initializeController(BridgeAnalysisGirderLineCardProjectController* controller)
+{
+    m_projectController = controller;
+    if (m_projectController)
+        m_projectController->initialize(this);
 }
 
 std::shared_ptr<FlarexSimpleValueBinding> BridgeAnalysisGirderLineCardProject::binding(const char* name) const
@@ -139,7 +135,7 @@ void BridgeAnalysisGirderLineCardProject::set(const char* name, const char* flag
 
 bool BridgeAnalysisGirderLineCardProject::editable() const
 {
-    return m_bound && m_card && m_card->supportsEditMode();
+    return m_projectController && m_card && m_card->supportsEditMode();
 }
 
 void BridgeAnalysisGirderLineCardProject::updateLogoText()
@@ -168,7 +164,7 @@ void BridgeAnalysisGirderLineCardProject::updateBindingStates()
     updateLogoText();
     set("gline_analysis_org_user_name", FlarexBindingFlags::Value, Dom(projectUtf8(m_userName)));
     set("gline_analysis_org_user_initials", FlarexBindingFlags::Value, Dom(projectUtf8(m_userInitials)));
-    updateEditStates(m_bound);
+    updateEditStates(m_projectController != nullptr);
 }
 
 void BridgeAnalysisGirderLineCardProject::updateEditStates(bool enable)
@@ -178,66 +174,49 @@ void BridgeAnalysisGirderLineCardProject::updateEditStates(bool enable)
         set(name, FlarexBindingFlags::Editable, Dom(e));
 }
 
-void BridgeAnalysisGirderLineCardProject::store(std::wstring ModelCore::BridgeAnalysisSettings::*field,
-                                                std::wstring ModelCore::BridgeAnalysisUserDefaults::*remembered,
-                                                const std::wstring& text)
+void BridgeAnalysisGirderLineCardProject::store(const std::function<void()>& change)
 {
-    const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
-    if (!bridge)
-        return;
-    if (const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>()) {
-        ModelCore::BridgeAnalysisUserDefaults defaults = services->analysisUserDefaults();
-        defaults.*remembered = text;
-        services->setAnalysisUserDefaults(defaults);
-    }
-    ModelCore::BridgeAnalysisSettings analysis = bridge->settings().analysis;
-    analysis.*field = text;
     m_card->updateEditStates(false);
-    m_card->commitFeature(analysis);
+    change();
+    m_card->commitFeature();
     m_card->updateEditStates(true);
 }
 
-void BridgeAnalysisGirderLineCardProject::edit(const std::string& flag, const Dom& v, std::wstring& member,
-                                               std::wstring ModelCore::BridgeAnalysisSettings::*field,
-                                               std::wstring ModelCore::BridgeAnalysisUserDefaults::*remembered)
+void BridgeAnalysisGirderLineCardProject::edit(const std::string& flag, const Dom& v, const std::wstring& member,
+                                               ProjectUpdate update)
 {
     if (flag != FlarexBindingFlags::Value || v.isNull() || !editable())
         return;
     const std::wstring text = QString::fromStdString(v.asString()).toStdWString();
     if (text == member)
         return;
-    member = text;
-    store(field, remembered, text);
+    // The controller shows what it stored through the card's setters.
+    store([&] { (m_projectController->*update)(text); });
 }
 
 void BridgeAnalysisGirderLineCardProject::onProjectNameChanged(const std::string& flag, const Dom& v)
 {
-    edit(flag, v, m_projectName, &ModelCore::BridgeAnalysisSettings::projectName,
-         &ModelCore::BridgeAnalysisUserDefaults::projectName);
+    edit(flag, v, m_projectName, &BridgeAnalysisGirderLineCardProjectController::updateProjectName);
 }
 
 void BridgeAnalysisGirderLineCardProject::onOrganizationNameChanged(const std::string& flag, const Dom& v)
 {
-    edit(flag, v, m_companyName, &ModelCore::BridgeAnalysisSettings::companyName,
-         &ModelCore::BridgeAnalysisUserDefaults::companyName);
+    edit(flag, v, m_companyName, &BridgeAnalysisGirderLineCardProjectController::updateCompanyName);
 }
 
 void BridgeAnalysisGirderLineCardProject::onOrganizationAddressChanged(const std::string& flag, const Dom& v)
 {
-    edit(flag, v, m_companyAddress, &ModelCore::BridgeAnalysisSettings::companyAddress,
-         &ModelCore::BridgeAnalysisUserDefaults::companyAddress);
+    edit(flag, v, m_companyAddress, &BridgeAnalysisGirderLineCardProjectController::updateCompanyAddress);
 }
 
 void BridgeAnalysisGirderLineCardProject::onUserNameChanged(const std::string& flag, const Dom& v)
 {
-    edit(flag, v, m_userName, &ModelCore::BridgeAnalysisSettings::userName,
-         &ModelCore::BridgeAnalysisUserDefaults::userName);
+    edit(flag, v, m_userName, &BridgeAnalysisGirderLineCardProjectController::updateUserName);
 }
 
 void BridgeAnalysisGirderLineCardProject::onUserInitialsChanged(const std::string& flag, const Dom& v)
 {
-    edit(flag, v, m_userInitials, &ModelCore::BridgeAnalysisSettings::userInitials,
-         &ModelCore::BridgeAnalysisUserDefaults::userInitials);
+    edit(flag, v, m_userInitials, &BridgeAnalysisGirderLineCardProjectController::updateUserInitials);
 }
 
 void BridgeAnalysisGirderLineCardProject::onOrganizationLogoClicked()
@@ -249,16 +228,15 @@ void BridgeAnalysisGirderLineCardProject::onOrganizationLogoClicked()
     const QString start = !stored.isEmpty() && QFileInfo::exists(stored)
                               ? stored
                               : (app ? app->GetResourceDataPath() : QString());
-    const QString filter = tr("Logo Files") + QStringLiteral(" (*.jpg *.jpeg *.png)");
+    const QString filter = FileExtensionRegistry::QtNameFilter(
+        FileExtensionRegistry::FileExts(FileExtensionRegistry::FE_Jpg | FileExtensionRegistry::FE_Png), tr("Logo Files"));
     QWidget* parent = app ? app->MainWindow() : nullptr;
     const QString chosen = projectLogoQuestion()
                                ? projectLogoQuestion()(parent, tr("Select Logo File"), start, filter)
                                : QFileDialog::getOpenFileName(parent, tr("Select Logo File"), start, filter);
     if (chosen.isEmpty() || chosen == stored)
         return;
-    m_companyLogo = chosen.toStdWString();
-    store(&ModelCore::BridgeAnalysisSettings::companyLogo, &ModelCore::BridgeAnalysisUserDefaults::companyLogo,
-          m_companyLogo);
+    store([&] { m_projectController->updateCompanyLogo(chosen.toStdWString()); });
     updateLogoText();
 }
 
@@ -266,9 +244,7 @@ void BridgeAnalysisGirderLineCardProject::onOrganizationLogoClearClicked()
 {
     if (!editable())
         return;
-    m_companyLogo.clear();
-    store(&ModelCore::BridgeAnalysisSettings::companyLogo, &ModelCore::BridgeAnalysisUserDefaults::companyLogo,
-          m_companyLogo);
+    store([&] { m_projectController->clearCompanyLogo(); });
     updateLogoText();
 }
 

@@ -2,12 +2,13 @@
 
 // The "Project Information" card of a girder-line analysis: the project and
 // company details and the user's name and initials the analysis report
-// carries, kept in the bridge and remembered as the user's defaults. A top
+// carries. The view of the bridge library's project controller, which fills
+// it and keeps each edit in the bridge and in the user's defaults. A top
 // card of its own, opened from the settings section's link.
 
 #include "AnalysisCard.h"
 
-#include <Oriv_ModelCore/BridgeAnalysisSettings.h>
+#include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardProjectView.h>
 
 #include <QPointer>
 
@@ -20,10 +21,12 @@
 namespace kvon {
 
 class BridgeAnalysisGirderLineCard;
+class BridgeAnalysisGirderLineCardProjectController;
 class FlarexSimpleValueBinding;
 
-class BridgeAnalysisGirderLineCardProject : public AnalysisCard {
+class BridgeAnalysisGirderLineCardProject : public AnalysisCard, public IBridgeAnalysisGirderLineCardProjectView {
     Q_OBJECT
+    Q_INTERFACES(kvon::IBridgeAnalysisGirderLineCardProjectView)
 
 public:
     BridgeAnalysisGirderLineCardProject(AnalysisCardManager* manager, BridgeAnalysisGirderLineCard* card);
@@ -35,18 +38,19 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
     QString settingsKey() const override;
+    IFeatureOpCheck* editableCheck() const override;
 
-    // Reads the details from the card's bridge; without a bridge the card
-    // stays unbound and read only.
-    void initializeController();
+    // Binds the card to the controller, which fills it; without one the
+    // card stays unbound and read only.
+    void initializeController(BridgeAnalysisGirderLineCardProjectController* controller);
     void updateEditStates(bool enable);
 
-    void setProjectName(const std::wstring& text) { m_projectName = text; }
-    void setCompanyName(const std::wstring& text) { m_companyName = text; }
-    void setCompanyAddress(const std::wstring& text) { m_companyAddress = text; }
-    void setCompanyLogo(const std::wstring& path) { m_companyLogo = path; }
-    void setUserName(const std::wstring& text) { m_userName = text; }
-    void setUserInitials(const std::wstring& text) { m_userInitials = text; }
+    void setProjectName(const std::wstring& text) override { m_projectName = text; }
+    void setCompanyName(const std::wstring& text) override { m_companyName = text; }
+    void setCompanyAddress(const std::wstring& text) override { m_companyAddress = text; }
+    void setCompanyLogo(const std::wstring& path) override { m_companyLogo = path; }
+    void setUserName(const std::wstring& text) override { m_userName = text; }
+    void setUserInitials(const std::wstring& text) override { m_userInitials = text; }
 
     // The logo file the user picks; tests answer in place of the dialog.
     using LogoQuestion = std::function<QString(QWidget* parent, const QString& title, const QString& start,
@@ -70,17 +74,17 @@ private:
     void set(const char* name, const char* flag, const Dom& value);
     void updateLogoText();
     bool editable() const;
-    // One text written back into the bridge and the user's defaults as one
-    // undo step; an unchanged text writes nothing.
-    void edit(const std::string& flag, const Dom& v, std::wstring& member,
-              std::wstring ModelCore::BridgeAnalysisSettings::*field,
-              std::wstring ModelCore::BridgeAnalysisUserDefaults::*remembered);
-    void store(std::wstring ModelCore::BridgeAnalysisSettings::*field,
-               std::wstring ModelCore::BridgeAnalysisUserDefaults::*remembered, const std::wstring& text);
+    using ProjectUpdate = void (BridgeAnalysisGirderLineCardProjectController::*)(const std::wstring&);
+    // One text written back through the controller as one undo step; an
+    // unchanged text writes nothing.
+    void edit(const std::string& flag, const Dom& v, const std::wstring& member, ProjectUpdate update);
+    // The controller's change, then the card's commit, with the card's
+    // edits off meanwhile.
+    void store(const std::function<void()>& change);
 
     std::wstring m_projectName, m_companyName, m_companyAddress, m_companyLogo, m_userName, m_userInitials;
     QPointer<BridgeAnalysisGirderLineCard> m_card;
-    bool m_bound = false;
+    BridgeAnalysisGirderLineCardProjectController* m_projectController = nullptr;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_bindings;
 };
 

@@ -140,8 +140,9 @@ bool BridgeAnalysisGirderLineCardSummary::editable() const
     return classFeatureID().isValid() && m_card && m_card->supportsEditMode();
 }
 
-void BridgeAnalysisGirderLineCardSummary::initializeController()
+void BridgeAnalysisGirderLineCardSummary::initializeController(BridgeAnalysisGirderLineCardProjectController* project)
 {
+    m_projectController = project;
     m_bound = false;
     const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
     if (!bridge)
@@ -168,6 +169,7 @@ void BridgeAnalysisGirderLineCardSummary::initializeController()
 void BridgeAnalysisGirderLineCardSummary::uninitialize()
 {
     closeProjectInfoPanel();
+    m_projectController = nullptr;
     m_bound = false;
     m_lastState = BridgeAnalysisStateNone;
     m_designStandard = ModelCore::BridgeModel::AASHTO_LRFD;
@@ -239,7 +241,7 @@ void BridgeAnalysisGirderLineCardSummary::OnRefreshUI(int64_t bridgeFid, const Q
             // A finished run's reports are shown as the job reported them,
             // whatever the stored results said before.
             m_card->setAnalysisState(state);
-            initializeController();
+            initializeController(m_projectController);
         }
         if (wasRefreshing)
             m_card->updateEditStates(true);
@@ -388,10 +390,15 @@ void BridgeAnalysisGirderLineCardSummary::commit(const std::function<void(ModelC
     const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
     if (!bridge)
         return;
-    ModelCore::BridgeAnalysisSettings analysis = bridge->settings().analysis;
-    change(analysis);
+    ModelCore::BridgeModelSettings settings = bridge->settings();
+    const ModelCore::BridgeAnalysisSettings before = settings.analysis;
+    change(settings.analysis);
+    // An unchanged setting is no undo step; a changed one stays pending in
+    // the bridge until the card commits it.
+    if (settings.analysis == before || !bridge->setSettings(settings))
+        return;
     m_card->updateEditStates(false);
-    m_card->commitFeature(analysis);
+    m_card->commitFeature();
     m_card->updateEditStates(true);
 }
 
@@ -579,15 +586,21 @@ void BridgeAnalysisGirderLineCardSummary::onProjectInfoClicked()
     // A card closed by the user or cleared with the document opens anew.
     if (!m_project || !cards->findCardById(m_project->uid())) {
         m_project = std::make_shared<BridgeAnalysisGirderLineCardProject>(cards, m_card);
-        m_project->initializeController();
+        m_project->initializeController(m_projectController);
         if (!cards->addCard(m_project, true)) {
             m_project.reset();
             return;
         }
     } else {
-        m_project->initializeController();
+        m_project->initializeController(m_projectController);
     }
     m_project->syncUI();
+}
+
+IBridgeAnalysisGirderLineCardProjectView* BridgeAnalysisGirderLineCardSummary::projectCard() const
+{
+    AnalysisCardManager* cards = manager();
+    return m_project && cards && cards->findCardById(m_project->uid()) ? m_project.get() : nullptr;
 }
 
 void BridgeAnalysisGirderLineCardSummary::closeProjectInfoPanel()

@@ -11,6 +11,7 @@
 #include <Studio/AnalysisCard/AnalysisCard.h>
 
 #include <BridgeStructure/analysis/BridgeAnalysisJobManager.h>
+#include <Oriv_ModelCore/BridgeAnalysisSettings.h>
 #include <Oriv_ModelCore/BridgeModelTypes.h>
 
 #include <QString>
@@ -25,6 +26,8 @@ namespace kvon {
 
 class BridgeAnalysisGirderLineCard;
 class BridgeAnalysisGirderLineCardProject;
+class BridgeAnalysisGirderLineCardProjectController;
+class IBridgeAnalysisGirderLineCardProjectView;
 class FlarexSimpleValueBinding;
 
 class BridgeAnalysisGirderLineCardSummary : public AnalysisCard {
@@ -39,9 +42,13 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
 
-    // Fills the section from the card's bridge and asks for its job's state.
-    void initializeController();
+    // Fills the section from the card's bridge and asks for its job's state;
+    // `project` binds the project card the section's link opens.
+    void initializeController(BridgeAnalysisGirderLineCardProjectController* project);
     void uninitialize();
+    void closeProjectInfoPanel();
+    // The open project card; null while none is open.
+    IBridgeAnalysisGirderLineCardProjectView* projectCard() const;
     void updateEditStates(bool enable);
 
     const std::wstring& analysisId() const { return m_analysisId; }
@@ -87,10 +94,10 @@ private:
     // Writes one setting back into the bridge as one undo step.
     void commit(const std::function<void(ModelCore::BridgeAnalysisSettings&)>& change);
     void startAnalysis();
-    void closeProjectInfoPanel();
 
     BridgeAnalysisGirderLineCard* m_card;
     std::shared_ptr<BridgeAnalysisGirderLineCardProject> m_project;
+    BridgeAnalysisGirderLineCardProjectController* m_projectController = nullptr;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_bindings;
     signals::connection m_subscription;
     bool m_bound = false;

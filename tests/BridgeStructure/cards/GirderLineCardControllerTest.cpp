@@ -1,0 +1,157 @@
+// The girder-line card's controllers on the hand-worked bridge: the trail
+// and results flag they hand the card, the project details shown from the
+// bridge or the user's remembered defaults, and an edit kept pending in the
+// bridge, remembered, and written to its row by the commit.
+
+#include "../TextbookBridgeModel.h"
+
+#include <BridgeStructure/cards/BridgeAnalysisGirderLineCardController.h>
+#include <BridgeStructure/cards/BridgeAnalysisGirderLineCardProjectController.h>
+#include <BridgeStructure/cards/BridgeNavigationDesignator.h>
+#include <BridgeStructure/cards/BridgeObjectCardNavigationController.h>
+#include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardProjectView.h>
+#include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardView.h>
+#include <BridgeStructure/cards/IBridgeObjectCardNavigationView.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace girderlinecardcontrollertest {
+
+using namespace kvon;
+namespace mc = kvon::ModelCore;
+using bridge_textbook_test::TextbookBridgeModel;
+
+// Records what the controllers show, in the order they show it.
+struct RecordingCard : IBridgeAnalysisGirderLineCardView,
+                       IBridgeObjectCardNavigationView,
+                       IBridgeAnalysisGirderLineCardProjectView {
+    std::vector<std::string> calls;
+    std::map<std::string, std::wstring> shown;
+    bool available = true;
+    int32_t state = -1;
+    std::wstring objectLink = L"unset";
+    Links siblings;
+
+    void setAnalysisResutsAvailable(bool on) override { calls.push_back("available"), available = on; }
+    void setAnalysisState(int32_t s) override { calls.push_back("state"), state = s; }
+    IBridgeObjectCardNavigationView* navigationView() const override { return const_cast<RecordingCard*>(this); }
+    IBridgeAnalysisGirderLineCardProjectView* projectView() const override { return nullptr; }
+    void setObjectLink(const std::wstring& t) override { calls.push_back("objectLink"), objectLink = t; }
+    void setParentLink(const std::wstring&) override { calls.push_back("parentLink"); }
+    void setParentLinks(const Links&) override { calls.push_back("parentLinks"); }
+    void setSiblingLinks(const Links& l) override { calls.push_back("siblingLinks"), siblings = l; }
+    void setProjectName(const std::wstring& t) override { shown["project"] = t; }
+    void setCompanyName(const std::wstring& t) override { shown["company"] = t; }
+    void setCompanyAddress(const std::wstring& t) override { shown["address"] = t; }
+    void setCompanyLogo(const std::wstring& t) override { shown["logo"] = t; }
+    void setUserName(const std::wstring& t) override { shown["user"] = t; }
+    void setUserInitials(const std::wstring& t) override { shown["initials"] = t; }
+};
+
+std::shared_ptr<BridgeNavigationDesignator> designator()
+{
+    return std::make_shared<BridgeNavigationDesignator>(L"", L"Bridge");
+}
+
+TEST(GirderLineCardController, ABridgeWithoutResultsIsSaidToHaveNoneAndListedByItsNumber)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    BridgeAnalysisGirderLineCardController controller(m.ctx, m.bridge->id(), ClassFeatureID(), designator());
+    RecordingCard card;
+    controller.initialize(&card, true);
+    const std::wstring label = L"Bridge " + std::to_wstring(m.bridge->id().featureID);
+    EXPECT_EQ(card.calls, (std::vector<std::string>{"available", "objectLink", "parentLink", "parentLinks",
+                                                    "siblingLinks"}))
+        << "no state without results";
+    EXPECT_FALSE(card.available);
+    EXPECT_EQ(card.objectLink, label) << "an unnamed bridge by the sibling label and its number";
+    ASSERT_EQ(card.siblings.size(), 1u);
+    EXPECT_EQ(card.siblings[0].first, m.bridge->id());
+    EXPECT_EQ(card.siblings[0].second, label);
+}
+
+TEST(GirderLineCardController, ASteelPlateBridgeIsNotInTheTrail)
+{
+    TextbookBridgeModel m(true);
+    ASSERT_TRUE(m.bridge);
+    const auto bridge = m.current();
+    mc::BridgeModelSettings settings = bridge->settings();
+    settings.girderType = mc::BridgeModel::GirderSteelPlate;
+    ASSERT_TRUE(bridge->setSettings(settings) && bridge->updateSettings());
+    BridgeAnalysisGirderLineCardController controller(m.ctx, m.bridge->id(), ClassFeatureID(), designator());
+    RecordingCard card;
+    controller.initialize(&card, false);
+    EXPECT_TRUE(card.siblings.empty());
+    EXPECT_EQ(card.objectLink, L"");
+}
+
+TEST(GirderLineCardProjectController, EmptyDetailsShowTheRememberedOnesAndAnEditIsKeptRememberedAndCommitted)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto service = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
+    ASSERT_TRUE(service);
+    mc::BridgeAnalysisUserDefaults defaults;
+    defaults.companyName = L"Remembered Works";
+    defaults.userName = L"A. User";
+    defaults.companyLogo = L"/logos/remembered.png";
+    ASSERT_TRUE(service->setAnalysisUserDefaults(defaults));
+    mc::BridgeModelSettings settings = m.bridge->settings();
+    settings.analysis.userName = L"Own User";
+    ASSERT_TRUE(m.bridge->setSettings(settings) && m.bridge->update(false) && m.bridge->updateSettings());
+
+    BridgeAnalysisGirderLineCardController controller(m.ctx, m.bridge->id(), ClassFeatureID(), designator());
+    auto* project = controller.projectController();
+    ASSERT_TRUE(project);
+    RecordingCard card;
+    project->initialize(&card);
+    EXPECT_EQ(card.shown["company"], L"Remembered Works") << "the bridge keeps none: the user's default";
+    EXPECT_EQ(card.shown["user"], L"Own User") << "the bridge's own wins";
+    EXPECT_EQ(card.shown["logo"], L"/logos/remembered.png");
+    EXPECT_EQ(card.shown["project"], L"");
+
+    // Each edit: pending in the bridge, remembered, shown.
+    const struct {
+        void (BridgeAnalysisGirderLineCardProjectController::*update)(const std::wstring&);
+        const char* view;
+        std::wstring mc::BridgeAnalysisSettings::*stored;
+        std::wstring mc::BridgeAnalysisUserDefaults::*remembered;
+    } edits[] = {
+        {&BridgeAnalysisGirderLineCardProjectController::updateProjectName, "project",
+         &mc::BridgeAnalysisSettings::projectName, &mc::BridgeAnalysisUserDefaults::projectName},
+        {&BridgeAnalysisGirderLineCardProjectController::updateCompanyName, "company",
+         &mc::BridgeAnalysisSettings::companyName, &mc::BridgeAnalysisUserDefaults::companyName},
+        {&BridgeAnalysisGirderLineCardProjectController::updateCompanyAddress, "address",
+         &mc::BridgeAnalysisSettings::companyAddress, &mc::BridgeAnalysisUserDefaults::companyAddress},
+        {&BridgeAnalysisGirderLineCardProjectController::updateCompanyLogo, "logo",
+         &mc::BridgeAnalysisSettings::companyLogo, &mc::BridgeAnalysisUserDefaults::companyLogo},
+        {&BridgeAnalysisGirderLineCardProjectController::updateUserName, "user", &mc::BridgeAnalysisSettings::userName,
+         &mc::BridgeAnalysisUserDefaults::userName},
+        {&BridgeAnalysisGirderLineCardProjectController::updateUserInitials, "initials",
+         &mc::BridgeAnalysisSettings::userInitials, &mc::BridgeAnalysisUserDefaults::userInitials},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.view);
+        const std::wstring text = L"Typed " + std::wstring(e.view, e.view + strlen(e.view));
+        (project->*e.update)(text);
+        EXPECT_EQ(card.shown[e.view], text);
+        EXPECT_EQ(controller.bridgeModel()->settings().analysis.*e.stored, text);
+        EXPECT_EQ(service->analysisUserDefaults().*e.remembered, text);
+    }
+    ASSERT_TRUE(project->commit());
+    const mc::BridgeAnalysisSettings stored = m.current()->settings().analysis;
+    EXPECT_EQ(stored.companyName, L"Typed company");
+    EXPECT_EQ(stored.userInitials, L"Typed initials");
+
+    // Clearing the logo empties the bridge's, the remembered one and the view's.
+    project->clearCompanyLogo();
+    EXPECT_EQ(card.shown["logo"], L"");
+    EXPECT_EQ(service->analysisUserDefaults().companyLogo, L"");
+    ASSERT_TRUE(project->commit());
+    EXPECT_EQ(m.current()->settings().analysis.companyLogo, L"");
+}
+
+} // namespace girderlinecardcontrollertest
