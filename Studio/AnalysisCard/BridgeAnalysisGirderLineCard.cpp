@@ -549,10 +549,14 @@ void BridgeAnalysisGirderLineCard::setCurrentTool(DrawToolBase* tool)
     if (!edit)
         return;
     m_editTool = edit;
-    if (AppLayer::InteractionContext* context = doc() ? doc()->GetInteractionContext() : nullptr)
+    // The edit tool works through its document's interaction context.
+    if (AppLayer::InteractionContext* context = doc() ? doc()->GetInteractionContext() : nullptr) {
+        m_toolConnections.push_back(connect(context, &AppLayer::InteractionContext::addedFeatureEditGizmoToTool, this,
+                                            &BridgeAnalysisGirderLineCard::setCurrentTool));
         m_toolConnections.push_back(connect(context, &AppLayer::InteractionContext::gizmosUpdated, this,
                                             &BridgeAnalysisGirderLineCard::onEditGizmosUpdated,
                                             Qt::QueuedConnection));
+    }
     initState();
 }
 
