@@ -1,6 +1,7 @@
 #include "BridgeAnalysisGirderLineCardController.h"
 
 #include "BridgeAnalysisGirderLineCardProjectController.h"
+#include "BridgeAnalysisGirderLineCardSummaryController.h"
 #include "GirderLineNavControllerImpl.h"
 #include "IBridgeAnalysisGirderLineCardView.h"
 
@@ -29,6 +30,7 @@ BridgeAnalysisGirderLineCardController::BridgeAnalysisGirderLineCardController(
     , m_designator(designator)
     , m_navigation(std::make_shared<GirderLineNavControllerImpl>(context, bridge, designator))
     , m_project(std::make_shared<BridgeAnalysisGirderLineCardProjectController>(context, bridge, this))
+    , m_summary(std::make_shared<BridgeAnalysisGirderLineCardSummaryController>(context, bridge, this))
 {
 }
 

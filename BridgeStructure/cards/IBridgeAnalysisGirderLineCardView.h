@@ -9,6 +9,7 @@
 namespace kvon {
 
 class IBridgeAnalysisGirderLineCardProjectView;
+class IBridgeAnalysisGirderLineCardSummaryView;
 class IBridgeObjectCardNavigationView;
 
 class IBridgeAnalysisGirderLineCardView {
@@ -18,6 +19,7 @@ public:
     // A job state of the bridge analysis job manager (4 and 5: completed).
     virtual void setAnalysisState(int32_t state) = 0;
     virtual IBridgeObjectCardNavigationView* navigationView() const = 0;
+    virtual IBridgeAnalysisGirderLineCardSummaryView* summaryView() const = 0;
     // The open project card's view; null while none is open.
     virtual IBridgeAnalysisGirderLineCardProjectView* projectView() const = 0;
 };

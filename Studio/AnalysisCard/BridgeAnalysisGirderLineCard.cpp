@@ -123,6 +123,11 @@ IBridgeObjectCardNavigationView* BridgeAnalysisGirderLineCard::navigationView() 
     return const_cast<BridgeAnalysisGirderLineCard*>(this);
 }
 
+IBridgeAnalysisGirderLineCardSummaryView* BridgeAnalysisGirderLineCard::summaryView() const
+{
+    return m_summary.get();
+}
+
 IBridgeAnalysisGirderLineCardProjectView* BridgeAnalysisGirderLineCard::projectView() const
 {
     return m_summary ? m_summary->projectCard() : nullptr;
@@ -376,7 +381,7 @@ void BridgeAnalysisGirderLineCard::initState()
                                                                                 m_currentGirder, designator);
         loadResults(false);
         m_summary->setClassFeatureID(bridge);
-        m_summary->initializeController(m_controller->projectController());
+        m_summary->initializeController(m_controller->summaryController(), m_controller->projectController());
         ensureDimensionsGenerated();
     }
     refreshGirderLineGadget();

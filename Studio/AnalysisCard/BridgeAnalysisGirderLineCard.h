@@ -70,6 +70,7 @@ public:
     void setAnalysisResutsAvailable(bool available) override { m_resultsAvailable = available; }
     void setAnalysisState(int32_t state) override { m_analysisState = state; }
     IBridgeObjectCardNavigationView* navigationView() const override;
+    IBridgeAnalysisGirderLineCardSummaryView* summaryView() const override;
     IBridgeAnalysisGirderLineCardProjectView* projectView() const override;
 
     void setObjectLink(const std::wstring& text) override { m_objectLink = text; }

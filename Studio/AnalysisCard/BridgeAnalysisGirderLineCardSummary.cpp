@@ -6,6 +6,7 @@
 #include "GirderLineCardForms.h"
 
 #include <BridgeStructure/analysis/BridgeAnalysisSource.h>
+#include <BridgeStructure/cards/BridgeAnalysisGirderLineCardSummaryController.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -140,28 +141,15 @@ bool BridgeAnalysisGirderLineCardSummary::editable() const
     return classFeatureID().isValid() && m_card && m_card->supportsEditMode();
 }
 
-void BridgeAnalysisGirderLineCardSummary::initializeController(BridgeAnalysisGirderLineCardProjectController* project)
+void BridgeAnalysisGirderLineCardSummary::initializeController(BridgeAnalysisGirderLineCardSummaryController* controller,
+                                                               BridgeAnalysisGirderLineCardProjectController* project)
 {
+    m_controller = controller;
     m_projectController = project;
-    m_bound = false;
-    const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
-    if (!bridge)
+    m_bound = m_controller && m_controller->bridgeModel();
+    if (!m_bound)
         return;
-    m_bound = true;
-    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
-    const ModelCore::BridgeAnalysisUserDefaults defaults =
-        services ? services->analysisUserDefaults() : ModelCore::BridgeAnalysisUserDefaults();
-    const ModelCore::BridgeModelSettings settings = bridge->settings();
-    const ModelCore::BridgeAnalysisSettings& analysis = settings.analysis;
-    m_designStandard = settings.designStandard;
-    m_analysisId = analysis.analysisId;
-    m_permissibleFactor = analysis.permissibleFactor;
-    m_jobName = analysis.jobName.empty() ? defaults.jobName : analysis.jobName;
-    m_jobNumber = analysis.jobNumber.empty() ? defaults.jobNumber : analysis.jobNumber;
-    m_reverseBendingPlot = analysis.reverseBendingPlot;
-    m_harpTendons = analysis.harpTendons;
-    if (analysis.jobName.empty() && analysis.jobNumber.empty())
-        m_reverseBendingPlot = defaults.reverseBendingPlot;
+    m_controller->initialize(this);
     if (!m_refreshing && editable())
         BridgeAnalysis::BridgeAnalysisJobManager::Instance()->sendGetJobStateRequest(classFeatureID());
 }
@@ -170,6 +158,7 @@ void BridgeAnalysisGirderLineCardSummary::uninitialize()
 {
     closeProjectInfoPanel();
     m_projectController = nullptr;
+    m_controller = nullptr;
     m_bound = false;
     m_lastState = BridgeAnalysisStateNone;
     m_designStandard = ModelCore::BridgeModel::AASHTO_LRFD;
@@ -241,7 +230,7 @@ void BridgeAnalysisGirderLineCardSummary::OnRefreshUI(int64_t bridgeFid, const Q
             // A finished run's reports are shown as the job reported them,
             // whatever the stored results said before.
             m_card->setAnalysisState(state);
-            initializeController(m_projectController);
+            initializeController(m_controller, m_projectController);
         }
         if (wasRefreshing)
             m_card->updateEditStates(true);
@@ -385,37 +374,17 @@ void BridgeAnalysisGirderLineCardSummary::updateEditStates(bool enable)
     set("gline_analysis_permissible_factor", FlarexBindingFlags::Editable, Dom(e));
 }
 
-void BridgeAnalysisGirderLineCardSummary::commit(const std::function<void(ModelCore::BridgeAnalysisSettings&)>& change)
+bool BridgeAnalysisGirderLineCardSummary::commit(const std::function<bool()>& change)
 {
-    const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
-    if (!bridge)
-        return;
-    ModelCore::BridgeModelSettings settings = bridge->settings();
-    const ModelCore::BridgeAnalysisSettings before = settings.analysis;
-    change(settings.analysis);
-    // An unchanged setting is no undo step; a changed one stays pending in
-    // the bridge until the card commits it.
-    if (settings.analysis == before || !bridge->setSettings(settings))
-        return;
+    if (!m_card || !m_controller)
+        return false;
     m_card->updateEditStates(false);
-    m_card->commitFeature();
+    const bool kept = change();
+    if (kept)
+        m_card->commitFeature();
     m_card->updateEditStates(true);
+    return kept;
 }
-
-namespace {
-
-// The user's remembered defaults follow the job's texts.
-void summaryRemember(const std::function<void(ModelCore::BridgeAnalysisUserDefaults&)>& change)
-{
-    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
-    if (!services)
-        return;
-    ModelCore::BridgeAnalysisUserDefaults defaults = services->analysisUserDefaults();
-    change(defaults);
-    services->setAnalysisUserDefaults(defaults);
-}
-
-} // namespace
 
 void BridgeAnalysisGirderLineCardSummary::onJobNameChanged(const std::string& flag, const Dom& v)
 {
@@ -424,9 +393,7 @@ void BridgeAnalysisGirderLineCardSummary::onJobNameChanged(const std::string& fl
     const std::wstring text = summaryWide(v);
     if (text == m_jobName)
         return;
-    m_jobName = text;
-    summaryRemember([&](ModelCore::BridgeAnalysisUserDefaults& d) { d.jobName = text; });
-    commit([&](ModelCore::BridgeAnalysisSettings& s) { s.jobName = text; });
+    commit([&] { return m_controller->updateJobName(text), true; });
 }
 
 void BridgeAnalysisGirderLineCardSummary::onJobNumberChanged(const std::string& flag, const Dom& v)
@@ -436,9 +403,7 @@ void BridgeAnalysisGirderLineCardSummary::onJobNumberChanged(const std::string& 
     const std::wstring text = summaryWide(v);
     if (text == m_jobNumber)
         return;
-    m_jobNumber = text;
-    summaryRemember([&](ModelCore::BridgeAnalysisUserDefaults& d) { d.jobNumber = text; });
-    commit([&](ModelCore::BridgeAnalysisSettings& s) { s.jobNumber = text; });
+    commit([&] { return m_controller->updateJobNumber(text), true; });
 }
 
 void BridgeAnalysisGirderLineCardSummary::onReverseBendingPlotChanged(const std::string& flag, const Dom& v)
@@ -448,9 +413,7 @@ void BridgeAnalysisGirderLineCardSummary::onReverseBendingPlotChanged(const std:
     const bool on = v.asBool(false);
     if (on == m_reverseBendingPlot)
         return;
-    m_reverseBendingPlot = on;
-    summaryRemember([&](ModelCore::BridgeAnalysisUserDefaults& d) { d.reverseBendingPlot = on; });
-    commit([&](ModelCore::BridgeAnalysisSettings& s) { s.reverseBendingPlot = on; });
+    commit([&] { return m_controller->updateReverseBendingPlot(on), true; });
 }
 
 void BridgeAnalysisGirderLineCardSummary::onHarpTendonsChanged(const std::string& flag, const Dom& v)
@@ -460,8 +423,7 @@ void BridgeAnalysisGirderLineCardSummary::onHarpTendonsChanged(const std::string
     const bool on = v.asBool(false);
     if (on == m_harpTendons)
         return;
-    m_harpTendons = on;
-    commit([&](ModelCore::BridgeAnalysisSettings& s) { s.harpTendons = on; });
+    commit([&] { return m_controller->updateHarpTendons(on), true; });
 }
 
 void BridgeAnalysisGirderLineCardSummary::onPermissibleFactorChanged(const std::string& flag, const Dom& v)
@@ -474,15 +436,9 @@ void BridgeAnalysisGirderLineCardSummary::onPermissibleFactorChanged(const std::
         read = true;
     if (!read || !std::isfinite(factor) || factor == m_permissibleFactor)
         return;
-    const auto bridge = m_card->bridgeModel();
-    ModelCore::BridgeAnalysisSettings analysis = bridge ? bridge->settings().analysis : ModelCore::BridgeAnalysisSettings();
-    if (!bridge || !analysis.setPermissibleFactor(factor)) {
-        // Refused: the field shows the stored factor again.
+    // Refused: the field shows the stored factor again.
+    if (!commit([&] { return m_controller->updatePermissibleFactor(factor); }))
         updateBindingStates();
-        return;
-    }
-    m_permissibleFactor = factor;
-    commit([&](ModelCore::BridgeAnalysisSettings& s) { s.permissibleFactor = factor; });
 }
 
 void BridgeAnalysisGirderLineCardSummary::startAnalysis()

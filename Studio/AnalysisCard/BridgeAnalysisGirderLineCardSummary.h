@@ -10,6 +10,8 @@
 
 #include <Studio/AnalysisCard/AnalysisCard.h>
 
+#include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardSummaryView.h>
+
 #include <BridgeStructure/analysis/BridgeAnalysisJobManager.h>
 #include <Oriv_ModelCore/BridgeAnalysisSettings.h>
 #include <Oriv_ModelCore/BridgeModelTypes.h>
@@ -27,10 +29,11 @@ namespace kvon {
 class BridgeAnalysisGirderLineCard;
 class BridgeAnalysisGirderLineCardProject;
 class BridgeAnalysisGirderLineCardProjectController;
+class BridgeAnalysisGirderLineCardSummaryController;
 class IBridgeAnalysisGirderLineCardProjectView;
 class FlarexSimpleValueBinding;
 
-class BridgeAnalysisGirderLineCardSummary : public AnalysisCard {
+class BridgeAnalysisGirderLineCardSummary : public AnalysisCard, public IBridgeAnalysisGirderLineCardSummaryView {
     Q_OBJECT
 
 public:
@@ -42,14 +45,27 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
 
-    // Fills the section from the card's bridge and asks for its job's state;
-    // `project` binds the project card the section's link opens.
-    void initializeController(BridgeAnalysisGirderLineCardProjectController* project);
+    // Binds the section to its controller, which fills it, and asks for its
+    // job's state; `project` binds the project card the section's link opens.
+    void initializeController(BridgeAnalysisGirderLineCardSummaryController* controller,
+                              BridgeAnalysisGirderLineCardProjectController* project);
     void uninitialize();
     void closeProjectInfoPanel();
     // The open project card; null while none is open.
     IBridgeAnalysisGirderLineCardProjectView* projectCard() const;
     void updateEditStates(bool enable);
+
+    void setAnalysisId(const std::wstring& id) override { m_analysisId = id; }
+    void setJobName(const std::wstring& text) override { m_jobName = text; }
+    void setJobNumber(const std::wstring& text) override { m_jobNumber = text; }
+    void setJobStatusMessage(const std::wstring& text) override { m_jobStatusMessage = text; }
+    void setReverseBendingPlot(bool on) override { m_reverseBendingPlot = on; }
+    void setPermissibleFactor(double factor) override { m_permissibleFactor = factor; }
+    void setHarpTendons(bool on) override { m_harpTendons = on; }
+    void setCurrentDesignStandard(ModelCore::BridgeModel::BridgeDesignStandardType standard) override
+    {
+        m_designStandard = standard;
+    }
 
     const std::wstring& analysisId() const { return m_analysisId; }
     const std::wstring& jobStatusMessage() const { return m_jobStatusMessage; }
@@ -91,13 +107,15 @@ private:
     bool editable() const;
     std::shared_ptr<FlarexSimpleValueBinding> binding(const char* name) const;
     void set(const char* name, const char* flag, const Dom& value);
-    // Writes one setting back into the bridge as one undo step.
-    void commit(const std::function<void(ModelCore::BridgeAnalysisSettings&)>& change);
+    // The controller's change, then, when it was kept, the card's commit
+    // (one undo step), with the card's edits off meanwhile.
+    bool commit(const std::function<bool()>& change);
     void startAnalysis();
 
     BridgeAnalysisGirderLineCard* m_card;
     std::shared_ptr<BridgeAnalysisGirderLineCardProject> m_project;
     BridgeAnalysisGirderLineCardProjectController* m_projectController = nullptr;
+    BridgeAnalysisGirderLineCardSummaryController* m_controller = nullptr;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_bindings;
     signals::connection m_subscription;
     bool m_bound = false;

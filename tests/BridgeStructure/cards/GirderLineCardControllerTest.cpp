@@ -7,9 +7,11 @@
 
 #include <BridgeStructure/cards/BridgeAnalysisGirderLineCardController.h>
 #include <BridgeStructure/cards/BridgeAnalysisGirderLineCardProjectController.h>
+#include <BridgeStructure/cards/BridgeAnalysisGirderLineCardSummaryController.h>
 #include <BridgeStructure/cards/BridgeNavigationDesignator.h>
 #include <BridgeStructure/cards/BridgeObjectCardNavigationController.h>
 #include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardProjectView.h>
+#include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardSummaryView.h>
 #include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardView.h>
 #include <BridgeStructure/cards/IBridgeObjectCardNavigationView.h>
 
@@ -26,7 +28,8 @@ using bridge_textbook_test::TextbookBridgeModel;
 // Records what the controllers show, in the order they show it.
 struct RecordingCard : IBridgeAnalysisGirderLineCardView,
                        IBridgeObjectCardNavigationView,
-                       IBridgeAnalysisGirderLineCardProjectView {
+                       IBridgeAnalysisGirderLineCardProjectView,
+                       IBridgeAnalysisGirderLineCardSummaryView {
     std::vector<std::string> calls;
     std::map<std::string, std::wstring> shown;
     bool available = true;
@@ -37,6 +40,7 @@ struct RecordingCard : IBridgeAnalysisGirderLineCardView,
     void setAnalysisResutsAvailable(bool on) override { calls.push_back("available"), available = on; }
     void setAnalysisState(int32_t s) override { calls.push_back("state"), state = s; }
     IBridgeObjectCardNavigationView* navigationView() const override { return const_cast<RecordingCard*>(this); }
+    IBridgeAnalysisGirderLineCardSummaryView* summaryView() const override { return nullptr; }
     IBridgeAnalysisGirderLineCardProjectView* projectView() const override { return nullptr; }
     void setObjectLink(const std::wstring& t) override { calls.push_back("objectLink"), objectLink = t; }
     void setParentLink(const std::wstring&) override { calls.push_back("parentLink"); }
@@ -48,6 +52,17 @@ struct RecordingCard : IBridgeAnalysisGirderLineCardView,
     void setCompanyLogo(const std::wstring& t) override { shown["logo"] = t; }
     void setUserName(const std::wstring& t) override { shown["user"] = t; }
     void setUserInitials(const std::wstring& t) override { shown["initials"] = t; }
+    std::vector<bool> plots;
+    double factor = -1.0;
+    bool harp = false;
+    void setAnalysisId(const std::wstring& t) override { shown["id"] = t; }
+    void setJobName(const std::wstring& t) override { shown["job"] = t; }
+    void setJobNumber(const std::wstring& t) override { shown["number"] = t; }
+    void setJobStatusMessage(const std::wstring& t) override { shown["status"] = t; }
+    void setReverseBendingPlot(bool on) override { plots.push_back(on); }
+    void setPermissibleFactor(double f) override { factor = f; }
+    void setHarpTendons(bool on) override { harp = on; }
+    void setCurrentDesignStandard(mc::BridgeModel::BridgeDesignStandardType) override {}
 };
 
 std::shared_ptr<BridgeNavigationDesignator> designator()
@@ -152,6 +167,64 @@ TEST(GirderLineCardProjectController, EmptyDetailsShowTheRememberedOnesAndAnEdit
     EXPECT_EQ(service->analysisUserDefaults().companyLogo, L"");
     ASSERT_TRUE(project->commit());
     EXPECT_EQ(m.current()->settings().analysis.companyLogo, L"");
+}
+
+// A new analysis (no job name or number) starts from the user's remembered
+// job and plot; an analysis with a job keeps its own plot. A job text is
+// kept pending and remembered, the tendons are not remembered, and a
+// refused factor changes nothing.
+TEST(GirderLineCardSummaryController, ANewAnalysisStartsFromTheRememberedJobAndARefusedFactorChangesNothing)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto service = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
+    ASSERT_TRUE(service);
+    mc::BridgeAnalysisUserDefaults defaults;
+    defaults.jobName = L"Remembered job";
+    defaults.jobNumber = L"R-1";
+    defaults.reverseBendingPlot = true;
+    ASSERT_TRUE(service->setAnalysisUserDefaults(defaults));
+
+    BridgeAnalysisGirderLineCardController controller(m.ctx, m.bridge->id(), ClassFeatureID(), designator());
+    auto* summary = controller.summaryController();
+    ASSERT_TRUE(summary);
+    RecordingCard card;
+    summary->initialize(&card);
+    EXPECT_EQ(card.shown["job"], L"Remembered job");
+    EXPECT_EQ(card.shown["number"], L"R-1");
+    EXPECT_EQ(card.plots, (std::vector<bool>{false, true})) << "the bridge's plot, then the remembered one";
+    EXPECT_NEAR(card.factor, 0.95, 1e-12);
+
+    summary->updateJobName(L"Viaduct");
+    EXPECT_EQ(card.shown["job"], L"Viaduct");
+    EXPECT_EQ(controller.bridgeModel()->settings().analysis.jobName, L"Viaduct");
+    EXPECT_EQ(service->analysisUserDefaults().jobName, L"Viaduct");
+    const bool harp = controller.bridgeModel()->settings().analysis.harpTendons;
+    summary->updateHarpTendons(!harp);
+    EXPECT_EQ(controller.bridgeModel()->settings().analysis.harpTendons, !harp);
+    EXPECT_TRUE(service->analysisUserDefaults() == [&] {
+        mc::BridgeAnalysisUserDefaults d = defaults;
+        d.jobName = L"Viaduct";
+        return d;
+    }()) << "the tendons are the bridge's only";
+
+    EXPECT_FALSE(summary->updatePermissibleFactor(1.5));
+    EXPECT_NEAR(card.factor, 0.95, 1e-12);
+    EXPECT_NEAR(controller.bridgeModel()->settings().analysis.permissibleFactor, 0.95, 1e-12);
+    EXPECT_TRUE(summary->updatePermissibleFactor(0.9));
+    EXPECT_NEAR(card.factor, 0.9, 1e-12);
+    ASSERT_TRUE(summary->commit());
+    const mc::BridgeAnalysisSettings stored = m.current()->settings().analysis;
+    EXPECT_EQ(stored.jobName, L"Viaduct");
+    EXPECT_NEAR(stored.permissibleFactor, 0.9, 1e-12);
+
+    // The bridge now has a job: its own plot stands.
+    RecordingCard again;
+    BridgeAnalysisGirderLineCardController(m.ctx, m.bridge->id(), ClassFeatureID(), designator())
+        .summaryController()
+        ->initialize(&again);
+    EXPECT_EQ(again.plots, std::vector<bool>{false});
+    EXPECT_EQ(again.shown["number"], L"R-1") << "still empty in the bridge: the remembered number";
 }
 
 } // namespace girderlinecardcontrollertest
