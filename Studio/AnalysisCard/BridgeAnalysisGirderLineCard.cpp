@@ -412,22 +412,12 @@ void BridgeAnalysisGirderLineCard::initNavBar()
 void BridgeAnalysisGirderLineCard::restoreGeometry()
 {
     KvonApplication* app = KvonApplication::Instance();
-    QSettings* settings = app ? app->UserSettings() : nullptr;
-    if (!settings)
+    if (!app || !app->UserSettings())
         return;
-    // What follows the position: the HUD's three section flags.
-    const QString key = geometryKey();
-    if (settings->value(key).toString().length() > 2) {
-        const bool completed = (m_analysisState == BridgeAnalysisStateComplete
-                                || m_analysisState == BridgeAnalysisStateOutOfDate)
-                               && m_resultsAvailable;
-        QString flags = QStringLiteral("0,1,0");
-        if (m_selectedBridgeType == NoBridge || (m_selectedBridgeType == ParametricGirder && !m_controller))
-            flags = QStringLiteral("0,0,0");
-        else if (m_selectedBridgeType == ParametricGirder && completed)
-            flags = QStringLiteral("0,0,1");
-        settings->setValue(key, flags);
-    }
+    // What this HUD keeps after the position is the user's own folding of
+    // the sections below the trail; the card leaves it as the user left it
+    // (set by the bridge's state it would fold the settings, and the reason
+    // they give, whenever no bridge or a finished run is shown).
     AnalysisCard::restoreGeometry();
 }
 

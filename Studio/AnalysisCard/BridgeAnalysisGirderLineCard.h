@@ -59,7 +59,7 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
     QString settingsKey() const override;
-    // The stored section flags follow the card's bridge and results first.
+    // Nothing without the user settings; the user's folding is kept.
     void restoreGeometry() override;
     IFeatureOpCheck* editableCheck() const override;
 

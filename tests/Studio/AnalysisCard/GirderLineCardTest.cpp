@@ -31,7 +31,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -584,32 +583,6 @@ TEST(GirderLineCardGirder, TheDesignModelButtonFollowsTheRunAndTheDesktop)
     EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mimeHandler("application/x-girder-model"), "kestrel.desktop");
     EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mimeHandler("application/x-other"), "");
     qputenv("PATH", path);
-}
-
-} // namespace
-
-namespace {
-
-// The card's section flags, stored after its window's place, follow its
-// bridge before they are sent: without a bridge no section is open; a value
-// of one or two characters is left as it is.
-TEST_F(GirderLineCardTest, TheStoredSectionFlagsFollowTheCardsBridge)
-{
-    showModel();
-    kvon::BridgeAnalysisGirderLineCard card(nullptr);
-    ASSERT_EQ(card.selectedBridgeType(), kvon::BridgeAnalysisGirderLineCard::NoBridge);
-    QSettings& settings = *app->UserSettings();
-    const QString key = QStringLiteral("AnalysisCard/BridgeAnalysisGirderLineCard_0");
-    const struct {
-        const char* stored;
-        const char* sent;
-    } cases[] = {{"1,1,1", "0,0,0"}, {"0,1,0", "0,0,0"}, {"ab", "ab"}, {"", ""}};
-    for (const auto& c : cases) {
-        settings.setValue(key, QString::fromLatin1(c.stored));
-        card.restoreGeometry();
-        EXPECT_EQ(settings.value(key).toString(), QString::fromLatin1(c.sent)) << c.stored;
-    }
-    settings.remove(key);
 }
 
 } // namespace
