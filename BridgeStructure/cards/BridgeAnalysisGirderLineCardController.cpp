@@ -1,6 +1,7 @@
 #include "BridgeAnalysisGirderLineCardController.h"
 
 #include "BridgeAnalysisGirderLineCardProjectController.h"
+#include "BridgeAnalysisGirderLineCardResultsController.h"
 #include "BridgeAnalysisGirderLineCardSummaryController.h"
 #include "GirderLineNavControllerImpl.h"
 #include "IBridgeAnalysisGirderLineCardView.h"
@@ -31,6 +32,7 @@ BridgeAnalysisGirderLineCardController::BridgeAnalysisGirderLineCardController(
     , m_navigation(std::make_shared<GirderLineNavControllerImpl>(context, bridge, designator))
     , m_project(std::make_shared<BridgeAnalysisGirderLineCardProjectController>(context, bridge, this))
     , m_summary(std::make_shared<BridgeAnalysisGirderLineCardSummaryController>(context, bridge, this))
+    , m_results(std::make_shared<BridgeAnalysisGirderLineCardResultsController>(context, bridge, this))
 {
 }
 

@@ -2,7 +2,7 @@
 
 // The controller half of a bridge's girder-line analysis card: reads the
 // bridge's stored results and trail into the card's view, hands out the
-// summary and project controllers, and commits what its controllers wrote into the
+// summary, results and project controllers, and commits what its controllers wrote into the
 // bridge's analysis settings. The card's bridge is the base feature of every
 // controller here. Main thread.
 
@@ -18,6 +18,7 @@ class IBridgeModel;
 }
 
 class BridgeAnalysisGirderLineCardProjectController;
+class BridgeAnalysisGirderLineCardResultsController;
 class BridgeAnalysisGirderLineCardSummaryController;
 class BridgeNavigationDesignator;
 class BridgeObjectCardNavigationController;
@@ -28,8 +29,8 @@ public:
     // `girder` may be the default ClassFeatureID (no single girder chosen).
     BridgeAnalysisGirderLineCardController(int64_t context, const ClassFeatureID& bridge, const ClassFeatureID& girder,
                                            const std::shared_ptr<BridgeNavigationDesignator>& designator);
-    // Copies share the navigation, summary and project controllers with the
-    // source.
+    // Copies share the navigation controller and the sub-controllers with
+    // the source.
     BridgeAnalysisGirderLineCardController(const BridgeAnalysisGirderLineCardController&) = default;
     BridgeAnalysisGirderLineCardController& operator=(const BridgeAnalysisGirderLineCardController&) = default;
     ~BridgeAnalysisGirderLineCardController();
@@ -48,6 +49,7 @@ public:
     BridgeObjectCardNavigationController* navigationController() const { return m_navigation.get(); }
     BridgeAnalysisGirderLineCardProjectController* projectController() const { return m_project.get(); }
     BridgeAnalysisGirderLineCardSummaryController* summaryController() const { return m_summary.get(); }
+    BridgeAnalysisGirderLineCardResultsController* resultsController() const { return m_results.get(); }
 
     int64_t context() const { return m_context; }
     const ClassFeatureID& bridge() const { return m_bridge; }
@@ -62,6 +64,7 @@ private:
     std::shared_ptr<BridgeObjectCardNavigationController> m_navigation;
     std::shared_ptr<BridgeAnalysisGirderLineCardProjectController> m_project;
     std::shared_ptr<BridgeAnalysisGirderLineCardSummaryController> m_summary;
+    std::shared_ptr<BridgeAnalysisGirderLineCardResultsController> m_results;
 };
 
 } // namespace kvon

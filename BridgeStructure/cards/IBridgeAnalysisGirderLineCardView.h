@@ -9,6 +9,7 @@
 namespace kvon {
 
 class IBridgeAnalysisGirderLineCardProjectView;
+class IBridgeAnalysisGirderLineCardResultsView;
 class IBridgeAnalysisGirderLineCardSummaryView;
 class IBridgeObjectCardNavigationView;
 
@@ -20,6 +21,8 @@ public:
     virtual void setAnalysisState(int32_t state) = 0;
     virtual IBridgeObjectCardNavigationView* navigationView() const = 0;
     virtual IBridgeAnalysisGirderLineCardSummaryView* summaryView() const = 0;
+    // The bridge results section while it is shown; null otherwise.
+    virtual IBridgeAnalysisGirderLineCardResultsView* resultsView() const = 0;
     // The open project card's view; null while none is open.
     virtual IBridgeAnalysisGirderLineCardProjectView* projectView() const = 0;
 };

@@ -6,8 +6,8 @@
 #include "BridgeAnalysisGirderLineCardProject.h"
 #include "BridgeAnalysisGirderLineCardResults.h"
 #include "BridgeAnalysisGirderLineCardSummary.h"
-#include <BridgeStructure/analysis/BridgeGirderLineAnalysisManager.h>
 #include <BridgeStructure/cards/BridgeAnalysisGirderLineCardController.h>
+#include <BridgeStructure/cards/BridgeAnalysisGirderLineCardResultsController.h>
 #include <BridgeStructure/cards/BridgeNavigationDesignator.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -27,12 +27,10 @@
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeGirderLineAnalysisManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
-#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
-#include <Styles/parametric/CatalogManager.h>
 
 #include <QGuiApplication>
 #include <QSettings>
@@ -126,6 +124,11 @@ IBridgeObjectCardNavigationView* BridgeAnalysisGirderLineCard::navigationView() 
 IBridgeAnalysisGirderLineCardSummaryView* BridgeAnalysisGirderLineCard::summaryView() const
 {
     return m_summary.get();
+}
+
+IBridgeAnalysisGirderLineCardResultsView* BridgeAnalysisGirderLineCard::resultsView() const
+{
+    return m_resultsCard.get();
 }
 
 IBridgeAnalysisGirderLineCardProjectView* BridgeAnalysisGirderLineCard::projectView() const
@@ -306,34 +309,6 @@ std::wstring BridgeAnalysisGirderLineCard::girderReference(const ClassFeatureID&
     return {};
 }
 
-uint32_t BridgeAnalysisGirderLineCard::invalidGirderCount() const
-{
-    // Results of a run whose bridge was changed since: its settings no
-    // longer carry the run's status.
-    const auto bridge = bridgeModel();
-    if (!bridge || !m_results)
-        return 0;
-    if (bridge->settings().analysis.status == 1 && analysedBridgeIsCurrent())
-        return 0;
-    return static_cast<uint32_t>(m_results->girderResults().size());
-}
-
-bool BridgeAnalysisGirderLineCard::analysedBridgeIsCurrent() const
-{
-    // Any edit of the bridge since its run (a part moved, a size typed, a
-    // new layout) makes what it would send differ from what was analysed.
-    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
-    auto* manager = services ? dynamic_cast<BridgeAnalysis::BridgeGirderLineAnalysisManager*>(
-                                   services->girderLineAnalysisManager().get())
-                             : nullptr;
-    const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
-    if (!manager || !core)
-        return true; // nothing to compare with: the run's status stands
-    return manager->analysedBridgeIsCurrent(
-        m_sessionHandler, classFeatureID(),
-        core->catalogManager(ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN));
-}
-
 void BridgeAnalysisGirderLineCard::uninitialize()
 {
     m_controller.reset();
@@ -443,9 +418,10 @@ void BridgeAnalysisGirderLineCard::checkAddBridgeResultsCard(bool add)
     m_resultsCard = std::make_shared<BridgeAnalysisGirderLineCardResults>(cards, this);
     m_resultsCard->setClassFeatureID(classFeatureID());
     addChild(m_resultsCard);
-    m_resultsCard->initializeController();
     if (add)
         cards->addCard(m_resultsCard, true);
+    if (m_controller && m_controller->resultsController())
+        m_resultsCard->initializeController(m_controller->resultsController());
 }
 
 void BridgeAnalysisGirderLineCard::checkAddGirderResultsCard(bool add)

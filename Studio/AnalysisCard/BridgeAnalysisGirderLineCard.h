@@ -71,6 +71,7 @@ public:
     void setAnalysisState(int32_t state) override { m_analysisState = state; }
     IBridgeObjectCardNavigationView* navigationView() const override;
     IBridgeAnalysisGirderLineCardSummaryView* summaryView() const override;
+    IBridgeAnalysisGirderLineCardResultsView* resultsView() const override;
     IBridgeAnalysisGirderLineCardProjectView* projectView() const override;
 
     void setObjectLink(const std::wstring& text) override { m_objectLink = text; }
@@ -104,10 +105,6 @@ public:
     // Reads the bridge's stored results again through the controller (after
     // a run, `reload` first drops what was cached).
     void loadResults(bool reload);
-    // The number of girders whose results no longer match the bridge.
-    uint32_t invalidGirderCount() const;
-    // Whether the bridge is still the one its kept results analysed.
-    bool analysedBridgeIsCurrent() const;
     // The results' reference of a girder of the bridge (its unique id);
     // empty when the bridge has no such girder.
     std::wstring girderReference(const ClassFeatureID& girder) const;

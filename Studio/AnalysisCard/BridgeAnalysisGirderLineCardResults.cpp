@@ -3,6 +3,8 @@
 #include "BridgeAnalysisGirderLineCard.h"
 #include "GirderLineCardForms.h"
 
+#include <BridgeStructure/cards/BridgeAnalysisGirderLineCardResultsController.h>
+
 #include <Oriv_Flarex/FlarexBinding.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IBridgeGirderLineAnalysisManager.h>
@@ -50,29 +52,16 @@ QString BridgeAnalysisGirderLineCardResults::flashInstanceOrClassName() const
     return QStringLiteral("gline_analysis_results");
 }
 
-void BridgeAnalysisGirderLineCardResults::initializeController()
+void BridgeAnalysisGirderLineCardResults::initializeController(BridgeAnalysisGirderLineCardResultsController* controller)
 {
-    const auto results = m_card ? m_card->results() : nullptr;
-    if (!results)
-        return;
-    uint32_t analysed = 0, failed = 0;
-    for (const auto& [reference, girder] : results->girderResults()) {
-        if (!girder || girder->status() == BridgeAnalysis::AnalysisResultType::NotSet)
-            continue;
-        ++analysed;
-        bool fails = girder->status() == BridgeAnalysis::AnalysisResultType::ERROR;
-        for (const auto& ratio : girder->performanceRatios())
-            fails = fails || (ratio && ratio->ratio() >= 1.0);
-        if (fails)
-            ++failed;
-    }
-    m_analyzed = analysed;
-    m_failed = std::min(failed, analysed);
-    m_invalid = m_card->invalidGirderCount();
+    m_controller = controller;
+    if (m_controller)
+        m_controller->initialize(this);
 }
 
 void BridgeAnalysisGirderLineCardResults::uninitialize()
 {
+    m_controller = nullptr;
     m_analyzed = 0;
     m_failed = 0;
     setClassFeatureID(ClassFeatureID());

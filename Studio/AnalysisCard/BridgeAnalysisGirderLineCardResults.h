@@ -8,6 +8,8 @@
 
 #include <Studio/AnalysisCard/AnalysisCard.h>
 
+#include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardResultsView.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,9 +17,10 @@
 namespace kvon {
 
 class BridgeAnalysisGirderLineCard;
+class BridgeAnalysisGirderLineCardResultsController;
 class FlarexSimpleValueBinding;
 
-class BridgeAnalysisGirderLineCardResults : public AnalysisCard {
+class BridgeAnalysisGirderLineCardResults : public AnalysisCard, public IBridgeAnalysisGirderLineCardResultsView {
     Q_OBJECT
 
 public:
@@ -29,12 +32,12 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
 
-    // Counts the card's results.
-    void initializeController();
+    // Binds the section to the controller, which sets its counts.
+    void initializeController(BridgeAnalysisGirderLineCardResultsController* controller);
     void uninitialize();
-    void setNumGirdersAnalyzed(uint32_t n) { m_analyzed = n; }
-    void setNumGirdersFailed(uint32_t n) { m_failed = n; }
-    void setNumGirdersInvalid(uint32_t n) { m_invalid = n; }
+    void setNumGirdersAnalyzed(uint32_t n) override { m_analyzed = n; }
+    void setNumGirdersFailed(uint32_t n) override { m_failed = n; }
+    void setNumGirdersInvalid(uint32_t n) override { m_invalid = n; }
 
 protected:
     void updateBindingStates() override;
@@ -43,6 +46,7 @@ private:
     void line(int index, const char* flag, const Dom& value);
 
     BridgeAnalysisGirderLineCard* m_card;
+    BridgeAnalysisGirderLineCardResultsController* m_controller = nullptr;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_lines;
     uint32_t m_analyzed = 0;
     uint32_t m_failed = 0;

@@ -7,10 +7,12 @@
 
 #include <BridgeStructure/cards/BridgeAnalysisGirderLineCardController.h>
 #include <BridgeStructure/cards/BridgeAnalysisGirderLineCardProjectController.h>
+#include <BridgeStructure/cards/BridgeAnalysisGirderLineCardResultsController.h>
 #include <BridgeStructure/cards/BridgeAnalysisGirderLineCardSummaryController.h>
 #include <BridgeStructure/cards/BridgeNavigationDesignator.h>
 #include <BridgeStructure/cards/BridgeObjectCardNavigationController.h>
 #include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardProjectView.h>
+#include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardResultsView.h>
 #include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardSummaryView.h>
 #include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardView.h>
 #include <BridgeStructure/cards/IBridgeObjectCardNavigationView.h>
@@ -29,7 +31,8 @@ using bridge_textbook_test::TextbookBridgeModel;
 struct RecordingCard : IBridgeAnalysisGirderLineCardView,
                        IBridgeObjectCardNavigationView,
                        IBridgeAnalysisGirderLineCardProjectView,
-                       IBridgeAnalysisGirderLineCardSummaryView {
+                       IBridgeAnalysisGirderLineCardSummaryView,
+                       IBridgeAnalysisGirderLineCardResultsView {
     std::vector<std::string> calls;
     std::map<std::string, std::wstring> shown;
     bool available = true;
@@ -41,6 +44,11 @@ struct RecordingCard : IBridgeAnalysisGirderLineCardView,
     void setAnalysisState(int32_t s) override { calls.push_back("state"), state = s; }
     IBridgeObjectCardNavigationView* navigationView() const override { return const_cast<RecordingCard*>(this); }
     IBridgeAnalysisGirderLineCardSummaryView* summaryView() const override { return nullptr; }
+    IBridgeAnalysisGirderLineCardResultsView* resultsView() const override { return nullptr; }
+    std::vector<uint32_t> counts;
+    void setNumGirdersAnalyzed(uint32_t n) override { counts.push_back(n); }
+    void setNumGirdersFailed(uint32_t n) override { counts.push_back(n); }
+    void setNumGirdersInvalid(uint32_t n) override { counts.push_back(n); }
     IBridgeAnalysisGirderLineCardProjectView* projectView() const override { return nullptr; }
     void setObjectLink(const std::wstring& t) override { calls.push_back("objectLink"), objectLink = t; }
     void setParentLink(const std::wstring&) override { calls.push_back("parentLink"); }
@@ -86,6 +94,8 @@ TEST(GirderLineCardController, ABridgeWithoutResultsIsSaidToHaveNoneAndListedByI
     ASSERT_EQ(card.siblings.size(), 1u);
     EXPECT_EQ(card.siblings[0].first, m.bridge->id());
     EXPECT_EQ(card.siblings[0].second, label);
+    controller.resultsController()->initialize(&card);
+    EXPECT_EQ(card.counts, (std::vector<uint32_t>{0, 0, 0})) << "analysed, failed, no longer valid";
 }
 
 TEST(GirderLineCardController, ASteelPlateBridgeIsNotInTheTrail)
