@@ -101,4 +101,20 @@ int BridgeDesignStandardRatio::getRatioType(const BridgeAnalysis::IGirderBeamPer
     return -1;
 }
 
+BridgeCountryType BridgeDesignStandardRatio::countryOf(ModelCore::BridgeModel::BridgeDesignStandardType standard)
+{
+    using namespace ModelCore::BridgeModel;
+    switch (standard) {
+    case AASHTO_LRFD: return BridgeCountryType::AASHTO;
+    case Australian: return BridgeCountryType::Australian;
+    case British: return BridgeCountryType::British;
+    case Eurocode:
+    case Eurocode_FR:
+    case Eurocode_IE:
+    case Eurocode_SE:
+    case Eurocode_UK: return BridgeCountryType::Eurocode;
+    default: return BridgeCountryType::NoCountry;
+    }
+}
+
 } // namespace kvon

@@ -59,6 +59,8 @@ public:
     {
         return type == ModelCore::BridgeModel::SC_BEAM ? type : ModelCore::BridgeModel::PT_BEAM;
     }
+    // The family of tables a design standard's ratios are read in.
+    static BridgeCountryType countryOf(ModelCore::BridgeModel::BridgeDesignStandardType standard);
     // The row as a number; -1 for a ratio that fits none.
     static int getRatioType(const BridgeAnalysis::IGirderBeamPerformanceRatio& ratio,
                             ModelCore::BridgeModel::GirderDesignType girderType);

@@ -1,5 +1,6 @@
 #include "BridgeAnalysisGirderLineCardController.h"
 
+#include "BridgeAnalysisGirderLineCardGirderController.h"
 #include "BridgeAnalysisGirderLineCardProjectController.h"
 #include "BridgeAnalysisGirderLineCardResultsController.h"
 #include "BridgeAnalysisGirderLineCardSummaryController.h"
@@ -33,6 +34,7 @@ BridgeAnalysisGirderLineCardController::BridgeAnalysisGirderLineCardController(
     , m_project(std::make_shared<BridgeAnalysisGirderLineCardProjectController>(context, bridge, this))
     , m_summary(std::make_shared<BridgeAnalysisGirderLineCardSummaryController>(context, bridge, this))
     , m_results(std::make_shared<BridgeAnalysisGirderLineCardResultsController>(context, bridge, this))
+    , m_girderResults(std::make_shared<BridgeAnalysisGirderLineCardGirderController>(context, bridge, this))
 {
 }
 

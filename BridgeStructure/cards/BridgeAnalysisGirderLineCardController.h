@@ -2,7 +2,7 @@
 
 // The controller half of a bridge's girder-line analysis card: reads the
 // bridge's stored results and trail into the card's view, hands out the
-// summary, results and project controllers, and commits what its controllers wrote into the
+// summary, results, girder and project controllers, and commits what its controllers wrote into the
 // bridge's analysis settings. The card's bridge is the base feature of every
 // controller here. Main thread.
 
@@ -17,6 +17,7 @@ namespace ModelCore {
 class IBridgeModel;
 }
 
+class BridgeAnalysisGirderLineCardGirderController;
 class BridgeAnalysisGirderLineCardProjectController;
 class BridgeAnalysisGirderLineCardResultsController;
 class BridgeAnalysisGirderLineCardSummaryController;
@@ -50,6 +51,7 @@ public:
     BridgeAnalysisGirderLineCardProjectController* projectController() const { return m_project.get(); }
     BridgeAnalysisGirderLineCardSummaryController* summaryController() const { return m_summary.get(); }
     BridgeAnalysisGirderLineCardResultsController* resultsController() const { return m_results.get(); }
+    BridgeAnalysisGirderLineCardGirderController* girderController() const { return m_girderResults.get(); }
 
     int64_t context() const { return m_context; }
     const ClassFeatureID& bridge() const { return m_bridge; }
@@ -65,6 +67,7 @@ private:
     std::shared_ptr<BridgeAnalysisGirderLineCardProjectController> m_project;
     std::shared_ptr<BridgeAnalysisGirderLineCardSummaryController> m_summary;
     std::shared_ptr<BridgeAnalysisGirderLineCardResultsController> m_results;
+    std::shared_ptr<BridgeAnalysisGirderLineCardGirderController> m_girderResults;
 };
 
 } // namespace kvon

@@ -8,6 +8,7 @@
 
 namespace kvon {
 
+class IBridgeAnalysisGirderLineCardGirderView;
 class IBridgeAnalysisGirderLineCardProjectView;
 class IBridgeAnalysisGirderLineCardResultsView;
 class IBridgeAnalysisGirderLineCardSummaryView;
@@ -23,6 +24,8 @@ public:
     virtual IBridgeAnalysisGirderLineCardSummaryView* summaryView() const = 0;
     // The bridge results section while it is shown; null otherwise.
     virtual IBridgeAnalysisGirderLineCardResultsView* resultsView() const = 0;
+    // The girder section while it is shown; null otherwise.
+    virtual IBridgeAnalysisGirderLineCardGirderView* girderView() const = 0;
     // The open project card's view; null while none is open.
     virtual IBridgeAnalysisGirderLineCardProjectView* projectView() const = 0;
 };

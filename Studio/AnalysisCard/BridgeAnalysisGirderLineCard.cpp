@@ -7,6 +7,7 @@
 #include "BridgeAnalysisGirderLineCardResults.h"
 #include "BridgeAnalysisGirderLineCardSummary.h"
 #include <BridgeStructure/cards/BridgeAnalysisGirderLineCardController.h>
+#include <BridgeStructure/cards/BridgeAnalysisGirderLineCardGirderController.h>
 #include <BridgeStructure/cards/BridgeAnalysisGirderLineCardResultsController.h>
 #include <BridgeStructure/cards/BridgeNavigationDesignator.h>
 #include <Framework/KvonApplication.h>
@@ -129,6 +130,11 @@ IBridgeAnalysisGirderLineCardSummaryView* BridgeAnalysisGirderLineCard::summaryV
 IBridgeAnalysisGirderLineCardResultsView* BridgeAnalysisGirderLineCard::resultsView() const
 {
     return m_resultsCard.get();
+}
+
+IBridgeAnalysisGirderLineCardGirderView* BridgeAnalysisGirderLineCard::girderView() const
+{
+    return m_girderCard.get();
 }
 
 IBridgeAnalysisGirderLineCardProjectView* BridgeAnalysisGirderLineCard::projectView() const
@@ -297,18 +303,6 @@ void BridgeAnalysisGirderLineCard::loadResults(bool reload)
         m_results = manager->getResults(m_sessionHandler, classFeatureID());
 }
 
-std::wstring BridgeAnalysisGirderLineCard::girderReference(const ClassFeatureID& girder) const
-{
-    // The analysis input names each girder by its unique id.
-    const auto bridge = bridgeModel();
-    if (!bridge)
-        return {};
-    for (const auto& member : bridge->girders())
-        if (member && member->id() == girder)
-            return member->guid();
-    return {};
-}
-
 void BridgeAnalysisGirderLineCard::uninitialize()
 {
     m_controller.reset();
@@ -440,9 +434,10 @@ void BridgeAnalysisGirderLineCard::checkAddGirderResultsCard(bool add)
     m_girderCard = std::make_shared<BridgeAnalysisGirderLineCardGirder>(cards, this);
     m_girderCard->setClassFeatureID(classFeatureID());
     addChild(m_girderCard);
-    m_girderCard->initializeController(m_currentGirder);
     if (add)
         cards->addCard(m_girderCard, true);
+    if (m_controller && m_controller->girderController())
+        m_girderCard->initializeController(m_controller->girderController(), m_currentGirder);
 }
 
 void BridgeAnalysisGirderLineCard::initPanels()

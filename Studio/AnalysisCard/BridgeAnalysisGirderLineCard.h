@@ -72,6 +72,7 @@ public:
     IBridgeObjectCardNavigationView* navigationView() const override;
     IBridgeAnalysisGirderLineCardSummaryView* summaryView() const override;
     IBridgeAnalysisGirderLineCardResultsView* resultsView() const override;
+    IBridgeAnalysisGirderLineCardGirderView* girderView() const override;
     IBridgeAnalysisGirderLineCardProjectView* projectView() const override;
 
     void setObjectLink(const std::wstring& text) override { m_objectLink = text; }
@@ -105,9 +106,6 @@ public:
     // Reads the bridge's stored results again through the controller (after
     // a run, `reload` first drops what was cached).
     void loadResults(bool reload);
-    // The results' reference of a girder of the bridge (its unique id);
-    // empty when the bridge has no such girder.
-    std::wstring girderReference(const ClassFeatureID& girder) const;
 
     std::shared_ptr<BridgeAnalysisGirderLineCardSummary> summary() const { return m_summary; }
     std::shared_ptr<BridgeAnalysisGirderLineCardResults> resultsCard() const { return m_resultsCard; }

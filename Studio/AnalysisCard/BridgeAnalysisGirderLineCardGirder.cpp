@@ -4,6 +4,8 @@
 #include "BridgeGirderDesignImp.h"
 #include "GirderLineCardForms.h"
 
+#include <BridgeStructure/cards/BridgeAnalysisGirderLineCardGirderController.h>
+
 #include <BridgeStructure/analysis/BridgeAnalysisConstants.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/Utils/AssetEnumUtil.h>
@@ -105,53 +107,12 @@ void BridgeAnalysisGirderLineCardGirder::set(const std::string& name, const char
     binding(name)->setValueAt(flag, value, this, false);
 }
 
-void BridgeAnalysisGirderLineCardGirder::initializeController(const ClassFeatureID& girder)
+void BridgeAnalysisGirderLineCardGirder::initializeController(BridgeAnalysisGirderLineCardGirderController* controller,
+                                                              const ClassFeatureID& girder)
 {
-    const auto results = m_card ? m_card->results() : nullptr;
-    const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
-    const std::wstring reference = m_card ? m_card->girderReference(girder) : std::wstring();
-    if (!results || !bridge || reference.empty())
-        return;
-    const auto hit = results->girderResults().find(reference);
-    if (hit == results->girderResults().end() || !hit->second)
-        return;
-    m_bound = true;
-    const auto& girderResults = *hit->second;
-    const BridgeAnalysis::IErrorStates* messages[] = {results->errorStates(), girderResults.errorStates()};
-    for (const auto* list : messages) {
-        if (!list)
-            continue;
-        appendFatals(list->fatals());
-        appendErrors(list->errors());
-        appendWarnings(list->warnings());
-    }
-    ModelCore::BridgeModel::GirderDesignType type = ModelCore::BridgeModel::GirderDesignNone;
-    double length = 0.0;
-    if (const auto model =
-            ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(m_card->sessionHandler(), girder))
-        model->girderData(length, type);
-    type = BridgeDesignStandardRatio::analysedDesignType(type);
-    setGirderDesignType(type);
-    setCurrentDesignStandard(bridge->settings().designStandard);
-    Ratios ratios;
-    const BridgeCountryType country = BridgeGirderDesignImp::countryOf(bridge->settings().designStandard);
-    for (const BridgeDesignStandardRatioType row : BridgeDesignStandardRatio::getDesignTypes(type, country))
-        ratios[row] = -1.0;
-    for (const auto& ratio : girderResults.performanceRatios()) {
-        if (!ratio)
-            continue;
-        const auto row = static_cast<BridgeDesignStandardRatioType>(BridgeDesignStandardRatio::getRatioType(*ratio, type));
-        if (const auto it = ratios.find(row); it != ratios.end())
-            it->second = std::max(it->second, ratio->ratio());
-    }
-    setGirderRatioResults(ratios);
-    const auto inFolder = [](const std::wstring& folder, const std::wstring& name) {
-        return folder.empty() || name.empty() ? std::wstring() : folder + name;
-    };
-    setGirderReportResultPath(inFolder(results->reportFolder(), girderResults.designReportFileName()));
-    setGirderReportLogPath(inFolder(results->logFolder(), girderResults.logFileName()));
-    setGirderReportModelPath(inFolder(results->modelFolder(), girderResults.modelFileName()));
-    setAnalysisId(results->analysisId());
+    m_controller = controller;
+    if (m_controller)
+        m_controller->initialize(this, girder);
 }
 
 std::wstring BridgeAnalysisGirderLineCardGirder::composeMessages(const std::vector<std::wstring>& messages)
@@ -242,7 +203,7 @@ void BridgeAnalysisGirderLineCardGirder::updateBindingStates()
     const bool report = reportAvailable();
     set("gline_analysis_girder_report", FlarexBindingFlags::Value,
         Dom(girderUtf8(report ? tr("Get Full Report") : tr("No Report"))));
-    updateEditStates(m_bound);
+    updateEditStates(m_controller != nullptr);
     if (!report)
         set("gline_analysis_girder_report", FlarexBindingFlags::Editable, Dom(false));
 }

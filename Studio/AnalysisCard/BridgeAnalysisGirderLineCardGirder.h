@@ -10,6 +10,7 @@
 #include <Studio/AnalysisCard/AnalysisCard.h>
 
 #include <BridgeStructure/analysis/BridgeDesignStandardRatio.h>
+#include <BridgeStructure/cards/IBridgeAnalysisGirderLineCardGirderView.h>
 
 #include <map>
 #include <memory>
@@ -19,13 +20,14 @@
 namespace kvon {
 
 class BridgeAnalysisGirderLineCard;
+class BridgeAnalysisGirderLineCardGirderController;
 class FlarexSimpleValueBinding;
 
-class BridgeAnalysisGirderLineCardGirder : public AnalysisCard {
+class BridgeAnalysisGirderLineCardGirder : public AnalysisCard, public IBridgeAnalysisGirderLineCardGirderView {
     Q_OBJECT
 
 public:
-    using Ratios = std::map<BridgeDesignStandardRatioType, double>;
+    using Ratios = IBridgeAnalysisGirderLineCardGirderView::Ratios;
 
     BridgeAnalysisGirderLineCardGirder(AnalysisCardManager* manager, BridgeAnalysisGirderLineCard* card);
     ~BridgeAnalysisGirderLineCardGirder() override;
@@ -35,21 +37,28 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
 
-    // Reads the girder's results from the card's results.
-    void initializeController(const ClassFeatureID& girder);
+    // Binds the section to the controller, which fills it with the girder's
+    // results.
+    void initializeController(BridgeAnalysisGirderLineCardGirderController* controller, const ClassFeatureID& girder);
     void updateEditStates(bool enable);
 
-    void setGirderRatioResults(const Ratios& ratios) { m_ratios = ratios; }
-    void setGirderDesignType(ModelCore::BridgeModel::GirderDesignType type) { m_designType = type; }
-    void setCurrentDesignStandard(ModelCore::BridgeModel::BridgeDesignStandardType standard) { m_standard = standard; }
+    void setGirderRatioResults(const Ratios& ratios) override { m_ratios = ratios; }
+    void setGirderDesignType(ModelCore::BridgeModel::GirderDesignType type) override { m_designType = type; }
+    void setCurrentDesignStandard(ModelCore::BridgeModel::BridgeDesignStandardType standard) override
+    {
+        m_standard = standard;
+    }
     // Each list takes the newer messages first: the girder's before its bridge's.
-    void appendWarnings(const std::vector<std::wstring>& m) { m_warnings.insert(m_warnings.begin(), m.begin(), m.end()); }
-    void appendErrors(const std::vector<std::wstring>& m) { m_errors.insert(m_errors.begin(), m.begin(), m.end()); }
-    void appendFatals(const std::vector<std::wstring>& m) { m_fatals.insert(m_fatals.begin(), m.begin(), m.end()); }
-    void setAnalysisId(const std::wstring& id) { m_analysisId = id; }
-    void setGirderReportResultPath(const std::wstring& path) { m_reportPath = path; }
-    void setGirderReportLogPath(const std::wstring& path) { m_logPath = path; }
-    void setGirderReportModelPath(const std::wstring& path) { m_modelPath = path; }
+    void appendWarnings(const std::vector<std::wstring>& m) override
+    {
+        m_warnings.insert(m_warnings.begin(), m.begin(), m.end());
+    }
+    void appendErrors(const std::vector<std::wstring>& m) override { m_errors.insert(m_errors.begin(), m.begin(), m.end()); }
+    void appendFatals(const std::vector<std::wstring>& m) override { m_fatals.insert(m_fatals.begin(), m.begin(), m.end()); }
+    void setAnalysisId(const std::wstring& id) override { m_analysisId = id; }
+    void setGirderReportResultPath(const std::wstring& path) override { m_reportPath = path; }
+    void setGirderReportLogPath(const std::wstring& path) override { m_logPath = path; }
+    void setGirderReportModelPath(const std::wstring& path) override { m_modelPath = path; }
 
     // The messages of one list as the status indicator's tooltip: each
     // ending in ".", cut with "..." once 100 characters are reached.
@@ -85,8 +94,8 @@ private:
     static std::vector<QString> runRoots();
 
     BridgeAnalysisGirderLineCard* m_card;
+    BridgeAnalysisGirderLineCardGirderController* m_controller = nullptr;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_bindings;
-    bool m_bound = false;
     Ratios m_ratios;
     ModelCore::BridgeModel::GirderDesignType m_designType = ModelCore::BridgeModel::GirderDesignNone;
     ModelCore::BridgeModel::BridgeDesignStandardType m_standard = ModelCore::BridgeModel::AASHTO_LRFD;

@@ -315,18 +315,7 @@ std::shared_ptr<BridgeGirderDesignImp> BridgeGirderDesignImp::Create(
 
 BridgeCountryType BridgeGirderDesignImp::countryOf(ModelCore::BridgeModel::BridgeDesignStandardType standard)
 {
-    using namespace ModelCore::BridgeModel;
-    switch (standard) {
-    case AASHTO_LRFD: return BridgeCountryType::AASHTO;
-    case Australian: return BridgeCountryType::Australian;
-    case British: return BridgeCountryType::British;
-    case Eurocode:
-    case Eurocode_FR:
-    case Eurocode_IE:
-    case Eurocode_SE:
-    case Eurocode_UK: return BridgeCountryType::Eurocode;
-    default: return BridgeCountryType::NoCountry;
-    }
+    return BridgeDesignStandardRatio::countryOf(standard);
 }
 
 #define ORIV_GIRDER_DESIGN_TEXTS(Name, rows)                                                                  \

@@ -45,6 +45,7 @@ struct RecordingCard : IBridgeAnalysisGirderLineCardView,
     IBridgeObjectCardNavigationView* navigationView() const override { return const_cast<RecordingCard*>(this); }
     IBridgeAnalysisGirderLineCardSummaryView* summaryView() const override { return nullptr; }
     IBridgeAnalysisGirderLineCardResultsView* resultsView() const override { return nullptr; }
+    IBridgeAnalysisGirderLineCardGirderView* girderView() const override { return nullptr; }
     std::vector<uint32_t> counts;
     void setNumGirdersAnalyzed(uint32_t n) override { counts.push_back(n); }
     void setNumGirdersFailed(uint32_t n) override { counts.push_back(n); }
