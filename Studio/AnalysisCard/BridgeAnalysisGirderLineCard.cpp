@@ -321,6 +321,8 @@ void BridgeAnalysisGirderLineCard::uninitialize()
     if (m_resultsCard)
         m_resultsCard->uninitialize();
     m_resultsCard.reset();
+    if (m_girderCard)
+        m_girderCard->uninitialize();
     m_girderCard.reset();
 }
 

@@ -115,6 +115,12 @@ void BridgeAnalysisGirderLineCardGirder::initializeController(BridgeAnalysisGird
         m_controller->initialize(this, girder);
 }
 
+void BridgeAnalysisGirderLineCardGirder::uninitialize()
+{
+    m_controller = nullptr;
+    setClassFeatureID(ClassFeatureID());
+}
+
 std::wstring BridgeAnalysisGirderLineCardGirder::composeMessages(const std::vector<std::wstring>& messages)
 {
     std::wstring text;

@@ -40,6 +40,7 @@ public:
     // Binds the section to the controller, which fills it with the girder's
     // results.
     void initializeController(BridgeAnalysisGirderLineCardGirderController* controller, const ClassFeatureID& girder);
+    void uninitialize();
     void updateEditStates(bool enable);
 
     void setGirderRatioResults(const Ratios& ratios) override { m_ratios = ratios; }
