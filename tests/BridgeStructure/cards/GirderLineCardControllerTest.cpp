@@ -4,6 +4,7 @@
 // bridge, remembered, and written to its row by the commit.
 
 #include "../TextbookBridgeModel.h"
+#include "../object_cards/GirderLineCardRecordingViews.h"
 
 #include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardController.h>
 #include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardProjectController.h>
@@ -11,15 +12,16 @@
 #include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardSummaryController.h>
 #include <BridgeStructure/object_cards/BridgeNavigationDesignator.h>
 #include <BridgeStructure/object_cards/BridgeObjectCardNavigationController.h>
-#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardProjectView.h>
-#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardResultsView.h>
 #include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardSummaryView.h>
 #include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardView.h>
 #include <BridgeStructure/object_cards/IBridgeObjectCardNavigationView.h>
 
+#include <Oriv_ModelCore/CacheManager.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace girderlinecardcontrollertest {
 
@@ -30,11 +32,10 @@ using bridge_textbook_test::TextbookBridgeModel;
 // Records what the controllers show, in the order they show it.
 struct RecordingCard : IBridgeAnalysisGirderLineCardView,
                        IBridgeObjectCardNavigationView,
-                       IBridgeAnalysisGirderLineCardProjectView,
+                       girder_line_card_test::ProjectView,
                        IBridgeAnalysisGirderLineCardSummaryView,
-                       IBridgeAnalysisGirderLineCardResultsView {
+                       girder_line_card_test::ResultsView {
     std::vector<std::string> calls;
-    std::map<std::string, std::wstring> shown;
     bool available = true;
     int32_t state = -1;
     std::wstring objectLink = L"unset";
@@ -46,21 +47,11 @@ struct RecordingCard : IBridgeAnalysisGirderLineCardView,
     IBridgeAnalysisGirderLineCardSummaryView* summaryView() const override { return nullptr; }
     IBridgeAnalysisGirderLineCardResultsView* resultsView() const override { return nullptr; }
     IBridgeAnalysisGirderLineCardGirderView* girderView() const override { return nullptr; }
-    std::vector<uint32_t> counts;
-    void setNumGirdersAnalyzed(uint32_t n) override { counts.push_back(n); }
-    void setNumGirdersFailed(uint32_t n) override { counts.push_back(n); }
-    void setNumGirdersInvalid(uint32_t n) override { counts.push_back(n); }
     IBridgeAnalysisGirderLineCardProjectView* projectView() const override { return nullptr; }
     void setObjectLink(const std::wstring& t) override { calls.push_back("objectLink"), objectLink = t; }
     void setParentLink(const std::wstring&) override { calls.push_back("parentLink"); }
     void setParentLinks(const BridgeObjectCardLinks&) override { calls.push_back("parentLinks"); }
     void setSiblingLinks(const BridgeObjectCardLinks& l) override { calls.push_back("siblingLinks"), siblings = l; }
-    void setProjectName(const std::wstring& t) override { shown["project"] = t; }
-    void setCompanyName(const std::wstring& t) override { shown["company"] = t; }
-    void setCompanyAddress(const std::wstring& t) override { shown["address"] = t; }
-    void setCompanyLogo(const std::wstring& t) override { shown["logo"] = t; }
-    void setUserName(const std::wstring& t) override { shown["user"] = t; }
-    void setUserInitials(const std::wstring& t) override { shown["initials"] = t; }
     std::vector<bool> plots;
     double factor = -1.0;
     bool harp = false;
@@ -106,15 +97,36 @@ TEST(GirderLineCardController, ASteelPlateBridgeIsNotInTheTrail)
 {
     TextbookBridgeModel m(true);
     ASSERT_TRUE(m.bridge);
-    const auto bridge = m.current();
-    mc::BridgeModelSettings settings = bridge->settings();
-    settings.girderType = mc::BridgeModel::GirderSteelPlate;
-    ASSERT_TRUE(bridge->setSettings(settings) && bridge->updateSettings());
+    ASSERT_TRUE(m.makeSteelPlate());
     BridgeAnalysisGirderLineCardController controller(m.ctx, m.bridge->id(), ClassFeatureID(), designator());
     RecordingCard card;
     controller.initialize(&card, false);
     EXPECT_TRUE(card.siblings.empty());
     EXPECT_EQ(card.objectLink, L"");
+}
+
+// A bridge whose row refuses every write of its texts.
+struct RefusingBridge : mc::IBridgeModel {
+    using mc::IBridgeModel::IBridgeModel;
+    std::shared_ptr<mc::IRoadModel> hostRoadModel() const override { return nullptr; }
+    void addAffectedClassIDs(std::set<short>&) const override {}
+    bool update(bool) override { return false; }
+};
+
+TEST(GirderLineCardController, ACommitTheBridgesRowRefusesIsNoSuccess)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const ClassFeatureID id = m.bridge->id();
+    auto* cache = mc::CacheManager::Instance();
+    cache->cacheStoredFeature(m.ctx, std::make_shared<RefusingBridge>(id, m.bridge->classType(), m.bridge->guid(),
+                                                                      m.bridge->extent(), m.ctx));
+    BridgeAnalysisGirderLineCardController controller(m.ctx, id, ClassFeatureID(), designator());
+    EXPECT_FALSE(controller.commit());
+    EXPECT_FALSE(controller.summaryController()->commit()) << "the card would take an undo step for nothing";
+    cache->removeFeatureFromCache(m.ctx, id);
+    EXPECT_TRUE(BridgeAnalysisGirderLineCardController(m.ctx, id, ClassFeatureID(), designator()).commit())
+        << "the bridge read from its row takes the write";
 }
 
 TEST(GirderLineCardProjectController, EmptyDetailsShowTheRememberedOnesAndAnEditIsKeptRememberedAndCommitted)
