@@ -71,13 +71,13 @@ bool BridgeAnalysisGirderLineCardController::commit()
     const auto bridge = bridgeModel();
     if (!bridge)
         return false;
-    // Our bridges keep their settings apart from their row's texts.
-    bridge->update(false);
-    bridge->updateSettings();
+    // Our bridges keep their settings apart from their row's texts: the
+    // texts first, then the settings. A refused write is no success.
+    const bool stored = bridge->update(false) && bridge->updateSettings();
     if (ModelCore::IFeatureUpdate* update = bridge->getFeatureUpdate())
         update->commit();
     initialize(m_view, false);
-    return true;
+    return stored;
 }
 
 std::shared_ptr<ModelCore::IBridgeModel> BridgeAnalysisGirderLineCardController::bridgeModel() const

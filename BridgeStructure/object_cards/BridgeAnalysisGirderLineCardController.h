@@ -8,7 +8,12 @@
 
 #include "BridgeNavigationDesignator.h"
 #include "BridgeObjectCardBaseController.h"
-#include "IBridgeAnalysisGirderLineCardViews.h"
+#include "IBridgeAnalysisGirderLineCardGirderView.h"
+#include "IBridgeAnalysisGirderLineCardProjectView.h"
+#include "IBridgeAnalysisGirderLineCardResultsView.h"
+#include "IBridgeAnalysisGirderLineCardSummaryView.h"
+#include "IBridgeAnalysisGirderLineCardView.h"
+#include "IBridgeObjectCardNavigationView.h"
 
 #include <Oriv_ModelCore/BridgeAnalysisSettings.h>
 
@@ -45,7 +50,7 @@ public:
     // out of date), then the navigation bar. Nothing without the service.
     void initialize(IBridgeAnalysisGirderLineCardView* view, bool clearResults);
     // The bridge's pending analysis settings written, the card shown anew;
-    // false only when the bridge is gone.
+    // false when the bridge is gone or its row refused the write.
     bool commit();
     std::shared_ptr<ModelCore::IBridgeModel> bridgeModel() const;
 

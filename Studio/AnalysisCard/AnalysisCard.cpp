@@ -7,6 +7,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 
+#include <Oriv_Application/IFeatureOpCheck.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Flarex/FlashGizmo.h>
 #include <Oriv_Json/Dom.h>
@@ -108,6 +109,21 @@ QString AnalysisCard::settingsKey() const
 IFeatureOpCheck* AnalysisCard::editableCheck() const
 {
     return m_parent ? m_parent->editableCheck() : nullptr;
+}
+
+namespace {
+
+class AnalysisCardAlwaysEditable : public IFeatureOpCheck {
+public:
+    AnalysisCardAlwaysEditable() { setState(CheckState::Passing, false); }
+};
+
+} // namespace
+
+IFeatureOpCheck* AnalysisCard::alwaysEditable()
+{
+    static AnalysisCardAlwaysEditable check;
+    return &check;
 }
 
 std::wstring AnalysisCard::topMostUid() const

@@ -58,6 +58,8 @@ public:
     virtual void disableFadeOut();
     // Whether the card's values may be edited; the parent's by default.
     virtual IFeatureOpCheck* editableCheck() const;
+    // A check that always passes, for cards that gate edits themselves.
+    static IFeatureOpCheck* alwaysEditable();
 
     std::wstring topMostUid() const;
     AnalysisCard* parent() const { return m_parent; }
@@ -79,6 +81,8 @@ protected:
     void detach();
     void attachTo(AnalysisCard* parent);
     void removeChild(const std::shared_ptr<AnalysisCard>& child);
+    // The card's own geometry key: settingsKey + "_" + type.
+    QString geometryKey() const;
     // One HUD call; nothing is sent without a HUD (logged once per card).
     bool callHud(const char* function, const Dom& arguments, Dom* result = nullptr);
 
@@ -87,9 +91,6 @@ private Q_SLOTS:
 
 private:
     friend class AnalysisCardManager;
-
-    // The card's own geometry key: settingsKey + "_" + type.
-    QString geometryKey() const;
 
     QPointer<KvonDocument> m_document;
     ClassFeatureID m_feature;

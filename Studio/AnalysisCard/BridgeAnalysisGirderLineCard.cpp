@@ -7,10 +7,9 @@
 #include "BridgeAnalysisGirderLineCardResults.h"
 #include "BridgeAnalysisGirderLineCardSummary.h"
 #include "BridgeGirderObjectCard.h"
-
-#include <BridgeStructure/analysis/BridgeGirderLineAnalysisManager.h>
 #include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardController.h>
-#include <BridgeStructure/object_cards/BridgeObjectCardNavigationController.h>
+#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardGirderController.h>
+#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardResultsController.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
@@ -29,12 +28,10 @@
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeGirderLineAnalysisManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
-#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
-#include <Styles/parametric/CatalogManager.h>
 
 #include <QGuiApplication>
 #include <QSettings>
@@ -74,7 +71,7 @@ BridgeAnalysisGirderLineCard::BridgeAnalysisGirderLineCard(AnalysisCardManager* 
         return;
     connect(app, &KvonApplication::DocumentActivated, this, &BridgeAnalysisGirderLineCard::onActiveDocumentChanged);
     onActiveDocumentChanged(app->ActiveDocumentView());
-    setGirderLineGadget(true);
+    showGirderLineGadget();
     initState();
     checkAddBridgeResultsCard(false);
     checkAddGirderResultsCard(false);
@@ -85,7 +82,7 @@ BridgeAnalysisGirderLineCard::~BridgeAnalysisGirderLineCard()
     onActiveDocumentChanged(nullptr);
     for (const auto& c : m_toolConnections)
         disconnect(c);
-    setGirderLineGadget(false);
+    hideGirderLineGadget();
 }
 
 QString BridgeAnalysisGirderLineCard::cardTitle() const
@@ -105,50 +102,24 @@ QString BridgeAnalysisGirderLineCard::flashInstanceOrClassName() const
 
 QString BridgeAnalysisGirderLineCard::settingsKey() const
 {
-    return QStringLiteral("AnalysisCard/BridgeGirderLineCard");
+    return QStringLiteral("AnalysisCard/BridgeAnalysisGirderLineCard");
 }
 
 void BridgeAnalysisGirderLineCard::updateBindingStates()
 {
     if (!m_initialised)
         initState();
-    updateEditStates(m_hasBridge);
+    updateEditStates(m_controller != nullptr);
 }
 
-EditTool* BridgeAnalysisGirderLineCard::editTool() const
+IFeatureOpCheck* BridgeAnalysisGirderLineCard::editableCheck() const
 {
-    KvonApplication* app = KvonApplication::Instance();
-    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
-    ToolManager* tools = view ? view->GetToolManager() : nullptr;
-    return tools ? dynamic_cast<EditTool*>(tools->CurrentTool()) : nullptr;
-}
-
-bool BridgeAnalysisGirderLineCard::supportsEditMode() const
-{
-    return editTool() != nullptr;
-}
-
-std::shared_ptr<ModelCore::IBridgeModel> BridgeAnalysisGirderLineCard::bridgeModel() const
-{
-    if (!m_hasBridge || !classFeatureID().isValid())
-        return nullptr;
-    return ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(m_sessionHandler,
-                                                                                       classFeatureID());
-}
-
-bool BridgeAnalysisGirderLineCard::commitFeature()
-{
-    OverrideCursor wait;
-    if (!m_controller || !supportsEditMode() || !m_controller->commit())
-        return false;
-    m_results = m_controller->results();
-    addUndoCheckpoint(QStringLiteral("Edit Line Girder Analysis settings"));
-    return true;
+    return alwaysEditable();
 }
 
 IBridgeObjectCardNavigationView* BridgeAnalysisGirderLineCard::navigationView() const
 {
-    return m_navBar.get();
+    return const_cast<BridgeAnalysisGirderLineCard*>(this);
 }
 
 IBridgeAnalysisGirderLineCardSummaryView* BridgeAnalysisGirderLineCard::summaryView() const
@@ -168,7 +139,47 @@ IBridgeAnalysisGirderLineCardGirderView* BridgeAnalysisGirderLineCard::girderVie
 
 IBridgeAnalysisGirderLineCardProjectView* BridgeAnalysisGirderLineCard::projectView() const
 {
-    return m_summary ? m_summary->project().get() : nullptr;
+    return m_summary ? m_summary->projectCard() : nullptr;
+}
+
+std::shared_ptr<BridgeAnalysisGirderLineCardController> BridgeAnalysisGirderLineCard::controller()
+{
+    if (!m_controller)
+        initState();
+    return m_controller;
+}
+
+EditTool* BridgeAnalysisGirderLineCard::editTool() const
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    ToolManager* tools = view ? view->GetToolManager() : nullptr;
+    return tools ? dynamic_cast<EditTool*>(tools->CurrentTool()) : nullptr;
+}
+
+bool BridgeAnalysisGirderLineCard::supportsEditMode() const
+{
+    return editTool() != nullptr;
+}
+
+std::shared_ptr<ModelCore::IBridgeModel> BridgeAnalysisGirderLineCard::bridgeModel() const
+{
+    return m_controller ? m_controller->bridgeModel() : nullptr;
+}
+
+bool BridgeAnalysisGirderLineCard::commitFeature()
+{
+    OverrideCursor wait;
+    if (!m_controller || !supportsEditMode())
+        return false;
+    // A write the bridge's row refused is no undo step.
+    const bool stored = m_controller->commit();
+    // The commit showed the bridge anew: keep what it found.
+    m_results = m_controller->results();
+    if (!stored)
+        return false;
+    addUndoCheckpoint(QStringLiteral("Edit Line Girder Analysis settings"));
+    return true;
 }
 
 void BridgeAnalysisGirderLineCard::addUndoCheckpoint(const QString& text)
@@ -193,6 +204,16 @@ void BridgeAnalysisGirderLineCard::setGirderLineGadget(bool on)
                                    : nullptr;
     if (property)
         property->setValue(Dom(on));
+}
+
+void BridgeAnalysisGirderLineCard::showGirderLineGadget()
+{
+    setGirderLineGadget(true);
+}
+
+void BridgeAnalysisGirderLineCard::hideGirderLineGadget()
+{
+    setGirderLineGadget(false);
 }
 
 void BridgeAnalysisGirderLineCard::refreshGirderLineGadget()
@@ -274,29 +295,22 @@ void BridgeAnalysisGirderLineCard::getSelectedGirderGroups(std::vector<ClassFeat
 void BridgeAnalysisGirderLineCard::loadResults(bool reload)
 {
     m_results.reset();
-    if (!m_controller || !m_hasBridge)
+    if (!m_controller)
         return;
+    // The controller sets the state and whether there are results; the
+    // sections read the results themselves (cached by the manager).
     m_controller->initialize(this, reload);
     m_results = m_controller->results();
 }
 
-std::wstring BridgeAnalysisGirderLineCard::girderReference(const ClassFeatureID& girder) const
-{
-    // The analysis input names each girder by its unique id.
-    const auto bridge = bridgeModel();
-    if (!bridge)
-        return {};
-    for (const auto& member : bridge->girders())
-        if (member && member->id() == girder)
-            return member->guid();
-    return {};
-}
-
 void BridgeAnalysisGirderLineCard::uninitialize()
 {
-    m_hasBridge = false;
-    m_results.reset();
     m_controller.reset();
+    m_results.reset();
+    m_objectLink.clear();
+    m_parentLink.clear();
+    m_parentLinks.clear();
+    m_siblingLinks.clear();
     m_resultsAvailable = false;
     m_selectedBridgeType = NoBridge;
     m_analysisState = BridgeAnalysisStateNone;
@@ -307,13 +321,15 @@ void BridgeAnalysisGirderLineCard::uninitialize()
     if (m_resultsCard)
         m_resultsCard->uninitialize();
     m_resultsCard.reset();
+    if (m_girderCard)
+        m_girderCard->uninitialize();
     m_girderCard.reset();
 }
 
 void BridgeAnalysisGirderLineCard::teardownState()
 {
     setClassFeatureID(ClassFeatureID());
-    m_hasBridge = false;
+    m_controller.reset();
     m_initialised = false;
 }
 
@@ -330,20 +346,21 @@ void BridgeAnalysisGirderLineCard::initState()
     getSelectedGirderGroups(groups);
     m_currentGirder = groups.empty() && girders.size() == 1 ? girders.front() : ClassFeatureID();
     if (bridge.isValid()) {
-        m_hasBridge = true;
-        m_controller = std::make_shared<BridgeAnalysisGirderLineCardController>(
-            m_sessionHandler, bridge, m_currentGirder, BridgeObjectCard::designator());
+        // Unnamed bridges are listed by the bridge card's words ("Bridge <number>").
+        m_controller = std::make_shared<BridgeAnalysisGirderLineCardController>(m_sessionHandler, bridge,
+                                                                                m_currentGirder,
+                                                                                BridgeObjectCard::designator());
         loadResults(false);
         m_summary->setClassFeatureID(bridge);
-        m_summary->initializeController();
+        m_summary->initializeController(m_controller->summaryController(), m_controller->projectController());
         ensureDimensionsGenerated();
     }
     refreshGirderLineGadget();
     saveGeometry();
     restoreGeometry();
-    m_summary->updateEditStates(m_hasBridge);
+    m_summary->updateEditStates(m_controller != nullptr);
     if (m_girderCard)
-        m_girderCard->updateEditStates(m_hasBridge);
+        m_girderCard->updateEditStates(m_controller != nullptr);
     initNavBar();
     m_initialised = true;
 }
@@ -356,12 +373,23 @@ void BridgeAnalysisGirderLineCard::initNavBar()
     if (!classFeatureID().isValid()) {
         context.setCurrentTitle(tr("Select a Bridge"));
     } else {
-        m_navBar->setNavContext(context);
-        if (m_controller)
-            m_controller->navigationController()->initialize(m_navBar.get());
-        return;
+        context.setCurrentTitle(QString::fromStdWString(m_objectLink));
+        for (const auto& [id, label] : m_siblingLinks)
+            context.addSiblingLink(QString::fromStdWString(label), id);
     }
     m_navBar->setNavContext(context);
+}
+
+void BridgeAnalysisGirderLineCard::restoreGeometry()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (!app || !app->UserSettings())
+        return;
+    // What this HUD keeps after the position is the user's own folding of
+    // the sections below the trail; the card leaves it as the user left it
+    // (set by the bridge's state it would fold the settings, and the reason
+    // they give, whenever no bridge or a finished run is shown).
+    AnalysisCard::restoreGeometry();
 }
 
 bool BridgeAnalysisGirderLineCard::girderCondition() const
@@ -386,9 +414,10 @@ void BridgeAnalysisGirderLineCard::checkAddBridgeResultsCard(bool add)
     m_resultsCard = std::make_shared<BridgeAnalysisGirderLineCardResults>(cards, this);
     m_resultsCard->setClassFeatureID(classFeatureID());
     addChild(m_resultsCard);
-    m_resultsCard->initializeController();
     if (add)
         cards->addCard(m_resultsCard, true);
+    if (m_controller && m_controller->resultsController())
+        m_resultsCard->initializeController(m_controller->resultsController());
 }
 
 void BridgeAnalysisGirderLineCard::checkAddGirderResultsCard(bool add)
@@ -407,9 +436,10 @@ void BridgeAnalysisGirderLineCard::checkAddGirderResultsCard(bool add)
     m_girderCard = std::make_shared<BridgeAnalysisGirderLineCardGirder>(cards, this);
     m_girderCard->setClassFeatureID(classFeatureID());
     addChild(m_girderCard);
-    m_girderCard->initializeController(m_currentGirder);
     if (add)
         cards->addCard(m_girderCard, true);
+    if (m_controller && m_controller->girderController())
+        m_girderCard->initializeController(m_controller->girderController(), m_currentGirder);
 }
 
 void BridgeAnalysisGirderLineCard::initPanels()
@@ -474,6 +504,8 @@ void BridgeAnalysisGirderLineCard::onActiveToolHasChanged(Tool* tool)
 void BridgeAnalysisGirderLineCard::setCurrentTool(DrawToolBase* tool)
 {
     m_initialised = false;
+    if (m_summary)
+        m_summary->closeProjectInfoPanel();
     if (m_editTool) {
         for (const auto& c : m_toolConnections)
             disconnect(c);
@@ -485,10 +517,14 @@ void BridgeAnalysisGirderLineCard::setCurrentTool(DrawToolBase* tool)
     if (!edit)
         return;
     m_editTool = edit;
-    if (AppLayer::InteractionContext* context = doc() ? doc()->GetInteractionContext() : nullptr)
+    // The edit tool works through its document's interaction context.
+    if (AppLayer::InteractionContext* context = doc() ? doc()->GetInteractionContext() : nullptr) {
+        m_toolConnections.push_back(connect(context, &AppLayer::InteractionContext::addedFeatureEditGizmoToTool, this,
+                                            &BridgeAnalysisGirderLineCard::setCurrentTool));
         m_toolConnections.push_back(connect(context, &AppLayer::InteractionContext::gizmosUpdated, this,
                                             &BridgeAnalysisGirderLineCard::onEditGizmosUpdated,
                                             Qt::QueuedConnection));
+    }
     initState();
 }
 

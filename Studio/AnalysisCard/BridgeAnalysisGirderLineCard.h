@@ -6,14 +6,16 @@
 // results. The card follows the active document: the bridge whose parts are
 // selected is the bridge it analyses. Edits are let through, and the girder
 // section appears, only while the edit tool is the view's current tool.
+// It is the view of the bridge library's card controller, made for the
+// selected bridge, which fills its state and trail and commits edits.
 //
 // Main thread only.
 
 #include <Studio/AnalysisCard/AnalysisCard.h>
 
 #include <BridgeStructure/analysis/BridgeAnalysisJobManager.h>
-#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardViews.h>
-#include <Oriv_ModelCore/BridgeAnalysisSettings.h>
+#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardView.h>
+#include <BridgeStructure/object_cards/IBridgeObjectCardNavigationView.h>
 
 #include <QPointer>
 
@@ -25,8 +27,6 @@
 namespace kvon {
 
 class BridgeAnalysisGirderLineCardController;
-
-
 class BridgeAnalysisGirderLineCardGirder;
 class BridgeAnalysisGirderLineCardNavigationBar;
 class BridgeAnalysisGirderLineCardResults;
@@ -43,12 +43,14 @@ namespace ModelCore {
 class IBridgeModel;
 }
 
-class BridgeAnalysisGirderLineCard : public AnalysisCard, public IBridgeAnalysisGirderLineCardView {
+class BridgeAnalysisGirderLineCard : public AnalysisCard,
+                                     public IBridgeAnalysisGirderLineCardView,
+                                     public IBridgeObjectCardNavigationView {
     Q_OBJECT
 
 public:
     enum AnalysisType : int32_t { NoBridge = 0, ParametricGirder = 1, OtherKind = 2, IntegralPier = 3 };
-    using Links = std::vector<std::pair<ClassFeatureID, std::wstring>>;
+    using Links = BridgeObjectCardLinks;
 
     explicit BridgeAnalysisGirderLineCard(AnalysisCardManager* manager);
     ~BridgeAnalysisGirderLineCard() override;
@@ -57,25 +59,37 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
     QString settingsKey() const override;
+    // Nothing without the user settings; the user's folding is kept.
+    void restoreGeometry() override;
+    IFeatureOpCheck* editableCheck() const override;
 
-    bool analysisResutsAvailable() const { return m_resultsAvailable; }
-    int32_t analysisState() const { return m_analysisState; }
-    AnalysisType selectedBridgeType() const { return m_selectedBridgeType; }
+    virtual bool analysisResutsAvailable() const { return m_resultsAvailable; }
+    virtual int32_t analysisState() const { return m_analysisState; }
+    virtual AnalysisType selectedBridgeType() const { return m_selectedBridgeType; }
+
     void setAnalysisResutsAvailable(bool available) override { m_resultsAvailable = available; }
-    void setAnalysisState(int32_t state) { m_analysisState = state; }
     void setAnalysisState(BridgeAnalysisStateStatusType state) override { m_analysisState = state; }
+    // The job manager's state of the bridge's run, as the summary follows it.
+    void setAnalysisState(int32_t state) { m_analysisState = state; }
     IBridgeObjectCardNavigationView* navigationView() const override;
     IBridgeAnalysisGirderLineCardSummaryView* summaryView() const override;
     IBridgeAnalysisGirderLineCardResultsView* resultsView() const override;
     IBridgeAnalysisGirderLineCardGirderView* girderView() const override;
     IBridgeAnalysisGirderLineCardProjectView* projectView() const override;
-    // What reads and edits the shown bridge's analysis; null without one.
-    BridgeAnalysisGirderLineCardController* controller() const { return m_controller.get(); }
+
+    void setObjectLink(const std::wstring& text) override { m_objectLink = text; }
+    void setParentLink(const std::wstring& text) override { m_parentLink = text; }
+    void setParentLinks(const Links& links) override { m_parentLinks = links; }
+    void setSiblingLinks(const Links& links) override { m_siblingLinks = links; }
 
     void initPanels();
+    // The selected bridge's controller; null without one.
+    std::shared_ptr<BridgeAnalysisGirderLineCardController> controller();
     EditTool* editTool() const;
     bool supportsEditMode() const;
-    // Writes the settings the controllers changed and takes one undo step.
+    // Commits what the controllers wrote into the bridge and takes one undo
+    // step; false without a bridge, outside the edit tool, or when the
+    // bridge's row refused it.
     bool commitFeature();
     void addUndoCheckpoint(const QString& text);
     void updateEditStates(bool enable);
@@ -91,12 +105,9 @@ public:
     // The selected bridge and its stored results; null without.
     std::shared_ptr<ModelCore::IBridgeModel> bridgeModel() const;
     std::shared_ptr<BridgeAnalysis::IBridgeGirderLineAnalysisResults> results() const { return m_results; }
-    // Reads the bridge's stored results again (after a run, `reload` first
-    // drops what was cached).
+    // Reads the bridge's stored results again through the controller (after
+    // a run, `reload` first drops what was cached).
     void loadResults(bool reload);
-    // The results' reference of a girder of the bridge (its unique id);
-    // empty when the bridge has no such girder.
-    std::wstring girderReference(const ClassFeatureID& girder) const;
 
     std::shared_ptr<BridgeAnalysisGirderLineCardSummary> summary() const { return m_summary; }
     std::shared_ptr<BridgeAnalysisGirderLineCardResults> resultsCard() const { return m_resultsCard; }
@@ -126,6 +137,8 @@ protected Q_SLOTS:
     void onFeatureChanged(int classId, int64_t featureId);
 
 private:
+    void showGirderLineGadget();
+    void hideGirderLineGadget();
     void setGirderLineGadget(bool on);
     // Runs the state set-up once the current event has been handled.
     void refreshLater();
@@ -138,16 +151,18 @@ private:
     std::shared_ptr<BridgeAnalysisGirderLineCardGirder> m_girderCard;
     std::shared_ptr<BridgeAnalysisGirderLineCardNavigationBar> m_navBar;
     std::shared_ptr<BridgeAnalysis::IBridgeGirderLineAnalysisResults> m_results;
-    bool m_hasBridge = false;
+    std::shared_ptr<BridgeAnalysisGirderLineCardController> m_controller;
     bool m_initialised = false;
     bool m_refreshPending = false;
     bool m_resultsAvailable = false;
     AnalysisType m_selectedBridgeType = NoBridge;
+    std::wstring m_objectLink;
+    std::wstring m_parentLink;
     QPointer<KvonView> m_view;
     QPointer<EditTool> m_editTool;
     ClassFeatureID m_currentGirder;
-    // Made for the bridge shown.
-    std::shared_ptr<BridgeAnalysisGirderLineCardController> m_controller;
+    Links m_parentLinks;
+    Links m_siblingLinks;
     int32_t m_analysisState = BridgeAnalysisStateNone;
     int64_t m_sessionHandler = 0;
     std::vector<QMetaObject::Connection> m_viewConnections;

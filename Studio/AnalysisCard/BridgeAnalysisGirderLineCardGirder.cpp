@@ -4,9 +4,9 @@
 #include "BridgeGirderDesignImp.h"
 #include "GirderLineCardForms.h"
 
-#include <BridgeStructure/analysis/BridgeAnalysisConstants.h>
-#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardController.h>
 #include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardGirderController.h>
+
+#include <BridgeStructure/analysis/BridgeAnalysisConstants.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/Utils/AssetEnumUtil.h>
 
@@ -107,19 +107,18 @@ void BridgeAnalysisGirderLineCardGirder::set(const std::string& name, const char
     binding(name)->setValueAt(flag, value, this, false);
 }
 
-void BridgeAnalysisGirderLineCardGirder::initializeController(const ClassFeatureID& girder)
+void BridgeAnalysisGirderLineCardGirder::initializeController(BridgeAnalysisGirderLineCardGirderController* controller,
+                                                              const ClassFeatureID& girder)
 {
-    const auto results = m_card ? m_card->results() : nullptr;
-    const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
-    const std::wstring reference = m_card ? m_card->girderReference(girder) : std::wstring();
-    if (!results || !bridge || reference.empty())
-        return;
-    const auto hit = results->girderResults().find(reference);
-    if (hit == results->girderResults().end() || !hit->second)
-        return;
-    m_bound = true;
-    if (BridgeAnalysisGirderLineCardController* card = m_card->controller())
-        card->girderController()->initialize(this, girder);
+    m_controller = controller;
+    if (m_controller)
+        m_controller->initialize(this, girder);
+}
+
+void BridgeAnalysisGirderLineCardGirder::uninitialize()
+{
+    m_controller = nullptr;
+    setClassFeatureID(ClassFeatureID());
 }
 
 std::wstring BridgeAnalysisGirderLineCardGirder::composeMessages(const std::vector<std::wstring>& messages)
@@ -210,7 +209,7 @@ void BridgeAnalysisGirderLineCardGirder::updateBindingStates()
     const bool report = reportAvailable();
     set("gline_analysis_girder_report", FlarexBindingFlags::Value,
         Dom(girderUtf8(report ? tr("Get Full Report") : tr("No Report"))));
-    updateEditStates(m_bound);
+    updateEditStates(m_controller != nullptr);
     if (!report)
         set("gline_analysis_girder_report", FlarexBindingFlags::Editable, Dom(false));
 }

@@ -10,7 +10,7 @@
 #include <Studio/AnalysisCard/AnalysisCard.h>
 
 #include <BridgeStructure/analysis/BridgeDesignStandardRatio.h>
-#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardViews.h>
+#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardGirderView.h>
 
 #include <map>
 #include <memory>
@@ -20,6 +20,7 @@
 namespace kvon {
 
 class BridgeAnalysisGirderLineCard;
+class BridgeAnalysisGirderLineCardGirderController;
 class FlarexSimpleValueBinding;
 
 class BridgeAnalysisGirderLineCardGirder : public AnalysisCard, public IBridgeAnalysisGirderLineCardGirderView {
@@ -36,15 +37,23 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
 
-    // Reads the girder's results from the card's results.
-    void initializeController(const ClassFeatureID& girder);
+    // Binds the section to the controller, which fills it with the girder's
+    // results.
+    void initializeController(BridgeAnalysisGirderLineCardGirderController* controller, const ClassFeatureID& girder);
+    void uninitialize();
     void updateEditStates(bool enable);
 
     void setGirderRatioResults(const Ratios& ratios) override { m_ratios = ratios; }
     void setGirderDesignType(ModelCore::BridgeModel::GirderDesignType type) override { m_designType = type; }
-    void setCurrentDesignStandard(ModelCore::BridgeModel::BridgeDesignStandardType standard) override { m_standard = standard; }
+    void setCurrentDesignStandard(ModelCore::BridgeModel::BridgeDesignStandardType standard) override
+    {
+        m_standard = standard;
+    }
     // Each list takes the newer messages first: the girder's before its bridge's.
-    void appendWarnings(const std::vector<std::wstring>& m) override { m_warnings.insert(m_warnings.begin(), m.begin(), m.end()); }
+    void appendWarnings(const std::vector<std::wstring>& m) override
+    {
+        m_warnings.insert(m_warnings.begin(), m.begin(), m.end());
+    }
     void appendErrors(const std::vector<std::wstring>& m) override { m_errors.insert(m_errors.begin(), m.begin(), m.end()); }
     void appendFatals(const std::vector<std::wstring>& m) override { m_fatals.insert(m_fatals.begin(), m.begin(), m.end()); }
     void setAnalysisId(const std::wstring& id) override { m_analysisId = id; }
@@ -86,8 +95,8 @@ private:
     static std::vector<QString> runRoots();
 
     BridgeAnalysisGirderLineCard* m_card;
+    BridgeAnalysisGirderLineCardGirderController* m_controller = nullptr;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_bindings;
-    bool m_bound = false;
     Ratios m_ratios;
     ModelCore::BridgeModel::GirderDesignType m_designType = ModelCore::BridgeModel::GirderDesignNone;
     ModelCore::BridgeModel::BridgeDesignStandardType m_standard = ModelCore::BridgeModel::AASHTO_LRFD;

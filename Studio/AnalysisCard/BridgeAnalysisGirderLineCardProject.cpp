@@ -1,18 +1,14 @@
 #include "BridgeAnalysisGirderLineCardProject.h"
 
 #include "BridgeAnalysisGirderLineCard.h"
-
-#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardController.h>
-#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardProjectController.h>
 #include "GirderLineCardForms.h"
 
+#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardProjectController.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonMainWindow.h>
+#include <Framework/Widgets/FileExtensionRegistry.h>
 #include <Oriv_Flarex/FlarexBinding.h>
 #include <Oriv_Json/Dom.h>
-#include <Oriv_ModelCore/IBridgeExtendedServices.h>
-#include <Oriv_ModelCore/IBridgeModel.h>
-#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -111,14 +107,16 @@ void BridgeAnalysisGirderLineCardProject::SetLogoQuestion(LogoQuestion question)
     projectLogoQuestion() = std::move(question);
 }
 
-void BridgeAnalysisGirderLineCardProject::initializeController()
+IFeatureOpCheck* BridgeAnalysisGirderLineCardProject::editableCheck() const
 {
-    const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
-    m_bound = static_cast<bool>(bridge);
-    if (!bridge)
-        return;
-    if (BridgeAnalysisGirderLineCardController* card = m_card->controller())
-        card->projectController()->initialize(this);
+    return alwaysEditable();
+}
+
+void BridgeAnalysisGirderLineCardProject::initializeController(BridgeAnalysisGirderLineCardProjectController* controller)
+{
+    m_projectController = controller;
+    if (m_projectController)
+        m_projectController->initialize(this);
 }
 
 std::shared_ptr<FlarexSimpleValueBinding> BridgeAnalysisGirderLineCardProject::binding(const char* name) const
@@ -137,7 +135,7 @@ void BridgeAnalysisGirderLineCardProject::set(const char* name, const char* flag
 
 bool BridgeAnalysisGirderLineCardProject::editable() const
 {
-    return m_bound && m_card && m_card->supportsEditMode();
+    return m_projectController && m_card && m_card->supportsEditMode();
 }
 
 void BridgeAnalysisGirderLineCardProject::updateLogoText()
@@ -166,7 +164,7 @@ void BridgeAnalysisGirderLineCardProject::updateBindingStates()
     updateLogoText();
     set("gline_analysis_org_user_name", FlarexBindingFlags::Value, Dom(projectUtf8(m_userName)));
     set("gline_analysis_org_user_initials", FlarexBindingFlags::Value, Dom(projectUtf8(m_userInitials)));
-    updateEditStates(m_bound);
+    updateEditStates(m_projectController != nullptr);
 }
 
 void BridgeAnalysisGirderLineCardProject::updateEditStates(bool enable)
@@ -176,27 +174,24 @@ void BridgeAnalysisGirderLineCardProject::updateEditStates(bool enable)
         set(name, FlarexBindingFlags::Editable, Dom(e));
 }
 
-void BridgeAnalysisGirderLineCardProject::store(Update update, const std::wstring& text)
+void BridgeAnalysisGirderLineCardProject::store(const std::function<void()>& change)
 {
-    BridgeAnalysisGirderLineCardController* card = m_card ? m_card->controller() : nullptr;
-    if (!card)
-        return;
-    (card->projectController()->*update)(text);
     m_card->updateEditStates(false);
+    change();
     m_card->commitFeature();
     m_card->updateEditStates(true);
 }
 
-void BridgeAnalysisGirderLineCardProject::edit(const std::string& flag, const Dom& v, std::wstring& member,
-                                               Update update)
+void BridgeAnalysisGirderLineCardProject::edit(const std::string& flag, const Dom& v, const std::wstring& member,
+                                               ProjectUpdate update)
 {
     if (flag != FlarexBindingFlags::Value || v.isNull() || !editable())
         return;
     const std::wstring text = QString::fromStdString(v.asString()).toStdWString();
     if (text == member)
         return;
-    member = text;
-    store(update, text);
+    // The controller shows what it stored through the card's setters.
+    store([&] { (m_projectController->*update)(text); });
 }
 
 void BridgeAnalysisGirderLineCardProject::onProjectNameChanged(const std::string& flag, const Dom& v)
@@ -233,15 +228,15 @@ void BridgeAnalysisGirderLineCardProject::onOrganizationLogoClicked()
     const QString start = !stored.isEmpty() && QFileInfo::exists(stored)
                               ? stored
                               : (app ? app->GetResourceDataPath() : QString());
-    const QString filter = tr("Logo Files") + QStringLiteral(" (*.jpg *.jpeg *.png)");
+    const QString filter = FileExtensionRegistry::QtNameFilter(
+        FileExtensionRegistry::FileExts(FileExtensionRegistry::FE_Jpg | FileExtensionRegistry::FE_Png), tr("Logo Files"));
     QWidget* parent = app ? app->MainWindow() : nullptr;
     const QString chosen = projectLogoQuestion()
                                ? projectLogoQuestion()(parent, tr("Select Logo File"), start, filter)
                                : QFileDialog::getOpenFileName(parent, tr("Select Logo File"), start, filter);
     if (chosen.isEmpty() || chosen == stored)
         return;
-    m_companyLogo = chosen.toStdWString();
-    store(&BridgeAnalysisGirderLineCardProjectController::updateCompanyLogo, m_companyLogo);
+    store([&] { m_projectController->updateCompanyLogo(chosen.toStdWString()); });
     updateLogoText();
 }
 
@@ -249,13 +244,7 @@ void BridgeAnalysisGirderLineCardProject::onOrganizationLogoClearClicked()
 {
     if (!editable())
         return;
-    m_companyLogo.clear();
-    if (BridgeAnalysisGirderLineCardController* card = m_card ? m_card->controller() : nullptr) {
-        card->projectController()->clearCompanyLogo();
-        m_card->updateEditStates(false);
-        m_card->commitFeature();
-        m_card->updateEditStates(true);
-    }
+    store([&] { m_projectController->clearCompanyLogo(); });
     updateLogoText();
 }
 

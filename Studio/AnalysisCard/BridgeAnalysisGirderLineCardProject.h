@@ -2,13 +2,13 @@
 
 // The "Project Information" card of a girder-line analysis: the project and
 // company details and the user's name and initials the analysis report
-// carries, kept in the bridge and remembered as the user's defaults. A top
+// carries. The view of the bridge library's project controller, which fills
+// it and keeps each edit in the bridge and in the user's defaults. A top
 // card of its own, opened from the settings section's link.
 
 #include "AnalysisCard.h"
 
-#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardViews.h>
-#include <Oriv_ModelCore/BridgeAnalysisSettings.h>
+#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardProjectView.h>
 
 #include <QPointer>
 
@@ -26,6 +26,7 @@ class FlarexSimpleValueBinding;
 
 class BridgeAnalysisGirderLineCardProject : public AnalysisCard, public IBridgeAnalysisGirderLineCardProjectView {
     Q_OBJECT
+    Q_INTERFACES(kvon::IBridgeAnalysisGirderLineCardProjectView)
 
 public:
     BridgeAnalysisGirderLineCardProject(AnalysisCardManager* manager, BridgeAnalysisGirderLineCard* card);
@@ -37,10 +38,11 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
     QString settingsKey() const override;
+    IFeatureOpCheck* editableCheck() const override;
 
-    // Reads the details from the card's bridge; without a bridge the card
-    // stays unbound and read only.
-    void initializeController();
+    // Binds the card to the controller, which fills it; without one the
+    // card stays unbound and read only.
+    void initializeController(BridgeAnalysisGirderLineCardProjectController* controller);
     void updateEditStates(bool enable);
 
     void setProjectName(const std::wstring& text) override { m_projectName = text; }
@@ -72,15 +74,17 @@ private:
     void set(const char* name, const char* flag, const Dom& value);
     void updateLogoText();
     bool editable() const;
-    // One text written back into the bridge and the user's defaults as one
-    // undo step; an unchanged text writes nothing.
-    using Update = void (BridgeAnalysisGirderLineCardProjectController::*)(const std::wstring&);
-    void edit(const std::string& flag, const Dom& v, std::wstring& member, Update update);
-    void store(Update update, const std::wstring& text);
+    using ProjectUpdate = void (BridgeAnalysisGirderLineCardProjectController::*)(const std::wstring&);
+    // One text written back through the controller as one undo step; an
+    // unchanged text writes nothing.
+    void edit(const std::string& flag, const Dom& v, const std::wstring& member, ProjectUpdate update);
+    // The controller's change, then the card's commit, with the card's
+    // edits off meanwhile.
+    void store(const std::function<void()>& change);
 
     std::wstring m_projectName, m_companyName, m_companyAddress, m_companyLogo, m_userName, m_userInitials;
     QPointer<BridgeAnalysisGirderLineCard> m_card;
-    bool m_bound = false;
+    BridgeAnalysisGirderLineCardProjectController* m_projectController = nullptr;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_bindings;
 };
 

@@ -3,7 +3,6 @@
 #include "BridgeAnalysisGirderLineCard.h"
 #include "GirderLineCardForms.h"
 
-#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardController.h>
 #include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardResultsController.h>
 
 #include <Oriv_Flarex/FlarexBinding.h>
@@ -53,14 +52,16 @@ QString BridgeAnalysisGirderLineCardResults::flashInstanceOrClassName() const
     return QStringLiteral("gline_analysis_results");
 }
 
-void BridgeAnalysisGirderLineCardResults::initializeController()
+void BridgeAnalysisGirderLineCardResults::initializeController(BridgeAnalysisGirderLineCardResultsController* controller)
 {
-    if (BridgeAnalysisGirderLineCardController* card = m_card ? m_card->controller() : nullptr)
-        card->resultsController()->initialize(this);
+    m_controller = controller;
+    if (m_controller)
+        m_controller->initialize(this);
 }
 
 void BridgeAnalysisGirderLineCardResults::uninitialize()
 {
+    m_controller = nullptr;
     m_analyzed = 0;
     m_failed = 0;
     setClassFeatureID(ClassFeatureID());

@@ -8,7 +8,7 @@
 
 #include <Studio/AnalysisCard/AnalysisCard.h>
 
-#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardViews.h>
+#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardResultsView.h>
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +17,7 @@
 namespace kvon {
 
 class BridgeAnalysisGirderLineCard;
+class BridgeAnalysisGirderLineCardResultsController;
 class FlarexSimpleValueBinding;
 
 class BridgeAnalysisGirderLineCardResults : public AnalysisCard, public IBridgeAnalysisGirderLineCardResultsView {
@@ -31,8 +32,8 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
 
-    // Counts the card's results.
-    void initializeController();
+    // Binds the section to the controller, which sets its counts.
+    void initializeController(BridgeAnalysisGirderLineCardResultsController* controller);
     void uninitialize();
     void setNumGirdersAnalyzed(uint32_t n) override { m_analyzed = n; }
     void setNumGirdersFailed(uint32_t n) override { m_failed = n; }
@@ -45,6 +46,7 @@ private:
     void line(int index, const char* flag, const Dom& value);
 
     BridgeAnalysisGirderLineCard* m_card;
+    BridgeAnalysisGirderLineCardResultsController* m_controller = nullptr;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_lines;
     uint32_t m_analyzed = 0;
     uint32_t m_failed = 0;

@@ -6,7 +6,6 @@
 #include "GirderLineCardForms.h"
 
 #include <BridgeStructure/analysis/BridgeAnalysisSource.h>
-#include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardController.h>
 #include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardSummaryController.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -142,15 +141,15 @@ bool BridgeAnalysisGirderLineCardSummary::editable() const
     return classFeatureID().isValid() && m_card && m_card->supportsEditMode();
 }
 
-void BridgeAnalysisGirderLineCardSummary::initializeController()
+void BridgeAnalysisGirderLineCardSummary::initializeController(BridgeAnalysisGirderLineCardSummaryController* controller,
+                                                               BridgeAnalysisGirderLineCardProjectController* project)
 {
-    m_bound = false;
-    const auto bridge = m_card ? m_card->bridgeModel() : nullptr;
-    if (!bridge)
+    m_controller = controller;
+    m_projectController = project;
+    m_bound = m_controller && m_controller->bridgeModel();
+    if (!m_bound)
         return;
-    m_bound = true;
-    if (BridgeAnalysisGirderLineCardSummaryController* summary = controller())
-        summary->initialize(this);
+    m_controller->initialize(this);
     if (!m_refreshing && editable())
         BridgeAnalysis::BridgeAnalysisJobManager::Instance()->sendGetJobStateRequest(classFeatureID());
 }
@@ -158,6 +157,8 @@ void BridgeAnalysisGirderLineCardSummary::initializeController()
 void BridgeAnalysisGirderLineCardSummary::uninitialize()
 {
     closeProjectInfoPanel();
+    m_projectController = nullptr;
+    m_controller = nullptr;
     m_bound = false;
     m_lastState = BridgeAnalysisStateNone;
     m_designStandard = ModelCore::BridgeModel::AASHTO_LRFD;
@@ -229,7 +230,7 @@ void BridgeAnalysisGirderLineCardSummary::OnRefreshUI(int64_t bridgeFid, const Q
             // A finished run's reports are shown as the job reported them,
             // whatever the stored results said before.
             m_card->setAnalysisState(state);
-            initializeController();
+            initializeController(m_controller, m_projectController);
         }
         if (wasRefreshing)
             m_card->updateEditStates(true);
@@ -373,9 +374,16 @@ void BridgeAnalysisGirderLineCardSummary::updateEditStates(bool enable)
     set("gline_analysis_permissible_factor", FlarexBindingFlags::Editable, Dom(e));
 }
 
-BridgeAnalysisGirderLineCardSummaryController* BridgeAnalysisGirderLineCardSummary::controller() const
+bool BridgeAnalysisGirderLineCardSummary::commit(const std::function<bool()>& change)
 {
-    return m_card && m_card->controller() ? m_card->controller()->summaryController() : nullptr;
+    if (!m_card || !m_controller)
+        return false;
+    m_card->updateEditStates(false);
+    const bool kept = change();
+    if (kept)
+        m_card->commitFeature();
+    m_card->updateEditStates(true);
+    return kept;
 }
 
 void BridgeAnalysisGirderLineCardSummary::onJobNameChanged(const std::string& flag, const Dom& v)
@@ -385,11 +393,7 @@ void BridgeAnalysisGirderLineCardSummary::onJobNameChanged(const std::string& fl
     const std::wstring text = summaryWide(v);
     if (text == m_jobName)
         return;
-    m_jobName = text;
-    if (BridgeAnalysisGirderLineCardSummaryController* summary = controller()) {
-        summary->updateJobName(text);
-        m_card->commitFeature();
-    }
+    commit([&] { return m_controller->updateJobName(text), true; });
 }
 
 void BridgeAnalysisGirderLineCardSummary::onJobNumberChanged(const std::string& flag, const Dom& v)
@@ -399,11 +403,7 @@ void BridgeAnalysisGirderLineCardSummary::onJobNumberChanged(const std::string& 
     const std::wstring text = summaryWide(v);
     if (text == m_jobNumber)
         return;
-    m_jobNumber = text;
-    if (BridgeAnalysisGirderLineCardSummaryController* summary = controller()) {
-        summary->updateJobNumber(text);
-        m_card->commitFeature();
-    }
+    commit([&] { return m_controller->updateJobNumber(text), true; });
 }
 
 void BridgeAnalysisGirderLineCardSummary::onReverseBendingPlotChanged(const std::string& flag, const Dom& v)
@@ -413,11 +413,7 @@ void BridgeAnalysisGirderLineCardSummary::onReverseBendingPlotChanged(const std:
     const bool on = v.asBool(false);
     if (on == m_reverseBendingPlot)
         return;
-    m_reverseBendingPlot = on;
-    if (BridgeAnalysisGirderLineCardSummaryController* summary = controller()) {
-        summary->updateReverseBendingPlot(on);
-        m_card->commitFeature();
-    }
+    commit([&] { return m_controller->updateReverseBendingPlot(on), true; });
 }
 
 void BridgeAnalysisGirderLineCardSummary::onHarpTendonsChanged(const std::string& flag, const Dom& v)
@@ -427,11 +423,7 @@ void BridgeAnalysisGirderLineCardSummary::onHarpTendonsChanged(const std::string
     const bool on = v.asBool(false);
     if (on == m_harpTendons)
         return;
-    m_harpTendons = on;
-    if (BridgeAnalysisGirderLineCardSummaryController* summary = controller()) {
-        summary->updateHarpTendons(on);
-        m_card->commitFeature();
-    }
+    commit([&] { return m_controller->updateHarpTendons(on), true; });
 }
 
 void BridgeAnalysisGirderLineCardSummary::onPermissibleFactorChanged(const std::string& flag, const Dom& v)
@@ -444,13 +436,9 @@ void BridgeAnalysisGirderLineCardSummary::onPermissibleFactorChanged(const std::
         read = true;
     if (!read || !std::isfinite(factor) || factor == m_permissibleFactor)
         return;
-    BridgeAnalysisGirderLineCardSummaryController* summary = controller();
-    if (!summary || !summary->updatePermissibleFactor(factor)) {
-        // Refused: the field shows the stored factor again.
+    // Refused: the field shows the stored factor again.
+    if (!commit([&] { return m_controller->updatePermissibleFactor(factor); }))
         updateBindingStates();
-        return;
-    }
-    m_card->commitFeature();
 }
 
 void BridgeAnalysisGirderLineCardSummary::startAnalysis()
@@ -554,15 +542,21 @@ void BridgeAnalysisGirderLineCardSummary::onProjectInfoClicked()
     // A card closed by the user or cleared with the document opens anew.
     if (!m_project || !cards->findCardById(m_project->uid())) {
         m_project = std::make_shared<BridgeAnalysisGirderLineCardProject>(cards, m_card);
-        m_project->initializeController();
+        m_project->initializeController(m_projectController);
         if (!cards->addCard(m_project, true)) {
             m_project.reset();
             return;
         }
     } else {
-        m_project->initializeController();
+        m_project->initializeController(m_projectController);
     }
     m_project->syncUI();
+}
+
+IBridgeAnalysisGirderLineCardProjectView* BridgeAnalysisGirderLineCardSummary::projectCard() const
+{
+    AnalysisCardManager* cards = manager();
+    return m_project && cards && cards->findCardById(m_project->uid()) ? m_project.get() : nullptr;
 }
 
 void BridgeAnalysisGirderLineCardSummary::closeProjectInfoPanel()

@@ -10,14 +10,15 @@
 
 #include <Studio/AnalysisCard/AnalysisCard.h>
 
+#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardSummaryView.h>
+
 #include <BridgeStructure/analysis/BridgeAnalysisJobManager.h>
+#include <Oriv_ModelCore/BridgeAnalysisSettings.h>
 #include <Oriv_ModelCore/BridgeModelTypes.h>
 
 #include <QString>
 
 #include <functional>
-
-#include <BridgeStructure/object_cards/IBridgeAnalysisGirderLineCardViews.h>
 
 #include <memory>
 #include <string>
@@ -27,7 +28,9 @@ namespace kvon {
 
 class BridgeAnalysisGirderLineCard;
 class BridgeAnalysisGirderLineCardProject;
+class BridgeAnalysisGirderLineCardProjectController;
 class BridgeAnalysisGirderLineCardSummaryController;
+class IBridgeAnalysisGirderLineCardProjectView;
 class FlarexSimpleValueBinding;
 
 class BridgeAnalysisGirderLineCardSummary : public AnalysisCard, public IBridgeAnalysisGirderLineCardSummaryView {
@@ -42,15 +45,16 @@ public:
     QString sectionTitle() const override;
     QString flashInstanceOrClassName() const override;
 
-    // Fills the section from the card's bridge and asks for its job's state.
-    void initializeController();
+    // Binds the section to its controller, which fills it, and asks for its
+    // job's state; `project` binds the project card the section's link opens.
+    void initializeController(BridgeAnalysisGirderLineCardSummaryController* controller,
+                              BridgeAnalysisGirderLineCardProjectController* project);
     void uninitialize();
+    void closeProjectInfoPanel();
+    // The open project card; null while none is open.
+    IBridgeAnalysisGirderLineCardProjectView* projectCard() const;
     void updateEditStates(bool enable);
 
-    const std::wstring& analysisId() const { return m_analysisId; }
-    std::shared_ptr<BridgeAnalysisGirderLineCardProject> project() const { return m_project; }
-
-    // As the summary controller shows the bridge's analysis.
     void setAnalysisId(const std::wstring& id) override { m_analysisId = id; }
     void setJobName(const std::wstring& text) override { m_jobName = text; }
     void setJobNumber(const std::wstring& text) override { m_jobNumber = text; }
@@ -63,6 +67,7 @@ public:
         m_designStandard = standard;
     }
 
+    const std::wstring& analysisId() const { return m_analysisId; }
     const std::wstring& jobStatusMessage() const { return m_jobStatusMessage; }
 
     // The state's label and style (colour 0xRRGGBB or 0, italic, bold).
@@ -102,13 +107,15 @@ private:
     bool editable() const;
     std::shared_ptr<FlarexSimpleValueBinding> binding(const char* name) const;
     void set(const char* name, const char* flag, const Dom& value);
-    // The summary controller, null without a bridge.
-    BridgeAnalysisGirderLineCardSummaryController* controller() const;
+    // The controller's change, then, when it was kept, the card's commit
+    // (one undo step), with the card's edits off meanwhile.
+    bool commit(const std::function<bool()>& change);
     void startAnalysis();
-    void closeProjectInfoPanel();
 
     BridgeAnalysisGirderLineCard* m_card;
     std::shared_ptr<BridgeAnalysisGirderLineCardProject> m_project;
+    BridgeAnalysisGirderLineCardProjectController* m_projectController = nullptr;
+    BridgeAnalysisGirderLineCardSummaryController* m_controller = nullptr;
     std::vector<std::shared_ptr<FlarexSimpleValueBinding>> m_bindings;
     signals::connection m_subscription;
     bool m_bound = false;

@@ -123,6 +123,14 @@ struct TextbookBridgeModel : oriv::test::BridgeStructuresModel {
         ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, bridge->id());
         return ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(ctx, bridge->id());
     }
+    // The bridge's girders made steel plate girders, written at once.
+    bool makeSteelPlate() const
+    {
+        const auto now = current();
+        ModelCore::BridgeModelSettings settings = now->settings();
+        settings.girderType = ModelCore::BridgeModel::GirderSteelPlate;
+        return now->setSettings(settings) && now->updateSettings();
+    }
 
     std::shared_ptr<oriv::test::ModelCoreServicesStub> services = std::make_shared<oriv::test::ModelCoreServicesStub>();
     std::shared_ptr<ModelCore::IRoadModel> longRoad;

@@ -5,6 +5,7 @@
 // defaults, edits that write both, a refused factor, and the invalid count.
 
 #include "../TextbookBridgeModel.h"
+#include "GirderLineCardRecordingViews.h"
 
 #include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardController.h>
 #include <BridgeStructure/object_cards/BridgeAnalysisGirderLineCardProjectController.h>
@@ -76,22 +77,8 @@ struct SummaryView : IBridgeAnalysisGirderLineCardSummaryView {
     void setCurrentDesignStandard(mc::BridgeModel::BridgeDesignStandardType s) override { standard = s; }
 };
 
-struct ProjectView : IBridgeAnalysisGirderLineCardProjectView {
-    std::map<std::string, std::wstring> shown;
-    void setProjectName(const std::wstring& v) override { shown["project"] = v; }
-    void setCompanyName(const std::wstring& v) override { shown["company"] = v; }
-    void setCompanyAddress(const std::wstring& v) override { shown["address"] = v; }
-    void setCompanyLogo(const std::wstring& v) override { shown["logo"] = v; }
-    void setUserName(const std::wstring& v) override { shown["user"] = v; }
-    void setUserInitials(const std::wstring& v) override { shown["initials"] = v; }
-};
-
-struct ResultsView : IBridgeAnalysisGirderLineCardResultsView {
-    std::vector<uint32_t> counts;
-    void setNumGirdersAnalyzed(uint32_t n) override { counts.push_back(n); }
-    void setNumGirdersFailed(uint32_t n) override { counts.push_back(n); }
-    void setNumGirdersInvalid(uint32_t n) override { counts.push_back(n); }
-};
+using girder_line_card_test::ProjectView;
+using girder_line_card_test::ResultsView;
 
 void setAnalysis(const mc::IBridgeModel& bridge, const std::function<void(mc::BridgeModelSettings&)>& change)
 {
