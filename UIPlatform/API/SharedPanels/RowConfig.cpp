@@ -716,7 +716,7 @@ std::shared_ptr<RowConfig> RowConfig::Dropdown(const std::string& name, const st
                 if (const auto live = weak.lock())
                     live->setItems(value, fill);
             });
-            const bool has = control->hasItem(c.value()->getValue().asString());
+            const bool has = control->hasItem(LabeledDropdown::KeyText(c.value()->getValue()));
             c.value()->bindOneWay(control->value(), has,
                                   std::make_shared<VariousValuesHandler>(Dom(VariousValuesHandler::VariousValues())));
             control->value()->bindOneWay(c.value(), false);
@@ -734,10 +734,11 @@ std::shared_ptr<RowConfig> RowConfig::Dropdown(const std::string& name, const st
             [control, items]() {
                 control->clearItems();
                 for (const Dom& item : items.array()) {
+                    using uiplatform::dropdown::LabeledDropdown;
                     if (item.isObject())
-                        control->addItem(item["text"].asString(), item["key"].asString());
+                        control->addItem(LabeledDropdown::KeyText(item["text"]), LabeledDropdown::KeyText(item["key"]));
                     else
-                        control->addItem(item.asString(), std::string());
+                        control->addItem(LabeledDropdown::KeyText(item), std::string());
                 }
             },
             false);

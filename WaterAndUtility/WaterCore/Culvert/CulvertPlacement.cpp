@@ -326,8 +326,8 @@ std::vector<CulvertCrossingCandidate> collectCulvertCandidates(const PlacementRu
 }
 
 // The two ends where `waterpath` leaves the border, in stored order.
-bool endsOnBorder(const PlacementRun& run, const WaterpathCrossing& crossing, const GeometryBuffer& waterpath,
-                  const RoadBorder& border, Vec3d& start, Vec3d& end)
+bool endsOnOneBorder(const PlacementRun& run, const WaterpathCrossing& crossing, const GeometryBuffer& waterpath,
+                     const RoadBorder& border, Vec3d& start, Vec3d& end)
 {
     std::vector<Vec3d> candidates;
     CulvertGeometryUtils::intersect3DGeomBuffWith2DGeomBuff(border.outline, waterpath, BorderMinPoints, candidates);
@@ -337,6 +337,26 @@ bool endsOnBorder(const PlacementRun& run, const WaterpathCrossing& crossing, co
         return false;
     orientEnds(run, crossing, waterpath, border.laidBelowCrest, start, end);
     return true;
+}
+
+// The ends on the graded border; where the waterpath does not leave it on
+// both sides (a terrain drawn on a lattice coarser than the road's earthwork
+// grades whole cells of it), on the road's outline widened, as without
+// graded ground.
+bool endsOnBorder(const PlacementRun& run, const WaterpathCrossing& crossing, const GeometryBuffer& waterpath,
+                  const RoadBorder& border, Vec3d& start, Vec3d& end)
+{
+    if (endsOnOneBorder(run, crossing, waterpath, border, start, end))
+        return true;
+    if (border.laidBelowCrest)
+        return false;
+    const double reach = GroupBorderReach;
+    RoadBorder outline;
+    outline.laidBelowCrest = true;
+    const double first = run.horizontal->getStartStation(), last = run.horizontal->getEndStation();
+    return outlineBorder(run, std::max(first, crossing.station - reach), std::min(last, crossing.station + reach),
+                         outline.outline)
+           && endsOnOneBorder(run, crossing, waterpath, outline, start, end);
 }
 
 // The largest N of the names "Culvert N" in the model.

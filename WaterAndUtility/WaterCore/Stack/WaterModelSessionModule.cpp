@@ -30,6 +30,7 @@
 #include <UIPlatform/API/SharedPanels/PanelLayoutHelper.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
 #include <UIPlatform/API/Row.h>
+#include <UIPlatform/API/impl/Dropdown/LabeledDropdown.h>
 #include <UIPlatform/API/SharedPanels/RowConfig.h>
 #include <UIPlatform/API/impl/Stack/StackClient.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
@@ -152,7 +153,8 @@ void bindDropdownItems(PanelLayoutHelper& layouts, const std::string& key, const
         if (values.isArray())
             for (const Dom& value : values.array()) {
                 Dom item = Dom::Object();
-                item["text"] = value.isObject() ? value["name"] : value.isNumber() ? Dom(value.asString()) : value;
+                // The dropdown keeps keys as text; a number is its own name.
+                item["text"] = value.isObject() ? value["name"] : value.isNumber() ? Dom(uiplatform::dropdown::LabeledDropdown::KeyText(value)) : value;
                 item["key"] = value.isObject() ? value["key"] : value;
                 list.append(std::move(item));
             }

@@ -5,6 +5,8 @@
 
 #include <Oriv_Platform/CleanupGuard.h>
 
+#include <QString>
+
 #include <typeinfo>
 
 namespace kvon::uiplatform::dropdown {
@@ -95,6 +97,15 @@ std::vector<std::string> LabeledDropdown::getItems() const
     return getImpl()->getItemTexts();
 }
 
+std::string LabeledDropdown::KeyText(const kvon::Dom& key)
+{
+    if (key.isInt())
+        return std::to_string(key.asInt());
+    if (key.isDouble())
+        return QString::number(key.asDouble(), 'g', 12).toStdString();
+    return key.asString("");
+}
+
 bool LabeledDropdown::hasItem(const std::string& key) const
 {
     return getDropdown()->getRow(key) != nullptr;
@@ -102,7 +113,7 @@ bool LabeledDropdown::hasItem(const std::string& key) const
 
 std::string LabeledDropdown::getSelectedItemKey() const
 {
-    return getPropertyValue("selectedItemKey").asString("");
+    return KeyText(getPropertyValue("selectedItemKey"));
 }
 
 bool LabeledDropdown::setSelectedItemKey(const std::string& key)
@@ -159,7 +170,7 @@ void LabeledDropdown::setWidgetValue(const std::string& name, const kvon::Dom& v
     } else if (name == "editable") {
         getImpl()->setEditable(value.asBool(false));
     } else if (name == "selectedItemKey") {
-        std::string shown = value.asString("");
+        std::string shown = KeyText(value);
         if (getImpl()->setSelectedRow(shown))
             if (auto row = getImpl()->getSelectedRow())
                 shown = row->getText();

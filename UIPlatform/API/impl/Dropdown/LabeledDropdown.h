@@ -35,6 +35,9 @@ public:
     void setItems(const kvon::Dom& items, const Filler& filler);
     std::vector<std::string> getItems() const;
     bool hasItem(const std::string& key) const;
+    // An item key as text: a view model may give its keys and value as
+    // numbers (an enumeration, an angle), the dropdown keeps them as text.
+    static std::string KeyText(const kvon::Dom& key);
     std::string getSelectedItemKey() const;
     bool setSelectedItemKey(const std::string& key);
     std::string getTitle() const;

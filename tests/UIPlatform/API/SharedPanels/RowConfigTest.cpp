@@ -110,6 +110,30 @@ TEST_F(RcTest, FactoryPropertiesAndItems)
     EXPECT_EQ(control->getItems().size(), 2u);
 }
 
+// A view model that keys its items and its value by number (an enumeration,
+// an angle): the row shows the item of the value, and a pick gives its key back.
+TEST_F(RcTest, ADropdownKeyedByNumbersShowsAndGivesBackItsItem)
+{
+    const auto dropdown = RowConfig::Dropdown("Shape", "Shape", false);
+    Dom items = Dom::Array();
+    for (const auto& [key, text] : {std::pair(Dom(1), "Circular"), std::pair(Dom(2), "Box"), std::pair(Dom(22.5), "Flared")}) {
+        Dom item = Dom::Object();
+        item["text"] = Dom(text);
+        item["key"] = key;
+        items.append(item);
+    }
+    dropdown->getProperty("items")->setValue(items);
+    dropdown->value()->setValue(Dom(1));
+    const auto control = std::dynamic_pointer_cast<uiplatform::dropdown::LabeledDropdown>(
+        dropdown->row()->getLastChild());
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->hasItem("1"));
+    EXPECT_TRUE(control->hasItem("22.5"));
+    EXPECT_EQ(control->getSelectedItemKey(), "1");
+    ASSERT_TRUE(control->setSelectedItemKey("2"));
+    EXPECT_EQ(uiplatform::dropdown::LabeledDropdown::KeyText(dropdown->value()->getValue()), "2");
+}
+
 TEST_F(RcTest, DoublesShowDisplayDecimalsAndEditMore)
 {
     const auto config = RowConfig::TextfieldForDoubles("W", "Width", 3, 6, true, "m");

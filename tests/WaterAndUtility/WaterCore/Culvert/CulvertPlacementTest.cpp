@@ -426,6 +426,21 @@ TEST_F(CulvertPlacementTest, OnATerrainTheCulvertEndsWhereTheStreamLeavesTheGrad
         EXPECT_TRUE(border.PointInPolygon(p.x, p.y + (p.y > 5500200.0 ? -0.05 : 0.05)));
         EXPECT_FALSE(border.PointInPolygon(p.x, p.y + (p.y > 5500200.0 ? 0.05 : -0.05)));
     }
+
+    // A brook 7 m each side ends inside the graded border (its fill reaches
+    // further; a coarse terrain grades whole cells): its culvert reaches the
+    // road's outline widened by 2 m, as without graded ground.
+    ASSERT_TRUE(border.PointInPolygon(500350.0, 5500207.0));
+    addStream({{500350, 5500193}, {500350, 5500207}});
+    services->active = model.get();
+    const int short_ = place(solvane::CulvertOpAddToRoad);
+    services->active = nullptr;
+    ASSERT_EQ(short_, 1);
+    const auto both = culvertEnds();
+    ASSERT_EQ(both.size(), 2u);
+    const auto& second = std::fabs(both[0].a.x - 500350.0) < 1.0 ? both[0] : both[1];
+    for (const Vec3d& p : {second.a, second.b})
+        EXPECT_NEAR(std::fabs(p.y - 5500200.0), 6.0, 0.05);
 }
 
 // A culvert is made through the feature cache from its creation context: new
