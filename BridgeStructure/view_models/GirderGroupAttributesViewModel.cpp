@@ -280,10 +280,12 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
     bool layOut = false;
     bool refused = false;
     bool girdersChanged = false;
+    bool renamed = false;
     for (const auto& [key, value] : m_pendingValues) {
         if (key == Name || key == AssetName) {
             group->setFeatureAttribute(mc::FeatureAttribute::Name,
                                        QString::fromStdString(value.asString()).toStdWString());
+            renamed = true;
         } else if (key == NumberGirdersName && checkNumberGirders(value.asDouble(NAN))) {
             layOut = (group->setDefinitionValue("girderCount", Dom(value.asInt(0)))
                       && group->setDefinitionValue("girderCountEdited", Dom(true)))
@@ -296,7 +298,10 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
             layOut = layOut || set;
         } else if (key == StartGapName || key == EndGapName) {
             const double gap = groupVmNumber(value);
-            refused = !(key == StartGapName ? group->setStartGap(gap) : group->setEndGap(gap)) || refused;
+            const bool set = key == StartGapName ? group->setStartGap(gap) : group->setEndGap(gap);
+            refused = refused || !set;
+            // The girders are drawn that much shorter.
+            layOut = layOut || set;
         } else if (key == GirdersInPlanName) {
             m_girderPlanType = int(value.asInt(0));
             group->setCurvedInPlan(m_girderPlanType == 1);
@@ -326,18 +331,22 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
     const int span = group->spanIndex();
     if (mc::IFeatureUpdate* update = group->getFeatureUpdate(); update && group->isModified())
         update->commit();
-    if (!layOut) {
+    // A rename is an undo point of its own, then the screen and the
+    // clearance envelope (which names the bridge's parts) are redrawn, as
+    // after every other accepted edit.
+    if (renamed)
         createUndoPointOnlyAndReselect();
-        return;
+    if (layOut) {
+        // The span is laid out again with its girders; the view model
+        // follows the group of the same span.
+        if (const auto laid = layOutBridgeAgain(m_modelContext, bridge->id()))
+            for (const auto& other : laid->girderGroups())
+                if (other->spanIndex() == span)
+                    m_activeFeature = other->id();
+        generateComponentLengths();
     }
-    // The span is laid out again with its girders; the view model follows
-    // the group of the same span.
-    if (const auto laid = layOutBridgeAgain(m_modelContext, bridge->id()))
-        for (const auto& other : laid->girderGroups())
-            if (other->spanIndex() == span)
-                m_activeFeature = other->id();
-    generateComponentLengths();
     refreshScreenAndReselect();
+    requestRefresh(BridgeAttributesViewModelBase::ClearanceEnvelopeName);
 }
 
 void GirderGroupAttributesViewModel::refreshMaterials(const mc::IBridgeGirderGroup& group)

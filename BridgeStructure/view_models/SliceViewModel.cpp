@@ -270,12 +270,15 @@ void SliceViewModel::refreshFromModel()
     m_updating = false;
 }
 
-// The chosen slice's kind and offset from the pending (or shown) values;
-// false when nothing may change: no length to measure along, a fixed slice.
-bool SliceViewModel::saveSliceOffset(std::vector<mc::BridgeSlice>& all)
+// The chosen slice's kind and offset from the pending (or shown) values,
+// committed when asked; false when nothing changed: nothing pending, no
+// length to measure along, a fixed slice.
+bool SliceViewModel::saveModelSlices(bool commit)
 {
-    if (m_slicePending.empty())
+    const auto part = componentModel();
+    if (!part || m_selectedSlice < 0 || m_slicePending.empty())
         return false;
+    std::vector<mc::BridgeSlice> all = slices();
     mc::BridgeSlice* slice = nullptr;
     for (mc::BridgeSlice& s : all)
         if (s.number == m_selectedSlice)
@@ -300,6 +303,22 @@ bool SliceViewModel::saveSliceOffset(std::vector<mc::BridgeSlice>& all)
         slice->kind = mc::BridgeSliceKind(type, false, fromEnd);
         slice->offset = fromEnd ? parentLength - distance : distance;
     }
+    const bool fixed = slice->fixed;
+    const bool relative = mc::BridgeSliceKindIsRelative(slice->kind);
+    if (!mc::WriteBridgeSlices(*part, all) || (commit && !commitSlices(*part)))
+        return false;
+    m_updating = true;
+    setPropertyValue(SliceTypeEnableName, Dom(!fixed));
+    setPropertyValue(SliceOffsetEnableName, Dom(relative && !fixed));
+    m_updating = false;
+    return true;
+}
+
+bool SliceViewModel::commitSlices(mc::IBridgeModelComponent& part)
+{
+    if (!sliceVmCommit(part))
+        return false;
+    renewAndStoreBridgeRecord(m_modelContext, part);
     return true;
 }
 
@@ -308,44 +327,41 @@ bool SliceViewModel::saveModelInternal(bool commit)
     const auto part = componentModel();
     if (!part)
         return false;
+    bool written = false; // and not committed yet
+    bool saved = false;   // the offset, committed with what was written before it
     std::vector<mc::BridgeSlice> all = slices();
-    bool changed = false;
     if (m_selectedSlice < 0) {
         // The part's own values go to it and to every slice alike.
+        bool slicesChanged = false;
         for (const auto& [name, value] : m_pendingDimensions) {
             for (mc::BridgeSlice& slice : all)
                 if (!slice.parametricValues.empty()) {
                     slice.parametricValues[name] = value;
-                    changed = true;
+                    slicesChanged = true;
                 }
-            changed = part->setParameter(QString::fromStdString(name).toStdWString(), value) || changed;
+            written = part->setParameter(QString::fromStdString(name).toStdWString(), value) || written;
         }
+        if (slicesChanged)
+            written = mc::WriteBridgeSlices(*part, all) || written;
     } else {
+        bool slicesChanged = false;
         for (mc::BridgeSlice& slice : all)
             if (slice.number == m_selectedSlice)
                 for (const auto& [name, value] : m_pendingDimensions) {
                     slice.parametricValues[name] = value;
-                    changed = true;
+                    slicesChanged = true;
                 }
-        changed = saveSliceOffset(all) || changed;
+        if (slicesChanged)
+            written = mc::WriteBridgeSlices(*part, all);
+        m_pendingDimensions.clear();
+        saved = saveModelSlices(commit);
     }
     m_pendingDimensions.clear();
     m_slicePending.clear();
     resetMarkers();
-    if (changed && !mc::WriteBridgeSlices(*part, all))
-        changed = false;
-    if (changed && commit)
-        changed = sliceVmCommit(*part);
-    if (changed && commit)
-        renewAndStoreBridgeRecord(m_modelContext, *part);
-    const std::vector<mc::BridgeSlice> now = slices();
-    if (const mc::BridgeSlice* slice = sliceVmFind(now, m_selectedSlice)) {
-        m_updating = true;
-        setPropertyValue(SliceTypeEnableName, Dom(!slice->fixed));
-        setPropertyValue(SliceOffsetEnableName, Dom(mc::BridgeSliceKindIsRelative(slice->kind) && !slice->fixed));
-        m_updating = false;
-    }
-    return changed;
+    if (written && !saved && commit)
+        written = commitSlices(*part);
+    return written || saved;
 }
 
 void SliceViewModel::saveModel(bool /*regenerateLengths*/, bool /*commitRoad*/)

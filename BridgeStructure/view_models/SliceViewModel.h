@@ -96,7 +96,9 @@ private:
     void onSlicePropertyValueChanged(const Platform::Properties::Property* property, const Dom& value);
     void onOffsetPropertyChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
     bool saveModelInternal(bool commit);
-    bool saveSliceOffset(std::vector<ModelCore::BridgeSlice>& slices);
+    bool saveModelSlices(bool commit);
+    // The part's update, then its bridge's new record.
+    bool commitSlices(ModelCore::IBridgeModelComponent& part);
     void resetMarkers();
 
     int64_t m_selectedSlice = -1;

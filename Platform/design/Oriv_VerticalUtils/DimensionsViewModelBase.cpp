@@ -22,10 +22,12 @@ const char* const DimensionsViewModelBase::EnumerationName = "_EnumerationList";
 const char* const DimensionsViewModelBase::RefreshName = "DimensionsRefresh";
 const char* const DimensionsViewModelBase::EditStateName = "Edit";
 const char* const DimensionsViewModelBase::SavedStateName = "Saved";
+const char* const DimensionsViewModelBase::PendingStateName = "DimensionsPending";
 
 DimensionsViewModelBase::DimensionsViewModelBase()
 {
     addProperty(RefreshName, Dom(SavedStateName), Property::ReadWrite);
+    addProperty(PendingStateName, Dom(false), Property::ReadWrite);
 }
 
 DimensionsViewModelBase::~DimensionsViewModelBase()

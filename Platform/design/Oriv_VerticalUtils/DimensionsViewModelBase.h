@@ -48,6 +48,8 @@ public:
     static const char* const RefreshName;
     static const char* const EditStateName;
     static const char* const SavedStateName;
+    // True while the owner waits for the dimensions to be generated.
+    static const char* const PendingStateName;
 
     DimensionsViewModelBase();
     ~DimensionsViewModelBase() override;
