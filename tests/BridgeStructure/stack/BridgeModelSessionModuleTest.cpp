@@ -7,7 +7,10 @@
 #include "../TextbookBridgeModel.h"
 #include "UIPlatform/API/impl/Stack/StackTestSupport.h"
 
+#include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
 #include <BridgeStructure/stack/BridgeModelSessionModule.h>
+#include <BridgeStructure/stack/BridgeStackViewModelHelper.h>
+#include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 
@@ -16,11 +19,15 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 
+#include <common/TestSupport.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include <cmath>
 #include <functional>
+#include <set>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +55,13 @@ struct SessionSelection : oriv::test::BridgeServicesStub {
     {
         selectedLater.push_back(feature);
         return true;
+    }
+    // The edit runs as the document's undo step would run it.
+    bool recordUndoStep(const std::wstring&, const StructureEdits& edits) const override
+    {
+        BBox2d area;
+        std::set<short> classes;
+        return edits && edits(area, classes);
     }
 };
 
@@ -210,6 +224,56 @@ TEST_F(BridgeModelSessionModuleTest, APartLaidOutAnewAndUndoneIsShownAndSelected
         DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
         DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeServices));
     }
+}
+
+// A pier's size typed in its panel: the edit returns at once with the
+// dimensions card pending, nothing stored for the bridge's new record yet;
+// the dimensions are made in the background, stored, and the card hears of
+// it and shows what is stored.
+TEST_F(BridgeModelSessionModuleTest, ADimensionTypedIsStoredInTheBackgroundAndTheCardReadsIt)
+{
+    oriv::test::app();
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    ASSERT_TRUE(m.db->CommitChanges("New bridge", 0));
+    const auto selection = open(m);
+    const auto pier = m.current()->piers().front();
+    selection->selection = {pier->id()};
+    BridgeModelSessionModule module;
+    module.onLoad();
+    ASSERT_TRUE(module.shown());
+    const auto card = module.shown()->dimensions();
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->getProperty("CapWidth"));
+    const double before = card->getPropertyValue("CapWidth").asDouble(NAN);
+    const auto stored = [&m](double& capWidth) {
+        ExtensionDatabaseManager manager;
+        ExtensionDatabaseManager::Dimensions dims;
+        const auto bridge = m.current();
+        const auto part = bridge->piers().front();
+        const bool found = manager.open(m.db.get(), true, false)
+                           && manager.hasDimensions(mc::FeatureType_Bridge, bridge->guid(), L"Master",
+                                                    bridge->recordGuid())
+                           && manager.getDimensions(part->guid(), mc::FeatureType_Pier, bridge->guid(), L"Master",
+                                                    bridge->recordGuid(), dims);
+        capWidth = dims.count(L"CapWidth") ? dims.at(L"CapWidth").asDouble(NAN) : NAN;
+        return found;
+    };
+
+    // Typed into the panel's row, in the display unit.
+    const auto row = module.shown()->getProperty("CapWidth", "");
+    ASSERT_TRUE(row && row->value());
+    row->value()->setValue(module.shown()->toDisplay("CapWidth", Dom(before + 0.5)));
+    double capWidth = NAN;
+    EXPECT_TRUE(card->getPropertyValue(DimensionsViewModelBase::PendingStateName).asBool(false));
+    EXPECT_FALSE(stored(capWidth)) << "the edit does not wait for the dimensions";
+    ASSERT_TRUE(oriv::test::waitFor(
+        [&] { return !card->getPropertyValue(DimensionsViewModelBase::PendingStateName).asBool(true); }));
+    ASSERT_TRUE(stored(capWidth));
+    EXPECT_DOUBLE_EQ(capWidth, before + 0.5);
+    EXPECT_DOUBLE_EQ(card->getPropertyValue("CapWidth").asDouble(NAN), before + 0.5);
+    module.onUnload();
+    DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
 }
 
 } // namespace bridgemodelsessionmoduletest
