@@ -112,9 +112,7 @@ GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelCont
     if (!model || !model->bridgeModel())
         return; // only the common rows
     const auto changed = [this](const Property* p, const Dom& v) { onGroupPropertyChanged(p, v); };
-    const auto nonNegative = [this](const Property*, const Dom& value, bool* cancel) {
-        refuseUnlessNonNegative(value, cancel);
-    };
+    const auto changing = [this](const Property* p, const Dom& v, bool* cancel) { onGroupPropertyChanging(p, v, cancel); };
     addProperty(StartStationName, Dom(model->startStation()), Property::Read);
     addProperty(EndStationName, Dom(model->endStation()), Property::Read);
     addProperty(AssetName, Dom(ToUtf8(model->name())), Property::ReadWrite)->bindChanged(this, changed);
@@ -124,13 +122,11 @@ GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelCont
                                       std::make_pair(StartLateralSpacingName, model->startLateralSpacing()),
                                       std::make_pair(EndLateralSpacingName, model->endLateralSpacing())}) {
         const auto row = addProperty(name, Dom(value), Property::ReadWrite);
-        row->bindChanging(this, nonNegative);
+        row->bindChanging(this, changing);
         row->bindChanged(this, changed);
     }
     const auto count = addProperty(NumberGirdersName, Dom(int64_t(model->girderCount())), Property::ReadWrite);
-    count->bindChanging(this, [this](const Property*, const Dom& value, bool* cancel) {
-        refuseUnless(value, cancel, checkNumberGirders);
-    });
+    count->bindChanging(this, changing);
     count->bindChanged(this, changed);
     addProperty(NominalLengthName, Dom(std::max(model->length(), 0.0)), Property::Read);
     m_externalPartId = groupVmPart(*model, true);
@@ -207,6 +203,17 @@ void GirderGroupAttributesViewModel::onGroupPropertyChanged(const Property* prop
         return;
     m_pendingValues[property->getName()] = value;
     saveModel(false, false);
+}
+
+void GirderGroupAttributesViewModel::onGroupPropertyChanging(const Property* property, const Dom& value, bool* cancel)
+{
+    if (!property)
+        return;
+    // A count of at least 1 (at most 100); gaps and spacings 0 or more.
+    if (property->getName() == NumberGirdersName)
+        refuseUnless(value, cancel, checkNumberGirders);
+    else
+        refuseUnlessNonNegative(value, cancel);
 }
 
 void GirderGroupAttributesViewModel::onMaterialPropertyChanging(const Property* property, const Dom& value,

@@ -90,6 +90,9 @@ protected:
     virtual bool saveValues(const std::vector<std::pair<std::string, Dom>>& values);
     // The dimension's value refused before it is taken (reason in `why`).
     virtual bool acceptsValue(const std::string& name, const Dom& value, std::wstring& why) const;
+    // A dimension row took a value from the panel: kept as an edit, unless
+    // it is the value before the edits again.
+    virtual void processPropertyChanged(const std::string& name, const Dom& value);
     // Sets a dimension's shown value without counting it as an edit.
     void setDimensionValue(const std::string& name, const Dom& value);
     // An edit of the owner's that has no row of its own (a part picked elsewhere).
