@@ -125,10 +125,12 @@ void ComponentDimensionsViewModel::refreshFromModel(const ClassFeatureID& featur
     findParent();
     if (!part())
         return;
-    applyDimensions(dimensions());
+    applyDimensions(overrideDimensions());
     bool needsGeneration = false;
-    processRenderedDimensions(needsGeneration,
-                              [this](const std::map<std::wstring, Dom>& values, bool) { applyDimensions(values); });
+    processRenderedDimensions(needsGeneration, [this](const std::map<std::wstring, Dom>& values, bool) {
+        if (!supportsMultipleDimensions())
+            applyDimensions(values);
+    });
     if (needsGeneration)
         asyncGenerateDimensions();
     else

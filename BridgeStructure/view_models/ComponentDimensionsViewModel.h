@@ -59,6 +59,12 @@ public:
     // reads them when it is its part's bridge.
     void onDimensionsAvailable(const ClassFeatureID& structure);
     virtual bool supportsSlices() const { return false; }
+    // Whether the card shows several value sets at once (a sliced part with
+    // no slice chosen); the rows then keep the part's own values.
+    virtual bool supportsMultipleDimensions() const { return false; }
+    // The values that replace the part's own in the rows; its own here.
+    virtual std::map<std::wstring, Dom> overrideDimensions() const { return dimensions(); }
+    int64_t modelContext() const { return m_modelContext; }
     // Why the last value was refused (UTF-8); empty after an accepted one.
     const std::string& lastRefusal() const { return m_lastRefusal; }
 
@@ -76,8 +82,13 @@ protected:
     // Marks the card pending and asks the bridge's services for its dimensions.
     virtual void asyncGenerateDimensions();
 
-private:
     std::shared_ptr<ModelCore::IBridgeModelComponent> part() const;
+
+    // Set while a derived card writes its own rows.
+    bool m_refreshing = false;
+    mutable std::string m_lastRefusal;
+
+private:
     static bool isYesNo(const std::string& name);
 
     void findParent();
@@ -88,7 +99,6 @@ private:
     int64_t m_modelContext = 0;
     ClassFeatureID m_feature;
     int64_t m_slice = -1;
-    mutable std::string m_lastRefusal;
 };
 
 } // namespace BridgeViewModels

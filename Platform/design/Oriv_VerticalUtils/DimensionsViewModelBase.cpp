@@ -100,6 +100,13 @@ bool DimensionsViewModelBase::saveModel()
     return saved;
 }
 
+void DimensionsViewModelBase::clearPendingChanges()
+{
+    m_pending.clear();
+    m_original.clear();
+    setPropertyValue(RefreshName, Dom(SavedStateName));
+}
+
 void DimensionsViewModelBase::discardPendingChanges()
 {
     m_pending.clear();

@@ -93,6 +93,10 @@ protected:
     // A dimension row took a value from the panel: kept as an edit, unless
     // it is the value before the edits again.
     virtual void processPropertyChanged(const std::string& name, const Dom& value);
+    // The edits waiting for saveModel, in edit order; clearPendingChanges
+    // forgets them, leaving the rows as they are.
+    const std::vector<std::pair<std::string, Dom>>& pendingChanges() const { return m_pending; }
+    void clearPendingChanges();
     // Sets a dimension's shown value without counting it as an edit.
     void setDimensionValue(const std::string& name, const Dom& value);
     // An edit of the owner's that has no row of its own (a part picked elsewhere).
