@@ -8,6 +8,7 @@
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierFoundationAttributesViewModel.h>
+#include <BridgeStructure/view_models/SliceViewModel.h>
 #include <BridgeStructure/view_models/TunnelAttributesViewModel.h>
 #include <BridgeStructure/view_models/TunnelSegmentAttributesViewModel.h>
 
@@ -462,7 +463,12 @@ void BridgeModelSessionModule::showSelection()
     // Last card's rows leave the shared panels before this part's come.
     m_dimensionsCard.reset();
     if (kind == Shown::Pier || kind == Shown::Deck || kind == Shown::Abutment || kind == Shown::Girder) {
-        auto dimensions = std::make_shared<BridgeViewModels::ComponentDimensionsViewModel>(context, shown);
+        // A deck's or girder's card is its slices' too.
+        std::shared_ptr<BridgeViewModels::ComponentDimensionsViewModel> dimensions;
+        if (kind == Shown::Deck || kind == Shown::Girder)
+            dimensions = std::make_shared<BridgeViewModels::SliceViewModel>(context, shown);
+        else
+            dimensions = std::make_shared<BridgeViewModels::ComponentDimensionsViewModel>(context, shown);
         helper->setDimensions(dimensions);
         m_dimensionsCard =
             std::make_unique<DimensionsSelectionSetHelper>(*helper, dimensions.get(), nullptr, panels.get());

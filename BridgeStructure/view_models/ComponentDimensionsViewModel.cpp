@@ -125,6 +125,7 @@ void ComponentDimensionsViewModel::refreshFromModel(const ClassFeatureID& featur
     findParent();
     if (!part())
         return;
+    applyDimensions(dimensions());
     applyDimensions(overrideDimensions());
     bool needsGeneration = false;
     processRenderedDimensions(needsGeneration, [this](const std::map<std::wstring, Dom>& values, bool) {

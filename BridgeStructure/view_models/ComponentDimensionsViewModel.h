@@ -47,7 +47,7 @@ public:
     // The rows of the values the part's slice of that number keeps show and
     // save the slice's values; -1 (or a slice the part lacks): the part's.
     // Takes effect at the next refresh.
-    void setSlice(int64_t number) { m_slice = number; }
+    virtual void setSlice(int64_t number) { m_slice = number; }
     int64_t slice() const { return m_slice; }
     // The part's own parameter set; empty for a feature that is no part.
     std::map<std::wstring, Dom> dimensions() const;

@@ -144,6 +144,17 @@ std::map<std::wstring, Dom> sliceVmValues(const std::map<std::string, double>& v
 
 } // namespace
 
+void SliceViewModel::setSlice(int64_t number)
+{
+    ComponentDimensionsViewModel::setSlice(number);
+    if (number == m_selectedSlice)
+        return;
+    const bool none = number < 0 || !sliceVmFind(slices(), number);
+    m_slicePending.clear();
+    resetMarkers();
+    m_selectedSlice = none ? -1 : number;
+}
+
 std::map<std::wstring, Dom> SliceViewModel::overrideDimensions() const
 {
     const auto all = slices();

@@ -51,6 +51,9 @@ public:
     // own values); false when the part is gone or has no such slice.
     bool onSliceDimensionsAvailable(const ClassFeatureID& slice);
     int64_t selectedSlice() const { return m_selectedSlice; }
+    // The panel's slice chooser chose it (as the card of a deck or girder
+    // panel): selected, shown at the next refresh, saved with the rows.
+    void setSlice(int64_t number) override;
     bool supportsMultipleDimensions() const override { return m_selectedSlice < 0; }
     bool supportsSlices() const override { return true; }
 

@@ -11,12 +11,15 @@
 #include <BridgeStructure/stack/BridgeModelSessionModule.h>
 #include <BridgeStructure/stack/BridgeStackViewModelHelper.h>
 #include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
+#include <BridgeStructure/view_models/SliceViewModel.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 
 #include <common/TestSupport.h>
@@ -272,6 +275,41 @@ TEST_F(BridgeModelSessionModuleTest, ADimensionTypedIsStoredInTheBackgroundAndTh
     ASSERT_TRUE(stored(capWidth));
     EXPECT_DOUBLE_EQ(capWidth, before + 0.5);
     EXPECT_DOUBLE_EQ(card->getPropertyValue("CapWidth").asDouble(NAN), before + 0.5);
+    module.onUnload();
+    DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
+}
+
+// A girder's card is its slices' too: the slice chosen in the girder's
+// panel is the one whose values the card shows.
+TEST_F(BridgeModelSessionModuleTest, AGirdersCardShowsTheSliceChosenInItsPanel)
+{
+    oriv::test::app();
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    auto girder = m.current()->girders().front();
+    std::vector<mc::BridgeSlice> slices;
+    slices.push_back(mc::NewBridgeSlice(slices, 0x10000000, 30.0, {{"WebThickness", 0.25}}));
+    slices.push_back(mc::NewBridgeSlice(slices, 0x10000000, 70.0, {{"WebThickness", 0.3}}));
+    ASSERT_TRUE(mc::WriteBridgeSlices(*girder, slices));
+    ASSERT_TRUE(girder->getFeatureUpdate()->commit());
+    ASSERT_TRUE(m.db->CommitChanges("New bridge", 0));
+    const double own = girder->parameters()[L"WebThickness"];
+    const auto selection = open(m);
+    selection->selection = {girder->id()};
+    BridgeModelSessionModule module;
+    module.onLoad();
+    ASSERT_TRUE(module.shown());
+    const auto card = std::dynamic_pointer_cast<BridgeViewModels::SliceViewModel>(module.shown()->dimensions());
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->supportsMultipleDimensions());
+    EXPECT_DOUBLE_EQ(card->getPropertyValue("WebThickness").asDouble(0), own);
+
+    const auto chooser = module.shown()->getProperty("GirderSlice", "");
+    ASSERT_TRUE(chooser && chooser->value());
+    chooser->value()->setValue(Dom(2));
+    ASSERT_TRUE(oriv::test::waitFor([&] { return card->selectedSlice() == slices[1].number; }));
+    EXPECT_FALSE(card->supportsMultipleDimensions());
+    EXPECT_DOUBLE_EQ(card->getPropertyValue("WebThickness").asDouble(0), 0.3);
     module.onUnload();
     DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
 }
