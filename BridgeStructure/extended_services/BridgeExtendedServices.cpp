@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QSettings>
 #include <QThreadPool>
 #include <QString>
@@ -326,11 +327,15 @@ bool BridgeExtendedServices::generateDimensionsInBackground(int64_t modelContext
         return true;
     }
     const std::weak_ptr<BridgeExtendedServices> self = m_self;
-    QThreadPool::globalInstance()->start([source, self, app, key] {
+    const QPointer<QCoreApplication> loop(app);
+    QThreadPool::globalInstance()->start([source, self, loop, key] {
         auto records = std::make_shared<DimensionsRecords>(makeDimensions(*source));
-        // Back on the main thread, which alone writes the model's files.
+        // Back on the main thread, which alone writes the model's files; an
+        // application gone meanwhile takes nothing.
+        if (!loop)
+            return;
         QMetaObject::invokeMethod(
-            app,
+            loop.data(),
             [records, self, key] {
                 if (const auto live = self.lock()) {
                     live->m_generating.erase(key);
