@@ -59,8 +59,9 @@ void registerBridgeLibrary()
     bridgeLibraryRegisterHandler<TunnelUpdateHandler>(10);
 
     // Registered under its interface's type, so a second call replaces it.
-    DynamicServiceManager::instance().registerService(std::make_shared<BridgeExtendedServices>(),
-                                                      typeid(ModelCore::IBridgeExtendedServices));
+    const auto extended = std::make_shared<BridgeExtendedServices>();
+    extended->setSelf(extended);
+    DynamicServiceManager::instance().registerService(extended, typeid(ModelCore::IBridgeExtendedServices));
 
     // The panels of a selected bridge, in each model session.
     BridgeModelSessionModule::Register();

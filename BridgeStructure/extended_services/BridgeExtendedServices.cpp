@@ -19,7 +19,10 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
 #include <QSettings>
+#include <QThreadPool>
 #include <QString>
 
 #include <algorithm>
@@ -183,33 +186,62 @@ bool BridgeExtendedServices::dimensionsUpdatePending(int64_t modelContext,
                                   bridge->recordGuid());
 }
 
-bool BridgeExtendedServices::updateDimensions(int64_t modelContext, const ModelCore::FeatureIdentifier& identifier)
+// What a generation reads of a bridge, on the main thread: the parts'
+// dimension columns and each slice's values and place.
+struct BridgeExtendedServices::DimensionsSource {
+    struct Part {
+        std::wstring guid;
+        ModelCore::FeatureType type = ModelCore::FeatureType_None;
+        std::vector<std::pair<std::wstring, double>> columns;
+    };
+    struct Slice {
+        std::wstring guid;
+        ModelCore::BridgeSlice slice;
+        double partLength = 0.0;
+    };
+    int64_t modelContext = 0;
+    ClassFeatureID bridgeId;
+    std::wstring bridgeGuid, proposal, record;
+    std::vector<Part> parts;
+    std::vector<Slice> slices;
+};
+
+// The rows the extension database takes, made from a source anywhere.
+struct BridgeExtendedServices::DimensionsRecords {
+    struct Row {
+        std::wstring guid;
+        ModelCore::FeatureType type = ModelCore::FeatureType_None;
+        ExtensionDatabaseManager::Dimensions dims;
+        double offset = 0.0;
+    };
+    int64_t modelContext = 0;
+    ClassFeatureID bridgeId;
+    std::wstring bridgeGuid, proposal, record;
+    std::vector<Row> rows;
+};
+
+bool BridgeExtendedServices::collectDimensions(int64_t modelContext, const ClassFeatureID& id,
+                                               DimensionsSource& source)
 {
-    const auto bridge = bridgeOf(modelContext, identifier.classFeatureID);
+    const auto bridge = bridgeOf(modelContext, id);
     if (!bridge || bridge->recordGuid().empty())
         return false;
-    ExtensionDatabaseManager manager;
-    if (!extendedOpen(manager, modelContext, false))
-        return false;
-    const std::wstring proposal = extendedProposal();
-    const std::wstring record = bridge->recordGuid();
-    bool ok = manager.beginUpdateDimensions(ModelCore::FeatureType_Bridge, bridge->guid(), proposal, record);
+    source.modelContext = modelContext;
+    source.bridgeId = bridge->id();
+    source.bridgeGuid = bridge->guid();
+    source.proposal = extendedProposal();
+    source.record = bridge->recordGuid();
     static const wchar_t* const columns[] = {L"Length", L"Width", L"Thickness", L"Depth", L"Height", L"Diameter",
                                              L"CapWidth"};
     for (const auto& part : extendedParts(*bridge)) {
         // Girders keep their sizes in the catalogue, not in the dimension tables.
         if (part->classType() == ClassType_Girder)
             continue;
-        ExtensionDatabaseManager::Dimensions dims;
+        DimensionsSource::Part read{part->guid(), ModelCore::StructureFeatureType(part->classType()), {}};
         for (const wchar_t* column : columns)
-            if (const double value = part->dimension(column, NAN); std::isfinite(value))
-                dims[column] = value;
-        if (ok && !dims.empty())
-            ok = manager.updateDimensions(part->guid(), ModelCore::StructureFeatureType(part->classType()), bridge->guid(),
-                                          proposal, record, dims, std::wstring(), 0.0);
+            read.columns.emplace_back(column, part->dimension(column, NAN));
+        source.parts.push_back(std::move(read));
     }
-    // Each slice of the deck and the girders: the values it keeps and where
-    // it stands, metres from its part's start.
     std::vector<std::shared_ptr<ModelCore::IBridgeModelComponent>> sliced;
     if (const auto deck = bridge->deck())
         sliced.push_back(deck);
@@ -217,17 +249,119 @@ bool BridgeExtendedServices::updateDimensions(int64_t modelContext, const ModelC
         sliced.push_back(girder);
     for (const auto& part : sliced) {
         const double length = BridgeViewModels::slicedPartLength(*part);
-        for (const ModelCore::BridgeSlice& slice : ModelCore::ReadBridgeSlices(part->definition())) {
-            ExtensionDatabaseManager::Dimensions dims;
-            for (const auto& [name, value] : slice.parametricValues)
-                dims[Utf8ToW(name)] = value;
-            if (ok && !slice.guid.empty())
-                ok = manager.updateDimensions(Utf8ToW(slice.guid), ModelCore::FeatureType_SliceDefinition,
-                                              bridge->guid(), proposal, record, dims, std::wstring(),
-                                              BridgeViewModels::sliceDistanceFromStart(slice, length));
-        }
+        for (const ModelCore::BridgeSlice& slice : ModelCore::ReadBridgeSlices(part->definition()))
+            if (!slice.guid.empty())
+                source.slices.push_back({Utf8ToW(slice.guid), slice, length});
     }
+    return true;
+}
+
+BridgeExtendedServices::DimensionsRecords BridgeExtendedServices::makeDimensions(const DimensionsSource& source)
+{
+    DimensionsRecords out{source.modelContext, source.bridgeId, source.bridgeGuid, source.proposal, source.record, {}};
+    for (const DimensionsSource::Part& part : source.parts) {
+        DimensionsRecords::Row row{part.guid, part.type, {}, 0.0};
+        for (const auto& [column, value] : part.columns)
+            if (std::isfinite(value))
+                row.dims[column] = value;
+        if (!row.dims.empty())
+            out.rows.push_back(std::move(row));
+    }
+    // Each slice: the values it keeps and where it stands, metres from its
+    // part's start.
+    for (const DimensionsSource::Slice& slice : source.slices) {
+        DimensionsRecords::Row row{slice.guid, ModelCore::FeatureType_SliceDefinition, {},
+                                   BridgeViewModels::sliceDistanceFromStart(slice.slice, slice.partLength)};
+        for (const auto& [name, value] : slice.slice.parametricValues)
+            row.dims[Utf8ToW(name)] = value;
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+bool BridgeExtendedServices::storeDimensions(const DimensionsRecords& records)
+{
+    ExtensionDatabaseManager manager;
+    if (!extendedOpen(manager, records.modelContext, false))
+        return false;
+    bool ok = manager.beginUpdateDimensions(ModelCore::FeatureType_Bridge, records.bridgeGuid, records.proposal,
+                                            records.record);
+    for (const DimensionsRecords::Row& row : records.rows)
+        ok = ok && manager.updateDimensions(row.guid, row.type, records.bridgeGuid, records.proposal, records.record,
+                                            row.dims, std::wstring(), row.offset);
     return manager.endUpdateDimensions() && ok;
+}
+
+bool BridgeExtendedServices::updateDimensions(int64_t modelContext, const ModelCore::FeatureIdentifier& identifier)
+{
+    DimensionsSource source;
+    return collectDimensions(modelContext, identifier.classFeatureID, source) && storeDimensions(makeDimensions(source));
+}
+
+bool BridgeExtendedServices::canGenerateDimensions(int64_t modelContext,
+                                                   const ModelCore::FeatureIdentifier& identifier) const
+{
+    const auto bridge = bridgeOf(modelContext, identifier.classFeatureID);
+    return bridge && !bridge->recordGuid().empty() && !ModelCore::CacheManager::IsTessalyMode(modelContext)
+           && ModelCore::CacheManager::DatabaseFromContext(modelContext);
+}
+
+bool BridgeExtendedServices::generateDimensionsInBackground(int64_t modelContext,
+                                                            const ModelCore::FeatureIdentifier& identifier,
+                                                            const void* /*options*/)
+{
+    if (!canGenerateDimensions(modelContext, identifier))
+        return false;
+    auto source = std::make_shared<DimensionsSource>();
+    if (!collectDimensions(modelContext, identifier.classFeatureID, *source))
+        return false;
+    const auto key = std::make_tuple(modelContext, source->bridgeId.classID, source->bridgeId.featureID, source->record);
+    // One generation per record at a time: the panel asks at each refresh.
+    if (!m_generating.insert(key).second)
+        return true;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || m_self.expired()) {
+        // No event loop to come back to: the generation is made here.
+        m_generating.erase(key);
+        finishGeneration(makeDimensions(*source));
+        return true;
+    }
+    const std::weak_ptr<BridgeExtendedServices> self = m_self;
+    const QPointer<QCoreApplication> loop(app);
+    QThreadPool::globalInstance()->start([source, self, loop, key] {
+        auto records = std::make_shared<DimensionsRecords>(makeDimensions(*source));
+        // Back on the main thread, which alone writes the model's files; an
+        // application gone meanwhile takes nothing.
+        if (!loop)
+            return;
+        QMetaObject::invokeMethod(
+            loop.data(),
+            [records, self, key] {
+                if (const auto live = self.lock()) {
+                    live->m_generating.erase(key);
+                    live->finishGeneration(*records);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void BridgeExtendedServices::finishGeneration(const DimensionsRecords& records)
+{
+
+    // The bridge changed (or went) meanwhile: these values are of a record
+    // it no longer keeps; its panel asks for the new one.
+    const auto bridge = bridgeOf(records.modelContext, records.bridgeId);
+    if (!bridge || bridge->recordGuid() != records.record || !ModelCore::CacheManager::DatabaseFromContext(records.modelContext))
+        return;
+    const ModelCore::FeatureIdentifier identifier(bridge->id(), bridge->guid(), records.modelContext, std::wstring());
+    // Stored meanwhile (an analysis stores them at once): nothing to write.
+    if (dimensionsUpdatePending(records.modelContext, identifier) && !storeDimensions(records)) {
+        KVON_LOG(Log::Warning, L"The dimensions of the bridge " << bridge->guid() << L" could not be stored");
+        return;
+    }
+    notifyDimensionsAvailable(records.bridgeId);
 }
 
 bool BridgeExtendedServices::updateGeometry(int64_t modelContext, const ModelCore::FeatureIdentifier& identifier)

@@ -3,11 +3,15 @@
 // The bridge library's extension service: volumes and dimensions of the
 // bridges' parts in the extension database beside the active model, and
 // the look-ups the bridge editors ask of it. Registered by
-// registerBridgeLibrary. Main thread.
+// registerBridgeLibrary. Main thread; a background generation of
+// dimensions makes its rows on a pool thread from values read here first.
 
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 
 #include <memory>
+#include <set>
+#include <string>
+#include <tuple>
 
 namespace kvon {
 
@@ -22,6 +26,11 @@ public:
     bool regenerateVolumes(int64_t modelContext, const ClassFeatureID& bridge) override;
     bool dimensionsUpdatePending(int64_t modelContext, const ModelCore::FeatureIdentifier& bridge) const override;
     bool updateDimensions(int64_t modelContext, const ModelCore::FeatureIdentifier& bridge) override;
+    bool canGenerateDimensions(int64_t modelContext, const ModelCore::FeatureIdentifier& bridge) const override;
+    // Without an application (no event loop) the rows are made and stored
+    // before it returns.
+    bool generateDimensionsInBackground(int64_t modelContext, const ModelCore::FeatureIdentifier& bridge,
+                                        const void* options) override;
     bool updateGeometry(int64_t modelContext, const ModelCore::FeatureIdentifier& bridge) override;
     bool partParameters(int64_t modelContext, const ClassFeatureID& part,
                         std::map<std::wstring, Dom>& parameters) const override;
@@ -37,7 +46,20 @@ public:
     ModelCore::BridgeAnalysisUserDefaults analysisUserDefaults() const override;
     bool setAnalysisUserDefaults(const ModelCore::BridgeAnalysisUserDefaults& defaults) override;
 
+    // The service's owner hands it its own pointer, so that a generation
+    // ending after the service is gone is dropped.
+    void setSelf(const std::shared_ptr<BridgeExtendedServices>& self) { m_self = self; }
+
 private:
+    struct DimensionsSource;
+    struct DimensionsRecords;
+    static bool collectDimensions(int64_t modelContext, const ClassFeatureID& bridge, DimensionsSource& source);
+    static DimensionsRecords makeDimensions(const DimensionsSource& source);
+    static bool storeDimensions(const DimensionsRecords& records);
+    void finishGeneration(const DimensionsRecords& records);
+
+    std::weak_ptr<BridgeExtendedServices> m_self;
+    std::set<std::tuple<int64_t, int64_t, int64_t, std::wstring>> m_generating;
     std::shared_ptr<BridgeAnalysis::IBridgeGirderLineAnalysisManager> m_girderLineResults;
     static std::shared_ptr<ModelCore::IBridgeModel> bridgeOf(int64_t modelContext, const ClassFeatureID& id);
 };

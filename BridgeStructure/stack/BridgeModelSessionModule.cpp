@@ -8,6 +8,7 @@
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierAttributesViewModel.h>
 #include <BridgeStructure/view_models/PierFoundationAttributesViewModel.h>
+#include <BridgeStructure/view_models/SliceViewModel.h>
 #include <BridgeStructure/view_models/TunnelAttributesViewModel.h>
 #include <BridgeStructure/view_models/TunnelSegmentAttributesViewModel.h>
 
@@ -468,9 +469,14 @@ void BridgeModelSessionModule::showSelection()
         std::map<std::string, Platform::Properties::Property::Access> access;
         if (kind == Shown::Deck)
             BridgeViewModels::DeckAttributesViewModel::getOverrideAccessStates(context, shown, access);
-        auto dimensions = ownComponent ? ownComponent->sharedDimensionAttributes()
-                                       : std::make_shared<BridgeViewModels::ComponentDimensionsViewModel>(context, shown,
-                                                                                                         access);
+        // A deck's or girder's card is its slices' too.
+        std::shared_ptr<BridgeViewModels::ComponentDimensionsViewModel> dimensions;
+        if (ownComponent)
+            dimensions = ownComponent->sharedDimensionAttributes();
+        else if (kind == Shown::Deck || kind == Shown::Girder)
+            dimensions = std::make_shared<BridgeViewModels::SliceViewModel>(context, shown, access);
+        else
+            dimensions = std::make_shared<BridgeViewModels::ComponentDimensionsViewModel>(context, shown, access);
         helper->setDimensions(dimensions);
         m_dimensionsCard =
             std::make_unique<DimensionsSelectionSetHelper>(*helper, dimensions.get(), nullptr, panels.get());

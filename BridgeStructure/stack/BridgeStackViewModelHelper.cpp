@@ -3,6 +3,7 @@
 #include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
 
 #include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
 #include <Oriv_ModelCore/IFeature.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
@@ -179,6 +180,8 @@ BridgeStackViewModelHelper::BridgeStackViewModelHelper(std::shared_ptr<Structure
 BridgeStackViewModelHelper::~BridgeStackViewModelHelper()
 {
     *m_alive = false;
+    if (const auto source = m_dimensionsSource.lock())
+        source->removeDimensionsListener(m_dimensionsListener);
     m_materialChoices.disconnect();
     releaseConnections();
     m_navigationSelection->unbindAll();
@@ -407,6 +410,19 @@ std::shared_ptr<Property> BridgeStackViewModelHelper::source(const std::string& 
 void BridgeStackViewModelHelper::setDimensions(std::shared_ptr<BridgeViewModels::ComponentDimensionsViewModel> dimensions)
 {
     m_dimensions = std::move(dimensions);
+    if (const auto source = m_dimensionsSource.lock())
+        source->removeDimensionsListener(m_dimensionsListener);
+    m_dimensionsSource.reset();
+    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
+    if (!m_dimensions || !services)
+        return;
+    // A background generation ending: the card reads what it stored.
+    const std::weak_ptr<bool> alive = m_alive;
+    m_dimensionsListener = services->addDimensionsListener([this, alive](const ClassFeatureID& structure) {
+        if (const auto live = alive.lock(); live && *live && m_dimensions)
+            m_dimensions->onDimensionsAvailable(structure);
+    });
+    m_dimensionsSource = services;
 }
 
 void BridgeStackViewModelHelper::setQuantities(std::shared_ptr<BridgeViewModels::QuantitiesViewModel> quantities)

@@ -26,6 +26,10 @@
 #include <set>
 #include <string>
 
+namespace kvon::ModelCore {
+class IBridgeExtendedServices;
+}
+
 namespace kvon {
 
 namespace ModelCore {
@@ -150,6 +154,9 @@ private:
     bool m_syncing = false;
     bool m_editing = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The bridge services told of stored dimensions, and the handle there.
+    std::weak_ptr<ModelCore::IBridgeExtendedServices> m_dimensionsSource;
+    int m_dimensionsListener = -1;
 };
 
 } // namespace kvon

@@ -23,8 +23,9 @@ bool storeBridgeRecord(int64_t modelContext, const mc::IBridgeModel& bridge)
     if (!services || mc::CacheManager::IsTessalyMode(modelContext))
         return false;
     const mc::FeatureIdentifier identifier(bridge.id(), bridge.guid(), modelContext, std::wstring());
+    // Made in the background, so the edit does not wait for it.
     return !services->dimensionsUpdatePending(modelContext, identifier)
-           || services->updateDimensions(modelContext, identifier);
+           || services->generateDimensionsInBackground(modelContext, identifier, nullptr);
 }
 
 bool renewAndStoreBridgeRecord(int64_t modelContext, const mc::IBridgeModelComponent& part)

@@ -21,7 +21,8 @@ namespace BridgeViewModels {
 // part of no bridge or a bridge that keeps no record.
 bool renewBridgeRecord(const ModelCore::IBridgeModelComponent& part);
 // The parts' dimensions and each slice's values and place under the
-// bridge's current record, unless they are stored already.
+// bridge's current record, unless they are stored already; generated in the
+// background, stored when the main thread's events are next handled.
 bool storeBridgeRecord(int64_t modelContext, const ModelCore::IBridgeModel& bridge);
 // Both, for an edit whose values are all written when it is committed.
 bool renewAndStoreBridgeRecord(int64_t modelContext, const ModelCore::IBridgeModelComponent& part);

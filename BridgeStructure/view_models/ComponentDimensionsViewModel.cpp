@@ -6,11 +6,18 @@
 #include "BridgeValueRules.h"
 #include "SliceViewModel.h"
 
+#include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
+
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/FeatureIdentifier.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QString>
 
@@ -47,8 +54,10 @@ std::string cdvmCaption(const std::string& name)
 ComponentDimensionsViewModel::ComponentDimensionsViewModel(
     int64_t modelContext, const ClassFeatureID& feature,
     const std::map<std::string, Platform::Properties::Property::Access>& accessStates)
-    : m_modelContext(modelContext), m_feature(feature)
+    : extensionDatabase(std::make_unique<ExtensionDatabaseManager>()), m_modelContext(modelContext),
+      m_feature(feature)
 {
+    findParent();
     const auto shown = part();
     if (!shown)
         return;
@@ -97,7 +106,19 @@ std::map<std::string, double> ComponentDimensionsViewModel::deckSlopes(const mc:
     return out;
 }
 
-ComponentDimensionsViewModel::~ComponentDimensionsViewModel() = default;
+ComponentDimensionsViewModel::~ComponentDimensionsViewModel()
+{
+    if (extensionDatabase->isOpened())
+        extensionDatabase->close();
+}
+
+void ComponentDimensionsViewModel::findParent()
+{
+    parentId = ClassFeatureID();
+    if (const auto shown = part())
+        if (const auto bridge = shown->bridgeModel())
+            parentId = bridge->id();
+}
 
 std::shared_ptr<mc::IBridgeModelComponent> ComponentDimensionsViewModel::part() const
 {
@@ -110,35 +131,129 @@ bool ComponentDimensionsViewModel::isYesNo(const std::string& name)
     return name.rfind("Has", 0) == 0;
 }
 
-std::map<std::string, double> ComponentDimensionsViewModel::sliceValues() const
+std::map<std::wstring, Dom> ComponentDimensionsViewModel::dimensions() const
 {
-    const auto shown = m_slice < 0 ? nullptr : part();
-    if (!shown)
-        return {};
-    for (const mc::BridgeSlice& slice : mc::ReadBridgeSlices(shown->definition()))
-        if (slice.number == m_slice)
-            return SliceViewModel::SliceDimensions(m_modelContext, *shown, slice);
-    return {};
+    std::map<std::wstring, Dom> out;
+    if (const auto shown = part())
+        for (const auto& [name, value] : shown->parameters())
+            out[name] = Dom(value);
+    return out;
+}
+
+void ComponentDimensionsViewModel::applyDimensions(const std::map<std::wstring, Dom>& values)
+{
+    for (const auto& [wideName, value] : values) {
+        const std::string name = ToUtf8(wideName);
+        if (!value.isNumber() || !getProperty(name))
+            continue;
+        const double number = value.asDouble(0.0);
+        setDimensionValue(name, isYesNo(name) ? Dom(number != 0.0) : Dom(number));
+    }
 }
 
 void ComponentDimensionsViewModel::refreshFromModel(const ClassFeatureID& feature)
 {
     discardPendingChanges();
     m_feature = feature;
+    findParent();
+    if (!part())
+        return;
+    applyDimensions(dimensions());
+    applyDimensions(overrideDimensions());
+    bool needsGeneration = false;
+    processRenderedDimensions(needsGeneration, [this](const std::map<std::wstring, Dom>& values, bool) {
+        if (!supportsMultipleDimensions())
+            applyDimensions(values);
+    });
+    // The slopes are the deck's layout's, never a stored or slice value.
+    if (const auto shown = part())
+        for (const auto& [name, percent] : deckSlopes(*shown))
+            if (getProperty(name))
+                setDimensionValue(name, Dom(percent));
+    if (needsGeneration)
+        asyncGenerateDimensions();
+    else
+        setPropertyValue(PendingStateName, Dom(false));
+}
+
+void ComponentDimensionsViewModel::processRenderedDimensions(bool& needsGeneration, DimensionsConsumer consumer)
+{
     const auto shown = part();
     if (!shown)
         return;
-    const std::map<std::string, double> ofSlice = sliceValues();
-    for (const auto& [wideName, own] : shown->parameters()) {
-        const std::string name = QString::fromStdWString(wideName).toStdString();
-        const auto kept = ofSlice.find(name);
-        const double value = kept == ofSlice.end() ? own : kept->second;
-        if (getProperty(name))
-            setDimensionValue(name, isYesNo(name) ? Dom(value != 0.0) : Dom(value));
+    if (mc::CacheManager::IsTessalyMode(m_modelContext)) {
+        // Nothing is generated in this mode: the part's own columns stand.
+        std::map<std::wstring, Dom> rendered;
+        for (const wchar_t* column : {L"Length", L"Width", L"Thickness", L"Depth", L"Height", L"Diameter", L"CapWidth"})
+            if (const double value = shown->dimension(column, NAN); std::isfinite(value))
+                rendered[column] = Dom(value);
+        if (!rendered.empty())
+            consumer(rendered, true);
+        processAdditionalDimmensions(consumer);
+        needsGeneration = false;
+        return;
     }
-    for (const auto& [name, percent] : deckSlopes(*shown))
-        if (getProperty(name))
-            setDimensionValue(name, Dom(percent));
+    // A chosen slice shows its own values until its stored ones come.
+    const auto bridge = shown->bridgeModel();
+    const Database* db = bridge ? mc::CacheManager::DatabaseFromContext(m_modelContext) : nullptr;
+    if (!bridge || !db || bridge->recordGuid().empty()) {
+        processAdditionalDimmensions(consumer);
+        return;
+    }
+    if (!extensionDatabase->isOpened())
+        extensionDatabase->open(db, true, false);
+    // Not made yet (a model never generated): a generation makes it.
+    if (!extensionDatabase->isOpened()) {
+        processAdditionalDimmensions(consumer);
+        needsGeneration = true;
+        return;
+    }
+    const auto core = DynamicServiceManager::getService<mc::IModelCoreServices>();
+    const std::wstring proposal = core ? core->activeProposal() : std::wstring();
+    if (extensionDatabase->hasDimensions(mc::FeatureType_Bridge, bridge->guid(), proposal, bridge->recordGuid())) {
+        ExtensionDatabaseManager::Dimensions stored;
+        extensionDatabase->getDimensions(shown->guid(), mc::StructureFeatureType(shown->classType()), bridge->guid(),
+                                         proposal, bridge->recordGuid(), stored);
+        if (!stored.empty())
+            consumer(stored, true);
+        processAdditionalDimmensions(consumer);
+        return;
+    }
+    processAdditionalDimmensions(consumer);
+    needsGeneration = true;
+}
+
+void ComponentDimensionsViewModel::processAdditionalDimmensions(DimensionsConsumer consumer)
+{
+    const auto shown = m_slice < 0 ? nullptr : part();
+    if (!shown)
+        return;
+    for (const mc::BridgeSlice& slice : mc::ReadBridgeSlices(shown->definition()))
+        if (slice.number == m_slice) {
+            std::map<std::wstring, Dom> values;
+            for (const auto& [name, value] : SliceViewModel::SliceDimensions(m_modelContext, *shown, slice))
+                values[Utf8ToW(name)] = Dom(value);
+            consumer(values, false);
+        }
+}
+
+void ComponentDimensionsViewModel::asyncGenerateDimensions()
+{
+    const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
+    if (!services)
+        return;
+    setPropertyValue(PendingStateName, Dom(true));
+    const auto shown = part();
+    if (const auto bridge = shown ? shown->bridgeModel() : nullptr)
+        services->generateDimensionsInBackground(
+            m_modelContext, mc::FeatureIdentifier(bridge->id(), bridge->guid(), m_modelContext, std::wstring()),
+            nullptr);
+}
+
+void ComponentDimensionsViewModel::onDimensionsAvailable(const ClassFeatureID& structure)
+{
+    if (structure.classID == parentId.classID && structure.featureID == parentId.featureID)
+        refreshFromModel();
 }
 
 bool ComponentDimensionsViewModel::acceptsValue(const std::string& name, const Dom& value, std::wstring& why) const
@@ -188,8 +303,15 @@ bool ComponentDimensionsViewModel::saveValues(const std::vector<std::pair<std::s
 void ComponentDimensionsViewModel::onAfterSave()
 {
     const auto shown = part();
-    if (const auto bridge = shown ? shown->bridgeModel() : nullptr)
-        storeBridgeRecord(m_modelContext, *bridge);
+    const auto bridge = shown ? shown->bridgeModel() : nullptr;
+    const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
+    if (!bridge || !services)
+        return;
+    const mc::FeatureIdentifier identifier(bridge->id(), bridge->guid(), m_modelContext, std::wstring());
+    if (!services->canGenerateDimensions(m_modelContext, identifier))
+        return;
+    setPropertyValue(PendingStateName, Dom(true));
+    services->generateDimensionsInBackground(m_modelContext, identifier, nullptr);
 }
 
 } // namespace BridgeViewModels

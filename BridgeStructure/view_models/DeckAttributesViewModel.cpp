@@ -102,12 +102,12 @@ int64_t deckVmContinuity(const mc::IBridgeModel& bridge)
 
 namespace {
 
-// The deck's dimensions card, its slope rows' access set by its road.
+// The deck's dimensions card (its slices'), its slope rows' access set by its road.
 std::shared_ptr<ComponentDimensionsViewModel> deckVmDimensions(int64_t modelContext, const ClassFeatureID& deck)
 {
     std::map<std::string, Property::Access> access;
     DeckAttributesViewModel::getOverrideAccessStates(modelContext, deck, access);
-    return std::make_shared<ComponentDimensionsViewModel>(modelContext, deck, access);
+    return std::make_shared<SliceViewModel>(modelContext, deck, access);
 }
 
 } // namespace

@@ -105,9 +105,7 @@ GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelCont
     if (!model || !model->bridgeModel())
         return; // only the common rows
     const auto changed = [this](const Property* p, const Dom& v) { onGroupPropertyChanged(p, v); };
-    const auto nonNegative = [this](const Property*, const Dom& value, bool* cancel) {
-        refuseUnlessNonNegative(value, cancel);
-    };
+    const auto changing = [this](const Property* p, const Dom& v, bool* cancel) { onGroupPropertyChanging(p, v, cancel); };
     addProperty(StartStationName, Dom(model->startStation()), Property::Read);
     addProperty(EndStationName, Dom(model->endStation()), Property::Read);
     addProperty(AssetName, Dom(ToUtf8(model->name())), Property::ReadWrite)->bindChanged(this, changed);
@@ -117,13 +115,11 @@ GirderGroupAttributesViewModel::GirderGroupAttributesViewModel(int64_t modelCont
                                       std::make_pair(StartLateralSpacingName, model->startLateralSpacing()),
                                       std::make_pair(EndLateralSpacingName, model->endLateralSpacing())}) {
         const auto row = addProperty(name, Dom(value), Property::ReadWrite);
-        row->bindChanging(this, nonNegative);
+        row->bindChanging(this, changing);
         row->bindChanged(this, changed);
     }
     const auto count = addProperty(NumberGirdersName, Dom(int64_t(model->girderCount())), Property::ReadWrite);
-    count->bindChanging(this, [this](const Property*, const Dom& value, bool* cancel) {
-        refuseUnless(value, cancel, checkNumberGirders);
-    });
+    count->bindChanging(this, changing);
     count->bindChanged(this, changed);
     addProperty(NominalLengthName, Dom(std::max(model->length(), 0.0)), Property::Read);
     m_externalPartId = girderGroupShape(*model, true);
@@ -200,6 +196,17 @@ void GirderGroupAttributesViewModel::onGroupPropertyChanged(const Property* prop
         return;
     m_pendingValues[property->getName()] = value;
     saveModel(false, false);
+}
+
+void GirderGroupAttributesViewModel::onGroupPropertyChanging(const Property* property, const Dom& value, bool* cancel)
+{
+    if (!property)
+        return;
+    // A count of at least 1 (at most 100); gaps and spacings 0 or more.
+    if (property->getName() == NumberGirdersName)
+        refuseUnless(value, cancel, checkNumberGirders);
+    else
+        refuseUnlessNonNegative(value, cancel);
 }
 
 void GirderGroupAttributesViewModel::onMaterialPropertyChanging(const Property* property, const Dom& value,
@@ -285,11 +292,11 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
     BridgeGirderGroupObjectCardController card(m_modelContext, group->id(), nullptr);
     BridgeGirderGroupObjectCardSummaryController& summary = *card.summaryController();
     BridgeGirderGroupObjectCardAttributesController& attributes = *card.attributesController();
-    bool named = false;
+    bool renamed = false;
     for (const auto& [key, value] : m_pendingValues) {
         if (key == Name || key == AssetName) {
             summary.updateName(QString::fromStdString(value.asString()).toStdWString());
-            named = true;
+            renamed = true;
         } else if (key == NumberGirdersName && checkNumberGirders(value.asDouble(NAN))) {
             layOut = summary.updateNumberGirders(static_cast<unsigned int>(value.asInt(0))) || layOut;
         } else if (key == StartLateralSpacingName || key == EndLateralSpacingName) {
@@ -300,7 +307,10 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
             layOut = layOut || set;
         } else if (key == StartGapName || key == EndGapName) {
             const double gap = groupVmNumber(value);
-            refused = !(key == StartGapName ? attributes.updateStartGap(gap) : attributes.updateEndGap(gap)) || refused;
+            const bool set = key == StartGapName ? attributes.updateStartGap(gap) : attributes.updateEndGap(gap);
+            refused = refused || !set;
+            // The girders are drawn that much shorter.
+            layOut = layOut || set;
         } else if (key == GirdersInPlanName) {
             m_girderPlanType = int(value.asInt(0));
             attributes.updateGirdersInPlan(m_girderPlanType);
@@ -318,7 +328,7 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
     m_pendingValues.clear();
     if (refused)
         refreshFromModel();
-    if (!group->isModified() && !girdersChanged && !named)
+    if (!group->isModified() && !girdersChanged && !renamed)
         return;
     const int span = group->spanIndex();
     // The card's commit: the bridge's and the group's pending changes, and
@@ -326,18 +336,22 @@ void GirderGroupAttributesViewModel::saveModel(bool, bool)
     std::set<short> touched;
     BBox2d drawn;
     card.commit(touched, drawn, false);
-    if (!layOut) {
+    // A rename is an undo point of its own, then the screen and the
+    // clearance envelope (which names the bridge's parts) are redrawn, as
+    // after every other accepted edit.
+    if (renamed)
         createUndoPointOnlyAndReselect();
-        return;
+    if (layOut) {
+        // The span is laid out again with its girders; the view model
+        // follows the group of the same span.
+        if (const auto laid = layOutBridgeAgain(m_modelContext, bridge->id()))
+            for (const auto& other : laid->girderGroups())
+                if (other->spanIndex() == span)
+                    m_activeFeature = other->id();
+        generateComponentLengths();
     }
-    // The span is laid out again with its girders; the view model follows
-    // the group of the same span.
-    if (const auto laid = layOutBridgeAgain(m_modelContext, bridge->id()))
-        for (const auto& other : laid->girderGroups())
-            if (other->spanIndex() == span)
-                m_activeFeature = other->id();
-    generateComponentLengths();
     refreshScreenAndReselect();
+    requestRefresh(BridgeAttributesViewModelBase::ClearanceEnvelopeName);
 }
 
 void GirderGroupAttributesViewModel::refreshMaterials(const mc::IBridgeGirderGroup& group)

@@ -95,6 +95,7 @@ private:
     void refreshMaterials(const ModelCore::IBridgeGirderGroup& group);
     void collectPartsInfo(const ModelCore::IBridgeGirderGroup& group);
     void onGroupPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
+    void onGroupPropertyChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
     void onMaterialPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
     void onMaterialPropertyChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
     void saveMaterial(const std::string& key, double value);

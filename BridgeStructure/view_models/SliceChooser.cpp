@@ -48,7 +48,7 @@ void SliceChooser::show()
         return;
     const ClassFeatureID& part = m_panel.m_activeFeature;
     // After a layout the part is a new row: the card follows it.
-    if (!(m_slices->parentID() == part)) {
+    if (!(m_slices->activeFeature() == part)) {
         const int64_t chosen = m_slices->selectedSlice();
         m_slices = std::make_unique<SliceViewModel>(m_panel.m_modelContext, part);
         m_slices->onSliceDimensionsAvailable(ClassFeatureID(part.classID, chosen));
@@ -111,7 +111,7 @@ void SliceChooser::onOffsetChanged(const Dom& value)
     // The part's slices keep the kind their offset had.
     if (!m_slices->setPropertyValue(SliceViewModel::RelativeOffsetName, value))
         return;
-    m_slices->saveModel(false, false);
+    m_slices->saveModel();
     show();
     m_panel.createUndoPointOnly();
 }

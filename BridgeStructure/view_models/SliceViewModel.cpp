@@ -1,6 +1,5 @@
 #include "SliceViewModel.h"
 
-#include "BridgeAttributesViewModelBase.h"
 #include "BridgeRecord.h"
 #include "BridgeValueRules.h"
 #include "SliceGeometry.h"
@@ -31,6 +30,7 @@ const char* const SliceViewModel::RelativeOffsetName = "RelativeOffset";
 const char* const SliceViewModel::SliceOffsetEnableName = "SliceOffsetEnable";
 const char* const SliceViewModel::SliceTypeEnableName = "SliceTypeEnable";
 const char* const SliceViewModel::SliceTypeNames = "SliceTypeNames";
+const char* const SliceViewModel::UndoPointOnlyName = "UndoPointOnly";
 
 namespace {
 
@@ -50,11 +50,17 @@ bool sliceVmCommit(mc::IBridgeModelComponent& part)
 
 } // namespace
 
-SliceViewModel::SliceViewModel(int64_t modelContext, const ClassFeatureID& component)
-    : StructureAttributesViewModelBase(modelContext, component)
+SliceViewModel::SliceViewModel(int64_t modelContext, const ClassFeatureID& component,
+                               const std::map<std::string, Property::Access>& accessStates)
+    : ComponentDimensionsViewModel(modelContext, component, accessStates)
+{
+    initalize();
+}
+
+void SliceViewModel::initalize()
 {
     if (!componentModel())
-        return; // only the common rows
+        return; // only the dimension rows
     const auto changed = [this](const Property* p, const Dom& v) { onSlicePropertyChanged(p, v); };
     addProperty(OffsetTypeName, Dom(), Property::ReadWrite)->bindChanged(this, changed);
     const auto offset = addProperty(RelativeOffsetName, Dom(), Property::ReadWrite);
@@ -62,7 +68,7 @@ SliceViewModel::SliceViewModel(int64_t modelContext, const ClassFeatureID& compo
     offset->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
         onOffsetPropertyChanging(p, v, cancel);
     });
-    m_markers[RelativeOffsetName] = MarkerShown;
+    markerProperties().addProperty(RelativeOffsetName, Dom(int64_t(MarkerShown)), Property::ReadWrite);
     addProperty(SliceTypeNames, Dom(std::string()), Property::ReadWrite);
     addProperty(SliceOffsetEnableName, Dom(true), Property::ReadWrite);
     addProperty(SliceTypeEnableName, Dom(true), Property::ReadWrite);
@@ -72,16 +78,11 @@ SliceViewModel::~SliceViewModel() = default;
 
 std::shared_ptr<mc::IBridgeModelComponent> SliceViewModel::componentModel() const
 {
-    auto part = std::dynamic_pointer_cast<mc::IBridgeModelComponent>(cachedFeature());
-    if (!part)
+    auto shown = part();
+    if (!shown)
         return nullptr;
-    const mc::FeatureType type = mc::StructureFeatureType(part->classType());
-    return type == mc::FeatureType_Deck || type == mc::FeatureType_Girder ? part : nullptr;
-}
-
-std::shared_ptr<mc::IFeature> SliceViewModel::featureModel() const
-{
-    return componentModel();
+    const mc::FeatureType type = mc::StructureFeatureType(shown->classType());
+    return type == mc::FeatureType_Deck || type == mc::FeatureType_Girder ? shown : nullptr;
 }
 
 mc::FeatureType SliceViewModel::componentType() const
@@ -132,56 +133,66 @@ std::map<std::string, double> SliceViewModel::SliceDimensions(int64_t modelConte
     return out.empty() ? slice.parametricValues : out;
 }
 
-std::map<std::string, double> SliceViewModel::overrideDimensions() const
+namespace {
+
+std::map<std::wstring, Dom> sliceVmValues(const std::map<std::string, double>& values)
+{
+    std::map<std::wstring, Dom> out;
+    for (const auto& [name, value] : values)
+        out[Utf8ToW(name)] = Dom(value);
+    return out;
+}
+
+} // namespace
+
+void SliceViewModel::setSlice(int64_t number)
+{
+    ComponentDimensionsViewModel::setSlice(number);
+    if (number == m_selectedSlice)
+        return;
+    const bool none = number < 0 || !sliceVmFind(slices(), number);
+    m_slicePending.clear();
+    resetMarkers();
+    m_selectedSlice = none ? -1 : number;
+}
+
+std::map<std::wstring, Dom> SliceViewModel::overrideDimensions() const
 {
     const auto all = slices();
     const auto part = componentModel();
     if (const mc::BridgeSlice* slice = sliceVmFind(all, m_selectedSlice); slice && part)
-        return SliceDimensions(modelContext(), *part, *slice);
-    std::map<std::string, double> own;
-    if (const auto part = componentModel())
-        for (const auto& [name, value] : part->parameters())
-            own[QString::fromStdWString(name).toStdString()] = value;
-    return own;
+        return sliceVmValues(slice->parametricValues);
+    return ComponentDimensionsViewModel::overrideDimensions();
 }
 
-void SliceViewModel::processAdditionalDimmensions(
-    const std::function<void(const std::map<std::string, double>&, bool)>& consumer) const
+void SliceViewModel::processAdditionalDimmensions(DimensionsConsumer consumer)
 {
     const auto part = componentModel();
     if (!part)
         return;
     for (const mc::BridgeSlice& slice : slices())
         if (m_selectedSlice < 0 || slice.number == m_selectedSlice)
-            consumer(SliceDimensions(modelContext(), *part, slice), false);
-}
-
-bool SliceViewModel::setDimension(const std::string& name, double value)
-{
-    if (name.empty() || !std::isfinite(value))
-        return false;
-    m_pendingDimensions[name] = value;
-    setMarker(name, MarkerEdited);
-    refreshEditStates();
-    return true;
+            consumer(sliceVmValues(SliceDimensions(modelContext(), *part, slice)), false);
 }
 
 int SliceViewModel::marker(const std::string& name) const
 {
-    const auto it = m_markers.find(name);
-    return it == m_markers.end() ? MarkerShown : it->second;
+    return int(markerProperties().getPropertyValue(name).asInt(MarkerShown));
 }
 
 void SliceViewModel::setMarker(const std::string& name, int state)
 {
-    m_markers[name] = state;
+    if (const auto row = markerProperties().getProperty(name))
+        row->setValue(Dom(int64_t(state)));
 }
 
 void SliceViewModel::resetMarkers()
 {
-    for (auto& [name, state] : m_markers)
+    for (const auto& [name, row] : markerProperties().getProperties()) {
+        const int64_t state = row->getValue().asInt(0);
         if (state != MarkerShown && state != MarkerKept)
-            state = MarkerShown;
+            row->setValue(Dom(int64_t(MarkerShown)));
+    }
 }
 
 double SliceViewModel::getParentLength() const
@@ -224,7 +235,7 @@ bool SliceViewModel::validateSliceOffsetChange(double parentLength, double perce
 
 void SliceViewModel::onOffsetPropertyChanging(const Property*, const Dom& value, bool* cancel)
 {
-    if (m_updating || !cancel || m_selectedSlice < 0)
+    if (m_refreshing || !cancel || m_selectedSlice < 0)
         return;
     m_lastRefusal.clear();
     const double percent = value.isNumber() ? value.asDouble(NAN) : NAN;
@@ -234,17 +245,18 @@ void SliceViewModel::onOffsetPropertyChanging(const Property*, const Dom& value,
 
 void SliceViewModel::onSlicePropertyChanged(const Property* property, const Dom& value)
 {
-    if (m_updating || !property)
+    if (m_refreshing || !property)
         return;
     const std::string name = property->getName();
     if (name == OffsetTypeName) {
         m_slicePending[name] = value;
+        // The waiting dimension edits are saved with it.
         if (saveModelInternal(true))
-            createUndoPointOnly();
+            setPropertyValue(RefreshName, Dom(UndoPointOnlyName));
     } else if (name == RelativeOffsetName) {
         m_slicePending[name] = value;
         onSlicePropertyValueChanged(property, value);
-        refreshEditStates();
+        setPropertyValue(RefreshName, Dom(EditStateName));
     }
 }
 
@@ -256,26 +268,29 @@ void SliceViewModel::onSlicePropertyValueChanged(const Property* property, const
 
 void SliceViewModel::refreshFromModel()
 {
-    StructureAttributesViewModelBase::refreshFromModel();
+    ComponentDimensionsViewModel::refreshFromModel();
     const auto all = slices();
     const mc::BridgeSlice* slice = sliceVmFind(all, m_selectedSlice);
     if (!slice)
         return;
-    m_updating = true;
+    m_refreshing = true;
     const bool relative = mc::BridgeSliceKindIsRelative(slice->kind);
     setPropertyValueIgnoreReadOnly(OffsetTypeName, Dom(relative ? 1 : 0));
     setPropertyValueIgnoreReadOnly(RelativeOffsetName, Dom(sliceOffsetPercent(getParentLength(), *slice)));
     setPropertyValue(SliceTypeEnableName, Dom(!slice->fixed));
     setPropertyValue(SliceOffsetEnableName, Dom(relative && !slice->fixed));
-    m_updating = false;
+    m_refreshing = false;
 }
 
-// The chosen slice's kind and offset from the pending (or shown) values;
-// false when nothing may change: no length to measure along, a fixed slice.
-bool SliceViewModel::saveSliceOffset(std::vector<mc::BridgeSlice>& all)
+// The chosen slice's kind and offset from the pending (or shown) values,
+// committed when asked; false when nothing changed: nothing pending, no
+// length to measure along, a fixed slice.
+bool SliceViewModel::saveModelSlices(bool commit)
 {
-    if (m_slicePending.empty())
+    const auto part = componentModel();
+    if (!part || m_selectedSlice < 0 || m_slicePending.empty())
         return false;
+    std::vector<mc::BridgeSlice> all = slices();
     mc::BridgeSlice* slice = nullptr;
     for (mc::BridgeSlice& s : all)
         if (s.number == m_selectedSlice)
@@ -300,6 +315,22 @@ bool SliceViewModel::saveSliceOffset(std::vector<mc::BridgeSlice>& all)
         slice->kind = mc::BridgeSliceKind(type, false, fromEnd);
         slice->offset = fromEnd ? parentLength - distance : distance;
     }
+    const bool fixed = slice->fixed;
+    const bool relative = mc::BridgeSliceKindIsRelative(slice->kind);
+    if (!mc::WriteBridgeSlices(*part, all) || (commit && !commitSlices(*part)))
+        return false;
+    m_refreshing = true;
+    setPropertyValue(SliceTypeEnableName, Dom(!fixed));
+    setPropertyValue(SliceOffsetEnableName, Dom(relative && !fixed));
+    m_refreshing = false;
+    return true;
+}
+
+bool SliceViewModel::commitSlices(mc::IBridgeModelComponent& part)
+{
+    if (!sliceVmCommit(part))
+        return false;
+    renewAndStoreBridgeRecord(modelContext(), part);
     return true;
 }
 
@@ -308,58 +339,54 @@ bool SliceViewModel::saveModelInternal(bool commit)
     const auto part = componentModel();
     if (!part)
         return false;
+    bool written = false; // and not committed yet
+    bool saved = false;   // the offset, committed with what was written before it
     std::vector<mc::BridgeSlice> all = slices();
-    bool changed = false;
+    // The rows' edits, as numbers (a switch as 0 or 1).
+    std::map<std::string, double> pending;
+    for (const auto& [name, value] : pendingChanges())
+        pending[name] = value.isBool() ? (value.asBool(false) ? 1.0 : 0.0) : value.asDouble(0.0);
     if (m_selectedSlice < 0) {
         // The part's own values go to it and to every slice alike.
-        for (const auto& [name, value] : m_pendingDimensions) {
+        bool slicesChanged = false;
+        for (const auto& [name, value] : pending) {
             for (mc::BridgeSlice& slice : all)
                 if (!slice.parametricValues.empty()) {
                     slice.parametricValues[name] = value;
-                    changed = true;
+                    slicesChanged = true;
                 }
-            changed = part->setParameter(QString::fromStdString(name).toStdWString(), value) || changed;
+            written = part->setParameter(QString::fromStdString(name).toStdWString(), value) || written;
         }
+        if (slicesChanged)
+            written = mc::WriteBridgeSlices(*part, all) || written;
     } else {
+        bool slicesChanged = false;
         for (mc::BridgeSlice& slice : all)
             if (slice.number == m_selectedSlice)
-                for (const auto& [name, value] : m_pendingDimensions) {
+                for (const auto& [name, value] : pending) {
                     slice.parametricValues[name] = value;
-                    changed = true;
+                    slicesChanged = true;
                 }
-        changed = saveSliceOffset(all) || changed;
+        if (slicesChanged)
+            written = mc::WriteBridgeSlices(*part, all);
+        clearPendingChanges();
+        saved = saveModelSlices(commit);
     }
-    m_pendingDimensions.clear();
+    clearPendingChanges();
     m_slicePending.clear();
     resetMarkers();
-    if (changed && !mc::WriteBridgeSlices(*part, all))
-        changed = false;
-    if (changed && commit)
-        changed = sliceVmCommit(*part);
-    if (changed && commit)
-        renewAndStoreBridgeRecord(m_modelContext, *part);
-    const std::vector<mc::BridgeSlice> now = slices();
-    if (const mc::BridgeSlice* slice = sliceVmFind(now, m_selectedSlice)) {
-        m_updating = true;
-        setPropertyValue(SliceTypeEnableName, Dom(!slice->fixed));
-        setPropertyValue(SliceOffsetEnableName, Dom(mc::BridgeSliceKindIsRelative(slice->kind) && !slice->fixed));
-        m_updating = false;
-    }
-    return changed;
+    if (written && !saved && commit)
+        written = commitSlices(*part);
+    return written || saved;
 }
 
-void SliceViewModel::saveModel(bool /*regenerateLengths*/, bool /*commitRoad*/)
+bool SliceViewModel::saveModel()
 {
-    if (saveModelInternal(true))
-        createUndoPointOnly();
+    const bool saved = saveModelInternal(true);
     refreshFromModel();
-}
-
-bool SliceViewModel::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool)
-{
-    const auto part = componentModel();
-    const auto bridge = part ? part->bridgeModel() : nullptr;
-    return bridge && wholeBridgeAffected(*bridge, area, assets);
+    if (saved)
+        setPropertyValue(RefreshName, Dom(UndoPointOnlyName));
+    return saved;
 }
 
 bool SliceViewModel::setOnEverySlice(mc::IBridgeModelComponent& part, const std::string& name, double value)

@@ -519,6 +519,10 @@ void BridgeObjectCardTop::bindEdits(std::shared_ptr<BridgeViewModels::StructureA
     texts.undoText = undoText.toStdWString();
     // The trail's bindings follow its links only when told.
     m_reload = [this, reload = std::move(reload)] {
+        // An edit that lays the bridge out again (a girder count, a gap) makes
+        // the part a new row: the card follows its view model there.
+        if (m_helper && m_helper->viewModel())
+            setClassFeatureID(m_helper->viewModel()->activeFeature());
         showViewModelRows();
         reload();
         syncUI();

@@ -169,6 +169,14 @@ void BridgeLayoutGenerator::ReadGroupSpacings(ModelCore::BridgeLayout& layout, c
         layout.spanSpacings[int(groupDefinition["span"].asInt(0))] = {start, end};
 }
 
+void BridgeLayoutGenerator::ReadGroupGaps(ModelCore::BridgeLayout& layout, const Dom& groupDefinition)
+{
+    const double start = groupDefinition["startGap"].asDouble(0.0);
+    const double end = groupDefinition["endGap"].asDouble(0.0);
+    if (std::isfinite(start) && std::isfinite(end) && start >= 0.0 && end >= 0.0 && start + end > 0.0)
+        layout.spanGaps[int(groupDefinition["span"].asInt(0))] = {start, end};
+}
+
 void BridgeLayoutGenerator::ReadDeckHaunches(ModelCore::BridgeLayout& layout, const Dom& deckDefinition)
 {
     const Dom& values = deckDefinition["parametricValues"];
@@ -481,8 +489,17 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             // Its top under the deck slab at its offset.
             girder.points = {at(a, o, deckTopAt(layout, a.centre.z, o, a.station) - deckUnder),
                              at(b, oEnd, deckTopAt(layout, b.centre.z, oEnd, b.station) - deckUnder)};
-            const double girderLength = std::sqrt(std::pow(b.station - a.station, 2) + std::pow(oEnd - o, 2)
-                                                  + std::pow(girder.points[1].z - girder.points[0].z, 2));
+            double girderLength = std::sqrt(std::pow(b.station - a.station, 2) + std::pow(oEnd - o, 2)
+                                            + std::pow(girder.points[1].z - girder.points[0].z, 2));
+            // End gaps: the girder stops that far short of each support,
+            // its bearings with it.
+            if (const auto gapped = layout.spanGaps.find(i); gapped != layout.spanGaps.end()
+                && girderLength > 0.0 && gapped->second.first + gapped->second.second < girderLength) {
+                const Vec3d p0 = girder.points[0], p1 = girder.points[1];
+                girder.points[0] = p0 + (p1 - p0) * (gapped->second.first / girderLength);
+                girder.points[1] = p1 - (p1 - p0) * (gapped->second.second / girderLength);
+                girderLength -= gapped->second.first + gapped->second.second;
+            }
             girder.rotation = heading(a);
             girder.dimensions = {{L"Length", girderLength},
                                  {L"Depth", g.girderDepth},

@@ -95,6 +95,8 @@ public:
     static void ReadGroupGirderCount(ModelCore::BridgeLayout& layout, const Dom& groupDefinition);
     // So do the lateral spacings the user gave it.
     static void ReadGroupSpacings(ModelCore::BridgeLayout& layout, const Dom& groupDefinition);
+    // And its girders' end gaps.
+    static void ReadGroupGaps(ModelCore::BridgeLayout& layout, const Dom& groupDefinition);
 
 private:
     Centreline m_centreline;

@@ -22,10 +22,12 @@ const char* const DimensionsViewModelBase::EnumerationName = "_EnumerationList";
 const char* const DimensionsViewModelBase::RefreshName = "DimensionsRefresh";
 const char* const DimensionsViewModelBase::EditStateName = "Edit";
 const char* const DimensionsViewModelBase::SavedStateName = "Saved";
+const char* const DimensionsViewModelBase::PendingStateName = "DimensionsPending";
 
 DimensionsViewModelBase::DimensionsViewModelBase()
 {
     addProperty(RefreshName, Dom(SavedStateName), Property::ReadWrite);
+    addProperty(PendingStateName, Dom(false), Property::ReadWrite);
 }
 
 DimensionsViewModelBase::~DimensionsViewModelBase()
@@ -66,6 +68,23 @@ void DimensionsViewModelBase::addPendingChange(const std::string& name, const Do
     setPropertyValue(RefreshName, Dom(EditStateName));
 }
 
+void DimensionsViewModelBase::processPropertyChanged(const std::string& name, const Dom& value)
+{
+    const auto original =
+        std::find_if(m_original.begin(), m_original.end(), [&](const auto& entry) { return entry.first == name; });
+    // A row built anew gives the value back through its rounding: no edit.
+    if (original != m_original.end() && dvmbSame(original->second, value)) {
+        m_original.erase(original);
+        m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                       [&](const auto& entry) { return entry.first == name; }),
+                        m_pending.end());
+        if (m_pending.empty())
+            setPropertyValue(RefreshName, Dom(SavedStateName));
+        return;
+    }
+    addPendingChange(name, value);
+}
+
 bool DimensionsViewModelBase::saveModel()
 {
     if (m_pending.empty())
@@ -79,6 +98,13 @@ bool DimensionsViewModelBase::saveModel()
     m_original.clear();
     setPropertyValue(RefreshName, Dom(SavedStateName));
     return saved;
+}
+
+void DimensionsViewModelBase::clearPendingChanges()
+{
+    m_pending.clear();
+    m_original.clear();
+    setPropertyValue(RefreshName, Dom(SavedStateName));
 }
 
 void DimensionsViewModelBase::discardPendingChanges()
@@ -122,21 +148,8 @@ std::shared_ptr<Property> DimensionsViewModelBase::addDimension(const DimensionP
                 m_original.emplace_back(name, p->getValue());
         });
         property->bindChanged(this, [this, name](const Property*, const Dom& v) {
-            if (m_quiet)
-                return;
-            const auto original = std::find_if(m_original.begin(), m_original.end(),
-                                               [&](const auto& entry) { return entry.first == name; });
-            // A row built anew gives the value back through its rounding: no edit.
-            if (original != m_original.end() && dvmbSame(original->second, v)) {
-                m_original.erase(original);
-                m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                               [&](const auto& entry) { return entry.first == name; }),
-                                m_pending.end());
-                if (m_pending.empty())
-                    setPropertyValue(RefreshName, Dom(SavedStateName));
-                return;
-            }
-            addPendingChange(name, v);
+            if (!m_quiet)
+                processPropertyChanged(name, v);
         });
     }
     m_markers.addProperty(info.name, Dom(0), Property::ReadWrite);

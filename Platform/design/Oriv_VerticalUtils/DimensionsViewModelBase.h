@@ -48,6 +48,8 @@ public:
     static const char* const RefreshName;
     static const char* const EditStateName;
     static const char* const SavedStateName;
+    // True while the owner waits for the dimensions to be generated.
+    static const char* const PendingStateName;
 
     DimensionsViewModelBase();
     ~DimensionsViewModelBase() override;
@@ -88,6 +90,13 @@ protected:
     virtual bool saveValues(const std::vector<std::pair<std::string, Dom>>& values);
     // The dimension's value refused before it is taken (reason in `why`).
     virtual bool acceptsValue(const std::string& name, const Dom& value, std::wstring& why) const;
+    // A dimension row took a value from the panel: kept as an edit, unless
+    // it is the value before the edits again.
+    virtual void processPropertyChanged(const std::string& name, const Dom& value);
+    // The edits waiting for saveModel, in edit order; clearPendingChanges
+    // forgets them, leaving the rows as they are.
+    const std::vector<std::pair<std::string, Dom>>& pendingChanges() const { return m_pending; }
+    void clearPendingChanges();
     // Sets a dimension's shown value without counting it as an edit.
     void setDimensionValue(const std::string& name, const Dom& value);
     // An edit of the owner's that has no row of its own (a part picked elsewhere).

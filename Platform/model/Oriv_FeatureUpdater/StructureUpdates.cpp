@@ -327,8 +327,8 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
         layout.pierStations = placement->pierStations;
     }
     // A regenerated deck keeps its haunches, the abutments their shapes,
-    // the footings their placement, the piers their skew, the girder groups the counts and
-    // spacings the user gave them.
+    // the footings their placement, the piers their skew, the girder groups the counts,
+    // spacings and end gaps the user gave them.
     if (const auto deck = bridge->deck())
         BridgeLayoutGenerator::ReadDeckHaunches(layout, deck->definition());
     for (const auto& abutment : bridge->abutments())
@@ -336,6 +336,7 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
     for (const auto& group : bridge->girderGroups()) {
         BridgeLayoutGenerator::ReadGroupGirderCount(layout, group->definition());
         BridgeLayoutGenerator::ReadGroupSpacings(layout, group->definition());
+        BridgeLayoutGenerator::ReadGroupGaps(layout, group->definition());
     }
     for (const auto& foundation : bridge->pierFoundations())
         BridgeLayoutGenerator::ReadFoundationShape(layout, foundation->definition());

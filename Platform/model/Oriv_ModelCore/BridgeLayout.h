@@ -39,6 +39,9 @@ struct BridgeLayout {
     // centre to centre at the span's start and end), girders centred on the
     // deck.
     std::map<int, std::pair<double, double>> spanSpacings;
+    // Spans whose girders stop short of their supports (metres along the
+    // girder at its start and end); gaps that leave no girder are not drawn.
+    std::map<int, std::pair<double, double>> spanGaps;
     bool girdersConcrete = true;
     std::wstring girderSize = L"IG-1600";
     double girderDepth = 1.6;

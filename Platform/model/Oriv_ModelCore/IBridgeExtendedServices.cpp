@@ -23,6 +23,38 @@ bool IBridgeExtendedServices::updateDimensions(int64_t, const FeatureIdentifier&
     return false;
 }
 
+bool IBridgeExtendedServices::canGenerateDimensions(int64_t, const FeatureIdentifier&) const
+{
+    return false;
+}
+
+bool IBridgeExtendedServices::generateDimensionsInBackground(int64_t, const FeatureIdentifier&, const void*)
+{
+    return false;
+}
+
+int IBridgeExtendedServices::addDimensionsListener(DimensionsListener listener)
+{
+    if (!listener)
+        return -1;
+    m_dimensionsListeners[m_nextListener] = std::move(listener);
+    return m_nextListener++;
+}
+
+void IBridgeExtendedServices::removeDimensionsListener(int handle)
+{
+    m_dimensionsListeners.erase(handle);
+}
+
+void IBridgeExtendedServices::notifyDimensionsAvailable(const ClassFeatureID& structure)
+{
+    // A listener may remove itself (its panel closes) while it is told.
+    const auto listeners = m_dimensionsListeners;
+    for (const auto& [handle, listener] : listeners)
+        if (m_dimensionsListeners.count(handle))
+            listener(structure);
+}
+
 bool IBridgeExtendedServices::updateGeometry(int64_t, const FeatureIdentifier&)
 {
     return false;

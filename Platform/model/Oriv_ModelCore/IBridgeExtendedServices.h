@@ -3,7 +3,8 @@
 // The bridge extension service: keeps data about bridges beyond the model
 // (their volumes and dimensions, in the bridge library's extension
 // database). The bridge library registers it under this interface's type;
-// without it callers find it absent and skip the step. Main thread.
+// without it callers find it absent and skip the step. Main thread; only a
+// background generation of dimensions works on a worker thread inside it.
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/BridgeAnalysisSettings.h>
@@ -12,6 +13,7 @@
 #include <Oriv_Platform/Services/IDynamicServiceObject.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +42,22 @@ public:
     // record GUID yet, and storing them; the defaults say no and store none.
     virtual bool dimensionsUpdatePending(int64_t modelContext, const FeatureIdentifier& bridge) const;
     virtual bool updateDimensions(int64_t modelContext, const FeatureIdentifier& bridge);
+    // Whether the structure's dimensions can be generated at all (a bridge
+    // that keeps a record, outside Tessaly mode); the default says no.
+    virtual bool canGenerateDimensions(int64_t modelContext, const FeatureIdentifier& structure) const;
+    // Starts generating the structure's dimensions without blocking the
+    // caller: their values are made on a worker thread and stored back on
+    // this thread, after which the dimensions listeners hear the structure's
+    // id. `options` is for later use (null). False when nothing was started;
+    // the default starts nothing.
+    virtual bool generateDimensionsInBackground(int64_t modelContext, const FeatureIdentifier& structure,
+                                                const void* options);
+
+    // Told, on this thread, the structure whose new dimensions are stored.
+    using DimensionsListener = std::function<void(const ClassFeatureID& structure)>;
+    // A handle for removeDimensionsListener.
+    int addDimensionsListener(DimensionsListener listener);
+    void removeDimensionsListener(int handle);
     // Lays the bridge's parts anew on its road, its piers where they stand;
     // the default does nothing and answers false.
     virtual bool updateGeometry(int64_t modelContext, const FeatureIdentifier& bridge);
@@ -72,6 +90,13 @@ public:
     // default service keeps none and stores nothing.
     virtual BridgeAnalysisUserDefaults analysisUserDefaults() const;
     virtual bool setAnalysisUserDefaults(const BridgeAnalysisUserDefaults& defaults);
+
+protected:
+    void notifyDimensionsAvailable(const ClassFeatureID& structure);
+
+private:
+    std::map<int, DimensionsListener> m_dimensionsListeners;
+    int m_nextListener = 0;
 };
 
 } // namespace kvon::ModelCore

@@ -27,6 +27,8 @@
 
 #include <QString>
 
+#include <common/TestSupport.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -460,7 +462,18 @@ TEST(StructureSliceCompEditor, AnEditGivesTheBridgeANewRecordWithTheSlicesStored
     ASSERT_TRUE(m.bridge);
     const ClassFeatureID girder = slicedGirder(m, {slice(1, kGirderFromStart, 5.0, 1.2)});
     ASSERT_TRUE(girder.isValid());
+    // The bridge's dimensions are generated in the background: stored once
+    // the events of the main thread are handled.
+    const auto storedUnder = [&](const std::wstring& record) {
+        return oriv::test::waitFor([&] {
+            ExtensionDatabaseManager manager;
+            return manager.open(m.db.get(), true, false)
+                   && manager.hasDimensions(mc::FeatureType_Bridge, m.current()->guid(), L"Master", record);
+        });
+    };
+    oriv::test::app();
     ASSERT_TRUE(BridgeViewModels::storeBridgeRecord(m.ctx, *m.current()));
+    ASSERT_TRUE(storedUnder(m.current()->recordGuid()));
     const auto offsetUnder = [&](const std::wstring& record, const mc::BridgeSlice& s, double& at,
                                  ExtensionDatabaseManager::Dimensions* dims = nullptr) {
         ExtensionDatabaseManager manager;
@@ -491,6 +504,7 @@ TEST(StructureSliceCompEditor, AnEditGivesTheBridgeANewRecordWithTheSlicesStored
         ASSERT_EQ(editor.commit(), girder);
         const std::wstring record = m.current()->recordGuid();
         EXPECT_NE(record, before);
+        ASSERT_TRUE(storedUnder(record));
         const std::vector<mc::BridgeSlice> now = storedSlices(m, girder);
         ASSERT_EQ(now.size(), c.places.size());
         for (size_t i = 0; i < now.size(); ++i) {

@@ -7,21 +7,30 @@
 #include "../TextbookBridgeModel.h"
 #include "UIPlatform/API/impl/Stack/StackTestSupport.h"
 
+#include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
 #include <BridgeStructure/stack/BridgeModelSessionModule.h>
+#include <BridgeStructure/stack/BridgeStackViewModelHelper.h>
 #include <BridgeStructure/view_models/AbutmentAttributesViewModel.h>
+#include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
+#include <BridgeStructure/view_models/SliceViewModel.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
 #include <BridgeStructure/view_models/DeckAttributesViewModel.h>
 #include <BridgeStructure/view_models/GirderGroupAttributesViewModel.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
+
+#include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,7 +66,7 @@ struct SessionSelection : oriv::test::BridgeServicesStub {
     {
         BBox2d area;
         std::set<short> classes;
-        steps.push_back(edits(area, classes));
+        steps.push_back(edits && edits(area, classes));
         return steps.back();
     }
     mutable std::vector<bool> steps;
@@ -270,6 +279,8 @@ TEST_F(BridgeModelSessionModuleTest, AnAbutmentsTypedValuesAreSavedInTheirUndoSt
     const auto deck = std::dynamic_pointer_cast<Deck>(module.shown()->viewModel());
     ASSERT_TRUE(deck);
     EXPECT_EQ(module.shown()->component(), deck);
+    EXPECT_EQ(module.shown()->dimensions().get(), deck->dimensionAttributes());
+    EXPECT_TRUE(dynamic_cast<BridgeViewModels::SliceViewModel*>(deck->dimensionAttributes()));
     selection->steps.clear();
     const auto strength = module.shown()->getProperty(Deck::ConcreteStrengthName, std::string());
     ASSERT_TRUE(strength);
@@ -277,6 +288,91 @@ TEST_F(BridgeModelSessionModuleTest, AnAbutmentsTypedValuesAreSavedInTheirUndoSt
     EXPECT_EQ(selection->steps, std::vector<bool>{true});
     EXPECT_FALSE(deck->hasPendingChanges());
     EXPECT_DOUBLE_EQ(m.current()->settings().deckSection.concreteStrength, 28.0);
+    module.onUnload();
+    DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
+}
+
+// A pier's size typed in its panel: the edit returns at once with the
+// dimensions card pending, nothing stored for the bridge's new record yet;
+// the dimensions are made in the background, stored, and the card hears of
+// it and shows what is stored.
+TEST_F(BridgeModelSessionModuleTest, ADimensionTypedIsStoredInTheBackgroundAndTheCardReadsIt)
+{
+    oriv::test::app();
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    ASSERT_TRUE(m.db->CommitChanges("New bridge", 0));
+    const auto selection = open(m);
+    const auto pier = m.current()->piers().front();
+    selection->selection = {pier->id()};
+    BridgeModelSessionModule module;
+    module.onLoad();
+    ASSERT_TRUE(module.shown());
+    const auto card = module.shown()->dimensions();
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->getProperty("CapWidth"));
+    const double before = card->getPropertyValue("CapWidth").asDouble(NAN);
+    const auto stored = [&m](double& capWidth) {
+        ExtensionDatabaseManager manager;
+        ExtensionDatabaseManager::Dimensions dims;
+        const auto bridge = m.current();
+        const auto part = bridge->piers().front();
+        const bool found = manager.open(m.db.get(), true, false)
+                           && manager.hasDimensions(mc::FeatureType_Bridge, bridge->guid(), L"Master",
+                                                    bridge->recordGuid())
+                           && manager.getDimensions(part->guid(), mc::FeatureType_Pier, bridge->guid(), L"Master",
+                                                    bridge->recordGuid(), dims);
+        capWidth = dims.count(L"CapWidth") ? dims.at(L"CapWidth").asDouble(NAN) : NAN;
+        return found;
+    };
+
+    // Typed into the panel's row, in the display unit.
+    const auto row = module.shown()->getProperty("CapWidth", "");
+    ASSERT_TRUE(row && row->value());
+    row->value()->setValue(module.shown()->toDisplay("CapWidth", Dom(before + 0.5)));
+    double capWidth = NAN;
+    EXPECT_TRUE(card->getPropertyValue(DimensionsViewModelBase::PendingStateName).asBool(false));
+    EXPECT_FALSE(stored(capWidth)) << "the edit does not wait for the dimensions";
+    ASSERT_TRUE(oriv::test::waitFor(
+        [&] { return !card->getPropertyValue(DimensionsViewModelBase::PendingStateName).asBool(true); }));
+    ASSERT_TRUE(stored(capWidth));
+    EXPECT_DOUBLE_EQ(capWidth, before + 0.5);
+    EXPECT_DOUBLE_EQ(card->getPropertyValue("CapWidth").asDouble(NAN), before + 0.5);
+    module.onUnload();
+    DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
+}
+
+// A girder's card is its slices' too: the slice chosen in the girder's
+// panel is the one whose values the card shows.
+TEST_F(BridgeModelSessionModuleTest, AGirdersCardShowsTheSliceChosenInItsPanel)
+{
+    oriv::test::app();
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    auto girder = m.current()->girders().front();
+    std::vector<mc::BridgeSlice> slices;
+    slices.push_back(mc::NewBridgeSlice(slices, 0x10000000, 30.0, {{"WebThickness", 0.25}}));
+    slices.push_back(mc::NewBridgeSlice(slices, 0x10000000, 70.0, {{"WebThickness", 0.3}}));
+    ASSERT_TRUE(mc::WriteBridgeSlices(*girder, slices));
+    ASSERT_TRUE(girder->getFeatureUpdate()->commit());
+    ASSERT_TRUE(m.db->CommitChanges("New bridge", 0));
+    const double own = girder->parameters()[L"WebThickness"];
+    const auto selection = open(m);
+    selection->selection = {girder->id()};
+    BridgeModelSessionModule module;
+    module.onLoad();
+    ASSERT_TRUE(module.shown());
+    const auto card = std::dynamic_pointer_cast<BridgeViewModels::SliceViewModel>(module.shown()->dimensions());
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->supportsMultipleDimensions());
+    EXPECT_DOUBLE_EQ(card->getPropertyValue("WebThickness").asDouble(0), own);
+
+    const auto chooser = module.shown()->getProperty("GirderSlice", "");
+    ASSERT_TRUE(chooser && chooser->value());
+    chooser->value()->setValue(Dom(2));
+    ASSERT_TRUE(oriv::test::waitFor([&] { return card->selectedSlice() == slices[1].number; }));
+    EXPECT_FALSE(card->supportsMultipleDimensions());
+    EXPECT_DOUBLE_EQ(card->getPropertyValue("WebThickness").asDouble(0), 0.3);
     module.onUnload();
     DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
 }

@@ -14,6 +14,11 @@
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include <common/TestSupport.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -227,10 +232,14 @@ namespace componentdimensionsviewmodeltest {
 
 // A value saved for a slice is a new state of its bridge: the bridge takes a
 // new record, and after the save the extension database keeps each slice's
-// values and place (metres from its part's start) under it. The card reads
-// the slice's values from there, and its own where nothing is stored.
+// values and place (metres from its part's start) under it. They are made in
+// the background: the save returns with nothing stored and the card pending;
+// the bridge's services then tell the card, which reads them. A generation
+// overtaken by a newer edit stores nothing under its old record. The card
+// reads the slice's values from there, and its own where nothing is stored.
 TEST(ComponentDimensionsViewModel, ASliceSavedIsKeptInTheExtensionDatabaseUnderANewRecord)
 {
+    oriv::test::app();
     TextbookBridgeModel m;
     ASSERT_TRUE(m.bridge);
     const auto deck = m.current()->deck();
@@ -245,14 +254,51 @@ TEST(ComponentDimensionsViewModel, ASliceSavedIsKeptInTheExtensionDatabaseUnderA
     ASSERT_FALSE(before.empty());
 
     VM card(m.ctx, deck->id());
+    EXPECT_EQ(card.parentID(), m.bridge->id());
+    EXPECT_FALSE(card.supportsSlices());
+    const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
+    ASSERT_TRUE(services);
+    std::vector<ClassFeatureID> heard;
+    const int listener = services->addDimensionsListener([&](const ClassFeatureID& structure) {
+        heard.push_back(structure);
+        card.onDimensionsAvailable(structure);
+    });
+    const auto hasRecord = [&m](const std::wstring& record) {
+        ExtensionDatabaseManager manager;
+        return manager.open(m.db.get(), true, false)
+               && manager.hasDimensions(mc::FeatureType_Bridge, m.current()->guid(), L"Master", record);
+    };
     card.setSlice(slices[0].number);
     card.refreshFromModel(deck->id());
+    // Nothing stored for this record yet: the card asked for it and waits.
+    EXPECT_TRUE(card.getPropertyValue(VM::PendingStateName).asBool(false));
+    ASSERT_TRUE(oriv::test::waitFor([&] { return !heard.empty(); }));
+    EXPECT_FALSE(card.getPropertyValue(VM::PendingStateName).asBool(true));
+    heard.clear();
+
+    ASSERT_TRUE(card.setPropertyValue("Thickness", Dom(0.32)));
+    ASSERT_TRUE(card.saveModel());
+    const std::wstring overtaken = m.current()->recordGuid();
+    ASSERT_NE(overtaken, before);
+    card.onAfterSave();
+    EXPECT_TRUE(card.getPropertyValue(VM::PendingStateName).asBool(false));
+    EXPECT_FALSE(hasRecord(overtaken)) << "the save does not wait for the generation";
     ASSERT_TRUE(card.setPropertyValue("Thickness", Dom(0.35)));
     ASSERT_TRUE(card.saveModel());
     const auto bridge = m.current();
     const std::wstring record = bridge->recordGuid();
     EXPECT_NE(record, before);
     card.onAfterSave();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return hasRecord(record) && !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<ClassFeatureID>{bridge->id()});
+    EXPECT_FALSE(hasRecord(overtaken));
+    EXPECT_FALSE(card.getPropertyValue(VM::PendingStateName).asBool(true));
+    EXPECT_DOUBLE_EQ(card.getPropertyValue("Thickness").asDouble(0), 0.35);
+    // Another structure's news leaves the card alone.
+    card.setPropertyValue(VM::PendingStateName, Dom(true));
+    card.onDimensionsAvailable(ClassFeatureID(bridge->id().classID, bridge->id().featureID + 1));
+    EXPECT_TRUE(card.getPropertyValue(VM::PendingStateName).asBool(false));
+    services->removeDimensionsListener(listener);
 
     const auto stored = [&](const mc::BridgeSlice& slice, ExtensionDatabaseManager::Dimensions& dims, double& at) {
         ExtensionDatabaseManager manager;
@@ -272,9 +318,6 @@ TEST(ComponentDimensionsViewModel, ASliceSavedIsKeptInTheExtensionDatabaseUnderA
     ASSERT_TRUE(stored(slices[1], dims, at));
     EXPECT_FALSE(dims.count(L"Thickness"));
     EXPECT_NEAR(at, 0.8 * bridge->length(), 1e-9) << "80 % of the bridge";
-    ExtensionDatabaseManager older;
-    ASSERT_TRUE(older.open(m.db.get(), true, false));
-    EXPECT_FALSE(older.hasDimensions(mc::FeatureType_Bridge, bridge->guid(), L"Master", before));
 
     // What is stored is what the card shows.
     {

@@ -10,6 +10,7 @@
 
 #include <BridgeStructure/view_models/ComponentDimensionsViewModel.h>
 #include <BridgeStructure/view_models/DeckAttributesViewModel.h>
+#include <BridgeStructure/view_models/SliceViewModel.h>
 
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/BridgeSlices.h>
@@ -315,13 +316,18 @@ TEST(DeckAttributesViewModel, TheDeckSlopesAreTheRoadsAndShownReadOnly)
     const Dom definition = deck->definition();
     ASSERT_TRUE(definition["crossSlopeLeft"].isNumber());
     ComponentDimensionsViewModel card(m.ctx, deck->id(), access);
-    for (const auto& [row, stored] : {std::pair{VM::LeftDeckSlopeSlicePropertyName, "crossSlopeLeft"},
-                                      std::pair{VM::RightDeckSlopeSlicePropertyName, "crossSlopeRight"}}) {
-        const auto property = card.getProperty(row);
-        ASSERT_TRUE(property) << row;
-        EXPECT_TRUE(property->isReadOnly()) << row;
-        EXPECT_NEAR(property->getValue().asDouble(NAN), 100.0 * definition[stored].asDouble(NAN), 1e-9) << row;
-    }
+    // The deck panel's own card (its slices') alike, also once read again.
+    VM panel(m.ctx, deck->id(), "Deck");
+    ASSERT_TRUE(dynamic_cast<SliceViewModel*>(panel.dimensionAttributes()));
+    panel.dimensionAttributes()->refreshFromModel();
+    for (ComponentDimensionsViewModel* shown : {&card, panel.dimensionAttributes()})
+        for (const auto& [row, stored] : {std::pair{VM::LeftDeckSlopeSlicePropertyName, "crossSlopeLeft"},
+                                          std::pair{VM::RightDeckSlopeSlicePropertyName, "crossSlopeRight"}}) {
+            const auto property = shown->getProperty(row);
+            ASSERT_TRUE(property) << row;
+            EXPECT_TRUE(property->isReadOnly()) << row;
+            EXPECT_NEAR(property->getValue().asDouble(NAN), 100.0 * definition[stored].asDouble(NAN), 1e-9) << row;
+        }
     // A normal crown: each half falls 2 % from the centreline.
     EXPECT_NEAR(card.getPropertyValue(VM::LeftDeckSlopeSlicePropertyName).asDouble(NAN), -2.0, 1e-6);
 

@@ -52,7 +52,7 @@ TEST(GirderGroupAttributesViewModel, ItsGirdersAreLaidOutInItsSpanAlone)
     EXPECT_TRUE(words.take().empty());
 
     ASSERT_TRUE(model.setPropertyValue(VM::NumberGirdersName, Dom(int64_t(5))));
-    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    EXPECT_EQ(words.take(), (std::vector<std::string>{"ScreenWithSelect", "ClearanceEnvelope"}));
     const auto counts = [&m] {
         std::vector<size_t> out;
         for (const auto& group : m.current()->girderGroups())
@@ -107,7 +107,7 @@ TEST(GirderGroupAttributesViewModel, ItsLateralSpacingsPlaceItsGirders)
     EXPECT_TRUE(words.take().empty());
 
     ASSERT_TRUE(model.setPropertyValue(VM::StartLateralSpacingName, Dom(2.5)));
-    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    EXPECT_EQ(words.take(), (std::vector<std::string>{"ScreenWithSelect", "ClearanceEnvelope"}));
     VM laid(m.ctx, model.activeFeature(), "Girder Group");
     ASSERT_TRUE(laid.setPropertyValue(VM::EndLateralSpacingName, Dom(3.0)));
     const auto check = [&m](const char* when) {
@@ -149,7 +149,7 @@ TEST(GirderGroupAttributesViewModel, UnnamedGroupsAreNumberedByPlace)
     VM model(m.ctx, groups[2]->id(), "Girder Group");
     Words words(model);
     ASSERT_TRUE(model.setPropertyValue(VM::Name, Dom(std::string())));
-    EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnlyWithSelect"});
+    EXPECT_EQ(words.take(), (std::vector<std::string>{"UndoPointOnlyWithSelect", "ScreenWithSelect", "ClearanceEnvelope"}));
     model.refreshFromModel();
     EXPECT_EQ(model.getPropertyValue(VM::Name).asString(), "Girder Group 3");
 
@@ -327,8 +327,35 @@ TEST(GirderGroupAttributesViewModel, ItsStationsGapsAndPlanShape)
     EXPECT_FALSE(model.setPropertyValue(VM::StartGapName, Dom(-0.001)));
     EXPECT_EQ(model.lastRefusal(), "Enter a value of 0 or more");
     ASSERT_TRUE(model.setPropertyValue(VM::StartGapName, Dom(0.0)));
+    words.take();
+    const auto girderEnds = [&m](size_t span) {
+        std::vector<std::pair<double, double>> out; // along the span from its start, metres
+        const auto groups = m.current()->girderGroups();
+        const auto line = groups.at(span)->points();
+        const Vec3d a = line.at(0), b = line.at(1);
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        for (const auto& girder : groups.at(span)->girders()) {
+            const auto p = girder->points();
+            const auto along = [&](const Vec3d& q) { return ((q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y)) / length; };
+            out.emplace_back(along(p.at(0)), length - along(p.at(1)));
+        }
+        return out;
+    };
+    for (const auto& [start, end] : girderEnds(1)) {
+        EXPECT_NEAR(start, 0.0, 1e-6);
+        EXPECT_NEAR(end, 0.0, 1e-6);
+    }
     ASSERT_TRUE(model.setPropertyValue(VM::EndGapName, Dom(0.4)));
-    EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnlyWithSelect"});
+    EXPECT_EQ(words.take(), (std::vector<std::string>{"ScreenWithSelect", "ClearanceEnvelope"}));
+    // The span's girders are drawn 0.4 m short of its end; the others stay.
+    ASSERT_TRUE(model.setPropertyValue(VM::StartGapName, Dom(0.25)));
+    for (const auto& [start, end] : girderEnds(1)) {
+        EXPECT_NEAR(start, 0.25, 1e-3);
+        EXPECT_NEAR(end, 0.4, 1e-3);
+    }
+    for (const auto& [start, end] : girderEnds(0))
+        EXPECT_NEAR(end, 0.0, 1e-6);
+    EXPECT_NEAR(m.current()->girderGroups()[1]->girders()[0]->dimension(L"Length"), 35.0 - 0.65, 1e-3);
     ASSERT_TRUE(model.setPropertyValue(VM::GirdersInPlanName, Dom(int64_t(1))));
     ASSERT_TRUE(layOutBridgeAgain(m.ctx, m.bridge->id()));
     const auto laid = m.current()->girderGroups()[1];

@@ -16,9 +16,10 @@ namespace bridge_view_model_test {
 
 struct RefreshWords {
     // Any view model with a "Refresh" property (a panel's, a component card's).
-    explicit RefreshWords(kvon::Platform::Properties::PropertyList& model)
+    explicit RefreshWords(kvon::Platform::Properties::PropertyList& model,
+                          const char* key = kvon::BridgeViewModels::StructureAttributesViewModelBase::RefreshName)
     {
-        connection = model.getProperty(kvon::BridgeViewModels::StructureAttributesViewModelBase::RefreshName)
+        connection = model.getProperty(key)
                          ->valueChanged.connect([this](const auto*, const kvon::Dom& word) {
                              heard.push_back(word.asString());
                          });

@@ -90,7 +90,7 @@ TEST(SliceViewModel, AGirderSliceIsStoredInTheKindItsOffsetGivesAndKeptApartFrom
     EXPECT_DOUBLE_EQ(model.getParentLength(), 50.0);
     EXPECT_DOUBLE_EQ(model.getPropertyValue(VM::RelativeOffsetName).asDouble(0), 20.0);
     EXPECT_EQ(model.getPropertyValue(VM::OffsetTypeName).asInt(-1), 0);
-    EXPECT_EQ(model.overrideDimensions().at("Height"), 1.5);
+    EXPECT_EQ(model.overrideDimensions().at(L"Height").asDouble(0), 1.5);
 
     const struct {
         int offsetType;
@@ -107,11 +107,11 @@ TEST(SliceViewModel, AGirderSliceIsStoredInTheKindItsOffsetGivesAndKeptApartFrom
     std::wstring record = m.current()->recordGuid();
     for (const auto& c : saved) {
         SCOPED_TRACE(testing::Message() << c.offsetType << " " << c.percent);
-        Words words(model);
+        Words words(model, VM::RefreshName);
         ASSERT_TRUE(model.setPropertyValue(VM::OffsetTypeName, Dom(c.offsetType)));
         ASSERT_TRUE(model.setPropertyValue(VM::RelativeOffsetName, Dom(c.percent)));
         EXPECT_EQ(model.marker(VM::RelativeOffsetName), VM::MarkerEdited);
-        model.saveModel(false, false);
+        model.saveModel();
         EXPECT_EQ(model.marker(VM::RelativeOffsetName), VM::MarkerShown);
         const mc::BridgeSlice s = stored(model, 1);
         EXPECT_EQ(s.kind, c.kind);
@@ -139,7 +139,7 @@ TEST(SliceViewModel, AGirderSliceIsStoredInTheKindItsOffsetGivesAndKeptApartFrom
     // Strictly inside the girder, and never within 0.1 m of two slices.
     const mc::BridgeSlice before = stored(model, 1);
     for (const double refused : {0.0, 100.0, -5.0, 50.15, double(NAN)}) {
-        Words words(model);
+        Words words(model, VM::RefreshName);
         EXPECT_FALSE(model.setPropertyValue(VM::RelativeOffsetName, Dom(refused))) << refused;
         EXPECT_FALSE(model.lastRefusal().empty()) << refused;
         EXPECT_TRUE(words.take().empty()) << refused;

@@ -315,12 +315,12 @@ TEST(BridgeObjectCardEdit, TheGroupCardEditsItsGapsSpacingsPlanAndConcrete)
     EXPECT_EQ(flag(gap, "tooltip"), "Enter a value of 0 or more");
     EXPECT_TRUE(services.steps->steps.empty());
     typeInto(gap, "0.08");
-    const auto current = [&] {
-        return kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IBridgeGirderGroup>(
-            m.ctx, group->id());
-    };
+    // A gap shortens the span's girders: the span is laid out again, the
+    // group a new row, which the card follows.
+    const auto current = [&] { return m.current()->girderGroups().at(1); };
     ASSERT_TRUE(current());
     EXPECT_DOUBLE_EQ(current()->startGap(), 0.08);
+    EXPECT_EQ(card.classFeatureID(), current()->id());
     EXPECT_EQ(flag(gap, "value"), "0.08 m");
     chooseIn(card.attributes()->getBindingByName("group_card_girders_in_plan"), 1);
     EXPECT_TRUE(current()->curvedInPlan());
