@@ -16,6 +16,8 @@ public:
     explicit DrainageBasinDrawTool(const std::shared_ptr<DrawToolSettings>& settings, QObject* parent = nullptr);
 
     bool isBioretention() const;
+    // A basin's values come from the basin rule: no style to choose.
+    bool ShowContentBrowser() const override { return false; }
 
 protected:
     void featurizeMarkup(const SavedMarkup& markup, const Dom& properties, std::vector<int64_t>& made) override;

@@ -261,6 +261,14 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
         for (const std::shared_ptr<ToolbarItem>& button : buttons(tool))
             orders.insert(button->getOrder());
         EXPECT_EQ(orders, (std::set<int>{order})) << tool;
+        // A basin takes no draw style: its tool opens no style browser
+        // (which offered the first kind of style there is, barriers).
+        for (const DrawToolManager::ToolEntry& entry : manager->entries())
+            if (entry.command->getName() == tool) {
+                const auto* draw = qobject_cast<const kvon::DrawToolBase*>(entry.tool.get());
+                ASSERT_NE(draw, nullptr) << tool;
+                EXPECT_FALSE(draw->ShowContentBrowser()) << tool;
+            }
     }
 }
 
