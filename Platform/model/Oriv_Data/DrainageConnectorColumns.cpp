@@ -47,6 +47,7 @@ DRAINAGE_COLUMN(WingWallFrontHeight)
 DRAINAGE_COLUMN(WingWallFrontHeight2)
 DRAINAGE_COLUMN(WingWallTopLength)
 DRAINAGE_COLUMN(BaseFloorThickness)
+DRAINAGE_COLUMN(PartFamilyId)
 #undef DRAINAGE_COLUMN
 
 const std::vector<fdo::ColumnDef>& DrainageConnectorColumns::List()
@@ -61,6 +62,8 @@ const std::vector<fdo::ColumnDef>& DrainageConnectorColumns::List()
         // Added later: an older model's rows have none, their bottom being
         // their invert less the sump.
         {_BaseFloorThickness(), fdo::DataType_Double},
+        // Added later: an older model's rows keep their family as their style.
+        {_PartFamilyId(), fdo::DataType_String},
     };
     return columns;
 }

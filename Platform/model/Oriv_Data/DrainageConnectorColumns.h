@@ -31,6 +31,10 @@ public:
     // The slab under a structure's sump: its bottom lies this far below the
     // sump's floor. Null in rows written before it was kept.
     static const std::wstring& _BaseFloorThickness();
+    // A structure's part family, apart from its style (a structure without
+    // catalogue content is drawn in the rule's style). Null in rows written
+    // before it was kept: their style is their family.
+    static const std::wstring& _PartFamilyId();
     static const std::wstring& _LongitudinalSlope();
     static const std::wstring& _CrossSlope();
     static const std::wstring& _NetworkName();

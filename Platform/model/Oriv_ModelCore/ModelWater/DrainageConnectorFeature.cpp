@@ -60,12 +60,31 @@ std::shared_ptr<IFeature> DrainageConnectorFeature::Make(const Database* db, int
     v.crossSlope = RowValues::real(row, Columns::_CrossSlope());
     v.height = RowValues::real(row, Columns::_Height());
     v.floor = RowValues::real(row, Columns::_BaseFloorThickness());
+    v.ownFamily = RowValues::has(row, Columns::_PartFamilyId()) && !row.isNull(Columns::_PartFamilyId());
+    v.family = RowValues::text(row, Columns::_PartFamilyId());
     return std::make_shared<DrainageConnectorFeature>(id, static_cast<ClassType>(classType), guid, extent, ctx,
                                                       std::move(v));
 }
 
+void DrainageConnectorFeature::setPartFamilyName(const std::wstring& family)
+{
+    if (m_values.style == getPartFamilyName())
+        m_values.style = family;
+    m_values.family = family;
+    m_values.ownFamily = true;
+}
+
+void DrainageConnectorFeature::keepFamilyIn(const DatabaseTable& row)
+{
+    if (!m_values.ownFamily || RowValues::has(row, Columns::_PartFamilyId()))
+        return;
+    m_values.style = m_values.family;
+    m_values.ownFamily = false;
+}
+
 bool DrainageConnectorFeature::insertNew()
 {
+    keepFamilyIn(*m_newRow);
     const Values& v = m_values;
     const auto become = [this](const ClassFeatureID& id, const BBox2d& box) { return becomeStored(id, box); };
     if (!RowValues::insertNewRow(*m_newRow, {{CityFeature::_ManualStyle(), RowValues::textOrNull(v.style)},
@@ -81,7 +100,11 @@ bool DrainageConnectorFeature::insertNew()
                                                 {Columns::_LongitudinalSlope(), v.longitudinalSlope},
                                                 {Columns::_CrossSlope(), v.crossSlope},
                                                 {Columns::_Height(), v.height},
-                                                {Columns::_BaseFloorThickness(), v.floor}}, guid(), v.geometry, become))
+                                                {Columns::_BaseFloorThickness(), v.floor},
+                                                // Kept even when empty: null is an older row's.
+                                                {Columns::_PartFamilyId(),
+                                                 v.ownFamily ? fdo::Value(v.family) : fdo::Value::Null()}},
+                                            guid(), v.geometry, become))
         return false;
     m_values.name = RowValues::text(*m_newRow, CityObject::_Name());
     m_newRow.reset();
@@ -111,6 +134,7 @@ bool DrainageConnectorFeature::commit()
     if (!stored)
         return false;
     DatabaseTable& row = *stored;
+    keepFamilyIn(row);
     const Values& now = m_values;
     const Values& was = m_stored;
     RowValues::Changes changes;
@@ -129,6 +153,8 @@ bool DrainageConnectorFeature::commit()
     changes.real(Columns::_CrossSlope(), now.crossSlope, was.crossSlope);
     changes.real(Columns::_Height(), now.height, was.height);
     changes.real(Columns::_BaseFloorThickness(), now.floor, was.floor);
+    if (now.ownFamily && (!was.ownFamily || now.family != was.family))
+        changes.value(Columns::_PartFamilyId(), fdo::Value(now.family));
     const bool moved = !RowValues::sameGeometry(now.geometry, was.geometry);
     if (changes.empty() && !moved)
         return false;

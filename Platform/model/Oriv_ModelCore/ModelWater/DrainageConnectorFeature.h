@@ -23,6 +23,10 @@ public:
         int kind = 0, utilityType = 0;
         double rotation = 0.0, rim = 0.0, bottom = 0.0, sump = 0.0, depression = 0.0;
         double longitudinalSlope = 0.0, crossSlope = 0.0, height = 0.0, floor = 0.0;
+        // The part family, where the row keeps it apart from the style; an
+        // older row's family is its style.
+        std::wstring family;
+        bool ownFamily = false;
     };
 
     // With `newRow` (a new row of its class, its name and owner set) it is a
@@ -40,7 +44,7 @@ public:
     const GeometryBuffer& getGeometry() const override { return m_values.geometry; }
     double getRotation() const override { return m_values.rotation; }
     std::wstring getStyleName() const override { return m_values.style; }
-    std::wstring getPartFamilyName() const override { return m_values.style; }
+    std::wstring getPartFamilyName() const override { return m_values.ownFamily ? m_values.family : m_values.style; }
     std::wstring getPartSizeId() const override { return m_values.sizeId; }
     std::wstring getNetworkName() const override { return m_values.networkName; }
     std::wstring getName() const override { return m_values.name; }
@@ -58,6 +62,7 @@ public:
     void setPosition(double x, double y, double z) override;
     void setRotation(double degrees) override { m_values.rotation = degrees; }
     void setStyleName(const std::wstring& style) override { m_values.style = style; }
+    void setPartFamilyName(const std::wstring& family) override;
     void setPartSizeId(const std::wstring& sizeId) override { m_values.sizeId = sizeId; }
     void setNetworkName(const std::wstring& name) override { m_values.networkName = name; }
     void setRimElevation(double elevation) override { m_values.rim = elevation; }
@@ -77,6 +82,8 @@ public:
 
 private:
     bool insertNew();
+    // A class without the family column keeps the family as the style.
+    void keepFamilyIn(const DatabaseTable& row);
 
     Values m_values;
     Values m_stored; // as the row holds them

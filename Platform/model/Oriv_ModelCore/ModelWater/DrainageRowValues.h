@@ -60,6 +60,8 @@ public:
     // NaN stays unknown: it is no change from NaN and is written as null.
     void real(const std::wstring& column, double now, double was);
     void integer(const std::wstring& column, int now, int was);
+    // A value the caller knows changed.
+    void value(const std::wstring& column, const fdo::Value& value) { m_changes.emplace_back(column, value); }
     bool empty() const { return m_changes.empty(); }
     // Sets them on the row; false (nothing set, logged under `who`) when the
     // class lacks one of their columns.

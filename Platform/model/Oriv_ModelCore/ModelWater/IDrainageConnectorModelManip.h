@@ -21,8 +21,9 @@ public:
     virtual void setPosition(double x, double y, double z) = 0;
     virtual void setRotation(double degrees) = 0;
     virtual void setStyleName(const std::wstring& style) = 0;
-    // The family is the connector's style.
-    virtual void setPartFamilyName(const std::wstring& family) { setStyleName(family); }
+    // A style that was the family (a catalogue part is drawn by its family)
+    // follows it; another style stays.
+    virtual void setPartFamilyName(const std::wstring& family) = 0;
     virtual void setPartSizeId(const std::wstring& sizeId) = 0;
     virtual void setNetworkName(const std::wstring& name) = 0;
     virtual void setRimElevation(double elevation) = 0;

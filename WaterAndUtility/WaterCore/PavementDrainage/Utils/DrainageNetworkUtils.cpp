@@ -1124,11 +1124,14 @@ bool addConnectorsToModel(Database* db, const PavementDrainageRuleInfo& rule, co
         if (!connector)
             return false;
         connector->setPosition(s.position.x, s.position.y, s.position.z);
-        // The family is kept as the connector's style, also without catalogue
-        // content: the sizing and the panels read the part from it.
+        // A catalogue part is drawn by its family; without catalogue content
+        // the structure takes the rule's style and keeps the rule's family,
+        // which the sizing and the panels read.
         connector->setPartFamilyName(!s.partFamilyId.empty() ? s.partFamilyId
                                      : inlet                 ? rule.inletGlobalFamilyName
                                                              : rule.manholeGlobalFamilyName);
+        if (s.partFamilyId.empty())
+            connector->setStyleName(inlet ? rule.inletStyle : rule.manholeStyle);
         connector->setPartSizeId(!s.partSizeId.empty() ? s.partSizeId
                                  : inlet                 ? rule.inletGlobalSizeName
                                                          : rule.manholeGlobalSizeName);

@@ -85,7 +85,7 @@ WaterCore::PavementDrainageRuleInfo metricRuleInfo(const WaterCore::PavementDrai
 struct NetworkStructure {
     Vec3d position;  // z the rim
     std::wstring partSizeId; // empty: the rule's default size
-    std::wstring partFamilyId; // its style; empty: the rule's family
+    std::wstring partFamilyId; // its family and style; empty: the rule's family and style
     int kind = 1;    // 1 inlet, 2 manhole
     double floor = 0.0; // the slab under the sump: the bottom lies `depth` + `floor` below the rim
     double depth = 0.0, sump = 0.0, station = 0.0, rotation = 0.0, crossSlope = 0.0, longitudinalSlope = 0.0;

@@ -291,7 +291,9 @@ TEST_F(DrainageNetworkLayoutTest, TheNetworkIsWrittenForItsRoadAndRemovedWithIt)
     ASSERT_TRUE(first.queryID(connectorRows.queryIDs().front()));
     EXPECT_EQ(first.getParentGuid(), road->guid());
     EXPECT_EQ(first.get(L"NetworkName").AsString(), L"Drainage Network");
-    EXPECT_EQ(first.get(L"ManualStyle").AsString(), L"GrateInlet");
+    // No part found in the content: the rule's style, and its family apart.
+    EXPECT_EQ(first.get(L"ManualStyle").AsString(), rule.inletStyle);
+    EXPECT_EQ(first.get(L"PartFamilyId").AsString(), L"GrateInlet");
     const double rim = first.get(L"RimElevation").AsReal(), bottom = first.get(L"BottomElevation").AsReal();
     EXPECT_NEAR(rim - bottom, first.get(L"Height").AsReal(), 1e-9);
     // Each row as deep as its structure and its floor, which it keeps; its
@@ -820,6 +822,102 @@ TEST_F(DrainageNetworkLayoutTest, ANewNetworksStructuresSplitAnotherNetworksPipe
 // catalogue content its row names its part by the content's family and size
 // ids (this family's id is not its global name). The panel shows the slopes
 // in percent, as the pipes' too.
+// A structure without catalogue content is drawn in the rule's style and
+// keeps the rule's family apart, where the sizing and the panels read it; a
+// catalogue part's style is its family. An older row's family is its style,
+// and a class without the family column keeps a new family there.
+TEST_F(DrainageNetworkLayoutTest, WithoutCatalogueContentAStructureTakesTheRulesStyleAndKeepsItsFamilyApart)
+{
+    namespace Water = kvon::ModelCore::ModelWater;
+    using Columns = kvon::DrainageConnectorColumns;
+    auto* cache = kvon::ModelCore::CacheManager::Instance();
+    addStandardNetworkClasses();
+    Network::NetworkLayout layout;
+    ASSERT_TRUE(Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, layout));
+    ASSERT_GE(layout.structures.size(), 2u);
+    for (size_t i = 0; i < layout.structures.size(); ++i)
+        layout.structures[i].partFamilyId = i % 2 ? L"catalogue-grate" : L"";
+    rule.inletGlobalFamilyName = L"Rule Grate Family";
+    kvon::WaterCore::DirtyRegionMap regions;
+    ASSERT_TRUE(Network::writeNetworkLayout(model->Db(), road, layout, rule, regions));
+    cache->clearCache(ctx);
+
+    const std::vector<int64_t> ids = kvon::DatabaseTable(model->Db(), connectors).queryIDs();
+    ASSERT_EQ(ids.size(), layout.structures.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool catalogue = i % 2;
+        kvon::CityFeature row(model->Db(), connectors);
+        ASSERT_TRUE(row.queryID(ids[i]));
+        EXPECT_EQ(row.get(kvon::CityFeature::_ManualStyle()).AsString(),
+                  catalogue ? L"catalogue-grate" : rule.inletStyle);
+        EXPECT_EQ(row.get(Columns::_PartFamilyId()).AsString(), catalogue ? L"catalogue-grate" : L"Rule Grate Family");
+        const auto inlet = cache->getFeatureAs<Water::IDrainageConnectorModelInfo>(ctx, {connectors, ids[i]});
+        ASSERT_TRUE(inlet);
+        EXPECT_EQ(inlet->getPartFamilyName(), catalogue ? L"catalogue-grate" : L"Rule Grate Family");
+    }
+    ASSERT_FALSE(rule.inletStyle.empty());
+
+    // A new family: a catalogue part's style follows it, the rule's style
+    // stays; an empty family stays empty, not the style.
+    const auto plain = cache->getFeatureAs<Water::IDrainageConnectorModelManip>(ctx, {connectors, ids[0]});
+    const auto part = cache->getFeatureAs<Water::IDrainageConnectorModelManip>(ctx, {connectors, ids[1]});
+    ASSERT_TRUE(plain && part);
+    plain->setPartFamilyName(L"");
+    part->setPartFamilyName(L"other-grate");
+    ASSERT_TRUE(plain->commit());
+    ASSERT_TRUE(part->commit());
+    cache->clearCache(ctx);
+    const auto reread = [&](int64_t id) {
+        return cache->getFeatureAs<Water::IDrainageConnectorModelInfo>(ctx, {connectors, id});
+    };
+    ASSERT_TRUE(reread(ids[0]) && reread(ids[1]));
+    EXPECT_EQ(reread(ids[0])->getPartFamilyName(), L"");
+    EXPECT_EQ(reread(ids[0])->getStyleName(), rule.inletStyle);
+    EXPECT_EQ(reread(ids[1])->getPartFamilyName(), L"other-grate");
+    EXPECT_EQ(reread(ids[1])->getStyleName(), L"other-grate");
+
+    // A row from before the family was kept apart.
+    kvon::CityFeature older(model->Db(), connectors);
+    ASSERT_TRUE(older.queryID(ids[1]));
+    older.set(kvon::CityFeature::_ManualStyle(), std::wstring(L"older-grate"));
+    older.set(Columns::_PartFamilyId(), fdo::Value::Null());
+    ASSERT_TRUE(older.update());
+    cache->clearCache(ctx);
+    ASSERT_TRUE(reread(ids[1]));
+    EXPECT_EQ(reread(ids[1])->getPartFamilyName(), L"older-grate");
+
+    // A connector class of an older file, without the family column.
+    QString error;
+    std::vector<fdo::ColumnDef> columns;
+    for (const kvon::StandardClasses::Class& c : kvon::StandardClasses::List())
+        if (c.type == kvon::ClassType_PipeConnector)
+            for (const fdo::ColumnDef& column : c.columns)
+                if (column.Name != Columns::_PartFamilyId())
+                    columns.push_back(column);
+    const kvon::ClassID oldClass =
+        model->Db()->AddClass(L"OlderConnector", kvon::ClassType_PipeConnector, columns, &error);
+    ASSERT_GE(oldClass, 0) << error.toStdString();
+    kvon::CityFeature oldRow(model->Db(), oldClass);
+    kvon::GeometryBuffer point(1, kvon::GeometryBuffer::Dim_XYZ, false);
+    point.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+    point.MoveTo(500150.0, 5500204.0, 9.0);
+    oldRow.setGeometryBuffer(point);
+    oldRow.set(kvon::CityFeature::_ManualStyle(), std::wstring(L"older-grate"));
+    oldRow.set(L"Kind", 1);
+    const int64_t oldId = oldRow.insert();
+    ASSERT_GE(oldId, 0);
+    const auto old = cache->getFeatureAs<Water::IDrainageConnectorModelManip>(ctx, {oldClass, oldId});
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->getPartFamilyName(), L"older-grate");
+    old->setPartFamilyName(L"other-grate");
+    ASSERT_TRUE(old->commit()) << "its style keeps the family";
+    cache->clearCache(ctx);
+    const auto oldReread = cache->getFeatureAs<Water::IDrainageConnectorModelInfo>(ctx, {oldClass, oldId});
+    ASSERT_TRUE(oldReread);
+    EXPECT_EQ(oldReread->getPartFamilyName(), L"other-grate");
+}
+
 TEST_F(DrainageNetworkLayoutTest, StructuresKeepTheRoadsSlopesAndTheirPartsIdsAndThePanelShowsThemInPercent)
 {
     oriv::test::app();
