@@ -11,6 +11,7 @@
 #include <WaterAndUtility/WaterCore/Rules/PipeSizingRule.h>
 #include <WaterAndUtility/WaterCore/Utils/TransformUtils.h>
 
+#include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
@@ -742,6 +743,25 @@ bool DrainageNetworkAdapter::applyNetworkOpt(const NetworkOptResultUlvar& result
         dnaAddBox(changed, id.classID, after, 2.0);
     }
     return true;
+}
+
+std::shared_ptr<ContentManagement::ContentLibrary> DrainageNetworkAdapter::GetContentLibrary(const std::wstring& name)
+{
+    auto& manager = ContentManagement::ContentManager::Instance();
+    if (name.empty())
+        return manager.top();
+    if (auto known = manager.getLibrary(name, false))
+        return known;
+    return std::make_shared<ContentManagement::ContentLibrary>(name, L"/Rules/DrainageDesign/Rainfall/", manager.top());
+}
+
+std::wstring DrainageNetworkAdapter::GetRainfallFullPath(const api::CoreModel* model, const std::wstring& rainfallName)
+{
+    if (!model)
+        return std::wstring();
+    const auto library = GetContentLibrary(model->getModelLibraryDataFolder());
+    return library ? library->getFilePath(L"/Rules/DrainageDesign/Rainfall/" + rainfallName + L".PraxItem")
+                   : std::wstring();
 }
 
 std::shared_ptr<LocalCSTransforms> DrainageNetworkAdapter::CreateLocalCS(const Database* db, const Vec3d& point)

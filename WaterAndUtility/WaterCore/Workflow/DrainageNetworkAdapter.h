@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace ContentManagement {
+class ContentLibrary;
+}
+
 namespace kvon {
 
 class Database;
@@ -126,6 +130,12 @@ public:
     std::shared_ptr<DrainageContentManager> content() const;
 
     static std::shared_ptr<LocalCSTransforms> CreateLocalCS(const Database* db, const Vec3d& point);
+    // For callers outside the library: the content library of that name
+    // (the top one for none; a new, unregistered one over the rainfall
+    // folder when the manager knows no such library), and the file of a
+    // model's rainfall item there (empty without a model or such a file).
+    static std::shared_ptr<ContentManagement::ContentLibrary> GetContentLibrary(const std::wstring& name);
+    static std::wstring GetRainfallFullPath(const api::CoreModel* model, const std::wstring& rainfallName);
     static double GetPartManningsCoeff(const Database* db, const std::shared_ptr<PipeSizingRule>& rule,
                                        const std::wstring& material);
     static double GetProperPartManningsCoeff(

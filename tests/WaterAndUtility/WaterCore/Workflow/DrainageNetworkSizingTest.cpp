@@ -616,6 +616,30 @@ TEST_F(DrainageNetworkSizingTest, TheConnectedNetworkOfAPartIsTheWholeChain)
     EXPECT_FALSE(none);
 }
 
+// The two lookups offered to outside callers: the content library of a name
+// and a model's rainfall item file in its own library.
+TEST_F(DrainageNetworkSizingTest, ARainfallItemIsFoundInTheModelsLibrary)
+{
+    using Adapter = kvon::DrainageNetworkAdapter;
+    EXPECT_EQ(Adapter::GetContentLibrary(std::wstring()), ContentManagement::ContentManager::Instance().top());
+    QTemporaryDir unknown;
+    const auto made = Adapter::GetContentLibrary(unknown.path().toStdWString());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->forwarder(), ContentManagement::ContentManager::Instance().top());
+    EXPECT_FALSE(ContentManagement::ContentManager::Instance().getLibrary(unknown.path().toStdWString(), false))
+        << "made, not registered";
+    EXPECT_TRUE(Adapter::GetRainfallFullPath(nullptr, L"Storm").empty());
+    const QDir library(QString::fromStdWString(model->getModelLibraryDataFolder()));
+    ASSERT_TRUE(library.mkpath(QStringLiteral("Rules/DrainageDesign/Rainfall")));
+    QFile item(library.filePath(QStringLiteral("Rules/DrainageDesign/Rainfall/Storm.PraxItem")));
+    ASSERT_TRUE(item.open(QIODevice::WriteOnly));
+    item.write("{}");
+    item.close();
+    EXPECT_EQ(QFileInfo(QString::fromStdWString(Adapter::GetRainfallFullPath(model.get(), L"Storm"))).canonicalFilePath(),
+              QFileInfo(item.fileName()).canonicalFilePath());
+    EXPECT_TRUE(Adapter::GetRainfallFullPath(model.get(), L"Missing").empty());
+}
+
 // The topology check over small hand-made networks: every mask and its text.
 TEST_F(DrainageNetworkSizingTest, TheTopologyCheckNamesEachIssue)
 {
