@@ -33,6 +33,30 @@ const char* const GirderVM::PlateValueNames[6] = {"StartOffset",    "EndOffset",
                                                   "EndThickness",   "StartWidth", "EndWidth"};
 const char* const GirderVM::WebValueNames[6] = {"StartOffset",  "EndOffset",  "StartThickness",
                                                 "EndThickness", "StartDepth", "EndDepth"};
+const char* const GirderVM::TopFlangeStartOffsetName = "TopFlangeStartOffset";
+const char* const GirderVM::TopFlangeEndOffsetName = "TopFlangeEndOffset";
+const char* const GirderVM::TopFlangeStartThicknessName = "TopFlangeStartThickness";
+const char* const GirderVM::TopFlangeEndThicknessName = "TopFlangeEndThickness";
+const char* const GirderVM::TopFlangeStartWidthName = "TopFlangeStartWidth";
+const char* const GirderVM::TopFlangeEndWidthName = "TopFlangeEndWidth";
+const char* const GirderVM::BottomFlangeStartOffsetName = "BottomFlangeStartOffset";
+const char* const GirderVM::BottomFlangeEndOffsetName = "BottomFlangeEndOffset";
+const char* const GirderVM::BottomFlangeStartThicknessName = "BottomFlangeStartThickness";
+const char* const GirderVM::BottomFlangeEndThicknessName = "BottomFlangeEndThickness";
+const char* const GirderVM::BottomFlangeStartWidthName = "BottomFlangeStartWidth";
+const char* const GirderVM::BottomFlangeEndWidthName = "BottomFlangeEndWidth";
+const char* const GirderVM::StartWebStartOffsetName = "StartWebStartOffset";
+const char* const GirderVM::StartWebEndOffsetName = "StartWebEndOffset";
+const char* const GirderVM::StartWebStartThicknessName = "StartWebStartThickness";
+const char* const GirderVM::StartWebEndThicknessName = "StartWebEndThickness";
+const char* const GirderVM::StartWebStartDepthName = "StartWebStartDepth";
+const char* const GirderVM::StartWebEndDepthName = "StartWebEndDepth";
+const char* const GirderVM::EndWebStartOffsetName = "EndWebStartOffset";
+const char* const GirderVM::EndWebEndOffsetName = "EndWebEndOffset";
+const char* const GirderVM::EndWebStartThicknessName = "EndWebStartThickness";
+const char* const GirderVM::EndWebEndThicknessName = "EndWebEndThickness";
+const char* const GirderVM::EndWebStartDepthName = "EndWebStartDepth";
+const char* const GirderVM::EndWebEndDepthName = "EndWebEndDepth";
 
 namespace {
 
@@ -56,8 +80,12 @@ double* girderVmPlateValue(mc::BridgeGirderPlate& plate, int value)
 
 std::string girderVmPlateKey(int place, int value)
 {
-    return std::string(GirderVM::PlateNames[place]) + (place >= 2 ? GirderVM::WebValueNames[value]
-                                                                 : GirderVM::PlateValueNames[value]);
+    static const char* const table[4][6] = {
+        {GirderVM::TopFlangeStartOffsetName, GirderVM::TopFlangeEndOffsetName, GirderVM::TopFlangeStartThicknessName, GirderVM::TopFlangeEndThicknessName, GirderVM::TopFlangeStartWidthName, GirderVM::TopFlangeEndWidthName},
+        {GirderVM::BottomFlangeStartOffsetName, GirderVM::BottomFlangeEndOffsetName, GirderVM::BottomFlangeStartThicknessName, GirderVM::BottomFlangeEndThicknessName, GirderVM::BottomFlangeStartWidthName, GirderVM::BottomFlangeEndWidthName},
+        {GirderVM::StartWebStartOffsetName, GirderVM::StartWebEndOffsetName, GirderVM::StartWebStartThicknessName, GirderVM::StartWebEndThicknessName, GirderVM::StartWebStartDepthName, GirderVM::StartWebEndDepthName},
+        {GirderVM::EndWebStartOffsetName, GirderVM::EndWebEndOffsetName, GirderVM::EndWebStartThicknessName, GirderVM::EndWebEndThicknessName, GirderVM::EndWebStartDepthName, GirderVM::EndWebEndDepthName}};
+    return table[place][value];
 }
 
 // The offsets (values 0 and 1) are the model's to change.

@@ -32,6 +32,31 @@ public:
     static const char* const PlateNames[4];
     static const char* const PlateValueNames[6];
     static const char* const WebValueNames[6];
+    // The rows' keys, one for each plate and value ("TopFlangeStartOffset").
+    static const char* const TopFlangeStartOffsetName;
+    static const char* const TopFlangeEndOffsetName;
+    static const char* const TopFlangeStartThicknessName;
+    static const char* const TopFlangeEndThicknessName;
+    static const char* const TopFlangeStartWidthName;
+    static const char* const TopFlangeEndWidthName;
+    static const char* const BottomFlangeStartOffsetName;
+    static const char* const BottomFlangeEndOffsetName;
+    static const char* const BottomFlangeStartThicknessName;
+    static const char* const BottomFlangeEndThicknessName;
+    static const char* const BottomFlangeStartWidthName;
+    static const char* const BottomFlangeEndWidthName;
+    static const char* const StartWebStartOffsetName;
+    static const char* const StartWebEndOffsetName;
+    static const char* const StartWebStartThicknessName;
+    static const char* const StartWebEndThicknessName;
+    static const char* const StartWebStartDepthName;
+    static const char* const StartWebEndDepthName;
+    static const char* const EndWebStartOffsetName;
+    static const char* const EndWebEndOffsetName;
+    static const char* const EndWebStartThicknessName;
+    static const char* const EndWebEndThicknessName;
+    static const char* const EndWebStartDepthName;
+    static const char* const EndWebEndDepthName;
 
     // `girderNames`: the texts of positional names under the keys of
     // GirderNames.h; `typeName`: the prefix where a text is missing.
