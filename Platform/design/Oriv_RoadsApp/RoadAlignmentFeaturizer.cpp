@@ -34,24 +34,14 @@ void roadFeaturizerSetName(CityObject& row, const std::wstring& name)
         row.set(CityObject::_Name(), fdo::Value(name));
 }
 
-// The function and speed chosen in the creation panel, which the road's
-// class (its allowable spread, its bridges' roadway) is read from.
-void roadFeaturizerSetClass(CityObject& row, const std::wstring& function, double speed)
-{
-    const auto* def = row.getTableDef();
-    if (def && !function.empty() && def->IndexOf(Road::_Function()) > 0)
-        row.set(Road::_Function(), fdo::Value(function));
-    if (def && speed > 0.0 && def->IndexOf(Road::_MaxSpeed()) > 0)
-        row.set(Road::_MaxSpeed(), fdo::Value(speed));
-}
-
 } // namespace
 
 void RoadAlignmentFeaturizer::prepareNewAsset(CityObject& asset) const
 {
     roadFeaturizerSetStyle(asset, m_overrideStyle);
     roadFeaturizerSetName(asset, m_name);
-    roadFeaturizerSetClass(asset, m_function, m_designSpeed);
+    // The function and speed chosen in the creation panel: the road's class.
+    Road::SetClassValues(asset, m_function, m_designSpeed);
 }
 
 void RoadAlignmentFeaturizer::prepareUpdatedAsset(CityObject& asset) const

@@ -221,10 +221,7 @@ struct DesignRoadModel::NewRoad : DesignGeometryFeaturizerBase {
         };
         if (!style.empty())
             setIf(CityFeature::_ManualStyle(), fdo::Value(style));
-        if (!function.empty())
-            setIf(Road::_Function(), fdo::Value(function));
-        if (speed > 0.0)
-            setIf(Road::_MaxSpeed(), fdo::Value(speed));
+        Road::SetClassValues(asset, function, speed);
     }
 
     std::wstring style;

@@ -1,5 +1,7 @@
 #include "Road.h"
 
+#include "CityObject.h"
+
 namespace kvon {
 
 const std::wstring& Road::_GradingData()
@@ -18,6 +20,15 @@ const std::wstring& Road::_MaxSpeed()
 {
     static const std::wstring name = L"MaxSpeed";
     return name;
+}
+
+void Road::SetClassValues(CityObject& row, const std::wstring& function, double speed)
+{
+    const auto* def = row.getTableDef();
+    if (def && !function.empty() && def->IndexOf(_Function()) > 0)
+        row.set(_Function(), fdo::Value(function));
+    if (def && speed > 0.0 && def->IndexOf(_MaxSpeed()) > 0)
+        row.set(_MaxSpeed(), fdo::Value(speed));
 }
 
 const std::wstring& Road::BaseClassName()

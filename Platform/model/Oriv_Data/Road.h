@@ -7,6 +7,8 @@
 
 namespace kvon {
 
+class CityObject;
+
 class Road : public TransportationBase {
 public:
     using TransportationBase::TransportationBase;
@@ -15,6 +17,9 @@ public:
     // Option names of a new road: its function and its design speed.
     static const std::wstring& _Function();
     static const std::wstring& _MaxSpeed();
+    // A new road row's function and design speed, where its class keeps
+    // those columns (an empty function or a speed not above 0 is left out).
+    static void SetClassValues(CityObject& row, const std::wstring& function, double speed);
     // The name of the standard road class.
     static const std::wstring& BaseClassName();
 };
