@@ -29,10 +29,6 @@ const char* const GirderVM::StartOffsetName = "StartOffset";
 const char* const GirderVM::EndOffsetName = "EndOffset";
 const char* const GirderVM::LengthName = "Length";
 const char* const GirderVM::PlateNames[4] = {"TopFlange", "BottomFlange", "StartWeb", "EndWeb"};
-const char* const GirderVM::PlateValueNames[6] = {"StartOffset",    "EndOffset",  "StartThickness",
-                                                  "EndThickness",   "StartWidth", "EndWidth"};
-const char* const GirderVM::WebValueNames[6] = {"StartOffset",  "EndOffset",  "StartThickness",
-                                                "EndThickness", "StartDepth", "EndDepth"};
 const char* const GirderVM::TopFlangeStartOffsetName = "TopFlangeStartOffset";
 const char* const GirderVM::TopFlangeEndOffsetName = "TopFlangeEndOffset";
 const char* const GirderVM::TopFlangeStartThicknessName = "TopFlangeStartThickness";

@@ -26,13 +26,11 @@ public:
     static const char* const EndOffsetName;
     static const char* const LengthName;
 
-    // The plates shown ("TopFlange", "BottomFlange", "StartWeb", "EndWeb")
-    // and each one's six values, in the panel's order; the offsets are read
-    // only. A web's "Width" is its "Depth".
+    // The plates shown ("TopFlange", "BottomFlange", "StartWeb", "EndWeb").
     static const char* const PlateNames[4];
-    static const char* const PlateValueNames[6];
-    static const char* const WebValueNames[6];
-    // The rows' keys, one for each plate and value ("TopFlangeStartOffset").
+    // The rows' keys, one for each plate and its six values in the panel's
+    // order ("TopFlangeStartOffset"); the offsets are read only, and a web
+    // has a depth where a flange has a width.
     static const char* const TopFlangeStartOffsetName;
     static const char* const TopFlangeEndOffsetName;
     static const char* const TopFlangeStartThicknessName;
