@@ -30,7 +30,6 @@
 #include <UIPlatform/API/SharedPanels/PanelLayoutHelper.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
 #include <UIPlatform/API/Row.h>
-#include <UIPlatform/API/impl/Dropdown/LabeledDropdown.h>
 #include <UIPlatform/API/SharedPanels/RowConfig.h>
 #include <UIPlatform/API/impl/Stack/StackClient.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
@@ -153,8 +152,8 @@ void bindDropdownItems(PanelLayoutHelper& layouts, const std::string& key, const
         if (values.isArray())
             for (const Dom& value : values.array()) {
                 Dom item = Dom::Object();
-                // The dropdown keeps keys as text; a number is its own name.
-                item["text"] = value.isObject() ? value["name"] : value.isNumber() ? Dom(uiplatform::dropdown::LabeledDropdown::KeyText(value)) : value;
+                // A number is its own name (the dropdown shows and keys it as text).
+                item["text"] = value.isObject() ? value["name"] : value;
                 item["key"] = value.isObject() ? value["key"] : value;
                 list.append(std::move(item));
             }
