@@ -548,8 +548,13 @@ void makeNewModel(StudioMainWindow* window, const QString& folder, const QString
 {
     dialogtest::ModalWatch watch([&](QWidget* modal) {
         auto* dialog = qobject_cast<kvon::NewCityDialog*>(modal);
-        if (!dialog)
+        if (!dialog) {
+            ADD_FAILURE() << "unexpected " << modal->metaObject()->className() << ": "
+                          << (qobject_cast<QMessageBox*>(modal) ? qobject_cast<QMessageBox*>(modal)->text().toStdString()
+                                                                : std::string());
+            QTimer::singleShot(0, modal, [modal] { modal->close(); });
             return;
+        }
         QTimer::singleShot(0, dialog, [dialog, folder, name] {
             dialog->setName(name);
             dialog->setDataUri(folder);
@@ -585,41 +590,46 @@ TEST_F(ChronellDockInTheWindowTest, AnExportedStoryboardImportsIntoAnotherModelA
     const double duration = board->duration();
     ASSERT_GT(duration, 0.0);
 
-    // Answers the file chooser with `answer` (empty: cancelled), noting what it proposed.
-    QString answer;
-    QString proposed;
-    QStringList boxes;
-    dialogtest::ModalWatch watch([&](QWidget* modal) {
-        if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
-            proposed = chooser->selectedFiles().value(0);
-            QTimer::singleShot(0, chooser, [chooser, &answer] {
-                if (answer.isEmpty())
-                    chooser->reject();
-                else
-                    oriv::test::chooseFile(chooser, answer);
-            });
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            boxes << box->text();
-            QTimer::singleShot(0, box, [box] { box->close(); });
-        }
-    });
-
-    dock->form().tbExportStoryboard->click();
-    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Harbour_ tour_1.json"))
-        << "the name proposes the file's, kept in the folder";
-    EXPECT_EQ(QDir(QFileInfo(proposed).absolutePath()), QDir(models.filePath(QStringLiteral("out"))));
-    EXPECT_TRUE(QDir(models.filePath(QStringLiteral("out"))).isEmpty()) << "cancelled: nothing written";
-
-    answer = models.filePath(QStringLiteral("missing/folder/Tour"));
-    dock->form().tbExportStoryboard->click();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().startsWith(QStringLiteral("Failed to export Storyboard file"))) << boxes.front().toStdString();
-
-    answer = models.filePath(QStringLiteral("out/Tour")); // the suffix is added
-    dock->form().tbExportStoryboard->click();
     const QString exported = models.filePath(QStringLiteral("out/Tour.json"));
-    ASSERT_TRUE(QFileInfo(exported).isFile());
-    EXPECT_EQ(boxes.size(), 1) << "no message when it worked";
+    {
+        // Answers the file chooser with `answer` (empty: cancelled), noting what it proposed.
+        QString answer;
+        QString proposed;
+        QStringList boxes;
+        dialogtest::ModalWatch watch([&](QWidget* modal) {
+            if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+                proposed = chooser->selectedFiles().value(0);
+                QTimer::singleShot(0, chooser, [chooser, &answer] {
+                    if (answer.isEmpty())
+                        chooser->reject();
+                    else
+                        oriv::test::chooseFile(chooser, answer);
+                });
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxes << box->text();
+                QTimer::singleShot(0, box, [box] { box->close(); });
+            } else {
+                ADD_FAILURE() << "unexpected " << modal->metaObject()->className();
+                QTimer::singleShot(0, modal, [modal] { modal->close(); });
+            }
+        });
+
+        dock->form().tbExportStoryboard->click();
+        EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Harbour_ tour_1.json"))
+            << "the name proposes the file's, kept in the folder";
+        EXPECT_EQ(QDir(QFileInfo(proposed).absolutePath()), QDir(models.filePath(QStringLiteral("out"))));
+        EXPECT_TRUE(QDir(models.filePath(QStringLiteral("out"))).isEmpty()) << "cancelled: nothing written";
+
+        answer = models.filePath(QStringLiteral("missing/folder/Tour"));
+        dock->form().tbExportStoryboard->click();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.front().startsWith(QStringLiteral("Failed to export Storyboard file"))) << boxes.front().toStdString();
+
+        answer = models.filePath(QStringLiteral("out/Tour")); // the suffix is added
+        dock->form().tbExportStoryboard->click();
+        ASSERT_TRUE(QFileInfo(exported).isFile());
+        EXPECT_EQ(boxes.size(), 1) << "no message when it worked";
+    }
     app->CloseDocument();
 
     makeNewModel(window, models.path(), QStringLiteral("Taker"));
