@@ -93,17 +93,6 @@ bool fdoImportConvert(const fdo::Value& in, fdo::DataType type, fdo::Value& out)
 }
 
 // A line whose contours all end where they start is taken as their rings.
-// Plan coordinates; heights of 2-D geometry are not numbers by design.
-bool fdoImportFinite(const GeometryBuffer& geometry)
-{
-    for (size_t p = 0; p < geometry.point_count(); ++p) {
-        const Vec3d point = geometry.GetPoint(p);
-        if (!std::isfinite(point.x) || !std::isfinite(point.y) || (geometry.Is3D() && !std::isfinite(point.z)))
-            return false;
-    }
-    return true;
-}
-
 void fdoImportCloseLines(GeometryBuffer& geometry)
 {
     const GeometryBuffer::GeometryType type = geometry.geom_type();
@@ -458,9 +447,6 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                 if (!geometry.LoadFromDaz(bytes.constData(), static_cast<size_t>(bytes.size()), &why))
                     return rollBack(L"The geometry of feature " + std::to_wstring(number) + L" cannot be read: "
                                     + QString::fromStdString(why).toStdWString());
-                if (!fdoImportFinite(geometry))
-                    return rollBack(L"The geometry of feature " + std::to_wstring(number)
-                                    + L" has coordinates that are not finite numbers.");
                 if (!transform->Transform(geometry))
                     return rollBack(L"The geometry of feature " + std::to_wstring(number)
                                     + L" cannot be transformed into the model's coordinate system.");

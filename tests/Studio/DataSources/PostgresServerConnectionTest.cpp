@@ -368,7 +368,7 @@ TEST_F(PostgresServerConnectionTest, AUserLogsInPicksTheDatabaseAndImportsItsBui
         const int64_t before = kvon::CityObject(model->Db(), L"PointOfInterest").queryCount(fdo::Expression());
         EXPECT_FALSE(broken->import(extent, added, updated, removed, false, true));
         const QString why = QString::fromStdWString(broken->failedReason());
-        EXPECT_TRUE(why.contains(QStringLiteral("not finite"))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("not a finite number"))) << why.toStdString();
         EXPECT_TRUE(why.contains(QStringLiteral("table 'broken'")) && why.contains(service())) << why.toStdString();
         EXPECT_EQ(kvon::CityObject(model->Db(), L"PointOfInterest").queryCount(fdo::Expression()), before);
 
