@@ -2,8 +2,11 @@
 
 #include "BingConnectionWidget.h"
 #include "GenericConnectionWidget.h"
+#include "OracleConnectionWidget.h"
 #include "ServerConnectionWidget.h"
 #include "WSConnectionWidget.h"
+
+#include <Oriv_CoreAPI/FdoServerDataProvider.h>
 
 #include <QCoreApplication>
 #include <QComboBox>
@@ -70,16 +73,16 @@ ConnectDataSourceDlg::ConnectDataSourceDlg(api::CoreModel* model, QWidget* paren
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // No server or web service provider exists in this build: those pages
-    // say so; the imagery page makes its source, whose import says so.
+    // Oracle has no driver here: its page says so; the other servers are
+    // read through their GDAL drivers.
     struct ServerRow {
-        const char* text;
+        const char* provider;
         const char* widgetName;
     };
-    const ServerRow servers[] = {{"Oracle", "OracleConnectionWidget"},
-                                 {"MySQL", "MySqlConnectionWidget"},
-                                 {"SQL Server Spatial", "SqlServerSpatialConnectionWidget"},
-                                 {"PostgreSQL", "PostgreSqlConnectionWidget"}};
+    const ServerRow servers[] = {{"Corvane.Oracle", "OracleConnectionWidget"},
+                                 {"OSGeo.MySQL", "MySqlConnectionWidget"},
+                                 {"OSGeo.SQLServerSpatial", "SqlServerSpatialConnectionWidget"},
+                                 {"OSGeo.PostgreSQL", "PostgreSqlConnectionWidget"}};
     const auto addRow = [this](const QString& text, QWidget* widget) {
         const int row = m_connectionType->count();
         if (auto* page = qobject_cast<ConnectionWidget*>(widget)) {
@@ -90,9 +93,15 @@ ConnectDataSourceDlg::ConnectDataSourceDlg(api::CoreModel* model, QWidget* paren
         m_connectionType->addItem(text);
         m_widgets.insert(row, widget);
     };
-    for (const ServerRow& server : servers)
-        addRow(QString::fromLatin1(server.text),
-               new ServerConnectionWidget(QLatin1String(server.widgetName), model, nullptr, this));
+    for (const ServerRow& server : servers) {
+        auto provider = std::make_shared<api::FdoServerDataProvider>(QString::fromLatin1(server.provider).toStdWString());
+        const QString text = QString::fromStdWString(provider->getFriendlyName());
+        const QString widgetName = QLatin1String(server.widgetName);
+        if (widgetName == QLatin1String("OracleConnectionWidget"))
+            addRow(text, new OracleConnectionWidget(model, provider, this));
+        else
+            addRow(text, new ServerConnectionWidget(widgetName, model, provider, this));
+    }
     addRow(tr("WFS"), new WSConnectionWidget(QStringLiteral("WfsConnectionWidget"), model, nullptr, this));
     addRow(tr("Bing Maps"), new BingConnectionWidget(QStringLiteral("BingConnectionWidget"), model, this));
     addRow(tr("Generic"), new GenericConnectionWidget(model, this));

@@ -9,6 +9,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/DatabaseFdo.h>
+#include <Oriv_FeatureStore/ServerConnection.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
@@ -273,7 +274,15 @@ std::wstring FdoDataImportConfig::sourceDataStore() const
 bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed,
                                  bool keepExisting, bool)
 {
-    const auto fail = [this](const std::wstring& why) { return importFailed(why); };
+    // A server's table: every message names the server and the table.
+    fdo::ServerConnection server;
+    const bool fromServer = fdo::ServerConnection::FromSource(connectionString, server);
+    const std::wstring described = fromServer ? server.Describe() : std::wstring();
+    const auto fail = [this, &described](const std::wstring& why) {
+        return importFailed(described.empty() || why.find(described) != std::wstring::npos
+                                ? why
+                                : why + L" (" + described + L")");
+    };
     Database* db = databaseToImportInto();
     if (!db)
         return false;
@@ -286,18 +295,27 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
 
     // The source and its table.
     fdo::DatabaseFdo source;
-    const std::wstring file = sourceFile();
-    if (file.empty())
-        return fail(L"The data source names no file.");
-    if (!source.Connect(file, nullptr, nullptr, false, true))
-        return fail(source.LastError());
+    const std::wstring file = fromServer ? described : sourceFile();
+    const std::wstring quoted = fromServer ? described : L"'" + file + L"'";
+    if (fromServer) {
+        if (!fdo::ServerCredentials::Lookup(server))
+            return fail(L"The password of the user '" + server.user + L"' on the " + server.DescribeServer()
+                        + L" is not known: connect to the server again with Connect to Data Source.");
+        if (!source.ConnectServer(server, true))
+            return fail(source.LastError());
+    } else {
+        if (file.empty())
+            return fail(L"The data source names no file.");
+        if (!source.Connect(file, nullptr, nullptr, false, true))
+            return fail(source.LastError());
+    }
     int table = -1;
-    const std::wstring store = sourceDataStore();
+    const std::wstring store = fromServer ? server.table : sourceDataStore();
     for (int i = 0; i < source.Count() && table < 0; ++i)
         if (store.empty() || source.GetTableDef(i)->Name() == store)
             table = i;
     if (table < 0)
-        return fail(L"'" + file + L"' has no table '" + store + L"'.");
+        return fail(fromServer ? L"The " + described + L" does not exist." : quoted + L" has no table '" + store + L"'.");
     const std::shared_ptr<const fdo::TableDef> def = source.GetTableDef(table);
     m_srcTable = def;
 
@@ -307,7 +325,7 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     if (!wkt.empty()) {
         from = SRSCoordSys::Create(QString::fromStdString(wkt).toStdWString());
         if (!from)
-            return fail(L"The coordinate system of '" + file + L"' is not known.");
+            return fail(L"The coordinate system of " + quoted + L" is not known.");
     } else {
         from = srcCS;
     }
@@ -316,14 +334,14 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     std::shared_ptr<SRSTransform> transform;
     if (!geometryColumn.empty()) {
         if (!from)
-            return fail(L"The coordinate system of '" + file
-                        + L"' is unknown: choose the coordinate system of the data source.");
+            return fail(L"The coordinate system of " + quoted
+                        + L" is unknown: choose the coordinate system of the data source.");
         if (!to)
             return fail(L"The model has no coordinate system.");
         SRSTransform::Status status = SRSTransform::Status::Ok;
         transform = SRSTransform::Create(from.get(), to.get(), &status);
         if (!transform)
-            return fail(L"The features of '" + file + L"' cannot be transformed from '" + from->GetName()
+            return fail(L"The features of " + quoted + L" cannot be transformed from '" + from->GetName()
                         + L"' into the model's coordinate system '" + to->GetName() + L"'.");
     }
     srcCS = from;
@@ -409,7 +427,7 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
 
     Progress progress(L"Importing " + name, source.RowCount(table), true, true);
     if (!source.BeginRead(table))
-        return rollBack(source.LastError().empty() ? L"'" + file + L"' cannot be read." : source.LastError());
+        return rollBack(source.LastError().empty() ? quoted + L" cannot be read." : source.LastError());
     fdo::Row row(def);
     int64_t number = 0;
     while (source.ReadNext(row)) {
@@ -507,7 +525,7 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     if (gridding) {
         std::vector<Vec3d> nodes;
         if (gridPoints.empty())
-            return rollBack(L"The features of '" + file + L"' have no heights to make a grid of.");
+            return rollBack(L"The features of " + quoted + L" have no heights to make a grid of.");
         if (!fdoImportGrid(gridPoints, gridSize, 4000000, nodes))
             return rollBack(L"A grid of " + std::to_wstring(gridSize) + L" m over the features would have more than 4,000,000 nodes.");
         const bool elevationColumn = targetDef->IndexOf(L"Elevation") >= 0;

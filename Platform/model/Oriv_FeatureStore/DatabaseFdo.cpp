@@ -42,6 +42,25 @@ bool DatabaseFdo::Connect(const std::wstring& path, const wchar_t*, const wchar_
     return true;
 }
 
+bool DatabaseFdo::ConnectServer(const ServerConnection& connection, bool allTables)
+{
+    Disconnect();
+    m_error.clear();
+    std::unique_ptr<FeatureFileReader> reader = FeatureFileReader::New(m_error);
+    if (!reader || !reader->OpenServer(connection, allTables, m_error))
+        return false;
+    d = std::move(reader);
+    return true;
+}
+
+bool DatabaseFdo::ListServerDataStores(const ServerConnection& connection, std::vector<std::wstring>& names,
+                                       std::wstring& error)
+{
+    names.clear();
+    std::unique_ptr<FeatureFileReader> reader = FeatureFileReader::New(error);
+    return reader && reader->ListServerDatabases(connection, names, error);
+}
+
 void DatabaseFdo::Disconnect()
 {
     d.reset();

@@ -11,10 +11,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fdo {
 
 class FeatureFileReader;
+struct ServerConnection;
 
 class DatabaseFdo {
 public:
@@ -30,6 +32,13 @@ public:
     // supported) or a request to create or write.
     bool Connect(const std::wstring& path, const wchar_t* user, const wchar_t* password, bool create,
                  bool readOnly);
+    // The tables of a database on a server (read-only); `allTables` also
+    // lists the tables without geometry. False, with LastError naming the
+    // server, when it cannot be reached.
+    bool ConnectServer(const ServerConnection& connection, bool allTables);
+    // The databases (data stores) on the connection's server.
+    static bool ListServerDataStores(const ServerConnection& connection, std::vector<std::wstring>& names,
+                                     std::wstring& error);
     void Disconnect();
     bool IsConnected() const;
     const std::wstring& LastError() const { return m_error; }

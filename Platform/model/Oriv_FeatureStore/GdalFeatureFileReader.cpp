@@ -2,12 +2,14 @@
 
 #include <GdalFiles/GdalRegistration.h>
 
+#include "ServerConnection.h"
 #include "TableDef.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <cstring>
 #include <vector>
@@ -98,6 +100,99 @@ bool GdalFeatureFileReader::Open(const std::wstring& path, std::wstring& error)
     CPLPopErrorHandler();
     if (!d->dataset)
         return false;
+    return readLayers(error);
+}
+
+namespace {
+
+// Every message GDAL reports while a server is reached: the first ones say
+// why, the last one often only that it failed.
+void CPL_STDCALL fdoServerErrors(CPLErr level, CPLErrorNum, const char* message)
+{
+    auto* messages = static_cast<std::vector<std::string>*>(CPLGetErrorHandlerUserData());
+    if (messages && level >= CE_Failure && message)
+        messages->emplace_back(message);
+}
+
+// Drivers echo their connection text in some messages: neither it nor
+// the password is ever shown.
+std::wstring fdoServerReason(const std::vector<std::string>& messages, const std::string& text,
+                             const ServerConnection& connection)
+{
+    QStringList lines;
+    for (const std::string& message : messages) {
+        QString line = QString::fromStdString(message).trimmed();
+        if (!text.empty())
+            line.replace(QString::fromStdString(text), QStringLiteral("<connection>"));
+        if (!connection.password.empty())
+            line.replace(QString::fromStdWString(connection.password), QStringLiteral("***"));
+        if (!line.isEmpty() && !lines.contains(line))
+            lines << line;
+    }
+    return lines.join(QLatin1Char(' ')).toStdWString();
+}
+
+GDALDatasetH fdoOpenServer(const ServerConnection& connection, bool allTables, std::wstring& error)
+{
+    std::string driver;
+    std::string text;
+    if (!connection.GdalConnection(driver, text, error))
+        return nullptr;
+    kvon::GdalRegisterOnce();
+    const char* const drivers[] = {driver.c_str(), nullptr};
+    const char* const listAll[] = {"LIST_ALL_TABLES=YES", nullptr};
+    std::vector<std::string> messages;
+    CPLPushErrorHandlerEx(fdoServerErrors, &messages);
+    GDALDatasetH dataset = GDALOpenEx(text.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers,
+                                      allTables && driver == "PostgreSQL" ? listAll : nullptr, nullptr);
+    CPLPopErrorHandler();
+    if (!dataset) {
+        const std::wstring reason = fdoServerReason(messages, text, connection);
+        error = L"Cannot connect to " + connection.Describe() + (reason.empty() ? L"." : L": " + reason);
+    }
+    return dataset;
+}
+
+} // namespace
+
+bool GdalFeatureFileReader::OpenServer(const ServerConnection& connection, bool allTables, std::wstring& error)
+{
+    d->dataset = fdoOpenServer(connection, allTables, error);
+    return d->dataset && readLayers(error);
+}
+
+bool GdalFeatureFileReader::ListServerDatabases(const ServerConnection& connection,
+                                                std::vector<std::wstring>& names, std::wstring& error)
+{
+    ServerConnection catalogue = connection;
+    catalogue.database.clear();
+    catalogue.table.clear();
+    GDALDatasetH dataset = fdoOpenServer(catalogue, false, error);
+    if (!dataset)
+        return false;
+    std::vector<std::string> messages;
+    CPLPushErrorHandlerEx(fdoServerErrors, &messages);
+    OGRLayerH result = GDALDatasetExecuteSQL(dataset, catalogue.ListDatabasesSql().c_str(), nullptr, nullptr);
+    if (result) {
+        while (OGRFeatureH feature = OGR_L_GetNextFeature(result)) {
+            if (OGR_F_IsFieldSetAndNotNull(feature, 0))
+                names.push_back(fdoText(OGR_F_GetFieldAsString(feature, 0)));
+            OGR_F_Destroy(feature);
+        }
+        GDALDatasetReleaseResultSet(dataset, result);
+    }
+    CPLPopErrorHandler();
+    GDALClose(dataset);
+    if (!result) {
+        const std::wstring reason = fdoServerReason(messages, std::string(), connection);
+        error = L"Cannot list the databases of " + catalogue.DescribeServer() + (reason.empty() ? L"." : L": " + reason);
+        return false;
+    }
+    return true;
+}
+
+bool GdalFeatureFileReader::readLayers(std::wstring& error)
+{
     for (int i = 0; i < GDALDatasetGetLayerCount(d->dataset); ++i) {
         Private::FdoTable table;
         table.layer = GDALDatasetGetLayer(d->dataset, i);

@@ -14,6 +14,9 @@ public:
     ~GdalFeatureFileReader() override;
 
     bool Open(const std::wstring& path, std::wstring& error) override;
+    bool OpenServer(const ServerConnection& connection, bool allTables, std::wstring& error) override;
+    bool ListServerDatabases(const ServerConnection& connection, std::vector<std::wstring>& names,
+                             std::wstring& error) override;
     int Count() const override;
     std::shared_ptr<const TableDef> GetTableDef(int table) const override;
     std::wstring GeometryColumn(int table) const override;
@@ -25,6 +28,8 @@ public:
     void EndRead() override;
 
 private:
+    bool readLayers(std::wstring& error);
+
     struct Private;
     std::unique_ptr<Private> d;
 };
