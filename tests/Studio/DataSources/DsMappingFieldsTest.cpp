@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -238,6 +239,41 @@ TEST_F(DsMappingFieldsTest, SetDefaultTooltipProposesTheCommonTooltipAndStoresTh
     // Now they agree: that one is proposed; cancelling keeps it.
     EXPECT_EQ(run(QString()), QStringLiteral("{Name}: {Lanes} lanes"));
     EXPECT_EQ(stored(*b), QStringLiteral("{Name}: {Lanes} lanes"));
+}
+
+TEST_F(DsMappingFieldsTest, AMappingThatDoesNotParseIsRefusedWhereItStopsAndTheDialogStaysOpen)
+{
+    const auto north = streets(QStringLiteral("north"), 2);
+    ASSERT_TRUE(north->save(true));
+    QCoreApplication::processEvents();
+    explorer->selectDataSources({north->id()});
+    ASSERT_EQ(explorer->selectedConfigs().size(), 1u);
+    QStringList warnings;
+    bool openAfterRefusal = false;
+    ModalAnswer<DataSourceConfigurationDlg> answer([&](DataSourceConfigurationDlg& dialog) {
+        auto* manager = dialog.findChild<kvon::MappingManager*>();
+        manager->setExpression(manager->attributeProperty(L"Lanes"), QStringLiteral("LANES +"));
+        for (const char* button : {"btnOkRefresh", "okButton"}) {
+            ModalAnswer<QMessageBox> box([&](QMessageBox& shown) {
+                warnings << shown.text();
+                shown.accept();
+            });
+            dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+            QCoreApplication::processEvents();
+            openAfterRefusal = dialog.isVisible();
+        }
+        manager->setExpression(manager->attributeProperty(L"Lanes"), QStringLiteral("LANES + 1"));
+        dialog.findChild<QPushButton*>(QStringLiteral("btnOkRefresh"))->click();
+    });
+    explorer->onConfigureDataSourcesAction();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answer.shown, 1);
+    ASSERT_EQ(warnings.size(), 2) << "Close & Refresh and OK both refuse";
+    for (const QString& text : warnings)
+        EXPECT_TRUE(text.contains(QStringLiteral("The mapping of 'Lanes' is not valid: Missing operand at character 8")))
+            << text.toStdString();
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(roads(*north), 2) << "mended, it imports";
 }
 
 } // namespace
