@@ -164,14 +164,11 @@ TEST_F(DsMappingFieldsTest, ACellOffersTheShapefilesFieldsAndTheExpressionEditor
         cell->lineEdit()->selectAll();
         QTest::keyClicks(cell->lineEdit(), QStringLiteral("height_m"));
         ModalAnswer<KVONExpressionEditor> editor([&](KVONExpressionEditor& shown) {
+            // As it opens.
             auto* list = shown.findChild<QListWidget*>(QStringLiteral("Properties"));
-            auto* categories = shown.findChild<QComboBox*>(QStringLiteral("Categories"));
-            ASSERT_TRUE(list && categories);
-            for (int c = 0; c < categories->count(); ++c) {
-                categories->setCurrentIndex(c);
-                for (int i = 0; i < list->count(); ++i)
-                    properties << list->item(i)->text();
-            }
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->count(); ++i)
+                properties << list->item(i)->text();
             auto* text = shown.findChild<QPlainTextEdit*>(QStringLiteral("ExpressionText"));
             ASSERT_NE(text, nullptr);
             // Refused where the parser stops; OK stays disabled.
