@@ -33,6 +33,7 @@
 #include "common/LasTestFile.h"
 #include "common/OgrTestSrs.h"
 
+#include <Framework/ExpressionEditor/KVONExpressionEditor.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/PropertyBrowser/QtProperty.h>
@@ -50,11 +51,13 @@
 #include <Studio/StudioMainWindow.h>
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -64,6 +67,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextStream>
+#include <QToolButton>
 #include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
@@ -580,6 +584,67 @@ bool importPickHeight()
     return mapped == QLatin1String("\"height_m\"") || importFail(QStringLiteral("Height is mapped to '%1'").arg(mapped));
 }
 
+// The Height cell's Expression Editor opened with the cell's button. The
+// click comes after the step: the editor runs its own loop.
+bool importOpenCellEditor()
+{
+    kvon::DataSourceConfigurationDlg* dialog = importDialog();
+    auto* table = dialog ? dialog->findChild<QtTreePropertyBrowser*>(QStringLiteral("mappingTable")) : nullptr;
+    auto* manager = dialog ? dialog->findChild<kvon::MappingManager*>() : nullptr;
+    auto* cell = table && manager ? qobject_cast<kvon::ExpressionLineEdit*>(table->editorOf(manager->attributeProperty(L"Height")))
+                                  : nullptr;
+    if (!cell || !cell->lineEdit())
+        return importFail(QStringLiteral("the Height cell closed after the pick"));
+    QToolButton* button = nullptr;
+    for (QToolButton* b : cell->lineEdit()->findChildren<QToolButton*>())
+        if (b->defaultAction() == cell->expressionAction() && b->isVisible())
+            button = b;
+    if (!button)
+        return importFail(QStringLiteral("the Height cell shows no Expression Editor button"));
+    const QPointer<QToolButton> pressed(button);
+    QTimer::singleShot(0, button, [pressed] {
+        if (pressed)
+            QTest::mouseClick(pressed, Qt::LeftButton);
+    });
+    return true;
+}
+
+// The cell's Expression Editor lists the file's fields as it opens; its OK
+// is clicked.
+bool importCellEditorOk()
+{
+    auto* editor = qobject_cast<kvon::KVONExpressionEditor*>(QApplication::activeModalWidget());
+    if (!editor)
+        return false;
+    auto* list = editor->findChild<QListWidget*>(QStringLiteral("Properties"));
+    auto* buttons = editor->findChild<QDialogButtonBox*>();
+    QStringList listed;
+    for (int i = 0; list && i < list->count(); ++i)
+        listed << list->item(i)->text();
+    importFlow().note(QStringLiteral("value lots editor properties %1").arg(listed.join(QLatin1Char(','))));
+    if (!listed.contains(QStringLiteral("height_m")) || !listed.contains(QStringLiteral("NAME")))
+        return importFail(QStringLiteral("the cell's Expression Editor lists '%1'").arg(listed.join(QLatin1Char(','))));
+    QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+    if (!ok || !ok->isEnabled())
+        return importFail(QStringLiteral("the Expression Editor's OK is not offered for '%1'").arg(editor->expression()));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    return true;
+}
+
+// Back in the dialog after OK: Height still maps height_m.
+bool importCellEditorClosed()
+{
+    if (qobject_cast<kvon::KVONExpressionEditor*>(QApplication::activeModalWidget()))
+        return false;
+    kvon::DataSourceConfigurationDlg* dialog = importDialog();
+    auto* manager = dialog ? dialog->findChild<kvon::MappingManager*>() : nullptr;
+    if (!manager)
+        return false;
+    const QString mapped = manager->valueText(manager->attributeProperty(L"Height"));
+    importFlow().note(QStringLiteral("value lots height after editor %1").arg(mapped));
+    return mapped == QLatin1String("\"height_m\"") || importFail(QStringLiteral("after the editor Height maps '%1'").arg(mapped));
+}
+
 // The mappings typed in, then Close & Refresh clicked.
 bool importRefresh(const std::vector<std::pair<std::wstring, QString>>& mappings)
 {
@@ -959,6 +1024,9 @@ std::vector<Step> importSteps()
              &importCheckRoads);
     drop(QStringLiteral("lots.shp"), features, QStringLiteral("Building"));
     steps.push_back({QStringLiteral("Height of lots.shp from its list"), &importPickHeight});
+    steps.push_back({QStringLiteral("the Height cell's Expression Editor"), &importOpenCellEditor});
+    steps.push_back({QStringLiteral("its fields and OK"), &importCellEditorOk});
+    steps.push_back({QStringLiteral("back in the dialog"), &importCellEditorClosed});
     imported(QStringLiteral("lots.shp"), {{L"Name", QStringLiteral("NAME")}}, &importCheckLots);
     // Points a few decimetres wide show once the user zooms in on their place.
     steps.push_back({QStringLiteral("the wheel over the cloud's place"), &importZoomToCloud});
