@@ -147,7 +147,9 @@ void DataSourceConfigurationDlg::onApply()
 
 bool DataSourceConfigurationDlg::expressionsValid()
 {
-    for (const std::shared_ptr<api::DataImportConfig>& config : m_configs ? *m_configs : DsConfigList()) {
+    if (!m_configs)
+        return true;
+    for (const std::shared_ptr<api::DataImportConfig>& config : *m_configs) {
         const auto features = std::dynamic_pointer_cast<api::FdoDataImportConfig>(config);
         std::wstring error;
         if (features && !features->checkExpressions(error)) {
