@@ -13,6 +13,7 @@
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Utils/OverrideCursor.h>
 #include <Framework/Utils/WatchFunc.h>
+#include <Framework/Widgets/ToolTipEditor.h>
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_CoreAPI/IDataProvider.h>
 #include <Framework/SelectionSet.h>
@@ -648,6 +649,8 @@ int DataSourceExplorer::configureDataSources(const DsConfigList& ready)
     int result = 0;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (const std::shared_ptr<api::DataImportConfig>& config : ready)
+            config->initializeForUI();
         DataSourceConfigurationDlg dialog(parent);
         dialog.setImportConfigs(&ready);
         QApplication::restoreOverrideCursor();
@@ -1209,7 +1212,34 @@ void DataSourceExplorer::onReconnectAction()
 
 void DataSourceExplorer::onTooltipAction()
 {
-    QMessageBox::information(this, tr("Data Import"), tr("The tooltip editor is not available yet."));
+    const std::vector<std::shared_ptr<api::DataImportConfig>> configs = selectedConfigs();
+    if (configs.empty() || !m_model)
+        return;
+    QStringList classes;
+    QString proposed = QString::fromStdWString(configs.front()->toolTip);
+    for (const std::shared_ptr<api::DataImportConfig>& config : configs) {
+        classes << QString::fromStdWString(config->targetClassName);
+        if (config->toolTip != configs.front()->toolTip)
+            proposed.clear();
+    }
+    QStringList names;
+    QStringList displayNames;
+    m_model->ColumnIntersection(classes, names, displayNames);
+    ToolTipEditor editor(names, displayNames, this, false, static_cast<Unit>(49));
+    editor.setText(proposed);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    const std::wstring text = editor.getText().toStdWString();
+    bool saved = true;
+    {
+        const OverrideCursor wait;
+        for (const std::shared_ptr<api::DataImportConfig>& config : configs) {
+            config->toolTip = text;
+            saved = config->save(true) && saved;
+        }
+    }
+    if (!saved)
+        QMessageBox::warning(this, tr("Set Default Tooltip"), tr("The default tooltip could not be saved."));
 }
 
 void DataSourceExplorer::onAddFileAction(QAction* action)

@@ -108,6 +108,9 @@ public:
     virtual bool setSourceFiles(const std::vector<std::wstring>& paths);
     // False when a source file is missing.
     bool sourceAvailable() const;
+    // Reads what the configuration dialog offers and a stored record does
+    // not keep (a feature source's fields); before the dialog opens.
+    virtual void initializeForUI() {}
     // Ready to import: a target class is chosen.
     virtual bool isComplete() const { return !targetClassName.empty(); }
     // Each feature class of the model the source may import into: those

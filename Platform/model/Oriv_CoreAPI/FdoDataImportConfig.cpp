@@ -271,6 +271,43 @@ std::wstring FdoDataImportConfig::sourceDataStore() const
                                        : connectionString.substr(store + std::wstring(kFdoImportStoreKey).size());
 }
 
+void FdoDataImportConfig::initializeForUI()
+{
+    const std::wstring file = sourceFile();
+    if (m_srcTable || file.empty())
+        return;
+    fdo::DatabaseFdo source;
+    if (!source.Connect(file, nullptr, nullptr, false, true))
+        return; // the import says why
+    const std::wstring store = sourceDataStore();
+    for (int i = 0; i < source.Count(); ++i)
+        if (store.empty() || source.GetTableDef(i)->Name() == store) {
+            m_srcTable = source.GetTableDef(i);
+            return;
+        }
+}
+
+bool FdoDataImportConfig::checkExpressions(std::wstring& error) const
+{
+    if (!m_srcTable)
+        return true;
+    const auto check = [this, &error](const std::wstring& text, const std::wstring& what) {
+        std::wstring why;
+        SrcExprEvaluator expression;
+        if (text.empty() || expression.compile(text, *m_srcTable, -1, &why))
+            return true;
+        error = what + why;
+        return false;
+    };
+    if (customScript.empty())
+        for (const auto& [attribute, expr] : attributeMappings)
+            if (!check(expr.expression, L"The mapping of '" + attribute + L"' is not valid: "))
+                return false;
+    if (!check(sourceFilter, L"The filter of the source features is not valid: "))
+        return false;
+    return !(drapeModeSet && drapeMode == 2) || check(zExpression, L"The elevation of the features is not valid: ");
+}
+
 bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed,
                                  bool keepExisting, bool)
 {

@@ -72,6 +72,13 @@ public:
     // until the source was read.
     const fdo::TableDef* srcTable() const { return m_srcTable.get(); }
     void setSrcTable(std::shared_ptr<const fdo::TableDef> def) { m_srcTable = std::move(def); }
+    // A record read back from the model has no source table: it is read
+    // from the source file, so that the dialog offers its fields.
+    void initializeForUI() override;
+    // False, with the import's message, when a mapping, the source filter
+    // or the elevation does not compile over the source table: checked
+    // before an import starts. True when the source table is not known.
+    bool checkExpressions(std::wstring& error) const;
 
     // Features are reprojected, never placed.
     int getGeoLocationCapabilities() const override { return 0; }

@@ -46,43 +46,53 @@ inline QString sourceTypesOffered(kvon::ExtendedComboBox& box)
     return types.join(QStringLiteral(", "));
 }
 
-// The Type list's entry `type`, picked as a user picks it: a click on the
-// list's arrow opens it, a click on the entry (once the list takes clicks)
-// chooses it. Polled: true once the list shows `type` closed; `listOpened`
-// keeps when the list was opened. What stops it ends `flow`.
-inline bool pickSourceType(Flow& flow, const QString& type, QElapsedTimer& listOpened)
+// The entry of `box`'s list that shows `entry`, picked as a user picks it:
+// a click on the list's arrow opens it, a click on the entry (once the list
+// takes clicks) chooses it. Polled: true once the field shows `picked` with
+// the list closed; `listOpened` keeps when the list was opened. What stops
+// it ends `flow`; `what` names the list in the messages.
+inline bool pickListEntry(Flow& flow, QComboBox& box, const QString& what, const QString& entry, const QString& picked,
+                          QElapsedTimer& listOpened)
 {
-    kvon::DataSourceConfigurationDlg* dialog = sourceDialog(flow);
-    auto* box = dialog ? dialog->findChild<kvon::ExtendedComboBox*>(QStringLiteral("typeBox")) : nullptr;
-    if (!box)
-        return false;
-    if (box->currentText() == type && !box->view()->isVisible())
+    if (box.currentText() == picked && !box.view()->isVisible())
         return true;
-    if (!box->isEnabled())
-        return flow.finish(false, QStringLiteral("the Type list is disabled and shows '%1', not %2")
-                                      .arg(box->currentText(), type)),
+    if (!box.isEnabled())
+        return flow.finish(false, QStringLiteral("the %1 is disabled and shows '%2', not %3")
+                                      .arg(what, box.currentText(), entry)),
                false;
-    const int at = box->findText(type);
-    if (at < 0)
-        return flow.finish(false, QStringLiteral("the Type list offers no '%1' (%2)").arg(type, sourceTypesOffered(*box))),
+    const int at = box.findData(entry, Qt::DisplayRole);
+    if (at < 0) {
+        QStringList shown;
+        for (int i = 0; i < box.count(); ++i)
+            shown << box.model()->index(i, box.modelColumn()).data(Qt::DisplayRole).toString();
+        return flow.finish(false, QStringLiteral("the %1 offers no '%2' (%3)").arg(what, entry, shown.join(QStringLiteral(", ")))),
                false;
-    QAbstractItemView* view = box->view();
+    }
+    QAbstractItemView* view = box.view();
     if (!view->isVisible()) {
         QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.editable = box->isEditable();
+        option.initFrom(&box);
+        option.editable = box.isEditable();
         option.subControls = QStyle::SC_All;
-        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
+        const QRect arrow = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &box);
+        QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, arrow.center());
         listOpened.start();
         return false;
     }
     // The list ignores the release of the click that opened it for a moment.
     if (listOpened.elapsed() < 2 * QApplication::doubleClickInterval())
         return false;
-    const QRect item = view->visualRect(view->model()->index(at, box->modelColumn()));
+    const QRect item = view->visualRect(view->model()->index(at, box.modelColumn()));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
     return false;
+}
+
+// The Type list's entry `type`, picked with the mouse (pickListEntry).
+inline bool pickSourceType(Flow& flow, const QString& type, QElapsedTimer& listOpened)
+{
+    kvon::DataSourceConfigurationDlg* dialog = sourceDialog(flow);
+    auto* box = dialog ? dialog->findChild<kvon::ExtendedComboBox*>(QStringLiteral("typeBox")) : nullptr;
+    return box && pickListEntry(flow, *box, QStringLiteral("Type list"), type, type, listOpened);
 }
 
 // Close & Refresh clicked; false, with `flow` ended, while it is disabled.
