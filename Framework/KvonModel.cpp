@@ -36,6 +36,8 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ICanvas.h>
 
+#include <Framework/StyleMimeData.h>
+#include <Framework/StyleRuleApplier.h>
 #include <Styles/Style.h>
 #include <Styles/StyleManager.h>
 
@@ -599,6 +601,17 @@ void KvonModel::SetStyleUIWrapper(MarrowUIWrapper* wrapper)
     queries.styleTypeOfClass = [](ClassType classType) {
         return Style::GetType(StyleManager::CatalogName(StylesUtils::DefaultStyle(classType)));
     };
+    queries.styleKinds = [] {
+        std::vector<std::pair<StyleType, std::wstring>> kinds;
+        for (StyleType type : StyleManager::Types())
+            kinds.emplace_back(type, Style::GetTypeName(type));
+        return kinds;
+    };
+    queries.dragData = [](StyleType type, const std::wstring& id) -> QMimeData* {
+        return new StyleMimeData(type, QString::fromStdWString(id));
+    };
+    queries.ruleLayers = [this] { return StyleRuleApplier::Layers(Db()); };
+    queries.checkRule = [this](const StyleRuleApplier::Rule& rule) { return StyleRuleApplier::Check(Db(), rule); };
     wrapper->setStyleQueries(std::move(queries));
 }
 

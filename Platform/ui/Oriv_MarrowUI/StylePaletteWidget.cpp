@@ -1,0 +1,220 @@
+#include "StylePaletteWidget.h"
+
+#include "MarrowUIWrapper.h"
+#include "StyleModel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace kvon {
+
+namespace {
+
+constexpr int kPalettePreviewSize = 64;
+constexpr int kPaletteStreetType = 15;
+constexpr int kPaletteRailwayType = 14;
+
+// Drags carry what the wrapper's queries make of the style.
+class PaletteItemModel : public QStandardItemModel {
+public:
+    PaletteItemModel(const MarrowUIWrapper& wrapper, QObject* parent) : QStandardItemModel(parent), m_wrapper(wrapper) {}
+
+    QStringList mimeTypes() const override { return {QStringLiteral("text/plain")}; }
+
+    QMimeData* mimeData(const QModelIndexList& indexes) const override
+    {
+        const auto& make = m_wrapper.styleQueries().dragData;
+        if (indexes.isEmpty() || !make)
+            return nullptr;
+        const QModelIndex& index = indexes.front();
+        return make(StyleType(index.data(StylePaletteWidget::StyleTypeRole).toInt()),
+                    index.data(StylePaletteWidget::StyleIdRole).toString().toStdWString());
+    }
+
+private:
+    const MarrowUIWrapper& m_wrapper;
+};
+
+// Kind and name together: the name filter matches the style's name or id.
+class PaletteFilterModel : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    int kind = 0;
+    QString text;
+
+    void refilter() { invalidateFilter(); }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const QModelIndex index = sourceModel()->index(row, 0, parent);
+        if (kind != 0 && index.data(StylePaletteWidget::StyleTypeRole).toInt() != kind)
+            return false;
+        return text.isEmpty() || index.data(StylePaletteWidget::StyleIdRole).toString().contains(text, Qt::CaseInsensitive);
+    }
+};
+
+QString paletteStyleName(const QString& id)
+{
+    const int slash = id.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? id : id.mid(slash + 1);
+}
+
+} // namespace
+
+StylePaletteWidget::StylePaletteWidget(MarrowUIWrapper& wrapper, QWidget* parent)
+    : QWidget(parent), m_wrapper(wrapper), m_kinds(new QComboBox(this)), m_filter(new QLineEdit(this)),
+      m_list(new QListView(this)), m_empty(new QLabel(this)), m_model(new PaletteItemModel(wrapper, this)),
+      m_proxy(new PaletteFilterModel(this))
+{
+    setObjectName(QStringLiteral("StylePaletteWidget"));
+    m_kinds->setObjectName(QStringLiteral("StylePaletteKinds"));
+    m_filter->setObjectName(QStringLiteral("StylePaletteFilter"));
+    m_filter->setPlaceholderText(tr("Filter styles"));
+    m_filter->setClearButtonEnabled(true);
+    m_list->setObjectName(QStringLiteral("StylePaletteList"));
+    m_list->setViewMode(QListView::IconMode);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setMovement(QListView::Static);
+    m_list->setIconSize(QSize(kPalettePreviewSize, kPalettePreviewSize));
+    m_list->setGridSize(QSize(kPalettePreviewSize + 40, kPalettePreviewSize + 36));
+    m_list->setWordWrap(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setDragEnabled(true);
+    m_list->setDragDropMode(QAbstractItemView::DragOnly);
+    m_list->setDefaultDropAction(Qt::CopyAction);
+    m_list->setMinimumHeight(200);
+    m_empty->setObjectName(QStringLiteral("StylePaletteEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_list->setModel(m_proxy);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_kinds);
+    layout->addWidget(m_filter);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_empty);
+
+    connect(m_kinds, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyFilter(); });
+    connect(m_filter, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+    connect(wrapper.getStyleModel().get(), &StyleModel::collectionRefreshed, this, &StylePaletteWidget::reload);
+    for (auto signal : {&StyleModel::styleAdded, &StyleModel::styleChanged, &StyleModel::styleDeleted})
+        connect(wrapper.getStyleModel().get(), signal, this, &StylePaletteWidget::reload);
+    reload();
+}
+
+StylePaletteWidget::~StylePaletteWidget() = default;
+
+void StylePaletteWidget::reload()
+{
+    const int shown = m_kinds->currentData().toInt();
+    const QSignalBlocker block(m_kinds);
+    m_kinds->clear();
+    m_kinds->addItem(tr("All styles"), 0);
+    m_model->clear();
+    const MarrowUIWrapper::StyleQueries& queries = m_wrapper.styleQueries();
+    if (queries.styleKinds && queries.stylesOfType) {
+        for (const auto& [type, kindName] : queries.styleKinds()) {
+            const std::vector<std::wstring> ids = queries.stylesOfType(type);
+            if (ids.empty())
+                continue;
+            m_kinds->addItem(QString::fromStdWString(kindName), int(type));
+            for (const std::wstring& wid : ids) {
+                const QString id = QString::fromStdWString(wid);
+                const QString name = paletteStyleName(id);
+                QPixmap preview = m_wrapper.getPreview(id, false, false);
+                if (preview.isNull())
+                    preview = DrawPreview(type, name, kPalettePreviewSize);
+                auto* item = new QStandardItem(QIcon(preview), name);
+                item->setData(id, StyleIdRole);
+                item->setData(int(type), StyleTypeRole);
+                item->setToolTip(id);
+                item->setEditable(false);
+                item->setDragEnabled(true);
+                item->setDropEnabled(false);
+                m_model->appendRow(item);
+            }
+        }
+    }
+    const int index = m_kinds->findData(shown);
+    m_kinds->setCurrentIndex(index < 0 ? 0 : index);
+    applyFilter();
+}
+
+void StylePaletteWidget::showKind(StyleType type)
+{
+    const int index = m_kinds->findData(int(type));
+    m_kinds->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void StylePaletteWidget::setFilterText(const QString& text)
+{
+    m_filter->setText(text);
+}
+
+void StylePaletteWidget::applyFilter()
+{
+    auto* proxy = static_cast<PaletteFilterModel*>(m_proxy);
+    proxy->kind = m_kinds->currentData().toInt();
+    proxy->text = m_filter->text().trimmed();
+    proxy->refilter();
+    if (m_model->rowCount() == 0)
+        m_empty->setText(tr("This model has no styles."));
+    else if (proxy->rowCount() == 0)
+        m_empty->setText(tr("No style matches the filter."));
+    m_empty->setVisible(proxy->rowCount() == 0);
+}
+
+QPixmap StylePaletteWidget::DrawPreview(StyleType type, const QString& name, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // One hue per kind, spread round the wheel.
+    const QColor base = QColor::fromHsv((int(type) * 47) % 360, 110, 200);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 8.0, size / 8.0);
+    painter.fillPath(tile, base);
+    painter.setPen(QPen(base.darker(150), 1));
+    painter.drawPath(tile);
+    painter.setClipPath(tile);
+    if (int(type) == kPaletteStreetType || int(type) == kPaletteRailwayType) {
+        // A stretch of the way seen from above.
+        const QRectF way(size * 0.2, 0, size * 0.6, size);
+        painter.fillRect(way, int(type) == kPaletteStreetType ? QColor(70, 70, 74) : QColor(120, 105, 90));
+        QPen line(int(type) == kPaletteStreetType ? QColor(240, 220, 80) : QColor(200, 200, 205), size / 24.0);
+        if (int(type) == kPaletteStreetType)
+            line.setDashPattern({3, 2});
+        painter.setPen(line);
+        if (int(type) == kPaletteStreetType) {
+            painter.drawLine(QPointF(size / 2.0, 0), QPointF(size / 2.0, size));
+        } else {
+            painter.drawLine(QPointF(size * 0.38, 0), QPointF(size * 0.38, size));
+            painter.drawLine(QPointF(size * 0.62, 0), QPointF(size * 0.62, size));
+        }
+    } else {
+        QString initials;
+        for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (initials.size() < 2)
+                initials += word.front().toUpper();
+        QFont font = painter.font();
+        font.setPixelSize(size * 2 / 5);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(base.darker(220));
+        painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, initials);
+    }
+    return pixmap;
+}
+
+} // namespace kvon

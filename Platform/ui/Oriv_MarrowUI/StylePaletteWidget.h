@@ -1,0 +1,57 @@
+#pragma once
+
+// The style palette of one model: its styles by kind, each with its stored
+// preview or one drawn here, filtered by kind and by name; a style dragged
+// from the list carries what the wrapper's queries make of it (the 3-D view
+// applies it to the feature it is dropped on).
+//
+// Main thread only.
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+
+namespace kvon {
+
+class MarrowUIWrapper;
+enum StyleType : int;
+
+class StylePaletteWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    // Roles of the list's items: the style id and its kind.
+    enum { StyleIdRole = Qt::UserRole + 1, StyleTypeRole };
+
+    explicit StylePaletteWidget(MarrowUIWrapper& wrapper, QWidget* parent = nullptr);
+    ~StylePaletteWidget() override;
+
+    // Lists the model's styles again.
+    void reload();
+    // Shows one kind only; 0 shows every kind.
+    void showKind(StyleType type);
+    void setFilterText(const QString& text);
+    QListView* styleList() const { return m_list; }
+
+    // A preview drawn for a style without a stored picture: a tile in the
+    // colour of its kind with a sketch of it (lanes for a street) or its initials.
+    static QPixmap DrawPreview(StyleType type, const QString& name, int size);
+
+private:
+    void applyFilter();
+
+    MarrowUIWrapper& m_wrapper;
+    QComboBox* m_kinds;
+    QLineEdit* m_filter;
+    QListView* m_list;
+    QLabel* m_empty;
+    QStandardItemModel* m_model;
+    QSortFilterProxyModel* m_proxy;
+};
+
+} // namespace kvon
