@@ -610,6 +610,16 @@ void KvonModel::SetStyleUIWrapper(MarrowUIWrapper* wrapper)
     queries.dragData = [](StyleType type, const std::wstring& id) -> QMimeData* {
         return new StyleMimeData(type, QString::fromStdWString(id));
     };
+    queries.isValidStyleId = [](const std::wstring& id) {
+        return StyleManager::IsValidStyleID(id) && !StyleManager::IsInstancedStyle(id);
+    };
+    queries.copyStyle = [manager](const std::wstring& from, const std::wstring& to) {
+        return manager->copyStyle(from, to);
+    };
+    queries.renameStyle = [manager](const std::wstring& from, const std::wstring& to) {
+        return manager->renameStyle(from, to);
+    };
+    queries.deleteStyle = [manager](const std::wstring& id) { return manager->deleteStyle(id); };
     queries.ruleLayers = [this] { return StyleRuleApplier::Layers(Db()); };
     queries.checkRule = [this](const StyleRuleApplier::Rule& rule) { return StyleRuleApplier::Check(Db(), rule); };
     wrapper->setStyleQueries(std::move(queries));

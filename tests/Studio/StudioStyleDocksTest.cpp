@@ -147,6 +147,58 @@ TEST_F(StudioStyleDocksTest, PaletteListsTheModelsStylesByKindAndDragsThemAsStyl
     EXPECT_TRUE(list->model()->flags(concrete) & Qt::ItemIsDragEnabled);
 }
 
+TEST_F(StudioStyleDocksTest, PaletteCopiesRenamesAndDeletesTheModelsStylesUndoably)
+{
+    openSampleWithStyles();
+    kvon::StylePaletteWidget* panel = palette();
+    ASSERT_NE(panel, nullptr);
+    QListView* list = panel->styleList();
+    const QString own = QString::fromStdWString(app->ActiveDocument()->Model()->getModelDataFolder())
+                        + QStringLiteral("content/Styles/");
+
+    // A copy lies beside the style, carries its own id and is numbered when taken.
+    QString copy;
+    ASSERT_TRUE(panel->duplicateStyle(QStringLiteral("Street/Concrete"), &copy));
+    EXPECT_EQ(copy, QStringLiteral("Street/Concrete Copy"));
+    EXPECT_TRUE(QFileInfo::exists(own + copy + QStringLiteral(".PraxItem")));
+    EXPECT_TRUE(shownIds(list).contains(copy));
+    EXPECT_STREQ(app->ActiveDocument()->UndoMessage(), "Edit styles");
+    QString second;
+    ASSERT_TRUE(panel->duplicateStyle(QStringLiteral("Street/Concrete"), &second));
+    EXPECT_EQ(second, QStringLiteral("Street/Concrete Copy 2"));
+
+    ASSERT_TRUE(panel->renameStyle(copy, QStringLiteral("Paved")));
+    EXPECT_TRUE(shownIds(list).contains(QStringLiteral("Street/Paved")));
+    EXPECT_FALSE(shownIds(list).contains(copy));
+    EXPECT_FALSE(QFileInfo::exists(own + copy + QStringLiteral(".PraxItem")));
+
+    // Refused: a name the id grammar refuses, a name taken, a style the model does not own.
+    const struct {
+        const char* id;
+        const char* name;
+        const char* says;
+    } refused[] = {
+        {"Street/Paved", "a:b", "not a valid style name"},
+        {"Street/Paved", "../Out", "not a valid style name"},
+        {"Street/Paved", "Asphalt", "exists already"},
+        {"Street/Nowhere", "Other", "own styles"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(panel->renameStyle(QString::fromUtf8(r.id), QString::fromUtf8(r.name))) << r.name;
+        EXPECT_TRUE(panel->statusText().contains(QLatin1String(r.says))) << panel->statusText().toStdString();
+    }
+    EXPECT_FALSE(panel->deleteStyle(QStringLiteral("Street/Nowhere")));
+    EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("Street/Paved.PraxItem")));
+
+    ASSERT_TRUE(panel->deleteStyle(QStringLiteral("Street/Paved")));
+    EXPECT_FALSE(QFileInfo::exists(own + QStringLiteral("Street/Paved.PraxItem")));
+    EXPECT_FALSE(shownIds(list).contains(QStringLiteral("Street/Paved")));
+    // Undone, the deleted style is back in the model and in the palette.
+    app->ActiveDocument()->UndoSomething();
+    EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("Street/Paved.PraxItem")));
+    EXPECT_TRUE(shownIds(list).contains(QStringLiteral("Street/Paved")));
+}
+
 TEST_F(StudioStyleDocksTest, RulesAreKeptInTheModelAndAppliedAsOneUndoStep)
 {
     openSampleWithStyles();

@@ -77,6 +77,12 @@ public:
         std::function<std::vector<std::pair<StyleType, std::wstring>>()> styleKinds;
         // What a style dragged from the palette carries; null: no drag.
         std::function<QMimeData*(StyleType type, const std::wstring& styleId)> dragData;
+        // The style manager's operations on the model's styles, for the
+        // palette's menu; false when refused or failed.
+        std::function<bool(const std::wstring& styleId)> isValidStyleId;
+        std::function<bool(const std::wstring& sourceId, const std::wstring& targetId)> copyStyle;
+        std::function<bool(const std::wstring& oldId, const std::wstring& newId)> renameStyle;
+        std::function<bool(const std::wstring& styleId)> deleteStyle;
         // The feature layers a style rule may name.
         std::function<std::vector<std::wstring>()> ruleLayers;
         // Why the rule cannot apply (unknown layer, bad expression); empty when it can.

@@ -4,6 +4,9 @@
 #include "StyleModel.h"
 
 #include <QComboBox>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -12,6 +15,8 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kvon {
 
@@ -91,6 +96,8 @@ StylePaletteWidget::StylePaletteWidget(MarrowUIWrapper& wrapper, QWidget* parent
     m_list->setDragDropMode(QAbstractItemView::DragOnly);
     m_list->setDefaultDropAction(Qt::CopyAction);
     m_list->setMinimumHeight(200);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QListView::customContextMenuRequested, this, &StylePaletteWidget::showMenu);
     m_empty->setObjectName(QStringLiteral("StylePaletteEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
@@ -172,6 +179,132 @@ void StylePaletteWidget::applyFilter()
     else if (proxy->rowCount() == 0)
         m_empty->setText(tr("No style matches the filter."));
     m_empty->setVisible(proxy->rowCount() == 0);
+}
+
+bool StylePaletteWidget::isOwnStyle(const QString& styleId) const
+{
+    const std::vector<std::wstring> own = m_wrapper.styleIds();
+    return std::find(own.begin(), own.end(), styleId.toStdWString()) != own.end();
+}
+
+bool StylePaletteWidget::duplicateStyle(const QString& styleId, QString* newId)
+{
+    const MarrowUIWrapper::StyleQueries& queries = m_wrapper.styleQueries();
+    if (!queries.copyStyle || !queries.isValidStyleId || !queries.isValidStyleId(styleId.toStdWString())) {
+        m_empty->setText(tr("The style cannot be copied."));
+        m_empty->show();
+        return false;
+    }
+    const int slash = styleId.lastIndexOf(QLatin1Char('/'));
+    const QString stem = styleId.left(slash + 1) + styleId.mid(slash + 1) + tr(" Copy");
+    const std::vector<std::wstring> known = queries.stylesOfType ? queries.stylesOfType(StyleType(0)) : std::vector<std::wstring>();
+    QString target = stem;
+    for (int n = 2; std::find(known.begin(), known.end(), target.toStdWString()) != known.end(); ++n)
+        target = stem + QStringLiteral(" %1").arg(n);
+    if (!queries.copyStyle(styleId.toStdWString(), target.toStdWString())) {
+        m_empty->setText(tr("The style could not be copied."));
+        m_empty->show();
+        return false;
+    }
+    if (newId)
+        *newId = target;
+    changed(tr("Copied to \"%1\".").arg(target));
+    Q_EMIT m_wrapper.getStyleModel()->styleAdded(target);
+    return true;
+}
+
+bool StylePaletteWidget::renameStyle(const QString& styleId, const QString& newName)
+{
+    const MarrowUIWrapper::StyleQueries& queries = m_wrapper.styleQueries();
+    const int slash = styleId.lastIndexOf(QLatin1Char('/'));
+    const QString name = newName.trimmed();
+    const QString target = styleId.left(slash + 1) + name;
+    QString refusal;
+    if (!isOwnStyle(styleId))
+        refusal = tr("Only the model's own styles can be renamed.");
+    else if (name.isEmpty() || name.contains(QLatin1Char('/')) || !queries.isValidStyleId
+             || !queries.isValidStyleId(target.toStdWString()))
+        refusal = tr("\"%1\" is not a valid style name.").arg(name);
+    else if (queries.isValidStyleId && queries.stylesOfType) {
+        const std::vector<std::wstring> known = queries.stylesOfType(StyleType(0));
+        if (target != styleId && std::find(known.begin(), known.end(), target.toStdWString()) != known.end())
+            refusal = tr("A style \"%1\" exists already.").arg(target);
+    }
+    if (refusal.isEmpty() && target == styleId)
+        return true;
+    if (refusal.isEmpty() && (!queries.renameStyle || !queries.renameStyle(styleId.toStdWString(), target.toStdWString())))
+        refusal = tr("The style could not be renamed.");
+    if (!refusal.isEmpty()) {
+        m_empty->setText(refusal);
+        m_empty->show();
+        return false;
+    }
+    changed(tr("Renamed to \"%1\".").arg(target));
+    Q_EMIT m_wrapper.getStyleModel()->styleRenamed(styleId, target);
+    return true;
+}
+
+bool StylePaletteWidget::deleteStyle(const QString& styleId)
+{
+    const MarrowUIWrapper::StyleQueries& queries = m_wrapper.styleQueries();
+    QString refusal;
+    if (!isOwnStyle(styleId))
+        refusal = tr("Only the model's own styles can be deleted.");
+    else if (!queries.deleteStyle || !queries.deleteStyle(styleId.toStdWString()))
+        refusal = tr("The style could not be deleted.");
+    if (!refusal.isEmpty()) {
+        m_empty->setText(refusal);
+        m_empty->show();
+        return false;
+    }
+    changed(tr("Deleted \"%1\".").arg(styleId));
+    Q_EMIT m_wrapper.getStyleModel()->styleDeleted(styleId);
+    return true;
+}
+
+QString StylePaletteWidget::statusText() const
+{
+    return m_empty->text();
+}
+
+void StylePaletteWidget::changed(const QString& text)
+{
+    m_wrapper.refreshStyles();
+    m_wrapper.undoCheckpoint(tr("Edit styles"));
+    m_empty->setText(text);
+    m_empty->show();
+}
+
+void StylePaletteWidget::showMenu(const QPoint& at)
+{
+    const QModelIndex index = m_list->indexAt(at);
+    if (!index.isValid())
+        return;
+    const QString id = index.data(StyleIdRole).toString();
+    const bool own = isOwnStyle(id);
+    QMenu menu(this);
+    QAction* duplicate = menu.addAction(tr("Duplicate"));
+    QAction* rename = menu.addAction(tr("Rename..."));
+    QAction* remove = menu.addAction(tr("Delete"));
+    rename->setEnabled(own);
+    remove->setEnabled(own);
+    QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(at));
+    if (chosen == duplicate) {
+        duplicateStyle(id);
+    } else if (chosen == rename) {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, tr("Rename Style"), tr("Name"), QLineEdit::Normal,
+                                                   paletteStyleName(id), &ok);
+        if (ok)
+            renameStyle(id, name);
+    } else if (chosen == remove) {
+        if (QMessageBox::question(this, tr("Delete Style"),
+                                  tr("Delete the style \"%1\" from the model? Features that use it are drawn with "
+                                     "the default style.")
+                                      .arg(id))
+            == QMessageBox::Yes)
+            deleteStyle(id);
+    }
 }
 
 QPixmap StylePaletteWidget::DrawPreview(StyleType type, const QString& name, int size)

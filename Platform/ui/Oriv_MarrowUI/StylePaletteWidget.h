@@ -38,12 +38,26 @@ public:
     void setFilterText(const QString& text);
     QListView* styleList() const { return m_list; }
 
+    // The palette's menu on a style, through the style manager; each change
+    // is an undo step "Edit styles". A copy goes beside the style in the
+    // model ("<name> Copy", numbered when taken); only the model's own
+    // styles can be renamed or deleted (a shipped one stays where it is).
+    // False, with the reason shown, when refused.
+    bool duplicateStyle(const QString& styleId, QString* newId = nullptr);
+    bool renameStyle(const QString& styleId, const QString& newName);
+    bool deleteStyle(const QString& styleId);
+    bool isOwnStyle(const QString& styleId) const;
+    QString statusText() const;
+
     // A preview drawn for a style without a stored picture: a tile in the
     // colour of its kind with a sketch of it (lanes for a street) or its initials.
     static QPixmap DrawPreview(StyleType type, const QString& name, int size);
 
 private:
     void applyFilter();
+    void showMenu(const QPoint& at);
+    // After the manager changed the model's styles.
+    void changed(const QString& text);
 
     MarrowUIWrapper& m_wrapper;
     QComboBox* m_kinds;
