@@ -620,6 +620,19 @@ void KvonModel::SetStyleUIWrapper(MarrowUIWrapper* wrapper)
         return manager->renameStyle(from, to);
     };
     queries.deleteStyle = [manager](const std::wstring& id) { return manager->deleteStyle(id); };
+    queries.catalogs = [manager](StyleType type) {
+        std::set<std::wstring> found;
+        manager->getCatalogs(found, type, false);
+        return std::vector<std::wstring>(found.begin(), found.end());
+    };
+    queries.addCatalog = [manager](const std::wstring& id) { return manager->addCatalog(id); };
+    queries.renameCatalog = [manager](const std::wstring& from, const std::wstring& to) {
+        return !manager->renameCatalog(from, to).empty();
+    };
+    queries.copyCatalog = [manager](const std::wstring& from, const std::wstring& to) {
+        return manager->copyCatalog(from, to);
+    };
+    queries.deleteCatalog = [manager](const std::wstring& id) { return manager->deleteCatalog(id); };
     queries.ruleLayers = [this] { return StyleRuleApplier::Layers(Db()); };
     queries.checkRule = [this](const StyleRuleApplier::Rule& rule) { return StyleRuleApplier::Check(Db(), rule); };
     wrapper->setStyleQueries(std::move(queries));

@@ -2,6 +2,7 @@
 
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/FeatureOps/RoadTopologyRefresh.h>
 
 #include <Oriv_CoreAPI/StylesUtils.h>
 #include <Oriv_CoreAPI/UndoType.h>
@@ -11,10 +12,12 @@
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/ThreadCheck.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
 
 #include <QString>
 
 #include <map>
+#include <set>
 
 namespace kvon {
 
@@ -150,7 +153,9 @@ int StyleRuleApplier::Apply(KvonDocument* document, const std::vector<Rule>& rul
 
     int changed = 0;
     std::map<short, std::vector<BBox2d>> regions;
-    std::vector<ClassID> changedClasses;
+    std::set<short> changedClasses;
+    std::vector<ClassFeatureID> roads;
+    BBox2d roadArea;
     for (const auto& [id, styles] : chosen) {
         CityObject table(db, id);
         const std::wstring column = ruleStyleColumn(table.getTableDef());
@@ -166,15 +171,23 @@ int StyleRuleApplier::Apply(KvonDocument* document, const std::vector<Rule>& rul
             const BBox2d box = table.getExtent();
             if (box.isValid())
                 regions[short(id)].push_back(box);
+            if (db->GetClassType(id) == ClassType_Road) {
+                roads.emplace_back(id, feature);
+                roadArea.extend(box);
+            }
         }
         table.endQuery();
         if (any)
-            changedClasses.push_back(id);
+            changedClasses.insert(short(id));
     }
     if (changed == 0)
         return 0;
+    // A road's new style may change how it meets others, as a dropped one does.
+    if (!roads.empty() && roadArea.isValid()
+        && !RoadTopologyRefresh::Run(const_cast<Database*>(db), roads, roadArea, changedClasses, regions).empty())
+        IPrimitiveScheduler::FlushModelPrimitives();
     document->UndoCheckpoint(QStringLiteral("Apply style rules"), UndoType_Default);
-    for (ClassID id : changedClasses)
+    for (short id : changedClasses)
         document->SignalFeaturesChanged(id);
     if (!regions.empty())
         document->Model()->Generate(&regions, false, false, false, false);

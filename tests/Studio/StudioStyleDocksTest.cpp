@@ -199,6 +199,53 @@ TEST_F(StudioStyleDocksTest, PaletteCopiesRenamesAndDeletesTheModelsStylesUndoab
     EXPECT_TRUE(shownIds(list).contains(QStringLiteral("Street/Paved")));
 }
 
+TEST_F(StudioStyleDocksTest, PaletteMakesRenamesCopiesAndDeletesCataloguesOfAKind)
+{
+    openSampleWithStyles();
+    kvon::StylePaletteWidget* panel = palette();
+    ASSERT_NE(panel, nullptr);
+    QListView* list = panel->styleList();
+    const QString own = QString::fromStdWString(app->ActiveDocument()->Model()->getModelDataFolder())
+                        + QStringLiteral("content/Styles/");
+
+    // Catalogues belong to a kind.
+    EXPECT_FALSE(panel->addCatalog(QStringLiteral("Imported")));
+    panel->showKind(kvon::StyleType(15));
+    EXPECT_TRUE(panel->catalogs().contains(QStringLiteral("Street")));
+    ASSERT_TRUE(panel->addCatalog(QStringLiteral("Imported")));
+    EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("Street/Imported/.keepme")));
+    EXPECT_EQ(panel->shownCatalog(), QStringLiteral("Street/Imported"));
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_STREQ(app->ActiveDocument()->UndoMessage(), "Edit styles");
+    EXPECT_FALSE(panel->addCatalog(QStringLiteral("a|b")));
+
+    // A style in it, then the catalogue renamed, copied and deleted with its styles.
+    ASSERT_TRUE(QFile::copy(own + QStringLiteral("Street/Concrete.PraxItem"),
+                            own + QStringLiteral("Street/Imported/Slab.PraxItem")));
+    app->ActiveDocument()->Model()->GetStyleUIWrapper()->refreshStyles();
+    EXPECT_EQ(shownIds(list), QStringList{QStringLiteral("Street/Imported/Slab")});
+    ASSERT_TRUE(panel->renameCatalog(QStringLiteral("Old")));
+    EXPECT_EQ(panel->shownCatalog(), QStringLiteral("Street/Old"));
+    EXPECT_EQ(shownIds(list), QStringList{QStringLiteral("Street/Old/Slab")});
+    EXPECT_FALSE(panel->catalogs().contains(QStringLiteral("Street/Imported")));
+    ASSERT_TRUE(panel->copyCatalog(QStringLiteral("Older")));
+    EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("Street/Older/Slab.PraxItem")));
+    EXPECT_FALSE(panel->copyCatalog(QStringLiteral("Older"))) << "taken";
+    ASSERT_TRUE(panel->deleteCatalog());
+    EXPECT_FALSE(QFileInfo::exists(own + QStringLiteral("Street/Old")));
+    EXPECT_FALSE(panel->catalogs().contains(QStringLiteral("Street/Old")));
+    // The kind's own catalogue is never renamed or deleted from here.
+    panel->showCatalog(QStringLiteral("Street"));
+    EXPECT_FALSE(panel->deleteCatalog());
+    EXPECT_FALSE(panel->renameCatalog(QStringLiteral("Roads")));
+    EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("Street/Concrete.PraxItem")));
+
+    // Undone, the deleted catalogue is back with its style.
+    app->ActiveDocument()->UndoSomething();
+    EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("Street/Old/Slab.PraxItem")));
+    EXPECT_TRUE(panel->catalogs().contains(QStringLiteral("Street/Old")));
+}
+
 TEST_F(StudioStyleDocksTest, RulesAreKeptInTheModelAndAppliedAsOneUndoStep)
 {
     openSampleWithStyles();

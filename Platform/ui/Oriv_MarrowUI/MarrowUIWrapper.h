@@ -83,6 +83,13 @@ public:
         std::function<bool(const std::wstring& sourceId, const std::wstring& targetId)> copyStyle;
         std::function<bool(const std::wstring& oldId, const std::wstring& newId)> renameStyle;
         std::function<bool(const std::wstring& styleId)> deleteStyle;
+        // The catalogues of a style type (every folder for 0), and the
+        // manager's catalogue operations.
+        std::function<std::vector<std::wstring>(StyleType type)> catalogs;
+        std::function<bool(const std::wstring& catalogId)> addCatalog;
+        std::function<bool(const std::wstring& oldId, const std::wstring& newId)> renameCatalog;
+        std::function<bool(const std::wstring& sourceId, const std::wstring& targetId)> copyCatalog;
+        std::function<bool(const std::wstring& catalogId)> deleteCatalog;
         // The feature layers a style rule may name.
         std::function<std::vector<std::wstring>()> ruleLayers;
         // Why the rule cannot apply (unknown layer, bad expression); empty when it can.

@@ -14,6 +14,8 @@
 #include <QPainterPath>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,6 +55,7 @@ public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
     int kind = 0;
     QString text;
+    QString catalog;
 
     void refilter() { invalidateFilter(); }
 
@@ -61,6 +64,8 @@ protected:
     {
         const QModelIndex index = sourceModel()->index(row, 0, parent);
         if (kind != 0 && index.data(StylePaletteWidget::StyleTypeRole).toInt() != kind)
+            return false;
+        if (!catalog.isEmpty() && !index.data(StylePaletteWidget::StyleIdRole).toString().startsWith(catalog + QLatin1Char('/')))
             return false;
         return text.isEmpty() || index.data(StylePaletteWidget::StyleIdRole).toString().contains(text, Qt::CaseInsensitive);
     }
@@ -75,12 +80,17 @@ QString paletteStyleName(const QString& id)
 } // namespace
 
 StylePaletteWidget::StylePaletteWidget(MarrowUIWrapper& wrapper, QWidget* parent)
-    : QWidget(parent), m_wrapper(wrapper), m_kinds(new QComboBox(this)), m_filter(new QLineEdit(this)),
-      m_list(new QListView(this)), m_empty(new QLabel(this)), m_model(new PaletteItemModel(wrapper, this)),
+    : QWidget(parent), m_wrapper(wrapper), m_kinds(new QComboBox(this)), m_catalogs(new QComboBox(this)),
+      m_filter(new QLineEdit(this)), m_list(new QListView(this)), m_empty(new QLabel(this)),
+      m_catalogMenu(new QToolButton(this)), m_model(new PaletteItemModel(wrapper, this)),
       m_proxy(new PaletteFilterModel(this))
 {
     setObjectName(QStringLiteral("StylePaletteWidget"));
     m_kinds->setObjectName(QStringLiteral("StylePaletteKinds"));
+    m_catalogs->setObjectName(QStringLiteral("StylePaletteCatalogs"));
+    m_catalogMenu->setObjectName(QStringLiteral("StylePaletteCatalogMenu"));
+    m_catalogMenu->setText(QStringLiteral("..."));
+    m_catalogMenu->setToolTip(tr("Manage style catalogs"));
     m_filter->setObjectName(QStringLiteral("StylePaletteFilter"));
     m_filter->setPlaceholderText(tr("Filter styles"));
     m_filter->setClearButtonEnabled(true);
@@ -107,11 +117,20 @@ StylePaletteWidget::StylePaletteWidget(MarrowUIWrapper& wrapper, QWidget* parent
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_kinds);
+    auto* catalogRow = new QHBoxLayout;
+    catalogRow->addWidget(m_catalogs, 1);
+    catalogRow->addWidget(m_catalogMenu);
+    layout->addLayout(catalogRow);
     layout->addWidget(m_filter);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_empty);
 
-    connect(m_kinds, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyFilter(); });
+    connect(m_kinds, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+        fillCatalogs();
+        applyFilter();
+    });
+    connect(m_catalogs, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyFilter(); });
+    connect(m_catalogMenu, &QToolButton::clicked, this, &StylePaletteWidget::showCatalogMenu);
     connect(m_filter, &QLineEdit::textChanged, this, [this] { applyFilter(); });
     connect(wrapper.getStyleModel().get(), &StyleModel::collectionRefreshed, this, &StylePaletteWidget::reload);
     for (auto signal : {&StyleModel::styleAdded, &StyleModel::styleChanged, &StyleModel::styleDeleted})
@@ -154,7 +173,171 @@ void StylePaletteWidget::reload()
     }
     const int index = m_kinds->findData(shown);
     m_kinds->setCurrentIndex(index < 0 ? 0 : index);
+    fillCatalogs();
     applyFilter();
+}
+
+void StylePaletteWidget::fillCatalogs()
+{
+    const QString shown = shownCatalog();
+    const QSignalBlocker block(m_catalogs);
+    m_catalogs->clear();
+    m_catalogs->addItem(tr("All catalogs"), QString());
+    const MarrowUIWrapper::StyleQueries& queries = m_wrapper.styleQueries();
+    const int kind = m_kinds->currentData().toInt();
+    // A kind's catalogues: the folders below its type name.
+    if (kind != 0 && queries.catalogs)
+        for (const std::wstring& id : queries.catalogs(StyleType(kind)))
+            m_catalogs->addItem(QString::fromStdWString(id), QString::fromStdWString(id));
+    const int index = m_catalogs->findData(shown);
+    m_catalogs->setCurrentIndex(index < 0 ? 0 : index);
+    m_catalogs->setEnabled(kind != 0);
+    m_catalogMenu->setEnabled(kind != 0);
+}
+
+void StylePaletteWidget::showCatalog(const QString& catalogId)
+{
+    const int index = m_catalogs->findData(catalogId);
+    m_catalogs->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+QString StylePaletteWidget::shownCatalog() const
+{
+    return m_catalogs->currentData().toString();
+}
+
+QStringList StylePaletteWidget::catalogs() const
+{
+    QStringList ids;
+    for (int i = 1; i < m_catalogs->count(); ++i)
+        ids << m_catalogs->itemData(i).toString();
+    return ids;
+}
+
+bool StylePaletteWidget::refuse(const QString& text)
+{
+    m_empty->setText(text);
+    m_empty->show();
+    return false;
+}
+
+QString StylePaletteWidget::siblingCatalog(const QString& name)
+{
+    const QString shown = shownCatalog();
+    const QString trimmed = name.trimmed();
+    const int slash = shown.lastIndexOf(QLatin1Char('/'));
+    const QString target = shown.left(slash + 1) + trimmed;
+    const auto& valid = m_wrapper.styleQueries().isValidStyleId;
+    if (slash < 0) {
+        refuse(tr("Choose one of the kind's catalogs first."));
+        return QString();
+    }
+    if (trimmed.isEmpty() || trimmed.contains(QLatin1Char('/')) || !valid || !valid(target.toStdWString())) {
+        refuse(tr("\"%1\" is not a valid catalog name.").arg(trimmed));
+        return QString();
+    }
+    if (catalogs().contains(target)) {
+        refuse(tr("A catalog \"%1\" exists already.").arg(target));
+        return QString();
+    }
+    return target;
+}
+
+bool StylePaletteWidget::addCatalog(const QString& name)
+{
+    const MarrowUIWrapper::StyleQueries& queries = m_wrapper.styleQueries();
+    const int kind = m_kinds->currentData().toInt();
+    const QString parent = shownCatalog().isEmpty() ? m_kinds->currentText() : shownCatalog();
+    const QString trimmed = name.trimmed();
+    const QString target = parent + QLatin1Char('/') + trimmed;
+    if (kind == 0)
+        return refuse(tr("Choose a kind of style first."));
+    if (trimmed.isEmpty() || trimmed.contains(QLatin1Char('/')) || !queries.isValidStyleId
+        || !queries.isValidStyleId(target.toStdWString()))
+        return refuse(tr("\"%1\" is not a valid catalog name.").arg(trimmed));
+    if (catalogs().contains(target))
+        return refuse(tr("A catalog \"%1\" exists already.").arg(target));
+    if (!queries.addCatalog || !queries.addCatalog(target.toStdWString()))
+        return refuse(tr("The catalog could not be made."));
+    changed(tr("Catalog \"%1\" made.").arg(target));
+    showCatalog(target);
+    Q_EMIT m_wrapper.getStyleModel()->catalogAdded(target);
+    return true;
+}
+
+bool StylePaletteWidget::renameCatalog(const QString& newName)
+{
+    const QString source = shownCatalog();
+    const QString target = siblingCatalog(newName);
+    if (target.isEmpty())
+        return false;
+    const auto& rename = m_wrapper.styleQueries().renameCatalog;
+    if (!rename || !rename(source.toStdWString(), target.toStdWString()))
+        return refuse(tr("The catalog could not be renamed."));
+    changed(tr("Catalog renamed to \"%1\".").arg(target));
+    showCatalog(target);
+    Q_EMIT m_wrapper.getStyleModel()->catalogRenamed(source, target);
+    return true;
+}
+
+bool StylePaletteWidget::copyCatalog(const QString& newName)
+{
+    const QString source = shownCatalog();
+    const QString target = siblingCatalog(newName);
+    if (target.isEmpty())
+        return false;
+    const auto& copy = m_wrapper.styleQueries().copyCatalog;
+    if (!copy || !copy(source.toStdWString(), target.toStdWString()))
+        return refuse(tr("The catalog could not be copied."));
+    changed(tr("Catalog copied to \"%1\".").arg(target));
+    Q_EMIT m_wrapper.getStyleModel()->catalogAdded(target);
+    return true;
+}
+
+bool StylePaletteWidget::deleteCatalog()
+{
+    const QString shown = shownCatalog();
+    if (!shown.contains(QLatin1Char('/')))
+        return refuse(tr("Choose one of the kind's catalogs first."));
+    const auto& remove = m_wrapper.styleQueries().deleteCatalog;
+    if (!remove || !remove(shown.toStdWString()))
+        return refuse(tr("The catalog could not be deleted."));
+    changed(tr("Catalog \"%1\" deleted.").arg(shown));
+    Q_EMIT m_wrapper.getStyleModel()->catalogDeleted(shown);
+    return true;
+}
+
+void StylePaletteWidget::showCatalogMenu()
+{
+    QMenu menu(this);
+    QAction* add = menu.addAction(tr("New Catalog..."));
+    QAction* rename = menu.addAction(tr("Rename Catalog..."));
+    QAction* copy = menu.addAction(tr("Copy Catalog..."));
+    QAction* remove = menu.addAction(tr("Delete Catalog"));
+    const bool sub = shownCatalog().contains(QLatin1Char('/'));
+    rename->setEnabled(sub);
+    copy->setEnabled(sub);
+    remove->setEnabled(sub);
+    QAction* chosen = menu.exec(m_catalogMenu->mapToGlobal(QPoint(0, m_catalogMenu->height())));
+    bool ok = false;
+    if (chosen == add) {
+        const QString name = QInputDialog::getText(this, tr("New Catalog"), tr("Name"), QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            addCatalog(name);
+    } else if (chosen == rename || chosen == copy) {
+        const QString current = paletteStyleName(shownCatalog());
+        const QString name = QInputDialog::getText(this, chosen == rename ? tr("Rename Catalog") : tr("Copy Catalog"),
+                                                   tr("Name"), QLineEdit::Normal, current, &ok);
+        if (ok && chosen == rename)
+            renameCatalog(name);
+        else if (ok)
+            copyCatalog(name);
+    } else if (chosen == remove) {
+        if (QMessageBox::question(this, tr("Delete Catalog"),
+                                  tr("Delete the catalog \"%1\" and the model's styles in it?").arg(shownCatalog()))
+            == QMessageBox::Yes)
+            deleteCatalog();
+    }
 }
 
 void StylePaletteWidget::showKind(StyleType type)
@@ -173,6 +356,7 @@ void StylePaletteWidget::applyFilter()
     auto* proxy = static_cast<PaletteFilterModel*>(m_proxy);
     proxy->kind = m_kinds->currentData().toInt();
     proxy->text = m_filter->text().trimmed();
+    proxy->catalog = m_kinds->currentData().toInt() == 0 ? QString() : shownCatalog();
     proxy->refilter();
     if (m_model->rowCount() == 0)
         m_empty->setText(tr("This model has no styles."));

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QSortFilterProxyModel;
+class QToolButton;
 class QStandardItemModel;
 
 namespace kvon {
@@ -47,6 +48,19 @@ public:
     bool renameStyle(const QString& styleId, const QString& newName);
     bool deleteStyle(const QString& styleId);
     bool isOwnStyle(const QString& styleId) const;
+    // The catalogues of the kind shown (the model's folders below it) narrow
+    // the list too. A new catalogue goes below the one shown (the kind's own
+    // when none is); renaming, copying and deleting take the catalogue shown,
+    // never a kind's own catalogue. A catalogue renamed or deleted takes its
+    // styles with it; an empty one is kept by a placeholder file. Each is an
+    // undo step "Edit styles".
+    void showCatalog(const QString& catalogId);
+    QString shownCatalog() const;
+    QStringList catalogs() const;
+    bool addCatalog(const QString& name);
+    bool renameCatalog(const QString& newName);
+    bool copyCatalog(const QString& newName);
+    bool deleteCatalog();
     QString statusText() const;
 
     // A preview drawn for a style without a stored picture: a tile in the
@@ -56,14 +70,22 @@ public:
 private:
     void applyFilter();
     void showMenu(const QPoint& at);
+    void showCatalogMenu();
+    void fillCatalogs();
+    // The catalogue `name` beside the one shown, after the checks; empty
+    // with the reason shown when refused.
+    QString siblingCatalog(const QString& name);
+    bool refuse(const QString& text);
     // After the manager changed the model's styles.
     void changed(const QString& text);
 
     MarrowUIWrapper& m_wrapper;
     QComboBox* m_kinds;
+    QComboBox* m_catalogs;
     QLineEdit* m_filter;
     QListView* m_list;
     QLabel* m_empty;
+    QToolButton* m_catalogMenu;
     QStandardItemModel* m_model;
     QSortFilterProxyModel* m_proxy;
 };
