@@ -6,6 +6,7 @@
 
 #include "StudioDocumentFixture.h"
 
+#include <common/SampleModelDir.h>
 #include <common/TestSupport.h>
 
 #include <Framework/KvonDocument.h>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -145,6 +147,32 @@ TEST_F(StudioStyleDocksTest, PaletteListsTheModelsStylesByKindAndDragsThemAsStyl
     EXPECT_EQ(style->styleID(), QStringLiteral("Street/Concrete"));
     EXPECT_EQ(int(style->styleType()), 15);
     EXPECT_TRUE(list->model()->flags(concrete) & Qt::ItemIsDragEnabled);
+}
+
+TEST_F(StudioStyleDocksTest, TheDocksShowTheWidgetsOfTheModelNowOpen)
+{
+    openSample();
+    const QPointer<kvon::StylePaletteWidget> first = palette();
+    const QPointer<kvon::StyleRulesWidget> firstRules = rules();
+    ASSERT_TRUE(first && firstRules);
+
+    oriv::test::SampleModelDir other(QStringLiteral("Town"));
+    ASSERT_TRUE(other.created);
+    const QString path = QString::fromStdWString(other.dbPath);
+    StudioMainWindow::SetOpenFileQuestion([path](QWidget*, const QString&, const QString&, const QString&) {
+        return path;
+    });
+    window->ShowFileOpen();
+    ASSERT_TRUE(app->IsActiveDocument(path));
+    kvon::MarrowUIWrapper* wrapper = app->ActiveDocument()->Model()->GetStyleUIWrapper();
+    kvon::StylePaletteWidget* second = palette();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second, wrapper->getStylePaletteWidget());
+    EXPECT_NE(second, first.data());
+    kvon::StyleRulesWidget* secondRules = rules();
+    ASSERT_NE(secondRules, nullptr);
+    EXPECT_EQ(secondRules, wrapper->getStyleRulesWidget());
+    EXPECT_NE(secondRules, firstRules.data());
 }
 
 TEST_F(StudioStyleDocksTest, PaletteCopiesRenamesAndDeletesTheModelsStylesUndoably)
