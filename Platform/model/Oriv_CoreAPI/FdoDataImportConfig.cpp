@@ -271,6 +271,37 @@ std::wstring FdoDataImportConfig::sourceDataStore() const
                                        : connectionString.substr(store + std::wstring(kFdoImportStoreKey).size());
 }
 
+bool FdoDataImportConfig::needsConnectionCredentials(std::wstring& userName) const
+{
+    fdo::ServerConnection server;
+    if (!fdo::ServerConnection::FromSource(connectionString, server))
+        return false;
+    userName = server.user;
+    return !fdo::ServerCredentials::Lookup(server);
+}
+
+bool FdoDataImportConfig::setConnectionCredentials(const std::wstring& userName, const std::wstring& password,
+                                                   std::wstring* why)
+{
+    fdo::ServerConnection server;
+    if (!fdo::ServerConnection::FromSource(connectionString, server))
+        return true;
+    server.user = userName;
+    server.password = password;
+    // Opening the source's database is the check: a login to the server
+    // alone would accept a user who may not read this database.
+    fdo::DatabaseFdo probe;
+    if (!probe.ConnectServer(server, false)) {
+        if (why)
+            *why = probe.LastError();
+        return false;
+    }
+    fdo::ServerCredentials::Remember(server);
+    server.password.clear();
+    connectionString = server.ToSource();
+    return true;
+}
+
 bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed,
                                  bool keepExisting, bool)
 {
