@@ -1102,10 +1102,13 @@ bool DataSourceExplorer::warnMissingSourceFiles(const QList<std::shared_ptr<api:
 {
     if (missing.isEmpty())
         return false;
-    QString text = tr("Source files for the following data are not available:");
+    QString text = tr("Source files for the following data are not available:") + QStringLiteral("\n");
     for (const std::shared_ptr<api::DataImportConfig>& config : missing)
         text += QStringLiteral("\n- ") + QString::fromStdWString(config->name);
-    QMessageBox::warning(this, tr("Data Import Warning"), text, QMessageBox::Ok);
+    text += QStringLiteral("\n\n") + tr("If the files have moved to another location try reconnecting the data sources.");
+    KvonApplication* app = KvonApplication::Instance();
+    QWidget* parent = app && app->MainWindow() ? static_cast<QWidget*>(app->MainWindow()) : this;
+    QMessageBox::warning(parent, tr("Missing data source files"), text, QMessageBox::Ok);
     return true;
 }
 
