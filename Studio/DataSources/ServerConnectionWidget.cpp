@@ -133,7 +133,16 @@ ServerConnectionWidget::ServerConnectionWidget(const QString& name, api::CoreMod
     setLoggedIn(false);
 }
 
-ServerConnectionWidget::~ServerConnectionWidget() = default;
+ServerConnectionWidget::~ServerConnectionWidget()
+{
+    for (const QStringList& login : m_unremembered) {
+        fdo::ServerConnection connection;
+        connection.provider = login.value(0).toStdWString();
+        connection.service = login.value(1).toStdWString();
+        connection.user = login.value(2).toStdWString();
+        fdo::ServerCredentials::Forget(connection);
+    }
+}
 
 QString ServerConnectionWidget::serviceText() const
 {
@@ -259,13 +268,19 @@ void ServerConnectionWidget::onLogin()
     const QString user = userText();
     const QString password = m_password->text();
     recent().addServiceUser(service, user);
-    // The imports of this session read the server with it; never stored.
-    fdo::ServerCredentials::Remember({m_provider ? m_provider->getName() : std::wstring(), service.toStdWString(),
-                                      user.toStdWString(), password.toStdWString(), {}, {}});
-    if (m_remember->isChecked())
+    // The connect and import that follow read the server with it; ticked,
+    // the rest of the session too. Never stored.
+    const QString provider = m_provider ? QString::fromStdWString(m_provider->getName()) : QString();
+    fdo::ServerCredentials::Remember({provider.toStdWString(), service.toStdWString(), user.toStdWString(),
+                                      password.toStdWString(), {}, {}});
+    const QStringList login{provider, service, user};
+    m_unremembered.removeAll(login);
+    if (m_remember->isChecked()) {
         rememberPassword(name(), service, user, password);
-    else
+    } else {
         forgetRememberedPassword(name(), service, user);
+        m_unremembered.append(login);
+    }
     fillServiceCombo();
     m_password->setText(password);
 }

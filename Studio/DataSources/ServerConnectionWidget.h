@@ -24,6 +24,9 @@ public:
     // kind is not available.
     ServerConnectionWidget(const QString& name, api::CoreModel* model,
                            std::shared_ptr<api::FdoServerDataProvider> provider, QWidget* parent);
+    // Forgets the passwords of the logins made here with "Remember password"
+    // unticked: the page lives as long as the connect and the import that
+    // follows it.
     ~ServerConnectionWidget() override;
 
     bool isReadyForConnect() const override;
@@ -67,6 +70,8 @@ private:
     QPushButton* m_logout = nullptr;
     QComboBox* m_dataStore = nullptr;
     QCheckBox* m_showGeometry = nullptr;
+    // {provider, service, user} of the logins made without "Remember password".
+    QList<QStringList> m_unremembered;
 };
 
 } // namespace kvon

@@ -273,13 +273,18 @@ std::wstring FdoDataImportConfig::sourceDataStore() const
 
 void FdoDataImportConfig::initializeForUI()
 {
-    const std::wstring file = sourceFile();
-    if (m_srcTable || file.empty())
+    if (m_srcTable)
         return;
+    fdo::ServerConnection server;
+    const bool fromServer = fdo::ServerConnection::FromSource(connectionString, server);
+    const std::wstring file = fromServer ? std::wstring() : sourceFile();
     fdo::DatabaseFdo source;
-    if (!source.Connect(file, nullptr, nullptr, false, true))
-        return; // the import says why
-    const std::wstring store = sourceDataStore();
+    // A server's table is read with the password asked for this session;
+    // without it, or on any failure, the import says why.
+    if (fromServer ? !fdo::ServerCredentials::Lookup(server) || !source.ConnectServer(server, true)
+                   : file.empty() || !source.Connect(file, nullptr, nullptr, false, true))
+        return;
+    const std::wstring store = fromServer ? server.table : sourceDataStore();
     for (int i = 0; i < source.Count(); ++i)
         if (store.empty() || source.GetTableDef(i)->Name() == store) {
             m_srcTable = source.GetTableDef(i);
@@ -306,6 +311,37 @@ bool FdoDataImportConfig::checkExpressions(std::wstring& error) const
     if (!check(sourceFilter, L"The filter of the source features is not valid: "))
         return false;
     return !(drapeModeSet && drapeMode == 2) || check(zExpression, L"The elevation of the features is not valid: ");
+}
+
+bool FdoDataImportConfig::needsConnectionCredentials(std::wstring& userName) const
+{
+    fdo::ServerConnection server;
+    if (!fdo::ServerConnection::FromSource(connectionString, server))
+        return false;
+    userName = server.user;
+    return !fdo::ServerCredentials::Lookup(server);
+}
+
+bool FdoDataImportConfig::setConnectionCredentials(const std::wstring& userName, const std::wstring& password,
+                                                   std::wstring* why)
+{
+    fdo::ServerConnection server;
+    if (!fdo::ServerConnection::FromSource(connectionString, server))
+        return true;
+    server.user = userName;
+    server.password = password;
+    // Opening the source's database is the check: a login to the server
+    // alone would accept a user who may not read this database.
+    fdo::DatabaseFdo probe;
+    if (!probe.ConnectServer(server, false)) {
+        if (why)
+            *why = probe.LastError();
+        return false;
+    }
+    fdo::ServerCredentials::Remember(server);
+    server.password.clear();
+    connectionString = server.ToSource();
+    return true;
 }
 
 bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed,

@@ -94,6 +94,11 @@ public:
     bool import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed, bool keepExisting,
                 bool silent) override;
 
+    // A server's table whose password is not known in this process.
+    bool needsConnectionCredentials(std::wstring& userName) const override;
+    bool setConnectionCredentials(const std::wstring& userName, const std::wstring& password,
+                                  std::wstring* why = nullptr) override;
+
 protected:
     void writeMapping(QJsonObject& mapping) const override;
     void readMapping(const QJsonObject& mapping) override;

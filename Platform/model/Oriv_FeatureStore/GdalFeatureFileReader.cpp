@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -119,11 +120,26 @@ void CPL_STDCALL fdoServerErrors(CPLErr level, CPLErrorNum, const char* message)
 std::wstring fdoServerReason(const std::vector<std::string>& messages, const std::string& text,
                              const ServerConnection& connection)
 {
+    // Some drivers echo the text without its "DRIVER:" prefix, the password
+    // masked in place up to the next blank (into the server's message after
+    // it): the echo is cut by its length, so that no part of a password the
+    // masking missed shows, and the masked rest of the next word goes.
+    const QString full = QString::fromStdString(text);
+    const QString echo = full.mid(full.indexOf(QLatin1Char(':')) + 1);
+    const QString echoStart = echo.left(std::min<int>(echo.size(), 16));
     QStringList lines;
     for (const std::string& message : messages) {
         QString line = QString::fromStdString(message).trimmed();
         if (!text.empty())
-            line.replace(QString::fromStdString(text), QStringLiteral("<connection>"));
+            line.replace(full, QStringLiteral("<connection>"));
+        const int at = echoStart.isEmpty() ? -1 : line.indexOf(echoStart);
+        if (at >= 0) {
+            QString rest = line.mid(at + echo.size());
+            int masked = 0;
+            while (masked < rest.size() && (rest[masked] == QLatin1Char('X') || rest[masked] == QLatin1Char('\n')))
+                ++masked;
+            line = line.left(at) + QStringLiteral("<connection>") + QLatin1Char(' ') + rest.mid(masked).trimmed();
+        }
         if (!connection.password.empty())
             line.replace(QString::fromStdWString(connection.password), QStringLiteral("***"));
         if (!line.isEmpty() && !lines.contains(line))

@@ -226,13 +226,19 @@ bool ServerConnection::GdalConnection(std::string& driver, std::string& text, st
     if (provider == kServerMySql) {
         if (!serverHostPort(serviceText, host, port, error))
             return false;
+        // The client library takes "localhost" for its default local socket
+        // and drops the port: a port given means that port, over TCP.
+        if (!port.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+            host = QStringLiteral("127.0.0.1");
         QStringList items{serverMySqlQuote(databaseText.isEmpty() ? QStringLiteral("information_schema")
                                                                   : databaseText),
                           serverMySqlQuote(QStringLiteral("host=") + host)};
         if (!port.isEmpty())
             items << serverMySqlQuote(QStringLiteral("port=") + port);
-        items << serverMySqlQuote(QStringLiteral("user=") + userText);
+        // The user last: the driver masks an echoed password up to the next
+        // comma, which then is ours, not the server's message after it.
         items << serverMySqlQuote(QStringLiteral("password=") + passwordText);
+        items << serverMySqlQuote(QStringLiteral("user=") + userText);
         driver = "MySQL";
         text = (QStringLiteral("MYSQL:") + items.join(QLatin1Char(','))).toStdString();
         return true;

@@ -1,106 +1,113 @@
 // A real PostgreSQL server with PostGIS, started once for this suite in a
 // temporary folder on a free port: a user logs in through the PostgreSQL page
 // of Connect to Data Source, lists the server's databases and tables, and
-// imports a table of buildings into a new model.
+// imports a table of buildings into a new model; a later refresh asks for
+// the password that was not to be remembered.
 
-#include "../StudioDocumentFixture.h"
-#include "DataSourceExplorerFixture.h"
+#include "ServerPageFixture.h"
 
-#include <Framework/KvonApplication.h>
-#include <Oriv_CoreAPI/FdoDataImportConfig.h>
-#include <Oriv_CoreAPI/NewModelConfig.h>
-#include <Oriv_Data/CityObject.h>
 #include <Oriv_FeatureStore/ServerConnection.h>
-#include <Studio/DataSources/ConnectDataSourceDlg.h>
-#include <Studio/DataSources/ServerConnectionWidget.h>
+#include <Studio/DataSources/LoginDialog.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QProcess>
-#include <QPushButton>
-#include <QSettings>
-#include <QStackedWidget>
-#include <QTcpServer>
-#include <QTemporaryDir>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <deque>
 #include <map>
-#include <memory>
-#include <vector>
+#include <optional>
 
 namespace {
 
-using kvon::api::DataImportConfig;
-using kvon::api::FdoDataImportConfig;
+using servertest::DataImportConfig;
+using servertest::FdoDataImportConfig;
+
+// Answers the modal windows as they come: each credentials prompt with the
+// next password (none: Cancel), every message box with OK; notes each.
+struct ModalScript {
+    explicit ModalScript(std::deque<std::optional<QString>> passwords)
+        : answers(std::move(passwords))
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] { answer(); });
+        timer.start();
+    }
+
+    void answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last || !modal->isVisible())
+            return;
+        last = modal;
+        if (auto* login = qobject_cast<kvon::LoginDialog*>(modal)) {
+            prompts << login->findChild<QLabel*>(QStringLiteral("labelDataSource"))->text() + QLatin1Char('/')
+                           + login->findChild<QLineEdit*>(QStringLiteral("leUserName"))->text();
+            const std::optional<QString> password = answers.empty() ? std::nullopt : answers.front();
+            if (!answers.empty())
+                answers.pop_front();
+            if (password) {
+                login->findChild<QLineEdit*>(QStringLiteral("lePassword"))->setText(*password);
+                login->findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+            } else {
+                login->findChild<QPushButton*>(QStringLiteral("pbCancel"))->click();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+            box->accept();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            others << QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+        // The same window may show again (a prompt after a refusal).
+        QTimer::singleShot(0, [this] { last = nullptr; });
+    }
+
+    std::deque<std::optional<QString>> answers;
+    QStringList prompts, boxes, others;
+    QPointer<QWidget> last;
+    QTimer timer;
+};
 
 const char* const kPgBin = "/usr/lib/postgresql/15/bin";
 const char* const kPgUser = "surveyor";
 const char* const kPgPassword = "Qx7'pw;tables";
 
-// A cluster of our own; initdb refuses to run as root, so as root the
-// server runs as the unprivileged user "nobody".
+// A cluster of our own on a free port.
 class PostgresServer {
 public:
+    // False, saying what is missing, when the packages are not installed.
+    static bool installed(QString& missing)
+    {
+        if (!QFileInfo::exists(QString::fromLatin1(kPgBin) + QStringLiteral("/initdb")))
+            missing = QStringLiteral("PostgreSQL 15 is not installed (scripts/setup installs postgresql-15)");
+        else if (!QFileInfo::exists(QStringLiteral("/usr/share/postgresql/15/extension/postgis.control")))
+            missing = QStringLiteral("PostGIS is not installed (scripts/setup installs postgresql-15-postgis-3)");
+        return missing.isEmpty();
+    }
+
     bool start(QString& why)
     {
-        if (!QFileInfo::exists(QString::fromLatin1(kPgBin) + QStringLiteral("/initdb"))) {
-            why = QStringLiteral("PostgreSQL 15 is not installed (scripts/setup installs postgresql-15)");
+        if (!m_dir.prepare(why))
             return false;
-        }
-        if (!QFileInfo::exists(QStringLiteral("/usr/share/postgresql/15/extension/postgis.control"))) {
-            why = QStringLiteral("PostGIS is not installed (scripts/setup installs postgresql-15-postgis-3)");
-            return false;
-        }
-        if (!m_dir.isValid()) {
-            why = QStringLiteral("no temporary folder");
-            return false;
-        }
-        if (::geteuid() == 0) {
-            const passwd* nobody = ::getpwnam("nobody");
-            if (!nobody || ::chown(m_dir.path().toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid) != 0) {
-                why = QStringLiteral("running as root, and the folder cannot be given to the user 'nobody'");
-                return false;
-            }
-            m_runAs = QStringLiteral("nobody");
-        }
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0)) {
+        port = servertest::ServerFolder::freePort();
+        if (!port) {
             why = QStringLiteral("no free port");
             return false;
         }
-        port = probe.serverPort();
-        probe.close();
-        const QString passwordFile = m_dir.filePath(QStringLiteral("pw"));
-        {
-            QFile file(passwordFile);
-            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(kPgPassword) + '\n') < 0) {
-                why = QStringLiteral("cannot write the password file");
-                return false;
-            }
-        }
-        if (!m_runAs.isEmpty()) {
-            const passwd* nobody = ::getpwnam("nobody");
-            if (::chown(passwordFile.toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid) != 0) {
-                why = QStringLiteral("cannot give the password file to 'nobody'");
-                return false;
-            }
-        }
-        const QString data = m_dir.filePath(QStringLiteral("data"));
+        const QString passwordFile = m_dir.path(QStringLiteral("pw"));
+        if (!m_dir.write(QStringLiteral("pw"), QByteArray(kPgPassword) + '\n', why))
+            return false;
+        const QString data = m_dir.path(QStringLiteral("data"));
         if (!run(QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-U"), QLatin1String(kPgUser),
                                             QStringLiteral("--auth=scram-sha-256"), QStringLiteral("--pwfile=") + passwordFile,
                                             QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-sync")},
                  why))
             return false;
         if (!run(QStringLiteral("pg_ctl"),
-                 {QStringLiteral("-D"), data, QStringLiteral("-l"), m_dir.filePath(QStringLiteral("server.log")),
+                 {QStringLiteral("-D"), data, QStringLiteral("-l"), m_dir.path(QStringLiteral("server.log")),
                   QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start"), QStringLiteral("-o"),
                   QStringLiteral("-p %1 -k %2 -c listen_addresses=localhost -c fsync=off").arg(port).arg(m_dir.path())},
                  why))
@@ -141,22 +148,9 @@ CREATE TABLE owners(id serial PRIMARY KEY, owner text);
     quint16 port = 0;
 
 private:
-    bool run(const QString& program, QStringList arguments, QString& why)
+    bool run(const QString& program, const QStringList& arguments, QString& why)
     {
-        QProcess process;
-        QString path = QString::fromLatin1(kPgBin) + QLatin1Char('/') + program;
-        if (!m_runAs.isEmpty()) {
-            arguments.prepend(path);
-            arguments = QStringList{QStringLiteral("-u"), m_runAs, QStringLiteral("--")} + arguments;
-            path = QStringLiteral("runuser");
-        }
-        process.setWorkingDirectory(m_dir.path());
-        process.start(path, arguments);
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            why = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
-            return false;
-        }
-        return true;
+        return m_dir.run(QString::fromLatin1(kPgBin) + QLatin1Char('/') + program, arguments, why);
     }
 
     bool sql(const QString& database, const QString& statements, QString& why)
@@ -177,145 +171,52 @@ private:
         return true;
     }
 
-    QTemporaryDir m_dir{QStringLiteral("/tmp/oriv-pg-XXXXXX")};
-    QString m_runAs;
+    servertest::ServerFolder m_dir;
     QString m_started;
 };
 
-class PostgresServerConnectionTest : public studiodoctest::StudioDocumentFixture {
+class PostgresServerConnectionTest : public servertest::ServerPageFixture {
 protected:
     static void SetUpTestSuite()
     {
         s_server = std::make_unique<PostgresServer>();
+        if (!s_server->installed(s_missing))
+            return;
         if (!s_server->start(s_why))
             s_server->stop();
     }
     static void TearDownTestSuite() { s_server.reset(); }
 
-    void SetUp() override
+    QString skipWhy() const override { return s_missing; }
+    QString failWhy() const override
     {
-        if (!s_why.isEmpty())
-            GTEST_SKIP() << "No PostgreSQL server: " << s_why.toStdString();
-        StudioDocumentFixture::SetUp();
-        window->show();
-        ASSERT_TRUE(files.isValid());
-        modelPath = files.filePath(QStringLiteral("Fresh.sqlite"));
-        kvon::api::NewModelConfig config;
-        config.name = L"Fresh";
-        config.databaseCS = L"EPSG:32633";
-        ASSERT_TRUE(app->NewCityModel(config, modelPath));
-        ASSERT_NE(app->OpenDocument(modelPath, false, false, false, nullptr), nullptr);
-        model = app->GetActiveModel();
-        ASSERT_NE(model, nullptr);
-        kvon::ConnectDataSourceDlg::s_lastConnectionType = -1;
-    }
-
-    void TearDown() override
-    {
-        if (app && app->ActiveDocument())
-            app->CloseDocument();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (s_why.isEmpty())
-            StudioDocumentFixture::TearDown();
+        return s_why.isEmpty() ? QString() : QStringLiteral("The PostgreSQL server did not start: ") + s_why;
     }
 
     QString service() const { return QStringLiteral("localhost:%1").arg(s_server->port); }
 
-    // Logs in on the dialog's PostgreSQL page as a user would; the login's
-    // message, when one shows, goes to `said`.
     kvon::ServerConnectionWidget* logIn(kvon::ConnectDataSourceDlg& dialog, const QString& server,
-                                        const QString& password, QString* said = nullptr)
+                                        const QString& password, QString* said = nullptr, bool remember = false)
     {
-        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("comboConnectionType"));
-        const int row = types->findText(QStringLiteral("PostgreSQL"));
-        EXPECT_GE(row, 0);
-        types->setCurrentIndex(row);
-        auto* page = qobject_cast<kvon::ServerConnectionWidget*>(
-            dialog.findChild<QStackedWidget*>(QStringLiteral("swConn"))->currentWidget());
-        EXPECT_NE(page, nullptr);
-        if (!page)
-            return nullptr;
-        page->findChild<QComboBox*>(QStringLiteral("serviceCombo"))->setEditText(server);
-        page->findChild<QComboBox*>(QStringLiteral("userNameComboBox"))->setEditText(QLatin1String(kPgUser));
-        page->findChild<QLineEdit*>(QStringLiteral("passwordLineEdit"))->setText(password);
-        QString text;
-        datasourcetest::ModalAnswer<QMessageBox> answer([&text](QMessageBox& box) {
-            text = box.text() + QLatin1Char('|') + box.informativeText();
-            box.accept();
-        });
-        page->findChild<QPushButton*>(QStringLiteral("loginButton"))->click();
-        if (said)
-            *said = text;
-        return page;
-    }
-
-    std::vector<std::shared_ptr<DataImportConfig>> connect(kvon::ConnectDataSourceDlg& dialog, QString* said = nullptr)
-    {
-        std::vector<std::shared_ptr<DataImportConfig>> configs;
-        QString text;
-        datasourcetest::ModalAnswer<QMessageBox> answer([&text](QMessageBox& box) {
-            text = box.text() + QLatin1Char('|') + box.informativeText();
-            box.accept();
-        });
-        dialog.connectToSource([&configs](const std::shared_ptr<DataImportConfig>& config) {
-            configs.push_back(config);
-            return true;
-        });
-        if (said)
-            *said = text;
-        return configs;
-    }
-
-    static std::shared_ptr<FdoDataImportConfig> table(const std::vector<std::shared_ptr<DataImportConfig>>& configs,
-                                                      const std::wstring& name)
-    {
-        for (const auto& config : configs)
-            if (config->name == name)
-                return std::dynamic_pointer_cast<FdoDataImportConfig>(config);
-        return nullptr;
-    }
-
-    int64_t buildings() const
-    {
-        kvon::CityObject building(model->Db(), L"Building");
-        return building.queryCount(fdo::Expression());
-    }
-
-    // Every file of the model's folder and of the application's (settings,
-    // log), as bytes.
-    QByteArray storedBytes() const
-    {
-        QByteArray all;
-        for (const QString& root : {files.path(), folder.path()}) {
-            QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                QFile file(it.next());
-                if (file.open(QIODevice::ReadOnly))
-                    all += file.readAll();
-            }
-        }
-        app->UserSettings()->sync();
-        QFile settings(app->UserSettings()->fileName());
-        if (settings.open(QIODevice::ReadOnly))
-            all += settings.readAll();
-        return all;
+        return ServerPageFixture::logIn(dialog, QStringLiteral("PostgreSQL"), server, QLatin1String(kPgUser), password,
+                                        said, remember);
     }
 
     static std::unique_ptr<PostgresServer> s_server;
+    static QString s_missing;
     static QString s_why;
-    QTemporaryDir files;
-    QString modelPath;
-    kvon::KvonModel* model = nullptr;
 };
 
 std::unique_ptr<PostgresServer> PostgresServerConnectionTest::s_server;
+QString PostgresServerConnectionTest::s_missing;
 QString PostgresServerConnectionTest::s_why;
 
 TEST_F(PostgresServerConnectionTest, AUserLogsInPicksTheDatabaseAndImportsItsBuildingsIntoANewModel)
 {
     {
         kvon::ConnectDataSourceDlg dialog(model, window);
-        kvon::ServerConnectionWidget* page = logIn(dialog, service(), QLatin1String(kPgPassword));
+        // Remembered: the refresh below, after the dialog, still reads the server.
+        kvon::ServerConnectionWidget* page = logIn(dialog, service(), QLatin1String(kPgPassword), nullptr, true);
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(page->isLoggedIn());
         auto* stores = page->findChild<QComboBox*>(QStringLiteral("dataStoreCombo"));
@@ -343,12 +244,7 @@ TEST_F(PostgresServerConnectionTest, AUserLogsInPicksTheDatabaseAndImportsItsBui
             << QString::fromStdWString(source->failedReason()).toStdString();
         EXPECT_EQ(added, 3u);
         EXPECT_EQ(buildings(), 3);
-        kvon::CityObject office(model->Db(), L"Building");
-        std::map<std::string, double> heights;
-        ASSERT_TRUE(office.querySequential());
-        while (office.readNext())
-            heights[office.get(L"Name").AsString() == L"Office" ? "Office" : "other"] = office.get(L"Height").AsReal();
-        EXPECT_DOUBLE_EQ(heights["Office"], 21.0);
+        EXPECT_DOUBLE_EQ(heightOf(L"Office"), 21.0);
         EXPECT_NEAR(extent.min.x, 500000.0, 1e-6) << "in the model's own coordinate system, unchanged";
 
         // A table in geographic coordinates is reprojected into the model's.
@@ -428,6 +324,113 @@ TEST_F(PostgresServerConnectionTest, ARefusedLoginNamesTheServerAndLeavesTheMode
         EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("pbOk"))->isEnabled());
     }
     EXPECT_EQ(buildings(), 0);
+}
+
+TEST_F(PostgresServerConnectionTest, RememberPasswordKeepsItForTheSessionOnlyWhenTicked)
+{
+    for (const bool remember : {true, false}) {
+        std::shared_ptr<FdoDataImportConfig> source;
+        {
+            kvon::ConnectDataSourceDlg dialog(model, window);
+            kvon::ServerConnectionWidget* page = logIn(dialog, service(), QLatin1String(kPgPassword), nullptr, remember);
+            ASSERT_TRUE(page && page->isLoggedIn());
+            auto* stores = page->findChild<QComboBox*>(QStringLiteral("dataStoreCombo"));
+            stores->setCurrentIndex(stores->findText(QStringLiteral("gis")));
+            source = table(connect(dialog), L"buildings");
+            ASSERT_TRUE(source);
+            std::wstring user;
+            EXPECT_FALSE(source->needsConnectionCredentials(user)) << "known while the connect and import run";
+        }
+        std::wstring user;
+        EXPECT_EQ(source->needsConnectionCredentials(user), !remember)
+            << (remember ? "ticked: kept for the session" : "unticked: forgotten once the dialog is done");
+        EXPECT_EQ(user, L"surveyor");
+        fdo::ServerConnection known;
+        ASSERT_TRUE(fdo::ServerConnection::FromSource(source->connectionString, known));
+        fdo::ServerCredentials::Forget(known);
+    }
+}
+
+TEST_F(PostgresServerConnectionTest, ALaterRefreshAsksForThePasswordAgainAfterARefusalAndSkipsACancelledSource)
+{
+    std::vector<std::shared_ptr<FdoDataImportConfig>> sources;
+    {
+        kvon::ConnectDataSourceDlg dialog(model, window);
+        kvon::ServerConnectionWidget* page = logIn(dialog, service(), QLatin1String(kPgPassword));
+        ASSERT_TRUE(page && page->isLoggedIn());
+        auto* stores = page->findChild<QComboBox*>(QStringLiteral("dataStoreCombo"));
+        stores->setCurrentIndex(stores->findText(QStringLiteral("gis")));
+        const std::vector<std::shared_ptr<DataImportConfig>> configs = connect(dialog);
+        for (const wchar_t* name : {L"buildings", L"survey_points"})
+            sources.push_back(table(configs, name));
+        ASSERT_TRUE(sources[0] && sources[1]);
+        sources[0]->targetClassName = L"Building";
+        sources[0]->attributeMappings[L"Name"] = {L"name", kvon::UOM_None};
+        sources[0]->attributeMappings[L"Height"] = {L"height_m", kvon::UOM_None};
+        sources[1]->targetClassName = L"PointOfInterest";
+        for (const auto& source : sources)
+            ASSERT_TRUE(source->save(false));
+    }
+    // As after a restart: the password was not to be remembered.
+    app->CloseDocument();
+    ASSERT_NE(app->OpenDocument(modelPath, false, false, false, nullptr), nullptr);
+    model = app->GetActiveModel();
+    QPointer<kvon::DataSourceExplorer> explorer = new kvon::DataSourceExplorer(window);
+    const QSet<qint64> both{sources[0]->id(), sources[1]->id()};
+    const auto points = [this] {
+        return kvon::CityObject(model->Db(), L"PointOfInterest").queryCount(fdo::Expression());
+    };
+    auto* refresh = explorer->findChild<QAction*>(QStringLiteral("REFRESH"));
+    ASSERT_TRUE(refresh);
+
+    {
+        // The first prompt cancelled, the second refused once, then right.
+        explorer->selectDataSources(both);
+        ASSERT_TRUE(refresh->isEnabled());
+        ModalScript script({std::nullopt, QStringLiteral("wrong"), QLatin1String(kPgPassword)});
+        refresh->trigger();
+        ASSERT_EQ(script.prompts.size(), 3) << script.prompts.join(QLatin1Char(',')).toStdString();
+        const QString cancelled = script.prompts[0].section(QLatin1Char('/'), 0, 0);
+        const QString asked = script.prompts[1].section(QLatin1Char('/'), 0, 0);
+        EXPECT_NE(cancelled, asked) << "a cancelled prompt does not stop the next source's";
+        EXPECT_EQ(script.prompts[2], script.prompts[1]) << "the same source is asked again";
+        EXPECT_TRUE(script.prompts[0].endsWith(QStringLiteral("/surveyor"))) << "the stored user is offered";
+        ASSERT_EQ(script.boxes.size(), 1) << script.boxes.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(script.boxes[0].startsWith(QStringLiteral("Connecting to Data Source Failed|")));
+        EXPECT_TRUE(script.boxes[0].endsWith(QStringLiteral(" cannot connect to ") + asked
+                                             + QStringLiteral(" with the given credentials.")))
+            << script.boxes[0].toStdString();
+        const bool buildingsAsked = asked == QStringLiteral("buildings");
+        EXPECT_EQ(buildings(), buildingsAsked ? 3 : 0) << "only the source with accepted credentials is refreshed";
+        EXPECT_EQ(points(), buildingsAsked ? 0 : 1);
+        const std::vector<std::shared_ptr<DataImportConfig>> left = explorer->selectedConfigs();
+        ASSERT_EQ(left.size(), 1u) << "the cancelled source is deselected";
+        EXPECT_EQ(QString::fromStdWString(left.front()->name), asked);
+    }
+    {
+        // Accepted once, known for the session: no prompt.
+        explorer->selectDataSources(both);
+        ModalScript script({});
+        refresh->trigger();
+        EXPECT_TRUE(script.prompts.isEmpty()) << script.prompts.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(buildings(), 3);
+        EXPECT_EQ(points(), 1);
+    }
+    {
+        // Every prompt cancelled: Configure stops before its dialog.
+        fdo::ServerConnection known;
+        ASSERT_TRUE(fdo::ServerConnection::FromSource(sources[0]->connectionString, known));
+        fdo::ServerCredentials::Forget(known);
+        explorer->selectDataSources(both);
+        ModalScript script({std::nullopt, std::nullopt});
+        EXPECT_EQ(explorer->onConfigureDataSourcesAction(), -1);
+        EXPECT_EQ(script.prompts.size(), 2);
+        EXPECT_TRUE(script.others.isEmpty()) << script.others.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(explorer->selectedConfigs().empty());
+    }
+    delete explorer.data();
+    app->CloseDocument();
+    EXPECT_FALSE(storedBytes().contains(QByteArray(kPgPassword))) << "the typed password is not stored";
 }
 
 } // namespace
