@@ -30,7 +30,7 @@ grep -q "^value drop1-dialog type 'Terrain' of Terrain enabled 0 no-data -9999 r
   || fail "the terrain's dialog did not offer Terrain with the file's no-data value"
 grep -q '^value roads 2 guid ' "$OUT/status.txt" || fail "the roads do not hold their source's guid"
 grep -q '^value lots 2 ' "$OUT/status.txt" || fail "the lots are not buildings of their source"
-grep -q '^value lots height mapped "height_m"$' "$OUT/status.txt" || fail "height_m was not picked from the Height cell's list"
+grep -q '^value Height mapped "height_m"$' "$OUT/status.txt" || fail "height_m was not picked from the Height cell's list"
 grep -q '^value lots height after editor "height_m"$' "$OUT/status.txt" || fail "OK in the cell's Expression Editor did not keep the mapping"
 grep -q '^value lot North Lot height 12.5$' "$OUT/status.txt" && grep -q '^value lot Corner Lot height 7.25$' "$OUT/status.txt" \
   || fail "the lots' heights are not their height_m"

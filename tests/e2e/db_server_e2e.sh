@@ -3,7 +3,8 @@
 # (e2e_dbserver.sh), a new model made through the New Model dialog, the
 # Data Sources dock's database button, the PostgreSQL page of Connect to
 # Data Source filled and logged in, the buildings table chosen, Building
-# picked and Close & Refresh clicked; then a refresh from the dock asks for
+# picked, the Table page's Height given height_m from its cell's list and
+# Close & Refresh clicked; then a refresh from the dock asks for
 # the password that was not to be remembered (see
 # plugins/DbServerFlowPlugin.cpp). The model file holds the three buildings,
 # and neither it nor the settings nor the log hold the password.
@@ -28,6 +29,10 @@ grep -q '^value databases .*gis' "$OUT/status.txt" || fail "the server's databas
 grep -q '^value prompt buildings surveyor$' "$OUT/status.txt" || fail "the refresh did not ask for the password of buildings"
 buildings=$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM Building") || fail "the model file has no Building table"
 [ "$buildings" = 3 ] || fail "the model file holds $buildings buildings, not 3"
+grep -q '^value Height mapped "height_m"$' "$OUT/status.txt" || fail "height_m was not picked from the Height cell's list"
+heights=$(sqlite3 -readonly "$MODEL" "SELECT group_concat(Height, ' ') FROM (SELECT Height FROM Building ORDER BY Height)") \
+  || fail "cannot read the buildings' heights"
+[ "$heights" = "3.2 7.5 21.0" ] || fail "the buildings are '$heights' m high, not the 3.2 7.5 21.0 of their height_m"
 for shot in connect-page tables login; do
   [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"
 done

@@ -544,44 +544,11 @@ bool importPickType(const QString& type)
     return oriv::e2e::pickSourceType(importFlow(), type, importState().listOpened);
 }
 
-// The Table page's Height cell opened with a click and height_m picked
-// from its drop-down list of the source's fields, all with the mouse.
+// The Table page's Height cell given height_m from its list of the file's fields.
 bool importPickHeight()
 {
-    kvon::DataSourceConfigurationDlg* dialog = importDialog();
-    if (!dialog)
-        return false;
-    auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("dsConfigureTabs"));
-    auto* table = dialog->findChild<QtTreePropertyBrowser*>(QStringLiteral("mappingTable"));
-    auto* manager = dialog->findChild<kvon::MappingManager*>();
-    if (!tabs || !table || !manager)
-        return importFail(QStringLiteral("the dialog has no Table page"));
-    if (!table->isVisible()) {
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == QLatin1String("Table"))
-                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
-        return false;
-    }
-    QtProperty* height = manager->attributeProperty(L"Height");
-    auto* cell = qobject_cast<kvon::ExpressionLineEdit*>(table->editorOf(height));
-    if (!cell) {
-        QTreeView* tree = table->treeView();
-        for (int row = 0; row < tree->model()->rowCount(); ++row) {
-            const QModelIndex name = tree->model()->index(row, 0);
-            if (name.data().toString() != QLatin1String("Height"))
-                continue;
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              tree->visualRect(name.sibling(row, 1)).center());
-            return false;
-        }
-        return importFail(QStringLiteral("the Table page has no Height row"));
-    }
-    if (!oriv::e2e::pickListEntry(importFlow(), *cell, QStringLiteral("Height cell's list"), QStringLiteral("height_m"),
-                                  QStringLiteral("\"height_m\""), importState().listOpened))
-        return false;
-    const QString mapped = manager->valueText(height);
-    importFlow().note(QStringLiteral("value lots height mapped %1").arg(mapped));
-    return mapped == QLatin1String("\"height_m\"") || importFail(QStringLiteral("Height is mapped to '%1'").arg(mapped));
+    return oriv::e2e::pickTableCellField(importFlow(), QStringLiteral("Height"), QStringLiteral("height_m"),
+                                         importState().listOpened);
 }
 
 // The Height cell's Expression Editor opened with the cell's button. The

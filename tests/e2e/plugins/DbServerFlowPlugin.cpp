@@ -4,7 +4,8 @@
 // its database button, picks PostgreSQL in Connect to Data Source, types the
 // server, user and password (Remember password left unticked), logs in,
 // picks the database "gis" and OK; ticks the buildings table in the list of
-// tables, picks Building as the Type of the configuration dialog and clicks
+// tables, picks Building as the Type of the configuration dialog, gives the
+// Table page's Height the table's height_m from its cell's list and clicks
 // Close & Refresh. Then it refreshes the source again from the dock: the
 // password was not to be remembered, so the credentials prompt asks for it.
 // ORIV_E2E_DBSERVER_SERVICE and ORIV_E2E_DBSERVER_PASSWORD name the server
@@ -221,6 +222,10 @@ bool serverConfigure()
 {
     kvon::DataSourceConfigurationDlg* dialog = oriv::e2e::sourceDialog(serverFlow());
     if (!dialog || !oriv::e2e::pickSourceType(serverFlow(), QStringLiteral("Building"), serverState().listOpened))
+        return false;
+    // The server table's own field, from the Height cell's list.
+    if (!oriv::e2e::pickTableCellField(serverFlow(), QStringLiteral("Height"), QStringLiteral("height_m"),
+                                       serverState().listOpened))
         return false;
     return oriv::e2e::clickCloseAndRefresh(serverFlow(), *dialog);
 }

@@ -6,8 +6,11 @@
 
 #include "E2eFlow.h"
 
+#include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
+#include <Framework/Widgets/ExpressionLineEdit.h>
 #include <Oriv_UiComponents/ExtendedComboBox.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
+#include <Studio/DataSources/MappingManager.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,6 +20,8 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
+#include <QTreeView>
 #include <QTest>
 
 namespace oriv::e2e {
@@ -102,6 +107,55 @@ inline bool clickCloseAndRefresh(Flow& flow, kvon::DataSourceConfigurationDlg& d
     if (!refresh || !refresh->isEnabled())
         return flow.finish(false, QStringLiteral("Close & Refresh stays disabled")), false;
     QTest::mouseClick(refresh, Qt::LeftButton);
+    return true;
+}
+
+// The Table page's `attribute` cell opened with a click and `field` picked
+// from its drop-down list of the source's fields, all with the mouse.
+// Polled: true once the cell maps the field (quoted); what stops it ends
+// `flow`.
+inline bool pickTableCellField(Flow& flow, const QString& attribute, const QString& field, QElapsedTimer& listOpened)
+{
+    kvon::DataSourceConfigurationDlg* dialog = sourceDialog(flow);
+    if (!dialog)
+        return false;
+    auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("dsConfigureTabs"));
+    auto* table = dialog->findChild<QtTreePropertyBrowser*>(QStringLiteral("mappingTable"));
+    auto* manager = dialog->findChild<kvon::MappingManager*>();
+    if (!tabs || !table || !manager) {
+        flow.finish(false, QStringLiteral("the dialog has no Table page"));
+        return false;
+    }
+    if (!table->isVisible()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QLatin1String("Table"))
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
+        return false;
+    }
+    QtProperty* property = manager->attributeProperty(attribute.toStdWString());
+    auto* cell = qobject_cast<kvon::ExpressionLineEdit*>(table->editorOf(property));
+    if (!cell) {
+        QTreeView* tree = table->treeView();
+        for (int row = 0; row < tree->model()->rowCount(); ++row) {
+            const QModelIndex name = tree->model()->index(row, 0);
+            if (name.data().toString() != attribute)
+                continue;
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tree->visualRect(name.sibling(row, 1)).center());
+            return false;
+        }
+        flow.finish(false, QStringLiteral("the Table page has no %1 row").arg(attribute));
+        return false;
+    }
+    const QString quoted = QLatin1Char('"') + field + QLatin1Char('"');
+    if (!pickListEntry(flow, *cell, attribute + QStringLiteral(" cell's list"), field, quoted, listOpened))
+        return false;
+    const QString mapped = manager->valueText(property);
+    flow.note(QStringLiteral("value %1 mapped %2").arg(attribute, mapped));
+    if (mapped != quoted) {
+        flow.finish(false, QStringLiteral("%1 is mapped to '%2'").arg(attribute, mapped));
+        return false;
+    }
     return true;
 }
 
