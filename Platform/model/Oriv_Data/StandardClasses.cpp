@@ -9,6 +9,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
 #include <Oriv_Data/Markup.h>
+#include <Oriv_Data/PointCloud.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_Data/TransportationBase.h>
 #include <Oriv_Data/WatershedColumns.h>
@@ -86,6 +87,13 @@ const std::vector<fdo::ColumnDef>& standardRoadColumns()
 }
 
 // The watershed and storage classes' further columns.
+// A point cloud's placement, which moving it in the view writes.
+const std::vector<fdo::ColumnDef>* standardPointCloudColumns(ClassType type)
+{
+    static const std::vector<fdo::ColumnDef> columns = {{PointCloud::_BaseXForm(), fdo::DataType_String}};
+    return type == ClassType_PlatformPointCloud ? &columns : nullptr;
+}
+
 const std::vector<fdo::ColumnDef>* standardStorageColumns(ClassType type)
 {
     switch (type) {
@@ -129,7 +137,8 @@ std::vector<ClassColumnUpgrade::MissingColumns> standardMissingSourceColumns(con
             if (!have.count(column))
                 entry.columns.push_back({column, fdo::DataType_String});
         const std::vector<fdo::ColumnDef>* road = named.second == ClassType_Road ? &standardRoadColumns() : nullptr;
-        for (const auto* own : {standardWaterColumns(named.second), standardStorageColumns(named.second), road})
+        for (const auto* own : {standardWaterColumns(named.second), standardStorageColumns(named.second), road,
+                                standardPointCloudColumns(named.second)})
             if (own)
                 for (const fdo::ColumnDef& column : *own)
                     if (!have.count(column.Name))
@@ -212,7 +221,8 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
         standardPartClass(4), standardPartClass(5), standardPartClass(6), standardPartClass(7),
         {L"Terrain", ClassType_TerrainSurface, standardFileRowColumns({{L"Elevation", fdo::DataType_Double}})},
         {L"Imagery", ClassType_TerrainTexture, standardFileRowColumns({})},
-        {L"PointCloud", ClassType_PlatformPointCloud, standardFileRowColumns({})},
+        {L"PointCloud", ClassType_PlatformPointCloud,
+         standardFileRowColumns(*standardPointCloudColumns(ClassType_PlatformPointCloud))},
     };
     return classes;
 }
