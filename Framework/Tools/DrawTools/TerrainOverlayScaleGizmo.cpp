@@ -2,6 +2,7 @@
 
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/GizmoScreenScale.h>
 
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_Visualization/ICanvas.h>
@@ -13,8 +14,6 @@ namespace kvon {
 
 namespace {
 
-// The far corner of the footprint: the handle's vertex.
-constexpr int kOverlayScaleCorner = 2;
 
 } // namespace
 
@@ -32,13 +31,15 @@ TerrainOverlayScaleFootprint::TerrainOverlayScaleFootprint(DrawToolBase* tool, c
     footprint.Close();
     footprint.SetGeometryType(GeometryBuffer::GT_Polygon);
     DrawToolBase::GeometryToLocalEdit(footprint, cs);
+    handle.MoveTo((footprint.GetPoint(1) + footprint.GetPoint(2)) * 0.5);
+    handle.SetGeometryType(GeometryBuffer::GT_Point);
     read = true;
 }
 
 TerrainOverlayScaleGizmo::TerrainOverlayScaleGizmo(DrawToolBase* tool, const LocalCS* cs,
                                                    const ClassFeatureID& overlay)
     : TerrainOverlayScaleFootprint(tool, cs, overlay)
-    , VertexHandleGizmo(tool, cs, int16_t(overlay.classID), &footprint, false, kOverlayScaleCorner)
+    , VertexHandleGizmo(tool, cs, int16_t(overlay.classID), &handle, false, 0)
     , m_overlay(overlay)
     , m_cs(cs)
     , m_config(stored)
@@ -51,7 +52,9 @@ TerrainOverlayScaleGizmo::~TerrainOverlayScaleGizmo() = default;
 bool TerrainOverlayScaleGizmo::OnMouseButtonDown(const MouseEvent& event)
 {
     m_pressed = footprint;
-    // The corner moves across the ground, never up and down.
+    if (read)
+        m_pressedHandle = handle.GetPoint(0);
+    // The handle moves across the ground, never up and down.
     hit(boxPick());
     return VertexHandleGizmo::OnMouseButtonDown(event);
 }
@@ -60,19 +63,19 @@ bool TerrainOverlayScaleGizmo::OnMousePosition(const MouseEvent& event)
 {
     if (!read || !VertexHandleGizmo::OnMousePosition(event) || !dragging())
         return dragging();
-    // The dragged corner's reach along the image's diagonal is the factor:
-    // the image keeps its shape and its first corner.
-    const Vec3d origin = m_pressed.GetPoint(0), far = m_pressed.GetPoint(kOverlayScaleCorner);
-    const Vec3d now = footprint.GetPoint(kOverlayScaleCorner);
-    const double dx = far.x - origin.x, dy = far.y - origin.y, length2 = dx * dx + dy * dy;
+    // How far the handle went along the line from the first corner is the
+    // factor: the image keeps its shape and its first corner.
+    const Vec3d origin = m_pressed.GetPoint(0), from = m_pressedHandle, now = handle.GetPoint(0);
+    const double dx = from.x - origin.x, dy = from.y - origin.y, length2 = dx * dx + dy * dy;
     if (length2 <= 0.0)
         return true;
-    double factor = ((now.x - origin.x) * dx + (now.y - origin.y) * dy) / length2;
-    factor = std::max(factor, 0.01); // never turned inside out
+    const double factor = std::max(((now.x - origin.x) * dx + (now.y - origin.y) * dy) / length2, 0.01);
     for (size_t i = 0; i < m_pressed.point_count(); ++i) {
         const Vec3d p = m_pressed.GetPoint(i);
         footprint.SetPoint(i, Vec3d(origin.x + (p.x - origin.x) * factor, origin.y + (p.y - origin.y) * factor, p.z));
     }
+    // The handle stays on its side's middle.
+    handle.SetPoint(0, Vec3d(origin.x + dx * factor, origin.y + dy * factor, now.z));
     // The placement of the scaled footprint, in the model's coordinates.
     GeometryBuffer model = footprint;
     DrawToolBase::GeometryToModel(model, m_cs);
@@ -96,6 +99,22 @@ bool TerrainOverlayScaleGizmo::OnMouseButtonUp(const MouseEvent& event)
     if (m_apply)
         m_apply(m_config);
     return true;
+}
+
+bool TerrainOverlayScaleGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
+{
+    // No edit gizmo owns this handle: it stands on its corner itself, at the
+    // size the screen gives a grip there.
+    if (read && gripTool() && canvas()) {
+        const Vec3d p = handle.GetPoint(0);
+        const Vec3d at(p.x, p.y, Elevation());
+        float scale = GizmoScreenScale(*canvas(), viewPoint(), {gripTool()->localEdit2World_D(at)});
+        if (scale <= 0.0f)
+            scale = 1.0f;
+        SetPosition(Vec3f(float(at.x), float(at.y), float(at.z)));
+        SetSize(scale, scale, scale);
+    }
+    return VertexHandleGizmo::onGizmoUpdate(mouseX, mouseY, time);
 }
 
 void TerrainOverlayScaleGizmo::preview()

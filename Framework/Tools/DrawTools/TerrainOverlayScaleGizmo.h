@@ -1,10 +1,12 @@
 #pragma once
 
-// The scaling grip of a selected terrain overlay: a handle on the image's
-// far corner (u = 1, v = 1). Dragging it scales the image about its first
-// corner (u = 0, v = 0), keeping its shape and turn; the view shows the new
-// size while dragging and a release after a real move hands the new
-// placement to the apply callback, which stores and commits it.
+// The scaling grip of a selected terrain overlay: a handle on the middle of
+// the image's far side (u = 1, v = 1/2; the corners hold the bounding box's
+// turning grips). Dragging it scales the image about its first corner
+// (u = 0, v = 0), keeping its shape and turn, by how far the handle went
+// along the line from that corner; the view shows the new size while
+// dragging and a release after a real move hands the new placement to the
+// apply callback, which stores and commits it.
 //
 // Main thread only.
 
@@ -23,6 +25,7 @@ struct TerrainOverlayScaleFootprint {
     TerrainOverlayScaleFootprint(DrawToolBase* tool, const LocalCS* cs, const ClassFeatureID& overlay);
 
     GeometryBuffer footprint{5, GeometryBuffer::Dim_XYZ, false}; // local edit frame, corners (0,0) (1,0) (1,1) (0,1)
+    GeometryBuffer handle{1, GeometryBuffer::Dim_XYZ, false};    // the handle's point, (1, 1/2)
     TerrainOverlayConfig stored;
     bool read = false;
 };
@@ -44,6 +47,7 @@ public:
     bool OnMouseButtonDown(const MouseEvent& event) override;
     bool OnMousePosition(const MouseEvent& event) override;
     bool OnMouseButtonUp(const MouseEvent& event) override;
+    bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
 
 private:
     void preview();
@@ -52,6 +56,7 @@ private:
     const LocalCS* m_cs;
     TerrainOverlayConfig m_config;
     GeometryBuffer m_pressed;
+    Vec3d m_pressedHandle;
     ApplyCallback m_apply;
 };
 

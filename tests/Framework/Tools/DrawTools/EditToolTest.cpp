@@ -949,9 +949,10 @@ TEST_F(EditToolTest, RescalingATerrainOverlayStoresItsPlacementInOneStep)
     EXPECT_TRUE(log.contains(L"terrain overlay's new placement could not be stored"));
 }
 
-// The selected overlay's grip on its far corner: dragged from 20 m to 30 m
-// along the diagonal, the image is half as large again about its first
-// corner, stored as one "Rescale Terrain Overlay" step that undo takes back.
+// The selected overlay's grip on the middle of its far side: dragged from
+// 20 m to 30 m out from the first corner, the image is half as large again
+// about that corner, stored as one "Rescale Terrain Overlay" step that undo
+// takes back.
 TEST_F(EditToolTest, DraggingAnOverlaysScalingGripRescalesItInOneStep)
 {
     kvon::Database* db = model->Db();
@@ -978,7 +979,7 @@ TEST_F(EditToolTest, DraggingAnOverlaysScalingGripRescalesItInOneStep)
     EXPECT_EQ(scaleGrips().front()->overlay(), overlay);
 
     const size_t steps = doc->checkpoints.size();
-    drag(pixel(20, 20), pixel(30, 30));
+    drag(pixel(20, 10), pixel(30, 15));
     settle();
     ASSERT_EQ(doc->checkpoints.size(), steps + 1);
     EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Rescale Terrain Overlay"));
