@@ -8,6 +8,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/ToolManager.h>
+#include <RoadsHighwaysUi/ComponentModel/ComponentRoadSubSelectionTool.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -409,7 +410,9 @@ void RoadCrossSectionViewPanel::onActiveObjectChanged(AppLayer::InteractionConte
 
 void RoadCrossSectionViewPanel::onActiveToolChanged(Tool* tool)
 {
-    if (dynamic_cast<EditTool*>(tool)) {
+    // A lane or decoration picked for editing keeps the section in sight:
+    // it is what the user watches while changing the component.
+    if (dynamic_cast<EditTool*>(tool) || dynamic_cast<ComponentRoadSubSelectionTool*>(tool)) {
         if (panelState && activeComponentRoad())
             show();
         else
