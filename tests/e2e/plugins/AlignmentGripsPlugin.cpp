@@ -585,6 +585,8 @@ bool gripsZoomOutUncovered()
     return false;
 }
 
+std::vector<double> gripsShownStations();
+
 bool gripsDragSecondPI()
 {
     GripsState& s = gripsState();
