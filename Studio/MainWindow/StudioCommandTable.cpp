@@ -48,6 +48,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
+#include <QSettings>
 #include <QThread>
 #include <QUrl>
 
@@ -325,11 +326,15 @@ void StudioCommandTable::Setup()
     // already has is kept), and the window's layout is stored then too, not
     // only at a clean exit: a crash or a killed session keeps it.
     if (kvon::KvonApplication* app = kvon::KvonApplication::Instance()) {
-        QObject::connect(app, &kvon::KvonApplication::DocumentClosing, app, [self](kvon::KvonDocument*) {
+        QObject::connect(app, &kvon::KvonApplication::DocumentClosing, app, [self, app](kvon::KvonDocument*) {
             if (StudioView* view = actionsView())
                 kvon::ScreenShotDialog::UpdateProjectThumbnail(view, false);
-            if (self)
-                self->WriteSettings();
+            if (!self)
+                return;
+            self->WriteSettings();
+            // On disk now, not at the settings' next idle write.
+            if (QSettings* settings = app->UserSettings())
+                settings->sync();
         });
     }
 
