@@ -8,7 +8,6 @@
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/ToolManager.h>
-#include <RoadsHighwaysUi/ComponentModel/ComponentRoadSubSelectionTool.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -412,7 +411,8 @@ void RoadCrossSectionViewPanel::onActiveToolChanged(Tool* tool)
 {
     // A lane or decoration picked for editing keeps the section in sight:
     // it is what the user watches while changing the component.
-    if (dynamic_cast<EditTool*>(tool) || dynamic_cast<ComponentRoadSubSelectionTool*>(tool)) {
+    // The tool is named, not cast to: the panel is built without the component tools.
+    if (dynamic_cast<EditTool*>(tool) || (tool && tool->inherits("kvon::ComponentRoadSubSelectionTool"))) {
         if (panelState && activeComponentRoad())
             show();
         else
