@@ -144,9 +144,18 @@ struct PanelJsonBuild {
     std::map<const fdo::ColumnDef*, QVariant>& values;
     int& priority;
     std::vector<std::wstring> paths;
-    // Group rows by key (an object's path, a list element's path + "#" + index).
+    // Group rows by key (an object's path, a list element's path + "#" +
+    // index): the label and the path whose holder the row nests in.
     std::map<QtProperty*, std::wstring> groupOf;
-    std::map<std::wstring, QString> groupLabels;
+    std::map<std::wstring, std::pair<QString, std::wstring>> groupLabels;
+
+    void addGroup(const std::wstring& key, const QString& label, const std::wstring& path)
+    {
+        groupLabels.emplace(key, std::make_pair(label, path));
+    }
+
+    // A member whose name holds a dot cannot be reached by a path: not shown.
+    static bool addressable(const fdo::ColumnDef& column) { return column.Name.find(L'.') == std::wstring::npos; }
 
     static std::wstring parentPath(const std::wstring& path)
     {
@@ -157,7 +166,8 @@ struct PanelJsonBuild {
     // The nearest object holding the key's that has a group row; empty: none.
     std::wstring groupParent(const std::wstring& key) const
     {
-        std::wstring parent = parentPath(key.substr(0, key.find(L'#')));
+        const auto it = groupLabels.find(key);
+        std::wstring parent = parentPath(it != groupLabels.end() ? it->second.second : key);
         while (!parent.empty() && !groupLabels.count(parent))
             parent = parentPath(parent);
         return parent;
@@ -185,7 +195,7 @@ struct PanelJsonBuild {
         columns[clone] = property;
         categories[property] = category;
         groupOf[property] = groupKey;
-        groupLabels.emplace(groupKey, category);
+        addGroup(groupKey, category, groupKey);
         order.emplace_back(priority++, property);
         manager.setCommittedValue(property, QVariant(FdoQtMapper::DataType2QVariantType(column.Type)));
         return property;
@@ -195,7 +205,7 @@ struct PanelJsonBuild {
     void expandClass(int jsonClassType, const std::wstring& path)
     {
         const fdo::TableDef def = JsonRegister::ExpandClassDefinition(jsonClassType);
-        groupLabels.emplace(path, panelPathDisplayName(schema, path));
+        addGroup(path, panelPathDisplayName(schema, path), path);
         for (const fdo::ColumnDef& column : def.Columns()) {
             const std::wstring q = path + L"." + column.Name;
             const int qLevel = level(q);
@@ -255,10 +265,10 @@ struct PanelJsonBuild {
         if (pLevel == IPropertyEditPolicy::Hidden)
             return;
         const QString category = panelPathDisplayName(schema, path);
-        groupLabels.emplace(path, category);
+        addGroup(path, category, path);
         std::vector<const fdo::ColumnDef*> sorted;
         for (const fdo::ColumnDef& column : record.getExtendedDef().Columns())
-            if (!column.Name.empty())
+            if (!column.Name.empty() && addressable(column))
                 sorted.push_back(&column);
         std::sort(sorted.begin(), sorted.end(),
                   [](const fdo::ColumnDef* a, const fdo::ColumnDef* b) { return a->Name < b->Name; });
@@ -277,13 +287,15 @@ struct PanelJsonBuild {
     void addColumns(JsonBaseObject& object, const std::wstring& path)
     {
         const fdo::TableDef def = object.getExtendedDef(); // a copy: reading may extend it
-        groupLabels.emplace(path, panelPathDisplayName(schema, path));
+        addGroup(path, panelPathDisplayName(schema, path), path);
         for (const fdo::ColumnDef& column : def.Columns())
             addColumn(object, column, path);
     }
 
     void addColumn(JsonBaseObject& object, const fdo::ColumnDef& column, const std::wstring& path)
     {
+        if (!addressable(column))
+            return;
         const std::wstring q = path + L"." + column.Name;
         if (column.JsonClassType == 0) {
             addValue(object, column, q, QString(), -1, panelPathDisplayName(schema, path), path);
@@ -307,9 +319,9 @@ struct PanelJsonBuild {
             for (int i = 0; sub->moveNext(); ++i) {
                 const QString element = n == 1 ? label : label + QLatin1Char(' ') + QString::number(i + 1);
                 const std::wstring key = q + L"#" + std::to_wstring(i);
-                groupLabels.emplace(key, element);
+                addGroup(key, element, q);
                 for (const fdo::ColumnDef& d : def.Columns())
-                    if (d.JsonClassType == 0)
+                    if (d.JsonClassType == 0 && addressable(d))
                         addValue(*sub, d, q + L"." + d.Name, element, i, label, key);
             }
         }
@@ -687,7 +699,7 @@ void CityObjectPropertyWidget::setContent()
         const ClassType type = db->GetClassType(classIDs.front());
         json.reset(new PanelJsonBuild{*d->manager, schema, (*policies)[type], doc, editable, type, classIDs.front(),
                                       ids.empty() ? -1 : ids.front(), columns, order, categories, values, priority, {},
-                                      {}});
+                                      {}, {}, {}});
         const fdo::TableDef extended = JsonBaseObject::ExtendedDefinition(db->GetTableDef(classIDs.front()).get(), type);
         for (const fdo::ColumnDef& column : extended.Columns()) {
             if (column.JsonClassType != 0 && column.JsonClassType != -1 && column.JsonClassType != JsonRegister::StoredClass)
@@ -835,7 +847,7 @@ void CityObjectPropertyWidget::setContent()
     std::function<QtProperty*(const std::wstring&)> objectRow = [&](const std::wstring& key) {
         if (QtProperty* row = objectRows[key])
             return row;
-        QtProperty* row = d->groups->addProperty(json->groupLabels[key]);
+        QtProperty* row = d->groups->addProperty(json->groupLabels[key].first);
         objectRows[key] = row;
         const std::wstring parent = json->groupParent(key);
         if (parent.empty())

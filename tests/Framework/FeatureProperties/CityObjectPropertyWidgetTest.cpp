@@ -577,7 +577,7 @@ protected:
     static const char* stored()
     {
         return R"({"address": {"city": "Graz", "geo": {"lat": 47.07}}, "owner": {"geo": {"lat": 1.5}},)"
-               R"( "floors": 3, "rooms": [{"area": 12.5}, {"area": 20}]})";
+               R"( "floors": 3, "rooms": [{"area": 12.5}, {"area": 20}], "x.y": 7})";
     }
 
     void prepareDatabase(kvon::Database& db) override
@@ -664,6 +664,7 @@ TEST_F(CityObjectExtendedTest, NestedAttributesShowAsNestedRowsAndAnEditIsWritte
     EXPECT_EQ(rowsAbove(lat), (QStringList{t, QStringLiteral("address"), QStringLiteral("geo")}));
     EXPECT_EQ(rowsAbove(ownerLat), (QStringList{t, QStringLiteral("owner"), QStringLiteral("geo")}))
         << "two objects of one name keep rows of their own";
+    EXPECT_EQ(at((top + L".x.y").c_str()), nullptr) << "a name with a dot is no path: not shown";
     ASSERT_TRUE(at((top + L".rooms.area").c_str(), 1));
     EXPECT_EQ(rowsAbove(at((top + L".rooms.area").c_str(), 1)), (QStringList{t, QStringLiteral("rooms 2")}));
 
@@ -680,6 +681,7 @@ TEST_F(CityObjectExtendedTest, NestedAttributesShowAsNestedRowsAndAnEditIsWritte
     EXPECT_DOUBLE_EQ(edited["rooms"][1]["area"].asDouble(), 25.0);
     EXPECT_DOUBLE_EQ(edited["rooms"][0]["area"].asDouble(), 12.5);
     EXPECT_DOUBLE_EQ(edited["owner"]["geo"]["lat"].asDouble(), 1.5);
+    EXPECT_EQ(edited["x.y"].asInt(), 7);
     EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), 1u);
     ASSERT_TRUE(oriv::test::waitFor([&] {
         QtProperty* p = at((top + L".address.city").c_str());
