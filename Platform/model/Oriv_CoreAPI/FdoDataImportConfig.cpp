@@ -4,13 +4,16 @@
 #include "FdoImportScript.h"
 #include "SrcExprEvaluator.h"
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/JsonRegister.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/DatabaseFdo.h>
 #include <Oriv_FeatureStore/ServerConnection.h>
 #include <Oriv_FeatureStore/TableDef.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
@@ -90,6 +93,15 @@ bool fdoImportConvert(const fdo::Value& in, fdo::DataType type, fdo::Value& out)
     case fdo::DataType_DateTime: out = fdo::Value(in.AsString()); return true;
     default: out = in; return true;
     }
+}
+
+// What a feature's further attributes may hold: a JSON object, or nothing.
+bool fdoImportIsObjectText(const fdo::Value& value)
+{
+    if (value.IsNull())
+        return true;
+    bool ok = false;
+    return Dom::FromJson(value.AsUtf8(), &ok).isObject() && ok;
 }
 
 // A line whose contours all end where they start is taken as their rings.
@@ -444,6 +456,19 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
         mappings.push_back(std::move(mapping));
     }
 
+    // Object-valued source attributes (GeoJSON's nested objects) go into the
+    // features' further attributes under their own names, unless a mapping
+    // or the script sets those.
+    const int extendedAt = targetDef->IndexOf(CityFeature::_ExtendedAttributes());
+    const bool extended = extendedAt >= 0 && (*targetDef)[extendedAt].JsonClassType == JsonRegister::StoredClass;
+    std::vector<int> objectSources;
+    for (int i = 0; extended && i < def->ColumnCount(); ++i)
+        if ((*def)[i].JsonClassType == JsonRegister::StoredClass)
+            objectSources.push_back(i);
+    bool extendedMapped = false;
+    for (const FdoImportMapping& mapping : mappings)
+        extendedMapped = extendedMapped || mapping.column == CityFeature::_ExtendedAttributes();
+
     // Which features, and at which height: checked before anything is written.
     SrcExprEvaluator filter;
     if (!sourceFilter.empty()) {
@@ -562,6 +587,7 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                 target.setGeometryBuffer(geometry);
             }
         }
+        bool scriptSetExtended = false;
         if (scripted) {
             std::vector<std::pair<std::wstring, fdo::Value>> values;
             std::wstring error;
@@ -575,19 +601,34 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                     return rollBack(L"The import script sets '" + attribute + L"', which the feature class '"
                                     + targetClassName + L"' does not let it set.");
                 fdo::Value stored;
-                if (!fdoImportConvert(value, (*targetDef)[column].Type, stored))
+                if (!fdoImportConvert(value, (*targetDef)[column].Type, stored)
+                    || (extended && column == extendedAt && !fdoImportIsObjectText(stored)))
                     return rollBack(L"The value '" + value.AsString() + L"' of feature " + std::to_wstring(number)
                                     + L" cannot be stored in '" + attribute + L"'.");
                 target.set(attribute, stored);
+                scriptSetExtended = scriptSetExtended || column == extendedAt;
             }
         }
         for (const FdoImportMapping& mapping : mappings) {
             const fdo::Value value = mapping.expression.evaluate(row);
             fdo::Value stored;
-            if (!fdoImportConvert(value, mapping.type, stored))
+            if (!fdoImportConvert(value, mapping.type, stored)
+                || (extended && mapping.column == CityFeature::_ExtendedAttributes() && !fdoImportIsObjectText(stored)))
                 return rollBack(L"The value '" + value.AsString() + L"' of feature " + std::to_wstring(number)
                                 + L" cannot be stored in '" + mapping.column + L"'.");
             target.set(mapping.column, stored);
+        }
+        if (!objectSources.empty() && !extendedMapped && !scriptSetExtended) {
+            Dom attributes = Dom::Object();
+            for (int i : objectSources) {
+                const fdo::Value& text = row.Get(i);
+                bool ok = false;
+                const Dom value = text.IsNull() ? Dom() : Dom::FromJson(text.AsUtf8(), &ok);
+                if (ok && (value.isObject() || value.isArray()))
+                    attributes[QString::fromStdWString((*def)[i].Name).toStdString()] = value;
+            }
+            if (!attributes.objects().empty())
+                target.set(CityFeature::_ExtendedAttributes(), fdo::Value(attributes.ToJson()));
         }
         if (target.insert() < 0)
             return rollBack(L"Feature " + std::to_wstring(number) + L" could not be written into the model.");

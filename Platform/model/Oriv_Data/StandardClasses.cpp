@@ -8,6 +8,7 @@
 #include <Oriv_Data/CulvertColumns.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_Data/JsonRegister.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/PointCloud.h>
 #include <Oriv_Data/Road.h>
@@ -24,8 +25,9 @@ namespace kvon {
 
 namespace {
 
-// Every drawn feature keeps its style, its name, the markup it came from and
-// the data source it was imported from (none when drawn).
+// Every drawn feature keeps its style, its name, the markup it came from,
+// the data source it was imported from (none when drawn) and its further
+// attributes (a JSON object, last).
 std::vector<fdo::ColumnDef> standardClassColumns(std::vector<fdo::ColumnDef> own)
 {
     std::vector<fdo::ColumnDef> columns = {
@@ -36,6 +38,7 @@ std::vector<fdo::ColumnDef> standardClassColumns(std::vector<fdo::ColumnDef> own
         {CityObject::_DataSourceID(), fdo::DataType_String},
     };
     columns.insert(columns.end(), own.begin(), own.end());
+    columns.push_back({CityFeature::_ExtendedAttributes(), fdo::DataType_String, JsonRegister::StoredClass});
     return columns;
 }
 
@@ -127,8 +130,13 @@ const std::vector<fdo::ColumnDef>* standardMarkupColumns(ClassType type)
 std::vector<ClassColumnUpgrade::MissingColumns> standardMissingSourceColumns(const fdo::Database& db)
 {
     std::set<std::pair<std::wstring, ClassType>> standard;
-    for (const StandardClasses::Class& c : StandardClasses::List())
+    std::set<std::pair<std::wstring, ClassType>> extended; // the classes that keep further attributes
+    for (const StandardClasses::Class& c : StandardClasses::List()) {
         standard.insert({c.name, c.type});
+        for (const fdo::ColumnDef& column : c.columns)
+            if (column.Name == CityFeature::_ExtendedAttributes())
+                extended.insert({c.name, c.type});
+    }
     std::vector<ClassColumnUpgrade::MissingColumns> missing;
     if (!db.HasTable(L"kvon_class") || !db.HasTable(L"kvon_column"))
         return missing;
@@ -152,6 +160,8 @@ std::vector<ClassColumnUpgrade::MissingColumns> standardMissingSourceColumns(con
                 for (const fdo::ColumnDef& column : *own)
                     if (!have.count(column.Name))
                         entry.columns.push_back(column);
+        if (extended.count(named) && !have.count(CityFeature::_ExtendedAttributes()))
+            entry.columns.push_back({CityFeature::_ExtendedAttributes(), fdo::DataType_String});
         if (!entry.columns.empty())
             missing.push_back(std::move(entry));
     }

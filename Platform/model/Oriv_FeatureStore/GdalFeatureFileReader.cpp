@@ -28,6 +28,7 @@ namespace {
 // Fields of one layer, at most (SQLite's default limit on the columns of a
 // table): each feature of a wider layer costs its every field to read.
 constexpr int kFeatureFileMaxFields = 2000;
+constexpr int kFeatureFileJsonObject = -2;
 
 DataType fdoFieldType(OGRFieldType type)
 {
@@ -228,7 +229,12 @@ bool GdalFeatureFileReader::readLayers(std::wstring& error)
         }
         for (int f = 0; f < table.attributeCount; ++f) {
             OGRFieldDefnH field = OGR_FD_GetFieldDefn(defn, f);
-            table.def->AddColumn(ColumnDef(fdoText(OGR_Fld_GetNameRef(field)), fdoFieldType(OGR_Fld_GetType(field))));
+            const DataType type = fdoFieldType(OGR_Fld_GetType(field));
+            // Object-valued properties (GeoJSON's nested objects) come as JSON
+            // text: the data model's JSON class type of an object described by
+            // its members (kvon::JsonRegister::StoredClass).
+            const bool json = type == DataType_String && OGR_Fld_GetSubType(field) == OFSTJSON;
+            table.def->AddColumn(ColumnDef(fdoText(OGR_Fld_GetNameRef(field)), type, json ? kFeatureFileJsonObject : 0));
         }
         if (OGR_FD_GetGeomFieldCount(defn) > 0) {
             const char* name = OGR_GFld_GetNameRef(OGR_FD_GetGeomFieldDefn(defn, 0));
