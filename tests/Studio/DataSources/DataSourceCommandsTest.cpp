@@ -168,7 +168,7 @@ TEST_F(DataSourceCommandsTest, EachCommandRecordsItsUsageWithWhereItWasStartedAn
             c.run();
             QCoreApplication::processEvents();
         }
-        EXPECT_EQ(panelUsage(), c.expected) << c.what;
+        EXPECT_EQ(panelUsage().join('|').toStdString(), c.expected.join('|').toStdString()) << c.what;
     }
     EXPECT_EQ(roads(*north), 0) << "the last case deleted the features";
 }
@@ -184,19 +184,19 @@ TEST_F(DataSourceCommandsTest, RefreshWarnsOnceWhenASourceHoldsCoordinatesOutsid
         item(QStringLiteral("plain"))->setSelected(true);
         AnswerAll answer(QMessageBox::Ok);
         button("btnRefreshDs")->click();
-        EXPECT_EQ(answer.boxes, QStringList());
+        EXPECT_EQ(answer.boxes.join('|').toStdString(), "");
         EXPECT_EQ(buildings(*plain), 1);
     }
     tree->clearSelection();
     tree->selectAll();
     AnswerAll answer(QMessageBox::Ok);
     button("btnRefreshDs")->click();
-    EXPECT_EQ(answer.boxes,
-              QStringList(QStringLiteral(
+    EXPECT_EQ(answer.boxes.join('|').toStdString(),
+              std::string(
                   "Data Import Warning: The data contains points that are not valid in the spatial reference system "
                   "of the source data.\n\nThis usually indicates that the data is either invalid or in another "
                   "coordinate system than the one specified. Using data with invalid coordinates is not recommended "
-                  "and may cause unexpected application behavior.")));
+                  "and may cause unexpected application behavior."));
     EXPECT_EQ(buildings(*plain), 1);
     EXPECT_EQ(buildings(*wrapped), 1) << "the data is imported as it is";
     // Its longitude wraps round onto the sample's ground, east of the plain one.
@@ -235,9 +235,9 @@ TEST_F(DataSourceCommandsTest, ShowTranslationFolderIsOfferedOnlyWhenTheSettingA
     EXPECT_TRUE(folder->isEnabled());
     AnswerAll answer(QMessageBox::Ok);
     folder->trigger();
-    EXPECT_EQ(answer.boxes, QStringList(QStringLiteral(
-                                "Show Translation Folder: The selected data sources were not translated by the cloud "
-                                "translation service, which is not available: they have no translation folder.")));
+    EXPECT_EQ(answer.boxes.join('|').toStdString(),
+              "Show Translation Folder: The selected data sources were not translated by the cloud translation "
+              "service, which is not available: they have no translation folder.");
     delete withFolder;
 }
 
