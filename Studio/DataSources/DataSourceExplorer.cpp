@@ -401,7 +401,8 @@ void DataSourceExplorer::buildForm()
     m_contextMenu->addSeparator();
     m_contextMenu->addActions({expand->defaultAction(), collapse->defaultAction()});
     QSettings* settings = app ? app->UserSettings() : nullptr;
-    if (settings && settings->value(QString::fromLatin1(TranslationUtils::GetTranslationFolderRegistryKey()), false).toBool()) {
+    const QString folderKey = QString::fromLatin1(TranslationUtils::GetTranslationFolderRegistryKey());
+    if (settings && settings->value(folderKey, false).toBool()) {
         QAction* folder = makeAction("TRANSLATION_FOLDER", "Show Translation Folder",
                                      "Open data source's translation folder", nullptr);
         connect(folder, &QAction::triggered, this, &DataSourceExplorer::onShowTranslationFolderAction);
@@ -1182,7 +1183,8 @@ void DataSourceExplorer::warnReimportRequired()
 {
     KvonApplication* app = KvonApplication::Instance();
     QWidget* parent = app && app->MainWindow() ? static_cast<QWidget*>(app->MainWindow()) : this;
-    QMessageBox::warning(parent, tr("Data Import"), tr("We encountered a problem loading your file, please reimport to proceed."),
+    QMessageBox::warning(parent, tr("Data Import"),
+                         tr("We encountered a problem loading your file, please reimport to proceed."),
                          QMessageBox::Ok);
 }
 

@@ -100,7 +100,8 @@ bool fdoImportOutsideGeographicRange(const SRSCoordSys& cs, const BBox2d& box)
     if (!cs.IsGeographic() || !(cs.GetUnitFactor() > 0.0) || box.isEmpty())
         return false;
     const double halfTurn = 3.14159265358979323846 / cs.GetUnitFactor() * (1.0 + 1e-9);
-    return box.min.x < -halfTurn || box.max.x > halfTurn || box.min.y < -halfTurn / 2.0 || box.max.y > halfTurn / 2.0;
+    return box.min.x < -halfTurn || box.max.x > halfTurn || box.min.y < -halfTurn / 2.0
+           || box.max.y > halfTurn / 2.0;
 }
 
 // A line whose contours all end where they start is taken as their rings.
