@@ -28,8 +28,10 @@
 #include <Framework/KvonMainWindow.h>
 #include <Framework/MultiValueEditors/MultiStringValue.h>
 #include <Framework/Utils/SchemaTranslator.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/DataProviderRegistry.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_DataTranslation/TranslationUtils.h>
 #include <Oriv_Platform/Geo/SRSUtils.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
@@ -46,6 +48,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QSettings>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -82,6 +85,31 @@ struct ExplorerRunResult {
     std::vector<ClassID> changedClasses; // one per changed data source
     std::map<short, std::vector<BBox2d>> classExtents;
     bool failed = false; // an exception ended the loop
+};
+
+// A source that can be translated both in the cloud and locally needs its
+// translation data before it can be configured or refreshed. No provider
+// here translates in the cloud, so no source needs that.
+bool dsNeedsReimport(const api::DataImportConfig&)
+{
+    return false;
+}
+
+// A tool button that tells, while its click runs its action, that the
+// button and not a menu or a shortcut started the command.
+class DsExplorerToolButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    static inline const QToolButton* clicking = nullptr;
+
+protected:
+    void nextCheckState() override
+    {
+        const QToolButton* outer = clicking;
+        clicking = this;
+        QToolButton::nextCheckState();
+        clicking = outer;
+    }
 };
 
 } // namespace
@@ -227,7 +255,7 @@ void DataSourceExplorer::buildForm()
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setObjectName(QStringLiteral("horizontalLayout_2"));
     const auto button = [this, &buttonRow](const char* name) {
-        auto* b = new QToolButton(this);
+        auto* b = new DsExplorerToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoRaise(true);
         b->setIconSize(QSize(24, 24));
@@ -372,6 +400,15 @@ void DataSourceExplorer::buildForm()
     m_contextMenu->addActions({deleteFeatures->defaultAction(), selectFeatures->defaultAction()});
     m_contextMenu->addSeparator();
     m_contextMenu->addActions({expand->defaultAction(), collapse->defaultAction()});
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    const QString folderKey = QString::fromLatin1(TranslationUtils::GetTranslationFolderRegistryKey());
+    if (settings && settings->value(folderKey, false).toBool()) {
+        QAction* folder = makeAction("TRANSLATION_FOLDER", "Show Translation Folder",
+                                     "Open data source's translation folder", nullptr);
+        connect(folder, &QAction::triggered, this, &DataSourceExplorer::onShowTranslationFolderAction);
+        m_contextMenu->addSeparator();
+        m_contextMenu->addAction(folder);
+    }
     m_emptyAreaMenu = new DataSourceExplorerMenu(this);
     m_emptyAreaMenu->addActions({expand->defaultAction(), collapse->defaultAction()});
     buildAddFileMenu();
@@ -632,14 +669,21 @@ int DataSourceExplorer::onConfigureDataSourcesAction()
 {
     if (!ensureConnectionCredentials())
         return -1;
-    QList<std::shared_ptr<api::DataImportConfig>> missing;
-    DsConfigList ready;
-    for (const std::shared_ptr<api::DataImportConfig>& config : selectedConfigs())
-        if (config->sourceAvailable())
-            ready.push_back(config);
-        else
-            missing.append(config);
+    const QList<QTreeWidgetItem*> items = selectedConfigItems();
+    DsConfigList ready, missing, reimport;
+    partitionConfigItems(
+        items,
+        [&ready](std::shared_ptr<api::DataImportConfig> config) {
+            ready.push_back(std::move(config));
+            return true;
+        },
+        &missing, &reimport);
     warnMissingSourceFiles(missing);
+    if (!reimport.empty())
+        warnReimportRequired();
+    // Only the user's command counts: a drop or the end of placing runs it too.
+    if (sender() && sender()->objectName() == QLatin1String("CONFIGURE"))
+        logCommandUsage(L"Config", false, items.size());
     return configureDataSources(ready);
 }
 
@@ -1028,7 +1072,7 @@ void DataSourceExplorer::onTreeSelectionChanged()
     enable("CONFIGURE", !items.isEmpty());
     enable("REFRESH", complete && available);
     // Only sources translated in the cloud can be imported anew.
-    enable("RETRANSLATE", false);
+    enable("RETRANSLATE", TranslationUtils::IsRetranslateEnabled(selectedConfigs()));
     enable("DELETE_FEATURES", complete);
     enable("SELECT_FEATURES", complete);
     enable("RECONNECT_ACTION", fileBased);
@@ -1085,8 +1129,10 @@ void DataSourceExplorer::onBaseLayerManagementAction()
 void DataSourceExplorer::onRenameDataSourcesAction()
 {
     const QList<QTreeWidgetItem*> items = selectedConfigItems();
-    if (items.size() == 1)
-        m_tree->editItem(items.front(), 0);
+    if (items.size() != 1)
+        return;
+    m_tree->editItem(items.front(), 0);
+    logCommandUsage(L"Rename", false, 1);
 }
 
 void DataSourceExplorer::onDataSourceRenamed(std::shared_ptr<api::DataImportConfig> config, QString name)
@@ -1101,9 +1147,50 @@ void DataSourceExplorer::onDataSourceRenamed(std::shared_ptr<api::DataImportConf
         document->UndoCheckpoint(QStringLiteral("Rename data source"), UndoType_Default);
 }
 
-bool DataSourceExplorer::warnMissingSourceFiles(const QList<std::shared_ptr<api::DataImportConfig>>& missing)
+void DataSourceExplorer::logCommandUsage(const wchar_t* command, bool fromToolBar, int selectionCount)
 {
-    if (missing.isEmpty())
+    Analytics::Waypoint waypoint(L"Pravo.DataSourcePanel",
+                                 fromToolBar ? L"Pravo.Command.Toolbar" : L"Pravo.Command.ContextMenu");
+    waypoint.addAttribute(L"Pravo.CommandName", command);
+    waypoint.addAttribute(L"Pravo.SelectionCount", selectionCount);
+    Analytics::WaypointReached(waypoint);
+}
+
+bool DataSourceExplorer::invokedByButton(const char* buttonName) const
+{
+    const QToolButton* button = DsExplorerToolButton::clicking;
+    return button && button->parent() == this && button->objectName() == QLatin1String(buttonName);
+}
+
+void DataSourceExplorer::partitionConfigItems(
+    const QList<QTreeWidgetItem*>& items, const std::function<bool(std::shared_ptr<api::DataImportConfig>)>& usable,
+    DsConfigList* unavailable, DsConfigList* reimport) const
+{
+    for (QTreeWidgetItem* item : items) {
+        const std::shared_ptr<api::DataImportConfig> config = m_itemConfigs.value(item);
+        if (!config)
+            continue;
+        if (unavailable && !config->sourceAvailable())
+            unavailable->push_back(config);
+        else if (reimport && dsNeedsReimport(*config))
+            reimport->push_back(config);
+        else if (usable)
+            usable(config);
+    }
+}
+
+void DataSourceExplorer::warnReimportRequired()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QWidget* parent = app && app->MainWindow() ? static_cast<QWidget*>(app->MainWindow()) : this;
+    QMessageBox::warning(parent, tr("Data Import"),
+                         tr("We encountered a problem loading your file, please reimport to proceed."),
+                         QMessageBox::Ok);
+}
+
+bool DataSourceExplorer::warnMissingSourceFiles(const DsConfigList& missing)
+{
+    if (missing.empty())
         return false;
     QString text = tr("Source files for the following data are not available:") + QStringLiteral("\n");
     for (const std::shared_ptr<api::DataImportConfig>& config : missing)
@@ -1185,33 +1272,67 @@ void DataSourceExplorer::onRefreshDataSourcesAction(bool isRedoOrUndoInProgress)
 {
     if (!ensureConnectionCredentials())
         return;
-    QList<std::shared_ptr<api::DataImportConfig>> ready, missing;
-    for (const std::shared_ptr<api::DataImportConfig>& config : selectedConfigs())
-        (config->sourceAvailable() ? ready : missing).append(config);
+    const QList<QTreeWidgetItem*> items = selectedConfigItems();
+    QList<std::shared_ptr<api::DataImportConfig>> ready;
+    DsConfigList missing, reimport;
+    partitionConfigItems(
+        items,
+        [&ready](std::shared_ptr<api::DataImportConfig> config) {
+            ready.append(std::move(config));
+            return true;
+        },
+        &missing, &reimport);
     warnMissingSourceFiles(missing);
-    if (ready.isEmpty())
-        return;
-    const QString error = operateOnConfigs(Refresh, ready, isRedoOrUndoInProgress);
-    Database::CloseAllFreeConnections(nullptr);
-    if (!error.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, tr("Data Source Operation Failure"),
-                        tr("Some of the data source operations failed. Please see details and log window for more "
-                           "information."),
-                        QMessageBox::Ok, this);
-        box.setDetailedText(error);
-        box.exec();
-        return;
+    if (!reimport.empty())
+        warnReimportRequired();
+    logCommandUsage(L"Refresh", invokedByButton("btnRefreshDs"), items.size());
+    if (!ready.isEmpty()) {
+        const QString error = operateOnConfigs(Refresh, ready, isRedoOrUndoInProgress);
+        if (!error.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, tr("Data Source Operation Failure"),
+                            tr("Some of the data source operations failed. Please see details and log window for more "
+                               "information."),
+                            QMessageBox::Ok, this);
+            box.setDetailedText(error);
+            box.exec();
+        } else {
+            bool invalidPoints = false;
+            QString reasons;
+            for (const std::shared_ptr<api::DataImportConfig>& config : ready) {
+                invalidPoints = invalidPoints || config->hasInvalidPoints();
+                reasons += QString::fromStdWString(config->failedReason());
+            }
+            if (invalidPoints)
+                QMessageBox::warning(
+                    this, tr("Data Import Warning"),
+                    tr("The data contains points that are not valid in the spatial reference system of the source "
+                       "data.\n\nThis usually indicates that the data is either invalid or in another coordinate "
+                       "system than the one specified. Using data with invalid coordinates is not recommended and "
+                       "may cause unexpected application behavior."),
+                    QMessageBox::Ok);
+            if (!reasons.isEmpty())
+                QMessageBox::warning(this, tr("Data Import Warning"), tr(reasons.toUtf8().constData()),
+                                     QMessageBox::Ok);
+        }
     }
-    QString reasons;
-    for (const std::shared_ptr<api::DataImportConfig>& config : ready)
-        reasons += QString::fromStdWString(config->failedReason());
-    if (!reasons.isEmpty())
-        QMessageBox::warning(this, tr("Data Import Warning"), reasons, QMessageBox::Ok);
+    Database::CloseAllFreeConnections(nullptr);
 }
 
 void DataSourceExplorer::onRetranslateDataSourcesAction()
 {
-    // Reimport goes through the cloud translation, which is offline here.
+    const QList<QTreeWidgetItem*> items = selectedConfigItems();
+    logCommandUsage(L"Reimport", false, items.size());
+    DsConfigList missing;
+    int available = 0;
+    for (const std::shared_ptr<api::DataImportConfig>& config : selectedConfigs())
+        if (config->sourceAvailable())
+            ++available;
+        else
+            missing.push_back(config);
+    if (warnMissingSourceFiles(missing) || available == 0)
+        return;
+    // A reimport sends the files to the cloud translation again; that
+    // service does not exist here.
     QMessageBox::information(this, tr("Data Import"),
                              tr("Reimporting data sources needs the cloud translation service, which is not "
                                 "available."));
@@ -1219,12 +1340,14 @@ void DataSourceExplorer::onRetranslateDataSourcesAction()
 
 void DataSourceExplorer::onRemoveDataSourcesAction()
 {
-    if (selectedConfigItems().isEmpty())
+    const QList<QTreeWidgetItem*> items = selectedConfigItems();
+    if (items.isEmpty())
         return;
+    logCommandUsage(L"Remove", invokedByButton("btnRemoveDs"), items.size());
     if (QMessageBox::question(this, tr("Remove Data Source"),
                               tr("Remove the selected data sources and their associated features?"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
-        != QMessageBox::Yes)
+        == QMessageBox::No)
         return;
     operateOnSelectedConfigs(Remove);
     onTreeSelectionChanged();
@@ -1232,22 +1355,27 @@ void DataSourceExplorer::onRemoveDataSourcesAction()
 
 void DataSourceExplorer::onDeleteFeaturesAction()
 {
-    const std::vector<std::shared_ptr<api::DataImportConfig>> configs = selectedConfigs();
-    if (configs.empty())
+    const QList<QTreeWidgetItem*> items = selectedConfigItems();
+    if (items.isEmpty())
         return;
+    // Taken now: the question box may hand the click to another button.
+    const bool fromToolBar = invokedByButton("btnDeleteDsFeatures");
+    DsConfigList unavailable;
+    partitionConfigItems(items, nullptr, &unavailable, nullptr);
     QString question = tr("Delete all features for the selected data sources?");
-    QString missing;
-    for (const std::shared_ptr<api::DataImportConfig>& config : configs)
-        if (!config->sourceAvailable())
-            missing += QStringLiteral("\n- ") + QString::fromStdWString(config->name);
-    if (!missing.isEmpty())
-        question = tr("Source files for the following data are not available:") + QStringLiteral("\n") + missing
+    if (!unavailable.empty()) {
+        QString names;
+        for (const std::shared_ptr<api::DataImportConfig>& config : unavailable)
+            names += QStringLiteral("\n- ") + QString::fromStdWString(config->name);
+        question = tr("Source files for the following data are not available:") + QStringLiteral("\n") + names
                    + QStringLiteral("\n\n") + tr("You will not be able to refresh this data.")
                    + QStringLiteral("\n\n") + question;
+    }
     if (QMessageBox::question(this, tr("Delete Features"), question, QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::NoButton)
-        != QMessageBox::Yes)
+        == QMessageBox::No)
         return;
+    logCommandUsage(L"DeleteFeatures", fromToolBar, items.size());
     operateOnSelectedConfigs(RemoveFeatures);
     onTreeSelectionChanged();
 }
@@ -1257,16 +1385,12 @@ void DataSourceExplorer::onSelectFeaturesAction()
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* document = app ? app->ActiveDocument() : nullptr;
     const std::shared_ptr<SelectionSet> selection = document ? document->GetSelectionSet() : nullptr;
-    const Database* db = m_model ? m_model->Db() : nullptr;
-    if (!selection || !db || document->Model() != m_model)
+    if (!selection || document->Model() != m_model)
         return;
     selection->clear(-1);
-    for (const std::shared_ptr<api::DataImportConfig>& config : selectedConfigs()) {
-        const ClassID classID = db->GetClassID(config->targetClassName);
-        if (classID >= 0)
-            selection->combineFilter(api::SelectionSet::Add, classID,
-                                     CityObject::CreateFilterByDataSourceID(config->guid()));
-    }
+    logCommandUsage(L"SelectFeatures", invokedByButton("btnSelectDsFeatures"), selectedConfigItems().size());
+    for (const std::shared_ptr<api::DataImportConfig>& config : selectedConfigs())
+        config->addFeaturesTo(*selection);
 }
 
 void DataSourceExplorer::onReconnectAction()
@@ -1274,9 +1398,19 @@ void DataSourceExplorer::onReconnectAction()
     const std::vector<std::shared_ptr<api::DataImportConfig>> configs = selectedConfigs();
     if (configs.empty())
         return;
+    logCommandUsage(L"Reconnect", invokedByButton("btnReconnect"), selectedConfigItems().size());
     DataSourceReconnectDlg dialog(&configs, this);
     if (dialog.exec() == QDialog::Accepted)
         onTreeSelectionChanged();
+}
+
+void DataSourceExplorer::onShowTranslationFolderAction()
+{
+    // Only sources translated in the cloud have a translation folder, and
+    // that service does not exist here: no selected source has one.
+    QMessageBox::information(this, tr("Show Translation Folder"),
+                             tr("The selected data sources were not translated by the cloud translation service, "
+                                "which is not available: they have no translation folder."));
 }
 
 void DataSourceExplorer::onTooltipAction()

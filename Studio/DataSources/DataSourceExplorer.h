@@ -19,6 +19,7 @@
 
 #include <signals.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -154,6 +155,7 @@ protected Q_SLOTS:
     void onBaseLayerManagementAction();
     void onReconnectAction();
     void onTooltipAction();
+    void onShowTranslationFolderAction();
     void onTreeSelectionChanged();
     void onItemChanged(QTreeWidgetItem* pItem, int column);
     void onContextMenuRequested(const QPoint& pos);
@@ -185,7 +187,19 @@ private:
     QList<QTreeWidgetItem*> SelectedItems() const;
     // Adds the configurations a provider connected, saved, as new data sources.
     void addConnectedConfigs(const std::vector<std::shared_ptr<api::DataImportConfig>>& configs);
-    bool warnMissingSourceFiles(const QList<std::shared_ptr<api::DataImportConfig>>& missing);
+    // Sorts the items' data sources: those whose source is not available
+    // into `unavailable`, those that need a reimport first into `reimport`,
+    // the others to `usable`. A null list switches its test off.
+    void partitionConfigItems(const QList<QTreeWidgetItem*>& items,
+                              const std::function<bool(std::shared_ptr<api::DataImportConfig>)>& usable,
+                              std::vector<std::shared_ptr<api::DataImportConfig>>* unavailable,
+                              std::vector<std::shared_ptr<api::DataImportConfig>>* reimport) const;
+    bool warnMissingSourceFiles(const std::vector<std::shared_ptr<api::DataImportConfig>>& missing);
+    void warnReimportRequired();
+    // The usage record of a command; `fromToolBar` when its tool button ran it.
+    void logCommandUsage(const wchar_t* command, bool fromToolBar, int selectionCount);
+    // Whether the running command was started by a click on that tool button.
+    bool invokedByButton(const char* buttonName) const;
     // Asks for the user name and password of each selected source that
     // needs them until they are accepted or the user cancels; cancelled
     // sources are deselected. False when nothing selected is left.

@@ -4,6 +4,7 @@
 #include "DataImportTransaction.h"
 #include "DataProviderRegistry.h"
 #include "IDataProvider.h"
+#include "SelectionSet.h"
 
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityObject.h>
@@ -460,9 +461,18 @@ bool DataImportConfig::ensureRecordTable(Database& db)
     return db.WriterConnection().HasTable(L"kvon_datasource") || dataImportEnsureTable(db);
 }
 
+void DataImportConfig::addFeaturesTo(SelectionSet& selection) const
+{
+    const Database* db = database();
+    const ClassID classID = db && !targetClassName.empty() ? db->GetClassID(targetClassName) : -1;
+    if (classID >= 0 && !m_guid.empty())
+        selection.combineFilter(SelectionSet::Add, classID, CityObject::CreateFilterByDataSourceID(m_guid));
+}
+
 Database* DataImportConfig::databaseToImportInto()
 {
     m_failedReason.clear();
+    m_invalidPoints = false;
     Database* db = database();
     if (!db)
         importFailed(L"The model is not open.");

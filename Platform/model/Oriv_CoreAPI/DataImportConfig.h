@@ -37,6 +37,7 @@ class SRSCoordSys;
 namespace api {
 
 class CoreModel;
+class SelectionSet;
 
 class DataImportConfig {
 public:
@@ -146,6 +147,13 @@ public:
 
     // Why the last import failed; empty after one that succeeded.
     const std::wstring& failedReason() const { return m_failedReason; }
+    // The last import met coordinates outside the source's coordinate
+    // system (a longitude beyond 180 degrees): the data is likely in another
+    // system than the one given. They were imported as they are.
+    bool hasInvalidPoints() const { return m_invalidPoints; }
+
+    // Adds the features it imported to `selection`.
+    virtual void addFeaturesTo(SelectionSet& selection) const;
 
     // Sources on a server that asks for a login: true when the password is
     // not known in this process; `userName` gets the user the source names.
@@ -173,6 +181,7 @@ protected:
     Database* databaseToImportInto();
     // Records and logs why the import failed; returns false.
     bool importFailed(const std::wstring& reason);
+    void setHasInvalidPoints(bool invalid) { m_invalidPoints = invalid; }
     // The kind's part of the stored mapping (the base kind: srcCS). Keys a
     // kind does not know stay as they were stored.
     virtual void writeMapping(QJsonObject& mapping) const;
@@ -218,6 +227,7 @@ private:
     bool m_imported = false;
     std::wstring m_storedMapping; // JSON, as read or last saved
     std::wstring m_failedReason;
+    bool m_invalidPoints = false;
 };
 
 } // namespace api

@@ -104,6 +104,18 @@ bool fdoImportIsObjectText(const fdo::Value& value)
     return Dom::FromJson(value.AsUtf8(), &ok).isObject() && ok;
 }
 
+// Whether `box`, in the units of the geographic system `cs`, leaves the
+// earth's range of longitudes and latitudes (half a degree's millionth
+// aside for rounding). Projected systems have no such fixed range.
+bool fdoImportOutsideGeographicRange(const SRSCoordSys& cs, const BBox2d& box)
+{
+    if (!cs.IsGeographic() || !(cs.GetUnitFactor() > 0.0) || box.isEmpty())
+        return false;
+    const double halfTurn = 3.14159265358979323846 / cs.GetUnitFactor() * (1.0 + 1e-9);
+    return box.min.x < -halfTurn || box.max.x > halfTurn || box.min.y < -halfTurn / 2.0
+           || box.max.y > halfTurn / 2.0;
+}
+
 // A line whose contours all end where they start is taken as their rings.
 void fdoImportCloseLines(GeometryBuffer& geometry)
 {
@@ -545,6 +557,9 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                 if (!geometry.LoadFromDaz(bytes.constData(), static_cast<size_t>(bytes.size()), &why))
                     return rollBack(L"The geometry of feature " + std::to_wstring(number) + L" cannot be read: "
                                     + QString::fromStdString(why).toStdWString());
+                // Imported all the same; the user is warned afterwards.
+                if (!hasInvalidPoints() && fdoImportOutsideGeographicRange(*from, geometry.GetBBox2d()))
+                    setHasInvalidPoints(true);
                 if (!transform->Transform(geometry))
                     return rollBack(L"The geometry of feature " + std::to_wstring(number)
                                     + L" cannot be transformed into the model's coordinate system.");

@@ -15,6 +15,8 @@
 #include <Studio/DataSources/DataSourceExplorer.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -96,6 +98,23 @@ protected:
         config->attributeMappings[L"Lanes"] = {L"LANES", kvon::UOM_None};
         EXPECT_TRUE(config->save(false));
         return config;
+    }
+
+    // A Shapefile `baseName`.shp in `srs` written by ogr2ogr from GeoJSON.
+    QString writeShapefile(const QString& baseName, const char* geoJson, const QString& srs)
+    {
+        const QString json = files.filePath(baseName + QStringLiteral(".geojson"));
+        QFile file(json);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(geoJson);
+        file.close();
+        const QString shp = files.filePath(baseName + QStringLiteral(".shp"));
+        QProcess ogr;
+        ogr.start(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"),
+                                              QStringLiteral("-s_srs"), srs, QStringLiteral("-t_srs"), srs, shp, json});
+        EXPECT_TRUE(ogr.waitForFinished(60000));
+        EXPECT_EQ(ogr.exitCode(), 0) << ogr.readAllStandardError().toStdString();
+        return shp;
     }
 
     int64_t roads(const DataImportConfig& config) const

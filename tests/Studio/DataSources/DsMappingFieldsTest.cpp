@@ -18,14 +18,12 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -52,19 +50,7 @@ class DsMappingFieldsTest : public DataSourceExplorerFixture {
 protected:
     QString writeBuildings()
     {
-        const QString json = files.filePath(QStringLiteral("buildings.geojson"));
-        QFile file(json);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kBuildingsJson);
-        file.close();
-        const QString shp = files.filePath(QStringLiteral("buildings.shp"));
-        QProcess ogr;
-        ogr.start(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"),
-                                              QStringLiteral("-s_srs"), QStringLiteral("EPSG:32633"),
-                                              QStringLiteral("-t_srs"), QStringLiteral("EPSG:32633"), shp, json});
-        EXPECT_TRUE(ogr.waitForFinished(60000));
-        EXPECT_EQ(ogr.exitCode(), 0) << ogr.readAllStandardError().toStdString();
-        return shp;
+        return writeShapefile(QStringLiteral("buildings"), kBuildingsJson, QStringLiteral("EPSG:32633"));
     }
 
     // The panel's Add File menu entry of Shapefiles, its file chooser
