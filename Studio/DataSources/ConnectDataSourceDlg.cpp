@@ -5,6 +5,8 @@
 #include "ServerConnectionWidget.h"
 #include "WSConnectionWidget.h"
 
+#include <Oriv_CoreAPI/FdoServerDataProvider.h>
+
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -70,8 +72,8 @@ ConnectDataSourceDlg::ConnectDataSourceDlg(api::CoreModel* model, QWidget* paren
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // No server or web service provider exists in this build: those pages
-    // say so; the imagery page makes its source, whose import says so.
+    // No database server provider exists in this build: those pages say so;
+    // the imagery page makes its source, whose import says so.
     struct ServerRow {
         const char* text;
         const char* widgetName;
@@ -93,7 +95,10 @@ ConnectDataSourceDlg::ConnectDataSourceDlg(api::CoreModel* model, QWidget* paren
     for (const ServerRow& server : servers)
         addRow(QString::fromLatin1(server.text),
                new ServerConnectionWidget(QLatin1String(server.widgetName), model, nullptr, this));
-    addRow(tr("WFS"), new WSConnectionWidget(QStringLiteral("WfsConnectionWidget"), model, nullptr, this));
+    addRow(tr("WFS"), new WSConnectionWidget(QStringLiteral("WfsConnectionWidget"), model,
+                                             std::make_shared<api::FdoServerDataProvider>(
+                                                 api::FdoServerDataProvider::WfsProviderName()),
+                                             this));
     addRow(tr("Bing Maps"), new BingConnectionWidget(QStringLiteral("BingConnectionWidget"), model, this));
     addRow(tr("Generic"), new GenericConnectionWidget(model, this));
 
@@ -116,6 +121,15 @@ void ConnectDataSourceDlg::connectToSource(const ConnectionWidget::Sink& sink)
 {
     if (ConnectionWidget* page = readyPage())
         page->connectToSource(sink);
+}
+
+QStringList ConnectDataSourceDlg::lastErrors() const
+{
+    if (const auto* web = qobject_cast<const WSConnectionWidget*>(m_pages->currentWidget()))
+        return web->lastErrors();
+    if (const auto* generic = qobject_cast<const GenericConnectionWidget*>(m_pages->currentWidget()))
+        return generic->lastErrors();
+    return {};
 }
 
 QString ConnectDataSourceDlg::sourceName() const

@@ -13,6 +13,7 @@
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBoxClip.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/Progress.h>
 
@@ -35,6 +36,20 @@ const wchar_t kFdoImportStoreKey[] = L";DataStore=";
 const char kFdoImportSourceKey[] = "source";
 const char kFdoImportGridKey[] = "grid";
 const char kFdoImportCostKey[] = "cost";
+const wchar_t kFdoImportServiceKey[] = L"FeatureServer=";
+
+// Passwords of web feature services, for this process only: never stored.
+std::mutex& fdoServicePasswordsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<std::pair<std::wstring, std::wstring>, std::wstring>& fdoServicePasswords()
+{
+    static std::map<std::pair<std::wstring, std::wstring>, std::wstring> passwords;
+    return passwords;
+}
 
 // The value as the target column stores it; false when it cannot be.
 bool fdoImportConvert(const fdo::Value& in, fdo::DataType type, fdo::Value& out)
@@ -193,6 +208,8 @@ void FdoDataImportConfig::writeMapping(QJsonObject& mapping) const
                    QJsonObject{{QStringLiteral("convert"), convertToGrid}, {QStringLiteral("size"), gridSize}});
     mapping.insert(QLatin1String(kFdoImportCostKey), QJsonObject{{QStringLiteral("hasCostData"), hasCostData},
                                                                  {QStringLiteral("avoidance"), avoidanceType}});
+    if (!serviceUser.empty())
+        mapping.insert(QStringLiteral("service"), QJsonObject{{QStringLiteral("user"), QString::fromStdWString(serviceUser)}});
     mapping.insert(QStringLiteral("pipeInvert"), pipeInvert);
     mapping.insert(QStringLiteral("customScript"), QString::fromStdWString(customScript));
 }
@@ -225,6 +242,7 @@ void FdoDataImportConfig::readMapping(const QJsonObject& mapping)
     hasCostData = cost.value(QStringLiteral("hasCostData")).toBool(defaults.hasCostData);
     avoidanceType = cost.value(QStringLiteral("avoidance")).toInt(defaults.avoidanceType);
     pipeInvert = mapping.value(QStringLiteral("pipeInvert")).toBool(defaults.pipeInvert);
+    serviceUser = mapping.value(QStringLiteral("service")).toObject().value(QStringLiteral("user")).toString().toStdWString();
     customScript = mapping.value(QStringLiteral("customScript")).toString().toStdWString();
 }
 
@@ -263,6 +281,30 @@ std::wstring FdoDataImportConfig::sourceFile() const
     return connectionString.substr(key.size(), store == std::wstring::npos ? std::wstring::npos : store - key.size());
 }
 
+std::wstring FdoDataImportConfig::MakeServiceConnectionString(const std::wstring& url, const std::wstring& layer)
+{
+    return kFdoImportServiceKey + url + kFdoImportStoreKey + layer;
+}
+
+std::wstring FdoDataImportConfig::sourceService() const
+{
+    const std::wstring key(kFdoImportServiceKey);
+    if (connectionString.compare(0, key.size(), key) != 0)
+        return {};
+    const size_t store = connectionString.rfind(kFdoImportStoreKey);
+    return connectionString.substr(key.size(), store == std::wstring::npos ? std::wstring::npos : store - key.size());
+}
+
+void FdoDataImportConfig::RememberServicePassword(const std::wstring& url, const std::wstring& user,
+                                                  const std::wstring& password)
+{
+    std::lock_guard<std::mutex> lock(fdoServicePasswordsLock());
+    if (password.empty())
+        fdoServicePasswords().erase({url, user});
+    else
+        fdoServicePasswords()[{url, user}] = password;
+}
+
 std::wstring FdoDataImportConfig::sourceDataStore() const
 {
     const size_t store = connectionString.rfind(kFdoImportStoreKey);
@@ -286,18 +328,32 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
 
     // The source and its table.
     fdo::DatabaseFdo source;
-    const std::wstring file = sourceFile();
+    const std::wstring service = sourceService();
+    // What the messages name: the file, or the service's address.
+    const std::wstring file = service.empty() ? sourceFile() : service;
+    const std::wstring store = sourceDataStore();
     if (file.empty())
         return fail(L"The data source names no file.");
-    if (!source.Connect(file, nullptr, nullptr, false, true))
+    if (!service.empty()) {
+        std::wstring password;
+        {
+            std::lock_guard<std::mutex> lock(fdoServicePasswordsLock());
+            const auto found = fdoServicePasswords().find({service, serviceUser});
+            if (found != fdoServicePasswords().end())
+                password = found->second;
+        }
+        if (!source.ConnectService(service, serviceUser, password))
+            return fail(L"The layer '" + store + L"' cannot be imported: " + source.LastError());
+    } else if (!source.Connect(file, nullptr, nullptr, false, true)) {
         return fail(source.LastError());
+    }
     int table = -1;
-    const std::wstring store = sourceDataStore();
     for (int i = 0; i < source.Count() && table < 0; ++i)
         if (store.empty() || source.GetTableDef(i)->Name() == store)
             table = i;
     if (table < 0)
-        return fail(L"'" + file + L"' has no table '" + store + L"'.");
+        return fail(service.empty() ? L"'" + file + L"' has no table '" + store + L"'."
+                                    : L"The web feature service " + file + L" has no layer '" + store + L"'.");
     const std::shared_ptr<const fdo::TableDef> def = source.GetTableDef(table);
     m_srcTable = def;
 
@@ -434,6 +490,17 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                                     + L" cannot be transformed into the model's coordinate system.");
                 if (!modelExtent.isEmpty() && !modelExtent.intersects(geometry.GetBBox2d()))
                     continue;
+                // A feature crossing the extent keeps only its part inside.
+                if (!modelExtent.isEmpty() && !modelExtent.contains(geometry.GetBBox2d())) {
+                    GeometryBuffer inside(static_cast<int>(geometry.point_count()),
+                                          geometry.Is3D() ? GeometryBuffer::Dim_XYZ : GeometryBuffer::Dim_XY, false);
+                    if (!ClipGeometryToBox(geometry, modelExtent, inside))
+                        return rollBack(L"The geometry of feature " + std::to_wstring(number)
+                                        + L" cannot be clipped to the model's extent.");
+                    if (inside.point_count() == 0)
+                        continue;
+                    geometry = inside;
+                }
                 if (convertClosedPolylines)
                     fdoImportCloseLines(geometry);
                 // Draped features are drawn on the ground: they keep no height of their own.
@@ -503,6 +570,9 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
         touched.extend(target.getExtent());
         ++inserted;
     }
+    // A read that stopped before the end (a service's failed page) imports nothing.
+    if (!source.LastError().empty())
+        return rollBack(L"The layer '" + store + L"' of " + file + L" cannot be read: " + source.LastError());
     source.EndRead();
     if (gridding) {
         std::vector<Vec3d> nodes;

@@ -1,8 +1,9 @@
 #pragma once
 
 // A data source of features read from a feature file (a table or layer of
-// a Shapefile, GeoPackage, GeoJSON, ... file, or of a feature database).
-// Its source is "File=<path>;DataStore=<table>". The import streams the
+// a Shapefile, GeoPackage, GeoJSON, ... file, or of a feature database), or
+// from a layer of a web feature service. Its source is
+// "File=<path>;DataStore=<table>" or "FeatureServer=<url>;DataStore=<layer>". The import streams the
 // source's features, reprojects their geometry from the source's
 // coordinate system (the file's, else `srcCS`) into the model's, maps the
 // attributes by their source expressions (SrcExprEvaluator) and inserts
@@ -80,6 +81,15 @@ public:
     std::wstring sourceFile() const;
     std::wstring sourceDataStore() const;
     static std::wstring MakeConnectionString(const std::wstring& file, const std::wstring& dataStore);
+
+    // A layer of a web feature service: "FeatureServer=<url>;DataStore=<layer>".
+    std::wstring sourceService() const;
+    static std::wstring MakeServiceConnectionString(const std::wstring& url, const std::wstring& layer);
+    // The service's user name (stored with the record). Its password is
+    // never stored: it is kept in memory for the running process only.
+    std::wstring serviceUser;
+    static void RememberServicePassword(const std::wstring& url, const std::wstring& user,
+                                        const std::wstring& password);
 
     // `keepExisting`: the features imported before stay (otherwise a
     // refresh replaces them). Stops, rolled back, when the progress entry of

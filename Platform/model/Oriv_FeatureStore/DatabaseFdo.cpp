@@ -42,6 +42,20 @@ bool DatabaseFdo::Connect(const std::wstring& path, const wchar_t*, const wchar_
     return true;
 }
 
+bool DatabaseFdo::ConnectService(const std::wstring& url, const std::wstring& user, const std::wstring& password)
+{
+    Disconnect();
+    m_error.clear();
+    std::wstring why;
+    std::unique_ptr<FeatureFileReader> reader = FeatureFileReader::New(why);
+    if (!reader || !reader->OpenService(url, user, password, why)) {
+        m_error = L"Cannot read the web feature service " + url + (why.empty() ? std::wstring() : L": " + why);
+        return false;
+    }
+    d = std::move(reader);
+    return true;
+}
+
 void DatabaseFdo::Disconnect()
 {
     d.reset();
@@ -89,7 +103,11 @@ bool DatabaseFdo::BeginRead(int table)
 
 bool DatabaseFdo::ReadNext(Row& row)
 {
-    return d && d->ReadNext(row);
+    if (d && d->ReadNext(row))
+        return true;
+    if (d && !d->ReadError().empty())
+        m_error = d->ReadError();
+    return false;
 }
 
 void DatabaseFdo::EndRead()

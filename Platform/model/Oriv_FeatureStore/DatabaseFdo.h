@@ -30,6 +30,9 @@ public:
     // supported) or a request to create or write.
     bool Connect(const std::wstring& path, const wchar_t* user, const wchar_t* password, bool create,
                  bool readOnly);
+    // A web feature service at an http or https URL, its layers as tables;
+    // false, with LastError set, when it cannot be reached or read.
+    bool ConnectService(const std::wstring& url, const std::wstring& user, const std::wstring& password);
     void Disconnect();
     bool IsConnected() const;
     const std::wstring& LastError() const { return m_error; }
@@ -50,6 +53,7 @@ public:
 
     // Reading: BeginRead, ReadNext until it answers false, EndRead.
     bool BeginRead(int table);
+    // False at the end and on a failed read; LastError says which.
     bool ReadNext(Row& row);
     void EndRead();
 
