@@ -53,6 +53,14 @@ std::wstring fdoText(const char* utf8)
 // envelope, srs id 0) before the ISO WKB.
 QByteArray fdoGeometryBlob(OGRGeometryH geometry)
 {
+    // The store keeps curves by their vertices: GML surfaces arrive as
+    // curve polygons even when every ring is straight.
+    if (OGR_G_HasCurveGeometry(geometry, FALSE)) {
+        OGRGeometryH linear = OGR_G_GetLinearGeometry(geometry, 0.0, nullptr);
+        const QByteArray blob = linear ? fdoGeometryBlob(linear) : QByteArray();
+        OGR_G_DestroyGeometry(linear);
+        return blob;
+    }
     const int size = OGR_G_WkbSize(geometry);
     QByteArray blob(8 + size, '\0');
     blob[0] = 'G';

@@ -202,6 +202,84 @@ TEST_F(WebFeatureServiceTest, ACollectionIsListedChosenAndImportedIntoANewModel)
     EXPECT_FALSE(model->Db()->HasPendingChanges());
 }
 
+// The older protocol, WFS 1.1.0: capabilities, the layer's schema and its
+// features in GML, in the model's own system.
+void serveWfs(StaticHttpServer& server, const QString& path)
+{
+    const QString url = server.url(path);
+    server.setJson(path + QStringLiteral("#GETCAPABILITIES"), QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<wfs:WFS_Capabilities version="1.1.0" xmlns:wfs="http://www.opengis.net/wfs" xmlns:ows="http://www.opengis.net/ows"
+  xmlns:ogc="http://www.opengis.net/ogc" xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:town="http://town.example/town">
+ <ows:OperationsMetadata>
+  <ows:Operation name="GetCapabilities"><ows:DCP><ows:HTTP><ows:Get xlink:href="%1?"/></ows:HTTP></ows:DCP></ows:Operation>
+  <ows:Operation name="DescribeFeatureType"><ows:DCP><ows:HTTP><ows:Get xlink:href="%1?"/></ows:HTTP></ows:DCP></ows:Operation>
+  <ows:Operation name="GetFeature"><ows:DCP><ows:HTTP><ows:Get xlink:href="%1?"/></ows:HTTP></ows:DCP></ows:Operation>
+ </ows:OperationsMetadata>
+ <wfs:FeatureTypeList>
+  <wfs:FeatureType><wfs:Name>town:parcels</wfs:Name><wfs:Title>Parcels</wfs:Title>
+   <wfs:DefaultSRS>urn:ogc:def:crs:EPSG::32633</wfs:DefaultSRS>
+   <ows:WGS84BoundingBox><ows:LowerCorner>14.9 47.9</ows:LowerCorner><ows:UpperCorner>15.1 48.1</ows:UpperCorner></ows:WGS84BoundingBox>
+  </wfs:FeatureType>
+ </wfs:FeatureTypeList>
+</wfs:WFS_Capabilities>)")
+                                                                   .arg(url)
+                                                                   .toUtf8(),
+                   "text/xml");
+    server.setJson(path + QStringLiteral("#DESCRIBEFEATURETYPE"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema" xmlns:gml="http://www.opengis.net/gml"
+  xmlns:town="http://town.example/town" targetNamespace="http://town.example/town" elementFormDefault="qualified">
+ <xsd:import namespace="http://www.opengis.net/gml" schemaLocation="http://schemas.opengis.net/gml/3.1.1/base/gml.xsd"/>
+ <xsd:complexType name="parcelsType"><xsd:complexContent><xsd:extension base="gml:AbstractFeatureType"><xsd:sequence>
+  <xsd:element name="name" type="xsd:string" minOccurs="0"/>
+  <xsd:element name="geom" type="gml:SurfacePropertyType" minOccurs="0"/>
+ </xsd:sequence></xsd:extension></xsd:complexContent></xsd:complexType>
+ <xsd:element name="parcels" type="town:parcelsType" substitutionGroup="gml:_Feature"/>
+</xsd:schema>)",
+                   "text/xml");
+    QByteArray members;
+    for (int i = 0; i < 2; ++i) {
+        const double x = 500000.0 + 100.0 * i;
+        members += QStringLiteral(R"(<gml:featureMember><town:parcels gml:id="parcels.%1"><town:name>P%1</town:name>
+<town:geom><gml:Polygon srsName="urn:ogc:def:crs:EPSG::32633"><gml:exterior><gml:LinearRing><gml:posList>%2 5316000 %3 5316000 %3 5316010 %2 5316000</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></town:geom></town:parcels></gml:featureMember>)")
+                       .arg(i + 1)
+                       .arg(x, 0, 'f', 1)
+                       .arg(x + 10.0, 0, 'f', 1)
+                       .toUtf8();
+    }
+    server.setJson(path + QStringLiteral("#GETFEATURE"),
+                   R"(<?xml version="1.0" encoding="UTF-8"?>
+<wfs:FeatureCollection xmlns:wfs="http://www.opengis.net/wfs" xmlns:gml="http://www.opengis.net/gml"
+  xmlns:town="http://town.example/town" numberOfFeatures="2">)"
+                       + members + "</wfs:FeatureCollection>",
+                   "text/xml; subtype=gml/3.1.1");
+}
+
+TEST_F(WebFeatureServiceTest, TheOlderProtocolGoesThroughTheSamePage)
+{
+    StaticHttpServer server;
+    serveWfs(server, QStringLiteral("/ows"));
+    Flow flow;
+    flow.url = server.url(QStringLiteral("/ows")) + QStringLiteral("?service=WFS");
+    flow.chosen = QStringLiteral("town:parcels");
+    addService(flow);
+    EXPECT_EQ(flow.collections, QStringList{flow.chosen});
+    EXPECT_TRUE(flow.messages.isEmpty()) << flow.messages.join(QLatin1Char('\n')).toStdString()
+                                         << server.requests().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(stored().size(), 1u);
+    kvon::CityObject buildings(model->Db(), L"Building");
+    ASSERT_TRUE(buildings.querySequential(kvon::CityObject::CreateFilterByDataSourceID(stored().front()->guid())));
+    std::vector<double> left;
+    while (buildings.readNext()) {
+        kvon::GeometryBuffer shape;
+        ASSERT_TRUE(buildings.getGeometryBuffer(shape));
+        left.push_back(shape.GetBBox2d().min.x);
+    }
+    EXPECT_EQ(left, (std::vector<double>{500000.0, 500100.0}));
+    // Only the older protocol was asked, and with the chosen version.
+    for (const QString& request : server.requests())
+        EXPECT_TRUE(request.contains(QStringLiteral("version=1.1.0"), Qt::CaseInsensitive)) << request.toStdString();
+}
+
 TEST_F(WebFeatureServiceTest, AServerThatFailsIsNamedAndTheModelStaysAsItWas)
 {
     StaticHttpServer server;
