@@ -737,7 +737,9 @@ TEST_F(FdoDataImportTest, AnOlderModelsClassesTakeTheDataSourceColumnKeepingThei
         return db->GetTableDef(db->GetClassID(cls))->IndexOf(column) >= 0;
     };
     EXPECT_TRUE(has(L"Road", kvon::CityObject::_DataSourceID()));
+    EXPECT_TRUE(has(L"Road", kvon::CityObject::_Link())) << "a drawn class keeps its features' hyperlinks";
     EXPECT_TRUE(has(L"Terrain", kvon::CityObject::_DataSourceID()));
+    EXPECT_FALSE(has(L"Terrain", kvon::CityObject::_Link()));
     EXPECT_TRUE(has(L"Terrain", kvon::CityObject::_Uri())) << "a terrain class names raster files";
     EXPECT_FALSE(has(kvon::Markup::DbTableName(), kvon::CityObject::_DataSourceID())) << "markup takes no imports";
     kvon::CityObject roads(db, L"Road");
