@@ -1,5 +1,7 @@
 #include "ActivityIndicator.h"
 
+#include "IndicatorPlacement.h"
+
 #include <Framework/ProgressDialogEx.h>
 
 #include <Oriv_Platform/Files/StringUtils.h>
@@ -7,6 +9,7 @@
 
 #include <QByteArray>
 #include <QTimer>
+#include <QWindow>
 
 namespace kvon {
 
@@ -53,6 +56,7 @@ ActivityIndicator::~ActivityIndicator()
     m_timer.reset();
     m_progress.reset();
     m_dialog.reset();
+    m_mainWindowHandle.reset();
     m_ring.detach();
 }
 
@@ -70,9 +74,18 @@ bool ActivityIndicator::start()
     // A root entry of the registry, which the window lists while it is unfinished.
     m_progress = std::make_unique<Progress>(std::wstring(), 0, false, false);
 
-    // The window is not centred on the main window nor kept above it in the
-    // z-order: another process's window geometry and stacking are not
-    // reachable through Qt here, so the window system places the window.
+    // Centred on the main window and its transient, so the window manager
+    // keeps it above; on X11 only (elsewhere the window system places it).
+    QRect mainGeometry;
+    uint32_t mainWindow = 0;
+    if (IndicatorPlacement::FindMainWindow(m_arguments.parentProcess, m_arguments.title, mainWindow, mainGeometry)) {
+        m_mainWindow = mainWindow;
+        m_dialog->move(IndicatorPlacement::CentredTopLeft(mainGeometry, m_dialog->size()));
+        m_dialog->winId();
+        m_mainWindowHandle.reset(QWindow::fromWinId(WId(mainWindow)));
+        if (m_dialog->windowHandle() && m_mainWindowHandle)
+            m_dialog->windowHandle()->setTransientParent(m_mainWindowHandle.get());
+    }
 
     m_description.clear();
 
@@ -92,6 +105,9 @@ void ActivityIndicator::tick()
 {
     if (!isRunning())
         return;
+    // Once shown: stacked over the main window where no window manager does it.
+    if (m_mainWindow && !m_keptAbove && m_dialog && m_dialog->isVisible())
+        m_keptAbove = IndicatorPlacement::KeepAbove(uint32_t(m_dialog->winId()), m_mainWindow);
     ProgressExchangeRing::Record record;
     // At most one full ring per step: a writer that keeps pace must not hold
     // the step forever, and the application is checked below every time.

@@ -11,9 +11,11 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class QTimer;
+class QWindow;
 
 namespace kvon {
 
@@ -51,6 +53,9 @@ public:
     void tick();
 
     ProgressDialogEx* dialog() const { return m_dialog.get(); }
+    // The application's main window the window stands over (X11); 0 when
+    // none was found.
+    uint32_t mainWindow() const { return m_mainWindow; }
     Progress* progress() const { return m_progress.get(); }
     bool isRunning() const;
 
@@ -68,6 +73,9 @@ private:
     std::unique_ptr<ProgressDialogEx> m_dialog;
     std::unique_ptr<Progress> m_progress;
     std::unique_ptr<QTimer> m_timer;
+    std::unique_ptr<QWindow> m_mainWindowHandle; // the foreign main window, the dialog's transient parent
+    uint32_t m_mainWindow = 0;
+    bool m_keptAbove = false;
     // The text of the last description record; the base of sub-descriptions.
     QString m_description;
 };

@@ -9,6 +9,7 @@
 #include <Framework/KvonDocumentList.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonPrompt.h>
+#include <Framework/StyleRuleApplier.h>
 #include <Framework/KvonViewBinding.h>
 #include <Framework/ModelData/UserModels.h>
 #include <Framework/Proposals/ProposalHandler.h>
@@ -36,6 +37,7 @@
 #include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
 
+#include <QPointer>
 #include <QSettings>
 #include <QThread>
 
@@ -112,6 +114,20 @@ bool KvonDocument::SetModel(const std::shared_ptr<KvonModel>& model, bool intera
         return false;
 
     d->model->SetStyleUIWrapper(CreateStylesWrapper());
+    if (MarrowUIWrapper* wrapper = d->model->GetStyleUIWrapper()) {
+        const QPointer<KvonDocument> self(this);
+        wrapper->setRuleApplier([self](const std::vector<StyleRuleApplier::Rule>& rules, std::wstring& message) {
+            if (!self) {
+                message = L"No model is open.";
+                return -1;
+            }
+            return StyleRuleApplier::Apply(self, rules, message);
+        });
+        wrapper->setUndoCheckpoint([self](const QString& text) {
+            if (self)
+                self->UndoCheckpoint(text, UndoType_Default);
+        });
+    }
 
     Database* db = d->model->Db();
     d->sessionHandler = ModelCore::CacheManager::GenerateContext(db);

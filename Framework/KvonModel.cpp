@@ -36,6 +36,8 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ICanvas.h>
 
+#include <Framework/StyleMimeData.h>
+#include <Framework/StyleRuleApplier.h>
 #include <Styles/Style.h>
 #include <Styles/StyleManager.h>
 
@@ -599,6 +601,40 @@ void KvonModel::SetStyleUIWrapper(MarrowUIWrapper* wrapper)
     queries.styleTypeOfClass = [](ClassType classType) {
         return Style::GetType(StyleManager::CatalogName(StylesUtils::DefaultStyle(classType)));
     };
+    queries.styleKinds = [] {
+        std::vector<std::pair<StyleType, std::wstring>> kinds;
+        for (StyleType type : StyleManager::Types())
+            kinds.emplace_back(type, Style::GetTypeName(type));
+        return kinds;
+    };
+    queries.dragData = [](StyleType type, const std::wstring& id) -> QMimeData* {
+        return new StyleMimeData(type, QString::fromStdWString(id));
+    };
+    queries.isValidStyleId = [](const std::wstring& id) {
+        return StyleManager::IsValidStyleID(id) && !StyleManager::IsInstancedStyle(id);
+    };
+    queries.copyStyle = [manager](const std::wstring& from, const std::wstring& to) {
+        return manager->copyStyle(from, to);
+    };
+    queries.renameStyle = [manager](const std::wstring& from, const std::wstring& to) {
+        return manager->renameStyle(from, to);
+    };
+    queries.deleteStyle = [manager](const std::wstring& id) { return manager->deleteStyle(id); };
+    queries.catalogs = [manager](StyleType type) {
+        std::set<std::wstring> found;
+        manager->getCatalogs(found, type, false);
+        return std::vector<std::wstring>(found.begin(), found.end());
+    };
+    queries.addCatalog = [manager](const std::wstring& id) { return manager->addCatalog(id); };
+    queries.renameCatalog = [manager](const std::wstring& from, const std::wstring& to) {
+        return !manager->renameCatalog(from, to).empty();
+    };
+    queries.copyCatalog = [manager](const std::wstring& from, const std::wstring& to) {
+        return manager->copyCatalog(from, to);
+    };
+    queries.deleteCatalog = [manager](const std::wstring& id) { return manager->deleteCatalog(id); };
+    queries.ruleLayers = [this] { return StyleRuleApplier::Layers(Db()); };
+    queries.checkRule = [this](const StyleRuleApplier::Rule& rule) { return StyleRuleApplier::Check(Db(), rule); };
     wrapper->setStyleQueries(std::move(queries));
 }
 

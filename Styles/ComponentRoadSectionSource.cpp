@@ -12,6 +12,8 @@
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 
+#include <algorithm>
+
 namespace kvon {
 
 namespace {
@@ -36,6 +38,20 @@ public:
                && m_components->drawnAssemblyAt(zone, station, assembly);
     }
     const cm::Toolkit& toolkit() const override { return m_toolkit; }
+    std::vector<ModelCore::IComponentRoadModel::AssemblyRange> assembliesBetween(double start,
+                                                                                double end) const override
+    {
+        std::vector<ModelCore::IComponentRoadModel::AssemblyRange> ranges;
+        const auto& zones = m_components->zones();
+        for (size_t zone = 0; zone < zones.size(); ++zone) {
+            const double from = std::max(start, zones[zone].start), to = std::min(end, zones[zone].end);
+            auto assembly = std::make_shared<cm::Assembly>();
+            if (from > to || !m_components->drawnAssemblyAt(zone, from, *assembly))
+                continue;
+            ranges.push_back({std::move(assembly), from, to});
+        }
+        return ranges;
+    }
 
 private:
     cm::Toolkit m_toolkit;
@@ -73,9 +89,42 @@ private:
     cm::Assembly m_assembly;
 };
 
+// The source seen as the model core's component road.
+class SourceComponents final : public ModelCore::IComponentRoadModel {
+public:
+    explicit SourceComponents(std::shared_ptr<const ComponentRoadSectionSource> source) : m_source(std::move(source)) {}
+    cm::Toolkit componentToolkit() const override { return m_source->toolkit(); }
+    std::vector<AssemblyRange> assembliesBetween(double start, double end) const override
+    {
+        return m_source->assembliesBetween(start, end);
+    }
+
+private:
+    std::shared_ptr<const ComponentRoadSectionSource> m_source;
+};
+
 } // namespace
 
 ComponentRoadSectionSource::~ComponentRoadSectionSource() = default;
+
+std::vector<ModelCore::IComponentRoadModel::AssemblyRange>
+ComponentRoadSectionSource::assembliesBetween(double start, double end) const
+{
+    auto assembly = std::make_shared<cm::Assembly>();
+    if (start > end || !assemblyAt(start, *assembly))
+        return {};
+    return {{std::move(assembly), start, end}};
+}
+
+std::shared_ptr<const ModelCore::IComponentRoadModel>
+ComponentRoadSectionSource::ComponentsOf(const ModelCore::IRoadModel& road, const StyleManager* styles,
+                                         const Database* db)
+{
+    if (const auto* own = dynamic_cast<const ModelCore::IComponentRoadModel*>(&road))
+        return std::shared_ptr<const ModelCore::IComponentRoadModel>(std::shared_ptr<void>(), own);
+    const auto source = styles ? ForRoad(road, *styles, db) : nullptr;
+    return source ? std::make_shared<SourceComponents>(source) : nullptr;
+}
 
 std::shared_ptr<ComponentRoadSectionSource> ComponentRoadSectionSource::ForRoad(const ModelCore::IRoadModel& road,
                                                                                const StyleManager& styles,

@@ -1,5 +1,6 @@
 #include "KvonExpressionValidator.h"
 
+#include <Oriv_CoreAPI/SrcExprEvaluator.h>
 #include <Oriv_FeatureStore/Expression.h>
 
 #include <QCoreApplication>
@@ -81,10 +82,15 @@ bool KvonExpressionValidator::validate(const QString& text, Result& result)
     if (inString)
         return refuse(5, QCoreApplication::translate(kValidatorContext, "Missing ' at the end of a string value"));
 
-    // The feature store parses filters only; an expression is checked as far
-    // as brackets and quotes go.
-    if (m_expressionMode)
+    // A computed value is read by the parser the import evaluates it with;
+    // its message says where it stops.
+    if (m_expressionMode) {
+        std::wstring error;
+        api::SrcExprEvaluator parsed;
+        if (!parsed.compile(text.toStdWString(), m_columns, -1, &error))
+            return refuse(1, QString::fromStdWString(error));
         return true;
+    }
 
     std::wstring error;
     const fdo::Expression parsed = fdo::Expression::FromFilterString(text.toStdWString(), &m_columns, &error);

@@ -2,7 +2,8 @@
 
 // Checks an expression or filter over the columns of the editor's tables:
 // brackets and string quotes first, with messages a user understands, then
-// the feature store's parser.
+// the feature store's filter parser, or for a computed value the parser of
+// the import's source expressions.
 
 #include <Oriv_ExpressionEditor/AValidator.h>
 

@@ -18,6 +18,7 @@
 #include <Framework/Utils/FdoQtMapper.h>
 #include <Framework/Utils/SchemaTranslator.h>
 
+#include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_CoreAPI/TransportationUnitSupport.h>
 #include <Oriv_Data/CityObject.h>
@@ -51,6 +52,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -89,10 +91,11 @@ QString panelCategory(const std::wstring& name)
     return CityObjectPropertyWidget::tr("General");
 }
 
-// Identity and derived columns: never shown, never written here.
+// Identity and derived columns: never shown, never written here. A JSON
+// object column shows as its members instead.
 bool panelHiddenColumn(const fdo::ColumnDef& column)
 {
-    return !fdo::IsPlainValueType(column.Type) || column.Name == DatabaseTable::_ID()
+    return !fdo::IsPlainValueType(column.Type) || column.JsonClassType != 0 || column.Name == DatabaseTable::_ID()
            || column.Name == DatabaseTable::_MinX() || column.Name == DatabaseTable::_MinY()
            || column.Name == DatabaseTable::_MaxX() || column.Name == DatabaseTable::_MaxY();
 }
@@ -123,8 +126,9 @@ QString panelPathDisplayName(const SchemaInfo* schema, const std::wstring& path)
 
 // The properties of a feature's JSON sub-objects, added to one content
 // build: each stands on a copy of its column that the value manager keeps
-// with the path and list index. A property's category is the sub-object
-// holding it.
+// with the path and list index. A property's group row is the sub-object
+// (or list element) holding it, nested in the row of the object holding
+// that, so that two objects of the same name never share a row.
 struct PanelJsonBuild {
     FdoPropertyManager& manager;
     const SchemaInfo* schema;
@@ -140,6 +144,34 @@ struct PanelJsonBuild {
     std::map<const fdo::ColumnDef*, QVariant>& values;
     int& priority;
     std::vector<std::wstring> paths;
+    // Group rows by key (an object's path, a list element's path + "#" +
+    // index): the label and the path whose holder the row nests in.
+    std::map<QtProperty*, std::wstring> groupOf;
+    std::map<std::wstring, std::pair<QString, std::wstring>> groupLabels;
+
+    void addGroup(const std::wstring& key, const QString& label, const std::wstring& path)
+    {
+        groupLabels.emplace(key, std::make_pair(label, path));
+    }
+
+    // A member whose name holds a dot cannot be reached by a path: not shown.
+    static bool addressable(const fdo::ColumnDef& column) { return column.Name.find(L'.') == std::wstring::npos; }
+
+    static std::wstring parentPath(const std::wstring& path)
+    {
+        const size_t dot = path.rfind(L'.');
+        return dot == std::wstring::npos ? std::wstring() : path.substr(0, dot);
+    }
+
+    // The nearest object holding the key's that has a group row; empty: none.
+    std::wstring groupParent(const std::wstring& key) const
+    {
+        const auto it = groupLabels.find(key);
+        std::wstring parent = parentPath(it != groupLabels.end() ? it->second.second : key);
+        while (!parent.empty() && !groupLabels.count(parent))
+            parent = parentPath(parent);
+        return parent;
+    }
 
     int level(const std::wstring& path) const
     {
@@ -149,7 +181,7 @@ struct PanelJsonBuild {
     std::set<std::pair<std::wstring, int>> shown;
 
     QtProperty* add(const fdo::ColumnDef& column, const std::wstring& path, int index, const QString& name,
-                    const QString& category, bool enabled)
+                    const QString& category, const std::wstring& groupKey, bool enabled)
     {
         // An object reached both ways (its class and its path) shows its attributes once.
         if (!shown.insert({path, index}).second)
@@ -162,6 +194,8 @@ struct PanelJsonBuild {
             property->setEnabled(false);
         columns[clone] = property;
         categories[property] = category;
+        groupOf[property] = groupKey;
+        addGroup(groupKey, category, groupKey);
         order.emplace_back(priority++, property);
         manager.setCommittedValue(property, QVariant(FdoQtMapper::DataType2QVariantType(column.Type)));
         return property;
@@ -171,17 +205,18 @@ struct PanelJsonBuild {
     void expandClass(int jsonClassType, const std::wstring& path)
     {
         const fdo::TableDef def = JsonRegister::ExpandClassDefinition(jsonClassType);
+        addGroup(path, panelPathDisplayName(schema, path), path);
         for (const fdo::ColumnDef& column : def.Columns()) {
             const std::wstring q = path + L"." + column.Name;
             const int qLevel = level(q);
             if (qLevel == IPropertyEditPolicy::Hidden)
                 continue;
             if (column.JsonClassType == 0) {
-                add(column, q, -1, panelPathDisplayName(schema, q), panelPathDisplayName(schema, path),
+                add(column, q, -1, panelPathDisplayName(schema, q), panelPathDisplayName(schema, path), path,
                     qLevel != IPropertyEditPolicy::ReadOnly);
             } else {
                 paths.push_back(q);
-                if (column.JsonClassType != -1)
+                if (column.JsonClassType != -1 && column.JsonClassType != JsonRegister::StoredClass)
                     expandClass(column.JsonClassType, q);
             }
         }
@@ -194,13 +229,13 @@ struct PanelJsonBuild {
     }
 
     void addValue(JsonBaseObject& object, const fdo::ColumnDef& column, const std::wstring& q, const QString& label,
-                  int index, const QString& group)
+                  int index, const QString& group, const std::wstring& groupKey)
     {
         const int qLevel = level(q);
         if (qLevel == IPropertyEditPolicy::Hidden || column.Name.empty())
             return;
         QtProperty* property = add(column, q, index, panelPathDisplayName(schema, q), label.isEmpty() ? group : label,
-                                   qLevel != IPropertyEditPolicy::ReadOnly);
+                                   groupKey, qLevel != IPropertyEditPolicy::ReadOnly);
         if (property)
             values[manager.data(property)->column] = read(object, column);
     }
@@ -230,9 +265,10 @@ struct PanelJsonBuild {
         if (pLevel == IPropertyEditPolicy::Hidden)
             return;
         const QString category = panelPathDisplayName(schema, path);
+        addGroup(path, category, path);
         std::vector<const fdo::ColumnDef*> sorted;
         for (const fdo::ColumnDef& column : record.getExtendedDef().Columns())
-            if (!column.Name.empty())
+            if (!column.Name.empty() && addressable(column))
                 sorted.push_back(&column);
         std::sort(sorted.begin(), sorted.end(),
                   [](const fdo::ColumnDef* a, const fdo::ColumnDef* b) { return a->Name < b->Name; });
@@ -241,7 +277,7 @@ struct PanelJsonBuild {
             QString name = reactorName(column->Name);
             if (name.isEmpty())
                 name = SchemaTranslator::Translate((schema ? schema->displayName(column->Name) : column->Name).c_str());
-            QtProperty* property = add(*column, q, -1, name, category,
+            QtProperty* property = add(*column, q, -1, name, category, path,
                                        level(q) != IPropertyEditPolicy::ReadOnly && pLevel == IPropertyEditPolicy::Editable);
             if (property)
                 values[manager.data(property)->column] = read(record, *column);
@@ -251,15 +287,18 @@ struct PanelJsonBuild {
     void addColumns(JsonBaseObject& object, const std::wstring& path)
     {
         const fdo::TableDef def = object.getExtendedDef(); // a copy: reading may extend it
+        addGroup(path, panelPathDisplayName(schema, path), path);
         for (const fdo::ColumnDef& column : def.Columns())
             addColumn(object, column, path);
     }
 
     void addColumn(JsonBaseObject& object, const fdo::ColumnDef& column, const std::wstring& path)
     {
+        if (!addressable(column))
+            return;
         const std::wstring q = path + L"." + column.Name;
         if (column.JsonClassType == 0) {
-            addValue(object, column, q, QString(), -1, panelPathDisplayName(schema, path));
+            addValue(object, column, q, QString(), -1, panelPathDisplayName(schema, path), path);
             return;
         }
         if (column.JsonClassType == -1)
@@ -279,9 +318,11 @@ struct PanelJsonBuild {
             sub->rewind();
             for (int i = 0; sub->moveNext(); ++i) {
                 const QString element = n == 1 ? label : label + QLatin1Char(' ') + QString::number(i + 1);
+                const std::wstring key = q + L"#" + std::to_wstring(i);
+                addGroup(key, element, q);
                 for (const fdo::ColumnDef& d : def.Columns())
-                    if (d.JsonClassType == 0)
-                        addValue(*sub, d, q + L"." + d.Name, element, i, label);
+                    if (d.JsonClassType == 0 && addressable(d))
+                        addValue(*sub, d, q + L"." + d.Name, element, i, label, key);
             }
         }
     }
@@ -658,10 +699,10 @@ void CityObjectPropertyWidget::setContent()
         const ClassType type = db->GetClassType(classIDs.front());
         json.reset(new PanelJsonBuild{*d->manager, schema, (*policies)[type], doc, editable, type, classIDs.front(),
                                       ids.empty() ? -1 : ids.front(), columns, order, categories, values, priority, {},
-                                      {}});
-        const fdo::TableDef extended = JsonRegister::ExpandExtendedClassDefinition(type);
+                                      {}, {}, {}});
+        const fdo::TableDef extended = JsonBaseObject::ExtendedDefinition(db->GetTableDef(classIDs.front()).get(), type);
         for (const fdo::ColumnDef& column : extended.Columns()) {
-            if (column.JsonClassType != 0 && column.JsonClassType != -1)
+            if (column.JsonClassType != 0 && column.JsonClassType != -1 && column.JsonClassType != JsonRegister::StoredClass)
                 json->expandClass(column.JsonClassType, column.Name);
             else if (json->level(column.Name) != IPropertyEditPolicy::Hidden)
                 json->paths.push_back(column.Name);
@@ -673,11 +714,25 @@ void CityObjectPropertyWidget::setContent()
     int classesRead = 0;
     bool first = true;
     CityObject sources(db, kPanelDataSourceTable);
+    // The model's data sources by guid, read once a feature names one.
+    std::unique_ptr<std::map<std::wstring, std::wstring>> sourceNames;
     const auto displayed = [&](const DatabaseTable& row, const fdo::ColumnDef& column) -> QVariant {
         if (column.Name == CityObject::_DataSourceID()) {
             const QString id = QString::fromStdWString(row.get(column.Name).AsString());
             if (id.isEmpty())
                 return SchemaTranslator::Translate(L"Sketched Feature(s)");
+            if (!sourceNames) {
+                sourceNames = std::make_unique<std::map<std::wstring, std::wstring>>();
+                if (KvonModel* model = doc ? doc->Model() : nullptr)
+                    model->getDataImportConfigs([&](std::shared_ptr<api::DataImportConfig> config) {
+                        (*sourceNames)[config->guid()] = config->name;
+                        return true;
+                    });
+            }
+            const auto named = sourceNames->find(id.toStdWString());
+            if (named != sourceNames->end())
+                return QString::fromStdWString(named->second);
+            // Older sample models name their sources in a class of their own.
             if (sources.isValid() && sources.querySequential(DatabaseTable::CreateFilterByGuid(id.toStdWString()))
                 && sources.readNext()) {
                 const QString name = QString::fromStdWString(sources.get(CityObject::_Name()).AsString());
@@ -752,6 +807,8 @@ void CityObjectPropertyWidget::setContent()
         order.erase(std::remove_if(order.begin(), order.end(), [property](const auto& e) { return e.second == property; }),
                     order.end());
         categories.erase(property);
+        if (json)
+            json->groupOf.erase(property);
         delete property;
     }
 
@@ -786,7 +843,24 @@ void CityObjectPropertyWidget::setContent()
             d->manager->setCommittedValue(entry.second, it->second);
     }
     std::map<QString, QtProperty*> groupRows;
+    std::map<std::wstring, QtProperty*> objectRows; // JSON sub-objects, nested
+    std::function<QtProperty*(const std::wstring&)> objectRow = [&](const std::wstring& key) {
+        if (QtProperty* row = objectRows[key])
+            return row;
+        QtProperty* row = d->groups->addProperty(json->groupLabels[key].first);
+        objectRows[key] = row;
+        const std::wstring parent = json->groupParent(key);
+        if (parent.empty())
+            d->browser->addProperty(row);
+        else
+            objectRow(parent)->addSubProperty(row);
+        return row;
+    };
     for (const auto& entry : order) {
+        if (json && json->groupOf.count(entry.second)) {
+            objectRow(json->groupOf[entry.second])->addSubProperty(entry.second);
+            continue;
+        }
         const QString category = categories[entry.second];
         QtProperty*& group = groupRows[category];
         if (!group) {
@@ -811,7 +885,9 @@ void CityObjectPropertyWidget::onContextMenuRequested(const QPoint& pos)
     QtProperty* property = usableCurrentProperty();
     if (!property)
         return;
-    const bool selectable = !property->hasVariousValues() && !d->manager->tableName.empty();
+    // A sub-object's attribute is no column a filter could name.
+    const bool selectable = !property->hasVariousValues() && !d->manager->tableName.empty()
+                            && !(d->manager->data(property) && d->manager->isJsonColumn(d->manager->data(property)->column));
     d->selectEqualAction->setEnabled(selectable);
     d->selectNotEqualAction->setEnabled(selectable);
     d->menu->popup(d->browser->mapToGlobal(pos));
@@ -858,7 +934,7 @@ void CityObjectPropertyWidget::selectByCurrentValue(bool equal)
     KvonDocument* doc = d->doc();
     Database* db = d->db();
     const PropertyData* record = property ? d->manager->data(property) : nullptr;
-    if (!record || !record->column || !doc || !db)
+    if (!record || !record->column || d->manager->isJsonColumn(record->column) || !doc || !db)
         return;
     const ClassID classID = db->GetClassID(d->manager->tableName);
     std::shared_ptr<SelectionSet> selection = doc->GetSelectionSet();

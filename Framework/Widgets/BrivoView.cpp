@@ -24,6 +24,7 @@
 #include <Oriv_VisAPI/Gizmo.h>
 #include <Oriv_VisAPI/IPlatformEventSink.h>
 #include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
@@ -562,6 +563,10 @@ void BrivoView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void BrivoView::mouseMoveEvent(QMouseEvent* event)
 {
+    // Labels learn of the pointer first: their owners restyle them on hover.
+    if (BrivoGraphicsContext* gc = GetGC())
+        if (AnnoAPI* labels = gc->getAnnoAPI())
+            labels->pointerMoved(float(event->localPos().x()), float(event->localPos().y()));
     KvonGyrantManager* manager = gyrantManager();
     if (manager && manager->mouseMoveEvent(event))
         event->accept();
@@ -659,6 +664,9 @@ void BrivoView::enterEvent(QEvent* event)
 void BrivoView::leaveEvent(QEvent* event)
 {
     setPointerInView(false);
+    if (BrivoGraphicsContext* gc = GetGC())
+        if (AnnoAPI* labels = gc->getAnnoAPI())
+            labels->pointerLeft();
     offerToCanvasGizmos(event);
     if (Tool* tool = CurrentTool())
         tool->OnViewCursorLeave();

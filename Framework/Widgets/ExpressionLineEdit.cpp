@@ -17,7 +17,7 @@
 
 #include <QAbstractListModel>
 #include <QAction>
-#include <QApplication>
+#include <QPointer>
 
 #include <algorithm>
 #include <cwctype>
@@ -202,9 +202,21 @@ void ExpressionLineEdit::onMenuAction(QAction* action)
             const std::wstring name = schema ? schema->displayName(m_attribute) : std::wstring(m_attribute);
             config.title = SchemaTranslator::Translate(name.c_str());
         }
-        KVONExpressionEditor editor(QApplication::activeWindow(), config, m_database.get(), m_table);
-        if (editor.exec() == QDialog::Accepted)
-            setEditText(editor.expression());
+        // The dialog is this field's child: an item view that shows the field
+        // as a cell editor keeps it open while focus is inside it, where a
+        // dialog of the window would close (delete) the cell under the dialog.
+        // Should its owner delete the field all the same, the dialog goes
+        // with it and its text is not written.
+        const QPointer<ExpressionLineEdit> self(this);
+        const QPointer<KVONExpressionEditor> editor(
+            new KVONExpressionEditor(this, config, m_database.get(), m_table));
+        const int result = editor->exec();
+        if (!self || !editor)
+            return;
+        const QString text = editor->expression();
+        delete editor.data();
+        if (result == QDialog::Accepted)
+            setEditText(text);
     } else if (action == m_styleAction) {
         KvonDocument* document = app ? app->ActiveDocument() : nullptr;
         if (!document)

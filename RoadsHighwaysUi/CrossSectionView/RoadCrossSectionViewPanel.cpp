@@ -409,7 +409,10 @@ void RoadCrossSectionViewPanel::onActiveObjectChanged(AppLayer::InteractionConte
 
 void RoadCrossSectionViewPanel::onActiveToolChanged(Tool* tool)
 {
-    if (dynamic_cast<EditTool*>(tool)) {
+    // A lane or decoration picked for editing keeps the section in sight:
+    // it is what the user watches while changing the component.
+    // The tool is named, not cast to: the panel is built without the component tools.
+    if (dynamic_cast<EditTool*>(tool) || (tool && tool->inherits("kvon::ComponentRoadSubSelectionTool"))) {
         if (panelState && activeComponentRoad())
             show();
         else

@@ -29,6 +29,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,7 @@ using ClContext = AppLayer::InteractionContext;
 
 RoadCenterlineEditGizmo::RoadCenterlineEditGizmo(DrawToolBase* tool, const LocalCS* localCS, const ObjectInfo& info)
     : DesignGeometryEditGizmo(tool, localCS, info)
+    , m_reloadGuard(std::make_unique<QObject>())
 {
 }
 
@@ -68,8 +70,29 @@ void RoadCenterlineEditGizmo::initialize()
     if (!m_featurizer)
         return;
     makeVerticalMarkup();
-    if (ClContext* context = ClContext::GetInteractionContext())
+    if (ClContext* context = ClContext::GetInteractionContext()) {
         context->startFacetWaypointTracking();
+        // An undo rebuilds the gizmos before the context reads the road
+        // again: this gizmo was made on the road model from before it.
+        m_connections += context->ActiveObjectReloaded.connect([this](ClContext*) {
+            QTimer::singleShot(0, m_reloadGuard.get(), [this] { onRoadReloaded(); });
+        });
+    }
+}
+
+void RoadCenterlineEditGizmo::onRoadReloaded()
+{
+    const ClContext* context = ClContext::GetInteractionContext();
+    const auto active = context ? context->activeRoadModel().lock() : nullptr;
+    const auto held = m_roadModelFeaturizer ? m_roadModelFeaturizer->getMyRoadModel() : nullptr;
+    if (IsDone() || !active || !held || active == held || active->id() != held->id())
+        return;
+    if (auto road = roadgizmo::activateEditedRoad(m_tool, m_featureId))
+        m_roadModelFeaturizer = std::move(road);
+    // Made anew, hidden facets' bars too: a resync would read the old road.
+    for (auto* mtbs : {&m_horizontalStationUiMgr, &m_verticalStationUiMgr, &m_designSpeedUiMgr, &m_superelevationUiMgr})
+        mtbs->reset();
+    initializeUiComponentManager();
 }
 
 void RoadCenterlineEditGizmo::makeVerticalMarkup()

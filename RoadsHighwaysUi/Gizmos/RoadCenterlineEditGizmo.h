@@ -9,6 +9,7 @@
 // speeds, 4 the superelevation; the active cross-section slice follows the
 // cross-section view's station. Each grip drag ends as one undo step of the base. Main thread.
 
+#include <QObject>
 #include <QRect>
 #include <QSize>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
@@ -75,6 +76,9 @@ private:
     void makeActiveCrossSectionGrip();
     void makeVerticalMarkup();
     void onViewChanged(const DesignGeometryUI::ViewChangeInfo& info);
+    // The context read this road anew (after an undo or a redo): the bars
+    // are served from the new road model, the one they held is stale.
+    void onRoadReloaded();
     // A value typed in a toolbar: applied to the geometry this gizmo stores,
     // one undo step; a refused value is shown back as the road has it.
     void applyPropertyEdit(DesignGeometry::RoadPropertyProviderBase& provider, const std::string& name, double value);
@@ -102,6 +106,8 @@ private:
     bool m_barsToPlace = true;
     // Makes the road the context's active road: its facets apply then.
     std::shared_ptr<ActiveRoadModelFeaturizer> m_roadModelFeaturizer;
+    // Reloads run from the event loop, and only while the gizmo lives.
+    std::unique_ptr<QObject> m_reloadGuard;
 };
 
 } // namespace kvon

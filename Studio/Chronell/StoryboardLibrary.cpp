@@ -2,10 +2,14 @@
 
 #include <Oriv_Chronell/TimelineModelQt.h>
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <set>
@@ -110,9 +114,27 @@ void StoryboardLibrary::changeStoryboardDuration(const TimelineID& id, double se
 
 void StoryboardLibrary::exportStoryboard(const TimelineID& id, const QString& caption)
 {
-    if (!m_model || !m_model->getStoryboardById(id))
+    StoryboardQt* board = m_model ? m_model->getStoryboardById(id) : nullptr;
+    if (!board)
         return;
-    QMessageBox::information(this, caption, tr("Exporting storyboards to files is not available."));
+    // The name proposes the file's; what could leave the folder goes.
+    QString name = QString::fromStdString(board->name).trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name.prepend(QStringLiteral("Storyboard"));
+    const QString proposed = QDir(storyboardLibraryImportExportFolder()).filePath(name + QStringLiteral(".json"));
+    QString path = QFileDialog::getSaveFileName(this, caption, proposed, tr("JSON (*.json)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".json");
+    std::string error;
+    if (!m_model || !m_model->exportStoryboard(id, path.toUtf8().toStdString(), &error)) {
+        QMessageBox::critical(this, caption,
+                              tr("Failed to export Storyboard file %1: %2").arg(path, QString::fromStdString(error)));
+        return;
+    }
+    storyboardLibraryImportExportFolder() = QFileInfo(path).absolutePath();
 }
 
 QString StoryboardLibrary::getUserStoryboardImportExportFolder()

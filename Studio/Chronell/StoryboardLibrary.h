@@ -34,10 +34,12 @@ public:
     TimelineID addNewStoryboard();
     void changeStoryboardName(const TimelineID& id, const QString& name);
     void changeStoryboardDuration(const TimelineID& id, double seconds);
+    // Asks for a file (proposed from the storyboard's name) and writes the
+    // storyboard to it as the import reads it; a failure says so in a box.
     void exportStoryboard(const TimelineID& id, const QString& caption);
     void selectStoryboards(const std::vector<TimelineID>& ids);
-    // Where the next import or export starts: the folder of the last import,
-    // at first the user folder of the first library made.
+    // Where the next import or export starts: the folder of the last import
+    // or export, at first the user folder of the first library made.
     static QString getUserStoryboardImportExportFolder();
     static void setUserStoryboardImportExportFolder(const QString& folder);
     std::vector<TimelineID> selectedStoryboards() const;

@@ -2,6 +2,7 @@
 
 #include "BingConnectionWidget.h"
 #include "GenericConnectionWidget.h"
+#include "OracleConnectionWidget.h"
 #include "ServerConnectionWidget.h"
 #include "WSConnectionWidget.h"
 
@@ -72,16 +73,17 @@ ConnectDataSourceDlg::ConnectDataSourceDlg(api::CoreModel* model, QWidget* paren
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // No database server provider exists in this build: those pages say so;
-    // the imagery page makes its source, whose import says so.
+    // Oracle has no driver here: its page says so; the other servers are
+    // read through their GDAL drivers, web feature services through GDAL's
+    // OGC API Features and WFS clients.
     struct ServerRow {
-        const char* text;
+        const char* provider;
         const char* widgetName;
     };
-    const ServerRow servers[] = {{"Oracle", "OracleConnectionWidget"},
-                                 {"MySQL", "MySqlConnectionWidget"},
-                                 {"SQL Server Spatial", "SqlServerSpatialConnectionWidget"},
-                                 {"PostgreSQL", "PostgreSqlConnectionWidget"}};
+    const ServerRow servers[] = {{"Corvane.Oracle", "OracleConnectionWidget"},
+                                 {"OSGeo.MySQL", "MySqlConnectionWidget"},
+                                 {"OSGeo.SQLServerSpatial", "SqlServerSpatialConnectionWidget"},
+                                 {"OSGeo.PostgreSQL", "PostgreSqlConnectionWidget"}};
     const auto addRow = [this](const QString& text, QWidget* widget) {
         const int row = m_connectionType->count();
         if (auto* page = qobject_cast<ConnectionWidget*>(widget)) {
@@ -92,9 +94,15 @@ ConnectDataSourceDlg::ConnectDataSourceDlg(api::CoreModel* model, QWidget* paren
         m_connectionType->addItem(text);
         m_widgets.insert(row, widget);
     };
-    for (const ServerRow& server : servers)
-        addRow(QString::fromLatin1(server.text),
-               new ServerConnectionWidget(QLatin1String(server.widgetName), model, nullptr, this));
+    for (const ServerRow& server : servers) {
+        auto provider = std::make_shared<api::FdoServerDataProvider>(QString::fromLatin1(server.provider).toStdWString());
+        const QString text = QString::fromStdWString(provider->getFriendlyName());
+        const QString widgetName = QLatin1String(server.widgetName);
+        if (widgetName == QLatin1String("OracleConnectionWidget"))
+            addRow(text, new OracleConnectionWidget(model, provider, this));
+        else
+            addRow(text, new ServerConnectionWidget(widgetName, model, provider, this));
+    }
     addRow(tr("WFS"), new WSConnectionWidget(QStringLiteral("WfsConnectionWidget"), model,
                                              std::make_shared<api::FdoServerDataProvider>(
                                                  api::FdoServerDataProvider::WfsProviderName()),

@@ -14,10 +14,12 @@
 #include "MappingManager.h"
 
 #include <Framework/PropertyBrowser/QtProperty.h>
+#include <Oriv_CoreAPI/FdoDataImportConfig.h>
 #include <Oriv_Data/Building.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -68,7 +70,10 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
     layout->addLayout(buttons);
     setTabOrder(m_tabs, ok);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (expressionsValid())
+            accept();
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_okRefresh, &QPushButton::clicked, this, &DataSourceConfigurationDlg::onApply);
     connect(m_common, &DsCommonWidget::typeModified, this, &DataSourceConfigurationDlg::onTypeModified);
@@ -136,7 +141,26 @@ void DataSourceConfigurationDlg::setImportConfigs(const DsConfigList* configs)
 
 void DataSourceConfigurationDlg::onApply()
 {
-    done(2);
+    if (expressionsValid())
+        done(2);
+}
+
+bool DataSourceConfigurationDlg::expressionsValid()
+{
+    if (!m_configs)
+        return true;
+    for (const std::shared_ptr<api::DataImportConfig>& config : *m_configs) {
+        const auto features = std::dynamic_pointer_cast<api::FdoDataImportConfig>(config);
+        std::wstring error;
+        if (features && !features->checkExpressions(error)) {
+            // The dialog stays open on the edits, so that the user can mend them.
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("%1\n%2").arg(QString::fromStdWString(config->name),
+                                                              QString::fromStdWString(error)));
+            return false;
+        }
+    }
+    return true;
 }
 
 void DataSourceConfigurationDlg::onPlacing()

@@ -44,6 +44,9 @@ public Q_SLOTS:
     void onTypeModified();
 
 private:
+    // False, after telling the user which, when an expression of a
+    // configuration cannot be imported.
+    bool expressionsValid();
     std::vector<DsCfgWidget*> sortedByOrder(const std::vector<DsCfgWidget*>& pages) const;
 
     const DsConfigList* m_configs = nullptr;

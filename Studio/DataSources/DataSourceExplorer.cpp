@@ -3,6 +3,7 @@
 #include "DataSourceConfigurationDlg.h"
 #include "ConnectDataSourceDlg.h"
 #include "DataSourceReconnectDlg.h"
+#include "LoginDialog.h"
 #include "SelectDataSourceDlg.h"
 
 #include <Framework/KvonApplication.h>
@@ -13,6 +14,7 @@
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Utils/OverrideCursor.h>
 #include <Framework/Utils/WatchFunc.h>
+#include <Framework/Widgets/ToolTipEditor.h>
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_CoreAPI/IDataProvider.h>
 #include <Framework/SelectionSet.h>
@@ -628,6 +630,8 @@ QString DataSourceExplorer::operateOnConfigs(ConfigOperation kind,
 
 int DataSourceExplorer::onConfigureDataSourcesAction()
 {
+    if (!ensureConnectionCredentials())
+        return -1;
     QList<std::shared_ptr<api::DataImportConfig>> missing;
     DsConfigList ready;
     for (const std::shared_ptr<api::DataImportConfig>& config : selectedConfigs())
@@ -648,6 +652,8 @@ int DataSourceExplorer::configureDataSources(const DsConfigList& ready)
     int result = 0;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (const std::shared_ptr<api::DataImportConfig>& config : ready)
+            config->initializeForUI();
         DataSourceConfigurationDlg dialog(parent);
         dialog.setImportConfigs(&ready);
         QApplication::restoreOverrideCursor();
@@ -1099,11 +1105,75 @@ bool DataSourceExplorer::warnMissingSourceFiles(const QList<std::shared_ptr<api:
 {
     if (missing.isEmpty())
         return false;
-    QString text = tr("Source files for the following data are not available:");
+    QString text = tr("Source files for the following data are not available:") + QStringLiteral("\n");
     for (const std::shared_ptr<api::DataImportConfig>& config : missing)
         text += QStringLiteral("\n- ") + QString::fromStdWString(config->name);
-    QMessageBox::warning(this, tr("Data Import Warning"), text, QMessageBox::Ok);
+    text += QStringLiteral("\n\n") + tr("If the files have moved to another location try reconnecting the data sources.");
+    KvonApplication* app = KvonApplication::Instance();
+    QWidget* parent = app && app->MainWindow() ? static_cast<QWidget*>(app->MainWindow()) : this;
+    QMessageBox::warning(parent, tr("Missing data source files"), text, QMessageBox::Ok);
     return true;
+}
+
+bool DataSourceExplorer::ensureConnectionCredentials()
+{
+    const QList<QTreeWidgetItem*> items = selectedConfigItems();
+    QList<QTreeWidgetItem*> declined;
+    {
+        // A saved source must not rebuild the tree under the loop's items.
+        const QSignalBlocker blocker(m_model.data());
+        for (QTreeWidgetItem* item : items) {
+            const std::shared_ptr<api::DataImportConfig> config = m_itemConfigs.value(item);
+            std::wstring userName;
+            if (!config || !config->needsConnectionCredentials(userName))
+                continue;
+            const QString name = QString::fromStdWString(config->name);
+            LoginDialog dialog(this, name, QString::fromStdWString(userName));
+            for (;;) {
+                if (dialog.exec() != QDialog::Accepted) {
+                    declined.append(item);
+                    break;
+                }
+                std::wstring why;
+                bool accepted = false;
+                {
+                    const OverrideCursor wait;
+                    accepted = config->setConnectionCredentials(dialog.userName().toStdWString(),
+                                                                dialog.password().toStdWString(), &why);
+                }
+                if (accepted) {
+                    config->save(true);
+                    break;
+                }
+                KvonApplication* app = KvonApplication::Instance();
+                QMessageBox box(QMessageBox::Critical, tr("Connecting to Data Source Failed"),
+                                tr("%1 cannot connect to %2 with the given credentials.")
+                                    .arg(app ? app->GetApplicationName() : QCoreApplication::applicationName(), name),
+                                QMessageBox::Ok, this);
+                // The server's own reason tells a wrong password from a server that is down.
+                box.setInformativeText(QString::fromStdWString(why));
+                box.exec();
+            }
+        }
+    }
+    if (!declined.isEmpty()) {
+        {
+            const QSignalBlocker blocker(m_tree);
+            for (QTreeWidgetItem* item : declined) {
+                // A selected group stands for its children: keep the others.
+                QTreeWidgetItem* group = item->parent();
+                if (group && group->isSelected()) {
+                    group->setSelected(false);
+                    for (int i = 0; i < group->childCount(); ++i)
+                        group->child(i)->setSelected(true);
+                }
+            }
+            for (QTreeWidgetItem* item : declined)
+                item->setSelected(false);
+        }
+        onTreeSelectionChanged();
+    }
+    return declined.size() < items.size();
 }
 
 void DataSourceExplorer::onRefreshDataSourcesAction()
@@ -1113,6 +1183,8 @@ void DataSourceExplorer::onRefreshDataSourcesAction()
 
 void DataSourceExplorer::onRefreshDataSourcesAction(bool isRedoOrUndoInProgress)
 {
+    if (!ensureConnectionCredentials())
+        return;
     QList<std::shared_ptr<api::DataImportConfig>> ready, missing;
     for (const std::shared_ptr<api::DataImportConfig>& config : selectedConfigs())
         (config->sourceAvailable() ? ready : missing).append(config);
@@ -1209,7 +1281,34 @@ void DataSourceExplorer::onReconnectAction()
 
 void DataSourceExplorer::onTooltipAction()
 {
-    QMessageBox::information(this, tr("Data Import"), tr("The tooltip editor is not available yet."));
+    const std::vector<std::shared_ptr<api::DataImportConfig>> configs = selectedConfigs();
+    if (configs.empty() || !m_model)
+        return;
+    QStringList classes;
+    QString proposed = QString::fromStdWString(configs.front()->toolTip);
+    for (const std::shared_ptr<api::DataImportConfig>& config : configs) {
+        classes << QString::fromStdWString(config->targetClassName);
+        if (config->toolTip != configs.front()->toolTip)
+            proposed.clear();
+    }
+    QStringList names;
+    QStringList displayNames;
+    m_model->ColumnIntersection(classes, names, displayNames);
+    ToolTipEditor editor(names, displayNames, this, false, static_cast<Unit>(49));
+    editor.setText(proposed);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    const std::wstring text = editor.getText().toStdWString();
+    bool saved = true;
+    {
+        const OverrideCursor wait;
+        for (const std::shared_ptr<api::DataImportConfig>& config : configs) {
+            config->toolTip = text;
+            saved = config->save(true) && saved;
+        }
+    }
+    if (!saved)
+        QMessageBox::warning(this, tr("Set Default Tooltip"), tr("The default tooltip could not be saved."));
 }
 
 void DataSourceExplorer::onAddFileAction(QAction* action)
@@ -1273,6 +1372,8 @@ void DataSourceExplorer::onAddDbDataSourceClicked()
     KvonModel* model = m_model.data();
     if (!model)
         return;
+    // Kept to the end: its server pages forget a password not to be
+    // remembered once the configure and refresh below are done.
     ConnectDataSourceDlg dialog(model, this);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -186,6 +186,10 @@ private:
     // Adds the configurations a provider connected, saved, as new data sources.
     void addConnectedConfigs(const std::vector<std::shared_ptr<api::DataImportConfig>>& configs);
     bool warnMissingSourceFiles(const QList<std::shared_ptr<api::DataImportConfig>>& missing);
+    // Asks for the user name and password of each selected source that
+    // needs them until they are accepted or the user cancels; cancelled
+    // sources are deselected. False when nothing selected is left.
+    bool ensureConnectionCredentials();
     // The configuration dialog over `ready`, and what its result asks for.
     int configureDataSources(const std::vector<std::shared_ptr<api::DataImportConfig>>& ready);
     // Hands `configs` with their unsaved edits to the placing tool of the view.

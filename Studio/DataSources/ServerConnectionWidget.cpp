@@ -1,6 +1,7 @@
 #include "ServerConnectionWidget.h"
 
-#include <Oriv_CoreAPI/IDataProvider.h>
+#include <Oriv_CoreAPI/FdoServerDataProvider.h>
+#include <Oriv_FeatureStore/ServerConnection.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +34,8 @@ QHBoxLayout* indentedRow()
 } // namespace
 
 ServerConnectionWidget::ServerConnectionWidget(const QString& name, api::CoreModel* model,
-                                               std::shared_ptr<api::IDataProvider> provider, QWidget* parent)
+                                               std::shared_ptr<api::FdoServerDataProvider> provider,
+                                               QWidget* parent)
     : ConnectionWidget(name, model, parent)
     , m_provider(std::move(provider))
 {
@@ -116,7 +118,7 @@ ServerConnectionWidget::ServerConnectionWidget(const QString& name, api::CoreMod
     m_showGeometry->setObjectName(QStringLiteral("showGeomCheckBox"));
     geometryRow->addWidget(m_showGeometry);
     layout->addLayout(geometryRow);
-    if (!m_provider) {
+    if (!available()) {
         auto* note = new QLabel(tr("Connections to this kind of database server are not available."), this);
         note->setObjectName(QStringLiteral("lblNotAvailable"));
         note->setWordWrap(true);
@@ -131,7 +133,16 @@ ServerConnectionWidget::ServerConnectionWidget(const QString& name, api::CoreMod
     setLoggedIn(false);
 }
 
-ServerConnectionWidget::~ServerConnectionWidget() = default;
+ServerConnectionWidget::~ServerConnectionWidget()
+{
+    for (const QStringList& login : m_unremembered) {
+        fdo::ServerConnection connection;
+        connection.provider = login.value(0).toStdWString();
+        connection.service = login.value(1).toStdWString();
+        connection.user = login.value(2).toStdWString();
+        fdo::ServerCredentials::Forget(connection);
+    }
+}
 
 QString ServerConnectionWidget::serviceText() const
 {
@@ -148,10 +159,34 @@ bool ServerConnectionWidget::isReadyForConnect() const
     return m_loggedIn && m_dataStore->currentIndex() != -1;
 }
 
-bool ServerConnectionWidget::connectToSource(const Sink&)
+bool ServerConnectionWidget::connectToSource(const Sink& sink)
 {
-    // No server provider exists here, so no login succeeds and nothing connects.
-    return false;
+    if (!available() || !isReadyForConnect())
+        return false;
+    fdo::ServerConnection connection;
+    connection.service = serviceText().toStdWString();
+    connection.user = userText().toStdWString();
+    connection.password = m_password->text().toStdWString();
+    connection.database = sourceName().toStdWString();
+    QStringList errors;
+    bool connected = false;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        connected = m_provider->connectServer(model(), sink, connection, !m_showGeometry->isChecked(),
+                                              [&errors](const wchar_t* text) {
+                                                  errors << QString::fromWCharArray(text);
+                                                  return true;
+                                              });
+        QApplication::restoreOverrideCursor();
+    }
+    if (!connected) {
+        QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("QObject", "Data Import"),
+                        tr("The data store '%1' could not be connected.").arg(sourceName()), QMessageBox::Ok,
+                        this);
+        box.setInformativeText(errors.join(QLatin1Char('\n')));
+        box.exec();
+    }
+    return connected;
 }
 
 QString ServerConnectionWidget::sourceName() const
@@ -169,9 +204,31 @@ QString ServerConnectionWidget::dataStoreConnectionString() const
     return connectionString() + QStringLiteral(" DataStore=") + m_dataStore->currentText().trimmed();
 }
 
+bool ServerConnectionWidget::available() const
+{
+    return m_provider && m_provider->isEnabled();
+}
+
 bool ServerConnectionWidget::fetchDataStores()
 {
-    return false;
+    m_lastError.clear();
+    if (!available()) {
+        m_lastError = tr("Connections to this kind of database server are not available.");
+        return false;
+    }
+    fdo::ServerConnection connection;
+    connection.service = serviceText().toStdWString();
+    connection.user = userText().toStdWString();
+    connection.password = m_password->text().toStdWString();
+    std::vector<std::wstring> names;
+    std::wstring error;
+    if (!m_provider->listDataStores(connection, names, error)) {
+        m_lastError = QString::fromStdWString(error);
+        return false;
+    }
+    for (const std::wstring& store : names)
+        m_dataStores.append(QString::fromStdWString(store));
+    return true;
 }
 
 void ServerConnectionWidget::setVisible(bool bVisible)
@@ -202,8 +259,7 @@ void ServerConnectionWidget::onLogin()
         setLoggedIn(false);
         QMessageBox box(QMessageBox::Critical, tr("Logging Failed"), tr("Login to the server failed."),
                         QMessageBox::Ok, this);
-        if (!m_provider)
-            box.setInformativeText(tr("Connections to this kind of database server are not available."));
+        box.setInformativeText(m_lastError);
         box.exec();
         return;
     }
@@ -212,10 +268,19 @@ void ServerConnectionWidget::onLogin()
     const QString user = userText();
     const QString password = m_password->text();
     recent().addServiceUser(service, user);
-    if (m_remember->isChecked())
+    // The connect and import that follow read the server with it; ticked,
+    // the rest of the session too. Never stored.
+    const QString provider = m_provider ? QString::fromStdWString(m_provider->getName()) : QString();
+    fdo::ServerCredentials::Remember({provider.toStdWString(), service.toStdWString(), user.toStdWString(),
+                                      password.toStdWString(), {}, {}});
+    const QStringList login{provider, service, user};
+    m_unremembered.removeAll(login);
+    if (m_remember->isChecked()) {
         rememberPassword(name(), service, user, password);
-    else
+    } else {
         forgetRememberedPassword(name(), service, user);
+        m_unremembered.append(login);
+    }
     fillServiceCombo();
     m_password->setText(password);
 }

@@ -13,16 +13,20 @@ class QPushButton;
 namespace kvon {
 
 namespace api {
-class IDataProvider;
+class FdoServerDataProvider;
 }
 
 class ServerConnectionWidget : public ConnectionWidget {
     Q_OBJECT
 
 public:
-    // Without a provider the server kind is not available in this build.
-    ServerConnectionWidget(const QString& name, api::CoreModel* model, std::shared_ptr<api::IDataProvider> provider,
-                           QWidget* parent);
+    // Without a provider, or with one that has no driver here, the server
+    // kind is not available.
+    ServerConnectionWidget(const QString& name, api::CoreModel* model,
+                           std::shared_ptr<api::FdoServerDataProvider> provider, QWidget* parent);
+    // Forgets the passwords of the logins made here with "Remember password"
+    // unticked: the page lives as long as the connect and the import that
+    // follows it.
     ~ServerConnectionWidget() override;
 
     bool isReadyForConnect() const override;
@@ -40,9 +44,11 @@ public Q_SLOTS:
     void onLogout();
 
 protected:
-    // Fills the data store list; false when the server cannot be reached.
+    // Fills the data store list; false, with lastError() saying why, when
+    // the server cannot be reached.
     virtual bool fetchDataStores();
     QStringList& dataStores() { return m_dataStores; }
+    QString& lastError() { return m_lastError; }
 
 private:
     void fillServiceCombo();
@@ -50,9 +56,11 @@ private:
     void setLoggedIn(bool loggedIn);
     QString serviceText() const;
     QString userText() const;
+    bool available() const;
 
-    std::shared_ptr<api::IDataProvider> m_provider;
+    std::shared_ptr<api::FdoServerDataProvider> m_provider;
     QStringList m_dataStores;
+    QString m_lastError;
     bool m_loggedIn = false;
     QComboBox* m_service = nullptr;
     QComboBox* m_userName = nullptr;
@@ -62,6 +70,8 @@ private:
     QPushButton* m_logout = nullptr;
     QComboBox* m_dataStore = nullptr;
     QCheckBox* m_showGeometry = nullptr;
+    // {provider, service, user} of the logins made without "Remember password".
+    QList<QStringList> m_unremembered;
 };
 
 } // namespace kvon

@@ -48,6 +48,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
+#include <QSettings>
 #include <QThread>
 #include <QUrl>
 
@@ -321,6 +322,21 @@ void StudioCommandTable::Setup()
         const kvon::OverrideCursor cursor(Qt::WaitCursor);
         kvon::ScreenShotDialog::UpdateProjectThumbnail(view, true);
     });
+    // Every closing model leaves a picture for its home-screen tile (one it
+    // already has is kept), and the window's layout is stored then too, not
+    // only at a clean exit: a crash or a killed session keeps it.
+    if (kvon::KvonApplication* app = kvon::KvonApplication::Instance()) {
+        QObject::connect(app, &kvon::KvonApplication::DocumentClosing, app, [self, app](kvon::KvonDocument*) {
+            if (StudioView* view = actionsView())
+                kvon::ScreenShotDialog::UpdateProjectThumbnail(view, false);
+            if (!self)
+                return;
+            self->WriteSettings();
+            // On disk now, not at the settings' next idle write.
+            if (QSettings* settings = app->UserSettings())
+                settings->sync();
+        });
+    }
 
     // F5 and Shift+F5.
     const QKeySequence generate = ui.action_View_Generate->shortcut();

@@ -10,6 +10,7 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
 #include <Framework/Proposals/ProposalDialog.h>
@@ -19,6 +20,7 @@
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerTreeWidget.h>
 #include <Framework/Widgets/Theming/ThemingWidget.h>
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Studio/Chronell/ChronellWidget.h>
 #include <Studio/DataSources/DataSourceExplorer.h>
 #include <Studio/LogModel.h>
@@ -336,7 +338,7 @@ void StudioDockManager::ShowRuleExplorerDock(bool bShow)
     const ModelDockInfo info{"RuleExplorerDock", QT_TR_NOOP("Style Rules"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui().action_Window_StyleRules, 13,
                              ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_ruleExplorerDock, info, docksUnavailablePanel);
+    ShowStylesWrapperDock(bShow, m_ruleExplorerDock, info, &MarrowUIWrapper::getStyleRulesWidget);
 }
 
 void StudioDockManager::ShowStylizationDock(bool bShow)
@@ -344,7 +346,24 @@ void StudioDockManager::ShowStylizationDock(bool bShow)
     const ModelDockInfo info{"StyleExplorerDock", QT_TR_NOOP("Style Palette"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui().action_Window_StylePalettes, 12,
                              ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_stylizationDock, info, docksUnavailablePanel);
+    ShowStylesWrapperDock(bShow, m_stylizationDock, info, &MarrowUIWrapper::getStylePaletteWidget);
+}
+
+void StudioDockManager::ShowStylesWrapperDock(bool show, StudioDockWidget*& dock, const ModelDockInfo& info,
+                                              QWidget* (MarrowUIWrapper::*widget)())
+{
+    KvonView* view = m_window.ActiveDocumentView();
+    MarrowUIWrapper* wrapper = view && view->Document() && view->Document()->Model()
+                                   ? view->Document()->Model()->GetStyleUIWrapper()
+                                   : nullptr;
+    const auto content = [wrapper, widget](QWidget* parent) -> QWidget* {
+        return wrapper ? (wrapper->*widget)() : docksUnavailablePanel(parent);
+    };
+    const bool existed = dock != nullptr;
+    ShowModelDock(show, dock, info, content);
+    // The wrapper's widget, set on every show: the model may have changed.
+    if (show && existed && dock && wrapper && dock->widgetInScrollArea() != (wrapper->*widget)())
+        dock->setWidgetInScrollArea((wrapper->*widget)());
 }
 
 void StudioDockManager::ShowTerrainShadingDock(bool bShow)

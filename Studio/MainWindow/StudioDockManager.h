@@ -26,6 +26,7 @@ namespace kvon {
 class DataSourceExplorer;
 class IFeatureOpCheck;
 class LogModel;
+class MarrowUIWrapper;
 class StudioDockWidget;
 
 class StudioDockManager {
@@ -84,6 +85,10 @@ private:
     // The common show/hide of a panel dock; `content` makes the panel.
     void ShowModelDock(bool show, StudioDockWidget*& dock, const ModelDockInfo& info,
                        const std::function<QWidget*(QWidget*)>& content);
+
+    // A dock whose content is a widget of the active model's styles wrapper.
+    void ShowStylesWrapperDock(bool show, StudioDockWidget*& dock, const ModelDockInfo& info,
+                               QWidget* (MarrowUIWrapper::*widget)());
 
     StudioMainWindow& m_window;
     // Child of the window; takes log records from Initialize on.

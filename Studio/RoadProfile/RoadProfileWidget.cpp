@@ -307,7 +307,8 @@ std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleGround(double from, dou
     const auto horizontal = getMyHorizInfo();
     if (!road || !horizontal || !(to > from))
         return lines;
-    const DesignGeometryFeaturizerBase::GroundElevation ground = DesignGeometryGround::OfActiveView();
+    // The surveyed ground: the view's ground is graded to the road itself.
+    const DesignGeometryFeaturizerBase::GroundElevation ground = DesignGeometryGround::SurveyedOfActiveView();
     const double base = rpwBase(*road);
     const RpwElevations elevations(road.get());
     std::vector<Vec2d> line;
@@ -408,7 +409,7 @@ std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleWater(double from, doub
     }
     if (waters.empty())
         return lines;
-    const DesignGeometryFeaturizerBase::GroundElevation ground = DesignGeometryGround::OfActiveView();
+    const DesignGeometryFeaturizerBase::GroundElevation ground = DesignGeometryGround::SurveyedOfActiveView();
     const double base = rpwBase(*road);
     const RpwElevations elevations(road.get());
     // Per station: the water it lies in, and the ground there.

@@ -47,7 +47,7 @@ QImage ImageConversion::ConvertToQImage(const IImage* image)
     if (!image)
         return QImage();
     std::unique_ptr<IImage> decompressed;
-    if (image->format() == IImage::DXT1 || image->format() == IImage::DXT5) {
+    if (IImage::IsCompressed(image->format())) {
         decompressed = ImageDXT::DecompressImage(*image);
         if (!decompressed)
             return QImage();

@@ -8,8 +8,14 @@
 #include "RoadEditFixture.h"
 
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/CarpetDrawer.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGrips.h>
+#include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgrHolder.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_RoadsApp/RoadFeaturePropertyProvider.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
@@ -138,6 +144,49 @@ TEST_F(RoadCenterlineEditGizmoTest, FacetsShowTheAlignmentProfileAndDesignSpeedG
     EXPECT_EQ(vertical->getViewVisibility(), kvon::DesignGeometryGrips::Never);
     context()->setFacet(Context::eFacetGeometry, true);
     EXPECT_EQ(vertical->getViewVisibility(), kvon::DesignGeometryGrips::NonPlanViewOnly);
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+}
+
+TEST_F(RoadCenterlineEditGizmoTest, AComponentRoadShowsItsDesignSpeedCarpetBesideItsGrading)
+{
+    // The road model of the open model is no component model itself: the
+    // carpet stands beside the outermost grading of the components its
+    // definition keeps, as a converted road keeps them.
+    {
+        kvon::Database* db = model->Db();
+        const int64_t row = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, road).featureID;
+        const auto geometry = kvon::DesignGeometryFeaturizerBase::LoadDefinition(db, row);
+        ASSERT_TRUE(geometry);
+        const auto& h = geometry->getConstraintManager()->horizontal();
+        kvon::Dom assembly = kvon::Dom::Array();
+        for (const char* side : {"left", "right"}) {
+            kvon::Dom lane = kvon::Dom::Object();
+            lane["definition"] = "ComponentDefinition/Lane";
+            lane["side"] = side;
+            assembly.append(lane);
+        }
+        kvon::ComponentModel::ComponentRoadModel zoned;
+        ASSERT_TRUE(zoned.initialize(assembly, h.startStation(), h.endStation()));
+        ASSERT_TRUE(kvon::ComponentModel::ComponentRoadStore::save(db, row, zoned));
+        ASSERT_TRUE(db->CommitChanges("Add components", 0));
+    }
+    context()->setFacet(Context::eFacetDesignSpeed, true);
+    kvon::DesignGeometryEditGizmo* gizmo = editRoad();
+    ASSERT_NE(gizmo, nullptr);
+    auto speeds = std::dynamic_pointer_cast<kvon::DesignSpeedGrips>(setOfKind(*gizmo, 0));
+    ASSERT_TRUE(speeds);
+    const auto model = context()->activeRoadModel().lock();
+    ASSERT_TRUE(model && model->isComponentRoad());
+    // This model has no lane definitions: the sections are the road's own
+    // width, the grading at the centreline.
+    EXPECT_LE(kvon::DesignSpeedGrips::getDesignSpeedGripOffset(model.get()), 0.0);
+    const auto& ranges = speeds->carpet().ranges();
+    ASSERT_EQ(ranges.size(), 2u) << "two design speeds";
+    kvon::Gizmos::PlaygroundSceneGraphicsGizmo* playground = speeds->getPlaygroundGraphicsGizmo();
+    ASSERT_NE(playground, nullptr);
+    for (const auto& range : ranges)
+        EXPECT_TRUE(playground->hasElement(kvon::CarpetDrawer::CarpetName(range.first)))
+            << "a band from station " << range.first;
     context()->setFacet(Context::eFacetDesignSpeed, false);
 }
 

@@ -202,6 +202,27 @@ TEST_F(StyleManagerTest, CatalogueOperationsKeepTheCacheInStep)
     EXPECT_FALSE(QFileInfo::exists(stylesPath("Material/Stones")));
 }
 
+// A catalogue renamed onto one that exists merges into it and the source
+// goes; a well-formed style without files copies and renames to nothing but
+// its target catalogue, and answers true.
+TEST_F(StyleManagerTest, RenamingOntoAnExistingCatalogueMergesAndFilelessStylesMoveNothing)
+{
+    addMaterial(L"Material/Old/Red", L"xFF0000FF");
+    addMaterial(L"Material/New/Blue", L"x0000FFFF");
+    const auto renamed = m_manager->renameCatalog(L"Material/Old", L"Material/New");
+    EXPECT_EQ(renamed, (std::map<std::wstring, std::wstring>{{L"Material/Old/Red", L"Material/New/Red"}}));
+    EXPECT_FALSE(QFileInfo::exists(stylesPath("Material/Old")));
+    std::set<std::wstring> styles;
+    m_manager->getStyles(styles, L"Material/New", false);
+    EXPECT_EQ(styles, (std::set<std::wstring>{L"Material/New/Blue", L"Material/New/Red"}));
+
+    EXPECT_TRUE(m_manager->copyStyle(L"Material/Ghost/A", L"Material/Elsewhere/B"));
+    EXPECT_TRUE(QFileInfo(stylesPath("Material/Elsewhere")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(stylesPath("Material/Elsewhere/B.PraxItem")));
+    EXPECT_TRUE(m_manager->renameStyle(L"Material/Ghost/A", L"Material/Other/B"));
+    EXPECT_TRUE(QFileInfo(stylesPath("Material/Other")).isDir());
+}
+
 // The library's writer never writes through a link: not one in place of the
 // item, nor a linked catalogue folder; deleting a style of a linked catalogue
 // removes nothing outside.

@@ -4,7 +4,8 @@
 // blocking requests (GDAL through curl): it runs on a thread of its own, so
 // the test's thread may wait on a request. Replies are fixed per path, or
 // per path and REQUEST parameter ("/ows#GETCAPABILITIES"); a reply may also
-// never come (a silent server). Unknown paths get 404.
+// never come (a silent server). Unknown paths get 404; with a login
+// required, a request without it gets 401.
 
 #include <QByteArray>
 #include <QHash>
@@ -61,6 +62,12 @@ public:
         reply.contentType = type;
         setReply(key, reply);
     }
+    // Every request must carry this user and password (HTTP basic).
+    void requireLogin(const QByteArray& user, const QByteArray& password)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_login = "Basic " + (user + ':' + password).toBase64();
+    }
     // Paths requested so far, with their queries.
     QStringList requests() const
     {
@@ -91,6 +98,10 @@ private:
         if (!pending.contains("\r\n\r\n"))
             return;
         const QList<QByteArray> line = pending.left(pending.indexOf("\r\n")).split(' ');
+        QByteArray authorization;
+        for (const QByteArray& header : pending.left(pending.indexOf("\r\n\r\n")).split('\n'))
+            if (header.toLower().startsWith("authorization:"))
+                authorization = header.mid(header.indexOf(':') + 1).trimmed();
         m_pending.remove(socket);
         const QUrl target(QString::fromLatin1(line.value(1)));
         QString request;
@@ -103,6 +114,12 @@ private:
             QMutexLocker lock(&m_mutex);
             m_requests << QString::fromLatin1(line.value(1));
             const QString path = target.path();
+            if (!m_login.isEmpty() && authorization != m_login) {
+                reply.status = 401;
+                reply.contentType = "text/plain";
+                reply.body = "login required";
+                found = true;
+            }
             for (const QString& key : {path + QLatin1Char('#') + request, path})
                 if (!found && m_replies.contains(key)) {
                     reply = m_replies.value(key);
@@ -117,6 +134,7 @@ private:
         if (reply.silent)
             return;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status < 400 ? " OK" : " Error")
+                         + (reply.status == 401 ? "\r\nWWW-Authenticate: Basic realm=\"test\"" : "")
                          + "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: "
                          + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
         socket->write(out);
@@ -127,6 +145,7 @@ private:
     quint16 m_port = 0;
     mutable QMutex m_mutex;
     QHash<QString, Reply> m_replies;
+    QByteArray m_login;
     QStringList m_requests;
     QHash<QTcpSocket*, QByteArray> m_pending; // server thread only
 };

@@ -23,7 +23,7 @@ e2e_window_manager
 MODEL="Sample Village"
 E2E_TIMEOUT=300 e2e_run GRIPS "did not finish the alignment grips flow"
 grep -E '^(grip|box|zoomed|station|PI|road|radius|undone) ' "$OUT/status.txt"
-for note in 'radius box shows' 'grip drawn PI 1' 'grip reselected PI 2' 'box reselected' 'grip in Geometry mode PI 2' 'station boxes' 'PI moved' 'road redrawn' 'radius stored 400' 'undone'; do
+for note in 'radius box shows' 'grip drawn PI 1' 'grip reselected PI 2' 'box reselected' 'grip in Geometry mode PI 2' 'station boxes' 'PI moved' 'road redrawn' 'radius stored 400' 'undone' 'station boxes restored after the radius undo' 'station boxes restored after the PI undo' 'curve grips apart'; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 for shot in drawn reselected dragged radius; do

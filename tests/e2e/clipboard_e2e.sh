@@ -3,7 +3,7 @@
 # sample "Sample Village" opened from its tile, a building clicked, Ctrl+C
 # over the 3-D view, the pointer moved to open ground, Ctrl+V (the preview
 # shows under the pointer) and Return; the edit menu's Copy and Paste...
-# with a double click, taken back by Ctrl+Z; then a model in another
+# placed with a click (its prompt says how), taken back by Ctrl+Z; then a model in another
 # coordinate system opened with Ctrl+O, pasted into at the pointer and in
 # place. Every paste stores one new building where it should stand, its roof
 # as high over the ground there as the original's. The script checks the
@@ -37,6 +37,7 @@ grep -qx "pasted Ctrl+V: $placed, drawn under the pointer 1, new guid 1, undo Pa
 grep -qE '^menu kvon::ContextMenuEdit \(.*Cut,Copy,Paste\.\.\.,Paste In Place,Duplicate.*\): Copy on$' "$OUT/status.txt" \
   || fail "the edit menu does not offer Copy"
 grep -qE '^menu kvon::ContextMenuEdit \(.*\): Paste\.\.\. on$' "$OUT/status.txt" || fail "the edit menu does not offer Paste..."
+grep -q '^paste prompt: Click to place' "$OUT/status.txt" || fail "the paste does not say how to place it"
 grep -qx "pasted menu: $placed, drawn under the pointer 1, new guid 1, undo Paste features" "$OUT/status.txt" \
   || fail "the edit menu's Copy and Paste... did not store the building under the pointer on the ground"
 grep -qx 'undone' "$OUT/status.txt" || fail "Ctrl+Z did not take the paste back"

@@ -6,7 +6,8 @@
 # menu, the assembly clicked in the content browser beside the docked stack,
 # "Convert": the road's components stored as one undo step; the pointer over
 # a lane while the road is selected lights up that lane alone; a lane clicked
-# and drawn alone in the selection colour, its Width typed 0.5 m wider in the stack: the stored lane, the drawn road
+# and drawn alone in the selection colour while the cross-section panel
+# opened from the road's menu stays in sight, its Width typed 0.5 m wider in the stack: the stored lane, the drawn road
 # and the arm of its junction with a sample road wider, one undo step; each
 # undone. The
 # script checks the notes, the screenshot, the file after the run and that
@@ -26,7 +27,7 @@ e2e_run CONVERT "did not finish the convert flow"
 grep -E '^(style|road|zones|menu|browser|components|junction|lane) ' "$OUT/status.txt"
 for step in "style Street/Concrete" "road drawn" "zones of [0-9]* edited in mode 3" \
             "menu Convert to Component Road" "browser at" \
-            "components stored" "junction arms [0-9]" "lane hovered" "lane highlighted" "lane [0-9]* width 3.5" "lane widened stored 4" \
+            "components stored" "junction arms [0-9]" "lane hovered" "lane highlighted" "section kept while the lane is edited" "lane [0-9]* width 3.5" "lane widened stored 4" \
             "junction arms widened" "lane restored" "junction arms restored" \
             "components undone"; do
   grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"

@@ -3,7 +3,8 @@
 # test plug-in opens the shipped sample "Sample Village" from its tile,
 # draws a design road with the palette's road tool, drags its middle PVI
 # 10 m up in the Profile View and picks the road and the ground beside it
-# in the 3-D view before and after. The script checks the notes, the
+# in the 3-D view before and after; the road selected again, the profile's
+# existing ground there is where it was. The script checks the notes, the
 # screenshots, the road's terrain operations in the file and that nothing
 # was logged at warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -17,8 +18,8 @@ e2e_window_manager
 
 MODEL="Sample Village"
 e2e_run SURFACE "did not finish the road surface flow"
-grep -E '^(road|pvi|pick) ' "$OUT/status.txt"
-for note in 'road ' 'pvi stored' 'pick before' 'pick after'; do
+grep -E '^(road|pvi|pick|ground) ' "$OUT/status.txt"
+for note in 'road ' 'pvi stored' 'pick before' 'pick after' 'ground line at'; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 for shot in before after profile; do

@@ -24,6 +24,7 @@
 #include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Math/GeometrySmoothing.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
@@ -51,6 +52,18 @@ GeometryBuffer::GeometryType drawToolType(const DrawToolSettings* settings)
 }
 
 const wchar_t* const kBandLines = L"RubberBand";
+
+// The band with the settings' rounded corners, as the features will have them.
+GeometryBuffer drawToolSmoothed(const GeometryBuffer& band, const DrawToolSettings* settings)
+{
+    GeometryBuffer rounded;
+    const MarkupStyle* style = settings ? settings->lineStyle() : nullptr;
+    if (!style || !settings->needsSmoothing()
+        || !GeometrySmoothing::Smooth(band, rounded, style->smoothType, style->smoothParam,
+                                      MarkupFeaturizer::SmoothingStepDegrees))
+        return band;
+    return rounded;
+}
 
 std::wstring bandVertexName(size_t index)
 {
@@ -270,7 +283,7 @@ void DrawTool::UpdateMarkup(bool snap, bool label)
         m_rubberBand->Close();
     const BBox2d box = m_rubberBand->GetBBox2d();
     if (!box.isEmpty() && (box.max.x != box.min.x || box.max.y != box.min.y))
-        showRubberBand(*m_rubberBand);
+        showRubberBand(drawToolSmoothed(*m_rubberBand, Settings().get()));
     if (label)
         UpdateLabel();
 }
@@ -285,13 +298,15 @@ void DrawTool::UpdateLabel()
     const bool polygon = drawToolType(Settings().get()) == GeometryBuffer::GT_Polygon;
     QString text;
     if (ShowLabels()) {
+        // The measures are of the shape the features will take.
         if (polygon && count > 3)
             text = tr("Area: ")
-                   + PropertyFormatStringUtils::getFormattedValue(m_rubberBand->PolygonArea(0), UT_Area, true, false, -1);
+                   + PropertyFormatStringUtils::getFormattedValue(drawToolSmoothed(*m_rubberBand, Settings().get()).PolygonArea(0), UT_Area, true, false,
+                                                                  -1);
         else if (!polygon && count > 2)
             text = tr("Total Length: ")
-                   + PropertyFormatStringUtils::getConvertedAndFormattedDistance(m_rubberBand->PolylineLength(0), true,
-                                                                                 false);
+                   + PropertyFormatStringUtils::getConvertedAndFormattedDistance(drawToolSmoothed(*m_rubberBand, Settings().get()).PolylineLength(0),
+                                                                                 true, false);
     }
     if (text.isEmpty()) {
         removeLabelText();
@@ -597,8 +612,11 @@ bool DrawTool::SaveMarkup(std::vector<SavedMarkup>& markups)
             shape.SetPoint(i, p);
         }
     }
-    return m_featurizer->GenerateAndSaveMarkup(shape, settings->drawStyle(), classID, markups,
-                                               settings->lineStyle()->instanceSpacing)
+    const MarkupStyle* style = settings->lineStyle();
+    return m_featurizer->GenerateAndSaveMarkup(shape, settings->drawStyle(), classID, markups, style->instanceSpacing,
+                                               settings->needsSmoothing() ? style->smoothType
+                                                                          : GeometryBuffer::CCT_None,
+                                               style->smoothParam)
            && !markups.empty();
 }
 

@@ -37,6 +37,8 @@
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
+#include <Oriv_Data/PointCloud.h>
+#include <Framework/Tools/DrawTools/TerrainOverlayScaleGizmo.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_ModelCore/FeatureType.h>
@@ -97,6 +99,51 @@ MouseEvent editToolMouseEvent(const QMouseEvent* event)
 
 // Gizmos of other parts of the editing that this build does not have yet:
 // said once per kind, then the branch builds nothing.
+// The move, turn and scale of the bounding box as one matrix in the model's
+// coordinates, found by sending an anchor and its three unit steps through
+// the same path as the vertices (model, local edit frame, back).
+Mat4d editToolCloudPlacement(const Vec3d& anchor, const LocalCS* frame, const Vec<3, float>& translation, float angle,
+                             const Vec<3, float>& pivot, const Vec<3, float>& scale)
+{
+    GeometryBuffer probe(4, GeometryBuffer::Dim_XYZ, false);
+    probe.MoveTo(anchor);
+    probe.LineTo(anchor + Vec3d(1, 0, 0));
+    probe.LineTo(anchor + Vec3d(0, 1, 0));
+    probe.LineTo(anchor + Vec3d(0, 0, 1));
+    DrawToolBase::GeometryToLocalEdit(probe, frame);
+    const double c = std::cos(double(angle)), s = std::sin(double(angle));
+    for (size_t i = 0; i < probe.point_count(); ++i) {
+        Vec3d p = probe.GetPoint(i);
+        p.x = double(pivot.x) + (p.x - double(pivot.x)) * double(scale.x);
+        p.y = double(pivot.y) + (p.y - double(pivot.y)) * double(scale.y);
+        p.z = double(pivot.z) + (p.z - double(pivot.z)) * double(scale.z);
+        const double dx = p.x - double(pivot.x), dy = p.y - double(pivot.y);
+        p.x = double(pivot.x) + c * dx - s * dy;
+        p.y = double(pivot.y) + s * dx + c * dy;
+        probe.SetPoint(i, p + Vec3d(translation.x, translation.y, translation.z));
+    }
+    DrawToolBase::GeometryToModel(probe, frame);
+    const Vec3d o = probe.GetPoint(0);
+    Mat4d m = Mat4d::identity();
+    for (int column = 0; column < 3; ++column) {
+        const Vec3d axis = probe.GetPoint(size_t(column) + 1) - o;
+        for (int r = 0; r < 3; ++r)
+            m(r, column) = axis[r];
+    }
+    for (int r = 0; r < 3; ++r)
+        m(r, 3) = o[r] - (m(r, 0) * anchor.x + m(r, 1) * anchor.y + m(r, 2) * anchor.z);
+    return m;
+}
+
+Mat4d editToolStoredPlacement(const DatabaseTable& row)
+{
+    Mat4d stored = Mat4d::identity();
+    const fdo::Value value = row.get(PointCloud::_BaseXForm());
+    if (!value.IsNull() && !PointCloud::ParseBaseXForm(value.AsString(), stored))
+        stored = Mat4d::identity();
+    return stored;
+}
+
 void editToolNotAvailable(const char* what)
 {
     static std::set<std::string> said;
@@ -552,8 +599,8 @@ void EditTool::UpdateGizmos(bool notify)
             = !ids.empty() && getEditToolHandler(db->GetClassType(ids.front().classID))->skipBboxGizmo(ids);
         if (!skipBox && !onlyComponents
             && (!context || (context->getEditMode() == 0 && !context->isRoadGradingSubSelected()))) {
-            if (ids.size() == 1 && db->GetClassType(ids.front().classID) == ClassType_TerrainOverlay)
-                editToolNotAvailable("the terrain-overlay scaling gizmo");
+            if (ids.size() == 1)
+                initTerrainOverlayScaleGizmo(ids.front());
             addBBOXGizmo();
         }
         if (ids.size() == 1)
@@ -1259,6 +1306,7 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
     std::set<short> classes;
     std::vector<ClassFeatureID> moved;
     std::set<ClassFeatureID> definitions;
+    bool synchronous = false;
     // Moved roads and railways take their junctions along.
     std::vector<ClassFeatureID> roads;
     BBox2d roadsExtent;
@@ -1273,10 +1321,9 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
             definitions.insert(object.classFeatureID());
             continue;
         }
-        if (type == ClassType_TerrainOverlay || type == ClassType_PointCloud) {
-            editToolNotAvailable("moving terrain overlays and point clouds");
-            continue;
-        }
+        // A point cloud's extent moves as any row's; its points follow
+        // through its placement (below).
+        const bool cloud = type == ClassType_PlatformPointCloud;
         const bool featureClass = type == ClassType_DrainageBasin || type == ClassType_BuildingPad
             || (type >= ClassType_FeatureRangeFirst && type <= ClassType_LandArea && type != ClassType_Unlisted211
                 && type != ClassType_Unlisted212 && type != ClassType_Unlisted215)
@@ -1304,6 +1351,20 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         if (type == ClassType_Road || type == ClassType_Railway) {
             roads.push_back(ClassFeatureID(classID, object.featureID()));
             roadsExtent.extend(geometry.GetBBox2d());
+        }
+        if (cloud) {
+            if (row.getTableDef()->IndexOf(PointCloud::_BaseXForm()) <= 0) {
+                KVON_LOG(Log::Warning, "Edit tool: point cloud " << object.featureID()
+                                                                  << " cannot keep a placement and was not moved");
+                continue;
+            }
+            synchronous = true;
+            classes.insert(short(classID)); // its drawing and panels follow the change signal
+            row.set(PointCloud::_BaseXForm(),
+                    fdo::Value(PointCloud::FormatBaseXForm(
+                        editToolCloudPlacement(geometry.GetPoint(0), localEditCS(), translation, angle, pivot,
+                                               scaling ? scale : Vec<3, float>(1, 1, 1))
+                        * editToolStoredPlacement(row))));
         }
         GeometryToLocalEdit(geometry, localEditCS());
 
@@ -1383,11 +1444,12 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         getEditToolHandler(db->GetClassType(id.classID))->onGeometryTransform(id, classes, regions);
     if (!changed)
         return;
+    // A moved point cloud commits at once: its drawing follows its row.
     if (moved.size() == 1 && classes.size() == 1)
-        CommitAndRegen(
-            QStringLiteral("Edit feature"), short(moved.front().classID), moved.front().featureID, regions, false);
+        CommitAndRegen(QStringLiteral("Edit feature"), short(moved.front().classID), moved.front().featureID, regions,
+                       synchronous);
     else
-        CommitAndRegen(QStringLiteral("Edit feature"), classes, regions, false, ClassFeatureID());
+        CommitAndRegen(QStringLiteral("Edit feature"), classes, regions, synchronous, ClassFeatureID());
 }
 
 ClassFeatureID EditTool::TransformConstraintBasedAsset(const ClassFeatureID& definition,
@@ -1597,6 +1659,28 @@ bool EditTool::ApplyTerrainOverlayScale(const ClassFeatureID& overlay, const Ter
 FeatureCombineEdit* EditTool::getFeatureCombineEdit()
 {
     return m_combine.get();
+}
+
+void EditTool::initTerrainOverlayScaleGizmo(const ClassFeatureID& feature)
+{
+    for (Gizmo* gizmo : m_gizmos)
+        if (dynamic_cast<TerrainOverlayScaleGizmo*>(gizmo)) {
+            deleteGizmo(gizmo);
+            break;
+        }
+    KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    if (!db || feature.classID != TerrainOverlaySupport::GetOverlayClassID(db))
+        return;
+    auto gizmo = std::make_unique<TerrainOverlayScaleGizmo>(this, localEditCS(), feature);
+    if (!gizmo->initialized())
+        return;
+    QPointer<EditTool> self(this);
+    gizmo->setApplyCallback([self, feature](const TerrainOverlayConfig& config) {
+        if (self)
+            self->ApplyTerrainOverlayScale(feature, config);
+    });
+    AddGizmo(gizmo.release(), true);
 }
 
 void EditTool::initTransitionLengthGizmo(const ClassFeatureID& feature)

@@ -225,6 +225,8 @@ private:
     void addBBOXGizmo();
     // The transition lengths of a single selected plain road or railway.
     void initTransitionLengthGizmo(const ClassFeatureID& feature);
+    // A terrain overlay's scaling grip, in place of an earlier one.
+    void initTerrainOverlayScaleGizmo(const ClassFeatureID& feature);
     std::unique_ptr<FeatureCombineEdit> m_combine; // made for each context menu
     QMenu* m_menuBeingFilled = nullptr;
     void addEdgeLabels(const ObjectInfo& object, ClassType type);

@@ -20,6 +20,8 @@ namespace kvon {
 ClipboardPlacementTool::ClipboardPlacementTool(QObject* parent) : AModelPlacementTool(parent)
 {
     setObjectName(QStringLiteral("ClipboardPlacementTool"));
+    // A first paste otherwise leaves the user guessing how to drop it.
+    setInitialHelpText(tr("Click to place the pasted features (Return places them at the pointer, Esc cancels)"));
 }
 
 ClipboardPlacementTool::~ClipboardPlacementTool() = default;
@@ -119,7 +121,16 @@ bool ClipboardPlacementTool::OnMouseButtonUp(QMouseEvent* event)
         Q_EMIT actionFinished(this);
         return true;
     }
-    return AModelPlacementTool::OnMouseButtonUp(event);
+    // A plain left click on the ground drops the contents there, as users
+    // expect of a paste that follows the pointer; a drag stays navigation.
+    const bool click = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && isDragging()
+                       && !mouseMoved();
+    AModelPlacementTool::OnMouseButtonUp(event);
+    if (click && followCursor(event->pos())) {
+        placementFinished();
+        Q_EMIT actionFinished(this);
+    }
+    return true;
 }
 
 } // namespace kvon

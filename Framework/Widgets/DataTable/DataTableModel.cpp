@@ -102,8 +102,10 @@ void DataTableModel::initializeModel(KvonDocument* document, const QString& clas
         for (int i = 0; i < m_tableDef->ColumnCount(); ++i) {
             const fdo::ColumnDef& column = (*m_tableDef)[i];
             // The geometry stands for a geometric property, which has no
-            // scalar value to show.
-            if (column.Type != fdo::DataType_None && column.Name != DatabaseTable::_Geometry())
+            // scalar value to show; a JSON object (the further attributes)
+            // has none either, and its text is not for editing by hand.
+            if (column.Type != fdo::DataType_None && column.Name != DatabaseTable::_Geometry()
+                && column.JsonClassType == 0)
                 m_shownColumns.push_back(i);
         }
     }

@@ -2,7 +2,10 @@
 
 #include "AThemingModel.h"
 #include "PointCloudShadingModel.h"
+#include "ShadingElevationRange.h"
 
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/Utils/ColorConversion.h>
 #include <Framework/Widgets/LineEditWithHideableUnit.h>
 
@@ -46,10 +49,16 @@ void PointCloudShadingPropertiesDlg::defaultRange(int analysisType, QString& min
         minimum = QStringLiteral("0.00");
         maximum = QStringLiteral("1.00");
     } else {
-        // The point-cloud files are not read for their elevations (that would
-        // hold the dialog up for every file): the terrain's default range.
-        TerrainShadingPropertiesDlg::defaultRange(analysisType == kAnalysisElevationIntensity ? 0 : analysisType,
-                                                  minimum, maximum);
+        const bool elevation = analysisType == 0 || analysisType == kAnalysisElevationIntensity;
+        KvonModel* model = document() ? document()->Model() : nullptr;
+        double low = 0.0, high = 0.0;
+        if (elevation && PointCloudElevationRange(model ? model->Db() : nullptr, low, high)) {
+            minimum = QString::number(low, 'g', 6);
+            maximum = QString::number(high, 'g', 6);
+        } else {
+            // No usable point cloud: the terrain's range.
+            TerrainShadingPropertiesDlg::defaultRange(elevation ? 0 : analysisType, minimum, maximum);
+        }
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include "AThemingModel.h"
 #include "ColorTablePreview.h"
+#include "ShadingElevationRange.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/PropertyStack/StrictDoubleValidator.h>
 #include <Framework/Widgets/LineEditWithHideableUnit.h>
 
@@ -200,10 +203,14 @@ void TerrainShadingPropertiesDlg::defaultRange(int analysisType, QString& minimu
     case TerrainAnalysis::Analysis_Slope:
         maximum = QStringLiteral("90");
         break;
-    case TerrainAnalysis::Analysis_Elevation:
-        // The terrain keeps no elevation range of its own here: a wide default.
-        maximum = QStringLiteral("1000");
+    case TerrainAnalysis::Analysis_Elevation: {
+        double low = 0.0, high = 1000.0; // no terrain data: a wide default
+        KvonModel* model = document() ? document()->Model() : nullptr;
+        TerrainElevationRange(model ? model->Db() : nullptr, low, high);
+        minimum = QString::number(low, 'g', 6);
+        maximum = QString::number(high, 'g', 6);
         break;
+    }
     default:
         break;
     }

@@ -20,6 +20,7 @@
 #include <Oriv_Platform/Log.h>
 
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -294,6 +295,31 @@ bool TimelineModelQt::importStoryboard(const std::string& path)
         m_storyboards.push_back(std::move(board));
         Q_EMIT storyboardsChanged();
         Q_EMIT storyboardAdded(id);
+    }
+    return true;
+}
+
+bool TimelineModelQt::exportStoryboard(const TimelineID& id, const std::string& path, std::string* error) const
+{
+    const Storyboard* board = storyboard(id);
+    if (!board) {
+        if (error)
+            *error = "no such storyboard";
+        return false;
+    }
+    Dom content = board->content.isObject() ? board->content : Dom::Object();
+    content["id"] = board->id;
+    content["name"] = board->name;
+    // The user chose this file: a plain save, not the model folder's guarded one.
+    QSaveFile file(timelineQPath(path));
+    const std::string text = content.ToJson("\t", "\r\n");
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
+        || !file.commit()) {
+        if (error)
+            *error = file.errorString().toStdString();
+        KVON_LOG(Log::Warning, "Cannot export the storyboard " << QString::fromStdString(id) << " to "
+                                                                 << timelineQPath(path) << ": " << file.errorString());
+        return false;
     }
     return true;
 }

@@ -86,6 +86,10 @@ public:
     // it is, when it cannot be read or holds no storyboard. Not written
     // until saved (the caller's undo checkpoint saves them).
     bool importStoryboard(const std::string& path);
+    // Writes one storyboard to a file of the user's as importStoryboard
+    // reads it back, whole or not at all. False, with the reason in `error`,
+    // for an id it does not hold or a file that cannot be written.
+    bool exportStoryboard(const TimelineID& id, const std::string& path, std::string* error = nullptr) const;
     bool removeStoryboard(const std::string& id);
 
     // Null for an id or name the timeline does not hold; of several

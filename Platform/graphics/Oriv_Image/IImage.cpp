@@ -12,7 +12,7 @@ const std::uint8_t* IImage::lineData(std::uint32_t row, std::uint32_t mipLevel) 
 
 std::size_t IImage::sizeInBytes() const
 {
-    return rowPitch(0) * height();
+    return rowPitch(0) * (IsCompressed(format()) ? (std::size_t(height()) + 3) / 4 : height());
 }
 
 std::uint32_t IImage::BitsPerPixel(Format format)
@@ -23,6 +23,7 @@ std::uint32_t IImage::BitsPerPixel(Format format)
         return 32;
     case DXT1:
         return 4;
+    case DXT3:
     case DXT5:
         return 8;
     case Grey8:

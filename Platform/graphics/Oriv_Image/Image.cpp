@@ -43,7 +43,7 @@ std::unique_ptr<Image> Image::CreateFrom(const IImage& source)
 {
     const Format format = source.format();
     const std::uint32_t bits = BitsPerPixel(format);
-    if (bits == 0 || format == DXT1 || format == DXT5 || source.width() == 0 || source.height() == 0)
+    if (bits == 0 || IsCompressed(format) || source.width() == 0 || source.height() == 0)
         return nullptr;
     std::unique_ptr<Image> copy(new Image(source.width(), source.height(), format, 1));
     const std::size_t rowBytes = static_cast<std::size_t>(source.width()) * bits / 8;

@@ -6,14 +6,14 @@
 
 namespace kvon {
 
-// Block-compressed (DXT) images. This layer makes none (ImageUtil::CreateImage
-// refuses the compressed formats), so there is nothing to decompress; the call
-// exists for code that checks for them and answers "no image".
+// Block-compressed (DXT1, DXT3, DXT5) images decoded to plain pixels.
 class ImageDXT {
 public:
     ImageDXT() = delete;
 
-    // Always null here, with a log line: see the README.
+    // The first mip level as a new RGBA8 image of the same size; null, with a
+    // log line, for an image that is not block-compressed, is empty, or whose
+    // block rows are shorter than its width needs.
     static std::unique_ptr<IImage> DecompressImage(const IImage& image);
 };
 

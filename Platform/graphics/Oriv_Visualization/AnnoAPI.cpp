@@ -8,13 +8,24 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kvon {
+
+namespace {
+
+// The label styles that draw differently (AnnoConfig::style).
+constexpr int AnnoStyleEditable = 1;
+constexpr int AnnoStyleEditing = 2;
+constexpr int AnnoStyleEditableHover = 3;
+
+} // namespace
 
 struct AnnoAPI::Pictures {
     struct Picture {
@@ -22,6 +33,7 @@ struct AnnoAPI::Pictures {
         qint64 imageKey = 0; // the shown picture's cacheKey; 0 for a text
         QFont font;
         qreal ratio = 0.0;
+        int style = -1;
         QSize size;
         QImage image;
     };
@@ -97,6 +109,8 @@ AnnoID AnnoAPI::addAnno(const AnnoConfig& config, const ArcDef& arc)
 
 void AnnoAPI::removeAnno(AnnoID& id)
 {
+    if (m_hovered == id)
+        m_hovered = InvalidID;
     m_callbacks.erase(id);
     if (m_labels.erase(id))
         ++m_revision;
@@ -285,14 +299,16 @@ AnnoAPI::Pictures::Picture& AnnoAPI::Pictures::make(AnnoID id, const Label& labe
     Picture& picture = byLabel[id];
     const std::wstring& content = label.content;
     const qint64 imageKey = label.hasPicture() ? label.image->cacheKey() : 0;
+    const int style = label.config.style;
     if (!picture.image.isNull() && picture.content == content && picture.imageKey == imageKey && picture.font == font
-        && picture.ratio == ratio)
+        && picture.ratio == ratio && picture.style == style)
         return picture;
     const QFontMetrics metrics(font);
     picture.content = content;
     picture.imageKey = imageKey;
     picture.font = font;
     picture.ratio = ratio;
+    picture.style = style;
     picture.size = labelSize(label, metrics);
     picture.image = QImage(picture.size * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.image.setDevicePixelRatio(ratio);
@@ -306,7 +322,16 @@ AnnoAPI::Pictures::Picture& AnnoAPI::Pictures::make(AnnoID id, const Label& labe
     QPainter text(&picture.image);
     text.setFont(font);
     text.setRenderHints(hints);
-    text.fillRect(QRect(QPoint(0, 0), picture.size), QColor(0, 0, 0, 150));
+    // By style: an editable label is framed so that it reads as a field,
+    // the one under the pointer is lit, the one being edited is marked.
+    const QRect whole(QPoint(0, 0), picture.size);
+    text.fillRect(whole, style == AnnoStyleEditableHover ? QColor(30, 110, 200, 220)
+                         : style == AnnoStyleEditing    ? QColor(200, 140, 20, 200)
+                                                        : QColor(0, 0, 0, 150));
+    if (style == AnnoStyleEditable || style == AnnoStyleEditableHover) {
+        text.setPen(QPen(QColor(120, 190, 255), 1.0));
+        text.drawRect(whole.adjusted(0, 0, -1, -1));
+    }
     text.setPen(Qt::white);
     const QStringList lines = QString::fromStdWString(content).split(QLatin1Char('\n'));
     const int lineHeight = metrics.height();
@@ -466,6 +491,47 @@ BBox<2, float> AnnoAPI::getAnnoScreenBBox(AnnoID id) const
         return BBox<2, float>();
     return BBox<2, float>(Vec<2, float>(float(box.left()), float(box.top())),
                           Vec<2, float>(float(box.right()), float(box.bottom())));
+}
+
+AnnoID AnnoAPI::labelAt(float x, float y) const
+{
+    // The last painted is on top: the highest id whose box holds the point.
+    for (auto it = m_labels.rbegin(); it != m_labels.rend(); ++it) {
+        if (!it->second.shown || it->second.isEmpty())
+            continue;
+        const BBox<2, float> box = getAnnoScreenBBox(it->first);
+        if (!box.isEmpty() && x >= box.min.x && x <= box.max.x && y >= box.min.y && y <= box.max.y)
+            return it->first;
+    }
+    return InvalidID;
+}
+
+void AnnoAPI::pointerMoved(float x, float y)
+{
+    setHovered(m_lastCamera ? labelAt(x, y) : InvalidID);
+}
+
+void AnnoAPI::pointerLeft()
+{
+    setHovered(InvalidID);
+}
+
+void AnnoAPI::setHovered(AnnoID id)
+{
+    if (id == m_hovered)
+        return;
+    const AnnoID left = std::exchange(m_hovered, id);
+    // Copies: a callback may remove its label or add callbacks.
+    if (left != InvalidID)
+        if (const auto it = m_callbacks.find(left); it != m_callbacks.end() && it->second) {
+            const auto callbacks = it->second;
+            callbacks->onHoverLeave(left);
+        }
+    if (id != InvalidID && id == m_hovered)
+        if (const auto it = m_callbacks.find(id); it != m_callbacks.end() && it->second) {
+            const auto callbacks = it->second;
+            callbacks->onHoverEnter(id);
+        }
 }
 
 } // namespace kvon

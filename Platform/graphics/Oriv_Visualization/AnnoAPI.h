@@ -6,8 +6,9 @@
 // each frame and screenshot, centred on their anchor's pixel; a multi-line
 // text paints as a block, a picture at its own size in logical pixels. A
 // label holds a text or a picture: setting one replaces the other. The
-// configuration is kept as given: only its alignment mode moves a label (2:
-// above its anchor; others: centred).
+// configuration is kept as given: its alignment mode moves a label (2:
+// above its anchor; others: centred) and its style draws it (an editable
+// text framed, lit under the pointer, marked while edited).
 //
 // Main thread only.
 
@@ -112,6 +113,15 @@ public:
     // The label's box in view pixels as last painted; empty (maximum below
     // minimum) when hidden, off screen or not painted yet.
     BBox<2, float> getAnnoScreenBBox(AnnoID id) const;
+    // The topmost shown label whose box holds the view pixel; InvalidID
+    // when none.
+    AnnoID labelAt(float x, float y) const;
+    // The pointer over the view (view pixels) or gone from it: the label it
+    // leaves gets its callbacks' onHoverLeave, the one it enters
+    // onHoverEnter.
+    void pointerMoved(float x, float y);
+    void pointerLeft();
+    AnnoID hovered() const { return m_hovered; }
 
     bool isValid(AnnoID id) const;
     bool isShown(AnnoID id) const;
@@ -145,6 +155,7 @@ private:
     };
     AnnoID add(const AnnoConfig& config, const Vec3d& anchor);
     Label* find(AnnoID id);
+    void setHovered(AnnoID id);
 
     std::map<AnnoID, Label> m_labels;
     std::map<AnnoID, std::shared_ptr<AnnotationCallbacks>> m_callbacks;
@@ -159,6 +170,7 @@ private:
     mutable int m_lastWidth = 0;
     mutable int m_lastHeight = 0;
     AnnoID m_next = 1;
+    AnnoID m_hovered = InvalidID;
     uint64_t m_revision = 0;
 };
 

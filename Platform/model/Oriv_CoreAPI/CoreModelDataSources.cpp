@@ -3,6 +3,7 @@
 #include "CoreModel.h"
 #include "DataImportConfig.h"
 #include "FdoFileDataProvider.h"
+#include "FdoServerDataProvider.h"
 #include "PointCloudDataProvider.h"
 #include "ThreeDimensionalModelDataProvider.h"
 
@@ -31,6 +32,8 @@ std::string dataSourceSelectSql(bool withMapping)
 std::shared_ptr<DataImportConfig> dataSourceKindOf(std::shared_ptr<DataImportConfig> record)
 {
     std::shared_ptr<DataImportConfig> kind = FdoFileDataProvider::ConfigForStoredSource(*record);
+    if (!kind)
+        kind = FdoServerDataProvider::ConfigForStoredSource(*record);
     if (!kind)
         kind = PointCloudDataProvider::ConfigForStoredSource(*record);
     if (!kind)

@@ -151,6 +151,16 @@ bool DataImportConfig::sourceAvailable() const
     return true;
 }
 
+bool DataImportConfig::needsConnectionCredentials(std::wstring&) const
+{
+    return false;
+}
+
+bool DataImportConfig::setConnectionCredentials(const std::wstring&, const std::wstring&, std::wstring*)
+{
+    return true;
+}
+
 void DataImportConfig::potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const
 {
     const Database* db = database();

@@ -108,6 +108,9 @@ public:
     virtual bool setSourceFiles(const std::vector<std::wstring>& paths);
     // False when a source file is missing.
     bool sourceAvailable() const;
+    // Reads what the configuration dialog offers and a stored record does
+    // not keep (a feature source's fields); before the dialog opens.
+    virtual void initializeForUI() {}
     // Ready to import: a target class is chosen.
     virtual bool isComplete() const { return !targetClassName.empty(); }
     // Each feature class of the model the source may import into: those
@@ -143,6 +146,15 @@ public:
 
     // Why the last import failed; empty after one that succeeded.
     const std::wstring& failedReason() const { return m_failedReason; }
+
+    // Sources on a server that asks for a login: true when the password is
+    // not known in this process; `userName` gets the user the source names.
+    virtual bool needsConnectionCredentials(std::wstring& userName) const;
+    // Tries the credentials on the source; accepted, the source keeps the
+    // user (stored with the next save) and the password for this process
+    // only. False, with the reason in `why` when given, when refused.
+    virtual bool setConnectionCredentials(const std::wstring& userName, const std::wstring& password,
+                                          std::wstring* why = nullptr);
 
     // Record tables made before the mapping was kept have no column for it:
     // such a model reads empty mappings until the column is added. The

@@ -4,12 +4,16 @@
 #include "FdoImportScript.h"
 #include "SrcExprEvaluator.h"
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/JsonRegister.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/DatabaseFdo.h>
+#include <Oriv_FeatureStore/ServerConnection.h>
 #include <Oriv_FeatureStore/TableDef.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
@@ -38,18 +42,6 @@ const char kFdoImportGridKey[] = "grid";
 const char kFdoImportCostKey[] = "cost";
 const wchar_t kFdoImportServiceKey[] = L"FeatureServer=";
 
-// Passwords of web feature services, for this process only: never stored.
-std::mutex& fdoServicePasswordsLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::map<std::pair<std::wstring, std::wstring>, std::wstring>& fdoServicePasswords()
-{
-    static std::map<std::pair<std::wstring, std::wstring>, std::wstring> passwords;
-    return passwords;
-}
 
 // The value as the target column stores it; false when it cannot be.
 bool fdoImportConvert(const fdo::Value& in, fdo::DataType type, fdo::Value& out)
@@ -104,6 +96,15 @@ bool fdoImportConvert(const fdo::Value& in, fdo::DataType type, fdo::Value& out)
     case fdo::DataType_DateTime: out = fdo::Value(in.AsString()); return true;
     default: out = in; return true;
     }
+}
+
+// What a feature's further attributes may hold: a JSON object, or nothing.
+bool fdoImportIsObjectText(const fdo::Value& value)
+{
+    if (value.IsNull())
+        return true;
+    bool ok = false;
+    return Dom::FromJson(value.AsUtf8(), &ok).isObject() && ok;
 }
 
 // A line whose contours all end where they start is taken as their rings.
@@ -295,14 +296,19 @@ std::wstring FdoDataImportConfig::sourceService() const
     return connectionString.substr(key.size(), store == std::wstring::npos ? std::wstring::npos : store - key.size());
 }
 
-void FdoDataImportConfig::RememberServicePassword(const std::wstring& url, const std::wstring& user,
-                                                  const std::wstring& password)
+bool FdoDataImportConfig::sourceConnection(fdo::ServerConnection& connection) const
 {
-    std::lock_guard<std::mutex> lock(fdoServicePasswordsLock());
-    if (password.empty())
-        fdoServicePasswords().erase({url, user});
-    else
-        fdoServicePasswords()[{url, user}] = password;
+    if (fdo::ServerConnection::FromSource(connectionString, connection))
+        return true;
+    const std::wstring url = sourceService();
+    if (url.empty())
+        return false;
+    connection = fdo::ServerConnection();
+    connection.provider = fdo::ServerConnection::WebServiceProvider();
+    connection.service = url;
+    connection.user = serviceUser;
+    connection.table = sourceDataStore();
+    return true;
 }
 
 std::wstring FdoDataImportConfig::sourceDataStore() const
@@ -312,10 +318,96 @@ std::wstring FdoDataImportConfig::sourceDataStore() const
                                        : connectionString.substr(store + std::wstring(kFdoImportStoreKey).size());
 }
 
+void FdoDataImportConfig::initializeForUI()
+{
+    if (m_srcTable)
+        return;
+    fdo::ServerConnection server;
+    const bool fromServer = sourceConnection(server);
+    const std::wstring file = fromServer ? std::wstring() : sourceFile();
+    fdo::DatabaseFdo source;
+    // A server's table is read with the password asked for this session;
+    // without it, or on any failure, the import says why.
+    if (fromServer ? (!fdo::ServerCredentials::Lookup(server) && !(server.IsWebService() && server.user.empty()))
+                         || !source.ConnectServer(server, true)
+                   : file.empty() || !source.Connect(file, nullptr, nullptr, false, true))
+        return;
+    const std::wstring store = fromServer ? server.table : sourceDataStore();
+    for (int i = 0; i < source.Count(); ++i)
+        if (store.empty() || source.GetTableDef(i)->Name() == store) {
+            m_srcTable = source.GetTableDef(i);
+            return;
+        }
+}
+
+bool FdoDataImportConfig::checkExpressions(std::wstring& error) const
+{
+    if (!m_srcTable)
+        return true;
+    const auto check = [this, &error](const std::wstring& text, const std::wstring& what) {
+        std::wstring why;
+        SrcExprEvaluator expression;
+        if (text.empty() || expression.compile(text, *m_srcTable, -1, &why))
+            return true;
+        error = what + why;
+        return false;
+    };
+    if (customScript.empty())
+        for (const auto& [attribute, expr] : attributeMappings)
+            if (!check(expr.expression, L"The mapping of '" + attribute + L"' is not valid: "))
+                return false;
+    if (!check(sourceFilter, L"The filter of the source features is not valid: "))
+        return false;
+    return !(drapeModeSet && drapeMode == 2) || check(zExpression, L"The elevation of the features is not valid: ");
+}
+
+bool FdoDataImportConfig::needsConnectionCredentials(std::wstring& userName) const
+{
+    fdo::ServerConnection server;
+    if (!sourceConnection(server) || (server.IsWebService() && server.user.empty()))
+        return false;
+    userName = server.user;
+    return !fdo::ServerCredentials::Lookup(server);
+}
+
+bool FdoDataImportConfig::setConnectionCredentials(const std::wstring& userName, const std::wstring& password,
+                                                   std::wstring* why)
+{
+    fdo::ServerConnection server;
+    if (!sourceConnection(server))
+        return true;
+    server.user = userName;
+    server.password = password;
+    // Opening the source's database (the service) is the check: a login to
+    // the server alone would accept a user who may not read this database.
+    fdo::DatabaseFdo probe;
+    if (!probe.ConnectServer(server, false)) {
+        if (why)
+            *why = probe.LastError();
+        return false;
+    }
+    fdo::ServerCredentials::Remember(server);
+    server.password.clear();
+    if (server.IsWebService())
+        serviceUser = userName;
+    else
+        connectionString = server.ToSource();
+    return true;
+}
+
 bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed,
                                  bool keepExisting, bool)
 {
-    const auto fail = [this](const std::wstring& why) { return importFailed(why); };
+    // A server's table or a service's layer: every message names the
+    // server or the address, and the table or layer.
+    fdo::ServerConnection server;
+    const bool fromServer = sourceConnection(server);
+    const std::wstring described = fromServer ? server.Describe() : std::wstring();
+    const auto fail = [this, &described](const std::wstring& why) {
+        return importFailed(described.empty() || why.find(described) != std::wstring::npos
+                                ? why
+                                : why + L" (" + described + L")");
+    };
     Database* db = databaseToImportInto();
     if (!db)
         return false;
@@ -328,32 +420,28 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
 
     // The source and its table.
     fdo::DatabaseFdo source;
-    const std::wstring service = sourceService();
-    // What the messages name: the file, or the service's address.
-    const std::wstring file = service.empty() ? sourceFile() : service;
-    const std::wstring store = sourceDataStore();
-    if (file.empty())
-        return fail(L"The data source names no file.");
-    if (!service.empty()) {
-        std::wstring password;
-        {
-            std::lock_guard<std::mutex> lock(fdoServicePasswordsLock());
-            const auto found = fdoServicePasswords().find({service, serviceUser});
-            if (found != fdoServicePasswords().end())
-                password = found->second;
-        }
-        if (!source.ConnectService(service, serviceUser, password))
-            return fail(L"The layer '" + store + L"' cannot be imported: " + source.LastError());
-    } else if (!source.Connect(file, nullptr, nullptr, false, true)) {
-        return fail(source.LastError());
+    const std::wstring file = fromServer ? described : sourceFile();
+    const std::wstring quoted = fromServer ? described : L"'" + file + L"'";
+    if (fromServer) {
+        // An anonymous web feature service needs no password.
+        if (!fdo::ServerCredentials::Lookup(server) && !(server.IsWebService() && server.user.empty()))
+            return fail(L"The password of the user '" + server.user + L"' on the " + server.DescribeServer()
+                        + L" is not known: connect to the server again with Connect to Data Source.");
+        if (!source.ConnectServer(server, true))
+            return fail(source.LastError());
+    } else {
+        if (file.empty())
+            return fail(L"The data source names no file.");
+        if (!source.Connect(file, nullptr, nullptr, false, true))
+            return fail(source.LastError());
     }
     int table = -1;
+    const std::wstring store = fromServer ? server.table : sourceDataStore();
     for (int i = 0; i < source.Count() && table < 0; ++i)
         if (store.empty() || source.GetTableDef(i)->Name() == store)
             table = i;
     if (table < 0)
-        return fail(service.empty() ? L"'" + file + L"' has no table '" + store + L"'."
-                                    : L"The web feature service " + file + L" has no layer '" + store + L"'.");
+        return fail(fromServer ? L"The " + described + L" does not exist." : quoted + L" has no table '" + store + L"'.");
     const std::shared_ptr<const fdo::TableDef> def = source.GetTableDef(table);
     m_srcTable = def;
 
@@ -363,7 +451,7 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     if (!wkt.empty()) {
         from = SRSCoordSys::Create(QString::fromStdString(wkt).toStdWString());
         if (!from)
-            return fail(L"The coordinate system of '" + file + L"' is not known.");
+            return fail(L"The coordinate system of " + quoted + L" is not known.");
     } else {
         from = srcCS;
     }
@@ -372,14 +460,14 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     std::shared_ptr<SRSTransform> transform;
     if (!geometryColumn.empty()) {
         if (!from)
-            return fail(L"The coordinate system of '" + file
-                        + L"' is unknown: choose the coordinate system of the data source.");
+            return fail(L"The coordinate system of " + quoted
+                        + L" is unknown: choose the coordinate system of the data source.");
         if (!to)
             return fail(L"The model has no coordinate system.");
         SRSTransform::Status status = SRSTransform::Status::Ok;
         transform = SRSTransform::Create(from.get(), to.get(), &status);
         if (!transform)
-            return fail(L"The features of '" + file + L"' cannot be transformed from '" + from->GetName()
+            return fail(L"The features of " + quoted + L" cannot be transformed from '" + from->GetName()
                         + L"' into the model's coordinate system '" + to->GetName() + L"'.");
     }
     srcCS = from;
@@ -408,6 +496,19 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
             return fail(L"The mapping of '" + attribute + L"' is not valid: " + error);
         mappings.push_back(std::move(mapping));
     }
+
+    // Object-valued source attributes (GeoJSON's nested objects) go into the
+    // features' further attributes under their own names, unless a mapping
+    // or the script sets those.
+    const int extendedAt = targetDef->IndexOf(CityFeature::_ExtendedAttributes());
+    const bool extended = extendedAt >= 0 && (*targetDef)[extendedAt].JsonClassType == JsonRegister::StoredClass;
+    std::vector<int> objectSources;
+    for (int i = 0; extended && i < def->ColumnCount(); ++i)
+        if ((*def)[i].JsonClassType == JsonRegister::StoredClass)
+            objectSources.push_back(i);
+    bool extendedMapped = false;
+    for (const FdoImportMapping& mapping : mappings)
+        extendedMapped = extendedMapped || mapping.column == CityFeature::_ExtendedAttributes();
 
     // Which features, and at which height: checked before anything is written.
     SrcExprEvaluator filter;
@@ -465,7 +566,7 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
 
     Progress progress(L"Importing " + name, source.RowCount(table), true, true);
     if (!source.BeginRead(table))
-        return rollBack(source.LastError().empty() ? L"'" + file + L"' cannot be read." : source.LastError());
+        return rollBack(source.LastError().empty() ? quoted + L" cannot be read." : source.LastError());
     fdo::Row row(def);
     int64_t number = 0;
     while (source.ReadNext(row)) {
@@ -538,6 +639,7 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                 target.setGeometryBuffer(geometry);
             }
         }
+        bool scriptSetExtended = false;
         if (scripted) {
             std::vector<std::pair<std::wstring, fdo::Value>> values;
             std::wstring error;
@@ -551,19 +653,34 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                     return rollBack(L"The import script sets '" + attribute + L"', which the feature class '"
                                     + targetClassName + L"' does not let it set.");
                 fdo::Value stored;
-                if (!fdoImportConvert(value, (*targetDef)[column].Type, stored))
+                if (!fdoImportConvert(value, (*targetDef)[column].Type, stored)
+                    || (extended && column == extendedAt && !fdoImportIsObjectText(stored)))
                     return rollBack(L"The value '" + value.AsString() + L"' of feature " + std::to_wstring(number)
                                     + L" cannot be stored in '" + attribute + L"'.");
                 target.set(attribute, stored);
+                scriptSetExtended = scriptSetExtended || column == extendedAt;
             }
         }
         for (const FdoImportMapping& mapping : mappings) {
             const fdo::Value value = mapping.expression.evaluate(row);
             fdo::Value stored;
-            if (!fdoImportConvert(value, mapping.type, stored))
+            if (!fdoImportConvert(value, mapping.type, stored)
+                || (extended && mapping.column == CityFeature::_ExtendedAttributes() && !fdoImportIsObjectText(stored)))
                 return rollBack(L"The value '" + value.AsString() + L"' of feature " + std::to_wstring(number)
                                 + L" cannot be stored in '" + mapping.column + L"'.");
             target.set(mapping.column, stored);
+        }
+        if (!objectSources.empty() && !extendedMapped && !scriptSetExtended) {
+            Dom attributes = Dom::Object();
+            for (int i : objectSources) {
+                const fdo::Value& text = row.Get(i);
+                bool ok = false;
+                const Dom value = text.IsNull() ? Dom() : Dom::FromJson(text.AsUtf8(), &ok);
+                if (ok && (value.isObject() || value.isArray()))
+                    attributes[QString::fromStdWString((*def)[i].Name).toStdString()] = value;
+            }
+            if (!attributes.objects().empty())
+                target.set(CityFeature::_ExtendedAttributes(), fdo::Value(attributes.ToJson()));
         }
         if (target.insert() < 0)
             return rollBack(L"Feature " + std::to_wstring(number) + L" could not be written into the model.");
@@ -572,12 +689,12 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     }
     // A read that stopped before the end (a service's failed page) imports nothing.
     if (!source.LastError().empty())
-        return rollBack(L"The layer '" + store + L"' of " + file + L" cannot be read: " + source.LastError());
+        return rollBack((fromServer ? L"The " + described : quoted) + L" cannot be read: " + source.LastError());
     source.EndRead();
     if (gridding) {
         std::vector<Vec3d> nodes;
         if (gridPoints.empty())
-            return rollBack(L"The features of '" + file + L"' have no heights to make a grid of.");
+            return rollBack(L"The features of " + quoted + L" have no heights to make a grid of.");
         if (!fdoImportGrid(gridPoints, gridSize, 4000000, nodes))
             return rollBack(L"A grid of " + std::to_wstring(gridSize) + L" m over the features would have more than 4,000,000 nodes.");
         const bool elevationColumn = targetDef->IndexOf(L"Elevation") >= 0;

@@ -210,12 +210,6 @@ std::shared_ptr<DataImportConfig> FdoFileDataProvider::ConfigForStoredSource(con
         config->providerId = RasterDataImportConfig::PROVIDER_GUID;
         return config;
     }
-    // A layer of a web feature service.
-    if (source.compare(0, 14, L"FeatureServer=") == 0 && source.rfind(L";DataStore=") != std::wstring::npos) {
-        auto config = std::make_shared<FdoDataImportConfig>(nullptr);
-        static_cast<DataImportConfig&>(*config) = record;
-        return config;
-    }
     if (source.compare(0, 5, L"File=") != 0)
         return nullptr;
     const bool table = source.rfind(L";DataStore=") != std::wstring::npos;

@@ -1,13 +1,22 @@
 #pragma once
 
-// A server data provider made from a feature-store provider name. Only
-// "OSGeo.WFS" reads servers here: web feature services (OGC API Features,
-// else WFS 1.0/1.1/2.0) at an http or https address, one data source per
-// layer (collection). A provider of any other name is not enabled.
+// A data provider for a server reached through a feature-store server
+// provider: a database server ("OSGeo.PostgreSQL", "OSGeo.MySQL",
+// "OSGeo.SQLServerSpatial"), whose data stores (databases) it lists and
+// connects, one data source per table; or a web feature service
+// ("OSGeo.WFS": OGC API Features, else WFS 1.0/1.1/2.0 at an http or https
+// address), one data source per layer (collection). The data sources'
+// sources never hold the password, which stays in this process's memory
+// (fdo::ServerCredentials).
 
 #include <Oriv_CoreAPI/IDataProvider.h>
 
 #include <string>
+#include <vector>
+
+namespace fdo {
+struct ServerConnection;
+}
 
 namespace kvon {
 namespace api {
@@ -16,14 +25,10 @@ class FdoServerDataProvider : public IDataProvider {
 public:
     static const wchar_t* WfsProviderName();
 
-    // What a connection string names: "FeatureServer=<url>;" then
-    // optionally "Username=<user>;" and "Password=<password>;".
-    struct ServerConnection {
-        std::wstring url;
-        std::wstring user;
-        std::wstring password;
-    };
-    static bool ParseConnectionString(const std::wstring& text, ServerConnection& out);
+    // A web feature service's connection string: "FeatureServer=<url>;" then
+    // optionally "Username=<user>;" and "Password=<password>;". Fills the
+    // service (the URL), user and password; the provider is "OSGeo.WFS".
+    static bool ParseConnectionString(const std::wstring& text, fdo::ServerConnection& out);
 
     explicit FdoServerDataProvider(std::wstring fdoProviderName);
     ~FdoServerDataProvider() override;
@@ -34,19 +39,34 @@ public:
     std::wstring getTooltip() const override;
     void getExtensions(const TextSink& sink) const override;
     bool isCloudDataProvider() const override;
+    // False for a provider that has no driver here (Oracle).
     bool isEnabled() const override;
     const char* getTrScope() const override;
 
-    // Hands one feature data source per layer of the server to the sink,
-    // each with its columns and coordinate system, their source
-    // "FeatureServer=<url>;DataStore=<layer>" (no password: the password is
-    // kept for this session only). `configuration` and `describe` are not
-    // used. False, with the reason naming the server in `errors`, when the
-    // server cannot be reached or read.
+    // The databases of the server; false, with the reason, when it cannot
+    // be reached or listed (a web feature service has none).
+    bool listDataStores(const fdo::ServerConnection& connection, std::vector<std::wstring>& names,
+                        std::wstring& error) const;
+    // One configuration per table of the connection's database (only the
+    // tables with geometry when `geometryOnly`), or per layer of a web
+    // feature service (`service` its URL, `geometryOnly` not used); the
+    // password is kept for the imports of this process. False, with the
+    // reason naming the server in `errors`, when nothing could be connected.
+    bool connectServer(CoreModel* model, const DataImportConfigSink& sink, const fdo::ServerConnection& connection,
+                       bool geometryOnly, const TextSink& errors);
+    // A web feature service by its connection string (ParseConnectionString);
+    // `configuration` and `describe` are not used.
     bool connectServer(CoreModel* model, const DataImportConfigSink& sink, const std::wstring& connectionString,
                        const wchar_t* configuration, bool describe, const TextSink& errors = {});
 
+    // The stored record as a feature data source, when its source names a
+    // database server or a web feature service's layer.
+    static std::shared_ptr<DataImportConfig> ConfigForStoredSource(const DataImportConfig& record);
+
 private:
+    bool connectService(CoreModel* model, const DataImportConfigSink& sink, const fdo::ServerConnection& connection,
+                        const TextSink& errors);
+
     std::wstring m_name;
 };
 

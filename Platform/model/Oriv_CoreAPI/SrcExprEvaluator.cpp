@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cwctype>
@@ -49,10 +50,14 @@ public:
     std::wstring error;
 
 private:
-    std::unique_ptr<SrcExprNode> fail(const std::wstring& why)
+    // The position counts characters from 1: where the parser stopped, or
+    // where the token it refuses starts.
+    std::unique_ptr<SrcExprNode> fail(const std::wstring& why) { return failAt(why, m_pos); }
+    std::unique_ptr<SrcExprNode> failAt(const std::wstring& why, size_t at)
     {
         if (error.empty())
-            error = why + L" in the expression '" + m_text + L"'.";
+            error = why + L" at character " + std::to_wstring(std::min(at, m_text.size()) + 1)
+                + L" in the expression '" + m_text + L"'.";
         return nullptr;
     }
 
@@ -143,6 +148,10 @@ private:
     std::unique_ptr<SrcExprNode> unary()
     {
         if (take(L"-")) {
+            // Each level is a call: a pasted run of signs must not exhaust the stack.
+            const Nesting nested(m_depth);
+            if (m_depth > kMaxNesting)
+                return fail(L"Too deeply nested");
             std::unique_ptr<SrcExprNode> operand = unary();
             if (!operand)
                 return nullptr;
@@ -154,7 +163,7 @@ private:
         return primary();
     }
 
-    std::unique_ptr<SrcExprNode> column(const std::wstring& name)
+    std::unique_ptr<SrcExprNode> column(const std::wstring& name, size_t at)
     {
         auto node = std::make_unique<SrcExprNode>();
         node->kind = SrcExprNode::Column;
@@ -169,7 +178,7 @@ private:
                     index = i;
         }
         if (index < 0)
-            return fail(L"Unknown attribute '" + name + L"'");
+            return failAt(L"Unknown attribute '" + name + L"'", at);
         node->column = index;
         node->name = (*m_def)[index].Name;
         return node;
@@ -181,7 +190,11 @@ private:
         if (m_pos >= m_text.size())
             return fail(L"Missing operand");
         const wchar_t c = m_text[m_pos];
+        const size_t start = m_pos;
         if (c == L'(') {
+            const Nesting nested(m_depth);
+            if (m_depth > kMaxNesting)
+                return fail(L"Too deeply nested");
             ++m_pos;
             std::unique_ptr<SrcExprNode> inner = comparison();
             if (!inner)
@@ -209,13 +222,12 @@ private:
                 text += m_text[m_pos++];
             }
             if (c == L'"')
-                return column(text);
+                return column(text, start);
             auto node = std::make_unique<SrcExprNode>();
             node->literal = fdo::Value(text);
             return node;
         }
         if (std::iswdigit(static_cast<wint_t>(c)) || c == L'.') {
-            const size_t start = m_pos;
             while (m_pos < m_text.size()
                    && (std::iswdigit(static_cast<wint_t>(m_text[m_pos])) || m_text[m_pos] == L'.'
                        || m_text[m_pos] == L'e' || m_text[m_pos] == L'E'
@@ -232,12 +244,11 @@ private:
             }
             const double real = number.toDouble(&ok);
             if (!ok)
-                return fail(L"Bad number '" + number.toStdWString() + L"'");
+                return failAt(L"Bad number '" + number.toStdWString() + L"'", start);
             node->literal = fdo::Value(real);
             return node;
         }
         if (std::iswalpha(static_cast<wint_t>(c)) || c == L'_') {
-            const size_t start = m_pos;
             while (m_pos < m_text.size() && (std::iswalnum(static_cast<wint_t>(m_text[m_pos])) || m_text[m_pos] == L'_'))
                 ++m_pos;
             const std::wstring name = m_text.substr(start, m_pos - start);
@@ -250,7 +261,7 @@ private:
                 else if (name == L"randomRoofColor")
                     node->kind = SrcExprNode::RoofColor;
                 else
-                    return fail(L"Unknown function '" + name + L"'");
+                    return failAt(L"Unknown function '" + name + L"'", start);
                 return node;
             }
             if (name == L"FeatId") {
@@ -258,14 +269,26 @@ private:
                 node->kind = SrcExprNode::FeatId;
                 return node;
             }
-            return column(name);
+            return column(name, start);
         }
         return fail(L"Unexpected '" + m_text.substr(m_pos, 1) + L"'");
     }
 
+    struct Nesting {
+        explicit Nesting(int& depth)
+            : m_depth(depth)
+        {
+            ++m_depth;
+        }
+        ~Nesting() { --m_depth; }
+        int& m_depth;
+    };
+    static constexpr int kMaxNesting = 200;
+
     const std::wstring& m_text;
     const fdo::TableDef* m_def;
     size_t m_pos = 0;
+    int m_depth = 0;
 };
 
 } // namespace

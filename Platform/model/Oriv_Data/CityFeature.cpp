@@ -2,6 +2,12 @@
 
 namespace kvon {
 
+const std::wstring& CityFeature::_ExtendedAttributes()
+{
+    static const std::wstring name = L"ExtendedAttributes";
+    return name;
+}
+
 const std::wstring& CityFeature::_ManualStyle()
 {
     static const std::wstring name = L"ManualStyle";

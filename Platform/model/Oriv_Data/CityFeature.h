@@ -25,6 +25,10 @@ public:
     static const std::wstring& _Spacing();
     // Metres the feature is raised above where it is placed.
     static const std::wstring& _ElevationOffset();
+    // The feature's further attributes, a JSON object (its members may be
+    // objects and lists) kept as JSON text; a text column of this name is
+    // such an object in every class (JsonRegister::StoredClass).
+    static const std::wstring& _ExtendedAttributes();
 };
 
 } // namespace kvon

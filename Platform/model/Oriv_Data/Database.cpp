@@ -1,10 +1,12 @@
 #include <Oriv_Data/Database.h>
 
 #include <Oriv_Data/ChangeJournal.h>
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/ProposalStore.h>
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Data/GeoPackage.h>
+#include <Oriv_Data/JsonRegister.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Data/ToolTipProcessor.h>
@@ -62,6 +64,15 @@ const std::vector<fdo::ColumnDef>& dataBaseColumns()
         {L"MaxY", fdo::DataType_Double},
     };
     return cols;
+}
+
+// The catalogue keeps names and types; the extended attributes are known by name.
+fdo::ColumnDef dataCatalogueColumn(const std::wstring& name, fdo::DataType type)
+{
+    fdo::ColumnDef column(name, type);
+    if (type == fdo::DataType_String && name == CityFeature::_ExtendedAttributes())
+        column.JsonClassType = JsonRegister::StoredClass;
+    return column;
 }
 
 bool dataValidName(const std::wstring& name)
@@ -395,7 +406,7 @@ bool Database::Impl::loadCatalogue(QString* error)
             "SELECT name, data_type FROM kvon_column WHERE class_id = ? ORDER BY ordinal");
         cols.bind(1, fdo::Value(static_cast<int>(c.id)));
         while (cols.step())
-            def->AddColumn(fdo::ColumnDef(cols.text(0), static_cast<fdo::DataType>(cols.int64(1))));
+            def->AddColumn(dataCatalogueColumn(cols.text(0), static_cast<fdo::DataType>(cols.int64(1))));
         GeoPackage::DescribeSpatialIndex(*writer, *def);
         c.def = def;
     }
@@ -651,7 +662,9 @@ ClassID Database::AddClass(const std::wstring& className, ClassType type,
             return fail(QStringLiteral("Invalid or repeated column name %1").arg(QString::fromStdWString(col.Name)));
         if (col.Type < fdo::DataType_Boolean || col.Type > fdo::DataType_CLOB)
             return fail(QStringLiteral("Invalid type of column %1").arg(QString::fromStdWString(col.Name)));
-        def->AddColumn(col);
+        fdo::ColumnDef added = dataCatalogueColumn(col.Name, col.Type);
+        added.Lookup = col.Lookup;
+        def->AddColumn(added);
     }
 
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);

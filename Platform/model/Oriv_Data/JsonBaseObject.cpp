@@ -77,11 +77,23 @@ JsonBaseObject::JsonBaseObject(std::shared_ptr<Root> root, Dom* node, int classT
 
 JsonBaseObject::~JsonBaseObject() = default;
 
+fdo::TableDef JsonBaseObject::ExtendedDefinition(const fdo::TableDef* table, ClassType classType)
+{
+    fdo::TableDef def = JsonRegister::ExpandExtendedClassDefinition(classType);
+    for (int i = 0; table && i < table->ColumnCount(); ++i) {
+        const fdo::ColumnDef& column = (*table)[i];
+        if (column.Type == fdo::DataType_String && column.JsonClassType == JsonRegister::StoredClass
+            && def.IndexOf(column.Name) < 0)
+            def.AddColumn(fdo::ColumnDef(column.Name, fdo::DataType_None, JsonRegister::StoredClass));
+    }
+    return def;
+}
+
 std::unique_ptr<JsonBaseObject> JsonBaseObject::ForFeature(const DatabaseTable& row, ClassType classType)
 {
     auto root = std::make_shared<Root>();
-    root->extended = JsonRegister::ExpandExtendedClassDefinition(classType);
     const fdo::TableDef* table = row.getTableDef();
+    root->extended = ExtendedDefinition(table, classType);
     for (const fdo::ColumnDef& column : root->extended.Columns()) {
         Dom value;
         const int at = table ? table->IndexOf(column.Name) : -1;

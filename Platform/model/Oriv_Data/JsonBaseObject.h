@@ -25,10 +25,14 @@ class Dom;
 
 class JsonBaseObject {
 public:
-    // The JSON data of the row's feature: each column of the class type's
-    // extended definition is a member, kept as JSON text in the row's string
-    // column of that name (no column, no text or unreadable text: null).
+    // The JSON data of the row's feature: each column of the extended
+    // definition is a member, kept as JSON text in the row's string column of
+    // that name (no column, no text or unreadable text: null).
     static std::unique_ptr<JsonBaseObject> ForFeature(const DatabaseTable& row, ClassType classType);
+    // The members of a feature of the table: the class type's registered
+    // extended definition, then the table's own JSON object columns
+    // (JsonRegister::StoredClass).
+    static fdo::TableDef ExtendedDefinition(const fdo::TableDef* table, ClassType classType);
     ~JsonBaseObject();
     JsonBaseObject(const JsonBaseObject&) = delete;
     JsonBaseObject& operator=(const JsonBaseObject&) = delete;

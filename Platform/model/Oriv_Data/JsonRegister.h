@@ -20,6 +20,8 @@ namespace kvon {
 class JsonRegister {
 public:
     enum Kind : int { Object = 0, Record = 1, List = 2 };
+    // Also a text column of a feature class holding JSON object text, and
+    // a source file's object-valued field (GdalFeatureFileReader).
     static constexpr int StoredClass = -2;
 
     // Replaces an earlier definition of the same number; numbers below 1

@@ -37,11 +37,25 @@ const std::wstring& Markup::_StyleName()
     return name;
 }
 
+const std::wstring& Markup::_SmoothType()
+{
+    static const std::wstring name = L"SmoothType";
+    return name;
+}
+
+const std::wstring& Markup::_SmoothParam()
+{
+    static const std::wstring name = L"SmoothParam";
+    return name;
+}
+
 std::vector<fdo::ColumnDef> Markup::Columns()
 {
     return {{_AssetClassID(), fdo::DataType_Int32},
             {_StyleName(), fdo::DataType_String},
-            {CityFeature::_Spacing(), fdo::DataType_Double}};
+            {CityFeature::_Spacing(), fdo::DataType_Double},
+            {_SmoothType(), fdo::DataType_Int32},
+            {_SmoothParam(), fdo::DataType_Double}};
 }
 
 ClassID Markup::getAssetClassID() const
@@ -79,6 +93,32 @@ void Markup::setSpacing(double spacing)
 bool Markup::hasSpacing() const
 {
     return getTableDef() && getTableDef()->IndexOf(CityFeature::_Spacing()) > 0;
+}
+
+int Markup::getSmoothType() const
+{
+    const fdo::Value value = get(_SmoothType());
+    return value.GetKind() == fdo::Value::Kind_Int64 ? int(value.AsInt64()) : 0;
+}
+
+double Markup::getSmoothParam() const
+{
+    const fdo::Value value = get(_SmoothParam());
+    if (value.GetKind() == fdo::Value::Kind_Double)
+        return std::isfinite(value.AsReal()) ? value.AsReal() : 0.0;
+    if (value.GetKind() == fdo::Value::Kind_Int64)
+        return double(value.AsInt64());
+    return 0.0;
+}
+
+bool Markup::setSmoothing(int type, double parameter)
+{
+    const fdo::TableDef* def = getTableDef();
+    if (!def || def->IndexOf(_SmoothType()) <= 0 || def->IndexOf(_SmoothParam()) <= 0)
+        return false;
+    set(_SmoothType(), fdo::Value(static_cast<long long>(type)));
+    set(_SmoothParam(), fdo::Value(parameter));
+    return true;
 }
 
 } // namespace kvon

@@ -27,6 +27,11 @@ public:
     static const std::wstring& _AssetClassID();
     // The style the markup was drawn with.
     static const std::wstring& _StyleName();
+    // How the features round the markup's corners (a corner-curve type of
+    // GeometryBuffer::Smooth) and by how much; the markup keeps the drawn
+    // vertices.
+    static const std::wstring& _SmoothType();
+    static const std::wstring& _SmoothParam();
     // The columns of the markup class beyond the base ones, for
     // Database::AddClass.
     static std::vector<fdo::ColumnDef> Columns();
@@ -38,6 +43,12 @@ public:
     double getSpacing() const;
     void setSpacing(double spacing);
     bool hasSpacing() const;
+    // The current row's corner rounding; type 0 and parameter 0 when null or
+    // when the class has no such columns (older models).
+    int getSmoothType() const;
+    double getSmoothParam() const;
+    // False (nothing set) when the class lacks the columns.
+    bool setSmoothing(int type, double parameter);
 };
 
 } // namespace kvon

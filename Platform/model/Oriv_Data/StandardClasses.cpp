@@ -8,7 +8,9 @@
 #include <Oriv_Data/CulvertColumns.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_Data/JsonRegister.h>
 #include <Oriv_Data/Markup.h>
+#include <Oriv_Data/PointCloud.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_Data/TransportationBase.h>
 #include <Oriv_Data/WatershedColumns.h>
@@ -24,8 +26,9 @@ namespace kvon {
 namespace {
 
 // Every drawn feature keeps its style, its name, the markup it came from,
-// the data source it was imported from (none when drawn) and its hyperlink
-// (empty: its data source's).
+// the data source it was imported from (none when drawn), its hyperlink
+// (empty: its data source's) and its further attributes (a JSON object,
+// last).
 std::vector<fdo::ColumnDef> standardClassColumns(std::vector<fdo::ColumnDef> own)
 {
     std::vector<fdo::ColumnDef> columns = {
@@ -37,6 +40,7 @@ std::vector<fdo::ColumnDef> standardClassColumns(std::vector<fdo::ColumnDef> own
         {CityObject::_Link(), fdo::DataType_String},
     };
     columns.insert(columns.end(), own.begin(), own.end());
+    columns.push_back({CityFeature::_ExtendedAttributes(), fdo::DataType_String, JsonRegister::StoredClass});
     return columns;
 }
 
@@ -88,6 +92,13 @@ const std::vector<fdo::ColumnDef>& standardRoadColumns()
 }
 
 // The watershed and storage classes' further columns.
+// A point cloud's placement, which moving it in the view writes.
+const std::vector<fdo::ColumnDef>* standardPointCloudColumns(ClassType type)
+{
+    static const std::vector<fdo::ColumnDef> columns = {{PointCloud::_BaseXForm(), fdo::DataType_String}};
+    return type == ClassType_PlatformPointCloud ? &columns : nullptr;
+}
+
 const std::vector<fdo::ColumnDef>* standardStorageColumns(ClassType type)
 {
     switch (type) {
@@ -105,16 +116,29 @@ std::vector<fdo::ColumnDef> joinedColumns(std::vector<fdo::ColumnDef> first, con
     return first;
 }
 
-// Each standard class (by name and type; markup takes no imports) with the
-// source columns it lacks (and a water class its own columns), read from the
-// catalogue of a closed model file.
+// The markup's corner rounding, which its features are made with.
+const std::vector<fdo::ColumnDef>* standardMarkupColumns(ClassType type)
+{
+    static const std::vector<fdo::ColumnDef> columns = {{Markup::_SmoothType(), fdo::DataType_Int32},
+                                                        {Markup::_SmoothParam(), fdo::DataType_Double}};
+    return type == ClassType_Markup ? &columns : nullptr;
+}
+
+// Each standard class (by name and type) with the source columns it lacks
+// (markup takes no imports: only its own), and its own columns where it has
+// some (water, storage, road, point cloud, markup), read from the catalogue
+// of a closed model file.
 // Classes of other names are the model's own and stay as they are.
 std::vector<ClassColumnUpgrade::MissingColumns> standardMissingSourceColumns(const fdo::Database& db)
 {
     std::set<std::pair<std::wstring, ClassType>> standard;
-    for (const StandardClasses::Class& c : StandardClasses::List())
-        if (c.type != ClassType_Markup)
-            standard.insert({c.name, c.type});
+    std::set<std::pair<std::wstring, ClassType>> extended; // the classes that keep further attributes
+    for (const StandardClasses::Class& c : StandardClasses::List()) {
+        standard.insert({c.name, c.type});
+        for (const fdo::ColumnDef& column : c.columns)
+            if (column.Name == CityFeature::_ExtendedAttributes())
+                extended.insert({c.name, c.type});
+    }
     std::vector<ClassColumnUpgrade::MissingColumns> missing;
     if (!db.HasTable(L"kvon_class") || !db.HasTable(L"kvon_column"))
         return missing;
@@ -127,15 +151,19 @@ std::vector<ClassColumnUpgrade::MissingColumns> standardMissingSourceColumns(con
             continue;
         const std::set<std::wstring> have = ClassColumnUpgrade::ColumnNames(db, id);
         ClassColumnUpgrade::MissingColumns entry{id, named.first, {}};
-        for (const std::wstring& column : standardSourceColumns(named.second))
-            if (!have.count(column))
-                entry.columns.push_back({column, fdo::DataType_String});
+        if (named.second != ClassType_Markup)
+            for (const std::wstring& column : standardSourceColumns(named.second))
+                if (!have.count(column))
+                    entry.columns.push_back({column, fdo::DataType_String});
         const std::vector<fdo::ColumnDef>* road = named.second == ClassType_Road ? &standardRoadColumns() : nullptr;
-        for (const auto* own : {standardWaterColumns(named.second), standardStorageColumns(named.second), road})
+        for (const auto* own : {standardWaterColumns(named.second), standardStorageColumns(named.second), road,
+                                standardPointCloudColumns(named.second), standardMarkupColumns(named.second)})
             if (own)
                 for (const fdo::ColumnDef& column : *own)
                     if (!have.count(column.Name))
                         entry.columns.push_back(column);
+        if (extended.count(named) && !have.count(CityFeature::_ExtendedAttributes()))
+            entry.columns.push_back({CityFeature::_ExtendedAttributes(), fdo::DataType_String});
         if (!entry.columns.empty())
             missing.push_back(std::move(entry));
     }
@@ -214,7 +242,8 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
         standardPartClass(4), standardPartClass(5), standardPartClass(6), standardPartClass(7),
         {L"Terrain", ClassType_TerrainSurface, standardFileRowColumns({{L"Elevation", fdo::DataType_Double}})},
         {L"Imagery", ClassType_TerrainTexture, standardFileRowColumns({})},
-        {L"PointCloud", ClassType_PlatformPointCloud, standardFileRowColumns({})},
+        {L"PointCloud", ClassType_PlatformPointCloud,
+         standardFileRowColumns(*standardPointCloudColumns(ClassType_PlatformPointCloud))},
     };
     return classes;
 }

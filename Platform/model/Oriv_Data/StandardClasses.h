@@ -4,7 +4,8 @@
 // classes the shipped draw tools draw into, with the columns those tools and
 // the markup featurizer write, and the classes imported files are named in
 // (terrain and image rasters, point clouds). Every feature class keeps the
-// data source its features came from. Also the schema's mapping of standard
+// data source its features came from, and every drawn one its further
+// attributes (CityFeature::_ExtendedAttributes, a JSON object). Also the schema's mapping of standard
 // class names to class types, for names a model may not hold.
 
 #include <Oriv_Data/ClassTypes.h>
@@ -38,7 +39,7 @@ public:
 
     // Models made before every feature class kept its features' data source
     // lack that column (and, in raster and point-cloud classes, the file
-    // column): the check only reads; the step adds them to every standard
+    // column; in drawn ones, the further attributes): the check only reads; the step adds them to every standard
     // class of the model (its name and type) on a closed model file (the
     // undo journal's triggers and session must see the tables whole). False,
     // with `error`, when the file cannot be changed; nothing changed then.

@@ -1,6 +1,7 @@
 #include "DatabaseFdo.h"
 
 #include "FeatureFileReader.h"
+#include "ServerConnection.h"
 #include "TableDef.h"
 
 #include <QFileInfo>
@@ -44,16 +45,34 @@ bool DatabaseFdo::Connect(const std::wstring& path, const wchar_t*, const wchar_
 
 bool DatabaseFdo::ConnectService(const std::wstring& url, const std::wstring& user, const std::wstring& password)
 {
+    return ConnectServer({ServerConnection::WebServiceProvider(), url, user, password, {}, {}}, true);
+}
+
+bool DatabaseFdo::ConnectServer(const ServerConnection& connection, bool allTables)
+{
     Disconnect();
     m_error.clear();
     std::wstring why;
     std::unique_ptr<FeatureFileReader> reader = FeatureFileReader::New(why);
-    if (!reader || !reader->OpenService(url, user, password, why)) {
-        m_error = L"Cannot read the web feature service " + url + (why.empty() ? std::wstring() : L": " + why);
+    if (connection.IsWebService()) {
+        if (!reader || !reader->OpenService(connection.service, connection.user, connection.password, why)) {
+            m_error = L"Cannot read the " + connection.Describe() + (why.empty() ? std::wstring() : L": " + why);
+            return false;
+        }
+    } else if (!reader || !reader->OpenServer(connection, allTables, why)) {
+        m_error = why;
         return false;
     }
     d = std::move(reader);
     return true;
+}
+
+bool DatabaseFdo::ListServerDataStores(const ServerConnection& connection, std::vector<std::wstring>& names,
+                                       std::wstring& error)
+{
+    names.clear();
+    std::unique_ptr<FeatureFileReader> reader = FeatureFileReader::New(error);
+    return reader && reader->ListServerDatabases(connection, names, error);
 }
 
 void DatabaseFdo::Disconnect()

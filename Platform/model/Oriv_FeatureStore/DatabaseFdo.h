@@ -11,10 +11,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fdo {
 
 class FeatureFileReader;
+struct ServerConnection;
 
 class DatabaseFdo {
 public:
@@ -33,6 +35,14 @@ public:
     // A web feature service at an http or https URL, its layers as tables;
     // false, with LastError set, when it cannot be reached or read.
     bool ConnectService(const std::wstring& url, const std::wstring& user, const std::wstring& password);
+    // The tables of a database on a server (read-only); `allTables` also
+    // lists the tables without geometry. A web feature service's
+    // connection reads its layers (ConnectService). False, with LastError
+    // naming the server, when it cannot be reached.
+    bool ConnectServer(const ServerConnection& connection, bool allTables);
+    // The databases (data stores) on the connection's server.
+    static bool ListServerDataStores(const ServerConnection& connection, std::vector<std::wstring>& names,
+                                     std::wstring& error);
     void Disconnect();
     bool IsConnected() const;
     const std::wstring& LastError() const { return m_error; }

@@ -9,8 +9,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fdo {
+
+struct ServerConnection;
 
 class FeatureFileReader {
 public:
@@ -30,6 +33,12 @@ public:
     }
     // Why the last ReadNext answered false when it was not the end; empty otherwise.
     virtual std::wstring ReadError() const { return {}; }
+    // The tables of the connection's database on its server; `allTables`
+    // also lists the tables without geometry.
+    virtual bool OpenServer(const ServerConnection& connection, bool allTables, std::wstring& error) = 0;
+    // The names of the databases on the connection's server.
+    virtual bool ListServerDatabases(const ServerConnection& connection, std::vector<std::wstring>& names,
+                                     std::wstring& error) = 0;
 
     virtual int Count() const = 0;
     virtual std::shared_ptr<const TableDef> GetTableDef(int table) const = 0;

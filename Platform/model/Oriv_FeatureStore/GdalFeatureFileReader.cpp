@@ -2,6 +2,7 @@
 
 #include <GdalFiles/GdalRegistration.h>
 
+#include "ServerConnection.h"
 #include "TableDef.h"
 
 #include <QByteArray>
@@ -10,7 +11,9 @@
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,6 +33,7 @@ namespace {
 // Fields of one layer, at most (SQLite's default limit on the columns of a
 // table): each feature of a wider layer costs its every field to read.
 constexpr int kFeatureFileMaxFields = 2000;
+constexpr int kFeatureFileJsonObject = -2;
 
 DataType fdoFieldType(OGRFieldType type)
 {
@@ -161,7 +165,7 @@ bool GdalFeatureFileReader::Open(const std::wstring& path, std::wstring& error)
     CPLPopErrorHandler();
     if (!d->dataset)
         return false;
-    return loadTables(error);
+    return readLayers(error);
 }
 
 bool GdalFeatureFileReader::OpenService(const std::wstring& url, const std::wstring& user,
@@ -222,7 +226,7 @@ bool GdalFeatureFileReader::OpenService(const std::wstring& url, const std::wstr
     }
     CPLPushErrorHandler(CPLQuietErrorHandler);
     CPLErrorReset();
-    const bool loaded = loadTables(error);
+    const bool loaded = readLayers(error);
     // Describing a layer fetches it: a failed request leaves an empty layer.
     if (loaded && CPLGetLastErrorType() >= CE_Failure)
         error = fdoText(CPLGetLastErrorMsg());
@@ -239,7 +243,110 @@ bool GdalFeatureFileReader::OpenService(const std::wstring& url, const std::wstr
     return true;
 }
 
-bool GdalFeatureFileReader::loadTables(std::wstring& error)
+namespace {
+
+// Every message GDAL reports while a server is reached: the first ones say
+// why, the last one often only that it failed.
+void CPL_STDCALL fdoServerErrors(CPLErr level, CPLErrorNum, const char* message)
+{
+    auto* messages = static_cast<std::vector<std::string>*>(CPLGetErrorHandlerUserData());
+    if (messages && level >= CE_Failure && message)
+        messages->emplace_back(message);
+}
+
+// Drivers echo their connection text in some messages: neither it nor
+// the password is ever shown.
+std::wstring fdoServerReason(const std::vector<std::string>& messages, const std::string& text,
+                             const ServerConnection& connection)
+{
+    // Some drivers echo the text without its "DRIVER:" prefix, the password
+    // masked in place up to the next blank (into the server's message after
+    // it): the echo is cut by its length, so that no part of a password the
+    // masking missed shows, and the masked rest of the next word goes.
+    const QString full = QString::fromStdString(text);
+    const QString echo = full.mid(full.indexOf(QLatin1Char(':')) + 1);
+    const QString echoStart = echo.left(std::min<int>(echo.size(), 16));
+    QStringList lines;
+    for (const std::string& message : messages) {
+        QString line = QString::fromStdString(message).trimmed();
+        if (!text.empty())
+            line.replace(full, QStringLiteral("<connection>"));
+        const int at = echoStart.isEmpty() ? -1 : line.indexOf(echoStart);
+        if (at >= 0) {
+            QString rest = line.mid(at + echo.size());
+            int masked = 0;
+            while (masked < rest.size() && (rest[masked] == QLatin1Char('X') || rest[masked] == QLatin1Char('\n')))
+                ++masked;
+            line = line.left(at) + QStringLiteral("<connection>") + QLatin1Char(' ') + rest.mid(masked).trimmed();
+        }
+        if (!connection.password.empty())
+            line.replace(QString::fromStdWString(connection.password), QStringLiteral("***"));
+        if (!line.isEmpty() && !lines.contains(line))
+            lines << line;
+    }
+    return lines.join(QLatin1Char(' ')).toStdWString();
+}
+
+GDALDatasetH fdoOpenServer(const ServerConnection& connection, bool allTables, std::wstring& error)
+{
+    std::string driver;
+    std::string text;
+    if (!connection.GdalConnection(driver, text, error))
+        return nullptr;
+    kvon::GdalRegisterOnce();
+    const char* const drivers[] = {driver.c_str(), nullptr};
+    const char* const listAll[] = {"LIST_ALL_TABLES=YES", nullptr};
+    std::vector<std::string> messages;
+    CPLPushErrorHandlerEx(fdoServerErrors, &messages);
+    GDALDatasetH dataset = GDALOpenEx(text.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers,
+                                      allTables && driver == "PostgreSQL" ? listAll : nullptr, nullptr);
+    CPLPopErrorHandler();
+    if (!dataset) {
+        const std::wstring reason = fdoServerReason(messages, text, connection);
+        error = L"Cannot connect to " + connection.Describe() + (reason.empty() ? L"." : L": " + reason);
+    }
+    return dataset;
+}
+
+} // namespace
+
+bool GdalFeatureFileReader::OpenServer(const ServerConnection& connection, bool allTables, std::wstring& error)
+{
+    d->dataset = fdoOpenServer(connection, allTables, error);
+    return d->dataset && readLayers(error);
+}
+
+bool GdalFeatureFileReader::ListServerDatabases(const ServerConnection& connection,
+                                                std::vector<std::wstring>& names, std::wstring& error)
+{
+    ServerConnection catalogue = connection;
+    catalogue.database.clear();
+    catalogue.table.clear();
+    GDALDatasetH dataset = fdoOpenServer(catalogue, false, error);
+    if (!dataset)
+        return false;
+    std::vector<std::string> messages;
+    CPLPushErrorHandlerEx(fdoServerErrors, &messages);
+    OGRLayerH result = GDALDatasetExecuteSQL(dataset, catalogue.ListDatabasesSql().c_str(), nullptr, nullptr);
+    if (result) {
+        while (OGRFeatureH feature = OGR_L_GetNextFeature(result)) {
+            if (OGR_F_IsFieldSetAndNotNull(feature, 0))
+                names.push_back(fdoText(OGR_F_GetFieldAsString(feature, 0)));
+            OGR_F_Destroy(feature);
+        }
+        GDALDatasetReleaseResultSet(dataset, result);
+    }
+    CPLPopErrorHandler();
+    GDALClose(dataset);
+    if (!result) {
+        const std::wstring reason = fdoServerReason(messages, std::string(), connection);
+        error = L"Cannot list the databases of " + catalogue.DescribeServer() + (reason.empty() ? L"." : L": " + reason);
+        return false;
+    }
+    return true;
+}
+
+bool GdalFeatureFileReader::readLayers(std::wstring& error)
 {
     for (int i = 0; i < GDALDatasetGetLayerCount(d->dataset); ++i) {
         Private::FdoTable table;
@@ -260,7 +367,12 @@ bool GdalFeatureFileReader::loadTables(std::wstring& error)
         }
         for (int f = 0; f < table.attributeCount; ++f) {
             OGRFieldDefnH field = OGR_FD_GetFieldDefn(defn, f);
-            table.def->AddColumn(ColumnDef(fdoText(OGR_Fld_GetNameRef(field)), fdoFieldType(OGR_Fld_GetType(field))));
+            const DataType type = fdoFieldType(OGR_Fld_GetType(field));
+            // Object-valued properties (GeoJSON's nested objects) come as JSON
+            // text: the data model's JSON class type of an object described by
+            // its members (kvon::JsonRegister::StoredClass).
+            const bool json = type == DataType_String && OGR_Fld_GetSubType(field) == OFSTJSON;
+            table.def->AddColumn(ColumnDef(fdoText(OGR_Fld_GetNameRef(field)), type, json ? kFeatureFileJsonObject : 0));
         }
         if (OGR_FD_GetGeomFieldCount(defn) > 0) {
             const char* name = OGR_GFld_GetNameRef(OGR_FD_GetGeomFieldDefn(defn, 0));

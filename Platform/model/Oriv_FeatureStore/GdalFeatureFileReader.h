@@ -18,6 +18,9 @@ public:
     bool OpenService(const std::wstring& url, const std::wstring& user, const std::wstring& password,
                      std::wstring& error) override;
     std::wstring ReadError() const override;
+    bool OpenServer(const ServerConnection& connection, bool allTables, std::wstring& error) override;
+    bool ListServerDatabases(const ServerConnection& connection, std::vector<std::wstring>& names,
+                             std::wstring& error) override;
     int Count() const override;
     std::shared_ptr<const TableDef> GetTableDef(int table) const override;
     std::wstring GeometryColumn(int table) const override;
@@ -29,7 +32,7 @@ public:
     void EndRead() override;
 
 private:
-    bool loadTables(std::wstring& error);
+    bool readLayers(std::wstring& error);
 
     struct Private;
     std::unique_ptr<Private> d;

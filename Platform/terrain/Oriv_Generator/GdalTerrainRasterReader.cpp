@@ -232,6 +232,33 @@ bool GdalTerrainRasterReader::open(const std::wstring& path, const std::shared_p
     return true;
 }
 
+bool GdalTerrainRasterReader::heightRange(double& minimum, double& maximum, std::wstring& error)
+{
+    GDALRasterBandH band = d->dataset ? GDALGetRasterBand(d->dataset, 1) : nullptr;
+    if (!band) {
+        error = L"the raster is not open";
+        return false;
+    }
+    // Exact, not from overviews: a proposed range that misses a peak would
+    // leave it uncoloured. Nodata cells are left out by GDAL.
+    double range[2] = {NAN, NAN};
+    CPLErrorReset();
+    if (GDALComputeRasterMinMax(band, FALSE, range) != CE_None || !std::isfinite(range[0]) || !std::isfinite(range[1])) {
+        error = TerrainRasterErrors::last(L"it has no heights");
+        return false;
+    }
+    int hasScale = 0, hasOffset = 0;
+    double scale = GDALGetRasterScale(band, &hasScale);
+    double offset = GDALGetRasterOffset(band, &hasOffset);
+    if (!hasScale || !std::isfinite(scale) || scale == 0.0)
+        scale = 1.0;
+    if (!hasOffset || !std::isfinite(offset))
+        offset = 0.0;
+    minimum = std::min(range[0] * scale, range[1] * scale) + offset;
+    maximum = std::max(range[0] * scale, range[1] * scale) + offset;
+    return true;
+}
+
 bool GdalTerrainRasterReader::read(const BBox2d& area, double step, std::wstring& error)
 {
     d->z.clear();

@@ -18,6 +18,7 @@ public:
     double cellSize() const override;
     bool read(const BBox2d& area, double step, std::wstring& error) override;
     bool elevation(double x, double y, double& z) const override;
+    bool heightRange(double& minimum, double& maximum, std::wstring& error) override;
 
 private:
     struct Impl;

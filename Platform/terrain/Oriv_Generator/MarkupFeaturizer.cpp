@@ -8,6 +8,7 @@
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Math/GeometrySmoothing.h>
 
 #include <QString>
 
@@ -34,6 +35,16 @@ fdo::Value markupFeaturizerValue(const Dom& value, fdo::DataType type)
     }
 }
 
+// The markup's geometry as its features take it: corners rounded as the
+// markup says.
+void markupFeaturizerSmooth(const Markup& markup, GeometryBuffer& geometry)
+{
+    const auto type = GeometryBuffer::CornerCurveType(markup.getSmoothType());
+    GeometryBuffer rounded;
+    if (GeometrySmoothing::Smooth(geometry, rounded, type, markup.getSmoothParam(), MarkupFeaturizer::SmoothingStepDegrees))
+        geometry = std::move(rounded);
+}
+
 } // namespace
 
 MarkupFeaturizer::MarkupFeaturizer(Database* db, const LocalCS* localCS, std::wstring resourcePath)
@@ -45,7 +56,7 @@ MarkupFeaturizer::MarkupFeaturizer(Database* db, const LocalCS* localCS, std::ws
 
 bool MarkupFeaturizer::GenerateAndSaveMarkup(const GeometryBuffer& shape, const std::wstring& drawStyle,
                                              ClassID classID, std::vector<SavedMarkup>& saved,
-                                             double spacing) const
+                                             double spacing, int smoothType, double smoothParam) const
 {
     if (!m_db || shape.point_count() == 0 || Markup::DbClassID(m_db) < 0
         || m_db->GetClassType(classID) == ClassType_Unknown)
@@ -60,6 +71,8 @@ bool MarkupFeaturizer::GenerateAndSaveMarkup(const GeometryBuffer& shape, const 
     markup.set(Markup::_StyleName(), fdo::Value(drawStyle));
     if (spacing > 0.0)
         markup.setSpacing(spacing);
+    if (smoothType != GeometryBuffer::CCT_None && smoothParam > 0.0)
+        markup.setSmoothing(smoothType, smoothParam);
     const int64_t id = markup.insert();
     if (id <= 0)
         return false;
@@ -81,6 +94,7 @@ bool MarkupFeaturizer::FeaturizeMarkup(int64_t markupID, int geometryType, const
     if (!def || !markup.getGeometryBuffer(geometry))
         return false;
     geometry.SetGeometryType(geometryType);
+    markupFeaturizerSmooth(markup, geometry);
 
     CityObject feature(m_db, classID);
     feature.setGeometryBuffer(geometry);
@@ -124,6 +138,7 @@ bool MarkupFeaturizer::UpdateMarkupFeatures(int64_t markupID, std::vector<int64_
     GeometryBuffer geometry;
     if (classID < 0 || !m_db->GetTableDef(classID) || !markup.getGeometryBuffer(geometry))
         return false;
+    markupFeaturizerSmooth(markup, geometry);
     CityObject features(m_db, classID);
     for (const int64_t id : features.queryIDs(CityObject::CreateFilterByParentGuid(markup.getGuid()))) {
         if (!features.queryID(id))

@@ -135,4 +135,18 @@ void PointCloudMesher::addPoints(SceneMesh& mesh, const ObjectInfo& object, cons
     }
 }
 
+std::shared_ptr<const PointCloudMesher::Cloud> PointCloudMesher::placed(const Cloud& cloud, const Mat4d& placement)
+{
+    auto moved = std::make_shared<Cloud>(cloud);
+    moved->bounds = BBox3d();
+    for (Point& p : moved->points) {
+        const Vec3d q = placement.transformPoint(Vec3d(p.x, p.y, p.z));
+        p.x = q.x;
+        p.y = q.y;
+        p.z = q.z;
+        moved->bounds.extend(q);
+    }
+    return moved;
+}
+
 } // namespace kvon

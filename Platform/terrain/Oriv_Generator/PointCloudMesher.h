@@ -9,6 +9,7 @@
 
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/ObjectInfo.h>
 
 #include <cstdint>
@@ -50,6 +51,10 @@ public:
     // once per file version, when it cannot be read (a warning) or is no
     // LAS file (for information).
     std::shared_ptr<const Cloud> cloud(const std::wstring& path, const std::shared_ptr<SRSCoordSys>& modelCS) const;
+
+    // The cloud with every point through `placement` (a 4x4 matrix of column
+    // vectors, model coordinates): where a moved cloud is drawn.
+    static std::shared_ptr<const Cloud> placed(const Cloud& cloud, const Mat4d& placement);
 
     // Appends the markers of the cloud's points `which` to `mesh` as the
     // feature `object`, coloured by `colors` (null: the file's colours where

@@ -26,6 +26,15 @@ double TerrainRaster::cellSize() const
     return d ? d->cellSize() : 0.0;
 }
 
+bool TerrainRaster::heightRange(double& minimum, double& maximum, std::wstring& error)
+{
+    if (!d) {
+        error = L"the raster is not open";
+        return false;
+    }
+    return d->heightRange(minimum, maximum, error);
+}
+
 bool TerrainRaster::read(const BBox2d& area, double step, std::wstring& error)
 {
     if (!d) {

@@ -37,6 +37,11 @@ public:
     const BBox2d& extent() const;
     double cellSize() const;
 
+    // After open, before read: the lowest and highest height of all its
+    // cells (nodata left out), in the model's units, read whole from the
+    // file. False, with the reason, when it has no height or is not open.
+    bool heightRange(double& minimum, double& maximum, std::wstring& error);
+
     // Reads the heights over `area` onto a lattice of `step` model units
     // (at most the raster's own cells; a finer raster is read decimated)
     // and closes the file. Nodata cells take the nearest height of their

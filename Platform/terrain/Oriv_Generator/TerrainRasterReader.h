@@ -24,6 +24,7 @@ public:
     virtual double cellSize() const = 0;
     virtual bool read(const BBox2d& area, double step, std::wstring& error) = 0;
     virtual bool elevation(double x, double y, double& z) const = 0;
+    virtual bool heightRange(double& minimum, double& maximum, std::wstring& error) = 0;
 
     // A new reader; null, with the reason, when the library cannot be loaded
     // (tried once per process).

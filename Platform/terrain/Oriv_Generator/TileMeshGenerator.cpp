@@ -13,6 +13,7 @@
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/PointCloud.h>
 #include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
@@ -2236,11 +2237,16 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
 void TileMeshGenerator::Impl::addPointClouds(SceneMesh& mesh, const MeshGround& g, ClassID cls,
                                              const BBox2d& tileBox, const TileCoords& tile) const
 {
-    CityObject table(db, cls);
+    PointCloud table(db, cls);
     if (!table.isValid() || table.getTableDef()->IndexOf(CityObject::_Uri()) < 0 || !table.querySequential())
         return;
     const bool sourced = table.getTableDef()->IndexOf(CityObject::_DataSourceID()) >= 0;
-    std::vector<std::pair<int64_t, std::wstring>> rows;
+    struct CloudRow {
+        int64_t id;
+        std::wstring uri;
+        Mat4d placement;
+    };
+    std::vector<CloudRow> rows;
     while (table.readNext()) {
         if (table.isNull(CityObject::_Uri()))
             continue;
@@ -2248,7 +2254,7 @@ void TileMeshGenerator::Impl::addPointClouds(SceneMesh& mesh, const MeshGround& 
         if (sketched ? g.hiddenSketched.count(cls) > 0
                      : g.hiddenSources.count(table.get(CityObject::_DataSourceID()).AsString()) > 0)
             continue;
-        rows.emplace_back(table.getID(), table.getUri());
+        rows.push_back({table.getID(), table.getUri(), table.getBaseXForm()});
     }
     table.endQuery();
     std::shared_ptr<const PointColorProvider> colors;
@@ -2260,15 +2266,19 @@ void TileMeshGenerator::Impl::addPointClouds(SceneMesh& mesh, const MeshGround& 
     // projected: the points near it are tried against the tile itself.
     const Vec2d margin = (tileBox.max - tileBox.min) * 0.01;
     const BBox2d near(tileBox.min - margin, tileBox.max + margin);
-    for (const auto& [id, uri] : rows) {
+    for (const auto& [id, uri, placement] : rows) {
         if (!File::IsPathInsideFolder(uri)) {
             KVON_LOG(Log::Warning, L"The point cloud \"" << uri << L"\" of " << db->GetDBClassName(cls) << L" " << id
                                                         << L" is not drawn: its path leaves the model's files folder");
             continue;
         }
-        const auto cloud = clouds.cloud(File::ConcatPaths(db->FilesPath(), uri), db->GetCoordinateSystem());
+        std::shared_ptr<const PointCloudMesher::Cloud> cloud
+            = clouds.cloud(File::ConcatPaths(db->FilesPath(), uri), db->GetCoordinateSystem());
         if (!cloud)
             continue;
+        // A moved cloud: its points where the view put them.
+        if (!(placement == Mat4d::identity()))
+            cloud = PointCloudMesher::placed(*cloud, placement);
         std::vector<size_t> candidates;
         std::vector<double> xs, ys;
         for (size_t i = 0; i < cloud->points.size(); ++i) {

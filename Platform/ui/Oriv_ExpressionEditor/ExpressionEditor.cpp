@@ -216,12 +216,22 @@ void ExpressionEditor::fillProperties()
     ADatabaseContext* context = d->config.databaseContext.get();
     if (!context)
         return;
-    if (d->categories->count() == 0) {
+    const QStringList categories = context->getCategories();
+    if (d->categories->count() == 0 && !categories.isEmpty()) {
+        // It opens on every property: the first category alone may be the
+        // geometry, which hides the fields a user looks for.
         const QSignalBlocker block(d->categories);
-        d->categories->addItems(context->getCategories());
+        d->categories->addItem(tr("All Properties"));
+        d->categories->addItems(categories);
     }
+    QList<ADatabaseContext::Property> listed;
+    if (d->categories->currentIndex() == 0)
+        for (const QString& category : categories)
+            listed += context->getPropertiesInCategory(category);
+    else
+        listed = context->getPropertiesInCategory(d->categories->currentText());
     d->properties->clear();
-    for (const ADatabaseContext::Property& p : context->getPropertiesInCategory(d->categories->currentText())) {
+    for (const ADatabaseContext::Property& p : listed) {
         auto* item = new QListWidgetItem(p.displayName.isEmpty() ? p.name : p.displayName, d->properties);
         item->setData(kInsertRole, p.name);
         item->setToolTip(context->getTooltipData(p));

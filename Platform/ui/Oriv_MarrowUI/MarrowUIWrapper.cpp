@@ -1,7 +1,9 @@
 #include "MarrowUIWrapper.h"
 
 #include "StyleModel.h"
+#include "StylePaletteWidget.h"
 #include "StylePickerDialog.h"
+#include "StyleRulesWidget.h"
 
 #include <QApplication>
 
@@ -14,7 +16,26 @@ MarrowUIWrapper::MarrowUIWrapper()
 {
 }
 
-MarrowUIWrapper::~MarrowUIWrapper() = default;
+MarrowUIWrapper::~MarrowUIWrapper()
+{
+    // The widgets point back at the wrapper.
+    delete m_paletteWidget.data();
+    delete m_rulesWidget.data();
+}
+
+QWidget* MarrowUIWrapper::getStylePaletteWidget()
+{
+    if (!m_paletteWidget)
+        m_paletteWidget = new StylePaletteWidget(*this);
+    return m_paletteWidget;
+}
+
+QWidget* MarrowUIWrapper::getStyleRulesWidget()
+{
+    if (!m_rulesWidget)
+        m_rulesWidget = new StyleRulesWidget(*this);
+    return m_rulesWidget;
+}
 
 void MarrowUIWrapper::setStyleQueries(StyleQueries queries)
 {

@@ -4,16 +4,20 @@
 // the styles and rules the model carries, kept in step with its files.
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_ModelUpgrade/StyleRuleIO.h>
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+class QMimeData;
 class QWidget;
 
 namespace kvon {
@@ -69,8 +73,55 @@ public:
         std::function<std::vector<std::wstring>(StyleType type)> stylesOfType;
         // The style type a feature class is drawn with; 0 for none.
         std::function<StyleType(ClassType classType)> styleTypeOfClass;
+        // The kinds of style the palette offers, in its order, with their names.
+        std::function<std::vector<std::pair<StyleType, std::wstring>>()> styleKinds;
+        // What a style dragged from the palette carries; null: no drag.
+        std::function<QMimeData*(StyleType type, const std::wstring& styleId)> dragData;
+        // The style manager's operations on the model's styles, for the
+        // palette's menu; false when refused or failed.
+        std::function<bool(const std::wstring& styleId)> isValidStyleId;
+        std::function<bool(const std::wstring& sourceId, const std::wstring& targetId)> copyStyle;
+        std::function<bool(const std::wstring& oldId, const std::wstring& newId)> renameStyle;
+        std::function<bool(const std::wstring& styleId)> deleteStyle;
+        // The catalogues of a style type (every folder for 0), and the
+        // manager's catalogue operations.
+        std::function<std::vector<std::wstring>(StyleType type)> catalogs;
+        std::function<bool(const std::wstring& catalogId)> addCatalog;
+        std::function<bool(const std::wstring& oldId, const std::wstring& newId)> renameCatalog;
+        std::function<bool(const std::wstring& sourceId, const std::wstring& targetId)> copyCatalog;
+        std::function<bool(const std::wstring& catalogId)> deleteCatalog;
+        // The feature layers a style rule may name.
+        std::function<std::vector<std::wstring>()> ruleLayers;
+        // Why the rule cannot apply (unknown layer, bad expression); empty when it can.
+        std::function<std::wstring(const ModelUpgrade::Version_15_0::StyleRule& rule)> checkRule;
     };
     void setStyleQueries(StyleQueries queries);
+    const StyleQueries& styleQueries() const { return m_queries; }
+
+    // Gives the enabled rules' styles to the features they match as one undo
+    // step; the number of features changed, or -1 with the reason in
+    // `message`. The document sets it; unset, rules cannot be applied.
+    using RuleApplier = std::function<int(const std::vector<ModelUpgrade::Version_15_0::StyleRule>& rules,
+                                          std::wstring& message)>;
+    void setRuleApplier(RuleApplier applier) { m_ruleApplier = std::move(applier); }
+    const RuleApplier& ruleApplier() const { return m_ruleApplier; }
+    // Closes what the wrapper's widgets changed in the model's files (the
+    // rules file) into an undo step with that text. The document sets it.
+    using UndoCheckpoint = std::function<void(const QString& text)>;
+    void setUndoCheckpoint(UndoCheckpoint checkpoint) { m_undoCheckpoint = std::move(checkpoint); }
+    void undoCheckpoint(const QString& text) const
+    {
+        if (m_undoCheckpoint)
+            m_undoCheckpoint(text);
+    }
+    // The file the rule explorer keeps its rules in; empty without a model.
+    virtual std::wstring styleRulesFile() const { return std::wstring(); }
+
+    // The style palette and the rule explorer of this model, made on first
+    // use. The caller may re-parent them (a dock); the wrapper deletes them
+    // with itself when they still exist.
+    QWidget* getStylePaletteWidget();
+    QWidget* getStyleRulesWidget();
 
     virtual bool isValidStyle(const QString& styleId, StyleType type) const;
     // Modal pickers listing the model's styles of the class's style type or
@@ -90,6 +141,10 @@ private:
     std::shared_ptr<StyleManager> m_styleManager;
     UncacheStyles m_uncache;
     StyleQueries m_queries;
+    RuleApplier m_ruleApplier;
+    UndoCheckpoint m_undoCheckpoint;
+    QPointer<QWidget> m_paletteWidget;
+    QPointer<QWidget> m_rulesWidget;
 };
 
 } // namespace kvon

@@ -75,11 +75,18 @@ void MarrowUIWrapperImpl::updateRuleExplorer()
 {
     m_ruleNames.clear();
     const std::wstring folder = rulesFolder();
-    if (folder.empty())
-        return;
-    const QDir dir(QString::fromStdWString(folder));
-    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-        m_ruleNames.push_back(name.toStdWString());
+    if (!folder.empty()) {
+        const QDir dir(QString::fromStdWString(folder));
+        for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+            m_ruleNames.push_back(name.toStdWString());
+    }
+    Q_EMIT getStyleModel()->rulesRefreshed();
+}
+
+std::wstring MarrowUIWrapperImpl::styleRulesFile() const
+{
+    const std::wstring folder = rulesFolder();
+    return folder.empty() ? std::wstring() : folder + L"Rules.json";
 }
 
 void MarrowUIWrapperImpl::regenFeaturesForChangedStyles(const std::set<std::wstring>& styleIds)

@@ -30,6 +30,8 @@ public:
     // The picture "<id>.png" beside the style's item, when there is one;
     // no previews are rendered here, so the flags change nothing.
     QPixmap getPreview(const QString& styleId, bool generate, bool force) override;
+    // "Rules.json" of the rules folder.
+    std::wstring styleRulesFile() const override;
 
 private:
     std::wstring stylesFolder() const;

@@ -42,6 +42,8 @@ Q_SIGNALS:
     void catalogRenamed(const QString& oldId, const QString& newId);
     // The styles were read again as a whole: whatever lists them reads them anew.
     void collectionRefreshed();
+    // The style rules were read again from the model's files.
+    void rulesRefreshed();
 };
 
 } // namespace kvon

@@ -295,6 +295,12 @@ TEST_F(ExpressionValidator, BracketsQuotesAndTheParserDecide)
         {&filter, "Height >", false, 1, nullptr},
         {&filter, "Depth = 1", false, 1, nullptr}, // not a column of the table
         {&expression, "Height * 2", true, 0, ""},
+        {&expression, "'No ' + \"Name\"", true, 0, ""},
+        {&expression, "randomFacadeColor()", true, 0, ""},
+        // A computed value is parsed as the import reads it; the message says where it stops.
+        {&expression, "Height *", false, 1, "Missing operand at character 9 in the expression 'Height *'."},
+        {&expression, "Height + Depth", false, 1, "Unknown attribute 'Depth' at character 10 in the expression 'Height + Depth'."},
+        {&expression, "Height Height", false, 1, nullptr},
         {&expression, "Round((Height)", false, 5, "Closing bracket is missing"},
     };
     for (const auto& c : cases) {

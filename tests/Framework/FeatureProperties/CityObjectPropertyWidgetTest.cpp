@@ -17,8 +17,10 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/BridgeFrameworkReactors.h>
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_UiComponents/LinkEditor.h>
@@ -34,6 +36,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -444,12 +448,20 @@ protected:
         return nullptr;
     }
 
+    // The row the property stands in (group rows nest).
     QString groupOf(const QtProperty* p) const
     {
-        for (QtProperty* group : panel->browser()->properties())
-            if (group->subProperties().contains(const_cast<QtProperty*>(p)))
-                return group->propertyName();
-        return QString();
+        std::function<QString(const QList<QtProperty*>&)> find = [&](const QList<QtProperty*>& rows) {
+            for (QtProperty* group : rows) {
+                if (group->subProperties().contains(const_cast<QtProperty*>(p)))
+                    return group->propertyName();
+                const QString deeper = find(group->subProperties());
+                if (!deeper.isEmpty())
+                    return deeper;
+            }
+            return QString();
+        };
+        return find(panel->browser()->properties());
     }
 
     kvon::Dom storedData() const
@@ -555,4 +567,132 @@ TEST_F(CityObjectJsonTest, EditsAreWrittenAtTheirPathAndListIndexAsOneUndoStep)
     ASSERT_TRUE(rows.queryID(girderId));
     EXPECT_EQ(rows.get(L"Data").AsUtf8(), girderjson::storedData()) << "one undo restores the stored text";
     EXPECT_EQ(rows.get(L"Name").AsString(), L"G1");
+}
+
+// A point of interest, of the standard class a new model has, whose
+// further attributes hold nested objects and a list: shown as nested rows,
+// edited, written back.
+class CityObjectExtendedTest : public CityObjectPropertyWidgetTest {
+protected:
+    static const char* stored()
+    {
+        return R"({"address": {"city": "Graz", "geo": {"lat": 47.07}}, "owner": {"geo": {"lat": 1.5}},)"
+               R"( "floors": 3, "rooms": [{"area": 12.5}, {"area": 20}], "x.y": 7})";
+    }
+
+    void prepareDatabase(kvon::Database& db) override
+    {
+        QString error;
+        for (const kvon::StandardClasses::Class& c : kvon::StandardClasses::List())
+            if (c.type == kvon::ClassType_PointOfInterest)
+                placeClass = db.AddClass(c.name, c.type, c.columns, &error);
+        ASSERT_GE(placeClass, 0) << error.toStdString();
+        for (const char* name : {"P1", "P2"}) {
+            kvon::CityObject row(&db, placeClass);
+            row.set(L"Name", QString::fromLatin1(name).toStdWString());
+            if (placeIds.empty())
+                row.set(kvon::CityFeature::_ExtendedAttributes(), fdo::Value(std::string(stored())));
+            row.setExtent(kvon::BBox2d(kvon::Vec2d(500000.0, 5500000.0), kvon::Vec2d(500001.0, 5500001.0)));
+            placeIds.push_back(row.insert());
+            ASSERT_GE(placeIds.back(), 0);
+        }
+        ASSERT_TRUE(db.CommitChanges("Places", 0));
+    }
+
+    QtProperty* at(const wchar_t* path, int index = -1) const
+    {
+        kvon::FdoPropertyManager* manager = panel->valueManager();
+        for (QtProperty* p : manager->properties()) {
+            int i = -1;
+            const kvon::PropertyData* record = manager->data(p);
+            if (record && manager->jsonColumnPath(record->column, i) == path && i == index)
+                return p;
+        }
+        return nullptr;
+    }
+
+    // The names of the rows from the top down to the property's own group.
+    QStringList rowsAbove(const QtProperty* p) const
+    {
+        std::function<bool(QtProperty*, QStringList&)> find = [&](QtProperty* row, QStringList& chain) {
+            if (row->subProperties().contains(const_cast<QtProperty*>(p)))
+                return chain << row->propertyName(), true;
+            for (QtProperty* sub : row->subProperties()) {
+                QStringList deeper{row->propertyName()};
+                if (find(sub, deeper))
+                    return chain << deeper, true;
+            }
+            return false;
+        };
+        for (QtProperty* top : panel->browser()->properties()) {
+            QStringList chain;
+            if (find(top, chain))
+                return chain;
+        }
+        return {};
+    }
+
+    kvon::Dom storedNow() const
+    {
+        kvon::DatabaseTable rows(db, placeClass);
+        return rows.queryID(placeIds.front())
+                   ? kvon::Dom::FromJson(rows.get(kvon::CityFeature::_ExtendedAttributes()).AsUtf8())
+                   : kvon::Dom();
+    }
+
+    kvon::ClassID placeClass = -1;
+    std::vector<int64_t> placeIds;
+};
+
+TEST_F(CityObjectExtendedTest, NestedAttributesShowAsNestedRowsAndAnEditIsWrittenAtItsPathAsOneStep)
+{
+    select({{placeClass, placeIds.front()}}, QStringLiteral("PointOfInterest (1)"));
+    EXPECT_EQ(property(kvon::CityFeature::_ExtendedAttributes().c_str()), nullptr) << "no row of JSON text";
+
+    const std::wstring top = kvon::CityFeature::_ExtendedAttributes();
+    QtProperty* city = at((top + L".address.city").c_str());
+    QtProperty* lat = at((top + L".address.geo.lat").c_str());
+    QtProperty* ownerLat = at((top + L".owner.geo.lat").c_str());
+    QtProperty* floors = at((top + L".floors").c_str());
+    ASSERT_TRUE(city && lat && ownerLat && floors);
+    EXPECT_EQ(city->valueText(), QStringLiteral("Graz"));
+    EXPECT_TRUE(lat->valueText().startsWith(QStringLiteral("47.07"))) << lat->valueText().toStdString();
+    EXPECT_EQ(floors->valueText(), QStringLiteral("3"));
+    const QString t = QString::fromStdWString(top);
+    EXPECT_EQ(rowsAbove(floors), QStringList{t});
+    EXPECT_EQ(rowsAbove(city), (QStringList{t, QStringLiteral("address")}));
+    EXPECT_EQ(rowsAbove(lat), (QStringList{t, QStringLiteral("address"), QStringLiteral("geo")}));
+    EXPECT_EQ(rowsAbove(ownerLat), (QStringList{t, QStringLiteral("owner"), QStringLiteral("geo")}))
+        << "two objects of one name keep rows of their own";
+    EXPECT_EQ(at((top + L".x.y").c_str()), nullptr) << "a name with a dot is no path: not shown";
+    ASSERT_TRUE(at((top + L".rooms.area").c_str(), 1));
+    EXPECT_EQ(rowsAbove(at((top + L".rooms.area").c_str(), 1)), (QStringList{t, QStringLiteral("rooms 2")}));
+
+    // No selection by a sub-object's attribute: it is no column of the class.
+    panel->browser()->setCurrentProperty(city);
+    panel->onSelectEqual();
+    EXPECT_EQ(doc->GetSelectionSet()->queryCount(), 1u);
+
+    type(city, QStringLiteral("Wien"));
+    type(at((top + L".rooms.area").c_str(), 1), QStringLiteral("25"));
+    QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
+    const kvon::Dom edited = storedNow();
+    EXPECT_EQ(edited["address"]["city"].asString(), "Wien");
+    EXPECT_DOUBLE_EQ(edited["rooms"][1]["area"].asDouble(), 25.0);
+    EXPECT_DOUBLE_EQ(edited["rooms"][0]["area"].asDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(edited["owner"]["geo"]["lat"].asDouble(), 1.5);
+    EXPECT_EQ(edited["x.y"].asInt(), 7);
+    EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), 1u);
+    ASSERT_TRUE(oriv::test::waitFor([&] {
+        QtProperty* p = at((top + L".address.city").c_str());
+        return p && p->valueText() == QStringLiteral("Wien");
+    })) << "the grid reads the edit back";
+
+    doc->UndoSomething();
+    EXPECT_EQ(storedNow(), kvon::Dom::FromJson(stored())) << "one undo takes the edit back";
+
+    // Two places: the further attributes are not shown.
+    select({{placeClass, placeIds[0]}, {placeClass, placeIds[1]}}, QStringLiteral("PointOfInterest (2)"));
+    EXPECT_EQ(at((top + L".address.city").c_str()), nullptr);
+    EXPECT_EQ(property(top.c_str()), nullptr);
 }

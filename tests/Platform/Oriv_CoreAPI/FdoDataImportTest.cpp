@@ -13,13 +13,16 @@
 #include <Oriv_CoreAPI/PointCloudDataImportConfig.h>
 #include <Oriv_CoreAPI/RasterDataImportConfig.h>
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/JsonRegister.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/Progress.h>
@@ -741,6 +744,8 @@ TEST_F(FdoDataImportTest, AnOlderModelsClassesTakeTheDataSourceColumnKeepingThei
     EXPECT_TRUE(has(L"Terrain", kvon::CityObject::_DataSourceID()));
     EXPECT_FALSE(has(L"Terrain", kvon::CityObject::_Link()));
     EXPECT_TRUE(has(L"Terrain", kvon::CityObject::_Uri())) << "a terrain class names raster files";
+    EXPECT_TRUE(has(L"Road", kvon::CityFeature::_ExtendedAttributes()));
+    EXPECT_FALSE(has(L"Terrain", kvon::CityFeature::_ExtendedAttributes())) << "a file row keeps no further attributes";
     EXPECT_FALSE(has(kvon::Markup::DbTableName(), kvon::CityObject::_DataSourceID())) << "markup takes no imports";
     kvon::CityObject roads(db, L"Road");
     EXPECT_EQ(roads.queryCount(), 1);
@@ -1150,6 +1155,75 @@ TEST_F(FdoDataImportTest, ClippingCutsWhatCrossesTheModelsExtentAtItsEdge)
     EXPECT_EQ(square.geom_type(), kvon::GeometryBuffer::GT_Polygon);
     EXPECT_NEAR(square.GetBBox2d().max.x, right, 1e-6);
     EXPECT_NEAR(square.GetBBox2d().min.x, right - 10, 1e-6);
+}
+
+// The sample's roads are of an older model: opening gave their class the column.
+TEST_F(FdoDataImportTest, ObjectValuedPropertiesBecomeTheFeaturesFurtherAttributesKeptAcrossReopening)
+{
+    const kvon::BBox2d inside = model->getExtent();
+    ASSERT_FALSE(inside.isEmpty());
+    const double x = (inside.min.x + inside.max.x) / 2, y = (inside.min.y + inside.max.y) / 2;
+    const QString json = QStringLiteral(
+        R"({"type": "FeatureCollection", "crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::32633"}},
+ "features": [
+  {"type": "Feature", "properties": {"NAME": "A", "address": {"city": "Graz", "geo": {"lat": 47.07}}, "tags": [1, 2]},
+   "geometry": {"type": "LineString", "coordinates": [[%1, %2], [%3, %2]]}},
+  {"type": "Feature", "properties": {"NAME": "B", "address": null},
+   "geometry": {"type": "LineString", "coordinates": [[%1, %2], [%3, %2]]}}]})")
+                             .arg(x, 0, 'f', 3).arg(y, 0, 'f', 3).arg(x + 10, 0, 'f', 3);
+    const QString path = files.filePath(QStringLiteral("streets.geojson"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(json.toUtf8());
+    }
+    const auto configure = [&](const std::map<std::wstring, std::wstring>& mappings) {
+        const Connected connected = connect(path.toStdWString());
+        auto config = connected.configs.empty() ? nullptr
+                                                : std::dynamic_pointer_cast<FdoDataImportConfig>(connected.configs[0]);
+        if (config) {
+            config->targetClassName = L"Road";
+            for (const auto& [attribute, expression] : mappings)
+                config->attributeMappings[attribute] = {expression, kvon::UOM_None};
+        }
+        return config;
+    };
+    const auto config = configure({{L"Name", L"NAME"}});
+    ASSERT_TRUE(config);
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(config->failedReason()).toStdString();
+    ASSERT_EQ(added, 2u);
+    const std::wstring guid = config->guid();
+
+    // What the file keeps, read after the model was opened again.
+    reopen();
+    const fdo::TableDef& def = *model->Db()->GetTableDef(model->Db()->GetClassID(L"Road"));
+    const int at = def.IndexOf(kvon::CityFeature::_ExtendedAttributes());
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(def[at].JsonClassType, kvon::JsonRegister::StoredClass);
+    std::map<std::wstring, std::string> stored;
+    kvon::CityObject streets(model->Db(), L"Road");
+    ASSERT_TRUE(streets.querySequential(kvon::CityObject::CreateFilterByDataSourceID(guid)));
+    while (streets.readNext())
+        stored[streets.get(L"Name").AsString()] = streets.isNull(kvon::CityFeature::_ExtendedAttributes())
+                                                     ? std::string("null")
+                                                     : streets.get(kvon::CityFeature::_ExtendedAttributes()).AsUtf8();
+    ASSERT_EQ(stored.size(), 2u);
+    const kvon::Dom a = kvon::Dom::FromJson(stored[L"A"]);
+    EXPECT_EQ(a["address"]["city"].asString(), "Graz");
+    EXPECT_DOUBLE_EQ(a["address"]["geo"]["lat"].asDouble(), 47.07);
+    EXPECT_EQ(a.objects().size(), 1u) << stored[L"A"] << ": only objects are carried, the list of numbers is not one";
+    EXPECT_EQ(stored[L"B"], "null") << "no object, no further attributes";
+
+    // Mapped into the further attributes, a text that is no JSON object fails the import.
+    ASSERT_TRUE(model->Db()->CommitChanges("Imports", 0));
+    const auto bad = configure({{L"Name", L"NAME"}, {kvon::CityFeature::_ExtendedAttributes(), L"NAME"}});
+    ASSERT_TRUE(bad);
+    EXPECT_FALSE(bad->import(extent, added, updated, removed, false, false));
+    EXPECT_EQ(bad->failedReason(), L"The value 'A' of feature 1 cannot be stored in 'ExtendedAttributes'.");
+    EXPECT_FALSE(model->Db()->HasPendingChanges());
 }
 
 TEST_F(FdoDataImportTest, ImportedFeaturesShowTheTooltipOfTheirSourceOthersTheirClasses)

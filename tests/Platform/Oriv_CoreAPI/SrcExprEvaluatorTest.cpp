@@ -100,17 +100,19 @@ TEST_F(SrcExprEvaluatorTest, RandomColoursAreColoursAndRepeatPerFeature)
 
 TEST_F(SrcExprEvaluatorTest, BadExpressionsAreRefusedWithTheReason)
 {
+    // The position counts characters from 1: where the refused token starts.
     const struct {
         const wchar_t* text;
         const wchar_t* reason;
     } cases[] = {
-        {L"STREET", L"Unknown attribute 'STREET'"},
-        {L"randomColor()", L"Unknown function 'randomColor'"},
-        {L"LANES +", L"Missing operand"},
-        {L"(LANES", L"Missing ')'"},
-        {L"'open", L"Unclosed quote"},
-        {L"LANES LANES", L"Unexpected 'L'"},
-        {L"", L"Missing operand"},
+        {L"LANES + STREET", L"Unknown attribute 'STREET' at character 9"},
+        {L"1 + \"NO SUCH\"", L"Unknown attribute 'NO SUCH' at character 5"},
+        {L"randomColor()", L"Unknown function 'randomColor' at character 1"},
+        {L"LANES +", L"Missing operand at character 8"},
+        {L"(LANES", L"Missing ')' at character 7"},
+        {L"'open", L"Unclosed quote at character 6"},
+        {L"LANES LANES", L"Unexpected 'L' at character 7"},
+        {L"", L"Missing operand at character 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromWCharArray(c.text).toStdString());
@@ -118,6 +120,18 @@ TEST_F(SrcExprEvaluatorTest, BadExpressionsAreRefusedWithTheReason)
         EXPECT_TRUE(eval(c.text, &error).IsEmpty());
         EXPECT_EQ(error.rfind(c.reason, 0), 0u) << QString::fromStdWString(error).toStdString();
     }
+    // Nesting is bounded: a pasted run of brackets or signs is refused, not
+    // a stack overflow.
+    for (const wchar_t* open : {L"(", L"-"}) {
+        std::wstring deep;
+        for (int i = 0; i < 100000; ++i)
+            deep += open;
+        std::wstring error;
+        EXPECT_TRUE(eval(deep + L"1", &error).IsEmpty());
+        EXPECT_EQ(error.rfind(L"Too deeply nested", 0), 0u);
+    }
+    std::wstring shallow;
+    EXPECT_EQ(eval(L"((((-(-LANES))))) * 2", &shallow).IsEmpty(), false) << QString::fromStdWString(shallow).toStdString();
 }
 
 } // namespace

@@ -106,3 +106,38 @@ TEST(Markup, ANewModelHasTheMarkupAndTheStandardClassesOnce)
     EXPECT_EQ(kvon::StandardClasses::SchemaClassType(L"DrainageBasin"), kvon::ClassType_DrainageBasin);
     EXPECT_EQ(kvon::StandardClasses::SchemaClassType(L"Lakes"), kvon::ClassType_Unknown);
 }
+
+// A model whose markups were made before they kept a corner rounding gets
+// the columns on the upgrade that opening runs; before it, the rounding
+// has nowhere to go.
+TEST(Markup, AnOlderMarkupClassGetsItsRoundingColumnsOnTheUpgrade)
+{
+    oriv::test::SampleModelDir sample;
+    ASSERT_TRUE(sample.created) << sample.error.toStdString();
+    {
+        std::unique_ptr<kvon::Database> db = sample.open();
+        ASSERT_TRUE(db);
+        std::vector<fdo::ColumnDef> older;
+        for (const fdo::ColumnDef& column : Markup::Columns())
+            if (column.Name != Markup::_SmoothType() && column.Name != Markup::_SmoothParam())
+                older.push_back(column);
+        ASSERT_NE(db->AddClass(Markup::DbTableName(), kvon::ClassType_Markup, older), -1);
+        Markup row(db.get());
+        EXPECT_FALSE(row.setSmoothing(1, 2.0));
+        ASSERT_TRUE(db->CommitChanges("older markup", 0));
+    }
+    ASSERT_TRUE(kvon::StandardClasses::SourceColumnsNeedUpgrade(sample.dbPath));
+    QString error;
+    ASSERT_TRUE(kvon::StandardClasses::UpgradeSourceColumns(sample.dbPath, &error)) << error.toStdString();
+    EXPECT_FALSE(kvon::StandardClasses::SourceColumnsNeedUpgrade(sample.dbPath));
+    std::unique_ptr<kvon::Database> db = sample.open();
+    ASSERT_TRUE(db);
+    Markup row(db.get());
+    EXPECT_TRUE(row.setSmoothing(1, 2.0));
+    row.set(Markup::_AssetClassID(), fdo::Value(int(db->GetClassID(L"Coverage"))));
+    const int64_t id = row.insert();
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(row.queryID(id));
+    EXPECT_EQ(row.getSmoothType(), 1);
+    EXPECT_DOUBLE_EQ(row.getSmoothParam(), 2.0);
+}

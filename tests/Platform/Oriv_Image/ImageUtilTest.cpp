@@ -52,8 +52,9 @@ TEST(ImageUtilTest, CreateImageRefusesWhatItCannotHold)
         {0, 4, IImage::RGBA8},
         {4, 0, IImage::RGBA8},
         {4, 4, IImage::DXT1},
+        {4, 4, IImage::DXT3},
         {4, 4, IImage::DXT5},
-        {4, 4, IImage::Format(4)},
+        {4, 4, IImage::Format(5)},
         {0xffffffffu, 0xffffffffu, IImage::RGBA8},
     };
     for (const Case& c : cases)

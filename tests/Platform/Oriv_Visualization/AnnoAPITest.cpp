@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 using kvon::AnnoAPI;
@@ -262,4 +263,75 @@ TEST(AnnoAPI, AnIconLabelShowsItsPictureAtItsOwnSizeInPlaceOfText)
     EXPECT_TRUE(labels.updateContent(id, std::shared_ptr<QImage>()));
     EXPECT_TRUE(labels.layout(camera, w, h, 1.0).sprites.empty());
     EXPECT_FALSE(labels.updateContent(AnnoAPI::InvalidID, config.image));
+}
+
+namespace {
+
+// Notes what a label's owner hears.
+struct AnnoNotes : kvon::AnnotationCallbacks {
+    std::vector<std::string> heard;
+    void onHoverEnter(AnnoID id) override { heard.push_back("enter " + std::to_string(id)); }
+    void onHoverLeave(AnnoID id) override { heard.push_back("leave " + std::to_string(id)); }
+};
+
+} // namespace
+
+// The pointer over the view: the label it enters and leaves is told once
+// each; a removed label is not told; each style draws its own picture.
+TEST(AnnoAPI, ThePointerEntersAndLeavesLabelsAndEachStyleDrawsItsOwnLabel)
+{
+    oriv::test::app();
+    kvon::BrivoCamera camera;
+    camera.setViewPoint(kvon::ViewPoint(Vec3d(0, -100, 0), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
+    const int w = 300, h = 160;
+    camera.setViewportSize(w, h);
+    AnnoAPI labels;
+    AnnoID left = labels.addAnno(kvon::AnnoConfig(), Vec3d(-20, 0, 0));
+    AnnoID right = labels.addAnno(kvon::AnnoConfig(), Vec3d(20, 0, 0));
+    labels.updateContent(left, L"12.50 m");
+    labels.updateContent(right, L"3.0 %");
+    auto notes = std::make_shared<AnnoNotes>();
+    labels.addCallbacks(left, notes);
+    labels.addCallbacks(right, notes);
+    const auto paint = [&] {
+        QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(0, 128, 0));
+        QPainter painter(&image);
+        labels.paint(painter, camera, w, h);
+        painter.end();
+        return image;
+    };
+    labels.pointerMoved(150, 80);
+    EXPECT_TRUE(notes->heard.empty()) << "nothing known of the labels before a frame";
+    paint();
+    const kvon::BBox<2, float> a = labels.getAnnoScreenBBox(left), b = labels.getAnnoScreenBBox(right);
+    ASSERT_FALSE(a.isEmpty());
+    const float ax = (a.min.x + a.max.x) / 2, ay = (a.min.y + a.max.y) / 2;
+    const float bx = (b.min.x + b.max.x) / 2, by = (b.min.y + b.max.y) / 2;
+    EXPECT_EQ(labels.labelAt(ax, ay), left);
+    EXPECT_EQ(labels.labelAt(150, 5), AnnoAPI::InvalidID);
+
+    labels.pointerMoved(ax, ay);
+    labels.pointerMoved(ax + 1, ay); // still on it: no second enter
+    labels.pointerMoved(bx, by);
+    labels.pointerMoved(150, 5);
+    EXPECT_EQ(notes->heard, (std::vector<std::string>{"enter " + std::to_string(left), "leave " + std::to_string(left),
+                                                      "enter " + std::to_string(right),
+                                                      "leave " + std::to_string(right)}));
+    notes->heard.clear();
+    labels.pointerMoved(ax, ay);
+    const AnnoID gone = left;
+    labels.removeAnno(left);
+    labels.pointerLeft();
+    EXPECT_EQ(notes->heard, std::vector<std::string>{"enter " + std::to_string(gone)}) << "a removed label hears nothing";
+
+    // Not editable, editable, being edited and hovered: four pictures.
+    std::vector<QImage> looks;
+    for (const int style : {0, 1, 2, 3}) {
+        ASSERT_TRUE(labels.updateStyle(right, style));
+        looks.push_back(paint().copy(QRect(int(b.min.x), int(b.min.y), int(b.max.x - b.min.x), int(b.max.y - b.min.y))));
+    }
+    for (size_t i = 0; i < looks.size(); ++i)
+        for (size_t j = i + 1; j < looks.size(); ++j)
+            EXPECT_NE(looks[i], looks[j]) << "styles " << i << " and " << j;
 }

@@ -15,6 +15,7 @@
 #include <Oriv_CoreAPI/PointCloudDataImportConfig.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Layer.h>
+#include <Oriv_Data/PointCloud.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -163,5 +164,32 @@ TEST(PointCloudDrawing, Las12And14LoadWithCountBoundsAndClassesAndDrawTheirPoint
         ObjectInfo object;
         ASSERT_TRUE(gc.hitTest(pixel(kCloudX + 89.5, kCloudY + 50.0), -1, nullptr, &object));
         EXPECT_EQ(object, ObjectInfo(cloudClass, rowId));
+        if (c.themed)
+            continue; // the placement once is enough
+
+        // Moved by half the points' spacing east (its placement, as the edit
+        // tool writes it): drawn there, no longer where the file has them.
+        {
+            PointCloud placed(model->Db(), cloudClass);
+            ASSERT_TRUE(placed.queryID(rowId));
+            Mat4d move = Mat4d::identity();
+            move(0, 3) = 2.5;
+            ASSERT_TRUE(placed.setBaseXForm(move));
+            ASSERT_TRUE(placed.update());
+            ASSERT_TRUE(model->Db()->CommitChanges("Point cloud moved", 0));
+        }
+        BrivoGraphicsContext movedGc;
+        movedGc.setSize(800, 600);
+        movedGc.setViewPoint(ViewPoint(centre + Vec3d(0, 0, 150), centre, Vec3d(0, 1, 0)));
+        movedGc.setTileMeshSource(std::make_shared<TileMeshGenerator>(model->Db()));
+        for (const Layer& layer : Layer::GetLayers(model->Db()))
+            movedGc.LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(),
+                                                                      layer.getClassIDs(), layer.isGround(), nullptr),
+                                  L"");
+        ASSERT_TRUE(oriv::test::waitFor([&] { return movedGc.pendingTileMeshes() == 0; }));
+        const std::unique_ptr<IImage> movedShot = movedGc.screenShot(800, 600, nullptr);
+        ASSERT_TRUE(movedShot);
+        EXPECT_NE(pointCloudPixel(*movedShot, pixel(kCloudX + 10.5, kCloudY + 50.0)), west) << "not where the file has it";
+        EXPECT_EQ(pointCloudPixel(*movedShot, pixel(kCloudX + 13.0, kCloudY + 50.0)), west) << "where its placement puts it";
     }
 }

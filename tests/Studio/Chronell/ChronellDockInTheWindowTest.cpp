@@ -19,6 +19,7 @@
 #include <Studio/Chronell/ChronellWidget.h>
 #include <Studio/Chronell/StoryboardLibrary.h>
 #include <Studio/Chronell/TimelineView.h>
+#include <Studio/NewCityDialog.h>
 #include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
 
@@ -39,6 +40,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTimer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -538,6 +541,131 @@ TEST_F(ChronellDockInTheWindowTest, TheRoadDialogsPreviewMovesTheCameraAndClosin
     dialog.reject();
     EXPECT_NEAR((view->getCurrentView().eye - before.eye).length(), 0.0, 1e-6);
     EXPECT_NEAR((view->getCurrentView().target - before.target).length(), 0.0, 1e-6);
+}
+
+// A model made with New Model, in the window as a user makes one.
+void makeNewModel(StudioMainWindow* window, const QString& folder, const QString& name)
+{
+    dialogtest::ModalWatch watch([&](QWidget* modal) {
+        auto* dialog = qobject_cast<kvon::NewCityDialog*>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "unexpected " << modal->metaObject()->className() << ": "
+                          << (qobject_cast<QMessageBox*>(modal) ? qobject_cast<QMessageBox*>(modal)->text().toStdString()
+                                                                : std::string());
+            QTimer::singleShot(0, modal, [modal] { modal->close(); });
+            return;
+        }
+        QTimer::singleShot(0, dialog, [dialog, folder, name] {
+            dialog->setName(name);
+            dialog->setDataUri(folder);
+            dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCsDb"))->setText(QStringLiteral("EPSG:32633"));
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+    });
+    window->findChild<QAction*>(QStringLiteral("action_Project_New"))->trigger();
+}
+
+// A storyboard made in one new model goes out through the dock's export
+// command to a file the user names, and comes into another new model as it
+// was: listed by its name, with its items and duration, and playing.
+TEST_F(ChronellDockInTheWindowTest, AnExportedStoryboardImportsIntoAnotherModelAsItWas)
+{
+    QTemporaryDir models;
+    ASSERT_TRUE(models.isValid());
+    ASSERT_TRUE(QDir(models.path()).mkpath(QStringLiteral("out")));
+    makeNewModel(window, models.path(), QStringLiteral("Maker"));
+    ASSERT_TRUE(app->IsActiveDocument(QDir(models.path()).filePath(QStringLiteral("Maker.sqlite"))));
+    timeline = window->ActiveDocumentView()->Document()->GetTimeline();
+    kvon::ChronellWidget* dock = shownDock();
+    ASSERT_TRUE(timeline && dock);
+    kvon::StoryboardLibrary::setUserStoryboardImportExportFolder(models.filePath(QStringLiteral("out")));
+    dock->form().tbNewStoryboard->click();
+    const kvon::TimelineID made = timeline->getCurrentStoryboardID();
+    ASSERT_FALSE(made.empty());
+    dock->library()->changeStoryboardName(made, QStringLiteral("Harbour: tour/1"));
+    dock->form().addActions.at(kvon::StoryboardItem::Orbit)->trigger();
+    dock->form().addActions.at(kvon::StoryboardItem::Caption)->trigger();
+    kvon::StoryboardQt* board = timeline->getStoryboardById(made);
+    ASSERT_EQ(board->getItems().size(), 2u);
+    const double duration = board->duration();
+    ASSERT_GT(duration, 0.0);
+
+    const QString exported = models.filePath(QStringLiteral("out/Tour.json"));
+    {
+        // Answers the file chooser with `answer` (empty: cancelled), noting what it proposed.
+        QString answer;
+        QString proposed;
+        QStringList boxes;
+        dialogtest::ModalWatch watch([&](QWidget* modal) {
+            if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+                proposed = chooser->selectedFiles().value(0);
+                QTimer::singleShot(0, chooser, [chooser, &answer] {
+                    if (answer.isEmpty())
+                        chooser->reject();
+                    else
+                        oriv::test::chooseFile(chooser, answer);
+                });
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxes << box->text();
+                QTimer::singleShot(0, box, [box] { box->close(); });
+            } else {
+                ADD_FAILURE() << "unexpected " << modal->metaObject()->className();
+                QTimer::singleShot(0, modal, [modal] { modal->close(); });
+            }
+        });
+
+        dock->form().tbExportStoryboard->click();
+        EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Harbour_ tour_1.json"))
+            << "the name proposes the file's, kept in the folder";
+        EXPECT_EQ(QDir(QFileInfo(proposed).absolutePath()), QDir(models.filePath(QStringLiteral("out"))));
+        EXPECT_TRUE(QDir(models.filePath(QStringLiteral("out"))).isEmpty()) << "cancelled: nothing written";
+
+        answer = models.filePath(QStringLiteral("missing/folder/Tour"));
+        dock->form().tbExportStoryboard->click();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.front().startsWith(QStringLiteral("Failed to export Storyboard file"))) << boxes.front().toStdString();
+
+        answer = models.filePath(QStringLiteral("out/Tour")); // the suffix is added
+        dock->form().tbExportStoryboard->click();
+        ASSERT_TRUE(QFileInfo(exported).isFile());
+        EXPECT_EQ(boxes.size(), 1) << "no message when it worked";
+    }
+    app->CloseDocument();
+
+    makeNewModel(window, models.path(), QStringLiteral("Taker"));
+    ASSERT_TRUE(app->IsActiveDocument(QDir(models.path()).filePath(QStringLiteral("Taker.sqlite"))));
+    timeline = window->ActiveDocumentView()->Document()->GetTimeline();
+    dock = shownDock();
+    ASSERT_TRUE(timeline && dock);
+    ASSERT_EQ(dock->model(), timeline);
+    ASSERT_TRUE(timeline->storyboards().empty());
+    QString askedFolder;
+    kvon::ChronellWidget::SetImportFilesQuestion([&](QWidget*, const QString&, const QString& folder, const QString&) {
+        askedFolder = folder;
+        return QStringList{exported};
+    });
+    dock->form().tbImportStoryboard->click();
+    kvon::ChronellWidget::SetImportFilesQuestion({});
+    EXPECT_EQ(QDir(askedFolder), QDir(models.filePath(QStringLiteral("out")))) << "the import starts where the export went";
+    ASSERT_EQ(timeline->storyboards().size(), 1u);
+    kvon::StoryboardQt* imported = timeline->currentStoryboard();
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->name, "Harbour: tour/1");
+    EXPECT_EQ(imported->duration(), duration);
+    ASSERT_EQ(imported->getItems().size(), 2u);
+    EXPECT_EQ(imported->getItems()[0]->getType(), kvon::StoryboardItem::Orbit);
+    EXPECT_EQ(imported->getItems()[1]->getType(), kvon::StoryboardItem::Caption);
+    auto* list = dock->library()->findChild<QListWidget*>(QStringLiteral("lwStoryboards"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Harbour: tour/1"));
+    EXPECT_EQ(dock->form().leStoryboardName->text(), QStringLiteral("Harbour: tour/1"));
+
+    ASSERT_TRUE(dock->form().tbPlayStoryboard->isEnabled());
+    dock->form().tbPlayStoryboard->click();
+    EXPECT_TRUE(oriv::test::waitFor([&] { return imported->playTime() > 0.0; })) << "the imported storyboard plays";
+    dock->form().tbPlayStoryboard->click();
+    app->CloseDocument();
 }
 
 } // namespace

@@ -632,4 +632,21 @@ TEST_F(DataSourceExplorerTest, ChangedResourcesOfAnUndoImportTheirSourcesAgainWi
     EXPECT_EQ(undoText(), before) << "the undo or redo that changed them is the step";
 }
 
+TEST_F(DataSourceExplorerTest, ConfigureNamesTheSourceWhoseFileIsMissingAndGoesOnWithTheOthers)
+{
+    streets(QStringLiteral("north"), 2);
+    streets(QStringLiteral("gone"), 0);
+    Q_EMIT model->DataSourceChanged();
+    QCoreApplication::processEvents();
+    tree->selectAll();
+    BoxAnswerer ok(QMessageBox::Ok);
+    EXPECT_EQ(explorer->onConfigureDataSourcesAction(), 0) << "the dialog opens on the source that is there";
+    ASSERT_EQ(ok.seen.size(), 2u);
+    EXPECT_EQ(ok.seen[0].title, QStringLiteral("Missing data source files"));
+    EXPECT_EQ(ok.seen[0].text, QStringLiteral("Source files for the following data are not available:\n\n- gone\n\n"
+                                              "If the files have moved to another location try reconnecting the "
+                                              "data sources."));
+    EXPECT_NE(ok.seen[1].title, ok.seen[0].title) << "then the configuration dialog";
+}
+
 } // namespace

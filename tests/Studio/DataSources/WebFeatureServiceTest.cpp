@@ -5,10 +5,13 @@
 
 #include "DataSourceExplorerFixture.h"
 
+#include "ModalScript.h"
+
 #include "../../common/StaticHttpServer.h"
 
 #include <Oriv_CoreAPI/FdoServerDataProvider.h>
 #include <Oriv_CoreAPI/NewModelConfig.h>
+#include <Oriv_FeatureStore/ServerConnection.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Studio/DataSources/ConnectDataSourceDlg.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
@@ -16,6 +19,7 @@
 #include <Studio/DataSources/WSConnectionWidget.h>
 #include <Oriv_UiComponents/ExtendedComboBox.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -336,9 +340,9 @@ TEST_F(WebFeatureServiceTest, OnlyWebAddressesReachTheServiceAndPasswordsAreNeve
                   {"FeatureServer=http://h/?version=1.1.0;Username=ann;Password= a;b= ;", "http://h/?version=1.1.0",
                    "ann", " a;b= "}};
     for (const auto& c : parsed) {
-        kvon::api::FdoServerDataProvider::ServerConnection out;
+        fdo::ServerConnection out;
         ASSERT_TRUE(kvon::api::FdoServerDataProvider::ParseConnectionString(QString::fromLatin1(c.text).toStdWString(), out));
-        EXPECT_EQ(QString::fromStdWString(out.url), QLatin1String(c.url)) << c.text;
+        EXPECT_EQ(QString::fromStdWString(out.service), QLatin1String(c.url)) << c.text;
         EXPECT_EQ(QString::fromStdWString(out.user), QLatin1String(c.user)) << c.text;
         EXPECT_EQ(QString::fromStdWString(out.password), QLatin1String(c.password)) << c.text;
     }
@@ -392,6 +396,81 @@ TEST_F(WebFeatureServiceTest, OnlyWebAddressesReachTheServiceAndPasswordsAreNeve
         QFile file(files.filePath(name));
         if (file.open(QIODevice::ReadOnly)) {
             EXPECT_FALSE(file.readAll().contains("s3cret")) << name.toStdString();
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WebFeatureServiceTest, AProtectedServiceAsksForItsPasswordWhenRefreshedInALaterSession)
+{
+    StaticHttpServer server;
+    serveFeatures(server, QStringLiteral("/town"));
+    server.requireLogin("ann", "s3 cret;");
+    const QString url = server.url(QStringLiteral("/town")) + QStringLiteral("?version=1.1.0");
+    kvon::api::FdoServerDataProvider provider(kvon::api::FdoServerDataProvider::WfsProviderName());
+    std::vector<std::shared_ptr<kvon::api::DataImportConfig>> configs;
+    const auto connect = [&](const QString& login) {
+        configs.clear();
+        return provider.connectServer(
+            model,
+            [&configs](const std::shared_ptr<kvon::api::DataImportConfig>& c) {
+                configs.push_back(c);
+                return true;
+            },
+            (QStringLiteral("FeatureServer=") + url + login).toStdWString(), nullptr, true);
+    };
+    ASSERT_FALSE(connect(QStringLiteral(";"))) << "the service refuses a request without the login";
+    ASSERT_TRUE(connect(QStringLiteral(";Username=ann;Password=s3 cret;;")));
+    ASSERT_EQ(configs.size(), 2u);
+    configs[0]->targetClassName = L"Building";
+    ASSERT_TRUE(configs[0]->save(false));
+    const qint64 id = configs[0]->id();
+    auto open = std::make_shared<kvon::api::FdoDataImportConfig>(model);
+    open->connectionString = kvon::api::FdoDataImportConfig::MakeServiceConnectionString(url.toStdWString(), L"lanes");
+    std::wstring user;
+    EXPECT_FALSE(open->needsConnectionCredentials(user)) << "a service without a user asks for nothing";
+
+    // As after a restart: the password is no longer in memory.
+    fdo::ServerCredentials::Forget({kvon::api::FdoServerDataProvider::WfsProviderName(), url.toStdWString(), L"ann", {}, {}, {}});
+    delete explorer.data();
+    app->CloseDocument();
+    ASSERT_NE(app->OpenDocument(files.filePath(QStringLiteral("Town.sqlite")), false, false, false, nullptr), nullptr);
+    model = app->GetActiveModel();
+    explorer = new kvon::DataSourceExplorer(window);
+    auto* refresh = explorer->findChild<QAction*>(QStringLiteral("REFRESH"));
+    ASSERT_TRUE(refresh);
+    const auto buildings = [this] { return kvon::CityObject(model->Db(), L"Building").queryCount(fdo::Expression()); };
+    {
+        // Refused once, then accepted.
+        explorer->selectDataSources({id});
+        datasourcetest::ModalScript script({QStringLiteral("wrong"), QStringLiteral("s3 cret;")});
+        refresh->trigger();
+        ASSERT_EQ(script.prompts.size(), 2) << script.prompts.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(script.prompts[0], QStringLiteral("buildings/ann")) << "the stored user is offered";
+        ASSERT_EQ(script.boxes.size(), 1) << script.boxes.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(script.boxes[0].startsWith(QStringLiteral("Connecting to Data Source Failed|")));
+        EXPECT_TRUE(script.boxes[0].endsWith(QStringLiteral(" cannot connect to buildings with the given credentials.")))
+            << script.boxes[0].toStdString();
+        EXPECT_EQ(buildings(), 3);
+    }
+    {
+        // Known for the rest of the session.
+        explorer->selectDataSources({id});
+        datasourcetest::ModalScript script({});
+        refresh->trigger();
+        EXPECT_TRUE(script.prompts.isEmpty()) << script.prompts.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(buildings(), 3);
+    }
+    ASSERT_TRUE(model->Db()->CommitChanges("Import", 0));
+    delete explorer.data();
+    app->CloseDocument();
+    for (const QString& name : {QStringLiteral("Town.sqlite"), QStringLiteral("Town.sqlite-wal")}) {
+        QFile file(files.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(file.readAll().contains("s3 cret")) << name.toStdString();
         }
     }
 }

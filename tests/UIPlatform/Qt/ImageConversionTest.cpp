@@ -1,5 +1,6 @@
 #include <UIPlatform/Qt/ImageConversion.h>
 
+#include "common/BlockImage.h"
 #include "common/TestSupport.h"
 
 #include <Oriv_Image/ImageUtil.h>
@@ -133,6 +134,19 @@ TEST(ImageConversionTest, DomNullAndBadText)
         EXPECT_FALSE(ImageConversion::fromDom(Dom(text), image)) << text;
         EXPECT_EQ(image.size(), QSize(3, 2)) << "left alone on failure";
     }
+}
+
+// A compressed image is decoded before it is converted: a DXT1 block whose
+// third index lies a third of the way from red to blue.
+TEST(ImageConversionTest, ACompressedImageConvertsToItsDecodedPixels)
+{
+    const std::vector<std::uint8_t> block = oriv::test::colourBlock(0xF800, 0x001F, {0, 1, 2, 3});
+    const oriv::test::BlockImage image(4, 4, IImage::DXT1, block, block.size());
+    const QImage converted = ImageConversion::ConvertToQImage(&image);
+    ASSERT_EQ(converted.size(), QSize(4, 4));
+    EXPECT_EQ(converted.pixel(0, 0), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(converted.pixel(2, 0), qRgba(170, 0, 85, 255));
+    EXPECT_EQ(converted.pixel(3, 0), qRgba(85, 0, 170, 255));
 }
 
 } // namespace

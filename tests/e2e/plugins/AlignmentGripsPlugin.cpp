@@ -23,9 +23,11 @@
 //   road's "Station:" boxes give the new curve's ends without a second
 //   click on the road, one more undo step;
 // - zooms out with the wheel a notch at a time, past where it started: no
-//   box covers a grip at any of these cameras;
+//   box covers a grip at any of these cameras, and each curve's radius grip
+//   is drawn clear of its PI grip, however short the curve looks;
 // - undoes twice: the radius, then the PI, come back one step each, and
-//   "Undo: New feature" is next.
+//   "Undo: New feature" is next; after each undo the "Station:" boxes give
+//   that step's curve ends.
 // It writes status.txt in ORIV_E2E_GRIPS_OUT and drawn.png, reselected.png,
 // dragged.png and radius.png.
 
@@ -56,6 +58,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -94,7 +97,14 @@ struct GripsState {
     std::shared_ptr<kvon::ConstraintGripGizmo> curve; // the curve grip clicked
     std::vector<Vec3d> roadBefore;                     // the road's line before the radius
     std::vector<double> stationsBefore;                // the station boxes' values before it
+    std::vector<double> stationsDrawn;                 // and before the PI drag
+    int stationPolls = 0;
+    double closestCurveGrip = 1e9; // pixels between a radius grip and its PI grip
 };
+
+// How far apart a curve's radius grip and its PI grip must be drawn to be
+// told apart by a click (a grip is drawn some 20 px across).
+const double kGripsCurveApart = 20.0;
 
 GripsState& gripsState()
 {
@@ -510,6 +520,39 @@ bool gripsUncovered(const char* when)
 
 // Back out with the wheel, a notch at a time, past the camera the road was
 // drawn under: at every camera with grips in view none is covered.
+// Each curve's middle (radius) grip is drawn clear of its PI grip, however
+// short the curve looks from this camera: both stay within reach.
+bool gripsCurveGripsApart(const QString& when)
+{
+    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
+    const auto& grips = gizmo ? gizmo->horizontalGrips() : nullptr;
+    std::map<uint32_t, QPoint> pis, middles;
+    for (unsigned i = 0; grips && i < grips->getGripCount(); ++i) {
+        const auto grip = std::dynamic_pointer_cast<kvon::ConstraintGeometryGripGizmo>(grips->getGrip(i));
+        QPoint at;
+        if (!grip || !gripsPixel(*grip, at))
+            continue;
+        if (grip->getGripType() == GripType::PointOfIntersection)
+            pis[grip->PointId().key] = at;
+        else if (grip->getGripType() == GripType::CurveMidPoint)
+            middles[grip->PointId().key] = at;
+    }
+    for (const auto& [vertex, middle] : middles) {
+        const auto pi = pis.find(vertex);
+        if (pi == pis.end())
+            continue;
+        const QPoint d = middle - pi->second;
+        const double apart = std::hypot(double(d.x()), double(d.y()));
+        if (apart < kGripsCurveApart)
+            return gripsFail(QStringLiteral("%1: the radius grip of PI %2 is drawn %3 px from the PI grip")
+                                 .arg(when)
+                                 .arg(vertex)
+                                 .arg(apart, 0, 'f', 1));
+        gripsState().closestCurveGrip = std::min(gripsState().closestCurveGrip, apart);
+    }
+    return true;
+}
+
 bool gripsZoomOutUncovered()
 {
     GripsState& s = gripsState();
@@ -526,22 +569,28 @@ bool gripsZoomOutUncovered()
         return false;
     }();
     if (anyInView) {
-        if (!gripsUncovered(qPrintable(QStringLiteral("zooming out, notch %1").arg(s.outNotches))))
+        if (!gripsUncovered(qPrintable(QStringLiteral("zooming out, notch %1").arg(s.outNotches)))
+            || !gripsCurveGripsApart(QStringLiteral("zooming out, notch %1").arg(s.outNotches)))
             return false;
         ++s.uncoveredChecks;
     }
-    if (s.outNotches >= s.closeNotches + s.notches + 2)
+    if (s.outNotches >= s.closeNotches + s.notches + 2) {
+        gripsFlow().note(QStringLiteral("curve grips apart by at least %1 px").arg(s.closestCurveGrip, 0, 'f', 1));
         return s.uncoveredChecks >= 3 || gripsFail(QStringLiteral("grips in view at only %1 cameras on the way out")
                                                        .arg(s.uncoveredChecks));
+    }
     ++s.outNotches;
     gripsWheel(QPoint(view->width() / 2, view->height() / 2), true);
     s.settled = oriv::e2e::SceneSettled();
     return false;
 }
 
+std::vector<double> gripsShownStations();
+
 bool gripsDragSecondPI()
 {
     GripsState& s = gripsState();
+    s.stationsDrawn = gripsShownStations();
     const auto grip = gripsPIGrip(1);
     const std::optional<Vec3d> pi = gripsStoredPI(1);
     QPoint from;
@@ -753,6 +802,32 @@ bool gripsRadiusStored()
     return true;
 }
 
+// After an undo the "Station:" boxes give the restored curve's ends, as
+// they were at that step; a few redraws are allowed for them to follow.
+bool gripsStationsRestored(const std::vector<double>& expected, const char* step)
+{
+    GripsState& s = gripsState();
+    const std::vector<double> now = gripsShownStations();
+    bool same = !now.empty() && now.size() == expected.size();
+    for (size_t i = 0; same && i < now.size(); ++i)
+        same = std::abs(now[i] - expected[i]) < 0.002;
+    if (same) {
+        s.stationPolls = 0;
+        gripsFlow().note(QStringLiteral("station boxes restored after %1").arg(QLatin1String(step)));
+        return true;
+    }
+    oriv::e2e::activeView()->postUpdate();
+    if (++s.stationPolls < 100)
+        return false;
+    QStringList shown, wanted;
+    for (const double v : now)
+        shown << QString::number(v, 'f', 3);
+    for (const double v : expected)
+        wanted << QString::number(v, 'f', 3);
+    return gripsFail(QStringLiteral("after %1 the station boxes show %2, not %3")
+                         .arg(QLatin1String(step), shown.join(QLatin1Char(' ')), wanted.join(QLatin1Char(' '))));
+}
+
 bool gripsUndo()
 {
     return oriv::e2e::trigger(oriv::e2e::action("action_Undo"));
@@ -869,6 +944,8 @@ std::vector<Step> gripsSteps()
                          return std::hypot(pi->x - s.dropped.x, pi->y - s.dropped.y) < 0.1
                                 || gripsFail(QStringLiteral("one Undo took back more than the radius"));
                      }});
+    steps.push_back({QStringLiteral("the station boxes of the radius undone"),
+                     [&s] { return gripsStationsRestored(s.stationsBefore, "the radius undo"); }});
     steps.push_back({QStringLiteral("Undo again"), &gripsUndo});
     steps.push_back({QStringLiteral("the PI back where it was drawn"), [&s] {
                          const std::optional<Vec3d> pi = gripsStoredPI(1);
@@ -879,6 +956,8 @@ std::vector<Step> gripsSteps()
                          gripsFlow().note(QStringLiteral("undone: radius and PI back, '%1'").arg(oriv::e2e::undoText()));
                          return true;
                      }});
+    steps.push_back({QStringLiteral("the station boxes of the drawn road"),
+                     [&s] { return gripsStationsRestored(s.stationsDrawn, "the PI undo"); }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("alignment grips flow done")));
     return steps;
 }

@@ -4,7 +4,8 @@
 // the wheel, clicks a building, presses Ctrl+C over the view, moves the
 // pointer to open ground and presses Ctrl+V (the preview must show under the
 // pointer) and Return; then copies with the edit menu's Copy and pastes with
-// its Paste... and a double click, and takes that paste back with Ctrl+Z.
+// its Paste... (whose prompt says how to place it) and a click, and takes
+// that paste back with Ctrl+Z.
 // Then it opens ORIV_E2E_CLIP_OTHER (another coordinate system) with Ctrl+O
 // and its file dialog and pastes there at the pointer and in place. Each
 // paste must store one new building where it should stand, its roof as high
@@ -38,6 +39,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMenu>
@@ -47,6 +49,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -232,6 +235,12 @@ bool clipKey(int key, Qt::KeyboardModifiers modifiers)
     }
     QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
     return true;
+}
+
+bool clipFail(const QString& message)
+{
+    clipFlow().finish(false, message);
+    return false;
 }
 
 QString clipToolName()
@@ -523,20 +532,26 @@ std::vector<Step> clipSteps()
     steps.push_back(clipPointAtGround(QStringLiteral("point at other open ground"), 1));
     for (Step& step : clipMenuEntry(QStringLiteral("Paste..."), "kPaste", [&s] { return s.cursor; }))
         steps.push_back(std::move(step));
-    steps.push_back({QStringLiteral("the menu's paste places"), [] {
-                         return clipToolName() == QLatin1String("ClipboardPlacementTool");
-                     }});
-    steps.push_back({QStringLiteral("double-click"), [&s] {
-                         // As the window system delivers one: press, release,
-                         // press, double click, release.
+    // The placement says how to drop it, and one click does.
+    steps.push_back({QStringLiteral("the menu's paste places, its prompt shown"), [] {
+                         if (clipToolName() != QLatin1String("ClipboardPlacementTool"))
+                             return false;
                          kvon::KvonView* view = oriv::e2e::activeView();
-                         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, s.cursor);
-                         QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, s.cursor);
-                         QMouseEvent twice(QEvent::MouseButtonDblClick, s.cursor, view->mapToGlobal(s.cursor),
-                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                         QApplication::sendEvent(view, &twice);
-                         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, s.cursor);
+                         auto* prompt = view->findChild<QLabel*>(QStringLiteral("NavToolHelpLabel"));
+                         if (!prompt || !prompt->isVisible() || !prompt->text().startsWith(QLatin1String("Click to place")))
+                             return clipFail(QStringLiteral("the paste shows no prompt saying how to place it"));
+                         clipFlow().note(QStringLiteral("paste prompt: ") + prompt->text());
                          return true;
+                     }});
+    steps.push_back({QStringLiteral("click"), [&s] {
+                         QTest::mouseClick(oriv::e2e::activeView(), Qt::LeftButton, Qt::NoModifier, s.cursor);
+                         return true;
+                     }});
+    auto polls = std::make_shared<int>(0);
+    steps.push_back({QStringLiteral("the click placed it"), [polls] {
+                         if (clipToolName() != QLatin1String("ClipboardPlacementTool"))
+                             return true;
+                         return ++*polls < 40 ? false : clipFail(QStringLiteral("a click in the view did not place the paste"));
                      }});
     steps.push_back(clipPasted(QStringLiteral("menu"), true));
     steps.push_back({QStringLiteral("press Ctrl+Z"), [] { return clipKey(Qt::Key_Z, Qt::ControlModifier); }});

@@ -15,7 +15,9 @@
 //   selection colour; the stack shows the lane's Width,
 //   typed 0.5 m wider: the stored lane, the drawn road and the arm of its
 //   junction with a sample road are wider, one undo step "Edit road
-//   component"; one Undo takes them back, one more takes back the components.
+//   component"; one Undo takes them back, one more takes back the components;
+// - before the lane is clicked, "Show Cross Section View" from the road's
+//   right-click menu: the section stays in sight while the lane is edited.
 // It writes status.txt in ORIV_E2E_CONVERT_OUT ("style ...", "road ...",
 // "zones ...", "menu ...", "browser ...", "components ...", "junction ...", "lane ..." lines, then
 // "ok <text>" or "failed <text>") and converted.png.
@@ -28,6 +30,7 @@
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/ToolManager.h>
 #include "E2eModelFile.h"
+#include "E2eRoadMenu.h"
 #include "E2eStack.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -50,6 +53,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
@@ -597,6 +601,43 @@ bool convertLaneHighlighted()
     return true;
 }
 
+// The visible cross-section plot in its dock; null when hidden.
+QWidget* convertSectionPlot()
+{
+    QWidget* window = oriv::e2e::mainWindow();
+    auto* dock = window ? window->findChild<QDockWidget*>(QStringLiteral("RoadCrossSectionDock")) : nullptr;
+    if (!dock || !dock->isVisible())
+        return nullptr;
+    for (QWidget* widget : dock->findChildren<QWidget*>())
+        if (widget->isVisible() && QLatin1String(widget->metaObject()->className()) == "kvon::RoadCrossSectionWidget")
+            return widget;
+    return nullptr;
+}
+
+// The road's line right-clicked, as a user asks for its section.
+bool convertRightClickRoad()
+{
+    ConvertState& s = convertState();
+    const kvon::Vec3d at = oriv::e2e::activeGC()->world2Screen(s.centre);
+    oriv::e2e::clickViewLater(QPoint(int(std::lround(at.x)), int(std::lround(at.y))), Qt::RightButton);
+    return true;
+}
+
+// Once the lane's own edit tool is up, the section is still shown.
+bool convertSectionKept()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::ToolManager* tools = view ? view->GetToolManager() : nullptr;
+    // By name: the tool lives in the roads plug-in, which tests do not link.
+    kvon::Tool* tool = tools ? tools->CurrentTool() : nullptr;
+    if (!tool || QLatin1String(tool->metaObject()->className()) != "kvon::ComponentRoadEditTool")
+        return false;
+    if (!convertSectionPlot())
+        return convertFail(QStringLiteral("the cross-section panel is hidden while the lane is selected"));
+    convertFlow().note(QStringLiteral("section kept while the lane is edited"));
+    return true;
+}
+
 double convertLeadingNumber(const QString& text)
 {
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("-?[0-9]+([.,][0-9]+)?")).match(text);
@@ -710,8 +751,14 @@ std::vector<Step> convertSteps()
     steps.push_back({QStringLiteral("the road selected by a click"), &convertSelectRoad});
     steps.push_back({QStringLiteral("the pointer over the right lane"), &convertHoverLane});
     steps.push_back({QStringLiteral("only the hovered lane lit"), &convertHoverLit});
+    steps.push_back({QStringLiteral("a right-click on the road's line"), &convertRightClickRoad});
+    steps.push_back({QStringLiteral("choose Show Cross Section View"), [&flow] {
+                         return oriv::e2e::chooseMenuItemNoted(flow, QStringLiteral("Show Cross Section View"));
+                     }});
+    steps.push_back({QStringLiteral("the section shown"), [] { return convertSectionPlot() != nullptr; }});
     steps.push_back({QStringLiteral("a click on a lane"), &convertClickLane});
     steps.push_back({QStringLiteral("the clicked lane highlighted"), &convertLaneHighlighted});
+    steps.push_back({QStringLiteral("the section kept while the lane is edited"), &convertSectionKept});
     steps.push_back({QStringLiteral("the lane's Width 0.5 m wider"), &convertWidenLane});
     steps.push_back({QStringLiteral("the lane stored and drawn wider"), &convertLaneWidened});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});

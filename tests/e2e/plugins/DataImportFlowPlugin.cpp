@@ -11,12 +11,14 @@
 // answers the Data Source Configuration dialog as a user would: the Type
 // picked from its list (the raster's Terrain and the cloud's PointCloud are
 // the only classes offered and are chosen already), the No-Data field read,
-// NAME to Name and LANES to Lanes typed into the Table page's editors, then
+// NAME to Name and LANES to Lanes typed into the Table page's editors, the
+// lots' Height picked from its cell's list of the file's fields, then
 // Close & Refresh clicked. The cloud is dropped once and cancelled first:
 // that adds nothing. After each import it checks what was stored and what
 // is drawn: the ground's height under a pixel, each road's and lot's
-// values, source guid and vertices against PROJ within 1 mm and their
-// pixels, the cloud's row and its red points. Each drop is one undo step;
+// values (the lots' heights from their field), source guid and vertices
+// against PROJ within 1 mm and their pixels, the cloud's row and its red
+// points. Each drop is one undo step;
 // undoing the four leaves the model's rows as they were. Last, the cube's
 // 3D Model page is edited and OK pressed: the stored source keeps the edits.
 // It writes status.txt in ORIV_E2E_IMPORT_OUT ("value ..." lines, then
@@ -31,9 +33,11 @@
 #include "common/LasTestFile.h"
 #include "common/OgrTestSrs.h"
 
+#include <Framework/ExpressionEditor/KVONExpressionEditor.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/PropertyBrowser/QtProperty.h>
+#include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
 #include <Framework/Widgets/ExpressionLineEdit.h>
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_CoreAPI/ThreeDimensionalModelDataImportConfig.h>
@@ -47,11 +51,13 @@
 #include <Studio/StudioMainWindow.h>
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -61,7 +67,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextStream>
+#include <QToolButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QWheelEvent>
 
 #include <cpl_conv.h>
@@ -99,12 +107,13 @@ const std::vector<ImportRoad> kRoads = {
 
 struct ImportLot {
     const char* name;
+    double height; // the field height_m, which the Height cell is given from its list
     std::vector<std::pair<double, double>> ring; // in the model's UTM 33N, closed by the file
 };
 
 const std::vector<ImportLot> kLots = {
-    {"North Lot", {{500060.0, 5500280.0}, {500140.0, 5500280.0}, {500140.0, 5500340.0}, {500060.0, 5500340.0}}},
-    {"Corner Lot", {{500400.0, 5500230.0}, {500460.0, 5500230.0}, {500460.0, 5500310.0}}},
+    {"North Lot", 12.5, {{500060.0, 5500280.0}, {500140.0, 5500280.0}, {500140.0, 5500340.0}, {500060.0, 5500340.0}}},
+    {"Corner Lot", 7.25, {{500400.0, 5500230.0}, {500460.0, 5500230.0}, {500460.0, 5500310.0}}},
 };
 
 // The no-data value the terrain file declares.
@@ -220,14 +229,18 @@ bool importWriteLots(const QString& path)
         return false;
     OGRSpatialReferenceH srs = oriv::test::ogrTestSrs(32633);
     OGRLayerH layer = GDALDatasetCreateLayer(ds, "lots", srs, wkbPolygon, nullptr);
-    OGRFieldDefnH defn = OGR_Fld_Create("NAME", OFTString);
-    bool ok = layer && OGR_L_CreateField(layer, defn, TRUE) == OGRERR_NONE;
-    OGR_Fld_Destroy(defn);
+    bool ok = layer != nullptr;
+    for (const auto& [field, type] : {std::pair<const char*, OGRFieldType>{"NAME", OFTString}, {"height_m", OFTReal}}) {
+        OGRFieldDefnH defn = OGR_Fld_Create(field, type);
+        ok = ok && OGR_L_CreateField(layer, defn, TRUE) == OGRERR_NONE;
+        OGR_Fld_Destroy(defn);
+    }
     for (const ImportLot& lot : kLots) {
         if (!ok)
             break;
         OGRFeatureH f = OGR_F_Create(OGR_L_GetLayerDefn(layer));
         OGR_F_SetFieldString(f, 0, lot.name);
+        OGR_F_SetFieldDouble(f, 1, lot.height);
         OGRGeometryH ring = OGR_G_CreateGeometry(wkbLinearRing);
         for (const auto& [x, y] : lot.ring)
             OGR_G_AddPoint_2D(ring, x, y);
@@ -531,6 +544,74 @@ bool importPickType(const QString& type)
     return oriv::e2e::pickSourceType(importFlow(), type, importState().listOpened);
 }
 
+// The Table page's Height cell given height_m from its list of the file's fields.
+bool importPickHeight()
+{
+    return oriv::e2e::pickTableCellField(importFlow(), QStringLiteral("Height"), QStringLiteral("height_m"),
+                                         importState().listOpened);
+}
+
+// The Height cell's Expression Editor opened with the cell's button. The
+// click comes after the step: the editor runs its own loop.
+bool importOpenCellEditor()
+{
+    kvon::DataSourceConfigurationDlg* dialog = importDialog();
+    auto* table = dialog ? dialog->findChild<QtTreePropertyBrowser*>(QStringLiteral("mappingTable")) : nullptr;
+    auto* manager = dialog ? dialog->findChild<kvon::MappingManager*>() : nullptr;
+    auto* cell = table && manager ? qobject_cast<kvon::ExpressionLineEdit*>(table->editorOf(manager->attributeProperty(L"Height")))
+                                  : nullptr;
+    if (!cell || !cell->lineEdit())
+        return importFail(QStringLiteral("the Height cell closed after the pick"));
+    QToolButton* button = nullptr;
+    for (QToolButton* b : cell->lineEdit()->findChildren<QToolButton*>())
+        if (b->defaultAction() == cell->expressionAction() && b->isVisible())
+            button = b;
+    if (!button)
+        return importFail(QStringLiteral("the Height cell shows no Expression Editor button"));
+    const QPointer<QToolButton> pressed(button);
+    QTimer::singleShot(0, button, [pressed] {
+        if (pressed)
+            QTest::mouseClick(pressed, Qt::LeftButton);
+    });
+    return true;
+}
+
+// The cell's Expression Editor lists the file's fields as it opens; its OK
+// is clicked.
+bool importCellEditorOk()
+{
+    auto* editor = qobject_cast<kvon::KVONExpressionEditor*>(QApplication::activeModalWidget());
+    if (!editor)
+        return false;
+    auto* list = editor->findChild<QListWidget*>(QStringLiteral("Properties"));
+    auto* buttons = editor->findChild<QDialogButtonBox*>();
+    QStringList listed;
+    for (int i = 0; list && i < list->count(); ++i)
+        listed << list->item(i)->text();
+    importFlow().note(QStringLiteral("value lots editor properties %1").arg(listed.join(QLatin1Char(','))));
+    if (!listed.contains(QStringLiteral("height_m")) || !listed.contains(QStringLiteral("NAME")))
+        return importFail(QStringLiteral("the cell's Expression Editor lists '%1'").arg(listed.join(QLatin1Char(','))));
+    QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+    if (!ok || !ok->isEnabled())
+        return importFail(QStringLiteral("the Expression Editor's OK is not offered for '%1'").arg(editor->expression()));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    return true;
+}
+
+// Back in the dialog after OK: Height still maps height_m.
+bool importCellEditorClosed()
+{
+    if (qobject_cast<kvon::KVONExpressionEditor*>(QApplication::activeModalWidget()))
+        return false;
+    kvon::DataSourceConfigurationDlg* dialog = importDialog();
+    auto* manager = dialog ? dialog->findChild<kvon::MappingManager*>() : nullptr;
+    if (!manager)
+        return false;
+    const QString mapped = manager->valueText(manager->attributeProperty(L"Height"));
+    importFlow().note(QStringLiteral("value lots height after editor %1").arg(mapped));
+    return mapped == QLatin1String("\"height_m\"") || importFail(QStringLiteral("after the editor Height maps '%1'").arg(mapped));
+}
+
 // The mappings typed in, then Close & Refresh clicked.
 bool importRefresh(const std::vector<std::pair<std::wstring, QString>>& mappings)
 {
@@ -719,6 +800,10 @@ bool importCheckLots()
         const QString name = QString::fromStdWString(lots.get(L"Name").AsString());
         const auto lot = std::find_if(kLots.begin(), kLots.end(),
                                       [&name](const ImportLot& l) { return name == QLatin1String(l.name); });
+        const double height = lots.get(L"Height").AsReal();
+        importFlow().note(QStringLiteral("value lot %1 height %2").arg(name).arg(height));
+        if (lot != kLots.end() && std::abs(height - lot->height) > 1e-9)
+            return importFail(QStringLiteral("%1 is %2 m high, its height_m %3").arg(name).arg(height).arg(lot->height));
         kvon::GeometryBuffer polygon;
         if (lot == kLots.end() || !lots.getGeometryBuffer(polygon) || polygon.point_count() < lot->ring.size())
             return importFail(QStringLiteral("a lot reads '%1' with %2 vertices").arg(name).arg(polygon.point_count()));
@@ -905,6 +990,10 @@ std::vector<Step> importSteps()
     imported(QStringLiteral("roads.shp"), {{L"Name", QStringLiteral("NAME")}, {L"Lanes", QStringLiteral("LANES")}},
              &importCheckRoads);
     drop(QStringLiteral("lots.shp"), features, QStringLiteral("Building"));
+    steps.push_back({QStringLiteral("Height of lots.shp from its list"), &importPickHeight});
+    steps.push_back({QStringLiteral("the Height cell's Expression Editor"), &importOpenCellEditor});
+    steps.push_back({QStringLiteral("its fields and OK"), &importCellEditorOk});
+    steps.push_back({QStringLiteral("back in the dialog"), &importCellEditorClosed});
     imported(QStringLiteral("lots.shp"), {{L"Name", QStringLiteral("NAME")}}, &importCheckLots);
     // Points a few decimetres wide show once the user zooms in on their place.
     steps.push_back({QStringLiteral("the wheel over the cloud's place"), &importZoomToCloud});

@@ -6,7 +6,9 @@
 // middle PVI 10 m up with the mouse. Picks in the 3-D view read the
 // road's surface near the PVI's station and the ground well beside it before
 // and after: the road rises as its profile does there, the ground beside it
-// stays where it was.
+// stays where it was. The road selected again, the Profile View's existing
+// ground there is the surveyed ground it showed before the drag, not the
+// raised road.
 // It writes status.txt in ORIV_E2E_SURFACE_OUT ("road", "pvi", "pick"
 // lines, then "ok <text>" or "failed <text>") and before.png, after.png,
 // profile.png.
@@ -31,6 +33,7 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_GraphPlot/GraphPlotCurve.h>
 #include <Oriv_GraphPlot/PlotAxes.h>
 
 #include <QApplication>
@@ -73,6 +76,8 @@ struct SurfaceState {
     Vec3d roadPick, groundPick; // what the view showed before the drag
     int framesAtDrag = 0;
     oriv::e2e::SceneSettled settledAfter;
+    double groundLineBefore = 0.0; // the profile's existing ground at the PVI
+    bool reselected = false;
 };
 
 SurfaceState& surfaceState()
@@ -294,6 +299,23 @@ bool surfaceProfileShown()
            && profile->getPviPoint(int(profile->pviSymbols()->dataSize() / 2), pvi);
 }
 
+// The profile's existing-ground line at `station` (plotted heights),
+// between its two samples about it; false where it has none.
+bool surfaceGroundLineAt(double station, double& height)
+{
+    kvon::RoadProfileWidget* profile = surfaceProfile();
+    const QwtPlotCurve* curve = profile ? profile->existingGroundCurve() : nullptr;
+    const QwtSeriesData<QPointF>* data = curve ? curve->data() : nullptr;
+    for (size_t i = 1; data && i < data->size(); ++i) {
+        const QPointF a = data->sample(i - 1), b = data->sample(i);
+        if (a.x() <= station && station <= b.x() && b.x() > a.x()) {
+            height = a.y() + (b.y() - a.y()) * (station - a.x()) / (b.x() - a.x());
+            return true;
+        }
+    }
+    return false;
+}
+
 // The middle PVI pressed where the plot draws it, moved up to 10 m higher
 // in steps and released; then the pointer leaves the plot.
 bool surfaceDragPvi()
@@ -305,6 +327,8 @@ bool surfaceDragPvi()
     if (!profile->getPviPoint(index, pvi))
         return surfaceFail(QStringLiteral("the plot has no middle PVI"));
     surfaceFlow().note(QStringLiteral("pvi plotted %1 %2").arg(pvi.x()).arg(pvi.y()));
+    if (!surfaceGroundLineAt(s.station, s.groundLineBefore))
+        return surfaceFail(QStringLiteral("the profile has no existing ground at the middle PVI"));
     s.framesAtDrag = oriv::e2e::activeView()->renderedFrames();
     oriv::e2e::dragProfilePvi(*profile, pvi, 10.0);
     return true;
@@ -361,6 +385,31 @@ bool surfacePickAfter()
     return true;
 }
 
+// Selected again, the profile samples the ground anew: the surveyed ground,
+// where it was before the drag, not the road graded over it.
+bool surfaceGroundLineKept()
+{
+    SurfaceState& s = surfaceState();
+    kvon::RoadProfileWidget* profile = surfaceProfile();
+    if (!profile || !profile->isVisible()) {
+        if (!s.reselected)
+            oriv::e2e::trigger(oriv::e2e::action("ID_Window_ProfileView"));
+        s.reselected = true;
+        return false;
+    }
+    double now = 0.0;
+    if (!surfaceProfileShown() || !surfaceGroundLineAt(s.station, now))
+        return false;
+    surfaceFlow().note(QStringLiteral("ground line at %1 before %2 after %3 road raised %4")
+                           .arg(s.station)
+                           .arg(s.groundLineBefore)
+                           .arg(now)
+                           .arg(surfaceRaised));
+    if (std::abs(now - s.groundLineBefore) > 0.1)
+        return surfaceFail(QStringLiteral("the profile's existing ground moved %1 m with the road").arg(now - s.groundLineBefore));
+    return true;
+}
+
 std::vector<Step> surfaceSteps()
 {
     oriv::e2e::Flow& flow = surfaceFlow();
@@ -395,6 +444,17 @@ std::vector<Step> surfaceSteps()
     steps.push_back({QStringLiteral("drag the middle PVI 10 m up"), &surfaceDragPvi});
     steps.push_back({QStringLiteral("Undo: Edit vertical geometry"), &surfacePviStored});
     steps.push_back({QStringLiteral("picks after"), &surfacePickAfter});
+    steps.push_back({QStringLiteral("Escape and a click beside the road again"), [&s] {
+                         oriv::e2e::focusView();
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         return surfaceClickAt(s.beside);
+                     }});
+    steps.push_back({QStringLiteral("nothing selected again"), [] {
+                         return oriv::e2e::activeView()->Document()->GetSelectionSet()->queryIsEmpty();
+                     }});
+    steps.push_back({QStringLiteral("the road clicked again"), [&s] { return surfaceClickAt(s.under); }});
+    steps.push_back({QStringLiteral("the road selected again"), &surfaceRoadSelected});
+    steps.push_back({QStringLiteral("the profile's existing ground kept"), &surfaceGroundLineKept});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("road surface flow done")));
     return steps;
 }

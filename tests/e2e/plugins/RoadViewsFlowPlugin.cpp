@@ -16,11 +16,13 @@
 // with the edit tool, right-clicks the road on its first tangent and
 // chooses "Show Cross Section View": the cross-section panel shows the road
 // there, its two lanes, a side slope either side from the road's outer edge
-// to the ground and the ground line, in its plot and its picture. It saves
-// the window, the profile and the cross-section plot.
+// to the ground and the ground line, in its plot and its picture; then turns
+// "Show Design Speed" on from the same menu: the design speeds are drawn as
+// bands beside the road's outermost grading. It saves the window, the
+// profile and the cross-section plot.
 // It writes status.txt in ORIV_E2E_ROADVIEWS_OUT ("radius", "pvi", "plot",
 // "curve", "range", "menu", "section" lines, then "ok <text>" or "failed
-// <text>") and window.png, profile.png, section.png.
+// <text>"; "carpet" too) and window.png, profile.png, section.png.
 
 #include "E2eConvertRoad.h"
 #include "E2eDesignGeometry.h"
@@ -34,6 +36,9 @@
 #include "E2eStack.h"
 
 #include <Studio/RoadProfile/RoadCurvePropertiesWidget.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/CarpetDrawer.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGrips.h>
+#include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
@@ -640,16 +645,31 @@ bool rvArcEdited()
 
 // The road's centre line halfway along its first tangent right-clicked
 // from the event loop.
-bool rvRightClickRoad()
+// A right-click on the road's first tangent; its station in `station`.
+bool rvRightClickTangent(double& station)
 {
     if (!oriv::e2e::designEditGizmo())
         return false;
     double tangent = 0.0, arcStart = 0.0, arcLength = 0.0;
     if (!rvPlan(tangent, arcStart, arcLength))
         return false;
-    const double station = arcStart - tangent / 2.0;
+    station = arcStart - tangent / 2.0;
     QPoint at;
     if (!rvRoadPixel(station, QStringLiteral("the first tangent"), at))
+        return false;
+    oriv::e2e::focusView();
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    QTimer::singleShot(0, [at] {
+        if (kvon::KvonView* v = oriv::e2e::activeView())
+            QTest::mouseClick(v, Qt::RightButton, Qt::NoModifier, at);
+    });
+    return true;
+}
+
+bool rvRightClickRoad()
+{
+    double station = 0.0;
+    if (!rvRightClickTangent(station))
         return false;
     rvState().sectionAt = station;
     kvon::KvonDocument* doc = rvDoc();
@@ -658,13 +678,35 @@ bool rvRightClickRoad()
             if (shown)
                 rvState().sectionStation = station;
         });
-    oriv::e2e::focusView();
-    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-    QTimer::singleShot(0, [at] {
-        if (kvon::KvonView* v = oriv::e2e::activeView())
-            QTest::mouseClick(v, Qt::RightButton, Qt::NoModifier, at);
-    });
     return true;
+}
+
+// With "Show Design Speed" on, the road's design-speed grips draw a band
+// beside its outermost grading for each speed.
+bool rvCarpetShown()
+{
+    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
+    if (!gizmo)
+        return false;
+    for (const auto& set : gizmo->gripSets()) {
+        auto* speeds = dynamic_cast<kvon::DesignSpeedGrips*>(set.get());
+        if (!speeds || speeds->carpet().ranges().empty())
+            continue;
+        kvon::Gizmos::PlaygroundSceneGraphicsGizmo* playground = speeds->getPlaygroundGraphicsGizmo();
+        int bands = 0;
+        for (const auto& range : speeds->carpet().ranges())
+            bands += playground && playground->hasElement(kvon::CarpetDrawer::CarpetName(range.first)) ? 1 : 0;
+        const auto road = rvDoc() && rvDoc()->GetInteractionContext()
+                              ? rvDoc()->GetInteractionContext()->activeRoadModel().lock()
+                              : nullptr;
+        const double offset = kvon::DesignSpeedGrips::getDesignSpeedGripOffset(road.get());
+        rvFlow().note(QStringLiteral("carpet bands %1 of %2 beside offset %3 m")
+                          .arg(bands)
+                          .arg(speeds->carpet().ranges().size())
+                          .arg(offset, 0, 'f', 2));
+        return bands > 0 || rvFail(QStringLiteral("the design speeds have no carpet"));
+    }
+    return false;
 }
 
 // The plotted lines drawn in a colour of the section's style sheet.
@@ -983,6 +1025,14 @@ std::vector<Step> rvSteps()
                      }});
     steps.push_back({QStringLiteral("the section plotted"), &rvSectionShown});
     steps.push_back({QStringLiteral("the section docked with its tool buttons"), &rvSectionDocked});
+    steps.push_back({QStringLiteral("right-click the road for its design speeds"), [] {
+                         double station = 0.0;
+                         return rvRightClickTangent(station);
+                     }});
+    steps.push_back({QStringLiteral("choose Show Design Speed"), [] {
+                         return rvChoose(QStringLiteral("Show Design Speed"), "RoadContextMenuEdit_DesignSpeedFacet");
+                     }});
+    steps.push_back({QStringLiteral("the design-speed carpet"), &rvCarpetShown});
     steps.push_back({QStringLiteral("screenshots"), &rvSaveShots});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("road views flow done")));
     return steps;

@@ -5,11 +5,15 @@
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/QuadStrip.h>
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IComponentRoadModel.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Styles/ComponentRoadSectionSource.h>
 
 #include <cmath>
 #include <vector>
@@ -20,9 +24,16 @@ namespace {
 
 namespace cm = vrex::api::ComponentModel;
 
-const ModelCore::IComponentRoadModel* cdComponentRoad(const ModelCore::IRoadModel* road)
+// A road model of the open model is no component model itself: its
+// components come from what its definition keeps, read with the model's
+// styles.
+std::shared_ptr<const ModelCore::IComponentRoadModel> cdComponentRoad(const ModelCore::IRoadModel* road)
 {
-    return road && road->isComponentRoad() ? dynamic_cast<const ModelCore::IComponentRoadModel*>(road) : nullptr;
+    if (!road || !road->isComponentRoad())
+        return nullptr;
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    return ComponentRoadSectionSource::ComponentsOf(*road, services ? services->stylePreviewManager() : nullptr,
+                                                    ModelCore::CacheManager::DatabaseFromContext(road->context()));
 }
 
 std::wstring cdRounded(double station)
@@ -94,7 +105,7 @@ void CarpetDrawer::drawSuperCalcCarpet(Gizmos::PlaygroundSceneGraphicsGizmo* giz
 void CarpetDrawer::drawBeside(Gizmos::PlaygroundSceneGraphicsGizmo* gizmo, const ModelCore::IRoadModel* road,
                               const double& start, const double& end, Color color, int side) const
 {
-    const ModelCore::IComponentRoadModel* component = cdComponentRoad(road);
+    const auto component = cdComponentRoad(road);
     const auto horizontal = component ? road->horizontalGeometry() : nullptr;
     if (!gizmo || !horizontal)
         return;
@@ -136,7 +147,7 @@ std::pair<Vec2d, Vec2d> CarpetDrawer::getAssemblyMaxOffsetOnComponentRoad(const 
                                                                           const double& end) const
 {
     std::pair<Vec2d, Vec2d> result(Vec2d(0.0, 0.0), Vec2d(0.0, 0.0));
-    const ModelCore::IComponentRoadModel* component = cdComponentRoad(road);
+    const auto component = cdComponentRoad(road);
     if (!component)
         return result;
     const cm::Toolkit toolkit = component->componentToolkit();

@@ -37,16 +37,44 @@ bool ConstraintGeometryGripGizmo::geometryPoint(Vec3d& point) const
     return geometry && geometry->getControlPoint(m_pointId, point);
 }
 
+bool ConstraintGeometryGripGizmo::onGizmoUpdate(float x, float y, double time, const Mat4f& matrix,
+                                                bool inProfileView, bool rebuildShapes, bool* visibleOut)
+{
+    // The grips are drawn scaled to the screen: that scale is a grip's size.
+    m_gripSize = double(std::abs(matrix(0, 0)));
+    return ConstraintGripGizmo::onGizmoUpdate(x, y, time, matrix, inProfileView, rebuildShapes, visibleOut);
+}
+
 bool ConstraintGeometryGripGizmo::getControlPoint(Vec3d& local) const
 {
-    Vec3d point;
-    if (!geometryPoint(point))
+    if (!localPoint(m_pointId, local))
         return false;
-    if (m_pointId.horizontal) {
+    using T = DesignGeom::eGripType;
+    if (getGripType() != T::CurveMidPoint || !m_pointId.horizontal || !(m_gripSize > 0.0))
+        return true;
+    Vec3d pi;
+    if (!localPoint(CONTROL_POINT_ID(m_pointId.key, int32_t(T::PointOfIntersection), true, 0.0), pi))
+        return true;
+    const double dx = local.x - pi.x, dy = local.y - pi.y, apart = std::hypot(dx, dy);
+    const double clearance = kCurveGripClearance * m_gripSize;
+    // No bisector without a deflection; a curve long enough stands as it is.
+    if (apart < 1e-9 || apart >= clearance)
+        return true;
+    local.x = pi.x + dx / apart * clearance;
+    local.y = pi.y + dy / apart * clearance;
+    return true;
+}
+
+bool ConstraintGeometryGripGizmo::localPoint(const CONTROL_POINT_ID& id, Vec3d& local) const
+{
+    Vec3d point;
+    const auto geometry = getDesignGeometry();
+    if (!geometry || !geometry->getControlPoint(id, point))
+        return false;
+    if (id.horizontal) {
         // The plan keeps no heights: with a profile the grip stands at the
         // profile's height where the point meets the alignment, as the road
         // is drawn there (the reference point's height may be far below).
-        const auto geometry = getDesignGeometry();
         const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
         double station = 0.0, elevation = 0.0;
         if (manager && manager->hasProfile() && manager->getStationAtPoint(Vec3d(point.x, point.y, 0.0), station)
@@ -57,7 +85,6 @@ bool ConstraintGeometryGripGizmo::getControlPoint(Vec3d& local) const
     }
     // A profile point is (station, elevation): it stands on the alignment
     // at its station, at its own elevation (model z).
-    const auto geometry = getDesignGeometry();
     const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
     Vec3d plan;
     if (!manager || !manager->getPointAtStation(point.x, plan))

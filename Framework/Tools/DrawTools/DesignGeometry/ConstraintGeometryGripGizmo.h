@@ -22,7 +22,13 @@ public:
                                 std::shared_ptr<ConstraintGripBehaviorOriginal> behavior, eGripType type,
                                 unsigned mtbCount, bool visibleInEveryView);
 
+    // A curve's middle grip stands at least kCurveGripClearance grip sizes
+    // from its PI grip, out along the bisector, so a short curve keeps both
+    // within reach.
     bool getControlPoint(Vec3d& local) const override;
+    bool onGizmoUpdate(float x, float y, double time, const Mat4f& matrix, bool inProfileView, bool rebuildShapes,
+                       bool* visibleOut) override;
+    static constexpr double kCurveGripClearance = 1.5;
     bool isHorizontal() const override { return m_pointId.horizontal; }
     bool isVertical() const override { return !m_pointId.horizontal; }
     CONTROL_POINT_ID PointId() const { return m_pointId; }
@@ -37,7 +43,10 @@ protected:
     void fitInScreen();
 
 private:
+    bool localPoint(const CONTROL_POINT_ID& id, Vec3d& local) const;
+
     CONTROL_POINT_ID m_pointId;
+    double m_gripSize = 0.0; // the world size grips were last drawn at
 };
 
 } // namespace kvon

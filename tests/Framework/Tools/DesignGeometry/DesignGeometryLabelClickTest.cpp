@@ -1,5 +1,6 @@
 // A click in the view on an editable label of the line being drawn opens
 // the label's field and adds no point; a click beside the label still does.
+// The pointer over the label lights it.
 // Every press and release goes through the real view, as a user's would.
 
 #include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
@@ -127,6 +128,12 @@ TEST_F(DesignGeometryLabelClickTest, AClickOnAnEditableLabelOpensItsFieldInstead
     const kvon::BBox<2, float> box = anno.getAnnoScreenBBox(editable);
     ASSERT_FALSE(box.isEmpty());
     const QPointF onLabel((box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2);
+
+    // The pointer on it lights it (style 3); off it, it is plainly editable again.
+    send(QEvent::MouseMove, onLabel, Qt::NoButton);
+    EXPECT_EQ(anno.config(editable)->style, 3);
+    send(QEvent::MouseMove, QPointF(box.max.x + 40, box.max.y + 40), Qt::NoButton);
+    EXPECT_EQ(anno.config(editable)->style, 1);
 
     viewClick(onLabel);
     EXPECT_TRUE(editing->isEditing(editable)) << "the click opens the label's field";

@@ -15,6 +15,7 @@
 #include <Framework/Tools/DrawTools/DrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -44,6 +45,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -251,6 +253,78 @@ TEST_F(DrawToolTest, APolygonFinishesOnADoubleClickOnlyWithThreeVertices)
     click(5, 5);
     key(Qt::Key_Return);
     EXPECT_EQ(rows(L"Coverage"), 2);
+}
+
+// Rounded corners: the running area and length are of the rounded shape,
+// the feature takes it, and the markup keeps the clicked corners. Against
+// the hand formula for arcs of radius r at corners of angle a: each corner
+// gives up r^2 (cot(a/2) - (pi - a)/2) of area, and 2 r cot(a/2) of length
+// for an arc of r (pi - a) (a square of 10 m with 2 m arcs: 96.566 m^2).
+TEST_F(DrawToolTest, RoundedCornersAreMeasuredWhileDrawingAndKeptByTheFeature)
+{
+    kvon::KvonApplication::Instance()->SetNavigationFlags(kvon::KvonApplication::NavShowStatisticsInEditMode);
+    const double pi = std::acos(-1.0), r = 2.0;
+    const struct {
+        const char* json;
+        const wchar_t* className;
+        bool area;
+    } cases[] = {
+        {R"({"Tool": {"GeometryType": "Polygon",
+            "MarkupStyle": {"BaseAssetType": "Coverage", "SmoothType": 1, "SmoothParam": 2}}})", L"Coverage", true},
+        {R"({"Tool": {"GeometryType": "LineString",
+            "MarkupStyle": {"BaseAssetType": "Barrier", "SmoothType": 1, "SmoothParam": 2}}})", L"Barrier", false},
+    };
+    for (const auto& c : cases) {
+        if (tool)
+            view->GetToolManager()->PopTool();
+        makeTool("Rounded", c.json);
+        click(0, 0);
+        click(10, 0);
+        click(10, 10);
+        // The cursor where the last click goes (the polygon's fourth corner,
+        // the line's end again): the band is the finished shape.
+        send(QEvent::MouseMove, pixel(c.area ? 0 : 10, 10));
+        const QString label = tool->labelText();
+        const int64_t before = rows(c.className);
+        if (c.area)
+            click(0, 10);
+        key(Qt::Key_Return);
+        ASSERT_EQ(rows(c.className), before + 1) << label.toStdString();
+
+        kvon::Markup markup(model->Db());
+        const std::vector<int64_t> markups = markup.queryIDs();
+        ASSERT_TRUE(markup.queryID(markups.back()));
+        kvon::GeometryBuffer drawn;
+        ASSERT_TRUE(markup.getGeometryBuffer(drawn));
+        ASSERT_EQ(drawn.point_count(), c.area ? 5u : 3u) << "the markup keeps the clicked corners";
+        // The hand formula over the clicked corners.
+        const size_t n = c.area ? 4 : 3;
+        double sharp = c.area ? drawn.PolygonArea(0) : drawn.PolylineLength(0), expected = sharp;
+        for (size_t i = c.area ? 0 : 1; i < (c.area ? n : n - 1); ++i) {
+            const Vec3d p = drawn.GetPoint(i), a = drawn.GetPoint((i + n - 1) % n), b = drawn.GetPoint((i + 1) % n);
+            const double angle = std::acos(((a - p).x * (b - p).x + (a - p).y * (b - p).y)
+                                           / (std::hypot((a - p).x, (a - p).y) * std::hypot((b - p).x, (b - p).y)));
+            const double cot = 1.0 / std::tan(angle / 2);
+            expected -= c.area ? r * r * (cot - (pi - angle) / 2) : 2 * r * cot - r * (pi - angle);
+        }
+        kvon::CityObject feature(model->Db(), model->Db()->GetClassID(c.className));
+        const std::vector<int64_t> ids = feature.queryIDs();
+        ASSERT_FALSE(ids.empty());
+        ASSERT_TRUE(feature.queryID(ids.back()));
+        kvon::GeometryBuffer shape;
+        ASSERT_TRUE(feature.getGeometryBuffer(shape));
+        const double measured = c.area ? shape.PolygonArea(0) : shape.PolylineLength(0);
+        EXPECT_NEAR(measured, expected, expected * 1e-3) << QString::fromWCharArray(c.className).toStdString();
+        EXPECT_LT(measured, sharp - (c.area ? 3.0 : 0.7)) << "visibly rounded";
+        // The label while drawing read the feature's measure, not the sharp one.
+        const QString shown = c.area ? kvon::DrawTool::tr("Area: ")
+                                           + kvon::PropertyFormatStringUtils::getFormattedValue(measured, kvon::UT_Area,
+                                                                                                true, false, -1)
+                                     : kvon::DrawTool::tr("Total Length: ")
+                                           + kvon::PropertyFormatStringUtils::getConvertedAndFormattedDistance(
+                                               measured, true, false);
+        EXPECT_EQ(label, shown);
+    }
 }
 
 TEST_F(DrawToolTest, VerticesSnapUnlessControlIsHeldAndALockedLengthIsKept)

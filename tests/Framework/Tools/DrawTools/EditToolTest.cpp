@@ -20,6 +20,7 @@
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 #include <Framework/Tools/DrawTools/MarkupInfo.h>
 #include <Framework/Tools/DrawTools/PolylineGizmo.h>
+#include <Framework/Tools/DrawTools/TerrainOverlayScaleGizmo.h>
 #include <Framework/Tools/DrawTools/VertexHandleGizmo.h>
 
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
@@ -33,6 +34,7 @@
 #include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Data/Markup.h>
+#include <Oriv_Data/PointCloud.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
@@ -945,6 +947,98 @@ TEST_F(EditToolTest, RescalingATerrainOverlayStoresItsPlacementInOneStep)
     settle();
     EXPECT_EQ(doc->checkpoints.size(), steps + 1);
     EXPECT_TRUE(log.contains(L"terrain overlay's new placement could not be stored"));
+}
+
+// The selected overlay's grip on the middle of its far side: dragged from
+// 20 m to 30 m out from the first corner, the image is half as large again
+// about that corner, stored as one "Rescale Terrain Overlay" step that undo
+// takes back.
+TEST_F(EditToolTest, DraggingAnOverlaysScalingGripRescalesItInOneStep)
+{
+    kvon::Database* db = model->Db();
+    const kvon::ClassFeatureID overlay(kvon::TerrainOverlaySupport::GetOverlayClassID(db), 1);
+    kvon::TerrainOverlayConfig placed;
+    placed.position = Vec3d(kX, kY, 0);
+    placed.matrix(0, 0) = 20.0f;
+    placed.matrix(1, 1) = 20.0f;
+    ASSERT_TRUE(kvon::TerrainOverlaySupport::UpdatePlacement(overlay, placed, db));
+    doc->UndoCheckpoint(QStringLiteral("placed"), kvon::UndoType_Default);
+
+    const auto scaleGrips = [&] {
+        std::vector<kvon::TerrainOverlayScaleGizmo*> grips;
+        for (kvon::Gizmo* gizmo : tool->AllGizmos())
+            if (auto* grip = dynamic_cast<kvon::TerrainOverlayScaleGizmo*>(gizmo))
+                grips.push_back(grip);
+        return grips;
+    };
+    select(L"Building", {});
+    EXPECT_TRUE(scaleGrips().empty());
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {overlay});
+    settle();
+    ASSERT_EQ(scaleGrips().size(), 1u) << "one grip, the earlier one replaced";
+    EXPECT_EQ(scaleGrips().front()->overlay(), overlay);
+
+    const size_t steps = doc->checkpoints.size();
+    drag(pixel(20, 10), pixel(30, 15));
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Rescale Terrain Overlay"));
+    kvon::TerrainOverlayConfig stored;
+    ASSERT_TRUE(kvon::TerrainOverlaySupport::ReadPlacement(overlay, db, stored));
+    const kvon::Vec2d first = kvon::TerrainOverlayConfig::planOffset(stored.matrix, 0, 0);
+    EXPECT_NEAR(stored.position.x + first.x, kX, 1e-3) << "the first corner stays";
+    EXPECT_NEAR(stored.position.y + first.y, kY, 1e-3);
+    EXPECT_NEAR(stored.matrix(0, 0), 30.0f, 0.5f);
+    EXPECT_NEAR(stored.matrix(1, 1), 30.0f, 0.5f);
+    EXPECT_NEAR(stored.matrix(0, 1), 0.0f, 1e-3f) << "no turn";
+    doc->UndoSomething();
+    ASSERT_TRUE(kvon::TerrainOverlaySupport::ReadPlacement(overlay, db, stored));
+    EXPECT_NEAR(stored.matrix(0, 0), 20.0f, 1e-3f);
+}
+
+// A point cloud's extent moves as any feature's and its points follow
+// through its placement; each move is one step and undo restores both.
+TEST_F(EditToolTest, MovingOrTurningAPointCloudPlacesItsPointsInOneStep)
+{
+    const int64_t cloud = insertFlatSquare(L"PointCloud");
+    const kvon::ClassID classID = model->Db()->GetClassID(L"PointCloud");
+    const auto placement = [&] {
+        kvon::PointCloud row(model->Db(), classID);
+        EXPECT_TRUE(row.queryID(cloud));
+        return row.getBaseXForm();
+    };
+    const std::vector<Vec3d> original = stored(L"PointCloud", cloud);
+    const size_t steps = doc->checkpoints.size();
+    tool->TransformFeatures({kvon::ObjectInfo(classID, cloud)}, kvon::Vec<3, float>(5, -2, 0), kvon::Vec<3, float>(),
+        kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1), nullptr, nullptr);
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit feature"));
+    const Vec3d moved = placement().transformPoint(Vec3d(kX + 3, kY + 4, 7));
+    EXPECT_NEAR(moved.x, kX + 8, 1e-6);
+    EXPECT_NEAR(moved.y, kY + 2, 1e-6);
+    EXPECT_NEAR(moved.z, 7, 1e-6);
+    EXPECT_NEAR(stored(L"PointCloud", cloud).front().x, original.front().x + 5, 1e-6);
+
+    // A quarter turn about the extent's centre (now kX + 5, kY - 2), on top
+    // of the move: (kX + 3, kY + 4) went to (kX + 8, kY + 2), 3 east and 4
+    // north of the centre, and turns to 4 west and 3 north of it.
+    const Vec3d centre = tool->localEditCS()->world2LocalPoint(Vec3d(kX + 5, kY - 2, 0));
+    tool->TransformFeatures({kvon::ObjectInfo(classID, cloud)}, kvon::Vec<3, float>(),
+        kvon::Vec<3, float>(0, 0, float(std::acos(-1.0) / 2)),
+        kvon::Vec<3, float>(float(centre.x), float(centre.y), float(centre.z)), kvon::Vec<3, float>(1, 1, 1), nullptr,
+        nullptr);
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 2);
+    const Vec3d turned = placement().transformPoint(Vec3d(kX + 3, kY + 4, 7));
+    EXPECT_NEAR(turned.x, kX + 5 - 4, 1e-3);
+    EXPECT_NEAR(turned.y, kY - 2 + 3, 1e-3);
+    EXPECT_NEAR(turned.z, 7, 1e-3);
+
+    doc->UndoSomething();
+    doc->UndoSomething();
+    EXPECT_EQ(placement(), kvon::Mat4d::identity());
+    EXPECT_EQ(stored(L"PointCloud", cloud), original);
 }
 
 TEST_F(EditToolTest, ADocumentClosedDuringACommitWaitsForIt)

@@ -26,8 +26,11 @@
 #include <Oriv_CoreAPI/ThemingFactory.h>
 #include <Oriv_CoreAPI/TerrainShading.h>
 #include <Oriv_CoreAPI/ThemingItem.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
+#include <common/LasTestFile.h>
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -469,6 +472,82 @@ TEST_F(ThemeDialogsTest, TerrainDialogPreviewsRefusesABadRangeAndRestoresOnCance
     EXPECT_EQ(gc->terrainShading().maxValue, 1000.0);
     EXPECT_EQ(steps("Add theme"), 1);
     EXPECT_EQ(QDir(QString::fromStdWString(terrain->themingFolder(doc))).entryList({"*.json"}).size(), 1);
+}
+
+// A new elevation theme proposes the heights of the model's own data: its
+// terrain raster's lowest and highest cell (nodata left out) and its grid
+// nodes; for point clouds the heights of their LAS headers, and without a
+// usable cloud the terrain's. Rows without a data source, of "INVALID", or
+// naming a file outside the model's folder are left out.
+TEST_F(ThemeDialogsTest, ElevationThemesProposeTheHeightsOfTheModelsData)
+{
+    kvon::Database* db = model->Db();
+    ASSERT_TRUE(kvon::StandardClasses::AddMissing(*db));
+    const QString files = QString::fromStdWString(db->FilesPath());
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(files + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("ground.asc", "ncols 3\nnrows 2\nxllcorner 500000\nyllcorner 5500000\ncellsize 10\nNODATA_value -9999\n"
+                        "12.5 40 87.25\n-9999 30 20\n");
+    write("../high.asc", "ncols 1\nnrows 1\nxllcorner 500000\nyllcorner 5500000\ncellsize 10\n9000\n");
+    struct Row {
+        const wchar_t* cls;
+        const wchar_t* source; // null: none
+        const wchar_t* uri;    // null: none
+        double elevation;
+    };
+    const auto add = [&](const Row& r) {
+        kvon::CityObject row(db, r.cls);
+        ASSERT_TRUE(row.isValid());
+        if (r.source)
+            row.set(kvon::CityObject::_DataSourceID(), std::wstring(r.source));
+        if (r.uri)
+            row.set(kvon::CityObject::_Uri(), std::wstring(r.uri));
+        else if (std::wstring(r.cls) == L"Terrain")
+            row.set(L"Elevation", r.elevation);
+        ASSERT_GT(row.insert(), 0);
+    };
+    for (const Row& r : {Row{L"Terrain", L"dem", L"ground.asc", 0}, Row{L"Terrain", L"grid", nullptr, 5.0},
+                         Row{L"Terrain", L"INVALID", nullptr, -50.0}, Row{L"Terrain", nullptr, nullptr, -60.0},
+                         Row{L"Terrain", L"dem", L"../high.asc", 0}})
+        add(r);
+
+    kvon::TerrainShadingModel* terrain = doc->GetTerrainShadingModel();
+    terrain->setModel(view);
+    kvon::api::ThemingConfig cfg;
+    {
+        kvon::TerrainShadingPropertiesDlg dlg(doc, terrain);
+        themedlgtest::chooseData(themedlgtest::child<QComboBox>(&dlg, "propertyCombo"), 2);
+        themedlgtest::chooseData(themedlgtest::child<QComboBox>(&dlg, "propertyCombo"), 0);
+        dlg.getConfig(cfg);
+        EXPECT_EQ(cfg.minValue, 5.0);
+        EXPECT_EQ(cfg.maxValue, 87.25);
+    }
+
+    kvon::PointCloudShadingModel* clouds = doc->GetPointCloudShadingModel();
+    clouds->setModel(view);
+    {
+        kvon::PointCloudShadingPropertiesDlg dlg(doc, clouds);
+        dlg.getConfig(cfg);
+        EXPECT_EQ(cfg.minValue, 5.0) << "no usable point cloud: the terrain's";
+        EXPECT_EQ(cfg.maxValue, 87.25);
+    }
+    write("cloud.las", oriv::test::lasFile(2, 0, {{500001, 5500001, 101.5, 2, 0, 0, 0}, {500002, 5500002, 140.25, 2, 0, 0, 0}},
+                                           32633, nullptr));
+    add({L"PointCloud", L"scan", L"cloud.las", 0});
+    add({L"PointCloud", L"INVALID", L"cloud.las", 0});
+    kvon::PointCloudShadingPropertiesDlg dlg(doc, clouds);
+    auto* analysis = themedlgtest::child<QComboBox>(&dlg, "propertyCombo");
+    for (int type : {0, 8}) {
+        SCOPED_TRACE(type);
+        themedlgtest::chooseData(analysis, 7);
+        themedlgtest::chooseData(analysis, type);
+        dlg.getConfig(cfg);
+        EXPECT_EQ(cfg.minValue, 101.5);
+        EXPECT_EQ(cfg.maxValue, 140.25);
+    }
 }
 
 // The user colour table: bounds with the decimals their width needs, texts

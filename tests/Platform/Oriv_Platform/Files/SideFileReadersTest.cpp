@@ -62,6 +62,8 @@ const std::map<QString, std::map<QString, const char*>> kKept = {
       {R"(\bQFile\s+\w+\()", "the empty marker file of the tile cache in the folder the user picks"}}},
     {"Platform/model/Oriv_CoreAPI/CoreModelManager.cpp",
      {{R"((?<!Side)File::CopyContent\()", "copies a whole model the user saves as"}}},
+    {"Platform/graphics/Oriv_Chronell/TimelineModelQt.cpp",
+     {{R"(\bQSaveFile\b)", "writes a storyboard to the file the user exports it to, outside the model"}}},
 };
 
 TEST(SideFileReadersTest, EveryReaderOfSideFilesGoesThroughTheLayer)
