@@ -10,6 +10,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
@@ -149,15 +150,9 @@ QString getFeatureLink(const Database* db, const ClassFeatureID& id)
     if (!featureHyperlinkHasColumn(row, CityObject::_Link()) || !row.queryID(id.featureID))
         return {};
     std::wstring link = featureHyperlinkText(row, CityObject::_Link());
-    if (link.empty()) {
-        const std::wstring source = featureHyperlinkText(row, CityObject::_DataSourceID());
-        if (!source.empty()) {
-            CityObject sources(db, std::wstring(L"DataSource"));
-            if (sources.isValid() && sources.querySequential(DatabaseTable::CreateFilterByGuid(source))
-                && sources.readNext())
-                link = featureHyperlinkText(sources, CityObject::_Link());
-        }
-    }
+    // The data sources' table is the model's record of its imports.
+    if (link.empty())
+        link = ToolTipProcessor(db).sourceLink(id);
     if (link.empty())
         link = featureHyperlinkExplorerLink(db, id);
     if (link.empty())

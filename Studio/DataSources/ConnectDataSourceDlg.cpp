@@ -74,7 +74,8 @@ ConnectDataSourceDlg::ConnectDataSourceDlg(api::CoreModel* model, QWidget* paren
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Oracle has no driver here: its page says so; the other servers are
-    // read through their GDAL drivers.
+    // read through their GDAL drivers, web feature services through GDAL's
+    // OGC API Features and WFS clients.
     struct ServerRow {
         const char* provider;
         const char* widgetName;
@@ -102,7 +103,10 @@ ConnectDataSourceDlg::ConnectDataSourceDlg(api::CoreModel* model, QWidget* paren
         else
             addRow(text, new ServerConnectionWidget(widgetName, model, provider, this));
     }
-    addRow(tr("WFS"), new WSConnectionWidget(QStringLiteral("WfsConnectionWidget"), model, nullptr, this));
+    addRow(tr("WFS"), new WSConnectionWidget(QStringLiteral("WfsConnectionWidget"), model,
+                                             std::make_shared<api::FdoServerDataProvider>(
+                                                 api::FdoServerDataProvider::WfsProviderName()),
+                                             this));
     addRow(tr("Bing Maps"), new BingConnectionWidget(QStringLiteral("BingConnectionWidget"), model, this));
     addRow(tr("Generic"), new GenericConnectionWidget(model, this));
 
@@ -125,6 +129,15 @@ void ConnectDataSourceDlg::connectToSource(const ConnectionWidget::Sink& sink)
 {
     if (ConnectionWidget* page = readyPage())
         page->connectToSource(sink);
+}
+
+QStringList ConnectDataSourceDlg::lastErrors() const
+{
+    if (const auto* web = qobject_cast<const WSConnectionWidget*>(m_pages->currentWidget()))
+        return web->lastErrors();
+    if (const auto* generic = qobject_cast<const GenericConnectionWidget*>(m_pages->currentWidget()))
+        return generic->lastErrors();
+    return {};
 }
 
 QString ConnectDataSourceDlg::sourceName() const

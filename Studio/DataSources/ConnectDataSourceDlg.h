@@ -26,6 +26,8 @@ public:
     // Hands the configurations of the shown page to the sink, when it is ready.
     void connectToSource(const ConnectionWidget::Sink& sink);
     QString sourceName() const;
+    // Why the shown page's last connect gave nothing; empty when it did not say.
+    QStringList lastErrors() const;
 
     // The row chosen last in any dialog of the process.
     static int s_lastConnectionType;

@@ -1522,7 +1522,10 @@ void DataSourceExplorer::onAddDbDataSourceClicked()
         source = dialog.sourceName();
     }
     if (connected.isEmpty()) {
-        QMessageBox::information(this, tr("Data Import"), tr("There is no valid data source to import."),
+        const QStringList why = dialog.lastErrors();
+        QMessageBox::information(this, tr("Data Import"),
+                                 tr("There is no valid data source to import.")
+                                     + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why.join(QLatin1Char('\n'))),
                                  QMessageBox::Ok);
         return;
     }

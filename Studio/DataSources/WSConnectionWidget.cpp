@@ -1,6 +1,6 @@
 #include "WSConnectionWidget.h"
 
-#include <Oriv_CoreAPI/IDataProvider.h>
+#include <Oriv_CoreAPI/FdoServerDataProvider.h>
 
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -29,7 +29,7 @@ const QString& defaultVersionText()
 } // namespace
 
 WSConnectionWidget::WSConnectionWidget(const QString& name, api::CoreModel* model,
-                                       std::shared_ptr<api::IDataProvider> provider, QWidget* parent)
+                                       std::shared_ptr<api::FdoServerDataProvider> provider, QWidget* parent)
     : ConnectionWidget(name, model, parent)
     , m_provider(std::move(provider))
 {
@@ -140,11 +140,24 @@ QString WSConnectionWidget::connectionString() const
     return result;
 }
 
-bool WSConnectionWidget::connectToSource(const Sink&)
+bool WSConnectionWidget::connectToSource(const Sink& sink)
 {
-    // No web feature service provider exists here: nothing is produced.
+    m_errors.clear();
+    bool connected = false;
+    if (!m_provider) {
+        m_errors.append(tr("Web feature services are not available."));
+    } else {
+        connected = m_provider->connectServer(model(), sink, connectionString().toStdWString(), nullptr, true,
+                                              [this](const wchar_t* error) {
+                                                  m_errors.append(QString::fromWCharArray(error));
+                                                  return true;
+                                              });
+        // Remembered for this process only, as the box promises.
+        if (connected && m_remember->isChecked() && !userText().isEmpty() && !m_password->text().isEmpty())
+            rememberPassword(name(), serverText(), userText(), m_password->text());
+    }
     recent().addServiceUser(serverText(), userText());
-    return false;
+    return connected;
 }
 
 QString WSConnectionWidget::sourceName() const

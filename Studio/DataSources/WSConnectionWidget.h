@@ -12,16 +12,16 @@ class QLineEdit;
 namespace kvon {
 
 namespace api {
-class IDataProvider;
+class FdoServerDataProvider;
 }
 
 class WSConnectionWidget : public ConnectionWidget {
     Q_OBJECT
 
 public:
-    // Without a provider web feature services are not available in this build.
-    WSConnectionWidget(const QString& name, api::CoreModel* model, std::shared_ptr<api::IDataProvider> provider,
-                       QWidget* parent);
+    // Without a provider web feature services are not available.
+    WSConnectionWidget(const QString& name, api::CoreModel* model,
+                       std::shared_ptr<api::FdoServerDataProvider> provider, QWidget* parent);
     ~WSConnectionWidget() override;
 
     bool isReadyForConnect() const override;
@@ -29,6 +29,8 @@ public:
     QString sourceName() const override;
 
     QString connectionString() const;
+    // Why the last connect gave nothing, each naming the server.
+    const QStringList& lastErrors() const { return m_errors; }
 
 public Q_SLOTS:
     void setVisible(bool bVisible) override;
@@ -39,7 +41,8 @@ private:
     QString serverText() const;
     QString userText() const;
 
-    std::shared_ptr<api::IDataProvider> m_provider;
+    std::shared_ptr<api::FdoServerDataProvider> m_provider;
+    QStringList m_errors;
     QComboBox* m_version = nullptr;
     QComboBox* m_server = nullptr;
     QComboBox* m_userName = nullptr;

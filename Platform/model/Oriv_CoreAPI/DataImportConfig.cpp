@@ -199,6 +199,8 @@ void DataImportConfig::fileRowTargetClasses(int type, const std::function<bool(c
 std::string DataImportConfig::sourceTypeName() const
 {
     const std::vector<std::wstring> files = sourceFiles();
+    if (files.empty() && connectionString.compare(0, 14, L"FeatureServer=") == 0)
+        return "Web Feature Service";
     if (files.empty())
         return "Unknown";
     std::wstring name;

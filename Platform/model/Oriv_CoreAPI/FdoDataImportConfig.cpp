@@ -17,6 +17,7 @@
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBoxClip.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/Progress.h>
 
@@ -39,6 +40,8 @@ const wchar_t kFdoImportStoreKey[] = L";DataStore=";
 const char kFdoImportSourceKey[] = "source";
 const char kFdoImportGridKey[] = "grid";
 const char kFdoImportCostKey[] = "cost";
+const wchar_t kFdoImportServiceKey[] = L"FeatureServer=";
+
 
 // The value as the target column stores it; false when it cannot be.
 bool fdoImportConvert(const fdo::Value& in, fdo::DataType type, fdo::Value& out)
@@ -218,6 +221,8 @@ void FdoDataImportConfig::writeMapping(QJsonObject& mapping) const
                    QJsonObject{{QStringLiteral("convert"), convertToGrid}, {QStringLiteral("size"), gridSize}});
     mapping.insert(QLatin1String(kFdoImportCostKey), QJsonObject{{QStringLiteral("hasCostData"), hasCostData},
                                                                  {QStringLiteral("avoidance"), avoidanceType}});
+    if (!serviceUser.empty())
+        mapping.insert(QStringLiteral("service"), QJsonObject{{QStringLiteral("user"), QString::fromStdWString(serviceUser)}});
     mapping.insert(QStringLiteral("pipeInvert"), pipeInvert);
     mapping.insert(QStringLiteral("customScript"), QString::fromStdWString(customScript));
 }
@@ -250,6 +255,7 @@ void FdoDataImportConfig::readMapping(const QJsonObject& mapping)
     hasCostData = cost.value(QStringLiteral("hasCostData")).toBool(defaults.hasCostData);
     avoidanceType = cost.value(QStringLiteral("avoidance")).toInt(defaults.avoidanceType);
     pipeInvert = mapping.value(QStringLiteral("pipeInvert")).toBool(defaults.pipeInvert);
+    serviceUser = mapping.value(QStringLiteral("service")).toObject().value(QStringLiteral("user")).toString().toStdWString();
     customScript = mapping.value(QStringLiteral("customScript")).toString().toStdWString();
 }
 
@@ -288,6 +294,35 @@ std::wstring FdoDataImportConfig::sourceFile() const
     return connectionString.substr(key.size(), store == std::wstring::npos ? std::wstring::npos : store - key.size());
 }
 
+std::wstring FdoDataImportConfig::MakeServiceConnectionString(const std::wstring& url, const std::wstring& layer)
+{
+    return kFdoImportServiceKey + url + kFdoImportStoreKey + layer;
+}
+
+std::wstring FdoDataImportConfig::sourceService() const
+{
+    const std::wstring key(kFdoImportServiceKey);
+    if (connectionString.compare(0, key.size(), key) != 0)
+        return {};
+    const size_t store = connectionString.rfind(kFdoImportStoreKey);
+    return connectionString.substr(key.size(), store == std::wstring::npos ? std::wstring::npos : store - key.size());
+}
+
+bool FdoDataImportConfig::sourceConnection(fdo::ServerConnection& connection) const
+{
+    if (fdo::ServerConnection::FromSource(connectionString, connection))
+        return true;
+    const std::wstring url = sourceService();
+    if (url.empty())
+        return false;
+    connection = fdo::ServerConnection();
+    connection.provider = fdo::ServerConnection::WebServiceProvider();
+    connection.service = url;
+    connection.user = serviceUser;
+    connection.table = sourceDataStore();
+    return true;
+}
+
 std::wstring FdoDataImportConfig::sourceDataStore() const
 {
     const size_t store = connectionString.rfind(kFdoImportStoreKey);
@@ -300,12 +335,13 @@ void FdoDataImportConfig::initializeForUI()
     if (m_srcTable)
         return;
     fdo::ServerConnection server;
-    const bool fromServer = fdo::ServerConnection::FromSource(connectionString, server);
+    const bool fromServer = sourceConnection(server);
     const std::wstring file = fromServer ? std::wstring() : sourceFile();
     fdo::DatabaseFdo source;
     // A server's table is read with the password asked for this session;
     // without it, or on any failure, the import says why.
-    if (fromServer ? !fdo::ServerCredentials::Lookup(server) || !source.ConnectServer(server, true)
+    if (fromServer ? (!fdo::ServerCredentials::Lookup(server) && !(server.IsWebService() && server.user.empty()))
+                         || !source.ConnectServer(server, true)
                    : file.empty() || !source.Connect(file, nullptr, nullptr, false, true))
         return;
     const std::wstring store = fromServer ? server.table : sourceDataStore();
@@ -340,7 +376,7 @@ bool FdoDataImportConfig::checkExpressions(std::wstring& error) const
 bool FdoDataImportConfig::needsConnectionCredentials(std::wstring& userName) const
 {
     fdo::ServerConnection server;
-    if (!fdo::ServerConnection::FromSource(connectionString, server))
+    if (!sourceConnection(server) || (server.IsWebService() && server.user.empty()))
         return false;
     userName = server.user;
     return !fdo::ServerCredentials::Lookup(server);
@@ -350,12 +386,12 @@ bool FdoDataImportConfig::setConnectionCredentials(const std::wstring& userName,
                                                    std::wstring* why)
 {
     fdo::ServerConnection server;
-    if (!fdo::ServerConnection::FromSource(connectionString, server))
+    if (!sourceConnection(server))
         return true;
     server.user = userName;
     server.password = password;
-    // Opening the source's database is the check: a login to the server
-    // alone would accept a user who may not read this database.
+    // Opening the source's database (the service) is the check: a login to
+    // the server alone would accept a user who may not read this database.
     fdo::DatabaseFdo probe;
     if (!probe.ConnectServer(server, false)) {
         if (why)
@@ -364,16 +400,20 @@ bool FdoDataImportConfig::setConnectionCredentials(const std::wstring& userName,
     }
     fdo::ServerCredentials::Remember(server);
     server.password.clear();
-    connectionString = server.ToSource();
+    if (server.IsWebService())
+        serviceUser = userName;
+    else
+        connectionString = server.ToSource();
     return true;
 }
 
 bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed,
                                  bool keepExisting, bool)
 {
-    // A server's table: every message names the server and the table.
+    // A server's table or a service's layer: every message names the
+    // server or the address, and the table or layer.
     fdo::ServerConnection server;
-    const bool fromServer = fdo::ServerConnection::FromSource(connectionString, server);
+    const bool fromServer = sourceConnection(server);
     const std::wstring described = fromServer ? server.Describe() : std::wstring();
     const auto fail = [this, &described](const std::wstring& why) {
         return importFailed(described.empty() || why.find(described) != std::wstring::npos
@@ -395,7 +435,8 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     const std::wstring file = fromServer ? described : sourceFile();
     const std::wstring quoted = fromServer ? described : L"'" + file + L"'";
     if (fromServer) {
-        if (!fdo::ServerCredentials::Lookup(server))
+        // An anonymous web feature service needs no password.
+        if (!fdo::ServerCredentials::Lookup(server) && !(server.IsWebService() && server.user.empty()))
             return fail(L"The password of the user '" + server.user + L"' on the " + server.DescribeServer()
                         + L" is not known: connect to the server again with Connect to Data Source.");
         if (!source.ConnectServer(server, true))
@@ -565,6 +606,17 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                                     + L" cannot be transformed into the model's coordinate system.");
                 if (!modelExtent.isEmpty() && !modelExtent.intersects(geometry.GetBBox2d()))
                     continue;
+                // A feature crossing the extent keeps only its part inside.
+                if (!modelExtent.isEmpty() && !modelExtent.contains(geometry.GetBBox2d())) {
+                    GeometryBuffer inside(static_cast<int>(geometry.point_count()),
+                                          geometry.Is3D() ? GeometryBuffer::Dim_XYZ : GeometryBuffer::Dim_XY, false);
+                    if (!ClipGeometryToBox(geometry, modelExtent, inside))
+                        return rollBack(L"The geometry of feature " + std::to_wstring(number)
+                                        + L" cannot be clipped to the model's extent.");
+                    if (inside.point_count() == 0)
+                        continue;
+                    geometry = inside;
+                }
                 if (convertClosedPolylines)
                     fdoImportCloseLines(geometry);
                 // Draped features are drawn on the ground: they keep no height of their own.
@@ -650,6 +702,9 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
         touched.extend(target.getExtent());
         ++inserted;
     }
+    // A read that stopped before the end (a service's failed page) imports nothing.
+    if (!source.LastError().empty())
+        return rollBack((fromServer ? L"The " + described : quoted) + L" cannot be read: " + source.LastError());
     source.EndRead();
     if (gridding) {
         std::vector<Vec3d> nodes;

@@ -1,9 +1,11 @@
 #pragma once
 
 // A data source of features read from a feature file (a table or layer of
-// a Shapefile, GeoPackage, GeoJSON, ... file, or of a feature database).
-// Its source is "File=<path>;DataStore=<table>". The import streams the
-// source's features, reprojects their geometry from the source's
+// a Shapefile, GeoPackage, GeoJSON, ... file, or of a feature database), a
+// table of a database server or a layer of a web feature service. Its
+// source is "File=<path>;DataStore=<table>", a server's
+// (fdo::ServerConnection::ToSource) or "FeatureServer=<url>;DataStore=<layer>".
+// The import streams the source's features, reprojects their geometry from the source's
 // coordinate system (the file's, else `srcCS`) into the model's, maps the
 // attributes by their source expressions (SrcExprEvaluator) and inserts
 // them with the data source's guid, all in one transaction.
@@ -17,6 +19,7 @@
 
 namespace fdo {
 class TableDef;
+struct ServerConnection;
 }
 
 namespace kvon {
@@ -88,13 +91,25 @@ public:
     std::wstring sourceDataStore() const;
     static std::wstring MakeConnectionString(const std::wstring& file, const std::wstring& dataStore);
 
+    // A layer of a web feature service: "FeatureServer=<url>;DataStore=<layer>".
+    std::wstring sourceService() const;
+    static std::wstring MakeServiceConnectionString(const std::wstring& url, const std::wstring& layer);
+    // The service's user name (stored with the record). Its password is
+    // never stored: it is kept in memory for the running process only
+    // (fdo::ServerCredentials).
+    std::wstring serviceUser;
+    // The database server or web feature service the source names, with
+    // its table or layer and user, no password; false for a file.
+    bool sourceConnection(fdo::ServerConnection& connection) const;
+
     // `keepExisting`: the features imported before stay (otherwise a
     // refresh replaces them). Stops, rolled back, when the progress entry of
     // the calling thread is cancelled.
     bool import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed, bool keepExisting,
                 bool silent) override;
 
-    // A server's table whose password is not known in this process.
+    // A server's table, or a layer of a web feature service with a user,
+    // whose password is not known in this process.
     bool needsConnectionCredentials(std::wstring& userName) const override;
     bool setConnectionCredentials(const std::wstring& userName, const std::wstring& password,
                                   std::wstring* why = nullptr) override;

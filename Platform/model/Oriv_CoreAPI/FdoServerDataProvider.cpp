@@ -7,12 +7,40 @@
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 #include <utility>
 
 namespace kvon {
 namespace api {
+
+const wchar_t* FdoServerDataProvider::WfsProviderName()
+{
+    return fdo::ServerConnection::WebServiceProvider();
+}
+
+bool FdoServerDataProvider::ParseConnectionString(const std::wstring& text, fdo::ServerConnection& out)
+{
+    static const std::wstring server = L"FeatureServer=", user = L";Username=", password = L";Password=";
+    out = fdo::ServerConnection();
+    out.provider = WfsProviderName();
+    if (text.compare(0, server.size(), server) != 0)
+        return false;
+    // The URL and the user name end where the next key starts; the password
+    // runs to the closing ';' and may hold anything.
+    const size_t last = !text.empty() && text.back() == L';' ? text.size() - 1 : text.size();
+    const size_t userAt = text.find(user, server.size());
+    const size_t passwordAt = userAt == std::wstring::npos ? std::wstring::npos : text.find(password, userAt);
+    out.service = text.substr(server.size(), (userAt == std::wstring::npos ? last : userAt) - server.size());
+    if (userAt != std::wstring::npos) {
+        const size_t from = userAt + user.size();
+        out.user = text.substr(from, (passwordAt == std::wstring::npos ? last : passwordAt) - from);
+        if (passwordAt != std::wstring::npos)
+            out.password = text.substr(passwordAt + password.size(), last - passwordAt - password.size());
+    }
+    return !out.service.empty();
+}
 
 FdoServerDataProvider::FdoServerDataProvider(std::wstring fdoProviderName)
     : m_name(std::move(fdoProviderName))
@@ -36,6 +64,8 @@ std::wstring FdoServerDataProvider::getFriendlyName() const
         return L"SQL Server Spatial";
     if (m_name == L"Corvane.Oracle")
         return L"Oracle";
+    if (m_name == WfsProviderName())
+        return L"WFS";
     return m_name;
 }
 
@@ -46,6 +76,8 @@ std::wstring FdoServerDataProvider::getProviderGuid() const
 
 std::wstring FdoServerDataProvider::getTooltip() const
 {
+    if (m_name == WfsProviderName())
+        return L"Features of a web feature service";
     return L"Feature tables of a " + getFriendlyName() + L" database server";
 }
 
@@ -58,7 +90,7 @@ bool FdoServerDataProvider::isCloudDataProvider() const
 
 bool FdoServerDataProvider::isEnabled() const
 {
-    return fdo::ServerConnection::IsServerProvider(m_name);
+    return fdo::ServerConnection::IsServerProvider(m_name) || m_name == WfsProviderName();
 }
 
 const char* FdoServerDataProvider::getTrScope() const
@@ -70,7 +102,7 @@ bool FdoServerDataProvider::listDataStores(const fdo::ServerConnection& connecti
                                            std::wstring& error) const
 {
     names.clear();
-    if (!isEnabled()) {
+    if (!fdo::ServerConnection::IsServerProvider(m_name)) {
         error = L"Connections to " + getFriendlyName() + L" servers are not available.";
         return false;
     }
@@ -93,6 +125,8 @@ bool FdoServerDataProvider::connectServer(CoreModel* model, const DataImportConf
     server.table.clear();
     if (!isEnabled())
         return report(L"Connections to " + getFriendlyName() + L" servers are not available.");
+    if (server.IsWebService())
+        return connectService(model, sink, server, errors);
     fdo::DatabaseFdo database;
     if (!database.ConnectServer(server, !geometryOnly))
         return report(database.LastError());
@@ -122,13 +156,62 @@ bool FdoServerDataProvider::connectServer(CoreModel* model, const DataImportConf
     return true;
 }
 
+bool FdoServerDataProvider::connectServer(CoreModel* model, const DataImportConfigSink& sink,
+                                          const std::wstring& connectionString, const wchar_t*, bool,
+                                          const TextSink& errors)
+{
+    fdo::ServerConnection server;
+    if (!ParseConnectionString(connectionString, server)) {
+        if (errors)
+            errors(L"The connection names no server.");
+        return false;
+    }
+    return connectServer(model, sink, server, false, errors);
+}
+
+bool FdoServerDataProvider::connectService(CoreModel* model, const DataImportConfigSink& sink,
+                                           const fdo::ServerConnection& server, const TextSink& errors)
+{
+    const auto report = [&errors](const std::wstring& text) {
+        if (errors)
+            errors(text.c_str());
+        return false;
+    };
+    // The address becomes the stored source: a password in it would be kept in the clear.
+    const QUrl address(QString::fromStdWString(server.service));
+    if (!address.password().isEmpty())
+        return report(L"The address " + address.toDisplayString(QUrl::RemovePassword).toStdWString()
+                      + L" holds a password: type it in the password field instead.");
+    fdo::DatabaseFdo service;
+    if (!service.ConnectServer(server, true))
+        return report(service.LastError());
+    if (service.Count() == 0)
+        return report(L"The " + server.DescribeServer() + L" offers no layers.");
+    fdo::ServerCredentials::Remember(server);
+    for (int i = 0; i < service.Count(); ++i) {
+        const std::shared_ptr<const fdo::TableDef> def = service.GetTableDef(i);
+        auto config = std::make_shared<FdoDataImportConfig>(model);
+        config->name = def->Name();
+        config->connectionString = FdoDataImportConfig::MakeServiceConnectionString(server.service, def->Name());
+        config->providerName = m_name;
+        config->serviceUser = server.user;
+        config->setSrcTable(def);
+        const std::string wkt = service.CoordSysWkt(i);
+        if (!wkt.empty())
+            config->srcCS = SRSCoordSys::Create(QString::fromStdString(wkt).toStdWString());
+        if (sink && !sink(config))
+            break;
+    }
+    return true;
+}
+
 std::shared_ptr<DataImportConfig> FdoServerDataProvider::ConfigForStoredSource(const DataImportConfig& record)
 {
-    fdo::ServerConnection connection;
-    if (!fdo::ServerConnection::FromSource(record.connectionString, connection))
-        return nullptr;
     auto config = std::make_shared<FdoDataImportConfig>(nullptr);
     static_cast<DataImportConfig&>(*config) = record;
+    fdo::ServerConnection connection;
+    if (!config->sourceConnection(connection))
+        return nullptr;
     config->providerName = connection.provider;
     return config;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-// A data provider for a database server reached through a feature-store
-// server provider ("OSGeo.PostgreSQL", "OSGeo.MySQL", "OSGeo.SQLServerSpatial"):
-// lists the server's data stores (databases) and connects one of them,
-// one data source per table. The data sources' sources name the server,
-// user, database and table, never the password, which stays in this
-// process's memory (fdo::ServerCredentials).
+// A data provider for a server reached through a feature-store server
+// provider: a database server ("OSGeo.PostgreSQL", "OSGeo.MySQL",
+// "OSGeo.SQLServerSpatial"), whose data stores (databases) it lists and
+// connects, one data source per table; or a web feature service
+// ("OSGeo.WFS": OGC API Features, else WFS 1.0/1.1/2.0 at an http or https
+// address), one data source per layer (collection). The data sources'
+// sources never hold the password, which stays in this process's memory
+// (fdo::ServerCredentials).
 
 #include <Oriv_CoreAPI/IDataProvider.h>
 
@@ -21,6 +23,13 @@ namespace api {
 
 class FdoServerDataProvider : public IDataProvider {
 public:
+    static const wchar_t* WfsProviderName();
+
+    // A web feature service's connection string: "FeatureServer=<url>;" then
+    // optionally "Username=<user>;" and "Password=<password>;". Fills the
+    // service (the URL), user and password; the provider is "OSGeo.WFS".
+    static bool ParseConnectionString(const std::wstring& text, fdo::ServerConnection& out);
+
     explicit FdoServerDataProvider(std::wstring fdoProviderName);
     ~FdoServerDataProvider() override;
 
@@ -35,20 +44,29 @@ public:
     const char* getTrScope() const override;
 
     // The databases of the server; false, with the reason, when it cannot
-    // be reached or listed.
+    // be reached or listed (a web feature service has none).
     bool listDataStores(const fdo::ServerConnection& connection, std::vector<std::wstring>& names,
                         std::wstring& error) const;
     // One configuration per table of the connection's database (only the
-    // tables with geometry when `geometryOnly`); the password is kept for
-    // the imports of this process. False, with the reason in `errors`,
-    // when nothing could be connected.
+    // tables with geometry when `geometryOnly`), or per layer of a web
+    // feature service (`service` its URL, `geometryOnly` not used); the
+    // password is kept for the imports of this process. False, with the
+    // reason naming the server in `errors`, when nothing could be connected.
     bool connectServer(CoreModel* model, const DataImportConfigSink& sink, const fdo::ServerConnection& connection,
                        bool geometryOnly, const TextSink& errors);
+    // A web feature service by its connection string (ParseConnectionString);
+    // `configuration` and `describe` are not used.
+    bool connectServer(CoreModel* model, const DataImportConfigSink& sink, const std::wstring& connectionString,
+                       const wchar_t* configuration, bool describe, const TextSink& errors = {});
 
-    // The stored record as a feature data source, when its source names a server.
+    // The stored record as a feature data source, when its source names a
+    // database server or a web feature service's layer.
     static std::shared_ptr<DataImportConfig> ConfigForStoredSource(const DataImportConfig& record);
 
 private:
+    bool connectService(CoreModel* model, const DataImportConfigSink& sink, const fdo::ServerConnection& connection,
+                        const TextSink& errors);
+
     std::wstring m_name;
 };
 

@@ -26,8 +26,9 @@ namespace kvon {
 namespace {
 
 // Every drawn feature keeps its style, its name, the markup it came from,
-// the data source it was imported from (none when drawn) and its further
-// attributes (a JSON object, last).
+// the data source it was imported from (none when drawn), its hyperlink
+// (empty: its data source's) and its further attributes (a JSON object,
+// last).
 std::vector<fdo::ColumnDef> standardClassColumns(std::vector<fdo::ColumnDef> own)
 {
     std::vector<fdo::ColumnDef> columns = {
@@ -36,6 +37,7 @@ std::vector<fdo::ColumnDef> standardClassColumns(std::vector<fdo::ColumnDef> own
         {CityObject::_ParentTable(), fdo::DataType_String},
         {CityObject::_ParentGuid(), fdo::DataType_String},
         {CityObject::_DataSourceID(), fdo::DataType_String},
+        {CityObject::_Link(), fdo::DataType_String},
     };
     columns.insert(columns.end(), own.begin(), own.end());
     columns.push_back({CityFeature::_ExtendedAttributes(), fdo::DataType_String, JsonRegister::StoredClass});
@@ -65,7 +67,7 @@ std::vector<std::wstring> standardSourceColumns(ClassType type)
 {
     if (standardIsFileRowType(type))
         return {CityObject::_Uri(), CityObject::_DataSourceID()};
-    return {CityObject::_DataSourceID()};
+    return {CityObject::_DataSourceID(), CityObject::_Link()};
 }
 
 // The water classes' own columns, which older models' classes lack.

@@ -73,6 +73,16 @@ std::wstring ToolTipProcessor::getToolTip(const ClassFeatureID& id, const UnitCa
 
 std::wstring ToolTipProcessor::sourceToolTip(const ClassFeatureID& id) const
 {
+    return sourceSetting(id, "toolTip");
+}
+
+std::wstring ToolTipProcessor::sourceLink(const ClassFeatureID& id) const
+{
+    return sourceSetting(id, "link");
+}
+
+std::wstring ToolTipProcessor::sourceSetting(const ClassFeatureID& id, const char* key) const
+{
     if (!m_db)
         return {};
     DatabaseTable table(m_db, id.classID);
@@ -87,7 +97,7 @@ std::wstring ToolTipProcessor::sourceToolTip(const ClassFeatureID& id) const
     if (!st.isValid() || !st.bind(1, fdo::Value(guid)) || !st.step())
         return {};
     const QJsonObject mapping = QJsonDocument::fromJson(QString::fromStdWString(st.text(0)).toUtf8()).object();
-    return mapping.value(QStringLiteral("toolTip")).toString().toStdWString();
+    return mapping.value(QLatin1String(key)).toString().toStdWString();
 }
 
 std::wstring ToolTipProcessor::getToolTip(const ClassFeatureID& id, const std::wstring& text,

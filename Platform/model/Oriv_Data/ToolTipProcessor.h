@@ -33,12 +33,17 @@ public:
     std::wstring getToolTip(const ClassFeatureID& id, const std::wstring& text,
                             const UnitCallback& units = {}) const;
     void clearCache();
+    // The link the data source that imported the feature keeps; empty for
+    // a sketched feature or a source without one.
+    std::wstring sourceLink(const ClassFeatureID& id) const;
 
 private:
     std::wstring templatePath(ClassID classID) const;
     // The tooltip the data source that imported the feature keeps; empty
     // for a sketched feature or a source without one.
     std::wstring sourceToolTip(const ClassFeatureID& id) const;
+    // A value of the stored settings of the feature's data source.
+    std::wstring sourceSetting(const ClassFeatureID& id, const char* key) const;
     const Database* m_db;
     mutable std::mutex m_mutex;
     mutable std::map<ClassID, std::wstring> m_cache;

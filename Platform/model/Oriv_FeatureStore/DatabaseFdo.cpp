@@ -1,6 +1,7 @@
 #include "DatabaseFdo.h"
 
 #include "FeatureFileReader.h"
+#include "ServerConnection.h"
 #include "TableDef.h"
 
 #include <QFileInfo>
@@ -42,13 +43,26 @@ bool DatabaseFdo::Connect(const std::wstring& path, const wchar_t*, const wchar_
     return true;
 }
 
+bool DatabaseFdo::ConnectService(const std::wstring& url, const std::wstring& user, const std::wstring& password)
+{
+    return ConnectServer({ServerConnection::WebServiceProvider(), url, user, password, {}, {}}, true);
+}
+
 bool DatabaseFdo::ConnectServer(const ServerConnection& connection, bool allTables)
 {
     Disconnect();
     m_error.clear();
-    std::unique_ptr<FeatureFileReader> reader = FeatureFileReader::New(m_error);
-    if (!reader || !reader->OpenServer(connection, allTables, m_error))
+    std::wstring why;
+    std::unique_ptr<FeatureFileReader> reader = FeatureFileReader::New(why);
+    if (connection.IsWebService()) {
+        if (!reader || !reader->OpenService(connection.service, connection.user, connection.password, why)) {
+            m_error = L"Cannot read the " + connection.Describe() + (why.empty() ? std::wstring() : L": " + why);
+            return false;
+        }
+    } else if (!reader || !reader->OpenServer(connection, allTables, why)) {
+        m_error = why;
         return false;
+    }
     d = std::move(reader);
     return true;
 }
@@ -108,7 +122,11 @@ bool DatabaseFdo::BeginRead(int table)
 
 bool DatabaseFdo::ReadNext(Row& row)
 {
-    return d && d->ReadNext(row);
+    if (d && d->ReadNext(row))
+        return true;
+    if (d && !d->ReadError().empty())
+        m_error = d->ReadError();
+    return false;
 }
 
 void DatabaseFdo::EndRead()

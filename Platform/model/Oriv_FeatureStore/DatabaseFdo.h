@@ -32,9 +32,13 @@ public:
     // supported) or a request to create or write.
     bool Connect(const std::wstring& path, const wchar_t* user, const wchar_t* password, bool create,
                  bool readOnly);
+    // A web feature service at an http or https URL, its layers as tables;
+    // false, with LastError set, when it cannot be reached or read.
+    bool ConnectService(const std::wstring& url, const std::wstring& user, const std::wstring& password);
     // The tables of a database on a server (read-only); `allTables` also
-    // lists the tables without geometry. False, with LastError naming the
-    // server, when it cannot be reached.
+    // lists the tables without geometry. A web feature service's
+    // connection reads its layers (ConnectService). False, with LastError
+    // naming the server, when it cannot be reached.
     bool ConnectServer(const ServerConnection& connection, bool allTables);
     // The databases (data stores) on the connection's server.
     static bool ListServerDataStores(const ServerConnection& connection, std::vector<std::wstring>& names,
@@ -59,6 +63,7 @@ public:
 
     // Reading: BeginRead, ReadNext until it answers false, EndRead.
     bool BeginRead(int table);
+    // False at the end and on a failed read; LastError says which.
     bool ReadNext(Row& row);
     void EndRead();
 

@@ -21,6 +21,18 @@ public:
 
     // False, with GDAL's reason when it gives one, for a file it cannot read.
     virtual bool Open(const std::wstring& path, std::wstring& error) = 0;
+    // A web feature service at an http or https URL (OGC API Features, else
+    // WFS); its layers are the tables. The user name and password, when
+    // given, go with every request and nowhere else.
+    virtual bool OpenService(const std::wstring& url, const std::wstring& user, const std::wstring& password,
+                             std::wstring& error)
+    {
+        (void)url, (void)user, (void)password;
+        error = L"Web feature services cannot be read.";
+        return false;
+    }
+    // Why the last ReadNext answered false when it was not the end; empty otherwise.
+    virtual std::wstring ReadError() const { return {}; }
     // The tables of the connection's database on its server; `allTables`
     // also lists the tables without geometry.
     virtual bool OpenServer(const ServerConnection& connection, bool allTables, std::wstring& error) = 0;

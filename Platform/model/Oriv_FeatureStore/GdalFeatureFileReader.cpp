@@ -9,10 +9,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <cpl_conv.h>
@@ -52,6 +57,14 @@ std::wstring fdoText(const char* utf8)
 // envelope, srs id 0) before the ISO WKB.
 QByteArray fdoGeometryBlob(OGRGeometryH geometry)
 {
+    // The store keeps curves by their vertices: GML surfaces arrive as
+    // curve polygons even when every ring is straight.
+    if (OGR_G_HasCurveGeometry(geometry, FALSE)) {
+        OGRGeometryH linear = OGR_G_GetLinearGeometry(geometry, 0.0, nullptr);
+        const QByteArray blob = linear ? fdoGeometryBlob(linear) : QByteArray();
+        OGR_G_DestroyGeometry(linear);
+        return blob;
+    }
     const int size = OGR_G_WkbSize(geometry);
     QByteArray blob(8 + size, '\0');
     blob[0] = 'G';
@@ -62,6 +75,48 @@ QByteArray fdoGeometryBlob(OGRGeometryH geometry)
         return QByteArray();
     return blob;
 }
+
+// Seconds one request of a web feature service may take when GDAL's own
+// setting does not say: a silent server must not hold the import forever.
+const char kServiceTimeout[] = "30";
+const char kServiceConnectTimeout[] = "10";
+
+// The HTTP settings of one service on the calling thread while it lives
+// (GDAL reads them per request); what was set before comes back after.
+class ServiceHttpScope {
+public:
+    explicit ServiceHttpScope(const std::string& userPassword)
+    {
+        set("GDAL_HTTP_TIMEOUT", CPLGetConfigOption("GDAL_HTTP_TIMEOUT", nullptr) ? nullptr : kServiceTimeout);
+        set("GDAL_HTTP_CONNECTTIMEOUT",
+            CPLGetConfigOption("GDAL_HTTP_CONNECTTIMEOUT", nullptr) ? nullptr : kServiceConnectTimeout);
+        set("GDAL_HTTP_USERPWD", userPassword.empty() ? nullptr : userPassword.c_str());
+        // A failed request is a failed read, not an empty page.
+        set("GDAL_HTTP_MAX_RETRY", "0");
+    }
+    ~ServiceHttpScope()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
+            CPLSetThreadLocalConfigOption(it->first.c_str(), it->second.isNull ? nullptr : it->second.value.c_str());
+    }
+    ServiceHttpScope(const ServiceHttpScope&) = delete;
+    ServiceHttpScope& operator=(const ServiceHttpScope&) = delete;
+
+private:
+    struct Saved {
+        bool isNull = true;
+        std::string value;
+    };
+    void set(const char* key, const char* value)
+    {
+        if (!value)
+            return;
+        const char* before = CPLGetThreadLocalConfigOption(key, nullptr);
+        m_saved.emplace_back(key, Saved{before == nullptr, before ? before : ""});
+        CPLSetThreadLocalConfigOption(key, value);
+    }
+    std::vector<std::pair<std::string, Saved>> m_saved;
+};
 
 } // namespace
 
@@ -76,6 +131,14 @@ struct GdalFeatureFileReader::Private {
     GDALDatasetH dataset = nullptr;
     std::vector<FdoTable> tables;
     int reading = -1;
+    // A web feature service: its requests carry these settings.
+    bool service = false;
+    std::string userPassword;
+    std::wstring readError;
+    std::unique_ptr<ServiceHttpScope> http() const
+    {
+        return service ? std::make_unique<ServiceHttpScope>(userPassword) : nullptr;
+    }
 };
 
 GdalFeatureFileReader::GdalFeatureFileReader() : d(std::make_unique<Private>()) {}
@@ -103,6 +166,81 @@ bool GdalFeatureFileReader::Open(const std::wstring& path, std::wstring& error)
     if (!d->dataset)
         return false;
     return readLayers(error);
+}
+
+bool GdalFeatureFileReader::OpenService(const std::wstring& url, const std::wstring& user,
+                                        const std::wstring& password, std::wstring& error)
+{
+    const QString text = QString::fromStdWString(url);
+    const QUrl parsed(text, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    // Only a web address reaches GDAL: no file, no other protocol, no
+    // connection text of a driver (the prefix below is ours).
+    if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        || parsed.host().isEmpty()) {
+        error = L"'" + url + L"' is not an http or https address.";
+        return false;
+    }
+    for (const QChar c : text)
+        if (c.isSpace() || c.category() == QChar::Other_Control) {
+            error = L"'" + url + L"' holds blanks or control characters.";
+            return false;
+        }
+    kvon::GdalRegisterOnce();
+    d->service = true;
+    d->userPassword = user.empty() ? std::string() : QString::fromStdWString(user + L":" + password).toStdString();
+    const auto http = d->http();
+    const QByteArray address = parsed.toEncoded();
+    // A URL that asks for the older protocol gets only that; any other is
+    // tried as OGC API Features first, then as WFS.
+    bool wfsOnly = false;
+    for (const auto& item : QUrlQuery(parsed).queryItems())
+        wfsOnly = wfsOnly
+                  || (item.first.compare(QLatin1String("service"), Qt::CaseInsensitive) == 0
+                      && item.second.compare(QLatin1String("WFS"), Qt::CaseInsensitive) == 0);
+    struct Attempt {
+        const char* prefix;
+        const char* driver;
+        const wchar_t* protocol;
+    };
+    const Attempt attempts[] = {{"OAPIF:", "OAPIF", L"OGC API Features"}, {"WFS:", "WFS", L"WFS"}};
+    std::wstring reasons;
+    for (const Attempt& attempt : attempts) {
+        if (wfsOnly && std::strcmp(attempt.driver, "WFS") != 0)
+            continue;
+        const char* const drivers[] = {attempt.driver, nullptr};
+        const QByteArray name = QByteArray(attempt.prefix) + address;
+        CPLPushErrorHandler(CPLQuietErrorHandler);
+        CPLErrorReset();
+        d->dataset = GDALOpenEx(name.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
+        const std::wstring why = fdoText(CPLGetLastErrorMsg());
+        CPLPopErrorHandler();
+        if (d->dataset)
+            break;
+        reasons += (reasons.empty() ? L"" : L"; ") + std::wstring(attempt.protocol) + L": "
+                   + (why.empty() ? std::wstring(L"no answer") : why);
+    }
+    if (!d->dataset) {
+        error = reasons.empty() ? L"the server gave no web feature service" : reasons;
+        return false;
+    }
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    CPLErrorReset();
+    const bool loaded = readLayers(error);
+    // Describing a layer fetches it: a failed request leaves an empty layer.
+    if (loaded && CPLGetLastErrorType() >= CE_Failure)
+        error = fdoText(CPLGetLastErrorMsg());
+    CPLPopErrorHandler();
+    if (!loaded || !error.empty()) {
+        d->tables.clear();
+        if (d->dataset)
+            GDALClose(d->dataset);
+        d->dataset = nullptr;
+        if (error.empty())
+            error = L"the service's layers cannot be read";
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -246,6 +384,11 @@ bool GdalFeatureFileReader::readLayers(std::wstring& error)
     return true;
 }
 
+std::wstring GdalFeatureFileReader::ReadError() const
+{
+    return d->readError;
+}
+
 int GdalFeatureFileReader::Count() const
 {
     return int(d->tables.size());
@@ -270,6 +413,7 @@ std::string GdalFeatureFileReader::CoordSysWkt(int table) const
 {
     if (GeometryColumn(table).empty())
         return std::string();
+    const auto http = d->http();
     OGRSpatialReferenceH srs = OGR_L_GetSpatialRef(d->tables[size_t(table)].layer);
     char* wkt = nullptr;
     if (!srs || OSRExportToWkt(srs, &wkt) != OGRERR_NONE) {
@@ -283,7 +427,14 @@ std::string GdalFeatureFileReader::CoordSysWkt(int table) const
 
 int64_t GdalFeatureFileReader::RowCount(int table) const
 {
-    return table >= 0 && table < Count() ? OGR_L_GetFeatureCount(d->tables[size_t(table)].layer, TRUE) : 0;
+    if (table < 0 || table >= Count())
+        return 0;
+    // A service is not read through to count it: unknown is 0.
+    const auto http = d->http();
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    const GIntBig count = OGR_L_GetFeatureCount(d->tables[size_t(table)].layer, d->service ? FALSE : TRUE);
+    CPLPopErrorHandler();
+    return count < 0 ? 0 : count;
 }
 
 bool GdalFeatureFileReader::BeginRead(int table)
@@ -291,8 +442,10 @@ bool GdalFeatureFileReader::BeginRead(int table)
     EndRead();
     if (table < 0 || table >= Count())
         return false;
+    const auto http = d->http();
     OGR_L_ResetReading(d->tables[size_t(table)].layer);
     d->reading = table;
+    d->readError.clear();
     return true;
 }
 
@@ -301,7 +454,17 @@ bool GdalFeatureFileReader::ReadNext(Row& row)
     if (d->reading < 0)
         return false;
     const Private::FdoTable& table = d->tables[size_t(d->reading)];
-    OGRFeatureH feature = OGR_L_GetNextFeature(table.layer);
+    OGRFeatureH feature = nullptr;
+    {
+        const auto http = d->http();
+        CPLPushErrorHandler(CPLQuietErrorHandler);
+        CPLErrorReset();
+        feature = OGR_L_GetNextFeature(table.layer);
+        // The end of a layer raises nothing; a failed page of a service does.
+        if (!feature && CPLGetLastErrorType() >= CE_Failure)
+            d->readError = fdoText(CPLGetLastErrorMsg());
+        CPLPopErrorHandler();
+    }
     if (!feature)
         return false;
     row = Row(table.def);

@@ -1,8 +1,9 @@
 #pragma once
 
-// A feature file read through OGR: its layers as tables, in the file's
-// order, each row the feature id, the attributes and the geometry as a store
-// blob. Built into libOriv_GdalFiles.so, not into this library.
+// A feature file or a web feature service read through OGR: its layers as
+// tables, in the source's order, each row the feature id, the attributes and
+// the geometry as a store blob. Built into libOriv_GdalFiles.so, not into
+// this library.
 
 #include "FeatureFileReader.h"
 
@@ -14,6 +15,9 @@ public:
     ~GdalFeatureFileReader() override;
 
     bool Open(const std::wstring& path, std::wstring& error) override;
+    bool OpenService(const std::wstring& url, const std::wstring& user, const std::wstring& password,
+                     std::wstring& error) override;
+    std::wstring ReadError() const override;
     bool OpenServer(const ServerConnection& connection, bool allTables, std::wstring& error) override;
     bool ListServerDatabases(const ServerConnection& connection, std::vector<std::wstring>& names,
                              std::wstring& error) override;

@@ -16,6 +16,7 @@ namespace {
 const wchar_t* const kServerPostgreSql = L"OSGeo.PostgreSQL";
 const wchar_t* const kServerMySql = L"OSGeo.MySQL";
 const wchar_t* const kServerSqlServer = L"OSGeo.SQLServerSpatial";
+const wchar_t* const kServerWebService = L"OSGeo.WFS";
 // Seconds a connection attempt may take before it is given up.
 const char* const kServerConnectTimeout = "15";
 
@@ -134,6 +135,11 @@ bool ServerConnection::IsServerProvider(const std::wstring& provider)
     return false;
 }
 
+const wchar_t* ServerConnection::WebServiceProvider()
+{
+    return kServerWebService;
+}
+
 std::wstring ServerConnection::ToSource() const
 {
     return QStringLiteral("Server=%1;Service=%2;Username=%3;DataStore=%4;Table=%5")
@@ -177,12 +183,14 @@ bool ServerConnection::FromSource(const std::wstring& source, ServerConnection& 
 
 std::wstring ServerConnection::DescribeServer() const
 {
-    return L"server '" + service + L"'";
+    return IsWebService() ? L"web feature service " + service : L"server '" + service + L"'";
 }
 
 std::wstring ServerConnection::Describe() const
 {
     std::wstring text = DescribeServer();
+    if (IsWebService())
+        return table.empty() ? text : L"layer '" + table + L"' of the " + text;
     if (!database.empty())
         text = L"database '" + database + L"' on " + text;
     if (!table.empty())

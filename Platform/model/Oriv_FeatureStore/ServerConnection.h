@@ -1,7 +1,9 @@
 #pragma once
 
 // A connection to a database server (PostgreSQL/PostGIS, MySQL, SQL Server)
-// and the data store (database) on it, read through GDAL's server drivers.
+// and the data store (database) on it, read through GDAL's server drivers;
+// or to a web feature service ("OSGeo.WFS", the service its URL, a layer
+// its table), read through DatabaseFdo::ConnectService.
 //
 // The source text a data source stores names the provider, the service
 // (host and port), the user, the database and the table; never the
@@ -15,16 +17,18 @@
 namespace fdo {
 
 struct ServerConnection {
-    std::wstring provider; // "OSGeo.PostgreSQL", "OSGeo.MySQL", "OSGeo.SQLServerSpatial"
-    std::wstring service;  // host, host:port ("[::1]:5432"); SQL Server: its own server text
+    std::wstring provider; // "OSGeo.PostgreSQL", "OSGeo.MySQL", "OSGeo.SQLServerSpatial", "OSGeo.WFS"
+    std::wstring service;  // host, host:port ("[::1]:5432"); SQL Server: its own server text; WFS: the URL
     std::wstring user;
     std::wstring password; // never part of the source text
     std::wstring database; // empty while listing the server's databases
     std::wstring table;    // the data store's table (schema.table where the server has schemas)
 
-    // The providers that have a GDAL driver here.
+    // The database server providers that have a GDAL driver here.
     static const std::vector<std::wstring>& ProviderNames();
     static bool IsServerProvider(const std::wstring& provider);
+    static const wchar_t* WebServiceProvider(); // "OSGeo.WFS"
+    bool IsWebService() const { return provider == WebServiceProvider(); }
 
     // "Server=<provider>;Service=...;Username=...;DataStore=<database>;Table=<table>",
     // each value with ';', '=' and '%' percent-encoded.
@@ -34,7 +38,8 @@ struct ServerConnection {
     static bool FromSource(const std::wstring& source, ServerConnection& connection);
 
     // "table 'public.buildings' of database 'gis' on server 'localhost:5432'",
-    // for messages; no password.
+    // "layer 'town:roads' of the web feature service http://...", for
+    // messages; no password.
     std::wstring Describe() const;
     std::wstring DescribeServer() const;
 
@@ -47,8 +52,8 @@ struct ServerConnection {
     std::string ListDatabasesSql() const;
 };
 
-// Passwords typed for server connections in this process, by provider,
-// service and user. Memory only; safe to use from any thread.
+// Passwords typed for server and web service connections in this process,
+// by provider, service and user. Memory only; safe to use from any thread.
 class ServerCredentials {
 public:
     static void Remember(const ServerConnection& connection);

@@ -28,6 +28,11 @@ QSize LinkEdit::minimumSizeHint() const
     return QSize(ToolTipEdit::minimumSizeHint().width(), sizeHint().height());
 }
 
+void LinkEdit::insertColumn(const QString& name)
+{
+    insertPlainText(QLatin1Char('%') + name + QLatin1Char('%'));
+}
+
 void LinkEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

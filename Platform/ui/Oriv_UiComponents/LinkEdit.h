@@ -1,7 +1,8 @@
 #pragma once
 
 // The editor of a link text: a tooltip editor one line high, whose Return
-// finishes editing instead of breaking the line.
+// finishes editing instead of breaking the line. A link names an attribute
+// as "%Name%", the form a feature's link is filled from.
 
 #include "ToolTipEdit.h"
 
@@ -16,6 +17,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    void insertColumn(const QString& name) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -24,7 +24,8 @@ public:
     // missing display name shows the attribute's own).
     void setColumns(const QStringList& names, const QStringList& displayNames);
     QStringList columns() const { return m_names; }
-    void insertColumn(const QString& name);
+    // Inserts the attribute's placeholder at the cursor.
+    virtual void insertColumn(const QString& name);
 
     // The colour of the whole text.
     void setTextColor(const QColor& color);

@@ -19,6 +19,7 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/ContextMenuSelect.h>
 #include <Framework/Tools/FeatureHyperlink.h>
+#include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Framework/Tools/GadgetManager.h>
 #include <Framework/Tools/RectSelectionManipulator.h>
 #include <Framework/Tools/RegionSelector.h>
@@ -152,8 +153,10 @@ protected:
             std::unique_ptr<kvon::Database> db = kvon::Database::Open(dbPath(), &error);
             ASSERT_TRUE(db) << error.toStdString();
             const std::vector<fdo::ColumnDef> columns{{L"Name", fdo::DataType_String},
-                                                      {kvon::CityObject::_Link(), fdo::DataType_String}};
+                                                      {kvon::CityObject::_Link(), fdo::DataType_String},
+                                                      {kvon::CityObject::_DataSourceID(), fdo::DataType_String}};
             ASSERT_NE(db->AddClass(L"Linked", 900, columns, &error), -1) << error.toStdString();
+            ASSERT_NE(db->AddClass(L"Unlinked", 900, {columns[0], columns[2]}, &error), -1) << error.toStdString();
             ASSERT_NE(db->AddClass(kvon::ConstrainedDefinition::DbTableName(), kvon::ClassType_ConstrainedDefinition,
                                    {{kvon::ConstrainedDefinition::_AssetType(), fdo::DataType_String},
                                     {kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::DataType_String}},
@@ -547,6 +550,42 @@ TEST_F(SelectionView, DoubleClickOpensTheHoveredLinkWhileLinksAreOn)
     mouse(QEvent::MouseMove, QPoint(40, 20), Qt::NoButton, Qt::NoButton);
     EXPECT_TRUE(view->tool.hyperlink().isEmpty());
     EXPECT_NE(view->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(SelectionView, AnImportedFeatureOpensTheLinkOfItsDataSource)
+{
+    selectionviewtest::UrlSink sink;
+    QDesktopServices::setUrlHandler("https", &sink, "open");
+    kvon::api::DataImportConfig source(model.get());
+    source.name = L"Parcels";
+    source.link = L"https://example.com/parcels/%Name%";
+    ASSERT_TRUE(source.save(false));
+    const auto imported = [&](ClassID classID, const std::wstring& name, const std::wstring& own) {
+        kvon::CityObject table(db, classID);
+        table.set(L"Name", name);
+        table.set(kvon::CityObject::_DataSourceID(), source.guid());
+        if (!own.empty())
+            table.set(kvon::CityObject::_Link(), own);
+        return table.insert();
+    };
+    const int64_t plain = imported(linked, L"P7", L"");
+    const int64_t own = imported(linked, L"P8", L"https://example.com/own/%Name%");
+    EXPECT_EQ(kvon::getFeatureLink(db, ClassFeatureID(linked, plain)), "https://example.com/parcels/P7");
+    EXPECT_EQ(kvon::getFeatureLink(db, ClassFeatureID(linked, own)), "https://example.com/own/P8")
+        << "the feature's own link comes first";
+    // A class without a link column has no link, whatever its source says.
+    const ClassID unlinked = db->GetClassID(L"Unlinked");
+    const int64_t house = imported(unlinked, L"H1", L"");
+    ASSERT_GT(house, 0);
+    EXPECT_EQ(kvon::getFeatureLink(db, ClassFeatureID(unlinked, house)), QString());
+
+    view->setLinksEnabled(true);
+    drawn({ObjectInfo(linked, plain)});
+    mouse(QEvent::MouseMove, QPoint(20, 20), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(view->tool.hyperlink(), "https://example.com/parcels/P7");
+    mouse(QEvent::MouseButtonDblClick, QPoint(20, 20), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(sink.opened.size(), 1u);
+    EXPECT_EQ(sink.opened.front(), QUrl("https://example.com/parcels/P7"));
 }
 
 using policytest::ConfiguredPolicies;

@@ -740,7 +740,9 @@ TEST_F(FdoDataImportTest, AnOlderModelsClassesTakeTheDataSourceColumnKeepingThei
         return db->GetTableDef(db->GetClassID(cls))->IndexOf(column) >= 0;
     };
     EXPECT_TRUE(has(L"Road", kvon::CityObject::_DataSourceID()));
+    EXPECT_TRUE(has(L"Road", kvon::CityObject::_Link())) << "a drawn class keeps its features' hyperlinks";
     EXPECT_TRUE(has(L"Terrain", kvon::CityObject::_DataSourceID()));
+    EXPECT_FALSE(has(L"Terrain", kvon::CityObject::_Link()));
     EXPECT_TRUE(has(L"Terrain", kvon::CityObject::_Uri())) << "a terrain class names raster files";
     EXPECT_TRUE(has(L"Road", kvon::CityFeature::_ExtendedAttributes()));
     EXPECT_FALSE(has(L"Terrain", kvon::CityFeature::_ExtendedAttributes())) << "a file row keeps no further attributes";
@@ -1087,6 +1089,72 @@ TEST_F(FdoDataImportTest, TheSourceSettingsChooseTheFeaturesAndTheirShapeAndHeig
     }
     EXPECT_FALSE(model->Db()->HasPendingChanges());
     EXPECT_EQ(modelBytes(), pristine);
+}
+
+TEST_F(FdoDataImportTest, ClippingCutsWhatCrossesTheModelsExtentAtItsEdge)
+{
+    const kvon::BBox2d box = model->getExtent();
+    ASSERT_FALSE(box.isEmpty());
+    const double x = (box.min.x + box.max.x) / 2, y = (box.min.y + box.max.y) / 2, right = box.max.x;
+    // A rising line through the right edge; one out and back in; one far out;
+    // a square half over the edge.
+    const QString json =
+        QStringLiteral(
+            R"({"type": "FeatureCollection", "crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::32633"}},
+ "features": [
+  {"type": "Feature", "properties": {"NAME": "across"},
+   "geometry": {"type": "LineString", "coordinates": [[%1, %2, 0], [%3, %2, 100]]}},
+  {"type": "Feature", "properties": {"NAME": "out and in"},
+   "geometry": {"type": "LineString", "coordinates": [[%1, %4, 5], [%3, %4, 5], [%3, %5, 5], [%1, %5, 5]]}},
+  {"type": "Feature", "properties": {"NAME": "outside"},
+   "geometry": {"type": "LineString", "coordinates": [[%3, %2, 0], [%6, %2, 0]]}},
+  {"type": "Feature", "properties": {"NAME": "square"},
+   "geometry": {"type": "Polygon", "coordinates": [[[%7, %2], [%8, %2], [%8, %4], [%7, %4], [%7, %2]]]}}]})")
+            .arg(x, 0, 'f', 3).arg(y, 0, 'f', 3).arg(right + (right - x), 0, 'f', 3).arg(y + 10, 0, 'f', 3)
+            .arg(y + 20, 0, 'f', 3).arg(right + 3 * (right - x), 0, 'f', 3).arg(right - 10, 0, 'f', 3)
+            .arg(right + 10, 0, 'f', 3);
+    const QString path = files.filePath(QStringLiteral("crossing.geojson"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(json.toUtf8());
+    }
+    const Connected connected = connect(path.toStdWString());
+    ASSERT_EQ(connected.configs.size(), 1u);
+    auto config = std::dynamic_pointer_cast<FdoDataImportConfig>(connected.configs[0]);
+    ASSERT_TRUE(config);
+    config->targetClassName = L"Road";
+    config->attributeMappings[L"Name"] = {L"NAME", kvon::UOM_None};
+    config->clipToModelExtent = true;
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(config->failedReason()).toStdString();
+    std::map<std::wstring, kvon::GeometryBuffer> imported;
+    kvon::CityObject roads(model->Db(), L"Road");
+    ASSERT_TRUE(roads.querySequential(kvon::CityObject::CreateFilterByDataSourceID(config->guid())));
+    while (roads.readNext())
+        ASSERT_TRUE(roads.getGeometryBuffer(imported[roads.get(L"Name").AsString()]));
+    ASSERT_EQ(imported.size(), 3u) << "the line wholly outside is left out";
+    EXPECT_EQ(added, 3u);
+
+    const kvon::GeometryBuffer& across = imported[L"across"];
+    ASSERT_EQ(across.geom_type(), kvon::GeometryBuffer::GT_LineString);
+    ASSERT_EQ(across.point_count(), 2u);
+    EXPECT_NEAR(across.GetPoint(0).x, x, 1e-6);
+    EXPECT_NEAR(across.GetPoint(1).x, right, 1e-6) << "cut at the edge";
+    EXPECT_NEAR(across.GetPoint(1).y, y, 1e-6);
+    EXPECT_NEAR(across.GetPoint(1).z, 50.0, 1e-6) << "the height halfway along the line";
+
+    const kvon::GeometryBuffer& outAndIn = imported[L"out and in"];
+    EXPECT_EQ(outAndIn.geom_type(), kvon::GeometryBuffer::GT_MultiLineString);
+    EXPECT_EQ(outAndIn.geom_count(), 2);
+    EXPECT_LE(outAndIn.GetBBox2d().max.x, right + 1e-6);
+
+    const kvon::GeometryBuffer& square = imported[L"square"];
+    EXPECT_EQ(square.geom_type(), kvon::GeometryBuffer::GT_Polygon);
+    EXPECT_NEAR(square.GetBBox2d().max.x, right, 1e-6);
+    EXPECT_NEAR(square.GetBBox2d().min.x, right - 10, 1e-6);
 }
 
 // The sample's roads are of an older model: opening gave their class the column.

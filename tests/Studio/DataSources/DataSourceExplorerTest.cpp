@@ -485,7 +485,8 @@ TEST_F(DataSourceExplorerTest, ConnectDatabaseAddsOneFileSourceAtOnceAndLetsTheU
     button->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(answer.seen.size(), 2u);
-    EXPECT_EQ(answer.seen[1].text, QStringLiteral("There is no valid data source to import."));
+    EXPECT_TRUE(answer.seen[1].text.startsWith(QStringLiteral("There is no valid data source to import.")));
+    EXPECT_TRUE(answer.seen[1].text.contains(QStringLiteral("none.sqlite"))) << "the page's reason follows";
     EXPECT_EQ(storedCount(), before + 2);
 }
 

@@ -715,11 +715,14 @@ TEST_F(DsFdoPagesTest, TheTooltipPageEditsEveryTooltipAndShowsProximityOnlyForPo
     QCoreApplication::sendEvent(link, &in);
     EXPECT_TRUE(link->toPlainText().isEmpty()) << "the state text goes when entering";
     EXPECT_TRUE(link->htmlHighlighting());
-    link->setPlainText(QStringLiteral("https://example.org/{Name}"));
+    // An inserted attribute takes the form a feature's link is filled from.
+    link->setPlainText(QStringLiteral("https://example.org/"));
+    link->moveCursor(QTextCursor::End);
+    link->insertColumn(QStringLiteral("Name"));
     QCoreApplication::sendEvent(link, &out);
-    EXPECT_EQ(a->link, L"https://example.org/{Name}");
+    EXPECT_EQ(a->link, L"https://example.org/%Name%");
     EXPECT_EQ(b->link, a->link);
-    EXPECT_EQ(link->toPlainText(), QStringLiteral("https://example.org/{Name}"));
+    EXPECT_EQ(link->toPlainText(), QStringLiteral("https://example.org/%Name%"));
     ASSERT_TRUE(a->save(false));
     EXPECT_EQ(model->getDataImportConfig(a->id())->link, a->link) << "stored with the record";
 

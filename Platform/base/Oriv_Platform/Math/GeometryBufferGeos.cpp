@@ -2,6 +2,7 @@
 // WKB, the same bytes the store writes, so there is one conversion to trust.
 
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Math/GeometryBoxClip.h>
 
 #include <Oriv_Platform/Log.h>
 
@@ -217,6 +218,47 @@ bool GeometryBuffer::Difference(GeometryBuffer& out, const GeometryBuffer& cutte
         return false;
     out += result;
     out.SetGeometryType(out.geom_count() > 1 ? GT_MultiPolygon : GT_Polygon);
+    return true;
+}
+
+bool ClipGeometryToBox(const GeometryBuffer& in, const BBox<2, double>& box, GeometryBuffer& out)
+{
+    if (&out == &in) {
+        const GeometryBuffer self(in);
+        return ClipGeometryToBox(self, box, out);
+    }
+    out.Reset(in.Is3D() ? GeometryBuffer::Dim_XYZ : GeometryBuffer::Dim_XY, false);
+    if (box.isEmpty())
+        return true;
+    GeosPtr source = geosFrom(in);
+    if (!source)
+        return false;
+    GEOSContextHandle_t h = geosHandle();
+    GeosPtr rectangle(GEOSGeom_createRectangle_r(h, box.min.x, box.min.y, box.max.x, box.max.y));
+    // The overlay, not the rectangle clipper: it interpolates the heights at the cut.
+    GeosPtr inside(rectangle ? GEOSIntersection_r(h, source.get(), rectangle.get()) : nullptr);
+    if (!inside)
+        return false;
+    const int dimension = GEOSGeom_getDimensions_r(h, source.get());
+    GeometryBuffer::GeometryType single = GeometryBuffer::GT_Point, multi = GeometryBuffer::GT_MultiPoint;
+    if (dimension == 1)
+        single = GeometryBuffer::GT_LineString, multi = GeometryBuffer::GT_MultiLineString;
+    else if (dimension == 2)
+        single = GeometryBuffer::GT_Polygon, multi = GeometryBuffer::GT_MultiPolygon;
+    // Only pieces of this one's kind: a polygon cut along an edge leaves a line.
+    const int parts = GEOSGetNumGeometries_r(h, inside.get());
+    for (int i = 0; i < parts; ++i) {
+        const GEOSGeometry* part = GEOSGetGeometryN_r(h, inside.get(), i);
+        if (!part || GEOSisEmpty_r(h, part) != 0 || GEOSGeom_getDimensions_r(h, part) != dimension)
+            continue;
+        GeometryBuffer piece;
+        if (!geosTo(part, in.Is3D(), piece)) {
+            out.Reset(in.Is3D() ? GeometryBuffer::Dim_XYZ : GeometryBuffer::Dim_XY, false);
+            return false;
+        }
+        out += piece;
+    }
+    out.SetGeometryType(out.geom_count() > 1 ? multi : single);
     return true;
 }
 

@@ -23,7 +23,8 @@ using namespace datatabletest;
 namespace {
 
 const QStringList kBuildingColumns = {"ID",   "Guid",         "MinX",       "MinY",    "MaxX",  "MaxY",
-                                      "Name", "DataSourceID", "ParentGuid", "ToolTip", "Height", "Storeys"};
+                                      "Name", "DataSourceID", "ParentGuid", "ToolTip", "Height", "Storeys",
+                                      "Link"}; // a standard class's, added when the model opens
 
 } // namespace
 
