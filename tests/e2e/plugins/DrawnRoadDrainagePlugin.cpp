@@ -707,7 +707,8 @@ bool rdDrawUncurbedRoad()
     std::vector<Vec3d> ground;
     if (!oriv::e2e::chooseClearPixels({{0.35, 0.22}, {0.5, 0.18}, {0.65, 0.22}}, 40.0, pixels, ground))
         return rdFail(QStringLiteral("no clear ground for the second road"));
-    rdState().uncurbedMiddle = ground[1];
+    // On the first tangent, clear of the PI, whose grip takes a click there.
+    rdState().uncurbedMiddle = ground[0] + (ground[1] - ground[0]) / 3.0;
     rdState().roadsBefore = rdRoads();
     QString error;
     const int started = oriv::e2e::startDrawTool("Design Roads", error);
