@@ -2,26 +2,45 @@
 
 #include "FdoPropertyManager.h"
 
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/Policies/PropertyEditPolicy.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/PropertyBrowser/QtProperty.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Utils/FdoQtMapper.h>
 
 #include <Oriv_CoreAPI/SelectionSet.h>
+#include <Oriv_CoreAPI/TerrainOverlaySupport.h>
+#include <Oriv_CoreAPI/TransportationUnitSupport.h>
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/Building.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/JsonBaseObject.h>
+#include <Oriv_Data/TerrainBase.h>
+#include <Oriv_Data/TransportationBase.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_RoadsApp/IRoadsAppServices.h>
 #include <Oriv_FeatureStore/ColumnDef.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QPointer>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace kvon {
 
@@ -30,6 +49,112 @@ namespace {
 // Above this many features of one class, the class is told and regenerated
 // as a whole instead of feature by feature.
 constexpr size_t kCommitPerFeatureLimit = 20;
+
+// What the bridge of a changed part needs, gathered over the commit.
+struct BridgeChange {
+    unsigned flags = 0;
+    std::set<ClassFeatureID> parts;
+};
+using BridgeChanges = std::map<ClassID, std::map<int64_t, BridgeChange>>;
+
+// The edit policy's flags for the properties a part's class type was given:
+// a JSON attribute by its path, a column by its name.
+unsigned commitPartFlags(FdoPropertyManager& manager, ClassType type, const std::vector<QtProperty*>& properties)
+{
+    const std::shared_ptr<IPropertyEditPolicy> policy = (*PropertyEditPolicy::Instance())[type];
+    if (!policy)
+        return 0;
+    unsigned flags = 0;
+    for (QtProperty* property : properties) {
+        const fdo::ColumnDef* column = manager.data(property)->column;
+        int index = -1;
+        const std::wstring path = manager.isJsonColumn(column) ? manager.jsonColumnPath(column, index) : std::wstring();
+        flags |= policy->getPropertyExecutionRules(index != -1 ? path : column->Name);
+    }
+    return flags;
+}
+
+// Records, under their bridges, the written features of a bridge class.
+void commitRecordBridgeChanges(FdoPropertyManager& manager, Database* db, ClassID classID,
+                               const std::vector<int64_t>& ids, const std::vector<QtProperty*>& properties,
+                               BridgeChanges& changes)
+{
+    const ClassType type = db->GetClassType(classID);
+    if (type == Bridge::ClassTypeNumber) {
+        for (int64_t id : ids)
+            changes[classID][id];
+        return;
+    }
+    const unsigned flags = commitPartFlags(manager, type, properties);
+    CityObject part(db, classID);
+    for (int64_t id : ids) {
+        if (!part.queryID(id))
+            continue;
+        const std::wstring parent = part.getParentGuid();
+        part.endQuery();
+        if (parent.empty())
+            continue;
+        for (ClassID bridgeClass : db->GetClassIDs(Bridge::ClassTypeNumber)) {
+            const std::vector<int64_t> bridges = DatabaseTable(db, bridgeClass).queryIDs(
+                DatabaseTable::CreateFilterByGuid(parent));
+            if (bridges.empty())
+                continue;
+            BridgeChange& change = changes[bridgeClass][bridges.front()];
+            change.flags |= flags;
+            change.parts.insert(ClassFeatureID(classID, id));
+            break;
+        }
+    }
+}
+
+// Rebuilds each bridge whose parts asked for it: the bridge's and the
+// refreshed parts' model features are read anew from their rows, then the
+// bridge service computes the bridge's volumes and dimensions again.
+void commitRefreshBridges(Database* db, int64_t session, const BridgeChanges& changes)
+{
+    ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
+    for (const auto& [bridgeClass, bridges] : changes) {
+        if (db->GetClassType(bridgeClass) != Bridge::ClassTypeNumber)
+            continue;
+        for (const auto& [bridgeID, change] : bridges) {
+            if (!change.flags)
+                continue;
+            const ClassFeatureID id(bridgeClass, bridgeID);
+            const std::shared_ptr<ModelCore::IBridgeModel> bridge
+                = cache->getFeatureAs<ModelCore::IBridgeModel>(session, id);
+            if (!bridge)
+                continue;
+            for (const ClassFeatureID& part : change.parts) {
+                const ClassType type = db->GetClassType(part.classID);
+                if (((change.flags & BridgeRefresh_GirderGroups) && type == Bridge::GirderGroupClassType)
+                    || ((change.flags & BridgeRefresh_Girders) && type == Bridge::GirderClassType))
+                    cache->removeFeatureFromCache(session, part);
+            }
+            // Deck, pier or abutment changes: the bridge reads its parts anew.
+            if (change.flags & (BridgeRefresh_FirstElements | BridgeRefresh_SecondElements))
+                bridge->postEditRefresh();
+            if (db->IsTessalyMode())
+                continue;
+            const auto service = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
+            if (!service)
+                continue;
+            service->regenerateVolumes(session, id);
+            service->updateDimensions(session, ModelCore::FeatureIdentifier(id, bridge->guid(), session, L""));
+        }
+    }
+}
+
+// Narrows the selection to the features that exist at the model's time;
+// a class that keeps no dates has its features at all times.
+void commitKeepDated(const Database& db, api::SelectionSet& selection, const fdo::Expression& dated)
+{
+    for (ClassID classID : selection.queryNonEmptyClassIDs()) {
+        const std::shared_ptr<const fdo::TableDef> def = db.GetTableDef(classID);
+        if (!def || def->IndexOf(CityObject::_CreationDate()) < 0 || def->IndexOf(CityObject::_TerminationDate()) < 0)
+            continue;
+        selection.combineFilter(api::SelectionSet::Intersect, classID, dated);
+    }
+}
 
 QString commitTr(const char* text)
 {
@@ -65,6 +190,32 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
         return fail(commitTr("The model is not open."));
 
     EditTool::UpdateGizmosDisabler noGizmoUpdates(&document);
+    // The active road is read anew from the cache once it is written.
+    if (AppLayer::InteractionContext* context = document.GetInteractionContext())
+        context->deactivateRoadModel(false);
+
+    const auto changedColumn = [&](const std::wstring& name) -> QtProperty* {
+        for (QtProperty* property : changed)
+            if (manager.data(property)->column->Name == name)
+                return property;
+        return nullptr;
+    };
+    bool affectsUnits = false;
+    for (const std::wstring* name :
+         {&TransportationUnitSupport::_TransportationUnitName(), &TransportationUnitSupport::_TransportationUnitIndex(),
+          &CityFeature::_ManualStyle(), &CityFeature::_RuleStyle(), &TransportationBase::_Lanes(),
+          &TransportationBase::_Tracks()})
+        affectsUnits = affectsUnits || changedColumn(*name);
+    std::vector<std::wstring> unitNames;
+    if (QtProperty* unitName = changedColumn(TransportationUnitSupport::_TransportationUnitName())) {
+        const QString name = manager.value(unitName, false).toString();
+        if (!name.isEmpty())
+            unitNames.push_back(name.toStdWString());
+    }
+
+    const int64_t session = document.sessionHandler();
+    ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
+    BridgeChanges bridgeChanges;
     std::map<ClassID, std::vector<int64_t>> written;
     bool oneFeatureWritten = false;
     {
@@ -94,6 +245,17 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
             const std::vector<QtProperty*> paths = oneFeature ? changedPaths : std::vector<QtProperty*>();
             if (columns.empty() && paths.empty())
                 continue;
+            const ClassType classType = db->GetClassType(classID);
+            // The model core's features of these rows would be stale.
+            if (const ModelCore::FeatureType featureType = ModelCore::FeatureFactory::ClassTypeToFeatureType(classType))
+                for (int64_t id : ids)
+                    cache->removeFeatureFromCache(session, featureType, ClassFeatureID(classID, id));
+            if (Bridge::IsComponentClassType(classType, false)) {
+                commitRecordBridgeChanges(manager, db, classID, ids, columns, bridgeChanges);
+                commitRecordBridgeChanges(manager, db, classID, ids, paths, bridgeChanges);
+            }
+            if (affectsUnits)
+                TransportationUnitSupport::CollectUnitNames(db, classID, ids, unitNames);
             // A building's height or roof edited alone takes the other along.
             std::wstring heightColumn;
             if (db->GetClassType(classID) == ClassType_Building)
@@ -160,6 +322,39 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
         for (QtProperty* property : changedPaths)
             manager.setCommittedValue(property, manager.value(property, false));
 
+    // Part of the same undo step, so before it.
+    if (!unitNames.empty()) {
+        std::vector<ClassFeatureID> members;
+        KvonApplication* app = KvonApplication::Instance();
+        if (!TransportationUnitSupport::SynchronizeUnits(db, app ? app->GetResourceDataPath().toStdWString() : L"",
+                                                         unitNames, &members))
+            KVON_LOG(Log::Warning, "A transportation unit could not be synchronised after a property edit");
+        for (const ClassFeatureID& member : members) {
+            std::vector<int64_t>& ids = written[member.classID];
+            if (std::find(ids.begin(), ids.end(), member.featureID) == ids.end())
+                ids.push_back(member.featureID);
+        }
+    }
+
+    if (!bridgeChanges.empty())
+        commitRefreshBridges(db, session, bridgeChanges);
+    if (const auto roads = DynamicServiceManager::getService<IRoadsAppServices>()) {
+        std::map<short, std::vector<int64_t>> asked;
+        for (const auto& entry : written)
+            asked[short(entry.first)] = entry.second;
+        for (const ClassFeatureID& dependent : roads->collectDependentFeatures(db, asked)) {
+            std::vector<int64_t>& ids = written[dependent.classID];
+            if (std::find(ids.begin(), ids.end(), dependent.featureID) == ids.end())
+                ids.push_back(dependent.featureID);
+        }
+    }
+
+    // An overlay's edited offsets move its footprint; where it lay is drawn
+    // again too.
+    std::vector<BBox2d> overlaysBefore;
+    if (changedColumn(TerrainBase::_OffsetX()) || changedColumn(TerrainBase::_OffsetY()))
+        TerrainOverlaySupport(db, {}).updateOverlayGeometries(selection, &overlaysBefore);
+
     // The undo step first, then the notifications; both on the document's
     // (main) thread. The notifications are posted: they rebuild the panel.
     if (!document.UndoCheckpoint(QStringLiteral("Edit feature properties"), UndoType_Default))
@@ -193,8 +388,20 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
                 regions[entry.first].push_back(box);
         }
     }
+    if (!overlaysBefore.empty()) {
+        std::vector<BBox2d>& boxes = regions[short(TerrainOverlaySupport::GetOverlayClassID(db))];
+        boxes.insert(boxes.end(), overlaysBefore.begin(), overlaysBefore.end());
+    }
     if (!regions.empty())
         model->Generate(&regions, false, false, false, false);
+
+    // What the model is generated for (its time) stays what is selected.
+    const QDateTime time = model->getGenerationTime();
+    const fdo::Expression dated
+        = CityObject::CreateDateFilter(time.isValid() ? time.toString(Qt::ISODate).toStdWString() : std::wstring());
+    if (!dated.IsEmpty())
+        if (std::shared_ptr<SelectionSet> current = document.GetSelectionSet())
+            commitKeepDated(*db, *current, dated);
     return Written;
 }
 

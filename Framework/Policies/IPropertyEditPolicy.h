@@ -10,6 +10,14 @@ namespace kvon {
 
 class DatabaseTable;
 
+// How the bridge of an edited part is rebuilt by the property commit.
+enum BridgeRefreshFlags : unsigned {
+    BridgeRefresh_FirstElements = 0x1,   // its deck and supports
+    BridgeRefresh_GirderGroups = 0x100,  // the changed girder segment groups
+    BridgeRefresh_Girders = 0x1000,      // the changed girders
+    BridgeRefresh_SecondElements = 0x10000,
+};
+
 class IPropertyEditPolicy {
 public:
     enum PropertyEditMode : int {
@@ -23,6 +31,14 @@ public:
     {
         (void)columnName;
         return Editable;
+    }
+    // What a change of the column (or, for a JSON attribute, its dotted
+    // path) asks of the bridge the feature belongs to (BridgeRefreshFlags,
+    // OR-ed); 0: nothing.
+    virtual unsigned getPropertyExecutionRules(const std::wstring& columnOrPath) const
+    {
+        (void)columnOrPath;
+        return 0;
     }
     // Of an extended attribute or a dotted path into a feature's JSON data.
     virtual PropertyEditMode getPathEditMode(const std::wstring& path) const

@@ -8,6 +8,12 @@ namespace kvon {
 IRoadsAppServices::~IRoadsAppServices() = default;
 IRoadsAppServices::IWarningMessages::~IWarningMessages() = default;
 
+std::set<ClassFeatureID> IRoadsAppServices::collectDependentFeatures(const Database*,
+                                                                    const std::map<short, std::vector<int64_t>>&)
+{
+    return {};
+}
+
 void IRoadsAppServices::ClearIntersectionWarnings()
 {
     const auto service = DynamicServiceManager::getService<IRoadsAppServices>();

@@ -16,6 +16,8 @@
 
 namespace kvon {
 
+class Database;
+
 namespace ModelCore {
 class IIntersectionModel;
 }
@@ -48,6 +50,11 @@ public:
     // topology was rebuilt inside `extent`.
     virtual void collectChangedRegions(const std::set<ClassFeatureID>& features,
                                        std::map<short, std::vector<BBox2d>>& regions, const BBox2d& extent) = 0;
+    // The features that depend on the changed ones (per class, their ids)
+    // and must be told and generated with them: the junctions a changed
+    // road meets. None by default.
+    virtual std::set<ClassFeatureID> collectDependentFeatures(const Database* db,
+                                                              const std::map<short, std::vector<int64_t>>& changed);
 };
 
 } // namespace kvon

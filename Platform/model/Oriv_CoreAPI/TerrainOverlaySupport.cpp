@@ -1,5 +1,7 @@
 #include "TerrainOverlaySupport.h"
 
+#include <Oriv_Data/TerrainBase.h>
+
 #include "RasterFileInspector.h"
 
 #include <Oriv_Data/CityObject.h>
@@ -507,6 +509,46 @@ bool TerrainOverlaySupport::UpdatePlacement(const ClassFeatureID& id, const Terr
         return false;
     row.setGeometryBuffer(footprint);
     return row.update();
+}
+
+std::vector<ClassFeatureID> TerrainOverlaySupport::updateOverlayGeometries(const api::SelectionSet& selection,
+                                                                           std::vector<BBox2d>* before)
+{
+    std::vector<ClassFeatureID> moved;
+    const ClassID overlayClass = GetOverlayClassID(m_db);
+    if (overlayClass == -1)
+        return moved;
+    // The overlays are this database's rows; placing them writes them.
+    Database* db = const_cast<Database*>(m_db);
+    DatabaseTable rows(db, overlayClass);
+    const fdo::TableDef* def = rows.isValid() ? rows.getTableDef() : nullptr;
+    if (!def || def->IndexOf(TerrainBase::_OffsetX()) < 0 || def->IndexOf(TerrainBase::_OffsetY()) < 0)
+        return moved;
+    std::vector<int64_t> ids;
+    selection.getFeatureSet(overlayClass).queryFeatureIDs(ids);
+    for (int64_t id : ids) {
+        const ClassFeatureID overlay(overlayClass, id);
+        if (!rows.queryID(id) || rows.isNull(TerrainBase::_OffsetX()) || rows.isNull(TerrainBase::_OffsetY()))
+            continue;
+        const double x = rows.get(TerrainBase::_OffsetX()).AsReal(), y = rows.get(TerrainBase::_OffsetY()).AsReal();
+        const BBox2d extent = rows.getExtent();
+        rows.endQuery();
+        TerrainOverlayConfig placement;
+        if (!ReadPlacement(overlay, m_db, placement))
+            continue;
+        if (placement.position.x == x && placement.position.y == y)
+            continue;
+        placement.position.x = x;
+        placement.position.y = y;
+        if (!UpdatePlacement(overlay, placement, db)) {
+            KVON_LOG(Log::Warning, "The terrain overlay " << id << " could not be moved to its offsets");
+            continue;
+        }
+        moved.push_back(overlay);
+        if (before && extent.isValid())
+            before->push_back(extent);
+    }
+    return moved;
 }
 
 bool TerrainOverlaySupport::ReadPlacement(const ClassFeatureID& id, const Database* db,

@@ -12,6 +12,7 @@
 // default, priority 0).
 
 #include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
 
 #include <functional>
 #include <map>
@@ -97,6 +98,12 @@ public:
     // placement: corners (0, 0), (1, 0), (1, 1), (0, 1) of the image, at the
     // position's elevation. False when the row is missing or not written.
     static bool UpdatePlacement(const ClassFeatureID& id, const TerrainOverlayConfig& config, Database* db);
+    // Moves each selected overlay whose class keeps offsets
+    // (TerrainBase::_OffsetX, _OffsetY; both set) so its placement starts
+    // there, its size and turn kept. The overlays moved; their extents
+    // before the move go to `before` when given.
+    std::vector<ClassFeatureID> updateOverlayGeometries(const api::SelectionSet& selection,
+                                                        std::vector<BBox2d>* before = nullptr);
     // The placement a footprint row describes: its first corner, the edges
     // to the second and the fourth (a box's footprint gives its corners
     // counter-clockwise from the minimum). False without a footprint.

@@ -5,6 +5,8 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 
+#include <algorithm>
+
 namespace kvon {
 
 const std::wstring& TransportationUnitSupport::_TransportationUnitName()
@@ -73,6 +75,60 @@ std::vector<ClassFeatureID> TransportationUnitSupport::FindTransportationUnitMem
     for (int64_t id : table.queryIDs(filter, _TransportationUnitIndex()))
         members.emplace_back(classID, id);
     return members;
+}
+
+void TransportationUnitSupport::CollectUnitNames(const Database* db, ClassID classID,
+                                                 const std::vector<int64_t>& featureIDs,
+                                                 std::vector<std::wstring>& names)
+{
+    for (int64_t id : featureIDs) {
+        std::wstring name = GetTransportationUnitName(db, ClassFeatureID(classID, id));
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+}
+
+bool TransportationUnitSupport::SynchronizeUnits(Database* db, const std::wstring& /*resourceDataPath*/,
+                                                 const std::vector<std::wstring>& names,
+                                                 std::vector<ClassFeatureID>* changed)
+{
+    if (!db)
+        return false;
+    bool ok = true;
+    std::set<std::wstring> done;
+    for (const std::wstring& name : names) {
+        if (name.empty() || !done.insert(name).second)
+            continue;
+        // A unit's members are of one class; a name found in several
+        // classes makes one unit in each.
+        for (ClassID classID : db->GetAllClassIDs()) {
+            const std::vector<ClassFeatureID> members = FindTransportationUnitMembers(db, classID, name);
+            if (members.empty())
+                continue;
+            DatabaseTable table(db, classID);
+            const bool alone = members.size() < 2;
+            int index = -static_cast<int>(members.size() / 2);
+            for (const ClassFeatureID& member : members) {
+                if (!table.queryID(member.featureID))
+                    continue;
+                const fdo::Value wanted = alone ? fdo::Value::Null() : fdo::Value(index++);
+                const fdo::Value stored = table.get(_TransportationUnitIndex());
+                if (!alone && !stored.IsNull() && stored.AsInt64() == wanted.AsInt64())
+                    continue;
+                table.clearPending();
+                if (alone)
+                    table.set(_TransportationUnitName(), fdo::Value::Null());
+                table.set(_TransportationUnitIndex(), wanted);
+                if (!table.update()) {
+                    ok = false;
+                    continue;
+                }
+                if (changed)
+                    changed->push_back(member);
+            }
+        }
+    }
+    return ok;
 }
 
 void TransportationUnitSupport::ResolveSelection(api::SelectionSet& selection)

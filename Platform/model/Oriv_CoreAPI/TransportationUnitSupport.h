@@ -36,6 +36,22 @@ public:
     static std::vector<ClassFeatureID> FindTransportationUnitMembers(const Database* db, ClassID classID,
                                                                      const std::wstring& unitName);
 
+    // Appends to `names` the unit names of the class's features that it does
+    // not hold yet, in the features' order.
+    static void CollectUnitNames(const Database* db, ClassID classID, const std::vector<int64_t>& featureIDs,
+                                 std::vector<std::wstring>& names);
+    // Brings each named unit back to a sound state after its members were
+    // edited: a unit needs two members, so a lone one leaves it (name and
+    // index cleared), and the members of a larger unit are indexed anew
+    // across it (-(n/2) upwards in their current order), so two units
+    // joined under one name, or an edited index, give every member its own
+    // place. `resourceDataPath` is the application's resource folder (the
+    // unit's track data); `changed` gets the rows written. False when a
+    // row could not be written.
+    static bool SynchronizeUnits(Database* db, const std::wstring& resourceDataPath,
+                                 const std::vector<std::wstring>& names,
+                                 std::vector<ClassFeatureID>* changed = nullptr);
+
     // Adds to the selection the other members of every unit that has a
     // selected feature. Classes without the unit column, and features
     // without a unit name, stay as they are.

@@ -1,5 +1,7 @@
 #include <Oriv_Data/CityObject.h>
 
+#include <Oriv_Platform/DateTime.h>
+
 namespace kvon {
 
 #define KVON_CITYOBJECT_COLUMN(fn, text)                                                           \
@@ -41,6 +43,20 @@ fdo::Expression CityObject::CreateFilterByParentGuid(const std::wstring& parentG
 fdo::Expression CityObject::CreateFilterByParentTable(const std::wstring& parentTable)
 {
     return fdo::Expression::CreateValueFilter(_ParentTable(), fdo::Expression::Op_Equal, fdo::Value(parentTable));
+}
+
+fdo::Expression CityObject::CreateDateFilter(const std::wstring& time)
+{
+    const DateTime at(time);
+    if (!at.IsValid())
+        return fdo::Expression();
+    const fdo::Value when(at.ToISO8601(false));
+    using E = fdo::Expression;
+    const E created = E::Or(E::CreateNullFilter(_CreationDate()),
+                            E::CreateValueFilter(_CreationDate(), E::Op_LessOrEqual, when));
+    const E standing = E::Or(E::CreateNullFilter(_TerminationDate()),
+                             E::CreateValueFilter(_TerminationDate(), E::Op_Greater, when));
+    return E::And(created, standing);
 }
 
 fdo::Expression CityObject::CreateFilter(const std::wstring& column, const GeometryBuffer& geometry,

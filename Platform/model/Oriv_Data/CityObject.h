@@ -30,6 +30,11 @@ public:
     static fdo::Expression CreateNullFilterByDataSourceID();
     static fdo::Expression CreateFilterByParentGuid(const std::wstring& parentGuid);
     static fdo::Expression CreateFilterByParentTable(const std::wstring& parentTable);
+    // The rows that exist at the time (ISO 8601 text): created then or
+    // before, or never dated, and not terminated by then. Empty for an
+    // empty or unreadable time. Stored dates are ISO text, so they compare
+    // as text.
+    static fdo::Expression CreateDateFilter(const std::wstring& time);
     // The rows whose geometry in `column` meets `geometry` in plan, for
     // spatial operation 4 (intersects; fdo::Expression::CreateSpatialFilter).
     static fdo::Expression CreateFilter(const std::wstring& column, const GeometryBuffer& geometry,

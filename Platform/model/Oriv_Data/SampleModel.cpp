@@ -7,6 +7,7 @@
 #include <Oriv_Data/GeoPackage.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_Data/StandardClasses.h>
+#include <Oriv_Data/TerrainBase.h>
 
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -74,7 +75,9 @@ bool CreateSampleModel(const QString& folder, const QString& name, QString* erro
     const ClassID clouds = db->AddClass(L"PointCloud", ClassType_PlatformPointCloud, {nameCol, dsCol, uriCol}, &why);
     const ClassID overlays = db->AddClass(L"TerrainOverlay", ClassType_PlatformTerrainOverlay,
                                           {nameCol, dsCol, uriCol, {L"Visible", fdo::DataType_Boolean},
-                                           {L"OPACITY", fdo::DataType_Double}},
+                                           {L"OPACITY", fdo::DataType_Double},
+                                           {TerrainBase::_OffsetX(), fdo::DataType_Double},
+                                           {TerrainBase::_OffsetY(), fdo::DataType_Double}},
                                           &why);
     if (dataSources < 0 || buildings < 0 || roads < 0 || clouds < 0 || overlays < 0)
         return fail(why);
@@ -130,7 +133,12 @@ bool CreateSampleModel(const QString& folder, const QString& name, QString* erro
              });
     ok = ok && add(clouds, {L"Scan 1", x0 + 100, y0 + 50, 200, 150, 1, L"data/scan.qvs"}, nullptr);
     ok = ok && add(overlays, {L"Park", x0 + 200, y0 + 100, 60, 60, -1, nullptr},
-                   [](CityObject& t) { t.set(L"Visible", true); });
+                   [&](CityObject& t) {
+                       t.set(L"Visible", true);
+                       // Where its image starts: its extent's corner.
+                       t.set(TerrainBase::_OffsetX(), x0 + 200);
+                       t.set(TerrainBase::_OffsetY(), y0 + 100);
+                   });
     if (!ok)
         return fail(QStringLiteral("Cannot add the sample features"));
 

@@ -75,4 +75,23 @@ constexpr ClassType FeatureClassType(FeatureType type)
     }
 }
 
+namespace FeatureFactory {
+
+// The typed feature the cache makes of a class type's rows: a design road of
+// its constrained definition, a structure, watershed, site, culvert or
+// drainage basin; FeatureType_None where the cache keeps plain features.
+constexpr FeatureType ClassTypeToFeatureType(ClassType type)
+{
+    switch (type) {
+    case ClassType_ConstrainedDefinition: return FeatureType_Road;
+    case ClassType_Watershed: return FeatureType_Watershed;
+    case ClassType_ProjectSite: return FeatureType_Site;
+    case ClassType_DrainageBasin: return FeatureType_DrainageBasin;
+    case ClassType_Culvert: return FeatureType_Culvert;
+    default: return StructureFeatureType(type);
+    }
+}
+
+} // namespace FeatureFactory
+
 } // namespace kvon::ModelCore

@@ -17,12 +17,22 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/BridgeFrameworkReactors.h>
 
+#include <Oriv_CoreAPI/TerrainOverlaySupport.h>
+#include <Oriv_CoreAPI/TransportationUnitSupport.h>
+#include <Oriv_Data/TerrainBase.h>
+#include <Oriv_Visualization/TerrainOverlayConfig.h>
+#include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_RoadsApp/IRoadsAppServices.h>
 #include <Oriv_UiComponents/LinkEditor.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
@@ -33,11 +43,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
 #include <functional>
+#include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -695,4 +708,257 @@ TEST_F(CityObjectExtendedTest, NestedAttributesShowAsNestedRowsAndAnEditIsWritte
     select({{placeClass, placeIds[0]}, {placeClass, placeIds[1]}}, QStringLiteral("PointOfInterest (2)"));
     EXPECT_EQ(at((top + L".address.city").c_str()), nullptr);
     EXPECT_EQ(property(top.c_str()), nullptr);
+}
+
+namespace {
+
+// Records which bridges the commit hands to the bridge service.
+struct RecordingBridgeService : kvon::ModelCore::IBridgeExtendedServices {
+    void updateBridgeExtensionData(const kvon::ModelCore::FeatureIdentifier&, int64_t,
+                                   const std::vector<kvon::ClassFeatureID>&) override
+    {
+    }
+    bool regenerateVolumes(int64_t, const kvon::ClassFeatureID& bridge) override
+    {
+        volumes.push_back(bridge);
+        return true;
+    }
+    bool updateDimensions(int64_t, const kvon::ModelCore::FeatureIdentifier& bridge) override
+    {
+        dimensions.push_back(bridge.classFeatureID);
+        return true;
+    }
+    std::vector<kvon::ClassFeatureID> volumes, dimensions;
+};
+
+// Answers one dependent feature for whatever changed.
+struct DependentRoadsService : kvon::IRoadsAppServices {
+    void collectChangedClassIDs(const std::set<kvon::ClassFeatureID>&, std::vector<short>&) override {}
+    void collectChangedRegions(const std::set<kvon::ClassFeatureID>&, std::map<short, std::vector<kvon::BBox2d>>&,
+                               const kvon::BBox2d&) override
+    {
+    }
+    std::set<kvon::ClassFeatureID> collectDependentFeatures(const kvon::Database*,
+                                                            const std::map<short, std::vector<int64_t>>& changed) override
+    {
+        asked = changed;
+        return {dependent};
+    }
+    kvon::ClassFeatureID dependent;
+    std::map<short, std::vector<int64_t>> asked;
+};
+
+// Registers a service for the test's length, putting back the one before.
+template <typename Interface>
+struct ScopedService {
+    explicit ScopedService(std::shared_ptr<Interface> service)
+        : previous(kvon::DynamicServiceManager::getService<Interface>())
+    {
+        auto& services = kvon::DynamicServiceManager::instance();
+        services.unRegisterService(typeid(Interface));
+        services.registerService(std::move(service), typeid(Interface));
+    }
+    ~ScopedService()
+    {
+        auto& services = kvon::DynamicServiceManager::instance();
+        services.unRegisterService(typeid(Interface));
+        if (previous)
+            services.registerService(previous, typeid(Interface));
+    }
+    std::shared_ptr<Interface> previous;
+};
+
+const kvon::StandardClasses::Class& standardClass(kvon::ClassType type)
+{
+    for (const kvon::StandardClasses::Class& c : kvon::StandardClasses::List())
+        if (c.type == type)
+            return c;
+    throw std::logic_error("no standard class of the type");
+}
+
+} // namespace
+
+// What a commit brings up to date beside the rows: the model core's cached
+// features, the bridge of an edited part, transportation units, the
+// features that depend on the written ones and the selection at the
+// model's time.
+class CityObjectCommitEffectsTest : public CityObjectPropertyWidgetTest {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        QString error;
+        for (kvon::ClassType type : {kvon::Bridge::ClassTypeNumber, kvon::Bridge::GirderClassType}) {
+            const kvon::StandardClasses::Class& c = standardClass(type);
+            ASSERT_GE(db.AddClass(c.name, c.type, c.columns, &error), 0) << error.toStdString();
+        }
+        bridgeClass = db.GetClassID(L"Bridge");
+        girderClass = db.GetClassID(L"Girder");
+        kvon::CityObject bridge(&db, bridgeClass);
+        bridge.set(L"Name", std::wstring(L"B1"));
+        bridgeId = bridge.insert();
+        kvon::CityObject girder(&db, girderClass);
+        girder.set(L"Name", std::wstring(L"G1"));
+        girder.set(L"Depth", 1.0);
+        girder.setParentGuid(bridge.getGuid());
+        girderId = girder.insert();
+        ASSERT_GE(bridgeId, 0);
+        ASSERT_GE(girderId, 0);
+
+        using kvon::TransportationUnitSupport;
+        railClass = db.AddClass(L"Railway", kvon::ClassType_Railway,
+                                {{L"Name", fdo::DataType_String},
+                                 {TransportationUnitSupport::_TransportationUnitName(), fdo::DataType_String},
+                                 {TransportationUnitSupport::_TransportationUnitIndex(), fdo::DataType_Int32}},
+                                &error);
+        ASSERT_GE(railClass, 0) << error.toStdString();
+        const std::pair<const wchar_t*, int> tracks[] = {{L"U1", -1}, {L"U1", 0}, {L"U1", 1}, {L"U2", 0}, {L"U2", 1}};
+        for (const auto& [unit, index] : tracks) {
+            kvon::CityObject row(&db, railClass);
+            row.set(TransportationUnitSupport::_TransportationUnitName(), std::wstring(unit));
+            row.set(TransportationUnitSupport::_TransportationUnitIndex(), index);
+            rails.push_back(row.insert());
+            ASSERT_GE(rails.back(), 0);
+        }
+
+        datedClass = db.AddClass(L"Monument", kvon::ClassType_CityFurniture,
+                                 {{L"Name", fdo::DataType_String},
+                                  {kvon::CityObject::_CreationDate(), fdo::DataType_DateTime},
+                                  {kvon::CityObject::_TerminationDate(), fdo::DataType_DateTime}},
+                                 &error);
+        ASSERT_GE(datedClass, 0) << error.toStdString();
+        // Pulled down in 2000; standing since 2001.
+        for (const auto& [created, terminated] : {std::pair<const wchar_t*, const wchar_t*>{L"1990-01-01", L"2000-01-01"},
+                                                  {L"2001-01-01", nullptr}}) {
+            kvon::CityObject row(&db, datedClass);
+            row.set(kvon::CityObject::_CreationDate(), std::wstring(created));
+            if (terminated)
+                row.set(kvon::CityObject::_TerminationDate(), std::wstring(terminated));
+            dated.push_back(row.insert());
+            ASSERT_GE(dated.back(), 0);
+        }
+        ASSERT_TRUE(db.CommitChanges("Commit effects", 0));
+    }
+
+    void SetUp() override
+    {
+        CityObjectPropertyWidgetTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // Other tests replace the bridge part policies; these are the program's.
+        kvon::PropertyEditPolicy::Instance()->configure();
+        app->SetUnit(kvon::UT_Length, kvon::UOM_Meter);
+    }
+
+    void commit(QtProperty* p, const QString& text)
+    {
+        ASSERT_NE(p, nullptr);
+        ASSERT_NO_FATAL_FAILURE(type(p, text));
+        QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
+    }
+
+    std::shared_ptr<kvon::ModelCore::IBridgeModelComponent> girderModel() const
+    {
+        return kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IBridgeModelComponent>(
+            doc->sessionHandler(), kvon::ClassFeatureID(girderClass, girderId));
+    }
+
+    kvon::ClassID bridgeClass = -1, girderClass = -1, railClass = -1, datedClass = -1;
+    int64_t bridgeId = -1, girderId = -1;
+    std::vector<int64_t> rails, dated;
+};
+
+TEST_F(CityObjectCommitEffectsTest, AnEditedPartIsReadAnewByTheModelCoreAndItsBridgeRebuiltWhenItsShapeChanged)
+{
+    auto service = std::make_shared<RecordingBridgeService>();
+    ScopedService<kvon::ModelCore::IBridgeExtendedServices> registered(service);
+    const std::shared_ptr<kvon::ModelCore::IBridgeModelComponent> before = girderModel();
+    ASSERT_NE(before, nullptr);
+    EXPECT_DOUBLE_EQ(before->dimension(L"Depth"), 1.0);
+    select({{girderClass, girderId}}, QStringLiteral("Girder (1)"));
+
+    // A name shapes nothing: the bridge is left alone.
+    commit(property(L"Name"), QStringLiteral("Edge girder"));
+    EXPECT_EQ(girderModel()->name(), L"Edge girder") << "the cached girder is stale";
+    EXPECT_TRUE(service->volumes.empty());
+
+    ASSERT_TRUE(oriv::test::waitFor([&] { return property(L"Depth") != nullptr; }));
+    commit(property(L"Depth"), QStringLiteral("1.75"));
+    EXPECT_DOUBLE_EQ(girderModel()->dimension(L"Depth"), 1.75) << "the cached girder is stale";
+    const std::vector<kvon::ClassFeatureID> bridge{{bridgeClass, bridgeId}};
+    EXPECT_EQ(service->volumes, bridge);
+    EXPECT_EQ(service->dimensions, bridge);
+}
+
+TEST_F(CityObjectCommitEffectsTest, AUnitRenamedIntoAnotherJoinsItWithEveryMemberInItsOwnPlace)
+{
+    using kvon::TransportationUnitSupport;
+    doc->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace, {{railClass, rails[3]}});
+    // The panel takes the whole unit.
+    ASSERT_TRUE(oriv::test::waitFor([&] { return panel->nameLabel()->text() == QStringLiteral("Railway (2)"); }))
+        << panel->nameLabel()->text().toStdString();
+    commit(property(TransportationUnitSupport::_TransportationUnitName().c_str()), QStringLiteral("U1"));
+
+    std::multiset<int> indexes;
+    kvon::DatabaseTable rows(db, railClass);
+    for (int64_t id : rails) {
+        ASSERT_TRUE(rows.queryID(id));
+        EXPECT_EQ(rows.get(TransportationUnitSupport::_TransportationUnitName()).AsString(), L"U1");
+        indexes.insert(int(rows.get(TransportationUnitSupport::_TransportationUnitIndex()).AsInt64()));
+    }
+    EXPECT_EQ(indexes, (std::multiset<int>{-2, -1, 0, 1, 2}));
+    EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), 1u);
+    doc->UndoSomething();
+    ASSERT_TRUE(rows.queryID(rails[0]));
+    EXPECT_EQ(rows.get(TransportationUnitSupport::_TransportationUnitIndex()).AsInt64(), -1) << "one undo step";
+}
+
+TEST_F(CityObjectCommitEffectsTest, FeaturesThatDependOnTheWrittenOnesAreToldWithThem)
+{
+    auto roads = std::make_shared<DependentRoadsService>();
+    roads->dependent = {buildingClass, buildings[2]};
+    ScopedService<kvon::IRoadsAppServices> registered(roads);
+    QSignalSpy told(doc, &kvon::KvonDocument::FeatureChanged);
+    select({{buildingClass, buildings[0]}}, QStringLiteral("Building (1)"));
+    commit(property(L"Height"), QStringLiteral("12"));
+
+    EXPECT_EQ(roads->asked, (std::map<short, std::vector<int64_t>>{{short(buildingClass), {buildings[0]}}}));
+    ASSERT_TRUE(oriv::test::waitFor([&] {
+        for (const QList<QVariant>& signal : told)
+            if (signal.at(0).toInt() == buildingClass && signal.at(1).toLongLong() == buildings[2])
+                return true;
+        return false;
+    })) << "the dependent feature was not told";
+}
+
+TEST_F(CityObjectCommitEffectsTest, TheSelectionKeepsWhatStandsAtTheModelsTime)
+{
+    model->setGenerationTime(QDateTime(QDate(2005, 6, 1), QTime(12, 0)));
+    select({{datedClass, dated[0]}, {datedClass, dated[1]}}, QStringLiteral("Monument (2)"));
+    commit(property(L"Name"), QStringLiteral("Statue"));
+
+    std::vector<int64_t> selected;
+    doc->GetSelectionSet()->getFeatureSet(datedClass).queryFeatureIDs(selected);
+    EXPECT_EQ(selected, std::vector<int64_t>{dated[1]});
+    kvon::DatabaseTable rows(db, datedClass);
+    ASSERT_TRUE(rows.queryID(dated[0]));
+    EXPECT_EQ(rows.get(L"Name").AsString(), L"Statue") << "both were written";
+}
+
+TEST_F(CityObjectCommitEffectsTest, AnOverlaysEditedOffsetMovesItsFootprintKeepingItsSize)
+{
+    const kvon::ClassID overlayClass = kvon::TerrainOverlaySupport::GetOverlayClassID(db);
+    ASSERT_GE(overlayClass, 0);
+    const int64_t park = kvon::DatabaseTable(db, overlayClass).queryIDs().front();
+    const kvon::ClassFeatureID overlay(overlayClass, park);
+    kvon::TerrainOverlayConfig before;
+    ASSERT_TRUE(kvon::TerrainOverlaySupport::ReadPlacement(overlay, db, before));
+    select({overlay}, QStringLiteral("TerrainOverlay (1)"));
+    commit(property(kvon::TerrainBase::_OffsetX().c_str()), QString::number(before.position.x + 500.0, 'f', 3));
+
+    kvon::TerrainOverlayConfig after;
+    ASSERT_TRUE(kvon::TerrainOverlaySupport::ReadPlacement(overlay, db, after));
+    EXPECT_NEAR(after.position.x, before.position.x + 500.0, 1e-6);
+    EXPECT_NEAR(after.position.y, before.position.y, 1e-6);
+    EXPECT_NEAR(after.matrix(0, 0), before.matrix(0, 0), 1e-6) << "its size is kept";
+    const kvon::BBox2d extent = kvon::DatabaseTable(db, overlayClass).queryExtent(kvon::DatabaseTable::CreateFilterByID(park));
+    EXPECT_NEAR(extent.min[0], before.position.x + 500.0, 1e-6);
 }
