@@ -6,6 +6,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IIntersectionArmManip.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
@@ -294,6 +295,109 @@ TEST_F(IntersectionModelTest, TheSettingsOfItsPartsAreStoredAndRefusedValuesChan
         EXPECT_EQ(storedRecord(), before);
         EXPECT_EQ(back->settings()->junctionSettings().name, L"Market Square");
     }
+}
+
+// The area of the junction row's drawn outline (shoelace).
+double ixmtStoredArea(kvon::Database* db, const ClassFeatureID& id)
+{
+    kvon::DatabaseTable table(db, id.classID);
+    kvon::GeometryBuffer g;
+    if (!table.queryID(id.featureID) || !table.getGeometryBuffer(g) || g.point_count() < 3)
+        return -1.0;
+    double twice = 0.0;
+    for (size_t i = 0; i < g.point_count(); ++i) {
+        const Vec3d a = g.GetPoint(i), b = g.GetPoint((i + 1) % g.point_count());
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(twice) / 2.0;
+}
+
+// A four-arm right-angle crossing, arms 3.6 to their edges (w): the centre
+// square 4w^2, each arm's stub to the line across it between the stations
+// where its two corners end (w times their sum past the edge), and each
+// corner's curb return: R^2 - pi R^2 / 4 for a simple curve of radius R;
+// with an offset o and a taper 1 : T, (o + R)^2 - pi R^2 / 4 + o^2 T, its
+// ends o + R + o T past the edge.
+TEST_F(IntersectionModelTest, ACurbReturnsRadiusOffsetAndTaperShapeTheDrawnOutlineByTheirHandWorkedArea)
+{
+    auto model = make({0.0, 90.0, 180.0, 270.0}, 10.0);
+    ASSERT_TRUE(model);
+    const double w = 3.6, corner10 = 100.0 - kPi * 100.0 / 4.0;
+    const double plain = 4 * w * w + 4 * w * 20.0 + 4 * corner10;
+    const struct {
+        const char* what;
+        double radius;
+        ModelCore::IntersectionCurbReturnSettings curb;
+        double corner; // of region 0
+        double reach;  // of region 0's ends past the edge
+    } cases[] = {
+        {"radius 12", 12.0, {0, 0.0, 10.0}, 144.0 - kPi * 144.0 / 4.0, 12.0},
+        {"offset and taper on a simple curve change nothing", 10.0, {0, 1.0, 10.0}, corner10, 10.0},
+        {"taper 1 : 10 at offset 1", 10.0, {1, 1.0, 10.0}, 121.0 - kPi * 100.0 / 4.0 + 10.0, 21.0},
+        {"taper 1 : 5 at offset 2, radius 8", 8.0, {1, 2.0, 5.0}, 100.0 - kPi * 64.0 / 4.0 + 20.0, 20.0},
+    };
+    EXPECT_NEAR(ixmtStoredArea(db.get(), id), plain, plain * 0.01);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvon::BBox2d changed;
+        ASSERT_TRUE(model->applyUpdate(
+            [&](ModelCore::IIntersectionModel& m) {
+                return m.regionManip()->setRadius(0, c.radius) && m.settings()->setCurbReturn(0, c.curb);
+            },
+            changed));
+        // Arms 0 and 1 run from region 0's ends to the others' (10 past the edge).
+        const double expected = 4 * w * w + 2 * w * (c.reach + 10.0) + 2 * w * 20.0 + c.corner + 3 * corner10;
+        EXPECT_NEAR(ixmtStoredArea(db.get(), id), expected, expected * 0.01);
+        EXPECT_NEAR(model->geometryQueries()->yieldLineReferenceStation(0, true), w + c.reach, 1e-6)
+            << "the lane group and any widening start where the curb meets the edge";
+    }
+}
+
+// A widening of one 3.6 lane, 20 long with a 20 transition: w W + its
+// transition's area, w T / 2 when linear, and a curve-reverse-curve of equal
+// radii is symmetric about its middle (the same area), its first arc's
+// middle at (rho sin(a / 2), rho (1 - cos(a / 2))) with a = 2 atan(w / T) and
+// rho = (T^2 + w^2) / (4 w): (5.083, 0.454) in from the full width.
+TEST_F(IntersectionModelTest, AWideningsTransitionTypeAndRadiiShapeItsEdgeAndTheOutline)
+{
+    auto model = make({0.0, 90.0, 180.0, 270.0}, 10.0);
+    ASSERT_TRUE(model);
+    const double before = ixmtStoredArea(db.get(), id);
+    kvon::BBox2d changed;
+    ASSERT_TRUE(model->applyUpdate(
+        [](ModelCore::IIntersectionModel& m) { return m.regionManip()->addWidening(0, false, 1, 20.0, 20.0); }, changed));
+    const double linear = ixmtStoredArea(db.get(), id);
+    EXPECT_NEAR(linear - before, 3.6 * 20.0 + 3.6 * 20.0 / 2.0, 1.0);
+
+    ASSERT_TRUE(model->applyUpdate(
+        [](ModelCore::IIntersectionModel& m) { return m.settings()->setWidening(0, false, {3, 30.0, 30.0, 30.0}); },
+        changed));
+    EXPECT_NEAR(ixmtStoredArea(db.get(), id), linear, 0.5);
+    const auto region = model->regionReader()->region(0);
+    ASSERT_TRUE(region && region->transition[1]);
+    const kvon::GeometryBuffer& edge = *region->transition[1];
+    ASSERT_EQ(edge.point_count(), 13u) << "two arcs of six pieces";
+    // Region 0 lies between the arms down -y and along +x (its outgoing
+    // arm, from (500, 600)); the widening lies at y < -3.6 from the centre.
+    const double start = 500.0 + model->geometryQueries()->yieldLineReferenceStation(0, false) + 20.0;
+    const Vec3d quarter = edge.GetPoint(3), middle = edge.GetPoint(6);
+    EXPECT_NEAR(quarter.x - start, 5.083, 0.05);
+    EXPECT_NEAR(quarter.y - (600.0 - 7.2), 0.454, 0.01);
+    EXPECT_NEAR(middle.x - start, 10.0, 1e-6);
+    EXPECT_NEAR(600.0 - middle.y, 3.6 + 1.8, 1e-6);
+
+    // An uneven curve-tangent-curve: the tighter arc last leaves more of the
+    // full width in the transition.
+    ASSERT_TRUE(model->applyUpdate(
+        [](ModelCore::IIntersectionModel& m) { return m.settings()->setWidening(0, false, {1, 60.0, 5.0, 30.0}); },
+        changed));
+    const double uneven = ixmtStoredArea(db.get(), id);
+    EXPECT_GT(uneven, linear + 5.0);
+    const auto curved = model->regionReader()->region(0)->transition[1];
+    ASSERT_TRUE(curved);
+    const Vec3d last = curved->GetPoint(curved->point_count() - 1);
+    EXPECT_NEAR(600.0 - last.y, 3.6, 1e-6) << "it ends on the road's edge";
+    EXPECT_NEAR(last.x - start, 20.0, 1e-6);
 }
 
 } // namespace intersectionmodeltest
