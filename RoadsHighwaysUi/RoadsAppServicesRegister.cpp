@@ -5,10 +5,17 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IIntersectionModel.h>
+#include <Oriv_ModelCore/IIntersectionRegionManip.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_RoadsApp/IRoadsAppServices.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <typeinfo>
 
 namespace kvon {
@@ -23,8 +30,84 @@ const Database* roadsAppDatabase()
     return doc && doc->Model() ? doc->Model()->Db() : nullptr;
 }
 
+// Our own checks of an intersection's corners: arms that meet too sharply
+// for a curb return, and a curb return that runs past the end of its arms
+// (the arms overlap there).
+class IntersectionWarningChecks final : public IRoadsAppServices::IWarningMessages {
+public:
+    // Corners sharper than this warn.
+    static constexpr double SharpestCornerDegrees = 30.0;
+
+    void clearWarningMessages() override
+    {
+        m_curb.clear();
+        m_incoming.clear();
+        m_outgoing.clear();
+    }
+    void evaluate(ModelCore::IIntersectionModel& model) override
+    {
+        clearWarningMessages();
+        ModelCore::IIntersectionRegionManip* regions = model.regionManip();
+        ModelCore::IIntersectionModel::GeometryQueries* queries = model.geometryQueries();
+        if (!regions || !queries)
+            return;
+        for (int region = 0; region < regions->regionCount(); ++region) {
+            const auto in = queries->armCenterline(regions->armFeatureId(region, true));
+            const auto out = queries->armCenterline(regions->armFeatureId(region, false));
+            double a = 0.0, b = 0.0;
+            if (!in || !out || !heading(*in, a) || !heading(*out, b))
+                continue;
+            double corner = b - a;
+            while (corner <= 0.0)
+                corner += 2.0 * M_PI;
+            if (corner * 180.0 / M_PI < SharpestCornerDegrees)
+                m_curb[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms meet at too sharp an angle."));
+            // The arms' edges meet beyond where a curb return could part
+            // them: no curb fits a corner this sharp, or it starts past the
+            // end of an arm.
+            const auto found = regions->region(region);
+            const bool noCurb = corner < M_PI / 2.0 && (!found || !found->hasRadius);
+            if (noCurb || queries->yieldLineReferenceStation(region, true) > in->getLength())
+                m_incoming[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms overlap here."));
+            if (noCurb || queries->yieldLineReferenceStation(region, false) > out->getLength())
+                m_outgoing[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms overlap here."));
+            if ((m_incoming.count(region) || m_outgoing.count(region)) && !m_curb.count(region))
+                m_curb[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms overlap here."));
+        }
+    }
+    ModelCore::IntersectionWarning curbReturnWarning(int region) const override { return find(m_curb, region); }
+    ModelCore::IntersectionWarning incomingWarning(int region) const override { return find(m_incoming, region); }
+    ModelCore::IntersectionWarning outgoingWarning(int region) const override { return find(m_outgoing, region); }
+
+private:
+    using Warnings = std::map<int, ModelCore::IntersectionWarning>;
+    // The arm's direction away from the junction, from its first 10 m.
+    static bool heading(const ModelCore::IHorizGeomInfo& arm, double& angle)
+    {
+        Vec3d p0, p1;
+        const double start = arm.getStartStation();
+        if (!arm.getPointAtStation(start, p0) || !arm.getPointAtStation(start + std::min(10.0, arm.getLength()), p1)
+            || (p0.x == p1.x && p0.y == p1.y))
+            return false;
+        angle = std::atan2(p1.y - p0.y, p1.x - p0.x);
+        return true;
+    }
+    static ModelCore::IntersectionWarning warning(const char* text)
+    {
+        return {1, QString::fromLatin1(text).toStdWString()};
+    }
+    static ModelCore::IntersectionWarning find(const Warnings& warnings, int region)
+    {
+        const auto found = warnings.find(region);
+        return found == warnings.end() ? ModelCore::IntersectionWarning() : found->second;
+    }
+    Warnings m_curb, m_incoming, m_outgoing;
+};
+
 class RoadsAppServicesImpl final : public IRoadsAppServices {
 public:
+    IWarningMessages* warningMessages() override { return &m_warnings; }
+
     void collectChangedClassIDs(const std::set<ClassFeatureID>& features, std::vector<short>& classIDs) override
     {
         for (const ClassFeatureID& feature : features)
@@ -37,6 +120,9 @@ public:
         std::set<short> classes;
         RoadTopologyRefresh::Collect(roadsAppDatabase(), features, extent, classes, regions);
     }
+
+private:
+    IntersectionWarningChecks m_warnings;
 };
 
 } // namespace
