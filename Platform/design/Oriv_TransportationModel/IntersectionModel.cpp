@@ -228,17 +228,45 @@ struct IntersectionModel::Record {
         f.inStation = ixmCross(rx, ry, v.x, v.y) / x;
         f.outStation = ixmCross(rx, ry, u.x, u.y) / x;
         f.centre = line(region).pointAt(f.inStation, offA);
-        f.ok = f.inStation > 0.0 && f.outStation > 0.0;
+        // A curb that would start beyond the end of an arm does not fit.
+        f.ok = f.inStation > 0.0 && f.outStation > 0.0 && f.inStation <= a.length + 1e-9 && f.outStation <= b.length + 1e-9;
+        return f;
+    }
+    // Where the facing edges of a sharp corner that no curb fits cross
+    // (within the arms); not ok for any other corner.
+    Fillet edgeCrossing(int region) const
+    {
+        Fillet f;
+        if (corner(region) >= kIxmPi / 2.0 || fillet(region, regions[region].radius).ok)
+            return f;
+        const Arm& a = arms[region];
+        const Arm& b = arms[outArm(region)];
+        const Vec3d& u = a.direction;
+        const Vec3d& v = b.direction;
+        const double rx = b.halfWidth * v.y + a.halfWidth * u.y;
+        const double ry = -b.halfWidth * v.x - a.halfWidth * u.x;
+        const double x = ixmCross(u.x, u.y, v.x, v.y);
+        if (std::abs(x) < 1e-9)
+            return f;
+        f.inStation = ixmCross(rx, ry, v.x, v.y) / x;
+        f.outStation = ixmCross(rx, ry, u.x, u.y) / x;
+        f.centre = line(region).pointAt(f.inStation, -a.halfWidth);
+        f.ok = f.inStation > 0.0 && f.outStation > 0.0 && f.inStation <= a.length && f.outStation <= b.length;
         return f;
     }
     // Stations where the region meets its arms: the curb's tangent points,
-    // or just past the wider arm where there is no curb.
+    // where the edges of a sharp corner cross, or just past the wider arm.
     void cornerStations(int region, double& in, double& out) const
     {
         const Fillet f = fillet(region, regions[region].radius);
         if (f.ok) {
             in = f.inStation + taperLength(region);
             out = f.outStation + taperLength(region);
+            return;
+        }
+        if (const Fillet g = edgeCrossing(region); g.ok) {
+            in = g.inStation;
+            out = g.outStation;
             return;
         }
         in = out = std::max(arms[region].halfWidth, arms[outArm(region)].halfWidth) + 1.0;
@@ -266,6 +294,11 @@ struct IntersectionModel::Record {
     {
         std::vector<Vec3d> points;
         const Fillet f = fillet(region, regions[region].radius);
+        // The arms of a sharp corner overlap up to where their edges cross.
+        if (const Fillet g = f.ok ? Fillet() : edgeCrossing(region); g.ok) {
+            points.push_back(g.centre);
+            return points;
+        }
         if (!f.ok) {
             const double e = cornerStation(region, true);
             points.push_back(edgePoint(region, true, e));
@@ -1301,6 +1334,11 @@ std::shared_ptr<GeometryBuffer> IntersectionModel::zoneOutline(int kind, int ind
     switch (kind) {
     case Zone_Region: {
         std::vector<Vec3d> points{r.centre};
+        if (const Record::Fillet g = r.edgeCrossing(index); g.ok && !r.fillet(index, r.regions[index].radius).ok) {
+            // Between the arms' centrelines up to where their edges cross.
+            return ixmPolygon({r.centre, r.line(index).pointAt(g.inStation, 0.0), g.centre,
+                               r.line(r.outArm(index)).pointAt(g.outStation, 0.0)});
+        }
         const std::vector<Vec3d> curb = r.curb(index);
         points.insert(points.end(), curb.begin(), curb.end());
         return ixmPolygon(points);

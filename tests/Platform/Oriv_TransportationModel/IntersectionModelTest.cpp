@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -398,6 +399,51 @@ TEST_F(IntersectionModelTest, AWideningsTransitionTypeAndRadiiShapeItsEdgeAndThe
     const Vec3d last = curved->GetPoint(curved->point_count() - 1);
     EXPECT_NEAR(600.0 - last.y, 3.6, 1e-6) << "it ends on the road's edge";
     EXPECT_NEAR(last.x - start, 20.0, 1e-6);
+}
+
+// Two roads crossing at 15 degrees: no curb return fits their sharp corners
+// (a radius of 10 would start 13.6 / tan 7.5 degrees = 103 m along arms 60
+// long), so the arms overlap up to where their facing edges cross, on the
+// corner's bisector 3.6 / sin 7.5 degrees = 27.58 m out. The outline runs
+// through that point and never crosses itself.
+TEST_F(IntersectionModelTest, ASharpCornersArmsOverlapUpToWhereTheirEdgesCross)
+{
+    auto model = make({0.0, 15.0, 180.0, 195.0}, 10.0);
+    ASSERT_TRUE(model);
+    ModelCore::IIntersectionModel::GeometryQueries* q = model->geometryQueries();
+    const auto outline = q->zoneOutline(ModelCore::IIntersectionModel::Zone_Boundary, -1);
+    ASSERT_TRUE(outline);
+    std::vector<Vec3d> points;
+    for (size_t i = 0; i < outline->point_count(); ++i)
+        points.push_back(outline->GetPoint(i));
+    const Vec3d tip(500.0 + 27.58 * std::cos(7.5 * kPi / 180.0), 600.0 + 27.58 * std::sin(7.5 * kPi / 180.0), 0.0);
+    EXPECT_TRUE(std::any_of(points.begin(), points.end(),
+                            [&](const Vec3d& p) { return std::hypot(p.x - tip.x, p.y - tip.y) < 0.05; }))
+        << "the edges' crossing is a corner of the outline";
+    const auto cross = [](const Vec3d& a, const Vec3d& b, const Vec3d& c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1)
+                continue;
+            const Vec3d &a = points[i], &b = points[(i + 1) % n], &c = points[j], &d = points[(j + 1) % n];
+            const bool crosses = cross(a, b, c) * cross(a, b, d) < -1e-9 && cross(c, d, a) * cross(c, d, b) < -1e-9;
+            EXPECT_FALSE(crosses) << "edges " << i << " and " << j << " cross";
+        }
+    // (The 165 degree corners lie on the largest angle a curb takes.)
+    int sharp = 0;
+    for (int region = 0; region < 4; ++region)
+        if (q->yieldLineReferenceStation(region, true) > 10.0) {
+            ++sharp;
+            EXPECT_FALSE(model->regionReader()->region(region)->hasRadius);
+            EXPECT_NEAR(q->yieldLineReferenceStation(region, true), 3.6 / std::tan(7.5 * kPi / 180.0), 1e-6);
+            const auto zone = q->zoneOutline(ModelCore::IIntersectionModel::Zone_Region, region);
+            ASSERT_TRUE(zone);
+            EXPECT_GE(zone->point_count(), 4u) << "the corner's zone can be picked";
+        }
+    EXPECT_EQ(sharp, 2);
 }
 
 } // namespace intersectionmodeltest
