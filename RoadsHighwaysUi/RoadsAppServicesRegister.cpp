@@ -5,7 +5,6 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 
-#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -52,10 +51,8 @@ public:
         if (!regions || !queries)
             return;
         for (int region = 0; region < regions->regionCount(); ++region) {
-            const auto in = queries->armCenterline(regions->armFeatureId(region, true));
-            const auto out = queries->armCenterline(regions->armFeatureId(region, false));
             double a = 0.0, b = 0.0;
-            if (!in || !out || !heading(*in, a) || !heading(*out, b))
+            if (!heading(*queries, region, true, a) || !heading(*queries, region, false, b))
                 continue;
             double corner = b - a;
             while (corner <= 0.0)
@@ -63,13 +60,13 @@ public:
             if (corner * 180.0 / M_PI < SharpestCornerDegrees)
                 m_curb[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms meet at too sharp an angle."));
             // The arms' edges meet beyond where a curb return could part
-            // them: no curb fits a corner this sharp, or it starts past the
-            // end of an arm.
+            // them: no curb fits a corner this sharp, or it starts at or past
+            // the end of an arm (no lane group is left on it).
             const auto found = regions->region(region);
             const bool noCurb = corner < M_PI / 2.0 && (!found || !found->hasRadius);
-            if (noCurb || queries->yieldLineReferenceStation(region, true) > in->getLength())
+            if (noCurb || queries->maxYieldLineOffset(region, true) <= 0.0)
                 m_incoming[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms overlap here."));
-            if (noCurb || queries->yieldLineReferenceStation(region, false) > out->getLength())
+            if (noCurb || queries->maxYieldLineOffset(region, false) <= 0.0)
                 m_outgoing[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms overlap here."));
             if ((m_incoming.count(region) || m_outgoing.count(region)) && !m_curb.count(region))
                 m_curb[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms overlap here."));
@@ -81,12 +78,12 @@ public:
 
 private:
     using Warnings = std::map<int, ModelCore::IntersectionWarning>;
-    // The arm's direction away from the junction, from its first 10 m.
-    static bool heading(const ModelCore::IHorizGeomInfo& arm, double& angle)
+    // The direction away from the junction of a corner's arm, from its first 10 m.
+    static bool heading(ModelCore::IIntersectionModel::GeometryQueries& queries, int region, bool incoming,
+                        double& angle)
     {
         Vec3d p0, p1;
-        const double start = arm.getStartStation();
-        if (!arm.getPointAtStation(start, p0) || !arm.getPointAtStation(start + std::min(10.0, arm.getLength()), p1)
+        if (!queries.pointAt(region, incoming, 0.0, 0.0, p0) || !queries.pointAt(region, incoming, 10.0, 0.0, p1)
             || (p0.x == p1.x && p0.y == p1.y))
             return false;
         angle = std::atan2(p1.y - p0.y, p1.x - p0.x);

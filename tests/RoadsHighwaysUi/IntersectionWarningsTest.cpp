@@ -25,13 +25,15 @@ namespace ModelCore = kvon::ModelCore;
 
 class IntersectionWarningsTest : public roadsplugintest::RoadsPluginStudioFixture {
 protected:
-    // Two roads crossing at `degrees`, arms 3.6 to their edges and 60 long.
+    // Two roads crossing at `degrees`, arms 3.6 to their edges and 60 long,
+    // two arms on each road as the road topology makes them.
     std::shared_ptr<ModelCore::IIntersectionModel> crossing(double degrees)
     {
         std::vector<kvon::IntersectionModel::ArmSpec> arms;
+        int arm = 0;
         for (const double a : {0.0, degrees, 180.0, 180.0 + degrees})
             arms.push_back({Vec3d(std::cos(a * M_PI / 180.0), std::sin(a * M_PI / 180.0), 0.0), 3.6, 60.0,
-                            ClassFeatureID()});
+                            ClassFeatureID(kvon::ClassID(7), 1 + arm++ % 2)});
         dbs.push_back(modelDir.open());
         EXPECT_TRUE(dbs.back()) << modelDir.error.toStdString();
         const int64_t ctx = ModelCore::CacheManager::GenerateContext(dbs.back().get());
