@@ -163,6 +163,7 @@ struct IntersectionModel::Record {
     };
     struct Fillet {
         bool ok = false;
+        bool capped = false; // edges that cross only past the arms' ends: there
         double inStation = 0.0;  // on the incoming arm
         double outStation = 0.0; // on the outgoing arm
         Vec3d centre;
@@ -250,8 +251,14 @@ struct IntersectionModel::Record {
             return f;
         f.inStation = ixmCross(rx, ry, v.x, v.y) / x;
         f.outStation = ixmCross(rx, ry, u.x, u.y) / x;
+        f.ok = f.inStation > 0.0 && f.outStation > 0.0;
+        // Overlapping all their length, the arms meet the junction's edge at their ends.
+        f.capped = f.inStation > a.length || f.outStation > b.length;
+        if (f.capped) {
+            f.inStation = a.length;
+            f.outStation = b.length;
+        }
         f.centre = line(region).pointAt(f.inStation, -a.halfWidth);
-        f.ok = f.inStation > 0.0 && f.outStation > 0.0 && f.inStation <= a.length && f.outStation <= b.length;
         return f;
     }
     // Stations where the region meets its arms: the curb's tangent points,
@@ -297,6 +304,8 @@ struct IntersectionModel::Record {
         // The arms of a sharp corner overlap up to where their edges cross.
         if (const Fillet g = f.ok ? Fillet() : edgeCrossing(region); g.ok) {
             points.push_back(g.centre);
+            if (g.capped)
+                points.push_back(edgePoint(region, false, g.outStation));
             return points;
         }
         if (!f.ok) {
@@ -1336,8 +1345,11 @@ std::shared_ptr<GeometryBuffer> IntersectionModel::zoneOutline(int kind, int ind
         std::vector<Vec3d> points{r.centre};
         if (const Record::Fillet g = r.edgeCrossing(index); g.ok && !r.fillet(index, r.regions[index].radius).ok) {
             // Between the arms' centrelines up to where their edges cross.
-            return ixmPolygon({r.centre, r.line(index).pointAt(g.inStation, 0.0), g.centre,
-                               r.line(r.outArm(index)).pointAt(g.outStation, 0.0)});
+            std::vector<Vec3d> points{r.centre, r.line(index).pointAt(g.inStation, 0.0)};
+            const std::vector<Vec3d> curb = r.curb(index);
+            points.insert(points.end(), curb.begin(), curb.end());
+            points.push_back(r.line(r.outArm(index)).pointAt(g.outStation, 0.0));
+            return ixmPolygon(points);
         }
         const std::vector<Vec3d> curb = r.curb(index);
         points.insert(points.end(), curb.begin(), curb.end());

@@ -408,30 +408,37 @@ TEST_F(IntersectionModelTest, AWideningsTransitionTypeAndRadiiShapeItsEdgeAndThe
 // through that point and never crosses itself.
 TEST_F(IntersectionModelTest, ASharpCornersArmsOverlapUpToWhereTheirEdgesCross)
 {
+    const auto outlinePoints = [](ModelCore::IIntersectionModel& m) {
+        std::vector<Vec3d> points;
+        if (const auto outline = m.geometryQueries()->zoneOutline(ModelCore::IIntersectionModel::Zone_Boundary, -1))
+            for (size_t i = 0; i < outline->point_count(); ++i)
+                points.push_back(outline->GetPoint(i));
+        return points;
+    };
+    const auto expectSimple = [](const std::vector<Vec3d>& points) {
+        const auto cross = [](const Vec3d& a, const Vec3d& b, const Vec3d& c) {
+            return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        };
+        const size_t n = points.size();
+        EXPECT_GE(n, 3u);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 2; j < n; ++j) {
+                if (i == 0 && j == n - 1)
+                    continue;
+                const Vec3d &a = points[i], &b = points[(i + 1) % n], &c = points[j], &d = points[(j + 1) % n];
+                const bool crosses = cross(a, b, c) * cross(a, b, d) < -1e-9 && cross(c, d, a) * cross(c, d, b) < -1e-9;
+                EXPECT_FALSE(crosses) << "edges " << i << " and " << j << " cross";
+            }
+    };
     auto model = make({0.0, 15.0, 180.0, 195.0}, 10.0);
     ASSERT_TRUE(model);
     ModelCore::IIntersectionModel::GeometryQueries* q = model->geometryQueries();
-    const auto outline = q->zoneOutline(ModelCore::IIntersectionModel::Zone_Boundary, -1);
-    ASSERT_TRUE(outline);
-    std::vector<Vec3d> points;
-    for (size_t i = 0; i < outline->point_count(); ++i)
-        points.push_back(outline->GetPoint(i));
+    const std::vector<Vec3d> points = outlinePoints(*model);
     const Vec3d tip(500.0 + 27.58 * std::cos(7.5 * kPi / 180.0), 600.0 + 27.58 * std::sin(7.5 * kPi / 180.0), 0.0);
     EXPECT_TRUE(std::any_of(points.begin(), points.end(),
                             [&](const Vec3d& p) { return std::hypot(p.x - tip.x, p.y - tip.y) < 0.05; }))
         << "the edges' crossing is a corner of the outline";
-    const auto cross = [](const Vec3d& a, const Vec3d& b, const Vec3d& c) {
-        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    };
-    const size_t n = points.size();
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1)
-                continue;
-            const Vec3d &a = points[i], &b = points[(i + 1) % n], &c = points[j], &d = points[(j + 1) % n];
-            const bool crosses = cross(a, b, c) * cross(a, b, d) < -1e-9 && cross(c, d, a) * cross(c, d, b) < -1e-9;
-            EXPECT_FALSE(crosses) << "edges " << i << " and " << j << " cross";
-        }
+    expectSimple(points);
     // (The 165 degree corners lie on the largest angle a curb takes.)
     int sharp = 0;
     for (int region = 0; region < 4; ++region)
@@ -444,6 +451,21 @@ TEST_F(IntersectionModelTest, ASharpCornersArmsOverlapUpToWhereTheirEdgesCross)
             EXPECT_GE(zone->point_count(), 4u) << "the corner's zone can be picked";
         }
     EXPECT_EQ(sharp, 2);
+
+    // A wide road (5.9) and a narrow one (3.5) on 30 m arms, cut back to
+    // the junction as the road topology makes them: their facing edges would
+    // cross 3.5 / sin 15 + 5.9 / tan 15 = 35.5 m out, past the arms' ends,
+    // so the arms overlap all their length and the outline still never
+    // crosses itself.
+    std::vector<kvon::IntersectionModel::ArmSpec> arms;
+    for (const auto& [degrees, half] : {std::pair{0.0, 5.9}, {15.0, 3.5}, {180.0, 5.9}, {195.0, 3.5}}) {
+        arms.push_back({dir2(degrees), half, 30.0, ClassFeatureID(kvon::ClassID(7), half > 5.0 ? 1 : 2), 100.0});
+        arms.back().roadDirection = degrees < 90.0 ? 1 : -1;
+    }
+    QString error;
+    auto wide = kvon::IntersectionModel::Create(db.get(), ctx, Vec3d(800, 600, 12), arms, 10.0, &error);
+    ASSERT_TRUE(wide) << error.toStdString();
+    expectSimple(outlinePoints(*wide));
 }
 
 } // namespace intersectionmodeltest
