@@ -23,7 +23,9 @@
 // ...", "stack ...", "roundabout ..." lines, then "ok <text>" or "failed
 // <text>") and junction.png. ORIV_E2E_JUNCTIONS_MODEL names the model file to make.
 
+#include "E2eConvertRoad.h"
 #include "E2eDesignGeometry.h"
+#include "E2eView.h"
 #include "E2eModelFile.h"
 #include "E2eStack.h"
 
@@ -42,6 +44,7 @@
 #include <Oriv_Flarex/Label2D.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_TransportationModel/RoadTopology.h>
+#include <Oriv_Visualization/SceneMesh.h>
 #include <UIPlatform/API/Qt/ImageListViewQWidget.h>
 #include <UIPlatform/API/Qt/LabeledDoubleSpinBoxQWidget.h>
 #include <UIPlatform/API/Qt/QElidePushButton.h>
@@ -100,6 +103,7 @@ struct JunctionsState {
     int stackConversionFrames = -1;
     int taperFrames = -1;
     int sharpFrames = -1;
+    int convertedFrames = -1;
     double areaAtStart = 0.0;   // before the typed edits
     double radiusBefore = 0.0;  // of the dragged corner, before the drag
     Vec3d sharpCentre;   // the junction of the road crossing at 15 degrees
@@ -966,6 +970,69 @@ std::vector<Step> junctionsSteps()
                          }
                          s.waiting = QStringLiteral("no corner of the sharp junction warns");
                          return false;
+                     }});
+    // The first road converted to a component road, as the user does it:
+    // it stays cut back to the junction, as the design road was.
+    steps.push_back({QStringLiteral("a click on the first road"), [&s] {
+                         oriv::e2e::activeView()->Document()->GetSelectionSet()->clear();
+                         oriv::e2e::focusView();
+                         junctionsClick(junctionsPixel(s.sharpCentre + Vec3d(-70.0, 0.0, 0.0)));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("a right-click on the first road"), [&s] {
+                         return oriv::e2e::rightClickSelectedRoad(junctionsPixel(s.sharpCentre + Vec3d(-70.0, 0.0, 0.0)));
+                     }});
+    steps.push_back({QStringLiteral("Convert to Component Road"), [&flow] { return oriv::e2e::chooseConvertToComponentRoad(flow); }});
+    steps.push_back({QStringLiteral("the panel's assembly link"), [&flow] { return oriv::e2e::openAssemblyBrowser(flow); }});
+    steps.push_back({QStringLiteral("the assembly clicked in the content browser"),
+                     [&flow] { return oriv::e2e::pickAssembly(flow, QStringLiteral("Component/Two Lane Urban")); }});
+    steps.push_back({QStringLiteral("Convert"), [&flow] { return oriv::e2e::pressConvert(flow); }});
+    steps.push_back({QStringLiteral("the first road converted"), [&s] {
+                         s.waiting = QStringLiteral("undo '%1', junctions %2").arg(oriv::e2e::undoText()).arg(junctionsCount());
+                         return oriv::e2e::undoText() == QLatin1String("Undo: Convert to component road") && junctionsCount() == 1;
+                     }});
+    steps.push_back({QStringLiteral("the converted road cut back to the junction"), [&s] {
+                         return junctionsShownAfter(s.convertedFrames, QStringLiteral("converted.png"), [&s](const QImage&) {
+                             // The first road: the junction's arm along +x.
+                             const auto id = [](const char* part) {
+                                 return junctionsValue(QByteArray("SELECT json_extract(a.value, '$.road[") + part
+                                                       + "]') FROM \"Intersection\" AS j, json_each(j.\"JunctionData\", "
+                                                         "'$.arms') AS a WHERE json_extract(a.value, '$.direction[0]') > 0.99");
+                             };
+                             const qint64 cls = id("0"), road = id("1");
+                             // What the view draws of it within 3 m of its line: inside
+                             // the junction's mouths (26 m out along it), and beyond.
+                             int inside = 0, beyond = 0;
+                             for (const auto& entry : oriv::e2e::activeGC()->renderList()->snapshot())
+                                 for (const auto& tree : entry->meshes) {
+                                     const kvon::SceneMesh& mesh = tree->mesh();
+                                     for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                                         const kvon::ObjectInfo& o = mesh.triangleObject(t);
+                                         if (o.classID() != cls || o.featureID() != road)
+                                             continue;
+                                         const Vec3d c = (mesh.position(mesh.indices[3 * t]) + mesh.position(mesh.indices[3 * t + 1])
+                                                          + mesh.position(mesh.indices[3 * t + 2]))
+                                                         * (1.0 / 3.0);
+                                         const double along = c.x - s.sharpCentre.x, off = std::abs(c.y - s.sharpCentre.y);
+                                         if (off < 3.0 && std::abs(along) < 18.0)
+                                             ++inside;
+                                         else if (off < 3.0)
+                                             ++beyond;
+                                     }
+                                 }
+                             s.waiting = QStringLiteral("converted road %1: %2 triangles inside its junction, %3 beyond")
+                                             .arg(road)
+                                             .arg(inside)
+                                             .arg(beyond);
+                             if (beyond == 0)
+                                 return false; // not drawn by its components yet
+                             junctionsFlow().note(QStringLiteral("drawn converted %1").arg(s.waiting));
+                             return inside == 0 || junctionsFail(QStringLiteral("the converted road is drawn through its junction: ") + s.waiting);
+                         });
+                     }});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the conversion of the road undone"), [] {
+                         return oriv::e2e::undoText() == QLatin1String("Undo: New feature");
                      }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("the sharp road undone"), [&s] {
