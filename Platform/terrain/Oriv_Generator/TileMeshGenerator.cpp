@@ -2548,15 +2548,12 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                     : std::vector<std::pair<double, double>>();
             // A road whose definition keeps components (a converted one)
             // is drawn by them, whatever its style, cut back to its
-            // junctions as before and with the side slopes of its gradings.
+            // junctions as before. (Its gradings' side slopes are not drawn:
+            // opaque over a see-through ground, they would hide its drainage.)
             if (info.type == ClassType_Road && builder.roadStretches && !row.parentGuid.empty()
                 && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr,
-                                            meshDefinitionRow(db, row.parentGuid), cuts)) {
-                if (row.geometry.Is3D())
-                    builder.addGradingFaces(object, builder.gradingsOf(object), themed ? &color : nullptr,
-                                            &row.geometry, cuts);
+                                            meshDefinitionRow(db, row.parentGuid), cuts))
                 break;
-            }
             // ... and over its bridges their decks do.
             if (bridged && row.geometry.cntr_count() == 1) {
                 std::vector<ClassFeatureID> hosts{ClassFeatureID(cls, row.id)};

@@ -490,9 +490,8 @@ TEST(RoadSideGradings, TheGroundIsNotDrawnOverAGradedRoadInAShallowCut)
 // gradings are back.
 // A road converted to its components meets a junction over 30 to 50 m of
 // its 80: it is drawn up to the junction's edges and not across it, as
-// before the conversion, and its fill slopes (level at 20 m over ground at
-// 19 m) are still drawn beside it.
-TEST(RoadSideGradings, AConvertedRoadIsCutBackToItsJunctionsAndKeepsItsSideSlopes)
+// before the conversion.
+TEST(RoadSideGradings, AConvertedRoadIsCutBackToItsJunctions)
 {
     using oriv::test::TileMeshModel;
     TileMeshModel m;
@@ -545,7 +544,7 @@ TEST(RoadSideGradings, AConvertedRoadIsCutBackToItsJunctionsAndKeepsItsSideSlope
         stretches.assign(1, {0.0, 80.0, section, section});
         return true;
     });
-    size_t across = 0, beside = 0, slopes = 0;
+    size_t across = 0, beside = 0;
     TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
         for (size_t t = 0; t < mesh.triangleCount(); ++t) {
             if (mesh.triangleObject(t).classID() != roads)
@@ -555,8 +554,8 @@ TEST(RoadSideGradings, AConvertedRoadIsCutBackToItsJunctionsAndKeepsItsSideSlope
                             * (1.0 / 3.0);
             const double x = c.x - TileMeshModel::X0, off = std::abs(c.y - TileMeshModel::Y0 - 55.0);
             if (off > 2.05)
-                ++slopes;
-            else if (x > 40.5 && x < 59.5)
+                continue; // off the road
+            if (x > 40.5 && x < 59.5)
                 ++across;
             else
                 ++beside;
@@ -564,7 +563,6 @@ TEST(RoadSideGradings, AConvertedRoadIsCutBackToItsJunctionsAndKeepsItsSideSlope
     });
     EXPECT_GT(beside, 0u) << "the converted road is not drawn";
     EXPECT_EQ(across, 0u) << "the converted road is drawn across its junction";
-    EXPECT_GT(slopes, 0u) << "the converted road is drawn without its side slopes";
 }
 
 TEST(RoadSideGradings, EveryCommitOfADesignRoadFilesItsGradingsAnew)
