@@ -8,6 +8,8 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_ModelCore/IIntersectionModel.h>
+#include <Oriv_ModelCore/IIntersectionRegionManip.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_RoadsApp/IRoadsAppServices.h>
 #include <Oriv_TransportationModel/IntersectionModel.h>
@@ -16,7 +18,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <typeinfo>
 
 namespace kvon {
@@ -31,8 +37,82 @@ const Database* roadsAppDatabase()
     return doc && doc->Model() ? doc->Model()->Db() : nullptr;
 }
 
+// Our own checks of an intersection's corners: arms that meet too sharply
+// for a curb return, and a curb return that runs past the end of its arms
+// (the arms overlap there).
+class IntersectionWarningChecks final : public IRoadsAppServices::IWarningMessages {
+public:
+    // Corners sharper than this warn.
+    static constexpr double SharpestCornerDegrees = 30.0;
+
+    void clearWarningMessages() override
+    {
+        m_curb.clear();
+        m_incoming.clear();
+        m_outgoing.clear();
+    }
+    void evaluate(ModelCore::IIntersectionModel& model) override
+    {
+        clearWarningMessages();
+        ModelCore::IIntersectionRegionManip* regions = model.regionManip();
+        ModelCore::IIntersectionModel::GeometryQueries* queries = model.geometryQueries();
+        if (!regions || !queries)
+            return;
+        for (int region = 0; region < regions->regionCount(); ++region) {
+            double a = 0.0, b = 0.0;
+            if (!heading(*queries, region, true, a) || !heading(*queries, region, false, b))
+                continue;
+            double corner = b - a;
+            while (corner <= 0.0)
+                corner += 2.0 * M_PI;
+            if (corner * 180.0 / M_PI < SharpestCornerDegrees)
+                m_curb[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms meet at too sharp an angle."));
+            // The arms' edges meet beyond where a curb return could part
+            // them: no curb fits a corner this sharp, or it starts at or past
+            // the end of an arm (no lane group is left on it).
+            const auto found = regions->region(region);
+            const bool noCurb = corner < M_PI / 2.0 && (!found || !found->hasRadius);
+            if (noCurb || queries->maxYieldLineOffset(region, true) <= 0.0)
+                m_incoming[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms overlap here."));
+            if (noCurb || queries->maxYieldLineOffset(region, false) <= 0.0)
+                m_outgoing[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms overlap here."));
+            if ((m_incoming.count(region) || m_outgoing.count(region)) && !m_curb.count(region))
+                m_curb[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms overlap here."));
+        }
+    }
+    ModelCore::IntersectionWarning curbReturnWarning(int region) const override { return find(m_curb, region); }
+    ModelCore::IntersectionWarning incomingWarning(int region) const override { return find(m_incoming, region); }
+    ModelCore::IntersectionWarning outgoingWarning(int region) const override { return find(m_outgoing, region); }
+
+private:
+    using Warnings = std::map<int, ModelCore::IntersectionWarning>;
+    // The direction away from the junction of a corner's arm, from its first 10 m.
+    static bool heading(ModelCore::IIntersectionModel::GeometryQueries& queries, int region, bool incoming,
+                        double& angle)
+    {
+        Vec3d p0, p1;
+        if (!queries.pointAt(region, incoming, 0.0, 0.0, p0) || !queries.pointAt(region, incoming, 10.0, 0.0, p1)
+            || (p0.x == p1.x && p0.y == p1.y))
+            return false;
+        angle = std::atan2(p1.y - p0.y, p1.x - p0.x);
+        return true;
+    }
+    static ModelCore::IntersectionWarning warning(const char* text)
+    {
+        return {1, QString::fromLatin1(text).toStdWString()};
+    }
+    static ModelCore::IntersectionWarning find(const Warnings& warnings, int region)
+    {
+        const auto found = warnings.find(region);
+        return found == warnings.end() ? ModelCore::IntersectionWarning() : found->second;
+    }
+    Warnings m_curb, m_incoming, m_outgoing;
+};
+
 class RoadsAppServicesImpl final : public IRoadsAppServices {
 public:
+    IWarningMessages* warningMessages() override { return &m_warnings; }
+
     void collectChangedClassIDs(const std::set<ClassFeatureID>& features, std::vector<short>& classIDs) override
     {
         for (const ClassFeatureID& feature : features)
@@ -85,6 +165,9 @@ public:
         }
         return dependents;
     }
+
+private:
+    IntersectionWarningChecks m_warnings;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <Framework/KvonModel.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_ModelCore/IJunctionModel.h>
 #include <Oriv_Platform/MainThread.h>
 
@@ -25,6 +26,8 @@ void JunctionPropertyCommit::Commit(KvonDocument* document, const std::shared_pt
     if (model && !changed.isEmpty()) {
         std::map<short, std::vector<BBox2d>> regions;
         regions[short(id.classID)].push_back(changed);
+        // Its roads are cut back to its new edge.
+        JunctionCutBacks::AddRoadRegions(model->Db(), JunctionCutBacks::RoadsOf(model->Db(), id), regions);
         model->Generate(&regions, false, false, false, false);
     }
     const QString text = QStringLiteral("Change Junction Property: %1").arg(QString::fromStdString(propertyName));

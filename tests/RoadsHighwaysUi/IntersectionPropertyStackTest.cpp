@@ -15,6 +15,9 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/ToolManager.h>
+#include <UIPlatform/API/Qt/ImageListViewQWidget.h>
+#include <UIPlatform/API/Qt/QElidePushButton.h>
+#include <UIPlatform/API/Qt/StylePreviewControlQWidget.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 
@@ -27,7 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QIcon>
+#include <QListView>
+#include <QTest>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,6 +59,13 @@ protected:
         QFile schema(QStringLiteral(ORIV_SHIPPED_RESOURCES "/styles/panels/IntersectionPanelSchema.json"));
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         writeFile(QStringLiteral("Resources/styles/panels/IntersectionPanelSchema.json"), schema.readAll());
+        // And the junction-type pictures the picker shows.
+        for (const char* picture : {"JunctionType_Intersection.png", "JunctionType_Roundabout.png"}) {
+            const QString path = QStringLiteral("Visual_Assets/Icons/Intersections/") + QLatin1String(picture);
+            QFile file(QStringLiteral(ORIV_SHIPPED_RESOURCES "/") + path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << picture;
+            writeFile(QStringLiteral("Resources/") + path, file.readAll());
+        }
         ASSERT_NO_FATAL_FAILURE(writeIntersection());
         ASSERT_NO_FATAL_FAILURE(openDocument());
         ASSERT_TRUE(kvon::StackFeature::IsFeatureEnabled());
@@ -215,6 +229,45 @@ TEST_F(IntersectionPropertyStackTest, ShowsThePartsOfAJunctionAndStoresEachEditA
     pick(0, 64);
     EXPECT_TRUE(oriv::test::waitFor([&] { return storedArrows() == QJsonArray({64, 1}); }))
         << QJsonDocument(storedArrows()).toJson().toStdString();
+
+    // --- The junction again: its type picker shows both types with their
+    // pictures, and the roundabout tile converts it in one undo step.
+    publish(QStringLiteral("/intersection"), {});
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Name")) == QLatin1String("Main Junction"); }));
+    QListView* types = nullptr;
+    for (int tries = 0; tries < 20 && !types; ++tries) {
+        QWidget* column = kvon::uiplatform::stack::Stack::Instance()->getQWidget();
+        for (QWidget* child : column->findChildren<QWidget*>())
+            if (auto* picker = dynamic_cast<kvon::uiplatform::qt::StylePreviewControlQWidget*>(child);
+                picker && picker->titleLabel()->text() == QLatin1String("Junction Type") && picker->isVisibleTo(column)) {
+                QTest::mouseClick(picker->manageButton(), Qt::LeftButton);
+                break;
+            }
+        QCoreApplication::processEvents();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QWidget* child : top->findChildren<QWidget*>())
+                if (auto* list = dynamic_cast<kvon::uiplatform::qt::ImageListViewQWidget*>(child); list && list->isVisible())
+                    types = list->listView();
+    }
+    ASSERT_NE(types, nullptr) << "no junction-type flyout";
+    ASSERT_EQ(types->model()->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const QIcon picture = types->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_FALSE(picture.pixmap(32, 32).isNull()) << "no picture for type " << row;
+    }
+    EXPECT_EQ(types->model()->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Roundabout"));
+    const QString beforeType = QString::fromLatin1(doc->UndoMessage());
+    types->setCurrentIndex(types->model()->index(1, 0));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(oriv::test::waitFor([this] { return record().value(QStringLiteral("kind")).toInt() == 1; }))
+        << QJsonDocument(record()).toJson().toStdString();
+    EXPECT_TRUE(oriv::test::waitFor([this] {
+        return QString::fromLatin1(doc->UndoMessage()) == QLatin1String("Change Junction Property: JunctionType");
+    })) << doc->UndoMessage();
+    doc->UndoSomething();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(record().value(QStringLiteral("kind")).toInt(), 0) << "one undo step gives the intersection back";
+    EXPECT_EQ(QString::fromLatin1(doc->UndoMessage()), beforeType);
 
     // Another selection: the stack lets go.
     doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});

@@ -37,6 +37,95 @@ double ixmCross(double ax, double ay, double bx, double by)
     return ax * by - ay * bx;
 }
 
+// A chain of arcs (radius, share of the turn, its sign), traced from the
+// origin heading along +x and turning towards +y first.
+struct IxmArc {
+    double radius;
+    double share;
+};
+
+void ixmTrace(const std::vector<IxmArc>& arcs, double turn, double scale, double tangent,
+              std::vector<std::pair<double, double>>* points, double& x, double& y)
+{
+    constexpr int kPieces = 6;
+    double heading = 0.0;
+    x = y = 0.0;
+    for (std::size_t k = 0; k < arcs.size(); ++k) {
+        const double d = arcs[k].share * turn / kPieces;
+        const double chord = 2.0 * arcs[k].radius * scale * std::sin(std::abs(d) / 2.0);
+        for (int i = 0; i < kPieces; ++i) {
+            x += chord * std::cos(heading + d / 2.0);
+            y += chord * std::sin(heading + d / 2.0);
+            heading += d;
+            if (points)
+                points->emplace_back(x, y);
+        }
+        // A curve-tangent-curve has its straight after the first arc.
+        if (k == 0 && tangent > 0.0) {
+            x += tangent * std::cos(heading);
+            y += tangent * std::sin(heading);
+            if (points)
+                points->emplace_back(x, y);
+        }
+    }
+}
+
+// The edge of a widening's transition from its full width back to the
+// road's edge, as (distance along, distance in) from where it starts to
+// (length, shift). Linear is straight; the curved types are their arcs in
+// the order the type names them, at the given radii where a
+// curve-tangent-curve fits them, else scaled so that the arcs alone make
+// the shift over the length.
+std::vector<std::pair<double, double>> ixmTransitionShape(int type, double length, double shift, double r1,
+                                                          double r2, double reverse)
+{
+    std::vector<std::pair<double, double>> points{{0.0, 0.0}};
+    if (type <= 0 || type > 3 || length <= 0.0 || shift <= 0.0) {
+        points.emplace_back(length, shift);
+        return points;
+    }
+    std::vector<IxmArc> arcs;
+    if (type == 1)
+        arcs = {{r1, 1.0}, {r2, -1.0}};
+    else if (type == 2)
+        arcs = {{r1, 0.5}, {r2, 0.5}, {reverse, -1.0}};
+    else
+        arcs = {{r1, 1.0}, {reverse, -1.0}};
+    double x = 0.0, y = 0.0;
+    if (type == 1) {
+        // Shift made with a straight of t between the arcs turning by a:
+        // rho - rho / cos a + L tan a, growing while t stays >= 0.
+        const double rho = r1 + r2;
+        const double top = std::asin(std::min(0.999, length / rho));
+        const auto made = [&](double a) { return rho - rho / std::cos(a) + length * std::tan(a); };
+        if (made(top) >= shift) {
+            double lo = 0.0, hi = top;
+            for (int i = 0; i < 60; ++i)
+                (made((lo + hi) / 2.0) < shift ? lo : hi) = (lo + hi) / 2.0;
+            const double a = (lo + hi) / 2.0;
+            const double tangent = (length - rho * std::sin(a)) / std::cos(a);
+            ixmTrace(arcs, a, 1.0, tangent, &points, x, y);
+            points.back() = {length, shift};
+            return points;
+        }
+    }
+    // The turn whose chain ends at the ratio shift : length, then the scale.
+    const auto ratio = [&](double a) {
+        double ex = 0.0, ey = 0.0;
+        ixmTrace(arcs, a, 1.0, 0.0, nullptr, ex, ey);
+        return ex > 0.0 ? ey / ex : 0.0;
+    };
+    double lo = 1e-6, hi = kIxmPi / 2.0 * 0.999;
+    const double target = shift / length;
+    for (int i = 0; i < 60; ++i)
+        (ratio((lo + hi) / 2.0) < target ? lo : hi) = (lo + hi) / 2.0;
+    const double a = (lo + hi) / 2.0;
+    ixmTrace(arcs, a, 1.0, 0.0, nullptr, x, y);
+    ixmTrace(arcs, a, x > 0.0 ? length / x : 1.0, 0.0, &points, x, y);
+    points.back() = {length, shift};
+    return points;
+}
+
 } // namespace
 
 struct IntersectionModel::Record {
@@ -74,6 +163,7 @@ struct IntersectionModel::Record {
     };
     struct Fillet {
         bool ok = false;
+        bool capped = false; // edges that cross only past the arms' ends: there
         double inStation = 0.0;  // on the incoming arm
         double outStation = 0.0; // on the outgoing arm
         Vec3d centre;
@@ -108,7 +198,16 @@ struct IntersectionModel::Record {
         const double angle = corner(region);
         return angle >= kIxmMinCorner && angle <= kIxmMaxCorner;
     }
-    // The arc of radius r tangent to both edges of the corner.
+    // A curb return with taper lies `offset` out from both edges and meets
+    // each edge at the end of a 1 : taper run; a simple curve has neither.
+    double curbOffset(int region) const
+    {
+        const ModelCore::IntersectionCurbReturnSettings& c = regions[region].curbReturn;
+        return c.curveType == 1 ? std::max(0.0, c.offset) : 0.0;
+    }
+    double taperLength(int region) const { return curbOffset(region) * regions[region].curbReturn.taper; }
+    // The arc of radius r tangent to both edges of the corner (moved out by
+    // the curb's offset); its stations are where it touches them.
     Fillet fillet(int region, double r) const
     {
         Fillet f;
@@ -118,8 +217,9 @@ struct IntersectionModel::Record {
         const Arm& b = arms[outArm(region)];
         const Vec3d& u = a.direction;
         const Vec3d& v = b.direction;
-        const double offA = -(a.halfWidth + r);
-        const double offB = b.halfWidth + r;
+        const double offset = curbOffset(region);
+        const double offA = -(a.halfWidth + offset + r);
+        const double offB = b.halfWidth + offset + r;
         // s u - t v = offB rb - offA ra, with r the right normals.
         const double rx = offB * v.y - offA * u.y;
         const double ry = -offB * v.x + offA * u.x;
@@ -129,17 +229,51 @@ struct IntersectionModel::Record {
         f.inStation = ixmCross(rx, ry, v.x, v.y) / x;
         f.outStation = ixmCross(rx, ry, u.x, u.y) / x;
         f.centre = line(region).pointAt(f.inStation, offA);
+        // A curb that would start beyond the end of an arm does not fit.
+        f.ok = f.inStation > 0.0 && f.outStation > 0.0 && f.inStation <= a.length + 1e-9 && f.outStation <= b.length + 1e-9;
+        return f;
+    }
+    // Where the facing edges of a sharp corner that no curb fits cross
+    // (within the arms); not ok for any other corner.
+    Fillet edgeCrossing(int region) const
+    {
+        Fillet f;
+        if (corner(region) >= kIxmPi / 2.0 || fillet(region, regions[region].radius).ok)
+            return f;
+        const Arm& a = arms[region];
+        const Arm& b = arms[outArm(region)];
+        const Vec3d& u = a.direction;
+        const Vec3d& v = b.direction;
+        const double rx = b.halfWidth * v.y + a.halfWidth * u.y;
+        const double ry = -b.halfWidth * v.x - a.halfWidth * u.x;
+        const double x = ixmCross(u.x, u.y, v.x, v.y);
+        if (std::abs(x) < 1e-9)
+            return f;
+        f.inStation = ixmCross(rx, ry, v.x, v.y) / x;
+        f.outStation = ixmCross(rx, ry, u.x, u.y) / x;
         f.ok = f.inStation > 0.0 && f.outStation > 0.0;
+        // Overlapping all their length, the arms meet the junction's edge at their ends.
+        f.capped = f.inStation > a.length || f.outStation > b.length;
+        if (f.capped) {
+            f.inStation = a.length;
+            f.outStation = b.length;
+        }
+        f.centre = line(region).pointAt(f.inStation, -a.halfWidth);
         return f;
     }
     // Stations where the region meets its arms: the curb's tangent points,
-    // or just past the wider arm where there is no curb.
+    // where the edges of a sharp corner cross, or just past the wider arm.
     void cornerStations(int region, double& in, double& out) const
     {
         const Fillet f = fillet(region, regions[region].radius);
         if (f.ok) {
-            in = f.inStation;
-            out = f.outStation;
+            in = f.inStation + taperLength(region);
+            out = f.outStation + taperLength(region);
+            return;
+        }
+        if (const Fillet g = edgeCrossing(region); g.ok) {
+            in = g.inStation;
+            out = g.outStation;
             return;
         }
         in = out = std::max(arms[region].halfWidth, arms[outArm(region)].halfWidth) + 1.0;
@@ -167,15 +301,25 @@ struct IntersectionModel::Record {
     {
         std::vector<Vec3d> points;
         const Fillet f = fillet(region, regions[region].radius);
+        // The arms of a sharp corner overlap up to where their edges cross.
+        if (const Fillet g = f.ok ? Fillet() : edgeCrossing(region); g.ok) {
+            points.push_back(g.centre);
+            if (g.capped)
+                points.push_back(edgePoint(region, false, g.outStation));
+            return points;
+        }
         if (!f.ok) {
             const double e = cornerStation(region, true);
             points.push_back(edgePoint(region, true, e));
             points.push_back(edgePoint(region, false, e));
             return points;
         }
-        const Vec3d a = edgePoint(region, true, f.inStation);
-        const Vec3d b = edgePoint(region, false, f.outStation);
+        const double offset = curbOffset(region);
+        const Vec3d a = edgePoint(region, true, f.inStation, offset);
+        const Vec3d b = edgePoint(region, false, f.outStation, offset);
         const double r = regions[region].radius;
+        if (offset > 0.0)
+            points.push_back(edgePoint(region, true, f.inStation + taperLength(region)));
         const double a0 = std::atan2(a.y - f.centre.y, a.x - f.centre.x);
         double sweep = std::atan2(b.y - f.centre.y, b.x - f.centre.x) - a0;
         while (sweep > kIxmPi)
@@ -189,6 +333,25 @@ struct IntersectionModel::Record {
             points.emplace_back(f.centre.x + r * std::cos(t), f.centre.y + r * std::sin(t), centre.z);
         }
         points.push_back(b);
+        if (offset > 0.0)
+            points.push_back(edgePoint(region, false, f.outStation + taperLength(region)));
+        return points;
+    }
+    // A widening's outer edge from where it starts at the corner out to
+    // where its transition meets the road's edge; empty without lanes.
+    std::vector<Vec3d> wideningEdge(int region, bool incoming) const
+    {
+        std::vector<Vec3d> points;
+        const Side& s = regions[region].sides[incoming ? 0 : 1];
+        if (s.lanes <= 0)
+            return points;
+        const double start = cornerStation(region, incoming);
+        const double w = s.lanes * s.laneWidth;
+        points.push_back(edgePoint(region, incoming, start, w));
+        for (const auto& [along, in] : ixmTransitionShape(s.settings.transitionType, s.transition, w,
+                                                          s.settings.curve1Radius, s.settings.curve2Radius,
+                                                          s.settings.reverseCurveRadius))
+            points.push_back(edgePoint(region, incoming, start + s.widening + along, w - in));
         return points;
     }
     bool wideningFits(int region, bool incoming, double widening, double transition) const
@@ -203,7 +366,7 @@ struct IntersectionModel::Record {
             return false;
         for (int side = 0; side < 2; ++side) {
             const Side& s = regions[region].sides[side];
-            const double start = side == 0 ? f.inStation : f.outStation;
+            const double start = (side == 0 ? f.inStation : f.outStation) + taperLength(region);
             const int arm = armOfSide(region, side == 0);
             if (s.lanes > 0 && start + s.widening + s.transition > arms[arm].length + 1e-9)
                 return false;
@@ -857,10 +1020,13 @@ std::shared_ptr<const ModelCore::IntersectionRegion> IntersectionModel::region(i
         const double w = s.lanes * s.laneWidth;
         const Vec3d inner = r.edgePoint(index, incoming, start, w);
         const Vec3d boundary = r.edgePoint(index, incoming, start + s.widening, w);
-        const Vec3d outer = r.edgePoint(index, incoming, start + s.widening + s.transition);
         // Incoming polylines run towards the junction, outgoing ones away.
         out->widening[side] = incoming ? ixmPolyline({boundary, inner}) : ixmPolyline({inner, boundary});
-        out->transition[side] = incoming ? ixmPolyline({outer, boundary}) : ixmPolyline({boundary, outer});
+        std::vector<Vec3d> transition = r.wideningEdge(index, incoming);
+        transition.erase(transition.begin());
+        if (incoming)
+            std::reverse(transition.begin(), transition.end());
+        out->transition[side] = ixmPolyline(transition);
         out->previewOutline[side] = zoneOutline(incoming ? Zone_IncomingWidening : Zone_OutgoingWidening, index);
     }
     return out;
@@ -954,7 +1120,7 @@ bool IntersectionModel::maxRadius(int region, double& radius) const
         const double reserve = std::max(kIxmArmReserve, s.lanes > 0 ? s.widening + s.transition : 0.0);
         const double slope = s1 - s0;
         if (slope > 1e-12)
-            limit = std::min(limit, (r.arms[arm].length - reserve - s0) / slope);
+            limit = std::min(limit, (r.arms[arm].length - reserve - r.taperLength(region) - s0) / slope);
     };
     bound(f0.inStation, f1.inStation, region, 0);
     bound(f0.outStation, f1.outStation, r.outArm(region), 1);
@@ -1157,8 +1323,18 @@ std::shared_ptr<GeometryBuffer> IntersectionModel::zoneOutline(int kind, int ind
                 points.push_back(r.edgePoint((i - 1 + n) % n, false, mouth));
                 points.push_back(r.edgePoint(i, true, mouth));
             }
+            // Its widenings widen the junction beside the arms; where no
+            // mouth closes an arm, the outline comes back along the edge.
+            const std::vector<Vec3d> in = r.wideningEdge(i, true);
+            if (!in.empty() && !r.cutsRoad(i))
+                points.push_back(r.edgePoint(i, true, r.cornerStation(i, true)));
+            points.insert(points.end(), in.rbegin(), in.rend());
             const std::vector<Vec3d> curb = r.curb(i);
             points.insert(points.end(), curb.begin(), curb.end());
+            const std::vector<Vec3d> out = r.wideningEdge(i, false);
+            points.insert(points.end(), out.begin(), out.end());
+            if (!out.empty() && !r.cutsRoad(r.outArm(i)))
+                points.push_back(r.edgePoint(i, false, r.cornerStation(i, false)));
         }
         return ixmPolygon(points);
     }
@@ -1167,6 +1343,14 @@ std::shared_ptr<GeometryBuffer> IntersectionModel::zoneOutline(int kind, int ind
     switch (kind) {
     case Zone_Region: {
         std::vector<Vec3d> points{r.centre};
+        if (const Record::Fillet g = r.edgeCrossing(index); g.ok && !r.fillet(index, r.regions[index].radius).ok) {
+            // Between the arms' centrelines up to where their edges cross.
+            std::vector<Vec3d> points{r.centre, r.line(index).pointAt(g.inStation, 0.0)};
+            const std::vector<Vec3d> curb = r.curb(index);
+            points.insert(points.end(), curb.begin(), curb.end());
+            points.push_back(r.line(r.outArm(index)).pointAt(g.outStation, 0.0));
+            return ixmPolygon(points);
+        }
         const std::vector<Vec3d> curb = r.curb(index);
         points.insert(points.end(), curb.begin(), curb.end());
         return ixmPolygon(points);
@@ -1178,9 +1362,10 @@ std::shared_ptr<GeometryBuffer> IntersectionModel::zoneOutline(int kind, int ind
         if (s.lanes <= 0)
             return nullptr;
         const double start = r.cornerStation(index, incoming);
-        const double w = s.lanes * s.laneWidth;
-        return ixmPolygon({r.edgePoint(index, incoming, start), r.edgePoint(index, incoming, start + s.widening + s.transition),
-                           r.edgePoint(index, incoming, start + s.widening, w), r.edgePoint(index, incoming, start, w)});
+        std::vector<Vec3d> points{r.edgePoint(index, incoming, start)};
+        const std::vector<Vec3d> edge = r.wideningEdge(index, incoming);
+        points.insert(points.end(), edge.rbegin(), edge.rend());
+        return ixmPolygon(points);
     }
     case Zone_IncomingLaneGroup:
     case Zone_OutgoingLaneGroup: {
@@ -1459,7 +1644,13 @@ bool IntersectionModel::setCurbReturn(int region, const ModelCore::IntersectionC
         || !(settings.offset >= 0.0 && settings.offset <= maxCurbReturnOffset(region) + 1e-9)
         || !(settings.taper > 0.0 && settings.taper <= 100.0))
         return false;
+    // Its tapers and widenings must still fit their arms.
+    const ModelCore::IntersectionCurbReturnSettings before = m_state->regions[region].curbReturn;
     m_state->regions[region].curbReturn = settings;
+    if (!m_state->widenings(region, m_state->regions[region].radius)) {
+        m_state->regions[region].curbReturn = before;
+        return false;
+    }
     return true;
 }
 

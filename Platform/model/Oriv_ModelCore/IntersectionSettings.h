@@ -3,8 +3,8 @@
 // What an intersection keeps of its parts beside their geometry: the
 // junction's name and design vehicle, each curb return's curve type, offset
 // and taper, each widening's transition type and radii and each approach's
-// turn arrows. The outline of the stand-in model does not follow them; they
-// are stored and read back with the junction.
+// turn arrows. The curb returns' and widenings' settings shape the outline;
+// the names and arrows do not.
 
 #include <string>
 #include <vector>

@@ -567,6 +567,24 @@ std::vector<std::pair<double, std::wstring>> meshStyleZones(const Database* db, 
 
 // The stretch of a line between two distances along it (in plan) from its
 // first point; its first contour only.
+// The stretches of [from, to] that no cut (sorted, apart) covers.
+std::vector<std::pair<double, double>> meshUncut(double from, double to,
+                                                 const std::vector<std::pair<double, double>>& cuts)
+{
+    std::vector<std::pair<double, double>> kept;
+    double at = from;
+    for (const auto& [a, b] : cuts) {
+        if (b <= at || a >= to)
+            continue;
+        if (a > at)
+            kept.emplace_back(at, a);
+        at = std::max(at, b);
+    }
+    if (at < to)
+        kept.emplace_back(at, to);
+    return kept;
+}
+
 GeometryBuffer meshLineStretch(const GeometryBuffer& line, double from, double to)
 {
     GeometryBuffer piece(16, GeometryBuffer::Dim_XYZ, false);
@@ -1120,7 +1138,7 @@ public:
     // `definitionRow`: the definition that keeps the components, when the
     // drawn row is not the definition itself.
     bool addRoadStretches(const ObjectInfo& object, const Database* db, const GeometryBuffer& g, const Color* themed,
-                          int64_t definitionRow = -1)
+                          int64_t definitionRow = -1, const std::vector<std::pair<double, double>>& cuts = {})
     {
         if (!roadStretches || g.cntr_count() != 1)
             return false;
@@ -1139,12 +1157,18 @@ public:
             for (const auto* section : {&stretch.atFrom, &stretch.atTo})
                 for (const auto& part : section->parts)
                     lift = std::max(lift, -RoadSectionSweep::LowestTop(part.outline));
-        for (const auto& stretch : stretches) {
-            const GeometryBuffer piece = meshLineStretch(g, stretch.from, stretch.to);
+        for (const auto& stretch : stretches)
+            for (const auto& [from, to] : meshUncut(stretch.from, stretch.to, cuts)) {
+            const GeometryBuffer piece = meshLineStretch(g, from, to);
             if (piece.point_count() < 2 || stretch.atFrom.parts.size() != stretch.atTo.parts.size())
                 continue;
             std::vector<double> along;
             const std::vector<Vec3d> centreline = sweptCentreline(piece, 0, piece.point_count(), g.Is3D(), lift, &along);
+            // A piece left between cuts blends as its share of the stretch.
+            const double span = stretch.to - stretch.from;
+            if (span > 0.0)
+                for (double& t : along)
+                    t = (from - stretch.from + t * (to - from)) / span;
             for (size_t p = 0; p < stretch.atFrom.parts.size(); ++p) {
                 const auto& from = stretch.atFrom.parts[p];
                 const auto& to = stretch.atTo.parts[p];
@@ -2526,18 +2550,20 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         case GeometryBuffer::GT_MultiLineString:
         case GeometryBuffer::GT_CurveString:
         case GeometryBuffer::GT_MultiCurveString: {
-            // A road whose definition keeps components (a converted one)
-            // is drawn by them, whatever its style.
-            if (info.type == ClassType_Road && builder.roadStretches && !row.parentGuid.empty()
-                && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr,
-                                            meshDefinitionRow(db, row.parentGuid)))
-                break;
             // A road is cut back to the junctions it meets: their surface
             // takes its place there.
             std::vector<std::pair<double, double>> cuts =
                 junctions && row.geometry.cntr_count() == 1
                     ? JunctionCutBacks::ForRoad(db, ClassFeatureID(cls, row.id), row.geometry.GetBBox2d())
                     : std::vector<std::pair<double, double>>();
+            // A road whose definition keeps components (a converted one)
+            // is drawn by them, whatever its style, cut back to its
+            // junctions as before. (Its gradings' side slopes are not drawn:
+            // opaque over a see-through ground, they would hide its drainage.)
+            if (info.type == ClassType_Road && builder.roadStretches && !row.parentGuid.empty()
+                && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr,
+                                            meshDefinitionRow(db, row.parentGuid), cuts))
+                break;
             // ... and over its bridges their decks do.
             if (bridged && row.geometry.cntr_count() == 1) {
                 std::vector<ClassFeatureID> hosts{ClassFeatureID(cls, row.id)};

@@ -6,6 +6,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IIntersectionArmManip.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -294,6 +296,176 @@ TEST_F(IntersectionModelTest, TheSettingsOfItsPartsAreStoredAndRefusedValuesChan
         EXPECT_EQ(storedRecord(), before);
         EXPECT_EQ(back->settings()->junctionSettings().name, L"Market Square");
     }
+}
+
+// The area of the junction row's drawn outline (shoelace).
+double ixmtStoredArea(kvon::Database* db, const ClassFeatureID& id)
+{
+    kvon::DatabaseTable table(db, id.classID);
+    kvon::GeometryBuffer g;
+    if (!table.queryID(id.featureID) || !table.getGeometryBuffer(g) || g.point_count() < 3)
+        return -1.0;
+    double twice = 0.0;
+    for (size_t i = 0; i < g.point_count(); ++i) {
+        const Vec3d a = g.GetPoint(i), b = g.GetPoint((i + 1) % g.point_count());
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(twice) / 2.0;
+}
+
+// A four-arm right-angle crossing, arms 3.6 to their edges (w): the centre
+// square 4w^2, each arm's stub to the line across it between the stations
+// where its two corners end (w times their sum past the edge), and each
+// corner's curb return: R^2 - pi R^2 / 4 for a simple curve of radius R;
+// with an offset o and a taper 1 : T, (o + R)^2 - pi R^2 / 4 + o^2 T, its
+// ends o + R + o T past the edge.
+TEST_F(IntersectionModelTest, ACurbReturnsRadiusOffsetAndTaperShapeTheDrawnOutlineByTheirHandWorkedArea)
+{
+    auto model = make({0.0, 90.0, 180.0, 270.0}, 10.0);
+    ASSERT_TRUE(model);
+    const double w = 3.6, corner10 = 100.0 - kPi * 100.0 / 4.0;
+    const double plain = 4 * w * w + 4 * w * 20.0 + 4 * corner10;
+    const struct {
+        const char* what;
+        double radius;
+        ModelCore::IntersectionCurbReturnSettings curb;
+        double corner; // of region 0
+        double reach;  // of region 0's ends past the edge
+    } cases[] = {
+        {"radius 12", 12.0, {0, 0.0, 10.0}, 144.0 - kPi * 144.0 / 4.0, 12.0},
+        {"offset and taper on a simple curve change nothing", 10.0, {0, 1.0, 10.0}, corner10, 10.0},
+        {"taper 1 : 10 at offset 1", 10.0, {1, 1.0, 10.0}, 121.0 - kPi * 100.0 / 4.0 + 10.0, 21.0},
+        {"taper 1 : 5 at offset 2, radius 8", 8.0, {1, 2.0, 5.0}, 100.0 - kPi * 64.0 / 4.0 + 20.0, 20.0},
+    };
+    EXPECT_NEAR(ixmtStoredArea(db.get(), id), plain, plain * 0.01);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvon::BBox2d changed;
+        ASSERT_TRUE(model->applyUpdate(
+            [&](ModelCore::IIntersectionModel& m) {
+                return m.regionManip()->setRadius(0, c.radius) && m.settings()->setCurbReturn(0, c.curb);
+            },
+            changed));
+        // Arms 0 and 1 run from region 0's ends to the others' (10 past the edge).
+        const double expected = 4 * w * w + 2 * w * (c.reach + 10.0) + 2 * w * 20.0 + c.corner + 3 * corner10;
+        EXPECT_NEAR(ixmtStoredArea(db.get(), id), expected, expected * 0.01);
+        EXPECT_NEAR(model->geometryQueries()->yieldLineReferenceStation(0, true), w + c.reach, 1e-6)
+            << "the lane group and any widening start where the curb meets the edge";
+    }
+}
+
+// A widening of one 3.6 lane, 20 long with a 20 transition: w W + its
+// transition's area, w T / 2 when linear, and a curve-reverse-curve of equal
+// radii is symmetric about its middle (the same area), its first arc's
+// middle at (rho sin(a / 2), rho (1 - cos(a / 2))) with a = 2 atan(w / T) and
+// rho = (T^2 + w^2) / (4 w): (5.083, 0.454) in from the full width.
+TEST_F(IntersectionModelTest, AWideningsTransitionTypeAndRadiiShapeItsEdgeAndTheOutline)
+{
+    auto model = make({0.0, 90.0, 180.0, 270.0}, 10.0);
+    ASSERT_TRUE(model);
+    const double before = ixmtStoredArea(db.get(), id);
+    kvon::BBox2d changed;
+    ASSERT_TRUE(model->applyUpdate(
+        [](ModelCore::IIntersectionModel& m) { return m.regionManip()->addWidening(0, false, 1, 20.0, 20.0); }, changed));
+    const double linear = ixmtStoredArea(db.get(), id);
+    EXPECT_NEAR(linear - before, 3.6 * 20.0 + 3.6 * 20.0 / 2.0, 1.0);
+
+    ASSERT_TRUE(model->applyUpdate(
+        [](ModelCore::IIntersectionModel& m) { return m.settings()->setWidening(0, false, {3, 30.0, 30.0, 30.0}); },
+        changed));
+    EXPECT_NEAR(ixmtStoredArea(db.get(), id), linear, 0.5);
+    const auto region = model->regionReader()->region(0);
+    ASSERT_TRUE(region && region->transition[1]);
+    const kvon::GeometryBuffer& edge = *region->transition[1];
+    ASSERT_EQ(edge.point_count(), 13u) << "two arcs of six pieces";
+    // Region 0 lies between the arms down -y and along +x (its outgoing
+    // arm, from (500, 600)); the widening lies at y < -3.6 from the centre.
+    const double start = 500.0 + model->geometryQueries()->yieldLineReferenceStation(0, false) + 20.0;
+    const Vec3d quarter = edge.GetPoint(3), middle = edge.GetPoint(6);
+    EXPECT_NEAR(quarter.x - start, 5.083, 0.05);
+    EXPECT_NEAR(quarter.y - (600.0 - 7.2), 0.454, 0.01);
+    EXPECT_NEAR(middle.x - start, 10.0, 1e-6);
+    EXPECT_NEAR(600.0 - middle.y, 3.6 + 1.8, 1e-6);
+
+    // An uneven curve-tangent-curve: the tighter arc last leaves more of the
+    // full width in the transition.
+    ASSERT_TRUE(model->applyUpdate(
+        [](ModelCore::IIntersectionModel& m) { return m.settings()->setWidening(0, false, {1, 60.0, 5.0, 30.0}); },
+        changed));
+    const double uneven = ixmtStoredArea(db.get(), id);
+    EXPECT_GT(uneven, linear + 5.0);
+    const auto curved = model->regionReader()->region(0)->transition[1];
+    ASSERT_TRUE(curved);
+    const Vec3d last = curved->GetPoint(curved->point_count() - 1);
+    EXPECT_NEAR(600.0 - last.y, 3.6, 1e-6) << "it ends on the road's edge";
+    EXPECT_NEAR(last.x - start, 20.0, 1e-6);
+}
+
+// Two roads crossing at 15 degrees: no curb return fits their sharp corners
+// (a radius of 10 would start 13.6 / tan 7.5 degrees = 103 m along arms 60
+// long), so the arms overlap up to where their facing edges cross, on the
+// corner's bisector 3.6 / sin 7.5 degrees = 27.58 m out. The outline runs
+// through that point and never crosses itself.
+TEST_F(IntersectionModelTest, ASharpCornersArmsOverlapUpToWhereTheirEdgesCross)
+{
+    const auto outlinePoints = [](ModelCore::IIntersectionModel& m) {
+        std::vector<Vec3d> points;
+        if (const auto outline = m.geometryQueries()->zoneOutline(ModelCore::IIntersectionModel::Zone_Boundary, -1))
+            for (size_t i = 0; i < outline->point_count(); ++i)
+                points.push_back(outline->GetPoint(i));
+        return points;
+    };
+    const auto expectSimple = [](const std::vector<Vec3d>& points) {
+        const auto cross = [](const Vec3d& a, const Vec3d& b, const Vec3d& c) {
+            return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        };
+        const size_t n = points.size();
+        EXPECT_GE(n, 3u);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 2; j < n; ++j) {
+                if (i == 0 && j == n - 1)
+                    continue;
+                const Vec3d &a = points[i], &b = points[(i + 1) % n], &c = points[j], &d = points[(j + 1) % n];
+                const bool crosses = cross(a, b, c) * cross(a, b, d) < -1e-9 && cross(c, d, a) * cross(c, d, b) < -1e-9;
+                EXPECT_FALSE(crosses) << "edges " << i << " and " << j << " cross";
+            }
+    };
+    auto model = make({0.0, 15.0, 180.0, 195.0}, 10.0);
+    ASSERT_TRUE(model);
+    ModelCore::IIntersectionModel::GeometryQueries* q = model->geometryQueries();
+    const std::vector<Vec3d> points = outlinePoints(*model);
+    const Vec3d tip(500.0 + 27.58 * std::cos(7.5 * kPi / 180.0), 600.0 + 27.58 * std::sin(7.5 * kPi / 180.0), 0.0);
+    EXPECT_TRUE(std::any_of(points.begin(), points.end(),
+                            [&](const Vec3d& p) { return std::hypot(p.x - tip.x, p.y - tip.y) < 0.05; }))
+        << "the edges' crossing is a corner of the outline";
+    expectSimple(points);
+    // (The 165 degree corners lie on the largest angle a curb takes.)
+    int sharp = 0;
+    for (int region = 0; region < 4; ++region)
+        if (q->yieldLineReferenceStation(region, true) > 10.0) {
+            ++sharp;
+            EXPECT_FALSE(model->regionReader()->region(region)->hasRadius);
+            EXPECT_NEAR(q->yieldLineReferenceStation(region, true), 3.6 / std::tan(7.5 * kPi / 180.0), 1e-6);
+            const auto zone = q->zoneOutline(ModelCore::IIntersectionModel::Zone_Region, region);
+            ASSERT_TRUE(zone);
+            EXPECT_GE(zone->point_count(), 4u) << "the corner's zone can be picked";
+        }
+    EXPECT_EQ(sharp, 2);
+
+    // A wide road (5.9) and a narrow one (3.5) on 30 m arms, cut back to
+    // the junction as the road topology makes them: their facing edges would
+    // cross 3.5 / sin 15 + 5.9 / tan 15 = 35.5 m out, past the arms' ends,
+    // so the arms overlap all their length and the outline still never
+    // crosses itself.
+    std::vector<kvon::IntersectionModel::ArmSpec> arms;
+    for (const auto& [degrees, half] : {std::pair{0.0, 5.9}, {15.0, 3.5}, {180.0, 5.9}, {195.0, 3.5}}) {
+        arms.push_back({dir2(degrees), half, 30.0, ClassFeatureID(kvon::ClassID(7), half > 5.0 ? 1 : 2), 100.0});
+        arms.back().roadDirection = degrees < 90.0 ? 1 : -1;
+    }
+    QString error;
+    auto wide = kvon::IntersectionModel::Create(db.get(), ctx, Vec3d(800, 600, 12), arms, 10.0, &error);
+    ASSERT_TRUE(wide) << error.toStdString();
+    expectSimple(outlinePoints(*wide));
 }
 
 } // namespace intersectionmodeltest

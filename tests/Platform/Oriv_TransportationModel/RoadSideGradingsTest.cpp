@@ -5,6 +5,8 @@
 // grade only the band between each edge and its daylight line.
 
 #include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
@@ -23,6 +25,8 @@
 #include "common/TileMeshModel.h"
 
 #include <Oriv_Visualization/SceneMesh.h>
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -484,6 +488,83 @@ TEST(RoadSideGradings, TheGroundIsNotDrawnOverAGradedRoadInAShallowCut)
 // 10 m at its middle and committed again, the graded ground under the road
 // rises with it and the ground well beside it stays; undone, the earlier
 // gradings are back.
+// A road converted to its components meets a junction over 30 to 50 m of
+// its 80: it is drawn up to the junction's edges and not across it, as
+// before the conversion.
+TEST(RoadSideGradings, AConvertedRoadIsCutBackToItsJunctions)
+{
+    using oriv::test::TileMeshModel;
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    m.addElevationGrid([](double, double) { return 19.0; });
+    const kvon::ClassID roads =
+        m.addClass(L"Road", kvon::ClassType_Road, {{kvon::CityObject::_ParentGuid(), fdo::DataType_String}});
+    const kvon::ClassID junctions =
+        m.addClass(L"Intersection", kvon::ClassType_Intersection, {{L"JunctionData", fdo::DataType_String}});
+    // The model keeps design definitions, as one with design roads does.
+    ASSERT_GE(m.addClass(kvon::ConstrainedDefinition::DbTableName(), kvon::ClassType_ConstrainedDefinition), 0)
+        << m.error.toStdString();
+    ASSERT_GE(junctions, 0) << m.error.toStdString();
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.MoveTo(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 20.0);
+    line.LineTo(TileMeshModel::X0 + 90, TileMeshModel::Y0 + 55, 20.0);
+    const int64_t row = m.add(roads, line, [](kvon::CityObject& road) { road.setParentGuid(L"{road-definition}"); });
+    ASSERT_GT(row, 0);
+    const std::string record = R"({"kind": 0, "arms": [{"road": [)" + std::to_string(roads) + ", " + std::to_string(row)
+                               + R"(], "cutBack": [30, 50]}]})";
+    ASSERT_GT(m.add(junctions, TileMeshModel::square(38, 43, 24),
+                    [&](kvon::CityObject& j) { j.set(L"JunctionData", QString::fromStdString(record).toStdWString()); }),
+              0);
+
+    auto geometry = std::make_shared<kvon::DesignGeometryDef>();
+    geometry->setReferencePoint(Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 0.0), nullptr);
+    geometry->getConstraintManager()->horizontal() = dg::HAlignment({{0.0, 0.0}, {80.0, 0.0}});
+    geometry->getConstraintManager()->vertical() = dg::VProfile({{0.0, 20.0, 0.0}, {80.0, 20.0, 0.0}});
+    kvon::RoadZones::Defaults defaults;
+    defaults.grading = Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20, "cutSlope": 1.0,
+        "fillSlope": 1.0, "direction": 3}})");
+    const kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
+    const auto surveyed = [](double, double, double& z) {
+        z = 19.0;
+        return true;
+    };
+    kvon::TerrainAPI terrain(m.db.get());
+    for (const auto& side : RoadSideGradings::Make(*geometry, 4.0, &zones, surveyed))
+        ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(kvon::ClassFeatureID(roads, row), side.part), *side.grading,
+                                          L"", L"", L"", -1)
+                         .empty());
+    ASSERT_TRUE(m.db->CommitChanges("Grade", 0));
+
+    kvon::TileMeshGenerator generator(m.db.get());
+    generator.setColorProvider([](kvon::ClassType, const std::wstring&) { return kvon::Color(90, 90, 90); });
+    generator.setRoadStretchProvider([](const kvon::Database*, int64_t, auto& stretches) {
+        kvon::TileMeshGenerator::RoadSection section;
+        section.parts.push_back({{{-2.0, 0.0}, {2.0, 0.0}, {2.0, -0.2}, {-2.0, -0.2}}, kvon::Color(40, 40, 40), 0});
+        stretches.assign(1, {0.0, 80.0, section, section});
+        return true;
+    });
+    size_t across = 0, beside = 0;
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            if (mesh.triangleObject(t).classID() != roads)
+                continue;
+            const Vec3d c = (mesh.position(mesh.indices[3 * t]) + mesh.position(mesh.indices[3 * t + 1])
+                             + mesh.position(mesh.indices[3 * t + 2]))
+                            * (1.0 / 3.0);
+            const double x = c.x - TileMeshModel::X0, off = std::abs(c.y - TileMeshModel::Y0 - 55.0);
+            if (off > 2.05)
+                continue; // off the road
+            if (x > 40.5 && x < 59.5)
+                ++across;
+            else
+                ++beside;
+        }
+    });
+    EXPECT_GT(beside, 0u) << "the converted road is not drawn";
+    EXPECT_EQ(across, 0u) << "the converted road is drawn across its junction";
+}
+
 TEST(RoadSideGradings, EveryCommitOfADesignRoadFilesItsGradingsAnew)
 {
     using oriv::test::TileMeshModel;

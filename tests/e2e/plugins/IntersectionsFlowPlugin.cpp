@@ -23,25 +23,37 @@
 // ...", "stack ...", "roundabout ..." lines, then "ok <text>" or "failed
 // <text>") and junction.png. ORIV_E2E_JUNCTIONS_MODEL names the model file to make.
 
+#include "E2eConvertRoad.h"
 #include "E2eDesignGeometry.h"
+#include "E2eView.h"
 #include "E2eModelFile.h"
 #include "E2eStack.h"
 
+#include <Framework/AssetCard/AssetSelectionContextService.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionGripGizmoBase.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionZoneGizmo.h>
 #include <Studio/NewCityDialog.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Flarex/Label2D.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_TransportationModel/RoadTopology.h>
+#include <Oriv_Visualization/SceneMesh.h>
+#include <UIPlatform/API/Qt/ImageListViewQWidget.h>
+#include <UIPlatform/API/Qt/LabeledDoubleSpinBoxQWidget.h>
+#include <UIPlatform/API/Qt/QElidePushButton.h>
+#include <UIPlatform/API/Qt/StylePreviewControlQWidget.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
+#include <QListView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,6 +63,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -84,6 +97,16 @@ struct JunctionsState {
     QString menu; // the entries the junction's edit menu offered
     int region = -1; // the corner whose radius grip was dragged
     double cutBefore = 0.0;
+    int typed = -1;      // the corner whose values are typed in its stack
+    double area = 0.0;   // the junction's drawn outline before a typed change
+    QString pictures;    // what the last picker showed
+    int stackConversionFrames = -1;
+    int taperFrames = -1;
+    int sharpFrames = -1;
+    int convertedFrames = -1;
+    double areaAtStart = 0.0;   // before the typed edits
+    double radiusBefore = 0.0;  // of the dragged corner, before the drag
+    Vec3d sharpCentre;   // the junction of the road crossing at 15 degrees
 };
 
 JunctionsState& junctionsState()
@@ -373,6 +396,7 @@ bool junctionsDragRadiusGrip()
     const QPoint from(int(std::lround(hot.x)), int(std::lround(hot.y)));
     const QPoint to = junctionsPixel(corner->arcPoint + (corner->arcCenter - corner->arcPoint) * 0.35);
     s.cutBefore = junctionsCutLength();
+    s.radiusBefore = junctionsRadius(s.region);
     oriv::e2e::focusView();
     oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
     oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
@@ -444,6 +468,144 @@ QRgb junctionsPixelOf(const QImage& shot, const Vec3d& world)
     return shot.pixel(std::clamp(p.x(), 0, shot.width() - 1), std::clamp(p.y(), 0, shot.height() - 1));
 }
 
+// A record value of the one junction as the file holds it.
+double junctionsRecord(const QString& path)
+{
+    return oriv::e2e::modelFileValue(junctionsFlow().model,
+                                     QStringLiteral("SELECT json_extract(\"JunctionData\", '%1') FROM \"Intersection\"")
+                                         .arg(path)
+                                         .toUtf8())
+        .value_or(-1.0);
+}
+
+// The plan area of the junction's drawn outline (its row's geometry).
+double junctionsArea()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::Database* db = view ? view->Db() : nullptr;
+    if (!db)
+        return -1.0;
+    for (const kvon::ClassID cls : db->GetClassIDs(kvon::ClassType_Intersection)) {
+        kvon::DatabaseTable table(db, cls);
+        if (!table.getTableDef() || !table.querySequential())
+            continue;
+        kvon::GeometryBuffer g;
+        const bool read = table.readNext() && table.getGeometryBuffer(g);
+        table.endQuery();
+        if (!read || g.point_count() < 3)
+            continue;
+        double twice = 0.0;
+        for (size_t i = 0; i < g.point_count(); ++i) {
+            const Vec3d a = g.GetPoint(i), b = g.GetPoint((i + 1) % g.point_count());
+            twice += a.x * b.y - b.x * a.y;
+        }
+        return std::abs(twice) / 2.0;
+    }
+    return -1.0;
+}
+
+template <class Row>
+Row* junctionsStackWidget(const QString& title)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column)
+        return nullptr;
+    for (QWidget* child : column->findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<Row*>(child); row && row->titleLabel()->text() == title && row->isVisibleTo(column))
+            return row;
+    return nullptr;
+}
+
+// A number typed into a spin-box row of the stack, then Return.
+bool junctionsSpin(const QString& title, double value)
+{
+    auto* row = junctionsStackWidget<kvon::uiplatform::qt::LabeledDoubleSpinBoxQWidget>(title);
+    if (!row)
+        return false;
+    row->spinBox()->setFocus();
+    row->spinBox()->selectAll();
+    QTest::keyClicks(row->spinBox(), QString::number(value, 'f', 2));
+    QTest::keyClick(row->spinBox(), Qt::Key_Return);
+    return true;
+}
+
+// A picker row's flyout opened with its button, as the user does; its
+// image list, null until it shows.
+QListView* junctionsOpenPicker(const QString& title)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QWidget* child : top->findChildren<QWidget*>())
+            if (auto* list = dynamic_cast<kvon::uiplatform::qt::ImageListViewQWidget*>(child); list && list->isVisible())
+                return list->listView();
+    if (auto* picker = junctionsStackWidget<kvon::uiplatform::qt::StylePreviewControlQWidget>(title))
+        QTest::mouseClick(picker->manageButton(), Qt::LeftButton);
+    return nullptr;
+}
+
+// The tile of that text picked; the texts and whether each has its picture noted.
+bool junctionsPick(const QString& title, const QString& entry)
+{
+    QListView* list = junctionsOpenPicker(title);
+    if (!list)
+        return false;
+    QStringList seen;
+    int at = -1;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const QString text = index.data(Qt::ToolTipRole).toString();
+        const bool picture = !index.data(Qt::DecorationRole).value<QIcon>().pixmap(32, 32).isNull();
+        seen << QStringLiteral("%1:%2").arg(text, picture ? QStringLiteral("picture") : QStringLiteral("none"));
+        if (text == entry)
+            at = row;
+    }
+    junctionsState().pictures = seen.join(QLatin1Char(','));
+    if (at < 0)
+        return junctionsFail(QStringLiteral("the %1 picker offers no '%2': %3").arg(title, entry, seen.join(QLatin1Char(','))));
+    // A click on the tile makes it the list's current item.
+    list->setCurrentIndex(list->model()->index(at, 0));
+    return true;
+}
+
+// The corner the click made active, as the selection context names it.
+int junctionsContextRegion()
+{
+    kvon::AssetSelectionContextService::Params params;
+    const QString context = kvon::AssetSelectionContextService::Instance()->currentContext(params);
+    return context.startsWith(QLatin1String("/intersection/region")) && params.contains(QStringLiteral("region_index"))
+               ? params.value(QStringLiteral("region_index")).toInt()
+               : -1;
+}
+
+// The half widths of a corner's two arms: incoming, then outgoing.
+std::pair<double, double> junctionsArmHalfWidths(int region)
+{
+    const int arms = int(junctionsValue("SELECT json_array_length(\"JunctionData\", '$.arms') FROM \"Intersection\""));
+    return {junctionsRecord(QStringLiteral("$.arms[%1].halfWidth").arg(region)),
+            junctionsRecord(QStringLiteral("$.arms[%1].halfWidth").arg((region + 1) % std::max(arms, 1)))};
+}
+
+// A typed edit stored as its own undo step, and the outline's new area
+// against the hand-worked change `expected` (within 1 %).
+bool junctionsTypedArea(const QString& what, double expected)
+{
+    JunctionsState& s = junctionsState();
+    const double area = junctionsArea();
+    const double grew = area - s.area;
+    junctionsFlow().note(QStringLiteral("typed %1 area %2 grew %3 hand-worked %4")
+                             .arg(what)
+                             .arg(area, 0, 'f', 2)
+                             .arg(grew, 0, 'f', 2)
+                             .arg(expected, 0, 'f', 2));
+    if (std::abs(grew - expected) > 0.01 * std::abs(expected))
+        return junctionsFail(QStringLiteral("the outline's area changed by %1, not by the hand-worked %2 (%3)")
+                                 .arg(grew)
+                                 .arg(expected)
+                                 .arg(what));
+    s.area = area;
+    return true;
+}
+
 std::vector<Step> junctionsSteps()
 {
     oriv::e2e::Flow& flow = junctionsFlow();
@@ -494,6 +656,89 @@ std::vector<Step> junctionsSteps()
                          junctionsClick(junctionsPixel(s.centre));
                          return true;
                      }});
+    // Its turning zone's panels: a radius typed, then a curb return with a
+    // taper, its offset and its taper typed; each is one undo step and
+    // changes the drawn outline by its hand-worked area. Right-angle corner,
+    // arm half widths a and b: a radius R to R' adds (a + b) 2 (R' - R) to
+    // the arms' stubs and (1 - pi / 4)(R'^2 - R^2) to the corner; an offset
+    // o with a taper 1 : T at R adds 2 o R + o^2 + o^2 T to the corner and
+    // (a + b) 2 (o + o T) to the stubs.
+    steps.push_back({QStringLiteral("the corner's panels"), [&s] {
+                         s.typed = junctionsContextRegion();
+                         s.waiting = QStringLiteral("context region %1, no Radius row").arg(s.typed);
+                         if (s.typed < 0 || !junctionsStackWidget<kvon::uiplatform::qt::LabeledDoubleSpinBoxQWidget>(
+                                                QStringLiteral("Radius")))
+                             return false;
+                         s.area = s.areaAtStart = junctionsArea();
+                         return s.area > 0.0 || junctionsFail(QStringLiteral("the junction has no outline"));
+                     }});
+    // Within what the 30 m arms take: the curb and its taper end 20 m out.
+    constexpr double kTypedRadius = 12.0, kTypedOffset = 0.5, kTypedTaper = 8.0;
+    steps.push_back({QStringLiteral("a radius typed"), [] { return junctionsSpin(QStringLiteral("Radius"), kTypedRadius); }});
+    steps.push_back({QStringLiteral("the radius stored, the outline grown"), [&s] {
+                         const double radius = junctionsRecord(QStringLiteral("$.regions[%1].radius").arg(s.typed));
+                         s.waiting = QStringLiteral("radius %1 undo '%2'").arg(radius).arg(oriv::e2e::undoText());
+                         if (std::abs(radius - kTypedRadius) > 1e-9
+                             || oriv::e2e::undoText() != QLatin1String("Undo: Change Junction Property: Radius"))
+                             return false;
+                         const auto [a, b] = junctionsArmHalfWidths(s.typed);
+                         const double r0 = kvon::RoadTopology::CurbRadius, r1 = kTypedRadius;
+                         return junctionsTypedArea(QStringLiteral("radius"),
+                                                   (a + b) * 2.0 * (r1 - r0) + (1.0 - M_PI / 4.0) * (r1 * r1 - r0 * r0));
+                     }});
+    steps.push_back({QStringLiteral("the curb return type picked"), [] {
+                         return junctionsPick(QStringLiteral("Curb Return Type"), QStringLiteral("Simple Curve With Taper"));
+                     }});
+    steps.push_back({QStringLiteral("a curb return with taper"), [&s] {
+                         s.waiting = QStringLiteral("pictures %1").arg(s.pictures);
+                         if (junctionsRecord(QStringLiteral("$.regions[%1].curbReturn.curveType").arg(s.typed)) != 1.0)
+                             return false;
+                         junctionsFlow().note(QStringLiteral("picker curb return %1").arg(s.pictures));
+                         return s.pictures.count(QStringLiteral(":picture")) == 2
+                                || junctionsFail(QStringLiteral("the curb return types have no pictures: ") + s.pictures);
+                     }});
+    // Typed once the panel shows the taper's rows.
+    steps.push_back({QStringLiteral("an offset typed"), [] {
+                         return oriv::e2e::stackRow(QStringLiteral("Taper (1:x)"))
+                                && junctionsSpin(QStringLiteral("Offset"), kTypedOffset);
+                     }});
+    steps.push_back({QStringLiteral("the offset stored"), [&s] {
+                         auto* row = junctionsStackWidget<kvon::uiplatform::qt::LabeledDoubleSpinBoxQWidget>(QStringLiteral("Offset"));
+                         s.waiting = QStringLiteral("offset %1 shown '%2' max %3")
+                                         .arg(junctionsRecord(QStringLiteral("$.regions[%1].curbReturn.offset").arg(s.typed)))
+                                         .arg(row ? row->spinBox()->text() : QStringLiteral("no row"))
+                                         .arg(row ? row->spinBox()->maximum() : -1.0);
+                         return junctionsRecord(QStringLiteral("$.regions[%1].curbReturn.offset").arg(s.typed)) == kTypedOffset;
+                     }});
+    steps.push_back({QStringLiteral("a taper typed"), [] {
+                         return oriv::e2e::typeIntoRow(QStringLiteral("Taper (1:x)"), QString::number(kTypedTaper));
+                     }});
+    steps.push_back({QStringLiteral("the taper stored, the outline grown"), [&s] {
+                         s.waiting = QStringLiteral("taper %1 undo '%2'")
+                                         .arg(junctionsRecord(QStringLiteral("$.regions[%1].curbReturn.taper").arg(s.typed)))
+                                         .arg(oriv::e2e::undoText());
+                         if (junctionsRecord(QStringLiteral("$.regions[%1].curbReturn.taper").arg(s.typed)) != kTypedTaper
+                             || oriv::e2e::undoText() != QLatin1String("Undo: Change Junction Property: Taper"))
+                             return false;
+                         const auto [a, b] = junctionsArmHalfWidths(s.typed);
+                         const double o = kTypedOffset, t = kTypedTaper, r = kTypedRadius;
+                         return junctionsTypedArea(QStringLiteral("offset and taper"),
+                                                   2.0 * o * r + o * o + o * o * t + (a + b) * 2.0 * (o + o * t));
+                     }});
+    steps.push_back({QStringLiteral("the junction drawn with its taper"), [&s] {
+                         return junctionsShownAfter(s.taperFrames, QStringLiteral("taper.png"), [](const QImage&) { return true; });
+                     }});
+    steps.push_back({QStringLiteral("a click on the junction again"), [&s] {
+                         oriv::e2e::focusView();
+                         junctionsClick(junctionsPixel(s.centre));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the junction selected again"), &junctionsSelected});
+    steps.push_back({QStringLiteral("a click on a corner again"), [&s] {
+                         oriv::e2e::focusView();
+                         junctionsClick(junctionsPixel(s.centre));
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("the radius grip dragged"), &junctionsDragRadiusGrip});
     steps.push_back({QStringLiteral("a larger curb return, the roads cut further back"), [&s] {
                          const double radius = junctionsRadius(s.region), cut = junctionsCutLength();
@@ -502,7 +747,7 @@ std::vector<Step> junctionsSteps()
                              return false;
                          junctionsFlow().note(QStringLiteral("grip radius %1 grew %2 cut grew %3")
                                                   .arg(radius)
-                                                  .arg(radius > kvon::RoadTopology::CurbRadius ? 1 : 0)
+                                                  .arg(radius > s.radiusBefore ? 1 : 0)
                                                   .arg(cut > s.cutBefore ? 1 : 0));
                          return true;
                      }});
@@ -544,11 +789,64 @@ std::vector<Step> junctionsSteps()
                          junctionsFlow().note(QStringLiteral("junction conversion undone"));
                          return true;
                      }});
+    // The junction type picked in its stack: a roundabout, one undo step.
+    steps.push_back({QStringLiteral("a click on the intersection"), [&s] {
+                         oriv::e2e::focusView();
+                         junctionsClick(junctionsPixel(s.centre));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the intersection selected"), &junctionsSelected});
+    steps.push_back({QStringLiteral("the junction type picked"), [] {
+                         return junctionsPick(QStringLiteral("Junction Type"), QStringLiteral("Roundabout"));
+                     }});
+    steps.push_back({QStringLiteral("a roundabout made from the stack"), [&s] {
+                         s.waiting = QStringLiteral("kind %1 undo '%2' pictures %3")
+                                         .arg(junctionsKind())
+                                         .arg(oriv::e2e::undoText(), s.pictures);
+                         if (junctionsKind() != 1
+                             || oriv::e2e::undoText() != QLatin1String("Undo: Change Junction Property: JunctionType"))
+                             return false;
+                         junctionsFlow().note(QStringLiteral("stack roundabout picker %1").arg(s.pictures));
+                         return s.pictures.count(QStringLiteral(":picture")) == 2
+                                || junctionsFail(QStringLiteral("the junction types have no pictures: ") + s.pictures);
+                     }});
+    steps.push_back({QStringLiteral("the stack's roundabout on screen"), [&s] {
+                         return junctionsShownAfter(s.stackConversionFrames, QStringLiteral("stack_roundabout.png"), [&s](const QImage& shot) {
+                             const QRgb centre = junctionsPixelOf(shot, s.centre);
+                             const QRgb arm = junctionsPixelOf(shot, s.centre + Vec3d(-16.0, 0.0, 0.0));
+                             s.waiting = QStringLiteral("centre %1 arm %2").arg(QColor(centre).name(), QColor(arm).name());
+                             if (junctionsApart(centre, s.junction) > 12 || junctionsApart(arm, s.junction) > 12)
+                                 return false;
+                             junctionsFlow().note(QStringLiteral("pixels stack roundabout %1").arg(s.waiting));
+                             return true;
+                         });
+                     }});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the stack's conversion undone"), [] {
+                         if (junctionsKind() != 0)
+                             return false;
+                         junctionsFlow().note(QStringLiteral("stack conversion undone"));
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("the radius undone"), [&s] {
-                         if (std::abs(junctionsRadius(s.region) - kvon::RoadTopology::CurbRadius) > 1e-9)
+                         if (std::abs(junctionsRadius(s.region) - s.radiusBefore) > 1e-9)
                              return false;
                          junctionsFlow().note(QStringLiteral("junction radius undone"));
+                         return true;
+                     }});
+    // The four typed values, one undo each: the outline as it was.
+    for (int i = 0; i < 4; ++i)
+        steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the typed values undone"), [&s] {
+                         const double radius = junctionsRecord(QStringLiteral("$.regions[%1].radius").arg(s.typed));
+                         const double type = junctionsRecord(QStringLiteral("$.regions[%1].curbReturn.curveType").arg(s.typed));
+                         s.waiting = QStringLiteral("radius %1 type %2 area %3").arg(radius).arg(type).arg(junctionsArea());
+                         if (std::abs(radius - kvon::RoadTopology::CurbRadius) > 1e-9 || type != 0.0)
+                             return false;
+                         if (std::abs(junctionsArea() - s.areaAtStart) > 1e-6 * s.areaAtStart)
+                             return junctionsFail(QStringLiteral("the outline is not as it was: ") + s.waiting);
+                         junctionsFlow().note(QStringLiteral("typed values undone"));
                          return true;
                      }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
@@ -606,6 +904,139 @@ std::vector<Step> junctionsSteps()
                              junctionsFlow().note(QStringLiteral("pixels deleted crossing %1").arg(QColor(crossing).name()));
                              return true;
                          });
+                     }});
+    // A road across the first at 15 degrees: its junction's sharp corners
+    // warn, shown at the mouse over the corner; then undone.
+    const double c15 = std::cos(15.0 * M_PI / 180.0) * 100.0, s15 = std::sin(15.0 * M_PI / 180.0) * 100.0;
+    steps.push_back(junctionsDraw(QStringLiteral("a road across the first at 15 degrees"), Vec3d(40.0 - c15, -s15, 0.0),
+                                  Vec3d(40.0 + c15, s15, 0.0)));
+    steps.push_back({QStringLiteral("the sharp junction made"), [&s] {
+                         s.waiting = QStringLiteral("junctions %1").arg(junctionsCount());
+                         if (!junctionsRoadStored() || junctionsCount() != 1)
+                             return false;
+                         s.sharpCentre = Vec3d(junctionsRecord(QStringLiteral("$.centre[0]")),
+                                               junctionsRecord(QStringLiteral("$.centre[1]")), 0.0);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("Tools.Edit again"), [] {
+                         QString error;
+                         return oriv::e2e::startEditTool(error) || (!error.isEmpty() && junctionsFail(error));
+                     }});
+    steps.push_back({QStringLiteral("the sharp junction drawn"), [&s] {
+                         return junctionsShownAfter(s.sharpFrames, QStringLiteral("sharp.png"), [](const QImage&) { return true; });
+                     }});
+    steps.push_back({QStringLiteral("a click on the sharp junction"), [&s] {
+                         oriv::e2e::focusView();
+                         junctionsClick(junctionsPixel(s.sharpCentre));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the sharp corner's warning at the mouse"), [&s] {
+                         kvon::EditTool* tool = oriv::e2e::currentEditTool();
+                         auto* gizmo = tool ? dynamic_cast<kvon::IntersectionEditGizmo*>(tool->FindEditGizmo()) : nullptr;
+                         {
+                             kvon::KvonView* view = oriv::e2e::activeView();
+                             std::vector<kvon::ClassFeatureID> ids;
+                             view->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+                             kvon::EditGizmoBase* edit = tool ? tool->FindEditGizmo() : nullptr;
+                             s.waiting = QStringLiteral("no intersection edit gizmo on the sharp junction: %1 selected, "
+                                                        "first of class type %2, gizmo %3")
+                                             .arg(ids.size())
+                                             .arg(ids.empty() ? -1 : view->Db()->GetClassType(ids.front().classID))
+                                             .arg(edit ? QString::fromLatin1(typeid(*edit).name()) : QStringLiteral("none"));
+                         }
+                         if (!gizmo || !gizmo->intersectionModel() || !gizmo->intersectionModel()->geometryQueries())
+                             return false;
+                         for (const auto& zone : gizmo->zoneGizmos()) {
+                             if (zone->warning().empty() || zone->zoneInfo().zoneType != 0)
+                                 continue;
+                             const auto outline = gizmo->intersectionModel()->geometryQueries()->zoneOutline(
+                                 0, zone->zoneInfo().regionIndex);
+                             if (!outline || outline->point_count() < 3)
+                                 continue;
+                             Vec3d middle;
+                             for (size_t i = 0; i < outline->point_count(); ++i)
+                                 middle = middle + outline->GetPoint(i) * (1.0 / double(outline->point_count()));
+                             s.waiting = QStringLiteral("the warning label does not show");
+                             oriv::e2e::focusView();
+                             oriv::e2e::sendMouse(QEvent::MouseMove, junctionsPixel(middle), Qt::NoButton, Qt::NoButton);
+                             kvon::Label2D* label = zone->warningLabel();
+                             if (!label || !label->isVisible())
+                                 return false;
+                             junctionsFlow().note(QStringLiteral("warning sharp corner '%1'").arg(label->text()));
+                             oriv::e2e::activeView()->postUpdate();
+                             oriv::e2e::screenFrame(*oriv::e2e::activeView())
+                                 .save(QDir(junctionsFlow().out).filePath(QStringLiteral("warning.png")));
+                             return true;
+                         }
+                         s.waiting = QStringLiteral("no corner of the sharp junction warns");
+                         return false;
+                     }});
+    // The first road converted to a component road, as the user does it:
+    // it stays cut back to the junction, as the design road was.
+    steps.push_back({QStringLiteral("a click on the first road"), [&s] {
+                         oriv::e2e::activeView()->Document()->GetSelectionSet()->clear();
+                         oriv::e2e::focusView();
+                         junctionsClick(junctionsPixel(s.sharpCentre + Vec3d(-70.0, 0.0, 0.0)));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("a right-click on the first road"), [&s] {
+                         return oriv::e2e::rightClickSelectedRoad(junctionsPixel(s.sharpCentre + Vec3d(-70.0, 0.0, 0.0)));
+                     }});
+    steps.push_back({QStringLiteral("Convert to Component Road"), [&flow] { return oriv::e2e::chooseConvertToComponentRoad(flow); }});
+    steps.push_back({QStringLiteral("the panel's assembly link"), [&flow] { return oriv::e2e::openAssemblyBrowser(flow); }});
+    steps.push_back({QStringLiteral("the assembly clicked in the content browser"),
+                     [&flow] { return oriv::e2e::pickAssembly(flow, QStringLiteral("Component/Two Lane Urban")); }});
+    steps.push_back({QStringLiteral("Convert"), [&flow] { return oriv::e2e::pressConvert(flow); }});
+    steps.push_back({QStringLiteral("the first road converted"), [&s] {
+                         s.waiting = QStringLiteral("undo '%1', junctions %2").arg(oriv::e2e::undoText()).arg(junctionsCount());
+                         return oriv::e2e::undoText() == QLatin1String("Undo: Convert to component road") && junctionsCount() == 1;
+                     }});
+    steps.push_back({QStringLiteral("the converted road cut back to the junction"), [&s] {
+                         return junctionsShownAfter(s.convertedFrames, QStringLiteral("converted.png"), [&s](const QImage&) {
+                             // The first road: the junction's arm along +x.
+                             const auto id = [](const char* part) {
+                                 return junctionsValue(QByteArray("SELECT json_extract(a.value, '$.road[") + part
+                                                       + "]') FROM \"Intersection\" AS j, json_each(j.\"JunctionData\", "
+                                                         "'$.arms') AS a WHERE json_extract(a.value, '$.direction[0]') > 0.99");
+                             };
+                             const qint64 cls = id("0"), road = id("1");
+                             // What the view draws of it within 3 m of its line: inside
+                             // the junction's mouths (26 m out along it), and beyond.
+                             int inside = 0, beyond = 0;
+                             for (const auto& entry : oriv::e2e::activeGC()->renderList()->snapshot())
+                                 for (const auto& tree : entry->meshes) {
+                                     const kvon::SceneMesh& mesh = tree->mesh();
+                                     for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                                         const kvon::ObjectInfo& o = mesh.triangleObject(t);
+                                         if (o.classID() != cls || o.featureID() != road)
+                                             continue;
+                                         const Vec3d c = (mesh.position(mesh.indices[3 * t]) + mesh.position(mesh.indices[3 * t + 1])
+                                                          + mesh.position(mesh.indices[3 * t + 2]))
+                                                         * (1.0 / 3.0);
+                                         const double along = c.x - s.sharpCentre.x, off = std::abs(c.y - s.sharpCentre.y);
+                                         if (off < 3.0 && std::abs(along) < 18.0)
+                                             ++inside;
+                                         else if (off < 3.0)
+                                             ++beyond;
+                                     }
+                                 }
+                             s.waiting = QStringLiteral("converted road %1: %2 triangles inside its junction, %3 beyond")
+                                             .arg(road)
+                                             .arg(inside)
+                                             .arg(beyond);
+                             if (beyond == 0)
+                                 return false; // not drawn by its components yet
+                             junctionsFlow().note(QStringLiteral("drawn converted %1").arg(s.waiting));
+                             return inside == 0 || junctionsFail(QStringLiteral("the converted road is drawn through its junction: ") + s.waiting);
+                         });
+                     }});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the conversion of the road undone"), [] {
+                         return oriv::e2e::undoText() == QLatin1String("Undo: New feature");
+                     }});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the sharp road undone"), [&s] {
+                         return junctionsRoads() == s.roadsBefore && junctionsCount() == 0;
                      }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("intersections flow done")));
     return steps;

@@ -1,5 +1,6 @@
 #include "IntersectionViewModel.h"
 
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
 
@@ -58,6 +59,26 @@ bool IntersectionViewModel::apply(ModelCore::IIntersectionModel& model, const st
     else
         return false;
     return settings->setJunctionSettings(s);
+}
+
+bool IntersectionViewModel::storeEdit(ModelCore::IJunctionModel& model, const std::string& name, const Dom& value,
+                                      BBox2d& changed)
+{
+    if (name != kstr_junctionType || value.asString() != kstr_junctionTypeEnum_Roundabout
+        || model.junctionKind() != 0)
+        return ViewModelBase::storeEdit(model, name, value, changed);
+    ModelCore::IJunctionModel::TypeConverter* converter = model.typeConverter();
+    const BBox2d before = model.extent();
+    const ClassFeatureID id = model.id();
+    if (!converter || !converter->convert(true))
+        return false;
+    // The next reader reads the roundabout stored in the row.
+    auto* cache = ModelCore::CacheManager::Instance();
+    cache->removeFeatureFromCache(session(), id);
+    changed.extend(before);
+    if (const auto after = cache->getFeatureAs<ModelCore::IJunctionModel>(session(), id))
+        changed.extend(after->extent());
+    return true;
 }
 
 std::vector<ViewModelBase::NavigationEntry> IntersectionViewModel::getParentsNavigation(std::string& selected,

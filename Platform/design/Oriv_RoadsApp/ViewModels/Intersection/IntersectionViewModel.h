@@ -1,8 +1,8 @@
 #pragma once
 
 // The whole intersection: its name, junction type, design vehicle and lane
-// marking options, and its tooltip. The type cannot be changed here: a junction is made a
-// roundabout by rebuilding it, which this view model does not do.
+// marking options, and its tooltip. Its type set to roundabout converts the
+// junction, as its edit menu's conversion does.
 
 #include "ViewModelBase.h"
 
@@ -27,6 +27,8 @@ public:
 protected:
     void read(ModelCore::IIntersectionModel& model) override;
     bool apply(ModelCore::IIntersectionModel& model, const std::string& name, const Dom& value) override;
+    bool storeEdit(ModelCore::IJunctionModel& model, const std::string& name, const Dom& value,
+                   BBox2d& changed) override;
 };
 
 } // namespace kvon::ViewModels::Intersection

@@ -92,6 +92,7 @@ protected:
     virtual bool storeEdit(ModelCore::IJunctionModel& model, const std::string& name, const Dom& value,
                            BBox2d& changed);
     virtual void read(ModelCore::IIntersectionModel&) {}
+    int64_t session() const { return m_session; }
     // Changes the model's working state; false refuses the value.
     virtual bool apply(ModelCore::IIntersectionModel&, const std::string&, const Dom&) { return false; }
 
