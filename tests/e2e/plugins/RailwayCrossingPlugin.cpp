@@ -27,6 +27,7 @@
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Services/CmdDispatch.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Visualization/BrivoCamera.h>
@@ -53,7 +54,7 @@ oriv::e2e::Flow& railFlow()
 }
 
 // The extent typed in the dialog, longitude and latitude: about 1.5 km square.
-constexpr double kRailMinLon = 15.0, kRailMinLat = 47.85, kRailMaxLon = 15.02, kRailMaxLat = 47.8635;
+constexpr double kRailMinLon = 15.0, kRailMinLat = 47.85, kRailMaxLon = 15.02, kRailMaxLat = 47.864;
 // Hand-worked drawn widths of the shipped one- and two-track styles.
 constexpr double kRailOneTrack = 7.5, kRailTwoTracks = 11.5;
 
