@@ -98,6 +98,8 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
         source->setRoadSectionProvider(ComponentRoadSections::Provider(roadSections));
         source->setRoadStretchProvider(ComponentRoadSections::StretchProvider(roadSections));
         source->setRoadTransitionProvider(ComponentRoadSections::TransitionProvider(roadSections));
+        // Railways are drawn as wide as their styles' tracks.
+        source->setRailwayWidthProvider(ComponentRoadSections::RailwayWidthProvider(roadSections));
         // Drainage structures and bridge parts are drawn from their families;
         // the parts of bridges made in the model from their own dimensions.
         source->setPartMesher(std::make_shared<BridgePartMesher>(std::move(mesher)));

@@ -7,14 +7,19 @@
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/TransportationBase.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
+#include <Framework/Services/RoadWidthStyleUtilities.h>
 #include <Styles/ComponentModelStyles.h>
+#include <Styles/RailwayStyle.h>
 #include <Styles/StyleCache.h>
 #include <Styles/TransportationStyle.h>
 
@@ -158,6 +163,32 @@ bool ComponentRoadSections::build(const vrex::api::ComponentModel::Assembly& ass
     return true;
 }
 
+double ComponentRoadSections::railwayWidthOf(const std::wstring& styleId, int tracks) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto key = std::make_pair(styleId, tracks > 0 ? tracks : 0);
+    auto known = m_railwayWidths.find(key);
+    if (known == m_railwayWidths.end()) {
+        // A railway without a style is built with the default one.
+        const auto* railway =
+            dynamic_cast<const RailwayStyle*>(m_cache->getStyle(styleId, RailwayStyle::GetType(), styleId.empty()));
+        known = m_railwayWidths
+                    .emplace(key, railway ? RoadWidthStyleUtilities::getWidthForRailway(*railway, key.second) : 0.0)
+                    .first;
+    }
+    return known->second;
+}
+
+TileMeshGenerator::RailwayWidthProvider
+ComponentRoadSections::RailwayWidthProvider(std::shared_ptr<const ComponentRoadSections> sections)
+{
+    if (!sections)
+        return nullptr;
+    return [sections = std::move(sections)](const std::wstring& styleId, int tracks) {
+        return sections->railwayWidthOf(styleId, tracks);
+    };
+}
+
 bool ComponentRoadSections::sideWidthsOf(const Database& db, const ClassFeatureID& road, double& left,
                                          double& right) const
 {
@@ -165,6 +196,19 @@ bool ComponentRoadSections::sideWidthsOf(const Database& db, const ClassFeatureI
     if (!row.isValid() || !row.queryID(road.featureID))
         return false;
     const std::wstring style = CityFeature::CurrentStyleOf(row);
+    if (db.GetClassType(road.classID) == ClassType_Railway) {
+        // As the tile mesh generator draws it: centred, as wide as its tracks.
+        const std::optional<int> tracks =
+            row.getTableDef()->IndexOf(TransportationBase::_Tracks()) >= 0 && !row.isNull(TransportationBase::_Tracks())
+                ? std::optional<int>(int(row.get(TransportationBase::_Tracks()).AsInt64()))
+                : std::nullopt;
+        row.endQuery();
+        const double width = railwayWidthOf(style, tracks.value_or(0));
+        if (!(width > 0.0) || !std::isfinite(width))
+            return false;
+        left = right = width / 2.0;
+        return true;
+    }
     const bool parented = row.getTableDef()->IndexOf(CityObject::_ParentGuid()) >= 0 && !row.isNull(CityObject::_ParentGuid());
     const std::wstring parent = parented ? row.get(CityObject::_ParentGuid()).AsString() : std::wstring();
     row.endQuery();

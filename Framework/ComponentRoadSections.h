@@ -63,9 +63,17 @@ public:
                        TileMeshGenerator::RoadTransition& end) const;
 
     // How far the section of a road styled with an assembly (its current
-    // style an instanced body) reaches to each side of its line, metres;
-    // false for any other road or a section that does not build. Any thread.
+    // style an instanced body) reaches to each side of its line, metres,
+    // and a railway half its drawn width each side; false for any other
+    // road or a section that does not build. Any thread.
     bool sideWidthsOf(const Database& db, const ClassFeatureID& road, double& left, double& right) const;
+    // A railway's drawn width from its style id (empty: the default
+    // railway style) and track count (0 or less: the style's), metres; 0
+    // when the id names no railway style. Any thread.
+    double railwayWidthOf(const std::wstring& styleId, int tracks) const;
+    // A provider for TileMeshGenerator::setRailwayWidthProvider.
+    static TileMeshGenerator::RailwayWidthProvider
+    RailwayWidthProvider(std::shared_ptr<const ComponentRoadSections> sections);
     // A provider for RoadSideGradings::SetSideWidthProvider: the sections of
     // each model's styles folder, kept for the process.
     static std::function<bool(const Database& db, const ClassFeatureID& road, double& left, double& right)>
@@ -112,6 +120,7 @@ private:
     mutable std::map<std::wstring, std::optional<TileMeshGenerator::RoadSection>> m_sections;
     mutable std::map<std::wstring, RoadTransitions::StyleFacts> m_facts; // under m_mutex
     mutable std::map<std::wstring, std::optional<RoadLanes>> m_lanes; // under m_mutex
+    mutable std::map<std::pair<std::wstring, int>, double> m_railwayWidths; // under m_mutex
 };
 
 } // namespace kvon

@@ -171,7 +171,7 @@ int StyleRuleApplier::Apply(KvonDocument* document, const std::vector<Rule>& rul
             const BBox2d box = table.getExtent();
             if (box.isValid())
                 regions[short(id)].push_back(box);
-            if (db->GetClassType(id) == ClassType_Road) {
+            if (db->GetClassType(id) == ClassType_Road || db->GetClassType(id) == ClassType_Railway) {
                 roads.emplace_back(id, feature);
                 roadArea.extend(box);
             }
@@ -182,7 +182,8 @@ int StyleRuleApplier::Apply(KvonDocument* document, const std::vector<Rule>& rul
     }
     if (changed == 0)
         return 0;
-    // A road's new style may change how it meets others, as a dropped one does.
+    // A road's or railway's new style may change how it meets others (its
+    // width), as a dropped one does.
     if (!roads.empty() && roadArea.isValid()
         && !RoadTopologyRefresh::Run(const_cast<Database*>(db), roads, roadArea, changedClasses, regions).empty())
         IPrimitiveScheduler::FlushModelPrimitives();

@@ -283,7 +283,7 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
                 Updater::CollectAndDeleteDrainageComponentsUnderRoad(db, features, drainage, true);
                 deleteCollectRoadDrainage(db, features, false, drainage, regions);
             }
-        } else if (type == ClassType_Railway && tessaly) {
+        } else if (type == ClassType_Railway) {
             roadExtent.extend(extent);
             otherRoads.insert(otherRoads.end(), features.begin(), features.end());
         } else if (type == ClassType_ConstrainedDefinition) {

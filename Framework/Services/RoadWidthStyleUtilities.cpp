@@ -24,11 +24,11 @@ double roadWidthOfBucket(const StreetStyle::Bucket& bucket)
     return width;
 }
 
-double roadWidthOfRailway(const RailwayStyle& style)
+double roadWidthOfRailway(const RailwayStyle& style, int trackCount)
 {
-    if (style.trackCount <= 0)
+    if (trackCount <= 0)
         return 0.0;
-    const double tracks = style.trackCount;
+    const double tracks = trackCount;
     const double side = roadWidthPart(style.ballastRun) + roadWidthPart(style.railbedCess)
                         + roadWidthPart(style.railbedRun);
     return tracks * roadWidthPart(style.ballastWidth) + (tracks - 1.0) * roadWidthPart(style.trackSpacing)
@@ -51,8 +51,13 @@ double getWidthForTransportationStyle(const Style* style)
         return left + roadWidthOfBucket(street->buckets[1]) + right;
     }
     if (const auto* railway = dynamic_cast<const RailwayStyle*>(style))
-        return roadWidthOfRailway(*railway);
+        return roadWidthOfRailway(*railway, railway->trackCount);
     return 0.0;
+}
+
+double getWidthForRailway(const RailwayStyle& style, int tracks)
+{
+    return roadWidthOfRailway(style, tracks > 0 ? tracks : style.trackCount);
 }
 
 double getHeightForTransportationStyle(const Style* style)

@@ -10,6 +10,7 @@
 
 namespace kvon {
 
+struct RailwayStyle;
 struct Style;
 class StyleManager;
 
@@ -25,6 +26,9 @@ namespace RoadWidthStyleUtilities {
 // - any other style, or none: 0.
 // A part that is not a positive number counts 0.
 double getWidthForTransportationStyle(const Style* style);
+// A railway's width as above with `tracks` tracks (its own count, where its
+// row keeps one); 0 or less: the style's count.
+double getWidthForRailway(const RailwayStyle& style, int tracks);
 // The tunnel height of a transportation style built as a tunnel, else 0.
 // Above 0 marks the road as a tunnel in the statistics.
 double getHeightForTransportationStyle(const Style* style);

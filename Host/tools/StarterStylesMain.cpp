@@ -28,6 +28,7 @@ namespace {
 struct StarterStyle {
     const wchar_t* id;
     const char* color; // "RRGGBB"
+    int tracks = 0;    // a railway's tracks; 0: the default's
 };
 
 struct StarterType {
@@ -48,7 +49,7 @@ const std::vector<StarterType> kStarterTypes = {
     {L"Street", {{L"Default/Street", "7F7F7F"}, {L"Street/Asphalt", "3F3F42"}, {L"Street/Concrete", "B8B5AD"},
                  {L"Street/Red Asphalt", "8E3B32"}}},
     {L"Railway", {{L"Default/Railway", "6B5B4B"}, {L"Railway/Ballast Grey", "8A8780"},
-                  {L"Railway/Ballast Brown", "7A5A3A"}}},
+                  {L"Railway/Ballast Brown", "7A5A3A"}, {L"Railway/Double Track", "8A8780", 2}}},
     {L"Barrier", {{L"Default/Barrier", "909090"}, {L"Barrier/Concrete Wall", "B0ADA5"},
                   {L"Barrier/Green Fence", "3E7A3A"}, {L"Barrier/Timber Fence", "8B5A2B"}}},
     {L"Pipeline", {{L"Default/Pipeline", "5A6E8C"}, {L"Pipeline/Water Blue", "2A64C8"},
@@ -128,6 +129,8 @@ bool starterWriteStyle(const QString& root, const StyleCache& cache, const Start
     base->to(body);
     const std::string color = std::string("x") + entry.color + "FF";
     starterPaint(body, color);
+    if (entry.tracks > 0)
+        body["geometry"]["track"]["count"] = int64_t(entry.tracks);
     // A facade is read only with a theme and its layouts: the built-in
     // theme, inline, and no layouts of its own.
     if (type.typeName == std::wstring(L"Facade")) {

@@ -97,32 +97,6 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_TRUE(oriv::test::waitFor([] { return !shown(QStringLiteral("Speed")).isEmpty(); }));
     }
-    static kvon::LabeledDropdownQWidget* dropdownTitled(const QString& title)
-    {
-        QWidget* column = kvon::uiplatform::stack::Stack::Instance()->getQWidget();
-        for (auto* line : column->findChildren<kvon::LabeledDropdownQWidget*>())
-            if (line->titleLabel()->text() == title && line->isVisibleTo(column))
-                return line;
-        return nullptr;
-    }
-    // Opens the drop-down by its button and clicks the entry as a user does.
-    static void pick(const QString& title, const QString& entry)
-    {
-        kvon::LabeledDropdownQWidget* line = dropdownTitled(title);
-        ASSERT_NE(line, nullptr) << title.toStdString();
-        QTest::mousePress(line->dropdownButton(), Qt::LeftButton, Qt::NoModifier,
-                          line->dropdownButton()->rect().center());
-        QCoreApplication::processEvents();
-        for (QWidget* top : QApplication::topLevelWidgets())
-            for (auto* row : top->findChildren<kvon::DropdownRowQWidget*>())
-                for (auto* label : row->findChildren<QLabel*>())
-                    if (row->isVisible() && label->text() == entry) {
-                        QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
-                        QCoreApplication::processEvents();
-                        return;
-                    }
-        FAIL() << "no entry " << entry.toStdString();
-    }
 
     kvon::KvonDocument* doc = nullptr;
     ClassFeatureID roadRow;

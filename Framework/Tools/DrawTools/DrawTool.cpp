@@ -651,13 +651,13 @@ void DrawTool::CreateFeatures(const std::vector<SavedMarkup>& markups)
 
     // New roads and railways join the road topology: junctions are rebuilt
     // and what that touched is signalled and generated again below. Our
-    // engine keeps the junctions of roads in any model (a new one is never
-    // in Tessaly mode); railways still only there.
+    // engine keeps the junctions in any model, not only in Tessaly mode (a
+    // new model is never in it).
     std::vector<short> topologyClasses;
     std::map<short, std::vector<BBox2d>> topologyRegions;
     const ClassType classType = db->GetClassType(classID);
     KvonModel* model = documentView->Model();
-    if ((classType == ClassType_Road || (classType == ClassType_Railway && db->IsTessalyMode())) && !made.empty()
+    if ((classType == ClassType_Road || classType == ClassType_Railway) && !made.empty()
         && box.isValid() && model) {
         model->updateWithProgress([&] {
             const std::shared_ptr<ITopologyUpdater> topology = ITopologyUpdater::Create(db, box);

@@ -36,6 +36,20 @@ namespace {
 
 double rtpWidth(const Database* db, const ClassFeatureID& id);
 
+// Roads and railways meet alike: a level crossing is a junction too.
+bool rtpLinear(ClassType type)
+{
+    return type == ClassType_Road || type == ClassType_Railway;
+}
+
+std::vector<ClassID> rtpLinearClasses(const Database* db)
+{
+    std::vector<ClassID> classes = db->GetClassIDs(ClassType_Road);
+    const std::vector<ClassID> railways = db->GetClassIDs(ClassType_Railway);
+    classes.insert(classes.end(), railways.begin(), railways.end());
+    return classes;
+}
+
 // A road's centreline in plan, with its heights when it has them. Every
 // road near a changed one is read; its width and a design road's profile
 // are looked up only for the roads that cross.
@@ -124,7 +138,7 @@ double rtpWidth(const Database* db, const ClassFeatureID& id)
     double left = 0.0, right = 0.0;
     RoadSideGradings::SideWidthsOf(*db, id, left, right);
     const double width = 2.0 * std::max(left, right);
-    return width > 0.0 ? width : TileMeshGenerator::DefaultLineWidth(ClassType_Road);
+    return width > 0.0 ? width : TileMeshGenerator::DefaultLineWidth(db->GetClassType(id.classID));
 }
 
 // The current row of `table` as a road; false without a line.
@@ -239,7 +253,10 @@ std::vector<IntersectionModel::ArmSpec> rtpArms(const RtpCrossing& c, const RtpR
                     arm.heights.front() = c.point.z;
             }
             arm.main = road->id == c.main;
-            arm.crossSlope = road->designed && road->is3D ? TileMeshGenerator::RoadCrossSlope : 0.0;
+            // A railway's ballast top is level across.
+            arm.crossSlope = road->designed && road->is3D && road->db->GetClassType(road->id.classID) == ClassType_Road
+                                 ? TileMeshGenerator::RoadCrossSlope
+                                 : 0.0;
             if (arm.length > 0.0)
                 arms.push_back(arm);
         }
@@ -334,7 +351,7 @@ void RoadTopology::addFeature(const ClassFeatureID& id)
     if (!m_db || !id.isValid())
         return;
     const ClassType type = m_db->GetClassType(id.classID);
-    if (type == ClassType_Road) {
+    if (rtpLinear(type)) {
         m_roads.insert(id);
         return;
     }
@@ -347,7 +364,7 @@ void RoadTopology::addFeature(const ClassFeatureID& id)
     definition.endQuery();
     if (guid.empty())
         return;
-    for (const ClassID cls : m_db->GetClassIDs(ClassType_Road)) {
+    for (const ClassID cls : rtpLinearClasses(m_db)) {
         DatabaseTable roads(m_db, cls);
         if (!roads.getTableDef() || roads.getTableDef()->IndexOf(CityObject::_ParentGuid()) < 0)
             continue;
@@ -376,7 +393,7 @@ std::set<ClassFeatureID> RoadTopology::update()
         if (!road)
             continue;
         const RtpRoad& mine = loaded.emplace(id, std::move(*road)).first->second;
-        for (const ClassID cls : m_db->GetClassIDs(ClassType_Road)) {
+        for (const ClassID cls : rtpLinearClasses(m_db)) {
             DatabaseTable table(m_db, cls);
             if (!table.getTableDef()
                 || !table.querySequential(fdo::Expression::CreateExtentFilter(DatabaseTable::_Geometry(), mine.extent)))
@@ -476,7 +493,7 @@ std::set<ClassFeatureID> RoadTopology::update()
     // Only the roads some junction made, stored again or deleted cuts or
     // cut need drawing again.
     for (auto it = touched.begin(); it != touched.end();) {
-        const bool road = m_db->GetClassType(it->classID) == ClassType_Road;
+        const bool road = rtpLinear(m_db->GetClassType(it->classID));
         if (road && !m_roads.count(*it) && !rebuiltRoads.count(*it)
             && std::none_of(existing.begin(), existing.end(),
                             [&it](const RtpJunction& j) { return !j.unchanged && j.roads.count(*it) > 0; }))

@@ -1,8 +1,9 @@
 #pragma once
 
-// The road topology engine: where roads (class type 205) cross at grade, a
-// junction of the intersection model (IntersectionModel) with an arm along
-// each road leaving the crossing, the roads cut back to its mouths. Given
+// The road topology engine: where roads (class type 205) or railways (206)
+// cross at grade, in any pairing, a junction of the intersection model
+// (IntersectionModel) with an arm along each leaving the crossing, both cut
+// back to its mouths (a level crossing is such a junction). Given
 // the roads that changed, it rebuilds only the junctions those roads take
 // part in: a junction whose crossing still exists is stored again in its row
 // (keeping its id and curb radius), one whose crossing went is deleted with
@@ -33,8 +34,8 @@ public:
     RoadTopology(Database* db, const BBox2d& extent);
     ~RoadTopology() override;
 
-    // A road row, or a design road's constrained definition (its road rows
-    // are looked up now, while they still exist).
+    // A road or railway row, or a design road's constrained definition (its
+    // rows are looked up now, while they still exist).
     void addFeature(const ClassFeatureID& id) override;
     // The roads given, the roads they cross and every junction (and region)
     // made, stored again or deleted.

@@ -1131,6 +1131,8 @@ public:
     const TileMeshGenerator::RoadStretchProvider* roadStretches = nullptr;
     // The transition provider of this tile's generation; null: none.
     const TileMeshGenerator::RoadTransitionProvider* roadTransitions = nullptr;
+    // The railway width provider of this tile's generation; null: none.
+    const TileMeshGenerator::RailwayWidthProvider* railwayWidths = nullptr;
 
     // A component road whose section changes along its line: each stretch
     // swept with its parts blending from one end's outline to the other's.
@@ -1577,6 +1579,7 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<const RoadSectionProvider> roadSectionProvider;   // under `mutex`; null: none
     std::shared_ptr<const RoadStretchProvider> roadStretchProvider;   // under `mutex`; null: none
     std::shared_ptr<const RoadTransitionProvider> roadTransitionProvider; // under `mutex`; null: none
+    std::shared_ptr<const RailwayWidthProvider> railwayWidthProvider; // under `mutex`; null: none
     std::shared_ptr<const TilePartMesher> partMesher; // under `mutex`; null: markers
     std::shared_ptr<const PointColorProvider> pointColorProvider; // under `mutex`; null: the files' colours
     PointCloudMesher clouds;
@@ -1790,6 +1793,13 @@ void TileMeshGenerator::setRoadTransitionProvider(RoadTransitionProvider provide
     auto shared = provider ? std::make_shared<const RoadTransitionProvider>(std::move(provider)) : nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     d->roadTransitionProvider = std::move(shared);
+}
+
+void TileMeshGenerator::setRailwayWidthProvider(RailwayWidthProvider provider)
+{
+    auto shared = provider ? std::make_shared<const RailwayWidthProvider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->railwayWidthProvider = std::move(shared);
 }
 
 void TileMeshGenerator::setPartMesher(std::shared_ptr<const TilePartMesher> mesher)
@@ -2010,6 +2020,7 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     std::shared_ptr<const RoadSectionProvider> sections;
     std::shared_ptr<const RoadStretchProvider> stretches;
     std::shared_ptr<const RoadTransitionProvider> transitions;
+    std::shared_ptr<const RailwayWidthProvider> railwayWidths;
     std::shared_ptr<const TilePartMesher> parts;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -2018,12 +2029,14 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
         sections = roadSectionProvider;
         stretches = roadStretchProvider;
         transitions = roadTransitionProvider;
+        railwayWidths = railwayWidthProvider;
         parts = partMesher;
     }
     MeshBuilder builder(*ground);
     builder.roadSections = sections.get();
     builder.roadStretches = stretches.get();
     builder.roadTransitions = transitions.get();
+    builder.railwayWidths = railwayWidths.get();
     builder.parts = parts;
     // Underlay areas lie over the graded roads' slopes as over the ground.
     std::optional<GradedRoadCover> cover;
@@ -2341,7 +2354,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     // A junction's regions are parts of its surface, which its own row draws.
     if (info.type == ClassType_IntersectionRegion)
         return;
-    const bool junctions = info.type == ClassType_Road && !db->GetClassIDs(ClassType_Intersection).empty();
+    const bool junctions = (info.type == ClassType_Road || info.type == ClassType_Railway)
+                           && !db->GetClassIDs(ClassType_Intersection).empty();
     // A road carried by bridges is not drawn over their decks.
     const bool bridged = info.type == ClassType_Road && !db->GetClassIDs(ClassType_Bridge).empty();
     static const std::wstring kMeshJunctionData = L"JunctionData";
@@ -2370,6 +2384,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                              && ConstrainedDefinition::DbClassID(db) != -1;
     // Roads and railways blend into the ones they meet over their
     // transition lengths, where their class keeps them.
+    // A railway is as wide as its style's tracks.
+    const bool railwayWidth = info.type == ClassType_Railway && builder.railwayWidths;
     const bool transportation = (info.type == ClassType_Road || info.type == ClassType_Railway)
                                 && def->IndexOf(TransportationBase::_TransitionLengthStart()) >= 0
                                 && def->IndexOf(TransportationBase::_TransitionLengthEnd()) >= 0;
@@ -2469,6 +2485,13 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                                    || !table.get(Building::_RoofHeightAbsolute()).AsBool());
         row.top = Building::RoofTop(roof, roofAbove, height, ground);
         row.width = meshRowWidth(table, info);
+        if (railwayWidth && !info.width) {
+            const bool own = def->IndexOf(TransportationBase::_Tracks()) >= 0 && !table.isNull(TransportationBase::_Tracks());
+            const int tracks = own ? int(table.get(TransportationBase::_Tracks()).AsInt64()) : -1;
+            const double styled = (*builder.railwayWidths)(CityFeature::CurrentStyleOf(table), tracks);
+            if (styled > 0.0 && std::isfinite(styled))
+                row.width = styled;
+        }
         row.style = styled ? CityFeature::CurrentStyleOf(table) : std::wstring();
         row.parentGuid = text(designRoads, CityObject::_ParentGuid());
         row.junction = text(junctionRecords, kMeshJunctionData);

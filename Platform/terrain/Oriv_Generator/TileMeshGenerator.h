@@ -186,6 +186,12 @@ public:
     using RoadTransitionProvider = std::function<bool(const Database* db, const ClassFeatureID& feature,
                                                       RoadTransition& start, RoadTransition& end)>;
     void setRoadTransitionProvider(RoadTransitionProvider provider);
+    // The drawn width of a railway from its style id (ManualStyle, else
+    // RuleStyle) and its track count (the row's Tracks, else -1: the
+    // style's); 0 or less keeps its class's width. Called on the generation
+    // threads, several at once; null removes it.
+    using RailwayWidthProvider = std::function<double(const std::wstring& styleId, int tracks)>;
+    void setRailwayWidthProvider(RailwayWidthProvider provider);
     // Draws the rows of the part classes it takes as solids (a row it
     // leaves keeps its marker); null draws markers again.
     void setPartMesher(std::shared_ptr<const TilePartMesher> mesher);

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -288,4 +289,61 @@ TEST_F(ComponentRoadSectionsTest, AWidthTypedOnARoadsOwnLaneIsItsLaneWidth)
     const int64_t plain = addRoad(nullptr);
     EXPECT_FALSE(sections->keptLanesOf(features.db.get(), plain, lanes));
     EXPECT_TRUE(lanes.left.empty() && lanes.right.empty());
+}
+
+// A railway is drawn, and met by the topology, as wide as its style's
+// tracks: each track's ballast top, the gaps between tracks and each side's
+// ballast run, cess and railbed run. The shipped "Railway/Ballast Grey" has
+// ballast 3.0, gap 1.0, run 1.0, cess 0.25, railbed run 1.0: one track
+// 3.0 + 2 x 2.25 = 7.5 m; two (its row's own Tracks) 2 x 3.0 + 1.0 + 4.5 = 11.5 m.
+TEST_F(ComponentRoadSectionsTest, ARailwayIsAsWideAsItsTracks)
+{
+    const ClassID railways = features.addClass(
+        L"Railway", ClassType_Railway,
+        {{CityFeature::_ManualStyle(), fdo::DataType_String}, {L"Tracks", fdo::DataType_Int32}});
+    ASSERT_GE(railways, 0) << features.error.toStdString();
+    GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
+    g.SetGeometryType(GeometryBuffer::GT_LineString);
+    g.MoveTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0.0);
+    g.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 250, 0.0);
+    struct Case {
+        const char* name;
+        std::optional<int> tracks;
+        double width;
+    };
+    int64_t id = -1;
+    for (const Case& c : {Case{"its style's one track", std::nullopt, 7.5}, Case{"two tracks of its own", 2, 11.5}}) {
+        SCOPED_TRACE(c.name);
+        if (id >= 0)
+            CityObject(features.db.get(), railways).removeID(id);
+        id = features.add(railways, g, [&](CityObject& row) {
+            row.set(CityFeature::_ManualStyle(), L"Railway/Ballast Grey");
+            if (c.tracks)
+                row.set(L"Tracks", fdo::Value(*c.tracks));
+        });
+        TileMeshGenerator generator(features.db.get());
+        generator.setRailwayWidthProvider(ComponentRoadSections::RailwayWidthProvider(sections));
+        double low = INFINITY, high = -INFINITY;
+        TileMeshModel::forEachMesh(features.db.get(), generator,
+                                   [&](const TileSetInfo&, const TileCoords&, const SceneMesh& m) {
+                                       for (size_t t = 0; t < m.triangleCount(); ++t)
+                                           if (m.triangleObject(t).classID() == railways)
+                                               for (int k = 0; k < 3; ++k) {
+                                                   const double x = m.position(m.indices[3 * t + k]).x
+                                                                    - (TileMeshModel::X0 + 100);
+                                                   low = std::min(low, x);
+                                                   high = std::max(high, x);
+                                               }
+                                   });
+        EXPECT_NEAR(high - low, c.width, 1e-3);
+        EXPECT_NEAR(low + high, 0.0, 1e-3); // centred on its line
+        double left = 0.0, right = 0.0;
+        ASSERT_TRUE(sections->sideWidthsOf(*features.db, ClassFeatureID(railways, id), left, right));
+        EXPECT_NEAR(left, c.width / 2.0, 1e-9);
+        EXPECT_NEAR(right, c.width / 2.0, 1e-9);
+    }
+    // A railway of no style is built with the default railway style; an id
+    // naming no railway style leaves the class's ribbon.
+    EXPECT_NEAR(sections->railwayWidthOf(L"", 0), 7.5, 1e-9);
+    EXPECT_EQ(sections->railwayWidthOf(L"Component/Two Lane Urban", 0), 0.0);
 }

@@ -667,4 +667,64 @@ TEST_F(RoadTopologyTest, ReshapingARoadAtOneEndRebuildsOnlyTheJunctionsThereAsAW
     EXPECT_EQ(records(), partial);
 }
 
+// A level crossing is a junction as a crossing of roads is, in a model of
+// any mode: a railway crossing a road or another railway at grade gets one
+// with an arm along each, both cut back to it; moved apart, it goes.
+TEST_F(RoadTopologyTest, RailwaysCrossingRoadsOrRailwaysMeetInAJunctionAsRoadsDo)
+{
+    QString error;
+    kvon::ClassID railways = -1;
+    const auto addRailway = [&](const std::vector<Vec3d>& points) {
+        kvon::DatabaseTable table(db.get(), railways);
+        table.clearPending();
+        table.setGeometryBuffer(line(points, false));
+        return ClassFeatureID(railways, table.insert());
+    };
+    struct Case {
+        const char* name;
+        bool firstIsRoad;
+        double firstHalfWidth;
+    };
+    // A railway without a drawing that knows better is as wide as its class's ribbon (1 m).
+    for (const Case& c : {Case{"a railway across a road", true, 3.5}, Case{"a railway across a railway", false, 0.5}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        railways = db->AddClass(L"Railway", kvon::ClassType_Railway, {}, &error);
+        ASSERT_GE(railways, 0) << error.toStdString();
+        ASSERT_FALSE(db->IsTessalyMode());
+        const ClassFeatureID first =
+            c.firstIsRoad ? addRoad({{0, 100, 0}, {200, 100, 0}}) : addRailway({{0, 100, 0}, {200, 100, 0}});
+        const ClassFeatureID railway = addRailway({{100, 0, 0}, {100, 200, 0}});
+        const std::set<ClassFeatureID> touched = topology({railway});
+        const auto made = junctions();
+        ASSERT_EQ(made.size(), 1u);
+        const QJsonArray arms = made.front().second.value("arms").toArray();
+        ASSERT_EQ(arms.size(), 4);
+        std::map<int64_t, int> perFeature;
+        for (const QJsonValue& arm : arms) {
+            const QJsonArray road = arm.toObject().value("road").toArray();
+            const ClassFeatureID on(kvon::ClassID(road.at(0).toInt()), int64_t(road.at(1).toDouble()));
+            ++perFeature[on == first ? 1 : on == railway ? 2 : 0];
+            EXPECT_NEAR(arm.toObject().value("halfWidth").toDouble(), on == railway ? 0.5 : c.firstHalfWidth, 1e-9);
+        }
+        EXPECT_EQ(perFeature[1], 2);
+        EXPECT_EQ(perFeature[2], 2);
+        EXPECT_TRUE(touched.count(first) && touched.count(railway));
+        for (const ClassFeatureID& feature : {first, railway}) {
+            const auto stretch = cuts(feature);
+            ASSERT_EQ(stretch.size(), 1u);
+            EXPECT_NEAR((stretch[0].first + stretch[0].second) / 2.0, 100.0, 1e-6);
+        }
+        // The railway moved off the crossing: the junction goes, the first is whole again.
+        kvon::DatabaseTable table(db.get(), railways);
+        ASSERT_TRUE(table.queryID(railway.featureID));
+        table.setGeometryBuffer(line({{300, 0, 0}, {300, 200, 0}}, false));
+        ASSERT_TRUE(table.update());
+        table.endQuery();
+        topology({railway});
+        EXPECT_TRUE(junctions().empty());
+        EXPECT_TRUE(cuts(first).empty());
+    }
+}
+
 } // namespace roadtopologytest

@@ -2,6 +2,8 @@
 
 #include <Oriv_ModelCore/IRoundaboutModel.h>
 
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +52,13 @@ void RoundaboutArmViewModel::readRoundabout(ModelCore::IRoundaboutModel& model)
     const int64_t lanes = std::max<int64_t>(1, std::llround(halfWidth / kRavmLaneWidth));
     show(kstr_deflection, Dom(deflection));
     show(kstr_length, Dom(length));
+    // The roundabout's standard's, in metres; no row until one is chosen.
+    bool ok = false;
+    const double radius = QString::fromStdWString(model.attribute(kstr_verticalTransitionRadius)).toDouble(&ok);
+    if (ok && !getProperty(kstr_verticalTransitionRadius))
+        addReadOnly(kstr_verticalTransitionRadius);
+    if (ok)
+        show(kstr_verticalTransitionRadius, Dom(radius));
     show(kstr_entryLanesAtYieldLine, Dom(lanes));
     show(kstr_exitLanesAtYieldLine, Dom(lanes));
 }

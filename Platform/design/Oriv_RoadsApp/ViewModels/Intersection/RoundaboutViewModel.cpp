@@ -1,7 +1,11 @@
 #include "RoundaboutViewModel.h"
 
+#include <Oriv_DesignStandards/RoundaboutDesignStandards.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IRoundaboutModel.h>
+#include <Oriv_ModelCore/IRoundaboutRoundelManip.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QString>
 
@@ -12,6 +16,27 @@ namespace {
 // The junction's texts, kept as the roundabout's attributes under their keys.
 constexpr const char* kRvmTexts[] = {Keys::AssetName, Keys::CreationDate, Keys::TerminationDate, Keys::Tag,
                                      Keys::UserData,  Keys::ToolTip,      Keys::Link,            Keys::Description};
+
+std::wstring rvmResources()
+{
+    const auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    return services ? services->resourceDataPath() : std::wstring();
+}
+
+// Moves the roundel to the standard's sizes: each radius is set where the
+// others already allow it, so a roundel may grow or shrink either way.
+bool rvmApplyRoundel(ModelCore::IRoundaboutRoundelManip& manip, const RoundaboutDesignStandard& standard)
+{
+    const double island = standard.islandDiameterM / 2.0;
+    const double targets[3] = {standard.inscribedDiameterM / 2.0, island + standard.apronWidthM, island};
+    bool done[3] = {false, false, false};
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < 3; ++i)
+            if (!done[i])
+                done[i] = i == 0 ? manip.setIcdRadius(targets[0])
+                                 : i == 1 ? manip.setApronRadius(targets[1]) : manip.setIslandRadius(targets[2]);
+    return done[0] && done[1] && done[2];
+}
 
 bool rvmIsText(const std::string& name)
 {
@@ -45,7 +70,10 @@ RoundaboutViewModel::~RoundaboutViewModel() = default;
 
 std::vector<RoundaboutStandard> RoundaboutViewModel::availableDesignStandards() const
 {
-    return {};
+    std::vector<RoundaboutStandard> standards;
+    for (const RoundaboutDesignStandard& set : RoundaboutDesignStandards::List(rvmResources()))
+        standards.push_back({set.key, set.name});
+    return standards;
 }
 
 void RoundaboutViewModel::readJunction(ModelCore::IJunctionModel& model)
@@ -62,8 +90,11 @@ void RoundaboutViewModel::readRoundabout(ModelCore::IRoundaboutModel& model)
 {
     for (const char* key : kRvmTexts)
         show(key, Dom(QString::fromStdWString(model.attribute(key)).toStdString()));
-    show(kstr_standardSource, Dom(std::string()));
-    show(kstr_standard, Dom(QString::fromStdWString(model.attribute(kstr_standard)).toStdString()));
+    // The file the standard's values came from.
+    const std::wstring standard = model.attribute(kstr_standard);
+    show(kstr_standardSource,
+         Dom(standard.empty() ? std::string() : QString::fromStdWString(L"Standards/" + standard + L".clp").toStdString()));
+    show(kstr_standard, Dom(QString::fromStdWString(standard).toStdString()));
     showRoundelSizes(model);
     ModelCore::IRoundaboutModel::Arms* arms = model.arms();
     show(kstr_armCount, Dom(int64_t(arms ? arms->count() : 0)));
@@ -101,11 +132,17 @@ bool RoundaboutViewModel::changeRoundabout(ModelCore::IRoundaboutModel& model, c
         return model.setAttribute(name, text.toStdWString());
     }
     if (name == kstr_standard) {
-        const QString key = QString::fromStdString(value.asString());
-        for (const RoundaboutStandard& standard : availableDesignStandards())
-            if (QString::fromStdWString(standard.key) == key)
-                return model.setAttribute(name, standard.key);
-        return false;
+        // A standard sets the roundel's sizes and its arms' vertical
+        // transition radius; one whose roundel does not fit the arms is refused.
+        const std::wstring key = QString::fromStdString(value.asString()).toStdWString();
+        const std::optional<RoundaboutDesignStandard> standard =
+            key.empty() ? std::nullopt : RoundaboutDesignStandards::Read(key, rvmResources());
+        ModelCore::IRoundaboutRoundelManip* manip = model.roundelManip();
+        if (!standard || !manip || !rvmApplyRoundel(*manip, *standard))
+            return false;
+        return model.setAttribute(name, standard->key)
+               && model.setAttribute(Keys::VerticalTransitionRadius,
+                                     QString::number(standard->verticalTransitionRadiusM, 'g', 15).toStdWString());
     }
     return false;
 }

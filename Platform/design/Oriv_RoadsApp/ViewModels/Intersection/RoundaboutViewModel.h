@@ -37,7 +37,8 @@ public:
     RoundaboutViewModel(int64_t session, const ClassFeatureID& junction);
     ~RoundaboutViewModel() override;
 
-    // No roundabout design standards are installed here: the list is empty.
+    // The roundabout sets of the application's "Standards" folder (key: the
+    // set's file name, name: its display name).
     std::vector<RoundaboutStandard> availableDesignStandards() const;
 
 protected:

@@ -1,0 +1,309 @@
+// A plug-in for the railway crossing end-to-end test, built only with the
+// tests. In the real program it makes a new model through the New Model
+// dialog (an extent typed, a projected system), looks down on it and, with
+// the palette's railway tool:
+// - draws a railway west to east in the tool's own style (one track);
+// - picks the "Railway/Double Track" style in the content browser, as its
+//   click sends it, and draws a railway south to north across the first:
+//   the model file holds one junction with four arms, two on each railway,
+//   each cut back to it;
+// - on screen: the junction's surface at the crossing, and each railway
+//   beyond it as wide as its tracks: measured across it on the screenshot,
+//   7.5 m for one track and 11.5 m for two (tracks x ballast 3.0, the 1.0 gap
+//   between tracks, ballast run 1.0 + cess 0.25 + railbed run 1.0 each side).
+// It writes status.txt ("junction ...", "width ..." lines, then "ok <text>"
+// or "failed <text>") and railways.png in ORIV_E2E_RAILWAYS_OUT;
+// ORIV_E2E_RAILWAYS_MODEL names the model file to make.
+
+#include "E2eDesignGeometry.h"
+#include "E2eDrawTool.h"
+#include "E2eEditing.h"
+#include "E2eModelFile.h"
+#include "E2eNewModel.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/SelectionSet.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Services/CmdDispatch.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using kvon::Vec3d;
+using oriv::e2e::Step;
+
+oriv::e2e::Flow& railFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+// The extent typed in the dialog, longitude and latitude: about 1.5 km square.
+constexpr double kRailMinLon = 15.0, kRailMinLat = 47.85, kRailMaxLon = 15.02, kRailMaxLat = 47.864;
+// Hand-worked drawn widths of the shipped one- and two-track styles.
+constexpr double kRailOneTrack = 7.5, kRailTwoTracks = 11.5;
+
+struct RailState {
+    Vec3d middle; // of the extent, in the model's system
+    int framesBefore = 0;
+    qint64 railwaysBefore = -1;
+    int shotFrames = -1;
+    Vec3d centre; // of the junction
+};
+
+RailState& railState()
+{
+    static RailState state;
+    return state;
+}
+
+bool railFail(const QString& message)
+{
+    railFlow().finish(false, message);
+    return false;
+}
+
+qint64 railValue(const QByteArray& sql)
+{
+    return qint64(oriv::e2e::modelFileValue(railFlow().model, sql).value_or(-1));
+}
+
+qint64 railRailways()
+{
+    return railValue("SELECT count(*) FROM \"Railway\"");
+}
+
+qint64 railJunctions()
+{
+    const qint64 classes = railValue("SELECT count(*) FROM sqlite_master WHERE name = 'Intersection'");
+    return classes == 1 ? railValue("SELECT count(*) FROM \"Intersection\"") : 0;
+}
+
+QPoint railPixel(const Vec3d& world)
+{
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
+    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+}
+
+// The middle of the typed extent in the model's system (UTM 33 N).
+bool railMiddle(Vec3d& middle)
+{
+    const auto utm = kvon::SRSCoordSys::Create(L"EPSG:32633");
+    const auto transform = utm ? kvon::SRSTransform::Create(kvon::SRSCoordSys::LL84(), utm) : nullptr;
+    double x = (kRailMinLon + kRailMaxLon) / 2.0, y = (kRailMinLat + kRailMaxLat) / 2.0, z = 0.0;
+    if (!transform || !transform->TransformPoints(&x, &y, &z, 1))
+        return false;
+    middle = Vec3d(x, y, 0.0);
+    return true;
+}
+
+Step railStartTool()
+{
+    return {QStringLiteral("the railway tool"), [] {
+                QString error;
+                const int started = oriv::e2e::startDrawTool("Railway", error);
+                return started == 1 || (started < 0 && railFail(error));
+            }};
+}
+
+// A railway through two points off the middle, two clicks and Return.
+Step railDraw(const QString& name, const Vec3d& from, const Vec3d& to)
+{
+    return {name, [from, to] {
+                RailState& s = railState();
+                s.railwaysBefore = railRailways();
+                oriv::e2e::focusView();
+                oriv::e2e::clickShape({railPixel(s.middle + from), railPixel(s.middle + to)});
+                return true;
+            }};
+}
+
+bool railStored()
+{
+    return railRailways() == railState().railwaysBefore + 1
+           && oriv::e2e::undoText() == QLatin1String("Undo: New feature");
+}
+
+// One junction, four arms, two on each railway, each cut back.
+bool railJunctionMade()
+{
+    RailState& s = railState();
+    railFlow().waiting = QStringLiteral("junctions %1").arg(railJunctions());
+    if (railJunctions() < 1)
+        return false;
+    const qint64 arms = railValue("SELECT json_array_length(\"JunctionData\", '$.arms') FROM \"Intersection\"");
+    const qint64 onRailways = railValue(
+        "SELECT count(DISTINCT json_extract(a.value, '$.road[1]')) FROM \"Intersection\" AS j, "
+        "json_each(j.\"JunctionData\", '$.arms') AS a WHERE json_extract(a.value, '$.road[1]') IN "
+        "(SELECT \"ID\" FROM \"Railway\")");
+    const qint64 cuts = railValue("SELECT count(*) FROM \"Intersection\" AS j, json_each(j.\"JunctionData\", "
+                                  "'$.arms') AS a WHERE json_type(a.value, '$.cutBack') = 'array'");
+    railFlow().note(QStringLiteral("junction rows %1 arms %2 railways %3 cut arms %4")
+                        .arg(railJunctions())
+                        .arg(arms)
+                        .arg(onRailways)
+                        .arg(cuts));
+    if (railJunctions() != 1 || arms != 4 || onRailways != 2 || cuts != 4)
+        return railFail(QStringLiteral("the crossing did not make one junction of four arms on both railways"));
+    const auto x = oriv::e2e::modelFileValue(railFlow().model,
+                                             "SELECT json_extract(\"JunctionData\", '$.centre[0]') FROM \"Intersection\"");
+    const auto y = oriv::e2e::modelFileValue(railFlow().model,
+                                             "SELECT json_extract(\"JunctionData\", '$.centre[1]') FROM \"Intersection\"");
+    if (!x || !y)
+        return railFail(QStringLiteral("the junction has no centre"));
+    s.centre = Vec3d(*x, *y, 0.0);
+    return true;
+}
+
+int railApart(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+QRgb railAt(const QImage& shot, const Vec3d& world)
+{
+    const QPoint p = railPixel(world);
+    return shot.pixel(std::clamp(p.x(), 0, shot.width() - 1), std::clamp(p.y(), 0, shot.height() - 1));
+}
+
+// The drawn width across a railway at `at`, `across` its unit normal in
+// plan: the stretch, in 5 cm steps out to 12 m each side, whose pixels are
+// not the ground's.
+double railDrawnWidth(const QImage& shot, const Vec3d& at, const Vec3d& across, QRgb ground)
+{
+    double low = NAN, high = NAN;
+    for (double t = -12.0; t <= 12.0; t += 0.05)
+        if (railApart(railAt(shot, at + across * t), ground) > 30) {
+            if (std::isnan(low))
+                low = t;
+            high = t;
+        }
+    return std::isnan(low) ? 0.0 : high - low;
+}
+
+// A few frames after the tiles came: the junction's surface at the
+// crossing, each railway as wide as its tracks 60 m out from it.
+bool railOnScreen()
+{
+    RailState& s = railState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (s.shotFrames < 0) {
+        view->Document()->GetSelectionSet()->clear();
+        s.shotFrames = view->renderedFrames();
+    }
+    view->postUpdate();
+    if (view->renderedFrames() < s.shotFrames + 6 || (view->GetGC() && view->GetGC()->pendingTileMeshes() > 0))
+        return false;
+    const QImage shot = oriv::e2e::screenFrame(*view);
+    if (shot.isNull() || !shot.save(QDir(railFlow().out).filePath(QStringLiteral("railways.png"))))
+        return railFail(QStringLiteral("no screenshot of the railways"));
+    const QRgb ground = railAt(shot, s.centre + Vec3d(60.0, 60.0, 0.0));
+    const QRgb junction = railAt(shot, s.centre);
+    const QRgb single = railAt(shot, s.centre + Vec3d(-60.0, 0.0, 0.0));
+    const double one = railDrawnWidth(shot, s.centre + Vec3d(-60.0, 0.0, 0.0), Vec3d(0.0, 1.0, 0.0), ground);
+    const double two = railDrawnWidth(shot, s.centre + Vec3d(0.0, 60.0, 0.0), Vec3d(1.0, 0.0, 0.0), ground);
+    railFlow().note(QStringLiteral("pixels ground %1 junction %2 railway %3")
+                        .arg(QColor(ground).name(), QColor(junction).name(), QColor(single).name()));
+    railFlow().note(QStringLiteral("width one track %1 m two tracks %2 m").arg(one, 0, 'f', 2).arg(two, 0, 'f', 2));
+    // Within a metre: the edges fall between pixels of about a third of a metre.
+    if (std::abs(one - kRailOneTrack) > 1.0 || std::abs(two - kRailTwoTracks) > 1.0)
+        return railFail(QStringLiteral("the railways are not drawn as wide as their tracks"));
+    if (railApart(junction, ground) <= 30 || railApart(junction, single) <= 12)
+        return railFail(QStringLiteral("the junction's surface is not drawn at the crossing"));
+    return true;
+}
+
+std::vector<Step> railSteps()
+{
+    oriv::e2e::Flow& flow = railFlow();
+    RailState& s = railState();
+    std::vector<Step> steps;
+    auto input = std::make_shared<oriv::e2e::NewModelInput>();
+    input->file = flow.model;
+    input->databaseSystem = QStringLiteral("EPSG:32633");
+    input->extent = {{"m_leMinX", kRailMinLon}, {"m_leMinY", kRailMinLat}, {"m_leMaxX", kRailMaxLon},
+                     {"m_leMaxY", kRailMaxLat}};
+    oriv::e2e::appendNewModelSteps(steps, flow, input);
+    steps.push_back({QStringLiteral("look down"), [&s] {
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         if (!view || !oriv::e2e::activeGC())
+                             return false;
+                         if (!railMiddle(s.middle))
+                             return railFail(QStringLiteral("the extent's middle cannot be found"));
+                         s.framesBefore = view->renderedFrames();
+                         oriv::e2e::activeGC()->camera()->setViewPoint(
+                             kvon::ViewPoint(s.middle + Vec3d(0.0, 0.0, 320.0), s.middle, Vec3d(0.0, 1.0, 0.0)));
+                         view->postUpdate();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("drawn from above"), [&s] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
+                     }});
+    steps.push_back(railStartTool());
+    steps.push_back(railDraw(QStringLiteral("a railway west to east"), Vec3d(-110, 0, 0), Vec3d(110, 0, 0)));
+    steps.push_back({QStringLiteral("the first railway stored, no junction"), [] {
+                         return railStored()
+                                && (railJunctions() == 0 || railFail(QStringLiteral("a lone railway made a junction")));
+                     }});
+    // The content browser's pick, as its click sends it.
+    steps.push_back({QStringLiteral("the double-track style picked"), [] {
+                         kvon::Dom pick = kvon::Dom::Array();
+                         pick.append(kvon::Dom("Type.Content.Style"));
+                         pick.append(kvon::Dom("Railway/Double Track"));
+                         kvon::KvonApplication::Instance()->CmdHandler().Exec("ID_CONTENT_ITEM_SELECTED", pick);
+                         auto* tool = qobject_cast<kvon::DrawToolBase*>(
+                             oriv::e2e::activeView()->GetToolManager()->CurrentTool());
+                         return (tool && tool->DrawStyle() == L"Railway/Double Track")
+                                || railFail(QStringLiteral("the railway tool did not take the picked style"));
+                     }});
+    steps.push_back(railDraw(QStringLiteral("a double-track railway south to north across it"), Vec3d(0, -110, 0),
+                             Vec3d(0, 110, 0)));
+    steps.push_back({QStringLiteral("the second railway stored"), &railStored});
+    steps.push_back({QStringLiteral("one junction of four arms"), &railJunctionMade});
+    steps.push_back({QStringLiteral("Tools.Edit"), [] {
+                         QString error;
+                         return oriv::e2e::startEditTool(error) || (!error.isEmpty() && railFail(error));
+                     }});
+    steps.push_back({QStringLiteral("the railways on screen"), &railOnScreen});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("railway crossing flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = railFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_RAILWAYS_MODEL", "ORIV_E2E_RAILWAYS_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("railway crossing flow");
+    flow.noteSteps = true;
+    flow.giveUpMs = 150000;
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.steps = railSteps();
+    flow.timeoutDetail = [] {
+        return QStringLiteral("railways %1, junctions %2, undo '%3', %4")
+            .arg(railRailways())
+            .arg(railJunctions())
+            .arg(oriv::e2e::undoText())
+            .arg(railFlow().waiting);
+    };
+    flow.start(50);
+    return 0;
+}
