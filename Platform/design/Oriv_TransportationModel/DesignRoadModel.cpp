@@ -526,6 +526,24 @@ bool DesignRoadModel::getRoadWidths(double start, double end, double& left, doub
     return left > 0.0 || right > 0.0;
 }
 
+void DesignRoadModel::SideWidthsAlong(const Database& db, const ClassFeatureID& roadRow, double along, double& left,
+                                      double& right)
+{
+    RoadSideGradings::SideWidthsOf(db, roadRow, left, right);
+    DesignGeometryFeaturizerBase reader(const_cast<Database*>(&db));
+    if (!reader.initializeDesignGeometry(roadRow))
+        return;
+    const auto geometry = std::dynamic_pointer_cast<DesignGeometryDef>(reader.getDesignGeometry());
+    if (!geometry)
+        return;
+    const RoadZones::Defaults defaults = designRoadRowDefaults(&db, roadRow.classID, roadRow.featureID);
+    const auto horizontal = std::make_shared<HorizGeomInfo>(geometry);
+    const RoadZones zones(geometry, horizontal, defaults);
+    const RoadLaneWidths lanes(&zones, defaults.lanesForward, defaults.lanesBackward,
+                               RoadLaneWidths::LaneWidthOf(left + right, defaults.lanesForward, defaults.lanesBackward));
+    lanes.widen(horizontal->getStartStation() + along, left, right);
+}
+
 bool DesignRoadModel::getReferencePoint(Vec3d& point) const
 {
     point = m_geometry->getReferencePoint();

@@ -15,9 +15,17 @@
 #include <Oriv_ModelCore/IZoneEditor.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/ITopologyUpdater.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_TransportationModel/IntersectionModel.h>
+#include <Oriv_TransportationModel/RoadTopology.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -277,6 +285,55 @@ TEST_F(RoadZones, LaneZonesWidenTheirSideOfTheRoadOverTheirStations)
     ASSERT_TRUE(solver.getRoadWidths(255, 290, left, right));
     EXPECT_NEAR(right, 3.5 + 3.5 * 2.5 / 7.5, 1e-9);
     EXPECT_FALSE(road->getRoadWidths(0, 401, left, right)) << "beyond the road";
+}
+
+// The arms of a junction on a design road are as wide as the road where
+// they meet it: a zone of three lanes forward over the crossing makes its
+// arms there reach 3.5 + 7 m to that side (an arm is centred).
+TEST_F(RoadZones, AJunctionsArmsOnADesignRoadAreAsWideAsItsLanesThere)
+{
+    const ClassFeatureID definition = drawRoad(plain, -1);
+    auto road = model(definition);
+    ASSERT_TRUE(road && road->zoneEditor());
+    int64_t index = -1;
+    ASSERT_TRUE(road->zoneEditor()->splitZone(forward(), 150, Dom(3), index));
+    ASSERT_TRUE(road->getFeatureUpdate()->commit());
+
+    // A plain road across it at station 200.
+    kvon::GeometryBuffer across(2, kvon::GeometryBuffer::Dim_XY, false);
+    across.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    across.AddPoint(true, Vec3d(1200, 1900, 0));
+    across.AddPoint(false, Vec3d(1200, 2100, 0));
+    kvon::DatabaseTable table(db.get(), plain);
+    table.clearPending();
+    table.setGeometryBuffer(across);
+    const ClassFeatureID crossing(plain, table.insert());
+    ASSERT_GT(crossing.featureID, 0);
+
+    kvon::RoadTopology::Register();
+    struct Unregister {
+        ~Unregister() { kvon::RoadTopology::Unregister(); }
+    } unregister;
+    const auto updater = kvon::ITopologyUpdater::Create(db.get(), {});
+    ASSERT_TRUE(updater);
+    updater->addFeature(crossing);
+    updater->update();
+    const auto classes = db->GetClassIDs(kvon::ClassType_Intersection);
+    ASSERT_EQ(classes.size(), 1u);
+    kvon::DatabaseTable junctions(db.get(), classes.front());
+    ASSERT_TRUE(junctions.querySequential());
+    ASSERT_TRUE(junctions.readNext());
+    const QJsonArray arms =
+        QJsonDocument::fromJson(
+            QString::fromStdWString(junctions.get(kvon::IntersectionModel::_JunctionData()).AsString()).toUtf8())
+            .object()
+            .value("arms")
+            .toArray();
+    ASSERT_EQ(arms.size(), 4);
+    for (const QJsonValue& arm : arms) {
+        const bool onCrossing = arm.toObject().value("road").toArray().at(1).toInt() == crossing.featureID;
+        EXPECT_NEAR(arm.toObject().value("halfWidth").toDouble(), onCrossing ? 3.5 : 10.5, 1e-9);
+    }
 }
 
 } // namespace roadzonestest
