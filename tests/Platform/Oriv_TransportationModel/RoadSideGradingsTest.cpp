@@ -139,6 +139,50 @@ TEST(RoadSideGradings, EachSideSlopesFromItsEdgeToWhereItMeetsTheGround)
     }
 }
 
+// A grading zone of its own over the second half of the right side: its
+// slope, not the road's, reaches the ground there; the first half and the
+// left side keep the road's.
+TEST(RoadSideGradings, AGradingZonesSlopeGradesItsStationsOnly)
+{
+    const auto geometry = rsgtRoad();
+    kvon::RoadZones::Defaults defaults;
+    defaults.grading = Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20, "cutSlope": 0.5,
+        "fillSlope": 0.5, "direction": 3}})");
+    kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
+    int64_t index = -1;
+    ASSERT_TRUE(zones.splitZone(kvon::RoadZones::gradingSideProperty(1), 50,
+                                Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20, "cutSlope": 0.5,
+                                    "fillSlope": 0.25, "direction": 3}})"),
+                                index));
+    const auto made = RoadSideGradings::Make(*geometry, 7.0, &zones, &rsgtGround);
+    ASSERT_EQ(made.size(), 3u);
+    const double edge = 100.0 - RoadSideGradings::NormalCrossSlope * 3.5;
+    // Fill below the right edge: the slope s down meets the ground 0.2 d lower.
+    const auto reachAt = [&](const kvon::Grading& g, double x) {
+        double best = NAN, gap = INFINITY;
+        for (const Vec3d& p : g.boundaries().daylight)
+            if (std::abs(p.x - x) < gap) {
+                gap = std::abs(p.x - x);
+                best = std::abs(p.y - 2000.0) - 3.5;
+            }
+        return best;
+    };
+    int right = 0;
+    for (const auto& m : made) {
+        int kind = 0, region = 0;
+        int64_t value = 0;
+        kvon::decodeRoadComponentFeaturePartID(m.part, kind, value, region);
+        if (kind != 2)
+            continue;
+        const auto& daylight = m.grading->boundaries().daylight;
+        const double x = (daylight.front().x + daylight.back().x) / 2.0;
+        const double expected = (edge - 99.3) / (x > 1050.0 ? 0.25 - 0.2 : 0.5 - 0.2);
+        EXPECT_NEAR(reachAt(*m.grading, x), expected, 1e-3) << "at x " << x;
+        ++right;
+    }
+    EXPECT_EQ(right, 2);
+}
+
 // Over a bridge from 40 to 60 the road keeps no earthwork: each side is
 // graded in two pieces with ids of their own, no neighbours across the gap,
 // and the ground there stays as surveyed.
