@@ -309,6 +309,8 @@ bool CFZoneEditGizmo::OnMouseButtonDown(const MouseEvent& event)
         return result;
     Vec3d model;
     m_pressedOnRoad = roadPointAt(event.x, event.y, model);
+    m_pressX = event.x;
+    m_pressY = event.y;
     return m_pressedOnRoad || result;
 }
 
@@ -322,7 +324,7 @@ bool CFZoneEditGizmo::OnMouseButtonUp(const MouseEvent& event)
     const bool wasOnRoad = m_pressedOnRoad;
     m_pressedOnRoad = false;
     Vec3d model;
-    if (!wasOnRoad || CFGripGizmoBase::isDrag(lastMouseDown().x, lastMouseDown().y, event.x, event.y)
+    if (!wasOnRoad || CFGripGizmoBase::isDrag(m_pressX, m_pressY, event.x, event.y)
         || !roadPointAt(event.x, event.y, model))
         return false;
     // The road model answers in model coordinates.
