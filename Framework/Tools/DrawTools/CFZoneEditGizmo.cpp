@@ -19,6 +19,7 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_VisAPI/SceneGraph.h>
@@ -115,18 +116,26 @@ void CFZoneEditGizmo::drawSelectedZone(double start, double end)
 {
     const auto road = constRoadModel();
     const auto horizontal = road ? road->horizontalGeometry() : nullptr;
-    double left = 0.0, right = 0.0;
-    if (!horizontal || !tool() || end <= start || !PickerGizmoWidths(road, m_editMode, left, right))
+    const auto solver = MakeRoadWidthSolver(road);
+    if (!horizontal || !solver || !tool() || end <= start)
         return;
-    // Both sides at stations along the zone, lifted over the markup.
+    // Both sides at stations along the zone, as wide as the road is there
+    // (its lane zones change it), lifted over the markup.
     const int steps = std::max(1, std::min(64, int((end - start) / 2.0)));
     std::vector<Vec3d> sideA, sideB;
     for (int i = 0; i <= steps; ++i) {
         const double station = start + (end - start) * i / steps;
         Vec3d p;
         ModelCore::HorizLocation at;
-        if (!horizontal->getPointAtStation(station, p) || !horizontal->getGeomDataNearPoint(p, at))
+        double left = 0.0, right = 0.0;
+        if (!horizontal->getPointAtStation(station, p) || !horizontal->getGeomDataNearPoint(p, at)
+            || !solver->getRoadWidths(station, left, right))
             continue;
+        // The lanes forward run right of the line, those backward left of it.
+        if (m_editMode == IC::eEditLanesForward)
+            left = 0.0;
+        else if (m_editMode == IC::eEditLanesBackward)
+            right = 0.0;
         const Vec3d n(at.direction.y, -at.direction.x, 0.0);
         const double lift = PlaygroundGenerator::markupHeighOffset();
         sideA.push_back(tool()->world2LocalEditCS_D(p + n * left) + Vec3d(0.0, 0.0, lift));
@@ -300,6 +309,8 @@ bool CFZoneEditGizmo::OnMouseButtonDown(const MouseEvent& event)
         return result;
     Vec3d model;
     m_pressedOnRoad = roadPointAt(event.x, event.y, model);
+    m_pressX = event.x;
+    m_pressY = event.y;
     return m_pressedOnRoad || result;
 }
 
@@ -313,7 +324,7 @@ bool CFZoneEditGizmo::OnMouseButtonUp(const MouseEvent& event)
     const bool wasOnRoad = m_pressedOnRoad;
     m_pressedOnRoad = false;
     Vec3d model;
-    if (!wasOnRoad || CFGripGizmoBase::isDrag(lastMouseDown().x, lastMouseDown().y, event.x, event.y)
+    if (!wasOnRoad || CFGripGizmoBase::isDrag(m_pressX, m_pressY, event.x, event.y)
         || !roadPointAt(event.x, event.y, model))
         return false;
     // The road model answers in model coordinates.

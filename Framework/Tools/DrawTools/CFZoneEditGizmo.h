@@ -80,6 +80,8 @@ private:
     int m_hoveredZone = -1;
     int m_selectedZone = -1;
     bool m_pressedOnRoad = false;
+    // Where the press on the road was: the base keeps only presses on its shapes.
+    float m_pressX = -1.0f, m_pressY = -1.0f;
     int m_selectedOutlineShape = -1;
     int m_selectedFillShape = -1;
     signals::connections m_zoneConnections;

@@ -59,16 +59,21 @@ void cfZoneAddOrSplit(NavToolBase* tool, IC* context, int lanes, bool add, bool 
         value = Dom(lanes);
     }
     const std::wstring property = IC::GetEditModePropertyName(IC::eEditMode(mode));
-    bool done = false;
-    if (add) {
-        double start = 0.0, end = 0.0;
-        done = ConstrainedStationPicker::promptAddZone(road->id(), IC::eEditMode(mode), value, start, end)
-            && editor->addZone(property, value, start, end, index);
-    } else if (split) {
-        double station = 0.0;
-        done = ConstrainedStationPicker::promptSplitZone(road->id(), IC::eEditMode(mode), value, station, false)
-            && editor->splitZone(property, station, value, index);
-    }
+    const ClassFeatureID roadId = road->id();
+    double start = 0.0, end = 0.0, station = 0.0;
+    const bool picked =
+        add ? ConstrainedStationPicker::promptAddZone(roadId, IC::eEditMode(mode), value, start, end)
+            : split && ConstrainedStationPicker::promptSplitZone(roadId, IC::eEditMode(mode), value, station, false);
+    if (!picked)
+        return;
+    // The picker ran modally: the edit tool may have read the road anew
+    // meanwhile, and only the road it holds now is committed.
+    const std::shared_ptr<ModelCore::IRoadModel> current = IC::ActiveRoadModel().lock();
+    const auto currentEditor = current && current->id() == roadId ? current->zoneEditor() : nullptr;
+    if (!currentEditor)
+        return;
+    const bool done = add ? currentEditor->addZone(property, value, start, end, index)
+                          : currentEditor->splitZone(property, station, value, index);
     if (!done)
         return;
     // The picker ran modally: the gizmo may have gone meanwhile.

@@ -18,6 +18,7 @@
 #include <Oriv_Data/Road.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_TransportationModel/RoadLaneWidths.h>
 #include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 #include <Oriv_Json/Dom.h>
@@ -505,15 +506,42 @@ bool DesignRoadModel::getRoadWidths(double start, double end, double& left, doub
     constexpr double tolerance = 1e-6;
     if (start < horizontal->getStartStation() - tolerance || end > horizontal->getEndStation() + tolerance)
         return false;
-    // Its width is kept on its road row and holds all along.
+    // Its row keeps its width; its lane zones widen or narrow it.
     const ClassFeatureID row = roadRowID();
     double l = 0.0, r = 0.0;
     RoadSideGradings::SideWidthsOf(*m_db, row.isValid() ? row : id(), l, r);
     if (!(l > 0.0) || !(r > 0.0))
         return false;
+    if (const auto zoned = zones()) {
+        const RoadZones::Defaults defaults = rowDefaults();
+        const RoadLaneWidths lanes(zoned.get(), defaults.lanesForward, defaults.lanesBackward,
+                                   RoadLaneWidths::LaneWidthOf(l + r, defaults.lanesForward, defaults.lanesBackward));
+        double extraLeft = 0.0, extraRight = 0.0;
+        lanes.extraOver(start, end, extraLeft, extraRight);
+        l = std::max(0.0, l + extraLeft);
+        r = std::max(0.0, r + extraRight);
+    }
     left = l;
     right = r;
-    return true;
+    return left > 0.0 || right > 0.0;
+}
+
+void DesignRoadModel::SideWidthsAlong(const Database& db, const ClassFeatureID& roadRow, double along, double& left,
+                                      double& right)
+{
+    RoadSideGradings::SideWidthsOf(db, roadRow, left, right);
+    DesignGeometryFeaturizerBase reader(const_cast<Database*>(&db));
+    if (!reader.initializeDesignGeometry(roadRow))
+        return;
+    const auto geometry = std::dynamic_pointer_cast<DesignGeometryDef>(reader.getDesignGeometry());
+    if (!geometry)
+        return;
+    const RoadZones::Defaults defaults = designRoadRowDefaults(&db, roadRow.classID, roadRow.featureID);
+    const auto horizontal = std::make_shared<HorizGeomInfo>(geometry);
+    const RoadZones zones(geometry, horizontal, defaults);
+    const RoadLaneWidths lanes(&zones, defaults.lanesForward, defaults.lanesBackward,
+                               RoadLaneWidths::LaneWidthOf(left + right, defaults.lanesForward, defaults.lanesBackward));
+    lanes.widen(horizontal->getStartStation() + along, left, right);
 }
 
 bool DesignRoadModel::getReferencePoint(Vec3d& point) const

@@ -84,6 +84,11 @@ public:
     ModelCore::RoadClass roadClass(double station) const override;
     // The road row that names the definition as its parent; invalid for none.
     ClassFeatureID roadRowID() const;
+    // How far a road row reaches to each side at `along` metres from its
+    // start (RoadSideGradings::SideWidthsOf), widened where the lane zones
+    // of its design say; a row of no design as SideWidthsOf gives.
+    static void SideWidthsAlong(const Database& db, const ClassFeatureID& roadRow, double along, double& left,
+                                double& right);
     // Files the side gradings of the stored road anew in the caller's change
     // of the model, for when what cuts them changed without the road (a
     // bridge laid out, moved or removed). False when there is no stored road

@@ -1,6 +1,7 @@
 #include "RoadSideGradings.h"
 
 #include "ConstraintUtils.h"
+#include "RoadLaneWidths.h"
 #include "RoadZones.h"
 
 #include <Oriv_Data/Bridge.h>
@@ -11,6 +12,7 @@
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/IZoneEditor.h>
 #include <Oriv_ModelCore/IZoneReader.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -118,13 +120,23 @@ std::vector<RsgZone> rsgZones(const ModelCore::IZoneReader* reader, int side, do
     return zones;
 }
 
-// Stations from `start` to `end`, none further apart than the spacing.
-std::vector<double> rsgStations(double start, double end)
+// Stations from `start` to `end`, none further apart than the spacing,
+// with those of `bends` between them.
+std::vector<double> rsgStations(double start, double end, const std::vector<double>& bends = {})
 {
     const int pieces = std::clamp(int(std::ceil((end - start) / RoadSideGradings::Spacing)), 1, 4000);
     std::vector<double> stations;
     for (int i = 0; i <= pieces; ++i)
         stations.push_back(i == pieces ? end : start + (end - start) * i / pieces);
+    if (bends.empty())
+        return stations;
+    for (double b : bends)
+        if (b > start && b < end)
+            stations.push_back(b);
+    std::sort(stations.begin(), stations.end());
+    stations.erase(std::unique(stations.begin(), stations.end(),
+                               [](double a, double b) { return std::abs(a - b) < 1e-6; }),
+                   stations.end());
     return stations;
 }
 
@@ -227,14 +239,17 @@ std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryD
         s.centre = Vec3d(origin.x + p.x, origin.y + p.y, z);
         double slopes[2] = {-NormalCrossSlope, -NormalCrossSlope};
         ModelCore::Superelevation::ISuperelevation::SideSlopesAt(superelevation, station, slopes[0], slopes[1]);
-        const double half = side == 0 ? widths.left : widths.right;
+        double toLeft = widths.left, toRight = widths.right;
+        if (widths.along)
+            widths.along(station, toLeft, toRight);
+        const double half = side == 0 ? toLeft : toRight;
         s.edge = Vec3d(s.centre.x + s.out.x * half, s.centre.y + s.out.y * half, z + slopes[side] * half);
         return true;
     };
     for (int side = 0; side < 2; ++side) {
         // The whole side's edge: the path a zone's boundaries slide along.
         std::vector<RsgSection> whole;
-        for (double station : rsgStations(h.startStation(), h.endStation())) {
+        for (double station : rsgStations(h.startStation(), h.endStation(), widths.bends)) {
             RsgSection s;
             if (section(station, side, s))
                 whole.push_back(s);
@@ -250,7 +265,7 @@ std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryD
             std::vector<RsgSection> sections;
             std::vector<Vec3d> daylight;
             bool grades = false;
-            for (double station : rsgStations(start, end)) {
+            for (double station : rsgStations(start, end, widths.bends)) {
                 RsgSection s;
                 Vec3d point;
                 if (!section(station, side, s))
@@ -337,6 +352,17 @@ bool RoadSideGradings::Update(Database* db, const ClassFeatureID& road, const De
     const auto ground = [&surveyed](double x, double y, double& z) { return surveyed.surveyedElevation(x, y, z); };
     SideWidths widths;
     SideWidthsOf(*db, road, widths.left, widths.right);
+    // Its lane zones widen or narrow it where their lanes differ from its row's.
+    std::wstring style;
+    int forward = 1, backward = 1;
+    if (const auto* editor = dynamic_cast<const ModelCore::IZoneEditor*>(zones))
+        editor->defaultValues(style, forward, backward);
+    const auto lanes = std::make_shared<RoadLaneWidths>(
+        zones, forward, backward, RoadLaneWidths::LaneWidthOf(widths.left + widths.right, forward, backward));
+    if (!lanes->empty()) {
+        widths.along = [lanes](double station, double& left, double& right) { lanes->widen(station, left, right); };
+        widths.bends = lanes->bends();
+    }
     // Over its bridges the road is carried by their decks: no earthwork there.
     const std::vector<std::pair<double, double>> openings =
         Bridge::HostedRanges(db, {road, ConstraintUtils::getConstrainedDefIDFromRoadID(db, road)});

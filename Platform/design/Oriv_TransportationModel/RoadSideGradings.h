@@ -51,8 +51,14 @@ public:
 
     // How far the road reaches to each side of its alignment, metres.
     struct SideWidths {
+        SideWidths(double toLeft = 0.0, double toRight = 0.0) : left(toLeft), right(toRight) {}
         double left = 0.0;
         double right = 0.0;
+        // Where the width changes along the road (its lane zones): makes
+        // `left` and `right` those at a station; empty: the same all along.
+        std::function<void(double station, double& left, double& right)> along;
+        // The stations where `along` bends: each is a section of its own.
+        std::vector<double> bends;
     };
 
     // The gradings of a road `width` wide along the geometry (model
@@ -75,7 +81,7 @@ public:
                                   const std::function<bool(double x, double y, double& z)>& ground,
                                   const std::vector<ModelCore::Superelevation::CurveData>& superelevation = {})
     {
-        return Make(geometry, SideWidths{width / 2.0, width / 2.0}, zones, ground, superelevation);
+        return Make(geometry, SideWidths(width / 2.0, width / 2.0), zones, ground, superelevation);
     }
 
     // Files the gradings of the stored road `road` anew: those filed under

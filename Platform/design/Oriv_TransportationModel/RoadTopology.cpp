@@ -1,5 +1,7 @@
 #include "RoadTopology.h"
 
+#include "DesignRoadModel.h"
+
 #include "IntersectionModel.h"
 #include "RoadSideGradings.h"
 #include "RoundaboutModel.h"
@@ -92,6 +94,17 @@ struct RtpRoad {
                 return reference.z + z;
         }
         return p.z;
+    }
+
+    // As wide as its lane zones make it at a station of its row.
+    double widthAt(double station) const
+    {
+        if (!designed)
+            return width();
+        double left = 0.0, right = 0.0;
+        DesignRoadModel::SideWidthsAlong(*db, id, station, left, right);
+        const double across = 2.0 * std::max(left, right);
+        return across > 0.0 ? across : width();
     }
 
     double length() const { return stations.empty() ? 0.0 : stations.back(); }
@@ -239,7 +252,7 @@ std::vector<IntersectionModel::ArmSpec> rtpArms(const RtpCrossing& c, const RtpR
             IntersectionModel::ArmSpec arm;
             arm.direction = Vec3d(end.x - c.point.x, end.y - c.point.y, 0.0);
             arm.length = std::hypot(arm.direction.x, arm.direction.y);
-            arm.halfWidth = road->width() / 2.0;
+            arm.halfWidth = road->widthAt(station) / 2.0;
             arm.road = road->id;
             arm.roadStation = station;
             arm.roadDirection = direction;

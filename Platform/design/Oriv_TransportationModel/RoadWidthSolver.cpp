@@ -1,7 +1,11 @@
 #include "RoadWidthSolver.h"
 
+#include "RoadLaneWidths.h"
+
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IZoneEditor.h>
+#include <Oriv_ModelCore/IZoneReader.h>
 
 #include <algorithm>
 
@@ -26,12 +30,29 @@ bool RoadWidthSolver::covers(double station) const
            && station <= info->getEndStation() + kRoadWidthStationSlack;
 }
 
+std::shared_ptr<const RoadLaneWidths> RoadWidthSolver::lanes() const
+{
+    const auto road = m_road.lock();
+    const auto zones = road ? road->zoneReader() : nullptr;
+    const auto* editor = dynamic_cast<const ModelCore::IZoneEditor*>(zones.get());
+    if (!editor)
+        return nullptr;
+    std::wstring style;
+    int forward = 1, backward = 1;
+    editor->defaultValues(style, forward, backward);
+    return std::make_shared<RoadLaneWidths>(zones.get(), forward, backward,
+                                            RoadLaneWidths::LaneWidthOf(m_width, forward, backward));
+}
+
 bool RoadWidthSolver::getRoadWidths(double station, double& w1, double& w2) const
 {
     if (!covers(station))
         return false;
-    w1 = -m_width / 2;
-    w2 = m_width / 2;
+    double left = m_width / 2, right = m_width / 2;
+    if (const auto zoned = lanes())
+        zoned->widen(station, left, right);
+    w1 = -left;
+    w2 = right;
     return true;
 }
 
@@ -40,6 +61,12 @@ bool RoadWidthSolver::getRoadWidths(double start, double end, double& left, doub
     if (!covers(start) || !covers(end))
         return false;
     left = right = m_width / 2;
+    if (const auto zoned = lanes()) {
+        double extraLeft = 0.0, extraRight = 0.0;
+        zoned->extraOver(start, end, extraLeft, extraRight);
+        left = std::max(0.0, left + extraLeft);
+        right = std::max(0.0, right + extraRight);
+    }
     return true;
 }
 

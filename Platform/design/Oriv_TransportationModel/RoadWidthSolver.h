@@ -1,12 +1,15 @@
 #pragma once
 
 // The widths of a road on each side of its alignment, station by station.
-// A road here is as wide as its style says all along, centred on its
-// alignment; the solver answers only within the road's stations.
+// A road here is as wide as its style says, centred on its alignment, but
+// where its lane zones give it more or fewer lanes (RoadLaneWidths); the
+// solver answers only within the road's stations.
 
 #include <memory>
 
 namespace kvon {
+
+class RoadLaneWidths;
 
 namespace ModelCore {
 class IRoadModel;
@@ -28,6 +31,8 @@ public:
 
 private:
     bool covers(double station) const;
+    // The lane zones' widening, read from the road as it is now.
+    std::shared_ptr<const RoadLaneWidths> lanes() const;
 
     std::weak_ptr<const ModelCore::IRoadModel> m_road;
     double m_width;

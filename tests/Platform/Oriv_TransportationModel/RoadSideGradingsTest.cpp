@@ -20,6 +20,7 @@
 #include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/RoadSideGradings.h>
+#include <Oriv_Data/Road.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 
 #include "common/TileMeshModel.h"
@@ -140,6 +141,50 @@ TEST(RoadSideGradings, EachSideSlopesFromItsEdgeToWhereItMeetsTheGround)
         rsgtGround(0.0, 2003.5 + left.reach + 1.0, beyond);
         EXPECT_DOUBLE_EQ(graded(3.5 + left.reach + 1.0), beyond) << "past the daylight line";
     }
+}
+
+// A grading zone of its own over the second half of the right side: its
+// slope, not the road's, reaches the ground there; the first half and the
+// left side keep the road's.
+TEST(RoadSideGradings, AGradingZonesSlopeGradesItsStationsOnly)
+{
+    const auto geometry = rsgtRoad();
+    kvon::RoadZones::Defaults defaults;
+    defaults.grading = Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20, "cutSlope": 0.5,
+        "fillSlope": 0.5, "direction": 3}})");
+    kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
+    int64_t index = -1;
+    ASSERT_TRUE(zones.splitZone(kvon::RoadZones::gradingSideProperty(1), 50,
+                                Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20, "cutSlope": 0.5,
+                                    "fillSlope": 0.25, "direction": 3}})"),
+                                index));
+    const auto made = RoadSideGradings::Make(*geometry, 7.0, &zones, &rsgtGround);
+    ASSERT_EQ(made.size(), 3u);
+    const double edge = 100.0 - RoadSideGradings::NormalCrossSlope * 3.5;
+    // Fill below the right edge: the slope s down meets the ground 0.2 d lower.
+    const auto reachAt = [&](const kvon::Grading& g, double x) {
+        double best = NAN, gap = INFINITY;
+        for (const Vec3d& p : g.boundaries().daylight)
+            if (std::abs(p.x - x) < gap) {
+                gap = std::abs(p.x - x);
+                best = std::abs(p.y - 2000.0) - 3.5;
+            }
+        return best;
+    };
+    int right = 0;
+    for (const auto& m : made) {
+        int kind = 0, region = 0;
+        int64_t value = 0;
+        kvon::decodeRoadComponentFeaturePartID(m.part, kind, value, region);
+        if (kind != 2)
+            continue;
+        const auto& daylight = m.grading->boundaries().daylight;
+        const double x = (daylight.front().x + daylight.back().x) / 2.0;
+        const double expected = (edge - 99.3) / (x > 1050.0 ? 0.25 - 0.2 : 0.5 - 0.2);
+        EXPECT_NEAR(reachAt(*m.grading, x), expected, 1e-3) << "at x " << x;
+        ++right;
+    }
+    EXPECT_EQ(right, 2);
 }
 
 // Over a bridge from 40 to 60 the road keeps no earthwork: each side is
@@ -650,6 +695,81 @@ TEST(RoadSideGradings, EveryCommitOfADesignRoadFilesItsGradingsAnew)
     ASSERT_TRUE(m.db->UndoCommit(diff));
     EXPECT_EQ(gradingsFiled(), 2u);
     EXPECT_NEAR(graded(50, 50), 20.0, 1e-6);
+}
+
+// A road 7 m wide (one lane each way) along y = 50 from x = 10 to 90, 5 m
+// over flat ground; a lane zone of two lanes forward from station 40 on:
+// committed, the right side (south) is graded and drawn 7 m out from there,
+// 3.5 m before the taper (32.5 to 40), the left side 3.5 m all along.
+TEST(RoadSideGradings, ALaneZoneWidensTheGradedAndDrawnRoadOverItsStations)
+{
+    using oriv::test::TileMeshModel;
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    m.addElevationGrid([](double, double) { return 20.0; });
+    const kvon::ClassID roads = m.addClass(L"Road", kvon::ClassType_Road,
+                                           {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                            {kvon::CityObject::_ParentTable(), fdo::DataType_String}});
+    ASSERT_GE(roads, 0) << m.error.toStdString();
+    ASSERT_TRUE(m.db->CommitChanges("Survey", 0));
+    kvon::DesignRoadModel::RegisterRoadModelFactory();
+    struct Unregister {
+        ~Unregister() { kvon::DesignRoadModel::UnregisterRoadModelFactory(); }
+    } unregister;
+
+    kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(m.db.get()));
+    ASSERT_TRUE(controller.initialize({Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 50, 0), Vec3d()}, roads));
+    ASSERT_TRUE(controller.addPoint(Vec3d(80, 0, 0)));
+    const auto geometry = controller.featurizer()->designGeometry();
+    geometry->getConstraintManager()->vertical() = dg::VProfile({{0.0, 25.0, 0.0}, {80.0, 25.0, 0.0}});
+    const kvon::ClassFeatureID road = controller.commitDesignGeometry();
+    ASSERT_TRUE(road.isValid());
+    ASSERT_TRUE(m.db->CommitChanges("New feature", 0));
+    kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), kvon::RoadZones::Defaults());
+    int64_t index = -1;
+    ASSERT_TRUE(zones.splitZone(kvon::Road::_LanesForward(), 40, Dom(2), index));
+    ASSERT_TRUE(controller.commitDesignGeometry().isValid());
+    ASSERT_TRUE(m.db->CommitChanges("Edit feature region", 0));
+
+    const kvon::TerrainAPI terrain(m.db.get());
+    const auto graded = [&](double x, double y) {
+        Vec3d p(TileMeshModel::X0 + x, TileMeshModel::Y0 + y, -999.0);
+        return terrain.fitElevation(p, kvon::TerrainType_Graded) ? p.z : NAN;
+    };
+    const double slope = RoadSideGradings::NormalCrossSlope;
+    EXPECT_NEAR(graded(70, 50 - 5), 25.0 - slope * 5, 1e-3) << "on the widened road";
+    EXPECT_LT(graded(20, 50 - 5), 25.0 - slope * 3.5 - 0.1) << "on the fill slope beyond the narrow road";
+    EXPECT_NEAR(graded(70, 50 + 3), 25.0 - slope * 3, 1e-3) << "the left side as it was";
+    EXPECT_LT(graded(70, 50 + 5), 25.0 - slope * 3.5 - 0.1);
+
+    // Drawn: how far the road's surface reaches to each side, by stretch.
+    const kvon::TileMeshGenerator generator(m.db.get());
+    const auto isSlope = [](const kvon::Color& c) {
+        const kvon::Color cut = kvon::TileMeshGenerator::CutColor(), fill = kvon::TileMeshGenerator::FillColor();
+        return (c.r == cut.r && c.g == cut.g && c.b == cut.b) || (c.r == fill.r && c.g == fill.g && c.b == fill.b);
+    };
+    // x ranges (from the road's start at x = 10): before the taper, along the zone.
+    double south[2] = {0, 0}, north[2] = {0, 0};
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            if (mesh.triangleObject(t).classID() != roads || mesh.triangleObject(t).featureID() != road.featureID
+                || isSlope(mesh.colors[mesh.indices[3 * t]]))
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                const Vec3d p = mesh.position(mesh.indices[3 * t + k]);
+                const double x = p.x - TileMeshModel::X0 - 10, y = p.y - TileMeshModel::Y0 - 50;
+                const int stretch = x >= 5 && x <= 30 ? 0 : x >= 45 && x <= 75 ? 1 : -1;
+                if (stretch < 0)
+                    continue;
+                south[stretch] = std::max(south[stretch], -y);
+                north[stretch] = std::max(north[stretch], y);
+            }
+        }
+    });
+    EXPECT_NEAR(south[0], 3.5, 0.035);
+    EXPECT_NEAR(south[1], 7.0, 0.07);
+    EXPECT_NEAR(north[0], 3.5, 0.035);
+    EXPECT_NEAR(north[1], 3.5, 0.035);
 }
 
 } // namespace roadsidegradingstest

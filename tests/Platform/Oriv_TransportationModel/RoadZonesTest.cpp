@@ -15,8 +15,17 @@
 #include <Oriv_ModelCore/IZoneEditor.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/ITopologyUpdater.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_TransportationModel/IntersectionModel.h>
+#include <Oriv_TransportationModel/RoadTopology.h>
+#include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -215,6 +224,116 @@ TEST_F(RoadZones, EachRoadSideKeepsGradingZonesStartingFromTheRowsGrading)
     road = model(definition, true);
     EXPECT_EQ(road->zoneReader()->zoneCount(sideA), 2);
     EXPECT_EQ(road->zoneReader()->zoneCount(sideB), 1) << "the sides are apart";
+}
+
+// A road 7 m wide by its row (no Width or Lanes: one lane each way, 3.5 m
+// each): its lane zones widen each side by a lane width a lane, tapering
+// over 7.5 m inside the narrower zone (at most half of it), as the road
+// model and the width solver answer.
+TEST_F(RoadZones, LaneZonesWidenTheirSideOfTheRoadOverTheirStations)
+{
+    const auto road = model(drawRoad(plain, -1));
+    ASSERT_TRUE(road && road->zoneEditor());
+    const auto editor = road->zoneEditor();
+    const std::wstring& backward = kvon::Road::_LanesBackward();
+    int64_t index = -1;
+    // Forward: 1 | 2 from 100 | 1 from 250 | 2 over 300 to 304 | 1 from 304 | 2 from 308.
+    ASSERT_TRUE(editor->splitZone(forward(), 100, Dom(2), index));
+    ASSERT_TRUE(editor->splitZone(forward(), 250, Dom(1), index));
+    ASSERT_TRUE(editor->splitZone(forward(), 300, Dom(2), index));
+    ASSERT_TRUE(editor->splitZone(forward(), 304, Dom(1), index));
+    ASSERT_TRUE(editor->splitZone(forward(), 308, Dom(2), index));
+    // Backward: none from 0 to 50, then 3.
+    ASSERT_TRUE(editor->splitZone(backward, 50, Dom(3), index));
+    ASSERT_TRUE(editor->setZoneValue(backward, 0, Dom(0)));
+
+    const kvon::RoadWidthSolver solver(road, 7.0);
+    const struct {
+        double station, left, right;
+    } cases[] = {
+        {20, 0.0, 3.5},                       // no lane backward: the left side is gone
+        {45, 3.5, 3.5},                       // the taper lies in the narrower zone, before the wider
+        {50, 10.5, 3.5},                      // three lanes backward from its start on
+        {92.5, 10.5, 3.5},                    // the forward taper starts 7.5 before the zone
+        {95, 10.5, 3.5 + 3.5 * 2.5 / 7.5},
+        {100, 10.5, 7.0},
+        {175, 10.5, 7.0},
+        {250, 10.5, 7.0},                     // narrowing: the taper lies after the zone
+        {253.75, 10.5, 5.25},
+        {257.5, 10.5, 3.5},
+        {302, 10.5, 7.0},
+        {305, 10.5, 3.5 + 3.5 / 2},           // 4 m between wider zones: 2 m tapers each way
+        {306, 10.5, 3.5},
+        {380, 10.5, 7.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "station " << c.station);
+        double left = -1, right = -1;
+        ASSERT_TRUE(road->getRoadWidths(c.station, c.station, left, right));
+        EXPECT_NEAR(left, c.left, 1e-9);
+        EXPECT_NEAR(right, c.right, 1e-9);
+        double w1 = 0, w2 = 0;
+        ASSERT_TRUE(solver.getRoadWidths(c.station, w1, w2));
+        EXPECT_NEAR(w1, -c.left, 1e-9);
+        EXPECT_NEAR(w2, c.right, 1e-9);
+    }
+    // Over a range: the widest of it.
+    double left = 0, right = 0;
+    ASSERT_TRUE(road->getRoadWidths(0, 90, left, right));
+    EXPECT_NEAR(left, 10.5, 1e-9);
+    EXPECT_NEAR(right, 3.5, 1e-9);
+    ASSERT_TRUE(solver.getRoadWidths(255, 290, left, right));
+    EXPECT_NEAR(right, 3.5 + 3.5 * 2.5 / 7.5, 1e-9);
+    EXPECT_FALSE(road->getRoadWidths(0, 401, left, right)) << "beyond the road";
+}
+
+// The arms of a junction on a design road are as wide as the road where
+// they meet it: a zone of three lanes forward over the crossing makes its
+// arms there reach 3.5 + 7 m to that side (an arm is centred).
+TEST_F(RoadZones, AJunctionsArmsOnADesignRoadAreAsWideAsItsLanesThere)
+{
+    const ClassFeatureID definition = drawRoad(plain, -1);
+    auto road = model(definition);
+    ASSERT_TRUE(road && road->zoneEditor());
+    int64_t index = -1;
+    ASSERT_TRUE(road->zoneEditor()->splitZone(forward(), 150, Dom(3), index));
+    ASSERT_TRUE(road->getFeatureUpdate()->commit());
+
+    // A plain road across it at station 200.
+    kvon::GeometryBuffer across(2, kvon::GeometryBuffer::Dim_XY, false);
+    across.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    across.AddPoint(true, Vec3d(1200, 1900, 0));
+    across.AddPoint(false, Vec3d(1200, 2100, 0));
+    kvon::DatabaseTable table(db.get(), plain);
+    table.clearPending();
+    table.setGeometryBuffer(across);
+    const ClassFeatureID crossing(plain, table.insert());
+    ASSERT_GT(crossing.featureID, 0);
+
+    kvon::RoadTopology::Register();
+    struct Unregister {
+        ~Unregister() { kvon::RoadTopology::Unregister(); }
+    } unregister;
+    const auto updater = kvon::ITopologyUpdater::Create(db.get(), {});
+    ASSERT_TRUE(updater);
+    updater->addFeature(crossing);
+    updater->update();
+    const auto classes = db->GetClassIDs(kvon::ClassType_Intersection);
+    ASSERT_EQ(classes.size(), 1u);
+    kvon::DatabaseTable junctions(db.get(), classes.front());
+    ASSERT_TRUE(junctions.querySequential());
+    ASSERT_TRUE(junctions.readNext());
+    const QJsonArray arms =
+        QJsonDocument::fromJson(
+            QString::fromStdWString(junctions.get(kvon::IntersectionModel::_JunctionData()).AsString()).toUtf8())
+            .object()
+            .value("arms")
+            .toArray();
+    ASSERT_EQ(arms.size(), 4);
+    for (const QJsonValue& arm : arms) {
+        const bool onCrossing = arm.toObject().value("road").toArray().at(1).toInt() == crossing.featureID;
+        EXPECT_NEAR(arm.toObject().value("halfWidth").toDouble(), onCrossing ? 3.5 : 10.5, 1e-9);
+    }
 }
 
 } // namespace roadzonestest

@@ -259,34 +259,6 @@ bool convertRoadStored()
     return true;
 }
 
-// The visible button of the stack's "Selected Mode" row captioned `text`
-// (the button beside its caption).
-QAbstractButton* convertModeButton(const QString& text)
-{
-    auto* stack = kvon::uiplatform::stack::Stack::Instance();
-    QWidget* column = stack ? stack->getQWidget() : nullptr;
-    QAbstractButton* found = nullptr;
-    for (QLabel* label : column ? column->findChildren<QLabel*>() : QList<QLabel*>()) {
-        if (!label->isVisibleTo(column) || label->text() != text || !label->parentWidget())
-            continue;
-        const QList<QAbstractButton*> buttons = label->parentWidget()->findChildren<QAbstractButton*>(
-            QString(), Qt::FindDirectChildrenOnly);
-        // The mode captions follow the panel's own title: the last one wins.
-        if (buttons.size() == 1 && buttons.front()->isVisibleTo(column))
-            found = buttons.front();
-    }
-    return found;
-}
-
-bool convertClickMode(const QString& text)
-{
-    QAbstractButton* button = convertModeButton(text);
-    if (!button)
-        return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    return true;
-}
-
 // The lanes-forward mode edits the drawn road's lane zones in place.
 bool convertZoneGizmoShown()
 {
@@ -735,9 +707,9 @@ std::vector<Step> convertSteps()
     steps.push_back({QStringLiteral("the tool's style"), &convertTypeShown});
     steps.push_back({QStringLiteral("three clicks and Return"), &convertDrawRoad});
     steps.push_back({QStringLiteral("the road stored in its style"), &convertRoadStored});
-    steps.push_back({QStringLiteral("Lanes Forward"), [] { return convertClickMode(QStringLiteral("Lanes Forward")); }});
+    steps.push_back({QStringLiteral("Lanes Forward"), [] { return oriv::e2e::clickStackMode(QStringLiteral("Lanes Forward")); }});
     steps.push_back({QStringLiteral("the lane-zone gizmo"), &convertZoneGizmoShown});
-    steps.push_back({QStringLiteral("Geometry"), [] { return convertClickMode(QStringLiteral("Geometry")); }});
+    steps.push_back({QStringLiteral("Geometry"), [] { return oriv::e2e::clickStackMode(QStringLiteral("Geometry")); }});
     steps.push_back({QStringLiteral("a right-click on the road"),
                      [&s] { return oriv::e2e::rightClickSelectedRoad(s.onRoad); }});
     steps.push_back({QStringLiteral("Convert to Component Road"),

@@ -1,5 +1,6 @@
 // The property stack's text rows as the user finds them: a visible row by
-// its title and what it shows with its unit. Inline, as E2eFlow.h.
+// its title and what it shows with its unit; its mode buttons by caption.
+// Inline, as E2eFlow.h.
 
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QString>
 #include <QTest>
@@ -54,6 +56,35 @@ inline bool typeIntoRow(const QString& title, const QString& text)
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+// The visible button of the stack's "Selected Mode" row captioned `text`
+// (the button beside its caption).
+inline QAbstractButton* stackModeButton(const QString& text)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    QAbstractButton* found = nullptr;
+    for (QLabel* label : column ? column->findChildren<QLabel*>() : QList<QLabel*>()) {
+        if (!label->isVisibleTo(column) || label->text() != text || !label->parentWidget())
+            continue;
+        const QList<QAbstractButton*> buttons = label->parentWidget()->findChildren<QAbstractButton*>(
+            QString(), Qt::FindDirectChildrenOnly);
+        // The mode captions follow the panel's own title: the last one wins.
+        if (buttons.size() == 1 && buttons.front()->isVisibleTo(column))
+            found = buttons.front();
+    }
+    return found;
+}
+
+// That mode button clicked; false until it shows.
+inline bool clickStackMode(const QString& text)
+{
+    QAbstractButton* button = stackModeButton(text);
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
 
+#include <QThread>
+
 namespace cfzoneeditgizmotest {
 
 class CFZoneEditGizmoTest : public CFZoneEditFixture {};
@@ -262,6 +264,33 @@ TEST_F(CFZoneEditGizmoTest, TheMenuOffersDeleteOnlyWithTransitionsAndTheStatusLi
 } // namespace cfzoneeditgizmotest
 
 namespace cfzoneeditgizmotest {
+
+// A click on the road through the edit tool selects the zone there (a
+// press off the gizmo's own shapes was taken for a drag).
+TEST_F(CFZoneEditGizmoTest, AClickOnTheRoadSelectsTheZoneThere)
+{
+    drawStreet({100});
+    ASSERT_TRUE(select());
+    const QPointF at = stationPixel(115);
+    // Once the road is drawn under the pixel.
+    kvon::ObjectInfo under;
+    kvon::Vec3d world;
+    for (int round = 0; round < 500 && under.classFeatureID() != street; ++round) {
+        QThread::msleep(10);
+        edittoolsupport::settle(doc, *tool);
+        tool->hitTest(kvon::Vec<2, int>(int(at.x()), int(at.y())), -1, &world, &under);
+    }
+    ASSERT_EQ(under.classFeatureID(), street);
+    mouse(QEvent::MouseMove, at);
+    mouse(QEvent::MouseButtonPress, at);
+    mouse(QEvent::MouseButtonRelease, at);
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(context->getZoneSelectionIndex(), 1);
+    auto* gizmo = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo);
+    EXPECT_EQ(gizmo->selectedZone(), 1);
+    EXPECT_NE(gizmo->selectedFillShape(), -1);
+}
 
 TEST_F(CFZoneEditGizmoTest, KeysAndModifierPressesFollowTheSelection)
 {
