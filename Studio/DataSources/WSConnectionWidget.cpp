@@ -106,7 +106,11 @@ WSConnectionWidget::WSConnectionWidget(const QString& name, api::CoreModel* mode
         m_server->addItem(service->serviceName);
 }
 
-WSConnectionWidget::~WSConnectionWidget() = default;
+WSConnectionWidget::~WSConnectionWidget()
+{
+    for (const fdo::ServerConnection& login : m_unremembered)
+        fdo::ServerCredentials::Forget(login);
+}
 
 QString WSConnectionWidget::serverText() const
 {
@@ -152,9 +156,19 @@ bool WSConnectionWidget::connectToSource(const Sink& sink)
                                                   m_errors.append(QString::fromWCharArray(error));
                                                   return true;
                                               });
-        // Remembered for this process only, as the box promises.
-        if (connected && m_remember->isChecked() && !userText().isEmpty() && !m_password->text().isEmpty())
-            rememberPassword(name(), serverText(), userText(), m_password->text());
+        // Ticked, remembered for this process only, as the box promises;
+        // unticked, only until the dialog is done, as on the server pages.
+        fdo::ServerConnection login;
+        if (connected && !userText().isEmpty() && !m_password->text().isEmpty()
+            && api::FdoServerDataProvider::ParseConnectionString(connectionString().toStdWString(), login)) {
+            login.password.clear();
+            if (m_remember->isChecked()) {
+                rememberPassword(name(), serverText(), userText(), m_password->text());
+            } else {
+                forgetRememberedPassword(name(), serverText(), userText());
+                m_unremembered.append(login);
+            }
+        }
     }
     recent().addServiceUser(serverText(), userText());
     return connected;

@@ -20,6 +20,7 @@
 #include <Oriv_UiComponents/ExtendedComboBox.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -403,6 +404,41 @@ TEST_F(WebFeatureServiceTest, OnlyWebAddressesReachTheServiceAndPasswordsAreNeve
 } // namespace
 
 namespace {
+
+TEST_F(WebFeatureServiceTest, RememberPasswordKeepsAServicesPasswordForTheSessionOnlyWhenTicked)
+{
+    StaticHttpServer server;
+    serveFeatures(server, QStringLiteral("/town"));
+    server.requireLogin("ann", "s3cret");
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "ticked" : "unticked");
+        fdo::ServerConnection login;
+        {
+            kvon::WSConnectionWidget page(
+                QStringLiteral("WFS"), model,
+                std::make_shared<kvon::api::FdoServerDataProvider>(kvon::api::FdoServerDataProvider::WfsProviderName()),
+                nullptr);
+            page.findChild<QComboBox*>(QStringLiteral("serverCombo"))->setEditText(server.url(QStringLiteral("/town")));
+            page.findChild<QComboBox*>(QStringLiteral("userNameComboBox"))->setEditText(QStringLiteral("ann"));
+            page.findChild<QLineEdit*>(QStringLiteral("passwordLineEdit"))->setText(QStringLiteral("s3cret"));
+            page.findChild<QCheckBox*>(QStringLiteral("rememberCheckBox"))->setChecked(ticked);
+            int produced = 0;
+            ASSERT_TRUE(page.connectToSource([&produced](const std::shared_ptr<kvon::api::DataImportConfig>&) {
+                return ++produced > 0;
+            }));
+            EXPECT_EQ(produced, 2);
+            const QString version = page.findChild<QComboBox*>(QStringLiteral("VersionComboBox"))->currentText();
+            login = {kvon::api::FdoServerDataProvider::WfsProviderName(),
+                     (server.url(QStringLiteral("/town")) + QStringLiteral("?version=") + version).toStdWString(),
+                     L"ann", {}, {}, {}};
+            fdo::ServerConnection known = login;
+            EXPECT_TRUE(fdo::ServerCredentials::Lookup(known)) << "the import that follows the dialog reads with it";
+        }
+        fdo::ServerConnection after = login;
+        EXPECT_EQ(fdo::ServerCredentials::Lookup(after), ticked) << "once the dialog is done";
+        fdo::ServerCredentials::Forget(login);
+    }
+}
 
 TEST_F(WebFeatureServiceTest, AProtectedServiceAsksForItsPasswordWhenRefreshedInALaterSession)
 {
