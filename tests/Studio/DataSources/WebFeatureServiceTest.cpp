@@ -422,14 +422,14 @@ TEST_F(WebFeatureServiceTest, RememberPasswordKeepsAServicesPasswordForTheSessio
             page.findChild<QComboBox*>(QStringLiteral("userNameComboBox"))->setEditText(QStringLiteral("ann"));
             page.findChild<QLineEdit*>(QStringLiteral("passwordLineEdit"))->setText(QStringLiteral("s3cret"));
             page.findChild<QCheckBox*>(QStringLiteral("rememberCheckBox"))->setChecked(ticked);
+            page.findChild<QComboBox*>(QStringLiteral("VersionComboBox"))->setCurrentText(QStringLiteral("1.1.0"));
             int produced = 0;
             ASSERT_TRUE(page.connectToSource([&produced](const std::shared_ptr<kvon::api::DataImportConfig>&) {
                 return ++produced > 0;
             }));
             EXPECT_EQ(produced, 2);
-            const QString version = page.findChild<QComboBox*>(QStringLiteral("VersionComboBox"))->currentText();
             login = {kvon::api::FdoServerDataProvider::WfsProviderName(),
-                     (server.url(QStringLiteral("/town")) + QStringLiteral("?version=") + version).toStdWString(),
+                     (server.url(QStringLiteral("/town")) + QStringLiteral("?version=1.1.0")).toStdWString(),
                      L"ann", {}, {}, {}};
             fdo::ServerConnection known = login;
             EXPECT_TRUE(fdo::ServerCredentials::Lookup(known)) << "the import that follows the dialog reads with it";
