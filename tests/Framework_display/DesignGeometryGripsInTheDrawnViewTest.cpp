@@ -113,14 +113,15 @@ TEST_F(DesignGeometryGripsInTheDrawnView, NoGripIsDrawnWhereADraggedPIAndItsMidp
     for (const QPointF& at : spots)
         ASSERT_GT(marked(selected, at, ground), 20) << "a grip is drawn at " << at.x() << ", " << at.y();
 
-    // The PI goes out, down and right: both tangents grow and leave the spots.
+    // The PI goes out, down and right: both tangents grow and leave the
+    // spots by more than half the railway's drawn width (its tracks').
     send(QEvent::MouseMove, pi, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, pi, Qt::LeftButton, Qt::LeftButton);
     for (int step = 1; step <= 6; ++step)
-        send(QEvent::MouseMove, pi + QPointF(10.0 * step, 10.0 * step), Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, pi + QPointF(60, 60), Qt::LeftButton, Qt::NoButton);
+        send(QEvent::MouseMove, pi + QPointF(20.0 * step, 20.0 * step), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, pi + QPointF(120, 120), Qt::LeftButton, Qt::NoButton);
     edittoolsupport::settle(doc, *tool);
-    send(QEvent::MouseMove, pi + QPointF(200, 100), Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseMove, pi + QPointF(300, 150), Qt::NoButton, Qt::NoButton);
     edittoolsupport::settle(doc, *tool);
     ASSERT_NE(tool->FindEditGizmo(), gizmo) << "the stored line has a new gizmo";
     std::size_t edits = 0;
