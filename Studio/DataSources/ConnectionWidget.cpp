@@ -184,7 +184,27 @@ ConnectionWidget::ConnectionWidget(const QString& name, api::CoreModel* model, Q
 {
 }
 
-ConnectionWidget::~ConnectionWidget() = default;
+ConnectionWidget::~ConnectionWidget()
+{
+    for (const fdo::ServerConnection& login : m_forgetOnClose)
+        fdo::ServerCredentials::Forget(login);
+}
+
+void ConnectionWidget::keepPassword(const QString& service, const QString& user, const QString& password,
+                                    fdo::ServerConnection login, bool ticked)
+{
+    login.password.clear();
+    const auto same = [&login](const fdo::ServerConnection& kept) {
+        return kept.provider == login.provider && kept.service == login.service && kept.user == login.user;
+    };
+    m_forgetOnClose.erase(std::remove_if(m_forgetOnClose.begin(), m_forgetOnClose.end(), same), m_forgetOnClose.end());
+    if (ticked) {
+        rememberPassword(m_name, service, user, password);
+    } else {
+        forgetRememberedPassword(m_name, service, user);
+        m_forgetOnClose.push_back(std::move(login));
+    }
+}
 
 void ConnectionWidget::rememberPassword(const QString& name, const QString& service, const QString& user,
                                         const QString& password)

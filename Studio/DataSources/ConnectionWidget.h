@@ -6,6 +6,8 @@
 // user settings ("DataImportMru/<page>"), and passwords the user asked to
 // remember, kept in memory for the running process only.
 
+#include <Oriv_FeatureStore/ServerConnection.h>
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -97,11 +100,18 @@ protected:
     // The password remembered for the user, the box checked exactly when there is one.
     void showRememberedPassword(const QString& service, const QString& user, QLineEdit* password,
                                 QCheckBox* remember) const;
+    // After a login that worked: ticked, the form refills the password for
+    // the rest of the session; unticked, the session's copy of it (`login`)
+    // is forgotten once the dialog is done, after the connect and import
+    // that needed it.
+    void keepPassword(const QString& service, const QString& user, const QString& password,
+                      fdo::ServerConnection login, bool ticked);
 
 private:
     QString m_name;
     api::CoreModel* m_model;
     MruStore m_recent;
+    std::vector<fdo::ServerConnection> m_forgetOnClose;
 };
 
 } // namespace kvon

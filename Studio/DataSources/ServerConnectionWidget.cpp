@@ -133,16 +133,7 @@ ServerConnectionWidget::ServerConnectionWidget(const QString& name, api::CoreMod
     setLoggedIn(false);
 }
 
-ServerConnectionWidget::~ServerConnectionWidget()
-{
-    for (const QStringList& login : m_unremembered) {
-        fdo::ServerConnection connection;
-        connection.provider = login.value(0).toStdWString();
-        connection.service = login.value(1).toStdWString();
-        connection.user = login.value(2).toStdWString();
-        fdo::ServerCredentials::Forget(connection);
-    }
-}
+ServerConnectionWidget::~ServerConnectionWidget() = default;
 
 QString ServerConnectionWidget::serviceText() const
 {
@@ -271,16 +262,10 @@ void ServerConnectionWidget::onLogin()
     // The connect and import that follow read the server with it; ticked,
     // the rest of the session too. Never stored.
     const QString provider = m_provider ? QString::fromStdWString(m_provider->getName()) : QString();
-    fdo::ServerCredentials::Remember({provider.toStdWString(), service.toStdWString(), user.toStdWString(),
-                                      password.toStdWString(), {}, {}});
-    const QStringList login{provider, service, user};
-    m_unremembered.removeAll(login);
-    if (m_remember->isChecked()) {
-        rememberPassword(name(), service, user, password);
-    } else {
-        forgetRememberedPassword(name(), service, user);
-        m_unremembered.append(login);
-    }
+    const fdo::ServerConnection login{provider.toStdWString(), service.toStdWString(), user.toStdWString(),
+                                      password.toStdWString(), {}, {}};
+    fdo::ServerCredentials::Remember(login);
+    keepPassword(service, user, password, login, m_remember->isChecked());
     fillServiceCombo();
     m_password->setText(password);
 }

@@ -70,8 +70,6 @@ private:
     QPushButton* m_logout = nullptr;
     QComboBox* m_dataStore = nullptr;
     QCheckBox* m_showGeometry = nullptr;
-    // {provider, service, user} of the logins made without "Remember password".
-    QList<QStringList> m_unremembered;
 };
 
 } // namespace kvon

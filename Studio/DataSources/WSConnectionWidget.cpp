@@ -106,11 +106,7 @@ WSConnectionWidget::WSConnectionWidget(const QString& name, api::CoreModel* mode
         m_server->addItem(service->serviceName);
 }
 
-WSConnectionWidget::~WSConnectionWidget()
-{
-    for (const fdo::ServerConnection& login : m_unremembered)
-        fdo::ServerCredentials::Forget(login);
-}
+WSConnectionWidget::~WSConnectionWidget() = default;
 
 QString WSConnectionWidget::serverText() const
 {
@@ -160,15 +156,8 @@ bool WSConnectionWidget::connectToSource(const Sink& sink)
         // unticked, only until the dialog is done, as on the server pages.
         fdo::ServerConnection login;
         if (connected && !userText().isEmpty() && !m_password->text().isEmpty()
-            && api::FdoServerDataProvider::ParseConnectionString(connectionString().toStdWString(), login)) {
-            login.password.clear();
-            if (m_remember->isChecked()) {
-                rememberPassword(name(), serverText(), userText(), m_password->text());
-            } else {
-                forgetRememberedPassword(name(), serverText(), userText());
-                m_unremembered.append(login);
-            }
-        }
+            && api::FdoServerDataProvider::ParseConnectionString(connectionString().toStdWString(), login))
+            keepPassword(serverText(), userText(), m_password->text(), login, m_remember->isChecked());
     }
     recent().addServiceUser(serverText(), userText());
     return connected;

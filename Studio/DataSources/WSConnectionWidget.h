@@ -5,10 +5,6 @@
 
 #include "ConnectionWidget.h"
 
-#include <Oriv_FeatureStore/ServerConnection.h>
-
-#include <QList>
-
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -52,9 +48,6 @@ private:
     QComboBox* m_userName = nullptr;
     QLineEdit* m_password = nullptr;
     QCheckBox* m_remember = nullptr;
-    // Logins whose password was not to be remembered: forgotten when the
-    // dialog is done, after the connect and import that needed them.
-    QList<fdo::ServerConnection> m_unremembered;
 };
 
 } // namespace kvon
