@@ -51,6 +51,27 @@ bool cdDirectionAt(const ModelCore::IHorizGeomInfo& horizontal, double station, 
     return true;
 }
 
+// The grading points of smallest and largest offset of the assemblies
+// between the stations, never beyond 0 on either side.
+std::pair<Vec2d, Vec2d> cdMaxOffsets(const ModelCore::IComponentRoadModel& component, double start, double end)
+{
+    std::pair<Vec2d, Vec2d> result(Vec2d(0.0, 0.0), Vec2d(0.0, 0.0));
+    const cm::Toolkit toolkit = component.componentToolkit();
+    for (const auto& range : component.assembliesBetween(start, end)) {
+        cm::AssemblyCrossSection section;
+        if (!range.assembly || !toolkit.computeCrossSection(*range.assembly, range.start, section))
+            continue;
+        const auto polyline = section.getGradingPolyline();
+        if (polyline.empty())
+            continue;
+        if (polyline.front().first < result.first.x)
+            result.first = Vec2d(polyline.front().first, polyline.front().second);
+        if (polyline.back().first > result.second.x)
+            result.second = Vec2d(polyline.back().first, polyline.back().second);
+    }
+    return result;
+}
+
 } // namespace
 
 std::wstring CarpetDrawer::CarpetName(double station)
@@ -115,7 +136,8 @@ void CarpetDrawer::drawBeside(Gizmos::PlaygroundSceneGraphicsGizmo* gizmo, const
         return;
     const double roadStart = horizontal->getStartStation();
     const double roadEnd = horizontal->getEndStation();
-    const std::pair<Vec2d, Vec2d> m = getAssemblyMaxOffsetOnComponentRoad(road, roadStart, roadEnd);
+    // The offsets from the components just read, not read again.
+    const std::pair<Vec2d, Vec2d> m = cdMaxOffsets(*component, roadStart, roadEnd);
     Ends ends;
     cdDirectionAt(*horizontal, start, ends.first);
     cdDirectionAt(*horizontal, end, ends.second);
@@ -146,24 +168,8 @@ std::pair<Vec2d, Vec2d> CarpetDrawer::getAssemblyMaxOffsetOnComponentRoad(const 
                                                                           const double& start,
                                                                           const double& end) const
 {
-    std::pair<Vec2d, Vec2d> result(Vec2d(0.0, 0.0), Vec2d(0.0, 0.0));
     const auto component = cdComponentRoad(road);
-    if (!component)
-        return result;
-    const cm::Toolkit toolkit = component->componentToolkit();
-    for (const auto& range : component->assembliesBetween(start, end)) {
-        cm::AssemblyCrossSection section;
-        if (!range.assembly || !toolkit.computeCrossSection(*range.assembly, range.start, section))
-            continue;
-        const auto polyline = section.getGradingPolyline();
-        if (polyline.empty())
-            continue;
-        if (polyline.front().first < result.first.x)
-            result.first = Vec2d(polyline.front().first, polyline.front().second);
-        if (polyline.back().first > result.second.x)
-            result.second = Vec2d(polyline.back().first, polyline.back().second);
-    }
-    return result;
+    return component ? cdMaxOffsets(*component, start, end) : std::pair<Vec2d, Vec2d>(Vec2d(0.0, 0.0), Vec2d(0.0, 0.0));
 }
 
 void CarpetDrawer::removeCarpet(Gizmos::PlaygroundSceneGraphicsGizmo* gizmo, const double& start) const
