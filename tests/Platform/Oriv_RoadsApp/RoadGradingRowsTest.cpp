@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,8 @@ TEST_F(RoadGradingRowsTest, TheRoadsGradingRowsSetBothSidesAndTheStoredRoadGrade
     EXPECT_FALSE(vm->getProperty(VM::GradingFillSlope)) << "a fixed width has no slopes";
     EXPECT_TRUE(vm->isFixedWidthGrading());
     EXPECT_FALSE(vm->getProperty(VM::WallThickness)) << "no wall";
+    EXPECT_EQ(vm->toGradingSide(0), 2) << "the road as a whole";
+    EXPECT_TRUE(vm->variousValueWithRoad().empty());
 
     ASSERT_TRUE(vm->setPropertyValue(VM::GradingMethod, Dom(std::string(VM::GradingMethodSlope))));
     EXPECT_NEAR(vm->getPropertyValue(VM::GradingFillSlope).asDouble(), 1.0 / 3.0, 1e-12);
@@ -193,6 +196,9 @@ TEST_F(RoadGradingRowsTest, APickedZoneAndTheActiveLaneZoneAreEditedAlone)
     EXPECT_EQ(right["benching"]["number"].asInt(0), 2);
     EXPECT_EQ(right["benching"]["direction"].asString(), "Fill");
     EXPECT_DOUBLE_EQ(right["sublayers"]["depth"].asDouble(), 0.4);
+    EXPECT_EQ(vm->toGradingSide(sidePart(1)), 1);
+    EXPECT_EQ(vm->variousValueWithRoad(),
+              (std::set<std::string>{VM::GradingCutMaterial, VM::GradingFillSlope}));
     // Shown again as stored, by a view model made anew.
     const auto again = viewModel(kvon::Road::_GradingData(), sidePart(1));
     EXPECT_EQ(again->getPropertyValue(VM::GradingBenchingNumber).asInt(0), 2);
@@ -202,6 +208,7 @@ TEST_F(RoadGradingRowsTest, APickedZoneAndTheActiveLaneZoneAreEditedAlone)
     const auto gone = viewModel(kvon::Road::_GradingData(),
                                 kvon::roadSideGradingFeaturePartID(2, L"GradingSideB/99", 0));
     EXPECT_FALSE(gone->getProperty(VM::GradingMethod));
+    EXPECT_EQ(gone->toGradingSide(gone->getZoneIndex()), 0);
 
     // The lanes forward of the road's one lane zone: two.
     const auto lanes = viewModel(kvon::Road::_LanesForward(), 0);

@@ -193,10 +193,6 @@ bool RoadAttributesViewModel::isComponentRoad() const
     return m_road && m_road->isComponentRoad();
 }
 
-int RoadAttributesViewModel::toGradingSide(int64_t zoneIndex) const
-{
-    return zoneIndex < 0 ? 0 : (zoneIndex % 2 == 0 ? 1 : 2);
-}
 
 void RoadAttributesViewModel::addRowProperties()
 {

@@ -132,9 +132,72 @@ std::string ravmUtf8Of(const std::wstring& w)
     return QString::fromStdWString(w).toStdString();
 }
 
+// What the component rows show of a zone's value; a slope is null where
+// the component has none.
+std::vector<std::pair<std::string, Dom>> ravmComponentRows(const Dom& value)
+{
+    const auto component = ravmComponent(value);
+    const auto* sloped = dynamic_cast<const SlopedGrading*>(component.get());
+    const auto* wall = dynamic_cast<const RetainingWall*>(component.get());
+    return {
+        {RAVM::GradingMethod, Dom(std::string(sloped ? RAVM::GradingMethodSlope : RAVM::GradingMethodWidth))},
+        {RAVM::GradingLimit, Dom(component->gradingLimit())},
+        {RAVM::GradingCutMaterial, Dom(ravmUtf8Of(gradingMaterial(*component)))},
+        {RAVM::GradingCutSlope, sloped ? Dom(sloped->cutSlope()) : Dom()},
+        {RAVM::GradingFillSlope, sloped ? Dom(sloped->fillSlope()) : Dom()},
+        {RAVM::RetainingWallMaterial, wall ? Dom(ravmUtf8Of(wall->wallMaterial())) : Dom()},
+    };
+}
+
 } // namespace
 
 bool RoadAttributesViewModel::gradingZones(std::vector<std::pair<std::wstring, int64_t>>& zones, Dom& value) const
+{
+    return gradingZonesOf(m_zoneIndex, zones, value);
+}
+
+int RoadAttributesViewModel::toGradingSide(int64_t zoneIndex) const
+{
+    std::vector<std::pair<std::wstring, int64_t>> zones;
+    Dom value;
+    if (!gradingZonesOf(zoneIndex, zones, value))
+        return 0;
+    ModelCore::RoadGradingZone zone;
+    const auto reader = m_road->zoneReader();
+    return ModelCore::findRoadGradingZone(reader.get(), zoneIndex, zone) ? 1 : 2;
+}
+
+std::set<std::string> RoadAttributesViewModel::variousValueWithRoad() const
+{
+    std::set<std::string> various;
+    const auto reader = m_road ? m_road->zoneReader() : nullptr;
+    if (!reader)
+        return various;
+    // What each zone would show, key by key, against the first zone's.
+    std::vector<std::pair<std::string, Dom>> first;
+    bool any = false;
+    for (int side = 0; side < 2; ++side) {
+        const std::wstring& property = ModelCore::roadGradingSideProperty(side);
+        for (int64_t i = 0; i < reader->zoneCount(property); ++i) {
+            Dom value;
+            if (!reader->zoneValue(property, i, value) || !value.isObject())
+                value = Dom::Object();
+            const auto shown = ravmComponentRows(value);
+            if (!any) {
+                first = shown;
+                any = true;
+                continue;
+            }
+            for (size_t k = 0; k < first.size(); ++k)
+                if (shown[k].second.ToJson() != first[k].second.ToJson())
+                    various.insert(first[k].first);
+        }
+    }
+    return various;
+}
+
+bool RoadAttributesViewModel::gradingZonesOf(int64_t zoneIndex, std::vector<std::pair<std::wstring, int64_t>>& zones,
+                                             Dom& value) const
 {
     zones.clear();
     const auto reader = m_road ? m_road->zoneReader() : nullptr;
@@ -143,9 +206,9 @@ bool RoadAttributesViewModel::gradingZones(std::vector<std::pair<std::wstring, i
     ModelCore::RoadGradingZone zone;
     int kind = 0, region = 0;
     int64_t part = 0;
-    if (ModelCore::findRoadGradingZone(reader.get(), m_zoneIndex, zone)) {
+    if (ModelCore::findRoadGradingZone(reader.get(), zoneIndex, zone)) {
         zones.emplace_back(zone.property, zone.index);
-    } else if (decodeRoadComponentFeaturePartID(m_zoneIndex, kind, part, region) && (kind == 1 || kind == 2)) {
+    } else if (decodeRoadComponentFeaturePartID(zoneIndex, kind, part, region) && (kind == 1 || kind == 2)) {
         // A zone the road no longer has: nothing to edit, rather than every zone.
         return false;
     } else {
@@ -191,18 +254,10 @@ void RoadAttributesViewModel::refreshGrading()
     const bool has = !isComponentRoad() && gradingZones(zones, value);
     std::vector<std::pair<std::string, Dom>> shown;
     if (has) {
-        const auto component = ravmComponent(value);
-        const auto* sloped = dynamic_cast<const SlopedGrading*>(component.get());
-        shown.emplace_back(GradingMethod, Dom(std::string(sloped ? GradingMethodSlope : GradingMethodWidth)));
-        shown.emplace_back(GradingLimit, Dom(component->gradingLimit()));
-        shown.emplace_back(GradingCutMaterial, Dom(ravmUtf8Of(gradingMaterial(*component))));
-        if (sloped) {
-            shown.emplace_back(GradingCutSlope, Dom(sloped->cutSlope()));
-            shown.emplace_back(GradingFillSlope, Dom(sloped->fillSlope()));
-        }
-        const auto* wall = dynamic_cast<const RetainingWall*>(component.get());
-        if (wall)
-            shown.emplace_back(RetainingWallMaterial, Dom(ravmUtf8Of(wall->wallMaterial())));
+        for (const auto& row : ravmComponentRows(value))
+            if (!row.second.isNull())
+                shown.push_back(row);
+        const bool wall = dynamic_cast<const RetainingWall*>(ravmComponent(value).get()) != nullptr;
         for (const RavmGradingKey& k : kRavmGroupKeys) {
             if (!wall && std::string(k.group) == "retainingWall")
                 continue;
