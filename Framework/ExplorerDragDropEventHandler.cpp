@@ -9,9 +9,12 @@
 #include <Framework/Services/DrainageDesignUtils.h>
 #include <Framework/StyleMimeData.h>
 #include <Styles/FacadeStyleUtil.h>
+#include <Styles/GradingObject.h>
+#include <Styles/GradingSchema.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/BuildingPad.h>
 #include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_Json/Dom.h>
@@ -59,6 +62,10 @@ bool explorerDropFits(const Database* db, const ObjectInfo& hit, const QString& 
     const ClassType type = db->GetClassType(hit.classID());
     if (!StylesUtils::IsCompatible(styleId.toStdWString(), type))
         return false;
+    // A pad takes materials on the faces of its grading only.
+    int level = -1, index = -1;
+    if (type == ClassType_BuildingPad)
+        return GradingObject::decodeFeaturePartID(hit.featurePartID(), level, index);
     return type != ClassType_PipeConnector
            || !WaterModelAPI::DrainageDesignUtils::hasPartSizeByID(db, hit.classFeatureID(), false);
 }
@@ -86,6 +93,41 @@ void explorerDropCommit(KvonDocument* document, const std::vector<short>& change
             document->SignalFeaturesChanged(ClassID(id));
     if (generate)
         document->Model()->Generate(&regions, false, false, false, false);
+}
+
+// A material dropped on a face of a building pad's grading: the face the
+// hit names (its level and index) takes it, in the first pad's grading,
+// which every pad of the drop then keeps. False when nothing was written.
+bool explorerDropPadMaterial(const Database* db, const ObjectInfo& hit, const std::vector<int64_t>& ids,
+                             const QString& styleId, std::vector<BBox2d>& changed)
+{
+    CityObject table(db, hit.classID());
+    const fdo::TableDef* def = table.getTableDef();
+    int level = -1, index = -1;
+    if (!table.isValid() || !def || def->IndexOf(BuildingPad::_Grading()) < 0 || ids.empty()
+        || !GradingObject::decodeFeaturePartID(hit.featurePartID(), level, index) || !table.queryID(ids.front()))
+        return false;
+    const std::wstring text = table.get(BuildingPad::_Grading()).AsString();
+    table.endQuery();
+    GradingSchema schema;
+    if (text.empty() || !schema.fromJson(QString::fromStdWString(text).toStdString())
+        || !schema.setMaterial(size_t(level), size_t(index), styleId.toStdWString()))
+        return false;
+    const fdo::Value stored(QString::fromStdString(schema.toJson()).toStdWString());
+    bool written = false;
+    for (int64_t id : ids) {
+        if (!table.queryID(id))
+            continue;
+        table.set(BuildingPad::_Grading(), stored);
+        if (!table.update())
+            continue;
+        written = true;
+        const BBox2d box = table.getExtent();
+        if (box.isValid())
+            changed.push_back(box);
+    }
+    table.endQuery();
+    return written;
 }
 
 } // namespace
@@ -232,6 +274,13 @@ void ExplorerDragDropEventHandler::updateWithStyle(KvonDocument* document, KvonV
 
     if (classType == ClassType_Road && updateDesignRoadFragment(document, styleId, hit))
         return;
+
+    if (classType == ClassType_BuildingPad && styleType == kMaterialStyle) {
+        std::map<short, std::vector<BBox2d>> regions;
+        if (explorerDropPadMaterial(db, hit, ids, styleId, regions[hit.classID()]))
+            explorerDropCommit(document, {short(hit.classID())}, regions, !regions[hit.classID()].empty());
+        return;
+    }
 
     CityObject table(db, hit.classID());
     const fdo::TableDef* def = table.getTableDef();

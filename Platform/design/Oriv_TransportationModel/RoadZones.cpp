@@ -7,6 +7,7 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/RoadGradingZones.h>
 
 #include <QString>
 
@@ -50,28 +51,17 @@ bool RoadZones::isZoneProperty(const std::wstring& property)
 
 const std::wstring& RoadZones::gradingSideProperty(int sideIndex)
 {
-    static const std::wstring sides[] = {L"GradingSideA", L"GradingSideB"};
-    static const std::wstring none;
-    return sideIndex == 0 || sideIndex == 1 ? sides[sideIndex] : none;
+    return ModelCore::roadGradingSideProperty(sideIndex);
 }
 
 std::vector<RoadZones::TransitionKey> RoadZones::gradingZoneKeys(const ModelCore::IZoneReader* reader, int sideIndex)
 {
-    std::vector<TransitionKey> keys;
-    const std::wstring& property = gradingSideProperty(sideIndex);
-    if (!reader || property.empty() || reader->zoneCount(property) <= 0)
-        return keys;
-    keys.emplace_back(property, L"0");
-    for (const TransitionKey& k : reader->transitionKeys(property))
-        keys.push_back(k);
-    return keys;
+    return ModelCore::roadGradingZoneKeys(reader, sideIndex);
 }
 
 int64_t RoadZones::gradingPartOfKey(int sideIndex, const TransitionKey& key)
 {
-    if (sideIndex != 0 && sideIndex != 1)
-        return 0;
-    return roadSideGradingFeaturePartID(sideIndex + 1, key.first + L"/" + key.second, 0);
+    return ModelCore::roadGradingPartOfKey(sideIndex, key);
 }
 
 double RoadZones::startStation() const

@@ -40,7 +40,8 @@ constexpr StylesUtilsDefault kStylesUtilsDefaults[] = {
 };
 
 // Further style types a class accepts beyond its default's: models stand
-// along barriers and pipe connectors, land areas take grading styles.
+// along barriers and pipe connectors, land areas take grading styles,
+// building pads materials.
 struct StylesUtilsExtra {
     ClassType classType;
     const wchar_t* typeName;
@@ -50,6 +51,8 @@ constexpr StylesUtilsExtra kStylesUtilsExtras[] = {
     {ClassType_Barrier, L"3D Model"},
     {ClassType_PipeConnector, L"3D Model"},
     {ClassType_LandArea, L"Grading"},
+    // A material dropped on a building pad goes to the face of its grading.
+    {ClassType_BuildingPad, L"Material"},
 };
 
 const wchar_t kStylesUtilsDefaultCatalog[] = L"Default/";

@@ -17,6 +17,8 @@ public:
     // True when the model can hold building pads: it has a building-pad
     // class (models made or upgraded for building-pad design have one).
     static bool IsBuildingPadDesignEnabled(const Database* db);
+    // The pad's grading, as JSON text (GradingSchema's stored form).
+    static const std::wstring& _Grading();
 };
 
 } // namespace kvon

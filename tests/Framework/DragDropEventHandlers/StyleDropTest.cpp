@@ -9,8 +9,11 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/StyleMimeData.h>
 #include <Styles/FacadeStyleUtil.h>
+#include <Styles/GradingObject.h>
+#include <Styles/GradingSchema.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_Data/BuildingPad.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -418,6 +421,110 @@ TEST_F(DesignRoadStyleDropTest, AStyleDroppedOnOneOfSeveralStyleZonesGoesIntoTha
 
     doc->UndoSomething();
     EXPECT_EQ(zoneStyles(), std::vector<std::string>({two, four}));
+}
+
+} // namespace
+
+namespace {
+
+// Two building pads beside the towers, each graded in two levels: the first
+// of two faces (a fixed slope and a fixed width), the second of one.
+class BuildingPadStyleDropTest : public StyleDropTest {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        StyleDropTest::prepareDatabase(db);
+        QString why;
+        pads = db.AddClass(L"BuildingPad", kvon::ClassType_BuildingPad,
+                           {{kvon::BuildingPad::_Grading(), fdo::DataType_String}}, &why);
+        ASSERT_GE(pads, 0) << why.toStdString();
+        for (int i = 0; i < 2; ++i) {
+            kvon::DatabaseTable table(&db, pads);
+            table.setExtent(kvon::BBox2d(kvon::Vec2d(500000.0 + 50 * i, 5500100.0),
+                                         kvon::Vec2d(500030.0 + 50 * i, 5500130.0)));
+            table.set(kvon::BuildingPad::_Grading(), QStringLiteral(R"({"levels": [
+                {"faces": [{"type": 3, "gradingLimit": 10, "cutSlope": 0.5, "fillSlope": 0.5, "direction": 3,
+                            "cutMaterial": "Material/Concrete", "fillMaterial": "Material/Concrete"},
+                           {"type": 2, "gradingLimit": 5, "material": "Material/Concrete"}]},
+                {"faces": [{"type": 2, "gradingLimit": 5, "material": "Material/Concrete"}]}]})")
+                                                         .toStdWString());
+            ids.push_back(table.insert());
+            ASSERT_GT(ids.back(), 0);
+        }
+        ASSERT_TRUE(db.FlushUndoStack());
+    }
+
+    std::wstring stored(int64_t id) const
+    {
+        kvon::DatabaseTable table(model->Db(), pads);
+        EXPECT_TRUE(table.queryID(id));
+        return table.get(kvon::BuildingPad::_Grading()).AsString();
+    }
+    kvon::GradingSchema schema(int64_t id) const
+    {
+        kvon::GradingSchema s;
+        EXPECT_TRUE(s.fromJson(QString::fromStdWString(stored(id)).toStdString()));
+        return s;
+    }
+
+    kvon::ClassID pads = -1;
+    std::vector<int64_t> ids;
+};
+
+TEST_F(BuildingPadStyleDropTest, AMaterialDroppedOnAFaceOfAPadsGradingGoesToThatFaceAlone)
+{
+    const QString grass = QStringLiteral("Material/Land Cover/Manicured Grass");
+    view->scene().hitObject(ObjectInfo(pads, ids[1], kvon::GradingObject::encodeFeaturePartID(0, 1)));
+    kvon::StyleMimeData mime(kvon::StyleType(11), grass);
+    ASSERT_TRUE(dragAndDrop(mime));
+    const kvon::GradingSchema pad = schema(ids[1]);
+    ASSERT_EQ(pad.levelCount(), 2u);
+    EXPECT_EQ(pad.material(0, 1), grass.toStdWString());
+    EXPECT_EQ(pad.material(0, 0), L"Material/Concrete");
+    EXPECT_EQ(pad.material(1, 0), L"Material/Concrete");
+    EXPECT_NE(stored(ids[1]).find(L"\r\n\t"), std::wstring::npos) << "tab-indented, CR LF line ends";
+    EXPECT_EQ(schema(ids[0]).material(0, 1), L"Material/Concrete") << "the other pad kept";
+    ASSERT_EQ(doc->checkpoints.size(), 1u);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit style"));
+    doc->UndoSomething();
+    EXPECT_EQ(schema(ids[1]).material(0, 1), L"Material/Concrete");
+
+    // Refused: the pad itself (no face), a face it lacks, another style type.
+    const struct {
+        const char* name;
+        int64_t part;
+        kvon::StyleType type;
+        QString style;
+        bool accepted;
+    } refused[] = {
+        {"the pad, not a face of its grading", -1, kvon::StyleType(11), grass, false},
+        {"a face the grading lacks", kvon::GradingObject::encodeFeaturePartID(1, 4), kvon::StyleType(11), grass, true},
+        {"a facade", kvon::GradingObject::encodeFeaturePartID(0, 0), kFacade, kBrick, false},
+    };
+    const std::wstring before = stored(ids[1]);
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        view->scene().hitObject(ObjectInfo(pads, ids[1], r.part));
+        kvon::StyleMimeData other(r.type, r.style);
+        EXPECT_EQ(dragAndDrop(other), r.accepted);
+        EXPECT_EQ(stored(ids[1]), before);
+    }
+    EXPECT_EQ(doc->checkpoints.size(), 1u);
+}
+
+TEST(GradingObject, FacePartIdsRoundTripAndNameNoFaceOutsideTheirRange)
+{
+    for (const auto& [level, index] : {std::pair{0, 0}, {0, 7}, {3, 0}, {12, 345}}) {
+        const int64_t part = kvon::GradingObject::encodeFeaturePartID(level, index);
+        int l = -9, i = -9;
+        EXPECT_GT(part, 0);
+        EXPECT_TRUE(kvon::GradingObject::decodeFeaturePartID(part, l, i));
+        EXPECT_EQ(std::pair(l, i), std::pair(level, index));
+    }
+    int l = 0, i = 0;
+    for (int64_t none : {int64_t(0), int64_t(-1), int64_t(1) << 24, int64_t(1) << 62})
+        EXPECT_FALSE(kvon::GradingObject::decodeFeaturePartID(none, l, i)) << none;
+    EXPECT_EQ(kvon::GradingObject::encodeFeaturePartID(-1, 0), -1);
 }
 
 } // namespace

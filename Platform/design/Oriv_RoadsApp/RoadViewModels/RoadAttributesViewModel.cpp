@@ -174,6 +174,7 @@ RoadAttributesViewModel::RoadAttributesViewModel(int64_t sessionHandle, const Cl
 
 RoadAttributesViewModel::~RoadAttributesViewModel()
 {
+    releaseGradingBindings();
     for (const auto& [key, column] : m_rowColumns)
         if (const auto p = getProperty(key))
             p->unbind(this);
@@ -192,10 +193,6 @@ bool RoadAttributesViewModel::isComponentRoad() const
     return m_road && m_road->isComponentRoad();
 }
 
-int RoadAttributesViewModel::toGradingSide(int64_t zoneIndex) const
-{
-    return zoneIndex < 0 ? 0 : (zoneIndex % 2 == 0 ? 1 : 2);
-}
 
 void RoadAttributesViewModel::addRowProperties()
 {
@@ -256,6 +253,7 @@ void RoadAttributesViewModel::setEditMode(const std::wstring& editModeProperty, 
     const bool was = m_refreshing;
     m_refreshing = true;
     refreshZone();
+    refreshGrading();
     m_refreshing = was;
 }
 
@@ -285,6 +283,7 @@ void RoadAttributesViewModel::refreshProperties()
     refreshRoad();
     refreshElement();
     refreshZone();
+    refreshGrading();
     refreshSuperelevation();
     m_refreshing = was;
 }
@@ -436,9 +435,26 @@ void RoadAttributesViewModel::refreshZone()
                      && reader->zoneStationRange(m_editModeProperty, m_zoneIndex, start, end)
                      && reader->zoneValue(m_editModeProperty, m_zoneIndex, value);
     const std::pair<const char*, Dom> zone[] = {
-        {ZoneValue, value}, {ZoneLength, Dom(end - start)}, {ZoneStart, Dom(start)}, {ZoneEnd, Dom(end)}};
+        {ZoneLength, Dom(end - start)}, {ZoneStart, Dom(start)}, {ZoneEnd, Dom(end)}};
     for (const auto& [key, v] : zone)
         showReadValue(key, v, has);
+    // The zone's lanes or style are edited in the stack; its stations by the gizmo.
+    const bool editable = has && m_road->isEditable() && m_road->zoneEditor()
+                          && (m_editModeProperty == Road::_LanesForward() || m_editModeProperty == Road::_LanesBackward()
+                              || m_editModeProperty == CityFeature::_ManualStyle());
+    const auto current = getProperty(ZoneValue);
+    if (current && (!has || current->isReadOnly() == editable)) {
+        current->unbind(this);
+        removeProperty(ZoneValue);
+    }
+    if (has && getProperty(ZoneValue))
+        setPropertyValueIgnoreReadOnly(ZoneValue, value);
+    else if (has && editable)
+        addProperty(ZoneValue, value, Property::ReadWrite)->bindChanged(this, [this](const Property*, const Dom& v) {
+            onZoneValueChanged(v);
+        });
+    else if (has)
+        addProperty(ZoneValue, value, Property::Read);
     const std::string mode = m_editModeProperty.empty() ? GeometryMode : ravmUtf8(m_editModeProperty);
     if (getProperty(EditMode))
         setPropertyValueIgnoreReadOnly(EditMode, Dom(mode));

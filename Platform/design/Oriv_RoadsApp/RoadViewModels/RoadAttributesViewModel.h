@@ -147,11 +147,14 @@ public:
     bool isComponentRoad() const;
     // The road's superelevation is applied and has curves to show.
     bool hasSuperelevatedCurves() const;
-    bool hasRetainingWall() const { return false; }
-    bool isFixedWidthGrading() const { return false; }
-    bool isGradingTransition() const { return false; }
+    // What the selected grading zone grades with (false without one).
+    bool hasRetainingWall() const;
+    bool isFixedWidthGrading() const;
+    bool isGradingTransition() const;
     int64_t getZoneIndex() const { return m_zoneIndex; }
-    // Grading side of a zone: 1 left, 2 right; 0 without zones.
+    // What the grading rows edit for a zone index in the current mode: 1 the
+    // picked zone of one side, 2 the road's grading as a whole (both
+    // sides), 0 no grading (another mode, a zone the road lacks).
     int toGradingSide(int64_t zoneIndex) const;
 
     void setEditMode(const std::wstring& editModeProperty, int64_t zoneIndex);
@@ -187,8 +190,9 @@ public:
     // false, with nothing changed, when the geometry refuses it.
     bool setElementPropertyValue(const std::string& key, double value, bool notify);
 
-    // Names of the properties whose value varies along the road.
-    std::set<std::string> variousValueWithRoad() const { return {}; }
+    // Names of the grading properties whose value differs between the
+    // road's grading zones.
+    std::set<std::string> variousValueWithRoad() const;
 
     // Whether a material confirmation is under way (no confirmation then).
     bool m_confirmingMaterial = false;
@@ -198,6 +202,21 @@ private:
     void refreshRoad();
     void refreshElement();
     void refreshZone();
+    // The selected grading zone's method, limit, slopes, materials, benching,
+    // wall and sublayers; none offered without a selected grading zone.
+    void refreshGrading();
+    void onGradingValueChanged(const std::string& key, const Dom& value);
+    bool applyGradingValue(const std::string& key, const Dom& v, Dom& value) const;
+    // The active zone's lanes or style, set in the stack.
+    void onZoneValueChanged(const Dom& value);
+    void releaseGradingBindings();
+    // The grading zones the grading rows edit, as (side property, index),
+    // and the value they show: the zone the selected part names, else, in
+    // grading mode, every zone of both sides (the first one's value shown).
+    // False in another mode.
+    bool gradingZones(std::vector<std::pair<std::wstring, int64_t>>& zones, Dom& value) const;
+    bool gradingZonesOf(int64_t zoneIndex, std::vector<std::pair<std::wstring, int64_t>>& zones, Dom& value) const;
+    int selectedGradingType() const;
     void refreshSuperelevation();
     // A read-only value of the road, offered only where `present`.
     void showReadValue(const char* key, const Dom& value, bool present);

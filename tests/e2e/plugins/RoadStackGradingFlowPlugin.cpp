@@ -1,0 +1,461 @@
+// A plug-in for the road-stack grading end-to-end test, built only with the
+// tests. In the real program, on the sample model as it opens:
+// - draws a straight design road with the palette's Design Roads tool (two
+//   clicks, Return) and measures its drawn surface across its middle;
+// - the stack's Lanes Forward mode, "Lanes" set to 2: the road's lane zone
+//   has two lanes forward, one undo step, and the drawn road is a lane
+//   (3.5 m) wider to its right;
+// - the stack's Grading mode, "Grading Method" set to "Fixed Slope": both
+//   sides graded at 3 to 1; then the slope the right side is drawn with
+//   (its cut or its fill) typed as 1 to 1 in its row: stored, and the drawn
+//   side slope as steep;
+// - Undo: the slope of 3 to 1 again, in the file and drawn.
+// It writes status.txt in ORIV_E2E_STACKGRADING_OUT ("road ...", "drawn
+// ...", "lanes ...", "graded ...", "steepened ...", "undone ..." lines,
+// then "ok <text>" or "failed <text>") and steepened.png.
+
+#include "E2eDesignGeometry.h"
+#include "E2eDrawTool.h"
+#include "E2eEditing.h"
+#include "E2eModelFile.h"
+#include "E2eStack.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Units/UnitsManager.h>
+#include <Oriv_Visualization/SceneMesh.h>
+#include <Studio/StudioMainWindow.h>
+#include <UIPlatform/API/Qt/LabeledDoubleSpinBoxQWidget.h>
+#include <UIPlatform/API/Qt/LabeledSpinBoxQWidget.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownRowQWidget.h>
+#include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using kvon::Vec3d;
+using oriv::e2e::Step;
+
+oriv::e2e::Flow& sgFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+// Across the road's middle: how far its surface reaches to each side, and
+// the right side slope drawn there (its kind, and how steep its faces are).
+struct SgDrawn {
+    double left = 0.0, right = 0.0;
+    bool slopeInCut = false;
+    double slope = 0.0; // rise per run, the faces' area-weighted mean
+    double slopeArea = 0.0;
+};
+
+struct SgState {
+    oriv::e2e::SceneSettled settled;
+    qint64 definitionsBefore = -1;
+    int64_t definition = -1;
+    int64_t roadRow = -1;
+    SgDrawn before, widened;
+    QString undoBefore;
+    QString slopeRow; // "Cut Slope" or "Fill Slope"
+};
+
+SgState& sgState()
+{
+    static SgState state;
+    return state;
+}
+
+bool sgFail(const QString& message)
+{
+    sgFlow().finish(false, message);
+    return false;
+}
+
+std::optional<double> sgStored(const char* path)
+{
+    return oriv::e2e::modelFileValue(sgFlow().model,
+                                     QByteArray("SELECT json_extract(\"DesignGeometry\", '") + path
+                                         + "') FROM \"ConstrainedDefinition\" WHERE \"ID\" = ?",
+                                     sgState().definition);
+}
+
+std::shared_ptr<const kvon::ModelCore::IHorizGeomInfo> sgLine()
+{
+    kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
+    const kvon::Database* db = doc && doc->Model() ? doc->Model()->Db() : nullptr;
+    if (!db)
+        return nullptr;
+    const kvon::ClassFeatureID id(kvon::ConstrainedDefinition::DbClassID(db), sgState().definition);
+    const auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+        doc->sessionHandler(), id);
+    return road ? road->horizontalGeometry() : nullptr;
+}
+
+bool sgMiddle(Vec3d& point, Vec3d& direction)
+{
+    const auto line = sgLine();
+    kvon::ModelCore::HorizLocation at;
+    if (!line || !line->getPointAtStation(line->getStartStation() + line->getLength() / 2.0, point)
+        || !line->getGeomDataNearPoint(point, at))
+        return false;
+    const double d = std::hypot(at.direction.x, at.direction.y);
+    if (!(d > 0.0))
+        return false;
+    direction = Vec3d(at.direction.x / d, at.direction.y / d, 0.0);
+    return true;
+}
+
+bool sgSameRgb(const kvon::Color& a, const kvon::Color& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// The road's triangles as the view draws them, within 8 m along of its
+// middle: the surface crossing the line across there, the right slope's faces.
+std::optional<SgDrawn> sgDrawn()
+{
+    Vec3d centre, t;
+    kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
+    const kvon::Database* db = doc && doc->Model() ? doc->Model()->Db() : nullptr;
+    if (!db || !sgMiddle(centre, t))
+        return std::nullopt;
+    const kvon::ClassID roads = db->GetClassID(L"Road");
+    const kvon::Color cut = kvon::TileMeshGenerator::CutColor(), fill = kvon::TileMeshGenerator::FillColor();
+    SgDrawn drawn;
+    bool surface = false;
+    double cutArea = 0.0, fillArea = 0.0, cutSum = 0.0, fillSum = 0.0;
+    for (const auto& entry : oriv::e2e::activeGC()->renderList()->snapshot())
+        for (const auto& tree : entry->meshes) {
+            const kvon::SceneMesh& mesh = tree->mesh();
+            for (size_t i = 0; i < mesh.triangleCount(); ++i) {
+                const kvon::ObjectInfo& o = mesh.triangleObject(i);
+                if (o.classID() != roads || o.featureID() != sgState().roadRow)
+                    continue;
+                double a[3], r[3], z[3];
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3d p = mesh.position(mesh.indices[3 * i + k]);
+                    const double dx = p.x - centre.x, dy = p.y - centre.y;
+                    a[k] = dx * t.x + dy * t.y;
+                    r[k] = dx * t.y - dy * t.x;
+                    z[k] = p.z;
+                }
+                if (std::abs((a[0] + a[1] + a[2]) / 3.0) > 8.0)
+                    continue;
+                const kvon::Color c = mesh.colors.empty() ? kvon::Color() : mesh.colors[mesh.indices[3 * i]];
+                const bool isCut = sgSameRgb(c, cut), isFill = sgSameRgb(c, fill);
+                if (!isCut && !isFill) {
+                    for (int k = 0; k < 3; ++k) {
+                        const int j = (k + 1) % 3;
+                        if ((a[k] < 0.0) == (a[j] < 0.0) || a[k] == a[j])
+                            continue;
+                        const double right = r[k] + (r[j] - r[k]) * (0.0 - a[k]) / (a[j] - a[k]);
+                        drawn.right = std::max(drawn.right, right);
+                        drawn.left = std::max(drawn.left, -right);
+                        surface = true;
+                    }
+                    continue;
+                }
+                if ((r[0] + r[1] + r[2]) / 3.0 <= 0.0)
+                    continue; // the left side
+                // The face's plane z = c + ga a + gr r: its fall across the road.
+                const double ua = a[1] - a[0], ur = r[1] - r[0], uz = z[1] - z[0];
+                const double va = a[2] - a[0], vr = r[2] - r[0], vz = z[2] - z[0];
+                const double det = ua * vr - ur * va;
+                if (std::abs(det) < 1e-9)
+                    continue;
+                const double gr = (ua * vz - uz * va) / det;
+                const double area = std::abs(det) / 2.0;
+                (isCut ? cutArea : fillArea) += area;
+                (isCut ? cutSum : fillSum) += area * std::abs(gr);
+            }
+        }
+    if (!surface)
+        return std::nullopt;
+    drawn.slopeInCut = cutArea >= fillArea;
+    drawn.slopeArea = std::max(cutArea, fillArea);
+    drawn.slope = drawn.slopeArea > 0.0 ? (drawn.slopeInCut ? cutSum : fillSum) / drawn.slopeArea : 0.0;
+    return drawn;
+}
+
+QString sgText(const SgDrawn& d)
+{
+    return QStringLiteral("left %1 right %2, right slope %3 %4 over %5 m2")
+        .arg(d.left, 0, 'f', 2)
+        .arg(d.right, 0, 'f', 2)
+        .arg(d.slopeInCut ? "cut" : "fill")
+        .arg(d.slope, 0, 'f', 3)
+        .arg(d.slopeArea, 0, 'f', 1);
+}
+
+qint64 sgDefinitions()
+{
+    return qint64(
+        oriv::e2e::modelFileValue(sgFlow().model, "SELECT count(*) FROM \"ConstrainedDefinition\"").value_or(0));
+}
+
+bool sgDrawRoad()
+{
+    sgState().definitionsBefore = sgDefinitions();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    oriv::e2e::focusView();
+    oriv::e2e::clickShape({QPoint(int(0.35 * view->width()), int(0.5 * view->height())),
+                           QPoint(int(0.65 * view->width()), int(0.5 * view->height()))});
+    return true;
+}
+
+bool sgRoadStored()
+{
+    SgState& s = sgState();
+    if (sgDefinitions() != s.definitionsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
+        return false;
+    s.definition = int64_t(
+        oriv::e2e::modelFileValue(sgFlow().model, "SELECT max(\"ID\") FROM \"ConstrainedDefinition\"").value_or(-1));
+    s.roadRow = int64_t(oriv::e2e::modelFileValue(sgFlow().model,
+                                                  "SELECT r.\"ID\" FROM \"Road\" AS r, \"ConstrainedDefinition\" AS d "
+                                                  "WHERE r.\"ParentGuid\" = d.\"Guid\" AND d.\"ID\" = ?",
+                                                  s.definition)
+                            .value_or(-1));
+    const auto line = sgLine();
+    if (s.roadRow < 0 || !line)
+        return sgFail(QStringLiteral("the drawn road has no road row or line"));
+    sgFlow().note(QStringLiteral("road drawn %1, %2 m").arg(s.definition).arg(line->getLength(), 0, 'f', 1));
+    return true;
+}
+
+bool sgMeasureBefore()
+{
+    SgState& s = sgState();
+    const auto d = s.settled() ? sgDrawn() : std::nullopt;
+    if (!d)
+        return false;
+    s.before = *d;
+    sgFlow().note(QStringLiteral("drawn before: %1").arg(sgText(*d)));
+    if (std::abs(d->left - d->right) > 0.05 || d->right < 1.0)
+        return sgFail(QStringLiteral("the new road is not drawn centred on its line"));
+    return true;
+}
+
+// The stack's visible row of that title and widget type.
+template <class Row>
+Row* sgRow(const QString& title)
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    for (QWidget* child : column ? column->findChildren<QWidget*>() : QList<QWidget*>())
+        if (auto* row = dynamic_cast<Row*>(child);
+            row && QString::fromStdString(row->getTitle()) == title && row->isVisibleTo(column))
+            return row;
+    return nullptr;
+}
+
+// A number typed into a spin-box row as the user types it: a click into
+// it, the text over what it showed, then Return.
+template <class Row>
+bool sgType(const QString& title, const QString& text)
+{
+    Row* row = sgRow<Row>(title);
+    if (!row || !row->isEnabled() || !row->editable())
+        return false;
+    QLineEdit* edit = row->spinBox()->template findChild<QLineEdit*>();
+    if (!edit)
+        return false;
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+bool sgSetLanes()
+{
+    sgState().undoBefore = oriv::e2e::undoText();
+    return sgType<kvon::uiplatform::qt::LabeledSpinBoxQWidget>(QStringLiteral("Lanes"), QStringLiteral("2"));
+}
+
+bool sgLanesWidened()
+{
+    SgState& s = sgState();
+    if (sgStored("$.Zones.LanesForward[0].Value").value_or(0) != 2 || oriv::e2e::undoText() == s.undoBefore
+        || !s.settled())
+        return false;
+    const auto d = sgDrawn();
+    if (!d || d->right < s.before.right + 3.0)
+        return false;
+    s.widened = *d;
+    sgFlow().note(QStringLiteral("lanes 2 stored, %1, drawn: %2").arg(oriv::e2e::undoText(), sgText(*d)));
+    if (std::abs(d->right - s.before.right - 3.5) > 0.05 || std::abs(d->left - s.before.left) > 0.05)
+        return sgFail(QStringLiteral("the road is drawn %1, not a lane wider to its right").arg(sgText(*d)));
+    return true;
+}
+
+bool sgOpenMethods()
+{
+    auto* method = sgRow<kvon::LabeledDropdownQWidget>(QStringLiteral("Grading Method"));
+    if (!method || !method->getEditable())
+        return false;
+    if (method->selectedItemLabel()->text() != QLatin1String("Fixed Width"))
+        return sgFail(QStringLiteral("a new road's grading shows '%1'").arg(method->selectedItemLabel()->text()));
+    sgState().undoBefore = oriv::e2e::undoText();
+    QTest::mouseClick(static_cast<QWidget*>(method->dropdownButton()), Qt::LeftButton);
+    return true;
+}
+
+bool sgChooseFixedSlope()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* row : top->findChildren<kvon::DropdownRowQWidget*>())
+            for (QLabel* label : row->findChildren<QLabel*>())
+                if (row->isVisible() && label->text() == QLatin1String("Fixed Slope")) {
+                    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+                    return true;
+                }
+    return false;
+}
+
+// What a slope ratio is typed as in the user's slope unit.
+QString sgSlopeText(double ratio)
+{
+    if (kvon::UnitsManager::getUnit(kvon::UT_Slope) == kvon::Unit(45))
+        return QString::number(ratio * 100.0);
+    return QString::number(1.0 / ratio);
+}
+
+// Both sides stored at 3 to 1, and the right side drawn so.
+bool sgGraded()
+{
+    SgState& s = sgState();
+    for (const char* path : {"$.Zones.GradingSideA[0].Value.gradingComponent.fillSlope",
+                             "$.Zones.GradingSideB[0].Value.gradingComponent.cutSlope"})
+        if (std::abs(sgStored(path).value_or(0.0) - 1.0 / 3.0) > 1e-9)
+            return false;
+    if (oriv::e2e::undoText() == s.undoBefore || !s.settled())
+        return false;
+    const auto d = sgDrawn();
+    if (!d || d->slopeArea < 0.5 || std::abs(d->slope - 1.0 / 3.0) > 0.02)
+        return false;
+    s.slopeRow = d->slopeInCut ? QStringLiteral("Cut Slope") : QStringLiteral("Fill Slope");
+    sgFlow().note(QStringLiteral("graded at fixed slopes, %1, drawn: %2").arg(oriv::e2e::undoText(), sgText(*d)));
+    return true;
+}
+
+bool sgSteepen()
+{
+    SgState& s = sgState();
+    auto* row = sgRow<kvon::uiplatform::qt::LabeledDoubleSpinBoxQWidget>(s.slopeRow);
+    if (!row)
+        return false;
+    if (std::abs(row->getValue() - sgSlopeText(1.0 / 3.0).toDouble()) > 0.01)
+        return sgFail(QStringLiteral("'%1' shows %2").arg(s.slopeRow).arg(row->getValue()));
+    s.undoBefore = oriv::e2e::undoText();
+    return sgType<kvon::uiplatform::qt::LabeledDoubleSpinBoxQWidget>(s.slopeRow, sgSlopeText(1.0));
+}
+
+QByteArray sgSlopePath(const SgState& s)
+{
+    return s.slopeRow == QLatin1String("Cut Slope") ? "$.Zones.GradingSideB[0].Value.gradingComponent.cutSlope"
+                                                    : "$.Zones.GradingSideB[0].Value.gradingComponent.fillSlope";
+}
+
+bool sgSteepened()
+{
+    SgState& s = sgState();
+    if (std::abs(sgStored(sgSlopePath(s).constData()).value_or(0.0) - 1.0) > 1e-6
+        || oriv::e2e::undoText() == s.undoBefore || !s.settled())
+        return false;
+    const auto d = sgDrawn();
+    if (!d || d->slopeArea < 0.05 || std::abs(d->slope - 1.0) > 0.05)
+        return false;
+    sgFlow().note(QStringLiteral("steepened %1 to 1:1, %2, drawn: %3").arg(s.slopeRow, oriv::e2e::undoText(), sgText(*d)));
+    if (std::abs(d->right - s.widened.right) > 0.05)
+        return sgFail(QStringLiteral("the surface moved: %1").arg(sgText(*d)));
+    const QImage shot = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    if (shot.isNull() || !shot.save(QDir(sgFlow().out).filePath(QStringLiteral("steepened.png"))))
+        return sgFail(QStringLiteral("no screenshot of the steepened slope"));
+    return true;
+}
+
+bool sgUndone()
+{
+    SgState& s = sgState();
+    if (std::abs(sgStored(sgSlopePath(s).constData()).value_or(0.0) - 1.0 / 3.0) > 1e-9
+        || oriv::e2e::undoText() != s.undoBefore || !s.settled())
+        return false;
+    const auto d = sgDrawn();
+    if (!d || std::abs(d->slope - 1.0 / 3.0) > 0.02)
+        return false;
+    sgFlow().note(QStringLiteral("undone, %1, drawn: %2").arg(oriv::e2e::undoText(), sgText(*d)));
+    return true;
+}
+
+std::vector<Step> sgSteps()
+{
+    oriv::e2e::Flow& flow = sgFlow();
+    SgState& s = sgState();
+    std::vector<Step> steps;
+    steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
+    steps.push_back({QStringLiteral("the model drawn"), [&s] { return s.settled(); }});
+    steps.push_back({QStringLiteral("Design Roads"), [] {
+                         QString error;
+                         const int started = oriv::e2e::startDrawTool("Design Roads", error);
+                         return started < 0 ? sgFail(error) : started == 1;
+                     }});
+    steps.push_back({QStringLiteral("two clicks and Return"), &sgDrawRoad});
+    steps.push_back({QStringLiteral("the road stored"), &sgRoadStored});
+    steps.push_back({QStringLiteral("the road drawn"), &sgMeasureBefore});
+    steps.push_back({QStringLiteral("Lanes Forward"), [] { return oriv::e2e::clickStackMode(QStringLiteral("Lanes Forward")); }});
+    steps.push_back({QStringLiteral("Lanes 2"), &sgSetLanes});
+    steps.push_back({QStringLiteral("the road a lane wider"), &sgLanesWidened});
+    steps.push_back({QStringLiteral("Grading"), [] { return oriv::e2e::clickStackMode(QStringLiteral("Grading")); }});
+    steps.push_back({QStringLiteral("Grading Method opened"), &sgOpenMethods});
+    steps.push_back({QStringLiteral("Fixed Slope"), &sgChooseFixedSlope});
+    steps.push_back({QStringLiteral("graded at fixed slopes"), &sgGraded});
+    steps.push_back({QStringLiteral("the slope steepened in its row"), &sgSteepen});
+    steps.push_back({QStringLiteral("the steepened slope stored and drawn"), &sgSteepened});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the slope undone"), &sgUndone});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("road stack grading flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = sgFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_STACKGRADING_MODEL", "ORIV_E2E_STACKGRADING_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("road stack grading flow");
+    flow.noteSteps = true;
+    flow.giveUpMs = 180000;
+    flow.stepMs = 30000;
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.steps = sgSteps();
+    flow.timeoutDetail = [] {
+        const auto d = sgDrawn();
+        return QStringLiteral("undo '%1', drawn %2, stored lanes %3, right cut %4 fill %5")
+            .arg(oriv::e2e::undoText(), d ? sgText(*d) : QStringLiteral("none"))
+            .arg(sgStored("$.Zones.LanesForward[0].Value").value_or(-1))
+            .arg(sgStored("$.Zones.GradingSideB[0].Value.gradingComponent.cutSlope").value_or(-1))
+            .arg(sgStored("$.Zones.GradingSideB[0].Value.gradingComponent.fillSlope").value_or(-1));
+    };
+    const QString model = flow.model;
+    StudioMainWindow::SetOpenFileQuestion(
+        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
+    flow.start(50);
+    return 0;
+}
