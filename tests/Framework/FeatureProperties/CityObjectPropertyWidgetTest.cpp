@@ -677,7 +677,13 @@ TEST_F(CityObjectExtendedTest, NestedAttributesShowAsNestedRowsAndAnEditIsWritte
     EXPECT_EQ(rowsAbove(lat), (QStringList{t, QStringLiteral("address"), QStringLiteral("geo")}));
     EXPECT_EQ(rowsAbove(ownerLat), (QStringList{t, QStringLiteral("owner"), QStringLiteral("geo")}))
         << "two objects of one name keep rows of their own";
-    EXPECT_EQ(at((top + L".x.y").c_str()), nullptr) << "a name with a dot is no path: not shown";
+    // A name with a dot is no path: shown as it is, read-only, under its object.
+    QtProperty* dotted = at((top + L".x.y").c_str());
+    ASSERT_TRUE(dotted);
+    EXPECT_EQ(dotted->propertyName(), QStringLiteral("x.y"));
+    EXPECT_EQ(dotted->valueText(), QStringLiteral("7"));
+    EXPECT_FALSE(dotted->isEnabled());
+    EXPECT_EQ(rowsAbove(dotted), QStringList{t});
     ASSERT_TRUE(at((top + L".rooms.area").c_str(), 1));
     EXPECT_EQ(rowsAbove(at((top + L".rooms.area").c_str(), 1)), (QStringList{t, QStringLiteral("rooms 2")}));
 
