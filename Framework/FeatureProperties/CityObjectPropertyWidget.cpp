@@ -184,8 +184,9 @@ struct PanelJsonBuild {
     QtProperty* add(const fdo::ColumnDef& column, const std::wstring& path, int index, const QString& name,
                     const QString& category, const std::wstring& groupKey, bool enabled)
     {
-        // An object reached both ways (its class and its path) shows its attributes once.
-        if (!shown.insert({path, index}).second)
+        // An object reached both ways (its class and its path) shows its attributes once;
+        // a dotted name shares its path with the member it seems to name, and shows beside it.
+        if (addressable(column) && !shown.insert({path, index}).second)
             return nullptr;
         const fdo::ColumnDef* clone = manager.addJsonColumn(column, path, index);
         QtProperty* property = manager.addColumnProperty(name, clone, panelUnitType(panelLastSegment(path)), 0);
