@@ -70,6 +70,29 @@ bool explorerDropFits(const Database* db, const ObjectInfo& hit, const QString& 
            || !WaterModelAPI::DrainageDesignUtils::hasPartSizeByID(db, hit.classFeatureID(), false);
 }
 
+bool explorerDropOnePart(ClassType classType, StyleType styleType, const ObjectInfo& hit, bool inSelection)
+{
+    return classType == ClassType_Building && hit.featurePartID() >= 0 && !inSelection && styleType != kModelStyle;
+}
+
+// The column of the hit feature's class that takes the style; empty when the
+// class keeps none (a sample's buildings keep no style): the drop is refused.
+std::wstring explorerDropColumn(const fdo::TableDef& def, ClassType classType, StyleType styleType,
+                                const ObjectInfo& hit, bool inSelection)
+{
+    std::wstring column = CityFeature::_ManualStyle();
+    // A part's style is kept in the building's style.
+    const bool onePart = explorerDropOnePart(classType, styleType, hit, inSelection);
+    if (!onePart && styleType == kMaterialGroupStyle && def.IndexOf(L"MaterialGroup") >= 0)
+        column = L"MaterialGroup";
+    else if (!onePart && styleType == kGradingStyle && def.IndexOf(L"ManualGradingBehavior") >= 0)
+        column = L"ManualGradingBehavior";
+    else if (!onePart && classType == ClassType_Building && styleType == kMaterialStyle && hit.featurePartID() == -1
+             && def.IndexOf(L"RoofMaterial") >= 0)
+        column = L"RoofMaterial";
+    return def.IndexOf(column) >= 0 ? column : std::wstring();
+}
+
 std::shared_ptr<api::HighlightingManager> explorerDropHighlighting(KvonView* view)
 {
     return view ? view->getHighlightingManager() : nullptr;
@@ -181,9 +204,11 @@ void ExplorerDragDropEventHandler::dragMoveEvent(QWidget* widget, QDragMoveEvent
         m_hovered = hit;
         const ClassType classType = db->GetClassType(hit.classID());
         // A read-only model takes no style, whatever fits.
-        const bool acceptable = !document->IsReadOnly() && explorerDropFits(db, hit, style->styleID());
         const std::shared_ptr<SelectionSet> selection = document->GetSelectionSet();
         m_inSelection = selection && selection->queryContains(hit.classFeatureID());
+        const std::shared_ptr<const fdo::TableDef> def = db->GetTableDef(hit.classID());
+        const bool acceptable = !document->IsReadOnly() && explorerDropFits(db, hit, style->styleID()) && def
+                                && !explorerDropColumn(*def, classType, style->styleType(), hit, m_inSelection).empty();
 
         std::vector<ObjectInfo> targets;
         if (m_inSelection) {
@@ -286,24 +311,14 @@ void ExplorerDragDropEventHandler::updateWithStyle(KvonDocument* document, KvonV
     const fdo::TableDef* def = table.getTableDef();
     if (!table.isValid() || !def)
         return;
-    std::wstring column = CityFeature::_ManualStyle();
-    if (styleType == kMaterialGroupStyle && def->IndexOf(L"MaterialGroup") >= 0)
-        column = L"MaterialGroup";
-    else if (styleType == kGradingStyle && def->IndexOf(L"ManualGradingBehavior") >= 0)
-        column = L"ManualGradingBehavior";
-    else if (classType == ClassType_Building && styleType == kMaterialStyle && hit.featurePartID() == -1
-             && def->IndexOf(L"RoofMaterial") >= 0)
-        column = L"RoofMaterial";
-    if (def->IndexOf(column) < 0)
+    // A facade style on one floor or cell of a building overrides that part alone.
+    const bool onePart = explorerDropOnePart(classType, styleType, hit, inSelection);
+    const std::wstring column = explorerDropColumn(*def, classType, styleType, hit, inSelection);
+    if (column.empty())
         return;
 
     std::map<short, std::vector<BBox2d>> regions;
     std::vector<BBox2d>& changed = regions[hit.classID()];
-    // A facade style on one floor or cell of a building overrides that part alone.
-    const bool onePart = classType == ClassType_Building && hit.featurePartID() >= 0 && !inSelection
-                         && styleType != kModelStyle;
-    if (onePart)
-        column = CityFeature::_ManualStyle();
     const fdo::Value value(styleId.toStdWString());
     bool written = false;
     std::vector<int64_t> changedIds;

@@ -154,7 +154,8 @@ struct PanelJsonBuild {
         groupLabels.emplace(key, std::make_pair(label, path));
     }
 
-    // A member whose name holds a dot cannot be reached by a path: not shown.
+    // A member whose name holds a dot cannot be reached by a path: it is
+    // shown read-only, and no edit names it.
     static bool addressable(const fdo::ColumnDef& column) { return column.Name.find(L'.') == std::wstring::npos; }
 
     static std::wstring parentPath(const std::wstring& path)
@@ -183,8 +184,9 @@ struct PanelJsonBuild {
     QtProperty* add(const fdo::ColumnDef& column, const std::wstring& path, int index, const QString& name,
                     const QString& category, const std::wstring& groupKey, bool enabled)
     {
-        // An object reached both ways (its class and its path) shows its attributes once.
-        if (!shown.insert({path, index}).second)
+        // An object reached both ways (its class and its path) shows its attributes once;
+        // a dotted name shares its path with the member it seems to name, and shows beside it.
+        if (addressable(column) && !shown.insert({path, index}).second)
             return nullptr;
         const fdo::ColumnDef* clone = manager.addJsonColumn(column, path, index);
         QtProperty* property = manager.addColumnProperty(name, clone, panelUnitType(panelLastSegment(path)), 0);
@@ -225,7 +227,7 @@ struct PanelJsonBuild {
     // One value of object `object` read by the column's data type; date-times show.
     static QVariant read(JsonBaseObject& object, const fdo::ColumnDef& column)
     {
-        return FdoQtMapper::GetValueFromJsonObject(&object, column, column.Name);
+        return FdoQtMapper::GetMemberValue(&object, column);
     }
 
     void addValue(JsonBaseObject& object, const fdo::ColumnDef& column, const std::wstring& q, const QString& label,
@@ -234,8 +236,10 @@ struct PanelJsonBuild {
         const int qLevel = level(q);
         if (qLevel == IPropertyEditPolicy::Hidden || column.Name.empty())
             return;
-        QtProperty* property = add(column, q, index, panelPathDisplayName(schema, q), label.isEmpty() ? group : label,
-                                   groupKey, qLevel != IPropertyEditPolicy::ReadOnly);
+        const QString name = addressable(column) ? panelPathDisplayName(schema, q)
+                                                 : SchemaTranslator::Translate(column.Name.c_str());
+        QtProperty* property = add(column, q, index, name, label.isEmpty() ? group : label, groupKey,
+                                   qLevel != IPropertyEditPolicy::ReadOnly && addressable(column));
         if (property)
             values[manager.data(property)->column] = read(object, column);
     }
@@ -294,7 +298,7 @@ struct PanelJsonBuild {
 
     void addColumn(JsonBaseObject& object, const fdo::ColumnDef& column, const std::wstring& path)
     {
-        if (!addressable(column))
+        if (!addressable(column) && column.JsonClassType != 0)
             return;
         const std::wstring q = path + L"." + column.Name;
         if (column.JsonClassType == 0) {
@@ -321,7 +325,7 @@ struct PanelJsonBuild {
                 const std::wstring key = q + L"#" + std::to_wstring(i);
                 addGroup(key, element, q);
                 for (const fdo::ColumnDef& d : def.Columns())
-                    if (d.JsonClassType == 0 && addressable(d))
+                    if (d.JsonClassType == 0)
                         addValue(*sub, d, q + L"." + d.Name, element, i, label, key);
             }
         }

@@ -118,6 +118,37 @@ bool mapperWriteJson(JsonBaseObject& object, const std::wstring& key, fdo::DataT
     }
 }
 
+// A member of `at` read by the column's data type; a null of its Qt type when
+// there is none.
+QVariant mapperReadJson(JsonBaseObject* at, const std::wstring& key, const fdo::ColumnDef& column)
+{
+    const QVariant typedNull(FdoQtMapper::DataType2QVariantType(column.Type));
+    if (!at || at->isNull(key))
+        return typedNull;
+    switch (column.Type) {
+    case fdo::DataType_Boolean:
+        return QVariant(at->getBooleanValue(key));
+    case fdo::DataType_DateTime: {
+        const QDateTime when = fdo2qtDateTime(DateTime(at->getDateTimeValue(key)));
+        return when.isValid() ? QVariant(when) : typedNull;
+    }
+    case fdo::DataType_Decimal:
+    case fdo::DataType_Double:
+    case fdo::DataType_Single:
+        return QVariant(at->getDoubleValue(key));
+    case fdo::DataType_Int64:
+        return QVariant(static_cast<qlonglong>(at->getInt64Value(key)));
+    case fdo::DataType_String:
+        return QVariant(QString::fromStdWString(at->getStringValue(key)));
+    case fdo::DataType_Byte:
+    case fdo::DataType_Int16:
+    case fdo::DataType_Int32:
+        return QVariant(static_cast<int>(at->getInt32Value(key)));
+    default:
+        return typedNull;
+    }
+}
+
 } // namespace
 
 QVariant::Type FdoQtMapper::DataType2QVariantType(fdo::DataType type)
@@ -284,33 +315,14 @@ bool FdoQtMapper::SetValueInObject(DatabaseTable& object, const fdo::ColumnDef& 
 QVariant FdoQtMapper::GetValueFromJsonObject(JsonBaseObject* object, const fdo::ColumnDef& column,
                                              const std::wstring& path)
 {
-    const QVariant typedNull(DataType2QVariantType(column.Type));
     std::wstring key;
     JsonBaseObject* at = object ? mapperWalk(object, path, key) : nullptr;
-    if (!at || at->isNull(key))
-        return typedNull;
-    switch (column.Type) {
-    case fdo::DataType_Boolean:
-        return QVariant(at->getBooleanValue(key));
-    case fdo::DataType_DateTime: {
-        const QDateTime when = fdo2qtDateTime(DateTime(at->getDateTimeValue(key)));
-        return when.isValid() ? QVariant(when) : typedNull;
-    }
-    case fdo::DataType_Decimal:
-    case fdo::DataType_Double:
-    case fdo::DataType_Single:
-        return QVariant(at->getDoubleValue(key));
-    case fdo::DataType_Int64:
-        return QVariant(static_cast<qlonglong>(at->getInt64Value(key)));
-    case fdo::DataType_String:
-        return QVariant(QString::fromStdWString(at->getStringValue(key)));
-    case fdo::DataType_Byte:
-    case fdo::DataType_Int16:
-    case fdo::DataType_Int32:
-        return QVariant(static_cast<int>(at->getInt32Value(key)));
-    default:
-        return typedNull;
-    }
+    return mapperReadJson(at, key, column);
+}
+
+QVariant FdoQtMapper::GetMemberValue(JsonBaseObject* object, const fdo::ColumnDef& column)
+{
+    return mapperReadJson(object, column.Name, column);
 }
 
 JsonBaseObject* FdoQtMapper::GetValueFromJsonObject(JsonBaseObject* object, const std::wstring& path)

@@ -44,6 +44,9 @@ public:
     // null of the column's Qt type.
     static QVariant GetValueFromJsonObject(JsonBaseObject* object, const fdo::ColumnDef& column,
                                            const std::wstring& path);
+    // The object's own member named as the column, whatever its name holds
+    // (a dot too), read by the column's data type.
+    static QVariant GetMemberValue(JsonBaseObject* object, const fdo::ColumnDef& column);
     // The sub-object reached by the same walk; null when a segment is null.
     static JsonBaseObject* GetValueFromJsonObject(JsonBaseObject* object, const std::wstring& path);
     // Writes the value at the path, creating null sub-objects on the way;

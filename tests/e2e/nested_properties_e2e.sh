@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Nested attributes in the real terrovan: the test plug-in makes a new model
 # (UTM 33N) through the New Model dialog, drops a GeoJSON whose property
-# "site" is an object holding an object, imports it into PointOfInterest as
+# "site" is an object holding an object and a member "plot.no", and whose
+# "tags" is a list of plain values, imports it into PointOfInterest as
 # a user answers the Data Source Configuration dialog, selects a well, reads
 # the nested rows of the Properties dock, types a new owner into one and
 # presses Update, then closes and reopens the model and reads it again (see
@@ -24,6 +25,10 @@ shown() { awk -v w="$1" -v r="$2" '$1 == "value" && $2 == w && $3 == r { $1 = ""
   || fail "the imported owner shows as '$(shown imported owner)'"
 case "$(shown imported metres)" in "ExtendedAttributes+ > site+ > depth+ > metres = 12.5"*) ;;
   *) fail "the imported depth shows as '$(shown imported metres)'" ;; esac
+# A member whose name holds a dot shows as it is, read-only.
+[ "$(shown imported plot.no)" = "ExtendedAttributes+ > site+ > plot.no = 7a" ] \
+  || fail "the member plot.no shows as '$(shown imported plot.no)'"
+[ "$(shown imported plot-editable)" = "no" ] || fail "the member plot.no can be edited: '$(shown imported plot-editable)'"
 [ "$(shown imported source)" = "wells" ] || fail "the well's data source shows as '$(shown imported source)', not wells"
 [ "$(shown imported text)" = "none" ] || fail "the further attributes show as a row of JSON text"
 grep -q '^value undo Undo: Edit feature properties$' "$OUT/status.txt" || fail "the edit is not one undo step"
@@ -37,5 +42,10 @@ stored=$(sqlite3 -readonly "$MODEL" "SELECT json_extract(ExtendedAttributes, '\$
 edited=$(sqlite3 -readonly "$MODEL" "SELECT json_extract(ExtendedAttributes, '\$.site.owner') FROM PointOfInterest \
   WHERE Name = 'Well 1'") || fail "cannot read the wells"
 [ "$edited" = "County" ] || fail "the model file holds the owner '$edited', not County"
+# A list of plain values is kept as a list; the dotted member beside the edit too.
+kept=$(sqlite3 -readonly "$MODEL" "SELECT json_extract(ExtendedAttributes, '\$.tags') || ' ' || \
+  json_extract(ExtendedAttributes, '\$.site.\"plot.no\"') FROM PointOfInterest WHERE Name = 'Well 1'") \
+  || fail "cannot read the wells"
+[ "$kept" = '["deep","old"] 7a' ] || fail "the model file keeps '$kept' of the tags and plot, not [\"deep\",\"old\"] 7a"
 e2e_log_clean
 echo "PASS: nested_properties"

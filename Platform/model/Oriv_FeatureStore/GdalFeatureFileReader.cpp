@@ -6,6 +6,8 @@
 #include "TableDef.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -14,6 +16,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -46,6 +49,40 @@ DataType fdoFieldType(OGRFieldType type)
     case OFTDateTime: return DataType_DateTime;
     default: return DataType_String;
     }
+}
+
+bool fdoListField(OGRFieldType type)
+{
+    return type == OFTIntegerList || type == OFTInteger64List || type == OFTRealList || type == OFTStringList;
+}
+
+// A list field's values as JSON array text. Integers are written as they
+// are: a JSON number of Qt's would round those above 2^53.
+std::string fdoListJson(OGRFeatureH feature, int field, OGRFieldType type)
+{
+    int count = 0;
+    std::string text = "[";
+    const auto add = [&text](int i, const std::string& item) { text += (i ? "," : "") + item; };
+    if (type == OFTIntegerList) {
+        const int* values = OGR_F_GetFieldAsIntegerList(feature, field, &count);
+        for (int i = 0; i < count; ++i)
+            add(i, std::to_string(values[i]));
+    } else if (type == OFTInteger64List) {
+        const GIntBig* values = OGR_F_GetFieldAsInteger64List(feature, field, &count);
+        for (int i = 0; i < count; ++i)
+            add(i, std::to_string(static_cast<long long>(values[i])));
+    } else if (type == OFTRealList) {
+        const double* values = OGR_F_GetFieldAsDoubleList(feature, field, &count);
+        for (int i = 0; i < count; ++i)
+            add(i, std::isfinite(values[i]) ? QByteArray::number(values[i], 'g', 17).toStdString() : "null");
+    } else {
+        QJsonArray strings;
+        if (char** values = OGR_F_GetFieldAsStringList(feature, field))
+            for (; *values; ++values)
+                strings.append(QString::fromUtf8(*values));
+        return QJsonDocument(strings).toJson(QJsonDocument::Compact).toStdString();
+    }
+    return text + "]";
 }
 
 std::wstring fdoText(const char* utf8)
@@ -371,7 +408,10 @@ bool GdalFeatureFileReader::readLayers(std::wstring& error)
             // Object-valued properties (GeoJSON's nested objects) come as JSON
             // text: the data model's JSON class type of an object described by
             // its members (kvon::JsonRegister::StoredClass).
-            const bool json = type == DataType_String && OGR_Fld_GetSubType(field) == OFSTJSON;
+            // Lists of plain values (GeoJSON arrays of strings or numbers) too,
+            // as JSON arrays: their text form "(2:a,b)" would lose them.
+            const bool json = (type == DataType_String && OGR_Fld_GetSubType(field) == OFSTJSON)
+                              || fdoListField(OGR_Fld_GetType(field));
             table.def->AddColumn(ColumnDef(fdoText(OGR_Fld_GetNameRef(field)), type, json ? kFeatureFileJsonObject : 0));
         }
         if (OGR_FD_GetGeomFieldCount(defn) > 0) {
@@ -472,6 +512,11 @@ bool GdalFeatureFileReader::ReadNext(Row& row)
     for (int f = 0; f < table.attributeCount; ++f) {
         if (!OGR_F_IsFieldSetAndNotNull(feature, f)) {
             row.Set(f + 1, Value::Null());
+            continue;
+        }
+        const OGRFieldType fieldType = OGR_Fld_GetType(OGR_F_GetFieldDefnRef(feature, f));
+        if (fdoListField(fieldType)) {
+            row.Set(f + 1, Value(fdoListJson(feature, f, fieldType)));
             continue;
         }
         switch ((*table.def)[f + 1].Type) {

@@ -192,15 +192,25 @@ TEST_F(StyleDropTest, RefusedDropsChangeNothing)
         QString style;
         kvon::StyleType type;
         bool readOnly;
+        bool styleless = false; // a building of a class that keeps no style
     } cases[] = {
         {"empty space under the cursor", false, kBrick, kFacade, false},
         {"a style of another type", true, kStreet, kStreetType, false},
         {"a read-only model", true, kBrick, kFacade, true},
+        {"a class without a style column", true, kBrick, kFacade, false, true},
     };
+    // The sample's buildings keep no style of their own.
+    const kvon::ClassID styleless = model->Db()->GetClassID(L"Building");
+    ASSERT_GE(styleless, 0);
+    ASSERT_LT(model->Db()->GetTableDef(styleless)->IndexOf(kvon::CityFeature::_ManualStyle()), 0);
+    const std::vector<int64_t> plainBuildings = kvon::DatabaseTable(model->Db(), styleless).queryIDs();
+    ASSERT_FALSE(plainBuildings.empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc->ForceReadOnly(c.readOnly);
-        if (c.hits)
+        if (c.styleless)
+            view->scene().hitObject(ObjectInfo(styleless, plainBuildings[0]));
+        else if (c.hits)
             view->scene().hitObject(ObjectInfo(buildingClass, buildings[0]));
         else
             view->scene().hitNothing();

@@ -590,7 +590,7 @@ protected:
     static const char* stored()
     {
         return R"({"address": {"city": "Graz", "geo": {"lat": 47.07}}, "owner": {"geo": {"lat": 1.5}},)"
-               R"( "floors": 3, "rooms": [{"area": 12.5}, {"area": 20}], "x.y": 7})";
+               R"( "floors": 3, "rooms": [{"area": 12.5}, {"area": 20}], "x.y": 7, "x": {"y": 8}})";
     }
 
     void prepareDatabase(kvon::Database& db) override
@@ -677,7 +677,23 @@ TEST_F(CityObjectExtendedTest, NestedAttributesShowAsNestedRowsAndAnEditIsWritte
     EXPECT_EQ(rowsAbove(lat), (QStringList{t, QStringLiteral("address"), QStringLiteral("geo")}));
     EXPECT_EQ(rowsAbove(ownerLat), (QStringList{t, QStringLiteral("owner"), QStringLiteral("geo")}))
         << "two objects of one name keep rows of their own";
-    EXPECT_EQ(at((top + L".x.y").c_str()), nullptr) << "a name with a dot is no path: not shown";
+    // A name with a dot is no path: shown as it is, read-only, under its object,
+    // beside the member its path names.
+    QtProperty* dotted = nullptr;
+    QtProperty* nested = nullptr;
+    for (QtProperty* p : panel->valueManager()->properties()) {
+        int i = -1;
+        const kvon::PropertyData* record = panel->valueManager()->data(p);
+        if (record && panel->valueManager()->jsonColumnPath(record->column, i) == top + L".x.y")
+            (p->propertyName() == QStringLiteral("x.y") ? dotted : nested) = p;
+    }
+    ASSERT_TRUE(dotted && nested);
+    EXPECT_EQ(dotted->valueText(), QStringLiteral("7"));
+    EXPECT_FALSE(dotted->isEnabled());
+    EXPECT_EQ(rowsAbove(dotted), QStringList{t});
+    EXPECT_EQ(nested->valueText(), QStringLiteral("8"));
+    EXPECT_TRUE(nested->isEnabled());
+    EXPECT_EQ(rowsAbove(nested), (QStringList{t, QStringLiteral("x")}));
     ASSERT_TRUE(at((top + L".rooms.area").c_str(), 1));
     EXPECT_EQ(rowsAbove(at((top + L".rooms.area").c_str(), 1)), (QStringList{t, QStringLiteral("rooms 2")}));
 
@@ -695,6 +711,7 @@ TEST_F(CityObjectExtendedTest, NestedAttributesShowAsNestedRowsAndAnEditIsWritte
     EXPECT_DOUBLE_EQ(edited["rooms"][0]["area"].asDouble(), 12.5);
     EXPECT_DOUBLE_EQ(edited["owner"]["geo"]["lat"].asDouble(), 1.5);
     EXPECT_EQ(edited["x.y"].asInt(), 7);
+    EXPECT_EQ(edited["x"]["y"].asInt(), 8);
     EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), 1u);
     ASSERT_TRUE(oriv::test::waitFor([&] {
         QtProperty* p = at((top + L".address.city").c_str());

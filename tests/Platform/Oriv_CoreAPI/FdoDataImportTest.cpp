@@ -1166,7 +1166,8 @@ TEST_F(FdoDataImportTest, ObjectValuedPropertiesBecomeTheFeaturesFurtherAttribut
     const QString json = QStringLiteral(
         R"({"type": "FeatureCollection", "crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::32633"}},
  "features": [
-  {"type": "Feature", "properties": {"NAME": "A", "address": {"city": "Graz", "geo": {"lat": 47.07}}, "tags": [1, 2]},
+  {"type": "Feature", "properties": {"NAME": "A", "address": {"city": "Graz", "geo": {"lat": 47.07}}, "tags": [1, 2],
+    "big": [9007199254740993], "ratios": [0.5, 2.25], "names": ["x", "y \"z\""]},
    "geometry": {"type": "LineString", "coordinates": [[%1, %2], [%3, %2]]}},
   {"type": "Feature", "properties": {"NAME": "B", "address": null},
    "geometry": {"type": "LineString", "coordinates": [[%1, %2], [%3, %2]]}}]})")
@@ -1214,7 +1215,12 @@ TEST_F(FdoDataImportTest, ObjectValuedPropertiesBecomeTheFeaturesFurtherAttribut
     const kvon::Dom a = kvon::Dom::FromJson(stored[L"A"]);
     EXPECT_EQ(a["address"]["city"].asString(), "Graz");
     EXPECT_DOUBLE_EQ(a["address"]["geo"]["lat"].asDouble(), 47.07);
-    EXPECT_EQ(a.objects().size(), 1u) << stored[L"A"] << ": only objects are carried, the list of numbers is not one";
+    // Lists of plain values are carried as lists, whole integers and all.
+    EXPECT_EQ(a["tags"].ToJson(), "[1,2]") << stored[L"A"];
+    EXPECT_EQ(a["big"].ToJson(), "[9007199254740993]") << stored[L"A"];
+    EXPECT_EQ(a["ratios"].ToJson(), "[0.5,2.25]") << stored[L"A"];
+    EXPECT_EQ(a["names"].ToJson(), R"(["x","y \"z\""])") << stored[L"A"];
+    EXPECT_EQ(a.objects().size(), 5u) << stored[L"A"];
     EXPECT_EQ(stored[L"B"], "null") << "no object, no further attributes";
 
     // Mapped into the further attributes, a text that is no JSON object fails the import.

@@ -90,7 +90,8 @@ bool nestedWriteWells(const QString& path)
     f.write(R"({"type": "FeatureCollection",
  "crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::32633"}},
  "features": [
-  {"type": "Feature", "properties": {"NAME": "Well 1", "site": {"owner": "Town", "depth": {"metres": 12.5}}},
+  {"type": "Feature", "properties": {"NAME": "Well 1", "site": {"owner": "Town", "depth": {"metres": 12.5}, "plot.no": "7a"},
+   "tags": ["deep", "old"]},
    "geometry": {"type": "Point", "coordinates": [500100.0, 5300100.0]}},
   {"type": "Feature", "properties": {"NAME": "Well 2", "site": {"owner": "Farm", "depth": {"metres": 4.0}}},
    "geometry": {"type": "Point", "coordinates": [500300.0, 5300200.0]}}]})");
@@ -240,8 +241,11 @@ bool nestedShown(const QString& when)
     kvon::CityObjectPropertyWidget* panel = nestedPanel();
     if (!panel || panel->nameLabel()->text() != QLatin1String("PointOfInterest (1)") || !nestedProperty(L"site.owner"))
         return false;
-    for (const char* row : {"owner", "metres"})
+    for (const char* row : {"owner", "metres", "plot.no"})
         nestedFlow().note(QStringLiteral("value %1 %2 %3").arg(when, QLatin1String(row), nestedRowShown(QLatin1String(row))));
+    const QtProperty* plot = nestedProperty(L"site.plot.no");
+    nestedFlow().note(QStringLiteral("value %1 plot-editable %2")
+                          .arg(when, !plot ? QStringLiteral("(none)") : plot->isEnabled() ? QStringLiteral("yes") : QStringLiteral("no")));
     QtProperty* source = panel->valueManager()->propertyByColumnName(kvon::CityObject::_DataSourceID());
     nestedFlow().note(QStringLiteral("value %1 source %2").arg(when, source ? source->valueText() : QStringLiteral("(none)")));
     nestedFlow().note(QStringLiteral("value %1 text %2").arg(when, panel->valueManager()->propertyByColumnName(nestedTop())
