@@ -21,6 +21,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/ModelWater/ICulvertModelManip.h>
 #include <Oriv_ModelCore/ModelWater/IWatershedHydrologyServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -104,6 +105,12 @@ ContextMenuEdit::ContextMenuEdit(DrawToolBase* tool, const QMouseEvent* event, i
                     ->setEnabled(featureGizmo->ConvertToComponentRoad(x, y, true));
                 ++editEntries;
             }
+        }
+        const auto siteDesign = DynamicServiceManager::getService<ModelCore::ISiteDesignFrameworkService>();
+        if ((flags & ExtractSiteBoundary) && siteDesign && siteDesign->isSiteDesignEnabled(nullptr)
+            && dynamic_cast<FeatureEditGizmo*>(gizmo)) {
+            addEntry(tr("Extract Site boundary"), "kExtractSiteBoundary", nullptr, SLOT(OnExtractSiteBoundary()));
+            ++editEntries;
         }
     } else if ((flags & ShapeTerrain) && host && host->hasElevationGizmo()) {
         addEntry(tr("Edit Vertices"), "kSwitchTerrainAndVertices", ":/Icons/Common/editVertices_16.png",
@@ -321,6 +328,12 @@ void ContextMenuEdit::OnShowProperties()
 {
     if (m_view)
         m_view->ShowProperties(true);
+}
+
+void ContextMenuEdit::OnExtractSiteBoundary()
+{
+    if (auto* host = dynamic_cast<ContextMenuEditHost*>(m_tool))
+        host->ExtractSiteFromAssets();
 }
 
 void ContextMenuEdit::OnMakeLeader()

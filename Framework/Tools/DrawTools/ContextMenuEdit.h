@@ -69,6 +69,7 @@ protected Q_SLOTS:
     void OnConvertToComponentRoad();
     void OnJunctionTypeConvertion();
     void OnRebuildIntersection();
+    void OnExtractSiteBoundary();
     void OnShowProperties();
     // Analyses the selected culverts again (one undo step when a result
     // changed) and shows their panel.
