@@ -215,8 +215,6 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
         {L"LandUse", ClassType_LandUse, standardClassColumns(WatershedColumns::LandUseList())},
         {L"Soil", ClassType_Soil, standardClassColumns(WatershedColumns::SoilList())},
         {L"ProjectSite", ClassType_ProjectSite, standardClassColumns({})},
-        {L"ParkingArea", ClassType_ParkingArea, standardClassColumns({})},
-        {L"RightOfWay", ClassType_RightOfWay, standardClassColumns({})},
         {L"DrainageBasin", ClassType_DrainageBasin, standardClassColumns(WatershedColumns::DrainageBasinList())},
         {L"Road", ClassType_Road,
          standardClassColumns(joinedColumns({{L"Lanes", fdo::DataType_Int32},
@@ -266,9 +264,15 @@ ClassID StandardClasses::EnsureClassOfType(Database& db, ClassType type, QString
     const std::vector<ClassID> present = db.GetClassIDs(type);
     if (!present.empty())
         return present.front();
-    for (const Class& c : List())
-        if (c.type == type && !db.HasTable(c.name))
-            return db.AddClass(c.name, c.type, c.columns, error);
+    // Site-design classes come with the first feature the site design makes.
+    static const std::vector<Class> siteClasses = {
+        {L"RightOfWay", ClassType_RightOfWay, standardClassColumns({})},
+        {L"ParkingArea", ClassType_ParkingArea, standardClassColumns({})},
+    };
+    for (const std::vector<Class>* list : {&List(), &siteClasses})
+        for (const Class& c : *list)
+            if (c.type == type && !db.HasTable(c.name))
+                return db.AddClass(c.name, c.type, c.columns, error);
     if (error)
         *error = QStringLiteral("The model has no feature class for these features.");
     return -1;

@@ -37,8 +37,8 @@ public:
     // that name already there is kept as it is. Not an undo step. False, with
     // `error`, when a class cannot be added.
     static bool AddMissing(Database& db, QString* error = nullptr);
-    // The first class of the type, adding the standard one when the model
-    // (made before it was standard) has none. Not an undo step. -1, with
+    // The first class of the type, adding the standard one (or a site-design
+    // class: right of way, parking area) when the model has none. Not an undo step. -1, with
     // `error`, when there is none and it cannot be added.
     static ClassID EnsureClassOfType(Database& db, ClassType type, QString* error = nullptr);
 
