@@ -7,9 +7,13 @@
 // user so and changes nothing. Main thread.
 
 #include <memory>
+#include <set>
+
+class QString;
 
 namespace kvon {
 
+class KvonDocument;
 class NavToolBase;
 
 namespace ModelCore {
@@ -63,6 +67,9 @@ bool showDrainageReports(const std::shared_ptr<ModelCore::IRoadModel>& road);
 // none ("Invalid RoW geometry"). False without the tool's view, the road or
 // the site-design service.
 bool addRightOfWay(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind kind);
+// Starts the commit task of an added site: the document's undo step `text`
+// once its earlier commits are done; returns at once.
+void commitAddedFeature(KvonDocument* document, const QString& text, const std::set<short>& classes);
 
 } // namespace RoadAssetCommands
 } // namespace kvon
