@@ -268,6 +268,8 @@ ClassID StandardClasses::EnsureClassOfType(Database& db, ClassType type, QString
     static const std::vector<Class> siteClasses = {
         {L"RightOfWay", ClassType_RightOfWay, standardClassColumns({})},
         {L"ParkingArea", ClassType_ParkingArea, standardClassColumns({})},
+        {L"Parcel", ClassType_Parcel, standardClassColumns({})},
+        {L"Easement", ClassType_Easement, standardClassColumns({})},
     };
     for (const std::vector<Class>* list : {&List(), &siteClasses})
         for (const Class& c : *list)

@@ -38,7 +38,8 @@ public:
     // `error`, when a class cannot be added.
     static bool AddMissing(Database& db, QString* error = nullptr);
     // The first class of the type, adding the standard one (or a site-design
-    // class: right of way, parking area) when the model has none. Not an undo step. -1, with
+    // class: right of way, parcel, easement, parking area) when the model has
+    // none. Not an undo step. -1, with
     // `error`, when there is none and it cannot be added.
     static ClassID EnsureClassOfType(Database& db, ClassType type, QString* error = nullptr);
 

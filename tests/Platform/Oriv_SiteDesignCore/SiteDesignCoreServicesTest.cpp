@@ -195,4 +195,34 @@ TEST_F(SiteDesignCoreServicesTest, ARoadWithoutGeometryGivesNoRightOfWay)
     EXPECT_TRUE(db->GetClassIDs(kvon::ClassType_RightOfWay).empty()) << "no class added for nothing";
 }
 
+TEST_F(SiteDesignCoreServicesTest, LandFeaturesConvertIntoAnotherLandClass)
+{
+    QString error;
+    const kvon::ClassID parcels = db->AddClass(L"Parcel", kvon::ClassType_Parcel,
+                                               {{L"Name", fdo::DataType_String}}, &error);
+    ASSERT_GE(parcels, 0) << error.toStdString();
+    kvon::DatabaseTable row(db.get(), parcels);
+    row.setGeometryBuffer(sdcSquare(0, 0, 30, 20));
+    row.set(L"Name", fdo::Value(std::wstring(L"Lot 4")));
+    const ClassFeatureID parcel(parcels, row.insert());
+    const auto converter = services.featureConverter();
+    ASSERT_TRUE(converter);
+
+    EXPECT_FALSE(converter->convertFeature(parcel, kvon::ClassType_Parcel)) << "already of that class";
+    EXPECT_FALSE(converter->convertFeature(parcel, kvon::ClassType_Coverage)) << "no land class";
+    EXPECT_FALSE(converter->convertFeature(add(sdcSquare(0, 0, 1, 1)), kvon::ClassType_Easement)) << "no land feature";
+    EXPECT_FALSE(converter->convertFeature(ClassFeatureID(parcels, 99), kvon::ClassType_Easement));
+
+    ASSERT_TRUE(converter->convertFeature(parcel, kvon::ClassType_Easement));
+    const std::vector<kvon::ClassID> easements = db->GetClassIDs(kvon::ClassType_Easement);
+    ASSERT_EQ(easements.size(), 1u) << "the class is added on first use";
+    kvon::DatabaseTable made(db.get(), easements.front());
+    ASSERT_EQ(made.queryCount(), 1);
+    ASSERT_TRUE(made.querySequential() && made.readNext());
+    GeometryBuffer g;
+    ASSERT_TRUE(made.getGeometryBuffer(g));
+    EXPECT_NEAR(sdcArea(SiteDesignCoreServices::PolygonsOf(g)), 600.0, 1e-6);
+    EXPECT_TRUE(kvon::DatabaseTable(db.get(), parcels).queryID(parcel.featureID)) << "the caller deletes the source";
+}
+
 } // namespace

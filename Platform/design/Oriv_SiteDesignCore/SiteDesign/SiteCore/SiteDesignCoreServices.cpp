@@ -3,6 +3,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/StandardClasses.h>
+#include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
@@ -133,7 +134,52 @@ public:
     }
 };
 
+bool siteIsLandType(ClassType type)
+{
+    return type == ClassType_RightOfWay || type == ClassType_Parcel || type == ClassType_Easement;
+}
+
+// A land feature becomes one of another land class: its geometry and the
+// attributes both classes keep go to a new row of the target class; the
+// caller deletes the source.
+class LandConverter : public ISiteDesignCoreServices::IFeatureConverter {
+public:
+    bool convertFeature(const ClassFeatureID& feature, ClassType targetType) override
+    {
+        const SiteModel model = siteActiveModel();
+        if (!model.db || !siteIsLandType(targetType) || !siteIsLandType(model.db->GetClassType(feature.classID))
+            || model.db->GetClassType(feature.classID) == targetType)
+            return false;
+        DatabaseTable from(model.db, feature.classID);
+        if (!from.isValid() || !from.queryID(feature.featureID))
+            return false;
+        QString error;
+        const ClassID targetClass = StandardClasses::EnsureClassOfType(*model.db, targetType, &error);
+        if (targetClass < 0) {
+            KVON_LOG(Log::Error, "Site design: " << error);
+            return false;
+        }
+        DatabaseTable to(model.db, targetClass);
+        const fdo::TableDef* fromDef = from.getTableDef();
+        const fdo::TableDef* toDef = to.getTableDef();
+        if (!fromDef || !toDef)
+            return false;
+        for (const fdo::ColumnDef& column : toDef->Columns()) {
+            if (column.Name == DatabaseTable::_ID() || column.Name == DatabaseTable::_Guid()
+                || fromDef->IndexOf(column.Name) < 0)
+                continue;
+            to.set(column.Name, from.get(column.Name));
+        }
+        return to.insert() >= 0;
+    }
+};
+
 } // namespace
+
+std::shared_ptr<ISiteDesignCoreServices::IFeatureConverter> SiteDesignCoreServices::featureConverter() const
+{
+    return std::make_shared<LandConverter>();
+}
 
 std::shared_ptr<ISiteDesignCoreServices::ISiteExtractor> SiteDesignCoreServices::siteExtractor() const
 {

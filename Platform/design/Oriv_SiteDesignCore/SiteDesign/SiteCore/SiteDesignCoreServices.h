@@ -1,7 +1,8 @@
 #pragma once
 
 // Our site-design core: project sites extracted from the plan areas of
-// features, and rights of way laid over roads' outer edges. The plan
+// features, rights of way laid over roads' outer edges, and land features
+// converted between their classes. The plan
 // geometry is GEOS's (unions of polygons). Works on the active model of the
 // model-core services; main thread.
 
@@ -23,6 +24,8 @@ public:
     std::shared_ptr<IRoadService> roadService() const override { return nullptr; }
     std::shared_ptr<IFeatureRemovalService> featureService() const override { return nullptr; }
     std::shared_ptr<IFeatureRemovalService> areaService() const override { return nullptr; }
+    // Rights of way, parcels and easements into one another.
+    std::shared_ptr<IFeatureConverter> featureConverter() const override;
     std::shared_ptr<ISiteExtractor> siteExtractor() const override;
     std::shared_ptr<ISiteObject> siteObject() const override;
 
