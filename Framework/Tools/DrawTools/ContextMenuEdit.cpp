@@ -98,6 +98,13 @@ ContextMenuEdit::ContextMenuEdit(DrawToolBase* tool, const QMouseEvent* event, i
                 ->setEnabled(gizmo->SplitFeature(x, y, true));
             ++editEntries;
         }
+        if (flags & Drape) {
+            auto* featureGizmo = dynamic_cast<FeatureEditGizmo*>(gizmo);
+            if (featureGizmo && featureGizmo->Drape(x, y, true)) {
+                addEntry(tr("Drape Feature"), "kDrape", ":/Icons/Common/drape_16.png", SLOT(OnDrape()));
+                ++editEntries;
+            }
+        }
         if (flags & ConvertToComponentRoad) {
             if (auto* featureGizmo = dynamic_cast<FeatureEditGizmo*>(gizmo)) {
                 addEntry(tr("Convert to Component Road"), "kConvertToComponentRoad", nullptr,
@@ -271,6 +278,15 @@ void ContextMenuEdit::OnSplitFeature()
 {
     if (EditGizmoBase* gizmo = m_tool ? m_tool->FindEditGizmo() : nullptr)
         gizmo->SplitFeature(static_cast<float>(m_clickX), static_cast<float>(m_clickY), false);
+}
+
+void ContextMenuEdit::OnDrape()
+{
+    auto* gizmo = dynamic_cast<FeatureEditGizmo*>(m_tool ? m_tool->FindEditGizmo() : nullptr);
+    if (!gizmo)
+        return;
+    Analytics::CommonCommandInvoked(L"ContextMenuEdit_Drape", Analytics::Waypoint(), 0);
+    gizmo->Drape(static_cast<float>(m_clickX), static_cast<float>(m_clickY), false);
 }
 
 void ContextMenuEdit::OnConvertToComponentRoad()

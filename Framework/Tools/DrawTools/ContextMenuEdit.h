@@ -67,6 +67,7 @@ protected Q_SLOTS:
     void OnRemoveVertex();
     void OnSplitFeature();
     void OnConvertToComponentRoad();
+    void OnDrape();
     void OnJunctionTypeConvertion();
     void OnRebuildIntersection();
     void OnExtractSiteBoundary();

@@ -1268,6 +1268,41 @@ public:
     bool isSiteDesignEnabled(kvon::Database*) const override { return true; }
 };
 
+TEST_F(EditToolTest, DrapeFeatureLaysARoadOnTheGroundInOneStep)
+{
+    addSettings("Roads", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Road"}}})");
+    const int64_t road = drawFeature(L"Road", {{-40, 0}, {40, 0}}, false);
+    select(L"Road", {road});
+    settle();
+    ASSERT_NE(editGizmo(), nullptr);
+    EXPECT_TRUE(tool->ContextMenuFlags() & 0x200u);
+    const size_t steps = doc->checkpoints.size();
+    bool chosen = false;
+    QTimer::singleShot(0, [&chosen] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (QAction* action : menu->actions())
+                if (action->objectName() == QLatin1String("kDrape")) {
+                    chosen = true;
+                    menu->close();
+                    action->trigger();
+                    return;
+                }
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    tool->OnMouseButtonDown(&press);
+    tool->OnMouseButtonUp(&release);
+    ASSERT_TRUE(chosen) << "a 3-D road is offered Drape Feature";
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    kvon::DatabaseTable row(model->Db(), L"Road");
+    kvon::GeometryBuffer stored;
+    ASSERT_TRUE(row.queryID(road) && row.getGeometryBuffer(stored));
+    EXPECT_FALSE(stored.Is3D()) << "draped: it follows the ground";
+}
+
 TEST_F(EditToolTest, SiteDesignFeaturesAreEditedAndSitesExtractedOnlyWhileSiteDesignIsOffered)
 {
     auto& services = kvon::DynamicServiceManager::instance();
