@@ -101,8 +101,8 @@ public:
             GeometryBuffer geometry;
             if (!row.isValid() || !row.queryID(id.featureID) || !row.getGeometryBuffer(geometry))
                 continue;
-            const PlanPolygonSet pieces = SiteDesignCoreServices::PolygonsOf(geometry);
-            areas.insert(areas.end(), pieces.begin(), pieces.end());
+            const PlanPolygonSet parts = SiteDesignCoreServices::PolygonsOf(geometry);
+            areas.insert(areas.end(), parts.begin(), parts.end());
         }
         if (areas.empty())
             return false;
@@ -245,18 +245,18 @@ PlanPolygonSet SiteDesignCoreServices::RoadFootprint(const ModelCore::IRoadModel
         return {};
     const int stretches = std::clamp(int(std::ceil((end - start) / kSiteStretchMetres)), 1, kSiteMaxStretches);
     const double step = (end - start) / stretches;
-    PlanPolygonSet pieces;
+    PlanPolygonSet parts;
     for (int i = 0; i < stretches; ++i) {
         const double from = start + i * step, to = i + 1 == stretches ? end : start + (i + 1) * step;
         const auto outline = road.getStationRangeOutline(from, to);
         if (!outline || outline->cntr_count() == 0)
             continue;
-        PlanPolygon piece;
-        piece.ring = siteRing(*outline, 0);
-        if (piece.ring.size() >= 3)
-            pieces.push_back(std::move(piece));
+        PlanPolygon stretch;
+        stretch.ring = siteRing(*outline, 0);
+        if (stretch.ring.size() >= 3)
+            parts.push_back(std::move(stretch));
     }
-    return pieces.empty() ? PlanPolygonSet() : unionPolygons(pieces);
+    return parts.empty() ? PlanPolygonSet() : unionPolygons(parts);
 }
 
 } // namespace kvon::SiteDesign::SiteCore
