@@ -30,6 +30,7 @@
 #include <Oriv_ModelCore/IQuantitiesServices.h>
 #include <Oriv_ModelCore/IRoadServices.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
+#include <Oriv_SiteDesignCore/SiteDesign/SiteCore/SiteDesignCoreServices.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -54,6 +55,9 @@ void KvonAppRegistrations::registerAll()
                              typeid(ModelCore::IWaterUtilityServices));
     services.registerService(std::make_shared<SiteDesignFrameworkServiceImpl>(),
                              typeid(ModelCore::ISiteDesignFrameworkService));
+    // Our site-design core: site extraction and rights of way.
+    services.registerService(std::make_shared<SiteDesign::SiteCore::SiteDesignCoreServices>(),
+                             typeid(SiteDesign::SiteCore::ISiteDesignCoreServices));
     services.registerService(std::make_shared<QuantitiesServicesImpl>(),
                              typeid(ModelCore::IQuantitiesServices));
     // The model core's cache hands out a design road's definition as its
@@ -114,6 +118,7 @@ void KvonAppRegistrations::unregisterAll()
     services.unRegisterService(typeid(ModelCore::IBridgeServices));
     services.unRegisterService(typeid(ModelCore::IWaterUtilityServices));
     services.unRegisterService(typeid(ModelCore::ISiteDesignFrameworkService));
+    services.unRegisterService(typeid(SiteDesign::SiteCore::ISiteDesignCoreServices));
     services.unRegisterService(typeid(ModelCore::IQuantitiesServices));
     LogicLayer::StructureFeatures::UnregisterFactories();
     DesignRoadModel::UnregisterRoadModelFactory();

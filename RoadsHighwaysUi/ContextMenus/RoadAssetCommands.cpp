@@ -6,6 +6,13 @@
 #include <RoadsHighwaysUi/Dialogs/DrainageReportsDialog.h>
 
 #include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/FeatureOps/EditCommitQueue.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/NavToolBase.h>
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
 #include <Oriv_FlowSolver/CulvertTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -154,8 +161,20 @@ bool hasDrainageNetwork(const std::shared_ptr<ModelCore::IRoadModel>& road)
     return false;
 }
 
-// The site-design core offers removals only, no right-of-way site.
-bool isRightOfWayAvailable() { return false; }
+bool isRightOfWayAvailable()
+{
+    const auto sites = DynamicServiceManager::getService<SiteDesign::SiteCore::ISiteDesignCoreServices>();
+    return sites && sites->siteObject();
+}
+
+void commitAddedFeature(KvonDocument* document, const QString& text, const std::set<short>& classes)
+{
+    if (!document)
+        return;
+    // The class set travels with the step; the checkpoint alone records the site.
+    EditCommitQueue::Run(document, L"commit added feature",
+                         [document, text, classes] { document->UndoCheckpoint(text, UndoType_Default); });
+}
 
 bool addCulverts(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase*, RoadAssetMenuKind)
 {
@@ -364,11 +383,48 @@ bool exportRoadToShapefile(const std::shared_ptr<ModelCore::IRoadModel>& road)
     return true;
 }
 
-bool addRightOfWay(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind)
+bool addRightOfWay(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind kind)
 {
-    if (!tool)
+    KvonView* view = tool ? tool->View() : nullptr;
+    const auto sites = DynamicServiceManager::getService<SiteDesign::SiteCore::ISiteDesignCoreServices>();
+    const auto site = sites ? sites->siteObject() : nullptr;
+    if (!view || !road || !site)
         return false;
-    return racNotAvailable(road, isRightOfWayAvailable(), RightOfWayNotAvailable);
+    std::vector<ClassFeatureID> created;
+    const std::vector<ClassFeatureID> roads{road->id()};
+    std::set<short> classes;
+    BBox2d box;
+    std::wstring message;
+    int made = 0, failed = 0;
+    site->createRightOfWay(created, roads, classes, box, message, made, failed);
+    const bool centreLine = kind == RoadAssetMenuKind::CentreLineMenu;
+    if (created.empty()) {
+        if (centreLine)
+            racTip(QStringLiteral("Invalid RoW geometry"), RacTip::Plain);
+        else {
+            UserNotification note(4, "RoadSiteDesignContextSubMenu", "Invalid RoW geometry");
+            note.timed = true;
+            note.duration = 10000;
+            UserNotificationDispatcher::Instance().showNotification(note);
+        }
+    } else if (auto* context = AppLayer::InteractionContext::GetInteractionContext()) {
+        context->fireActiveObjectChanged();
+    }
+    if (centreLine) {
+        Analytics::Waypoint waypoint(L"Pravo.AreaOfInterest", L"Pravo.AreaOfInterest.Creation");
+        waypoint.addAttribute(L"Pravo.AreaOfInterest.AddRightOfWay", L"Add Right Of Way to Road");
+        Analytics::WaypointReached(waypoint);
+    }
+    commitAddedFeature(view->Document(), centreLine ? QStringLiteral("Add ROW SIte") : QStringLiteral("Add ROW Site"),
+                       classes);
+    KvonModel* model = KvonApplication::Instance() ? KvonApplication::Instance()->GetActiveModel() : nullptr;
+    if (box.isValid() && model) {
+        std::map<short, std::vector<BBox2d>> regions;
+        for (const short classID : classes)
+            regions[classID].push_back(box);
+        model->Generate(&regions, false, false, false, false);
+    }
+    return true;
 }
 
 } // namespace kvon::RoadAssetCommands

@@ -3,14 +3,17 @@
 // The drainage, culvert and right-of-way commands of one road, shared by
 // the road context menu's sub-menus and the road centre-line menu. The
 // culverts, drainage networks and right-of-way sites are made by the water
-// and site-design services; drainage networks are added and deleted by the
-// water library, the rest is not offered yet, and each such command tells
-// the user so and changes nothing. Main thread.
+// and site-design services; a command whose service is not there tells the
+// user so and changes nothing. Main thread.
 
 #include <memory>
+#include <set>
+
+class QString;
 
 namespace kvon {
 
+class KvonDocument;
 class NavToolBase;
 
 namespace ModelCore {
@@ -59,7 +62,14 @@ bool exportRoadToShapefile(const std::shared_ptr<ModelCore::IRoadModel>& road);
 bool showDrainageQuantities(const std::shared_ptr<ModelCore::IRoadModel>& road);
 // Opens the Drainage Reports window: the last sizing's reports as tables.
 bool showDrainageReports(const std::shared_ptr<ModelCore::IRoadModel>& road);
+// A right-of-way site over the road's outer edges, one undo step ("Add ROW
+// Site"; "Add ROW SIte" from the centre-line menu) even when the road gave
+// none ("Invalid RoW geometry"). False without the tool's view, the road or
+// the site-design service.
 bool addRightOfWay(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase* tool, RoadAssetMenuKind kind);
+// Starts the commit task of an added site: the document's undo step `text`
+// once its earlier commits are done; returns at once.
+void commitAddedFeature(KvonDocument* document, const QString& text, const std::set<short>& classes);
 
 } // namespace RoadAssetCommands
 } // namespace kvon

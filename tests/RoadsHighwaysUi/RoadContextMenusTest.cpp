@@ -15,7 +15,9 @@
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
 
+#include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemContextMenuHandler.h>
@@ -75,6 +77,30 @@ std::map<QString, RcmAction> rcmShownMenu(const std::function<void()>& open)
     open();
     EXPECT_TRUE(seen) << "a menu was shown";
     return shown;
+}
+
+// Runs `open`, which shows a menu modally, and chooses the entry of that
+// object name when it is up; false when no such entry was shown enabled.
+bool rcmChoose(const std::function<void()>& open, const QString& name)
+{
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(widget);
+            if (!menu || !menu->isVisible())
+                continue;
+            for (QAction* action : menu->findChildren<QAction*>())
+                if (action->objectName() == name && action->isEnabled()) {
+                    chosen = true;
+                    menu->close();
+                    action->trigger();
+                    return;
+                }
+            menu->close();
+        }
+    });
+    open();
+    return chosen;
 }
 
 Dom rcmEntry(const Dom& menus, const std::string& id)
@@ -179,7 +205,7 @@ TEST_F(RoadContextMenusTest, ARoadThatIsNoComponentRoadOffersItsAssetSubMenusWit
 
     // The real menu shows them; the site design's single item sits in line.
     ASSERT_TRUE(shown.count("AddROW"));
-    EXPECT_FALSE(shown["AddROW"].enabled);
+    EXPECT_TRUE(shown["AddROW"].enabled) << "the site-design core lays rights of way";
     ASSERT_TRUE(shown.count("AddCulverts"));
     ASSERT_TRUE(shown.count("AddDrainageNetwork"));
     EXPECT_FALSE(shown["AddDrainageNetwork"].enabled);
@@ -378,12 +404,48 @@ TEST_F(RoadContextMenusTest, TheCentrelineMenuOffersTheRoadsCommandsWithTheUnava
     EXPECT_FALSE(shown.at("AddDrainageNetwork").enabled);
     EXPECT_EQ(shown.at("AddDrainageNetwork").toolTip, QStringLiteral("Drainage design is not available yet."));
     ASSERT_TRUE(shown.count("AddROWSite") && shown.count("AddBridge"));
-    EXPECT_FALSE(shown.at("AddROWSite").enabled);
-    EXPECT_EQ(shown.at("AddROWSite").toolTip, QStringLiteral("Right-of-way sites are not available yet."));
+    EXPECT_TRUE(shown.at("AddROWSite").enabled) << "the site-design core lays rights of way";
     EXPECT_FALSE(shown.at("AddBridge").enabled);
     EXPECT_FALSE(shown.at("Pravo.CulvertsCreated_FromRoadMenu").enabled);
     EXPECT_FALSE(shown.at("Drainage_SizeDrainageContextMenu").enabled) << "no water service";
     EXPECT_TRUE(shown.at("RoadContextMenuEdit_ShowProfileView").enabled);
+}
+
+TEST_F(RoadContextMenusTest, AddRightOfWayLaysASiteOverTheRoadsOuterEdgesInOneUndoStep)
+{
+    setCdg(false);
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_NE(gizmo, nullptr);
+    const std::size_t steps = doc->checkpoints.size();
+    const QPointF at = screenAt(30, 20);
+    EXPECT_TRUE(rcmChoose(
+        [&] {
+            QMouseEvent right(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), Qt::RightButton,
+                              Qt::RightButton, Qt::NoModifier);
+            gizmo->ShowContextMenu(&right);
+        },
+        QStringLiteral("AddROWSite")))
+        << "offered and enabled: the application registers the site-design core";
+    kvon::EditCommitQueue::WaitFor(doc);
+
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Add ROW SIte"));
+    const std::vector<kvon::ClassID> classes = model->Db()->GetClassIDs(kvon::ClassType_RightOfWay);
+    ASSERT_EQ(classes.size(), 1u) << "the class comes with the first right of way";
+    kvon::DatabaseTable rows(model->Db(), classes.front());
+    ASSERT_EQ(rows.queryCount(), 1);
+    ASSERT_TRUE(rows.querySequential() && rows.readNext());
+    kvon::GeometryBuffer site;
+    ASSERT_TRUE(rows.getGeometryBuffer(site));
+    const auto inside = [&](double x, double y) {
+        return site.PointInPolygon(dglevelground::kX + x, dglevelground::kY + y, 0);
+    };
+    EXPECT_TRUE(inside(30, 0)) << "on the first tangent";
+    EXPECT_TRUE(inside(150, 100)) << "on the second, past the bend";
+    EXPECT_FALSE(inside(30, 40)) << "the site ends at the road's edges";
+    EXPECT_FALSE(inside(0, -40));
 }
 
 TEST_F(RoadContextMenusTest, OnAComponentRoadTheCentrelineMenuAppliesSuperelevationAndSavesItsData)

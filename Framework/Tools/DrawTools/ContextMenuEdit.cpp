@@ -21,6 +21,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/ModelWater/ICulvertModelManip.h>
 #include <Oriv_ModelCore/ModelWater/IWatershedHydrologyServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -97,6 +98,13 @@ ContextMenuEdit::ContextMenuEdit(DrawToolBase* tool, const QMouseEvent* event, i
                 ->setEnabled(gizmo->SplitFeature(x, y, true));
             ++editEntries;
         }
+        if (flags & Drape) {
+            auto* featureGizmo = dynamic_cast<FeatureEditGizmo*>(gizmo);
+            if (featureGizmo && featureGizmo->Drape(x, y, true)) {
+                addEntry(tr("Drape Feature"), "kDrape", ":/Icons/Common/drape_16.png", SLOT(OnDrape()));
+                ++editEntries;
+            }
+        }
         if (flags & ConvertToComponentRoad) {
             if (auto* featureGizmo = dynamic_cast<FeatureEditGizmo*>(gizmo)) {
                 addEntry(tr("Convert to Component Road"), "kConvertToComponentRoad", nullptr,
@@ -104,6 +112,12 @@ ContextMenuEdit::ContextMenuEdit(DrawToolBase* tool, const QMouseEvent* event, i
                     ->setEnabled(featureGizmo->ConvertToComponentRoad(x, y, true));
                 ++editEntries;
             }
+        }
+        const auto siteDesign = DynamicServiceManager::getService<ModelCore::ISiteDesignFrameworkService>();
+        if ((flags & ExtractSiteBoundary) && siteDesign && siteDesign->isSiteDesignEnabled(nullptr)
+            && dynamic_cast<FeatureEditGizmo*>(gizmo)) {
+            addEntry(tr("Extract Site boundary"), "kExtractSiteBoundary", nullptr, SLOT(OnExtractSiteBoundary()));
+            ++editEntries;
         }
     } else if ((flags & ShapeTerrain) && host && host->hasElevationGizmo()) {
         addEntry(tr("Edit Vertices"), "kSwitchTerrainAndVertices", ":/Icons/Common/editVertices_16.png",
@@ -266,6 +280,15 @@ void ContextMenuEdit::OnSplitFeature()
         gizmo->SplitFeature(static_cast<float>(m_clickX), static_cast<float>(m_clickY), false);
 }
 
+void ContextMenuEdit::OnDrape()
+{
+    auto* gizmo = dynamic_cast<FeatureEditGizmo*>(m_tool ? m_tool->FindEditGizmo() : nullptr);
+    if (!gizmo)
+        return;
+    Analytics::CommonCommandInvoked(L"ContextMenuEdit_Drape", Analytics::Waypoint(), 0);
+    gizmo->Drape(static_cast<float>(m_clickX), static_cast<float>(m_clickY), false);
+}
+
 void ContextMenuEdit::OnConvertToComponentRoad()
 {
     // The gizmo commits the conversion as one step or tells the user why not.
@@ -321,6 +344,12 @@ void ContextMenuEdit::OnShowProperties()
 {
     if (m_view)
         m_view->ShowProperties(true);
+}
+
+void ContextMenuEdit::OnExtractSiteBoundary()
+{
+    if (auto* host = dynamic_cast<ContextMenuEditHost*>(m_tool))
+        host->ExtractSiteFromAssets();
 }
 
 void ContextMenuEdit::OnMakeLeader()

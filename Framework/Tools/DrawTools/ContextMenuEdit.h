@@ -67,8 +67,10 @@ protected Q_SLOTS:
     void OnRemoveVertex();
     void OnSplitFeature();
     void OnConvertToComponentRoad();
+    void OnDrape();
     void OnJunctionTypeConvertion();
     void OnRebuildIntersection();
+    void OnExtractSiteBoundary();
     void OnShowProperties();
     // Analyses the selected culverts again (one undo step when a result
     // changed) and shows their panel.

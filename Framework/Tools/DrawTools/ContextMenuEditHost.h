@@ -27,6 +27,8 @@ public:
     // The tool shows an elevation gizmo (the terrain is being shaped).
     virtual bool hasElevationGizmo() const { return false; }
     virtual void makeLeader() {}
+    // Project sites from the selected features' plan areas.
+    virtual void ExtractSiteFromAssets() {}
 };
 
 } // namespace kvon

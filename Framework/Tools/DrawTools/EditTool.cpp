@@ -61,6 +61,7 @@
 #include <Oriv_CoreAPI/TransportationUnitSupport.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
+#include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -97,8 +98,6 @@ MouseEvent editToolMouseEvent(const QMouseEvent* event)
     return NavToolBase::ConvertToKvonMouseEvent(const_cast<QMouseEvent*>(event));
 }
 
-// Gizmos of other parts of the editing that this build does not have yet:
-// said once per kind, then the branch builds nothing.
 // The move, turn and scale of the bounding box as one matrix in the model's
 // coordinates, found by sending an anchor and its three unit steps through
 // the same path as the vertices (model, local edit frame, back).
@@ -142,13 +141,6 @@ Mat4d editToolStoredPlacement(const DatabaseTable& row)
     if (!value.IsNull() && !PointCloud::ParseBaseXForm(value.AsString(), stored))
         stored = Mat4d::identity();
     return stored;
-}
-
-void editToolNotAvailable(const char* what)
-{
-    static std::set<std::string> said;
-    if (said.insert(what).second)
-        KVON_LOG(Log::Info, "Edit tool: " << what << " is not available in this build");
 }
 
 bool editToolIsComponent(ClassType type)
@@ -541,10 +533,10 @@ void EditTool::UpdateGizmos(bool notify)
         const ClassType type = target.isValid() ? db->GetClassType(target.classID) : ClassType_Unknown;
         const int editMode = context && target.isValid() ? int(context->reinitEditModeFromClass(target.classID)) : 0;
         if (type == ClassType_ProjectSite || type == ClassType_ParkingRow || type == ClassType_ParkingArea) {
-            // Site-design features are edited only through the site-design
-            // framework, which this build does not have.
-            editToolNotAvailable("site-design editing");
-            return;
+            // Site-design features are edited only while site design is offered.
+            const auto siteDesign = DynamicServiceManager::getService<ModelCore::ISiteDesignFrameworkService>();
+            if (!siteDesign || !siteDesign->isSiteDesignEnabled(db))
+                return;
         }
         if (editToolIsComponent(type)) {
             // Bridge and tunnel parts are edited by their own framework: it
@@ -1607,6 +1599,27 @@ unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
         }
     }
     return flags;
+}
+
+void EditTool::ExtractSiteFromAssets()
+{
+    const auto sites = DynamicServiceManager::getService<SiteDesign::SiteCore::ISiteDesignCoreServices>();
+    const std::shared_ptr<SelectionSet> selection = GetSelectionSet();
+    if (!sites || !selection || selection->queryIsEmpty())
+        return;
+    std::vector<ClassFeatureID> ids;
+    selection->queryClassFeatureIDs(-1, ids, 3);
+    const auto extractor = sites->siteExtractor();
+    if (!extractor)
+        return;
+    std::set<short> classes;
+    BBox2d region;
+    extractor->extractSites(ids, classes, region);
+    // The extractor's region is in model coordinates: regenerated as it is.
+    RegionMap regions;
+    for (const short classID : classes)
+        editToolAddRegion(regions, classID, region);
+    CommitAndRegen(QStringLiteral("Extract Sites"), classes, regions, false, ClassFeatureID());
 }
 
 void EditTool::ShowContextMenu(QMouseEvent* event)

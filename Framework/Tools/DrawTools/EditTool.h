@@ -184,6 +184,9 @@ public:
     QMenu* contextMenuBeingFilled() const { return m_menuBeingFilled; }
     // `region` in model coordinates.
     void CommitAndRegen(const QString& name, const std::set<short>& changed, const BBox<2, double>& region) override;
+    // Project sites from the plan areas of at most three selected features,
+    // through the site-design core; one undo step "Extract Sites".
+    void ExtractSiteFromAssets() override;
 
     // --- Input ---
     bool OnMouseButtonDown(QMouseEvent* event) override;

@@ -259,6 +259,27 @@ bool StandardClasses::AddMissing(Database& db, QString* error)
     return true;
 }
 
+ClassID StandardClasses::EnsureClassOfType(Database& db, ClassType type, QString* error)
+{
+    const std::vector<ClassID> present = db.GetClassIDs(type);
+    if (!present.empty())
+        return present.front();
+    // Site-design classes come with the first feature the site design makes.
+    static const std::vector<Class> siteClasses = {
+        {L"RightOfWay", ClassType_RightOfWay, standardClassColumns({})},
+        {L"ParkingArea", ClassType_ParkingArea, standardClassColumns({})},
+        {L"Parcel", ClassType_Parcel, standardClassColumns({})},
+        {L"Easement", ClassType_Easement, standardClassColumns({})},
+    };
+    for (const std::vector<Class>* list : {&List(), &siteClasses})
+        for (const Class& c : *list)
+            if (c.type == type && !db.HasTable(c.name))
+                return db.AddClass(c.name, c.type, c.columns, error);
+    if (error)
+        *error = QStringLiteral("The model has no feature class for these features.");
+    return -1;
+}
+
 bool StandardClasses::SourceColumnsNeedUpgrade(const std::wstring& dbPath)
 {
     return ClassColumnUpgrade::NeedsUpgrade(dbPath, standardMissingSourceColumns);

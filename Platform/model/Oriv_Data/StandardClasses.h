@@ -9,6 +9,7 @@
 // class names to class types, for names a model may not hold.
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Platform/ClassFeatureID.h>
 
 #include <Oriv_FeatureStore/ColumnDef.h>
 
@@ -36,6 +37,11 @@ public:
     // that name already there is kept as it is. Not an undo step. False, with
     // `error`, when a class cannot be added.
     static bool AddMissing(Database& db, QString* error = nullptr);
+    // The first class of the type, adding the standard one (or a site-design
+    // class: right of way, parcel, easement, parking area) when the model has
+    // none. Not an undo step. -1, with
+    // `error`, when there is none and it cannot be added.
+    static ClassID EnsureClassOfType(Database& db, ClassType type, QString* error = nullptr);
 
     // Models made before every feature class kept its features' data source
     // lack that column (and, in raster and point-cloud classes, the file

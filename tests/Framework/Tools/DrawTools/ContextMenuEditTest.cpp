@@ -353,8 +353,29 @@ TEST_F(ContextMenuEditTest, ConvertingLandFeaturesDeletesOnlyTheConvertedSources
     EXPECT_EQ(rows(L"Easement"), 1);
 }
 
+TEST_F(ContextMenuEditTest, TheApplicationsSiteDesignCoreConvertsParcelsToEasements)
+{
+    select({parcels[0], parcels[1]});
+    {
+        const std::unique_ptr<ContextMenuEdit> menu = openMenu(0x200000);
+        entry(*menu, "ConvertToEasement")->trigger();
+    }
+    EXPECT_EQ(rows(L"Parcel"), 0);
+    EXPECT_EQ(rows(L"Easement"), 3);
+    EXPECT_EQ(tool.commits, std::vector<QString>{"convert assets"});
+    kvon::DatabaseTable easements(view->Db(), L"Easement");
+    const std::vector<int64_t> ids = easements.queryIDs();
+    ASSERT_TRUE(easements.queryID(ids.back()));
+    kvon::GeometryBuffer converted;
+    ASSERT_TRUE(easements.getGeometryBuffer(converted)) << "the parcel's outline went with it";
+    EXPECT_EQ(converted.point_count(), 5u);
+}
+
 TEST_F(ContextMenuEditTest, ConvertingWithoutAConverterChangesNothing)
 {
+    // A site-design core that converts nothing.
+    ASSERT_TRUE(kvon::DynamicServiceManager::instance().registerService(std::make_shared<LandServices>(),
+                                                                        typeid(SiteServices)));
     select({parcels[0]});
     const std::unique_ptr<ContextMenuEdit> menu = openMenu(0x200000);
     entry(*menu, "ConvertToEasement")->trigger();

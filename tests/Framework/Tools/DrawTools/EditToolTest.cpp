@@ -18,6 +18,9 @@
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
 #include <Framework/Tools/DrawTools/ElevationGizmo.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
+#include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Framework/Services/SiteDesignFrameworkServiceImpl.h>
 #include <Framework/Tools/DrawTools/MarkupInfo.h>
 #include <Framework/Tools/DrawTools/PolylineGizmo.h>
 #include <Framework/Tools/DrawTools/TerrainOverlayScaleGizmo.h>
@@ -183,6 +186,8 @@ protected:
         addSettings(
             "Rails", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Railway"}}})");
         addSettings("Covers", R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Coverage"}}})");
+        addSettings(
+            "Parking", R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "ParkingArea"}}})");
         prompt = std::make_shared<NotingPrompt>();
         kvon::KvonApplication::Instance()->SetPrompt(prompt);
         tool = std::make_unique<kvon::EditTool>(&settings);
@@ -214,6 +219,8 @@ protected:
                           {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
                           {kvon::Road::_Function(), fdo::DataType_String}}),
             0);
+        // Parking areas, a site-design class of older models' making.
+        ASSERT_GE(kvon::StandardClasses::EnsureClassOfType(db, kvon::ClassType_ParkingArea), 0);
         // Tracks that may form transportation units.
         ASSERT_GE(db.AddClass(L"Tracks", kvon::ClassType_Railway,
                       {{kvon::CityObject::_ParentTable(), fdo::DataType_String},
@@ -1253,6 +1260,109 @@ TEST_F(EditToolTest, DISABLED_GizmoRebuildFor10000Vertices)
     std::printf("gizmo rebuild for a feature of 10000 vertices: median %.1f ms, slowest %.1f ms (20 rebuilds; "
                 "cpu median %.1f ms on this thread)\n",
                 ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2]);
+}
+
+// Site design offered, as a preview build with its switch on answers.
+class SiteDesignOffered : public kvon::SiteDesignFrameworkServiceImpl {
+public:
+    bool isSiteDesignEnabled(kvon::Database*) const override { return true; }
+};
+
+TEST_F(EditToolTest, DrapeFeatureLaysARoadOnTheGroundInOneStep)
+{
+    addSettings("Roads", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Road"}}})");
+    const int64_t road = drawFeature(L"Road", {{-40, 0}, {40, 0}}, false);
+    select(L"Road", {road});
+    settle();
+    ASSERT_NE(editGizmo(), nullptr);
+    EXPECT_TRUE(tool->ContextMenuFlags() & 0x200u);
+    const size_t steps = doc->checkpoints.size();
+    bool chosen = false;
+    QTimer::singleShot(0, [&chosen] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (QAction* action : menu->actions())
+                if (action->objectName() == QLatin1String("kDrape")) {
+                    chosen = true;
+                    menu->close();
+                    action->trigger();
+                    return;
+                }
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    tool->OnMouseButtonDown(&press);
+    tool->OnMouseButtonUp(&release);
+    ASSERT_TRUE(chosen) << "a 3-D road is offered Drape Feature";
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    kvon::DatabaseTable row(model->Db(), L"Road");
+    kvon::GeometryBuffer stored;
+    ASSERT_TRUE(row.queryID(road) && row.getGeometryBuffer(stored));
+    EXPECT_FALSE(stored.Is3D()) << "draped: it follows the ground";
+}
+
+TEST_F(EditToolTest, SiteDesignFeaturesAreEditedAndSitesExtractedOnlyWhileSiteDesignIsOffered)
+{
+    auto& services = kvon::DynamicServiceManager::instance();
+    const auto shipped = services.getService(typeid(kvon::ModelCore::ISiteDesignFrameworkService));
+    ASSERT_TRUE(shipped) << "registered by the application";
+    const int64_t parking = drawFeature(L"ParkingArea", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    const int64_t cover = drawFeature(L"Coverage", {{-10, 30}, {10, 30}, {10, 50}, {-10, 50}}, true);
+
+    // This build is no preview build: a parking area gets no edit gizmo.
+    select(L"ParkingArea", {parking});
+    settle();
+    EXPECT_EQ(editGizmo(), nullptr);
+
+    services.registerService(std::make_shared<SiteDesignOffered>(), typeid(kvon::ModelCore::ISiteDesignFrameworkService));
+    tool->MarkGizmosDone();
+    select(L"ParkingArea", {});
+    settle();
+    select(L"ParkingArea", {parking});
+    settle();
+    kvon::FeatureEditGizmo* gizmo = editGizmo();
+    EXPECT_NE(gizmo, nullptr) << "its vertices are edited as any area's";
+
+    // A coverage's menu offers Extract Site boundary; chosen, it makes a
+    // project site of the coverage's area in one step.
+    select(L"Coverage", {cover});
+    settle();
+    EXPECT_TRUE(tool->ContextMenuFlags() & 0x1000u);
+    const size_t steps = doc->checkpoints.size();
+    const int64_t sitesBefore = kvon::DatabaseTable(model->Db(), L"ProjectSite").queryCount();
+    bool chosen = false;
+    QTimer::singleShot(0, [&chosen] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (QAction* action : menu->actions())
+                if (action->objectName() == QLatin1String("kExtractSiteBoundary")) {
+                    chosen = true;
+                    menu->close();
+                    action->trigger();
+                    return;
+                }
+    });
+    // A right click: the release opens the menu.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    tool->OnMouseButtonDown(&press);
+    tool->OnMouseButtonUp(&release);
+    services.registerService(shipped, typeid(kvon::ModelCore::ISiteDesignFrameworkService));
+    ASSERT_TRUE(chosen);
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Extract Sites"));
+    kvon::DatabaseTable sites(model->Db(), L"ProjectSite");
+    ASSERT_EQ(sites.queryCount(), sitesBefore + 1);
+    const std::vector<int64_t> ids = sites.queryIDs();
+    ASSERT_TRUE(sites.queryID(ids.back()));
+    kvon::GeometryBuffer site;
+    ASSERT_TRUE(sites.getGeometryBuffer(site));
+    EXPECT_NEAR(site.PolygonArea(0), 400.0, 1e-6);
+    EXPECT_TRUE(site.PointInPolygon(kX, kY + 40));
 }
 
 TEST_F(EditToolTest, ABridgeOrTunnelPartsMenuKeepsTheEditEntriesAndAddsThePlugInsOwn)

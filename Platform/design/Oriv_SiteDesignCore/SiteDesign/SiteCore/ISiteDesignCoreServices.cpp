@@ -8,6 +8,8 @@ ISiteDesignCoreServices::IRoadService::~IRoadService() = default;
 ISiteDesignCoreServices::IFeatureRemovalService::~IFeatureRemovalService() = default;
 ISiteDesignCoreServices::IFeatureConverter::~IFeatureConverter() = default;
 ISiteDesignCoreServices::IDesignGeometryElementEditor::~IDesignGeometryElementEditor() = default;
+ISiteDesignCoreServices::ISiteExtractor::~ISiteExtractor() = default;
+ISiteDesignCoreServices::ISiteObject::~ISiteObject() = default;
 
 std::shared_ptr<ISiteDesignCoreServices::IFeatureConverter> ISiteDesignCoreServices::featureConverter() const
 {
@@ -16,6 +18,16 @@ std::shared_ptr<ISiteDesignCoreServices::IFeatureConverter> ISiteDesignCoreServi
 
 std::shared_ptr<ISiteDesignCoreServices::IDesignGeometryElementEditor>
 ISiteDesignCoreServices::designGeometryElementEditor() const
+{
+    return nullptr;
+}
+
+std::shared_ptr<ISiteDesignCoreServices::ISiteExtractor> ISiteDesignCoreServices::siteExtractor() const
+{
+    return nullptr;
+}
+
+std::shared_ptr<ISiteDesignCoreServices::ISiteObject> ISiteDesignCoreServices::siteObject() const
 {
     return nullptr;
 }

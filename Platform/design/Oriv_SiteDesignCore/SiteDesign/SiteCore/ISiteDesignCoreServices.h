@@ -14,6 +14,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace kvon {
@@ -69,6 +71,29 @@ public:
                                   const DesignGeom::DesignGeomElementID& element) = 0;
     };
 
+    // Project sites made from the plan areas of selected features.
+    class ISiteExtractor {
+    public:
+        virtual ~ISiteExtractor();
+        // Adds the class ids it changed to `classes` and their plan area to
+        // `region`; false when no site was made.
+        virtual bool extractSites(const std::vector<ClassFeatureID>& features, std::set<short>& classes,
+                                  BBox2d& region) = 0;
+    };
+
+    // Land features laid out from other features.
+    class ISiteObject {
+    public:
+        virtual ~ISiteObject();
+        // A right of way over each road's outer edges: appends what it made
+        // to `created`, the changed class ids to `classes` and their plan
+        // area to `region`; `message` says why a road gave none. The two
+        // counts are the roads that gave a site and those that did not.
+        virtual bool createRightOfWay(std::vector<ClassFeatureID>& created, const std::vector<ClassFeatureID>& roads,
+                                      std::set<short>& classes, BBox2d& region, std::wstring& message,
+                                      int& madeCount, int& failedCount) = 0;
+    };
+
     ~ISiteDesignCoreServices() override;
 
     // Null when the service is not offered.
@@ -81,6 +106,10 @@ public:
     virtual std::shared_ptr<IFeatureConverter> featureConverter() const;
     // Null when element edits are not offered (the base offers none).
     virtual std::shared_ptr<IDesignGeometryElementEditor> designGeometryElementEditor() const;
+    // Null when sites are not extracted (the base extracts none).
+    virtual std::shared_ptr<ISiteExtractor> siteExtractor() const;
+    // Null when no site object is offered (the base offers none).
+    virtual std::shared_ptr<ISiteObject> siteObject() const;
 };
 
 } // namespace SiteDesign::SiteCore
