@@ -4,8 +4,7 @@ namespace kvon::ReleaseChannel {
 
 bool IsPreviewBuild()
 {
-    // There is one release channel here, the general one; a preview build
-    // would be configured with ORIV_PREVIEW_BUILD defined.
+    // The general channel unless configured with -DORIV_PREVIEW_BUILD=ON.
 #ifdef ORIV_PREVIEW_BUILD
     return true;
 #else
