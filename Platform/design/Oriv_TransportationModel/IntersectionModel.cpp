@@ -3,6 +3,7 @@
 #include "JunctionArmCenterline.h"
 #include "RoundaboutModel.h"
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -23,6 +24,29 @@
 namespace kvon {
 
 namespace {
+
+// A planning road: a road row drawn as a plain line, with no design of its
+// own (no definition). A design road's junction cannot be shaped with one
+// among its arms: such a junction is kept, but cannot be edited until the
+// planning road goes or no longer crosses.
+bool ixmHasPlanningRoad(const Database* db, const std::vector<IntersectionModel::ArmSpec>& arms)
+{
+    bool planning = false, designed = false;
+    for (const IntersectionModel::ArmSpec& arm : arms) {
+        if (!db || !arm.road.isValid() || db->GetClassType(arm.road.classID) != ClassType_Road)
+            continue;
+        DatabaseTable table(db, arm.road.classID);
+        if (!table.getTableDef() || !table.queryID(arm.road.featureID))
+            continue;
+        const bool design = table.getTableDef()->IndexOf(CityObject::_ParentGuid()) >= 0
+                            && !table.isNull(CityObject::_ParentGuid())
+                            && !table.get(CityObject::_ParentGuid()).AsString().empty();
+        table.endQuery();
+        (design ? designed : planning) = true;
+    }
+    return planning && designed;
+}
+
 
 constexpr double kIxmPi = 3.14159265358979323846;
 // Corners sharper or flatter than this have no curb return.
@@ -549,6 +573,7 @@ bool IntersectionModel::StoreInto(Database* db, const ClassFeatureID& junction, 
     Record record;
     if (!MakeRecord(centre, arms, radius, record, error))
         return false;
+    record.editable = !ixmHasPlanningRoad(db, arms);
 
     QString why;
     const ClassID regions = ixmClass(db, ClassType_IntersectionRegion, L"IntersectionRegion", {}, &why);
@@ -576,6 +601,7 @@ bool IntersectionModel::StoredAs(const Database* db, const ClassFeatureID& junct
     Record record;
     if (!db || !MakeRecord(centre, arms, radius, record, nullptr))
         return false;
+    record.editable = !ixmHasPlanningRoad(db, arms);
     DatabaseTable table(db, junction.classID);
     if (!table.getTableDef() || table.getTableDef()->IndexOf(_JunctionData()) < 0 || !table.queryID(junction.featureID)
         || table.isNull(_JunctionData()))
