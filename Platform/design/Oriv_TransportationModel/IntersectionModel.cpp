@@ -5,6 +5,7 @@
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/JunctionCutBacks.h>
@@ -25,10 +26,11 @@ namespace kvon {
 
 namespace {
 
-// A planning road: a road row drawn as a plain line, with no design of its
-// own (no definition). A design road's junction cannot be shaped with one
-// among its arms: such a junction is kept, but cannot be edited until the
-// planning road goes or no longer crosses.
+// A planning road: a road row drawn as a plain line (the sketch tools'), with
+// no design of its own (no definition for its parent). A design road's
+// junction cannot be shaped with one among its arms: such a junction is
+// kept, but cannot be edited until the planning road goes or no longer
+// crosses.
 bool ixmHasPlanningRoad(const Database* db, const std::vector<IntersectionModel::ArmSpec>& arms)
 {
     bool planning = false, designed = false;
@@ -38,9 +40,14 @@ bool ixmHasPlanningRoad(const Database* db, const std::vector<IntersectionModel:
         DatabaseTable table(db, arm.road.classID);
         if (!table.getTableDef() || !table.queryID(arm.road.featureID))
             continue;
-        const bool design = table.getTableDef()->IndexOf(CityObject::_ParentGuid()) >= 0
-                            && !table.isNull(CityObject::_ParentGuid())
-                            && !table.get(CityObject::_ParentGuid()).AsString().empty();
+        const auto text = [&table](const std::wstring& column) {
+            return table.getTableDef()->IndexOf(column) >= 0 && !table.isNull(column) ? table.get(column).AsString()
+                                                                                      : std::wstring();
+        };
+        // A design road's row is its definition's; a sketched one a markup's.
+        const std::wstring parentTable = text(CityObject::_ParentTable());
+        const bool design = !text(CityObject::_ParentGuid()).empty()
+                            && (parentTable.empty() || parentTable == ConstrainedDefinition::DbTableName());
         table.endQuery();
         (design ? designed : planning) = true;
     }

@@ -367,7 +367,7 @@ TEST_F(RoadTopologyTest, AJunctionMeetsItsRoadsAtTheirOwnHeights)
     }
 }
 
-// A planning road (a plain line, no design of its own) across a design road
+// A planning road (a plain or sketched line, no design of its own) across a design road
 // makes a junction that cannot be edited; one of two design roads, or of
 // two planning roads, can; the planning road gone, the design roads' junction
 // can be edited again.
@@ -375,10 +375,21 @@ TEST_F(RoadTopologyTest, APlanningRoadAmongADesignRoadsArmsMakesAJunctionThatCan
 {
     QString error;
     const kvon::ClassID design = db->AddClass(
-        L"DesignRoad", kvon::ClassType_Road, {{L"Lanes", fdo::DataType_Int32}, {kvon::CityObject::_ParentGuid(), fdo::DataType_String}},
+        L"DesignRoad", kvon::ClassType_Road,
+        {{L"Lanes", fdo::DataType_Int32}, {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+         {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
         &error);
     ASSERT_GE(design, 0) << error.toStdString();
     int guids = 0;
+    // Drawn with a sketch tool: a markup's, a planning road too.
+    const auto sketched = [&](const std::vector<Vec3d>& points) {
+        kvon::CityObject road(db.get(), design);
+        road.setGeometryBuffer(line(points, false));
+        road.set(L"Lanes", fdo::Value(2));
+        road.set(kvon::CityObject::_ParentTable(), fdo::Value(std::wstring(L"Markup")));
+        road.setParentGuid(L"{a-markup}");
+        return ClassFeatureID(design, road.insert());
+    };
     const auto add = [&](bool designed, const std::vector<Vec3d>& points) {
         if (!designed)
             return addRoad(points);
@@ -429,7 +440,7 @@ TEST_F(RoadTopologyTest, APlanningRoadAmongADesignRoadsArmsMakesAJunctionThatCan
 
     // The planning road gone, a design road across: editable again.
     const ClassFeatureID main = add(true, {{0, 100, 0}, {200, 100, 0}});
-    const ClassFeatureID planning = add(false, {{100, 0, 0}, {100, 200, 0}});
+    const ClassFeatureID planning = sketched({{100, 0, 0}, {100, 200, 0}});
     topology({planning});
     EXPECT_EQ(canEdit(), std::make_optional(false));
     remove(planning);
