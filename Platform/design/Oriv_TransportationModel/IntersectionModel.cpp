@@ -5,11 +5,11 @@
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
-#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Data/JunctionSurface.h>
+#include <Oriv_Data/Markup.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_ModelCore/CacheManager.h>
 
@@ -26,11 +26,11 @@ namespace kvon {
 
 namespace {
 
-// A planning road: a road row drawn as a plain line (the sketch tools'), with
-// no design of its own (no definition for its parent). A design road's
-// junction cannot be shaped with one among its arms: such a junction is
-// kept, but cannot be edited until the planning road goes or no longer
-// crosses.
+// A planning road: a road sketched while planning (a markup's row, drawn
+// with the sketch tools), not designed nor an existing road of the model's
+// data. A design road's junction cannot be shaped with one among its arms:
+// such a junction is kept, but cannot be edited until the planning road
+// goes or no longer crosses.
 bool ixmHasPlanningRoad(const Database* db, const std::vector<IntersectionModel::ArmSpec>& arms)
 {
     bool planning = false, designed = false;
@@ -44,16 +44,14 @@ bool ixmHasPlanningRoad(const Database* db, const std::vector<IntersectionModel:
             return table.getTableDef()->IndexOf(column) >= 0 && !table.isNull(column) ? table.get(column).AsString()
                                                                                       : std::wstring();
         };
-        // A design road's row is its definition's; a sketched one a markup's.
-        const std::wstring parentTable = text(CityObject::_ParentTable());
-        const bool design = !text(CityObject::_ParentGuid()).empty()
-                            && (parentTable.empty() || parentTable == ConstrainedDefinition::DbTableName());
+        const bool parented = !text(CityObject::_ParentGuid()).empty();
+        const bool sketched = parented && text(CityObject::_ParentTable()) == Markup::DbTableName();
         table.endQuery();
-        (design ? designed : planning) = true;
+        planning = planning || sketched;
+        designed = designed || (parented && !sketched);
     }
     return planning && designed;
 }
-
 
 constexpr double kIxmPi = 3.14159265358979323846;
 // Corners sharper or flatter than this have no curb return.

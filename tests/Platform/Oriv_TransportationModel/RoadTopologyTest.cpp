@@ -367,10 +367,10 @@ TEST_F(RoadTopologyTest, AJunctionMeetsItsRoadsAtTheirOwnHeights)
     }
 }
 
-// A planning road (a plain or sketched line, no design of its own) across a design road
-// makes a junction that cannot be edited; one of two design roads, or of
-// two planning roads, can; the planning road gone, the design roads' junction
-// can be edited again.
+// A planning road (sketched: a markup's row) across a design road makes a
+// junction that cannot be edited; a design road across an existing road of
+// the model's data (a plain row), or two roads of one kind, make one that
+// can; the planning road gone, the design roads' junction can be edited again.
 TEST_F(RoadTopologyTest, APlanningRoadAmongADesignRoadsArmsMakesAJunctionThatCannotBeEdited)
 {
     QString error;
@@ -390,9 +390,12 @@ TEST_F(RoadTopologyTest, APlanningRoadAmongADesignRoadsArmsMakesAJunctionThatCan
         road.setParentGuid(L"{a-markup}");
         return ClassFeatureID(design, road.insert());
     };
-    const auto add = [&](bool designed, const std::vector<Vec3d>& points) {
-        if (!designed)
+    enum Kind { Design, Existing, Sketched };
+    const auto add = [&](Kind kind, const std::vector<Vec3d>& points) {
+        if (kind == Existing)
             return addRoad(points);
+        if (kind == Sketched)
+            return sketched(points);
         kvon::CityObject road(db.get(), design);
         road.setGeometryBuffer(line(points, false));
         road.set(L"Lanes", fdo::Value(2));
@@ -419,12 +422,14 @@ TEST_F(RoadTopologyTest, APlanningRoadAmongADesignRoadsArmsMakesAJunctionThatCan
         return model ? std::make_optional(model->canEdit()) : std::nullopt;
     };
     const struct {
-        bool firstDesigned, secondDesigned, editable;
-    } cases[] = {{true, true, true}, {false, false, true}, {true, false, false}, {false, true, false}};
+        Kind first, second;
+        bool editable;
+    } cases[] = {{Design, Design, true},    {Existing, Existing, true}, {Design, Existing, true},
+                 {Design, Sketched, false}, {Sketched, Design, false},  {Sketched, Sketched, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "design roads: " << c.firstDesigned << ", " << c.secondDesigned);
-        const ClassFeatureID first = add(c.firstDesigned, {{0, 100, 0}, {200, 100, 0}});
-        const ClassFeatureID second = add(c.secondDesigned, {{100, 0, 0}, {100, 200, 0}});
+        SCOPED_TRACE(testing::Message() << "road kinds: " << c.first << ", " << c.second);
+        const ClassFeatureID first = add(c.first, {{0, 100, 0}, {200, 100, 0}});
+        const ClassFeatureID second = add(c.second, {{100, 0, 0}, {100, 200, 0}});
         topology({second});
         EXPECT_EQ(canEdit(), std::make_optional(c.editable));
         // Stored as it would be made: the next update leaves it as it is.
@@ -439,12 +444,12 @@ TEST_F(RoadTopologyTest, APlanningRoadAmongADesignRoadsArmsMakesAJunctionThatCan
     }
 
     // The planning road gone, a design road across: editable again.
-    const ClassFeatureID main = add(true, {{0, 100, 0}, {200, 100, 0}});
-    const ClassFeatureID planning = sketched({{100, 0, 0}, {100, 200, 0}});
+    const ClassFeatureID main = add(Design, {{0, 100, 0}, {200, 100, 0}});
+    const ClassFeatureID planning = add(Sketched, {{100, 0, 0}, {100, 200, 0}});
     topology({planning});
     EXPECT_EQ(canEdit(), std::make_optional(false));
     remove(planning);
-    const ClassFeatureID crossing = add(true, {{100, 0, 0}, {100, 200, 0}});
+    const ClassFeatureID crossing = add(Design, {{100, 0, 0}, {100, 200, 0}});
     topology({crossing});
     EXPECT_EQ(canEdit(), std::make_optional(true));
     EXPECT_TRUE(main.isValid());
