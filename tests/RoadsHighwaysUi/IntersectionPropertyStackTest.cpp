@@ -59,9 +59,12 @@ protected:
         QFile schema(QStringLiteral(ORIV_SHIPPED_RESOURCES "/styles/panels/IntersectionPanelSchema.json"));
         ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
         writeFile(QStringLiteral("Resources/styles/panels/IntersectionPanelSchema.json"), schema.readAll());
-        // And the junction-type pictures the picker shows.
-        for (const char* picture : {"JunctionType_Intersection.png", "JunctionType_Roundabout.png"}) {
-            const QString path = QStringLiteral("Visual_Assets/Icons/Intersections/") + QLatin1String(picture);
+        // And the junction-type and design-vehicle pictures the pickers show.
+        for (const char* picture :
+             {"Intersections/JunctionType_Intersection.png", "Intersections/JunctionType_Roundabout.png",
+              "DesignVehicle/PassengerCar.png", "DesignVehicle/SingleUnitTruck.png", "DesignVehicle/CityBus.png",
+              "DesignVehicle/Semitrailer.png"}) {
+            const QString path = QStringLiteral("Visual_Assets/Icons/") + QLatin1String(picture);
             QFile file(QStringLiteral(ORIV_SHIPPED_RESOURCES "/") + path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << picture;
             writeFile(QStringLiteral("Resources/") + path, file.readAll());
@@ -230,25 +233,43 @@ TEST_F(IntersectionPropertyStackTest, ShowsThePartsOfAJunctionAndStoresEachEditA
     EXPECT_TRUE(oriv::test::waitFor([&] { return storedArrows() == QJsonArray({64, 1}); }))
         << QJsonDocument(storedArrows()).toJson().toStdString();
 
-    // --- The junction again: its type picker shows both types with their
-    // pictures, and the roundabout tile converts it in one undo step.
+    // --- The junction again: its design-vehicle picker shows the four
+    // vehicles with their pictures; its type picker both types with theirs,
+    // and the roundabout tile converts it in one undo step.
     publish(QStringLiteral("/intersection"), {});
     ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Name")) == QLatin1String("Main Junction"); }));
-    QListView* types = nullptr;
-    for (int tries = 0; tries < 20 && !types; ++tries) {
-        QWidget* column = kvon::uiplatform::stack::Stack::Instance()->getQWidget();
-        for (QWidget* child : column->findChildren<QWidget*>())
-            if (auto* picker = dynamic_cast<kvon::uiplatform::qt::StylePreviewControlQWidget*>(child);
-                picker && picker->titleLabel()->text() == QLatin1String("Junction Type") && picker->isVisibleTo(column)) {
-                QTest::mouseClick(picker->manageButton(), Qt::LeftButton);
-                break;
-            }
-        QCoreApplication::processEvents();
-        for (QWidget* top : QApplication::topLevelWidgets())
-            for (QWidget* child : top->findChildren<QWidget*>())
-                if (auto* list = dynamic_cast<kvon::uiplatform::qt::ImageListViewQWidget*>(child); list && list->isVisible())
-                    types = list->listView();
+    const auto openPicker = [](const char* title) {
+        QListView* found = nullptr;
+        for (int tries = 0; tries < 20 && !found; ++tries) {
+            QWidget* column = kvon::uiplatform::stack::Stack::Instance()->getQWidget();
+            for (QWidget* child : column->findChildren<QWidget*>())
+                if (auto* picker = dynamic_cast<kvon::uiplatform::qt::StylePreviewControlQWidget*>(child);
+                    picker && picker->titleLabel()->text() == QLatin1String(title) && picker->isVisibleTo(column)) {
+                    QTest::mouseClick(picker->manageButton(), Qt::LeftButton);
+                    break;
+                }
+            QCoreApplication::processEvents();
+            for (QWidget* top : QApplication::topLevelWidgets())
+                for (QWidget* child : top->findChildren<QWidget*>())
+                    if (auto* list = dynamic_cast<kvon::uiplatform::qt::ImageListViewQWidget*>(child); list && list->isVisible())
+                        found = list->listView();
+        }
+        return found;
+    };
+    QListView* vehicles = openPicker("Design Vehicle");
+    ASSERT_NE(vehicles, nullptr) << "no design-vehicle flyout";
+    ASSERT_EQ(vehicles->model()->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        const QIcon picture = vehicles->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_FALSE(picture.pixmap(32, 32).isNull()) << "no picture for vehicle " << row;
     }
+    EXPECT_EQ(vehicles->model()->index(3, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Semitrailer"));
+    QTest::keyClick(vehicles, Qt::Key_Escape);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->findChild<kvon::uiplatform::qt::ImageListViewQWidget*>())
+            top->hide();
+    QCoreApplication::processEvents();
+    QListView* types = openPicker("Junction Type");
     ASSERT_NE(types, nullptr) << "no junction-type flyout";
     ASSERT_EQ(types->model()->rowCount(), 2);
     for (int row = 0; row < 2; ++row) {

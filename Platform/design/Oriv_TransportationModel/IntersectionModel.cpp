@@ -3,11 +3,13 @@
 #include "JunctionArmCenterline.h"
 #include "RoundaboutModel.h"
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Data/JunctionSurface.h>
+#include <Oriv_Data/Markup.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_ModelCore/CacheManager.h>
 
@@ -23,6 +25,33 @@
 namespace kvon {
 
 namespace {
+
+// A planning road: a road sketched while planning (a markup's row, drawn
+// with the sketch tools), not designed nor an existing road of the model's
+// data. A design road's junction cannot be shaped with one among its arms:
+// such a junction is kept, but cannot be edited until the planning road
+// goes or no longer crosses.
+bool ixmHasPlanningRoad(const Database* db, const std::vector<IntersectionModel::ArmSpec>& arms)
+{
+    bool planning = false, designed = false;
+    for (const IntersectionModel::ArmSpec& arm : arms) {
+        if (!db || !arm.road.isValid() || db->GetClassType(arm.road.classID) != ClassType_Road)
+            continue;
+        DatabaseTable table(db, arm.road.classID);
+        if (!table.getTableDef() || !table.queryID(arm.road.featureID))
+            continue;
+        const auto text = [&table](const std::wstring& column) {
+            return table.getTableDef()->IndexOf(column) >= 0 && !table.isNull(column) ? table.get(column).AsString()
+                                                                                      : std::wstring();
+        };
+        const bool parented = !text(CityObject::_ParentGuid()).empty();
+        const bool sketched = parented && text(CityObject::_ParentTable()) == Markup::DbTableName();
+        table.endQuery();
+        planning = planning || sketched;
+        designed = designed || (parented && !sketched);
+    }
+    return planning && designed;
+}
 
 constexpr double kIxmPi = 3.14159265358979323846;
 // Corners sharper or flatter than this have no curb return.
@@ -549,6 +578,7 @@ bool IntersectionModel::StoreInto(Database* db, const ClassFeatureID& junction, 
     Record record;
     if (!MakeRecord(centre, arms, radius, record, error))
         return false;
+    record.editable = !ixmHasPlanningRoad(db, arms);
 
     QString why;
     const ClassID regions = ixmClass(db, ClassType_IntersectionRegion, L"IntersectionRegion", {}, &why);
@@ -576,6 +606,7 @@ bool IntersectionModel::StoredAs(const Database* db, const ClassFeatureID& junct
     Record record;
     if (!db || !MakeRecord(centre, arms, radius, record, nullptr))
         return false;
+    record.editable = !ixmHasPlanningRoad(db, arms);
     DatabaseTable table(db, junction.classID);
     if (!table.getTableDef() || table.getTableDef()->IndexOf(_JunctionData()) < 0 || !table.queryID(junction.featureID)
         || table.isNull(_JunctionData()))

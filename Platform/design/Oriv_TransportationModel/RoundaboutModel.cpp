@@ -199,6 +199,14 @@ struct RoundaboutModel::Record {
             return std::nullopt;
         JunctionSurface s(reference, std::move(out));
         s.setTilt(centreZ - reference.z, centre(), slope, rbmCompass(bearing + 90.0));
+        // As the record is read back (JunctionSurface::FromRecord).
+        if (const auto radius = attributes.find(JunctionSurface::VerticalTransitionRadiusKey());
+            radius != attributes.end()) {
+            bool ok = false;
+            const double r = QString::fromStdWString(radius->second).toDouble(&ok);
+            if (ok && std::isfinite(r))
+                s.setVerticalTransitionRadius(r);
+        }
         return s;
     }
     // The plane rises at `slope` to the right of the bearing's level axis.

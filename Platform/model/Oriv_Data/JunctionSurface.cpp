@@ -26,6 +26,11 @@ const char* JunctionSurface::CrossSlopeKey()
     return "crossSlope";
 }
 
+const char* JunctionSurface::VerticalTransitionRadiusKey()
+{
+    return "VerticalTransitionRadius";
+}
+
 const char* JunctionSurface::MouthKey()
 {
     return "mouth";
@@ -79,8 +84,83 @@ std::optional<JunctionSurface> JunctionSurface::FromRecord(const std::wstring& r
         const double bearing = (root.value(QStringLiteral("planeBearing")).toDouble() + 90.0) * 3.14159265358979323846 / 180.0;
         surface.setTilt(root.value(QStringLiteral("centreZ")).toDouble(surface.m_centre.z) - surface.m_centre.z, about,
                         root.value(QStringLiteral("planeSlope")).toDouble(), Vec3d(std::sin(bearing), std::cos(bearing), 0.0));
+        // The arms' vertical transition radius of the roundabout's standard.
+        bool ok = false;
+        const double radius = root.value(QStringLiteral("attributes"))
+                                  .toObject()
+                                  .value(QLatin1String(VerticalTransitionRadiusKey()))
+                                  .toString()
+                                  .toDouble(&ok);
+        if (ok && std::isfinite(radius))
+            surface.setVerticalTransitionRadius(radius);
     }
     return surface;
+}
+
+namespace {
+
+// The two curves' lengths and the straight's grade of a transition; false
+// when they do not fit in the length.
+struct JsTransition {
+    double first = 0.0, second = 0.0, grade = 0.0;
+};
+
+double jsTransitionRise(double grade, double length, double g0, double g1, double radius)
+{
+    const double l1 = radius * std::abs(grade - g0), l2 = radius * std::abs(g1 - grade);
+    return (g0 + grade) / 2.0 * l1 + grade * (length - l1 - l2) + (grade + g1) / 2.0 * l2;
+}
+
+bool jsSolveTransition(double length, double rise, double g0, double g1, double radius, JsTransition& out)
+{
+    // The grades whose two curves fit: |g - g0| + |g - g1| <= length / radius.
+    const double lo = std::min(g0, g1), hi = std::max(g0, g1), room = length / radius - (hi - lo);
+    if (room < 0.0)
+        return false;
+    double a = lo - room / 2.0, b = hi + room / 2.0;
+    // The rise grows with the grade over that range.
+    if (rise < jsTransitionRise(a, length, g0, g1, radius) - 1e-12
+        || rise > jsTransitionRise(b, length, g0, g1, radius) + 1e-12)
+        return false;
+    for (int i = 0; i < 100; ++i) {
+        const double m = (a + b) / 2.0;
+        (jsTransitionRise(m, length, g0, g1, radius) < rise ? a : b) = m;
+    }
+    out.grade = (a + b) / 2.0;
+    out.first = radius * std::abs(out.grade - g0);
+    out.second = radius * std::abs(g1 - out.grade);
+    return true;
+}
+
+} // namespace
+
+double JunctionSurface::TransitionRise(double s, double length, double rise, double startGrade, double endGrade,
+                                       double radius)
+{
+    if (!(length > 0.0))
+        return rise;
+    s = std::clamp(s, 0.0, length);
+    JsTransition t;
+    if (!(radius > 0.0) || !jsSolveTransition(length, rise, startGrade, endGrade, radius, t)) {
+        // The largest radius whose curves fit; none fits only a broken line.
+        double a = 0.0, b = radius > 0.0 ? radius : 0.0;
+        for (int i = 0; i < 100 && b > 0.0; ++i) {
+            const double m = (a + b) / 2.0;
+            JsTransition trial;
+            (jsSolveTransition(length, rise, startGrade, endGrade, m, trial) ? a : b) = m;
+        }
+        if (!(a > 0.0) || !jsSolveTransition(length, rise, startGrade, endGrade, a, t))
+            return rise * s / length;
+    }
+    if (s <= t.first)
+        return startGrade * s + (t.first > 0.0 ? (t.grade - startGrade) * s * s / (2.0 * t.first) : 0.0);
+    const double atFirst = (startGrade + t.grade) / 2.0 * t.first;
+    const double secondFrom = length - t.second;
+    if (s <= secondFrom)
+        return atFirst + t.grade * (s - t.first);
+    const double u = s - secondFrom;
+    return atFirst + t.grade * (secondFrom - t.first)
+           + t.grade * u + (t.second > 0.0 ? (endGrade - t.grade) * u * u / (2.0 * t.second) : 0.0);
 }
 
 void JunctionSurface::setTilt(double rise, const Vec3d& about, double slope, const Vec3d& up)
@@ -146,15 +226,27 @@ double JunctionSurface::roadsAt(double x, double y, const Ground& ground, const 
     const double from = m->halfWidth / std::max(sine, 0.2);
     const double to = std::max(n->mouth, from + 0.5);
     const double station = std::clamp(best, 0.0, n->length);
+    // Nothing of the ramp on the main road itself.
+    const double side = std::clamp(std::abs(offset) - m->halfWidth, 0.0, 1.0);
+    if (side <= 0.0)
+        return mainZ;
+    const double fall = n->crossSlope * std::min(std::abs(left(*n)), n->halfWidth);
+    const double otherZ = armHeight(*n, station, x, y, ground, lie) - fall;
+    if (m_verticalRadius > 0.0) {
+        // Level off the road that goes through, then the arm road's own
+        // grade at its mouth, each change of grade a curve of the radius.
+        if (station >= to)
+            return mainZ + side * (otherZ - mainZ);
+        const double mouthZ = armHeight(*n, to, x, y, ground, lie) - fall;
+        const double back = std::min(1.0, to - from);
+        const double endGrade = (mouthZ - (armHeight(*n, to - back, x, y, ground, lie) - fall)) / back;
+        const double z =
+            mainZ + TransitionRise(station - from, to - from, mouthZ - mainZ, 0.0, endGrade, m_verticalRadius);
+        return mainZ + side * (z - mainZ);
+    }
     double u = std::clamp((station - from) / (to - from), 0.0, 1.0);
     u = u * u * (3.0 - 2.0 * u);
-    // Nothing of the ramp on the main road itself.
-    const double t = u * std::clamp(std::abs(offset) - m->halfWidth, 0.0, 1.0);
-    if (t <= 0.0)
-        return mainZ;
-    const double otherZ = armHeight(*n, station, x, y, ground, lie)
-                          - n->crossSlope * std::min(std::abs(left(*n)), n->halfWidth);
-    return mainZ + t * (otherZ - mainZ);
+    return mainZ + u * side * (otherZ - mainZ);
 }
 
 } // namespace kvon

@@ -38,11 +38,28 @@ public:
     static const char* MainKey();
     static const char* CrossSlopeKey();
     static const char* MouthKey();
+    // The roundabout attribute that holds its arms' vertical transition radius.
+    static const char* VerticalTransitionRadiusKey();
 
     // The surface a record describes; none without main arms with heights.
     static std::optional<JunctionSurface> FromRecord(const std::wstring& record);
 
     JunctionSurface(const Vec3d& centre, std::vector<Arm> arms);
+
+    // The radius of the vertical curves that round an arm's profile where
+    // it leaves the road that goes through (the circulatory road of a
+    // roundabout) and where its own road resumes; 0: the arm blends
+    // smoothly without a set radius.
+    void setVerticalTransitionRadius(double radius) { m_verticalRadius = radius > 0.0 ? radius : 0.0; }
+    double verticalTransitionRadius() const { return m_verticalRadius; }
+
+    // The rise at `s` (0..length) of a profile that leaves 0 at `startGrade`
+    // and reaches `rise` at `length` at `endGrade`: a vertical curve of
+    // `radius` (parabolic: the grade changes by 1/radius a metre) at each
+    // end and a straight grade between them. Where the two curves would
+    // overlap the radius is the largest that fits.
+    static double TransitionRise(double s, double length, double rise, double startGrade, double endGrade,
+                                 double radius);
 
     // A plane added over the whole surface: `rise` at `about`, rising by
     // `slope` per metre towards the plan direction `up` (a roundabout's
@@ -76,6 +93,7 @@ private:
     Vec3d m_about;
     double m_slope = 0.0;
     Vec3d m_up;
+    double m_verticalRadius = 0.0;
 };
 
 } // namespace kvon

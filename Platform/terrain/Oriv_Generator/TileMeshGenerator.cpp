@@ -1097,12 +1097,16 @@ public:
 
     // The points of g from `first` on that a section is swept along:
     // pieces no longer than a lattice cell, so it follows the ground, each
-    // 2-D point on the drawn ground raised by `lift`. `along` gets each
-    // point's share (0..1) of the way.
+    // 2-D point on the drawn ground raised by `lift`. Over a level
+    // placeholder (no terrain) nothing cuts the ground for a 3-D road
+    // either: one lying on it (within kMeshOnGround) keeps its height above
+    // it, raised by `lift` too, or its lanes would sink under the plane.
+    // `along` gets each point's share (0..1) of the way.
     std::vector<Vec3d> sweptCentreline(const GeometryBuffer& g, size_t first, size_t count, bool is3D, double lift,
                                        std::vector<double>* along) const
     {
-        const double spacing = m_ground.hasGrid() || !m_ground.rasters.empty() ? std::max(m_ground.step, 0.5) : 0.0;
+        const bool surveyed = m_ground.hasGrid() || !m_ground.rasters.empty();
+        const double spacing = surveyed ? std::max(m_ground.step, 0.5) : 0.0;
         std::vector<Vec3d> centreline;
         std::vector<double> walkedTo;
         double walked = 0.0;
@@ -1112,8 +1116,13 @@ public:
             const int pieces = spacing > 0.0 ? int(std::clamp(std::ceil(len / spacing), 1.0, 256.0)) : 1;
             for (int k = i == 0 ? 0 : 1; k <= pieces; ++k) {
                 Vec3d p = a + (b - a) * (double(k) / pieces);
-                if (!is3D)
+                if (!is3D) {
                     p.z = drawnGroundZ(p.x, p.y) + TileMeshGenerator::DrapeOffset + lift;
+                } else if (!surveyed) {
+                    const double ground = drawnGroundZ(p.x, p.y);
+                    if (std::abs(p.z - ground) <= kMeshOnGround)
+                        p.z = ground + std::max(p.z - ground, TileMeshGenerator::DrapeOffset + lift);
+                }
                 centreline.push_back(p);
                 walkedTo.push_back(walked + len * double(k) / pieces);
             }

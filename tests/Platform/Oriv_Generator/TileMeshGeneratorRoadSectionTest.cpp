@@ -176,3 +176,45 @@ TEST(TileMeshRoadSection, TheSweepTiltsEachSideByItsBank)
     const std::vector<Vec2d> tooShort(1);
     EXPECT_FALSE(RoadSectionSweep::Sweep(outline, line, corners, indices, &tooShort));
 }
+
+// A model without terrain draws a level ground that nothing cuts for a road:
+// a 3-D component road lying on it (a design road's profile on the ground)
+// keeps the lowest of its tops over it, as a draped one does, so its crowned
+// lanes show and a click meets them; one well above it keeps its height.
+TEST(TileMeshRoadSection, A3DRoadLyingOnALevelGroundWithoutTerrainKeepsItsLanesOverIt)
+{
+    TileMeshModel model;
+    const ClassID roads = model.addClass(L"ConstrainedDefinition", ClassType_ConstrainedDefinition,
+                                         {{CityFeature::_ManualStyle(), fdo::DataType_String}});
+    ASSERT_GE(roads, 0) << model.error.toStdString();
+    const auto road = [&](double x, double z) {
+        GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_LineString);
+        g.MoveTo(TileMeshModel::X0 + x, TileMeshModel::Y0, z);
+        g.LineTo(TileMeshModel::X0 + x, TileMeshModel::Y0 + 80, z);
+        return model.add(roads, g, [&](CityObject& row) { row.set(CityFeature::_ManualStyle(), L"Component/Crowned"); });
+    };
+    TileMeshGenerator generator(model.db.get());
+    generator.setRoadSectionProvider([](const std::wstring&, TileMeshGenerator::RoadSection& section) {
+        // A 3.5 m lane falling 2 % from the line to its edge, 0.3 m deep.
+        section.parts = {{{Vec2d(0, 0), Vec2d(3.5, -0.07), Vec2d(3.5, -0.37), Vec2d(0, -0.3)}, Color(10, 0, 0)}};
+        return true;
+    });
+    const struct {
+        const char* name;
+        double z, top; // the line's height, the drawn section's highest point
+    } cases[] = {
+        {"on the ground", 0.0, 0.07 + TileMeshGenerator::DrapeOffset},
+        {"just under it", -0.4, 0.07 + TileMeshGenerator::DrapeOffset},
+        {"a flyover", 10.0, 10.0},
+    };
+    double x = 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t id = road(x += 40.0, c.z);
+        const RoadSectionDrawn drawn = roadSectionCollect(model.db.get(), generator, id);
+        ASSERT_TRUE(std::isfinite(drawn.maxZ));
+        EXPECT_NEAR(drawn.maxZ, c.top, 1e-3);
+        EXPECT_NEAR(drawn.maxZ - drawn.minZ, 0.37, 1e-3) << "the section keeps its shape";
+    }
+}

@@ -367,6 +367,94 @@ TEST_F(RoadTopologyTest, AJunctionMeetsItsRoadsAtTheirOwnHeights)
     }
 }
 
+// A planning road (sketched: a markup's row) across a design road makes a
+// junction that cannot be edited; a design road across an existing road of
+// the model's data (a plain row), or two roads of one kind, make one that
+// can; the planning road gone, the design roads' junction can be edited again.
+TEST_F(RoadTopologyTest, APlanningRoadAmongADesignRoadsArmsMakesAJunctionThatCannotBeEdited)
+{
+    QString error;
+    const kvon::ClassID design = db->AddClass(
+        L"DesignRoad", kvon::ClassType_Road,
+        {{L"Lanes", fdo::DataType_Int32}, {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+         {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
+        &error);
+    ASSERT_GE(design, 0) << error.toStdString();
+    int guids = 0;
+    // Drawn with a sketch tool: a markup's, a planning road too.
+    const auto sketched = [&](const std::vector<Vec3d>& points) {
+        kvon::CityObject road(db.get(), design);
+        road.setGeometryBuffer(line(points, false));
+        road.set(L"Lanes", fdo::Value(2));
+        road.set(kvon::CityObject::_ParentTable(), fdo::Value(std::wstring(L"Markup")));
+        road.setParentGuid(L"{a-markup}");
+        return ClassFeatureID(design, road.insert());
+    };
+    enum Kind { Design, Existing, Sketched };
+    const auto add = [&](Kind kind, const std::vector<Vec3d>& points) {
+        if (kind == Existing)
+            return addRoad(points);
+        if (kind == Sketched)
+            return sketched(points);
+        kvon::CityObject road(db.get(), design);
+        road.setGeometryBuffer(line(points, false));
+        road.set(L"Lanes", fdo::Value(2));
+        road.setParentGuid(QStringLiteral("{design-%1}").arg(++guids).toStdWString());
+        return ClassFeatureID(design, road.insert());
+    };
+    const auto remove = [&](const ClassFeatureID& road) {
+        const auto updater = kvon::ITopologyUpdater::Create(db.get(), kvon::BBox2d());
+        updater->addFeature(road);
+        ASSERT_TRUE(kvon::DatabaseTable(db.get(), road.classID).removeID(road.featureID));
+        updater->update();
+    };
+    const auto canEdit = [&] {
+        const auto made = junctions();
+        EXPECT_EQ(made.size(), 1u);
+        if (made.size() != 1u)
+            return std::optional<bool>();
+        kvon::IntersectionModel::RegisterFeatureFactory();
+        const ClassFeatureID junction(db->GetClassIDs(kvon::ClassType_Intersection).front(), made.front().first);
+        ModelCore::CacheManager::Instance()->removeFeatureFromCache(ctx, junction);
+        auto model = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IIntersectionModel>(ctx, junction);
+        kvon::IntersectionModel::UnregisterFeatureFactory();
+        EXPECT_TRUE(model);
+        return model ? std::make_optional(model->canEdit()) : std::nullopt;
+    };
+    const struct {
+        Kind first, second;
+        bool editable;
+    } cases[] = {{Design, Design, true},    {Existing, Existing, true}, {Design, Existing, true},
+                 {Design, Sketched, false}, {Sketched, Design, false},  {Sketched, Sketched, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "road kinds: " << c.first << ", " << c.second);
+        const ClassFeatureID first = add(c.first, {{0, 100, 0}, {200, 100, 0}});
+        const ClassFeatureID second = add(c.second, {{100, 0, 0}, {100, 200, 0}});
+        topology({second});
+        EXPECT_EQ(canEdit(), std::make_optional(c.editable));
+        // Stored as it would be made: the next update leaves it as it is.
+        const auto stored = junctions();
+        topology({first});
+        const auto again = junctions();
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again.front().second, stored.front().second);
+        remove(second);
+        remove(first);
+        ASSERT_TRUE(junctions().empty());
+    }
+
+    // The planning road gone, a design road across: editable again.
+    const ClassFeatureID main = add(Design, {{0, 100, 0}, {200, 100, 0}});
+    const ClassFeatureID planning = add(Sketched, {{100, 0, 0}, {100, 200, 0}});
+    topology({planning});
+    EXPECT_EQ(canEdit(), std::make_optional(false));
+    remove(planning);
+    const ClassFeatureID crossing = add(Design, {{100, 0, 0}, {100, 200, 0}});
+    topology({crossing});
+    EXPECT_EQ(canEdit(), std::make_optional(true));
+    EXPECT_TRUE(main.isValid());
+}
+
 TEST_F(RoadTopologyTest, AMovedRoadMovesItsJunctionAndADeletedOrPartedOneTakesItAway)
 {
     const ClassFeatureID first = addRoad({{0, 100, 0}, {200, 100, 0}});
