@@ -1,5 +1,4 @@
 #include "CityGenerator.h"
-
 #include "ComponentRoadSections.h"
 #include "FeatureStyleColors.h"
 
@@ -15,6 +14,7 @@
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_TileCache/ITileCacheStorage.h>
 #include <Oriv_TileCache/TileSetRegion.h>
+#include <Oriv_TransportationModel/DesignRoadSideWidths.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Styles/parametric/ParametricPartMesher.h>
 
@@ -98,6 +98,8 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
         source->setRoadSectionProvider(ComponentRoadSections::Provider(roadSections));
         source->setRoadStretchProvider(ComponentRoadSections::StretchProvider(roadSections));
         source->setRoadTransitionProvider(ComponentRoadSections::TransitionProvider(roadSections));
+        // A design road's ribbon is as wide as its lane zones make it.
+        source->setRoadSideWidthProvider(DesignRoadSideWidths::Provider());
         // Railways are drawn as wide as their styles' tracks.
         source->setRailwayWidthProvider(ComponentRoadSections::RailwayWidthProvider(roadSections));
         // Drainage structures and bridge parts are drawn from their families;

@@ -140,6 +140,12 @@ QStringList ConnectDataSourceDlg::lastErrors() const
     return {};
 }
 
+bool ConnectDataSourceDlg::connectCancelled() const
+{
+    const auto* web = qobject_cast<const WSConnectionWidget*>(m_pages->currentWidget());
+    return web && web->connectCancelled();
+}
+
 QString ConnectDataSourceDlg::sourceName() const
 {
     const ConnectionWidget* page = readyPage();

@@ -28,6 +28,8 @@ public:
     QString sourceName() const;
     // Why the shown page's last connect gave nothing; empty when it did not say.
     QStringList lastErrors() const;
+    // The user stopped the connect while it waited on the server.
+    bool connectCancelled() const;
 
     // The row chosen last in any dialog of the process.
     static int s_lastConnectionType;

@@ -1521,6 +1521,8 @@ void DataSourceExplorer::onAddDbDataSourceClicked()
         });
         source = dialog.sourceName();
     }
+    if (connected.isEmpty() && dialog.connectCancelled())
+        return;
     if (connected.isEmpty()) {
         const QStringList why = dialog.lastErrors();
         QMessageBox::information(this, tr("Data Import"),

@@ -13,6 +13,7 @@
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Flarex/Label2D.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/TransitionKey.h>
@@ -24,6 +25,7 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_VisAPI/SimpleShapes.h>
+#include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IZoneEditor.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
@@ -31,6 +33,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvon {
 
@@ -71,6 +74,7 @@ CFZoneEditGizmo::CFZoneEditGizmo(DrawToolBase* tool, const LocalCS* localCS, con
 CFZoneEditGizmo::~CFZoneEditGizmo()
 {
     signals::disconnect_all(m_zoneConnections, true);
+    deleteLabels();
     if (m_selectedZone != -1 && !m_transitionEdited) {
         m_selectedZone = -1;
         if (IC* ic = context())
@@ -112,17 +116,18 @@ void CFZoneEditGizmo::clearSelectedZone()
     }
 }
 
-void CFZoneEditGizmo::drawSelectedZone(double start, double end)
+bool CFZoneEditGizmo::zoneBand(double start, double end, std::vector<Vec3d>& sideA, std::vector<Vec3d>& sideB) const
 {
+    sideA.clear();
+    sideB.clear();
     const auto road = constRoadModel();
     const auto horizontal = road ? road->horizontalGeometry() : nullptr;
     const auto solver = MakeRoadWidthSolver(road);
     if (!horizontal || !solver || !tool() || end <= start)
-        return;
+        return false;
     // Both sides at stations along the zone, as wide as the road is there
     // (its lane zones change it), lifted over the markup.
     const int steps = std::max(1, std::min(64, int((end - start) / 2.0)));
-    std::vector<Vec3d> sideA, sideB;
     for (int i = 0; i <= steps; ++i) {
         const double station = start + (end - start) * i / steps;
         Vec3d p;
@@ -141,12 +146,70 @@ void CFZoneEditGizmo::drawSelectedZone(double start, double end)
         sideA.push_back(tool()->world2LocalEditCS_D(p + n * left) + Vec3d(0.0, 0.0, lift));
         sideB.push_back(tool()->world2LocalEditCS_D(p + n * right) + Vec3d(0.0, 0.0, lift));
     }
-    m_selectedOutlineShape = addBandOutline(sideA, sideB, outlineColour());
+    return sideA.size() >= 2;
+}
+
+void CFZoneEditGizmo::drawSelectedZone(double start, double end)
+{
+    std::vector<Vec3d> sideA, sideB;
+    if (!zoneBand(start, end, sideA, sideB))
+        return;
+    m_selectedOutlineShape = addBandOutline(sideA, sideB, outlineColour(), outlineWidth());
     m_selectedFillShape = addBandFill(sideA, sideB, fillColour());
 }
 
+void CFZoneEditGizmo::drawHoveredZone(double start, double end)
+{
+    std::vector<Vec3d> sideA, sideB;
+    if (!zoneBand(start, end, sideA, sideB))
+        return;
+    m_hoverShape = addBandOutline(sideA, sideB, outlineColour(), outlineWidth());
+    m_hoverStart = start;
+    m_hoverEnd = end;
+}
+
+float CFZoneEditGizmo::screenScale() const
+{
+    DrawToolBase* owner = tool();
+    KvonView* view = owner ? owner->View() : nullptr;
+    PlaygroundGenerator* playground = owner ? owner->Gen() : nullptr;
+    if (!view || !playground)
+        return 0.0f;
+    // The view's target, the middle of its three points.
+    GeometryBuffer target(1, GeometryBuffer::Dim_XYZ, false);
+    target.SetGeometryType(GeometryBuffer::GT_Point);
+    target.MoveTo(owner->world2LocalEditCS_D(view->getCurrentView().target));
+    return playground->ComputeGizmoScreenScale(target);
+}
+
+float CFZoneEditGizmo::outlineWidth() const
+{
+    // Three pixels wide at the scale last seen.
+    return m_lastScale > 0.0f ? m_lastScale * 3.0f / 20.0f : 0.1f;
+}
+
+void CFZoneEditGizmo::updateOutlineScale()
+{
+    const float scale = screenScale();
+    if (scale <= 0.0f || std::abs(scale - m_lastScale) <= 0.05f * m_lastScale)
+        return;
+    m_lastScale = scale;
+    if (m_hoverShape != -1) {
+        const int zone = m_hoveredZone;
+        const double start = m_hoverStart, end = m_hoverEnd;
+        clearHoveredZone();
+        drawHoveredZone(start, end);
+        m_hoveredZone = zone;
+    }
+    if (m_selectedOutlineShape != -1) {
+        const bool edited = m_transitionEdited;
+        refreshSelection();
+        m_transitionEdited = edited || m_transitionEdited;
+    }
+}
+
 int CFZoneEditGizmo::addBandOutline(const std::vector<Vec3d>& sideA, const std::vector<Vec3d>& sideB,
-                                    const Color& colour)
+                                    const Color& colour, float width)
 {
     if (sideA.size() < 2 || sideB.size() < 2)
         return -1;
@@ -158,7 +221,7 @@ int CFZoneEditGizmo::addBandOutline(const std::vector<Vec3d>& sideA, const std::
     for (std::size_t i = sideB.size(); i-- > 0;)
         outline.LineTo(sideB[i]);
     auto lines = std::make_shared<SceneGraph>();
-    lines->addShape(SimpleShapes::CreateOutlines(outline, colour, 0.1f));
+    lines->addShape(SimpleShapes::CreateOutlines(outline, colour, width));
     return addShape(lines, 1, std::string());
 }
 
@@ -179,6 +242,114 @@ int CFZoneEditGizmo::addBandFill(const std::vector<Vec3d>& sideA, const std::vec
 void CFZoneEditGizmo::clearHoveredZone()
 {
     m_hoveredZone = -1;
+    if (m_hoverShape != -1)
+        removeShape(m_hoverShape);
+    m_hoverShape = -1;
+}
+
+bool CFZoneEditGizmo::OnMousePosition(const MouseEvent& event)
+{
+    if (CFTransitionEditGizmo::OnMousePosition(event))
+        return true;
+    const auto road = constRoadModel();
+    const auto reader = road ? road->zoneReader() : nullptr;
+    if (!reader || m_property.empty() || m_editMode == IC::eEditRoadsideGrading)
+        return false;
+    Vec3d model;
+    const int64_t zone = roadPointAt(event.x, event.y, model) ? reader->zoneIndexAtPoint(m_property, model) : -1;
+    double start = 0.0, end = 0.0;
+    // The selected zone has its own outline: only another one is outlined.
+    if (zone < 0 || zone == m_selectedZone || !reader->zoneStationRange(m_property, zone, start, end)) {
+        clearHoveredZone();
+        return false;
+    }
+    if (zone != m_hoveredZone) {
+        clearHoveredZone();
+        drawHoveredZone(start, end);
+        m_hoveredZone = int(zone);
+    }
+    return false;
+}
+
+QString CFZoneEditGizmo::zoneValueText(int64_t index) const
+{
+    const auto road = constRoadModel();
+    const auto editor = road ? road->zoneEditor() : nullptr;
+    Dom value;
+    if (editor && index >= 0 && editor->getZoneValue(m_property, index, value)) {
+        if (value.isString()) {
+            std::wstring name = QString::fromStdString(value.asString()).toStdWString();
+            if (m_editMode == IC::eEditStyle)
+                IC::parseStyleName(name);
+            if (!name.empty())
+                return QString::fromStdWString(name);
+        } else if (value.isNumber()) {
+            return QString::number(value.asInt());
+        }
+    }
+    return QString::fromStdWString(m_defaultLabel);
+}
+
+void CFZoneEditGizmo::deleteLabels()
+{
+    for (QPointer<Label2D>& label : m_labels)
+        delete label.data();
+    m_labels.clear();
+}
+
+void CFZoneEditGizmo::updateLabels()
+{
+    DrawToolBase* owner = tool();
+    const auto road = constRoadModel();
+    const auto editor = road ? road->zoneEditor() : nullptr;
+    const auto reader = road ? road->zoneReader() : nullptr;
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    auto* grip = dynamic_cast<CFStationGripGizmo<Transitions::TransitionKey>*>(activeGrip().get());
+    if (!owner || !owner->ShowLabels() || !editor || !reader || !grip || !context() || !owner->View()) {
+        deleteLabels();
+        return;
+    }
+    const Transitions::TransitionKey& key = grip->key();
+    Transitions::TransitionKey other;
+    Vec3d p;
+    if (!reader->transitionPoint(key, p))
+        return;
+    Vec<3, float> sp, sq;
+    ModelCore::HorizLocation at;
+    if (!owner->WorldToScreen(p, sp))
+        return;
+    while (m_labels.size() < 2) {
+        auto* label = new Label2D(owner->View(), QString(), 14.5f, 0, 0, true);
+        label->setObjectName(QStringLiteral("zoneValueLabel"));
+        m_labels.emplace_back(label);
+    }
+    m_labels[0]->setText(editor->pairedKey(key, other) ? zoneValueText(editor->zoneIndexOfKey(other))
+                                                        : QString::fromStdWString(m_defaultLabel),
+                         14.5f);
+    m_labels[1]->setText(zoneValueText(editor->zoneIndexOfKey(key)), 14.5f);
+    // Either side of the transition along the road, 120 pixels out.
+    if (!horizontal || !horizontal->getGeomDataNearPoint(p, at)
+        || !owner->WorldToScreen(p + Vec3d(at.direction.x, at.direction.y, 0.0), sq))
+        return;
+    double ux = sq.x - sp.x, uy = sq.y - sp.y, uz = sq.z - sp.z;
+    const double length = std::sqrt(ux * ux + uy * uy + uz * uz);
+    if (length <= 0.0)
+        return;
+    ux /= length;
+    uy /= length;
+    uz /= length;
+    const double m = 120.0 * ux, k = 120.0 * uy;
+    const double h = std::abs(k) / std::sqrt(m * m + k * k + uz * uz);
+    const double w0 = m_labels[0]->width(), w1 = m_labels[1]->width();
+    if (m >= 0.0) {
+        m_labels[1]->setPosition(int(sp.x + m - w1 * h / 2.0), int(sp.y + k));
+        m_labels[0]->setPosition(int(sp.x - m - w0 + w0 * h / 2.0), int(sp.y - k));
+    } else {
+        m_labels[1]->setPosition(int(sp.x + m - w1 + w1 * h / 2.0), int(sp.y + k));
+        m_labels[0]->setPosition(int(sp.x - m - w0 * h / 2.0), int(sp.y - k));
+    }
+    for (QPointer<Label2D>& label : m_labels)
+        label->setVisible(true);
 }
 
 void CFZoneEditGizmo::clearZoneHighlight()
@@ -294,6 +465,11 @@ bool CFZoneEditGizmo::roadPointAt(float x, float y, Vec3d& model) const
         return false;
     if (object.classFeatureID() == featureInfo().classFeatureID())
         return true;
+    // The zone's own outlines and fill lie over the road: a hit on them is
+    // on the road there.
+    for (const int shape : {m_hoverShape, m_selectedOutlineShape, m_selectedFillShape})
+        if (shape != -1 && object.classFeatureID() == shapeSelectionID(shape).classFeatureID())
+            return true;
     ObjectInfo definition;
     return TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition)
         && definition.classFeatureID() == featureInfo().classFeatureID();

@@ -15,12 +15,14 @@
 #include <Oriv_Platform/Math/Color.h>
 
 #include <QObject>
+#include <QPointer>
 
 #include <vector>
 
 namespace kvon {
 
 class Dom;
+class Label2D;
 
 class CFZoneEditGizmo : public QObject, public CFTransitionEditGizmo {
     Q_OBJECT
@@ -41,6 +43,8 @@ public:
     virtual bool chooseStyle(Dom& value);
 
     bool OnMouseButtonDown(const MouseEvent& event) override;
+    // Outlines the zone under the pointer.
+    bool OnMousePosition(const MouseEvent& event) override;
     bool OnMouseButtonUp(const MouseEvent& event) override;
     bool ShowContextMenu(QMouseEvent* event) override;
     bool transitionEdited() const override { return m_transitionEdited; }
@@ -48,6 +52,11 @@ public:
     void setTransitionEdited(bool edited) override { m_transitionEdited = edited; }
     void clearSelectedZone() override;
     void clearHoveredZone() override;
+    // The values of the zones either side of the transition being dragged.
+    void updateLabels() override;
+    // Outlines keep their width on screen: redrawn when the view's scale
+    // changed by more than 5 %.
+    void updateOutlineScale() override;
     std::wstring zoneProperty() const override { return m_property; }
 
     int editMode() const { return m_editMode; }
@@ -55,6 +64,11 @@ public:
     // The drawn outline and fill of the selected zone; -1 while none.
     int selectedOutlineShape() const { return m_selectedOutlineShape; }
     int selectedFillShape() const { return m_selectedFillShape; }
+    int hoveredZone() const { return m_hoveredZone; }
+    int hoverShape() const { return m_hoverShape; }
+    // The two value labels while a transition is dragged (before, after).
+    const std::vector<QPointer<Label2D>>& valueLabels() const { return m_labels; }
+    float lastScale() const { return m_lastScale; }
     const std::wstring& defaultLabel() const { return m_defaultLabel; }
 
 protected:
@@ -62,7 +76,8 @@ protected:
     // The closed outline of the band between two lines along the road
     // (points in the local edit frame) and its fill; the shape's id, -1
     // for fewer than two points a side.
-    int addBandOutline(const std::vector<Vec3d>& sideA, const std::vector<Vec3d>& sideB, const Color& colour);
+    int addBandOutline(const std::vector<Vec3d>& sideA, const std::vector<Vec3d>& sideB, const Color& colour,
+                       float width = 0.1f);
     int addBandFill(const std::vector<Vec3d>& sideA, const std::vector<Vec3d>& sideB, const Color& colour);
     static Color outlineColour() { return Color(2, 103, 255, 255); }
     static Color fillColour() { return Color(102, 26, 230, 51); }
@@ -72,6 +87,15 @@ private:
     bool roadPointAt(float x, float y, Vec3d& model) const;
     // Outlines and fills the road's width between the zone's stations.
     void drawSelectedZone(double start, double end);
+    void drawHoveredZone(double start, double end);
+    // The zone's two long sides, in the local edit frame, lifted over the markup.
+    bool zoneBand(double start, double end, std::vector<Vec3d>& sideA, std::vector<Vec3d>& sideB) const;
+    // World units per 20 pixels at the view's target; 0 without a view.
+    float screenScale() const;
+    float outlineWidth() const;
+    // The text of the value of zone `index`, the default label when none.
+    QString zoneValueText(int64_t index) const;
+    void deleteLabels();
 
     int m_editMode;
     std::wstring m_property;
@@ -84,6 +108,10 @@ private:
     float m_pressX = -1.0f, m_pressY = -1.0f;
     int m_selectedOutlineShape = -1;
     int m_selectedFillShape = -1;
+    int m_hoverShape = -1;
+    double m_hoverStart = 0.0, m_hoverEnd = 0.0;
+    float m_lastScale = 0.0f;
+    std::vector<QPointer<Label2D>> m_labels;
     signals::connections m_zoneConnections;
 };
 

@@ -544,6 +544,38 @@ void DesignRoadModel::SideWidthsAlong(const Database& db, const ClassFeatureID& 
     lanes.widen(horizontal->getStartStation() + along, left, right);
 }
 
+bool DesignRoadModel::SideWidthProfile(const Database& db, const ClassFeatureID& roadRow, std::vector<Vec3d>& profile)
+{
+    profile.clear();
+    double left = 0.0, right = 0.0;
+    RoadSideGradings::SideWidthsOf(db, roadRow, left, right);
+    DesignGeometryFeaturizerBase reader(const_cast<Database*>(&db));
+    if (!reader.initializeDesignGeometry(roadRow))
+        return false;
+    const auto geometry = std::dynamic_pointer_cast<DesignGeometryDef>(reader.getDesignGeometry());
+    if (!geometry)
+        return false;
+    const RoadZones::Defaults defaults = designRoadRowDefaults(&db, roadRow.classID, roadRow.featureID);
+    const auto horizontal = std::make_shared<HorizGeomInfo>(geometry);
+    const RoadZones zones(geometry, horizontal, defaults);
+    const RoadLaneWidths lanes(&zones, defaults.lanesForward, defaults.lanesBackward,
+                               RoadLaneWidths::LaneWidthOf(left + right, defaults.lanesForward, defaults.lanesBackward));
+    if (lanes.empty())
+        return false;
+    const double start = horizontal->getStartStation(), end = horizontal->getEndStation();
+    std::vector<double> stations{start};
+    for (double bend : lanes.bends())
+        if (bend > start && bend < end)
+            stations.push_back(bend);
+    stations.push_back(end);
+    for (double station : stations) {
+        double l = left, r = right;
+        lanes.widen(station, l, r);
+        profile.emplace_back(station - start, l, r);
+    }
+    return true;
+}
+
 bool DesignRoadModel::getReferencePoint(Vec3d& point) const
 {
     point = m_geometry->getReferencePoint();

@@ -89,6 +89,10 @@ public:
     // of its design say; a row of no design as SideWidthsOf gives.
     static void SideWidthsAlong(const Database& db, const ClassFeatureID& roadRow, double along, double& left,
                                 double& right);
+    // The same where it changes: (along, left, right) at the road's start,
+    // where a side starts or stops widening, and at its end; false (none)
+    // for a road whose lane zones leave it as wide as its row.
+    static bool SideWidthProfile(const Database& db, const ClassFeatureID& roadRow, std::vector<Vec3d>& profile);
     // Files the side gradings of the stored road anew in the caller's change
     // of the model, for when what cuts them changed without the road (a
     // bridge laid out, moved or removed). False when there is no stored road

@@ -3,13 +3,18 @@
 #include <Oriv_CoreAPI/FdoDataImportConfig.h>
 #include <Oriv_FeatureStore/DatabaseFdo.h>
 #include <Oriv_FeatureStore/ServerConnection.h>
+#include <Oriv_FeatureStore/ServiceAbort.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QString>
+#include <QThread>
 #include <QUrl>
 
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace kvon {
@@ -183,7 +188,28 @@ bool FdoServerDataProvider::connectService(CoreModel* model, const DataImportCon
         return report(L"The address " + address.toDisplayString(QUrl::RemovePassword).toStdWString()
                       + L" holds a password: type it in the password field instead.");
     fdo::DatabaseFdo service;
-    if (!service.ConnectServer(server, true))
+    m_cancel = false;
+    bool opened = false;
+    {
+        // The calling thread's events go on (the dialog answers, its Cancel
+        // works) while the worker waits on the server.
+        QEventLoop loop;
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            fdo::ServiceAbortScope abort(m_cancel);
+            opened = service.ConnectServer(server, true);
+            done = true;
+            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        });
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            while (!done)
+                loop.exec();
+        }
+        worker.join();
+    }
+    if (m_cancel)
+        return report(L"Connecting to the " + server.DescribeServer() + L" was cancelled.");
+    if (!opened)
         return report(service.LastError());
     if (service.Count() == 0)
         return report(L"The " + server.DescribeServer() + L" offers no layers.");
@@ -203,6 +229,16 @@ bool FdoServerDataProvider::connectService(CoreModel* model, const DataImportCon
             break;
     }
     return true;
+}
+
+void FdoServerDataProvider::cancelConnect()
+{
+    m_cancel = true;
+}
+
+bool FdoServerDataProvider::connectCancelled() const
+{
+    return m_cancel;
 }
 
 std::shared_ptr<DataImportConfig> FdoServerDataProvider::ConfigForStoredSource(const DataImportConfig& record)

@@ -11,6 +11,7 @@
 
 #include <Oriv_CoreAPI/IDataProvider.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ public:
     bool connectServer(CoreModel* model, const DataImportConfigSink& sink, const std::wstring& connectionString,
                        const wchar_t* configuration, bool describe, const TextSink& errors = {});
 
+    // A web feature service is reached on a worker thread while the calling
+    // thread keeps handling its events; cancelConnect (from those events: a
+    // Cancel button) ends the wait within a moment, and connectServer
+    // returns false with connectCancelled true.
+    void cancelConnect();
+    bool connectCancelled() const;
+
     // The stored record as a feature data source, when its source names a
     // database server or a web feature service's layer.
     static std::shared_ptr<DataImportConfig> ConfigForStoredSource(const DataImportConfig& record);
@@ -68,6 +76,7 @@ private:
                         const TextSink& errors);
 
     std::wstring m_name;
+    std::atomic<bool> m_cancel{false};
 };
 
 } // namespace api

@@ -3,6 +3,7 @@
 #include <GdalFiles/GdalRegistration.h>
 
 #include "ServerConnection.h"
+#include "ServiceAbort.h"
 #include "TableDef.h"
 
 #include <QByteArray>
@@ -16,15 +17,20 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_http.h>
 #include <gdal.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
@@ -118,12 +124,90 @@ QByteArray fdoGeometryBlob(OGRGeometryH geometry)
 const char kServiceTimeout[] = "30";
 const char kServiceConnectTimeout[] = "10";
 
+// One request of a thread that may be told to stop. GDAL's HTTP client
+// cannot be interrupted while a server stays silent (its progress callback
+// runs only once data flows), so the request runs on a helper thread and is
+// left to end by its timeout when the flag is set: the driver gets a failed
+// request at once. The helper shares only this with the caller, and writes
+// nothing into the caller's memory once it is abandoned.
+struct ServiceFetch {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::atomic<bool> abandoned{false};
+    CPLHTTPResult* result = nullptr;
+    CPLHTTPFetchWriteFunc write = nullptr;
+    void* writeArg = nullptr;
+};
+
+CPLHTTPResult* fdoFailedFetch(const char* message)
+{
+    auto* result = static_cast<CPLHTTPResult*>(CPLCalloc(1, sizeof(CPLHTTPResult)));
+    result->nStatus = 1;
+    result->pszErrBuf = CPLStrdup(message);
+    CPLError(CE_Failure, CPLE_UserInterrupt, "%s", message);
+    return result;
+}
+
+int CPL_STDCALL fdoFetchProgress(double, const char*, void* data)
+{
+    return static_cast<ServiceFetch*>(data)->abandoned.load() ? FALSE : TRUE;
+}
+
+size_t fdoFetchWrite(void* buffer, size_t count, size_t size, void* data)
+{
+    auto* fetch = static_cast<ServiceFetch*>(data);
+    std::lock_guard<std::mutex> lock(fetch->mutex);
+    return fetch->abandoned ? 0 : fetch->write(buffer, count, size, fetch->writeArg);
+}
+
+CPLHTTPResult* fdoAbortableFetch(const char* url, CSLConstList options, GDALProgressFunc, void*,
+                                 CPLHTTPFetchWriteFunc write, void* writeArg, void* user)
+{
+    const auto* abort = static_cast<const std::atomic<bool>*>(user);
+    constexpr char kCancelled[] = "The request was cancelled.";
+    if (abort->load())
+        return fdoFailedFetch(kCancelled);
+    auto fetch = std::make_shared<ServiceFetch>();
+    fetch->write = write;
+    fetch->writeArg = writeArg;
+    // The helper reads this thread's HTTP settings (timeouts, credentials).
+    char** settings = CPLGetThreadLocalConfigOptions();
+    char** copied = CSLDuplicate(const_cast<char**>(options));
+    std::thread([fetch, request = std::string(url), copied, settings] {
+        CPLSetThreadLocalConfigOptions(settings);
+        CSLDestroy(settings);
+        CPLHTTPResult* result = CPLHTTPFetchEx(request.c_str(), copied, fdoFetchProgress, fetch.get(),
+                                               fetch->write ? fdoFetchWrite : nullptr, fetch.get());
+        CSLDestroy(copied);
+        CPLSetThreadLocalConfigOptions(nullptr);
+        std::lock_guard<std::mutex> lock(fetch->mutex);
+        if (fetch->abandoned) {
+            CPLHTTPDestroyResult(result);
+            return;
+        }
+        fetch->result = result;
+        fetch->done = true;
+        fetch->finished.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(fetch->mutex);
+    while (!fetch->finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return fetch->done; })) {
+        if (abort->load()) {
+            fetch->abandoned = true;
+            return fdoFailedFetch(kCancelled);
+        }
+    }
+    return fetch->result;
+}
+
 // The HTTP settings of one service on the calling thread while it lives
 // (GDAL reads them per request); what was set before comes back after.
 class ServiceHttpScope {
 public:
     explicit ServiceHttpScope(const std::string& userPassword)
     {
+        if (const std::atomic<bool>* abort = ServiceAbortScope::Current())
+            m_fetchPushed = CPLHTTPPushFetchCallback(fdoAbortableFetch, const_cast<std::atomic<bool>*>(abort)) != 0;
         set("GDAL_HTTP_TIMEOUT", CPLGetConfigOption("GDAL_HTTP_TIMEOUT", nullptr) ? nullptr : kServiceTimeout);
         set("GDAL_HTTP_CONNECTTIMEOUT",
             CPLGetConfigOption("GDAL_HTTP_CONNECTTIMEOUT", nullptr) ? nullptr : kServiceConnectTimeout);
@@ -135,6 +219,8 @@ public:
     {
         for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
             CPLSetThreadLocalConfigOption(it->first.c_str(), it->second.isNull ? nullptr : it->second.value.c_str());
+        if (m_fetchPushed)
+            CPLHTTPPopFetchCallback();
     }
     ServiceHttpScope(const ServiceHttpScope&) = delete;
     ServiceHttpScope& operator=(const ServiceHttpScope&) = delete;
@@ -153,6 +239,7 @@ private:
         CPLSetThreadLocalConfigOption(key, value);
     }
     std::vector<std::pair<std::string, Saved>> m_saved;
+    bool m_fetchPushed = false;
 };
 
 } // namespace
@@ -242,9 +329,17 @@ bool GdalFeatureFileReader::OpenService(const std::wstring& url, const std::wstr
     };
     const Attempt attempts[] = {{"OAPIF:", "OAPIF", L"OGC API Features"}, {"WFS:", "WFS", L"WFS"}};
     std::wstring reasons;
+    const std::atomic<bool>* abort = ServiceAbortScope::Current();
+    const auto cancelled = [abort, &error] {
+        if (abort && abort->load())
+            error = L"cancelled";
+        return abort && abort->load();
+    };
     for (const Attempt& attempt : attempts) {
         if (wfsOnly && std::strcmp(attempt.driver, "WFS") != 0)
             continue;
+        if (cancelled())
+            return false;
         const char* const drivers[] = {attempt.driver, nullptr};
         const QByteArray name = QByteArray(attempt.prefix) + address;
         CPLPushErrorHandler(CPLQuietErrorHandler);
@@ -258,6 +353,8 @@ bool GdalFeatureFileReader::OpenService(const std::wstring& url, const std::wstr
                    + (why.empty() ? std::wstring(L"no answer") : why);
     }
     if (!d->dataset) {
+        if (cancelled())
+            return false;
         error = reasons.empty() ? L"the server gave no web feature service" : reasons;
         return false;
     }
@@ -268,7 +365,7 @@ bool GdalFeatureFileReader::OpenService(const std::wstring& url, const std::wstr
     if (loaded && CPLGetLastErrorType() >= CE_Failure)
         error = fdoText(CPLGetLastErrorMsg());
     CPLPopErrorHandler();
-    if (!loaded || !error.empty()) {
+    if (!loaded || !error.empty() || cancelled()) {
         d->tables.clear();
         if (d->dataset)
             GDALClose(d->dataset);

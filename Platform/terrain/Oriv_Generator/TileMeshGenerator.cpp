@@ -757,6 +757,75 @@ struct MeshRibbonTaper {
     }
 };
 
+// A design road's ribbon reaching each side as far as its lanes do there:
+// the half widths at points along its line, linear between them.
+struct MeshRibbonSides {
+    std::vector<TileMeshGenerator::RoadSideWidth> widths; // by `along`
+
+    bool empty() const { return widths.empty(); }
+
+    void at(double along, double& left, double& right) const
+    {
+        const auto after = std::lower_bound(widths.begin(), widths.end(), along,
+                                            [](const TileMeshGenerator::RoadSideWidth& w, double a) { return w.along < a; });
+        if (after == widths.begin() || after == widths.end()) {
+            const auto& w = after == widths.end() ? widths.back() : widths.front();
+            left = w.left;
+            right = w.right;
+            return;
+        }
+        const auto& a = *(after - 1);
+        const auto& b = *after;
+        const double t = b.along > a.along ? (along - a.along) / (b.along - a.along) : 1.0;
+        left = a.left + (b.left - a.left) * t;
+        right = a.right + (b.right - a.right) * t;
+    }
+
+    double widest() const
+    {
+        double most = 0.0;
+        for (const auto& w : widths)
+            most = std::max({most, w.left, w.right});
+        return 2.0 * most;
+    }
+
+    // The same `from` metres further along (for a stretch of the line).
+    MeshRibbonSides shifted(double from) const
+    {
+        MeshRibbonSides out = *this;
+        for (auto& w : out.widths)
+            w.along -= from;
+        return out;
+    }
+
+    // The line with a point at each of the widths' points (first contour only).
+    GeometryBuffer cutAtBreaks(const GeometryBuffer& line) const
+    {
+        MeshRibbonTaper cuts;
+        GeometryBuffer out = line;
+        for (const auto& w : widths) {
+            // One break a pass: cutAtBreaks of the taper cuts at its ends.
+            cuts.startLength = w.along;
+            cuts.endLength = 0.0;
+            if (w.along > 0.0)
+                out = cuts.cutAtBreaks(out);
+        }
+        return out;
+    }
+};
+
+// The side widths of a design road's row from the provider; empty without.
+MeshRibbonSides meshRibbonSides(const TileMeshGenerator::RoadSideWidthProvider* provider, const Database* db,
+                                const ClassFeatureID& road)
+{
+    MeshRibbonSides sides;
+    if (!provider || !(*provider)(db, road, sides.widths))
+        sides.widths.clear();
+    std::sort(sides.widths.begin(), sides.widths.end(),
+              [](const auto& a, const auto& b) { return a.along < b.along; });
+    return sides;
+}
+
 // What one class reads per row.
 struct MeshClassInfo {
     ClassID id = -1;
@@ -872,16 +941,26 @@ public:
     }
 
     void addLine(const ObjectInfo& object, const GeometryBuffer& line, const Color& color, double width,
-                 const MeshRibbonTaper* taper = nullptr)
+                 const MeshRibbonTaper* taper = nullptr, const MeshRibbonSides* sides = nullptr)
     {
         std::vector<Vec3d> corners;
         std::vector<uint32_t> indices;
         // A tapered ribbon is cut where its tapers end, so its width is
-        // linear along each segment.
-        const bool tapered = taper && taper->tapers() && line.cntr_count() == 1;
-        const GeometryBuffer cut = tapered ? taper->cutAtBreaks(line) : GeometryBuffer();
-        const GeometryBuffer& g = tapered ? cut : line;
-        const double widest = tapered ? std::max({width, taper->startWidth, taper->endWidth}) : width;
+        // linear along each segment; one with side widths where they bend.
+        const bool sided = sides && !sides->empty() && line.cntr_count() == 1;
+        const bool tapered = !sided && taper && taper->tapers() && line.cntr_count() == 1;
+        const GeometryBuffer cut = sided ? sides->cutAtBreaks(line) : tapered ? taper->cutAtBreaks(line) : GeometryBuffer();
+        const GeometryBuffer& g = sided || tapered ? cut : line;
+        const double widest = sided    ? std::max(width, sides->widest())
+                              : tapered ? std::max({width, taper->startWidth, taper->endWidth})
+                                        : width;
+        const auto halves = [&](double along, double& left, double& right) {
+            if (sided) {
+                sides->at(along, left, right);
+                return;
+            }
+            left = right = (tapered ? taper->widthAt(along) : width) / 2.0;
+        };
         // Pieces no longer than a lattice cell (nor shorter than the line is
         // wide), so the ribbon bends with the ground drawn under it.
         const double spacing =
@@ -899,9 +978,10 @@ public:
                 const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
                 if (!(len > 0.0))
                     continue;
-                const double halfA = (tapered ? taper->widthAt(walked) : width) / 2.0;
-                const double halfB = (tapered ? taper->widthAt(walked + len) : width) / 2.0;
-                const double half = std::max(halfA, halfB);
+                double leftA = 0.0, rightA = 0.0, leftB = 0.0, rightB = 0.0;
+                halves(walked, leftA, rightA);
+                halves(walked + len, leftB, rightB);
+                const double half = std::max({leftA, rightA, leftB, rightB});
                 walked += len;
                 const Vec3d unit(-dy / len, dx / len, 0.0); // to the left
                 // A line lying on the ground keeps its height above the
@@ -927,7 +1007,10 @@ public:
                 }
                 const int pieces = onGround && spacing > 0.0 ? int(std::clamp(std::ceil(len / spacing), 1.0, 256.0)) : 1;
                 const auto corner = [&](double t, double toLeft) {
-                    Vec3d p = a + (b - a) * t + unit * (toLeft * (halfA + (halfB - halfA) * t));
+                    const double reach = toLeft > 0.0 ? leftA + (leftB - leftA) * t
+                                         : toLeft < 0.0 ? rightA + (rightB - rightA) * t
+                                                        : 0.0;
+                    Vec3d p = a + (b - a) * t + unit * (toLeft * reach);
                     if (onGround)
                         p.z = drawnGroundZ(p.x, p.y) + aboveA + (aboveB - aboveA) * t;
                     return p;
@@ -1142,6 +1225,8 @@ public:
     const TileMeshGenerator::RoadTransitionProvider* roadTransitions = nullptr;
     // The railway width provider of this tile's generation; null: none.
     const TileMeshGenerator::RailwayWidthProvider* railwayWidths = nullptr;
+    // The side width provider of this tile's generation; null: none.
+    const TileMeshGenerator::RoadSideWidthProvider* roadSideWidths = nullptr;
 
     // A component road whose section changes along its line: each stretch
     // swept with its parts blending from one end's outline to the other's.
@@ -1588,6 +1673,7 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<const RoadSectionProvider> roadSectionProvider;   // under `mutex`; null: none
     std::shared_ptr<const RoadStretchProvider> roadStretchProvider;   // under `mutex`; null: none
     std::shared_ptr<const RoadTransitionProvider> roadTransitionProvider; // under `mutex`; null: none
+    std::shared_ptr<const RoadSideWidthProvider> roadSideWidthProvider; // under `mutex`; null: none
     std::shared_ptr<const RailwayWidthProvider> railwayWidthProvider; // under `mutex`; null: none
     std::shared_ptr<const TilePartMesher> partMesher; // under `mutex`; null: markers
     std::shared_ptr<const PointColorProvider> pointColorProvider; // under `mutex`; null: the files' colours
@@ -1802,6 +1888,13 @@ void TileMeshGenerator::setRoadTransitionProvider(RoadTransitionProvider provide
     auto shared = provider ? std::make_shared<const RoadTransitionProvider>(std::move(provider)) : nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     d->roadTransitionProvider = std::move(shared);
+}
+
+void TileMeshGenerator::setRoadSideWidthProvider(RoadSideWidthProvider provider)
+{
+    auto shared = provider ? std::make_shared<const RoadSideWidthProvider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->roadSideWidthProvider = std::move(shared);
 }
 
 void TileMeshGenerator::setRailwayWidthProvider(RailwayWidthProvider provider)
@@ -2029,6 +2122,7 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     std::shared_ptr<const RoadSectionProvider> sections;
     std::shared_ptr<const RoadStretchProvider> stretches;
     std::shared_ptr<const RoadTransitionProvider> transitions;
+    std::shared_ptr<const RoadSideWidthProvider> sideWidths;
     std::shared_ptr<const RailwayWidthProvider> railwayWidths;
     std::shared_ptr<const TilePartMesher> parts;
     {
@@ -2038,6 +2132,7 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
         sections = roadSectionProvider;
         stretches = roadStretchProvider;
         transitions = roadTransitionProvider;
+        sideWidths = roadSideWidthProvider;
         railwayWidths = railwayWidthProvider;
         parts = partMesher;
     }
@@ -2045,6 +2140,7 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     builder.roadSections = sections.get();
     builder.roadStretches = stretches.get();
     builder.roadTransitions = transitions.get();
+    builder.roadSideWidths = sideWidths.get();
     builder.railwayWidths = railwayWidths.get();
     builder.parts = parts;
     // Underlay areas lie over the graded roads' slopes as over the ground.
@@ -2388,8 +2484,9 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                         || (builder.roadSections
                             && (info.type == ClassType_ConstrainedDefinition || info.type == ClassType_Road));
     // A design road whose definition keeps several style zones is drawn
-    // zone by zone, each in its own style.
-    const bool designRoads = colors && info.type == ClassType_Road && def->IndexOf(CityObject::_ParentGuid()) >= 0
+    // zone by zone, each in its own style, its ribbon as wide as its lanes.
+    const bool designRoads = (colors || builder.roadSideWidths) && info.type == ClassType_Road
+                             && def->IndexOf(CityObject::_ParentGuid()) >= 0
                              && ConstrainedDefinition::DbClassID(db) != -1;
     // Roads and railways blend into the ones they meet over their
     // transition lengths, where their class keeps them.
@@ -2633,6 +2730,10 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                                           cuts))
                     break;
             }
+            // A design road drawn as a ribbon reaches as far as its lanes.
+            const MeshRibbonSides sides = !row.parentGuid.empty() && row.geometry.cntr_count() == 1
+                                              ? meshRibbonSides(builder.roadSideWidths, db, ClassFeatureID(cls, row.id))
+                                              : MeshRibbonSides();
             if (!row.parentGuid.empty() && !themed && row.geometry.cntr_count() == 1) {
                 const auto zones = meshStyleZones(db, row.parentGuid);
                 for (size_t z = 0; z < zones.size(); ++z) {
@@ -2645,15 +2746,18 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                             shifted.emplace_back(a - from, b - from);
                         stretch = meshCutOut(stretch, shifted);
                     }
+                    const MeshRibbonSides stretchSides = sides.shifted(from);
                     if (stretch.point_count() >= 2)
                         builder.addLine(object, stretch, colorOf(zones[z].second.empty() ? row.style : zones[z].second),
-                                        row.width);
+                                        row.width, nullptr, cuts.empty() ? &stretchSides : nullptr);
                 }
                 if (!zones.empty())
                     break;
             }
             if (!cuts.empty()) {
                 builder.addLine(object, meshCutOut(row.geometry, cuts), color, row.width);
+            } else if (!sides.empty()) {
+                builder.addLine(object, row.geometry, color, row.width, nullptr, &sides);
             } else if (transportation && builder.roadTransitions) {
                 const MeshRibbonTaper taper =
                     meshRibbonTaper(*builder.roadTransitions, db, info, row.id, row.geometry, row.width);

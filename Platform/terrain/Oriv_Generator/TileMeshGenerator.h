@@ -186,6 +186,19 @@ public:
     using RoadTransitionProvider = std::function<bool(const Database* db, const ClassFeatureID& feature,
                                                       RoadTransition& start, RoadTransition& end)>;
     void setRoadTransitionProvider(RoadTransitionProvider provider);
+    // A design road whose lanes change along it: how far each side of its
+    // ribbon reaches from its line, at points `along` plan metres from its
+    // first point, linear between them and level beyond. False, or no
+    // points, draws its ribbon of the row's width. Called on the generation
+    // threads, several at once; null removes it.
+    struct RoadSideWidth {
+        double along = 0.0;
+        double left = 0.0;
+        double right = 0.0;
+    };
+    using RoadSideWidthProvider =
+        std::function<bool(const Database* db, const ClassFeatureID& road, std::vector<RoadSideWidth>& widths)>;
+    void setRoadSideWidthProvider(RoadSideWidthProvider provider);
     // The drawn width of a railway from its style id (ManualStyle, else
     // RuleStyle) and its track count (the row's Tracks, else -1: the
     // style's); 0 or less keeps its class's width. Called on the generation

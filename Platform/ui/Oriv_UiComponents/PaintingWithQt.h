@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QColor;
 class QPainter;
 class QStyleOptionViewItem;
 
@@ -18,6 +19,11 @@ public:
     // that cannot be read leaves the cell as it is.
     static void DrawIcon(QPainter* painter, const QStyleOptionViewItem& option, const QString& iconPath,
                          bool drawBackground, bool disabled);
+
+    // Covers the cell's check box with a square of `color`, ticked when
+    // `checked`, so that the box shows a colour and a state at once. An
+    // invalid colour leaves the cell as it is.
+    static void DrawColor(QPainter* painter, const QStyleOptionViewItem& option, const QColor& color, bool checked);
 
     PaintingWithQt() = delete;
 };

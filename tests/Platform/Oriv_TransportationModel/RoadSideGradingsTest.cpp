@@ -19,6 +19,7 @@
 #include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_TransportationModel/DesignRoadSideWidths.h>
 #include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_TransportationModel/RoadZones.h>
@@ -701,6 +702,45 @@ TEST(RoadSideGradings, EveryCommitOfADesignRoadFilesItsGradingsAnew)
 // over flat ground; a lane zone of two lanes forward from station 40 on:
 // committed, the right side (south) is graded and drawn 7 m out from there,
 // 3.5 m before the taper (32.5 to 40), the left side 3.5 m all along.
+// How far a road's drawn surface reaches to each side (south, north) across
+// it at two points of its line, which starts at x = 10: 17.5 m along,
+// before the taper, and 60 m along, in the zone. Its side slopes do not count.
+struct DrawnReach {
+    double south[2] = {0, 0}, north[2] = {0, 0};
+};
+
+DrawnReach drawnReach(kvon::Database* db, const kvon::TileMeshGenerator& generator, kvon::ClassID roads,
+                      const kvon::ClassFeatureID& road)
+{
+    using oriv::test::TileMeshModel;
+    const auto isSlope = [](const kvon::Color& c) {
+        const kvon::Color cut = kvon::TileMeshGenerator::CutColor(), fill = kvon::TileMeshGenerator::FillColor();
+        return (c.r == cut.r && c.g == cut.g && c.b == cut.b) || (c.r == fill.r && c.g == fill.g && c.b == fill.b);
+    };
+    const double across[2] = {17.5, 60.0};
+    DrawnReach reach;
+    TileMeshModel::forEachMesh(db, generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            if (mesh.triangleObject(t).classID() != roads || mesh.triangleObject(t).featureID() != road.featureID
+                || isSlope(mesh.colors[mesh.indices[3 * t]]))
+                continue;
+            // Where the triangle's edges cross each line across the road.
+            for (int k = 0; k < 3; ++k) {
+                const Vec3d p = mesh.position(mesh.indices[3 * t + k]), q = mesh.position(mesh.indices[3 * t + (k + 1) % 3]);
+                const double px = p.x - TileMeshModel::X0 - 10, qx = q.x - TileMeshModel::X0 - 10;
+                for (int s = 0; s < 2; ++s) {
+                    if ((px - across[s]) * (qx - across[s]) > 0 || px == qx)
+                        continue;
+                    const double y = p.y + (q.y - p.y) * (across[s] - px) / (qx - px) - TileMeshModel::Y0 - 50;
+                    reach.south[s] = std::max(reach.south[s], -y);
+                    reach.north[s] = std::max(reach.north[s], y);
+                }
+            }
+        }
+    });
+    return reach;
+}
+
 TEST(RoadSideGradings, ALaneZoneWidensTheGradedAndDrawnRoadOverItsStations)
 {
     using oriv::test::TileMeshModel;
@@ -744,32 +784,55 @@ TEST(RoadSideGradings, ALaneZoneWidensTheGradedAndDrawnRoadOverItsStations)
 
     // Drawn: how far the road's surface reaches to each side, by stretch.
     const kvon::TileMeshGenerator generator(m.db.get());
-    const auto isSlope = [](const kvon::Color& c) {
-        const kvon::Color cut = kvon::TileMeshGenerator::CutColor(), fill = kvon::TileMeshGenerator::FillColor();
-        return (c.r == cut.r && c.g == cut.g && c.b == cut.b) || (c.r == fill.r && c.g == fill.g && c.b == fill.b);
-    };
-    // x ranges (from the road's start at x = 10): before the taper, along the zone.
-    double south[2] = {0, 0}, north[2] = {0, 0};
-    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
-        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
-            if (mesh.triangleObject(t).classID() != roads || mesh.triangleObject(t).featureID() != road.featureID
-                || isSlope(mesh.colors[mesh.indices[3 * t]]))
-                continue;
-            for (int k = 0; k < 3; ++k) {
-                const Vec3d p = mesh.position(mesh.indices[3 * t + k]);
-                const double x = p.x - TileMeshModel::X0 - 10, y = p.y - TileMeshModel::Y0 - 50;
-                const int stretch = x >= 5 && x <= 30 ? 0 : x >= 45 && x <= 75 ? 1 : -1;
-                if (stretch < 0)
-                    continue;
-                south[stretch] = std::max(south[stretch], -y);
-                north[stretch] = std::max(north[stretch], y);
-            }
-        }
-    });
-    EXPECT_NEAR(south[0], 3.5, 0.035);
-    EXPECT_NEAR(south[1], 7.0, 0.07);
-    EXPECT_NEAR(north[0], 3.5, 0.035);
-    EXPECT_NEAR(north[1], 3.5, 0.035);
+    const DrawnReach drawn = drawnReach(m.db.get(), generator, roads, road);
+    EXPECT_NEAR(drawn.south[0], 3.5, 0.035);
+    EXPECT_NEAR(drawn.south[1], 7.0, 0.07);
+    EXPECT_NEAR(drawn.north[0], 3.5, 0.035);
+    EXPECT_NEAR(drawn.north[1], 3.5, 0.035);
+}
+
+// With no ground under it the road is not graded: its ribbon, drawn from
+// its line, reaches as far as its lanes, a zone's lanes backward to the left.
+TEST(RoadSideGradings, LaneZonesWidenTheRibbonOfARoadWithNoGroundUnderIt)
+{
+    using oriv::test::TileMeshModel;
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const kvon::ClassID roads = m.addClass(L"Road", kvon::ClassType_Road,
+                                           {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                            {kvon::CityObject::_ParentTable(), fdo::DataType_String}});
+    ASSERT_GE(roads, 0) << m.error.toStdString();
+    ASSERT_TRUE(m.db->CommitChanges("Survey", 0));
+    kvon::DesignRoadModel::RegisterRoadModelFactory();
+    struct Unregister {
+        ~Unregister() { kvon::DesignRoadModel::UnregisterRoadModelFactory(); }
+    } unregister;
+
+    kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(m.db.get()));
+    ASSERT_TRUE(controller.initialize({Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 50, 0), Vec3d()}, roads));
+    ASSERT_TRUE(controller.addPoint(Vec3d(80, 0, 0)));
+    const auto geometry = controller.featurizer()->designGeometry();
+    const kvon::ClassFeatureID road = controller.commitDesignGeometry();
+    ASSERT_TRUE(road.isValid());
+    ASSERT_TRUE(m.db->CommitChanges("New feature", 0));
+
+    kvon::TileMeshGenerator generator(m.db.get());
+    generator.setRoadSideWidthProvider(kvon::DesignRoadSideWidths::Provider());
+    const DrawnReach plain = drawnReach(m.db.get(), generator, roads, road);
+    ASSERT_NEAR(plain.south[1], 3.5, 0.035) << "no zones: the row's width";
+    ASSERT_NEAR(plain.north[1], 3.5, 0.035);
+
+    kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), kvon::RoadZones::Defaults());
+    int64_t index = -1;
+    ASSERT_TRUE(zones.splitZone(kvon::Road::_LanesForward(), 40, Dom(3), index));
+    ASSERT_TRUE(zones.splitZone(kvon::Road::_LanesBackward(), 40, Dom(2), index));
+    ASSERT_TRUE(controller.commitDesignGeometry().isValid());
+    ASSERT_TRUE(m.db->CommitChanges("Edit feature region", 0));
+    const DrawnReach zoned = drawnReach(m.db.get(), generator, roads, road);
+    EXPECT_NEAR(zoned.south[0], 3.5, 0.035) << "before the zone";
+    EXPECT_NEAR(zoned.north[0], 3.5, 0.035);
+    EXPECT_NEAR(zoned.south[1], 10.5, 0.1) << "two lanes more forward";
+    EXPECT_NEAR(zoned.north[1], 7.0, 0.07) << "one lane more backward";
 }
 
 } // namespace roadsidegradingstest

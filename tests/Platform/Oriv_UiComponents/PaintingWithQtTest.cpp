@@ -41,4 +41,33 @@ TEST(PaintingWithQt, DrawIconCentresTheImageInTheCellWithoutEnlargingIt)
     EXPECT_EQ(canvas, untouched);
 }
 
+TEST(PaintingWithQt, DrawColorFillsTheCheckBoxWithTheColourAndTicksItWhenChecked)
+{
+    oriv::test::app();
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 60, 20);
+    const auto paint = [&](const QColor& color, bool checked) {
+        QImage canvas(60, 20, QImage::Format_ARGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        kvon::PaintingWithQt::DrawColor(&painter, option, color, checked);
+        painter.end();
+        return canvas;
+    };
+    const auto count = [](const QImage& image, QRgb rgb) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == rgb;
+        return n;
+    };
+    const QImage off = paint(Qt::red, false);
+    const QImage on = paint(Qt::red, true);
+    EXPECT_GT(count(off, qRgb(255, 0, 0)), 20) << "the box is filled";
+    EXPECT_LT(count(on, qRgb(255, 0, 0)), count(off, qRgb(255, 0, 0))) << "the tick covers part of it";
+    QImage blank(60, 20, QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    EXPECT_EQ(paint(QColor(), true), blank) << "no colour, nothing drawn";
+}
+
 } // namespace

@@ -23,12 +23,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -112,6 +115,7 @@ protected:
         QStringList messages;    // the boxes' texts and details
         bool configured = false;
         std::function<void()> onChoose; // runs when the chooser shows
+        std::function<void(QProgressDialog*)> onConnecting; // runs while the connect waits
     };
 
     // Add Data Source from a database or service: the WFS page with `url`,
@@ -125,6 +129,9 @@ protected:
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 flow.messages << box->text() + (box->detailedText().isEmpty() ? QString() : QLatin1Char('\n') + box->detailedText());
                 box->button(QMessageBox::Ok)->click();
+            } else if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+                if (flow.onConnecting)
+                    flow.onConnecting(progress);
             } else if (auto* connect = qobject_cast<kvon::ConnectDataSourceDlg*>(modal)) {
                 auto* types = connect->findChild<QComboBox*>(QStringLiteral("comboConnectionType"));
                 types->setCurrentIndex(types->findText(QStringLiteral("WFS")));
@@ -326,6 +333,56 @@ TEST_F(WebFeatureServiceTest, AServerThatFailsIsNamedAndTheModelStaysAsItWas)
     EXPECT_TRUE(shown.contains(QStringLiteral("lanes")) && shown.contains(flow.url)) << shown.toStdString();
     kvon::CityObject buildings(model->Db(), L"Building");
     EXPECT_EQ(buildings.queryCount(fdo::Expression()), 0);
+}
+
+TEST_F(WebFeatureServiceTest, CancelStopsTheWaitOnAServerThatNeverAnswers)
+{
+    // GDAL would wait five minutes a request: only the Cancel ends this one.
+    qputenv("GDAL_HTTP_TIMEOUT", "300");
+    StaticHttpServer server;
+    StaticHttpServer::Reply silent;
+    silent.silent = true;
+    server.setReply(QStringLiteral("/mute"), silent);
+    Flow flow;
+    flow.url = server.url(QStringLiteral("/mute"));
+    flow.chosen = QStringLiteral("buildings");
+    QString shownText;
+    QElapsedTimer sinceCancel;
+    QElapsedTimer watchdog;
+    watchdog.start();
+    int requestsAtCancel = -1;
+    flow.onConnecting = [&](QProgressDialog* progress) {
+        // The request has reached the server and waits: the window still
+        // answers (this runs from its events), and Cancel is pressed.
+        if (sinceCancel.isValid() || server.requests().isEmpty())
+            return;
+        requestsAtCancel = server.requests().size();
+        shownText = progress->labelText();
+        sinceCancel.start();
+        progress->findChild<QPushButton*>()->click();
+    };
+    addService(flow);
+    const qint64 afterCancelMs = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
+    std::cout << "connect returned " << afterCancelMs << " ms after Cancel\n";
+
+    ASSERT_TRUE(sinceCancel.isValid()) << "the wait showed no progress with a Cancel";
+    EXPECT_TRUE(shownText.contains(flow.url)) << shownText.toStdString();
+    EXPECT_LT(watchdog.elapsed(), 60000) << "the connect waited on GDAL's own timeout";
+    EXPECT_TRUE(flow.messages.isEmpty()) << "a cancel is no failure: " << flow.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(flow.configured);
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(server.requests().size(), requestsAtCancel)
+        << "nothing more was tried after the cancel: " << server.requests().join(QLatin1Char(' ')).toStdString();
+
+    // The next connect works as before.
+    StaticHttpServer town;
+    serveFeatures(town, QStringLiteral("/town"));
+    Flow again;
+    again.url = town.url(QStringLiteral("/town"));
+    again.chosen = QStringLiteral("buildings");
+    addService(again);
+    EXPECT_TRUE(again.messages.isEmpty()) << again.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stored().size(), 1u);
 }
 
 TEST_F(WebFeatureServiceTest, OnlyWebAddressesReachTheServiceAndPasswordsAreNeverStored)

@@ -8,6 +8,8 @@
 //   the road has a second lane zone of two lanes forward, stored as one
 //   undo step; the drawn road is a lane (3.5 m) wider to its right over the
 //   second zone and as it was over the first;
+// - a click on the first zone selects it (drawn in the view); the pointer
+//   over the new zone outlines it; a click there selects that one;
 // - Undo: one zone again, and the drawn width with it.
 // It writes status.txt in ORIV_E2E_LANEZONES_OUT ("road ...", "drawn ...",
 // "zones ...", "lanes ...", "undone ..." lines, then "ok <text>" or
@@ -27,6 +29,9 @@
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Road.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IZoneReader.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
@@ -428,6 +433,85 @@ bool lzWidened()
     return true;
 }
 
+// A point on the road `share` along its line, 1.5 m right of it (over its
+// lanes forward), on the drawn surface.
+QPoint lzOnRoad(double share)
+{
+    Vec3d centre, t;
+    lzAlong(share, centre, t);
+    // The line lies at height 0: the point is lifted to what the view
+    // draws there, a pick at a time, so its pixel shows the road itself.
+    Vec3d point = centre + Vec3d(t.y, -t.x, 0.0) * 1.5;
+    for (int i = 0; i < 8; ++i) {
+        Vec3d hit;
+        if (!oriv::e2e::pick(lzPixel(point), hit))
+            break;
+        point.z = hit.z;
+    }
+    return lzPixel(point);
+}
+
+// A left click in the view as the user makes it: the pointer moved there,
+// pressed and released in place.
+void lzClick(const QPoint& at)
+{
+    oriv::e2e::focusView();
+    QTimer::singleShot(0, oriv::e2e::activeView(), [at] {
+        oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    });
+}
+
+// The zone selected in the context and drawn so by the gizmo in the view.
+bool lzSelected(int zone)
+{
+    auto* context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+    kvon::CFZoneEditGizmo* gizmo = lzZoneGizmo();
+    if (!context || !gizmo || context->getZoneSelectionIndex() != zone || gizmo->selectedZone() != zone
+        || gizmo->selectedOutlineShape() == -1 || gizmo->selectedFillShape() == -1)
+        return false;
+    lzFlow().note(QStringLiteral("zone %1 selected and drawn").arg(zone));
+    return true;
+}
+
+// The pointer moved over the zone `share` along the road.
+bool lzHover(double share)
+{
+    if (!lzZoneGizmo())
+        return false;
+    const QPoint at = lzOnRoad(share);
+    QTimer::singleShot(0, oriv::e2e::activeView(),
+                       [at] { oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); });
+    return true;
+}
+
+bool lzOutlined(int zone, double share)
+{
+    kvon::CFZoneEditGizmo* gizmo = lzZoneGizmo();
+    if (!gizmo || gizmo->hoveredZone() != zone || gizmo->hoverShape() == -1) {
+        const auto road = gizmo ? gizmo->constRoadModel() : nullptr;
+        const auto reader = road ? road->zoneReader() : nullptr;
+        lzFlow().waiting = QStringLiteral("hovered %1 shape %2, the gizmo's road has %3 zones")
+                               .arg(gizmo ? gizmo->hoveredZone() : -2)
+                               .arg(gizmo ? gizmo->hoverShape() : -2)
+                               .arg(reader ? reader->zoneCount(kvon::Road::_LanesForward()) : -1);
+        // The pointer moves on over the zone, as a user's does.
+        lzHover(share);
+        return false;
+    }
+    lzFlow().note(QStringLiteral("zone %1 outlined under the pointer, zone %2 selected").arg(zone).arg(gizmo->selectedZone()));
+    return true;
+}
+
+bool lzClickOn(double share)
+{
+    if (!lzZoneGizmo())
+        return false;
+    lzClick(lzOnRoad(share));
+    return true;
+}
+
 bool lzUndone()
 {
     LzState& s = lzState();
@@ -460,6 +544,12 @@ std::vector<Step> lzSteps()
     steps.push_back({QStringLiteral("the station picked"), &lzPickStation});
     steps.push_back({QStringLiteral("the split stored"), &lzSplitStored});
     steps.push_back({QStringLiteral("the zone drawn a lane wider"), &lzWidened});
+    steps.push_back({QStringLiteral("a click on the first zone"), [] { return lzClickOn(0.2); }});
+    steps.push_back({QStringLiteral("the first zone selected"), [] { return lzSelected(0); }});
+    steps.push_back({QStringLiteral("the pointer over the new zone"), [] { return lzHover(0.8); }});
+    steps.push_back({QStringLiteral("the new zone outlined"), [] { return lzOutlined(1, 0.8); }});
+    steps.push_back({QStringLiteral("a click on the new zone"), [] { return lzClickOn(0.8); }});
+    steps.push_back({QStringLiteral("the new zone selected"), [] { return lzSelected(1); }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("the lane undone"), &lzUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("lane zones flow done")));

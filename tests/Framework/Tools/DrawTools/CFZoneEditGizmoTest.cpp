@@ -8,6 +8,11 @@
 
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
 
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+#include <Oriv_Flarex/Label2D.h>
+#include <Oriv_Visualization/ViewPoint.h>
+
 #include <QThread>
 
 namespace cfzoneeditgizmotest {
@@ -290,6 +295,90 @@ TEST_F(CFZoneEditGizmoTest, AClickOnTheRoadSelectsTheZoneThere)
     ASSERT_TRUE(gizmo);
     EXPECT_EQ(gizmo->selectedZone(), 1);
     EXPECT_NE(gizmo->selectedFillShape(), -1);
+}
+
+TEST_F(CFZoneEditGizmoTest, ThePointerOutlinesTheZoneUnderItAndADraggedTransitionIsLabelledWithBothSidesLanes)
+{
+    drawStreet({100});
+    ASSERT_TRUE(select());
+    context->setZoneSelectionIndex(-1);
+    kvon::ObjectInfo under;
+    kvon::Vec3d world;
+    const QPointF first = stationPixel(60), second = stationPixel(115);
+    // Once the road is drawn under both pixels.
+    kvon::ObjectInfo underSecond;
+    for (int round = 0; round < 500 && (under.classFeatureID() != street || underSecond.classFeatureID() != street);
+         ++round) {
+        QThread::msleep(10);
+        edittoolsupport::settle(doc, *tool);
+        tool->hitTest(kvon::Vec<2, int>(int(first.x()), int(first.y())), -1, &world, &under);
+        tool->hitTest(kvon::Vec<2, int>(int(second.x()), int(second.y())), -1, &world, &underSecond);
+    }
+    ASSERT_EQ(under.classFeatureID(), street);
+    ASSERT_EQ(underSecond.classFeatureID(), street);
+    auto* gizmo = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo);
+
+    mouse(QEvent::MouseMove, first);
+    EXPECT_EQ(gizmo->hoveredZone(), 0);
+    const int outline = gizmo->hoverShape();
+    EXPECT_NE(outline, -1);
+    mouse(QEvent::MouseMove, second);
+    EXPECT_EQ(gizmo->hoveredZone(), 1);
+    EXPECT_NE(gizmo->hoverShape(), -1);
+    mouse(QEvent::MouseMove, second + QPointF(0, 200));
+    EXPECT_EQ(gizmo->hoveredZone(), -1) << "off the road";
+    EXPECT_EQ(gizmo->hoverShape(), -1);
+    // The selected zone keeps its own drawing: no hover outline over it.
+    context->setZoneSelectionIndex(1);
+    mouse(QEvent::MouseMove, second);
+    EXPECT_EQ(gizmo->hoverShape(), -1);
+
+    // Labels show while a transition grip is active and the labels are on.
+    QMetaObject::invokeMethod(tool.get(), "OnNavigationFlagsChanged",
+                              Q_ARG(int, kvon::KvonApplication::NavShowStatisticsInEditMode));
+    kvon::KvonView* view = tool->View();
+    ASSERT_TRUE(view);
+    Grip* g = grip(gizmo, 0);
+    ASSERT_TRUE(g);
+    mouse(QEvent::MouseMove, gripPixel(*g));
+    mouse(QEvent::MouseButtonPress, gripPixel(*g));
+    ASSERT_EQ(gizmo->activeGrip().get(), g);
+    gizmo->updateLabels();
+    ASSERT_EQ(gizmo->valueLabels().size(), 2u);
+    EXPECT_EQ(gizmo->valueLabels()[0]->text(), QStringLiteral("2")) << "the zone before: the row's lanes";
+    EXPECT_EQ(gizmo->valueLabels()[1]->text(), QStringLiteral("3"));
+    EXPECT_TRUE(gizmo->valueLabels()[0]->isVisibleTo(view));
+    const QPoint grip = gripPixel(*g).toPoint();
+    EXPECT_LT(gizmo->valueLabels()[0]->position().x(), grip.x()) << "the road runs left to right: before is left";
+    EXPECT_GT(gizmo->valueLabels()[1]->position().x(), grip.x() - gizmo->valueLabels()[1]->width());
+    mouse(QEvent::MouseButtonRelease, gripPixel(*g));
+    edittoolsupport::settle(doc, *tool);
+    gizmo = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo);
+    gizmo->cancelGripEdit();
+    ASSERT_FALSE(gizmo->activeGrip());
+    gizmo->updateLabels();
+    EXPECT_TRUE(gizmo->valueLabels().empty()) << "no grip, no labels";
+
+    // Zooming in redraws the outlines at the new scale; a step within 5 % does not.
+    context->setZoneSelectionIndex(1);
+    ASSERT_NE(gizmo->selectedOutlineShape(), -1);
+    gizmo->updateOutlineScale();
+    const float scale = gizmo->lastScale();
+    ASSERT_GT(scale, 0.0f);
+    const int selected = gizmo->selectedOutlineShape();
+    gizmo->updateOutlineScale();
+    EXPECT_EQ(gizmo->selectedOutlineShape(), selected) << "no change, no redraw";
+    kvon::ViewPoint closer = view->getCurrentView();
+    closer.eye = closer.target + (closer.eye - closer.target) * 0.5;
+    view->setViewPoint(closer);
+    edittoolsupport::settle(doc, *tool);
+    gizmo->updateOutlineScale();
+    EXPECT_NEAR(gizmo->lastScale(), scale * 0.5f, scale * 0.1f);
+    EXPECT_NE(gizmo->selectedOutlineShape(), selected) << "redrawn thinner";
+    EXPECT_NE(gizmo->selectedOutlineShape(), -1);
+    EXPECT_EQ(gizmo->selectedZone(), 1);
 }
 
 TEST_F(CFZoneEditGizmoTest, KeysAndModifierPressesFollowTheSelection)
