@@ -80,6 +80,9 @@ bool explorerDropOnePart(ClassType classType, StyleType styleType, const ObjectI
 std::wstring explorerDropColumn(const fdo::TableDef& def, ClassType classType, StyleType styleType,
                                 const ObjectInfo& hit, bool inSelection)
 {
+    // A pad keeps its faces' materials in its grading.
+    if (classType == ClassType_BuildingPad && styleType == kMaterialStyle)
+        return def.IndexOf(BuildingPad::_Grading()) >= 0 ? BuildingPad::_Grading() : std::wstring();
     std::wstring column = CityFeature::_ManualStyle();
     // A part's style is kept in the building's style.
     const bool onePart = explorerDropOnePart(classType, styleType, hit, inSelection);
