@@ -90,13 +90,20 @@ struct MeshGround {
     }
 
     // Only where a raster or the grid reaches: the flat fallback is no
-    // measured terrain.
+    // measured terrain. The grid reaches as far as the lattice drawn over
+    // it, one spacing past its outer nodes (at their heights): the sample
+    // grids' nodes lie at their cells' centres, and the ground drawn to the
+    // model's edge is measured there too.
     bool surveyedElevation(double x, double y, double& h) const
     {
         for (auto r = rasters.rbegin(); r != rasters.rend(); ++r)
             if ((*r)->elevation(x, y, h))
                 return true;
-        if (!hasGrid() || x < xs.front() || x > xs.back() || y < ys.front() || y > ys.back())
+        if (!hasGrid())
+            return false;
+        const double dx0 = xs[1] - xs[0], dx1 = xs[xs.size() - 1] - xs[xs.size() - 2];
+        const double dy0 = ys[1] - ys[0], dy1 = ys[ys.size() - 1] - ys[ys.size() - 2];
+        if (x < xs.front() - dx0 || x > xs.back() + dx1 || y < ys.front() - dy0 || y > ys.back() + dy1)
             return false;
         h = gridElevation(x, y);
         return true;
