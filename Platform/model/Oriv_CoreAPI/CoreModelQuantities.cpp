@@ -257,6 +257,27 @@ bool qtoSweep(const QtoRing& ring, const Vec2d& origin, const Vec2d& anchor, dou
     return true;
 }
 
+// Whether `has` holds at the ring's corners and along its edges, at most
+// `spacing` apart: the polygon lies on the terrain. The lattice nodes round
+// it then read the ground as drawn, which reaches a little further.
+bool qtoOnTerrain(const QtoRing& ring, const Vec2d& origin, double spacing,
+                  const std::function<bool(double x, double y)>& has)
+{
+    const size_t m = ring.size();
+    for (size_t e = 0; e < m; ++e) {
+        const QtoPoint& p = ring[e];
+        const QtoPoint& q = ring[(e + 1) % m];
+        const double length = std::hypot(q.x - p.x, q.y - p.y);
+        const int pieces = int(std::min(1.0e5, std::ceil(length / spacing)));
+        for (int k = 0; k < std::max(1, pieces); ++k) {
+            const double t = pieces > 0 ? double(k) / pieces : 0.0;
+            if (!has(origin.x + p.x + t * (q.x - p.x), origin.y + p.y + t * (q.y - p.y)))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The lattice of `step` coarsened to at most `maxCells` cells over the ring's box.
 double qtoBoundedStep(const QtoRing& ring, double step, double maxCells)
 {
@@ -327,19 +348,23 @@ bool CoreModel::computeQTO(const GeometryBuffer& polygon, double& net, double& c
     if (!TerrainOperationTable::Read(*db, box, rows))
         return false;
     const TerrainOperationList operations(rows);
+    if (!qtoOnTerrain(ring, origin, step / 2.0, [&](double x, double y) {
+            double z = 0.0;
+            return ground.terrainElevation(x, y, z);
+        }))
+        return false; // the polygon reaches where there is no terrain
     if (!operations.empty()) {
         double fine = step / std::ceil(step / kQtoEarthworkStep);
         fine = qtoBoundedStep(ring, fine, kQtoEarthworkMaxCells);
         QtoSums sums;
         const bool whole = qtoSweep(ring, origin, anchor, fine, [&](double x, double y, double& h, double& e) {
-            double surveyed = 0.0;
-            if (!ground.surveyedElevation(x, y, surveyed))
-                return false;
+            // A cut-out leaves the height it found, as the ground is drawn.
+            const double surveyed = ground.surveyedGroundElevation(x, y);
             bool has = true;
             h = surveyed;
             operations.apply(x, y, has, h);
             e = surveyed - h;
-            return has;
+            return true;
         }, sums);
         if (!whole)
             return false;
@@ -383,8 +408,7 @@ bool CoreModel::computeQTO(const GeometryBuffer& polygon, double& net, double& c
     QtoSums sums;
     const bool whole = qtoSweep(ring, origin, anchor, qtoBoundedStep(ring, step, kQtoMaxCells),
                                 [&](double x, double y, double& h, double& e) {
-                                    if (!ground.terrainElevation(x, y, h))
-                                        return false;
+                                    h = ground.groundElevation(x, y);
                                     e = h - (pa + pb * (x - origin.x) + pc * (y - origin.y));
                                     return true;
                                 },
