@@ -32,9 +32,11 @@
 #include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <Oriv_Tessaly/PrimitiveCreationAPI.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/TerrainOperationTable.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -99,6 +101,32 @@ void deleteRemoveTerrainOperations(Database* db, bool tessaly, const ClassFeatur
     }
     if (!terrain.removeOperations(filter))
         KVON_LOG(Log::Warning, L"The terrain operations of " << feature << L" were not removed");
+}
+
+// Whatever else filed terrain operations (a road without a design record,
+// a pad) gives its ground back with its row: no operation outlives its owner.
+void deleteRemoveOwnedTerrainOperations(Database* db, bool tessaly, const api::InternalSelectionSet& set,
+                                        const std::vector<ClassID>& classes,
+                                        std::map<short, std::vector<BBox2d>>& regions)
+{
+    std::vector<StoredTerrainOperation> rows;
+    if (!TerrainOperationTable::Read(*db, BBox2d(), rows)) {
+        KVON_LOG(Log::Warning, L"The terrain operations of the deleted features cannot be read: they are left in place");
+        return;
+    }
+    std::set<ClassFeatureID> owners;
+    for (const StoredTerrainOperation& row : rows)
+        owners.emplace(row.owner.classID(), row.owner.featureID());
+    for (ClassID classID : classes) {
+        const auto first = owners.lower_bound(ClassFeatureID(classID, std::numeric_limits<int64_t>::min()));
+        if (first == owners.end() || first->classID != classID)
+            continue;
+        std::vector<ClassFeatureID> features;
+        set.queryClassFeatureIDs(classID, features);
+        for (const ClassFeatureID& feature : features)
+            if (owners.count(feature))
+                deleteRemoveTerrainOperations(db, tessaly, feature, regions);
+    }
 }
 
 // The road under a deleted bridge is drawn whole again there, its
@@ -357,6 +385,7 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
     for (const ClassFeatureID& tunnel : tunnels)
         deleteRemoveTerrainOperations(db, tessaly, tunnel, regions);
     tunnelRefresh.RemovePrimitives();
+    deleteRemoveOwnedTerrainOperations(db, tessaly, *set, classes, regions);
 
     if (roadExtent.isValid()) {
         // The design roads learn which of their bridges go with them.
