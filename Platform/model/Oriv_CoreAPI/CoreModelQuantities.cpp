@@ -348,9 +348,17 @@ bool CoreModel::computeQTO(const GeometryBuffer& polygon, double& net, double& c
     if (!TerrainOperationTable::Read(*db, box, rows))
         return false;
     const TerrainOperationList operations(rows);
-    if (!qtoOnTerrain(ring, origin, step / 2.0, [&](double x, double y) {
+    // A grid of points is drawn half a spacing past its outer nodes (the
+    // samples' nodes lie at their cells' centres, half a spacing in from the
+    // model's edge): a point that close to the terrain lies on it.
+    const double reach = step / 2.0;
+    if (!qtoOnTerrain(ring, origin, reach, [&](double x, double y) {
             double z = 0.0;
-            return ground.terrainElevation(x, y, z);
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (ground.terrainElevation(x + dx * reach, y + dy * reach, z))
+                        return true;
+            return false;
         }))
         return false; // the polygon reaches where there is no terrain
     if (!operations.empty()) {
@@ -377,9 +385,7 @@ bool CoreModel::computeQTO(const GeometryBuffer& polygon, double& net, double& c
     std::vector<double> cz;
     double mx = 0.0, my = 0.0, mz = 0.0;
     for (size_t i = 0; i < corners.size(); ++i) {
-        double z = 0.0;
-        if (!ground.terrainElevation(corners[i].x, corners[i].y, z))
-            return false;
+        const double z = ground.groundElevation(corners[i].x, corners[i].y);
         cz.push_back(z);
         mx += ring[i].x;
         my += ring[i].y;

@@ -90,20 +90,13 @@ struct MeshGround {
     }
 
     // Only where a raster or the grid reaches: the flat fallback is no
-    // measured terrain. A grid's node stands for the cell around it, so the
-    // grid reaches half a spacing past its outer nodes (at their heights):
-    // the sample grids' nodes lie at their cells' centres, half a spacing
-    // in from the model's edge.
+    // measured terrain.
     bool surveyedElevation(double x, double y, double& h) const
     {
         for (auto r = rasters.rbegin(); r != rasters.rend(); ++r)
             if ((*r)->elevation(x, y, h))
                 return true;
-        if (!hasGrid())
-            return false;
-        const double hx0 = (xs[1] - xs[0]) / 2.0, hx1 = (xs[xs.size() - 1] - xs[xs.size() - 2]) / 2.0;
-        const double hy0 = (ys[1] - ys[0]) / 2.0, hy1 = (ys[ys.size() - 1] - ys[ys.size() - 2]) / 2.0;
-        if (x < xs.front() - hx0 || x > xs.back() + hx1 || y < ys.front() - hy0 || y > ys.back() + hy1)
+        if (!hasGrid() || x < xs.front() || x > xs.back() || y < ys.front() || y > ys.back())
             return false;
         h = gridElevation(x, y);
         return true;
