@@ -36,7 +36,6 @@
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <set>
 
@@ -105,8 +104,7 @@ void deleteRemoveTerrainOperations(Database* db, bool tessaly, const ClassFeatur
 
 // Whatever else filed terrain operations (a road without a design record,
 // a pad) gives its ground back with its row: no operation outlives its owner.
-void deleteRemoveOwnedTerrainOperations(Database* db, bool tessaly, const api::InternalSelectionSet& set,
-                                        const std::vector<ClassID>& classes,
+void deleteRemoveOwnedTerrainOperations(Database* db, bool tessaly, const std::vector<ClassFeatureID>& deleted,
                                         std::map<short, std::vector<BBox2d>>& regions)
 {
     std::vector<StoredTerrainOperation> rows;
@@ -117,16 +115,9 @@ void deleteRemoveOwnedTerrainOperations(Database* db, bool tessaly, const api::I
     std::set<ClassFeatureID> owners;
     for (const StoredTerrainOperation& row : rows)
         owners.emplace(row.owner.classID(), row.owner.featureID());
-    for (ClassID classID : classes) {
-        const auto first = owners.lower_bound(ClassFeatureID(classID, std::numeric_limits<int64_t>::min()));
-        if (first == owners.end() || first->classID != classID)
-            continue;
-        std::vector<ClassFeatureID> features;
-        set.queryClassFeatureIDs(classID, features);
-        for (const ClassFeatureID& feature : features)
-            if (owners.count(feature))
-                deleteRemoveTerrainOperations(db, tessaly, feature, regions);
-    }
+    for (const ClassFeatureID& feature : deleted)
+        if (owners.erase(feature))
+            deleteRemoveTerrainOperations(db, tessaly, feature, regions);
 }
 
 // The road under a deleted bridge is drawn whole again there, its
@@ -385,7 +376,6 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
     for (const ClassFeatureID& tunnel : tunnels)
         deleteRemoveTerrainOperations(db, tessaly, tunnel, regions);
     tunnelRefresh.RemovePrimitives();
-    deleteRemoveOwnedTerrainOperations(db, tessaly, *set, classes, regions);
 
     if (roadExtent.isValid()) {
         // The design roads learn which of their bridges go with them.
@@ -399,9 +389,11 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
         }
     }
 
+    std::vector<ClassFeatureID> deleted;
     for (ClassID classID : classes) {
         std::vector<ClassFeatureID> features;
         set->queryClassFeatureIDs(classID, features);
+        deleted.insert(deleted.end(), features.begin(), features.end());
         // A cached feature, typed or plain, must not outlive its row.
         cache->removeFeaturesFromCache(ctx, features);
         CityObject table(db, classID);
@@ -409,6 +401,9 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
             KVON_LOG(Log::Warning, L"Deleting the selected features of class " << db->GetDBClassName(classID)
                                                                                  << L" failed");
     }
+    // After the design roads committed their deletion, which files their
+    // gradings anew while their rows still stand.
+    deleteRemoveOwnedTerrainOperations(db, tessaly, deleted, regions);
 
     for (ClassID classID : notifyClasses) {
         CityObject table(db, classID);
