@@ -8,6 +8,7 @@
 
 #include <Oriv_Platform/Math/BBox.h>
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -33,14 +34,15 @@ public:
     void onDataSourceChanged();
     void onFeatureRolledback(const DiffStat& stat);
 
-    // How often the model's terrain was reported changed.
-    int changes() const { return m_changes; }
+    // How often the model's terrain was reported changed (notifications may
+    // come from any thread).
+    int changes() const { return m_changes.load(); }
 
 private:
     void changed();
 
     api::CoreModel& m_model;
-    int m_changes = 0;
+    std::atomic<int> m_changes{0};
 };
 
 } // namespace kvon
