@@ -311,7 +311,8 @@ void KvonModel::Generate(const std::map<short, std::vector<BBox2d>>* subs, bool 
     }
 
     Database* db = Db();
-    EventManager::instance().emit("ModelGenerateStart", &db);
+    ModelGenerationRecord record{db, subs};
+    EventManager::instance().emit("ModelGenerateStart", &record);
     const KvonAnimationPause::Scope animationPause;
 
     dropGeneratorOfDeadContext();

@@ -53,6 +53,14 @@ struct DbVersion;
 // Changed areas per feature class, as Generate and CityRefreshStarted carry them.
 using ClassAreaMap = std::map<ClassID, std::vector<BBox2d>>;
 
+// What the platform event "ModelGenerateStart" carries: the model's database
+// (first, so a listener may read it as a database pointer) and the areas
+// regenerated, null when the whole model is.
+struct ModelGenerationRecord {
+    Database* db = nullptr;
+    const std::map<short, std::vector<BBox2d>>* areas = nullptr;
+};
+
 class KvonModel : public QObject, public api::CoreModel {
     Q_OBJECT
     Q_INTERFACES(kvon::api::CoreModel)

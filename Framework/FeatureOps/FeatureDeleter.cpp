@@ -32,6 +32,7 @@
 #include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <Oriv_Tessaly/PrimitiveCreationAPI.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/TerrainOperationTable.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <algorithm>
@@ -99,6 +100,24 @@ void deleteRemoveTerrainOperations(Database* db, bool tessaly, const ClassFeatur
     }
     if (!terrain.removeOperations(filter))
         KVON_LOG(Log::Warning, L"The terrain operations of " << feature << L" were not removed");
+}
+
+// Whatever else filed terrain operations (a road without a design record,
+// a pad) gives its ground back with its row: no operation outlives its owner.
+void deleteRemoveOwnedTerrainOperations(Database* db, bool tessaly, const std::vector<ClassFeatureID>& deleted,
+                                        std::map<short, std::vector<BBox2d>>& regions)
+{
+    std::vector<StoredTerrainOperation> rows;
+    if (!TerrainOperationTable::Read(*db, BBox2d(), rows)) {
+        KVON_LOG(Log::Warning, L"The terrain operations of the deleted features cannot be read: they are left in place");
+        return;
+    }
+    std::set<ClassFeatureID> owners;
+    for (const StoredTerrainOperation& row : rows)
+        owners.emplace(row.owner.classID(), row.owner.featureID());
+    for (const ClassFeatureID& feature : deleted)
+        if (owners.erase(feature))
+            deleteRemoveTerrainOperations(db, tessaly, feature, regions);
 }
 
 // The road under a deleted bridge is drawn whole again there, its
@@ -370,9 +389,11 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
         }
     }
 
+    std::vector<ClassFeatureID> deleted;
     for (ClassID classID : classes) {
         std::vector<ClassFeatureID> features;
         set->queryClassFeatureIDs(classID, features);
+        deleted.insert(deleted.end(), features.begin(), features.end());
         // A cached feature, typed or plain, must not outlive its row.
         cache->removeFeaturesFromCache(ctx, features);
         CityObject table(db, classID);
@@ -380,6 +401,9 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
             KVON_LOG(Log::Warning, L"Deleting the selected features of class " << db->GetDBClassName(classID)
                                                                                  << L" failed");
     }
+    // After the design roads committed their deletion, which files their
+    // gradings anew while their rows still stand.
+    deleteRemoveOwnedTerrainOperations(db, tessaly, deleted, regions);
 
     for (ClassID classID : notifyClasses) {
         CityObject table(db, classID);

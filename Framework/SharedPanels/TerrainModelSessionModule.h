@@ -2,9 +2,16 @@
 
 #include <Framework/KvonModelSessionModule.h>
 
+#include <memory>
+
 namespace kvon {
 
-// Binds the terrain library to the open model while its session is loaded.
+class TerrainUpdateEventHandler;
+
+// Binds the terrain library to the open model while its session is loaded:
+// the library's current model and folders, and a terrain update handler
+// that hears of the model's regenerations, commits, undo steps, data source
+// changes and rollbacks.
 class TerrainModelSessionModule : public KvonModelSessionModule {
 public:
     TerrainModelSessionModule();
@@ -12,6 +19,13 @@ public:
 
     void onLoad() override;
     void onUnload() override;
+
+    // The handler of the loaded model; null before load and after unload.
+    TerrainUpdateEventHandler* handler() const;
+
+private:
+    struct Record;
+    std::unique_ptr<Record> d;
 };
 
 } // namespace kvon

@@ -242,9 +242,11 @@ public:
                            const std::vector<ClassType>& classes) const;
     // Quantity take-off of a polygon (the ring of the buffer's first
     // contour, in database coordinates; z is not read) over the terrain the
-    // view draws: its surface area and the volumes between the terrain and
-    // the least-squares plane through the terrain at the polygon's corners
-    // (cut: terrain above the plane, fill: below; net = cut - fill). False,
+    // view draws: its surface area and volumes (net = cut - fill). Where
+    // terrain operations shaped the ground inside it, the earthwork against
+    // the surveyed ground (cut: surveyed above designed); elsewhere the
+    // volumes between the terrain and the least-squares plane through it at
+    // the polygon's corners (cut: terrain above the plane). False,
     // and the outputs untouched, for a model without terrain, a ring that
     // is no polygon, or a polygon that leaves the terrain.
     bool computeQTO(const GeometryBuffer& polygon, double& net, double& cut, double& fill, double& area3D) const;

@@ -2,15 +2,24 @@
 // same ground the tile generator draws and on its own lattice: each lattice
 // cell is two triangles with the terrain's heights at their nodes, clipped
 // to the polygon in plan where the polygon's edge crosses them.
+//
+// Two references for the volumes. Where terrain operations (a road's sides,
+// a pad) shaped the ground inside the polygon, the volumes are the earthwork:
+// the surveyed ground against the designed one by the grid method (cut:
+// surveyed above designed), on a lattice fine enough for a road's slopes.
+// Elsewhere the terrain is measured against the least-squares plane through
+// it at the polygon's corners (cut: terrain above the plane).
 
 #include "CoreModel.h"
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Tin/TerrainOperationTable.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -22,6 +31,12 @@ namespace {
 // Lattice cells in the polygon's box at most; a larger polygon is sampled
 // at every k-th node of the lattice.
 constexpr double kQtoMaxCells = 16.0e6;
+// The earthwork's lattice: the ground's cut into cells no wider than this,
+// at most this many in the polygon's box. A road's edge is a sharp ridge of
+// the cut or fill; the grid method misses about a slope change times the
+// step squared over 8 a metre of it (under 0.3 % of a 1:2 slope at 0.1 m).
+constexpr double kQtoEarthworkStep = 0.1;
+constexpr double kQtoEarthworkMaxCells = 4.0e6;
 
 struct QtoPoint {
     double x, y;
@@ -103,79 +118,17 @@ void qtoAddPiece(const QtoTriangle& t, const QtoRing& piece, QtoSums& sums, QtoR
     sums.fill += std::max(0.0, -a * (t.d0 + t.dx * c.x + t.dy * c.y));
 }
 
-} // namespace
+// A lattice node: the terrain's height there (for the surface area) and how
+// far the existing ground stands above the reference (for the volumes).
+// False where there is no terrain.
+using QtoNodeHeights = std::function<bool(double x, double y, double& h, double& e)>;
 
-bool CoreModel::computeQTO(const GeometryBuffer& polygon, double& net, double& cut, double& fill,
-                           double& area3D) const
+// The surface area and volumes over the polygon `ring` (relative to
+// `origin`, counter-clockwise or not) on the lattice of `step` through
+// `anchor`. False when the polygon reaches where there is no terrain.
+bool qtoSweep(const QtoRing& ring, const Vec2d& origin, const Vec2d& anchor, double step,
+              const QtoNodeHeights& nodeHeights, QtoSums& sums)
 {
-    Database* db = Db();
-    if (!db || polygon.cntr_count() < 1 || db->GetClassIDs(TileMeshGenerator::ElevationGridType).empty())
-        return false;
-
-    // The ring without repeated points and without its closing point.
-    std::vector<Vec2d> corners;
-    const size_t start = polygon.cntr_start(0), count = polygon.cntr_size(0);
-    for (size_t i = start; i < start + count; ++i) {
-        const Vec3d p = polygon.GetPoint(i);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            return false;
-        if (corners.empty() || corners.back().x != p.x || corners.back().y != p.y)
-            corners.emplace_back(p.x, p.y);
-    }
-    if (corners.size() > 1 && corners.front().x == corners.back().x && corners.front().y == corners.back().y)
-        corners.pop_back();
-    if (corners.size() < 3)
-        return false;
-
-    const TileMeshGenerator ground(db);
-    Vec2d anchor;
-    double step = 0.0;
-    if (!ground.groundLattice(anchor, step))
-        return false;
-
-    // Work relative to the first corner: model coordinates are large.
-    const Vec2d origin = corners.front();
-    QtoRing ring;
-    for (const Vec2d& c : corners)
-        ring.push_back({c.x - origin.x, c.y - origin.y});
-    QtoPoint unused;
-    if (qtoAreaCentroid(ring, unused) <= 0.0)
-        return false;
-
-    // The reference plane z = a + b*x + c*y, least squares through the
-    // terrain at the corners (centred for a well-conditioned system).
-    std::vector<double> cz;
-    double mx = 0.0, my = 0.0, mz = 0.0;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        double z = 0.0;
-        if (!ground.terrainElevation(corners[i].x, corners[i].y, z))
-            return false;
-        cz.push_back(z);
-        mx += ring[i].x;
-        my += ring[i].y;
-        mz += z;
-    }
-    const double n = double(corners.size());
-    mx /= n;
-    my /= n;
-    mz /= n;
-    double sxx = 0.0, sxy = 0.0, syy = 0.0, sxz = 0.0, syz = 0.0;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        const double u = ring[i].x - mx, v = ring[i].y - my, w = cz[i] - mz;
-        sxx += u * u;
-        sxy += u * v;
-        syy += v * v;
-        sxz += u * w;
-        syz += v * w;
-    }
-    const double det = sxx * syy - sxy * sxy;
-    if (!(std::abs(det) > 1e-12 * std::max(1.0, sxx * syy)))
-        return false; // corners on one line: no plane
-    const double pb = (sxz * syy - syz * sxy) / det;
-    const double pc = (syz * sxx - sxz * sxy) / det;
-    const double pa = mz - pb * mx - pc * my;
-
-    // Lattice cells over the polygon's box.
     double minX = ring[0].x, maxX = minX, minY = ring[0].y, maxY = minY;
     for (const QtoPoint& p : ring) {
         minX = std::min(minX, p.x);
@@ -184,31 +137,32 @@ bool CoreModel::computeQTO(const GeometryBuffer& polygon, double& net, double& c
         maxY = std::max(maxY, p.y);
     }
     const double ax = anchor.x - origin.x, ay = anchor.y - origin.y;
-    const double cellsX = std::ceil((maxX - ax) / step) - std::floor((minX - ax) / step) + 1;
-    const double cellsY = std::ceil((maxY - ay) / step) - std::floor((minY - ay) / step) + 1;
-    if (cellsX * cellsY > kQtoMaxCells)
-        step *= std::ceil(std::sqrt(cellsX * cellsY / kQtoMaxCells));
     const long i0 = long(std::floor((minX - ax) / step)), i1 = long(std::ceil((maxX - ax) / step));
     const long j0 = long(std::floor((minY - ay) / step)), j1 = long(std::ceil((maxY - ay) / step));
     const long nx = std::max(1L, i1 - i0), ny = std::max(1L, j1 - j0);
     auto nodeX = [&](long i) { return ax + double(i0 + i) * step; };
     auto nodeY = [&](long j) { return ay + double(j0 + j) * step; };
 
-    // Terrain heights of two node rows, read on demand (NaN: not yet read,
-    // infinity: no terrain there).
+    // Two node rows, read on demand (NaN: not yet read, infinity: no
+    // terrain there).
+    struct Node {
+        double h, e;
+    };
     const double unread = std::numeric_limits<double>::quiet_NaN();
     const double none = std::numeric_limits<double>::infinity();
-    std::vector<double> lower(size_t(nx + 1), unread), upper(size_t(nx + 1), unread);
-    auto height = [&](std::vector<double>& row, long j, long i) {
-        double& h = row[size_t(i)];
-        if (std::isnan(h)) {
-            double z = 0.0;
-            h = ground.terrainElevation(nodeX(i) + origin.x, nodeY(j) + origin.y, z) ? z : none;
+    std::vector<Node> lower(size_t(nx + 1), {unread, unread}), upper(size_t(nx + 1), {unread, unread});
+    auto node = [&](std::vector<Node>& row, long j, long i) {
+        Node& n = row[size_t(i)];
+        if (std::isnan(n.h)) {
+            double h = 0.0, e = 0.0;
+            if (nodeHeights(nodeX(i) + origin.x, nodeY(j) + origin.y, h, e))
+                n = {h, e};
+            else
+                n = {none, none};
         }
-        return h;
+        return n;
     };
 
-    QtoSums sums;
     std::vector<char> edgeCells(static_cast<size_t>(nx));
     std::vector<double> crossings;
     QtoRing piece, scratch, clipped;
@@ -248,28 +202,33 @@ bool CoreModel::computeQTO(const GeometryBuffer& polygon, double& net, double& c
             }
             if (!edgeCells[size_t(i)] && !inside)
                 continue;
-            const double h00 = height(lower, j, i), h10 = height(lower, j, i + 1);
-            const double h01 = height(upper, j + 1, i), h11 = height(upper, j + 1, i + 1);
+            const Node n00 = node(lower, j, i), n10 = node(lower, j, i + 1);
+            const Node n01 = node(upper, j + 1, i), n11 = node(upper, j + 1, i + 1);
             const QtoPoint p00{xl, yb}, p10{xr, yb}, p01{xl, yt}, p11{xr, yt};
             const QtoPoint tri[2][3] = {{p00, p10, p11}, {p00, p11, p01}};
-            const double th[2][3] = {{h00, h10, h11}, {h00, h11, h01}};
+            const Node tn[2][3] = {{n00, n10, n11}, {n00, n11, n01}};
             for (int k = 0; k < 2; ++k) {
                 QtoTriangle t;
                 for (int v = 0; v < 3; ++v)
                     t.p[v] = tri[k][v];
-                // The terrain's plane over the triangle (right-angled, legs
-                // along the axes through the corner shared by both).
-                const double zx = k == 0 ? (th[k][1] - th[k][0]) / step : (th[k][1] - th[k][2]) / step;
-                const double zy = k == 0 ? (th[k][2] - th[k][1]) / step : (th[k][2] - th[k][0]) / step;
-                const double z0 = th[k][0] - zx * t.p[0].x - zy * t.p[0].y;
+                // Planes over the triangle (right-angled, legs along the
+                // axes through the corner shared by both): the terrain's,
+                // and that of its height over the reference.
+                const auto gradient = [&](double a, double b, double c, double& gx, double& gy) {
+                    gx = k == 0 ? (b - a) / step : (b - c) / step;
+                    gy = k == 0 ? (c - b) / step : (c - a) / step;
+                };
+                double zx = 0.0, zy = 0.0, ex = 0.0, ey = 0.0;
+                gradient(tn[k][0].h, tn[k][1].h, tn[k][2].h, zx, zy);
+                gradient(tn[k][0].e, tn[k][1].e, tn[k][2].e, ex, ey);
                 t.slope = std::sqrt(1.0 + zx * zx + zy * zy);
-                t.d0 = z0 - pa;
-                t.dx = zx - pb;
-                t.dy = zy - pc;
+                t.d0 = tn[k][0].e - ex * t.p[0].x - ey * t.p[0].y;
+                t.dx = ex;
+                t.dy = ey;
                 for (int v = 0; v < 3; ++v)
                     t.d[v] = t.d0 + t.dx * t.p[v].x + t.dy * t.p[v].y;
                 if (!edgeCells[size_t(i)]) {
-                    if (!std::isfinite(t.slope))
+                    if (!std::isfinite(t.slope) || !std::isfinite(t.d0))
                         return false;
                     piece.assign(t.p, t.p + 3);
                     qtoAddPiece(t, piece, sums, scratch);
@@ -287,20 +246,180 @@ bool CoreModel::computeQTO(const GeometryBuffer& polygon, double& net, double& c
                 QtoPoint c;
                 if (piece.size() < 3 || qtoAreaCentroid(piece, c) <= 0.0)
                     continue;
-                if (!std::isfinite(t.slope))
+                if (!std::isfinite(t.slope) || !std::isfinite(t.d0))
                     return false; // the polygon reaches where there is no terrain
                 qtoAddPiece(t, piece, sums, scratch);
             }
         }
         lower.swap(upper);
-        std::fill(upper.begin(), upper.end(), unread);
+        std::fill(upper.begin(), upper.end(), Node{unread, unread});
+    }
+    return true;
+}
+
+// Whether `has` holds at the ring's corners and along its edges, at most
+// `spacing` apart: the polygon lies on the terrain. The lattice nodes round
+// it then read the ground as drawn, which reaches a little further.
+bool qtoOnTerrain(const QtoRing& ring, const Vec2d& origin, double spacing,
+                  const std::function<bool(double x, double y)>& has)
+{
+    const size_t m = ring.size();
+    for (size_t e = 0; e < m; ++e) {
+        const QtoPoint& p = ring[e];
+        const QtoPoint& q = ring[(e + 1) % m];
+        const double length = std::hypot(q.x - p.x, q.y - p.y);
+        const int pieces = int(std::min(1.0e5, std::ceil(length / spacing)));
+        for (int k = 0; k < std::max(1, pieces); ++k) {
+            const double t = pieces > 0 ? double(k) / pieces : 0.0;
+            if (!has(origin.x + p.x + t * (q.x - p.x), origin.y + p.y + t * (q.y - p.y)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The lattice of `step` coarsened to at most `maxCells` cells over the ring's box.
+double qtoBoundedStep(const QtoRing& ring, double step, double maxCells)
+{
+    double minX = ring[0].x, maxX = minX, minY = ring[0].y, maxY = minY;
+    for (const QtoPoint& p : ring) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const double cells = ((maxX - minX) / step + 2.0) * ((maxY - minY) / step + 2.0);
+    return cells > maxCells ? step * std::ceil(std::sqrt(cells / maxCells)) : step;
+}
+
+} // namespace
+
+bool CoreModel::computeQTO(const GeometryBuffer& polygon, double& net, double& cut, double& fill,
+                           double& area3D) const
+{
+    Database* db = Db();
+    if (!db || polygon.cntr_count() < 1 || db->GetClassIDs(TileMeshGenerator::ElevationGridType).empty())
+        return false;
+
+    // The ring without repeated points and without its closing point.
+    std::vector<Vec2d> corners;
+    const size_t start = polygon.cntr_start(0), count = polygon.cntr_size(0);
+    for (size_t i = start; i < start + count; ++i) {
+        const Vec3d p = polygon.GetPoint(i);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+        if (corners.empty() || corners.back().x != p.x || corners.back().y != p.y)
+            corners.emplace_back(p.x, p.y);
+    }
+    if (corners.size() > 1 && corners.front().x == corners.back().x && corners.front().y == corners.back().y)
+        corners.pop_back();
+    if (corners.size() < 3)
+        return false;
+
+    const TileMeshGenerator ground(db);
+    Vec2d anchor;
+    double step = 0.0;
+    if (!ground.groundLattice(anchor, step))
+        return false;
+
+    // Work relative to the first corner: model coordinates are large.
+    const Vec2d origin = corners.front();
+    QtoRing ring;
+    BBox2d box;
+    for (const Vec2d& c : corners) {
+        ring.push_back({c.x - origin.x, c.y - origin.y});
+        box.extend(c);
+    }
+    QtoPoint unused;
+    if (qtoAreaCentroid(ring, unused) <= 0.0)
+        return false;
+
+    const auto answer = [&](const QtoSums& sums) {
+        cut = sums.cut;
+        fill = sums.fill;
+        net = sums.cut - sums.fill;
+        area3D = sums.area3D;
+        return true;
+    };
+
+    // The earthwork of the operations that reach the polygon, on a lattice
+    // through the ground's nodes.
+    std::vector<StoredTerrainOperation> rows;
+    if (!TerrainOperationTable::Read(*db, box, rows))
+        return false;
+    const TerrainOperationList operations(rows);
+    // A grid of points is drawn half a spacing past its outer nodes (the
+    // samples' nodes lie at their cells' centres, half a spacing in from the
+    // model's edge): a point that close to the terrain lies on it.
+    const double reach = step / 2.0;
+    if (!qtoOnTerrain(ring, origin, reach, [&](double x, double y) {
+            double z = 0.0;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (ground.terrainElevation(x + dx * reach, y + dy * reach, z))
+                        return true;
+            return false;
+        }))
+        return false; // the polygon reaches where there is no terrain
+    if (!operations.empty()) {
+        double fine = step / std::ceil(step / kQtoEarthworkStep);
+        fine = qtoBoundedStep(ring, fine, kQtoEarthworkMaxCells);
+        QtoSums sums;
+        const bool whole = qtoSweep(ring, origin, anchor, fine, [&](double x, double y, double& h, double& e) {
+            // A cut-out leaves the height it found, as the ground is drawn.
+            const double surveyed = ground.surveyedGroundElevation(x, y);
+            bool has = true;
+            h = surveyed;
+            operations.apply(x, y, has, h);
+            e = surveyed - h;
+            return true;
+        }, sums);
+        if (!whole)
+            return false;
+        if (sums.cut > 0.0 || sums.fill > 0.0)
+            return answer(sums);
     }
 
-    cut = sums.cut;
-    fill = sums.fill;
-    net = sums.cut - sums.fill;
-    area3D = sums.area3D;
-    return true;
+    // The reference plane z = a + b*x + c*y, least squares through the
+    // terrain at the corners (centred for a well-conditioned system).
+    std::vector<double> cz;
+    double mx = 0.0, my = 0.0, mz = 0.0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const double z = ground.groundElevation(corners[i].x, corners[i].y);
+        cz.push_back(z);
+        mx += ring[i].x;
+        my += ring[i].y;
+        mz += z;
+    }
+    const double n = double(corners.size());
+    mx /= n;
+    my /= n;
+    mz /= n;
+    double sxx = 0.0, sxy = 0.0, syy = 0.0, sxz = 0.0, syz = 0.0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const double u = ring[i].x - mx, v = ring[i].y - my, w = cz[i] - mz;
+        sxx += u * u;
+        sxy += u * v;
+        syy += v * v;
+        sxz += u * w;
+        syz += v * w;
+    }
+    const double det = sxx * syy - sxy * sxy;
+    if (!(std::abs(det) > 1e-12 * std::max(1.0, sxx * syy)))
+        return false; // corners on one line: no plane
+    const double pb = (sxz * syy - syz * sxy) / det;
+    const double pc = (syz * sxx - sxz * sxy) / det;
+    const double pa = mz - pb * mx - pc * my;
+
+    QtoSums sums;
+    const bool whole = qtoSweep(ring, origin, anchor, qtoBoundedStep(ring, step, kQtoMaxCells),
+                                [&](double x, double y, double& h, double& e) {
+                                    h = ground.groundElevation(x, y);
+                                    e = h - (pa + pb * (x - origin.x) + pc * (y - origin.y));
+                                    return true;
+                                },
+                                sums);
+    return whole && answer(sums);
 }
 
 } // namespace api

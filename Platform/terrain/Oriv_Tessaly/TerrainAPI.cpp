@@ -12,6 +12,7 @@
 
 #include <QUuid>
 
+#include <map>
 #include <mutex>
 
 namespace kvon {
@@ -19,6 +20,15 @@ namespace kvon {
 namespace {
 std::mutex s_terrainMutex;
 TerrainAPI::CurrentModel s_terrainCurrent;
+// How often each model's terrain changed (by database id), under the mutex.
+std::map<int64_t, uint64_t> s_terrainRevisions;
+
+uint64_t terrainRevision(const Database* db)
+{
+    std::lock_guard<std::mutex> lock(s_terrainMutex);
+    const auto it = s_terrainRevisions.find(db->Id());
+    return it == s_terrainRevisions.end() ? 0 : it->second;
+}
 
 using TerrainRow = StoredTerrainOperation;
 
@@ -112,15 +122,19 @@ struct TerrainAPI::Impl {
 
     Database* model() const { return bound ? db : TerrainAPI::getCurrentDb(); }
 
-    // The ground of the model last asked about, read once.
+    // The ground of the model last asked about, read once and again after
+    // the model's terrain changed.
     mutable int64_t groundOf = 0;
+    mutable uint64_t groundRevision = 0;
     mutable std::unique_ptr<TileMeshGenerator> ground;
 
     const TileMeshGenerator& groundFor(Database* db) const
     {
-        if (!ground || groundOf != db->Id()) {
+        const uint64_t revision = terrainRevision(db);
+        if (!ground || groundOf != db->Id() || groundRevision != revision) {
             ground = std::make_unique<TileMeshGenerator>(db, 0);
             groundOf = db->Id();
+            groundRevision = revision;
         }
         return *ground;
     }
@@ -180,6 +194,14 @@ Database* TerrainAPI::getCurrentDb()
 {
     std::lock_guard<std::mutex> lock(s_terrainMutex);
     return s_terrainCurrent.db;
+}
+
+void TerrainAPI::terrainChanged(const Database* db)
+{
+    if (!db)
+        return;
+    std::lock_guard<std::mutex> lock(s_terrainMutex);
+    ++s_terrainRevisions[db->Id()];
 }
 
 TerrainAPI::TerrainAPI() : d(std::make_unique<Impl>()) {}

@@ -52,6 +52,10 @@ public:
                                        const std::wstring& resourceCacheFolder);
     static CurrentModel getCurrentModel();
     static Database* getCurrentDb();
+    // The model's terrain may have changed (an edit, an undo, a data source
+    // switched): every object reads that model's ground again on its next
+    // query. Any thread.
+    static void terrainChanged(const Database* db);
 
     // Which terrain operations a query or removal speaks for: those filed
     // under `owner` (a part of -1 stands for the feature and all its parts;

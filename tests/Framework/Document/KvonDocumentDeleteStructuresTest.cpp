@@ -293,11 +293,15 @@ TEST_F(KvonDocumentDeleteStructuresTest, ADeletedRoadsDesignRoadIsCommitted)
     table.clearPending();
     table.setExtent(box(0, 30, 100, 50));
     const ClassFeatureID plain(roads, table.insert()); // no design record
+    table.clearPending();
+    table.setExtent(box(0, 60, 100, 80));
+    const ClassFeatureID kept(roads, table.insert());
 
-    // Only a road with a design record has terrain operations to remove.
+    // Every deleted road gives its ground back, with a design record or
+    // without; a road left in place keeps its operations.
     kvon::TerrainAPI terrain(db());
     const kvon::CutOut cut(delStructRing(box(0, 0, 5, 5), 0.0));
-    for (const ClassFeatureID& road : {designed, plain})
+    for (const ClassFeatureID& road : {designed, plain, kept})
         ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(road), cut, L"", L"", L"", -1).empty());
     const auto filedFor = [&](const ClassFeatureID& road) {
         return terrain.operationNames({kvon::ObjectInfo(road), 0, L"", BBox2d(), kvon::TerrainOperationType_Any}).size();
@@ -307,7 +311,8 @@ TEST_F(KvonDocumentDeleteStructuresTest, ADeletedRoadsDesignRoadIsCommitted)
     deleteObjects({designed, plain});
     EXPECT_FALSE(exists(designed) || exists(plain));
     EXPECT_EQ(filedFor(designed), 0u);
-    EXPECT_EQ(filedFor(plain), 1u);
+    EXPECT_EQ(filedFor(plain), 0u);
+    EXPECT_EQ(filedFor(kept), 1u);
     EXPECT_EQ(log.count(kvon::Log::Warning, L"were not removed"), 0u);
     EXPECT_EQ(world.calls, std::vector<std::string>{"D:commit"});
     EXPECT_EQ(regions[static_cast<short>(roads)], (std::vector<BBox2d>{box(0, 0, 100, 50)}));

@@ -2,6 +2,7 @@
 // application files them: by factory under the session type "KvonModelSession".
 
 #include <Framework/DesignViews/DesignViewModule.h>
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonModelSession.h>
 #include <Framework/KvonView.h>
 #include <Framework/PropertyStack/StackModule.h>
@@ -24,8 +25,12 @@
 
 using namespace kvon;
 
-// Stand in for the document and view the application hands the session.
-struct SessionTestDocument {};
+// Stand in for the document and view the application hands the session: a
+// document without a model.
+class SessionTestDocument : public KvonDocument {
+public:
+    MarrowUIWrapper* CreateStylesWrapper() override { return nullptr; }
+};
 class SessionTestView : public KvonView {
 public:
     void activateDefaultTool() override {}
@@ -87,7 +92,7 @@ TEST_F(KvonModelSessionTest, BeginningTheSessionMakesAndLoadsEveryModule)
     oriv::test::app();
     SessionTestDocument document;
     SessionTestView view;
-    session->onDocumentLoaded(reinterpret_cast<KvonDocument*>(&document), &view);
+    session->onDocumentLoaded(&document, &view);
     ASSERT_TRUE(session->beginSession());
 
     EXPECT_EQ(KvonModelSession::Get(), session.get());
@@ -107,7 +112,7 @@ TEST_F(KvonModelSessionTest, BeginningTheSessionMakesAndLoadsEveryModule)
     EXPECT_EQ(explorer, session->getModule("ModelExplorer"));
     EXPECT_EQ(DesignViewModule::Get(), session->getModule("DesignViewModule"));
     // A module reaches its session's document and view.
-    EXPECT_EQ(explorer->document(), reinterpret_cast<KvonDocument*>(&document));
+    EXPECT_EQ(explorer->document(), &document);
     EXPECT_EQ(explorer->view(), &view);
 
     session->endSession();

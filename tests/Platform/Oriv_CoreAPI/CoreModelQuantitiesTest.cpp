@@ -1,6 +1,6 @@
 // Quantity take-off over terrains written as GeoTIFF rasters into real sample
-// models: surface area on a plane, the volume of a cone, and polygons that
-// have no answer.
+// models: surface area on a plane, the volume of a cone, the earthwork of a
+// road across a slope, and polygons that have no answer.
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
@@ -8,7 +8,15 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/HorizGeomInfo.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/TerrainOperation.h>
+#include <Oriv_TransportationModel/RoadSideGradings.h>
+#include <Oriv_TransportationModel/RoadZones.h>
 
 #include "common/TestSupport.h"
 
@@ -187,6 +195,98 @@ TEST(CoreModelQuantities, NoAnswerBeyondTheTerrainOrWithoutAPolygon)
     ASSERT_TRUE(t.model->computeQTO(open, a[0], a[1], a[2], a[3]));
     ASSERT_TRUE(t.model->computeQTO(closed, b[0], b[1], b[2], b[3]));
     EXPECT_DOUBLE_EQ(a[3], b[3]);
+}
+
+// A level road 100 m long and 7 m wide along a 5 % cross slope, its
+// centreline on the ground, its halves falling 2 % to their edges, slopes
+// 1:2 (rise 0.5 a metre) to the ground. Across it, y from the centreline
+// (up the slope), the surveyed ground stands g = 0.05 y above the centre:
+//   high half: cut (0.05 + 0.02) y over 3.5 m: 0.07 * 3.5^2 / 2 = 0.42875 m2;
+//     its slope starts 0.175 + 0.07 = 0.245 under the ground and closes on
+//     it at 0.5 - 0.05 = 0.45 a metre: 0.245^2 / (2 * 0.45) = 0.066694 m2;
+//   low half: fill (0.05 - 0.02) y: 0.03 * 3.5^2 / 2 = 0.18375 m2; its slope
+//     starts 0.175 - 0.07 = 0.105 over the ground: 0.105^2 / 0.9 = 0.01225 m2.
+// Times 100 m: cut 49.5444 m3, fill 19.6000 m3. The plane through the
+// polygon's corners is the surveyed ground here too: only the road is
+// measured either way, so a slope of the reference plane cannot hide.
+TEST(CoreModelQuantities, ARoadAcrossASlopeIsCutOnItsHighSideAndFilledOnItsLowSide)
+{
+    QtoTerrain t(400.0, 1.0, [](double, double y) { return 10.0 + 0.05 * (y - kY0); });
+    ASSERT_TRUE(t.model);
+    kvon::Database* db = t.model->Db();
+    auto geometry = std::make_shared<kvon::DesignGeometryDef>();
+    geometry->setReferencePoint(Vec3d(kX0 + 100.0, kY0 + 200.0, 0.0), nullptr);
+    geometry->getConstraintManager()->horizontal() = kvon::DesignGeom::HAlignment({{0.0, 0.0}, {100.0, 0.0}});
+    geometry->getConstraintManager()->vertical() = kvon::DesignGeom::VProfile({{0.0, 20.0, 0.0}, {100.0, 20.0, 0.0}});
+    kvon::RoadZones::Defaults defaults;
+    defaults.grading = kvon::Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20,
+        "cutSlope": 0.5, "fillSlope": 0.5, "direction": 3}})");
+    const kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
+    const kvon::TileMeshGenerator surveyed(db);
+    const auto made = kvon::RoadSideGradings::Make(*geometry, 7.0, &zones, [&](double x, double y, double& z) {
+        return surveyed.surveyedElevation(x, y, z);
+    });
+    ASSERT_EQ(made.size(), 2u);
+
+    const GeometryBuffer ring = qtoRing({{90.3, 180.6}, {210.2, 180.6}, {210.2, 220.4}, {90.3, 220.4}});
+    double before[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(t.model->computeQTO(ring, before[0], before[1], before[2], before[3]));
+    EXPECT_NEAR(before[1] + before[2], 0.0, 1e-3 * qtoPlanArea(ring)) << "no road yet: the ground is the plane";
+
+    const kvon::ClassID roads = db->GetClassID(L"Road");
+    ASSERT_GE(roads, 0);
+    kvon::TerrainAPI terrain(db);
+    for (const auto& m : made)
+        ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(kvon::ClassFeatureID(roads, 1), m.part), *m.grading,
+                                          std::wstring(), std::wstring(), std::wstring(), -1)
+                         .empty());
+    ASSERT_TRUE(db->CommitChanges("Road gradings", 0));
+
+    const double cut = 100.0 * (0.07 * 3.5 * 3.5 / 2.0 + 0.245 * 0.245 / 0.9);
+    const double fill = 100.0 * (0.03 * 3.5 * 3.5 / 2.0 + 0.105 * 0.105 / 0.9);
+    double net = 0, c = 0, f = 0, area3D = 0;
+    ASSERT_TRUE(t.model->computeQTO(ring, net, c, f, area3D));
+    EXPECT_NEAR(c, cut, cut * 0.01);
+    EXPECT_NEAR(f, fill, fill * 0.01);
+    EXPECT_NEAR(net, cut - fill, (cut + fill) * 0.01);
+    EXPECT_GT(area3D, qtoPlanArea(ring));
+
+    // A polygon over the high half only holds its cut.
+    const GeometryBuffer high = qtoRing({{90.3, 200.0}, {210.2, 200.0}, {210.2, 220.4}, {90.3, 220.4}});
+    ASSERT_TRUE(t.model->computeQTO(high, net, c, f, area3D));
+    EXPECT_NEAR(c, cut, cut * 0.01);
+    EXPECT_NEAR(f, 0.0, fill * 0.01);
+}
+
+// A model whose ground is its elevation grid of points, without a raster:
+// the sample's grid of 80 m over 720 m, nodes at the cells' centres.
+TEST(CoreModelQuantities, AGridOfPointsIsMeasuredAsARasterIs)
+{
+    QTemporaryDir dir;
+    kvon::SampleModelOptions options;
+    options.features = 405; // 81 grid nodes: 9 x 9
+    options.size = 720.0;
+    oriv::test::app();
+    QString error;
+    ASSERT_TRUE(kvon::CreateSampleModel(dir.path(), QStringLiteral("Grid"), options, &error)) << error.toStdString();
+    kvon::api::CoreModelManager manager;
+    kvon::DatabaseUpgradeJournal journal;
+    const auto model = manager.openCityModel(dir.filePath(QStringLiteral("Grid.sqlite")).toStdWString(), journal);
+    ASSERT_TRUE(model);
+    struct Case {
+        const char* what;
+        GeometryBuffer ring;
+    } const cases[] = {
+        {"between the nodes", qtoRing({{100.3, 120.7}, {500.2, 140.1}, {450.9, 610.4}, {135.5, 570.25}})},
+        {"to the model's edge, past the outer nodes", qtoRing({{2.0, 3.0}, {718.0, 3.0}, {718.0, 717.0}, {2.0, 717.0}})},
+    };
+    for (const Case& c : cases) {
+        double net = NAN, cut = NAN, fill = NAN, area3D = NAN;
+        ASSERT_TRUE(model->computeQTO(c.ring, net, cut, fill, area3D)) << c.what;
+        EXPECT_GE(area3D, qtoPlanArea(c.ring)) << c.what;
+        EXPECT_TRUE(std::isfinite(cut) && std::isfinite(fill) && cut >= 0.0 && fill >= 0.0) << c.what;
+        EXPECT_NEAR(net, cut - fill, 1e-6 * (cut + fill + 1.0)) << c.what;
+    }
 }
 
 // Time of the terrain statistics of a square kilometre on a 1 m terrain:
