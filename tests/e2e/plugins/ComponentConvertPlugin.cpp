@@ -321,7 +321,11 @@ bool convertOnGround(double x, double y, kvon::Vec3d& ground)
 
 // The converted road drawn at the ground point: its road row in the scene's
 // id image, which the edit gizmos over the road are not part of.
-bool convertRoadDrawnAt(const kvon::Vec3d& ground)
+// The road's surface is drawn by its components (a pick names them as the
+// feature part); its side slopes by the road itself.
+enum class ConvertDrawn { Surface, Slopes };
+
+bool convertRoadDrawnAt(const kvon::Vec3d& ground, ConvertDrawn what = ConvertDrawn::Surface)
 {
     kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
     kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
@@ -337,16 +341,17 @@ bool convertRoadDrawnAt(const kvon::Vec3d& ground)
         return false;
     const ConvertState& s = convertState();
     for (const kvon::ObjectInfo& id : ids)
-        if (id.classID() == db->GetClassID(L"Road") && id.featureID() == s.roadRow)
+        if (id.classID() == db->GetClassID(L"Road") && id.featureID() == s.roadRow
+            && (id.featurePartID() > 0) == (what == ConvertDrawn::Surface))
             return true;
     return false;
 }
 
 // Across the road at the height of its line (its crossfall is small).
-bool convertRoadDrawnAtOffset(double offset, double side = 1.0)
+bool convertRoadDrawnAtOffset(double offset, double side = 1.0, ConvertDrawn what = ConvertDrawn::Surface)
 {
     const ConvertState& s = convertState();
-    return convertRoadDrawnAt(s.centre + s.across * (offset * side));
+    return convertRoadDrawnAt(s.centre + s.across * (offset * side), what);
 }
 
 // How far right of its line the road is drawn, to 2 cm; -1 when the line
@@ -418,6 +423,48 @@ bool convertZoomOnRoad()
     QApplication::sendEvent(view, &wheel);
     s.settled = oriv::e2e::SceneSettled();
     return false;
+}
+
+// Beside the converted road's surface its side slopes are drawn, out to
+// their daylight lines (the default fixed-width grading: 10 m), in the
+// earthwork colours, and the ground is cut for them: what a pick meets
+// there is the road's slope, not the ground. Each side, a metre past the
+// surface's edge; the colour of that pixel is noted.
+bool convertSlopesDrawn()
+{
+    ConvertState& s = convertState();
+    if (!s.settled())
+        return false;
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const QImage shot = view ? oriv::e2e::screenFrame(*view) : QImage();
+    if (!gc || shot.isNull())
+        return false;
+    for (const double side : {1.0, -1.0}) {
+        const double edge = convertDrawnEdge(side);
+        if (edge < 3.0 || edge > 7.0)
+            return convertFail(QStringLiteral("the converted road's surface is drawn %1 m from its line").arg(edge));
+        const double out = edge + 1.0;
+        if (!convertRoadDrawnAtOffset(out, side, ConvertDrawn::Slopes))
+            return convertFail(QStringLiteral("no side slope drawn %1 m %2 of the converted road's line")
+                                   .arg(out, 0, 'f', 2)
+                                   .arg(side > 0 ? QStringLiteral("right") : QStringLiteral("left")));
+        const kvon::Vec3d at = gc->world2Screen(s.centre + s.across * (out * side));
+        const QColor colour = shot.pixelColor(QPoint(int(std::lround(at.x)), int(std::lround(at.y)))
+                                              * (qreal(shot.width()) / view->width()));
+        convertFlow().note(QStringLiteral("slopes %1 from %2 m: %3,%4,%5")
+                               .arg(side > 0 ? QStringLiteral("right") : QStringLiteral("left"))
+                               .arg(edge, 0, 'f', 2)
+                               .arg(colour.red())
+                               .arg(colour.green())
+                               .arg(colour.blue()));
+        // Earth (cut 150,112,74, fill 176,160,104, shaded): red over green over blue.
+        if (!(colour.red() > colour.green() && colour.green() > colour.blue() && colour.red() - colour.blue() > 30))
+            return convertFail(QStringLiteral("the slope beside the converted road is not drawn in an earthwork colour"));
+    }
+    if (!shot.save(QDir(convertFlow().out).filePath(QStringLiteral("slopes.png"))))
+        return convertFail(QStringLiteral("no screenshot of the converted road's slopes"));
+    return true;
 }
 
 // A click in the middle of the right lane, once the converted road is
@@ -720,6 +767,7 @@ std::vector<Step> convertSteps()
     steps.push_back({QStringLiteral("Convert"), [&flow] { return oriv::e2e::pressConvert(flow); }});
     steps.push_back({QStringLiteral("the components stored, one undo step"), &convertStored});
     steps.push_back({QStringLiteral("the wheel over the road"), &convertZoomOnRoad});
+    steps.push_back({QStringLiteral("the side slopes drawn, the ground cut for them"), &convertSlopesDrawn});
     steps.push_back({QStringLiteral("the road selected by a click"), &convertSelectRoad});
     steps.push_back({QStringLiteral("the pointer over the right lane"), &convertHoverLane});
     steps.push_back({QStringLiteral("only the hovered lane lit"), &convertHoverLit});
