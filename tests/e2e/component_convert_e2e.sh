@@ -28,7 +28,7 @@ e2e_run CONVERT "did not finish the convert flow"
 grep -E '^(style|road|zones|menu|browser|components|junction|slopes|lane) ' "$OUT/status.txt"
 for step in "style Street/Concrete" "road drawn" "zones of [0-9]* edited in mode 3" \
             "menu Convert to Component Road" "browser at" \
-            "components stored" "junction arms [0-9]" "slopes right from" "slopes left from" "lane hovered" "lane highlighted" "section kept while the lane is edited" "lane [0-9]* width 3.5" "lane widened stored 4" \
+            "components stored" "junction arms [0-9]" "slopes of [1-9][0-9]* gradings" "slopes drawn" "lane hovered" "lane highlighted" "section kept while the lane is edited" "lane [0-9]* width 3.5" "lane widened stored 4" \
             "junction arms widened" "lane restored" "junction arms restored" \
             "components undone"; do
   grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"

@@ -38,6 +38,8 @@
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Tin/TerrainOperation.h>
+#include <Oriv_Tin/TerrainOperationTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -425,11 +427,12 @@ bool convertZoomOnRoad()
     return false;
 }
 
-// Beside the converted road's surface its side slopes are drawn, out to
-// their daylight lines (the default fixed-width grading: 10 m), in the
-// earthwork colours, and the ground is cut for them: what a pick meets
-// there is the road's slope, not the ground. Each side, a metre past the
-// surface's edge; the colour of that pixel is noted.
+// Beside the converted road's surface its side slopes are drawn, from its
+// gradings' edges out to their daylight lines (as the model keeps them,
+// filed anew with its components), and the ground is cut for them. Where
+// the widest slope in sight lies (a cut if there is one: a ground not cut
+// for it would cover it), the id image names the road's slope, not its
+// components, and its pixel is not the ground's beyond the daylight line.
 bool convertSlopesDrawn()
 {
     ConvertState& s = convertState();
@@ -437,31 +440,69 @@ bool convertSlopesDrawn()
         return false;
     kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
     kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
     const QImage shot = view ? oriv::e2e::screenFrame(*view) : QImage();
-    if (!gc || shot.isNull())
+    if (!gc || !doc || !doc->Model() || shot.isNull())
         return false;
-    for (const double side : {1.0, -1.0}) {
-        const double edge = convertDrawnEdge(side);
-        if (edge < 3.0 || edge > 7.0)
-            return convertFail(QStringLiteral("the converted road's surface is drawn %1 m from its line").arg(edge));
-        const double out = edge + 1.0;
-        if (!convertRoadDrawnAtOffset(out, side, ConvertDrawn::Slopes))
-            return convertFail(QStringLiteral("no side slope drawn %1 m %2 of the converted road's line")
-                                   .arg(out, 0, 'f', 2)
-                                   .arg(side > 0 ? QStringLiteral("right") : QStringLiteral("left")));
-        const kvon::Vec3d at = gc->world2Screen(s.centre + s.across * (out * side));
-        const QColor colour = shot.pixelColor(QPoint(int(std::lround(at.x)), int(std::lround(at.y)))
-                                              * (qreal(shot.width()) / view->width()));
-        convertFlow().note(QStringLiteral("slopes %1 from %2 m: %3,%4,%5")
-                               .arg(side > 0 ? QStringLiteral("right") : QStringLiteral("left"))
-                               .arg(edge, 0, 'f', 2)
-                               .arg(colour.red())
-                               .arg(colour.green())
-                               .arg(colour.blue()));
-        // Earth (cut 150,112,74, fill 176,160,104, shaded): red over green over blue.
-        if (!(colour.red() > colour.green() && colour.green() > colour.blue() && colour.red() - colour.blue() > 30))
-            return convertFail(QStringLiteral("the slope beside the converted road is not drawn in an earthwork colour"));
+    if (s.roadRow < 0 && !convertFindLine())
+        return false;
+    std::vector<kvon::StoredTerrainOperation> rows;
+    if (!kvon::TerrainOperationTable::Read(*doc->Model()->Db(), kvon::BBox2d(), rows))
+        return convertFail(QStringLiteral("the model's gradings cannot be read"));
+    // The widest slope whose middle is in sight, cuts first.
+    struct Slope {
+        kvon::Vec3d middle, beyond; // beyond: 3 m past its daylight line, on the ground
+        double width = 0.0;
+        bool cut = false;
+    } best;
+    size_t gradings = 0, points = 0;
+    double widest = 0.0;
+    for (const auto& row : rows) {
+        const auto grading = row.owner.featureID() == s.roadRow
+                                 ? std::dynamic_pointer_cast<const kvon::Grading>(row.operation())
+                                 : nullptr;
+        if (!grading)
+            continue;
+        ++gradings;
+        const auto& edge = grading->tiedEdge();
+        const auto& daylight = grading->boundaries().daylight;
+        for (size_t i = 0; i < std::min(edge.size(), daylight.size()); ++i) {
+            const kvon::Vec3d middle = (edge[i] + daylight[i]) * 0.5;
+            const double width = std::hypot(daylight[i].x - edge[i].x, daylight[i].y - edge[i].y);
+            const bool cut = daylight[i].z > edge[i].z;
+            ++points;
+            widest = std::max(widest, width);
+            const kvon::Vec3d at = gc->world2Screen(middle);
+            if (at.z <= 0.0 || at.x < 20 || at.y < 60 || at.x > view->width() - 20 || at.y > view->height() - 20)
+                continue;
+            if (width > 0.0 && std::make_pair(cut, width) > std::make_pair(best.cut, best.width))
+                best = {middle, daylight[i] + (daylight[i] - edge[i]) * (3.0 / width), width, cut};
+        }
     }
+    convertFlow().note(QStringLiteral("slopes of %1 gradings (%4 stations, the widest %5 m), the widest in sight %2 m, a %3")
+                           .arg(gradings)
+                           .arg(best.width, 0, 'f', 2)
+                           .arg(best.cut ? QStringLiteral("cut") : QStringLiteral("fill"))
+                           .arg(points)
+                           .arg(widest, 0, 'f', 2));
+    if (!(best.width > 0.3))
+        return convertFail(QStringLiteral("the converted road has no side slope in sight"));
+    if (!convertRoadDrawnAt(best.middle, ConvertDrawn::Slopes))
+        return convertFail(QStringLiteral("the converted road's side slope is not drawn where its grading lies"));
+    // In the picture, the slope is not the ground beside it (the road is
+    // selected: its slopes are lit with it).
+    const auto colourAt = [&](const kvon::Vec3d& p) {
+        const kvon::Vec3d at = gc->world2Screen(p);
+        return shot.pixelColor(QPoint(int(std::lround(at.x * shot.width() / view->width())),
+                                      int(std::lround(at.y * shot.height() / view->height()))));
+    };
+    const QColor slope = colourAt(best.middle), ground = colourAt(best.beyond);
+    convertFlow().note(QStringLiteral("slopes drawn %1,%2,%3 beside ground %4,%5,%6")
+                           .arg(slope.red()).arg(slope.green()).arg(slope.blue())
+                           .arg(ground.red()).arg(ground.green()).arg(ground.blue()));
+    if (std::abs(slope.red() - ground.red()) + std::abs(slope.green() - ground.green())
+            + std::abs(slope.blue() - ground.blue()) < 40)
+        return convertFail(QStringLiteral("the converted road's side slope looks like the ground beside it"));
     if (!shot.save(QDir(convertFlow().out).filePath(QStringLiteral("slopes.png"))))
         return convertFail(QStringLiteral("no screenshot of the converted road's slopes"));
     return true;
@@ -766,8 +807,8 @@ std::vector<Step> convertSteps()
                      [&flow] { return oriv::e2e::pickAssembly(flow, QLatin1String(kConvertAssembly)); }});
     steps.push_back({QStringLiteral("Convert"), [&flow] { return oriv::e2e::pressConvert(flow); }});
     steps.push_back({QStringLiteral("the components stored, one undo step"), &convertStored});
-    steps.push_back({QStringLiteral("the wheel over the road"), &convertZoomOnRoad});
     steps.push_back({QStringLiteral("the side slopes drawn, the ground cut for them"), &convertSlopesDrawn});
+    steps.push_back({QStringLiteral("the wheel over the road"), &convertZoomOnRoad});
     steps.push_back({QStringLiteral("the road selected by a click"), &convertSelectRoad});
     steps.push_back({QStringLiteral("the pointer over the right lane"), &convertHoverLane});
     steps.push_back({QStringLiteral("only the hovered lane lit"), &convertHoverLit});
