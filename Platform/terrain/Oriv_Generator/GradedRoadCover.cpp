@@ -2,6 +2,7 @@
 
 #include "GradedRoadMesh.h"
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
@@ -69,11 +70,15 @@ GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTer
         // under it lies below the lowest of its section's top.
         double below = kRoadBelow;
         if (sectioned) {
-            const std::wstring parent = table.getTableDef()->IndexOf(CityObject::_ParentGuid()) >= 0
-                                                && !table.isNull(CityObject::_ParentGuid())
-                                            ? table.get(CityObject::_ParentGuid()).AsString()
-                                            : std::wstring();
-            const double dip = sectioned(road, parent);
+            const auto text = [&](const std::wstring& column) {
+                return table.getTableDef()->IndexOf(column) >= 0 && !table.isNull(column)
+                           ? table.get(column).AsString()
+                           : std::wstring();
+            };
+            std::wstring style = text(CityFeature::_ManualStyle());
+            if (style.empty())
+                style = text(CityFeature::_RuleStyle());
+            const double dip = sectioned(road, text(CityObject::_ParentGuid()), style);
             if (std::isfinite(dip) && dip > 0.0)
                 below += dip;
         }

@@ -32,11 +32,13 @@ public:
     // hidden data sources or hidden sketched classes, and the junctions they
     // meet. `step` buckets the
     // triangles (the lattice's cell size).
-    // `sectioned` tells, for a road drawn by its components' sections (from
-    // its row and definition's guid), how far its section's top may dip
-    // below its gradings' footprints (a gutter): the ground under it lies
-    // that much lower; NaN for a road drawn from its footprints.
-    using Sectioned = std::function<double(const ClassFeatureID& road, const std::wstring& parentGuid)>;
+    // `sectioned` tells, for a road drawn by its components' or its
+    // style's sections (from its row, definition's guid and style), how far
+    // its section's top may dip below its gradings' footprints (a gutter):
+    // the ground under it lies that much lower; NaN for a road drawn from
+    // its footprints.
+    using Sectioned = std::function<double(const ClassFeatureID& road, const std::wstring& parentGuid,
+                                           const std::wstring& style)>;
     GradedRoadCover(const Database* db, const std::vector<StoredTerrainOperation>& rows, const BBox2d& area,
                     double step, const std::set<std::wstring>& hiddenSources,
                     const std::unordered_set<ClassID>& hiddenSketched, const Sectioned& sectioned = {});

@@ -1606,32 +1606,44 @@ struct TileMeshGenerator::Impl {
         return made;
     }
 
-    // As addFeatures tells a road drawn by its components' sections: how
-    // far the lowest of its sections' tops lies below its centreline.
+    // As addFeatures tells a road drawn by its components' sections, or by
+    // its style's (an instanced assembly): how far the lowest of their tops
+    // lies below its centreline.
     GradedRoadCover::Sectioned sectionedTest() const
     {
         std::shared_ptr<const RoadStretchProvider> stretches;
+        std::shared_ptr<const RoadSectionProvider> sections;
         {
             std::lock_guard<std::mutex> lock(mutex);
             stretches = roadStretchProvider;
+            sections = roadSectionProvider;
         }
         const Database* model = db;
-        return [stretches, model](const ClassFeatureID& road, const std::wstring& parentGuid) {
-            if (!stretches || !*stretches || parentGuid.empty())
-                return double(NAN);
-            std::vector<RoadStretch> found;
+        return [stretches, sections, model](const ClassFeatureID& road, const std::wstring& parentGuid,
+                                            const std::wstring& style) {
+            std::vector<RoadSection> drawn;
             try {
-                const int64_t definition = meshDefinitionRow(model, parentGuid);
-                if (!(*stretches)(model, definition >= 0 ? definition : road.featureID, found) || found.empty())
-                    return double(NAN);
+                std::vector<RoadStretch> found;
+                const int64_t definition = parentGuid.empty() ? -1 : meshDefinitionRow(model, parentGuid);
+                if (stretches && *stretches && !parentGuid.empty()
+                    && (*stretches)(model, definition >= 0 ? definition : road.featureID, found) && !found.empty()) {
+                    for (RoadStretch& stretch : found) {
+                        drawn.push_back(std::move(stretch.atFrom));
+                        drawn.push_back(std::move(stretch.atTo));
+                    }
+                } else if (RoadSection section; sections && *sections && !style.empty() && style.front() == L'{'
+                                                && (*sections)(style, section)) {
+                    drawn.push_back(std::move(section));
+                }
             } catch (const std::exception&) {
                 return double(NAN); // drawn some other way
             }
+            if (drawn.empty())
+                return double(NAN);
             double dip = 0.0;
-            for (const RoadStretch& stretch : found)
-                for (const RoadSection* section : {&stretch.atFrom, &stretch.atTo})
-                    for (const auto& part : section->parts)
-                        dip = std::max(dip, -RoadSectionSweep::LowestTop(part.outline));
+            for (const RoadSection& section : drawn)
+                for (const auto& part : section.parts)
+                    dip = std::max(dip, -RoadSectionSweep::LowestTop(part.outline));
             return dip;
         };
     }

@@ -623,110 +623,126 @@ TEST(RoadSideGradings, AConvertedRoadIsCutBackToItsJunctions)
 // to it and lies under the gutters, and meets the daylight lines.
 TEST(RoadSideGradings, AComponentRoadCutsAndFillsTheGroundToItsDaylightLines)
 {
-    using oriv::test::TileMeshModel;
-    TileMeshModel m;
-    ASSERT_TRUE(m.db) << m.error.toStdString();
-    const auto surveyedAt = [](double, double y) { return 20.0 + 0.05 * (y - 55.0); };
-    const kvon::ClassID grid = m.addElevationGrid(surveyedAt);
-    const kvon::ClassID roads =
-        m.addClass(L"Road", kvon::ClassType_Road, {{kvon::CityObject::_ParentGuid(), fdo::DataType_String}});
-    ASSERT_GE(roads, 0) << m.error.toStdString();
-    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
-    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
-    line.MoveTo(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 20.0);
-    line.LineTo(TileMeshModel::X0 + 90, TileMeshModel::Y0 + 55, 20.0);
-    const int64_t row = m.add(roads, line, [](kvon::CityObject& road) { road.setParentGuid(L"{road-definition}"); });
-    ASSERT_GT(row, 0);
-    auto geometry = std::make_shared<kvon::DesignGeometryDef>();
-    geometry->setReferencePoint(Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 0.0), nullptr);
-    geometry->getConstraintManager()->horizontal() = dg::HAlignment({{0.0, 0.0}, {80.0, 0.0}});
-    geometry->getConstraintManager()->vertical() = dg::VProfile({{0.0, 20.0, 0.0}, {80.0, 20.0, 0.0}});
-    kvon::RoadZones::Defaults defaults;
-    defaults.grading = Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20, "cutSlope": 0.5,
-        "fillSlope": 0.5, "direction": 3}})");
-    const kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
-    const auto surveyed = [&](double x, double y, double& z) {
-        z = surveyedAt(x - TileMeshModel::X0, y - TileMeshModel::Y0);
-        return true;
-    };
-    // As wide as its section, as the component sections tell the gradings.
-    kvon::TerrainAPI terrain(m.db.get());
-    for (const auto& side : RoadSideGradings::Make(*geometry, RoadSideGradings::SideWidths(4.0, 4.0), &zones, surveyed))
-        ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(kvon::ClassFeatureID(roads, row), side.part), *side.grading,
-                                          L"", L"", L"", -1)
-                         .empty());
-    ASSERT_TRUE(m.db->CommitChanges("Grade", 0));
+    for (const bool converted : {true, false}) {
+        SCOPED_TRACE(converted ? "converted" : "styled with an assembly");
+        using oriv::test::TileMeshModel;
+        TileMeshModel m;
+        ASSERT_TRUE(m.db) << m.error.toStdString();
+        const auto surveyedAt = [](double, double y) { return 20.0 + 0.05 * (y - 55.0); };
+        const kvon::ClassID grid = m.addElevationGrid(surveyedAt);
+        const kvon::ClassID roads =
+            m.addClass(L"Road", kvon::ClassType_Road, {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                                       {kvon::CityFeature::_ManualStyle(), fdo::DataType_String}});
+        ASSERT_GE(roads, 0) << m.error.toStdString();
+        kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.MoveTo(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 20.0);
+        line.LineTo(TileMeshModel::X0 + 90, TileMeshModel::Y0 + 55, 20.0);
+        const int64_t row = m.add(roads, line, [converted](kvon::CityObject& road) {
+            if (converted)
+                road.setParentGuid(L"{road-definition}");
+            else
+                road.set(kvon::CityFeature::_ManualStyle(), L"{assembly}");
+        });
+        ASSERT_GT(row, 0);
+        auto geometry = std::make_shared<kvon::DesignGeometryDef>();
+        geometry->setReferencePoint(Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 0.0), nullptr);
+        geometry->getConstraintManager()->horizontal() = dg::HAlignment({{0.0, 0.0}, {80.0, 0.0}});
+        geometry->getConstraintManager()->vertical() = dg::VProfile({{0.0, 20.0, 0.0}, {80.0, 20.0, 0.0}});
+        kvon::RoadZones::Defaults defaults;
+        defaults.grading = Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20, "cutSlope": 0.5,
+            "fillSlope": 0.5, "direction": 3}})");
+        const kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
+        const auto surveyed = [&](double x, double y, double& z) {
+            z = surveyedAt(x - TileMeshModel::X0, y - TileMeshModel::Y0);
+            return true;
+        };
+        // As wide as its section, as the component sections tell the gradings.
+        kvon::TerrainAPI terrain(m.db.get());
+        const RoadSideGradings::SideWidths widths(4.0, 4.0);
+        for (const auto& side : RoadSideGradings::Make(*geometry, widths, &zones, surveyed))
+            ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(kvon::ClassFeatureID(roads, row), side.part),
+                                              *side.grading, L"", L"", L"", -1)
+                             .empty());
+        ASSERT_TRUE(m.db->CommitChanges("Grade", 0));
 
-    kvon::TileMeshGenerator generator(m.db.get());
-    generator.setRoadStretchProvider([](const kvon::Database*, int64_t, auto& stretches) {
+        kvon::TileMeshGenerator generator(m.db.get());
         kvon::TileMeshGenerator::RoadSection section;
         section.parts.push_back({{{-4.0, -0.1}, {-3.5, 0.0}, {3.5, 0.0}, {4.0, -0.1}, {4.0, -0.3}, {-4.0, -0.3}},
                                  kvon::Color(40, 40, 40), 0});
-        stretches.assign(1, {0.0, 80.0, section, section});
-        return true;
-    });
-    struct Triangle {
-        Vec3d a, b, c;
-    };
-    std::vector<Triangle> ground;
-    double left = 0.0, right = 0.0; // the slopes' reach each side
-    size_t surface = 0;
-    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
-        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
-            const Triangle tri{mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
-                               mesh.position(mesh.indices[3 * t + 2])};
-            if (mesh.triangleObject(t).classID() == grid) {
-                ground.push_back(tri);
-                continue;
+        if (converted)
+            generator.setRoadStretchProvider([section](const kvon::Database*, int64_t, auto& stretches) {
+                stretches.assign(1, {0.0, 80.0, section, section});
+                return true;
+            });
+        else
+            generator.setRoadSectionProvider([section](const std::wstring&, kvon::TileMeshGenerator::RoadSection& out) {
+                out = section;
+                return true;
+            });
+        struct Triangle {
+            Vec3d a, b, c;
+        };
+        std::vector<Triangle> ground;
+        double left = 0.0, right = 0.0; // the slopes' reach each side
+        size_t surface = 0;
+        TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+            for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                const Triangle tri{mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
+                                   mesh.position(mesh.indices[3 * t + 2])};
+                if (mesh.triangleObject(t).classID() == grid) {
+                    ground.push_back(tri);
+                    continue;
+                }
+                if (mesh.triangleObject(t).classID() != roads)
+                    continue;
+                if (!mesh.earthwork) {
+                    ++surface;
+                    continue;
+                }
+                for (const Vec3d& p : {tri.a, tri.b, tri.c}) {
+                    const double x = p.x - TileMeshModel::X0, off = p.y - TileMeshModel::Y0 - 55.0;
+                    if (x > 20.0 && x < 80.0)
+                        (off > 0.0 ? left : right) = std::max(off > 0.0 ? left : right, std::abs(off));
+                }
             }
-            if (mesh.triangleObject(t).classID() != roads)
-                continue;
-            if (!mesh.earthwork) {
-                ++surface;
-                continue;
-            }
-            for (const Vec3d& p : {tri.a, tri.b, tri.c}) {
-                const double x = p.x - TileMeshModel::X0, off = p.y - TileMeshModel::Y0 - 55.0;
-                if (x > 20.0 && x < 80.0)
-                    (off > 0.0 ? left : right) = std::max(off > 0.0 ? left : right, std::abs(off));
-            }
-        }
-    });
-    ASSERT_GT(surface, 0u) << "the component road is not drawn";
-    EXPECT_NEAR(left, 4.6222, 4.6222 * 0.01) << "the cut slope does not reach its daylight line";
-    EXPECT_NEAR(right, 4.2667, 4.2667 * 0.01) << "the fill slope does not reach its daylight line";
+        });
+        ASSERT_GT(surface, 0u) << "the component road is not drawn";
+        EXPECT_NEAR(left, 4.6222, 4.6222 * 0.01) << "the cut slope does not reach its daylight line";
+        EXPECT_NEAR(right, 4.2667, 4.2667 * 0.01) << "the fill slope does not reach its daylight line";
 
-    const auto groundAt = [&](double x, double y) {
-        std::vector<double> heights;
-        x += TileMeshModel::X0;
-        y += TileMeshModel::Y0;
-        for (const Triangle& t : ground) {
-            const double d = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.b.y - t.a.y) * (t.c.x - t.a.x);
-            if (std::abs(d) < 1e-12)
-                continue;
-            const double u = ((x - t.a.x) * (t.c.y - t.a.y) - (y - t.a.y) * (t.c.x - t.a.x)) / d;
-            const double v = ((t.b.x - t.a.x) * (y - t.a.y) - (t.b.y - t.a.y) * (x - t.a.x)) / d;
-            if (u >= -1e-9 && v >= -1e-9 && u + v <= 1.0 + 1e-9)
-                heights.push_back(t.a.z + u * (t.b.z - t.a.z) + v * (t.c.z - t.a.z));
-        }
-        return heights;
-    };
-    for (const double x : {35.0, 50.0, 62.5}) {
-        SCOPED_TRACE(x);
-        // Under the road, the ground lies below its gutters (19.9 m at
-        // the edges): never drawn over the road.
-        for (double y = 51.1; y < 58.9; y += 0.25) {
-            const std::vector<double> heights = groundAt(x, y);
-            ASSERT_FALSE(heights.empty()) << "a hole in the ground under the road at y " << y;
-            for (const double z : heights)
-                EXPECT_LT(z, 19.9 - 0.01) << "the ground covers the component road at y " << y;
-        }
-        // Past the daylight lines, the surveyed ground.
-        for (const double y : {55.0 + 4.6222 + 0.1, 55.0 - 4.2667 - 0.1, 70.0, 40.0}) {
-            const std::vector<double> heights = groundAt(x, y);
-            ASSERT_FALSE(heights.empty()) << "a hole in the ground at y " << y;
-            for (const double z : heights)
-                EXPECT_NEAR(z, surveyedAt(x, y), 1e-3) << y; // a millimetre: the cut along the daylight line
+        const auto groundAt = [&](double x, double y) {
+            std::vector<double> heights;
+            x += TileMeshModel::X0;
+            y += TileMeshModel::Y0;
+            for (const Triangle& t : ground) {
+                const double d = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.b.y - t.a.y) * (t.c.x - t.a.x);
+                if (std::abs(d) < 1e-12)
+                    continue;
+                const double u = ((x - t.a.x) * (t.c.y - t.a.y) - (y - t.a.y) * (t.c.x - t.a.x)) / d;
+                const double v = ((t.b.x - t.a.x) * (y - t.a.y) - (t.b.y - t.a.y) * (x - t.a.x)) / d;
+                if (u >= -1e-9 && v >= -1e-9 && u + v <= 1.0 + 1e-9)
+                    heights.push_back(t.a.z + u * (t.b.z - t.a.z) + v * (t.c.z - t.a.z));
+            }
+            return heights;
+        };
+        for (const double x : {35.0, 50.0, 62.5}) {
+            SCOPED_TRACE(x);
+            // Under the road, the ground lies below its gutters (19.9 m at
+            // the edges): never drawn over the road.
+            for (double y = 51.1; y < 58.9; y += 0.25) {
+                const std::vector<double> heights = groundAt(x, y);
+                ASSERT_FALSE(heights.empty()) << "a hole in the ground under the road at y " << y;
+                for (const double z : heights)
+                    EXPECT_LT(z, 19.9 - 0.01) << "the ground covers the component road at y " << y;
+            }
+            // Past the daylight lines, the surveyed ground.
+            for (const double y : {55.0 + 4.6222 + 0.1, 55.0 - 4.2667 - 0.1, 70.0, 40.0}) {
+                const std::vector<double> heights = groundAt(x, y);
+                ASSERT_FALSE(heights.empty()) << "a hole in the ground at y " << y;
+                for (const double z : heights)
+                    EXPECT_NEAR(z, surveyedAt(x, y), 1e-3) << y; // a millimetre: the cut along the daylight line
+            }
         }
     }
 }
