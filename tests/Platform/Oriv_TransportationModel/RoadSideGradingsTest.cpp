@@ -633,7 +633,9 @@ TEST(RoadSideGradings, AComponentRoadCutsAndFillsTheGroundToItsDaylightLines)
         const kvon::ClassID roads =
             m.addClass(L"Road", kvon::ClassType_Road, {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
                                                        {kvon::CityFeature::_ManualStyle(), fdo::DataType_String}});
-        ASSERT_GE(roads, 0) << m.error.toStdString();
+        const kvon::ClassID sheds = m.addClass(L"Watershed", kvon::ClassType_Watershed);
+        ASSERT_TRUE(roads >= 0 && sheds >= 0) << m.error.toStdString();
+        ASSERT_GT(m.add(sheds, TileMeshModel::square(1.0, 1.0, 98.0)), 0);
         kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
         line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
         line.MoveTo(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 20.0);
@@ -685,7 +687,7 @@ TEST(RoadSideGradings, AComponentRoadCutsAndFillsTheGroundToItsDaylightLines)
         };
         std::vector<Triangle> ground;
         double left = 0.0, right = 0.0; // the slopes' reach each side
-        size_t surface = 0;
+        size_t surface = 0, shedOnSlopes = 0;
         TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
             for (size_t t = 0; t < mesh.triangleCount(); ++t) {
                 const Triangle tri{mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
@@ -694,6 +696,7 @@ TEST(RoadSideGradings, AComponentRoadCutsAndFillsTheGroundToItsDaylightLines)
                     ground.push_back(tri);
                     continue;
                 }
+                shedOnSlopes += mesh.onEarthwork && mesh.triangleObject(t).classID() == sheds;
                 if (mesh.triangleObject(t).classID() != roads)
                     continue;
                 if (!mesh.earthwork) {
@@ -708,6 +711,7 @@ TEST(RoadSideGradings, AComponentRoadCutsAndFillsTheGroundToItsDaylightLines)
             }
         });
         ASSERT_GT(surface, 0u) << "the component road is not drawn";
+        EXPECT_GT(shedOnSlopes, 0u) << "the watershed does not lie on the slopes";
         EXPECT_NEAR(left, 4.6222, 4.6222 * 0.01) << "the cut slope does not reach its daylight line";
         EXPECT_NEAR(right, 4.2667, 4.2667 * 0.01) << "the fill slope does not reach its daylight line";
 
