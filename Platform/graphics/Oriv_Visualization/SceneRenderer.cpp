@@ -1521,9 +1521,13 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         gl->glDepthMask(GL_FALSE);
         for (Underlay& u : underlays)
             drawMesh(u.at, u.tree->sharedMesh(), u.tree->bounds());
-        gl->glDepthMask(GL_TRUE);
-        for (Underlay& u : slopes)
+        // The slopes are the ground's surface there: where a pick leaves the
+        // ground out, they name their road only where nothing else is
+        // drawn, as a pipe under them is found through them.
+        for (Underlay& u : slopes) {
+            gl->glDepthMask(idPass && filter && !filter(u.at.entry->layer, true) ? GL_FALSE : GL_TRUE);
             drawMesh(u.at, u.tree->sharedMesh(), u.tree->bounds());
+        }
         gl->glDepthMask(GL_FALSE);
         for (Underlay& u : onSlopes)
             drawMesh(u.at, u.tree->sharedMesh(), u.tree->bounds());

@@ -430,9 +430,10 @@ bool convertZoomOnRoad()
 // Beside the converted road's surface its side slopes are drawn, from its
 // gradings' edges out to their daylight lines (as the model keeps them,
 // filed anew with its components), and the ground is cut for them. Where
-// the widest slope in sight lies (a cut if there is one: a ground not cut
-// for it would cover it), the id image names the road's slope, not its
-// components, and its pixel is not the ground's beyond the daylight line.
+// the widest slope in sight lies (a cut if there is one), the id image
+// names the road's slope, not its components, and in the picture (where a
+// ground not cut for it would cover it) its pixel is not the ground's
+// beyond the daylight line.
 bool convertSlopesDrawn()
 {
     ConvertState& s = convertState();
