@@ -4,7 +4,8 @@
 # picker, the road drawn, its lane zones edited in place in the stack's Lanes
 # Forward mode and back to Geometry, "Convert to Component Road" from its right-click
 # menu, the assembly clicked in the content browser beside the docked stack,
-# "Convert": the road's components stored as one undo step; the pointer over
+# "Convert": the road's components stored as one undo step; its side slopes
+# drawn beside it in the earthwork colours, where the ground is cut for them; the pointer over
 # a lane while the road is selected lights up that lane alone; a lane clicked
 # and drawn alone in the selection colour while the cross-section panel
 # opened from the road's menu stays in sight, its Width typed 0.5 m wider in the stack: the stored lane, the drawn road
@@ -24,15 +25,16 @@ e2e_window_manager
 e2e_sample_model ConvertModel --features 40 --size 500
 
 e2e_run CONVERT "did not finish the convert flow"
-grep -E '^(style|road|zones|menu|browser|components|junction|lane) ' "$OUT/status.txt"
+grep -E '^(style|road|zones|menu|browser|components|junction|slopes|lane) ' "$OUT/status.txt"
 for step in "style Street/Concrete" "road drawn" "zones of [0-9]* edited in mode 3" \
             "menu Convert to Component Road" "browser at" \
-            "components stored" "junction arms [0-9]" "lane hovered" "lane highlighted" "section kept while the lane is edited" "lane [0-9]* width 3.5" "lane widened stored 4" \
+            "components stored" "junction arms [0-9]" "slopes of [1-9][0-9]* gradings" "slopes drawn" "lane hovered" "lane highlighted" "section kept while the lane is edited" "lane [0-9]* width 3.5" "lane widened stored 4" \
             "junction arms widened" "lane restored" "junction arms restored" \
             "components undone"; do
   grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"
 done
 [ -s "$OUT/converted.png" ] || fail "no screenshot converted.png"
+[ -s "$OUT/slopes.png" ] || fail "no screenshot slopes.png"
 # Undone: the drawn road is kept in its street style, without components.
 left=$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM \"ConstrainedDefinition\"
   WHERE json_extract(\"DesignGeometry\", '\$.ComponentModel') IS NOT NULL") || fail "cannot read the definitions"

@@ -287,6 +287,31 @@ void DesignGeometryFeaturizerBase::SetCommitHook(CommitHook hook)
     dgfCommitHook() = std::move(hook);
 }
 
+bool DesignGeometryFeaturizerBase::RunCommitHook(Database* db, int64_t definitionRow)
+{
+    if (!dgfCommitHook())
+        return true;
+    ConstrainedDefinition definition(db);
+    if (!db || !definition.isValid() || !definition.queryID(definitionRow))
+        return false;
+    const std::wstring guid = definition.getGuid();
+    const std::wstring assetType = definition.getAssetType();
+    definition.endQuery();
+    const ClassID cls = assetType.empty() ? ClassID(-1) : db->GetClassID(assetType);
+    CityObject asset(db, cls);
+    const std::vector<int64_t> rows =
+        asset.isValid() && !guid.empty() ? asset.queryIDs(CityObject::CreateFilterByParentGuid(guid)) : std::vector<int64_t>();
+    const std::shared_ptr<DesignGeometryDef> geometry = rows.empty() ? nullptr : LoadDefinition(db, definitionRow);
+    if (!geometry)
+        return false;
+    const ClassFeatureID feature(cls, rows.front());
+    const std::wstring why = dgfCommitHook()(*db, feature, geometry);
+    if (!why.empty())
+        KVON_LOG(Log::Warning, L"Design geometry of feature " << feature.featureID << L" written without all it carries: "
+                                                               << why);
+    return why.empty();
+}
+
 ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
 {
     m_lastError.clear();

@@ -85,6 +85,10 @@ public:
     using CommitHook =
         std::function<std::wstring(Database& db, const ClassFeatureID& feature, std::shared_ptr<DesignGeometryDef> geometry)>;
     static void SetCommitHook(CommitHook hook);
+    // The same for the feature of a definition row whose stored geometry
+    // was written without a featurizer (a road's components): false when
+    // the row or its feature is missing or the hook said why it failed.
+    static bool RunCommitHook(Database* db, int64_t definitionRow);
 
     // The constrained-definition class, made when the model has none; -1
     // when it exists without a "DesignGeometry" column (older models keep

@@ -1265,9 +1265,14 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     // them where they were drawn (stencil) by a larger offset (their
     // triangles differ too): the slopes keep the offset over the ground
     // they meet beside them, yet show the area lying over them.
+    // With a see-through ground the slopes take its place beside the road:
+    // drawn after it, as see-through as it is, over what lies beneath.
     bool drawingUnderlays = false;
+    bool drawingSlopesLast = false;
     const auto drawMesh = [&](EntryDraw& at, const std::shared_ptr<const SceneMesh>& mesh, const BBox3d& meshBounds) {
         if ((mesh->underlay || (mesh->earthwork && !groundLast)) != drawingUnderlays)
+            return;
+        if (groundLast && mesh->earthwork != drawingSlopesLast)
             return;
         if (idPass && mesh->onEarthwork)
             return; // the slopes under them keep their roads' ids, as a pick finds them
@@ -1516,9 +1521,13 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         gl->glDepthMask(GL_FALSE);
         for (Underlay& u : underlays)
             drawMesh(u.at, u.tree->sharedMesh(), u.tree->bounds());
-        gl->glDepthMask(GL_TRUE);
-        for (Underlay& u : slopes)
+        // The slopes are the ground's surface there: where a pick leaves the
+        // ground out, they name their road only where nothing else is
+        // drawn, as a pipe under them is found through them.
+        for (Underlay& u : slopes) {
+            gl->glDepthMask(idPass && filter && !filter(u.at.entry->layer, true) ? GL_FALSE : GL_TRUE);
             drawMesh(u.at, u.tree->sharedMesh(), u.tree->bounds());
+        }
         gl->glDepthMask(GL_FALSE);
         for (Underlay& u : onSlopes)
             drawMesh(u.at, u.tree->sharedMesh(), u.tree->bounds());
@@ -1559,6 +1568,19 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                     drawMesh(at, coarse.meshes[m], coarse.bounds[m]);
             }
         }
+    }
+    if (groundLast) {
+        drawingSlopesLast = true;
+        for (const auto& entry : entries) {
+            if (entry->ground || (filter && !filter(entry->layer, entry->ground)) || !inView(entry->bounds))
+                continue;
+            EntryDraw at = entryDraw(*entry);
+            at.opacity = surfaceOpacity;
+            for (const auto& tree : entry->meshes)
+                if (tree->mesh().earthwork)
+                    drawMesh(at, tree->sharedMesh(), tree->bounds());
+        }
+        drawingSlopesLast = false;
     }
     if (!underlaysDrawn)
         drawUnderlays();

@@ -65,8 +65,23 @@ GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTer
                 ? hiddenSources.count(table.get(CityObject::_DataSourceID()).AsString()) > 0
                 : hiddenSketched.count(road.classID) > 0)
             continue;
-        if (!cutsGround(table, road, sectioned))
-            continue;
+        // A road drawn by its components' sections is graded as one drawn
+        // from its footprints (as wide as its section); only the ground
+        // under it lies below the lowest of its section's top.
+        double below = kRoadBelow;
+        if (sectioned) {
+            const auto text = [&](const std::wstring& column) {
+                return table.getTableDef()->IndexOf(column) >= 0 && !table.isNull(column)
+                           ? table.get(column).AsString()
+                           : std::wstring();
+            };
+            std::wstring style = text(CityFeature::_ManualStyle());
+            if (style.empty())
+                style = text(CityFeature::_RuleStyle());
+            const double dip = sectioned(road, text(CityObject::_ParentGuid()), style);
+            if (std::isfinite(dip) && dip > 0.0)
+                below += dip;
+        }
         // Where a junction takes the road's place, neither its surface nor
         // its slopes are drawn: the ground stays there.
         const auto cuts = junctions && line.cntr_count() == 1
@@ -80,9 +95,10 @@ GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTer
         GradedRoadMesh::Faces(gradings, pieces[pieces.size() - 2], pieces.back(), &line, cuts);
         for (size_t k = 0; k < pieces.size(); ++k) {
             const GradedRoadMesh::Piece& piece = pieces[k];
+            const bool slope = k + 2 >= pieces.size();
             for (size_t i = 0; i + 2 < piece.indices.size(); i += 3)
                 add(piece.corners[piece.indices[i]], piece.corners[piece.indices[i + 1]],
-                    piece.corners[piece.indices[i + 2]], area, kRoadBelow, k + 2 >= pieces.size());
+                    piece.corners[piece.indices[i + 2]], area, slope ? kRoadBelow : below, slope);
         }
         drawn.insert(road);
     }
@@ -117,25 +133,12 @@ GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTer
     }
 }
 
-bool GradedRoadCover::CutsGround(const Database* db, const ClassFeatureID& road, const Sectioned& sectioned)
+bool GradedRoadCover::CutsGround(const Database* db, const ClassFeatureID& road)
 {
     if (!db || road.classID < 0)
         return false;
     DatabaseTable table(db, road.classID);
-    return table.getTableDef() && table.queryID(road.featureID) && cutsGround(table, road, sectioned);
-}
-
-bool GradedRoadCover::cutsGround(const DatabaseTable& table, const ClassFeatureID& road, const Sectioned& sectioned)
-{
-    // A component road's section is not its gradings' footprints.
-    const auto text = [&](const std::wstring& column) {
-        return table.getTableDef()->IndexOf(column) >= 0 && !table.isNull(column) ? table.get(column).AsString()
-                                                                                  : std::wstring();
-    };
-    std::wstring style = text(CityFeature::_ManualStyle());
-    if (style.empty())
-        style = text(CityFeature::_RuleStyle());
-    return (style.empty() || style.front() != L'{') && !(sectioned && sectioned(road, text(CityObject::_ParentGuid())));
+    return table.getTableDef() && table.queryID(road.featureID);
 }
 
 void GradedRoadCover::add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below,

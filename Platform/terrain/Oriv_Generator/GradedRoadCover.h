@@ -32,17 +32,21 @@ public:
     // hidden data sources or hidden sketched classes, and the junctions they
     // meet. `step` buckets the
     // triangles (the lattice's cell size).
-    // `sectioned` tells a road drawn by its components' sections (from its
-    // row and definition's guid), which the ground is not cut for.
-    using Sectioned = std::function<bool(const ClassFeatureID& road, const std::wstring& parentGuid)>;
+    // `sectioned` tells, for a road drawn by its components' or its
+    // style's sections (from its row, definition's guid and style), how far
+    // its section's top may dip below its gradings' footprints (a gutter):
+    // the ground under it lies that much lower; NaN for a road drawn from
+    // its footprints.
+    using Sectioned = std::function<double(const ClassFeatureID& road, const std::wstring& parentGuid,
+                                           const std::wstring& style)>;
     GradedRoadCover(const Database* db, const std::vector<StoredTerrainOperation>& rows, const BBox2d& area,
                     double step, const std::set<std::wstring>& hiddenSources,
                     const std::unordered_set<ClassID>& hiddenSketched, const Sectioned& sectioned = {});
 
-    // Whether the ground is cut for the road as it is stored now (its style
-    // and how it is drawn), whatever its gradings: false for a road drawn
-    // by its components' sections or as an assembly.
-    static bool CutsGround(const Database* db, const ClassFeatureID& road, const Sectioned& sectioned);
+    // Whether the ground is cut for the road as it is stored now, whatever
+    // its gradings: every graded road draws its slopes, whether from its
+    // footprints or by its components' sections; false when its row is gone.
+    static bool CutsGround(const Database* db, const ClassFeatureID& road);
 
     bool empty() const { return m_triangles.empty(); }
     // Whether a drawn road reaches into the box.
@@ -60,7 +64,6 @@ public:
     void slopes(const BBox2d& box, std::vector<Vec3d>& triangles) const;
 
 private:
-    static bool cutsGround(const DatabaseTable& table, const ClassFeatureID& road, const Sectioned& sectioned);
     std::vector<int64_t> candidates(const BBox2d& box) const;
     void add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below, bool slope = false);
 

@@ -1701,25 +1701,45 @@ struct TileMeshGenerator::Impl {
         return made;
     }
 
-    // As addFeatures tells a road drawn by its components' sections.
+    // As addFeatures tells a road drawn by its components' sections, or by
+    // its style's (an instanced assembly): how far the lowest of their tops
+    // lies below its centreline.
     GradedRoadCover::Sectioned sectionedTest() const
     {
         std::shared_ptr<const RoadStretchProvider> stretches;
+        std::shared_ptr<const RoadSectionProvider> sections;
         {
             std::lock_guard<std::mutex> lock(mutex);
             stretches = roadStretchProvider;
+            sections = roadSectionProvider;
         }
         const Database* model = db;
-        return [stretches, model](const ClassFeatureID& road, const std::wstring& parentGuid) {
-            if (!stretches || !*stretches || parentGuid.empty())
-                return false;
-            std::vector<RoadStretch> found;
+        return [stretches, sections, model](const ClassFeatureID& road, const std::wstring& parentGuid,
+                                            const std::wstring& style) {
+            std::vector<RoadSection> drawn;
             try {
-                const int64_t definition = meshDefinitionRow(model, parentGuid);
-                return (*stretches)(model, definition >= 0 ? definition : road.featureID, found) && !found.empty();
+                std::vector<RoadStretch> found;
+                const int64_t definition = parentGuid.empty() ? -1 : meshDefinitionRow(model, parentGuid);
+                if (stretches && *stretches && !parentGuid.empty()
+                    && (*stretches)(model, definition >= 0 ? definition : road.featureID, found) && !found.empty()) {
+                    for (RoadStretch& stretch : found) {
+                        drawn.push_back(std::move(stretch.atFrom));
+                        drawn.push_back(std::move(stretch.atTo));
+                    }
+                } else if (RoadSection section; sections && *sections && !style.empty() && style.front() == L'{'
+                                                && (*sections)(style, section)) {
+                    drawn.push_back(std::move(section));
+                }
             } catch (const std::exception&) {
-                return true; // drawn some other way: leave its ground
+                return double(NAN); // drawn some other way
             }
+            if (drawn.empty())
+                return double(NAN);
+            double dip = 0.0;
+            for (const RoadSection& section : drawn)
+                for (const auto& part : section.parts)
+                    dip = std::max(dip, -RoadSectionSweep::LowestTop(part.outline));
+            return dip;
         };
     }
 
@@ -1729,12 +1749,11 @@ struct TileMeshGenerator::Impl {
         RoadCuts cuts;
         if (!rows || !db)
             return cuts;
-        const GradedRoadCover::Sectioned sectioned = sectionedTest();
         for (const StoredTerrainOperation& row : *rows) {
             const ClassFeatureID owner(row.owner.classID(), row.owner.featureID());
             if (row.kind == TerrainOperation::GradingKind && owner.classID >= 0
                 && db->GetClassType(owner.classID) == ClassType_Road && !cuts.count(owner))
-                cuts[owner] = GradedRoadCover::CutsGround(db, owner, sectioned);
+                cuts[owner] = GradedRoadCover::CutsGround(db, owner);
         }
         return cuts;
     }
@@ -2687,12 +2706,16 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                     : std::vector<std::pair<double, double>>();
             // A road whose definition keeps components (a converted one)
             // is drawn by them, whatever its style, cut back to its
-            // junctions as before. (Its gradings' side slopes are not drawn:
-            // opaque over a see-through ground, they would hide its drainage.)
+            // junctions as before, with its gradings' side slopes: the
+            // ground is cut for them as for a road drawn from its footprints.
             if (info.type == ClassType_Road && builder.roadStretches && !row.parentGuid.empty()
                 && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr,
-                                            meshDefinitionRow(db, row.parentGuid), cuts))
+                                            meshDefinitionRow(db, row.parentGuid), cuts)) {
+                if (row.geometry.Is3D())
+                    builder.addGradingFaces(object, builder.gradingsOf(object), themed ? &color : nullptr,
+                                            &row.geometry, cuts);
                 break;
+            }
             // ... and over its bridges their decks do.
             if (bridged && row.geometry.cntr_count() == 1) {
                 std::vector<ClassFeatureID> hosts{ClassFeatureID(cls, row.id)};

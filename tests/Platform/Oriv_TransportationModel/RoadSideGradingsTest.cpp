@@ -509,11 +509,11 @@ TEST(RoadSideGradings, TheGroundIsNotDrawnOverAGradedRoadInAShallowCut)
         }
     }
 
-    // Converted to its components, the road keeps its gradings but is drawn
-    // by its sections: the ground there is made again, whole.
+    // Converted to its components, the road keeps its gradings and is drawn
+    // by its sections: the ground stays cut for it, just under it.
     EXPECT_TRUE(generator.modelChanged().empty()) << "nothing changed yet";
     *converted = true;
-    EXPECT_FALSE(generator.modelChanged().empty()) << "the ground under the converted road is not made again";
+    generator.modelChanged();
     ground.clear();
     TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
         for (size_t t = 0; t < mesh.triangleCount(); ++t)
@@ -524,8 +524,10 @@ TEST(RoadSideGradings, TheGroundIsNotDrawnOverAGradedRoadInAShallowCut)
     for (const double y : {55.0, 56.0}) {
         const std::vector<double> heights = groundAt(45.0, y);
         ASSERT_FALSE(heights.empty()) << y;
-        for (const double z : heights)
-            EXPECT_NEAR(z, 20.5, 1e-6) << y;
+        for (const double z : heights) {
+            EXPECT_LT(z, graded(y) - 0.01) << "the ground covers the converted road at y " << y;
+            EXPECT_GT(z, graded(y) - 0.1) << y;
+        }
     }
 }
 
@@ -609,6 +611,145 @@ TEST(RoadSideGradings, AConvertedRoadIsCutBackToItsJunctions)
     });
     EXPECT_GT(beside, 0u) << "the converted road is not drawn";
     EXPECT_EQ(across, 0u) << "the converted road is drawn across its junction";
+}
+
+// A component road 8 m wide (its section's top level, 4 m each side, a
+// 0.1 m gutter dip at each edge) along a level 20 m profile across ground
+// rising 5 % to its left, graded 1:2 (a rise of 0.5 a metre): the edges of
+// its gradings' footprints lie at 20 - 0.02 x 4 = 19.92 m. Left, the ground
+// at the edge is 20.2 m: cut, 19.92 + 0.5 d = 20.2 + 0.05 d, d = 0.6222 m,
+// the daylight 4.6222 m out; right, 19.8 m: fill, 19.92 - 0.5 d = 19.8 -
+// 0.05 d, d = 0.2667 m, at 4.2667 m. Drawn by its sections, the road has
+// its slopes drawn out to those lines, the ground leaves them and the road
+// to it and lies under the gutters, and meets the daylight lines.
+TEST(RoadSideGradings, AComponentRoadCutsAndFillsTheGroundToItsDaylightLines)
+{
+    for (const bool converted : {true, false}) {
+        SCOPED_TRACE(converted ? "converted" : "styled with an assembly");
+        using oriv::test::TileMeshModel;
+        TileMeshModel m;
+        ASSERT_TRUE(m.db) << m.error.toStdString();
+        const auto surveyedAt = [](double, double y) { return 20.0 + 0.05 * (y - 55.0); };
+        const kvon::ClassID grid = m.addElevationGrid(surveyedAt);
+        const kvon::ClassID roads =
+            m.addClass(L"Road", kvon::ClassType_Road, {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                                       {kvon::CityFeature::_ManualStyle(), fdo::DataType_String}});
+        const kvon::ClassID sheds = m.addClass(L"Watershed", kvon::ClassType_Watershed);
+        ASSERT_TRUE(roads >= 0 && sheds >= 0) << m.error.toStdString();
+        ASSERT_GT(m.add(sheds, TileMeshModel::square(1.0, 1.0, 98.0)), 0);
+        kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.MoveTo(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 20.0);
+        line.LineTo(TileMeshModel::X0 + 90, TileMeshModel::Y0 + 55, 20.0);
+        const int64_t row = m.add(roads, line, [converted](kvon::CityObject& road) {
+            if (converted)
+                road.setParentGuid(L"{road-definition}");
+            else
+                road.set(kvon::CityFeature::_ManualStyle(), L"{assembly}");
+        });
+        ASSERT_GT(row, 0);
+        auto geometry = std::make_shared<kvon::DesignGeometryDef>();
+        geometry->setReferencePoint(Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 0.0), nullptr);
+        geometry->getConstraintManager()->horizontal() = dg::HAlignment({{0.0, 0.0}, {80.0, 0.0}});
+        geometry->getConstraintManager()->vertical() = dg::VProfile({{0.0, 20.0, 0.0}, {80.0, 20.0, 0.0}});
+        kvon::RoadZones::Defaults defaults;
+        defaults.grading = Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 20, "cutSlope": 0.5,
+            "fillSlope": 0.5, "direction": 3}})");
+        const kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
+        const auto surveyed = [&](double x, double y, double& z) {
+            z = surveyedAt(x - TileMeshModel::X0, y - TileMeshModel::Y0);
+            return true;
+        };
+        // As wide as its section, as the component sections tell the gradings.
+        kvon::TerrainAPI terrain(m.db.get());
+        const RoadSideGradings::SideWidths widths(4.0, 4.0);
+        for (const auto& side : RoadSideGradings::Make(*geometry, widths, &zones, surveyed))
+            ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(kvon::ClassFeatureID(roads, row), side.part),
+                                              *side.grading, L"", L"", L"", -1)
+                             .empty());
+        ASSERT_TRUE(m.db->CommitChanges("Grade", 0));
+
+        kvon::TileMeshGenerator generator(m.db.get());
+        kvon::TileMeshGenerator::RoadSection section;
+        section.parts.push_back({{{-4.0, -0.1}, {-3.5, 0.0}, {3.5, 0.0}, {4.0, -0.1}, {4.0, -0.3}, {-4.0, -0.3}},
+                                 kvon::Color(40, 40, 40), 0});
+        if (converted)
+            generator.setRoadStretchProvider([section](const kvon::Database*, int64_t, auto& stretches) {
+                stretches.assign(1, {0.0, 80.0, section, section});
+                return true;
+            });
+        else
+            generator.setRoadSectionProvider([section](const std::wstring&, kvon::TileMeshGenerator::RoadSection& out) {
+                out = section;
+                return true;
+            });
+        struct Triangle {
+            Vec3d a, b, c;
+        };
+        std::vector<Triangle> ground;
+        double left = 0.0, right = 0.0; // the slopes' reach each side
+        size_t surface = 0, shedOnSlopes = 0;
+        TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+            for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                const Triangle tri{mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
+                                   mesh.position(mesh.indices[3 * t + 2])};
+                if (mesh.triangleObject(t).classID() == grid) {
+                    ground.push_back(tri);
+                    continue;
+                }
+                shedOnSlopes += mesh.onEarthwork && mesh.triangleObject(t).classID() == sheds;
+                if (mesh.triangleObject(t).classID() != roads)
+                    continue;
+                if (!mesh.earthwork) {
+                    ++surface;
+                    continue;
+                }
+                for (const Vec3d& p : {tri.a, tri.b, tri.c}) {
+                    const double x = p.x - TileMeshModel::X0, off = p.y - TileMeshModel::Y0 - 55.0;
+                    if (x > 20.0 && x < 80.0)
+                        (off > 0.0 ? left : right) = std::max(off > 0.0 ? left : right, std::abs(off));
+                }
+            }
+        });
+        ASSERT_GT(surface, 0u) << "the component road is not drawn";
+        EXPECT_GT(shedOnSlopes, 0u) << "the watershed does not lie on the slopes";
+        EXPECT_NEAR(left, 4.6222, 4.6222 * 0.01) << "the cut slope does not reach its daylight line";
+        EXPECT_NEAR(right, 4.2667, 4.2667 * 0.01) << "the fill slope does not reach its daylight line";
+
+        const auto groundAt = [&](double x, double y) {
+            std::vector<double> heights;
+            x += TileMeshModel::X0;
+            y += TileMeshModel::Y0;
+            for (const Triangle& t : ground) {
+                const double d = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.b.y - t.a.y) * (t.c.x - t.a.x);
+                if (std::abs(d) < 1e-12)
+                    continue;
+                const double u = ((x - t.a.x) * (t.c.y - t.a.y) - (y - t.a.y) * (t.c.x - t.a.x)) / d;
+                const double v = ((t.b.x - t.a.x) * (y - t.a.y) - (t.b.y - t.a.y) * (x - t.a.x)) / d;
+                if (u >= -1e-9 && v >= -1e-9 && u + v <= 1.0 + 1e-9)
+                    heights.push_back(t.a.z + u * (t.b.z - t.a.z) + v * (t.c.z - t.a.z));
+            }
+            return heights;
+        };
+        for (const double x : {35.0, 50.0, 62.5}) {
+            SCOPED_TRACE(x);
+            // Under the road, the ground lies below its gutters (19.9 m at
+            // the edges): never drawn over the road.
+            for (double y = 51.1; y < 58.9; y += 0.25) {
+                const std::vector<double> heights = groundAt(x, y);
+                ASSERT_FALSE(heights.empty()) << "a hole in the ground under the road at y " << y;
+                for (const double z : heights)
+                    EXPECT_LT(z, 19.9 - 0.01) << "the ground covers the component road at y " << y;
+            }
+            // Past the daylight lines, the surveyed ground.
+            for (const double y : {55.0 + 4.6222 + 0.1, 55.0 - 4.2667 - 0.1, 70.0, 40.0}) {
+                const std::vector<double> heights = groundAt(x, y);
+                ASSERT_FALSE(heights.empty()) << "a hole in the ground at y " << y;
+                for (const double z : heights)
+                    EXPECT_NEAR(z, surveyedAt(x, y), 1e-3) << y; // a millimetre: the cut along the daylight line
+            }
+        }
+    }
 }
 
 TEST(RoadSideGradings, EveryCommitOfADesignRoadFilesItsGradingsAnew)

@@ -744,3 +744,55 @@ TEST_F(SceneRendererDrawing, AnAreaOverARoadsSlopesShowsOnThemWhileTheSlopesStay
         EXPECT_EQ(awayShown, 0) << v.view << ": of " << away << " pixels of the watershed off the slopes";
     }
 }
+
+TEST_F(SceneRendererDrawing, OverASeeThroughGroundARoadsSlopesAreAsSeeThroughAsIt)
+{
+    // Level ground at half opacity, left by a road's slopes along y = 0
+    // (|y| < 20: the ground is cut for them), and a pipe 3 m down running
+    // north across both. Seen from above, the pipe shows through the slopes
+    // as it does through the ground: they take the ground's place.
+    auto ground = std::make_shared<SceneMesh>();
+    rendererTestSlopedLattice(0.0, -200.0, 200.0, 20.0, 200.0, 8, 4, 0.0, *ground, ObjectInfo(), Color(40, 160, 40), false);
+    rendererTestSlopedLattice(0.0, -200.0, 200.0, -200.0, -20.0, 8, 4, 0.0, *ground, ObjectInfo(), Color(40, 160, 40), false);
+    auto slopes = std::make_shared<SceneMesh>();
+    rendererTestSlopedLattice(0.0, -200.0, 200.0, -20.0, 20.0, 8, 2, 0.0, *slopes, ObjectInfo(10, 1), Color(200, 170, 100), true);
+    slopes->earthwork = true;
+    auto pipe = std::make_shared<SceneMesh>();
+    rendererTestSlopedLattice(0.0, -5.0, 5.0, -60.0, 60.0, 1, 6, -3.0, *pipe, ObjectInfo(30, 1), Color(40, 40, 220), false);
+    RenderList list;
+    list.setTile(0, TileCoords(), {ground}, true);
+    list.setTile(10, TileCoords(), {slopes});
+    list.setTile(30, TileCoords(), {pipe});
+    VisOptions options;
+    options.surfaceOpacity = 0.5f;
+    renderer->setDrawSettings(options, ContourLinesConfig(), false);
+    camera.setViewPoint(ViewPoint(Vec3d(0, 0, 300), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    draw(list);
+    const QImage image = fbo->toImage();
+    // Blue over red at a pixel: the pipe shows there.
+    int onSlopes = 0, pipeUnderSlopes = 0, onGround = 0, pipeUnderGround = 0, slopesAlone = 0, slopesBlue = 0;
+    for (int y = 0; y < rendererTestHeight; ++y)
+        for (int x = 0; x < rendererTestWidth; ++x) {
+            Vec3d hit;
+            if (!rendererTestOnSlope(camera, x, y, 0.0, hit))
+                continue;
+            const QColor p = image.pixelColor(x, y);
+            const bool blue = p.blue() > p.red();
+            if (std::abs(hit.x) < 3.0 && std::abs(hit.y) < 16.0) {
+                ++onSlopes;
+                pipeUnderSlopes += blue;
+            } else if (std::abs(hit.x) < 3.0 && std::abs(hit.y) > 24.0 && std::abs(hit.y) < 56.0) {
+                ++onGround;
+                pipeUnderGround += blue;
+            } else if (std::abs(hit.x) > 10.0 && std::abs(hit.x) < 100.0 && std::abs(hit.y) < 16.0) {
+                ++slopesAlone;
+                slopesBlue += blue;
+            }
+        }
+    ASSERT_GT(onSlopes, 50);
+    ASSERT_GT(onGround, 50);
+    ASSERT_GT(slopesAlone, 50);
+    EXPECT_EQ(pipeUnderGround, onGround) << "the pipe does not show through the see-through ground";
+    EXPECT_EQ(pipeUnderSlopes, onSlopes) << "the slopes hide the pipe under a see-through ground";
+    EXPECT_EQ(slopesBlue, 0) << "the slopes are not drawn";
+}

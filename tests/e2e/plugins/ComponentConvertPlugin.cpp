@@ -38,6 +38,8 @@
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Tin/TerrainOperation.h>
+#include <Oriv_Tin/TerrainOperationTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -321,7 +323,11 @@ bool convertOnGround(double x, double y, kvon::Vec3d& ground)
 
 // The converted road drawn at the ground point: its road row in the scene's
 // id image, which the edit gizmos over the road are not part of.
-bool convertRoadDrawnAt(const kvon::Vec3d& ground)
+// The road's surface is drawn by its components (a pick names them as the
+// feature part); its side slopes by the road itself.
+enum class ConvertDrawn { Surface, Slopes };
+
+bool convertRoadDrawnAt(const kvon::Vec3d& ground, ConvertDrawn what = ConvertDrawn::Surface)
 {
     kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
     kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
@@ -337,16 +343,17 @@ bool convertRoadDrawnAt(const kvon::Vec3d& ground)
         return false;
     const ConvertState& s = convertState();
     for (const kvon::ObjectInfo& id : ids)
-        if (id.classID() == db->GetClassID(L"Road") && id.featureID() == s.roadRow)
+        if (id.classID() == db->GetClassID(L"Road") && id.featureID() == s.roadRow
+            && (id.featurePartID() > 0) == (what == ConvertDrawn::Surface))
             return true;
     return false;
 }
 
 // Across the road at the height of its line (its crossfall is small).
-bool convertRoadDrawnAtOffset(double offset, double side = 1.0)
+bool convertRoadDrawnAtOffset(double offset, double side = 1.0, ConvertDrawn what = ConvertDrawn::Surface)
 {
     const ConvertState& s = convertState();
-    return convertRoadDrawnAt(s.centre + s.across * (offset * side));
+    return convertRoadDrawnAt(s.centre + s.across * (offset * side), what);
 }
 
 // How far right of its line the road is drawn, to 2 cm; -1 when the line
@@ -418,6 +425,88 @@ bool convertZoomOnRoad()
     QApplication::sendEvent(view, &wheel);
     s.settled = oriv::e2e::SceneSettled();
     return false;
+}
+
+// Beside the converted road's surface its side slopes are drawn, from its
+// gradings' edges out to their daylight lines (as the model keeps them,
+// filed anew with its components), and the ground is cut for them. Where
+// the widest slope in sight lies (a cut if there is one), the id image
+// names the road's slope, not its components, and in the picture (where a
+// ground not cut for it would cover it) its pixel is not the ground's
+// beyond the daylight line.
+bool convertSlopesDrawn()
+{
+    ConvertState& s = convertState();
+    if (!s.settled())
+        return false;
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
+    const QImage shot = view ? oriv::e2e::screenFrame(*view) : QImage();
+    if (!gc || !doc || !doc->Model() || shot.isNull())
+        return false;
+    if (s.roadRow < 0 && !convertFindLine())
+        return false;
+    std::vector<kvon::StoredTerrainOperation> rows;
+    if (!kvon::TerrainOperationTable::Read(*doc->Model()->Db(), kvon::BBox2d(), rows))
+        return convertFail(QStringLiteral("the model's gradings cannot be read"));
+    // The widest slope whose middle is in sight, cuts first.
+    struct Slope {
+        kvon::Vec3d middle, beyond; // beyond: 3 m past its daylight line, on the ground
+        double width = 0.0;
+        bool cut = false;
+    } best;
+    size_t gradings = 0, points = 0;
+    double widest = 0.0;
+    for (const auto& row : rows) {
+        const auto grading = row.owner.featureID() == s.roadRow
+                                 ? std::dynamic_pointer_cast<const kvon::Grading>(row.operation())
+                                 : nullptr;
+        if (!grading)
+            continue;
+        ++gradings;
+        const auto& edge = grading->tiedEdge();
+        const auto& daylight = grading->boundaries().daylight;
+        for (size_t i = 0; i < std::min(edge.size(), daylight.size()); ++i) {
+            const kvon::Vec3d middle = (edge[i] + daylight[i]) * 0.5;
+            const double width = std::hypot(daylight[i].x - edge[i].x, daylight[i].y - edge[i].y);
+            const bool cut = daylight[i].z > edge[i].z;
+            ++points;
+            widest = std::max(widest, width);
+            const kvon::Vec3d at = gc->world2Screen(middle);
+            if (at.z <= 0.0 || at.x < 20 || at.y < 60 || at.x > view->width() - 20 || at.y > view->height() - 20)
+                continue;
+            if (width > 0.0 && std::make_pair(cut, width) > std::make_pair(best.cut, best.width))
+                best = {middle, daylight[i] + (daylight[i] - edge[i]) * (3.0 / width), width, cut};
+        }
+    }
+    convertFlow().note(QStringLiteral("slopes of %1 gradings (%4 stations, the widest %5 m), the widest in sight %2 m, a %3")
+                           .arg(gradings)
+                           .arg(best.width, 0, 'f', 2)
+                           .arg(best.cut ? QStringLiteral("cut") : QStringLiteral("fill"))
+                           .arg(points)
+                           .arg(widest, 0, 'f', 2));
+    if (!(best.width > 0.3))
+        return convertFail(QStringLiteral("the converted road has no side slope in sight"));
+    if (!convertRoadDrawnAt(best.middle, ConvertDrawn::Slopes))
+        return convertFail(QStringLiteral("the converted road's side slope is not drawn where its grading lies"));
+    // In the picture, the slope is not the ground beside it (the road is
+    // selected: its slopes are lit with it).
+    const auto colourAt = [&](const kvon::Vec3d& p) {
+        const kvon::Vec3d at = gc->world2Screen(p);
+        return shot.pixelColor(QPoint(int(std::lround(at.x * shot.width() / view->width())),
+                                      int(std::lround(at.y * shot.height() / view->height()))));
+    };
+    const QColor slope = colourAt(best.middle), ground = colourAt(best.beyond);
+    convertFlow().note(QStringLiteral("slopes drawn %1,%2,%3 beside ground %4,%5,%6")
+                           .arg(slope.red()).arg(slope.green()).arg(slope.blue())
+                           .arg(ground.red()).arg(ground.green()).arg(ground.blue()));
+    if (std::abs(slope.red() - ground.red()) + std::abs(slope.green() - ground.green())
+            + std::abs(slope.blue() - ground.blue()) < 40)
+        return convertFail(QStringLiteral("the converted road's side slope looks like the ground beside it"));
+    if (!shot.save(QDir(convertFlow().out).filePath(QStringLiteral("slopes.png"))))
+        return convertFail(QStringLiteral("no screenshot of the converted road's slopes"));
+    return true;
 }
 
 // A click in the middle of the right lane, once the converted road is
@@ -719,6 +808,7 @@ std::vector<Step> convertSteps()
                      [&flow] { return oriv::e2e::pickAssembly(flow, QLatin1String(kConvertAssembly)); }});
     steps.push_back({QStringLiteral("Convert"), [&flow] { return oriv::e2e::pressConvert(flow); }});
     steps.push_back({QStringLiteral("the components stored, one undo step"), &convertStored});
+    steps.push_back({QStringLiteral("the side slopes drawn, the ground cut for them"), &convertSlopesDrawn});
     steps.push_back({QStringLiteral("the wheel over the road"), &convertZoomOnRoad});
     steps.push_back({QStringLiteral("the road selected by a click"), &convertSelectRoad});
     steps.push_back({QStringLiteral("the pointer over the right lane"), &convertHoverLane});

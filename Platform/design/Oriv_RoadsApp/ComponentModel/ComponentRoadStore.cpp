@@ -87,6 +87,8 @@ bool ComponentRoadStore::save(Database* db, int64_t definitionRow, const Compone
     geometry[ComponentRoadModel::STORED_MEMBER] = model.toDom();
     if (!crsWrite(db, definitionRow, geometry, why))
         return false;
+    // Its side slopes reach out from its section's edges now.
+    DesignGeometryFeaturizerBase::RunCommitHook(db, definitionRow);
     crsJunctions(db, definitionRow, redraw);
     return true;
 }
@@ -101,6 +103,7 @@ bool ComponentRoadStore::remove(Database* db, int64_t definitionRow, std::wstrin
     geometry.remove(ComponentRoadModel::STORED_MEMBER);
     if (!crsWrite(db, definitionRow, geometry, why))
         return false;
+    DesignGeometryFeaturizerBase::RunCommitHook(db, definitionRow);
     crsJunctions(db, definitionRow, redraw);
     return true;
 }
