@@ -1332,8 +1332,13 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         if (!row.queryID(object.featureID()))
             continue;
         GeometryBuffer geometry;
-        if (!row.getGeometryBuffer(geometry) || geometry.point_count() == 0)
-            continue;
+        if (!row.getGeometryBuffer(geometry) || geometry.point_count() == 0) {
+            // An imported cloud's row keeps only its extent: that box moves.
+            const BBox2d extent = cloud ? row.getExtent() : BBox2d();
+            if (extent.isEmpty())
+                continue;
+            geometry = GeometryBuffer(extent);
+        }
         ObjectInfo definition;
         if (TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition)) {
             // Made from its definition: the definition moves, and the

@@ -1041,6 +1041,31 @@ TEST_F(EditToolTest, MovingOrTurningAPointCloudPlacesItsPointsInOneStep)
     EXPECT_EQ(stored(L"PointCloud", cloud), original);
 }
 
+// An imported cloud's row names its file and keeps only an extent, no
+// geometry: moving it still places its points, and the box moves along.
+TEST_F(EditToolTest, APointCloudRowWithOnlyAnExtentMovesAsImported)
+{
+    const kvon::ClassID classID = model->Db()->GetClassID(L"PointCloud");
+    kvon::PointCloud row(model->Db(), classID);
+    row.set(kvon::CityObject::_Name(), std::wstring(L"Scan"));
+    row.setExtent(kvon::BBox2d(kvon::Vec2d(kX, kY), kvon::Vec2d(kX + 10, kY + 10)));
+    const int64_t cloud = row.insert();
+    ASSERT_GE(cloud, 0);
+    ASSERT_TRUE(model->Db()->CommitChanges("cloud", 0));
+    const size_t steps = doc->checkpoints.size();
+    tool->TransformFeatures({kvon::ObjectInfo(classID, cloud)}, kvon::Vec<3, float>(5, -2, 0), kvon::Vec<3, float>(),
+        kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1), nullptr, nullptr);
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    kvon::PointCloud moved(model->Db(), classID);
+    ASSERT_TRUE(moved.queryID(cloud));
+    const Vec3d point = moved.getBaseXForm().transformPoint(Vec3d(kX + 3, kY + 4, 7));
+    EXPECT_NEAR(point.x, kX + 8, 1e-6);
+    EXPECT_NEAR(point.y, kY + 2, 1e-6);
+    EXPECT_NEAR(moved.getExtent().min.x, kX + 5, 1e-6);
+    EXPECT_NEAR(moved.getExtent().min.y, kY - 2, 1e-6);
+}
+
 TEST_F(EditToolTest, ADocumentClosedDuringACommitWaitsForIt)
 {
     const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
