@@ -183,6 +183,8 @@ protected:
         addSettings(
             "Rails", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Railway"}}})");
         addSettings("Covers", R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Coverage"}}})");
+        addSettings(
+            "Streets", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Road"}}})");
         prompt = std::make_shared<NotingPrompt>();
         kvon::KvonApplication::Instance()->SetPrompt(prompt);
         tool = std::make_unique<kvon::EditTool>(&settings);
@@ -838,6 +840,7 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
     const int64_t second = drawFeature(L"Building", {{30, -10}, {50, -10}, {40, 10}}, true);
     const int64_t cover = drawFeature(L"Coverage", {{-10, 30}, {10, 30}, {0, 50}}, true);
     const int64_t rail = drawFeature(L"Railway", {{-40, 70}, {40, 70}}, false);
+    const int64_t road = drawFeature(L"Road", {{-40, 130}, {40, 130}}, false);
     // Two tracks of one unit, a third without a unit.
     int64_t tracks[3];
     for (int i = 0; i < 3; ++i) {
@@ -857,6 +860,8 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
         {"building with its edit gizmo", {{L"Building", building}}, 0x8u | 0x7u},
         {"coverage", {{L"Coverage", cover}}, 0x28u | 0x7u},
         {"railway", {{L"Railway", rail}}, 0x8u | 0x7u},
+        // A road not made from a design converts to a component road and drapes.
+        {"road with its edit gizmo", {{L"Road", road}}, 0x8u | 0x7u | 0x80u | 0x200u},
         {"two buildings", {{L"Building", building}, {L"Building", second}}, 0x8u | 0x2000u},
         {"a building and a railway", {{L"Building", building}, {L"Railway", rail}}, 0x8u | 0x2000u},
         // The box holds the whole unit, two of one class, which names no
@@ -873,7 +878,7 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
         settle();
         const unsigned flags = tool->ContextMenuFlags();
         EXPECT_EQ(flags, c.flags);
-        EXPECT_EQ(flags & (0x80u | 0x400u | 0x800u), 0u);
+        EXPECT_EQ(flags & (0x400u | 0x800u), 0u);
     }
 }
 
