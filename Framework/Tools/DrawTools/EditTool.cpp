@@ -1324,8 +1324,13 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         if (!row.queryID(object.featureID()))
             continue;
         GeometryBuffer geometry;
-        if (!row.getGeometryBuffer(geometry) || geometry.point_count() == 0)
-            continue;
+        if (!row.getGeometryBuffer(geometry) || geometry.point_count() == 0) {
+            // An imported cloud's row keeps only its extent: that box moves.
+            const BBox2d extent = cloud ? row.getExtent() : BBox2d();
+            if (extent.isEmpty())
+                continue;
+            geometry = GeometryBuffer(extent);
+        }
         ObjectInfo definition;
         if (TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition)) {
             // Made from its definition: the definition moves, and the
@@ -1586,9 +1591,13 @@ unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
             flags |= 0xC00u;
         else if (dynamic_cast<RoundaboutEditGizmo*>(gizmo))
             flags |= 0x400u;
-        // Road conversion (0x80) stays off: that command is not part of this build.
-        if (type == ClassType_Road)
-            flags |= 0x200u;
+        // A road drawn or imported as one, not made from a design, converts
+        // to a component road and drapes.
+        ObjectInfo definition;
+        if (type == ClassType_Road && db
+            && !TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(
+                db, ObjectInfo(feature.classID, feature.featureID), definition))
+            flags |= 0x280u;
         if (const auto siteDesign = DynamicServiceManager::getService<ModelCore::ISiteDesignFrameworkService>()) {
             const bool enabled = siteDesign->isSiteDesignEnabled(db);
             if (enabled && type == ClassType_Coverage)
@@ -1630,11 +1639,19 @@ void EditTool::ShowContextMenu(QMouseEvent* event)
         gizmo->ShowContextMenu(event);
         return;
     }
-    const unsigned flags = ContextMenuFlags();
+    ClassFeatureID menuFeature;
+    const unsigned flags = ContextMenuFlags(&menuFeature);
     m_combine.reset();
     if (KvonView* v = View(); Database* db = v ? v->Db() : nullptr)
         m_combine = std::make_unique<FeatureCombineEdit>(localEditCS(), db, canvas());
     ContextMenuEdit menu(this, event, int(flags));
+    // The edit gizmo, then the class's handler, add their own entries.
+    if (gizmo)
+        gizmo->ProcessContextMenu(event, &menu);
+    const KvonView* menuView = View();
+    if (const Database* db = menuView ? menuView->Db() : nullptr; db && menuFeature.isValid())
+        if (EditToolHandler* handler = getEditToolHandler(db->GetClassType(menuFeature.classID)))
+            handler->addContextMenuItems(menu);
     // The clipboard's commands, as in the selection menu: the edit tool is
     // the tool a user right-clicks a selected feature with.
     ClipboardMenuEntries::add(menu, ClipboardMenuEntries::selectionCopyable(), ModelCanBeEditedByUser::IsTrue(),

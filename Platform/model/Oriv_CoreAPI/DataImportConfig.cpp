@@ -14,6 +14,7 @@
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QDir>
 #include <QFile>
@@ -168,13 +169,13 @@ void DataImportConfig::potentialTargetClasses(const std::function<bool(const wch
     if (!db || !sink)
         return;
     for (const ClassID id : db->GetAllClassIDs()) {
-        // Image and point-cloud classes name files, they take no features;
+        // Image, overlay and point-cloud classes name files, they take no features;
         // junctions are made by the road topology from the roads, bridges
         // and tunnels with their parts by the structure generator, drainage
         // basins from a sketch with their design values.
         const ClassType type = db->GetClassType(id);
         if (type == ClassType_TerrainTexture || type == ClassType_PlatformPointCloud
-            || type == ClassType_Intersection || type == ClassType_IntersectionRegion
+            || type == ClassType_PlatformTerrainOverlay || type == ClassType_Intersection || type == ClassType_IntersectionRegion
             || type == ClassType_DrainageBasin
             || Bridge::IsComponentClassType(type, false) || Tunnel::IsComponentClassType(type, false))
             continue;
@@ -326,7 +327,8 @@ bool DataImportConfig::chooseFileRowTarget(const Database& db, int type)
 
 bool DataImportConfig::importFileRow(Database& db, const QStringList& files, const QString& folderName,
                                      const BBox2d& box, BBox2d& extent, uint64_t& added, uint64_t& removed,
-                                     bool keepExisting, const std::function<QStringList(const QString&)>& filesOf)
+                                     bool keepExisting, const std::function<QStringList(const QString&)>& filesOf,
+                                     const GeometryBuffer* footprint)
 {
     // Copy first; the copies go again if anything after fails.
     const QString folder = QString::fromStdWString(db.FilesPath()) + folderName;
@@ -390,6 +392,8 @@ bool DataImportConfig::importFileRow(Database& db, const QStringList& files, con
     if (table.getTableDef()->IndexOf(CityObject::_Name()) >= 0)
         table.set(CityObject::_Name(), name);
     table.setExtent(box);
+    if (footprint)
+        table.setGeometryBuffer(*footprint);
     if (table.insert() < 0)
         return rollBack(L"The data source's file could not be written into the model.");
     if (!transaction.commit())

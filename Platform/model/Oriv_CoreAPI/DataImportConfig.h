@@ -32,6 +32,7 @@ class Statement;
 namespace kvon {
 
 class Database;
+class GeometryBuffer;
 class SRSCoordSys;
 
 namespace api {
@@ -199,10 +200,12 @@ protected:
     // replaces) the one row of the target class that names the copy, with
     // `box` (model coordinates) as its extent, in one transaction. A failure
     // removes the copies; once a refresh holds, the files `filesOf` lists
-    // for the replaced copy go.
+    // for the replaced copy go. A `footprint` (model coordinates) becomes
+    // the row's geometry as well.
     bool importFileRow(Database& db, const QStringList& files, const QString& folder, const BBox2d& box,
                        BBox2d& extent, uint64_t& added, uint64_t& removed, bool keepExisting,
-                       const std::function<QStringList(const QString&)>& filesOf);
+                       const std::function<QStringList(const QString&)>& filesOf,
+                       const GeometryBuffer* footprint = nullptr);
     // Puts back id, guid and imported flag after a rolled-back save.
     void restoreStoredState(int64_t id, const std::wstring& guid, bool imported)
     {

@@ -268,6 +268,10 @@ bool FdoFileDataProvider::rasterConnect(CoreModel* model, const DataImportConfig
         config->colorChannels = std::min(info.bands, 4);
     if (!info.wkt.empty())
         config->srcCS = SRSCoordSys::Create(QString::fromStdString(info.wkt).toStdWString());
+    // An image that says nowhere where it lies is placed by hand, its pixels
+    // in metres (an overlay, such as a scanned plan).
+    else if (!info.georeferenced && !info.heights)
+        config->srcCS = SRSCoordSys::Create(L"XY-M");
     if (sink)
         sink(config);
     return true;

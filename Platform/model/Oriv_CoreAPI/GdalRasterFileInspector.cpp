@@ -142,6 +142,8 @@ bool GdalRasterFileInspector::readInfo(const std::wstring& path, RasterDataImpor
     }
     const char* wkt = GDALGetProjectionRef(ds);
     info.wkt = wkt ? wkt : "";
+    double transform[6];
+    info.georeferenced = GDALGetGeoTransform(ds, transform) == CE_None;
     const std::string driver = GDALGetDriverShortName(GDALGetDatasetDriver(ds));
     bool ok = info.bands > 0 && info.width > 0 && info.height > 0;
     if (ok) {

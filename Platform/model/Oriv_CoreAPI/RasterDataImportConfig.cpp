@@ -3,10 +3,12 @@
 #include "RasterFileInspector.h"
 
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvon::api {
 
@@ -131,15 +134,66 @@ void RasterDataImportConfig::readMapping(const QJsonObject& mapping)
     tileLevel = raster.value(QStringLiteral("tileLevel")).toInt(0);
 }
 
+bool RasterDataImportConfig::placedByHand() const
+{
+    return !terrain && srcCS && srcCS->IsArbitrary();
+}
+
 void RasterDataImportConfig::potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const
 {
-    fileRowTargetClasses(terrain ? ClassType_TerrainSurface : ClassType_TerrainTexture, sink);
+    if (terrain) {
+        fileRowTargetClasses(ClassType_TerrainSurface, sink);
+        return;
+    }
+    // An image placed by hand can only be an overlay: an image class drapes
+    // its rows over their extent, north up, where the file says it lies.
+    bool more = true;
+    const auto counted = [&sink, &more](const wchar_t* name) { return more = sink(name); };
+    if (!placedByHand())
+        fileRowTargetClasses(ClassType_TerrainTexture, counted);
+    if (more)
+        fileRowTargetClasses(ClassType_PlatformTerrainOverlay, sink);
 }
 
 bool RasterDataImportConfig::ReadInfo(const std::wstring& path, Info& info, std::wstring& error)
 {
     RasterFileInspector* inspector = RasterFileInspector::Get(error);
     return inspector && inspector->readInfo(path, info, error);
+}
+
+bool RasterDataImportConfig::placedFootprint(const Database& db, const std::wstring& path, const Info& info,
+                                             GeometryBuffer& footprint)
+{
+    if (!placed || std::isnan(position.x) || std::isnan(position.y))
+        return importFailed(L"The image '" + path
+                            + L"' does not say where it lies: place it with \"Interactive Placing...\" on the Geo "
+                              L"Location page.");
+    Vec3d at(position.x, position.y, std::isnan(position.z) ? 0.0 : position.z);
+    const std::shared_ptr<SRSCoordSys> model = db.GetCoordinateSystem();
+    const std::shared_ptr<SRSCoordSys> given =
+        coordinateSystem.empty() ? nullptr : SRSCoordSys::Create(coordinateSystem);
+    if (given && model && !given->IsEquivalent(*model)) {
+        const std::shared_ptr<SRSTransform> transform = SRSTransform::Create(given.get(), model.get());
+        if (!transform || !transform->Transform(at))
+            return importFailed(L"The position of '" + path + L"' cannot be put into the model's coordinate system.");
+    }
+    // The placing tool shows one source unit a pixel, centred on the point.
+    double unit = 1.0;
+    if (srcCS && srcCS->GetUnit() != UOM_Degree && srcCS->GetUnit() != UOM_Radian && srcCS->GetUnitFactor() > 0.0)
+        unit = srcCS->GetUnitFactor();
+    const double hx = info.width * unit * scaleX / 2.0, hy = info.height * unit * scaleY / 2.0;
+    if (!(hx > 0.0) || !(hy > 0.0) || !std::isfinite(hx) || !std::isfinite(hy))
+        return importFailed(L"The image '" + path + L"' cannot be placed with a scale of zero.");
+    const double turn = (360.0 - rotationZ) * M_PI / 180.0, c = std::cos(turn), sn = std::sin(turn);
+    // Counter-clockwise from the image's lower left corner: (u, v) = (0, 0),
+    // (1, 0), (1, 1), (0, 1), its first row at v = 1.
+    const double corners[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    footprint = GeometryBuffer();
+    for (const auto& corner : corners)
+        footprint.LineTo(at.x + corner[0] * c - corner[1] * sn, at.y + corner[0] * sn + corner[1] * c, at.z);
+    footprint.Close();
+    footprint.SetGeometryType(GeometryBuffer::GT_Polygon);
+    return true;
 }
 
 bool RasterDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t&, uint64_t& removed, bool keepExisting,
@@ -164,9 +218,24 @@ bool RasterDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t&, 
     terrain = info.heights;
 
     // The target: the class chosen, else the first of the kind that can name a file.
-    if (!chooseFileRowTarget(*db, terrain ? ClassType_TerrainSurface : ClassType_TerrainTexture))
+    const ClassID chosen = targetClassName.empty() ? ClassID(-1) : db->GetClassID(targetClassName);
+    const bool overlay = chosen != -1 ? db->GetClassType(chosen) == ClassType_PlatformTerrainOverlay
+                                      : !info.georeferenced && !terrain;
+    if (overlay && terrain)
+        return fail(L"The raster '" + path + L"' holds heights: it cannot be a terrain overlay.");
+    if (overlay && !chooseFileRowTarget(*db, ClassType_PlatformTerrainOverlay))
+        return fail(L"The model has no terrain overlay class that can hold an image.");
+    if (!overlay && !chooseFileRowTarget(*db, terrain ? ClassType_TerrainSurface : ClassType_TerrainTexture))
         return fail(terrain ? L"The model has no terrain class that can hold a raster."
                             : L"The model has no image class that can hold a raster.");
+    // An overlay the file does not place lies where the user placed it.
+    if (overlay && !info.georeferenced) {
+        GeometryBuffer footprint;
+        if (!placedFootprint(*db, path, info, footprint))
+            return false;
+        return importFileRow(*db, rasterImportFiles(QString::fromStdWString(path)), QLatin1String(kRasterImportFolder),
+                             footprint.GetBBox2d(), extent, added, removed, keepExisting, rasterImportFiles, &footprint);
+    }
 
     // Where it lies: its own system, else the one chosen for it.
     std::shared_ptr<SRSCoordSys> from = info.wkt.empty() ? srcCS
@@ -188,8 +257,10 @@ bool RasterDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t&, 
     }
     srcCS = from;
 
+    // An overlay's footprint is its placement (TerrainOverlaySupport::ReadPlacement).
+    const GeometryBuffer footprint(box);
     return importFileRow(*db, rasterImportFiles(QString::fromStdWString(path)), QLatin1String(kRasterImportFolder),
-                         box, extent, added, removed, keepExisting, rasterImportFiles);
+                         box, extent, added, removed, keepExisting, rasterImportFiles, overlay ? &footprint : nullptr);
 }
 
 } // namespace kvon::api

@@ -29,6 +29,7 @@ public:
         int bands = 0;
         bool heights = false; // one band of numbers wider than bytes, or a DEM format
         std::string wkt;      // its coordinate system; empty when it names none
+        bool georeferenced = false; // it says where it lies (a geotransform or a world file)
         std::vector<std::wstring> bandNames; // one per band, in band order
         float noData = NAN;                  // the first band's declared no-data value; NaN: none
     };
@@ -59,17 +60,27 @@ public:
     static const wchar_t* BingConnectionString() { return L"Dynamic=BingWMS"; }
 
     // A terrain raster goes into a terrain-surface class, an image into an
-    // image class, each one that can name the copied file.
+    // image class or the terrain overlay class, each one that can name the
+    // copied file; an image placed by hand only into the overlay class.
     void potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const override;
+    // An image that says nowhere where it lies: its source system is an
+    // arbitrary one (metres), and the user places it.
+    bool placedByHand() const;
 
     // Copies the file into the files folder and adds (a refresh: replaces)
-    // the row that names it, in one transaction.
+    // the row that names it, in one transaction. A terrain overlay's row
+    // keeps its footprint: where the file places it, else the rectangle the
+    // user placed (centred on `position`, one source unit a pixel times the
+    // scale, turned by 360 - `rotationZ` degrees counter-clockwise).
     bool import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed, bool keepExisting,
                 bool silent) override;
 
 protected:
     void writeMapping(QJsonObject& mapping) const override;
     void readMapping(const QJsonObject& mapping) override;
+
+private:
+    bool placedFootprint(const Database& db, const std::wstring& path, const Info& info, GeometryBuffer& footprint);
 };
 
 } // namespace kvon::api

@@ -107,6 +107,11 @@ QImage overlayImage(const Database* db, const ClassFeatureID& id)
     }
     const QString path = QString::fromStdWString(db->FilesPath() + uri);
     QImage image(path);
+    // An imported GeoTIFF has no Qt reader here: GDAL reads it, as a draped image.
+    std::wstring error;
+    api::RasterFileInspector* inspector = image.isNull() ? api::RasterFileInspector::Get(error) : nullptr;
+    if (inspector && !inspector->readImage(path.toStdWString(), 4096, image, error))
+        image = QImage();
     if (image.isNull())
         KVON_LOG(Log::Warning, "Cannot read the terrain overlay image " << path.toStdString());
     return image;

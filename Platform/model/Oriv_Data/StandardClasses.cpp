@@ -12,6 +12,7 @@
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/PointCloud.h>
 #include <Oriv_Data/Road.h>
+#include <Oriv_Data/TerrainBase.h>
 #include <Oriv_Data/TransportationBase.h>
 #include <Oriv_Data/WatershedColumns.h>
 #include <Oriv_Data/Tunnel.h>
@@ -48,7 +49,8 @@ std::vector<fdo::ColumnDef> standardClassColumns(std::vector<fdo::ColumnDef> own
 // and named by one row each.
 bool standardIsFileRowType(ClassType type)
 {
-    return type == ClassType_TerrainSurface || type == ClassType_TerrainTexture || type == ClassType_PlatformPointCloud;
+    return type == ClassType_TerrainSurface || type == ClassType_TerrainTexture || type == ClassType_PlatformPointCloud
+           || type == ClassType_PlatformTerrainOverlay;
 }
 
 std::vector<fdo::ColumnDef> standardFileRowColumns(std::vector<fdo::ColumnDef> own)
@@ -242,6 +244,12 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
         standardPartClass(4), standardPartClass(5), standardPartClass(6), standardPartClass(7),
         {L"Terrain", ClassType_TerrainSurface, standardFileRowColumns({{L"Elevation", fdo::DataType_Double}})},
         {L"Imagery", ClassType_TerrainTexture, standardFileRowColumns({})},
+        // Images placed over the terrain by hand; "OPACITY" is the overlay
+        // support's opacity column, the offsets move an overlay.
+        {L"TerrainOverlay", ClassType_PlatformTerrainOverlay,
+         standardFileRowColumns({{L"OPACITY", fdo::DataType_Double},
+                                 {TerrainBase::_OffsetX(), fdo::DataType_Double},
+                                 {TerrainBase::_OffsetY(), fdo::DataType_Double}})},
         {L"PointCloud", ClassType_PlatformPointCloud,
          standardFileRowColumns(*standardPointCloudColumns(ClassType_PlatformPointCloud))},
     };

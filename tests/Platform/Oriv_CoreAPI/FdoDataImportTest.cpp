@@ -16,6 +16,7 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_Data/JsonRegister.h>
 #include <Oriv_Data/Markup.h>
@@ -681,7 +682,7 @@ TEST_F(FdoDataImportTest, EverySourceOfANewModelOffersTheStandardClassesThatCanT
     } cases[] = {
         {"feature data", roads.configs[0].get(), features},
         {"terrain raster", terrain.configs[0].get(), {L"Terrain"}},
-        {"image raster", image.get(), {L"Imagery"}},
+        {"image raster", image.get(), {L"Imagery", L"TerrainOverlay"}},
         {"point cloud", cloud.configs[0].get(), {L"PointCloud"}},
     };
     for (const auto& c : cases)
@@ -974,6 +975,110 @@ TEST_F(FdoDataImportTest, AnImportedImageIsDrapedOverItsExtentAndHiddenWithItsSo
     ASSERT_TRUE(raster->remove(extent, removed, false));
     ASSERT_TRUE(kvon::TerrainOverlaySupport(db, {}).updateDbTerrainOverlays(&canvas));
     EXPECT_FALSE(canvas.containsOverlay(*mine));
+}
+
+// A new model takes an image as a terrain overlay: one placed by hand lies
+// where the user placed it (turned and scaled), one with a world file where
+// that says; without either it is refused and the model stays as it was.
+TEST_F(FdoDataImportTest, AnImageBecomesATerrainOverlayWherePlacedOrWhereItsFileSays)
+{
+    model.reset();
+    kvon::api::NewModelConfig fresh;
+    fresh.name = L"Overlays";
+    fresh.databaseCS = L"EPSG:32633";
+    model = manager.newCityModel(fresh, files.filePath(QStringLiteral("Overlays.sqlite")).toStdWString());
+    ASSERT_TRUE(model);
+    kvon::Database* db = model->Db();
+    const kvon::ClassID overlays = kvon::TerrainOverlaySupport::GetOverlayClassID(db);
+    ASSERT_NE(overlays, -1) << "a new model has the overlay class";
+
+    // A 40 x 20 scan without a world file, its north-west pixel red.
+    const QString scanPath = files.filePath(QStringLiteral("plan.png"));
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 255));
+    image.setPixelColor(0, 0, QColor(255, 0, 0));
+    ASSERT_TRUE(image.save(scanPath));
+    const Connected scan = connect(scanPath.toStdWString());
+    ASSERT_EQ(scan.configs.size(), 1u);
+    auto plan = std::dynamic_pointer_cast<RasterDataImportConfig>(scan.configs[0]);
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(plan->placedByHand());
+    EXPECT_EQ(offeredTargets(*plan), std::vector<std::wstring>{L"TerrainOverlay"});
+
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    EXPECT_FALSE(plan->import(extent, added, updated, removed, false, false));
+    EXPECT_NE(plan->failedReason().find(L"Interactive Placing"), std::wstring::npos)
+        << QString::fromStdWString(plan->failedReason()).toStdString();
+    EXPECT_EQ(kvon::DatabaseTable(db, overlays).queryCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(db->FilesPath()) + QStringLiteral("Rasters/plan.png")));
+
+    // Placed as the placing tool leaves it: turned a quarter counter-clockwise
+    // (stored as 360 - 90), twice as large, centred on the point.
+    plan->position = kvon::Vec3d(500100.0, 5500200.0, 3.0);
+    plan->coordinateSystem = L"EPSG:32633";
+    plan->placed = true;
+    plan->rotationZ = 270.0;
+    plan->scaleX = plan->scaleY = 2.0;
+    ASSERT_TRUE(plan->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(plan->failedReason()).toStdString();
+    EXPECT_EQ(plan->targetClassName, L"TerrainOverlay");
+    const std::vector<kvon::ClassFeatureID> listed = kvon::TerrainOverlaySupport(db, {}).getOverlays(false);
+    ASSERT_EQ(listed.size(), 1u);
+    kvon::TerrainOverlayConfig placement;
+    ASSERT_TRUE(kvon::TerrainOverlaySupport::ReadPlacement(listed[0], db, placement));
+    // Half sizes 40 x 20 m turned by 90 degrees: the first corner (-40, -20)
+    // lands at (+20, -40), the image's x edge points north, its y edge west.
+    EXPECT_NEAR(placement.position.x, 500120.0, 1e-6);
+    EXPECT_NEAR(placement.position.y, 5500160.0, 1e-6);
+    EXPECT_NEAR(placement.position.z, 3.0, 1e-9);
+    EXPECT_NEAR(placement.matrix(0, 0), 0.0, 1e-4);
+    EXPECT_NEAR(placement.matrix(0, 1), 80.0, 1e-4);
+    EXPECT_NEAR(placement.matrix(1, 0), -40.0, 1e-4);
+    EXPECT_NEAR(placement.matrix(1, 1), 0.0, 1e-4);
+    EXPECT_NEAR(extent.min.x, 500080.0, 1e-6);
+    EXPECT_NEAR(extent.max.y, 5500240.0, 1e-6);
+
+    // Drawn from its copy, the scan's own pixels.
+    kvon::BrivoGraphicsContext canvas;
+    ASSERT_TRUE(kvon::TerrainOverlaySupport(db, {}).updateDbTerrainOverlays(&canvas));
+    ASSERT_TRUE(canvas.containsOverlay(listed[0]));
+    bool drawn = false;
+    for (const kvon::TerrainOverlayDrawing& drawing : canvas.terrainOverlayDrawings())
+        drawn = drawn || (drawing.image.size() == QSize(40, 20) && drawing.image.pixelColor(0, 0) == QColor(255, 0, 0));
+    EXPECT_TRUE(drawn);
+
+    // An image with a world file, chosen as an overlay: where the file says, north up.
+    const QString aerialPath = files.filePath(QStringLiteral("aerial.png"));
+    ASSERT_TRUE(QImage(4, 2, QImage::Format_RGB32).save(aerialPath));
+    {
+        QFile world(files.filePath(QStringLiteral("aerial.pgw")));
+        ASSERT_TRUE(world.open(QIODevice::WriteOnly));
+        world.write("10\n0\n0\n-10\n500005\n5500015\n");
+    }
+    const Connected placedByFile = connect(aerialPath.toStdWString());
+    ASSERT_EQ(placedByFile.configs.size(), 1u);
+    auto aerial = std::dynamic_pointer_cast<RasterDataImportConfig>(placedByFile.configs[0]);
+    ASSERT_TRUE(aerial);
+    EXPECT_FALSE(aerial->placedByHand());
+    aerial->srcCS = db->GetCoordinateSystem();
+    aerial->targetClassName = L"TerrainOverlay";
+    ASSERT_TRUE(aerial->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(aerial->failedReason()).toStdString();
+    const std::vector<kvon::ClassFeatureID> both = kvon::TerrainOverlaySupport(db, {}).getOverlays(false);
+    ASSERT_EQ(both.size(), 2u);
+    ASSERT_TRUE(kvon::TerrainOverlaySupport::ReadPlacement(both[1], db, placement));
+    EXPECT_DOUBLE_EQ(placement.position.x, 500000.0);
+    EXPECT_DOUBLE_EQ(placement.position.y, 5500000.0);
+    EXPECT_FLOAT_EQ(placement.matrix(0, 0), 40.0f);
+    EXPECT_FLOAT_EQ(placement.matrix(1, 1), 20.0f);
+
+    // Heights are never an overlay.
+    const Connected heights = connect(writeTerrain(QStringLiteral("heights.tif")));
+    ASSERT_EQ(heights.configs.size(), 1u);
+    heights.configs[0]->targetClassName = L"TerrainOverlay";
+    EXPECT_FALSE(heights.configs[0]->import(extent, added, updated, removed, false, false));
+    EXPECT_EQ(kvon::TerrainOverlaySupport(db, {}).getOverlays(false).size(), 2u);
 }
 
 TEST_F(FdoDataImportTest, TheSourceSettingsChooseTheFeaturesAndTheirShapeAndHeight)

@@ -1,9 +1,12 @@
 // A plug-in for the shape-editing end-to-end test, built only with the tests
-// and copied by the test into an application folder of its own. Before the
-// sample model opens it gives the model a draw tool "RoundedPark" (coverage
-// areas with corners rounded by 6 m arcs), a terrain overlay (an 80 m
-// magenta square) and a point cloud's row. In the real program, with the
-// model open and drawn from above:
+// and copied by the test into an application folder of its own. At load it
+// writes a LAS point cloud (a 40 m square of points) and a scanned plan (an
+// 80 x 80 PNG that says nowhere where it lies), and gives the model about to
+// be made a draw tool "RoundedPark" (coverage areas with corners rounded by
+// 6 m arcs) in its draw-tool folder. In the real program:
+// - it makes a model with the New Model dialog (a box of about 450 m typed
+//   in longitude and latitude, UTM 33N) and looks down on it with the
+//   cube's top face and the wheel;
 // - with the statistics shown (as the navigation preferences show them) it
 //   starts RoundedPark from its draw-tool entry, clicks three corners of
 //   a square on the ground, moves to the fourth and reads the area label,
@@ -11,23 +14,34 @@
 //   square's (the hand formula over its clicked corners) and the label read
 //   that area; on screen the area fills the square's middle but not its
 //   corners; Undo reads "Undo: New feature";
+// - it drops the cloud on the window and answers the Data Source
+//   Configuration dialog with Close & Refresh: the cloud has its row;
+// - it drops the plan: the dialog offers only TerrainOverlay, "Interactive
+//   Placing..." on its Geo Location page starts the placing tool, a double
+//   click north-west of the view's middle places it there, Close & Refresh
+//   imports it: one overlay, 80 m a side, centred on the clicked ground and
+//   drawn (its pixels magenta);
 // - it selects the overlay, starts the edit tool and drags the overlay's
 //   scaling grip (on the middle of its far side) outward with mouse events:
 //   the overlay is larger about its first corner, by as much as the terrain
 //   under the release gives, Undo reads "Undo: Rescale Terrain Overlay",
 //   and after Undo it has its first size again;
-// - it selects the point cloud and moves it as the bounding box's move does:
-//   its placement holds the move, Undo reads "Undo: Edit feature", and after
-//   Undo the placement is none again.
+// - it selects the point cloud and drags its box's move triad 20 m east
+//   with mouse events: its placement holds the move, Undo reads "Undo: Edit
+//   feature", and after Undo the placement is none again.
 // It writes status.txt in ORIV_E2E_EDITSHAPES_OUT ("value ..." lines, then
-// "ok <text>" or "failed <text>") and the screenshots rounded.png and
-// rescaled.png. Without the variables it does nothing.
+// "ok <text>" or "failed <text>") and the screenshots rounded.png, placed.png
+// and rescaled.png; ORIV_E2E_EDITSHAPES_MODEL names the model file the
+// dialog makes. Without the variables it does nothing.
 
 #include "E2eDrawTool.h"
+#include "E2eEditing.h"
 #include "E2eFlow.h"
 #include "E2eNadrix.h"
-#include "E2eOpening.h"
+#include "E2eNewModel.h"
+#include "E2eSourceDialog.h"
 #include "E2eView.h"
+#include "common/LasTestFile.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -35,6 +49,7 @@
 #include <Framework/Tools/DrawTools/DrawTool.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/TerrainOverlayScaleGizmo.h>
+#include <Framework/Tools/Placement/DataImportPlacementTool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Studio/CanvasUI/DrawToolManager.h>
 #include <Studio/StudioMainWindow.h>
@@ -46,18 +61,22 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/PointCloud.h>
-#include <Oriv_Data/StandardClasses.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/TerrainOverlayConfig.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTabWidget>
 
 #include <cmath>
 #include <vector>
@@ -68,6 +87,10 @@ using kvon::Vec3d;
 using oriv::e2e::Step;
 
 constexpr double kRoundRadius = 6.0;
+// The model's extent as typed into the New Model dialog (longitude, latitude).
+constexpr double kMinLon = 15.0, kMinLat = 47.85, kMaxLon = 15.006, kMaxLat = 47.854;
+constexpr int kPlanPixels = 80; // the plan's side: 80 m as placed, a metre a pixel
+constexpr double kCloudSide = 40.0;
 
 oriv::e2e::Flow& shapesFlow()
 {
@@ -85,6 +108,14 @@ struct ShapesState {
     kvon::TerrainOverlayConfig overlayBefore;
     kvon::ClassFeatureID cloud;
     double expectedFactor = 0.0;
+    QString data;             // the written sources
+    kvon::Vec2d middle;       // the extent's middle in the model's system
+    QElapsedTimer listOpened; // the Type list's
+    int framesAtPlacing = 0;
+    int framesAtBox = -1;     // frames drawn when the cloud's box first showed
+    QPoint placedAt;          // the pixel double-clicked to place the plan
+    kvon::Vec3d placedGround; // the ground under it
+    kvon::Vec3d cloudStart, cloudEnd; // the ground under the triad's press and release
 };
 
 ShapesState& shapesState()
@@ -116,59 +147,52 @@ kvon::Tool* shapesCurrentTool()
     return view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
 }
 
-// What the model gets before it opens: the draw tool, the overlay and the
-// point cloud's row, south-west and north-east of the terrain's middle.
+// The extent's middle in UTM 33N, where the model's camera first looks.
+bool shapesExtentMiddle(kvon::Vec2d& middle)
+{
+    const std::shared_ptr<kvon::SRSCoordSys> from = kvon::SRSCoordSys::Create(L"LL84");
+    const std::shared_ptr<kvon::SRSCoordSys> to = kvon::SRSCoordSys::Create(L"EPSG:32633");
+    const std::shared_ptr<kvon::SRSTransform> transform = from && to ? kvon::SRSTransform::Create(from.get(), to.get()) : nullptr;
+    Vec3d point((kMinLon + kMaxLon) / 2.0, (kMinLat + kMaxLat) / 2.0, 0.0);
+    if (!transform || !transform->Transform(point))
+        return false;
+    middle = kvon::Vec2d(point.x, point.y);
+    return true;
+}
+
+// The sources a user has at hand, and the draw tool in the folder of the
+// model about to be made: the cloud south-west of the extent's middle.
 bool shapesPrepare(const QString& modelPath, QString& error)
 {
-    std::unique_ptr<kvon::Database> db = kvon::Database::Open(modelPath.toStdWString(), &error);
-    if (!db)
+    ShapesState& s = shapesState();
+    s.data = QDir(shapesFlow().out).filePath(QStringLiteral("sources"));
+    if (!QDir().mkpath(s.data) || !shapesExtentMiddle(s.middle)) {
+        error = QStringLiteral("cannot write the sources into ") + s.data;
         return false;
-    const QString tools = QString::fromStdWString(db->UnverPath()) + QStringLiteral("DrawTools");
+    }
+    std::vector<oriv::test::LasTestPoint> points;
+    const int n = 21;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            points.push_back({s.middle.x - 100.0 + kCloudSide * i / (n - 1), s.middle.y - 100.0 + kCloudSide * j / (n - 1),
+                              1.0, uint8_t(2), 65535, 0, 0});
+    const QByteArray cloud = oriv::test::lasFile(2, 3, points, 32633, nullptr);
+    QImage plan(kPlanPixels, kPlanPixels, QImage::Format_RGB32);
+    plan.fill(QColor(255, 0, 255));
+    if (!oriv::e2e::writeFile(s.data, QStringLiteral("scan.las"), cloud)
+        || !plan.save(QDir(s.data).filePath(QStringLiteral("plan.png")))) {
+        error = QStringLiteral("cannot write the cloud or the plan into ") + s.data;
+        return false;
+    }
+    const QString unversioned = QString::fromStdWString(
+        kvon::DatabaseSchema::UnverPath(kvon::DatabaseSchema::FilesPath(modelPath.toStdWString())));
+    const QString tools = QDir(unversioned).filePath(QStringLiteral("DrawTools"));
     if (!QDir().mkpath(tools)
         || !oriv::e2e::writeFile(tools, QStringLiteral("RoundedPark.json"),
                                  R"({"Tool": {"GeometryType": "Polygon", "Tooltip": "Rounded park",
                                      "MarkupStyle": {"BaseAssetType": "Coverage", "SmoothType": 1,
                                                      "SmoothParam": 6}}})")) {
         error = QStringLiteral("cannot write the draw tool into ") + tools;
-        return false;
-    }
-    const QString file = QStringLiteral("overlays/park.png");
-    const QString path = QString::fromStdWString(db->FilesPath()) + file;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(QColor(255, 0, 255));
-    if (!image.save(path)) {
-        error = QStringLiteral("cannot write ") + path;
-        return false;
-    }
-    const kvon::BBox2d terrain = kvon::DatabaseTable(db.get(), db->GetClassID(L"Terrain")).queryExtent();
-    if (terrain.isEmpty()) {
-        error = QStringLiteral("the model has no terrain");
-        return false;
-    }
-    const kvon::ClassID overlays = db->AddClass(L"TerrainOverlay", kvon::ClassType_PlatformTerrainOverlay,
-                                                {{L"Name", fdo::DataType_String},
-                                                 {kvon::CityObject::_Uri(), fdo::DataType_String},
-                                                 {L"Visible", fdo::DataType_Boolean}},
-                                                &error);
-    if (overlays < 0 || !kvon::StandardClasses::AddMissing(*db, &error))
-        return false;
-    const kvon::Vec2d middle = terrain.center();
-    const kvon::BBox2d square(middle - kvon::Vec2d(100, 100), middle - kvon::Vec2d(20, 20));
-    kvon::DatabaseTable overlay(db.get(), overlays);
-    overlay.set(L"Name", std::wstring(L"Park"));
-    overlay.set(kvon::CityObject::_Uri(), file.toStdWString());
-    overlay.set(L"Visible", true);
-    overlay.setExtent(square);
-    overlay.setGeometryBuffer(kvon::GeometryBuffer(square));
-    const kvon::BBox2d cloudBox(middle + kvon::Vec2d(20, 20), middle + kvon::Vec2d(60, 60));
-    kvon::PointCloud cloud(db.get(), db->GetClassID(L"PointCloud"));
-    cloud.set(kvon::CityObject::_Name(), std::wstring(L"Scan"));
-    cloud.setExtent(cloudBox);
-    cloud.setGeometryBuffer(kvon::GeometryBuffer(cloudBox));
-    if (overlay.insert() < 0 || !cloud.hasBaseXForm() || cloud.insert() < 0
-        || !db->CommitChanges("Overlay and point cloud", 0)) {
-        error = QStringLiteral("cannot add the overlay and the point cloud");
         return false;
     }
     return true;
@@ -304,6 +328,167 @@ bool shapesRoundedDrawn()
     return true;
 }
 
+// The source dialog a drop opened; a message box instead ends the flow.
+kvon::DataSourceConfigurationDlg* shapesDialog()
+{
+    kvon::DataSourceConfigurationDlg* dialog = oriv::e2e::sourceDialog(shapesFlow());
+    return dialog && dialog->isVisible() && dialog->isActiveWindow() ? dialog : nullptr;
+}
+
+bool shapesDrop(const QString& name)
+{
+    if (QApplication::activeModalWidget())
+        return false;
+    return oriv::e2e::dropOnMainWindow(QDir(shapesState().data).filePath(name))
+           || shapesFail(QStringLiteral("the main window does not take a drag of ") + name);
+}
+
+// The dialog of the dropped file offers `offered` as its only Type, chosen.
+bool shapesOffered(const QString& offered)
+{
+    kvon::DataSourceConfigurationDlg* dialog = shapesDialog();
+    if (!dialog)
+        return false;
+    auto* typeBox = dialog->findChild<kvon::ExtendedComboBox*>(QStringLiteral("typeBox"));
+    if (!typeBox)
+        return shapesFail(QStringLiteral("the dialog has no Type list"));
+    const QString types = oriv::e2e::sourceTypesOffered(*typeBox);
+    shapesFlow().note(QStringLiteral("value dialog type '%1' of %2").arg(typeBox->currentText(), types));
+    if (types != offered || typeBox->currentText() != offered)
+        return shapesFail(QStringLiteral("the Type list offers '%1' with '%2' chosen, not only '%3'")
+                              .arg(types, typeBox->currentText(), offered));
+    return true;
+}
+
+bool shapesCloseAndRefresh()
+{
+    kvon::DataSourceConfigurationDlg* dialog = shapesDialog();
+    return dialog && oriv::e2e::clickCloseAndRefresh(shapesFlow(), *dialog);
+}
+
+qint64 shapesRowCount(const kvon::ClassID cls)
+{
+    kvon::DatabaseTable table(shapesView()->Db(), cls);
+    return table.isValid() ? table.queryCount() : -1;
+}
+
+// The refresh's step is done and the model holds one row of `cls`.
+bool shapesImported(const kvon::ClassID& cls)
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            return shapesFail(QStringLiteral("the import said '%1' %2").arg(box->text(), box->detailedText()));
+        return false;
+    }
+    if (shapesUndoText() != QLatin1String("Undo: Refresh data source(s)") || shapesRowCount(cls) != 1)
+        return false;
+    return shapesState().settled();
+}
+
+kvon::ClassID shapesClass(const wchar_t* name)
+{
+    return shapesView()->Db()->GetClassID(name);
+}
+
+// The tab of the dialog captioned `caption`, clicked.
+bool shapesClickTab(kvon::DataSourceConfigurationDlg& dialog, const QString& caption)
+{
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("dsConfigureTabs"));
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
+            return tabs->currentIndex() == i;
+        }
+    return false;
+}
+
+// "Interactive Placing..." clicked on the plan's Geo Location page.
+bool shapesStartPlacing()
+{
+    kvon::DataSourceConfigurationDlg* dialog = shapesDialog();
+    if (!dialog)
+        return false;
+    if (!shapesClickTab(*dialog, QStringLiteral("Geo Location")))
+        return shapesFail(QStringLiteral("the plan's dialog has no Geo Location page"));
+    auto* placing = dialog->findChild<QPushButton*>(QStringLiteral("btnPlacing"));
+    if (!placing || !placing->isVisible() || !placing->isEnabled())
+        return shapesFail(QStringLiteral("Interactive Placing... is not there to click"));
+    QTest::mouseClick(placing, Qt::LeftButton);
+    return true;
+}
+
+// The placing tool runs; the pointer goes where the plan is to lie.
+bool shapesPlacingRuns()
+{
+    if (QApplication::activeModalWidget())
+        return false;
+    ShapesState& s = shapesState();
+    kvon::KvonView* view = shapesView();
+    if (!qobject_cast<kvon::DataImportPlacementTool*>(shapesCurrentTool()))
+        return shapesFail(QStringLiteral("Interactive Placing... closed the dialog but no placing tool runs"));
+    s.placedAt = QPoint(view->width() * 35 / 100, view->height() * 32 / 100);
+    if (!oriv::e2e::pick(s.placedAt, s.placedGround))
+        return shapesFail(QStringLiteral("no ground where the plan is to lie"));
+    oriv::e2e::sendMouse(QEvent::MouseMove, s.placedAt + QPoint(3, 2), Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseMove, s.placedAt, Qt::NoButton, Qt::NoButton);
+    s.framesAtPlacing = view->renderedFrames();
+    view->postUpdate();
+    return true;
+}
+
+// Once the preview was drawn under the pointer: a double click drops it.
+bool shapesPlace()
+{
+    const ShapesState& s = shapesState();
+    kvon::KvonView* view = shapesView();
+    if (view->renderedFrames() <= s.framesAtPlacing + 1) {
+        view->postUpdate();
+        return false;
+    }
+    const QPoint at = s.placedAt;
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    // The release ends the placing and opens the dialog again: from the loop.
+    QTimer::singleShot(0, [at] {
+        if (oriv::e2e::activeView())
+            oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    });
+    return true;
+}
+
+// The overlay lies where it was placed, 80 m a side, and is drawn there.
+bool shapesPlacedOverlay()
+{
+    ShapesState& s = shapesState();
+    const std::vector<kvon::ClassFeatureID> overlays = kvon::TerrainOverlaySupport(shapesView()->Db(), {}).getOverlays(false);
+    if (overlays.size() != 1)
+        return shapesFail(QStringLiteral("the model has %1 overlays, not one").arg(overlays.size()));
+    s.overlay = overlays.front();
+    if (!kvon::TerrainOverlaySupport::ReadPlacement(s.overlay, shapesView()->Db(), s.overlayBefore))
+        return shapesFail(QStringLiteral("the overlay has no placement"));
+    const kvon::Vec2d centre = kvon::TerrainOverlayConfig::planOffset(s.overlayBefore.matrix, 0.5, 0.5);
+    const double cx = s.overlayBefore.position.x + centre.x, cy = s.overlayBefore.position.y + centre.y;
+    const double side = std::hypot(double(s.overlayBefore.matrix(0, 0)), double(s.overlayBefore.matrix(0, 1)));
+    const double other = std::hypot(double(s.overlayBefore.matrix(1, 0)), double(s.overlayBefore.matrix(1, 1)));
+    shapesFlow().note(QStringLiteral("value overlay placed %1 m x %2 m, %3 m from the clicked ground")
+                          .arg(side, 0, 'f', 2)
+                          .arg(other, 0, 'f', 2)
+                          .arg(std::hypot(cx - s.placedGround.x, cy - s.placedGround.y), 0, 'f', 2));
+    if (std::abs(side - kPlanPixels) > 0.5 || std::abs(other - kPlanPixels) > 0.5
+        || std::hypot(cx - s.placedGround.x, cy - s.placedGround.y) > 1.0)
+        return shapesFail(QStringLiteral("the overlay does not lie 80 m a side on the clicked ground"));
+    // Drawn: the pixel of its middle is the plan's magenta.
+    const QImage shot = shapesView()->grabFramebuffer();
+    const qreal ratio = shot.devicePixelRatio() > 0 ? shot.devicePixelRatio() : 1.0;
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(Vec3d(cx, cy, s.placedGround.z));
+    const QColor colour = shot.pixelColor(QPoint(int(screen.x * ratio), int(screen.y * ratio)));
+    if (colour.red() < 160 || colour.blue() < 160 || colour.green() > 110)
+        return false; // not drawn yet
+    shot.save(QDir(shapesFlow().out).filePath(QStringLiteral("placed.png")));
+    return true;
+}
+
 kvon::EditTool* shapesEditTool()
 {
     return qobject_cast<kvon::EditTool*>(shapesCurrentTool());
@@ -342,17 +527,6 @@ kvon::TerrainOverlayScaleGizmo* shapesScaleGrip()
         if (auto* grip = dynamic_cast<kvon::TerrainOverlayScaleGizmo*>(gizmo))
             return grip;
     return nullptr;
-}
-
-bool shapesFindOverlay()
-{
-    ShapesState& s = shapesState();
-    const std::vector<kvon::ClassFeatureID> overlays = kvon::TerrainOverlaySupport(shapesView()->Db(), {}).getOverlays(false);
-    if (overlays.size() != 1)
-        return shapesFail(QStringLiteral("the model has %1 overlays, not one").arg(overlays.size()));
-    s.overlay = overlays.front();
-    return kvon::TerrainOverlaySupport::ReadPlacement(s.overlay, shapesView()->Db(), s.overlayBefore)
-           || shapesFail(QStringLiteral("the overlay has no placement"));
 }
 
 // The grip's pixel, pressed and dragged outward to half as far again from
@@ -458,15 +632,46 @@ kvon::Mat4d shapesCloudPlacement()
     return row.queryID(shapesState().cloud.featureID) ? row.getBaseXForm() : kvon::Mat4d();
 }
 
-// As the bounding box's move ends: one transform of the selection.
-bool shapesMoveCloud()
+// The box's move triad shown around the cloud, and drawn (the pick finds
+// what was drawn).
+bool shapesCloudBoxShown()
 {
+    ShapesState& s = shapesState();
+    QPoint arrow;
+    shapesView()->postUpdate();
+    if (!oriv::e2e::triadXArrowPixel(arrow)) {
+        s.framesAtBox = -1;
+        return false;
+    }
+    if (s.framesAtBox < 0)
+        s.framesAtBox = shapesView()->renderedFrames();
+    return shapesView()->renderedFrames() > s.framesAtBox + 1;
+}
+
+// The triad's X arrow pressed and dragged to the pixel of the ground 20 m
+// east of where it was pressed.
+bool shapesDragCloud()
+{
+    ShapesState& s = shapesState();
     kvon::EditTool* tool = shapesEditTool();
-    if (!tool)
-        return shapesFail(QStringLiteral("the edit tool is not current"));
-    const kvon::ClassFeatureID& id = shapesState().cloud;
-    tool->TransformFeatures({kvon::ObjectInfo(id.classID, id.featureID)}, kvon::Vec<3, float>(12, -7, 0),
-                            kvon::Vec<3, float>(), kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1), nullptr, nullptr);
+    QPoint from;
+    if (!tool || !oriv::e2e::triadXArrowPixel(from) || !tool->HitTestTerrain(float(from.x()), float(from.y()), s.cloudStart))
+        return shapesFail(QStringLiteral("no ground under the triad's X arrow"));
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(s.cloudStart + Vec3d(20.0, 0.0, 0.0));
+    const QPoint to(int(std::lround(screen.x - 0.5)), int(std::lround(screen.y - 0.5)));
+    if (!tool->HitTestTerrain(float(to.x()), float(to.y()), s.cloudEnd))
+        return shapesFail(QStringLiteral("no ground 20 m east of the triad"));
+    shapesFlow().note(QStringLiteral("value cloud dragged from %1 %2 to %3 %4, on the ground %5 m")
+                          .arg(from.x())
+                          .arg(from.y())
+                          .arg(to.x())
+                          .arg(to.y())
+                          .arg(s.cloudEnd.x - s.cloudStart.x, 0, 'f', 3));
+    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        oriv::e2e::sendMouse(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     return true;
 }
 
@@ -474,11 +679,12 @@ bool shapesCloudMoved()
 {
     if (shapesUndoText() != QLatin1String("Undo: Edit feature"))
         return false;
+    const ShapesState& s = shapesState();
     const kvon::Mat4d placement = shapesCloudPlacement();
     shapesFlow().note(
         QStringLiteral("value cloud moved by %1 %2").arg(placement(0, 3), 0, 'f', 3).arg(placement(1, 3), 0, 'f', 3));
-    if (std::abs(placement(0, 3) - 12) > 1e-3 || std::abs(placement(1, 3) + 7) > 1e-3)
-        return shapesFail(QStringLiteral("the point cloud's placement does not hold the move"));
+    if (std::abs(placement(0, 3) - (s.cloudEnd.x - s.cloudStart.x)) > 0.5 || std::abs(placement(1, 3)) > 0.5)
+        return shapesFail(QStringLiteral("the point cloud's placement does not hold the drag"));
     return true;
 }
 
@@ -493,14 +699,38 @@ bool shapesCloudBack()
 std::vector<Step> shapesSteps()
 {
     oriv::e2e::Flow& flow = shapesFlow();
+    ShapesState& state = shapesState();
     std::vector<Step> steps;
-    oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, shapesState().settled, shapesState().framesBefore, 450.0);
+    auto input = std::make_shared<oriv::e2e::NewModelInput>();
+    input->file = flow.model;
+    input->extent = {{"m_leMinX", kMinLon}, {"m_leMinY", kMinLat}, {"m_leMaxX", kMaxLon}, {"m_leMaxY", kMaxLat}};
+    input->databaseSystem = QStringLiteral("EPSG:32633");
+    oriv::e2e::appendNewModelSteps(steps, flow, input);
+    steps.push_back({QStringLiteral("the model drawn"), [&state] { return state.settled(); }});
+    auto look = std::make_shared<oriv::e2e::LookDownAsUser>(450.0);
+    steps.push_back({QStringLiteral("look down with the cube and the wheel"),
+                     [&flow, &state, look] { return oriv::e2e::lookDownAsUser(*look, flow, state.framesBefore); }});
+    steps.push_back({QStringLiteral("drawn from above"), [&state] {
+                         shapesView()->postUpdate();
+                         return shapesView()->renderedFrames() > state.framesBefore;
+                     }});
     steps.push_back({QStringLiteral("the square's corners"), &shapesChooseCorners});
     steps.push_back({QStringLiteral("DrawTool.RoundedPark"), &shapesStartRounded});
     steps.push_back({QStringLiteral("the square drawn"), &shapesDrawSquare});
     steps.push_back({QStringLiteral("the coverage rounded"), &shapesRounded});
     steps.push_back({QStringLiteral("the coverage drawn rounded"), &shapesRoundedDrawn});
-    steps.push_back({QStringLiteral("the overlay"), &shapesFindOverlay});
+    steps.push_back({QStringLiteral("drop scan.las"), [] { return shapesDrop(QStringLiteral("scan.las")); }});
+    steps.push_back({QStringLiteral("dialog of scan.las"), [] { return shapesOffered(QStringLiteral("PointCloud")); }});
+    steps.push_back({QStringLiteral("refresh scan.las"), &shapesCloseAndRefresh});
+    steps.push_back({QStringLiteral("scan.las imported"), [] { return shapesImported(shapesClass(L"PointCloud")); }});
+    steps.push_back({QStringLiteral("drop plan.png"), [] { return shapesDrop(QStringLiteral("plan.png")); }});
+    steps.push_back({QStringLiteral("dialog of plan.png"), [] { return shapesOffered(QStringLiteral("TerrainOverlay")); }});
+    steps.push_back({QStringLiteral("Interactive Placing..."), &shapesStartPlacing});
+    steps.push_back({QStringLiteral("the placing tool"), &shapesPlacingRuns});
+    steps.push_back({QStringLiteral("placed with a double click"), &shapesPlace});
+    steps.push_back({QStringLiteral("refresh plan.png"), &shapesCloseAndRefresh});
+    steps.push_back({QStringLiteral("plan.png imported"), [] { return shapesImported(shapesClass(L"TerrainOverlay")); }});
+    steps.push_back({QStringLiteral("the overlay placed and drawn"), &shapesPlacedOverlay});
     steps.push_back({QStringLiteral("the overlay selected"), [] { return shapesSelect(shapesState().overlay); }});
     steps.push_back({QStringLiteral("Tools.Edit"), &shapesStartEditTool});
     steps.push_back({QStringLiteral("the scaling grip dragged"), &shapesDragGrip});
@@ -510,7 +740,8 @@ std::vector<Step> shapesSteps()
     steps.push_back({QStringLiteral("the overlay back"), &shapesOverlayBack});
     steps.push_back({QStringLiteral("the point cloud"), &shapesFindCloud});
     steps.push_back({QStringLiteral("the point cloud selected"), [] { return shapesSelect(shapesState().cloud); }});
-    steps.push_back({QStringLiteral("the point cloud moved"), &shapesMoveCloud});
+    steps.push_back({QStringLiteral("the cloud's box"), &shapesCloudBoxShown});
+    steps.push_back({QStringLiteral("the cloud's triad dragged"), &shapesDragCloud});
     steps.push_back({QStringLiteral("the move stored"), &shapesCloudMoved});
     steps.push_back(
         {QStringLiteral("action_Undo again"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
@@ -533,17 +764,23 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         return 0;
     }
     flow.noteSteps = true;
-    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) && oriv::e2e::windowShown(); };
     flow.steps = shapesSteps();
+    // A failed flow ends the program: a dialog left open would outlive its window.
+    flow.onFailure = [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    };
     flow.timeoutDetail = [] {
         kvon::Tool* current = shapesCurrentTool();
+        if (shapesState().cloud.isValid())
+            shapesFlow().note(QStringLiteral("value cloud placement x %1 y %2")
+                                  .arg(shapesCloudPlacement()(0, 3))
+                                  .arg(shapesCloudPlacement()(1, 3)));
         return QStringLiteral("tool %1, undo '%2', label '%3'")
             .arg(current ? QString::fromLatin1(current->metaObject()->className()) : QStringLiteral("none"))
             .arg(shapesUndoText(), shapesState().label);
     };
-    const QString model = flow.model;
-    StudioMainWindow::SetOpenFileQuestion(
-        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
     flow.start(50);
     return 0;
 }

@@ -140,20 +140,17 @@ bool overlayAdd(const QString& modelPath, QString& footprint, QString& error)
         error = QStringLiteral("the model has no terrain");
         return false;
     }
-    const kvon::ClassID overlays = db->AddClass(L"TerrainOverlay", kvon::ClassType_PlatformTerrainOverlay,
-                                                {{L"Name", fdo::DataType_String},
-                                                 {kvon::CityObject::_Uri(), fdo::DataType_String},
-                                                 {L"Visible", fdo::DataType_Boolean},
-                                                 {kvon::TerrainOverlaySupport::GetOpacityColumnName(), fdo::DataType_Double}},
-                                                &error);
-    if (overlays < 0)
+    // The model's own overlay class, as every new model has.
+    const kvon::ClassID overlays = kvon::TerrainOverlaySupport::GetOverlayClassID(db.get());
+    if (overlays < 0) {
+        error = QStringLiteral("the model has no terrain overlay class");
         return false;
+    }
     const kvon::Vec2d middle = terrain.center();
     const kvon::BBox2d square(middle - kvon::Vec2d(100, 100), middle - kvon::Vec2d(20, 20));
     kvon::DatabaseTable row(db.get(), overlays);
     row.set(L"Name", std::wstring(L"Park"));
     row.set(kvon::CityObject::_Uri(), file.toStdWString());
-    row.set(L"Visible", true);
     row.set(kvon::TerrainOverlaySupport::GetOpacityColumnName(), 1.0);
     row.setExtent(square);
     row.setGeometryBuffer(kvon::GeometryBuffer(square));

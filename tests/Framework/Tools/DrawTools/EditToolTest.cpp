@@ -188,6 +188,8 @@ protected:
         addSettings("Covers", R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Coverage"}}})");
         addSettings(
             "Parking", R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "ParkingArea"}}})");
+        addSettings(
+            "Streets", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Road"}}})");
         prompt = std::make_shared<NotingPrompt>();
         kvon::KvonApplication::Instance()->SetPrompt(prompt);
         tool = std::make_unique<kvon::EditTool>(&settings);
@@ -845,6 +847,7 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
     const int64_t second = drawFeature(L"Building", {{30, -10}, {50, -10}, {40, 10}}, true);
     const int64_t cover = drawFeature(L"Coverage", {{-10, 30}, {10, 30}, {0, 50}}, true);
     const int64_t rail = drawFeature(L"Railway", {{-40, 70}, {40, 70}}, false);
+    const int64_t road = drawFeature(L"Road", {{-40, 130}, {40, 130}}, false);
     // Two tracks of one unit, a third without a unit.
     int64_t tracks[3];
     for (int i = 0; i < 3; ++i) {
@@ -864,6 +867,8 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
         {"building with its edit gizmo", {{L"Building", building}}, 0x8u | 0x7u},
         {"coverage", {{L"Coverage", cover}}, 0x28u | 0x7u},
         {"railway", {{L"Railway", rail}}, 0x8u | 0x7u},
+        // A road not made from a design converts to a component road and drapes.
+        {"road with its edit gizmo", {{L"Road", road}}, 0x8u | 0x7u | 0x80u | 0x200u},
         {"two buildings", {{L"Building", building}, {L"Building", second}}, 0x8u | 0x2000u},
         {"a building and a railway", {{L"Building", building}, {L"Railway", rail}}, 0x8u | 0x2000u},
         // The box holds the whole unit, two of one class, which names no
@@ -880,7 +885,7 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
         settle();
         const unsigned flags = tool->ContextMenuFlags();
         EXPECT_EQ(flags, c.flags);
-        EXPECT_EQ(flags & (0x80u | 0x400u | 0x800u), 0u);
+        EXPECT_EQ(flags & (0x400u | 0x800u), 0u);
     }
 }
 
@@ -1046,6 +1051,31 @@ TEST_F(EditToolTest, MovingOrTurningAPointCloudPlacesItsPointsInOneStep)
     doc->UndoSomething();
     EXPECT_EQ(placement(), kvon::Mat4d::identity());
     EXPECT_EQ(stored(L"PointCloud", cloud), original);
+}
+
+// An imported cloud's row names its file and keeps only an extent, no
+// geometry: moving it still places its points, and the box moves along.
+TEST_F(EditToolTest, APointCloudRowWithOnlyAnExtentMovesAsImported)
+{
+    const kvon::ClassID classID = model->Db()->GetClassID(L"PointCloud");
+    kvon::PointCloud row(model->Db(), classID);
+    row.set(kvon::CityObject::_Name(), std::wstring(L"Scan"));
+    row.setExtent(kvon::BBox2d(kvon::Vec2d(kX, kY), kvon::Vec2d(kX + 10, kY + 10)));
+    const int64_t cloud = row.insert();
+    ASSERT_GE(cloud, 0);
+    ASSERT_TRUE(model->Db()->CommitChanges("cloud", 0));
+    const size_t steps = doc->checkpoints.size();
+    tool->TransformFeatures({kvon::ObjectInfo(classID, cloud)}, kvon::Vec<3, float>(5, -2, 0), kvon::Vec<3, float>(),
+        kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1), nullptr, nullptr);
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    kvon::PointCloud moved(model->Db(), classID);
+    ASSERT_TRUE(moved.queryID(cloud));
+    const Vec3d point = moved.getBaseXForm().transformPoint(Vec3d(kX + 3, kY + 4, 7));
+    EXPECT_NEAR(point.x, kX + 8, 1e-6);
+    EXPECT_NEAR(point.y, kY + 2, 1e-6);
+    EXPECT_NEAR(moved.getExtent().min.x, kX + 5, 1e-6);
+    EXPECT_NEAR(moved.getExtent().min.y, kY - 2, 1e-6);
 }
 
 TEST_F(EditToolTest, ADocumentClosedDuringACommitWaitsForIt)
