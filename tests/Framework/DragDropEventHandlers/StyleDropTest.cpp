@@ -9,8 +9,8 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/StyleMimeData.h>
 #include <Styles/FacadeStyleUtil.h>
-#include <Styles/GradingObject.h>
-#include <Styles/GradingSchema.h>
+#include <Oriv_Tin/GradingObject.h>
+#include <Oriv_Tin/GradingSchema.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/BuildingPad.h>
