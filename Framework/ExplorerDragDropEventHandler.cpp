@@ -99,22 +99,18 @@ void explorerDropCommit(KvonDocument* document, const std::vector<short>& change
 }
 
 // The gradings filed under a pad's face take the material as their cut
-// material. False when one could not be written.
-bool explorerDropPadOperations(const Database* db, const ObjectInfo& face, const QString& styleId)
+// material; one that cannot be written keeps its own (logged).
+void explorerDropPadOperations(const Database* db, const ObjectInfo& face, const QString& styleId)
 {
     // The terrain library writes through the model's own store.
     TerrainAPI terrain(const_cast<Database*>(db));
-    bool ok = true;
     for (const std::wstring& name :
          terrain.queryOperations(TerrainAPI::OperationFilter(face, 0, {}, BBox2d(), TerrainOperationType_Grading))) {
         const auto operation = terrain.queryOperation(name);
         const auto updated = operation ? PadGrading::WithCutMaterial(*operation, styleId.toStdWString()) : nullptr;
-        if (updated && !terrain.updateOperation(name, *updated)) {
+        if (updated && !terrain.updateOperation(name, *updated))
             KVON_LOG(Log::Warning, L"The terrain operation " << name << L" of a building pad kept its material");
-            ok = false;
-        }
     }
-    return ok;
 }
 
 // A material dropped on a face of a building pad's grading: the face the
