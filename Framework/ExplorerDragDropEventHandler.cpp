@@ -9,8 +9,6 @@
 #include <Framework/Services/DrainageDesignUtils.h>
 #include <Framework/StyleMimeData.h>
 #include <Styles/FacadeStyleUtil.h>
-#include <Styles/GradingObject.h>
-#include <Styles/GradingSchema.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/Bridge.h>
@@ -18,6 +16,11 @@
 #include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/GradingObject.h>
+#include <Oriv_Tin/GradingSchema.h>
+#include <Oriv_Tin/PadGrading.h>
+#include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IZoneEditor.h>
@@ -121,6 +124,21 @@ void explorerDropCommit(KvonDocument* document, const std::vector<short>& change
         document->Model()->Generate(&regions, false, false, false, false);
 }
 
+// The gradings filed under a pad's face take the material as their cut
+// material; one that cannot be written keeps its own (logged).
+void explorerDropPadOperations(const Database* db, const ObjectInfo& face, const QString& styleId)
+{
+    // The terrain library writes through the model's own store.
+    TerrainAPI terrain(const_cast<Database*>(db));
+    for (const std::wstring& name :
+         terrain.queryOperations(TerrainAPI::OperationFilter(face, 0, {}, BBox2d(), TerrainOperationType_Grading))) {
+        const auto operation = terrain.queryOperation(name);
+        const auto updated = operation ? PadGrading::WithCutMaterial(*operation, styleId.toStdWString()) : nullptr;
+        if (updated && !terrain.updateOperation(name, *updated))
+            KVON_LOG(Log::Warning, L"The terrain operation " << name << L" of a building pad kept its material");
+    }
+}
+
 // A material dropped on a face of a building pad's grading: the face the
 // hit names (its level and index) takes it, in the first pad's grading,
 // which every pad of the drop then keeps. False when nothing was written.
@@ -148,6 +166,10 @@ bool explorerDropPadMaterial(const Database* db, const ObjectInfo& hit, const st
         if (!table.update())
             continue;
         written = true;
+        // On a mesh terrain the face's terrain operations keep their
+        // material too.
+        if (db->IsTessalyMode())
+            explorerDropPadOperations(db, ObjectInfo(hit.classID(), id, hit.featurePartID()), styleId);
         const BBox2d box = table.getExtent();
         if (box.isValid())
             changed.push_back(box);

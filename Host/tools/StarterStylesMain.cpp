@@ -58,6 +58,9 @@ const std::vector<StarterType> kStarterTypes = {
                         {L"PipeConnector/Sewer Brown", "7A4E2A"}}},
     {L"Area of Interest", {{L"Default/Area of Interest", "FFD24A"}, {L"Area of Interest/Blue", "3C78D8"},
                            {L"Area of Interest/Orange", "F08C28"}}},
+    // Materials dropped on faces: a building pad's grading, a building's roof.
+    {L"Material", {{L"Default/Material", "8C8C8C"}, {L"Material/Grass", "5E9E3A"}, {L"Material/Gravel", "B3A993"},
+                   {L"Material/Concrete", "B8B5AD"}, {L"Material/Rock", "6E6A64"}}},
     {L"LinearFeature", {{L"Default/LinearFeature", "D03030"}, {L"LinearFeature/Red", "D03030"},
                         {L"LinearFeature/Blue", "3050D0"}, {L"LinearFeature/Black", "202020"}}},
 };
@@ -129,6 +132,11 @@ bool starterWriteStyle(const QString& root, const StyleCache& cache, const Start
     base->to(body);
     const std::string color = std::string("x") + entry.color + "FF";
     starterPaint(body, color);
+    // A material is its colour.
+    if (styleType == Style::GetType(L"Material")) {
+        body["uri"] = color;
+        body["ambient"] = color;
+    }
     if (entry.tracks > 0)
         body["geometry"]["track"]["count"] = int64_t(entry.tracks);
     // A facade is read only with a theme and its layouts: the built-in

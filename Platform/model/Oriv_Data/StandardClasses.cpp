@@ -1,6 +1,7 @@
 #include "StandardClasses.h"
 
 #include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/BuildingPad.h>
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -254,6 +255,13 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
          standardFileRowColumns(*standardPointCloudColumns(ClassType_PlatformPointCloud))},
     };
     return classes;
+}
+
+const StandardClasses::Class& StandardClasses::BuildingPadClass()
+{
+    static const Class pads = {L"BuildingPad", ClassType_BuildingPad,
+                               standardClassColumns({{BuildingPad::_Grading(), fdo::DataType_String}})};
+    return pads;
 }
 
 bool StandardClasses::AddMissing(Database& db, QString* error)

@@ -33,6 +33,11 @@ public:
     // "Markup" first, then the drawn feature classes.
     static const std::vector<Class>& List();
 
+    // The building-pad class a model made for building-pad design holds
+    // (not in List(): New Model makes none): a pad's outline is its 3-D
+    // polygon at its elevation, its grading the JSON text in "Grading".
+    static const Class& BuildingPadClass();
+
     // Adds every class of List() whose name the database lacks; a class of
     // that name already there is kept as it is. Not an undo step. False, with
     // `error`, when a class cannot be added.

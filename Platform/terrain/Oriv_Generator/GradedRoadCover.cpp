@@ -21,10 +21,9 @@ namespace kvon {
 
 namespace {
 
-// How far the ground under a road's surface and slopes lies below them.
 // None is laid under a junction: its surface bends with the roads' crowns
 // and ramps between its outline's corners.
-constexpr double kRoadBelow = 0.05;
+constexpr double kRoadBelow = GradedRoadCover::kGradedCoverBelow;
 constexpr double kJunctionBelow = NAN;
 
 // Twice the signed plan area.
@@ -102,6 +101,7 @@ GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTer
         }
         drawn.insert(road);
     }
+    addPads(db, rows, area, hiddenSources, hiddenSketched);
     // The junctions of those roads draw their own surface where the roads
     // are cut back to them.
     if (drawn.empty())

@@ -1,8 +1,8 @@
 #pragma once
 
 // The plan area that graded roads draw themselves (their surface and side
-// slopes out to the daylight lines), so the ground mesh can leave it to
-// them: a lattice cell far coarser than the road would otherwise span a
+// slopes out to the daylight lines), and building pads (their top and their
+// grading's faces), so the ground mesh can leave it to them: a lattice cell far coarser than the road would otherwise span a
 // shallow cut at the surveyed heights around it and rise over the road.
 // Read once per ground tile; any thread.
 
@@ -63,7 +63,13 @@ public:
     // (counter-clockwise in plan), as the tile generator draws them.
     void slopes(const BBox2d& box, std::vector<Vec3d>& triangles) const;
 
+    // How far the ground under a road's surface and slopes lies below them.
+    static constexpr double kGradedCoverBelow = 0.05;
+
 private:
+    // Graded building pads: their top and faces (PadGradingMesh.cpp).
+    void addPads(const Database* db, const std::vector<StoredTerrainOperation>& rows, const BBox2d& area,
+                 const std::set<std::wstring>& hiddenSources, const std::unordered_set<ClassID>& hiddenSketched);
     std::vector<int64_t> candidates(const BBox2d& box) const;
     void add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below, bool slope = false);
 

@@ -1,6 +1,7 @@
 #include "TileMeshGenerator.h"
 
 #include "GradedRoadCover.h"
+#include "PadGradingMesh.h"
 #include "GradedRoadMesh.h"
 #include "RibbonDrape.h"
 
@@ -11,6 +12,7 @@
 #include <Oriv_Generator/CityGenerationContext.h>
 
 #include <Oriv_Data/Building.h>
+#include <Oriv_Data/BuildingPad.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/PointCloud.h>
@@ -2544,6 +2546,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         std::wstring junction;   // a junction's record
         TilePartMesher::Row part;
         std::wstring hostGuid;   // a bridged road's definition
+        std::wstring grading;    // a building pad's grading text
     };
     std::vector<Row> rows;
     std::vector<double> cx, cy;
@@ -2598,7 +2601,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                          : g.hiddenSources.count(table.get(CityObject::_DataSourceID()).AsString()) > 0)
                 continue;
         }
-        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), std::wstring(), std::wstring(), {}, {}};
+        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), std::wstring(), std::wstring(), {}, {}, {}};
         if (!table.getGeometryBuffer(row.geometry) || row.geometry.point_count() == 0)
             continue;
         const BBox2d box = row.geometry.GetBBox2d();
@@ -2621,6 +2624,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         row.parentGuid = text(designRoads, CityObject::_ParentGuid());
         row.junction = text(junctionRecords, kMeshJunctionData);
         row.hostGuid = text(bridged && def->IndexOf(CityObject::_ParentGuid()) >= 0, CityObject::_ParentGuid());
+        row.grading = text(info.type == ClassType_BuildingPad && def->IndexOf(BuildingPad::_Grading()) >= 0,
+                           BuildingPad::_Grading());
         for (const std::wstring& c : partNumbers)
             if (!table.isNull(c))
                 row.part.numbers[c] = table.get(c).AsReal();
@@ -2797,6 +2802,21 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 if (const std::optional<JunctionSurface> surface = JunctionSurface::FromRecord(row.junction))
                     if (builder.addJunction(object, row.geometry, *surface, color, !builder.anyGraded(row.junction)))
                         break;
+            // A pad's grading faces, each picked as its own part, in its
+            // material's colour where one was given it.
+            if (info.type == ClassType_BuildingPad && g.operationRows)
+                for (const auto& face : PadGradingMesh::Faces(*g.operationRows, ClassFeatureID(cls, row.id), row.grading)) {
+                    const ObjectInfo part(cls, row.id, face.partID);
+                    const auto faceColor = [&](const Color& plain) {
+                        return themed ? color : face.material.empty() ? plain : colorOf(face.material);
+                    };
+                    if (!face.cut.indices.empty())
+                        builder.earthwork.addFeature(part, face.cut.corners, face.cut.indices,
+                                                     faceColor(TileMeshGenerator::CutColor()));
+                    if (!face.fill.indices.empty())
+                        builder.earthwork.addFeature(part, face.fill.corners, face.fill.indices,
+                                                     faceColor(TileMeshGenerator::FillColor()));
+                }
             builder.addArea(object, row.geometry, color, row.top, TileMeshGenerator::UnderlayRank(info.type));
             break;
         default:

@@ -279,6 +279,26 @@ std::wstring TerrainAPI::addOperation(const ObjectInfo& owner, const TerrainOper
     return ok ? name : std::wstring();
 }
 
+bool TerrainAPI::updateOperation(const std::wstring& name, const TerrainOperation& operation)
+{
+    Database* db = d->model();
+    const BBox2d box = operation.extent();
+    if (!db || db->IsReadOnly() || name.empty() || box.isEmpty())
+        return false;
+    Dom body = Dom::Object();
+    operation.toDom(body);
+    const std::vector<uint8_t> daz = operation.geometry().SaveToDaz();
+    std::lock_guard<std::recursive_mutex> lock(db->StoreLock());
+    const fdo::Database& w = db->WriterConnection();
+    if (!w.HasTable(L"kvon_terrain_operation"))
+        return false;
+    return w.Exec("UPDATE kvon_terrain_operation SET kind = ?, min_x = ?, min_y = ?, max_x = ?, max_y = ?,"
+                  " geometry = ?, body = ? WHERE name = ?",
+                  {static_cast<int>(operation.kind()), box.min.x, box.min.y, box.max.x, box.max.y,
+                   QByteArray(reinterpret_cast<const char*>(daz.data()), int(daz.size())), body.ToJson(), name})
+           && w.Changes() > 0;
+}
+
 std::vector<std::wstring> TerrainAPI::operationNames(const OperationFilter& filter) const
 {
     std::vector<std::wstring> names;

@@ -104,6 +104,10 @@ public:
     // earlier, -1 in the order of adding.
     std::wstring addOperation(const ObjectInfo& owner, const TerrainOperation& operation, const std::wstring& text1,
                               const std::wstring& text2, const std::wstring& text3, int priority);
+    // The operation of that name takes the parameters and geometry of
+    // `operation` (an undoable change, as filing); false when there is no
+    // such operation, no model, or it cannot be written.
+    bool updateOperation(const std::wstring& name, const TerrainOperation& operation);
     // The names of the matching operations, in the order they apply.
     std::vector<std::wstring> operationNames(const OperationFilter& filter) const;
     std::vector<std::wstring> queryOperations(const OperationFilter& filter) const { return operationNames(filter); }

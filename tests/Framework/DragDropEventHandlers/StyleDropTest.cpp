@@ -9,8 +9,6 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/StyleMimeData.h>
 #include <Styles/FacadeStyleUtil.h>
-#include <Styles/GradingObject.h>
-#include <Styles/GradingSchema.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/BuildingPad.h>
@@ -20,6 +18,12 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/GradingMaterial.h>
+#include <Oriv_Tin/GradingObject.h>
+#include <Oriv_Tin/GradingSchema.h>
+#include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -520,6 +524,73 @@ TEST_F(BuildingPadStyleDropTest, AMaterialDroppedOnAFaceOfAPadsGradingGoesToThat
         EXPECT_EQ(stored(ids[1]), before);
     }
     EXPECT_EQ(doc->checkpoints.size(), 1u);
+}
+
+// On a mesh terrain the gradings filed under the dropped face take the
+// material as their cut material too, in the same undo step; those of the
+// other faces keep theirs.
+class BuildingPadMeshTerrainDropTest : public BuildingPadStyleDropTest {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        BuildingPadStyleDropTest::prepareDatabase(db);
+        ASSERT_TRUE(db.SetMetaValue("TessalyMode", L"1"));
+        kvon::GeometryBuffer top(5, kvon::GeometryBuffer::Dim_XYZ, false);
+        top.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+        for (const auto& [x, y] : {std::pair{500050.0, 5500100.0}, {500080.0, 5500100.0}, {500080.0, 5500130.0},
+                                   {500050.0, 5500130.0}})
+            top.AddPoint(x == 500050.0 && y == 5500100.0, x, y, 12.0);
+        top.Close();
+        kvon::TerrainAPI terrain(&db);
+        const kvon::GradingSchema pad = gradingOf(db, ids[1]);
+        for (int index : {0, 1}) {
+            const kvon::Grading grading(top, pad.face(0, size_t(index)));
+            const int64_t part = kvon::GradingObject::encodeFeaturePartID(0, index);
+            ASSERT_FALSE(terrain.addOperation(ObjectInfo(pads, ids[1], part), grading, L"", L"", L"", -1).empty());
+        }
+        ASSERT_TRUE(db.FlushUndoStack());
+    }
+
+    static kvon::GradingSchema gradingOf(kvon::Database& db, int64_t id)
+    {
+        kvon::DatabaseTable table(&db, db.GetClassID(L"BuildingPad"));
+        kvon::GradingSchema s;
+        EXPECT_TRUE(table.queryID(id) && s.fromJson(QString::fromStdWString(
+                                                         table.get(kvon::BuildingPad::_Grading()).AsString())
+                                                         .toStdString()));
+        return s;
+    }
+
+    // The material the gradings filed under the face give it.
+    std::vector<std::wstring> operationMaterials(int index) const
+    {
+        kvon::TerrainAPI terrain(model->Db());
+        std::vector<std::wstring> found;
+        const ObjectInfo face(pads, ids[1], kvon::GradingObject::encodeFeaturePartID(0, index));
+        for (const std::wstring& name : terrain.queryOperations(
+                 kvon::TerrainAPI::OperationFilter(face, 0, {}, kvon::BBox2d(), kvon::TerrainOperationType_Grading))) {
+            const auto grading = std::dynamic_pointer_cast<kvon::Grading>(terrain.queryOperation(name));
+            found.push_back(grading && grading->component() ? kvon::gradingMaterial(*grading->component())
+                                                            : L"(none)");
+        }
+        return found;
+    }
+};
+
+TEST_F(BuildingPadMeshTerrainDropTest, TheDroppedFacesTerrainOperationsTakeTheMaterial)
+{
+    const QString grass = QStringLiteral("Material/Land Cover/Manicured Grass");
+    ASSERT_EQ(operationMaterials(0), std::vector<std::wstring>{L"Material/Concrete"});
+    view->scene().hitObject(ObjectInfo(pads, ids[1], kvon::GradingObject::encodeFeaturePartID(0, 0)));
+    kvon::StyleMimeData mime(kvon::StyleType(11), grass);
+    ASSERT_TRUE(dragAndDrop(mime));
+    EXPECT_EQ(schema(ids[1]).material(0, 0), grass.toStdWString());
+    EXPECT_EQ(operationMaterials(0), std::vector<std::wstring>{grass.toStdWString()});
+    EXPECT_EQ(operationMaterials(1), std::vector<std::wstring>{L"Material/Concrete"}) << "another face's kept";
+    ASSERT_EQ(doc->checkpoints.size(), 1u);
+    doc->UndoSomething();
+    EXPECT_EQ(operationMaterials(0), std::vector<std::wstring>{L"Material/Concrete"});
+    EXPECT_EQ(schema(ids[1]).material(0, 0), L"Material/Concrete");
 }
 
 TEST(GradingObject, FacePartIdsRoundTripAndNameNoFaceOutsideTheirRange)

@@ -2,14 +2,16 @@
 //   OrivCreateSampleModel <folder> <name>
 // or one of N features with real geometry in a projected coordinate system:
 //   OrivCreateSampleModel <folder> <name> --features N [--cs CODE] [--size METRES] [--seed S] [--street] [--watersheds]
-//                         [--tessaly]
+//                         [--tessaly] [--pads]
 // (--street: the drainage sample street, a road with a bridge over a dip and
 // a street whose storm drain is too small; --tessaly: the model's terrain is
-// the in-house mesh, the mode that takes tunnels)
+// the in-house mesh, the mode that takes tunnels; --pads: two building pads
+// with their gradings)
 // and the store's benchmark on such models (<name>-1 .. <name>-5):
 //   OrivCreateSampleModel <folder> <name> --features N --benchmark
 
 #include "SampleBridgeRoad.h"
+#include "SampleBuildingPads.h"
 #include "SampleDrainageStreet.h"
 #include "SampleModelBenchmark.h"
 #include "SampleModelParts.h"
@@ -166,10 +168,12 @@ int main(int argc, char** argv)
                                        QStringLiteral("Time creating, opening and querying such models."));
     const QCommandLineOption tessaly(QStringLiteral("tessaly"),
                                      QStringLiteral("Make the model's terrain the in-house mesh (it takes tunnels)."));
-    parser.addOptions({features, cs, size, seed, street, watersheds, tessaly, benchmark});
+    const QCommandLineOption buildingPads(QStringLiteral("pads"),
+                                          QStringLiteral("Add two building pads graded to the ground."));
+    parser.addOptions({features, cs, size, seed, street, watersheds, tessaly, buildingPads, benchmark});
     parser.addHelpOption();
     const QString usage = QStringLiteral("usage: OrivCreateSampleModel <folder> <name> [--features N [--cs CODE] "
-                                         "[--size METRES] [--seed S] [--street] [--watersheds] [--tessaly] [--benchmark]]\n");
+                                         "[--size METRES] [--seed S] [--street] [--watersheds] [--tessaly] [--pads] [--benchmark]]\n");
     if (!parser.parse(app.arguments()) || parser.positionalArguments().size() != 2) {
         err << usage;
         return 2;
@@ -179,7 +183,7 @@ int main(int argc, char** argv)
     bool ok = false;
     if (!parser.isSet(features)) {
         if (parser.isSet(cs) || parser.isSet(size) || parser.isSet(seed) || parser.isSet(benchmark)
-            || parser.isSet(street) || parser.isSet(tessaly)) {
+            || parser.isSet(street) || parser.isSet(tessaly) || parser.isSet(buildingPads)) {
             err << usage;
             return 2;
         }
@@ -236,7 +240,8 @@ int main(int argc, char** argv)
                          &error)
                      && sizingStreet()))
              && (!parser.isSet(watersheds) || kvon::AddSampleWatersheds(args[0], args[1], options, &error))
-             && (!parser.isSet(tessaly) || setTessalyMode(args[0], args[1], &error));
+             && (!parser.isSet(tessaly) || setTessalyMode(args[0], args[1], &error))
+             && (!parser.isSet(buildingPads) || kvon::AddSampleBuildingPads(args[0], args[1], options, &error));
     }
     if (!ok) {
         err << "Cannot create the sample model: " << error << "\n";

@@ -1,4 +1,4 @@
-#include <Styles/GradingSchema.h>
+#include <Oriv_Tin/GradingSchema.h>
 
 #include <Oriv_Tin/GradingComponent.h>
 #include <Oriv_Tin/GradingMaterial.h>

@@ -1,4 +1,4 @@
-#include <Styles/GradingObject.h>
+#include <Oriv_Tin/GradingObject.h>
 
 namespace kvon {
 
