@@ -77,7 +77,9 @@ TEST(ConditionParser, LenientRecoveryGivesNameTestOrAttribute)
                           {"[x=true]", "x", Dom(true)},      {"[x=truex]", "x", Dom("truex")},
                           {"[x=null]", "x", Dom()},          {"[name='O\\'K']", "name", Dom("O'K")},
                           {"[x='\\u0041']", "x", Dom("A")},  {"[x=\"a\\nb\"]", "x", Dom("a\nb")},
-                          {"[x=1E5]", "x", Dom(1)}};
+                          {"[x=1E5]", "x", Dom(1)},          {"[x=abc]", "x", Dom("abc")},
+                          {"[x=nu]", "x", Dom("nu")},        {"[x=t]", "x", Dom("t")},
+                          {"$a", "name", Dom("$a")},         {"_x", "name", Dom("_x")}};
     for (const Case& c : cases) {
         auto parsed = ConditionParser::parse(c.text);
         const auto* equal = asEqual(parsed.get());
@@ -153,6 +155,24 @@ TEST(ConditionParser, BindingOfOperators)
     const auto* any = dynamic_cast<const OrCondition*>(list.get());
     ASSERT_NE(any, nullptr);
     EXPECT_EQ(any->children().size(), 3u);
+
+    EXPECT_NE(dynamic_cast<const NotCondition*>(ConditionParser::parse(":not (a)").get()), nullptr);
+    auto ends = ConditionParser::parse("[a$=b]");
+    EXPECT_NE(dynamic_cast<const AttributeValueEndsWithCondition*>(ends.get()), nullptr);
+
+    auto nested = ConditionParser::parse("a, (b, c)");
+    const auto* outerOr = dynamic_cast<const OrCondition*>(nested.get());
+    ASSERT_NE(outerOr, nullptr);
+    ASSERT_EQ(outerOr->children().size(), 2u);
+    EXPECT_NE(dynamic_cast<const OrCondition*>(outerOr->children()[1].get()), nullptr);
+
+    auto button = ConditionParser::parse("#QPushButton[text='OK'] > okButton");
+    const auto* below = dynamic_cast<const DescendantOfCondition*>(button.get());
+    ASSERT_NE(below, nullptr);
+    const auto* both = dynamic_cast<const AndCondition*>(below->ancestorCondition());
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->children().size(), 2u);
+    EXPECT_NE(asEqual(below->descendantCondition()), nullptr);
 
     auto mixed = ConditionParser::parse("x y, z > w");
     const auto* either = dynamic_cast<const OrCondition*>(mixed.get());
