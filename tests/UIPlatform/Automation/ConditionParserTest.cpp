@@ -252,7 +252,9 @@ TEST(Driver, GetTileCenterTable)
     const Case cases[] = {{nullptr, 120, 60}, {"", 120, 60},     {"|2x2", 130, 60}, {"|4x5", 105, 60},
                           {"|2x1y2", 110, 65}, {"|2x2|3y3", 130, 50 + 20.0 / 3 * 2 + 20.0 / 6},
                           {"x2", 120, 60},     {"x0", 120, 60},     {"x", 120, 60},    {"|0x1", 120, 60},
-                          {"a3", 120, 60}};
+                          {"a3", 120, 60},
+                          // 2^32 is 0 in the 32-bit arithmetic: malformed, not a division by zero.
+                          {"|4294967296x1", 120, 60}, {"|2x4294967296", 120, 60}};
     for (const Case& c : cases) {
         const Vec<2, double> p = Driver::GetTileCenter(b, c.position);
         EXPECT_NEAR(p.x, c.x, 1e-9) << (c.position ? c.position : "null");
