@@ -105,9 +105,10 @@ void ActivityIndicator::tick()
 {
     if (!isRunning())
         return;
-    // Once shown: stacked over the main window where no window manager does it.
-    if (m_mainWindow && !m_keptAbove && m_dialog && m_dialog->isVisible())
-        m_keptAbove = IndicatorPlacement::KeepAbove(uint32_t(m_dialog->winId()), m_mainWindow);
+    // Once shown, every step: above the main window or the topmost window of
+    // the application, which may have been raised over it meanwhile.
+    if (m_mainWindow && m_dialog && m_dialog->isVisible())
+        IndicatorPlacement::KeepAbove(uint32_t(m_dialog->winId()), m_mainWindow, m_arguments.title);
     ProgressExchangeRing::Record record;
     // At most one full ring per step: a writer that keeps pace must not hold
     // the step forever, and the application is checked below every time.

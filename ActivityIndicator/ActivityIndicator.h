@@ -75,7 +75,6 @@ private:
     std::unique_ptr<QTimer> m_timer;
     std::unique_ptr<QWindow> m_mainWindowHandle; // the foreign main window, the dialog's transient parent
     uint32_t m_mainWindow = 0;
-    bool m_keptAbove = false;
     // The text of the last description record; the base of sub-descriptions.
     QString m_description;
 };

@@ -1,5 +1,6 @@
 #include "IndicatorPlacement.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 
 #ifdef ORIV_INDICATOR_XCB
@@ -173,28 +174,57 @@ bool IndicatorPlacement::FindMainWindow(qint64 pid, const QString& title, uint32
 #endif
 }
 
-bool IndicatorPlacement::KeepAbove(uint32_t window, uint32_t mainWindow)
+bool IndicatorPlacement::IsApplicationWindowName(const QByteArray& name, const QByteArray& title)
+{
+    // The program's own window carries exactly the title, so it never counts.
+    return name.size() > title.size() && name.startsWith(title);
+}
+
+uint32_t IndicatorPlacement::KeepAbove(uint32_t window, uint32_t mainWindow, const QString& title)
 {
 #ifdef ORIV_INDICATOR_XCB
     if (!OnX11() || !window || !mainWindow)
-        return false;
-    const IndicatorDisplay display;
+        return 0;
+    // Asked every step: one connection for the program's life.
+    static const IndicatorDisplay display;
     if (!display)
-        return false;
+        return 0;
+    const xcb_atom_t nameAtom = display.atom("_NET_WM_NAME");
+    const xcb_atom_t utf8 = display.atom("UTF8_STRING");
+    const QByteArray prefix = title.toUtf8();
+    const std::vector<xcb_window_t> windows = display.topLevels();
+    xcb_window_t target = 0;
+    for (auto it = windows.rbegin(); it != windows.rend() && !target; ++it) {
+        if (*it == window)
+            return 0; // already above
+        if (*it == mainWindow) {
+            target = *it;
+            break;
+        }
+        std::vector<uint8_t> name = display.property(*it, nameAtom, utf8, 8);
+        if (name.empty())
+            name = display.property(*it, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8);
+        const QByteArray text(reinterpret_cast<const char*>(name.data()), int(name.size()));
+        if (IsApplicationWindowName(text, prefix) && display.viewable(*it))
+            target = *it;
+    }
+    if (!target)
+        return 0;
     xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
-                        32, 1, &mainWindow);
+                        32, 1, &target);
     if (!display.hasWindowManager()) {
-        // Nobody stacks transients: directly above the main window.
-        const uint32_t values[] = {mainWindow, XCB_STACK_MODE_ABOVE};
+        // Nobody stacks transients: directly above it.
+        const uint32_t values[] = {target, XCB_STACK_MODE_ABOVE};
         xcb_configure_window(display.connection, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
                              values);
     }
     xcb_flush(display.connection);
-    return true;
+    return target;
 #else
     Q_UNUSED(window)
     Q_UNUSED(mainWindow)
-    return false;
+    Q_UNUSED(title)
+    return 0;
 #endif
 }
 

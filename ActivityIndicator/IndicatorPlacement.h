@@ -7,7 +7,10 @@
 // title, found among the window manager's clients (_NET_CLIENT_LIST) or,
 // without a window manager, the root window's children. The window is kept
 // above it as its transient (WM_TRANSIENT_FOR), which window managers stack
-// over its parent; without a window manager it is raised over it each step.
+// over its parent; without a window manager it is restacked over it each step.
+// A window whose name is longer than the title and begins with it (another
+// window of the application) counts as the main window does: the progress
+// window goes directly above the topmost of them.
 // Other window systems (Wayland, offscreen) place the window themselves:
 // every call answers false there.
 
@@ -26,9 +29,14 @@ public:
     // The top-left corner that centres a window of `size` on `on`, the
     // halves truncated toward zero.
     static QPoint CentredTopLeft(const QRect& on, const QSize& size);
-    // Makes `window` (this program's) the transient of `mainWindow` and, with
-    // no window manager, stacks it directly above it.
-    static bool KeepAbove(uint32_t window, uint32_t mainWindow);
+    // Finds, from the top of the stacking order down, the first of
+    // `mainWindow` and the application's windows (named after `title`);
+    // when `window` (this program's) is not already above it, makes `window`
+    // its transient and, with no window manager, stacks it directly above.
+    // Gives the window it stands over now, or 0 when nothing was changed.
+    static uint32_t KeepAbove(uint32_t window, uint32_t mainWindow, const QString& title);
+    // Whether a window's name makes it one of the application's windows.
+    static bool IsApplicationWindowName(const QByteArray& name, const QByteArray& title);
     // Whether this program draws through X11.
     static bool OnX11();
 };

@@ -2,11 +2,9 @@
 
 #include <Oriv_Platform/Files/HexDigit.h>
 #include <Oriv_Platform/Files/StringUtils.h>
-#include <Oriv_Platform/Log.h>
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace kvon::ui::selector {
@@ -27,9 +25,6 @@ struct ParserToken {
 // The parser keeps at most this many entries (the start entry included), as
 // the grammar's shift-reduce form would; deeper nesting is refused.
 constexpr int kParserMaxDepth = 100;
-// A selector holds at most this many ">" steps in all, so that the condition
-// tree it makes stays shallow however the steps are grouped.
-constexpr int kParserMaxDescendantSteps = 100;
 
 bool parserIsWord(char c)
 {
@@ -58,9 +53,7 @@ void parserAppendUtf8(std::string& out, unsigned unit)
 
 class ParserScanner {
 public:
-    explicit ParserScanner(const char* text) : m_p(text), m_begin(text) {}
-
-    size_t offset() const { return static_cast<size_t>(m_p - m_begin); }
+    explicit ParserScanner(const char* text) : m_p(text) {}
 
     ParserToken next()
     {
@@ -178,7 +171,6 @@ private:
             return error(t);
         while (parserIsDigit(*m_p))
             ++m_p;
-        const char* integerEnd = m_p;
         bool isFloat = false;
         if (*m_p == '.') {
             isFloat = true;
@@ -195,33 +187,6 @@ private:
                 return error(t);
             while (parserIsDigit(*m_p))
                 ++m_p;
-        } else if (*m_p == 'E' && !isFloat && parserIsDigit(m_p[1])) {
-            // "1E5" is read as the number it plainly means: an integer when it
-            // has a whole value within 64 bits, else a double.
-            const char* e = ++m_p;
-            while (parserIsDigit(*m_p))
-                ++m_p;
-            const int64_t mantissa = StringUtils::String2Int(std::string(s, integerEnd), 0);
-            const std::string exponentText(e, m_p);
-            int64_t value = mantissa;
-            bool fits = exponentText.size() <= 3;
-            const int exponent = fits ? std::stoi(exponentText) : 0;
-            for (int i = 0; fits && i < exponent; ++i) {
-                if (value > std::numeric_limits<int64_t>::max() / 10 || value < std::numeric_limits<int64_t>::min() / 10)
-                    fits = false;
-                else
-                    value *= 10;
-            }
-            if (fits) {
-                t.kind = ParserTok::Integer;
-                t.value = Dom(static_cast<long long>(value));
-            } else {
-                std::string text(s, m_p);
-                text[static_cast<size_t>(e - 1 - s)] = 'e';
-                t.kind = ParserTok::Float;
-                t.value = Dom(StringUtils::String2Double(text, 0.0));
-            }
-            return t;
         }
         const std::string text(s, m_p);
         if (isFloat) {
@@ -281,7 +246,6 @@ private:
     }
 
     const char* m_p;
-    const char* m_begin;
 };
 
 bool parserStartsSimple(ParserTok k)
@@ -304,14 +268,10 @@ class SelectorParser {
 public:
     explicit SelectorParser(std::vector<ParserToken> tokens) : m_tokens(std::move(tokens)) {}
 
-    // Why the last run gave nothing, where it knows more than that it ended early.
-    const char* why() const { return m_why; }
-
     std::unique_ptr<Condition> run()
     {
         for (;;) {
             m_depth = 1;
-            m_descendantSteps = 0;
             m_restart = false;
             m_failed = false;
             std::unique_ptr<Condition> result = level(true);
@@ -377,11 +337,6 @@ private:
                     current = std::move(operand);
                     if (pendingGreater) {
                         // "selector > selector" reduces on any next token.
-                        if (++m_descendantSteps > kParserMaxDescendantSteps) {
-                            m_failed = true;
-                            m_why = "more than 100 descendant steps";
-                            return nullptr;
-                        }
                         current = std::make_unique<DescendantOfCondition>(std::move(pendingGreater), std::move(current));
                         reduce(3);
                     }
@@ -558,44 +513,30 @@ private:
     std::vector<ParserToken> m_tokens;
     size_t m_pos = 0;
     int m_depth = 1;
-    int m_descendantSteps = 0;
     bool m_restart = false;
     bool m_failed = false;
-    const char* m_why = nullptr;
 };
-
-void parserWarn(const char* why, size_t offset)
-{
-    KVON_LOG(Log::Warning, "ConditionParser: malformed selector (" << why << " at byte " << offset << ")");
-}
 
 } // namespace
 
 std::unique_ptr<Condition> ConditionParser::parse(const char* text)
 {
-    if (!text) {
-        parserWarn("no text", 0);
+    // Selectors fail quietly: the caller sees null and nothing is logged.
+    if (!text)
         return nullptr;
-    }
     ParserScanner scanner(text);
     std::vector<ParserToken> tokens;
     for (;;) {
-        const size_t at = scanner.offset();
         ParserToken t = scanner.next();
-        if (t.kind == ParserTok::Error) {
-            parserWarn("unexpected character", at);
+        if (t.kind == ParserTok::Error)
             return nullptr;
-        }
         const bool end = t.kind == ParserTok::End;
         tokens.push_back(std::move(t));
         if (end)
             break;
     }
     SelectorParser parser(std::move(tokens));
-    std::unique_ptr<Condition> result = parser.run();
-    if (!result)
-        parserWarn(parser.why() ? parser.why() : "incomplete", std::strlen(text));
-    return result;
+    return parser.run();
 }
 
 std::unique_ptr<Condition> ConditionParser::parse(const std::string& text)

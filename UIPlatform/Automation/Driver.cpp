@@ -92,7 +92,8 @@ Vec<2, double> Driver::GetTileCenter(const UIElement::Bounds& bounds, const char
         const char op = *p;
         char* end = nullptr;
         const unsigned long number = std::strtoul(p + 1, &end, 10);
-        if (end == p + 1 || number == 0) {
+        // The steps count in 32 bits: a number that is 0 there (2^32) is 0.
+        if (end == p + 1 || static_cast<uint32_t>(number) == 0) {
             KVON_LOG(Log::Warning, "UIManager.GetPosition: malformed index or subdivision");
             break;
         }

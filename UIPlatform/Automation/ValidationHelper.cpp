@@ -161,6 +161,10 @@ bool ValidationHelper::CreateScreenshotWithUI(const QString& path, int x, int y,
 
 std::shared_ptr<IImage> ValidationHelper::GetImageTile(IImage& image, int columns, int rows, int column, int row)
 {
+    // A client's grid: no parts, or a tile outside it, would divide by zero or
+    // read beyond the image.
+    if (columns < 1 || rows < 1 || column < 0 || column >= columns || row < 0 || row >= rows)
+        return nullptr;
     const int64_t tileWidth = static_cast<int64_t>(image.width()) / columns;
     const int64_t tileHeight = static_cast<int64_t>(image.height()) / rows;
     const int64_t left = column * tileWidth;

@@ -27,6 +27,7 @@ public:
                                                        int action, int elementX, int elementY, int elementWidth,
                                                        int elementHeight);
     // The tile of a columns x rows grid; the last column and row take the rest.
+    // Null for a grid without parts or a tile outside it.
     static std::shared_ptr<IImage> GetImageTile(IImage& image, int columns, int rows, int column, int row);
 
 protected:

@@ -40,17 +40,25 @@ TEST(ConditionParser, NullResults)
     EXPECT_EQ(ConditionParser::parse(static_cast<const char*>(nullptr)), nullptr);
 }
 
-TEST(ConditionParser, MalformedSelectorLogsAWarning)
+TEST(ConditionParser, FailedAndLenientParsesLogNothing)
 {
-    std::atomic<int> warnings{0};
+    std::atomic<int> entries{0};
+    std::atomic<bool> marker{false};
     const Log::HandlerId id = Log::RegisterHandler(
         [&](const Log::Entry& entry) {
-            if (entry.level == Log::Warning && entry.message.find(L"ConditionParser") != std::wstring::npos)
-                ++warnings;
+            if (entry.message == L"end of selectors")
+                marker = true;
+            else
+                ++entries;
         },
-        Log::Warning);
-    EXPECT_EQ(ConditionParser::parse("a + b"), nullptr);
-    EXPECT_TRUE(oriv::test::waitFor([&] { return warnings.load() == 1; }));
+        Log::Debug);
+    for (const char* text : {"a + b", "a >", "'abc'", "[x=1E5]", "a ] b"})
+        ConditionParser::parse(text);
+    ConditionParser::parse(static_cast<const char*>(nullptr));
+    KVON_LOG(Log::Warning, "end of selectors");
+    // The marker arrives once everything logged before it has.
+    EXPECT_TRUE(oriv::test::waitFor([&] { return marker.load(); }));
+    EXPECT_EQ(entries.load(), 0);
     Log::UnregisterCallback(id);
 }
 
@@ -69,7 +77,9 @@ TEST(ConditionParser, LenientRecoveryGivesNameTestOrAttribute)
                           {"[x=true]", "x", Dom(true)},      {"[x=truex]", "x", Dom("truex")},
                           {"[x=null]", "x", Dom()},          {"[name='O\\'K']", "name", Dom("O'K")},
                           {"[x='\\u0041']", "x", Dom("A")},  {"[x=\"a\\nb\"]", "x", Dom("a\nb")},
-                          {"[x=1E5]", "x", Dom(100000)}};
+                          {"[x=1E5]", "x", Dom(1)},          {"[x=abc]", "x", Dom("abc")},
+                          {"[x=nu]", "x", Dom("nu")},        {"[x=t]", "x", Dom("t")},
+                          {"$a", "name", Dom("$a")},         {"_x", "name", Dom("_x")}};
     for (const Case& c : cases) {
         auto parsed = ConditionParser::parse(c.text);
         const auto* equal = asEqual(parsed.get());
@@ -99,11 +109,10 @@ TEST(ConditionParser, NestingLimits)
     EXPECT_EQ(ConditionParser::parse(repeat(":not(", 49) + "a" + repeat(")", 49)), nullptr);
 }
 
-TEST(ConditionParser, DescendantStepsAreLimitedAndLongChainsSearchInLoops)
+TEST(ConditionParser, LongDescendantChainsParseAndSearchInLoops)
 {
-    // The chain "a>b>b>...>b" over a tree a/b/b/... of the same depth finds
-    // its last element; one step more than the limit is refused, and a
-    // selector far beyond it is refused without overflowing the stack.
+    // ">" groups to the left, so a chain of any length keeps the parser's
+    // stack shallow: "a>b>...>b" over a tree a/b/b/... finds the b at its depth.
     const auto chainOf = [](int steps) { return "a" + repeat(">b", steps); };
     auto root = UIElement::Create();
     root->setName("a");
@@ -115,14 +124,15 @@ TEST(ConditionParser, DescendantStepsAreLimitedAndLongChainsSearchInLoops)
         last->getChildren().push_back(child);
         last = child;
     }
-    auto longest = ConditionParser::parse(chainOf(100));
+    auto hundred = ConditionParser::parse(chainOf(100));
+    ASSERT_NE(hundred, nullptr);
+    EXPECT_EQ(hundred->search(*root, false, false).size(), 1949u) << "the 100th b and every b below it";
+    auto longest = ConditionParser::parse(chainOf(2048));
     ASSERT_NE(longest, nullptr);
     const ElementList found = longest->search(*root, false, false);
-    ASSERT_EQ(found.size(), 1949u) << "the 100th b and every b below it";
-    EXPECT_EQ(ConditionParser::parse(chainOf(101)), nullptr);
-    EXPECT_EQ(ConditionParser::parse(chainOf(2048)), nullptr);
-    EXPECT_EQ(ConditionParser::parse("(" + chainOf(60) + ")>" + repeat("b>", 40) + "b"), nullptr)
-        << "steps count across groups";
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], last);
+    EXPECT_NE(ConditionParser::parse("(" + chainOf(60) + ")>" + repeat("b>", 40) + "b"), nullptr);
 
     // A chain built in code, far longer than any selector, is searched,
     // copied and freed without recursion.
@@ -145,6 +155,24 @@ TEST(ConditionParser, BindingOfOperators)
     const auto* any = dynamic_cast<const OrCondition*>(list.get());
     ASSERT_NE(any, nullptr);
     EXPECT_EQ(any->children().size(), 3u);
+
+    EXPECT_NE(dynamic_cast<const NotCondition*>(ConditionParser::parse(":not (a)").get()), nullptr);
+    auto ends = ConditionParser::parse("[a$=b]");
+    EXPECT_NE(dynamic_cast<const AttributeValueEndsWithCondition*>(ends.get()), nullptr);
+
+    auto nested = ConditionParser::parse("a, (b, c)");
+    const auto* outerOr = dynamic_cast<const OrCondition*>(nested.get());
+    ASSERT_NE(outerOr, nullptr);
+    ASSERT_EQ(outerOr->children().size(), 2u);
+    EXPECT_NE(dynamic_cast<const OrCondition*>(outerOr->children()[1].get()), nullptr);
+
+    auto button = ConditionParser::parse("#QPushButton[text='OK'] > okButton");
+    const auto* below = dynamic_cast<const DescendantOfCondition*>(button.get());
+    ASSERT_NE(below, nullptr);
+    const auto* both = dynamic_cast<const AndCondition*>(below->ancestorCondition());
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->children().size(), 2u);
+    EXPECT_NE(asEqual(below->descendantCondition()), nullptr);
 
     auto mixed = ConditionParser::parse("x y, z > w");
     const auto* either = dynamic_cast<const OrCondition*>(mixed.get());
@@ -224,7 +252,9 @@ TEST(Driver, GetTileCenterTable)
     const Case cases[] = {{nullptr, 120, 60}, {"", 120, 60},     {"|2x2", 130, 60}, {"|4x5", 105, 60},
                           {"|2x1y2", 110, 65}, {"|2x2|3y3", 130, 50 + 20.0 / 3 * 2 + 20.0 / 6},
                           {"x2", 120, 60},     {"x0", 120, 60},     {"x", 120, 60},    {"|0x1", 120, 60},
-                          {"a3", 120, 60}};
+                          {"a3", 120, 60},
+                          // 2^32 is 0 in the 32-bit arithmetic: malformed, not a division by zero.
+                          {"|4294967296x1", 120, 60}, {"|2x4294967296", 120, 60}};
     for (const Case& c : cases) {
         const Vec<2, double> p = Driver::GetTileCenter(b, c.position);
         EXPECT_NEAR(p.x, c.x, 1e-9) << (c.position ? c.position : "null");

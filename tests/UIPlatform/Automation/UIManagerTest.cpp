@@ -184,6 +184,20 @@ TEST(ValidationHelper, TilesTakeTheRemainder)
     auto first = ValidationHelper::GetImageTile(*image, 3, 2, 0, 0);
     EXPECT_EQ(first->width(), 33u);
     EXPECT_EQ(first->height(), 25u);
+
+    // A grid of no parts, or a tile outside it, is no tile (not a crash or a
+    // read beyond the image).
+    const int refused[][4] = {{0, 2, 0, 0}, {3, 0, 0, 0}, {-1, 2, 0, 0}, {3, 2, 3, 0},
+                              {3, 2, 0, 2}, {3, 2, -1, 0}, {3, 2, 0, -1}};
+    for (const auto& r : refused)
+        EXPECT_EQ(ValidationHelper::GetImageTile(*image, r[0], r[1], r[2], r[3]), nullptr)
+            << r[0] << " " << r[1] << " " << r[2] << " " << r[3];
+    // More columns than pixels: the leading tiles are empty, the last takes all.
+    auto narrow = ValidationHelper::GetImageTile(*image, 200, 1, 199, 0);
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_EQ(narrow->width(), 100u);
+    auto empty = ValidationHelper::GetImageTile(*image, 200, 1, 0, 0);
+    EXPECT_TRUE(!empty || empty->width() == 0u);
 }
 
 TEST(ValidationHelper, CaptureOutsideTheDesktopFails)
