@@ -469,7 +469,7 @@ bool lzSelected(int zone)
     auto* context = kvon::AppLayer::InteractionContext::GetInteractionContext();
     kvon::CFZoneEditGizmo* gizmo = lzZoneGizmo();
     if (!context || !gizmo || context->getZoneSelectionIndex() != zone || gizmo->selectedZone() != zone
-        || gizmo->selectedOutlineShape() == -1 || gizmo->selectedFillShape() == -1)
+        || gizmo->selectedOutlineShapeId() == -1 || gizmo->selectedFillShapeId() == -1)
         return false;
     lzFlow().note(QStringLiteral("zone %1 selected and drawn").arg(zone));
     return true;
@@ -489,12 +489,12 @@ bool lzHover(double share)
 bool lzOutlined(int zone, double share)
 {
     kvon::CFZoneEditGizmo* gizmo = lzZoneGizmo();
-    if (!gizmo || gizmo->hoveredZone() != zone || gizmo->hoverShape() == -1) {
+    if (!gizmo || gizmo->hoveredZone() != zone || gizmo->hoverShapeId() == -1) {
         const auto road = gizmo ? gizmo->constRoadModel() : nullptr;
         const auto reader = road ? road->zoneReader() : nullptr;
         lzFlow().waiting = QStringLiteral("hovered %1 shape %2, the gizmo's road has %3 zones")
                                .arg(gizmo ? gizmo->hoveredZone() : -2)
-                               .arg(gizmo ? gizmo->hoverShape() : -2)
+                               .arg(gizmo ? gizmo->hoverShapeId() : -2)
                                .arg(reader ? reader->zoneCount(kvon::Road::_LanesForward()) : -1);
         // The pointer moves on over the zone, as a user's does.
         lzHover(share);

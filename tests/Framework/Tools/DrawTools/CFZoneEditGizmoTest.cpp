@@ -186,11 +186,11 @@ TEST_F(CFZoneEditGizmoTest, DeletingTheSelectedZoneIsOneStepAndTheSelectionMoves
     ASSERT_TRUE(gizmo);
     context->setZoneSelectionIndex(1);
     EXPECT_EQ(gizmo->selectedZone(), 1);
-    EXPECT_NE(gizmo->selectedOutlineShape(), -1) << "the selected zone is outlined";
-    EXPECT_NE(gizmo->selectedFillShape(), -1) << "and filled";
+    EXPECT_NE(gizmo->selectedOutlineShapeId(), -1) << "the selected zone is outlined";
+    EXPECT_NE(gizmo->selectedFillShapeId(), -1) << "and filled";
     context->setZoneSelectionIndex(9);
     EXPECT_EQ(gizmo->selectedZone(), -1) << "no such zone";
-    EXPECT_EQ(gizmo->selectedOutlineShape(), -1);
+    EXPECT_EQ(gizmo->selectedOutlineShapeId(), -1);
     context->setZoneSelectionIndex(1);
     const std::size_t steps = zoneSteps();
     ASSERT_TRUE(gizmo->deleteSelectedZone());
@@ -294,7 +294,7 @@ TEST_F(CFZoneEditGizmoTest, AClickOnTheRoadSelectsTheZoneThere)
     auto* gizmo = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
     ASSERT_TRUE(gizmo);
     EXPECT_EQ(gizmo->selectedZone(), 1);
-    EXPECT_NE(gizmo->selectedFillShape(), -1);
+    EXPECT_NE(gizmo->selectedFillShapeId(), -1);
 }
 
 TEST_F(CFZoneEditGizmoTest, ThePointerOutlinesTheZoneUnderItAndADraggedTransitionIsLabelledWithBothSidesLanes)
@@ -321,18 +321,18 @@ TEST_F(CFZoneEditGizmoTest, ThePointerOutlinesTheZoneUnderItAndADraggedTransitio
 
     mouse(QEvent::MouseMove, first);
     EXPECT_EQ(gizmo->hoveredZone(), 0);
-    const int outline = gizmo->hoverShape();
+    const int outline = gizmo->hoverShapeId();
     EXPECT_NE(outline, -1);
     mouse(QEvent::MouseMove, second);
     EXPECT_EQ(gizmo->hoveredZone(), 1);
-    EXPECT_NE(gizmo->hoverShape(), -1);
+    EXPECT_NE(gizmo->hoverShapeId(), -1);
     mouse(QEvent::MouseMove, second + QPointF(0, 200));
     EXPECT_EQ(gizmo->hoveredZone(), -1) << "off the road";
-    EXPECT_EQ(gizmo->hoverShape(), -1);
+    EXPECT_EQ(gizmo->hoverShapeId(), -1);
     // The selected zone keeps its own drawing: no hover outline over it.
     context->setZoneSelectionIndex(1);
     mouse(QEvent::MouseMove, second);
-    EXPECT_EQ(gizmo->hoverShape(), -1);
+    EXPECT_EQ(gizmo->hoverShapeId(), -1);
 
     // Labels show while a transition grip is active and the labels are on.
     QMetaObject::invokeMethod(tool.get(), "OnNavigationFlagsChanged",
@@ -363,21 +363,21 @@ TEST_F(CFZoneEditGizmoTest, ThePointerOutlinesTheZoneUnderItAndADraggedTransitio
 
     // Zooming in redraws the outlines at the new scale; a step within 5 % does not.
     context->setZoneSelectionIndex(1);
-    ASSERT_NE(gizmo->selectedOutlineShape(), -1);
+    ASSERT_NE(gizmo->selectedOutlineShapeId(), -1);
     gizmo->updateOutlineScale();
     const float scale = gizmo->lastScale();
     ASSERT_GT(scale, 0.0f);
-    const int selected = gizmo->selectedOutlineShape();
+    const int selected = gizmo->selectedOutlineShapeId();
     gizmo->updateOutlineScale();
-    EXPECT_EQ(gizmo->selectedOutlineShape(), selected) << "no change, no redraw";
+    EXPECT_EQ(gizmo->selectedOutlineShapeId(), selected) << "no change, no redraw";
     kvon::ViewPoint closer = view->getCurrentView();
     closer.eye = closer.target + (closer.eye - closer.target) * 0.5;
     view->setViewPoint(closer);
     edittoolsupport::settle(doc, *tool);
     gizmo->updateOutlineScale();
     EXPECT_NEAR(gizmo->lastScale(), scale * 0.5f, scale * 0.1f);
-    EXPECT_NE(gizmo->selectedOutlineShape(), selected) << "redrawn thinner";
-    EXPECT_NE(gizmo->selectedOutlineShape(), -1);
+    EXPECT_NE(gizmo->selectedOutlineShapeId(), selected) << "redrawn thinner";
+    EXPECT_NE(gizmo->selectedOutlineShapeId(), -1);
     EXPECT_EQ(gizmo->selectedZone(), 1);
 }
 
@@ -387,7 +387,7 @@ TEST_F(CFZoneEditGizmoTest, KeysAndModifierPressesFollowTheSelection)
     kvon::CFZoneEditGizmo* gizmo = select();
     ASSERT_TRUE(gizmo);
     context->setZoneSelectionIndex(0);
-    ASSERT_NE(gizmo->selectedFillShape(), -1);
+    ASSERT_NE(gizmo->selectedFillShapeId(), -1);
 
     // On a grip, Shift alone is swallowed without taking the grip, Shift
     // with Alt is not handled, Control takes the grip.
@@ -415,7 +415,7 @@ TEST_F(CFZoneEditGizmoTest, KeysAndModifierPressesFollowTheSelection)
     // Escape drops the selection; with none it is not handled.
     EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Escape));
     EXPECT_EQ(context->getZoneSelectionIndex(), -1);
-    EXPECT_EQ(gizmo->selectedFillShape(), -1);
+    EXPECT_EQ(gizmo->selectedFillShapeId(), -1);
     EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Escape));
     EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Delete)) << "nothing selected: not handled";
 
