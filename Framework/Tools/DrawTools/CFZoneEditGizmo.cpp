@@ -275,15 +275,18 @@ std::vector<uint32_t> CFZoneEditGizmo::ZoneFillTriangles(size_t vertexCount)
         return triangles;
     // The ring runs out along one side and back along the other: the two
     // ends of the numbering face each other across the zone.
-    size_t d = vertexCount - 1, e = 1;
-    while (d > 2) {
+    int64_t d = int64_t(vertexCount) - 1, e = 1;
+    for (;;) {
         triangles.insert(triangles.end(), {uint32_t(d), uint32_t(e - 1), uint32_t(e)});
         triangles.insert(triangles.end(), {uint32_t(e), uint32_t(d - 1), uint32_t(d)});
         ++e;
-        if (d - e <= 2 || d < e)
+        if (d - e <= 2)
             break;
         --d;
     }
+    // An odd count leaves one triangle between the two fronts.
+    if (d - e == 2)
+        triangles.insert(triangles.end(), {uint32_t(e - 1), uint32_t(e), uint32_t(d - 1)});
     return triangles;
 }
 
