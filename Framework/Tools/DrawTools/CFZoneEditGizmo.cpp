@@ -73,6 +73,8 @@ CFZoneEditGizmo::CFZoneEditGizmo(DrawToolBase* tool, const LocalCS* localCS, con
         m_defaultLabel = std::to_wstring(forward);
     else if (m_editMode == IC::eEditLanesBackward)
         m_defaultLabel = std::to_wstring(backward);
+    else if (m_editMode == IC::eEditRoadsideGrading)
+        m_defaultLabel = roadRowGrading(m_defaultLabel);
     else
         m_defaultLabel = QCoreApplication::translate("kvon::CFZoneEditGizmo", "<unknown>").toStdWString();
     for (MarkupStyle* look : {m_hoverStyle.get(), m_selectedStyle.get()}) {
@@ -84,6 +86,20 @@ CFZoneEditGizmo::CFZoneEditGizmo(DrawToolBase* tool, const LocalCS* localCS, con
     }
     clearZoneHighlight();
     refreshSelection();
+}
+
+std::wstring CFZoneEditGizmo::roadRowGrading(const std::wstring& otherwise) const
+{
+    const auto road = constRoadModel();
+    KvonView* view = tool() ? tool()->View() : nullptr;
+    Database* db = view ? view->Db() : nullptr;
+    std::vector<ClassFeatureID> rows;
+    if (!road || !db || !road->getAssociatedFeatures(rows) || rows.empty())
+        return otherwise;
+    CityFeature row(db, rows.front().classID);
+    if (!row.queryID(rows.front().featureID))
+        return otherwise;
+    return row.get(m_property).AsString();
 }
 
 CFZoneEditGizmo::~CFZoneEditGizmo()

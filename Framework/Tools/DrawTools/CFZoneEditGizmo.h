@@ -141,6 +141,8 @@ private:
     QString zoneValueText(int64_t index) const;
     void deleteLabels();
     bool isOwnShape(const ObjectInfo& object) const;
+    // The grading the road's row holds; `otherwise` without the row.
+    std::wstring roadRowGrading(const std::wstring& otherwise) const;
 
     int m_editMode;
     std::wstring m_property;

@@ -100,6 +100,26 @@ TEST_F(CFZoneEditGizmoTest, TheSelectedRoadRowIsEditedByTheZonesOfItsDefinition)
     EXPECT_FALSE(dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo()));
 }
 
+// The text of a zone whose value cannot be read: the row's lanes, the
+// default style, or the grading the road's row holds.
+TEST_F(CFZoneEditGizmoTest, EachModeLabelsAZoneWithoutValueByTheRoadsDefault)
+{
+    drawStreet({});
+    kvon::CityFeature row(model->Db(), street.classID);
+    ASSERT_TRUE(row.queryID(street.featureID));
+    row.set(kvon::Road::_GradingData(), std::wstring(L"Daylight"));
+    ASSERT_TRUE(row.update());
+    struct Case {
+        Context::eEditMode mode;
+        std::wstring label;
+    };
+    for (const Case& c : {Case{Context::eEditLanesForward, L"2"}, Case{Context::eEditRoadsideGrading, L"Daylight"}}) {
+        kvon::CFZoneEditGizmo* gizmo = select(c.mode);
+        ASSERT_TRUE(gizmo) << int(c.mode);
+        EXPECT_EQ(gizmo->defaultLabel(), c.label) << int(c.mode);
+    }
+}
+
 TEST_F(CFZoneEditGizmoTest, TheValidatorKeepsATransitionOnTheRoadAndOffItsNeighbours)
 {
     drawStreet({100, 200});
