@@ -342,7 +342,15 @@ TEST_F(CFZoneEditGizmoTest, ThePointerOutlinesTheZoneUnderItAndADraggedTransitio
     mouse(QEvent::MouseMove, first);
     EXPECT_EQ(gizmo->hoveredZone(), 0);
     const int outline = gizmo->hoverShapeId();
-    EXPECT_NE(outline, -1);
+    ASSERT_NE(outline, -1);
+    EXPECT_TRUE(gizmo->hoverComputed());
+    EXPECT_EQ(gizmo->hoverShapeInfo().featurePartID(), gizmo->shapeSelectionID(outline).featurePartID());
+    // The hovered zone's polygon runs from the road's start to the transition.
+    ASSERT_EQ(gizmo->startCap().size(), 2u);
+    ASSERT_EQ(gizmo->endCap().size(), 2u);
+    EXPECT_NEAR(tool->localEdit2World(gizmo->startCap()[0]).x, dglevelground::kX - 40, 0.01);
+    EXPECT_NEAR(tool->localEdit2World(gizmo->endCap()[1]).x, dglevelground::kX + 60, 0.01);
+    EXPECT_EQ(gizmo->hoverPolygon().point_count(), gizmo->sideA().size() + gizmo->sideB().size() + 4);
     mouse(QEvent::MouseMove, second);
     EXPECT_EQ(gizmo->hoveredZone(), 1);
     EXPECT_NE(gizmo->hoverShapeId(), -1);
