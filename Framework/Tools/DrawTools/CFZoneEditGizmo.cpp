@@ -24,11 +24,14 @@
 #include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/Shape.h>
 #include <Oriv_VisAPI/SimpleShapes.h>
 #include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IZoneEditor.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
+
+#include <Styles/LinearFeatureStyle.h>
 
 #include <QMouseEvent>
 
@@ -44,6 +47,10 @@ CFZoneEditGizmo::CFZoneEditGizmo(DrawToolBase* tool, const LocalCS* localCS, con
     : QObject(nullptr)
     , CFTransitionEditGizmo(tool, localCS, picked)
     , m_editMode(editMode ? *editMode : 0)
+    , m_hoverStyle(std::make_unique<MarkupStyle>(L"", L"", L"", 1.0, 1.0, 1.0, 0.0, GeometryBuffer::CornerCurveType(0),
+                                                 Color(0, 0, 0, 0), 0.5, false, false, false, 0.0, 0.0, 0.0, false))
+    , m_selectedStyle(std::make_unique<MarkupStyle>(*m_hoverStyle))
+    , m_playground(tool ? tool->Gen() : nullptr)
 {
     if (m_editMode >= 1 && m_editMode <= 4)
         m_property = IC::GetEditModePropertyName(IC::eEditMode(m_editMode));
@@ -53,10 +60,11 @@ CFZoneEditGizmo::CFZoneEditGizmo(DrawToolBase* tool, const LocalCS* localCS, con
             refreshSelection();
         });
     refresh();
+    const auto road = roadModel();
+    m_flat = road && !road->hasPviDesign();
 
     std::wstring style;
     int forward = 1, backward = 1;
-    const auto road = roadModel();
     if (const auto editor = road ? road->zoneEditor() : nullptr)
         editor->defaultValues(style, forward, backward);
     if (m_editMode == IC::eEditStyle)
@@ -65,28 +73,51 @@ CFZoneEditGizmo::CFZoneEditGizmo(DrawToolBase* tool, const LocalCS* localCS, con
         m_defaultLabel = std::to_wstring(forward);
     else if (m_editMode == IC::eEditLanesBackward)
         m_defaultLabel = std::to_wstring(backward);
+    else if (m_editMode == IC::eEditRoadsideGrading)
+        m_defaultLabel = roadRowGrading(m_defaultLabel);
     else
         m_defaultLabel = QCoreApplication::translate("kvon::CFZoneEditGizmo", "<unknown>").toStdWString();
+    for (MarkupStyle* look : {m_hoverStyle.get(), m_selectedStyle.get()}) {
+        look->drawControlPolyline = false;
+        look->auxiliaryFlag = !m_flat;
+        look->heightOffset = 0.01;
+        look->strokeFile = L"styles/symboldef/Solid_Centerline.sd";
+        look->color = outlineColour();
+    }
     clearZoneHighlight();
     refreshSelection();
+}
+
+std::wstring CFZoneEditGizmo::roadRowGrading(const std::wstring& otherwise) const
+{
+    const auto road = constRoadModel();
+    KvonView* view = tool() ? tool()->View() : nullptr;
+    Database* db = view ? view->Db() : nullptr;
+    std::vector<ClassFeatureID> rows;
+    if (!road || !db || !road->getAssociatedFeatures(rows) || rows.empty())
+        return otherwise;
+    CityFeature row(db, rows.front().classID);
+    if (!row.queryID(rows.front().featureID))
+        return otherwise;
+    return row.get(m_property).AsString();
 }
 
 CFZoneEditGizmo::~CFZoneEditGizmo()
 {
     signals::disconnect_all(m_zoneConnections, true);
     deleteLabels();
-    if (m_selectedZone != -1 && !m_transitionEdited) {
+    if (m_selectedOutlineShapeId != -1 && !m_transitionEdited) {
         m_selectedZone = -1;
         if (IC* ic = context())
             ic->setZoneSelectionIndex(-1);
     }
 }
 
-void CFZoneEditGizmo::buildGrips(const BBox<2, double>*, int)
+void CFZoneEditGizmo::buildGrips(const BBox<2, double>* box, int)
 {
     const auto road = roadModel();
     const auto reader = road ? road->zoneReader() : nullptr;
-    if (!reader || m_property.empty())
+    if (!reader || m_property.empty() || m_editMode == IC::eEditRoadsideGrading)
         return;
     const std::vector<Transitions::TransitionKey> keys = reader->transitionKeys(m_property);
     if (keys.empty())
@@ -99,6 +130,9 @@ void CFZoneEditGizmo::buildGrips(const BBox<2, double>*, int)
         Vec3d point;
         if (!reader->transitionPoint(key, point))
             continue;
+        // Only the transitions within the box (its border included) get a grip.
+        if (box && !(point.x >= box->min.x && point.x <= box->max.x && point.y >= box->min.y && point.y <= box->max.y))
+            continue;
         grips().add(std::make_shared<CFStationGripGizmo<Transitions::TransitionKey>>(
                         key, tool(), tool() ? tool()->localEditCS() : nullptr, short(featureInfo().classID()), road,
                         glyph, validator),
@@ -109,83 +143,223 @@ void CFZoneEditGizmo::buildGrips(const BBox<2, double>*, int)
 void CFZoneEditGizmo::clearSelectedZone()
 {
     m_selectedZone = -1;
-    for (int* shape : {&m_selectedOutlineShape, &m_selectedFillShape}) {
+    for (int* shape : {&m_selectedOutlineShapeId, &m_selectedFillShapeId}) {
         if (*shape != -1)
             removeShape(*shape);
         *shape = -1;
     }
+    m_selectedOutlineInfo = ObjectInfo();
+    m_selectedFillInfo = ObjectInfo();
 }
 
-bool CFZoneEditGizmo::zoneBand(double start, double end, std::vector<Vec3d>& sideA, std::vector<Vec3d>& sideB) const
+void CFZoneEditGizmo::clearHoveredZone()
 {
-    sideA.clear();
-    sideB.clear();
+    m_hoveredZone = -1;
+    if (m_hoverShapeId != -1)
+        removeShape(m_hoverShapeId);
+    m_hoverShapeId = -1;
+    m_hoverShapeInfo = ObjectInfo();
+    m_sideA.clear();
+    m_sideB.clear();
+    m_startCap.clear();
+    m_endCap.clear();
+}
+
+void CFZoneEditGizmo::clearZoneHighlight()
+{
+    m_zoneOutline.Reset(1, false);
+    m_hoverPolygon.Reset(1, false);
+    m_selectedPolygon.Reset(1, false);
+    clearHoveredZone();
+    clearSelectedZone();
+}
+
+bool CFZoneEditGizmo::zoneOffsets(int64_t zone, double& a, double& b) const
+{
+    const auto road = constRoadModel();
+    const auto reader = road ? road->zoneReader() : nullptr;
+    double start = 0.0, end = 0.0, left = 0.0, right = 0.0;
+    if (!reader || zone < 0 || !reader->zoneStationRange(m_property, zone, start, end)
+        || !road->getRoadWidths(start, end, left, right))
+        return false;
+    a = -left;
+    b = right;
+    // The lanes forward run right of the line, those backward left of it.
+    if (m_editMode == IC::eEditLanesForward)
+        a = 0.0;
+    else if (m_editMode == IC::eEditLanesBackward)
+        b = 0.0;
+    return true;
+}
+
+bool CFZoneEditGizmo::outlineZone(double start, double end)
+{
+    const auto road = constRoadModel();
+    const std::shared_ptr<GeometryBuffer> line = road ? road->getStationRangeGeometry(start, end, 32) : nullptr;
+    if (!line)
+        return false;
+    m_zoneOutline = *line;
+    return true;
+}
+
+bool CFZoneEditGizmo::sidePoint(const Vec3d& centre, const Vec3d& direction, double offset,
+                                Vec3d& local) const
+{
+    const double length = std::hypot(direction.x, direction.y);
+    if (!tool() || !(length > 0.0))
+        return false;
+    const Vec3d n(direction.y / length, -direction.x / length, 0.0);
+    local = tool()->world2LocalEditCS_D(centre + n * offset);
+    // Off a road with heights of its own the zone lies on the drawn ground.
+    if (m_flat && m_playground)
+        m_playground->findElevationLocal(local);
+    return true;
+}
+
+void CFZoneEditGizmo::buildSides(double start, double end, double a, double b)
+{
     const auto road = constRoadModel();
     const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    if (!horizontal)
+        return;
+    m_sideA.clear();
+    m_sideB.clear();
     const auto solver = MakeRoadWidthSolver(road);
-    if (!horizontal || !solver || !tool() || end <= start)
-        return false;
-    // Both sides at stations along the zone, as wide as the road is there
-    // (its lane zones change it), lifted over the markup.
-    const int steps = std::max(1, std::min(64, int((end - start) / 2.0)));
-    for (int i = 0; i <= steps; ++i) {
-        const double station = start + (end - start) * i / steps;
-        Vec3d p;
-        ModelCore::HorizLocation at;
+    // The road's width at each station where it knows it: lane zones taper
+    // within a zone, so the sides follow the drawn edges.
+    const auto widths = [&](double station, double& sa, double& sb) {
         double left = 0.0, right = 0.0;
-        if (!horizontal->getPointAtStation(station, p) || !horizontal->getGeomDataNearPoint(p, at)
-            || !solver->getRoadWidths(station, left, right))
+        sa = a;
+        sb = b;
+        if (!solver || !solver->getRoadWidths(station, left, right))
+            return;
+        sa = a == 0.0 ? 0.0 : -left;
+        sb = b == 0.0 ? 0.0 : right;
+    };
+    for (size_t i = 0; i < m_zoneOutline.point_count(); ++i) {
+        const Vec3d p = m_zoneOutline.GetPoint(i);
+        ModelCore::HorizLocation at;
+        if (!horizontal->getGeomDataNearPoint(p, at))
             continue;
-        // The lanes forward run right of the line, those backward left of it.
-        if (m_editMode == IC::eEditLanesForward)
-            left = 0.0;
-        else if (m_editMode == IC::eEditLanesBackward)
-            right = 0.0;
-        const Vec3d n(at.direction.y, -at.direction.x, 0.0);
-        const double lift = PlaygroundGenerator::markupHeighOffset();
-        sideA.push_back(tool()->world2LocalEditCS_D(p + n * left) + Vec3d(0.0, 0.0, lift));
-        sideB.push_back(tool()->world2LocalEditCS_D(p + n * right) + Vec3d(0.0, 0.0, lift));
+        double sa = a, sb = b;
+        widths(at.station, sa, sb);
+        Vec3d pa, pb;
+        if (sidePoint(p, at.direction, sa, pa) && sidePoint(p, at.direction, sb, pb)) {
+            m_sideA.addPoint(pa);
+            m_sideB.addPoint(pb);
+        }
     }
-    return sideA.size() >= 2;
+    const auto cap = [&](double station, std::vector<Vec3f>& edge) {
+        edge.clear();
+        Vec3d centre;
+        ModelCore::HorizLocation at;
+        if (!road->centrelinePoint(station, centre) || !horizontal->getGeomDataNearPoint(centre, at))
+            return;
+        double sa = a, sb = b;
+        widths(station, sa, sb);
+        Vec3d pa, pb;
+        if (!sidePoint(centre, at.direction, sa, pa) || !sidePoint(centre, at.direction, sb, pb))
+            return;
+        edge = {Vec3f(float(pa.x), float(pa.y), float(pa.z)), Vec3f(float(pb.x), float(pb.y), float(pb.z))};
+    };
+    cap(start, m_startCap);
+    cap(end, m_endCap);
 }
 
-void CFZoneEditGizmo::drawSelectedZone(double start, double end)
+void CFZoneEditGizmo::buildHoverPolygon()
 {
-    std::vector<Vec3d> sideA, sideB;
-    if (!zoneBand(start, end, sideA, sideB))
+    if (m_startCap.size() < 2 || m_endCap.size() < 2)
         return;
-    m_selectedOutlineShape = addBandOutline(sideA, sideB, outlineColour(), outlineWidth());
-    m_selectedFillShape = addBandFill(sideA, sideB, fillColour());
+    GeometryBuffer polygon(int(m_sideA.size() + m_sideB.size() + 4), GeometryBuffer::Dim_XYZ, false);
+    polygon.SetGeometryType(GeometryBuffer::GT_Polygon);
+    const auto point = [](const Vec3f& p) { return Vec3d(p.x, p.y, p.z); };
+    polygon.AddPoint(true, point(m_startCap[0]));
+    polygon.AddPoint(false, point(m_startCap[1]));
+    for (const SamplePointData::Sample& s : m_sideB.samples)
+        polygon.AddPoint(false, s.point);
+    polygon.AddPoint(false, point(m_endCap[1]));
+    polygon.AddPoint(false, point(m_endCap[0]));
+    for (auto s = m_sideA.samples.rbegin(); s != m_sideA.samples.rend(); ++s)
+        polygon.AddPoint(false, s->point);
+    m_hoverPolygon = std::move(polygon);
 }
 
-void CFZoneEditGizmo::drawHoveredZone(double start, double end)
+std::vector<uint32_t> CFZoneEditGizmo::ZoneFillTriangles(size_t vertexCount)
 {
-    std::vector<Vec3d> sideA, sideB;
-    if (!zoneBand(start, end, sideA, sideB))
+    std::vector<uint32_t> triangles;
+    if (vertexCount < 4)
+        return triangles;
+    // The ring runs out along one side and back along the other: the two
+    // ends of the numbering face each other across the zone.
+    int64_t d = int64_t(vertexCount) - 1, e = 1;
+    for (;;) {
+        triangles.insert(triangles.end(), {uint32_t(d), uint32_t(e - 1), uint32_t(e)});
+        triangles.insert(triangles.end(), {uint32_t(e), uint32_t(d - 1), uint32_t(d)});
+        ++e;
+        if (d - e <= 2)
+            break;
+        --d;
+    }
+    // An odd count leaves one triangle between the two fronts.
+    if (d - e == 2)
+        triangles.insert(triangles.end(), {uint32_t(e - 1), uint32_t(e), uint32_t(d - 1)});
+    return triangles;
+}
+
+int CFZoneEditGizmo::addFill()
+{
+    // The first point closes the ring: the fill starts after it.
+    auto fill = std::make_shared<Shape>();
+    for (size_t i = 1; i < m_selectedPolygon.point_count(); ++i) {
+        const Vec3d p = m_selectedPolygon.GetPoint(i);
+        fill->positions.emplace_back(float(p.x), float(p.y), float(p.z + 0.5));
+    }
+    fill->indices = ZoneFillTriangles(fill->positions.size());
+    fill->effectName = "SolidColorEffect";
+    fill->color = fillColour();
+    auto graph = std::make_shared<SceneGraph>();
+    graph->addShape(std::move(fill));
+    return addShape(graph, 1, std::string());
+}
+
+void CFZoneEditGizmo::drawOutline(bool selected)
+{
+    if (!m_playground)
         return;
-    m_hoverShape = addBandOutline(sideA, sideB, outlineColour(), outlineWidth());
-    m_hoverStart = start;
-    m_hoverEnd = end;
+    // Three pixels wide (a tenth of the scale, per 20 pixels).
+    const float viewScale = screenScale();
+    const float scale = (viewScale > 0.0f ? viewScale : 1.0f) * 1.5f;
+    if (!selected) {
+        if (m_hoverPolygon.point_count() < 2)
+            return;
+        m_hoverShapeId = addShape(m_playground->stylizePolygonMarkup(m_hoverPolygon, *m_hoverStyle, scale), 1,
+                                  std::string());
+        m_hoverShapeInfo = m_hoverShapeId != -1 ? shapeSelectionID(m_hoverShapeId) : ObjectInfo();
+        return;
+    }
+    setTransitionEdited(true);
+    if (m_selectedPolygon.point_count() < 2)
+        return;
+    m_selectedOutlineShapeId = addShape(m_playground->stylizePolygonMarkup(m_selectedPolygon, *m_selectedStyle, scale),
+                                        1, std::string());
+    m_selectedOutlineInfo = m_selectedOutlineShapeId != -1 ? shapeSelectionID(m_selectedOutlineShapeId) : ObjectInfo();
+    if (m_selectedPolygon.point_count() > 3) {
+        m_selectedFillShapeId = addFill();
+        m_selectedFillInfo = m_selectedFillShapeId != -1 ? shapeSelectionID(m_selectedFillShapeId) : ObjectInfo();
+    }
 }
 
 float CFZoneEditGizmo::screenScale() const
 {
     DrawToolBase* owner = tool();
     KvonView* view = owner ? owner->View() : nullptr;
-    PlaygroundGenerator* playground = owner ? owner->Gen() : nullptr;
-    if (!view || !playground)
+    if (!view || !m_playground)
         return 0.0f;
     // The view's target, the middle of its three points.
     GeometryBuffer target(1, GeometryBuffer::Dim_XYZ, false);
     target.SetGeometryType(GeometryBuffer::GT_Point);
     target.MoveTo(owner->world2LocalEditCS_D(view->getCurrentView().target));
-    return playground->ComputeGizmoScreenScale(target);
-}
-
-float CFZoneEditGizmo::outlineWidth() const
-{
-    // Three pixels wide at the scale last seen.
-    return m_lastScale > 0.0f ? m_lastScale * 3.0f / 20.0f : 0.1f;
+    return m_playground->ComputeGizmoScreenScale(target);
 }
 
 void CFZoneEditGizmo::updateOutlineScale()
@@ -194,16 +368,20 @@ void CFZoneEditGizmo::updateOutlineScale()
     if (scale <= 0.0f || std::abs(scale - m_lastScale) <= 0.05f * m_lastScale)
         return;
     m_lastScale = scale;
-    if (m_hoverShape != -1) {
+    if (m_hoverShapeId != -1) {
+        // The zone and its polygon stay; only the drawing is made anew.
         const int zone = m_hoveredZone;
-        const double start = m_hoverStart, end = m_hoverEnd;
-        clearHoveredZone();
-        drawHoveredZone(start, end);
+        removeShape(m_hoverShapeId);
+        m_hoverShapeId = -1;
+        drawOutline(false);
         m_hoveredZone = zone;
     }
-    if (m_selectedOutlineShape != -1) {
+    if (m_selectedOutlineShapeId != -1) {
+        const int zone = m_selectedZone;
         const bool edited = m_transitionEdited;
-        refreshSelection();
+        clearSelectedZone();
+        drawOutline(true);
+        m_selectedZone = zone;
         m_transitionEdited = edited || m_transitionEdited;
     }
 }
@@ -239,12 +417,20 @@ int CFZoneEditGizmo::addBandFill(const std::vector<Vec3d>& sideA, const std::vec
     return addShape(fill, 1, std::string());
 }
 
-void CFZoneEditGizmo::clearHoveredZone()
+int64_t CFZoneEditGizmo::zoneAt(const Vec3d& model)
 {
-    m_hoveredZone = -1;
-    if (m_hoverShape != -1)
-        removeShape(m_hoverShape);
-    m_hoverShape = -1;
+    const auto road = constRoadModel();
+    const auto reader = road ? road->zoneReader() : nullptr;
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    if (!reader)
+        return -1;
+    ModelCore::HorizLocation at;
+    const double station = horizontal && horizontal->getGeomDataNearPoint(model, at) ? at.station : 0.0;
+    const int64_t zone = reader->zoneIndexAtStation(m_property, station);
+    double start = 0.0, end = 0.0;
+    if (zone >= 0 && reader->zoneStationRange(m_property, zone, start, end))
+        outlineZone(start, end);
+    return zone;
 }
 
 bool CFZoneEditGizmo::OnMousePosition(const MouseEvent& event)
@@ -255,17 +441,35 @@ bool CFZoneEditGizmo::OnMousePosition(const MouseEvent& event)
     const auto reader = road ? road->zoneReader() : nullptr;
     if (!reader || m_property.empty() || m_editMode == IC::eEditRoadsideGrading)
         return false;
+    DrawToolBase* owner = tool();
     Vec3d model;
-    const int64_t zone = roadPointAt(event.x, event.y, model) ? reader->zoneIndexAtPoint(m_property, model) : -1;
-    double start = 0.0, end = 0.0;
-    // The selected zone has its own outline: only another one is outlined.
-    if (zone < 0 || zone == m_selectedZone || !reader->zoneStationRange(m_property, zone, start, end)) {
+    ObjectInfo object;
+    if (!owner || !owner->hitTest(Vec<2, int>(int(event.x), int(event.y)), -1, &model, &object)
+        || !object.classID() || object.featureID() <= 0) {
+        m_zoneOutline.Reset(1, false);
         clearHoveredZone();
         return false;
     }
-    if (zone != m_hoveredZone) {
+    if (!roadPointAt(event.x, event.y, model)) {
         clearHoveredZone();
-        drawHoveredZone(start, end);
+        return false;
+    }
+    const int64_t zone = zoneAt(model);
+    m_hoverComputed = true;
+    // The selected zone has its own outline: only another one is outlined,
+    // drawn anew only when the pointer enters it.
+    if (zone == m_selectedZone) {
+        clearHoveredZone();
+        return false;
+    }
+    if (zone != m_hoveredZone || m_hoverShapeId == -1) {
+        clearHoveredZone();
+        double start = 0.0, end = 0.0, a = 0.0, b = 0.0;
+        if (!zoneOffsets(zone, a, b) || !reader->zoneStationRange(m_property, zone, start, end))
+            return false;
+        buildSides(start, end, a, b);
+        buildHoverPolygon();
+        drawOutline(false);
         m_hoveredZone = int(zone);
     }
     return false;
@@ -352,12 +556,6 @@ void CFZoneEditGizmo::updateLabels()
         label->setVisible(true);
 }
 
-void CFZoneEditGizmo::clearZoneHighlight()
-{
-    clearSelectedZone();
-    clearHoveredZone();
-}
-
 void CFZoneEditGizmo::refreshSelection()
 {
     IC* ic = context();
@@ -375,9 +573,20 @@ void CFZoneEditGizmo::refreshSelection()
     }
     double start = 0.0, end = 0.0;
     clearSelectedZone();
-    if (index >= 0 && reader->zoneStationRange(m_property, index, start, end)) {
-        m_selectedZone = int(index);
-        drawSelectedZone(start, end);
+    if (index >= 0 && reader->zoneStationRange(m_property, index, start, end) && outlineZone(start, end)
+        && m_zoneOutline.point_count() > 0) {
+        m_hoverPolygon.Reset(1, false);
+        m_selectedPolygon.Reset(1, false);
+        double a = 0.0, b = 0.0;
+        if (!zoneOffsets(index, a, b))
+            a = b = 0.0;
+        buildSides(start, end, a, b);
+        buildHoverPolygon();
+        if (m_hoverPolygon.point_count() > 0) {
+            m_selectedPolygon = m_hoverPolygon;
+            drawOutline(true);
+            m_selectedZone = int(index);
+        }
     }
     // A shown selection concerns the edit: the gizmo that replaces this one
     // after a commit keeps it.
@@ -455,6 +664,15 @@ bool CFZoneEditGizmo::onDeleteKey()
     return CFTransitionEditGizmo::onDeleteKey();
 }
 
+bool CFZoneEditGizmo::isOwnShape(const ObjectInfo& object) const
+{
+    for (const ObjectInfo* own : {&m_hoverShapeInfo, &m_selectedOutlineInfo, &m_selectedFillInfo})
+        if (own->classID() && object.classFeatureID() == own->classFeatureID()
+            && object.featurePartID() == own->featurePartID())
+            return true;
+    return false;
+}
+
 bool CFZoneEditGizmo::roadPointAt(float x, float y, Vec3d& model) const
 {
     DrawToolBase* owner = tool();
@@ -467,9 +685,8 @@ bool CFZoneEditGizmo::roadPointAt(float x, float y, Vec3d& model) const
         return true;
     // The zone's own outlines and fill lie over the road: a hit on them is
     // on the road there.
-    for (const int shape : {m_hoverShape, m_selectedOutlineShape, m_selectedFillShape})
-        if (shape != -1 && object.classFeatureID() == shapeSelectionID(shape).classFeatureID())
-            return true;
+    if (isOwnShape(object))
+        return true;
     ObjectInfo definition;
     return TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition)
         && definition.classFeatureID() == featureInfo().classFeatureID();
@@ -483,11 +700,44 @@ bool CFZoneEditGizmo::OnMouseButtonDown(const MouseEvent& event)
     const bool result = CFTransitionEditGizmo::OnMouseButtonDown(event);
     if (activeGrip())
         return result;
+    DrawToolBase* owner = tool();
     Vec3d model;
+    ObjectInfo object;
+    if (!owner || !owner->hitTest(Vec<2, int>(int(event.x), int(event.y)), -1, &model, &object))
+        return result;
+    if (!object.classID() || object.featureID() <= 0)
+        m_transitionEdited = false;
     m_pressedOnRoad = roadPointAt(event.x, event.y, model);
     m_pressX = event.x;
     m_pressY = event.y;
     return m_pressedOnRoad || result;
+}
+
+bool CFZoneEditGizmo::selectHoveredZone(const Vec3d& model)
+{
+    const auto road = constRoadModel();
+    if (!road || !road->horizontalGeometry() || !road->zoneReader())
+        return false;
+    // The zone under the click: the hovered one, or the selected one, which
+    // has no hover outline of its own.
+    const int hovered = m_hoveredZone;
+    const int64_t zone = zoneAt(model);
+    clearSelectedZone();
+    m_selectedZone = int(zone);
+    clearHoveredZone();
+    double start = 0.0, end = 0.0, a = 0.0, b = 0.0;
+    if (zone != hovered || m_hoverPolygon.point_count() == 0) {
+        m_hoverPolygon.Reset(1, false);
+        if (zoneOffsets(zone, a, b) && road->zoneReader()->zoneStationRange(m_property, zone, start, end)) {
+            buildSides(start, end, a, b);
+            buildHoverPolygon();
+        }
+    }
+    if (m_hoverPolygon.point_count() > 0) {
+        m_selectedPolygon = m_hoverPolygon;
+        drawOutline(true);
+    }
+    return true;
 }
 
 bool CFZoneEditGizmo::OnMouseButtonUp(const MouseEvent& event)
@@ -503,8 +753,12 @@ bool CFZoneEditGizmo::OnMouseButtonUp(const MouseEvent& event)
     if (!wasOnRoad || CFGripGizmoBase::isDrag(m_pressX, m_pressY, event.x, event.y)
         || !roadPointAt(event.x, event.y, model))
         return false;
-    // The road model answers in model coordinates.
-    ic->setRoadSubselection(model, nullptr);
+    if (m_zoneOutline.point_count() == 0 && m_hoverComputed)
+        return true;
+    // The context sets its zone selection to the zone there (the road
+    // model answers in model coordinates) and tells this gizmo to redraw it.
+    if (selectHoveredZone(model))
+        ic->setRoadSubselection(model, nullptr);
     return true;
 }
 

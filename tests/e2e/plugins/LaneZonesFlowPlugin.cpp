@@ -9,7 +9,8 @@
 //   undo step; the drawn road is a lane (3.5 m) wider to its right over the
 //   second zone and as it was over the first;
 // - a click on the first zone selects it (drawn in the view); the pointer
-//   over the new zone outlines it; a click there selects that one;
+//   over the new zone outlines it, the outline's blue seen on the road in
+//   the view (outlined.png); a click there selects that one;
 // - Undo: one zone again, and the drawn width with it.
 // It writes status.txt in ORIV_E2E_LANEZONES_OUT ("road ...", "drawn ...",
 // "zones ...", "lanes ...", "undone ..." lines, then "ok <text>" or
@@ -72,6 +73,10 @@ struct LzState {
     // A third and two thirds along the road: before and inside the zone.
     LzReach before[2];
     QString undoBefore;
+    // The outline-blue pixels round a zone before it was outlined, and the
+    // frame count when it was.
+    int bluesBefore = -1;
+    int framesAtOutline = -1;
 };
 
 LzState& lzState()
@@ -469,9 +474,45 @@ bool lzSelected(int zone)
     auto* context = kvon::AppLayer::InteractionContext::GetInteractionContext();
     kvon::CFZoneEditGizmo* gizmo = lzZoneGizmo();
     if (!context || !gizmo || context->getZoneSelectionIndex() != zone || gizmo->selectedZone() != zone
-        || gizmo->selectedOutlineShape() == -1 || gizmo->selectedFillShape() == -1)
+        || gizmo->selectedOutlineShapeId() == -1 || gizmo->selectedFillShapeId() == -1)
         return false;
     lzFlow().note(QStringLiteral("zone %1 selected and drawn").arg(zone));
+    oriv::e2e::screenFrame(*oriv::e2e::activeView())
+        .save(QDir(lzFlow().out).filePath(QStringLiteral("selected%1.png").arg(zone)));
+    return true;
+}
+
+// The pixels of the gizmo's outline blue in the view round the road's
+// pixel `share` along it.
+int lzBluesAround(const QImage& shot, double share)
+{
+    const QPoint at = lzOnRoad(share);
+    int n = 0;
+    for (int y = at.y() - 8; y <= at.y() + 8; ++y)
+        for (int x = at.x() - 30; x <= at.x() + 30; ++x) {
+            if (!shot.rect().contains(x, y))
+                continue;
+            const QColor c = shot.pixelColor(x, y);
+            n += c.blue() >= 200 && c.red() <= 60 && c.green() >= 60 && c.green() <= 150;
+        }
+    return n;
+}
+
+// Once the view drew the hovered zone's outline: it lies on the road there
+// (a road without heights of its own: its outline is draped on the ground).
+bool lzOutlineSeen()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    // A frame drawn since, and a few polls for the window to show it.
+    static int polls = 0;
+    if (!view || view->renderedFrames() <= lzState().framesAtOutline || ++polls < 10)
+        return false;
+    const QImage shot = oriv::e2e::screenFrame(*view);
+    shot.save(QDir(lzFlow().out).filePath(QStringLiteral("outlined.png")));
+    const int blues = lzBluesAround(shot, 0.8);
+    lzFlow().note(QStringLiteral("outline pixels on the road %1, before %2").arg(blues).arg(lzState().bluesBefore));
+    if (blues < 20 || blues < lzState().bluesBefore + 20)
+        return lzFail(QStringLiteral("the hovered zone's outline is not drawn on the road"));
     return true;
 }
 
@@ -480,6 +521,8 @@ bool lzHover(double share)
 {
     if (!lzZoneGizmo())
         return false;
+    if (lzState().bluesBefore < 0)
+        lzState().bluesBefore = lzBluesAround(oriv::e2e::screenFrame(*oriv::e2e::activeView()), share);
     const QPoint at = lzOnRoad(share);
     QTimer::singleShot(0, oriv::e2e::activeView(),
                        [at] { oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); });
@@ -489,18 +532,19 @@ bool lzHover(double share)
 bool lzOutlined(int zone, double share)
 {
     kvon::CFZoneEditGizmo* gizmo = lzZoneGizmo();
-    if (!gizmo || gizmo->hoveredZone() != zone || gizmo->hoverShape() == -1) {
+    if (!gizmo || gizmo->hoveredZone() != zone || gizmo->hoverShapeId() == -1) {
         const auto road = gizmo ? gizmo->constRoadModel() : nullptr;
         const auto reader = road ? road->zoneReader() : nullptr;
         lzFlow().waiting = QStringLiteral("hovered %1 shape %2, the gizmo's road has %3 zones")
                                .arg(gizmo ? gizmo->hoveredZone() : -2)
-                               .arg(gizmo ? gizmo->hoverShape() : -2)
+                               .arg(gizmo ? gizmo->hoverShapeId() : -2)
                                .arg(reader ? reader->zoneCount(kvon::Road::_LanesForward()) : -1);
         // The pointer moves on over the zone, as a user's does.
         lzHover(share);
         return false;
     }
     lzFlow().note(QStringLiteral("zone %1 outlined under the pointer, zone %2 selected").arg(zone).arg(gizmo->selectedZone()));
+    lzState().framesAtOutline = oriv::e2e::activeView()->renderedFrames() - 1;
     return true;
 }
 
@@ -548,6 +592,7 @@ std::vector<Step> lzSteps()
     steps.push_back({QStringLiteral("the first zone selected"), [] { return lzSelected(0); }});
     steps.push_back({QStringLiteral("the pointer over the new zone"), [] { return lzHover(0.8); }});
     steps.push_back({QStringLiteral("the new zone outlined"), [] { return lzOutlined(1, 0.8); }});
+    steps.push_back({QStringLiteral("the outline drawn on the road"), &lzOutlineSeen});
     steps.push_back({QStringLiteral("a click on the new zone"), [] { return lzClickOn(0.8); }});
     steps.push_back({QStringLiteral("the new zone selected"), [] { return lzSelected(1); }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});

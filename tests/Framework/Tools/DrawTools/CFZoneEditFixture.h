@@ -63,6 +63,7 @@ protected:
         ASSERT_GE(db.AddClass(L"Street", kvon::ClassType_Road,
                               {{kvon::Road::_LanesForward(), fdo::DataType_Int32},
                                {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                               {kvon::Road::_GradingData(), fdo::DataType_String},
                                {kvon::CityObject::_ParentTable(), fdo::DataType_String},
                                {kvon::CityObject::_ParentGuid(), fdo::DataType_String}},
                               &error),

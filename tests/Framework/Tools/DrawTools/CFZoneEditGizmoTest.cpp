@@ -100,6 +100,26 @@ TEST_F(CFZoneEditGizmoTest, TheSelectedRoadRowIsEditedByTheZonesOfItsDefinition)
     EXPECT_FALSE(dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo()));
 }
 
+// The text of a zone whose value cannot be read: the row's lanes, the
+// default style, or the grading the road's row holds.
+TEST_F(CFZoneEditGizmoTest, EachModeLabelsAZoneWithoutValueByTheRoadsDefault)
+{
+    drawStreet({});
+    kvon::CityFeature row(model->Db(), street.classID);
+    ASSERT_TRUE(row.queryID(street.featureID));
+    row.set(kvon::Road::_GradingData(), std::wstring(L"Daylight"));
+    ASSERT_TRUE(row.update());
+    struct Case {
+        Context::eEditMode mode;
+        std::wstring label;
+    };
+    for (const Case& c : {Case{Context::eEditLanesForward, L"2"}, Case{Context::eEditRoadsideGrading, L"Daylight"}}) {
+        kvon::CFZoneEditGizmo* gizmo = select(c.mode);
+        ASSERT_TRUE(gizmo) << int(c.mode);
+        EXPECT_EQ(gizmo->defaultLabel(), c.label) << int(c.mode);
+    }
+}
+
 TEST_F(CFZoneEditGizmoTest, TheValidatorKeepsATransitionOnTheRoadAndOffItsNeighbours)
 {
     drawStreet({100, 200});
@@ -186,11 +206,11 @@ TEST_F(CFZoneEditGizmoTest, DeletingTheSelectedZoneIsOneStepAndTheSelectionMoves
     ASSERT_TRUE(gizmo);
     context->setZoneSelectionIndex(1);
     EXPECT_EQ(gizmo->selectedZone(), 1);
-    EXPECT_NE(gizmo->selectedOutlineShape(), -1) << "the selected zone is outlined";
-    EXPECT_NE(gizmo->selectedFillShape(), -1) << "and filled";
+    EXPECT_NE(gizmo->selectedOutlineShapeId(), -1) << "the selected zone is outlined";
+    EXPECT_NE(gizmo->selectedFillShapeId(), -1) << "and filled";
     context->setZoneSelectionIndex(9);
     EXPECT_EQ(gizmo->selectedZone(), -1) << "no such zone";
-    EXPECT_EQ(gizmo->selectedOutlineShape(), -1);
+    EXPECT_EQ(gizmo->selectedOutlineShapeId(), -1);
     context->setZoneSelectionIndex(1);
     const std::size_t steps = zoneSteps();
     ASSERT_TRUE(gizmo->deleteSelectedZone());
@@ -294,7 +314,7 @@ TEST_F(CFZoneEditGizmoTest, AClickOnTheRoadSelectsTheZoneThere)
     auto* gizmo = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
     ASSERT_TRUE(gizmo);
     EXPECT_EQ(gizmo->selectedZone(), 1);
-    EXPECT_NE(gizmo->selectedFillShape(), -1);
+    EXPECT_NE(gizmo->selectedFillShapeId(), -1);
 }
 
 TEST_F(CFZoneEditGizmoTest, ThePointerOutlinesTheZoneUnderItAndADraggedTransitionIsLabelledWithBothSidesLanes)
@@ -321,18 +341,26 @@ TEST_F(CFZoneEditGizmoTest, ThePointerOutlinesTheZoneUnderItAndADraggedTransitio
 
     mouse(QEvent::MouseMove, first);
     EXPECT_EQ(gizmo->hoveredZone(), 0);
-    const int outline = gizmo->hoverShape();
-    EXPECT_NE(outline, -1);
+    const int outline = gizmo->hoverShapeId();
+    ASSERT_NE(outline, -1);
+    EXPECT_TRUE(gizmo->hoverComputed());
+    EXPECT_EQ(gizmo->hoverShapeInfo().featurePartID(), gizmo->shapeSelectionID(outline).featurePartID());
+    // The hovered zone's polygon runs from the road's start to the transition.
+    ASSERT_EQ(gizmo->startCap().size(), 2u);
+    ASSERT_EQ(gizmo->endCap().size(), 2u);
+    EXPECT_NEAR(tool->localEdit2World(gizmo->startCap()[0]).x, dglevelground::kX - 40, 0.01);
+    EXPECT_NEAR(tool->localEdit2World(gizmo->endCap()[1]).x, dglevelground::kX + 60, 0.01);
+    EXPECT_EQ(gizmo->hoverPolygon().point_count(), gizmo->sideA().size() + gizmo->sideB().size() + 4);
     mouse(QEvent::MouseMove, second);
     EXPECT_EQ(gizmo->hoveredZone(), 1);
-    EXPECT_NE(gizmo->hoverShape(), -1);
+    EXPECT_NE(gizmo->hoverShapeId(), -1);
     mouse(QEvent::MouseMove, second + QPointF(0, 200));
     EXPECT_EQ(gizmo->hoveredZone(), -1) << "off the road";
-    EXPECT_EQ(gizmo->hoverShape(), -1);
+    EXPECT_EQ(gizmo->hoverShapeId(), -1);
     // The selected zone keeps its own drawing: no hover outline over it.
     context->setZoneSelectionIndex(1);
     mouse(QEvent::MouseMove, second);
-    EXPECT_EQ(gizmo->hoverShape(), -1);
+    EXPECT_EQ(gizmo->hoverShapeId(), -1);
 
     // Labels show while a transition grip is active and the labels are on.
     QMetaObject::invokeMethod(tool.get(), "OnNavigationFlagsChanged",
@@ -363,21 +391,21 @@ TEST_F(CFZoneEditGizmoTest, ThePointerOutlinesTheZoneUnderItAndADraggedTransitio
 
     // Zooming in redraws the outlines at the new scale; a step within 5 % does not.
     context->setZoneSelectionIndex(1);
-    ASSERT_NE(gizmo->selectedOutlineShape(), -1);
+    ASSERT_NE(gizmo->selectedOutlineShapeId(), -1);
     gizmo->updateOutlineScale();
     const float scale = gizmo->lastScale();
     ASSERT_GT(scale, 0.0f);
-    const int selected = gizmo->selectedOutlineShape();
+    const int selected = gizmo->selectedOutlineShapeId();
     gizmo->updateOutlineScale();
-    EXPECT_EQ(gizmo->selectedOutlineShape(), selected) << "no change, no redraw";
+    EXPECT_EQ(gizmo->selectedOutlineShapeId(), selected) << "no change, no redraw";
     kvon::ViewPoint closer = view->getCurrentView();
     closer.eye = closer.target + (closer.eye - closer.target) * 0.5;
     view->setViewPoint(closer);
     edittoolsupport::settle(doc, *tool);
     gizmo->updateOutlineScale();
     EXPECT_NEAR(gizmo->lastScale(), scale * 0.5f, scale * 0.1f);
-    EXPECT_NE(gizmo->selectedOutlineShape(), selected) << "redrawn thinner";
-    EXPECT_NE(gizmo->selectedOutlineShape(), -1);
+    EXPECT_NE(gizmo->selectedOutlineShapeId(), selected) << "redrawn thinner";
+    EXPECT_NE(gizmo->selectedOutlineShapeId(), -1);
     EXPECT_EQ(gizmo->selectedZone(), 1);
 }
 
@@ -387,7 +415,7 @@ TEST_F(CFZoneEditGizmoTest, KeysAndModifierPressesFollowTheSelection)
     kvon::CFZoneEditGizmo* gizmo = select();
     ASSERT_TRUE(gizmo);
     context->setZoneSelectionIndex(0);
-    ASSERT_NE(gizmo->selectedFillShape(), -1);
+    ASSERT_NE(gizmo->selectedFillShapeId(), -1);
 
     // On a grip, Shift alone is swallowed without taking the grip, Shift
     // with Alt is not handled, Control takes the grip.
@@ -415,7 +443,7 @@ TEST_F(CFZoneEditGizmoTest, KeysAndModifierPressesFollowTheSelection)
     // Escape drops the selection; with none it is not handled.
     EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Escape));
     EXPECT_EQ(context->getZoneSelectionIndex(), -1);
-    EXPECT_EQ(gizmo->selectedFillShape(), -1);
+    EXPECT_EQ(gizmo->selectedFillShapeId(), -1);
     EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Escape));
     EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Delete)) << "nothing selected: not handled";
 
@@ -460,6 +488,104 @@ TEST(CFGripGlyphCylinder, CapModesReachToTheirSideAcrossTheRoad)
         EXPECT_EQ(to, c.to) << c.what;
     }
     EXPECT_EQ(kvon::CFGripGlyph(false, 0, 1.0f, kvon::CFGripGlyph::defaultColour()).color(), kvon::Color(0, 179, 179, 255));
+}
+
+} // namespace cfzoneeditgizmotest
+
+namespace cfzoneeditgizmotest {
+
+// The fill zips the ring from both ends of its numbering: every vertex
+// count from 4 on is covered by count - 2 triangles, none for fewer.
+TEST(CFZoneEditGizmoFill, TheRingIsZippedFromBothEndsWithoutAGap)
+{
+    using T = std::vector<uint32_t>;
+    struct Case {
+        size_t vertices;
+        T triangles;
+    };
+    for (const Case& c : {Case{0, {}}, Case{3, {}}, Case{4, {3, 0, 1, 1, 2, 3}},
+                          Case{5, {4, 0, 1, 1, 3, 4, 1, 2, 3}},
+                          Case{6, {5, 0, 1, 1, 4, 5, 4, 1, 2, 2, 3, 4}},
+                          Case{7, {6, 0, 1, 1, 5, 6, 5, 1, 2, 2, 4, 5, 2, 3, 4}}})
+        EXPECT_EQ(kvon::CFZoneEditGizmo::ZoneFillTriangles(c.vertices), c.triangles) << c.vertices << " vertices";
+    for (size_t n = 4; n < 40; ++n)
+        EXPECT_EQ(kvon::CFZoneEditGizmo::ZoneFillTriangles(n).size(), 3 * (n - 2)) << n;
+}
+
+// The zone's drawings on a road without heights of its own: a polygon of
+// its start edge, its right side, its end edge and its left side back,
+// draped on the ground the view shows (here 12 m up, the road's own line
+// at 0), outlined there and filled half a metre above it, the fill
+// covering the zone's area.
+TEST_F(CFZoneEditGizmoTest, TheSelectedZoneIsDrawnAsAPolygonOfItsEdgesDrapedOnTheGround)
+{
+    drawStreet({100});
+    ASSERT_TRUE(select());
+    auto mesh = std::make_shared<kvon::SceneMesh>();
+    const double x = dglevelground::kX, y = dglevelground::kY;
+    mesh->addFeature(kvon::ObjectInfo(1, 1),
+                     {{x - 400, y - 200, 12}, {x + 400, y - 200, 12}, {x + 400, y + 200, 12}, {x - 400, y + 200, 12}},
+                     {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
+    gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
+    auto* gizmo = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo);
+    EXPECT_TRUE(gizmo->flat()) << "the street has no profile";
+    context->setZoneSelectionIndex(1);
+    ASSERT_EQ(gizmo->selectedZone(), 1);
+    double left = 0, right = 0;
+    ASSERT_TRUE(gizmo->roadModel()->getRoadWidths(100, 300, left, right));
+    double before = 0;
+    ASSERT_TRUE(gizmo->roadModel()->getRoadWidths(0, 50, left, before));
+    ASSERT_GT(right, before) << "three lanes forward, two before";
+
+    const kvon::GeometryBuffer& polygon = gizmo->selectedPolygon();
+    const size_t sides = gizmo->sideB().size();
+    ASSERT_GE(sides, 100u) << "a point a metre or so along 200 m";
+    EXPECT_EQ(gizmo->sideA().size(), sides);
+    ASSERT_EQ(polygon.point_count(), 2 * sides + 4);
+    const auto world = [&](size_t i) { return tool->localEdit2World_D(polygon.GetPoint(i)); };
+    // Lanes forward: side A is the line itself, side B the right edge.
+    struct Corner {
+        size_t index;
+        double station, right;
+        const char* what;
+    };
+    for (const Corner& c : {Corner{0, 100, 0, "start on the line"}, Corner{1, 100, right, "start at the right edge"},
+                            Corner{sides + 2, 300, right, "end at the right edge"},
+                            Corner{sides + 3, 300, 0, "end on the line"},
+                            Corner{2 * sides + 3, 100, 0, "side A back to the start"}}) {
+        const Vec3d p = world(c.index);
+        EXPECT_NEAR(p.x, x - 40 + c.station, 1e-3) << c.what;
+        EXPECT_NEAR(p.y, y - c.right, 1e-3) << c.what;
+    }
+    for (size_t i = 0; i < polygon.point_count(); ++i)
+        ASSERT_NEAR(world(i).z, 12.0, 1e-3) << "draped, point " << i;
+
+    const auto fillGraph = gizmo->shapeGraph(gizmo->selectedFillShapeId());
+    ASSERT_TRUE(fillGraph && fillGraph->nodes().size() == 1u);
+    const kvon::Shape& fill = *fillGraph->nodes()[0].shape;
+    EXPECT_EQ(fill.color, kvon::Color(102, 26, 230, 51));
+    ASSERT_EQ(fill.positions.size(), polygon.point_count() - 1) << "the closing point is left out";
+    double area = 0.0;
+    for (size_t t = 0; t < fill.triangleCount(); ++t) {
+        const kvon::Vec3f& a = fill.positions[fill.indices[3 * t]];
+        const kvon::Vec3f& b = fill.positions[fill.indices[3 * t + 1]];
+        const kvon::Vec3f& c = fill.positions[fill.indices[3 * t + 2]];
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
+    }
+    EXPECT_NEAR(area, 200.0 * right, 200.0 * right * 0.01) << "the fill covers the zone once";
+    for (const kvon::Vec3f& p : fill.positions)
+        ASSERT_NEAR(tool->localEdit2World(p).z, 12.5, 1e-3);
+
+    const auto outline = gizmo->shapeGraph(gizmo->selectedOutlineShapeId());
+    ASSERT_TRUE(outline && !outline->nodes().empty());
+    EXPECT_EQ(outline->nodes()[0].shape->color, kvon::Color(2, 103, 255, 255));
+    EXPECT_EQ(gizmo->selectedOutlineInfo().classFeatureID(),
+              gizmo->shapeSelectionID(gizmo->selectedOutlineShapeId()).classFeatureID());
+    double sum = 0.0;
+    for (const kvon::Vec3f& p : outline->nodes()[0].shape->positions)
+        sum += tool->localEdit2World(outline->nodes()[0].matrix.transformPoint(p)).z;
+    EXPECT_NEAR(sum / double(outline->nodes()[0].shape->positions.size()), 12.01, 0.05) << "on the ground";
 }
 
 } // namespace cfzoneeditgizmotest
