@@ -1684,8 +1684,17 @@ void EditTool::ShowContextMenu(QMouseEvent* event)
     }
     const unsigned flags = ContextMenuFlags();
     m_combine.reset();
-    if (KvonView* v = View(); Database* db = v ? v->Db() : nullptr)
+    if (KvonView* v = View(); Database* db = v ? v->Db() : nullptr) {
         m_combine = std::make_unique<FeatureCombineEdit>(localEditCS(), db, canvas());
+        // The combine object judges the selection without the component roads.
+        std::vector<ClassFeatureID> selected, kept;
+        if (const std::shared_ptr<SelectionSet> selection = GetSelectionSet())
+            selection->queryClassFeatureIDs(-1, selected);
+        for (const ClassFeatureID& id : selected)
+            if (db->GetClassType(id.classID) != ClassType_ComponentRoad)
+                kept.push_back(id);
+        m_combine->setSelection(kept);
+    }
     ContextMenuEdit menu(this, event, int(flags));
     // The clipboard's commands, as in the selection menu: the edit tool is
     // the tool a user right-clicks a selected feature with.

@@ -341,6 +341,32 @@ protected:
         return n;
     }
     QString undoText() const { return QString::fromUtf8(doc->UndoMessage() ? doc->UndoMessage() : ""); }
+    // A right click (the release opens the tool's menu) and the entry of that
+    // object name chosen; false when the menu did not offer it.
+    bool chooseFromMenu(const char* objectName)
+    {
+        bool chosen = false;
+        QTimer::singleShot(0, [&chosen, objectName] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    if (action->objectName() == QLatin1String(objectName) && action->isEnabled()) {
+                        chosen = true;
+                        menu->close();
+                        action->trigger();
+                        return;
+                    }
+                menu->close();
+            }
+        });
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        tool->OnMouseButtonDown(&press);
+        tool->OnMouseButtonUp(&release);
+        settle();
+        return chosen;
+    }
 
     kvon::BrivoGraphicsContext* gc = nullptr;
     kvon::EditTool::SettingsByClass settings;
@@ -884,6 +910,27 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
     }
 }
 
+TEST_F(EditToolTest, CombineFeaturesInTheMenuMakesAUnitOfTheSelectedTracks)
+{
+    using Units = kvon::TransportationUnitSupport;
+    // The railways of a new model: two drawn west to east 12 m apart.
+    const kvon::ClassID railways = model->Db()->GetClassID(L"Railway");
+    ASSERT_TRUE(Units::ClassSupportsTransportationUnit(model->Db(), railways));
+    const int64_t south = drawFeature(L"Railway", {{-40, 90}, {40, 90}}, false);
+    const int64_t north = drawFeature(L"Railway", {{-40, 102}, {40, 102}}, false);
+    select(L"Railway", {south, north});
+    ASSERT_TRUE(tool->ContextMenuFlags() & 0x2000u);
+
+    ASSERT_TRUE(chooseFromMenu("kCombineFeatures"));
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Combine features to a unit."));
+    const std::wstring unit = Units::GetTransportationUnitName(model->Db(), {railways, south});
+    EXPECT_FALSE(unit.empty());
+    EXPECT_EQ(Units::GetTransportationUnitName(model->Db(), {railways, north}), unit);
+    // Across the direction of travel, left to right.
+    EXPECT_EQ(Units::FindTransportationUnitMembers(model->Db(), railways, unit),
+              (std::vector<kvon::ClassFeatureID>{{railways, north}, {railways, south}}));
+}
+
 TEST_F(EditToolTest, AUnitMembersPartIsMadeItsLeaderFromTheMenuInOneUndoStep)
 {
     using Units = kvon::TransportationUnitSupport;
@@ -943,25 +990,7 @@ TEST_F(EditToolTest, AUnitMembersPartIsMadeItsLeaderFromTheMenuInOneUndoStep)
 
     // Chosen from the menu of the right click.
     selectPart(track[0]);
-    bool chosen = false;
-    QTimer::singleShot(0, [&chosen] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-            for (QAction* action : menu->actions())
-                if (action->objectName() == QLatin1String("kMakeLeader")) {
-                    chosen = true;
-                    menu->close();
-                    action->trigger();
-                    return;
-                }
-    });
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::NoButton,
-                        Qt::NoModifier);
-    tool->OnMouseButtonDown(&press);
-    tool->OnMouseButtonUp(&release);
-    ASSERT_TRUE(chosen);
-    settle();
+    ASSERT_TRUE(chooseFromMenu("kMakeLeader"));
     ASSERT_EQ(doc->checkpoints.size(), before + 1);
     EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Make new leader feature."));
     EXPECT_TRUE(Units::IsLeader(model->Db(), track[0]));
