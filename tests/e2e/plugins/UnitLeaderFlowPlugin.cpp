@@ -24,9 +24,6 @@
 #include <Framework/SelectionSet.h>
 #include <Studio/StudioMainWindow.h>
 
-#include <Oriv_Platform/Geo/SRSCoordSys.h>
-#include <Oriv_Platform/Geo/SRSTransform.h>
-#include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
@@ -104,17 +101,6 @@ QPoint ldPixel(const Vec3d& world)
 QPoint ldRailwayPixel(double y)
 {
     return ldPixel(ldState().middle + Vec3d(-40.0, y, 0.0));
-}
-
-bool ldMiddle(Vec3d& middle)
-{
-    const auto utm = kvon::SRSCoordSys::Create(L"EPSG:32633");
-    const auto transform = utm ? kvon::SRSTransform::Create(kvon::SRSCoordSys::LL84(), utm) : nullptr;
-    double x = (kLdMinLon + kLdMaxLon) / 2.0, y = (kLdMinLat + kLdMaxLat) / 2.0, z = 0.0;
-    if (!transform || !transform->TransformPoints(&x, &y, &z, 1))
-        return false;
-    middle = Vec3d(x, y, 0.0);
-    return true;
 }
 
 Step ldDraw(const QString& name, double y)
@@ -254,27 +240,8 @@ std::vector<Step> ldSteps()
     oriv::e2e::Flow& flow = ldFlow();
     LdState& s = ldState();
     std::vector<Step> steps;
-    auto input = std::make_shared<oriv::e2e::NewModelInput>();
-    input->file = flow.model;
-    input->databaseSystem = QStringLiteral("EPSG:32633");
-    input->extent = {{"m_leMinX", kLdMinLon}, {"m_leMinY", kLdMinLat}, {"m_leMaxX", kLdMaxLon}, {"m_leMaxY", kLdMaxLat}};
-    oriv::e2e::appendNewModelSteps(steps, flow, input);
-    steps.push_back({QStringLiteral("look down"), [&s] {
-                         kvon::KvonView* view = oriv::e2e::activeView();
-                         if (!view || !oriv::e2e::activeGC())
-                             return false;
-                         if (!ldMiddle(s.middle))
-                             return ldFail(QStringLiteral("the extent's middle cannot be found"));
-                         s.framesBefore = view->renderedFrames();
-                         oriv::e2e::activeGC()->camera()->setViewPoint(
-                             kvon::ViewPoint(s.middle + Vec3d(0.0, 0.0, 320.0), s.middle, Vec3d(0.0, 1.0, 0.0)));
-                         view->postUpdate();
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("drawn from above"), [&s] {
-                         oriv::e2e::activeView()->postUpdate();
-                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
-                     }});
+    oriv::e2e::appendNewUtmModelLookingDown(steps, flow, QRectF(QPointF(kLdMinLon, kLdMinLat), QPointF(kLdMaxLon, kLdMaxLat)),
+                                            320.0, s.middle, s.framesBefore);
     steps.push_back({QStringLiteral("the railway tool"), [] {
                          QString error;
                          const int started = oriv::e2e::startDrawTool("Railway", error);

@@ -1453,27 +1453,9 @@ TEST_F(EditToolTest, SiteDesignFeaturesAreEditedAndSitesExtractedOnlyWhileSiteDe
     EXPECT_TRUE(tool->ContextMenuFlags() & 0x1000u);
     const size_t steps = doc->checkpoints.size();
     const int64_t sitesBefore = kvon::DatabaseTable(model->Db(), L"ProjectSite").queryCount();
-    bool chosen = false;
-    QTimer::singleShot(0, [&chosen] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-            for (QAction* action : menu->actions())
-                if (action->objectName() == QLatin1String("kExtractSiteBoundary")) {
-                    chosen = true;
-                    menu->close();
-                    action->trigger();
-                    return;
-                }
-    });
-    // A right click: the release opens the menu.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::NoButton,
-                        Qt::NoModifier);
-    tool->OnMouseButtonDown(&press);
-    tool->OnMouseButtonUp(&release);
+    const bool chosen = chooseFromMenu("kExtractSiteBoundary");
     services.registerService(shipped, typeid(kvon::ModelCore::ISiteDesignFrameworkService));
     ASSERT_TRUE(chosen);
-    settle();
     ASSERT_EQ(doc->checkpoints.size(), steps + 1);
     EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Extract Sites"));
     kvon::DatabaseTable sites(model->Db(), L"ProjectSite");
