@@ -891,7 +891,11 @@ bool NavToolBase::OnKeyDown(QKeyEvent* event)
     const std::shared_ptr<SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
     const bool selected = selection && !selection->queryIsEmpty();
     if (key == Qt::Key_Escape && selected) {
-        selection->clear();
+        // A part selected on its own gives way to its feature first.
+        if (selection->getOnlySelectedObject().featurePartID() != -1)
+            selection->selectParentFeature();
+        else
+            selection->clear();
         return true;
     }
     if (key == Qt::Key_Delete && selected && doc->DeleteSelection(true)) {
@@ -1014,9 +1018,7 @@ void NavToolBase::UpdateSelection(QMouseEvent* event)
     const bool only = selection->queryContainsOnly(classId, featureId);
     const bool part = hit.featurePartID() != -1 && selector->supportsSubSelection(hit);
     if (part) {
-        // One part on its own; the model has no part selection of its own,
-        // so the part's feature stands for it.
-        selection->combineFeature(SelectionSet::Replace, classId, featureId);
+        selection->selectFeaturePart(classId, featureId, hit.featurePartID());
     } else if (only && !control) {
         // A second click on the only selected feature adds its markup
         // siblings; intersections keep their own second-click reaction.

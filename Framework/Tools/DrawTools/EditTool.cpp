@@ -518,6 +518,9 @@ void EditTool::UpdateGizmos(bool notify)
         m_selectedIds = ids;
         m_builtAfterCommit = m_commitSerial;
         m_skippedForLeader = false;
+        // A part selected on its own is not edited as its feature.
+        if (selection->getOnlySelectedObject().featurePartID() != -1)
+            return;
 
         // Component roads are passed over; two other features: no target.
         ClassFeatureID target;
@@ -1579,6 +1582,8 @@ unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
                 flags |= 0x800000u;
         }
     }
+    if (selection)
+        updateFeaturePartEditMenu(*selection, flags);
     // Terrain-overlay placing: the model's overlays are the rows of its overlay class.
     if (db && feature.isValid() && feature.classID == TerrainOverlaySupport::GetOverlayClassID(db) && kept.size() == 1)
         flags |= 0x40000u;
@@ -1631,6 +1636,53 @@ void EditTool::ExtractSiteFromAssets()
     CommitAndRegen(QStringLiteral("Extract Sites"), classes, regions, false, ClassFeatureID());
 }
 
+void EditTool::updateFeaturePartEditMenu(const SelectionSet& selection, unsigned& flags)
+{
+    const ObjectInfo item = selection.getOnlySelectedObject();
+    if (!item.valid() || item.featurePartID() == -1)
+        return;
+    m_leaderCandidate = item.classFeatureID();
+    KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    if (!TransportationUnitSupport::ClassSupportsTransportationUnit(db, item.classID())) {
+        m_leaderCandidate = ClassFeatureID();
+        return;
+    }
+    const ClassFeatureID member = decodeTransportationUnitPartID(item.classID(), item.featurePartID());
+    if (!member.isValid())
+        return;
+    m_leaderCandidate = member;
+    if (!TransportationUnitSupport::IsLeader(db, member)
+        && !TransportationUnitSupport::GetTransportationUnitName(db, member).empty())
+        flags |= 0x8000u;
+}
+
+void EditTool::makeLeader()
+{
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    if (!db || !m_leaderCandidate.isValid())
+        return;
+    const std::wstring unit = TransportationUnitSupport::GetTransportationUnitName(db, m_leaderCandidate);
+    if (unit.empty())
+        return;
+    std::set<short> classes;
+    BBox2d region;
+    if (!TransportationUnitSupport::MakeLeader(db, unit, m_leaderCandidate, classes, region)) {
+        KVON_LOG(Log::Warning, "Edit tool: the unit's new leader could not be stored");
+        return;
+    }
+    const KvonApplication* app = KvonApplication::Instance();
+    TransportationUnitSupport::SynchronizeUnits(db, app ? app->GetResourceDataPath().toStdWString() : std::wstring(),
+                                                {unit});
+    // The unit's extent is in model coordinates: regenerated as it is.
+    RegionMap regions;
+    for (const short classID : classes)
+        editToolAddRegion(regions, classID, region);
+    CommitAndRegen(QStringLiteral("Make new leader feature."), classes, regions, false, ClassFeatureID());
+    Analytics::CommonCommandInvoked(L"EditTool_makeLeader", Analytics::Waypoint(), 0);
+}
+
 void EditTool::ShowContextMenu(QMouseEvent* event)
 {
     // Zone and design-geometry gizmos bring their own menus.
@@ -1642,8 +1694,17 @@ void EditTool::ShowContextMenu(QMouseEvent* event)
     ClassFeatureID menuFeature;
     const unsigned flags = ContextMenuFlags(&menuFeature);
     m_combine.reset();
-    if (KvonView* v = View(); Database* db = v ? v->Db() : nullptr)
+    if (KvonView* v = View(); Database* db = v ? v->Db() : nullptr) {
         m_combine = std::make_unique<FeatureCombineEdit>(localEditCS(), db, canvas());
+        // The combine object judges the selection without the component roads.
+        std::vector<ClassFeatureID> selected, kept;
+        if (const std::shared_ptr<SelectionSet> selection = GetSelectionSet())
+            selection->queryClassFeatureIDs(-1, selected);
+        for (const ClassFeatureID& id : selected)
+            if (db->GetClassType(id.classID) != ClassType_ComponentRoad)
+                kept.push_back(id);
+        m_combine->setSelection(kept);
+    }
     ContextMenuEdit menu(this, event, int(flags));
     // The edit gizmo, then the class's handler, add their own entries.
     if (gizmo)

@@ -187,6 +187,11 @@ public:
     // Project sites from the plan areas of at most three selected features,
     // through the site-design core; one undo step "Extract Sites".
     void ExtractSiteFromAssets() override;
+    // The member of a transportation unit selected as a part of its unit
+    // leads it; one undo step "Make new leader feature.". Nothing outside a unit.
+    void makeLeader() override;
+    // What "Make Leader" would promote, as the last context menu left it.
+    const ClassFeatureID& leaderCandidate() const { return m_leaderCandidate; }
 
     // --- Input ---
     bool OnMouseButtonDown(QMouseEvent* event) override;
@@ -231,6 +236,10 @@ private:
     // A terrain overlay's scaling grip, in place of an earlier one.
     void initTerrainOverlayScaleGizmo(const ClassFeatureID& feature);
     std::unique_ptr<FeatureCombineEdit> m_combine; // made for each context menu
+    ClassFeatureID m_leaderCandidate;
+    // A part of a unit member selected on its own: its member becomes the
+    // leader candidate, and "Make Leader" is offered unless it leads already.
+    void updateFeaturePartEditMenu(const SelectionSet& selection, unsigned& flags);
     QMenu* m_menuBeingFilled = nullptr;
     void addEdgeLabels(const ObjectInfo& object, ClassType type);
     // The commit body of forms B to E: the checkpoint, then the change

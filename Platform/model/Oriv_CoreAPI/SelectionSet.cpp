@@ -45,9 +45,11 @@ void SelectionSet::change(const std::function<Selection(const Selection&)>& appl
     // Will-change only for a change that changes something, so look first;
     // then apply again to the state current after the notification (a
     // listener may have changed the selection meanwhile).
+    // A selected part goes with any change: the same feature again is its
+    // whole self.
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (apply(m_selection) == m_selection)
+        if (m_part == -1 && apply(m_selection) == m_selection)
             return;
     }
     selectionWillChange.emit(true);
@@ -55,8 +57,9 @@ void SelectionSet::change(const std::function<Selection(const Selection&)>& appl
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Selection next = apply(m_selection);
-        changed = next != m_selection;
+        changed = next != m_selection || m_part != -1;
         m_selection = std::move(next);
+        m_part = -1;
     }
     if (changed)
         selectionChanged.emit(true);
@@ -259,6 +262,48 @@ ClassFeatureID SelectionSet::getOnlySelectedItem() const
     if (m_selection.size() != 1 || m_selection.begin()->second.size() != 1)
         return {};
     return ClassFeatureID(m_selection.begin()->first, *m_selection.begin()->second.begin());
+}
+
+void SelectionSet::selectFeaturePart(ClassID classID, int64_t featureID, int64_t partID)
+{
+    if (classID == -1 || featureID == -1)
+        return;
+    const Selection wanted{{classID, {featureID}}};
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_selection == wanted && m_part == partID)
+            return;
+    }
+    selectionWillChange.emit(true);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_selection = wanted;
+        m_part = partID;
+    }
+    selectionChanged.emit(true);
+}
+
+void SelectionSet::selectParentFeature()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_part == -1)
+            return;
+    }
+    selectionWillChange.emit(true);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_part = -1;
+    }
+    selectionChanged.emit(true);
+}
+
+ObjectInfo SelectionSet::getOnlySelectedObject() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_selection.size() != 1 || m_selection.begin()->second.size() != 1)
+        return {};
+    return ObjectInfo(m_selection.begin()->first, *m_selection.begin()->second.begin(), m_part);
 }
 
 std::vector<int64_t> SelectionSet::idsOf(ClassID classID) const

@@ -13,6 +13,7 @@
 #include <Oriv_CoreAPI/FeatureSet.h>
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Platform/Math/BBox.h>
 
 #include <signals.h>
@@ -75,6 +76,16 @@ public:
     // The one selected feature; invalid unless exactly one is selected.
     ClassFeatureID getOnlySelectedItem() const;
 
+    // A part of one feature selected on its own: the selection becomes that
+    // feature, carrying the part (-1: the feature as a whole). Any other
+    // change of the selection drops the part.
+    void selectFeaturePart(ClassID classID, int64_t featureID, int64_t partID);
+    // The only selected item's part gives way to its whole feature.
+    void selectParentFeature();
+    // The one selected item with its part (-1 when whole); invalid unless
+    // exactly one is selected.
+    ObjectInfo getOnlySelectedObject() const;
+
     // An "ID IN (...)" filter over the selected ids of the class.
     fdo::Expression getFilter(ClassID classID) const;
     FeatureSet getFeatureSet(ClassID classID) const;
@@ -102,6 +113,7 @@ private:
     const Database* m_db;
     mutable std::mutex m_mutex;
     Selection m_selection;              // no empty sets
+    int64_t m_part = -1;                // of the only selected feature
     std::set<ClassID> m_unselectable;
 };
 

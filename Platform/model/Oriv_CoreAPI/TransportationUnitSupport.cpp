@@ -4,6 +4,9 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/TransportationBase.h>
+
+#include <QString>
 
 #include <algorithm>
 
@@ -11,14 +14,12 @@ namespace kvon {
 
 const std::wstring& TransportationUnitSupport::_TransportationUnitName()
 {
-    static const std::wstring name = L"TransportationUnitName";
-    return name;
+    return TransportationBase::_TransportationUnitName();
 }
 
 const std::wstring& TransportationUnitSupport::_TransportationUnitIndex()
 {
-    static const std::wstring name = L"TransportationUnitIndex";
-    return name;
+    return TransportationBase::_TransportationUnitIndex();
 }
 
 namespace {
@@ -30,11 +31,85 @@ bool tableHasUnitColumns(const DatabaseTable& table)
            && def->IndexOf(TransportationUnitSupport::_TransportationUnitIndex()) >= 0;
 }
 
+// Apart from road-component part ids (bit 62).
+constexpr int64_t kUnitPartFlag = int64_t(1) << 61;
+
+// The model value that names a unit's leader: units are per class.
+std::string unitLeaderKey(const Database* db, ClassID classID, const std::wstring& unitName)
+{
+    return QStringLiteral("TransportationUnitLeader/%1/%2")
+        .arg(QString::fromStdWString(db->GetDBClassName(classID)), QString::fromStdWString(unitName))
+        .toStdString();
+}
+
 } // namespace
+
+int64_t encodeTransportationUnitPartID(int64_t featureID)
+{
+    return featureID < 0 ? -1 : (featureID & (kUnitPartFlag - 1)) | kUnitPartFlag;
+}
+
+ClassFeatureID decodeTransportationUnitPartID(ClassID classID, int64_t partID)
+{
+    if (classID == -1 || partID < 0 || !(partID & kUnitPartFlag))
+        return {};
+    return ClassFeatureID(classID, partID & (kUnitPartFlag - 1));
+}
 
 bool TransportationUnitSupport::SupportsTransportationUnits(const Database* db, const ClassFeatureID& feature)
 {
-    return db && tableHasUnitColumns(DatabaseTable(db, feature.classID));
+    return ClassSupportsTransportationUnit(db, feature.classID);
+}
+
+bool TransportationUnitSupport::ClassSupportsTransportationUnit(const Database* db, ClassID classID)
+{
+    return db && classID != -1 && tableHasUnitColumns(DatabaseTable(db, classID));
+}
+
+ClassFeatureID TransportationUnitSupport::GetTransportationUnitLeader(const Database* db,
+                                                                       const ClassFeatureID& feature)
+{
+    const std::wstring unit = GetTransportationUnitName(db, feature);
+    if (unit.empty())
+        return {};
+    const std::vector<ClassFeatureID> members = FindTransportationUnitMembers(db, feature.classID, unit);
+    if (members.empty())
+        return {};
+    // A stored leader that left the unit (or a value edited by hand) gives
+    // way to the middle member.
+    bool ok = false;
+    const qint64 stored =
+        QString::fromStdWString(db->GetMetaValue(unitLeaderKey(db, feature.classID, unit))).toLongLong(&ok);
+    if (ok) {
+        const ClassFeatureID leader(feature.classID, stored);
+        if (std::find(members.begin(), members.end(), leader) != members.end())
+            return leader;
+    }
+    return members[members.size() / 2];
+}
+
+bool TransportationUnitSupport::IsLeader(const Database* db, const ClassFeatureID& feature)
+{
+    const ClassFeatureID leader = GetTransportationUnitLeader(db, feature);
+    return leader.isValid() && leader == feature;
+}
+
+bool TransportationUnitSupport::MakeLeader(Database* db, const std::wstring& unitName,
+                                           const ClassFeatureID& candidate, std::set<short>& classes,
+                                           BBox2d& region)
+{
+    if (!db || unitName.empty() || GetTransportationUnitName(db, candidate) != unitName)
+        return false;
+    if (!db->SetMetaValue(unitLeaderKey(db, candidate.classID, unitName), std::to_wstring(candidate.featureID)))
+        return false;
+    classes.insert(short(candidate.classID));
+    DatabaseTable table(db, candidate.classID);
+    const std::vector<ClassFeatureID> members = FindTransportationUnitMembers(db, candidate.classID, unitName);
+    std::vector<int64_t> ids;
+    for (const ClassFeatureID& member : members)
+        ids.push_back(member.featureID);
+    region.extend(table.queryExtent(fdo::Expression::CreateInFilter(DatabaseTable::_ID(), ids)));
+    return true;
 }
 
 std::set<std::wstring> TransportationUnitSupport::CollectUniqueTransportationUnitNames(
@@ -103,6 +178,9 @@ bool TransportationUnitSupport::SynchronizeUnits(Database* db, const std::wstrin
         // classes makes one unit in each.
         for (ClassID classID : db->GetAllClassIDs()) {
             const std::vector<ClassFeatureID> members = FindTransportationUnitMembers(db, classID, name);
+            // A dissolved unit keeps no leader.
+            if (members.size() < 2 && db->HasMetaValue(unitLeaderKey(db, classID, name)))
+                db->RemoveMetaValue(unitLeaderKey(db, classID, name));
             if (members.empty())
                 continue;
             DatabaseTable table(db, classID);

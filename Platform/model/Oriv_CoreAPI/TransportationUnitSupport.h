@@ -2,10 +2,14 @@
 
 // Transportation units: features of one class (parallel railway tracks,
 // say) that belong together carry the same unit name. Whatever is done to
-// one member of a unit is done to the whole unit.
+// one member of a unit is done to the whole unit. One member leads: the one
+// the user made leader (kept in the model's values, so undo takes it back),
+// else the middle one (unit index 0).
 
 #include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +31,7 @@ public:
 
     // The feature's class has both unit columns.
     static bool SupportsTransportationUnits(const Database* db, const ClassFeatureID& feature);
+    static bool ClassSupportsTransportationUnit(const Database* db, ClassID classID);
     // The non-empty unit names of the features, sorted.
     static std::set<std::wstring> CollectUniqueTransportationUnitNames(const Database* db,
                                                                        const std::vector<ClassFeatureID>& features);
@@ -52,6 +57,16 @@ public:
                                  const std::vector<std::wstring>& names,
                                  std::vector<ClassFeatureID>* changed = nullptr);
 
+    // The leader of the feature's unit; invalid when the feature is in none.
+    static ClassFeatureID GetTransportationUnitLeader(const Database* db, const ClassFeatureID& feature);
+    // The feature leads its unit (false outside any unit).
+    static bool IsLeader(const Database* db, const ClassFeatureID& feature);
+    // Makes `candidate`, a member of the unit `unitName`, its leader; adds
+    // its class to `classes` and the unit's extent (model coordinates) to
+    // `region`. False, changing nothing, when it is no member of that unit.
+    static bool MakeLeader(Database* db, const std::wstring& unitName, const ClassFeatureID& candidate,
+                           std::set<short>& classes, BBox2d& region);
+
     // Adds to the selection the other members of every unit that has a
     // selected feature. Classes without the unit column, and features
     // without a unit name, stay as they are.
@@ -59,5 +74,10 @@ public:
 
     TransportationUnitSupport() = delete;
 };
+
+// A unit member picked as a part of its unit: the part id names the member.
+int64_t encodeTransportationUnitPartID(int64_t featureID);
+// The member a part id names; invalid for a part id of any other kind.
+ClassFeatureID decodeTransportationUnitPartID(ClassID classID, int64_t partID);
 
 } // namespace kvon

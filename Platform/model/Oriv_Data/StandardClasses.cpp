@@ -228,9 +228,12 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
         // and the corner regions they keep.
         {L"Intersection", ClassType_Intersection, standardClassColumns({{L"JunctionData", fdo::DataType_String}})},
         {L"IntersectionRegion", ClassType_IntersectionRegion, {}},
+        // Parallel tracks may be combined into transportation units.
         {L"Railway", ClassType_Railway,
          standardClassColumns({{TransportationBase::_TransitionLengthStart(), fdo::DataType_Double},
-                               {TransportationBase::_TransitionLengthEnd(), fdo::DataType_Double}})},
+                               {TransportationBase::_TransitionLengthEnd(), fdo::DataType_Double},
+                               {TransportationBase::_TransportationUnitName(), fdo::DataType_String},
+                               {TransportationBase::_TransportationUnitIndex(), fdo::DataType_Int32}})},
         {L"Barrier", ClassType_Barrier, standardClassColumns({{L"Spacing", fdo::DataType_Double}})},
         {L"Pipeline", ClassType_Pipeline, standardPipelineColumns()},
         {L"PipeConnector", ClassType_PipeConnector, standardClassColumns(DrainageConnectorColumns::List())},

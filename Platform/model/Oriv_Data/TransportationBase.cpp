@@ -42,6 +42,18 @@ const std::wstring& TransportationBase::_Tracks()
     return name;
 }
 
+const std::wstring& TransportationBase::_TransportationUnitName()
+{
+    static const std::wstring name = L"TransportationUnitName";
+    return name;
+}
+
+const std::wstring& TransportationBase::_TransportationUnitIndex()
+{
+    static const std::wstring name = L"TransportationUnitIndex";
+    return name;
+}
+
 std::optional<double> TransportationBase::readDouble(const std::wstring& column) const
 {
     const fdo::Value value = get(column);

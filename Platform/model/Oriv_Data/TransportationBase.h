@@ -24,6 +24,9 @@ public:
     static const std::wstring& _LanesForward();
     static const std::wstring& _LanesBackward();
     static const std::wstring& _Tracks();
+    // The transportation unit a feature belongs to and its place across it.
+    static const std::wstring& _TransportationUnitName();
+    static const std::wstring& _TransportationUnitIndex();
 
     // The current row's value; empty when null or the class has no column.
     std::optional<double> getTransitionLengthAtStart() const;

@@ -207,3 +207,35 @@ TEST_F(SelectionSetTest, NotificationsSurroundRealChangesOnly)
     EXPECT_EQ(events, (std::vector<std::string>{"selectable", "selectable"}));
     EXPECT_EQ(set.getDatabase(), db.get());
 }
+
+TEST_F(SelectionSetTest, APartSelectedOnItsOwnGoesWithAnyOtherChange)
+{
+    SelectionSet set(db.get());
+    int changes = 0;
+    signals::connections connections;
+    connections += set.selectionChanged.connect([&] { ++changes; });
+
+    set.combineFeature(SelectionSet::Add, road, roadIds[1]);
+    set.selectFeaturePart(road, roadIds[0], 7);
+    EXPECT_EQ(set.getOnlySelectedObject(), kvon::ObjectInfo(road, roadIds[0], 7));
+    EXPECT_EQ(set.getOnlySelectedItem(), ClassFeatureID(road, roadIds[0]));
+    set.selectFeaturePart(road, roadIds[0], 7); // no change
+    EXPECT_EQ(changes, 2);
+
+    // The same feature again is the feature as a whole.
+    set.combineFeature(SelectionSet::Replace, road, roadIds[0]);
+    EXPECT_EQ(set.getOnlySelectedObject(), kvon::ObjectInfo(road, roadIds[0]));
+    EXPECT_EQ(changes, 3);
+
+    set.selectFeaturePart(road, roadIds[0], 7);
+    set.selectParentFeature();
+    set.selectParentFeature(); // no change
+    EXPECT_EQ(set.getOnlySelectedObject(), kvon::ObjectInfo(road, roadIds[0]));
+    EXPECT_EQ(changes, 5);
+
+    set.selectFeaturePart(road, roadIds[0], 7);
+    set.combineFeature(SelectionSet::Add, building, buildingIds[0]);
+    EXPECT_FALSE(set.getOnlySelectedObject().valid());
+    set.combineFeature(SelectionSet::Remove, building, buildingIds[0]);
+    EXPECT_EQ(set.getOnlySelectedObject(), kvon::ObjectInfo(road, roadIds[0]));
+}

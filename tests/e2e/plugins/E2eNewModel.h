@@ -14,6 +14,11 @@
 #include <Framework/Widgets/CSPicker/CSPickerWidget.h>
 #include <Studio/NewCityDialog.h>
 
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -23,6 +28,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRectF>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -261,6 +267,44 @@ inline void appendNewModelSteps(std::vector<Step>& steps, Flow& flow, std::share
                              return fail(QStringLiteral("the New Model dialog refused: ") + box->text());
                          return modelShown(input->file) && QFileInfo::exists(input->file) && activeView()
                                 && activeView()->renderedFrames() > 0;
+                     }});
+}
+
+// A new model over the extent (longitude and latitude) in UTM 33 N, then the
+// camera `height` m over the extent's middle looking down, north up, and a
+// frame drawn so. `middle` gets the middle in the model's system when the
+// steps run; `framesBefore` is the steps' own.
+inline void appendNewUtmModelLookingDown(std::vector<Step>& steps, Flow& flow, const QRectF& lonLat, double height,
+                                         kvon::Vec3d& middle, int& framesBefore)
+{
+    auto input = std::make_shared<NewModelInput>();
+    input->file = flow.model;
+    input->databaseSystem = QStringLiteral("EPSG:32633");
+    input->extent = {{"m_leMinX", lonLat.left()}, {"m_leMinY", lonLat.top()}, {"m_leMaxX", lonLat.right()},
+                     {"m_leMaxY", lonLat.bottom()}};
+    appendNewModelSteps(steps, flow, input);
+    steps.push_back({QStringLiteral("look down"), [&flow, lonLat, height, &middle, &framesBefore] {
+                         kvon::KvonView* view = activeView();
+                         if (!view || !activeGC())
+                             return false;
+                         const auto utm = kvon::SRSCoordSys::Create(L"EPSG:32633");
+                         const auto transform =
+                             utm ? kvon::SRSTransform::Create(kvon::SRSCoordSys::LL84(), utm) : nullptr;
+                         double x = lonLat.center().x(), y = lonLat.center().y(), z = 0.0;
+                         if (!transform || !transform->TransformPoints(&x, &y, &z, 1)) {
+                             flow.finish(false, QStringLiteral("the extent's middle cannot be found"));
+                             return false;
+                         }
+                         middle = kvon::Vec3d(x, y, 0.0);
+                         framesBefore = view->renderedFrames();
+                         activeGC()->camera()->setViewPoint(kvon::ViewPoint(
+                             middle + kvon::Vec3d(0.0, 0.0, height), middle, kvon::Vec3d(0.0, 1.0, 0.0)));
+                         view->postUpdate();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("drawn from above"), [&framesBefore] {
+                         activeView()->postUpdate();
+                         return activeView()->renderedFrames() > framesBefore;
                      }});
 }
 

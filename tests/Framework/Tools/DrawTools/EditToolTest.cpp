@@ -343,6 +343,32 @@ protected:
         return n;
     }
     QString undoText() const { return QString::fromUtf8(doc->UndoMessage() ? doc->UndoMessage() : ""); }
+    // A right click (the release opens the tool's menu) and the entry of that
+    // object name chosen; false when the menu did not offer it.
+    bool chooseFromMenu(const char* objectName)
+    {
+        bool chosen = false;
+        QTimer::singleShot(0, [&chosen, objectName] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    if (action->objectName() == QLatin1String(objectName) && action->isEnabled()) {
+                        chosen = true;
+                        menu->close();
+                        action->trigger();
+                        return;
+                    }
+                menu->close();
+            }
+        });
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        tool->OnMouseButtonDown(&press);
+        tool->OnMouseButtonUp(&release);
+        settle();
+        return chosen;
+    }
 
     kvon::BrivoGraphicsContext* gc = nullptr;
     kvon::EditTool::SettingsByClass settings;
@@ -889,6 +915,101 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
     }
 }
 
+TEST_F(EditToolTest, CombineFeaturesInTheMenuMakesAUnitOfTheSelectedTracks)
+{
+    using Units = kvon::TransportationUnitSupport;
+    // The railways of a new model: two drawn west to east 12 m apart.
+    const kvon::ClassID railways = model->Db()->GetClassID(L"Railway");
+    ASSERT_TRUE(Units::ClassSupportsTransportationUnit(model->Db(), railways));
+    const int64_t south = drawFeature(L"Railway", {{-40, 90}, {40, 90}}, false);
+    const int64_t north = drawFeature(L"Railway", {{-40, 102}, {40, 102}}, false);
+    select(L"Railway", {south, north});
+    ASSERT_TRUE(tool->ContextMenuFlags() & 0x2000u);
+
+    ASSERT_TRUE(chooseFromMenu("kCombineFeatures"));
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Combine features to a unit."));
+    const std::wstring unit = Units::GetTransportationUnitName(model->Db(), {railways, south});
+    EXPECT_FALSE(unit.empty());
+    EXPECT_EQ(Units::GetTransportationUnitName(model->Db(), {railways, north}), unit);
+    // Across the direction of travel, left to right.
+    EXPECT_EQ(Units::FindTransportationUnitMembers(model->Db(), railways, unit),
+              (std::vector<kvon::ClassFeatureID>{{railways, north}, {railways, south}}));
+}
+
+TEST_F(EditToolTest, AUnitMembersPartIsMadeItsLeaderFromTheMenuInOneUndoStep)
+{
+    using Units = kvon::TransportationUnitSupport;
+    const kvon::ClassID tracks = model->Db()->GetClassID(L"Tracks");
+    // Two tracks of one unit (the one at index 0 leads), a third in none.
+    kvon::ClassFeatureID track[3];
+    for (int i = 0; i < 3; ++i) {
+        track[i] = kvon::ClassFeatureID(tracks, drawFeature(L"Tracks", {{-40, 90.0 + 5 * i}, {40, 90.0 + 5 * i}}, false));
+        kvon::CityObject row(model->Db(), tracks);
+        ASSERT_TRUE(row.queryID(track[i].featureID));
+        row.set(Units::_TransportationUnitName(), i < 2 ? fdo::Value(L"Up line") : fdo::Value::Null());
+        row.set(Units::_TransportationUnitIndex(), i < 2 ? fdo::Value(int64_t(i - 1)) : fdo::Value::Null());
+        ASSERT_TRUE(row.update());
+    }
+    doc->UndoCheckpoint(QStringLiteral("Unit"), kvon::UndoType_Default);
+    ASSERT_TRUE(Units::IsLeader(model->Db(), track[1]));
+
+    const auto selectPart = [&](const kvon::ClassFeatureID& id) {
+        doc->GetSelectionSet()->selectFeaturePart(id.classID, id.featureID,
+                                                  kvon::encodeTransportationUnitPartID(id.featureID));
+        settle();
+    };
+    // A part selected on its own gets no edit gizmo of its feature; the
+    // member that does not lead is offered Make Leader, the leader not.
+    struct Case {
+        const char* name;
+        int track;
+        bool part;
+        bool offered;
+    } cases[] = {
+        {"the whole track", 0, false, false},
+        {"a part of the track that does not lead", 0, true, true},
+        {"a part of the leader", 1, true, false},
+        {"a part of a track in no unit", 2, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.part) {
+            selectPart(track[c.track]);
+            EXPECT_EQ(editGizmo(), nullptr);
+        } else {
+            select(L"Tracks", {track[c.track].featureID});
+        }
+        EXPECT_EQ((tool->ContextMenuFlags() & 0x8000u) != 0, c.offered);
+    }
+    // Outside any unit nothing is made leader and no step is made.
+    const size_t before = doc->checkpoints.size();
+    tool->makeLeader();
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), before);
+
+    // Escape gives the part back to its whole feature first.
+    selectPart(track[0]);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    tool->OnKeyDown(&escape);
+    EXPECT_EQ(doc->GetSelectionSet()->getOnlySelectedObject(), kvon::ObjectInfo(track[0]));
+
+    // Chosen from the menu of the right click.
+    selectPart(track[0]);
+    ASSERT_TRUE(chooseFromMenu("kMakeLeader"));
+    ASSERT_EQ(doc->checkpoints.size(), before + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Make new leader feature."));
+    EXPECT_TRUE(Units::IsLeader(model->Db(), track[0]));
+    EXPECT_FALSE(Units::IsLeader(model->Db(), track[1]));
+    // The unit stays as it was indexed.
+    kvon::CityObject row(model->Db(), tracks);
+    ASSERT_TRUE(row.queryID(track[0].featureID));
+    EXPECT_EQ(row.get(Units::_TransportationUnitIndex()).AsInt64(), -1);
+
+    doc->UndoSomething();
+    settle();
+    EXPECT_TRUE(Units::IsLeader(model->Db(), track[1]));
+}
+
 TEST_F(EditToolTest, ShapingTheTerrainOfACoverageGivesItsElevationGripWhoseDragIsOneStep)
 {
     // From the south at 45 degrees, where the grip's arrow shows.
@@ -1362,27 +1483,9 @@ TEST_F(EditToolTest, SiteDesignFeaturesAreEditedAndSitesExtractedOnlyWhileSiteDe
     EXPECT_TRUE(tool->ContextMenuFlags() & 0x1000u);
     const size_t steps = doc->checkpoints.size();
     const int64_t sitesBefore = kvon::DatabaseTable(model->Db(), L"ProjectSite").queryCount();
-    bool chosen = false;
-    QTimer::singleShot(0, [&chosen] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-            for (QAction* action : menu->actions())
-                if (action->objectName() == QLatin1String("kExtractSiteBoundary")) {
-                    chosen = true;
-                    menu->close();
-                    action->trigger();
-                    return;
-                }
-    });
-    // A right click: the release opens the menu.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::NoButton,
-                        Qt::NoModifier);
-    tool->OnMouseButtonDown(&press);
-    tool->OnMouseButtonUp(&release);
+    const bool chosen = chooseFromMenu("kExtractSiteBoundary");
     services.registerService(shipped, typeid(kvon::ModelCore::ISiteDesignFrameworkService));
     ASSERT_TRUE(chosen);
-    settle();
     ASSERT_EQ(doc->checkpoints.size(), steps + 1);
     EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Extract Sites"));
     kvon::DatabaseTable sites(model->Db(), L"ProjectSite");
