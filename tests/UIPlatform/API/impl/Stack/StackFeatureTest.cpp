@@ -164,10 +164,18 @@ TEST_F(StackFeatureTest, LoadingRegistersTheBuiltInPanelsWithConfiguredKeys)
     EXPECT_EQ(feature->getRegisteredPanelTags(),
               (std::vector<std::string>{"advanced", "attributes", "contours", "count", "description", "geometry",
                                         "lifespan", "type"}));
-    // No file shipped: each panel gets a record after the last one, in id order.
-    EXPECT_EQ(feature->getConfig().findPanelConfig("advanced")->stackSortKey, "m");
-    EXPECT_EQ(stackPanel(StackFeature::Lifespan)->getStackSortKey(), "t");
-    EXPECT_EQ(stackPanel(StackFeature::Lifespan)->getStackSortKeyDefault(), "t");
+    // The shipped configuration orders them, Type on top and Advanced last;
+    // a panel it left out would have got a key after the last one instead.
+    const std::vector<StackFeature::SharedPanelId> shippedOrder{
+        StackFeature::Type,  StackFeature::Attributes, StackFeature::Geometry,    StackFeature::Contours,
+        StackFeature::Count, StackFeature::Lifespan,   StackFeature::Description, StackFeature::Advanced};
+    std::vector<std::string> keys;
+    for (const StackFeature::SharedPanelId id : shippedOrder) {
+        keys.push_back(stackPanel(id)->getStackSortKey());
+        EXPECT_EQ(stackPanel(id)->getStackSortKeyDefault(), keys.back());
+        EXPECT_FALSE(stackPanel(id)->isCollapsed()) << StackFeature::GetPanelTag(id);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"b", "d", "g", "j", "m", "p", "t", "w"}));
     EXPECT_EQ(stackPanel(StackFeature::Lifespan)->getTitle(), "Lifespan");
     EXPECT_FALSE(feature->registerSharedPanel(std::make_shared<SharedPanel>("type", "Again", nullptr)));
     EXPECT_EQ(feature->rootPathHash(), 1);
