@@ -22,8 +22,11 @@
 #include <UIPlatform/API/Qt/EditableTextQWidget.h>
 #include <UIPlatform/API/Qt/LabeledEditableTextQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/Qt/QElidePushButton.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 
 #include <vector>
 
@@ -100,6 +103,33 @@ protected:
         return QString();
     }
 
+    static QPushButton* columnButton(const char* name)
+    {
+        QWidget* column = Stack::Instance() ? Stack::Instance()->getQWidget() : nullptr;
+        return column ? column->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
+    }
+    // A button of a window outside the column (the management drop-down).
+    static QPushButton* shownButton(const char* name)
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                if (auto* button = qobject_cast<QPushButton*>(widget))
+                    return button;
+        return nullptr;
+    }
+    // The built-in panels docked in the stack, top to bottom.
+    static std::vector<std::string> dockedBuiltIns()
+    {
+        std::vector<std::string> tags;
+        Stack* stack = Stack::Instance();
+        for (size_t i = 0; stack && i < stack->size(); ++i) {
+            const std::string name = stack->at(i)->getName();
+            if (static_cast<int>(kvon::StackFeature::GetPanelId(name)) >= 0)
+                tags.push_back(name);
+        }
+        return tags;
+    }
+
     std::unique_ptr<oriv::test::SampleModelDir> sample;
 };
 
@@ -130,6 +160,66 @@ TEST_F(PropertyStackInTheWindowTest, ASelectionShowsItsClassAndCountInTheStack)
     feature.reset(); // the feature goes with the model, not with this test
     app->CloseDocument();
     EXPECT_EQ(kvon::StackFeature::Get(), nullptr);
+}
+
+TEST_F(PropertyStackInTheWindowTest, ManageButtonCustomizeModeAndAutoHideInTheWindow)
+{
+    openSample();
+    selectBuildings(1);
+    ASSERT_TRUE(oriv::test::waitFor([] { return Stack::Instance()->getAssetType() == "Building"; }));
+
+    // The shipped order: Type above Attributes above Geometry ... Advanced last.
+    const std::vector<std::string> shippedOrder{"type",     "attributes",  "geometry", "contours",
+                                                "count",    "lifespan",    "description", "advanced"};
+    ASSERT_TRUE(oriv::test::waitFor([] { return dockedBuiltIns().size() >= 2; }));
+    std::vector<std::string> expected;
+    for (const std::string& tag : shippedOrder)
+        for (const std::string& docked : dockedBuiltIns())
+            if (docked == tag)
+                expected.push_back(tag);
+    EXPECT_EQ(dockedBuiltIns(), expected);
+
+    // Manage button -> drop-down -> "Customize Attributes": the Save/Cancel/Reset row.
+    QPushButton* manage = columnButton("m_stackManageButton");
+    ASSERT_NE(manage, nullptr);
+    ASSERT_TRUE(oriv::test::waitFor([manage] { return manage->isEnabled(); })) << "nothing to customise";
+    manage->click();
+    ASSERT_TRUE(oriv::test::waitFor([] { return shownButton("m_stackCustomizeButton") != nullptr; }));
+    EXPECT_NE(shownButton("m_stackDockAllButton"), nullptr);
+    // The button pads its text with room for bold; the text itself is the drop-down's.
+    auto* customize = qobject_cast<kvon::uiplatform::qt::QElidePushButton*>(shownButton("m_stackCustomizeButton"));
+    ASSERT_NE(customize, nullptr);
+    EXPECT_EQ(customize->plainText(), QStringLiteral("Customize Attributes"));
+    shownButton("m_stackCustomizeButton")->click();
+    ASSERT_TRUE(oriv::test::waitFor([] { return Stack::Instance()->isBottomManageAreaVisible(); }));
+    EXPECT_TRUE(kvon::StackFeature::Get()->inConfigMode());
+    EXPECT_FALSE(manage->isChecked()) << "the drop-down closed with the mode";
+    EXPECT_EQ(Stack::Instance()->getManageButtonToolTip(), "Exit attribute customization mode");
+    EXPECT_EQ(shownButton("m_stackCustomizeButton"), nullptr);
+
+    // Nothing changed: Cancel ends the mode without a question.
+    QPushButton* cancel = columnButton("m_manageModeCancelButton");
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(cancel->isVisible());
+    cancel->click();
+    EXPECT_TRUE(oriv::test::waitFor([] { return !kvon::StackFeature::Get()->inConfigMode(); }));
+    EXPECT_FALSE(Stack::Instance()->isBottomManageAreaVisible());
+    EXPECT_EQ(Stack::Instance()->getManageButtonToolTip(), "Settings");
+
+    // Auto-hide switched on by its button stays on for the next model.
+    QPushButton* autohide = columnButton("m_stackAutoHideButton");
+    ASSERT_NE(autohide, nullptr);
+    ASSERT_FALSE(autohide->isChecked());
+    autohide->click();
+    EXPECT_TRUE(Stack::Instance()->isAutohideEnabled());
+    EXPECT_EQ(autohide->toolTip(), QStringLiteral("Disable auto hide"));
+    app->CloseDocument();
+    ASSERT_EQ(Stack::Instance(), nullptr);
+    openSample();
+    ASSERT_NE(Stack::Instance(), nullptr);
+    EXPECT_TRUE(Stack::Instance()->isAutohideEnabled());
+    ASSERT_NE(columnButton("m_stackAutoHideButton"), nullptr);
+    EXPECT_TRUE(columnButton("m_stackAutoHideButton")->isChecked());
 }
 
 } // namespace

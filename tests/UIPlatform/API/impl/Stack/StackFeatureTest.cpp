@@ -20,6 +20,8 @@
 
 #include <Oriv_Platform/Properties/Property.h>
 
+#include <common/MessageBoxAnswer.h>
+
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -164,10 +166,18 @@ TEST_F(StackFeatureTest, LoadingRegistersTheBuiltInPanelsWithConfiguredKeys)
     EXPECT_EQ(feature->getRegisteredPanelTags(),
               (std::vector<std::string>{"advanced", "attributes", "contours", "count", "description", "geometry",
                                         "lifespan", "type"}));
-    // No file shipped: each panel gets a record after the last one, in id order.
-    EXPECT_EQ(feature->getConfig().findPanelConfig("advanced")->stackSortKey, "m");
-    EXPECT_EQ(stackPanel(StackFeature::Lifespan)->getStackSortKey(), "t");
-    EXPECT_EQ(stackPanel(StackFeature::Lifespan)->getStackSortKeyDefault(), "t");
+    // The shipped configuration orders them, Type on top and Advanced last;
+    // a panel it left out would have got a key after the last one instead.
+    const std::vector<StackFeature::SharedPanelId> shippedOrder{
+        StackFeature::Type,  StackFeature::Attributes, StackFeature::Geometry,    StackFeature::Contours,
+        StackFeature::Count, StackFeature::Lifespan,   StackFeature::Description, StackFeature::Advanced};
+    std::vector<std::string> keys;
+    for (const StackFeature::SharedPanelId id : shippedOrder) {
+        keys.push_back(stackPanel(id)->getStackSortKey());
+        EXPECT_EQ(stackPanel(id)->getStackSortKeyDefault(), keys.back());
+        EXPECT_FALSE(stackPanel(id)->isCollapsed()) << StackFeature::GetPanelTag(id);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"b", "d", "g", "j", "m", "p", "t", "w"}));
     EXPECT_EQ(stackPanel(StackFeature::Lifespan)->getTitle(), "Lifespan");
     EXPECT_FALSE(feature->registerSharedPanel(std::make_shared<SharedPanel>("type", "Again", nullptr)));
     EXPECT_EQ(feature->rootPathHash(), 1);
@@ -416,6 +426,82 @@ TEST_F(StackFeatureTest, AnotherOwnerEndsTheCustomizeModeAndSaveKeepsTheChoice)
     EXPECT_EQ(exited, (std::vector<bool>{true, false}));
     EXPECT_EQ(owner->getViewModelHelper(), &model);
     ASSERT_TRUE(oriv::test::waitFor([&] { return stack->getAssetType() == "Bridge"; }));
+}
+
+// Counts the resets the stack's reset question asks of its owner.
+class StackFeatureTestResetClient : public StackClient {
+public:
+    StackFeatureTestResetClient() : StackClient(1) {}
+    void reset() override
+    {
+        ++resets;
+        StackClient::reset();
+    }
+    int resets = 0;
+};
+
+TEST_F(StackFeatureTest, DiscardAndResetQuestionsOfTheCustomizeMode)
+{
+    Stack* stack = Stack::Instance();
+    auto owner = std::make_shared<StackFeatureTestResetClient>();
+    feature->registerStackClient(owner);
+    auto collection = std::make_shared<kvon::PanelLayoutTemplatesCollection>(owner);
+    auto geometry = std::make_shared<StackFeatureTestTemplate>(StackFeature::Geometry, true);
+    collection->addPanel(geometry);
+    geometry->add(stackFeatureTestRow()).setDynamic(false).setHidable(true);
+    collection->showPanelsAsync(model, [this] { shown.push_back("owner"); });
+    ASSERT_TRUE(oriv::test::waitFor([&] { return !shown.empty(); }));
+
+    std::vector<bool> exited;
+    feature->configModeExited.connect([&](bool saved) { exited.push_back(saved); });
+    feature->enterConfigMode();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return stack->isBottomManageAreaVisible(); }));
+    // The user switches the Geometry panel off in the mode.
+    kvon::StackPanel* panel = stackPanel(StackFeature::Geometry);
+    panel->setEnableButtonChecked(!panel->isEnableButtonChecked());
+
+    {
+        oriv::test::MessageBoxAnswer keep("m_pushButtonCancel");
+        stack->manageModeCancelClicked.emit(true);
+        ASSERT_TRUE(keep.answered());
+        EXPECT_TRUE(keep.texts().contains(QStringLiteral("Are you sure you want to discard your changes?")))
+            << keep.texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_TRUE(feature->inConfigMode()) << "Cancel keeps the mode";
+    EXPECT_TRUE(stack->isBottomManageAreaVisible());
+    EXPECT_TRUE(exited.empty());
+    {
+        oriv::test::MessageBoxAnswer discard("m_pushButtonOK");
+        stack->manageModeCancelClicked.emit(true);
+        ASSERT_TRUE(discard.answered());
+    }
+    EXPECT_FALSE(feature->inConfigMode());
+    EXPECT_EQ(exited, (std::vector<bool>{false}));
+    EXPECT_EQ(owner->getPanels(), collection.get());
+
+    // Reset: the question's OK button reads "Reset"; Cancel leaves the mode
+    // and the owner alone, Reset ends the mode and resets the owner.
+    feature->enterConfigMode();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return stack->isBottomManageAreaVisible(); }));
+    {
+        oriv::test::MessageBoxAnswer no("m_pushButtonCancel");
+        stack->manageModeResetClicked.emit(true);
+        ASSERT_TRUE(no.answered());
+        EXPECT_TRUE(no.texts().contains(
+            QStringLiteral("Reset the stack panel for the selected asset type to the Corvane default?")))
+            << no.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(no.buttons().contains(QStringLiteral("Reset"))) << no.buttons().join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_TRUE(feature->inConfigMode());
+    EXPECT_EQ(owner->resets, 0);
+    {
+        oriv::test::MessageBoxAnswer yes("m_pushButtonOK");
+        stack->manageModeResetClicked.emit(true);
+        ASSERT_TRUE(yes.answered());
+    }
+    EXPECT_FALSE(feature->inConfigMode());
+    EXPECT_EQ(owner->resets, 1);
+    EXPECT_EQ(exited, (std::vector<bool>{false, false}));
 }
 
 TEST_F(StackFeatureTest, ResetLayoutDocksFloatingSharedPanels)
