@@ -252,8 +252,9 @@ RoadProfileWidget::~RoadProfileWidget()
         delete m_pDirtyLabel.data();
     removeDrainageFromProfile();
     removeGeomMarkers();
-    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{m_pEGCurve, m_pWaterSurface, m_pFGCurve, m_pPviSymbols,
-                                                                 m_pCrossingSymbols, m_pConvertedCurve})
+    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{m_pEGCurve, m_pDesignedGroundCurve, m_pWaterSurface,
+                                                                 m_pFGCurve, m_pPviSymbols, m_pCrossingSymbols,
+                                                                 m_pConvertedCurve})
         if (item) {
             item->detach();
             delete item;
@@ -300,30 +301,65 @@ ClassFeatureID RoadProfileWidget::roadId() const
     return road ? road->id() : ClassFeatureID();
 }
 
-std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleGround(double from, double to) const
+std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleGround(double from, double to,
+                                                                 std::vector<std::vector<Vec2d>>* designed) const
 {
     std::vector<std::vector<Vec2d>> lines;
+    if (designed)
+        designed->clear();
     const auto road = getMyRoadModel();
     const auto horizontal = getMyHorizInfo();
     if (!road || !horizontal || !(to > from))
         return lines;
     // The surveyed ground: the view's ground is graded to the road itself.
     const DesignGeometryFeaturizerBase::GroundElevation ground = DesignGeometryGround::SurveyedOfActiveView();
+    // The ground as the terrain operations grade it (the road's own included).
+    const DesignGeometryFeaturizerBase::GroundElevation graded = DesignGeometryGround::OfActiveView();
     const double base = rpwBase(*road);
     const RpwElevations elevations(road.get());
     std::vector<Vec2d> line;
+    // Graded samples of the current line; a stretch the design changed is
+    // kept with one unchanged sample on either side, so it joins the
+    // surveyed line there.
+    std::vector<Vec2d> gradedLine;
+    std::vector<bool> changed;
+    const auto endLine = [&]() {
+        if (designed) {
+            std::vector<Vec2d> stretch;
+            for (size_t i = 0; i < gradedLine.size(); ++i) {
+                const bool near = changed[i] || (i > 0 && changed[i - 1]) || (i + 1 < changed.size() && changed[i + 1]);
+                if (near) {
+                    stretch.push_back(gradedLine[i]);
+                } else if (!stretch.empty()) {
+                    if (stretch.size() > 1)
+                        designed->push_back(std::move(stretch));
+                    stretch.clear();
+                }
+            }
+            if (stretch.size() > 1)
+                designed->push_back(std::move(stretch));
+        }
+        gradedLine.clear();
+        changed.clear();
+        if (!line.empty())
+            lines.push_back(std::move(line));
+        line.clear();
+    };
     for (const double station : rpwStations(from, to)) {
         Vec3d point;
         double z = 0.0;
         if (horizontal->getPointAtStation(station, point) && ground(point.x, point.y, z)) {
             line.emplace_back(station, elevations.toPlot(station, z - base));
-        } else if (!line.empty()) {
-            lines.push_back(std::move(line));
-            line.clear();
+            double g = z;
+            if (designed && !graded(point.x, point.y, g))
+                g = z;
+            gradedLine.emplace_back(station, elevations.toPlot(station, g - base));
+            changed.push_back(std::abs(g - z) > DesignedGroundTolerance);
+        } else {
+            endLine();
         }
     }
-    if (!line.empty())
-        lines.push_back(std::move(line));
+    endLine();
     return lines;
 }
 
@@ -888,7 +924,7 @@ void RoadProfileWidget::setContent(bool bZoomExtents, bool verticalChangeOnly, b
     if (zoom)
         clearAllPviSelections();
 
-    std::vector<std::vector<Vec2d>> ground, water;
+    std::vector<std::vector<Vec2d>> ground, designed, water;
     std::vector<ConstraintManager::ProfileElem> elements;
     std::vector<ModelCore::VerticalCurveProperties> curves;
     const auto road = getMyRoadModel();
@@ -907,11 +943,11 @@ void RoadProfileWidget::setContent(bool bZoomExtents, bool verticalChangeOnly, b
             if (points >= 5 && horizontal->getControlPoint(points - 3, from)
                 && horizontal->getStationAtPoint(from, station, true))
                 start = station;
-            ground = sampleGround(start, end);
+            ground = sampleGround(start, end, &designed);
             water = sampleWater(start, end);
         } else {
             if (!verticalChangeOnly) {
-                ground = sampleGround(horizontal->getStartStation(), horizontal->getEndStation());
+                ground = sampleGround(horizontal->getStartStation(), horizontal->getEndStation(), &designed);
                 water = sampleWater(horizontal->getStartStation(), horizontal->getEndStation());
             }
             const RpwElevations elevations(road.get());
@@ -936,8 +972,10 @@ void RoadProfileWidget::setContent(bool bZoomExtents, bool verticalChangeOnly, b
     removeDrainageFromProfile();
     if (ground.empty() && m_pConvertedCurve)
         removeCurveFromProfile(m_pConvertedCurve);
-    if (!verticalChangeOnly)
+    if (!verticalChangeOnly) {
         setExistingCurveData(ground, water);
+        setDesignedGroundData(designed);
+    }
     setFinishedCurveData(elements, curves);
     if (drawing) {
         removeFinishedCurveData();
@@ -1016,6 +1054,19 @@ void RoadProfileWidget::setExistingCurveData(const std::vector<std::vector<Vec2d
         m_pWaterSurface->setRenderHint(QwtPlotItem::RenderAntialiased, true);
     }
     setCurveData(water, m_pWaterSurface);
+}
+
+void RoadProfileWidget::setDesignedGroundData(const std::vector<std::vector<Vec2d>>& designed)
+{
+    if (!m_pDesignedGroundCurve) {
+        m_pDesignedGroundCurve = new GraphPlotCurve();
+        // Shown and hidden with the existing ground: both are the ground.
+        rpwPrepare(m_pDesignedGroundCurve, tr("Designed Ground"), m_bEGDisplay);
+        QPen pen = rpwPen(Qt::darkYellow, 2);
+        pen.setStyle(Qt::DashLine);
+        m_pDesignedGroundCurve->setPen(pen);
+    }
+    setCurveData(designed, m_pDesignedGroundCurve);
 }
 
 void RoadProfileWidget::setFinishedCurveData(const std::vector<ConstraintManager::ProfileElem>& elements,
@@ -1246,6 +1297,7 @@ void RoadProfileWidget::removeExistingCurveData()
     if (!m_pPlot)
         return;
     m_pPlot->removeCurve(m_pEGCurve);
+    m_pPlot->removeCurve(m_pDesignedGroundCurve);
     m_pPlot->removeCurve(m_pWaterSurface);
 }
 
@@ -1331,7 +1383,7 @@ void RoadProfileWidget::onDisplayButtonClicked()
 void RoadProfileWidget::onEGDisplayToggled(bool bChecked)
 {
     m_bEGDisplay = bChecked;
-    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{m_pEGCurve, m_pWaterSurface})
+    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{m_pEGCurve, m_pDesignedGroundCurve, m_pWaterSurface})
         if (item)
             item->setVisible(bChecked);
     saveUserSettings();

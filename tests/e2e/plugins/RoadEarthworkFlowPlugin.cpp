@@ -1,0 +1,433 @@
+// A plug-in for the road earthwork end-to-end test, built only with the tests.
+// In the real program it opens the shipped sample "Sample Village", looks
+// down on it, draws a design road with the palette's road tool and finds
+// where the ground falls most across it: the view draws the ground below the
+// surveyed ground on the high side (cut) and above it on the low side (fill),
+// and the surveyed ground again past the daylight lines. The road selected,
+// the Road Profile dock plots the surveyed and the designed ground. Terrain
+// Statistics over the road read cut and fill from its label; Delete gives the
+// ground back (0 and 0) and Undo brings the cut back.
+// It writes status.txt in ORIV_E2E_EARTHWORK_OUT ("road", "grade", "stats",
+// "profile" lines, then "ok <text>" or "failed <text>") and graded.png,
+// profile.png, deleted.png, undone.png.
+
+#include "E2eDesignGeometry.h"
+#include "E2eDrawTool.h"
+#include "E2eModelFile.h"
+#include "E2eNadrix.h"
+#include "E2eProfile.h"
+#include "E2eSampleTile.h"
+
+#include <Studio/RoadProfile/RoadProfileWidget.h>
+
+#include <Framework/KvonDocument.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
+#include <Framework/Tools/Measurement/MeasurementData.h>
+#include <Framework/Tools/Measurement/PolygonGizmo.h>
+#include <Framework/Tools/Measurement/TerrainStatisticsTool.h>
+#include <Framework/Tools/ToolManager.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_GraphPlot/GraphPlotCurve.h>
+#include <Oriv_Visualization/AnnoAPI.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using kvon::Vec3d;
+
+oriv::e2e::Flow& earthFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct EarthState {
+    oriv::e2e::SceneSettled settled;
+    int framesBefore = 0;
+    qint64 roadsBefore = -1;
+    kvon::ClassFeatureID road;
+    Vec3d under;          // a point of the road's line (plan, at the profile)
+    Vec3d cutAt, fillAt;  // ground the road cuts and fills there
+    Vec3d pastAt;         // ground past the high side's daylight line
+    std::vector<Vec3d> corners; // the statistics' polygon about the road
+    double cut = 0.0, fill = 0.0;
+    int framesAtChange = 0;
+    oriv::e2e::SceneSettled settledAfter;
+};
+
+EarthState& earthState()
+{
+    static EarthState state;
+    return state;
+}
+
+bool earthFail(const QString& message)
+{
+    earthFlow().finish(false, message);
+    return false;
+}
+
+QString earthFile()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view && view->Db() ? QString::fromStdWString(view->Db()->FileName()) : QString();
+}
+
+qint64 earthRoads()
+{
+    return qint64(oriv::e2e::modelFileValue(earthFile(), "SELECT count(*) FROM \"Road\"").value_or(-1));
+}
+
+double earthGradings()
+{
+    return oriv::e2e::modelFileValue(earthFile(),
+                                     "SELECT count(*) FROM kvon_terrain_operation WHERE owner_feature = ? AND kind = 1 "
+                                     "AND owner_class = (SELECT class_id FROM kvon_class WHERE name = 'Road')",
+                                     earthState().road.featureID)
+        .value_or(-1);
+}
+
+QPoint earthPixel(const Vec3d& world)
+{
+    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
+    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+}
+
+bool earthShot(const char* name)
+{
+    const QImage shot = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    return !shot.isNull() && shot.save(QDir(earthFlow().out).filePath(QLatin1String(name)));
+}
+
+void earthClick(const QPoint& at)
+{
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+bool earthDraw()
+{
+    EarthState& s = earthState();
+    s.roadsBefore = earthRoads();
+    const std::pair<double, double> pis[] = {{0.3, 0.55}, {0.5, 0.45}, {0.7, 0.55}};
+    std::vector<std::pair<double, double>> along;
+    for (int leg = 0; leg < 2; ++leg)
+        for (int i = 0; i < 6; ++i)
+            along.push_back({pis[leg].first + (pis[leg + 1].first - pis[leg].first) * i / 6.0,
+                             pis[leg].second + (pis[leg + 1].second - pis[leg].second) * i / 6.0});
+    along.push_back(pis[2]);
+    std::vector<QPoint> pixels;
+    std::vector<Vec3d> ground;
+    if (!oriv::e2e::chooseClearPixels(along, 6.0, pixels, ground, true))
+        return earthFail(QStringLiteral("no bare ground across the view for the road"));
+    oriv::e2e::focusView();
+    oriv::e2e::clickShape({pixels[0], pixels[6], pixels[12]});
+    return true;
+}
+
+// Where the ground falls most across the road (as the model grades it):
+// the cut on the high side, the fill on the low side, ground past the
+// daylight line; then the view must show the same.
+bool earthRoadGraded()
+{
+    EarthState& s = earthState();
+    if (earthRoads() != s.roadsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
+        return false;
+    kvon::KvonView* view = oriv::e2e::activeView();
+    s.road = kvon::ClassFeatureID(view->Db()->GetClassID(L"Road"),
+                                  int64_t(oriv::e2e::modelFileValue(earthFile(), "SELECT max(\"ID\") FROM \"Road\"").value_or(-1)));
+    const double gradings = earthGradings();
+    earthFlow().note(QStringLiteral("road %1 gradings %2").arg(s.road.featureID).arg(gradings));
+    if (gradings != 2.0)
+        return earthFail(QStringLiteral("the drawn road has %1 gradings, not one a side").arg(gradings));
+    kvon::DesignGeometryFeaturizerBase reader(view->Db());
+    if (!reader.initializeDesignGeometry(s.road))
+        return earthFail(QStringLiteral("the drawn road has no design geometry"));
+    const auto geometry = reader.getDesignGeometry();
+    const auto manager = geometry->getConstraintManager();
+    const Vec3d reference = geometry->getReferencePoint();
+    const auto terrain = kvon::DesignGeometryGround::TerrainOfActiveView(view->Db());
+    if (!terrain)
+        return earthFail(QStringLiteral("the view draws no ground"));
+    const double length = manager->horizontal().length();
+    double best = 0.0;
+    kvon::BBox2d box;
+    for (double station = 20.0; station + 20.0 < length; station += 5.0) {
+        kvon::Vec2d at, ahead;
+        double z = 0.0;
+        if (!manager->horizontal().pointAt(station, at) || !manager->horizontal().pointAt(station + 1.0, ahead)
+            || !manager->getElevationAtStation(station, z))
+            continue;
+        const double dx = ahead.x - at.x, dy = ahead.y - at.y, len = std::hypot(dx, dy);
+        const Vec3d centre(reference.x + at.x, reference.y + at.y, reference.z + z);
+        const Vec3d normal(-dy / len, dx / len, 0.0);
+        box.extend(kvon::Vec2d(centre.x, centre.y));
+        // Just past the road's edge on either side, where its slopes are.
+        const Vec3d a = centre + normal * 5.0, b = centre - normal * 5.0;
+        const double sa = terrain->surveyedGroundElevation(a.x, a.y), sb = terrain->surveyedGroundElevation(b.x, b.y);
+        const Vec3d high = sa > sb ? a : b, low = sa > sb ? b : a;
+        const double cutDepth = terrain->surveyedGroundElevation(high.x, high.y) - terrain->groundElevation(high.x, high.y);
+        const double fillDepth = terrain->groundElevation(low.x, low.y) - terrain->surveyedGroundElevation(low.x, low.y);
+        if (std::min(cutDepth, fillDepth) > best) {
+            best = std::min(cutDepth, fillDepth);
+            s.under = centre;
+            s.cutAt = high;
+            s.fillAt = low;
+            s.pastAt = centre + (high - centre) * (60.0 / 5.0);
+        }
+    }
+    earthFlow().note(QStringLiteral("grade best depth %1").arg(best));
+    if (best < 0.05)
+        return earthFail(QStringLiteral("nowhere along the road is one side cut and the other filled"));
+    const double margin = 40.0;
+    s.corners = {Vec3d(box.min.x - margin, box.min.y - margin, 0), Vec3d(box.max.x + margin, box.min.y - margin, 0),
+                 Vec3d(box.max.x + margin, box.max.y + margin, 0), Vec3d(box.min.x - margin, box.max.y + margin, 0)};
+    for (Vec3d& c : s.corners)
+        c.z = terrain->surveyedGroundElevation(c.x, c.y);
+    s.framesAtChange = view->renderedFrames();
+    return true;
+}
+
+// What the view draws at a ground point, against the surveyed ground there.
+bool earthDrawnOffSurvey(const Vec3d& at, double& drawnMinusSurvey)
+{
+    const auto terrain = kvon::DesignGeometryGround::TerrainOfActiveView(oriv::e2e::activeView()->Db());
+    Vec3d picked;
+    if (!terrain || !oriv::e2e::pick(earthPixel(at), picked))
+        return false;
+    drawnMinusSurvey = picked.z - terrain->surveyedGroundElevation(picked.x, picked.y);
+    return true;
+}
+
+// The view draws the cut below and the fill above the surveyed ground, the
+// ground past the daylight line on it, and the road's id is not where the
+// slopes are (they are ground).
+bool earthViewShowsEarthwork(const char* shot, bool expectCut)
+{
+    EarthState& s = earthState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->postUpdate();
+    if (view->renderedFrames() <= s.framesAtChange + 2 || !s.settledAfter())
+        return false;
+    double cut = 0, fill = 0, past = 0;
+    if (!earthDrawnOffSurvey(s.cutAt, cut) || !earthDrawnOffSurvey(s.fillAt, fill) || !earthDrawnOffSurvey(s.pastAt, past))
+        return earthFail(QStringLiteral("nothing drawn beside the road"));
+    earthFlow().note(QStringLiteral("grade drawn cut %1 fill %2 past %3").arg(cut).arg(fill).arg(past));
+    earthShot(shot);
+    const QPoint cutPixel = earthPixel(s.cutAt);
+    const bool roadThere = oriv::e2e::featureDrawnIn(QRect(cutPixel - QPoint(1, 1), QSize(3, 3)), s.road);
+    if (expectCut) {
+        if (cut > -0.03 || fill < 0.03)
+            return earthFail(QStringLiteral("the view draws the high side %1 m and the low side %2 m off the surveyed ground")
+                                 .arg(cut)
+                                 .arg(fill));
+        if (roadThere)
+            return earthFail(QStringLiteral("the road itself is drawn where its cut slope should be"));
+    } else if (std::abs(cut) > 0.02 || std::abs(fill) > 0.02) {
+        return earthFail(QStringLiteral("the ground is still %1 m and %2 m off the surveyed ground").arg(cut).arg(fill));
+    }
+    if (std::abs(past) > 0.02)
+        return earthFail(QStringLiteral("past the daylight line the ground is %1 m off the surveyed ground").arg(past));
+    return true;
+}
+
+bool earthRoadSelected()
+{
+    const auto selection = oriv::e2e::activeView()->Document()->GetSelectionSet();
+    return !selection->queryIsEmpty();
+}
+
+// Pixels of a colour (each channel within 40) in the image.
+int earthPixelsOf(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40
+                     && std::abs(c.blue() - colour.blue()) < 40;
+        }
+    return count;
+}
+
+bool earthProfileShown()
+{
+    kvon::RoadProfileWidget* profile = oriv::e2e::roadProfile();
+    if (!profile || !profile->isVisible() || !profile->existingGroundCurve() || !profile->designedGroundCurve())
+        return false;
+    const kvon::GraphPlotCurve* surveyed = profile->existingGroundCurve();
+    const kvon::GraphPlotCurve* designed = profile->designedGroundCurve();
+    if (!surveyed->plot() || !designed->plot())
+        return false;
+    const QImage shot = profile->grab().toImage();
+    shot.save(QDir(earthFlow().out).filePath(QStringLiteral("profile.png")));
+    const int green = earthPixelsOf(shot, QColor(Qt::green)), yellow = earthPixelsOf(shot, QColor(Qt::darkYellow));
+    earthFlow().note(QStringLiteral("profile surveyed %1 samples %2 px, designed %3 samples %4 px, titles %5 / %6")
+                         .arg(surveyed->dataSize())
+                         .arg(green)
+                         .arg(designed->dataSize())
+                         .arg(yellow)
+                         .arg(surveyed->title().text(), designed->title().text()));
+    if (green < 20 || yellow < 20)
+        return earthFail(QStringLiteral("the profile draws %1 pixels of surveyed and %2 of designed ground").arg(green).arg(yellow));
+    return true;
+}
+
+kvon::Tool* earthTool()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
+}
+
+// A volume read from the label's line that starts with `name`, in cubic
+// metres; NaN when the line is missing or not in metres.
+double earthVolume(const QString& label, const QString& name)
+{
+    const QRegularExpression line(QRegularExpression::escape(name) + QStringLiteral(" ([-0-9.,]+) m\\S*"));
+    const QRegularExpressionMatch m = line.match(label);
+    return m.hasMatch() ? QString(m.captured(1)).remove(QLatin1Char(',')).toDouble() : NAN;
+}
+
+// The statistics polygon about the road: its corners clicked on the
+// ground, Return; cut and fill read from the label the window shows.
+bool earthStatistics(const char* step, bool expectEarthwork)
+{
+    EarthState& s = earthState();
+    if (!oriv::e2e::trigger(oriv::e2e::action("action_Tools_Measure_Polygon")))
+        return false;
+    auto* tool = dynamic_cast<kvon::TerrainStatisticsTool*>(earthTool());
+    if (!tool)
+        return earthFail(QStringLiteral("Terrain Statistics did not start its tool"));
+    oriv::e2e::focusView();
+    for (const Vec3d& corner : s.corners) {
+        const QPoint at = earthPixel(corner);
+        if (!oriv::e2e::activeView()->rect().contains(at))
+            return earthFail(QStringLiteral("a corner about the road is drawn outside the view"));
+        earthClick(at);
+    }
+    oriv::e2e::sendKey(Qt::Key_Return);
+    const std::vector<kvon::Gizmo*> gizmos = tool->AllGizmos();
+    auto* polygon = gizmos.empty() ? nullptr : dynamic_cast<kvon::PolygonGizmo*>(gizmos.back());
+    kvon::AnnoAPI* anno = oriv::e2e::activeGC() ? oriv::e2e::activeGC()->getAnnoAPI() : nullptr;
+    if (!polygon || !anno || !polygon->isPersistent())
+        return earthFail(QStringLiteral("Return kept no polygon"));
+    const QString label = QString::fromStdWString(anno->content(polygon->areaLabel()));
+    const double cut = earthVolume(label, QStringLiteral("Volume Cut:")), fill = earthVolume(label, QStringLiteral("Volume Fill:"));
+    earthFlow().note(QStringLiteral("stats %1 cut %2 fill %3 label %4")
+                         .arg(QLatin1String(step))
+                         .arg(cut)
+                         .arg(fill)
+                         .arg(QString(label).replace(QLatin1Char('\n'), QLatin1String(" | "))));
+    for (int i = 0; i < 3; ++i)
+        oriv::e2e::sendKey(Qt::Key_Escape);
+    if (!std::isfinite(cut) || !std::isfinite(fill))
+        return earthFail(QStringLiteral("the statistics give no cut and fill in cubic metres: '%1'").arg(label));
+    if (expectEarthwork && (cut < 1.0 || fill < 1.0))
+        return earthFail(QStringLiteral("the statistics over the road give cut %1 and fill %2").arg(cut).arg(fill));
+    if (!expectEarthwork && (cut != 0.0 || fill != 0.0))
+        return earthFail(QStringLiteral("with the road deleted the statistics give cut %1 and fill %2").arg(cut).arg(fill));
+    if (expectEarthwork && s.cut > 0.0 && std::abs(cut - s.cut) > 0.01 * s.cut)
+        return earthFail(QStringLiteral("after Undo the cut is %1, not %2").arg(cut).arg(s.cut));
+    if (expectEarthwork && s.cut == 0.0) {
+        s.cut = cut;
+        s.fill = fill;
+    }
+    return true;
+}
+
+bool earthClickRoad()
+{
+    oriv::e2e::focusView();
+    earthClick(earthPixel(earthState().under));
+    return true;
+}
+
+std::vector<oriv::e2e::Step> earthSteps()
+{
+    using oriv::e2e::Step;
+    oriv::e2e::Flow& flow = earthFlow();
+    EarthState& s = earthState();
+    std::vector<Step> steps;
+    oriv::e2e::appendOpenSample(steps, QStringLiteral("Sample Village"));
+    steps.push_back({QStringLiteral("the sample drawn"), [&s] { return s.settled(); }});
+    auto look = std::make_shared<oriv::e2e::LookDownAsUser>(450.0);
+    steps.push_back({QStringLiteral("look down with the cube and the wheel"),
+                     [&flow, &s, look] { return oriv::e2e::lookDownAsUser(*look, flow, s.framesBefore); }});
+    steps.push_back({QStringLiteral("drawn from above"), [&s] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore + 2;
+                     }});
+    steps.push_back({QStringLiteral("Design Roads"), [] {
+                         QString error;
+                         const int started = oriv::e2e::startDrawTool("Design Roads", error);
+                         return started < 0 ? earthFail(error) : started > 0;
+                     }});
+    steps.push_back({QStringLiteral("three clicks and Return"), &earthDraw});
+    steps.push_back({QStringLiteral("the road stored and graded"), &earthRoadGraded});
+    steps.push_back({QStringLiteral("the view cuts the high side and fills the low side"),
+                     [] { return earthViewShowsEarthwork("graded.png", true); }});
+    steps.push_back({QStringLiteral("Escape and a click on the road"), [] {
+                         oriv::e2e::focusView();
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         return earthClickRoad();
+                     }});
+    steps.push_back({QStringLiteral("the road selected"), &earthRoadSelected});
+    steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
+    steps.push_back({QStringLiteral("the profile plots both grounds"), &earthProfileShown});
+    steps.push_back({QStringLiteral("terrain statistics over the road"), [] { return earthStatistics("road", true); }});
+    steps.push_back({QStringLiteral("the road clicked for Delete"), &earthClickRoad});
+    steps.push_back({QStringLiteral("the road selected for Delete"), &earthRoadSelected});
+    steps.push_back({QStringLiteral("Delete"), [&s] {
+                         s.framesAtChange = oriv::e2e::activeView()->renderedFrames();
+                         s.settledAfter = oriv::e2e::SceneSettled();
+                         return oriv::e2e::trigger(oriv::e2e::action("action_Edit_Delete"));
+                     }});
+    steps.push_back({QStringLiteral("the road and its gradings gone"), [&s] {
+                         return earthRoads() == s.roadsBefore && earthGradings() == 0.0;
+                     }});
+    steps.push_back({QStringLiteral("the view draws the surveyed ground"),
+                     [] { return earthViewShowsEarthwork("deleted.png", false); }});
+    steps.push_back({QStringLiteral("terrain statistics: 0 and 0"), [] { return earthStatistics("deleted", false); }});
+    steps.push_back({QStringLiteral("Undo"), [&s] {
+                         s.framesAtChange = oriv::e2e::activeView()->renderedFrames();
+                         s.settledAfter = oriv::e2e::SceneSettled();
+                         return oriv::e2e::trigger(oriv::e2e::action("action_Undo"));
+                     }});
+    steps.push_back({QStringLiteral("the road and its gradings back"), [&s] {
+                         return earthRoads() == s.roadsBefore + 1 && earthGradings() == 2.0;
+                     }});
+    steps.push_back({QStringLiteral("the view cuts again"), [] { return earthViewShowsEarthwork("undone.png", true); }});
+    steps.push_back({QStringLiteral("terrain statistics: the cut back"), [] { return earthStatistics("undone", true); }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("road earthwork flow done")));
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    oriv::e2e::Flow& flow = earthFlow();
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_EARTHWORK_MODEL", "ORIV_E2E_EARTHWORK_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("road earthwork flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return oriv::e2e::windowShown(); };
+    flow.steps = earthSteps();
+    flow.timeoutDetail = [] { return QStringLiteral("undo '%1'").arg(oriv::e2e::undoText()); };
+    flow.start(50);
+    return 0;
+}
