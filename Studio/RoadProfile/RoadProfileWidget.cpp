@@ -30,6 +30,8 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/SamplePointData.h>
 #include <Oriv_GraphPlot/GraphPlotCurve.h>
 #include <Oriv_GraphPlot/GraphPlotNavigator.h>
 #include <Oriv_GraphPlot/GraphPlotSymbols.h>
@@ -313,54 +315,91 @@ std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleGround(double from, dou
         return lines;
     // The surveyed ground: the view's ground is graded to the road itself.
     const DesignGeometryFeaturizerBase::GroundElevation ground = DesignGeometryGround::SurveyedOfActiveView();
-    // The ground as the terrain operations grade it (the road's own included).
-    const DesignGeometryFeaturizerBase::GroundElevation graded = DesignGeometryGround::OfActiveView();
     const double base = rpwBase(*road);
     const RpwElevations elevations(road.get());
+    std::vector<std::vector<Vec3d>> plans; // each line's plan points
     std::vector<Vec2d> line;
-    // Graded samples of the current line; a stretch the design changed is
-    // kept with one unchanged sample on either side, so it joins the
-    // surveyed line there.
-    std::vector<Vec2d> gradedLine;
-    std::vector<bool> changed;
-    const auto endLine = [&]() {
-        if (designed) {
-            std::vector<Vec2d> stretch;
-            for (size_t i = 0; i < gradedLine.size(); ++i) {
-                const bool near = changed[i] || (i > 0 && changed[i - 1]) || (i + 1 < changed.size() && changed[i + 1]);
-                if (near) {
-                    stretch.push_back(gradedLine[i]);
-                } else if (!stretch.empty()) {
-                    if (stretch.size() > 1)
-                        designed->push_back(std::move(stretch));
-                    stretch.clear();
-                }
-            }
-            if (stretch.size() > 1)
-                designed->push_back(std::move(stretch));
-        }
-        gradedLine.clear();
-        changed.clear();
-        if (!line.empty())
-            lines.push_back(std::move(line));
-        line.clear();
-    };
+    std::vector<Vec3d> plan;
     for (const double station : rpwStations(from, to)) {
         Vec3d point;
         double z = 0.0;
         if (horizontal->getPointAtStation(station, point) && ground(point.x, point.y, z)) {
             line.emplace_back(station, elevations.toPlot(station, z - base));
-            double g = z;
-            if (designed && !graded(point.x, point.y, g))
-                g = z;
-            gradedLine.emplace_back(station, elevations.toPlot(station, g - base));
-            changed.push_back(std::abs(g - z) > DesignedGroundTolerance);
-        } else {
-            endLine();
+            plan.push_back(point);
+        } else if (!line.empty()) {
+            lines.push_back(std::move(line));
+            plans.push_back(std::move(plan));
+            line.clear();
+            plan.clear();
         }
     }
-    endLine();
+    if (!line.empty()) {
+        lines.push_back(std::move(line));
+        plans.push_back(std::move(plan));
+    }
+    KvonApplication* app = KvonApplication::Instance();
+    const KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if (designed && view && view->Db())
+        *designed = designedStretches(const_cast<Database*>(view->Db()), lines, plans);
     return lines;
+}
+
+// The model's terrain read now (the view's ground follows an edit only once
+// its tiles are made again): surveyed and graded, at the same points, so
+// their difference is the design's alone; it is drawn on the surveyed line.
+std::vector<std::vector<Vec2d>> RoadProfileWidget::designedStretches(Database* db,
+                                                                     const std::vector<std::vector<Vec2d>>& lines,
+                                                                     const std::vector<std::vector<Vec3d>>& plans)
+{
+    std::vector<std::vector<Vec2d>> stretches;
+    SamplePointData points;
+    for (const auto& plan : plans)
+        for (const Vec3d& p : plan)
+            points.addPoint(Vec3d(p.x, p.y, 0.0));
+    const TerrainAPI terrain(db);
+    SamplePointData surveyed, graded;
+    if (points.empty() || !terrain.sampleElevations(points, surveyed, TerrainType_Surveyed)
+        || !terrain.sampleElevations(points, graded, TerrainType_Graded))
+        return stretches;
+    // Both answers keep the input order but only the points with terrain.
+    const auto heights = [&points](const SamplePointData& answer) {
+        std::vector<double> z(points.size(), std::numeric_limits<double>::quiet_NaN());
+        size_t k = 0;
+        for (size_t i = 0; i < points.size() && k < answer.size(); ++i) {
+            const Vec3d& a = answer.samples[k].point;
+            if (a.x == points.samples[i].point.x && a.y == points.samples[i].point.y) {
+                if (answer.samples[k].isSet)
+                    z[i] = a.z;
+                ++k;
+            }
+        }
+        return z;
+    };
+    const std::vector<double> survey = heights(surveyed), grade = heights(graded);
+    size_t index = 0;
+    for (const auto& line : lines) {
+        std::vector<bool> changed(line.size(), false);
+        for (size_t i = 0; i < line.size(); ++i, ++index)
+            changed[i] = std::isfinite(survey[index]) && std::isfinite(grade[index])
+                         && std::abs(grade[index] - survey[index]) > DesignedGroundTolerance;
+        // A changed stretch with one unchanged sample either side, so it
+        // joins the surveyed line there.
+        std::vector<Vec2d> stretch;
+        const size_t first = index - line.size();
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (changed[i] || (i > 0 && changed[i - 1]) || (i + 1 < line.size() && changed[i + 1])) {
+                const double lift = changed[i] ? grade[first + i] - survey[first + i] : 0.0;
+                stretch.emplace_back(line[i].x, line[i].y + lift);
+            } else if (!stretch.empty()) {
+                if (stretch.size() > 1)
+                    stretches.push_back(std::move(stretch));
+                stretch.clear();
+            }
+        }
+        if (stretch.size() > 1)
+            stretches.push_back(std::move(stretch));
+    }
+    return stretches;
 }
 
 namespace {

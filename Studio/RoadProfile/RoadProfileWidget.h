@@ -248,6 +248,8 @@ private:
     // elevations; `designed` gets the stretches the design grades it.
     std::vector<std::vector<Vec2d>> sampleGround(double from, double to,
                                                  std::vector<std::vector<Vec2d>>* designed = nullptr) const;
+    static std::vector<std::vector<Vec2d>> designedStretches(Database* db, const std::vector<std::vector<Vec2d>>& lines,
+                                                             const std::vector<std::vector<Vec3d>>& plans);
     // The water surface where the road lies in a water area (a polygon, or
     // a line widened by half its "BufferWidth"): at the water's mean height
     // when it has heights, else at the lowest ground over the stretch.

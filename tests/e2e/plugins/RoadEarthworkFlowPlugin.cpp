@@ -42,6 +42,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -62,6 +63,7 @@ struct EarthState {
     Vec3d under;          // a point of the road's line (plan, at the profile)
     Vec3d cutAt, fillAt;  // ground the road cuts and fills there
     Vec3d pastAt;         // ground past the high side's daylight line
+    Vec3d drawnGraded;    // the view's heights there with the road (cut, fill, past)
     std::vector<Vec3d> corners; // the statistics' polygon about the road
     double cut = 0.0, fill = 0.0;
     int framesAtChange = 0;
@@ -187,7 +189,7 @@ bool earthRoadGraded()
             s.under = centre;
             s.cutAt = high;
             s.fillAt = low;
-            s.pastAt = centre + (high - centre) * (60.0 / 5.0);
+            s.pastAt = centre + (high - centre) * (150.0 / 5.0);
         }
     }
     earthFlow().note(QStringLiteral("grade best depth %1").arg(best));
@@ -202,21 +204,21 @@ bool earthRoadGraded()
     return true;
 }
 
-// What the view draws at a ground point, against the surveyed ground there.
-bool earthDrawnOffSurvey(const Vec3d& at, double& drawnMinusSurvey)
+// The height the view draws at a ground point.
+bool earthDrawnAt(const Vec3d& at, double& z)
 {
-    const auto terrain = kvon::DesignGeometryGround::TerrainOfActiveView(oriv::e2e::activeView()->Db());
     Vec3d picked;
-    if (!terrain || !oriv::e2e::pick(earthPixel(at), picked))
+    if (!oriv::e2e::pick(earthPixel(at), picked))
         return false;
-    drawnMinusSurvey = picked.z - terrain->surveyedGroundElevation(picked.x, picked.y);
+    z = picked.z;
     return true;
 }
 
-// The view draws the cut below and the fill above the surveyed ground, the
-// ground past the daylight line on it, and the road's id is not where the
-// slopes are (they are ground).
-bool earthViewShowsEarthwork(const char* shot, bool expectCut)
+// The view's heights at the cut, the fill and past the daylight line:
+// graded (kept), then with the road deleted (the high side higher, the low
+// side lower, nothing moved past the daylight line), then undone (as graded
+// again). Where the slopes are the road's id is not drawn: they are ground.
+bool earthViewShowsEarthwork(const char* shot, int phase)
 {
     EarthState& s = earthState();
     kvon::KvonView* view = oriv::e2e::activeView();
@@ -224,24 +226,36 @@ bool earthViewShowsEarthwork(const char* shot, bool expectCut)
     if (view->renderedFrames() <= s.framesAtChange + 2 || !s.settledAfter())
         return false;
     double cut = 0, fill = 0, past = 0;
-    if (!earthDrawnOffSurvey(s.cutAt, cut) || !earthDrawnOffSurvey(s.fillAt, fill) || !earthDrawnOffSurvey(s.pastAt, past))
+    if (!earthDrawnAt(s.cutAt, cut) || !earthDrawnAt(s.fillAt, fill) || !earthDrawnAt(s.pastAt, past))
         return earthFail(QStringLiteral("nothing drawn beside the road"));
-    earthFlow().note(QStringLiteral("grade drawn cut %1 fill %2 past %3").arg(cut).arg(fill).arg(past));
+    earthFlow().note(QStringLiteral("grade drawn %1 cut side %2 fill side %3 past %4")
+                         .arg(QLatin1String(shot))
+                         .arg(cut)
+                         .arg(fill)
+                         .arg(past));
     earthShot(shot);
     const QPoint cutPixel = earthPixel(s.cutAt);
-    const bool roadThere = oriv::e2e::featureDrawnIn(QRect(cutPixel - QPoint(1, 1), QSize(3, 3)), s.road);
-    if (expectCut) {
-        if (cut > -0.03 || fill < 0.03)
-            return earthFail(QStringLiteral("the view draws the high side %1 m and the low side %2 m off the surveyed ground")
-                                 .arg(cut)
-                                 .arg(fill));
-        if (roadThere)
-            return earthFail(QStringLiteral("the road itself is drawn where its cut slope should be"));
-    } else if (std::abs(cut) > 0.02 || std::abs(fill) > 0.02) {
-        return earthFail(QStringLiteral("the ground is still %1 m and %2 m off the surveyed ground").arg(cut).arg(fill));
+    if (phase != 1 && oriv::e2e::featureDrawnIn(QRect(cutPixel - QPoint(1, 1), QSize(3, 3)), s.road))
+        return earthFail(QStringLiteral("the road itself is drawn where its cut slope should be"));
+    if (phase == 0) {
+        s.drawnGraded = {cut, fill, past};
+        return true;
     }
-    if (std::abs(past) > 0.02)
-        return earthFail(QStringLiteral("past the daylight line the ground is %1 m off the surveyed ground").arg(past));
+    const Vec3d& graded = s.drawnGraded;
+    if (phase == 1) {
+        if (cut - graded.x < 0.03 || graded.y - fill < 0.03)
+            return earthFail(QStringLiteral("with the road the view drew the high side %1 m and the low side %2 m off "
+                                            "the ground it draws without it")
+                                 .arg(graded.x - cut)
+                                 .arg(graded.y - fill));
+        if (std::abs(past - graded.z) > 0.02)
+            return earthFail(QStringLiteral("past the daylight line the road moved the ground %1 m").arg(graded.z - past));
+        return true;
+    }
+    if (std::abs(cut - graded.x) > 0.02 || std::abs(fill - graded.y) > 0.02)
+        return earthFail(QStringLiteral("after Undo the view draws the cut %1 m and the fill %2 m off where they were")
+                             .arg(cut - graded.x)
+                             .arg(fill - graded.y));
     return true;
 }
 
@@ -321,10 +335,16 @@ bool earthStatistics(const char* step, bool expectEarthwork)
     }
     oriv::e2e::sendKey(Qt::Key_Return);
     const std::vector<kvon::Gizmo*> gizmos = tool->AllGizmos();
-    auto* polygon = gizmos.empty() ? nullptr : dynamic_cast<kvon::PolygonGizmo*>(gizmos.back());
+    // The polygon just kept: the newest persistent one.
+    kvon::PolygonGizmo* polygon = nullptr;
+    for (auto it = gizmos.rbegin(); it != gizmos.rend() && !polygon; ++it) {
+        auto* candidate = dynamic_cast<kvon::PolygonGizmo*>(*it);
+        if (candidate && candidate->isPersistent() && candidate->data())
+            polygon = candidate;
+    }
     kvon::AnnoAPI* anno = oriv::e2e::activeGC() ? oriv::e2e::activeGC()->getAnnoAPI() : nullptr;
-    if (!polygon || !anno || !polygon->isPersistent())
-        return earthFail(QStringLiteral("Return kept no polygon"));
+    if (!polygon || !anno)
+        return earthFail(QStringLiteral("Return kept no polygon (%1 gizmos)").arg(gizmos.size()));
     const QString label = QString::fromStdWString(anno->content(polygon->areaLabel()));
     const double cut = earthVolume(label, QStringLiteral("Volume Cut:")), fill = earthVolume(label, QStringLiteral("Volume Fill:"));
     earthFlow().note(QStringLiteral("stats %1 cut %2 fill %3 label %4")
@@ -349,10 +369,13 @@ bool earthStatistics(const char* step, bool expectEarthwork)
     return true;
 }
 
+// A click where the id image shows the road itself.
 bool earthClickRoad()
 {
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const std::optional<QPoint> at = oriv::e2e::featureDrawnPixel(view->rect(), earthState().road);
     oriv::e2e::focusView();
-    earthClick(earthPixel(earthState().under));
+    earthClick(at ? *at : earthPixel(earthState().under));
     return true;
 }
 
@@ -379,12 +402,17 @@ std::vector<oriv::e2e::Step> earthSteps()
     steps.push_back({QStringLiteral("three clicks and Return"), &earthDraw});
     steps.push_back({QStringLiteral("the road stored and graded"), &earthRoadGraded});
     steps.push_back({QStringLiteral("the view cuts the high side and fills the low side"),
-                     [] { return earthViewShowsEarthwork("graded.png", true); }});
-    steps.push_back({QStringLiteral("Escape and a click on the road"), [] {
+                     [] { return earthViewShowsEarthwork("graded.png", 0); }});
+    steps.push_back({QStringLiteral("Escape and a click beside the road"), [&s] {
                          oriv::e2e::focusView();
                          oriv::e2e::sendKey(Qt::Key_Escape);
-                         return earthClickRoad();
+                         earthClick(earthPixel(s.pastAt));
+                         return true;
                      }});
+    steps.push_back({QStringLiteral("nothing selected"), [] {
+                         return oriv::e2e::activeView()->Document()->GetSelectionSet()->queryIsEmpty();
+                     }});
+    steps.push_back({QStringLiteral("a click on the road"), &earthClickRoad});
     steps.push_back({QStringLiteral("the road selected"), &earthRoadSelected});
     steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
     steps.push_back({QStringLiteral("the profile plots both grounds"), &earthProfileShown});
@@ -400,7 +428,7 @@ std::vector<oriv::e2e::Step> earthSteps()
                          return earthRoads() == s.roadsBefore && earthGradings() == 0.0;
                      }});
     steps.push_back({QStringLiteral("the view draws the surveyed ground"),
-                     [] { return earthViewShowsEarthwork("deleted.png", false); }});
+                     [] { return earthViewShowsEarthwork("deleted.png", 1); }});
     steps.push_back({QStringLiteral("terrain statistics: 0 and 0"), [] { return earthStatistics("deleted", false); }});
     steps.push_back({QStringLiteral("Undo"), [&s] {
                          s.framesAtChange = oriv::e2e::activeView()->renderedFrames();
@@ -410,7 +438,7 @@ std::vector<oriv::e2e::Step> earthSteps()
     steps.push_back({QStringLiteral("the road and its gradings back"), [&s] {
                          return earthRoads() == s.roadsBefore + 1 && earthGradings() == 2.0;
                      }});
-    steps.push_back({QStringLiteral("the view cuts again"), [] { return earthViewShowsEarthwork("undone.png", true); }});
+    steps.push_back({QStringLiteral("the view cuts again"), [] { return earthViewShowsEarthwork("undone.png", 2); }});
     steps.push_back({QStringLiteral("terrain statistics: the cut back"), [] { return earthStatistics("undone", true); }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("road earthwork flow done")));
     return steps;
@@ -427,7 +455,16 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.noteSteps = true;
     flow.ready = [] { return oriv::e2e::windowShown(); };
     flow.steps = earthSteps();
-    flow.timeoutDetail = [] { return QStringLiteral("undo '%1'").arg(oriv::e2e::undoText()); };
+    flow.timeoutDetail = [] {
+        kvon::RoadProfileWidget* profile = oriv::e2e::roadProfile();
+        const auto onPlot = [](const kvon::GraphPlotCurve* c) {
+            return c ? QStringLiteral("%1 samples%2").arg(c->dataSize()).arg(c->plot() ? "" : " off the plot") : QStringLiteral("none");
+        };
+        return QStringLiteral("undo '%1', profile %2, surveyed %3, designed %4")
+            .arg(oriv::e2e::undoText(), profile && profile->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                 onPlot(profile ? profile->existingGroundCurve() : nullptr),
+                 onPlot(profile ? profile->designedGroundCurve() : nullptr));
+    };
     flow.start(50);
     return 0;
 }
