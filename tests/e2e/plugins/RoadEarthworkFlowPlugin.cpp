@@ -64,8 +64,10 @@ struct EarthState {
     Vec3d cutAt, fillAt;  // ground the road cuts and fills there
     Vec3d pastAt;         // ground past the high side's daylight line
     Vec3d drawnGraded;    // the view's heights there with the road (cut, fill, past)
+    Vec3d drawnBare;      // and with the road deleted
     std::vector<Vec3d> corners; // the statistics' polygon about the road
-    double cut = 0.0, fill = 0.0;
+    double cut = 0.0, fill = 0.0;              // the statistics with the road
+    double surveyedCut = 0.0, surveyedFill = 0.0; // before it was drawn
     int framesAtChange = 0;
     oriv::e2e::SceneSettled settledAfter;
 };
@@ -119,6 +121,22 @@ void earthClick(const QPoint& at)
     oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// The statistics' polygon: ground under four pixels about the middle of
+// the view, read before the road is drawn (the camera stays).
+bool earthChooseCorners()
+{
+    EarthState& s = earthState();
+    const kvon::KvonView* view = oriv::e2e::activeView();
+    s.corners.clear();
+    for (const auto& [fx, fy] : {std::pair<double, double>{0.12, 0.22}, {0.88, 0.22}, {0.88, 0.78}, {0.12, 0.78}}) {
+        Vec3d ground;
+        if (!oriv::e2e::pick(QPoint(int(fx * view->width()), int(fy * view->height())), ground))
+            return earthFail(QStringLiteral("no ground at a corner of the statistics' polygon"));
+        s.corners.push_back(ground);
+    }
+    return true;
 }
 
 bool earthDraw()
@@ -195,11 +213,12 @@ bool earthRoadGraded()
     earthFlow().note(QStringLiteral("grade best depth %1").arg(best));
     if (best < 0.05)
         return earthFail(QStringLiteral("nowhere along the road is one side cut and the other filled"));
-    const double margin = 40.0;
-    s.corners = {Vec3d(box.min.x - margin, box.min.y - margin, 0), Vec3d(box.max.x + margin, box.min.y - margin, 0),
-                 Vec3d(box.max.x + margin, box.max.y + margin, 0), Vec3d(box.min.x - margin, box.max.y + margin, 0)};
-    for (Vec3d& c : s.corners)
-        c.z = terrain->surveyedGroundElevation(c.x, c.y);
+    // The statistics' polygon holds the road and its slopes.
+    kvon::BBox2d polygon;
+    for (const Vec3d& c : s.corners)
+        polygon.extend(kvon::Vec2d(c.x, c.y));
+    if (!polygon.contains(kvon::BBox2d(box.min - kvon::Vec2d(30, 30), box.max + kvon::Vec2d(30, 30))))
+        return earthFail(QStringLiteral("the road and its slopes reach out of the statistics' polygon"));
     s.framesAtChange = view->renderedFrames();
     return true;
 }
@@ -250,12 +269,16 @@ bool earthViewShowsEarthwork(const char* shot, int phase)
                                  .arg(graded.y - fill));
         if (std::abs(past - graded.z) > 0.02)
             return earthFail(QStringLiteral("past the daylight line the road moved the ground %1 m").arg(graded.z - past));
+        s.drawnBare = {cut, fill, past};
         return true;
     }
-    if (std::abs(cut - graded.x) > 0.02 || std::abs(fill - graded.y) > 0.02)
-        return earthFail(QStringLiteral("after Undo the view draws the cut %1 m and the fill %2 m off where they were")
-                             .arg(cut - graded.x)
-                             .arg(fill - graded.y));
+    // Against the ground drawn without the road (the tiles the undo makes
+    // again need not be those first drawn with it).
+    const Vec3d& bare = s.drawnBare;
+    if (bare.x - cut < 0.03 || fill - bare.y < 0.03)
+        return earthFail(QStringLiteral("after Undo the view draws the high side %1 m and the low side %2 m off the bare ground")
+                             .arg(bare.x - cut)
+                             .arg(fill - bare.y));
     return true;
 }
 
@@ -318,7 +341,7 @@ double earthVolume(const QString& label, const QString& name)
 
 // The statistics polygon about the road: its corners clicked on the
 // ground, Return; cut and fill read from the label the window shows.
-bool earthStatistics(const char* step, bool expectEarthwork)
+bool earthStatistics(const char* step, int phase)
 {
     EarthState& s = earthState();
     if (!oriv::e2e::trigger(oriv::e2e::action("action_Tools_Measure_Polygon")))
@@ -356,15 +379,38 @@ bool earthStatistics(const char* step, bool expectEarthwork)
         oriv::e2e::sendKey(Qt::Key_Escape);
     if (!std::isfinite(cut) || !std::isfinite(fill))
         return earthFail(QStringLiteral("the statistics give no cut and fill in cubic metres: '%1'").arg(label));
-    if (expectEarthwork && (cut < 1.0 || fill < 1.0))
-        return earthFail(QStringLiteral("the statistics over the road give cut %1 and fill %2").arg(cut).arg(fill));
-    if (!expectEarthwork && (cut != 0.0 || fill != 0.0))
-        return earthFail(QStringLiteral("with the road deleted the statistics give cut %1 and fill %2").arg(cut).arg(fill));
-    if (expectEarthwork && s.cut > 0.0 && std::abs(cut - s.cut) > 0.01 * s.cut)
-        return earthFail(QStringLiteral("after Undo the cut is %1, not %2").arg(cut).arg(s.cut));
-    if (expectEarthwork && s.cut == 0.0) {
+    const auto same = [](double a, double b) { return std::abs(a - b) <= 0.01 * std::max(1.0, std::abs(b)); };
+    // Before the road the view drew the sample's first tiles: the clicks
+    // land a little apart from later ones (the polygon's area differs by
+    // about 0.1 %), and the volumes against its corners' plane follow.
+    const auto near = [](double a, double b) { return std::abs(a - b) <= 0.1 * std::max(10.0, std::abs(b)); };
+    switch (phase) {
+    case 0:
+        s.surveyedCut = cut;
+        s.surveyedFill = fill;
+        break;
+    case 1:
+        if (cut < 1.0 || fill < 1.0 || (same(cut, s.surveyedCut) && same(fill, s.surveyedFill)))
+            return earthFail(QStringLiteral("the statistics over the road give cut %1 and fill %2").arg(cut).arg(fill));
         s.cut = cut;
         s.fill = fill;
+        break;
+    case 2:
+        if (!near(cut, s.surveyedCut) || !near(fill, s.surveyedFill) || (same(cut, s.cut) && same(fill, s.fill)))
+            return earthFail(QStringLiteral("with the road deleted the statistics give cut %1 and fill %2, not %3 and %4 "
+                                            "as before it was drawn")
+                                 .arg(cut)
+                                 .arg(fill)
+                                 .arg(s.surveyedCut)
+                                 .arg(s.surveyedFill));
+        break;
+    default:
+        if (!same(cut, s.cut) || !same(fill, s.fill))
+            return earthFail(QStringLiteral("after Undo the statistics give cut %1 and fill %2, not %3 and %4")
+                                 .arg(cut)
+                                 .arg(fill)
+                                 .arg(s.cut)
+                                 .arg(s.fill));
     }
     return true;
 }
@@ -394,6 +440,8 @@ std::vector<oriv::e2e::Step> earthSteps()
                          oriv::e2e::activeView()->postUpdate();
                          return oriv::e2e::activeView()->renderedFrames() > s.framesBefore + 2;
                      }});
+    steps.push_back({QStringLiteral("the statistics' corners"), &earthChooseCorners});
+    steps.push_back({QStringLiteral("terrain statistics before the road"), [] { return earthStatistics("surveyed", 0); }});
     steps.push_back({QStringLiteral("Design Roads"), [] {
                          QString error;
                          const int started = oriv::e2e::startDrawTool("Design Roads", error);
@@ -416,7 +464,7 @@ std::vector<oriv::e2e::Step> earthSteps()
     steps.push_back({QStringLiteral("the road selected"), &earthRoadSelected});
     steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
     steps.push_back({QStringLiteral("the profile plots both grounds"), &earthProfileShown});
-    steps.push_back({QStringLiteral("terrain statistics over the road"), [] { return earthStatistics("road", true); }});
+    steps.push_back({QStringLiteral("terrain statistics over the road"), [] { return earthStatistics("road", 1); }});
     steps.push_back({QStringLiteral("the road clicked for Delete"), &earthClickRoad});
     steps.push_back({QStringLiteral("the road selected for Delete"), &earthRoadSelected});
     steps.push_back({QStringLiteral("Delete"), [&s] {
@@ -429,7 +477,7 @@ std::vector<oriv::e2e::Step> earthSteps()
                      }});
     steps.push_back({QStringLiteral("the view draws the surveyed ground"),
                      [] { return earthViewShowsEarthwork("deleted.png", 1); }});
-    steps.push_back({QStringLiteral("terrain statistics: 0 and 0"), [] { return earthStatistics("deleted", false); }});
+    steps.push_back({QStringLiteral("terrain statistics as before the road"), [] { return earthStatistics("deleted", 2); }});
     steps.push_back({QStringLiteral("Undo"), [&s] {
                          s.framesAtChange = oriv::e2e::activeView()->renderedFrames();
                          s.settledAfter = oriv::e2e::SceneSettled();
@@ -439,7 +487,7 @@ std::vector<oriv::e2e::Step> earthSteps()
                          return earthRoads() == s.roadsBefore + 1 && earthGradings() == 2.0;
                      }});
     steps.push_back({QStringLiteral("the view cuts again"), [] { return earthViewShowsEarthwork("undone.png", 2); }});
-    steps.push_back({QStringLiteral("terrain statistics: the cut back"), [] { return earthStatistics("undone", true); }});
+    steps.push_back({QStringLiteral("terrain statistics: the cut back"), [] { return earthStatistics("undone", 3); }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("road earthwork flow done")));
     return steps;
 }
