@@ -4,8 +4,8 @@
 # palette's road tool, checks in the view that the ground is cut on the high
 # side and filled on the low side to the daylight lines, that the Road
 # Profile dock plots the surveyed and the designed ground, reads cut and fill
-# from Terrain Statistics over the road, deletes the road (the ground back,
-# 0 and 0) and undoes it (the cut back). The script checks the notes, the
+# from Terrain Statistics over the road, deletes the road (the ground and the
+# statistics as before it) and undoes it (the cut back). The script checks the notes, the
 # screenshots, the file and that nothing was logged at warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   road_earthwork_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL

@@ -1,12 +1,15 @@
 // A plug-in for the road earthwork end-to-end test, built only with the tests.
 // In the real program it opens the shipped sample "Sample Village", looks
-// down on it, draws a design road with the palette's road tool and finds
-// where the ground falls most across it: the view draws the ground below the
-// surveyed ground on the high side (cut) and above it on the low side (fill),
-// and the surveyed ground again past the daylight lines. The road selected,
-// the Road Profile dock plots the surveyed and the designed ground. Terrain
-// Statistics over the road read cut and fill from its label; Delete gives the
-// ground back (0 and 0) and Undo brings the cut back.
+// down on it and reads Terrain Statistics over the middle of the view; draws
+// a design road there with the palette's road tool and finds where the ground
+// falls most across it. The view draws the high side lower (cut) and the low
+// side higher (fill) than without the road and the ground past the daylight
+// line where it was; where the slopes are the id image shows ground, not the
+// road. The road clicked, the Road Profile dock plots the surveyed and the
+// designed ground. Terrain Statistics over the same polygon read cut and fill
+// (m3) from the window; Delete gives the ground back (the view and the
+// statistics as before the road: against their corners' plane, the sample's
+// ground being no plane), Undo brings the cut back (the same statistics).
 // It writes status.txt in ORIV_E2E_EARTHWORK_OUT ("road", "grade", "stats",
 // "profile" lines, then "ok <text>" or "failed <text>") and graded.png,
 // profile.png, deleted.png, undone.png.
