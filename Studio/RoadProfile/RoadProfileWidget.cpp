@@ -30,6 +30,8 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/SamplePointData.h>
 #include <Oriv_GraphPlot/GraphPlotCurve.h>
 #include <Oriv_GraphPlot/GraphPlotNavigator.h>
 #include <Oriv_GraphPlot/GraphPlotSymbols.h>
@@ -252,8 +254,9 @@ RoadProfileWidget::~RoadProfileWidget()
         delete m_pDirtyLabel.data();
     removeDrainageFromProfile();
     removeGeomMarkers();
-    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{m_pEGCurve, m_pWaterSurface, m_pFGCurve, m_pPviSymbols,
-                                                                 m_pCrossingSymbols, m_pConvertedCurve})
+    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{m_pEGCurve, m_pDesignedGroundCurve, m_pWaterSurface,
+                                                                 m_pFGCurve, m_pPviSymbols, m_pCrossingSymbols,
+                                                                 m_pConvertedCurve})
         if (item) {
             item->detach();
             delete item;
@@ -300,9 +303,12 @@ ClassFeatureID RoadProfileWidget::roadId() const
     return road ? road->id() : ClassFeatureID();
 }
 
-std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleGround(double from, double to) const
+std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleGround(double from, double to,
+                                                                 std::vector<std::vector<Vec2d>>* designed) const
 {
     std::vector<std::vector<Vec2d>> lines;
+    if (designed)
+        designed->clear();
     const auto road = getMyRoadModel();
     const auto horizontal = getMyHorizInfo();
     if (!road || !horizontal || !(to > from))
@@ -311,20 +317,89 @@ std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleGround(double from, dou
     const DesignGeometryFeaturizerBase::GroundElevation ground = DesignGeometryGround::SurveyedOfActiveView();
     const double base = rpwBase(*road);
     const RpwElevations elevations(road.get());
+    std::vector<std::vector<Vec3d>> plans; // each line's plan points
     std::vector<Vec2d> line;
+    std::vector<Vec3d> plan;
     for (const double station : rpwStations(from, to)) {
         Vec3d point;
         double z = 0.0;
         if (horizontal->getPointAtStation(station, point) && ground(point.x, point.y, z)) {
             line.emplace_back(station, elevations.toPlot(station, z - base));
+            plan.push_back(point);
         } else if (!line.empty()) {
             lines.push_back(std::move(line));
+            plans.push_back(std::move(plan));
             line.clear();
+            plan.clear();
         }
     }
-    if (!line.empty())
+    if (!line.empty()) {
         lines.push_back(std::move(line));
+        plans.push_back(std::move(plan));
+    }
+    KvonApplication* app = KvonApplication::Instance();
+    const KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if (designed && view && view->Db())
+        *designed = designedStretches(const_cast<Database*>(view->Db()), lines, plans);
     return lines;
+}
+
+// The model's terrain read now (the view's ground follows an edit only once
+// its tiles are made again): surveyed and graded, at the same points, so
+// their difference is the design's alone; it is drawn on the surveyed line.
+std::vector<std::vector<Vec2d>> RoadProfileWidget::designedStretches(Database* db,
+                                                                     const std::vector<std::vector<Vec2d>>& lines,
+                                                                     const std::vector<std::vector<Vec3d>>& plans)
+{
+    std::vector<std::vector<Vec2d>> stretches;
+    SamplePointData points;
+    for (const auto& plan : plans)
+        for (const Vec3d& p : plan)
+            points.addPoint(Vec3d(p.x, p.y, 0.0));
+    const TerrainAPI terrain(db);
+    SamplePointData surveyed, graded;
+    if (points.empty() || !terrain.sampleElevations(points, surveyed, TerrainType_Surveyed)
+        || !terrain.sampleElevations(points, graded, TerrainType_Graded))
+        return stretches;
+    // Both answers keep the input order but only the points with terrain.
+    const auto heights = [&points](const SamplePointData& answer) {
+        std::vector<double> z(points.size(), std::numeric_limits<double>::quiet_NaN());
+        size_t k = 0;
+        for (size_t i = 0; i < points.size() && k < answer.size(); ++i) {
+            const Vec3d& a = answer.samples[k].point;
+            if (a.x == points.samples[i].point.x && a.y == points.samples[i].point.y) {
+                if (answer.samples[k].isSet)
+                    z[i] = a.z;
+                ++k;
+            }
+        }
+        return z;
+    };
+    const std::vector<double> survey = heights(surveyed), grade = heights(graded);
+    size_t index = 0;
+    for (const auto& line : lines) {
+        std::vector<bool> changed(line.size(), false);
+        for (size_t i = 0; i < line.size(); ++i, ++index)
+            changed[i] = std::isfinite(survey[index]) && std::isfinite(grade[index])
+                         && std::abs(grade[index] - survey[index]) > DesignedGroundTolerance;
+        // A changed stretch with one unchanged sample either side, so it
+        // joins the surveyed line there.
+        std::vector<Vec2d> stretch;
+        const size_t first = index - line.size();
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (changed[i] || (i > 0 && changed[i - 1]) || (i + 1 < line.size() && changed[i + 1])) {
+                const double lift = changed[i] ? grade[first + i] - survey[first + i] : 0.0;
+                stretch.emplace_back(line[i].x, line[i].y + lift);
+            } else if (!stretch.empty()) {
+                if (stretch.size() > 1)
+                    stretches.push_back(std::move(stretch));
+                stretch.clear();
+            }
+        }
+        if (stretch.size() > 1)
+            stretches.push_back(std::move(stretch));
+    }
+    return stretches;
 }
 
 namespace {
@@ -888,7 +963,7 @@ void RoadProfileWidget::setContent(bool bZoomExtents, bool verticalChangeOnly, b
     if (zoom)
         clearAllPviSelections();
 
-    std::vector<std::vector<Vec2d>> ground, water;
+    std::vector<std::vector<Vec2d>> ground, designed, water;
     std::vector<ConstraintManager::ProfileElem> elements;
     std::vector<ModelCore::VerticalCurveProperties> curves;
     const auto road = getMyRoadModel();
@@ -907,11 +982,11 @@ void RoadProfileWidget::setContent(bool bZoomExtents, bool verticalChangeOnly, b
             if (points >= 5 && horizontal->getControlPoint(points - 3, from)
                 && horizontal->getStationAtPoint(from, station, true))
                 start = station;
-            ground = sampleGround(start, end);
+            ground = sampleGround(start, end, &designed);
             water = sampleWater(start, end);
         } else {
             if (!verticalChangeOnly) {
-                ground = sampleGround(horizontal->getStartStation(), horizontal->getEndStation());
+                ground = sampleGround(horizontal->getStartStation(), horizontal->getEndStation(), &designed);
                 water = sampleWater(horizontal->getStartStation(), horizontal->getEndStation());
             }
             const RpwElevations elevations(road.get());
@@ -936,8 +1011,10 @@ void RoadProfileWidget::setContent(bool bZoomExtents, bool verticalChangeOnly, b
     removeDrainageFromProfile();
     if (ground.empty() && m_pConvertedCurve)
         removeCurveFromProfile(m_pConvertedCurve);
-    if (!verticalChangeOnly)
+    if (!verticalChangeOnly) {
         setExistingCurveData(ground, water);
+        setDesignedGroundData(designed);
+    }
     setFinishedCurveData(elements, curves);
     if (drawing) {
         removeFinishedCurveData();
@@ -1016,6 +1093,19 @@ void RoadProfileWidget::setExistingCurveData(const std::vector<std::vector<Vec2d
         m_pWaterSurface->setRenderHint(QwtPlotItem::RenderAntialiased, true);
     }
     setCurveData(water, m_pWaterSurface);
+}
+
+void RoadProfileWidget::setDesignedGroundData(const std::vector<std::vector<Vec2d>>& designed)
+{
+    if (!m_pDesignedGroundCurve) {
+        m_pDesignedGroundCurve = new GraphPlotCurve();
+        // Shown and hidden with the existing ground: both are the ground.
+        rpwPrepare(m_pDesignedGroundCurve, tr("Designed Ground"), m_bEGDisplay);
+        QPen pen = rpwPen(Qt::darkYellow, 2);
+        pen.setStyle(Qt::DashLine);
+        m_pDesignedGroundCurve->setPen(pen);
+    }
+    setCurveData(designed, m_pDesignedGroundCurve);
 }
 
 void RoadProfileWidget::setFinishedCurveData(const std::vector<ConstraintManager::ProfileElem>& elements,
@@ -1246,6 +1336,7 @@ void RoadProfileWidget::removeExistingCurveData()
     if (!m_pPlot)
         return;
     m_pPlot->removeCurve(m_pEGCurve);
+    m_pPlot->removeCurve(m_pDesignedGroundCurve);
     m_pPlot->removeCurve(m_pWaterSurface);
 }
 
@@ -1331,7 +1422,7 @@ void RoadProfileWidget::onDisplayButtonClicked()
 void RoadProfileWidget::onEGDisplayToggled(bool bChecked)
 {
     m_bEGDisplay = bChecked;
-    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{m_pEGCurve, m_pWaterSurface})
+    for (QwtPlotItem* item : std::initializer_list<QwtPlotItem*>{m_pEGCurve, m_pDesignedGroundCurve, m_pWaterSurface})
         if (item)
             item->setVisible(bChecked);
     saveUserSettings();

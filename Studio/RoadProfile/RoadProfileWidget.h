@@ -99,6 +99,12 @@ public:
     GraphPlot* plot() const { return m_pPlot; }
     GraphPlotNavigator* navigator() const { return m_pNavigator; }
     GraphPlotCurve* existingGroundCurve() const { return m_pEGCurve; }
+    // The ground as the design grades it, where that differs from the
+    // surveyed ground; null before the first load of the ground.
+    GraphPlotCurve* designedGroundCurve() const { return m_pDesignedGroundCurve; }
+    // How far (metres) the graded ground must lie from the surveyed ground
+    // to be drawn as designed.
+    static constexpr double DesignedGroundTolerance = 0.005;
     RoadProfileWaterAreas* waterSurface() const { return m_pWaterSurface; }
     RoadProfileFGCurve* finishedGroundCurve() const { return m_pFGCurve; }
     RoadProfilePviSymbols* pviSymbols() const { return m_pPviSymbols; }
@@ -186,6 +192,7 @@ protected:
 
     void setExistingCurveData(const std::vector<std::vector<Vec2d>>& ground,
                               const std::vector<std::vector<Vec2d>>& water);
+    void setDesignedGroundData(const std::vector<std::vector<Vec2d>>& designed);
     void setFinishedCurveData(const std::vector<ConstraintManager::ProfileElem>& elements,
                               const std::vector<ModelCore::VerticalCurveProperties>& curves);
     void setCurveData(const std::vector<Vec2d>& points, GraphPlotCurve* curve);
@@ -237,8 +244,12 @@ private:
     std::shared_ptr<const ModelCore::IProfileGeomInfo> getMyProfileInfo() const;
     std::shared_ptr<ModelCore::IProfileGeomManip> getMyProfileManip() const;
     ClassFeatureID roadId() const;
-    // The road's ground along the stations, in the profile's elevations.
-    std::vector<std::vector<Vec2d>> sampleGround(double from, double to) const;
+    // The road's surveyed ground along the stations, in the profile's
+    // elevations; `designed` gets the stretches the design grades it.
+    std::vector<std::vector<Vec2d>> sampleGround(double from, double to,
+                                                 std::vector<std::vector<Vec2d>>* designed = nullptr) const;
+    static std::vector<std::vector<Vec2d>> designedStretches(Database* db, const std::vector<std::vector<Vec2d>>& lines,
+                                                             const std::vector<std::vector<Vec3d>>& plans);
     // The water surface where the road lies in a water area (a polygon, or
     // a line widened by half its "BufferWidth"): at the water's mean height
     // when it has heights, else at the lowest ground over the stretch.
@@ -253,6 +264,7 @@ private:
     GraphPlot* m_pPlot = nullptr;
     GraphPlotNavigator* m_pNavigator = nullptr;
     GraphPlotCurve* m_pEGCurve = nullptr;
+    GraphPlotCurve* m_pDesignedGroundCurve = nullptr;
     std::vector<GraphPlotCurve*> m_drainageCurves;
     std::vector<GraphPlotSymbols*> m_drainageSymbols;
     std::vector<CulvertProfileSymbols*> m_culvertSymbols;

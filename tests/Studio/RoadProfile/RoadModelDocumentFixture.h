@@ -19,6 +19,8 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <QSettings>
@@ -79,6 +81,9 @@ protected:
                                                  ? roadModel.open()
                                                  : kvon::Database::Create(modelPath(), coordinateSystem, &error);
         ASSERT_TRUE(db) << roadModel.error.toStdString() << error.toStdString();
+        if (slope) {
+            ASSERT_NO_FATAL_FAILURE(addSlope(*db));
+        }
         db->AddClass(L"DesignRoad", 205,
                      {{kvon::CityObject::_Name(), fdo::DataType_String},
                       {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
@@ -104,6 +109,26 @@ protected:
         ASSERT_TRUE(rows.update());
         definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), feature);
         ASSERT_TRUE(definition.isValid());
+    }
+
+    // Rises 5 % northwards from 50 m, a node every 10 m over 400 m.
+    static void addSlope(kvon::Database& db)
+    {
+        QString error;
+        const kvon::ClassID grid = db.AddClass(L"Slope", kvon::TileMeshGenerator::ElevationGridType,
+                                               {{L"Elevation", fdo::DataType_Double}}, &error);
+        ASSERT_GE(grid, 0) << error.toStdString();
+        kvon::CityObject nodes(&db, grid);
+        for (int i = 0; i <= 40; ++i)
+            for (int j = 0; j <= 40; ++j) {
+                kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+                g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+                g.MoveTo(500000.0 + 10.0 * i, 5500000.0 + 10.0 * j, 0.0);
+                nodes.setGeometryBuffer(g);
+                nodes.set(L"Elevation", 50.0 + 0.5 * j);
+                ASSERT_GT(nodes.insert(), 0);
+                nodes.clearPending();
+            }
     }
 
     double pviElevation(unsigned index) const
@@ -133,6 +158,8 @@ protected:
     oriv::test::SampleModelDir roadModel;
     // Set before SetUp for a model in that system (its heights in its unit).
     std::wstring coordinateSystem;
+    // Set before SetUp for a model whose ground is a sloped grid of points.
+    bool slope = false;
     ClassFeatureID definition;
     ClassFeatureID roadFeature;
     kvon::KvonView* view = nullptr;

@@ -54,6 +54,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <qwt_plot_marker.h>
 #include <qwt_symbol.h>
@@ -783,6 +784,70 @@ TEST_F(RoadProfileDockOpenTest, OpeningTheDockWithARoadActiveShowsItsProfile)
             ASSERT_TRUE(road->getProfileManip()->insertPVI(160, 11));
         }
     }
+}
+
+class RoadProfileOnASlopeTest : public RoadProfileWidgetTest {
+protected:
+    RoadProfileOnASlopeTest() { slope = true; }
+};
+
+// The ground shows twice: as surveyed (unchanged under the road) and, where
+// the design grades it, as graded; along the road's line that is the road
+// itself, so a raised PVI lifts the designed ground and leaves the surveyed
+// ground where it was. The existing-ground switch shows and hides both.
+TEST_F(RoadProfileOnASlopeTest, TheGroundShowsAsSurveyedAndAsTheDesignGradesIt)
+{
+    profile->resize(900, 400);
+    const auto terrain = kvon::DesignGeometryGround::TerrainOfActiveView(view->Db());
+    ASSERT_TRUE(terrain);
+    road = rpwDrawNewRoad(view, true);
+    ASSERT_TRUE(road);
+    profile->resetWithActiveRoadModel();
+    const auto horizontal = road->horizontalGeometry();
+    ASSERT_TRUE(horizontal);
+    kvon::GraphPlotCurve* surveyed = profile->existingGroundCurve();
+    kvon::GraphPlotCurve* designed = profile->designedGroundCurve();
+    ASSERT_NE(surveyed, nullptr);
+    ASSERT_NE(designed, nullptr);
+    EXPECT_EQ(designed->title().text(), QStringLiteral("Designed Ground"));
+    const int middle = int(profile->pviSymbols()->dataSize() / 2);
+    ASSERT_GT(middle, 0);
+    const QPointF pvi = pviPoint(middle);
+    const auto heightsAt = [&](double station, double& surveyedZ, double& designedZ, double& finishedZ, double& surveyZ) {
+        Vec3d plan;
+        ASSERT_TRUE(horizontal->getPointAtStation(station, plan));
+        surveyZ = terrain->surveyedGroundElevation(plan.x, plan.y);
+        ASSERT_TRUE(surveyed->getElevationAtStation(station, surveyedZ));
+        ASSERT_TRUE(designed->getElevationAtStation(station, designedZ)) << "station " << station;
+        ASSERT_TRUE(profile->finishedGroundCurve()->getElevationAtStation(station, finishedZ));
+    };
+    double beforeSurveyed = 0, finished = 0, survey = 0;
+    ASSERT_TRUE(surveyed->getElevationAtStation(pvi.x(), beforeSurveyed));
+    drag(middle, pvi + QPointF(0, 5), true);
+    leave();
+    profile->resetWithActiveRoadModel();
+    ASSERT_EQ(designed->plot(), profile->plot()) << "the raised road grades the ground along it";
+    double afterSurveyed = 0, afterDesigned = 0;
+    ASSERT_NO_FATAL_FAILURE(heightsAt(pvi.x(), afterSurveyed, afterDesigned, finished, survey));
+    EXPECT_NEAR(afterSurveyed, beforeSurveyed, 1e-6) << "the surveyed ground stays";
+    EXPECT_NEAR(afterSurveyed, survey, 1e-3);
+    EXPECT_GT(afterDesigned - afterSurveyed, 2.0) << "the graded ground rises with the road";
+    EXPECT_NEAR(afterDesigned, finished, 0.05);
+
+    const auto groundEntry = [this]() -> QAction* {
+        QMenu* menu = profile->displayButton()->menu();
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            if (action->text() == QLatin1String("Existing Ground"))
+                return action;
+        return nullptr;
+    };
+    ASSERT_NE(groundEntry(), nullptr);
+    groundEntry()->trigger();
+    EXPECT_FALSE(surveyed->isVisible());
+    EXPECT_FALSE(designed->isVisible());
+    groundEntry()->trigger();
+    EXPECT_TRUE(surveyed->isVisible());
+    EXPECT_TRUE(designed->isVisible());
 }
 
 } // namespace
