@@ -609,20 +609,22 @@ TEST_F(CFZoneEditGizmoTest, ATransitionGripStandsOnTheDrawnGroundAndIsDraggedAlo
     const double offset = kvon::PlaygroundGenerator::markupHeighOffset();
     EXPECT_NEAR(tool->localEdit2World(g->shapeHotSpot(g->shapeId())).z, 12.0 + offset, 0.05) << "drawn there";
 
-    // The pointer on the raised ground, 50 m further along.
+    // The pointer on the raised ground, 20 m back along the road (in the view: off
+    // it a pointer meets no ground).
     const auto ground = [&](double station) {
         const Vec3d s = gc->camera()->world2Screen(
             Vec3d(dglevelground::kX - 40 + station, dglevelground::kY, 12), dglevelground::kWidth, dglevelground::kHeight);
         return QPointF(s.x, s.y);
     };
     const QPointF press = gripPixel(*g);
-    const QPointF target = ground(150) + (press - ground(100));
+    const QPointF target = ground(80) + (press - ground(100));
+    ASSERT_TRUE(QRectF(0, 0, dglevelground::kWidth, dglevelground::kHeight).contains(target));
     mouse(QEvent::MouseButtonPress, press);
     ASSERT_EQ(gizmo->activeGrip().get(), g);
     mouse(QEvent::MouseMove, target);
     double live = 0;
     ASSERT_TRUE(g->getStation(live));
-    EXPECT_NEAR(live, 150.0, 1.0) << "the grip follows the pointer along the road";
+    EXPECT_NEAR(live, 80.0, 0.5) << "the grip follows the pointer along the road";
     EXPECT_NEAR(height().z, 12.0, 1e-3);
     Vec3d local;
     ASSERT_TRUE(g->GetPoint(local));
@@ -631,7 +633,7 @@ TEST_F(CFZoneEditGizmoTest, ATransitionGripStandsOnTheDrawnGroundAndIsDraggedAlo
     edittoolsupport::settle(doc, *tool);
     const std::vector<double> stored = storedStations();
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_NEAR(stored[0], 150.0, 1.0);
+    EXPECT_NEAR(stored[0], 80.0, 0.5);
 }
 
 // A street with a profile of its own: its grips stand at the profile's
