@@ -26,6 +26,7 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
 #include <Framework/Tools/DrawTools/CFZoneEditGizmo.h>
 #include <Framework/Tools/DrawTools/ConstrainedStationPicker.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
@@ -485,8 +486,8 @@ bool lzSelected(int zone)
 
 // The transition's grip, once the gizmo shows the zones: it stands on the
 // drawn road, where the view draws it. The scene under its pixel (gizmos
-// left out) is the road, there in 3-D, and the screen shows the grip's cyan
-// there (grip.png).
+// left out) is the road, at the grip's height (a pixel there spans a metre
+// or two in plan), and the screen shows the grip's cyan there (grip.png).
 bool lzGripOnRoad()
 {
     kvon::CFZoneEditGizmo* gizmo = lzZoneGizmo();
@@ -514,10 +515,12 @@ bool lzGripOnRoad()
             cyan += c.red() <= 60 && c.green() >= 90 && c.blue() >= 90 && std::abs(c.green() - c.blue()) <= 30;
         }
     const double off = hit ? (under - at).length() : -1.0;
-    lzFlow().note(QStringLiteral("grip on the road at (%1, %2), %3 m high, %4 m from the drawn road, %5 cyan pixels")
-                      .arg(pixel.x()).arg(pixel.y()).arg(at.z, 0, 'f', 2).arg(off, 0, 'f', 2).arg(cyan));
+    lzFlow().note(QStringLiteral("grip on the road at (%1, %2), %3 m high, %4 m from the drawn road (%5 m high, %6 m in plan), %7 cyan pixels, profile %8")
+                      .arg(pixel.x()).arg(pixel.y()).arg(at.z, 0, 'f', 2).arg(off, 0, 'f', 2).arg(under.z, 0, 'f', 2)
+                      .arg(std::hypot(under.x - at.x, under.y - at.y), 0, 'f', 2).arg(cyan)
+                      .arg(gizmo->roadModel() && gizmo->roadModel()->hasPviDesign()));
     if (!hit || !db || object.classID() != db->GetClassID(L"Road") || object.featureID() != lzState().roadRow
-        || off > 1.0)
+        || std::abs(under.z - at.z) > 0.25)
         return lzFail(QStringLiteral("the transition's grip does not stand on the drawn road"));
     if (cyan < 10)
         return lzFail(QStringLiteral("the transition's grip is not drawn where it stands"));
