@@ -1,5 +1,8 @@
 #include "CFGripGizmo.h"
 
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+
 #include <Oriv_Data/TransitionKey.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IZoneEditor.h>
@@ -26,11 +29,22 @@ CFGripGizmo<Key>::~CFGripGizmo() = default;
 template <typename Key>
 bool CFGripGizmo<Key>::GetPoint(Vec3d& point) const
 {
-    const auto reader = model() ? model()->zoneReader() : nullptr;
+    const auto& road = model();
+    const auto reader = road ? road->zoneReader() : nullptr;
     Vec3d at;
     if (!reader || !reader->transitionPoint(m_key, at))
         return false;
+    // The reader's point is in plan: the grip stands on the road as the
+    // view draws it, at its profile's height there, or on the drawn ground
+    // for a road without heights of its own.
+    double station = 0.0;
+    Vec3d centre;
+    if (reader->transitionStation(m_key, station) && road->centrelinePoint(station, centre))
+        at.z = centre.z;
     point = toLocal(at);
+    if (!road->hasPviDesign())
+        if (PlaygroundGenerator* ground = drawTool() ? drawTool()->Gen() : nullptr)
+            ground->findElevationLocal(point);
     return true;
 }
 

@@ -2,8 +2,9 @@
 
 // The grip of one transition of a component road: dragging it moves the
 // transition along the road, once its validator has accepted the station.
-// A point the validator gives no station for moves nothing. Made for
-// Transitions::TransitionKey.
+// A point the validator gives no station for moves nothing. The grip stands
+// on the road as drawn (its profile, or the drawn ground for a road without
+// one). Made for Transitions::TransitionKey.
 
 #include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
 #include <Framework/Tools/DrawTools/CFValidator.h>

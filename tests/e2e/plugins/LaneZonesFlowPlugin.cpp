@@ -8,7 +8,8 @@
 //   the road has a second lane zone of two lanes forward, stored as one
 //   undo step; the drawn road is a lane (3.5 m) wider to its right over the
 //   second zone and as it was over the first;
-// - a click on the first zone selects it (drawn in the view); the pointer
+// - a click on the first zone selects it (drawn in the view), the
+//   transition's grip stands on the drawn road (grip.png); the pointer
 //   over the new zone outlines it, the outline's blue seen on the road in
 //   the view (outlined.png); a click there selects that one;
 // - Undo: one zone again, and the drawn width with it.
@@ -25,6 +26,7 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
 #include <Framework/Tools/DrawTools/CFZoneEditGizmo.h>
 #include <Framework/Tools/DrawTools/ConstrainedStationPicker.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
@@ -482,6 +484,49 @@ bool lzSelected(int zone)
     return true;
 }
 
+// The transition's grip, once the gizmo shows the zones: it stands on the
+// drawn road, where the view draws it. The scene under its pixel (gizmos
+// left out) is the road, at the grip's height (a pixel there spans a metre
+// or two in plan), and the screen shows the grip's cyan there (grip.png).
+bool lzGripOnRoad()
+{
+    kvon::CFZoneEditGizmo* gizmo = lzZoneGizmo();
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (!gizmo || !tool || !view || gizmo->grips().items().empty())
+        return false;
+    Vec3d local;
+    if (!gizmo->grips().items().front()->GetPoint(local))
+        return lzFail(QStringLiteral("the transition's grip has no point"));
+    const Vec3d at = tool->localEdit2World_D(local);
+    const QPoint pixel = lzPixel(at);
+    Vec3d under;
+    kvon::ObjectInfo object;
+    const bool hit = oriv::e2e::activeGC()->hitTest(kvon::Vec<2, int>(pixel.x(), pixel.y()), 1, &under, &object);
+    const kvon::Database* db = view->Db();
+    const QImage shot = oriv::e2e::screenFrame(*view);
+    shot.save(QDir(lzFlow().out).filePath(QStringLiteral("grip.png")));
+    int cyan = 0;
+    for (int y = pixel.y() - 10; y <= pixel.y() + 10; ++y)
+        for (int x = pixel.x() - 10; x <= pixel.x() + 10; ++x) {
+            if (!shot.rect().contains(x, y))
+                continue;
+            const QColor c = shot.pixelColor(x, y);
+            cyan += c.red() <= 60 && c.green() >= 90 && c.blue() >= 90 && std::abs(c.green() - c.blue()) <= 30;
+        }
+    const double off = hit ? (under - at).length() : -1.0;
+    lzFlow().note(QStringLiteral("grip on the road at (%1, %2), %3 m high, %4 m from the drawn road (%5 m high, %6 m in plan), %7 cyan pixels, profile %8")
+                      .arg(pixel.x()).arg(pixel.y()).arg(at.z, 0, 'f', 2).arg(off, 0, 'f', 2).arg(under.z, 0, 'f', 2)
+                      .arg(std::hypot(under.x - at.x, under.y - at.y), 0, 'f', 2).arg(cyan)
+                      .arg(gizmo->roadModel() && gizmo->roadModel()->hasPviDesign()));
+    if (!hit || !db || object.classID() != db->GetClassID(L"Road") || object.featureID() != lzState().roadRow
+        || std::abs(under.z - at.z) > 0.25)
+        return lzFail(QStringLiteral("the transition's grip does not stand on the drawn road"));
+    if (cyan < 10)
+        return lzFail(QStringLiteral("the transition's grip is not drawn where it stands"));
+    return true;
+}
+
 // The pixels of the gizmo's outline blue in the view round the road's
 // pixel `share` along it.
 int lzBluesAround(const QImage& shot, double share)
@@ -590,6 +635,7 @@ std::vector<Step> lzSteps()
     steps.push_back({QStringLiteral("the zone drawn a lane wider"), &lzWidened});
     steps.push_back({QStringLiteral("a click on the first zone"), [] { return lzClickOn(0.2); }});
     steps.push_back({QStringLiteral("the first zone selected"), [] { return lzSelected(0); }});
+    steps.push_back({QStringLiteral("the transition's grip on the road"), &lzGripOnRoad});
     steps.push_back({QStringLiteral("the pointer over the new zone"), [] { return lzHover(0.8); }});
     steps.push_back({QStringLiteral("the new zone outlined"), [] { return lzOutlined(1, 0.8); }});
     steps.push_back({QStringLiteral("the outline drawn on the road"), &lzOutlineSeen});

@@ -98,6 +98,17 @@ protected:
         ASSERT_TRUE(loaded->getFeatureUpdate()->commit());
         doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
     }
+    // The view's ground, drawn level at `height` round the street (whose line
+    // lies at 0): what a road without heights of its own is drawn on.
+    void raiseGround(double height)
+    {
+        auto mesh = std::make_shared<kvon::SceneMesh>();
+        const double x = dglevelground::kX, y = dglevelground::kY, z = height;
+        mesh->addFeature(kvon::ObjectInfo(1, 1),
+                         {{x - 400, y - 200, z}, {x + 400, y - 200, z}, {x + 400, y + 200, z}, {x - 400, y + 200, z}},
+                         {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
+        gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
+    }
     static const std::wstring& forward() { return kvon::Road::_LanesForward(); }
     // The road as its definition row holds it now.
     std::shared_ptr<kvon::ModelCore::IRoadModel> roadFromFile() const

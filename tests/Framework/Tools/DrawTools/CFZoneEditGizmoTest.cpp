@@ -7,6 +7,8 @@
 #include "CFZoneEditFixture.h"
 
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+#include <Oriv_ModelCore/IProfileGeomManip.h>
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
@@ -521,12 +523,8 @@ TEST_F(CFZoneEditGizmoTest, TheSelectedZoneIsDrawnAsAPolygonOfItsEdgesDrapedOnTh
 {
     drawStreet({100});
     ASSERT_TRUE(select());
-    auto mesh = std::make_shared<kvon::SceneMesh>();
+    raiseGround(12);
     const double x = dglevelground::kX, y = dglevelground::kY;
-    mesh->addFeature(kvon::ObjectInfo(1, 1),
-                     {{x - 400, y - 200, 12}, {x + 400, y - 200, 12}, {x + 400, y + 200, 12}, {x - 400, y + 200, 12}},
-                     {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
-    gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
     auto* gizmo = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
     ASSERT_TRUE(gizmo);
     EXPECT_TRUE(gizmo->flat()) << "the street has no profile";
@@ -586,6 +584,83 @@ TEST_F(CFZoneEditGizmoTest, TheSelectedZoneIsDrawnAsAPolygonOfItsEdgesDrapedOnTh
     for (const kvon::Vec3f& p : outline->nodes()[0].shape->positions)
         sum += tool->localEdit2World(outline->nodes()[0].matrix.transformPoint(p)).z;
     EXPECT_NEAR(sum / double(outline->nodes()[0].shape->positions.size()), 12.01, 0.05) << "on the ground";
+}
+
+// A transition's grip stands where the road is drawn: a street without
+// heights of its own on the ground the view draws (12 m over a line at 0),
+// and a dragged grip moves the transition along the road, staying there.
+TEST_F(CFZoneEditGizmoTest, ATransitionGripStandsOnTheDrawnGroundAndIsDraggedAlongTheRoad)
+{
+    drawStreet({100});
+    kvon::CFZoneEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo && gizmo->flat());
+    raiseGround(12);
+    edittoolsupport::settle(doc, *tool);
+    Grip* g = grip(gizmo, 0);
+    ASSERT_TRUE(g && g->isShapeValid());
+    const auto height = [&] {
+        Vec3d p;
+        EXPECT_TRUE(g->GetPoint(p));
+        return tool->localEdit2World_D(p);
+    };
+    const Vec3d at = height();
+    EXPECT_NEAR(at.x, dglevelground::kX - 40 + 100, 1e-6);
+    EXPECT_NEAR(at.z, 12.0, 1e-3) << "on the drawn ground, not at the line's height";
+    const double offset = kvon::PlaygroundGenerator::markupHeighOffset();
+    EXPECT_NEAR(tool->localEdit2World(g->shapeHotSpot(g->shapeId())).z, 12.0 + offset, 0.05) << "drawn there";
+
+    // The pointer on the raised ground, 20 m back along the road (in the view: off
+    // it a pointer meets no ground).
+    const auto ground = [&](double station) {
+        const Vec3d s = gc->camera()->world2Screen(
+            Vec3d(dglevelground::kX - 40 + station, dglevelground::kY, 12), dglevelground::kWidth, dglevelground::kHeight);
+        return QPointF(s.x, s.y);
+    };
+    const QPointF press = gripPixel(*g);
+    const QPointF target = ground(80) + (press - ground(100));
+    ASSERT_TRUE(QRectF(0, 0, dglevelground::kWidth, dglevelground::kHeight).contains(target));
+    mouse(QEvent::MouseButtonPress, press);
+    ASSERT_EQ(gizmo->activeGrip().get(), g);
+    mouse(QEvent::MouseMove, target);
+    double live = 0;
+    ASSERT_TRUE(g->getStation(live));
+    EXPECT_NEAR(live, 80.0, 0.5) << "the grip follows the pointer along the road";
+    EXPECT_NEAR(height().z, 12.0, 1e-3);
+    Vec3d local;
+    ASSERT_TRUE(g->GetPoint(local));
+    EXPECT_DOUBLE_EQ(g->elevation(), local.z) << "the grip set scales it there";
+    mouse(QEvent::MouseButtonRelease, target);
+    edittoolsupport::settle(doc, *tool);
+    const std::vector<double> stored = storedStations();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_NEAR(stored[0], 80.0, 0.5);
+}
+
+// A street with a profile of its own: its grips stand at the profile's
+// height, whatever ground lies under it.
+TEST_F(CFZoneEditGizmoTest, ATransitionGripOfAProfiledRoadStandsAtTheProfilesHeight)
+{
+    drawStreet({100});
+    const auto road = roadFromFile();
+    ASSERT_TRUE(road && road->getProfileManip());
+    // 20 m at the start, rising 1 in 10.
+    ASSERT_TRUE(road->getProfileManip()->addPVI(0, 20, 0));
+    ASSERT_TRUE(road->getProfileManip()->addPVI(340, 54, 0));
+    ASSERT_TRUE(road->getFeatureUpdate()->commit());
+    kvon::CFZoneEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo && !gizmo->flat());
+    raiseGround(12);
+    edittoolsupport::settle(doc, *tool);
+    Vec3d centre;
+    ASSERT_TRUE(gizmo->roadModel()->centrelinePoint(100, centre));
+    ASSERT_GT(centre.z, 25.0) << "the profile is stored";
+    Grip* g = grip(gizmo, 0);
+    ASSERT_TRUE(g);
+    Vec3d p;
+    ASSERT_TRUE(g->GetPoint(p));
+    EXPECT_NEAR(tool->localEdit2World_D(p).z, centre.z, 1e-3);
+    EXPECT_NEAR(tool->localEdit2World(g->shapeHotSpot(g->shapeId())).z,
+                centre.z + kvon::PlaygroundGenerator::markupHeighOffset(), 0.05);
 }
 
 } // namespace cfzoneeditgizmotest
