@@ -4,9 +4,7 @@
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 
-#include <assimp/Importer.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
+#include <Oriv_Visualization/ModelMesh.h>
 
 #include <QFileInfo>
 #include <QString>
@@ -27,27 +25,13 @@ bool threeDimensionalModelFile(const std::wstring& path)
 }
 
 // The box of every vertex, placed by its nodes; false when the file cannot
-// be read or holds no vertex.
+// be read, holds no triangle or is over the limits.
 bool threeDimensionalModelExtent(const std::wstring& path, BBox<3, double>& box, std::wstring& error)
 {
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(QFileInfo(QString::fromStdWString(path)).absoluteFilePath().toStdString(),
-                                             aiProcess_PreTransformVertices | aiProcess_ValidateDataStructure);
-    if (!scene) {
-        error = QString::fromUtf8(importer.GetErrorString()).toStdWString();
-        if (error.empty())
-            error = L"the file is not a 3-D model";
+    const std::shared_ptr<const ModelMesh> model = ModelMeshReader::Cached(path, ModelMeshOptions(), error);
+    if (!model)
         return false;
-    }
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
-        const aiMesh* mesh = scene->mMeshes[m];
-        for (unsigned v = 0; v < mesh->mNumVertices; ++v)
-            box.extend(Vec3d(mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z));
-    }
-    if (box.isEmpty()) {
-        error = L"the model holds no vertices";
-        return false;
-    }
+    box = model->bounds;
     return true;
 }
 
