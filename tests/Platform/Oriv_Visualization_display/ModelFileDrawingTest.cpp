@@ -108,8 +108,9 @@ TEST(ModelFileDrawing, ObjAndColladaImportedAndDrawnAtTheirPlacementInTheirColou
         const QString uri = QString::fromStdWString(row.getUri());
         EXPECT_TRUE(uri.startsWith(QLatin1String("Models/")) && uri.endsWith(QLatin1Char('/') + QFileInfo(c.path).fileName()))
             << uri.toStdString();
-        if (c.path == obj)
+        if (c.path == obj) {
             EXPECT_TRUE(QFileInfo::exists(QFileInfo(QString::fromStdWString(model->Db()->FilesPath()) + uri).dir().filePath(QStringLiteral("squares.mtl"))));
+        }
         const int64_t rowId = row.getID();
         row.endQuery();
         ASSERT_TRUE(model->Db()->CommitChanges("3-D model", 0));
