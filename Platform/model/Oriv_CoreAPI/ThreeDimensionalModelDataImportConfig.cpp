@@ -6,6 +6,8 @@
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/ModelMesh.h>
 
 #include <QDir>
@@ -111,6 +113,30 @@ void ThreeDimensionalModelDataImportConfig::readMapping(const QJsonObject& mappi
         customLodFiles.push_back(file.toString().toStdWString());
 }
 
+void ThreeDimensionalModelDataImportConfig::potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const
+{
+    fileRowTargetClasses(ClassType_PlatformModel3D, sink);
+}
+
+void ThreeDimensionalModelDataImportConfig::placeAmidModel()
+{
+    const CoreModel* core = coreModel();
+    Database* db = database();
+    if (!core || !db)
+        return;
+    BBox2d holds = core->getExtent();
+    if (holds.isEmpty())
+        if (const std::shared_ptr<GeometryBuffer> boundary = core->getBoundary())
+            for (size_t i = 0; i < boundary->point_count(); ++i)
+                holds.extend(Vec2d(boundary->GetPoint(i).x, boundary->GetPoint(i).y));
+    position = holds.isEmpty() ? Vec3d() : Vec3d((holds.min.x + holds.max.x) / 2, (holds.min.y + holds.max.y) / 2, 0.0);
+    double ground = 0.0;
+    if (!holds.isEmpty() && TileMeshGenerator(db, 0).terrainElevation(position.x, position.y, ground))
+        position.z = ground;
+    if (const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem())
+        coordinateSystem = cs->GetCode(true);
+}
+
 ModelMeshOptions ThreeDimensionalModelDataImportConfig::meshOptions() const
 {
     ModelMeshOptions options;
@@ -150,15 +176,16 @@ bool ThreeDimensionalModelDataImportConfig::import(BBox2d& extent, uint64_t& add
         StandardClasses::EnsureClassOfType(*db, ClassType_PlatformModel3D);
     if (!chooseFileRowTarget(*db, ClassType_PlatformModel3D))
         return importFailed(L"The model has no 3-D model class that can hold a 3-D model.");
+    if (!placed && coordinateSystem.empty())
+        placeAmidModel();
     Vec3d at = position;
-    if (!placed) {
-        // Not placed by hand: in the middle of what the model holds, on its ground.
-        const CoreModel* core = coreModel();
-        const BBox2d holds = core ? core->getExtent() : BBox2d();
-        at = holds.isEmpty() ? Vec3d() : Vec3d((holds.min.x + holds.max.x) / 2, (holds.min.y + holds.max.y) / 2, 0.0);
-        double ground = 0.0;
-        if (!holds.isEmpty() && TileMeshGenerator(db, 0).terrainElevation(at.x, at.y, ground))
-            at.z = ground;
+    // The position as the Geo Location page names it, in the model's system.
+    const std::shared_ptr<SRSCoordSys> given = SRSCoordSys::Create(coordinateSystem);
+    const std::shared_ptr<SRSCoordSys> stored = db->GetCoordinateSystem();
+    if (given && stored && !given->IsEquivalent(*stored)) {
+        const std::shared_ptr<SRSTransform> transform = SRSTransform::Create(given.get(), stored.get());
+        if (!transform || !transform->Transform(at))
+            return importFailed(L"The position of the 3-D model '" + name + L"' cannot be placed in the model's coordinate system.");
     }
     const Mat4d placement = placementTransform(at);
     BBox3d placedBounds;

@@ -1,6 +1,9 @@
 #include "ThreeDimensionalModelDataProvider.h"
 
+#include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/ThreeDimensionalModelDataImportConfig.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 
@@ -93,6 +96,11 @@ bool ThreeDimensionalModelDataProvider::fileConnect(CoreModel* model, const Data
             errors((File::BaseName(path) + L": " + error).c_str());
         return false;
     }
+    // Models made before 3-D models were imported lack their class: the
+    // source's Type list offers it from now on.
+    if (Database* db = model ? model->Db() : nullptr)
+        if (db->GetClassIDs(ClassType_PlatformModel3D).empty())
+            StandardClasses::EnsureClassOfType(*db, ClassType_PlatformModel3D);
     auto config = std::make_shared<ThreeDimensionalModelDataImportConfig>(model);
     config->name = File::BaseName(path);
     config->connectionString = L"File=" + path;
@@ -101,6 +109,7 @@ bool ThreeDimensionalModelDataProvider::fileConnect(CoreModel* model, const Data
     config->setExtent(extent);
     // A model file has no place on the earth: its metres are placed by hand.
     config->srcCS = SRSCoordSys::Create(L"XY-M");
+    config->placeAmidModel();
     if (sink)
         sink(config);
     return true;
