@@ -14,6 +14,9 @@
 #include <Oriv_CoreAPI/ThreeDimensionalModelDataImportConfig.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Visualization/ModelMesh.h>
+#include <Oriv_Visualization/ModelMeshPreview.h>
+#include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_UiComponents/ExtendedComboBox.h>
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
 #include <Oriv_UiComponents/PinnedFirstItemTreeWidget.h>
@@ -29,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -240,8 +244,8 @@ Ds3dModel::Ds3dModel(QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* inner = new QVBoxLayout;
     inner->setObjectName(QStringLiteral("verticalLayout_2"));
-    // In place of the live preview: 3-D model files cannot be read here.
-    m_preview = new QLabel(tr("No preview: 3-D model files cannot be drawn in this version."), previewHolder);
+    // The live preview: the model drawn offscreen into the label.
+    m_preview = new QLabel(previewHolder);
     m_preview->setObjectName(QStringLiteral("lblPreview"));
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setMinimumSize(400, 300);
@@ -402,9 +406,10 @@ bool Ds3dModel::refreshPage(bool keepPreview)
                                     .arg(model->overrideColor.b, 2, 16, QLatin1Char('0'))
                                     .arg(model->overrideColor.a, 2, 16, QLatin1Char('0'))
                                     .toStdString();
-        // No preview draws, so none suggests a handling either.
-        if (!keepPreview)
+        if (!keepPreview) {
             m_lblModelHandlingResult->clear();
+            refreshPreview();
+        }
     }
     m_lblPlaceHolder->setVisible(!m_editLodDistance->isVisibleTo(this) && !m_lblModelHandlingResult->isVisibleTo(this));
     return true;
@@ -469,8 +474,38 @@ void Ds3dModel::onDropped()
 
 void Ds3dModel::onItemSelectionChanged()
 {
-    if (QTreeWidgetItem* item = m_treeLod->currentItem())
+    if (m_busy)
+        return;
+    m_busy = true;
+    if (QTreeWidgetItem* item = m_treeLod->currentItem()) {
         m_style->uri = item->data(0, Qt::UserRole).toString().toStdWString();
+        refreshPreview();
+    }
+    m_busy = false;
+}
+
+void Ds3dModel::refreshPreview()
+{
+    ModelConfig* model = configs() && configs()->size() == 1 ? ds3dModelOf(configs()->front()) : nullptr;
+    if (!model)
+        return;
+    std::wstring error;
+    const std::shared_ptr<const ModelMesh> mesh = ModelMeshReader::Cached(m_style->uri, model->meshOptions(), error);
+    if (!mesh) {
+        m_preview->setPixmap(QPixmap());
+        m_preview->setText(tr("No preview: %1").arg(QString::fromStdWString(error)));
+        return;
+    }
+    if (!m_renderer)
+        m_renderer = std::make_unique<OffscreenRenderer>();
+    const QSize size = m_preview->size().expandedTo(m_preview->minimumSize());
+    const QImage image = ModelMeshPreview::Draw(*m_renderer, *mesh, size.width(), size.height());
+    if (image.isNull()) {
+        m_preview->setPixmap(QPixmap());
+        m_preview->setText(tr("No preview: OpenGL 3.3 is not available."));
+        return;
+    }
+    m_preview->setPixmap(QPixmap::fromImage(image));
 }
 
 void Ds3dModel::addCustomLods()

@@ -4,8 +4,8 @@
 // simplified, how it is drawn (directly, with levels of detail, tiled) and
 // from what distance, hand-made levels of detail of a model of the 3-D
 // interchange format, four repairs and a colour for all its materials. With
-// one source it shows the model as the settings would have it; no 3-D model
-// reader exists here, so the preview says so in its place.
+// one source it shows the model as the settings would have it, drawn
+// offscreen (the repairs and the override colour applied), or why it cannot.
 
 #include "DsCfgWidget.h"
 
@@ -28,6 +28,7 @@ class MultiColorValue;
 class MultiEnumValue;
 class MultiIntValue;
 class MultiLengthValue;
+class OffscreenRenderer;
 class PinnedFirstItemTreeWidget;
 struct InstancedModelStyle;
 
@@ -51,6 +52,8 @@ public:
     std::wstring currentModelPath() const;
     // What the preview would draw.
     const InstancedModelStyle& previewStyle() const { return *m_style; }
+    // Draws the preview again from the file and the settings.
+    void refreshPreview();
 
 public Q_SLOTS:
     void onTimer();
@@ -101,6 +104,7 @@ private:
     MultiColorValue* m_overrideColor = nullptr;
 
     std::shared_ptr<InstancedModelStyle> m_style;
+    std::unique_ptr<OffscreenRenderer> m_renderer; // made when the first preview is drawn
     QIcon m_iconUp, m_iconEmpty, m_iconDown, m_iconEmpty2, m_iconDelete;
 };
 

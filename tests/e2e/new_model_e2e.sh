@@ -31,7 +31,7 @@ mkdir -p "$WORK/models"
 MODEL="$WORK/models/Extent Model.sqlite"
 E2E_SHOW="first.png"
 e2e_run NEWMODEL "did not finish the new model flow"
-grep -E '^(refused|database|ground|camera|status|building|design road|wheel|home|placing|placed) ' "$OUT/status.txt"
+grep -E '^(refused|database|ground|camera|status|building|design road|wheel|home|model|placing|placed) ' "$OUT/status.txt"
 grep -q '^refused .*The UCS field: "99999" names no coordinate system' "$OUT/status.txt" \
   || fail "a UCS that names no system was not refused with the field named"
 grep -q '^database system EPSG:32633$' "$OUT/status.txt" || fail "one click on the suggestion did not apply it"
@@ -46,10 +46,14 @@ inside=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" WHERE MinX 
 placed=$(sqlite3 -readonly "$MODEL" "SELECT json_extract(mapping, '\$.model.simplification') || ' ' || json_extract(mapping, '\$.placement.placed') \
   FROM kvon_datasource WHERE name = 'cube'") || fail "cannot read the data sources"
 [ "$placed" = "40 1" ] || fail "the placed cube is stored as '$placed', not simplified to 40 and placed"
+# Both 3-D models imported, each file copied into a folder of its own.
+models=$(sqlite3 -readonly "$MODEL" 'SELECT "Uri" FROM "Model3D" ORDER BY "ID"') || fail "cannot read the 3-D models"
+names=$(for uri in $models; do basename "$uri"; done | tr '\n' ' ')
+[ "$names" = "squares.obj cube.obj " ] || fail "the model file names the 3-D models '$models', not squares.obj and cube.obj"
 road=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Road" WHERE MinX >= 500000 AND MaxX <= 502993 AND MinY >= 5299628 AND MaxY <= 5302631') \
   || fail "cannot read the roads"
 [ "$road" = 1 ] || fail "$road design roads inside the extent in the file"
-for f in first drawn road home; do [ -s "$OUT/$f.png" ] || fail "no screenshot $f.png"; done
+for f in first drawn road home preview model placing placed; do [ -s "$OUT/$f.png" ] || fail "no screenshot $f.png"; done
 # The draw-tool base's own configurator names a layout action the design
 # road's controller has not.
 e2e_log_clean 'The draw configurator offers no layout action this controller has'

@@ -10,12 +10,14 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_CoreAPI/RasterDataImportConfig.h>
+#include <Oriv_CoreAPI/ThreeDimensionalModelDataImportConfig.h>
 #include <Oriv_CoreAPI/VectorOverlayDataImportConfig.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Image/ImageIO.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Visualization/ModelMesh.h>
 #include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_VisAPI/SimpleShapes.h>
 
@@ -23,6 +25,8 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace kvon {
 
@@ -32,6 +36,7 @@ struct DataImportPlacementTool::PreviewPlan {
     bool overlay = false;
     Vec2d overlaySize;   // ground size of an overlay, source units times the unit factor
     BBox<3, float> box;  // the box of a model preview
+    std::shared_ptr<const ModelMesh> model; // the model itself, drawn in place of its box
 };
 
 namespace {
@@ -119,6 +124,12 @@ DataImportPlacementTool::PreviewPlan DataImportPlacementTool::planPreview(const 
         plan.overlaySize = Vec2d(image->width() * pixelSize, image->height() * pixelSize);
         return plan;
     }
+    if (auto* model = dynamic_cast<const api::ThreeDimensionalModelDataImportConfig*>(&config)) {
+        std::wstring error;
+        plan.model = ModelMeshReader::Cached(model->modelFile(), model->meshOptions(), error);
+        if (!plan.model)
+            dataImportWarn(error); // shown as its box
+    }
     const BBox<3, double> extent = config.extent();
     const bool empty = !(extent.min.x <= extent.max.x && extent.min.y <= extent.max.y && extent.min.z <= extent.max.z);
     plan.box = empty ? BBox<3, float>(Vec3f(0.0f, 0.0f, 0.0f), Vec3f(1.0f, 1.0f, 1.0f))
@@ -135,6 +146,24 @@ std::unique_ptr<Gizmo> DataImportPlacementTool::createGizmo(const PreviewPlan& p
         shape = SimpleShapes::CreateTriangles({Vec3f(-w, -h, 0.0f), Vec3f(-w, h, 0.0f), Vec3f(w, -h, 0.0f),
                                                Vec3f(-w, h, 0.0f), Vec3f(w, h, 0.0f), Vec3f(w, -h, 0.0f)},
                                               Color(0xFF, 0xFF, 0xFF, 0xB3), 0);
+    } else if (plan.model) {
+        // One shape per colour: the shapes are single-coloured.
+        std::vector<std::pair<Color, std::vector<Vec3f>>> byColor;
+        const ModelMesh& model = *plan.model;
+        for (size_t i = 0; i + 2 < model.indices.size(); i += 3) {
+            const Color& color = model.colors[model.indices[i]];
+            auto it = std::find_if(byColor.begin(), byColor.end(), [&color](const auto& group) { return group.first == color; });
+            if (it == byColor.end())
+                it = byColor.insert(byColor.end(), {color, {}});
+            for (size_t k = 0; k < 3; ++k)
+                it->second.push_back(Vec3f(model.positions[model.indices[i + k]]));
+        }
+        auto graph = std::make_shared<SceneGraph>();
+        for (const auto& [color, points] : byColor)
+            if (std::shared_ptr<Shape> part = SimpleShapes::CreateTriangles(points, color, 0))
+                graph->addShape(part);
+        gizmo->addShape(graph, 0, std::string());
+        return gizmo;
     } else {
         const Vec3f centre((plan.box.min + plan.box.max) * 0.5f);
         shape = SimpleShapes::CreateBox(centre, plan.box.max - plan.box.min, Color(0x00, 0xB3, 0xFF, 0x19));

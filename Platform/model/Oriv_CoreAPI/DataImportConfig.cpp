@@ -104,6 +104,12 @@ DataImportConfig::DataImportConfig(CoreModel* model)
 
 DataImportConfig::~DataImportConfig() = default;
 
+CoreModel* DataImportConfig::coreModel() const
+{
+    const std::shared_ptr<CoreModel*> model = m_model.lock();
+    return model ? *model : nullptr;
+}
+
 Database* DataImportConfig::database() const
 {
     const std::shared_ptr<CoreModel*> model = m_model.lock();
@@ -175,7 +181,8 @@ void DataImportConfig::potentialTargetClasses(const std::function<bool(const wch
         // basins from a sketch with their design values.
         const ClassType type = db->GetClassType(id);
         if (type == ClassType_TerrainTexture || type == ClassType_PlatformPointCloud
-            || type == ClassType_PlatformTerrainOverlay || type == ClassType_Intersection || type == ClassType_IntersectionRegion
+            || type == ClassType_PlatformTerrainOverlay || type == ClassType_PlatformModel3D
+            || type == ClassType_Intersection || type == ClassType_IntersectionRegion
             || type == ClassType_DrainageBasin
             || Bridge::IsComponentClassType(type, false) || Tunnel::IsComponentClassType(type, false))
             continue;
@@ -328,7 +335,7 @@ bool DataImportConfig::chooseFileRowTarget(const Database& db, int type)
 bool DataImportConfig::importFileRow(Database& db, const QStringList& files, const QString& folderName,
                                      const BBox2d& box, BBox2d& extent, uint64_t& added, uint64_t& removed,
                                      bool keepExisting, const std::function<QStringList(const QString&)>& filesOf,
-                                     const GeometryBuffer* footprint)
+                                     const std::function<void(CityObject&)>& fillRow)
 {
     // Copy first; the copies go again if anything after fails.
     const QString folder = QString::fromStdWString(db.FilesPath()) + folderName;
@@ -392,8 +399,8 @@ bool DataImportConfig::importFileRow(Database& db, const QStringList& files, con
     if (table.getTableDef()->IndexOf(CityObject::_Name()) >= 0)
         table.set(CityObject::_Name(), name);
     table.setExtent(box);
-    if (footprint)
-        table.setGeometryBuffer(*footprint);
+    if (fillRow)
+        fillRow(table);
     if (table.insert() < 0)
         return rollBack(L"The data source's file could not be written into the model.");
     if (!transaction.commit())

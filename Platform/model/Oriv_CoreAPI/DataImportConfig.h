@@ -31,8 +31,8 @@ class Statement;
 
 namespace kvon {
 
+class CityObject;
 class Database;
-class GeometryBuffer;
 class SRSCoordSys;
 
 namespace api {
@@ -180,6 +180,8 @@ protected:
     // Starts an import: clears the failure and gives the model's database,
     // or null, with the reason set, when it is gone or cannot be written.
     Database* databaseToImportInto();
+    // The model it belongs to; null when gone.
+    CoreModel* coreModel() const;
     // Records and logs why the import failed; returns false.
     bool importFailed(const std::wstring& reason);
     void setHasInvalidPoints(bool invalid) { m_invalidPoints = invalid; }
@@ -200,12 +202,12 @@ protected:
     // replaces) the one row of the target class that names the copy, with
     // `box` (model coordinates) as its extent, in one transaction. A failure
     // removes the copies; once a refresh holds, the files `filesOf` lists
-    // for the replaced copy go. A `footprint` (model coordinates) becomes
-    // the row's geometry as well.
+    // for the replaced copy go. `fillRow` sets the row's own columns (an
+    // overlay's footprint, a model's placement).
     bool importFileRow(Database& db, const QStringList& files, const QString& folder, const BBox2d& box,
                        BBox2d& extent, uint64_t& added, uint64_t& removed, bool keepExisting,
                        const std::function<QStringList(const QString&)>& filesOf,
-                       const GeometryBuffer* footprint = nullptr);
+                       const std::function<void(CityObject&)>& fillRow = {});
     // Puts back id, guid and imported flag after a rolled-back save.
     void restoreStoredState(int64_t id, const std::wstring& guid, bool imported)
     {

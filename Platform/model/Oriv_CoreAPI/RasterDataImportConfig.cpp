@@ -234,7 +234,8 @@ bool RasterDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t&, 
         if (!placedFootprint(*db, path, info, footprint))
             return false;
         return importFileRow(*db, rasterImportFiles(QString::fromStdWString(path)), QLatin1String(kRasterImportFolder),
-                             footprint.GetBBox2d(), extent, added, removed, keepExisting, rasterImportFiles, &footprint);
+                             footprint.GetBBox2d(), extent, added, removed, keepExisting, rasterImportFiles,
+                             [&footprint](CityObject& row) { row.setGeometryBuffer(footprint); });
     }
 
     // Where it lies: its own system, else the one chosen for it.
@@ -260,7 +261,10 @@ bool RasterDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t&, 
     // An overlay's footprint is its placement (TerrainOverlaySupport::ReadPlacement).
     const GeometryBuffer footprint(box);
     return importFileRow(*db, rasterImportFiles(QString::fromStdWString(path)), QLatin1String(kRasterImportFolder),
-                         box, extent, added, removed, keepExisting, rasterImportFiles, overlay ? &footprint : nullptr);
+                         box, extent, added, removed, keepExisting, rasterImportFiles, [&](CityObject& row) {
+                             if (overlay)
+                                 row.setGeometryBuffer(footprint);
+                         });
 }
 
 } // namespace kvon::api

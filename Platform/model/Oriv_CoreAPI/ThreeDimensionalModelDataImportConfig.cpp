@@ -1,5 +1,18 @@
 #include "ThreeDimensionalModelDataImportConfig.h"
 
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/PointCloud.h>
+#include <Oriv_Data/StandardClasses.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Visualization/ModelMesh.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -12,6 +25,28 @@ namespace kvon::api {
 namespace {
 
 const char kModelKey[] = "model";
+// Where copied model files go, inside the files folder: each in a folder of
+// its own, so that it keeps its name and the material file it names.
+const char kModelImportFolder[] = "Models";
+
+// The model and the Wavefront material file of its name beside it.
+QStringList modelImportFiles(const QString& path)
+{
+    const QFileInfo model(path);
+    QStringList files{model.absoluteFilePath()};
+    const QFileInfo materials(model.dir().filePath(model.completeBaseName() + QStringLiteral(".mtl")));
+    if (model.suffix().compare(QLatin1String("obj"), Qt::CaseInsensitive) == 0 && materials.isFile()
+        && !materials.isSymLink())
+        files.append(materials.absoluteFilePath());
+    return files;
+}
+
+double modelImportUnitFactor(const SRSCoordSys* cs)
+{
+    if (!cs || cs->GetUnit() == UOM_Degree || cs->GetUnit() == UOM_Radian || cs->GetUnitFactor() <= 0.0)
+        return 1.0;
+    return cs->GetUnitFactor();
+}
 
 } // namespace
 
@@ -78,9 +113,93 @@ void ThreeDimensionalModelDataImportConfig::readMapping(const QJsonObject& mappi
         customLodFiles.push_back(file.toString().toStdWString());
 }
 
-bool ThreeDimensionalModelDataImportConfig::import(BBox2d&, uint64_t&, uint64_t&, uint64_t&, bool, bool)
+void ThreeDimensionalModelDataImportConfig::potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const
 {
-    return importFailed(L"The 3-D model '" + name + L"' cannot be imported: this build does not draw 3-D models.");
+    fileRowTargetClasses(ClassType_PlatformModel3D, sink);
+}
+
+void ThreeDimensionalModelDataImportConfig::placeAmidModel()
+{
+    const CoreModel* core = coreModel();
+    Database* db = database();
+    if (!core || !db)
+        return;
+    BBox2d holds = core->getExtent();
+    if (holds.isEmpty())
+        if (const std::shared_ptr<GeometryBuffer> boundary = core->getBoundary())
+            for (size_t i = 0; i < boundary->point_count(); ++i)
+                holds.extend(Vec2d(boundary->GetPoint(i).x, boundary->GetPoint(i).y));
+    position = holds.isEmpty() ? Vec3d() : Vec3d((holds.min.x + holds.max.x) / 2, (holds.min.y + holds.max.y) / 2, 0.0);
+    double ground = 0.0;
+    if (!holds.isEmpty() && TileMeshGenerator(db, 0).terrainElevation(position.x, position.y, ground))
+        position.z = ground;
+    if (const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem())
+        coordinateSystem = cs->GetCode(true);
+}
+
+ModelMeshOptions ThreeDimensionalModelDataImportConfig::meshOptions() const
+{
+    ModelMeshOptions options;
+    options.flipYZ = flipYZ;
+    options.invertUpAxis = invertUpAxis;
+    options.invertOrientation = invertOrientation;
+    options.overrideColorOn = overrideColorOn;
+    options.overrideColor = overrideColor;
+    return options;
+}
+
+Mat4d ThreeDimensionalModelDataImportConfig::placementTransform(const Vec3d& at) const
+{
+    // The file's origin goes to the place; the placement tool's turn is
+    // kept clockwise in degrees.
+    const double unit = modelImportUnitFactor(srcCS.get());
+    return Mat4d::translation(at + Vec3d(0.0, 0.0, verticalOffset))
+           * Mat4d::rotation(Vec3d(0.0, 0.0, 1.0), -rotationZ * 3.14159265358979323846 / 180.0)
+           * Mat4d::scaling(Vec3d(scaleX * unit, scaleY * unit, scaleZ * unit));
+}
+
+bool ThreeDimensionalModelDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t&, uint64_t& removed,
+                                                   bool keepExisting, bool)
+{
+    Database* db = databaseToImportInto();
+    if (!db)
+        return false;
+    const std::wstring path = modelFile().empty() ? sourcePath : modelFile();
+    if (path.empty())
+        return importFailed(L"The data source names no file.");
+    std::wstring error;
+    const std::shared_ptr<const ModelMesh> model = ModelMeshReader::Cached(path, meshOptions(), error);
+    if (!model)
+        return importFailed(error);
+    // Models made before 3-D models were drawn lack the class: it is added.
+    if (targetClassName.empty() && db->GetClassIDs(ClassType_PlatformModel3D).empty())
+        StandardClasses::EnsureClassOfType(*db, ClassType_PlatformModel3D);
+    if (!chooseFileRowTarget(*db, ClassType_PlatformModel3D))
+        return importFailed(L"The model has no 3-D model class that can hold a 3-D model.");
+    if (!placed && coordinateSystem.empty())
+        placeAmidModel();
+    Vec3d at = position;
+    // The position as the Geo Location page names it, in the model's system.
+    const std::shared_ptr<SRSCoordSys> given = SRSCoordSys::Create(coordinateSystem);
+    const std::shared_ptr<SRSCoordSys> stored = db->GetCoordinateSystem();
+    if (given && stored && !given->IsEquivalent(*stored)) {
+        const std::shared_ptr<SRSTransform> transform = SRSTransform::Create(given.get(), stored.get());
+        if (!transform || !transform->Transform(at))
+            return importFailed(L"The position of the 3-D model '" + name + L"' cannot be placed in the model's coordinate system.");
+    }
+    const Mat4d placement = placementTransform(at);
+    BBox3d placedBounds;
+    for (int corner = 0; corner < 8; ++corner)
+        placedBounds.extend(placement.transformPoint(Vec3d(corner & 1 ? model->bounds.max.x : model->bounds.min.x,
+                                                            corner & 2 ? model->bounds.max.y : model->bounds.min.y,
+                                                            corner & 4 ? model->bounds.max.z : model->bounds.min.z)));
+    setExtent(model->bounds);
+    const BBox2d box(Vec2d(placedBounds.min.x, placedBounds.min.y), Vec2d(placedBounds.max.x, placedBounds.max.y));
+    const QString folder = QLatin1String(kModelImportFolder) + QLatin1Char('/')
+                           + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return importFileRow(*db, modelImportFiles(QString::fromStdWString(path)), folder, box,
+                         extent, added, removed, keepExisting, modelImportFiles,
+                         [&placement](CityObject& row) { static_cast<PointCloud&>(row).setBaseXForm(placement); });
 }
 
 MovraDataImportConfig::MovraDataImportConfig(CoreModel* model) : ThreeDimensionalModelDataImportConfig(model)

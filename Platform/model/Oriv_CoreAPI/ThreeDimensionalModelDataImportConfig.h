@@ -5,10 +5,15 @@
 
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_VisAPI/ModelRenderFlags.h>
 
 #include <string>
 #include <vector>
+
+namespace kvon {
+struct ModelMeshOptions;
+}
 
 namespace kvon::api {
 
@@ -41,8 +46,21 @@ public:
     // How the renderer draws it; custom levels of detail are drawn as levels of detail.
     ModelRenderFlags renderFlags() const;
 
-    // The view draws no 3-D model in this build: the import is refused with
-    // that reason, nothing is added.
+    // The model's 3-D model classes (file rows with a placement).
+    void potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const override;
+
+    // Its position: amid the model's features (else its boundary), on the
+    // terrain, in the model's coordinate system.
+    void placeAmidModel();
+
+    // How the file is read with the repairs above.
+    ModelMeshOptions meshOptions() const;
+    // Where the file's coordinates go in the model for the place `at`
+    // (database coordinates): turned, scaled and lifted as placed.
+    Mat4d placementTransform(const Vec3d& at) const;
+
+    // Copies the file into the model's files folder and adds one row that
+    // names it with its placement (neither placed nor positioned: amid the model).
     bool import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed, bool keepExisting,
                 bool silent) override;
 

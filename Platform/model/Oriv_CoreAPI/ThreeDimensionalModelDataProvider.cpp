@@ -1,12 +1,13 @@
 #include "ThreeDimensionalModelDataProvider.h"
 
+#include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/ThreeDimensionalModelDataImportConfig.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 
-#include <assimp/Importer.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
+#include <Oriv_Visualization/ModelMesh.h>
 
 #include <QFileInfo>
 #include <QString>
@@ -27,27 +28,13 @@ bool threeDimensionalModelFile(const std::wstring& path)
 }
 
 // The box of every vertex, placed by its nodes; false when the file cannot
-// be read or holds no vertex.
+// be read, holds no triangle or is over the limits.
 bool threeDimensionalModelExtent(const std::wstring& path, BBox<3, double>& box, std::wstring& error)
 {
-    Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(QFileInfo(QString::fromStdWString(path)).absoluteFilePath().toStdString(),
-                                             aiProcess_PreTransformVertices | aiProcess_ValidateDataStructure);
-    if (!scene) {
-        error = QString::fromUtf8(importer.GetErrorString()).toStdWString();
-        if (error.empty())
-            error = L"the file is not a 3-D model";
+    const std::shared_ptr<const ModelMesh> model = ModelMeshReader::Cached(path, ModelMeshOptions(), error);
+    if (!model)
         return false;
-    }
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
-        const aiMesh* mesh = scene->mMeshes[m];
-        for (unsigned v = 0; v < mesh->mNumVertices; ++v)
-            box.extend(Vec3d(mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z));
-    }
-    if (box.isEmpty()) {
-        error = L"the model holds no vertices";
-        return false;
-    }
+    box = model->bounds;
     return true;
 }
 
@@ -109,6 +96,11 @@ bool ThreeDimensionalModelDataProvider::fileConnect(CoreModel* model, const Data
             errors((File::BaseName(path) + L": " + error).c_str());
         return false;
     }
+    // Models made before 3-D models were imported lack their class: the
+    // source's Type list offers it from now on.
+    if (Database* db = model ? model->Db() : nullptr)
+        if (db->GetClassIDs(ClassType_PlatformModel3D).empty())
+            StandardClasses::EnsureClassOfType(*db, ClassType_PlatformModel3D);
     auto config = std::make_shared<ThreeDimensionalModelDataImportConfig>(model);
     config->name = File::BaseName(path);
     config->connectionString = L"File=" + path;
@@ -117,6 +109,7 @@ bool ThreeDimensionalModelDataProvider::fileConnect(CoreModel* model, const Data
     config->setExtent(extent);
     // A model file has no place on the earth: its metres are placed by hand.
     config->srcCS = SRSCoordSys::Create(L"XY-M");
+    config->placeAmidModel();
     if (sink)
         sink(config);
     return true;

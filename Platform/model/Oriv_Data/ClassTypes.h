@@ -98,6 +98,8 @@ inline constexpr bool IsListedFeatureClassType(ClassType t)
 // clouds as 103 (the terrain overlay's number), unlike the catalogue above.
 inline constexpr ClassType ClassType_PlatformTerrainOverlay = 4;
 inline constexpr ClassType ClassType_PlatformPointCloud = 103;
+// Imported 3-D model files, placed as their point-cloud rows are.
+inline constexpr ClassType ClassType_PlatformModel3D = 106;
 
 // Version of a model database's schema, compared major, minor, patch.
 struct DbVersion {

@@ -51,7 +51,7 @@ std::vector<fdo::ColumnDef> standardClassColumns(std::vector<fdo::ColumnDef> own
 bool standardIsFileRowType(ClassType type)
 {
     return type == ClassType_TerrainSurface || type == ClassType_TerrainTexture || type == ClassType_PlatformPointCloud
-           || type == ClassType_PlatformTerrainOverlay;
+           || type == ClassType_PlatformTerrainOverlay || type == ClassType_PlatformModel3D;
 }
 
 std::vector<fdo::ColumnDef> standardFileRowColumns(std::vector<fdo::ColumnDef> own)
@@ -95,11 +95,11 @@ const std::vector<fdo::ColumnDef>& standardRoadColumns()
 }
 
 // The watershed and storage classes' further columns.
-// A point cloud's placement, which moving it in the view writes.
+// A point cloud's or 3-D model's placement, which moving it in the view writes.
 const std::vector<fdo::ColumnDef>* standardPointCloudColumns(ClassType type)
 {
     static const std::vector<fdo::ColumnDef> columns = {{PointCloud::_BaseXForm(), fdo::DataType_String}};
-    return type == ClassType_PlatformPointCloud ? &columns : nullptr;
+    return type == ClassType_PlatformPointCloud || type == ClassType_PlatformModel3D ? &columns : nullptr;
 }
 
 const std::vector<fdo::ColumnDef>* standardStorageColumns(ClassType type)
@@ -256,6 +256,8 @@ const std::vector<StandardClasses::Class>& StandardClasses::List()
                                  {TerrainBase::_OffsetY(), fdo::DataType_Double}})},
         {L"PointCloud", ClassType_PlatformPointCloud,
          standardFileRowColumns(*standardPointCloudColumns(ClassType_PlatformPointCloud))},
+        {L"Model3D", ClassType_PlatformModel3D,
+         standardFileRowColumns(*standardPointCloudColumns(ClassType_PlatformModel3D))},
     };
     return classes;
 }

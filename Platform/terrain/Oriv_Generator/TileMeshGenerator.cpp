@@ -37,6 +37,10 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_Tin/TerrainOperationTable.h>
+#include <Oriv_Visualization/ModelMesh.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -1816,6 +1820,7 @@ struct TileMeshGenerator::Impl {
                                                            int groundSpacing) const;
     void addPointClouds(SceneMesh& mesh, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
                         const TileCoords& tile) const;
+    void addModels(SceneMesh& mesh, const MeshGround& g, ClassID cls, const TileCoords& tile) const;
     void addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
                      const TileCoords& tile, const ColorProvider* colors,
                      const FeatureColorProvider* featureColors) const;
@@ -2462,6 +2467,83 @@ void TileMeshGenerator::Impl::addPointClouds(SceneMesh& mesh, const MeshGround& 
     }
 }
 
+// The repairs its data source asks for, read from the source's stored settings.
+static ModelMeshOptions meshModelOptions(Database* db, const std::wstring& sourceGuid)
+{
+    ModelMeshOptions options;
+    fdo::DbHandle reader = db->GetPooledConnection();
+    if (sourceGuid.empty() || !reader || !reader->HasTable(L"kvon_datasource"))
+        return options;
+    fdo::Statement st = reader->Prepare("SELECT mapping FROM kvon_datasource WHERE guid = ?");
+    if (!st.isValid() || !st.bind(1, fdo::Value(sourceGuid)) || !st.step())
+        return options;
+    const QJsonObject model = QJsonDocument::fromJson(QString::fromStdWString(st.text(0)).toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("model"))
+                                  .toObject();
+    options.flipYZ = model.value(QStringLiteral("flipYZ")).toBool(false);
+    options.invertUpAxis = model.value(QStringLiteral("invertUpAxis")).toBool(false);
+    options.invertOrientation = model.value(QStringLiteral("invertOrientation")).toBool(false);
+    options.overrideColorOn = model.value(QStringLiteral("overrideColorOn")).toBool(false);
+    const QJsonArray color = model.value(QStringLiteral("overrideColor")).toArray();
+    if (color.size() == 4)
+        options.overrideColor = Color(uint8_t(std::clamp(color.at(0).toInt(), 0, 255)),
+                                      uint8_t(std::clamp(color.at(1).toInt(), 0, 255)),
+                                      uint8_t(std::clamp(color.at(2).toInt(), 0, 255)),
+                                      uint8_t(std::clamp(color.at(3).toInt(), 0, 255)));
+    return options;
+}
+
+void TileMeshGenerator::Impl::addModels(SceneMesh& mesh, const MeshGround& g, ClassID cls, const TileCoords& tile) const
+{
+    PointCloud table(db, cls);
+    if (!table.isValid() || table.getTableDef()->IndexOf(CityObject::_Uri()) < 0 || !table.querySequential())
+        return;
+    const bool sourced = table.getTableDef()->IndexOf(CityObject::_DataSourceID()) >= 0;
+    struct ModelRow {
+        int64_t id;
+        std::wstring uri;
+        std::wstring source;
+        Mat4d placement;
+    };
+    std::vector<ModelRow> rows;
+    while (table.readNext()) {
+        if (table.isNull(CityObject::_Uri()))
+            continue;
+        const bool sketched = !sourced || table.isNull(CityObject::_DataSourceID());
+        const std::wstring source = sketched ? std::wstring() : table.get(CityObject::_DataSourceID()).AsString();
+        if (sketched ? g.hiddenSketched.count(cls) > 0 : g.hiddenSources.count(source) > 0)
+            continue;
+        rows.push_back({table.getID(), table.getUri(), source, table.getBaseXForm()});
+    }
+    table.endQuery();
+    // A model is drawn whole by the one tile that holds its placed origin.
+    std::vector<double> xs, ys;
+    for (const ModelRow& row : rows) {
+        xs.push_back(row.placement(0, 3));
+        ys.push_back(row.placement(1, 3));
+    }
+    const std::vector<bool> inside = inTile(std::move(xs), std::move(ys), tile);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!inside[i])
+            continue;
+        const ModelRow& row = rows[i];
+        if (!File::IsPathInsideFolder(row.uri)) {
+            KVON_LOG(Log::Warning, L"The 3-D model \"" << row.uri << L"\" of " << db->GetDBClassName(cls) << L" "
+                                                       << row.id << L" is not drawn: its path leaves the model's files folder");
+            continue;
+        }
+        std::wstring error;
+        const std::shared_ptr<const ModelMesh> model = ModelMeshReader::Cached(
+            File::ConcatPaths(db->FilesPath(), row.uri), meshModelOptions(db, row.source), error);
+        if (!model) {
+            KVON_LOG(Log::Warning, error);
+            continue;
+        }
+        ModelMeshReader::AddToSceneMesh(mesh, ObjectInfo(cls, row.id), *model, row.placement);
+    }
+}
+
 void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls,
                                           const BBox2d& tileBox, const TileCoords& tile,
                                           const ColorProvider* colors,
@@ -2469,6 +2551,10 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
 {
     if (db->GetClassType(cls) == ClassType_PlatformPointCloud) {
         addPointClouds(builder.open, g, cls, tileBox, tile);
+        return;
+    }
+    if (db->GetClassType(cls) == ClassType_PlatformModel3D) {
+        addModels(builder.open, g, cls, tile);
         return;
     }
     DatabaseTable table(db, cls);

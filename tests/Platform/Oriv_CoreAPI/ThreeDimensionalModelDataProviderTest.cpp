@@ -77,12 +77,6 @@ TEST(ThreeDimensionalModelDataProviderTest, AModelFileBecomesOneSourceWithItsExt
         EXPECT_DOUBLE_EQ(model->extent().min.y, 0.0);
         ASSERT_TRUE(model->srcCS);
         EXPECT_TRUE(model->srcCS->IsArbitrary()) << "a model is placed by hand";
-        // Nothing draws it here: the import says so and adds nothing.
-        kvon::BBox2d touched;
-        uint64_t added = 0, updated = 0, removed = 0;
-        EXPECT_FALSE(model->import(touched, added, updated, removed, false, true));
-        EXPECT_EQ(added, 0u);
-        EXPECT_NE(model->failedReason().find(L"does not draw 3-D models"), std::wstring::npos);
     }
 }
 

@@ -13,12 +13,18 @@
 // draws a building there with the Buildings tool (clicks and Return), finds
 // it in the model file inside the extent, sees the ground still there, turns
 // the wheel and presses F4, after which the camera stands at the first view
-// again. Last it places a 3-D model by hand: a Wavefront cube (written at
+// again. Then it adds 3-D models: two coloured Wavefront squares with their
+// material file dropped on the window, their 3D Model page's preview showing
+// both colours, Close & Refresh: the model file names the copied file and the
+// view, looking down on it, shows both colours where it was put (model.png).
+// Last it places a 3-D model by hand: a magenta Wavefront cube (written at
 // load, a file of the user's) dropped on the window, "Simplify Model" typed
 // on its 3D Model page, "Interactive Placing..." on its Geo Location page,
-// the placing tool double-clicked in the middle of the view (the panel
-// disabled and the view's navigation locked meanwhile), the dialog back with
-// the typed value and the placed point, OK; the model file keeps both.
+// the placing tool showing the cube itself under the pointer (placing.png)
+// and double-clicked in the middle of the view (the panel disabled and the
+// view's navigation locked meanwhile), the dialog back with the typed value
+// and the placed point, Close & Refresh; the model file keeps both and the
+// view draws the cube where it was placed (placed.png).
 // It writes status.txt in ORIV_E2E_NEWMODEL_OUT ("ground <when> <share>",
 // "camera ...", "status ...", "building ...", "home ..." lines, then "ok
 // <text>" or "failed <text>") and the screenshots first.png, drawn.png and
@@ -38,7 +44,9 @@
 #include "E2eFlow.h"
 #include "E2eModelFile.h"
 #include "E2eNewModel.h"
+#include "E2eSourceDialog.h"
 #include "E2eView.h"
+#include "common/ModelTestFiles.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -51,6 +59,7 @@
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/PointCloud.h>
 #include <Oriv_Platform/Geo/MetricFrame.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
@@ -59,6 +68,8 @@
 
 #include <QTabWidget>
 #include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -100,6 +111,8 @@ struct NewModelState {
     int framesAtHome = -1;
     qint64 buildingsBefore = -1;
     QString cube;              // the 3-D model file the user drops
+    QString squares;           // the coloured one, imported where the model lies
+    int framesAtLook = -1;     // the view's frames when the camera was turned down on the squares
     int framesAtPlacing = -1;  // the view's frames when the tool was pushed
 };
 
@@ -514,6 +527,149 @@ QTabWidget* newClickTab(kvon::DataSourceConfigurationDlg& dialog, const QString&
     return nullptr;
 }
 
+// Pixels of a colour: red, green or magenta clearly above the rest.
+enum class NewHue { Red, Green, Magenta };
+bool newIsHue(const QColor& c, NewHue hue)
+{
+    switch (hue) {
+    case NewHue::Red: return c.red() > 120 && c.green() < 70 && c.blue() < 70;
+    case NewHue::Green: return c.green() > 120 && c.red() < 70 && c.blue() < 70;
+    case NewHue::Magenta: return c.red() > 120 && c.blue() > 120 && c.green() < 70;
+    }
+    return false;
+}
+
+int newCountHue(const QImage& image, const QRect& area, NewHue hue)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += newIsHue(image.pixelColor(x, y), hue) ? 1 : 0;
+    return count;
+}
+
+// The placements of the model file's imported 3-D models, in the order stored.
+std::vector<kvon::Mat4d> newModelPlacements()
+{
+    std::vector<kvon::Mat4d> placements;
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::Database* db = view ? view->Db() : nullptr;
+    if (!db || db->GetClassID(L"Model3D") < 0)
+        return placements;
+    kvon::PointCloud rows(db, L"Model3D");
+    if (!rows.isValid() || !rows.querySequential())
+        return placements;
+    while (rows.readNext())
+        placements.push_back(rows.getBaseXForm());
+    rows.endQuery();
+    return placements;
+}
+
+// A point of an imported model's file, where the view draws it.
+QPoint newModelPixel(const kvon::Mat4d& placement, const Vec3d& inFile)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const Vec3d world = newStoredToWorld(placement.transformPoint(inFile));
+    const Vec3d screen = oriv::e2e::activeGC()->camera()->world2Screen(world, view->width(), view->height());
+    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+}
+
+// The squares' 3D Model page shows both their colours; Close & Refresh.
+bool newSquaresPreviewAndImport()
+{
+    kvon::DataSourceConfigurationDlg* dialog = newSourceDialog();
+    if (!dialog || !dialog->isActiveWindow())
+        return false;
+    if (!newClickTab(*dialog, QStringLiteral("3D Model")))
+        return newFail(QStringLiteral("the dialog of squares.obj has no 3D Model page"));
+    auto* preview = dialog->findChild<QLabel*>(QStringLiteral("lblPreview"));
+    const QImage image = preview ? preview->pixmap(Qt::ReturnByValue).toImage() : QImage();
+    const int red = newCountHue(image, image.rect(), NewHue::Red), green = newCountHue(image, image.rect(), NewHue::Green);
+    newFlow().note(QStringLiteral("model preview %1x%2 red %3 green %4 text '%5'")
+                       .arg(image.width())
+                       .arg(image.height())
+                       .arg(red)
+                       .arg(green)
+                       .arg(preview ? preview->text() : QString()));
+    image.save(QDir(newFlow().out).filePath(QStringLiteral("preview.png")));
+    if (red < 50 || green < 50)
+        return newFail(QStringLiteral("the 3D Model page's preview does not show the squares' red and green"));
+    // Offered amid the model, under the building's roof: typed east of the
+    // building (700 m wide about the middle), on open ground.
+    if (!newClickTab(*dialog, QStringLiteral("Geo Location")))
+        return newFail(QStringLiteral("the dialog of squares.obj has no Geo Location page"));
+    for (const auto& [name, by] : {std::pair<const char*, double>{"posX", 600.0}, {"posY", 150.0}}) {
+        auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(name));
+        bool read = false;
+        const double value = edit ? QLocale().toDouble(edit->text(), &read) : 0.0;
+        if (!read)
+            return newFail(QStringLiteral("the Geo Location page offers no position for squares.obj"));
+        oriv::e2e::typeInto(edit, QLocale().toString(value + by, 'f', 3));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    return oriv::e2e::clickCloseAndRefresh(newFlow(), *dialog);
+}
+
+// The squares are imported: one row naming the copied file; the camera is
+// turned down on them, their west square left of the middle.
+bool newSquaresImported()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            return newFail(QStringLiteral("the import of squares.obj said '%1' %2").arg(box->text(), box->detailedText()));
+        return false;
+    }
+    const std::vector<kvon::Mat4d> placed = newModelPlacements();
+    if (placed.empty())
+        return false;
+    const auto uri = oriv::e2e::modelFileText(newFlow().model, "SELECT \"Uri\" FROM \"Model3D\" LIMIT 1");
+    newFlow().note(QStringLiteral("model imported %1 uri %2").arg(placed.size()).arg(uri.value_or(QString())));
+    if (!uri || !uri->startsWith(QLatin1String("Models/")) || !uri->endsWith(QLatin1String("/squares.obj")))
+        return newFail(QStringLiteral("the model file names no copied squares.obj"));
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const Vec3d target = newStoredToWorld(placed.front().transformPoint(Vec3d(40.0, 5.0, 5.0)));
+    newState().framesAtLook = view->renderedFrames();
+    oriv::e2e::activeGC()->camera()->setViewPoint(
+        kvon::ViewPoint(target + Vec3d(0.0, 0.0, 150.0), target, Vec3d(0.0, 1.0, 0.0)));
+    view->postUpdate();
+    newState().settled = oriv::e2e::SceneSettled();
+    return true;
+}
+
+// Seen from above, each square in its own colour where it was put.
+bool newSquaresDrawn()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (view->renderedFrames() <= newState().framesAtLook + 1 || !newState().settled())
+        return false;
+    const QImage frame = oriv::e2e::screenFrame(*view);
+    frame.save(QDir(newFlow().out).filePath(QStringLiteral("model.png")));
+    const kvon::Mat4d placed = newModelPlacements().front();
+    const QPoint west = newModelPixel(placed, Vec3d(5.0, 5.0, 5.0)), east = newModelPixel(placed, Vec3d(15.0, 5.0, 5.0));
+    const QRect around(-3, -3, 7, 7);
+    const int red = newCountHue(frame, around.translated(west), NewHue::Red);
+    const int green = newCountHue(frame, around.translated(east), NewHue::Green);
+    newFlow().note(QStringLiteral("model drawn red %1 green %2 of 49 at %3,%4 and %5,%6")
+                       .arg(red)
+                       .arg(green)
+                       .arg(west.x())
+                       .arg(west.y())
+                       .arg(east.x())
+                       .arg(east.y()));
+    return (red >= 40 && green >= 40)
+           || newFail(QStringLiteral("the view does not draw the imported squares in their colours (model.png)"));
+}
+
+// The view draws the placed cube, magenta, from its corner at `corner`.
+bool newCubeDrawnAt(const QImage& frame, const QPoint& corner, const QString& what)
+{
+    const QRect quarter(corner.x() + 4, corner.y() - 24, 20, 20); // north-east of its corner, seen from above
+    const int magenta = newCountHue(frame, quarter, NewHue::Magenta);
+    newFlow().note(QStringLiteral("%1 magenta %2 of 400").arg(what).arg(magenta));
+    return magenta >= 300;
+}
+
 kvon::DataSourceExplorer* newExplorer()
 {
     return oriv::e2e::mainWindow()->findChild<kvon::DataSourceExplorer*>();
@@ -579,6 +735,11 @@ bool newPlace()
         return false;
     }
     const QPoint middle(view->width() / 2, view->height() / 2);
+    // The cube itself follows the pointer, not its box.
+    const QImage frame = oriv::e2e::screenFrame(*view);
+    frame.save(QDir(newFlow().out).filePath(QStringLiteral("placing.png")));
+    if (!newCubeDrawnAt(frame, middle, QStringLiteral("placing preview")))
+        return newFail(QStringLiteral("the placing tool does not show the magenta cube under the pointer (placing.png)"));
     oriv::e2e::sendMouse(QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
     oriv::e2e::sendMouse(QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
     oriv::e2e::sendMouse(QEvent::MouseButtonDblClick, middle, Qt::LeftButton, Qt::LeftButton);
@@ -591,7 +752,7 @@ bool newPlace()
 }
 
 // The dialog is back with the typed simplification and the placed point;
-// OK keeps them.
+// Close & Refresh keeps them and imports the cube there.
 bool newPlacedInDialog()
 {
     kvon::DataSourceConfigurationDlg* dialog = newSourceDialog();
@@ -619,11 +780,9 @@ bool newPlacedInDialog()
     if (!xRead || !yRead || !newInExtent(px, py))
         return newFail(QStringLiteral("the dialog came back with the position %1 %2, not inside the extent")
                            .arg(x ? x->text() : QString(), y ? y->text() : QString()));
-    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("okButton"));
-    if (!ok || !ok->isEnabled())
-        return newFail(QStringLiteral("the placed source's dialog offers no OK"));
-    QTest::mouseClick(ok, Qt::LeftButton);
-    return true;
+    newState().framesAtLook = oriv::e2e::activeView()->renderedFrames();
+    newState().settled = oriv::e2e::SceneSettled();
+    return oriv::e2e::clickCloseAndRefresh(newFlow(), *dialog);
 }
 
 // The model file keeps the cube's simplification and where it was placed.
@@ -705,6 +864,13 @@ std::vector<Step> newSteps()
     steps.push_back({QStringLiteral("the ground at home"), [] {
                          return newGroundShown(QStringLiteral("home"), QStringLiteral("home.png"), QPointF(0.5, 0.66));
                      }});
+    steps.push_back({QStringLiteral("drop squares.obj"), [] {
+                         return oriv::e2e::dropOnMainWindow(newState().squares)
+                                || newFail(QStringLiteral("the main window does not take a drag of squares.obj"));
+                     }});
+    steps.push_back({QStringLiteral("the preview of squares.obj"), &newSquaresPreviewAndImport});
+    steps.push_back({QStringLiteral("squares.obj imported"), &newSquaresImported});
+    steps.push_back({QStringLiteral("squares.obj drawn"), &newSquaresDrawn});
     steps.push_back({QStringLiteral("drop cube.obj"), [] {
                          return oriv::e2e::dropOnMainWindow(newState().cube)
                                 || newFail(QStringLiteral("the main window does not take a drag of cube.obj"));
@@ -714,6 +880,18 @@ std::vector<Step> newSteps()
     steps.push_back({QStringLiteral("a double click on the view"), &newPlace});
     steps.push_back({QStringLiteral("the dialog with the placement"), &newPlacedInDialog});
     steps.push_back({QStringLiteral("the placement stored"), &newPlacedStored});
+    steps.push_back({QStringLiteral("the placed cube drawn"), [] {
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         const std::vector<kvon::Mat4d> placed = newModelPlacements();
+                         if (placed.size() < 2 || view->renderedFrames() <= newState().framesAtLook + 1
+                             || !newState().settled())
+                             return false;
+                         const QImage frame = oriv::e2e::screenFrame(*view);
+                         frame.save(QDir(newFlow().out).filePath(QStringLiteral("placed.png")));
+                         return newCubeDrawnAt(frame, newModelPixel(placed.back(), Vec3d(0.0, 0.0, 10.0)),
+                                               QStringLiteral("placed cube"))
+                                || newFail(QStringLiteral("the view does not draw the placed cube (placed.png)"));
+                     }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("new model flow done")));
     return steps;
 }
@@ -733,10 +911,13 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     QByteArray cube;
     for (int i = 0; i < 8; ++i)
         cube += QByteArray("v ") + (i & 1 ? "10" : "0") + ' ' + (i & 2 ? "10" : "0") + ' ' + (i & 4 ? "10" : "0") + '\n';
-    cube += "f 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n";
+    cube = "mtllib cube.mtl\nusemtl magenta\n" + cube + "f 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n";
     newState().cube = QDir(flow.out).filePath(QStringLiteral("cube.obj"));
-    if (!oriv::e2e::writeFile(flow.out, QStringLiteral("cube.obj"), cube)) {
-        flow.finish(false, QStringLiteral("cube.obj could not be written"));
+    newState().squares = QDir(flow.out).filePath(QStringLiteral("squares.obj"));
+    if (!oriv::e2e::writeFile(flow.out, QStringLiteral("cube.obj"), cube)
+        || !oriv::e2e::writeFile(flow.out, QStringLiteral("cube.mtl"), "newmtl magenta\nKd 1 0 1\n")
+        || !oriv::test::writeObjModel(newState().squares)) {
+        flow.finish(false, QStringLiteral("the 3-D model files could not be written"));
         return 0;
     }
     newState().bare = qgetenv("ORIV_E2E_NEWMODEL_BARE") == "1";
