@@ -33,6 +33,7 @@ namespace kvon {
 
 class CityObject;
 class Database;
+class GeometryBuffer;
 class SRSCoordSys;
 
 namespace api {
