@@ -99,41 +99,14 @@ bool cvFail(const QString& message)
     return false;
 }
 
-kvon::KvonDocument* cvDoc()
-{
-    kvon::KvonView* view = oriv::e2e::activeView();
-    return view ? view->Document() : nullptr;
-}
-
 bool cvFindStreet()
 {
-    kvon::Database* db = oriv::e2e::activeView()->Db();
-    const kvon::ClassID roads = db->GetClassID(L"Road");
-    kvon::DatabaseTable table(db, roads);
-    for (int64_t id : table.isValid() ? table.queryIDs() : std::vector<int64_t>()) {
-        kvon::CityObject row(db, roads);
-        if (row.queryID(id) && row.get(kvon::CityObject::_Name()).AsString() == L"Harbour Avenue")
-            cvState().road = ClassFeatureID(roads, id);
-    }
-    if (!cvState().road.isValid())
-        return cvFail(QStringLiteral("the sample has no Harbour Avenue"));
-    cvDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {cvState().road});
-    return true;
-}
-
-std::shared_ptr<kvon::ModelCore::IRoadModel> cvActiveRoad()
-{
-    kvon::KvonDocument* doc = cvDoc();
-    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
-    return context ? context->activeRoadModel().lock() : nullptr;
+    return oriv::e2e::selectRoadNamed(cvFlow(), L"Harbour Avenue", cvState().road);
 }
 
 bool cvEditTool()
 {
-    QString error;
-    if (!oriv::e2e::startEditTool(error))
-        return !error.isEmpty() && cvFail(error);
-    return oriv::e2e::designEditGizmo() && cvActiveRoad();
+    return oriv::e2e::editToolOnActiveRoad(cvFlow());
 }
 
 // The pixel of the street's surface at its first third (found by picking
@@ -142,7 +115,7 @@ bool cvStreetPixel(QPoint& at)
 {
     CvState& s = cvState();
     if (!s.targetKnown) {
-        const auto road = cvActiveRoad();
+        const auto road = oriv::e2e::activeRoadModel();
         const auto horizontal = road ? road->horizontalGeometry() : nullptr;
         if (!horizontal
             || !road->centrelinePoint(horizontal->getStartStation() + horizontal->getLength() / 3.0, s.target))
@@ -167,16 +140,9 @@ bool cvClickStreet(Qt::MouseButton button)
 
 bool cvRightClickStreet() { return cvClickStreet(Qt::RightButton); }
 
-// Clicks the item of the open menu (a sub-menu opens).
 bool cvChoose(const QString& text)
 {
-    QStringList shown;
-    const int chosen = oriv::e2e::chooseMenuItem(text, shown);
-    if (chosen != 0)
-        cvFlow().note(QStringLiteral("menu %1").arg(shown.join(QLatin1Char(','))));
-    if (chosen < 0)
-        return cvFail(text + QStringLiteral(" is not enabled"));
-    return chosen > 0;
+    return oriv::e2e::chooseMenuItemNoted(cvFlow(), text);
 }
 
 bool cvSubMenuOpen()

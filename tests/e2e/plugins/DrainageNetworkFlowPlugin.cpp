@@ -117,33 +117,12 @@ kvon::KvonDocument* dnDoc()
 
 bool dnFindStreet()
 {
-    kvon::Database* db = oriv::e2e::activeView()->Db();
-    const kvon::ClassID roads = db->GetClassID(L"Road");
-    kvon::DatabaseTable table(db, roads);
-    for (int64_t id : table.isValid() ? table.queryIDs() : std::vector<int64_t>()) {
-        kvon::CityObject row(db, roads);
-        if (row.queryID(id) && row.get(kvon::CityObject::_Name()).AsString() == L"Harbour Avenue")
-            dnState().road = ClassFeatureID(roads, id);
-    }
-    if (!dnState().road.isValid())
-        return dnFail(QStringLiteral("the sample has no Harbour Avenue"));
-    dnDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {dnState().road});
-    return true;
-}
-
-std::shared_ptr<kvon::ModelCore::IRoadModel> dnActiveRoad()
-{
-    kvon::KvonDocument* doc = dnDoc();
-    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
-    return context ? context->activeRoadModel().lock() : nullptr;
+    return oriv::e2e::selectRoadNamed(dnFlow(), L"Harbour Avenue", dnState().road);
 }
 
 bool dnEditTool()
 {
-    QString error;
-    if (!oriv::e2e::startEditTool(error))
-        return !error.isEmpty() && dnFail(error);
-    return oriv::e2e::designEditGizmo() && dnActiveRoad();
+    return oriv::e2e::editToolOnActiveRoad(dnFlow());
 }
 
 // The pixel of the street's surface at its first third (found by picking
@@ -152,7 +131,7 @@ bool dnStreetPixel(QPoint& at)
 {
     DnState& s = dnState();
     if (!s.targetKnown) {
-        const auto road = dnActiveRoad();
+        const auto road = oriv::e2e::activeRoadModel();
         const auto horizontal = road ? road->horizontalGeometry() : nullptr;
         if (!horizontal
             || !road->centrelinePoint(horizontal->getStartStation() + horizontal->getLength() / 3.0, s.target))
@@ -178,16 +157,9 @@ bool dnClickStreet(Qt::MouseButton button)
 
 bool dnRightClickStreet() { return dnClickStreet(Qt::RightButton); }
 
-// Clicks the item of the open menu (a sub-menu opens).
 bool dnChoose(const QString& text)
 {
-    QStringList shown;
-    const int chosen = oriv::e2e::chooseMenuItem(text, shown);
-    if (chosen != 0)
-        dnFlow().note(QStringLiteral("menu %1").arg(shown.join(QLatin1Char(','))));
-    if (chosen < 0)
-        return dnFail(text + QStringLiteral(" is not enabled"));
-    return chosen > 0;
+    return oriv::e2e::chooseMenuItemNoted(dnFlow(), text);
 }
 
 bool dnSubMenuOpen()
@@ -501,7 +473,7 @@ bool dnPipePanel() { return oriv::e2e::drainagePipePanelShowsSize(dnFlow(), dnSt
 bool dnStillActive()
 {
     static int polls = 0;
-    const auto road = dnActiveRoad();
+    const auto road = oriv::e2e::activeRoadModel();
     if (road && road->guid() == dnState().roadGuid) {
         polls = 0;
         return true;
@@ -605,7 +577,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
             doc->GetSelectionSet()->queryClassFeatureIDs(-1, selected);
         return QStringLiteral("undo '%1', popup '%2', active road %3, edit tool %4, gizmo %5, %6 selected")
             .arg(oriv::e2e::undoText(), popup ? popup->objectName() : QStringLiteral("none"))
-            .arg(dnActiveRoad() ? QStringLiteral("yes") : QStringLiteral("no"))
+            .arg(oriv::e2e::activeRoadModel() ? QStringLiteral("yes") : QStringLiteral("no"))
             .arg(oriv::e2e::currentEditTool() ? QStringLiteral("yes") : QStringLiteral("no"))
             .arg(oriv::e2e::designEditGizmo() ? QStringLiteral("yes") : QStringLiteral("no"))
             .arg(selected.size());

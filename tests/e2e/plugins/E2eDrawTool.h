@@ -1,22 +1,37 @@
 // What the end-to-end plug-ins that draw share: a draw tool started from
 // its entry of the view's draw-tool menu, through the entry's command as
 // the menu starts it, and a shape clicked into the view and closed with
-// Return. Inline, as E2eFlow.h.
+// Return; a design road drawn across the view and read back from the model
+// file. Inline, as E2eFlow.h.
 
 #pragma once
 
+#include "E2eDesignGeometry.h"
+#include "E2eEditing.h"
+#include "E2eFlow.h"
+#include "E2eModelFile.h"
 #include "E2eView.h"
 
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/Tools/DrawTools/DrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Studio/CanvasUI/DrawToolManager.h>
 #include <Studio/StudioView.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <UIPlatform/API/Command.h>
 
 #include <QPoint>
 #include <QString>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,15 +70,81 @@ inline int startDrawTool(const std::string& command, QString& error)
     return -1;
 }
 
+// A step that starts the draw tool `command` (as startDrawTool), the view
+// focused first when `focus`; a tool that cannot start ends the flow.
+inline Step startDrawToolStep(Flow& flow, const QString& name, const char* command, bool focus = true)
+{
+    return {name, [&flow, command, focus] {
+                QString error;
+                if (focus)
+                    focusView();
+                const int started = startDrawTool(command, error);
+                if (started < 0)
+                    flow.finish(false, error);
+                return started == 1;
+            }};
+}
+
+// The pointer moved to `at`, then a left click there.
+inline void clickView(const QPoint& at)
+{
+    sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
 // Each point clicked with the left button, then Return.
 inline void clickShape(const std::vector<QPoint>& points)
 {
-    for (const QPoint& at : points) {
-        sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    }
+    for (const QPoint& at : points)
+        clickView(at);
     sendKey(Qt::Key_Return);
+}
+
+// Two clicks across the view's middle, west to east at 35 % and 65 % of its
+// width, and Return.
+inline void drawAcrossView()
+{
+    kvon::KvonView* view = activeView();
+    const QPoint first(int(0.35 * view->width()), int(0.5 * view->height()));
+    const QPoint second(int(0.65 * view->width()), int(0.5 * view->height()));
+    focusView();
+    clickShape({first, second});
+}
+
+// The design roads in the model file; 0 without any.
+inline qint64 designRoadCount(const QString& model)
+{
+    return qint64(modelFileValue(model, "SELECT count(*) FROM \"ConstrainedDefinition\"").value_or(0));
+}
+
+// Once the file holds one design road more than `before` and the undo step
+// is the new feature: the newest definition and its road row (-1 without
+// one). False until then.
+inline bool designRoadStored(const QString& model, qint64 before, int64_t& definition, int64_t& roadRow)
+{
+    if (designRoadCount(model) != before + 1 || undoText() != QLatin1String("Undo: New feature"))
+        return false;
+    definition = int64_t(modelFileValue(model, "SELECT max(\"ID\") FROM \"ConstrainedDefinition\"").value_or(-1));
+    roadRow = int64_t(modelFileValue(model,
+                                     "SELECT r.\"ID\" FROM \"Road\" AS r, \"ConstrainedDefinition\" AS d "
+                                     "WHERE r.\"ParentGuid\" = d.\"Guid\" AND d.\"ID\" = ?",
+                                     definition)
+                          .value_or(-1));
+    return true;
+}
+
+// The line of the design road of that definition in the active document.
+inline std::shared_ptr<const kvon::ModelCore::IHorizGeomInfo> designRoadLine(int64_t definition)
+{
+    kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
+    const kvon::Database* db = doc && doc->Model() ? doc->Model()->Db() : nullptr;
+    if (!db)
+        return nullptr;
+    const kvon::ClassFeatureID id(kvon::ConstrainedDefinition::DbClassID(db), definition);
+    const auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+        doc->sessionHandler(), id);
+    return road ? road->horizontalGeometry() : nullptr;
 }
 
 } // namespace oriv::e2e

@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +51,22 @@ inline QAction* action(const char* name)
 {
     kvon::KvonMainWindow* window = mainWindow();
     return window ? window->findChild<QAction*>(QLatin1String(name)) : nullptr;
+}
+
+// The panel of the main window's dock once it shows; until then the
+// dock's window action opens it as the menu does (null).
+template <typename Panel>
+inline Panel* dockPanel(const char* dockName, const char* actionName)
+{
+    kvon::KvonMainWindow* window = mainWindow();
+    auto* dock = window ? window->findChild<QDockWidget*>(QLatin1String(dockName)) : nullptr;
+    auto* panel = dock ? dock->findChild<Panel*>() : nullptr;
+    if (panel && dock->isVisible() && panel->isVisible())
+        return panel;
+    QAction* open = action(actionName);
+    if (open && open->isEnabled() && !open->isChecked())
+        open->trigger();
+    return nullptr;
 }
 
 // Runs the action once it is enabled, as the window's refresh leaves it.

@@ -63,4 +63,14 @@ inline std::optional<QString> modelFileText(const QString& model, const QByteArr
     return value;
 }
 
+// The rows of the table; -1 when the file or the table is not there.
+inline qint64 modelFileCount(const QString& model, const QString& table)
+{
+    // A name is no parameter: it goes in as a quoted identifier.
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QByteArray sql = (QStringLiteral("SELECT count(*) FROM \"") + quoted + QLatin1Char('"')).toUtf8();
+    return qint64(modelFileValue(model, sql).value_or(-1));
+}
+
 } // namespace oriv::e2e

@@ -1,14 +1,23 @@
 // A road clicked in the view and its context menu used as the user does:
 // the pixel that shows a point of the road, a click there from the event
-// loop, an item of the open menu chosen. Inline, as E2eFlow.h.
+// loop, an item of the open menu chosen; the road found by its name and
+// selected, the edit tool on it. Inline, as E2eFlow.h.
 
 #pragma once
 
 #include "E2eDesignGeometry.h"
+#include "E2eEditing.h"
 #include "E2eFlow.h"
 #include "E2eView.h"
 
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +28,9 @@
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace oriv::e2e {
 
@@ -109,6 +121,48 @@ inline bool popupMenuOpen(const char* objectName)
 {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     return menu && menu->isVisible() && menu->objectName() == QLatin1String(objectName);
+}
+
+// The road of the active view's interaction context (the edit tool's).
+inline std::shared_ptr<kvon::ModelCore::IRoadModel> activeRoadModel()
+{
+    kvon::KvonView* view = activeView();
+    kvon::KvonDocument* doc = view ? view->Document() : nullptr;
+    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
+    return context ? context->activeRoadModel().lock() : nullptr;
+}
+
+// The road of that name (the last one when several are) made the
+// selection; none ends the flow.
+inline bool selectRoadNamed(Flow& flow, const std::wstring& name, kvon::ClassFeatureID& road)
+{
+    kvon::Database* db = activeView()->Db();
+    const kvon::ClassID roads = db->GetClassID(L"Road");
+    kvon::DatabaseTable table(db, roads);
+    for (int64_t id : table.isValid() ? table.queryIDs() : std::vector<int64_t>()) {
+        kvon::CityObject row(db, roads);
+        if (row.queryID(id) && row.get(kvon::CityObject::_Name()).AsString() == name)
+            road = kvon::ClassFeatureID(roads, id);
+    }
+    if (!road.isValid()) {
+        flow.finish(false, QStringLiteral("the sample has no %1").arg(QString::fromStdWString(name)));
+        return false;
+    }
+    activeView()->Document()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    return true;
+}
+
+// The edit tool started on the selected road: done once its gizmo and the
+// active road are there; a tool that cannot start ends the flow.
+inline bool editToolOnActiveRoad(Flow& flow)
+{
+    QString error;
+    if (!startEditTool(error)) {
+        if (!error.isEmpty())
+            flow.finish(false, error);
+        return false;
+    }
+    return designEditGizmo() && activeRoadModel();
 }
 
 } // namespace oriv::e2e

@@ -8,6 +8,7 @@
 
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
+#include "E2eRoadMenu.h"
 #include "E2eView.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -78,21 +79,6 @@ inline QString presetBridgeStyles(const kvon::ModelCore::IRoadModel& road)
                        roadStyle.isEmpty() ? QStringLiteral("Default/Street") : roadStyle,
                        kvon::BridgeDrawUtilities::MruLength, false);
     return roadStyle;
-}
-
-// The road of the active view's interaction context (the edit tool's).
-inline std::shared_ptr<kvon::ModelCore::IRoadModel> activeRoadModel()
-{
-    kvon::KvonView* view = activeView();
-    kvon::KvonDocument* doc = view ? view->Document() : nullptr;
-    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
-    return context ? context->activeRoadModel().lock() : nullptr;
-}
-
-inline QPoint screenPoint(const kvon::Vec3d& world)
-{
-    const kvon::Vec3d screen = activeGC()->world2Screen(world);
-    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
 }
 
 // The pixel whose pick lies nearest the road point in plan (a view from

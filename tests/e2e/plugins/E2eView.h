@@ -22,9 +22,11 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QScreen>
+#include <QString>
 
 #include <QRect>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -35,6 +37,13 @@ inline kvon::KvonView* activeView()
 {
     kvon::KvonApplication* app = kvon::KvonApplication::Instance();
     return app ? app->ActiveDocumentView() : nullptr;
+}
+
+// The model file the active view shows; empty without one.
+inline QString activeModelFile()
+{
+    kvon::KvonView* view = activeView();
+    return view && view->Db() ? QString::fromStdWString(view->Db()->FileName()) : QString();
 }
 
 inline kvon::BrivoGraphicsContext* activeGC()
@@ -56,6 +65,13 @@ inline void sendKey(int key)
     QCoreApplication::sendEvent(activeView(), &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(activeView(), &release);
+}
+
+// The pixel the camera projects the world point to.
+inline QPoint screenPoint(const kvon::Vec3d& world)
+{
+    const kvon::Vec3d screen = activeGC()->world2Screen(world);
+    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
 }
 
 // What the screen shows of the view: the last frame it presented.

@@ -95,8 +95,7 @@ bool lzFail(const QString& message)
 
 qint64 lzDefinitions()
 {
-    return qint64(
-        oriv::e2e::modelFileValue(lzFlow().model, "SELECT count(*) FROM \"ConstrainedDefinition\"").value_or(0));
+    return oriv::e2e::designRoadCount(lzFlow().model);
 }
 
 // The stored lanes forward zones of the road: their count, and the value
@@ -121,14 +120,7 @@ std::pair<int, int> lzStoredZones()
 
 std::shared_ptr<const kvon::ModelCore::IHorizGeomInfo> lzLine()
 {
-    kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
-    const kvon::Database* db = doc && doc->Model() ? doc->Model()->Db() : nullptr;
-    if (!db)
-        return nullptr;
-    const kvon::ClassFeatureID id(kvon::ConstrainedDefinition::DbClassID(db), lzState().definition);
-    const auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
-        doc->sessionHandler(), id);
-    return road ? road->horizontalGeometry() : nullptr;
+    return oriv::e2e::designRoadLine(lzState().definition);
 }
 
 // The point and the direction of the line at a share of its length.
@@ -249,37 +241,18 @@ QString lzText(const LzReach& r)
     return QStringLiteral("left %1 right %2").arg(r.left, 0, 'f', 2).arg(r.right, 0, 'f', 2);
 }
 
-bool lzStartRoadTool()
-{
-    QString error;
-    const int started = oriv::e2e::startDrawTool("Design Roads", error);
-    return started < 0 ? lzFail(error) : started == 1;
-}
-
 bool lzDrawRoad()
 {
-    LzState& s = lzState();
-    s.definitionsBefore = lzDefinitions();
-    kvon::KvonView* view = oriv::e2e::activeView();
-    const QPoint first(int(0.35 * view->width()), int(0.5 * view->height()));
-    const QPoint second(int(0.65 * view->width()), int(0.5 * view->height()));
-    oriv::e2e::focusView();
-    oriv::e2e::clickShape({first, second});
+    lzState().definitionsBefore = lzDefinitions();
+    oriv::e2e::drawAcrossView();
     return true;
 }
 
 bool lzRoadStored()
 {
     LzState& s = lzState();
-    if (lzDefinitions() != s.definitionsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
+    if (!oriv::e2e::designRoadStored(lzFlow().model, s.definitionsBefore, s.definition, s.roadRow))
         return false;
-    s.definition = int64_t(
-        oriv::e2e::modelFileValue(lzFlow().model, "SELECT max(\"ID\") FROM \"ConstrainedDefinition\"").value_or(-1));
-    s.roadRow = int64_t(oriv::e2e::modelFileValue(lzFlow().model,
-                                                  "SELECT r.\"ID\" FROM \"Road\" AS r, \"ConstrainedDefinition\" AS d "
-                                                  "WHERE r.\"ParentGuid\" = d.\"Guid\" AND d.\"ID\" = ?",
-                                                  s.definition)
-                            .value_or(-1));
     const auto line = lzLine();
     if (s.roadRow < 0 || !line)
         return lzFail(QStringLiteral("the drawn road has no road row or line"));
@@ -391,9 +364,7 @@ bool lzPickStation()
         return false;
     const QPoint at = lzMiddle();
     QTimer::singleShot(0, view, [at] {
-        oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        oriv::e2e::clickView(at);
     });
     return true;
 }
@@ -464,9 +435,7 @@ void lzClick(const QPoint& at)
 {
     oriv::e2e::focusView();
     QTimer::singleShot(0, oriv::e2e::activeView(), [at] {
-        oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        oriv::e2e::clickView(at);
     });
 }
 
@@ -621,7 +590,7 @@ std::vector<Step> lzSteps()
     std::vector<Step> steps;
     steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
     steps.push_back({QStringLiteral("the model drawn"), [&s] { return s.settled(); }});
-    steps.push_back({QStringLiteral("Design Roads"), &lzStartRoadTool});
+    steps.push_back(oriv::e2e::startDrawToolStep(flow, QStringLiteral("Design Roads"), "Design Roads", false));
     steps.push_back({QStringLiteral("two clicks and Return"), &lzDrawRoad});
     steps.push_back({QStringLiteral("the road stored"), &lzRoadStored});
     steps.push_back({QStringLiteral("the road drawn"), &lzMeasureBefore});

@@ -77,20 +77,6 @@ bool padFail(const QString& message)
     return true;
 }
 
-template <typename Panel>
-Panel* padDockPanel(const char* dockName, const char* actionName)
-{
-    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-    auto* dock = window ? window->findChild<QDockWidget*>(QLatin1String(dockName)) : nullptr;
-    auto* panel = dock ? dock->findChild<Panel*>() : nullptr;
-    if (panel && dock->isVisible() && panel->isVisible())
-        return panel;
-    QAction* open = oriv::e2e::action(actionName);
-    if (open && open->isEnabled() && !open->isChecked())
-        open->trigger();
-    return nullptr;
-}
-
 // The material of the face in the pad's grading as the model holds it.
 std::wstring padFaceMaterial()
 {
@@ -208,7 +194,7 @@ bool padFacesDrawn()
 bool padDrop()
 {
     PadState& s = padState();
-    auto* panel = padDockPanel<kvon::StylePaletteWidget>("StyleExplorerDock", "action_Window_StylePalettes");
+    auto* panel = oriv::e2e::dockPanel<kvon::StylePaletteWidget>("StyleExplorerDock", "action_Window_StylePalettes");
     if (!panel)
         return false;
     auto* kinds = panel->findChild<QComboBox*>(QStringLiteral("StylePaletteKinds"));
@@ -283,7 +269,7 @@ std::vector<oriv::e2e::Step> padSteps()
                          if (!view || !view->Document() || !s.settled())
                              return false;
                          // The dock first: opening it narrows the view.
-                         if (!padDockPanel<kvon::StylePaletteWidget>("StyleExplorerDock", "action_Window_StylePalettes")) {
+                         if (!oriv::e2e::dockPanel<kvon::StylePaletteWidget>("StyleExplorerDock", "action_Window_StylePalettes")) {
                              s.settled = oriv::e2e::SceneSettled();
                              return false;
                          }

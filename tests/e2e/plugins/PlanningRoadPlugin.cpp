@@ -71,46 +71,12 @@ bool planFail(const QString& message)
 
 qint64 planRoads()
 {
-    return qint64(oriv::e2e::modelFileValue(planFlow().model, "SELECT count(*) FROM \"Road\"").value_or(-1));
-}
-
-QPoint planPixel(const Vec3d& world)
-{
-    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
-    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
-}
-
-bool planMiddle(Vec3d& middle)
-{
-    const auto utm = kvon::SRSCoordSys::Create(L"EPSG:32633");
-    const auto transform = utm ? kvon::SRSTransform::Create(kvon::SRSCoordSys::LL84(), utm) : nullptr;
-    double x = (kPlanMinLon + kPlanMaxLon) / 2.0, y = (kPlanMinLat + kPlanMaxLat) / 2.0, z = 0.0;
-    if (!transform || !transform->TransformPoints(&x, &y, &z, 1))
-        return false;
-    middle = Vec3d(x, y, 0.0);
-    return true;
-}
-
-Step planStartTool(const char* name)
-{
-    return {QStringLiteral("the %1 tool").arg(QLatin1String(name)), [name] {
-                QString error;
-                oriv::e2e::focusView();
-                const int started = oriv::e2e::startDrawTool(name, error);
-                return started == 1 || (started < 0 && planFail(error));
-            }};
-}
-
-void planClick(const QPoint& at)
-{
-    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    return oriv::e2e::modelFileCount(planFlow().model, QStringLiteral("Road"));
 }
 
 qint64 planJunctions()
 {
-    return qint64(oriv::e2e::modelFileValue(planFlow().model, "SELECT count(*) FROM \"Intersection\"").value_or(-1));
+    return oriv::e2e::modelFileCount(planFlow().model, QStringLiteral("Intersection"));
 }
 
 const QString& planWarning()
@@ -155,43 +121,23 @@ std::vector<Step> planSteps()
     oriv::e2e::Flow& flow = planFlow();
     PlanState& s = planState();
     std::vector<Step> steps;
-    auto input = std::make_shared<oriv::e2e::NewModelInput>();
-    input->file = flow.model;
-    input->databaseSystem = QStringLiteral("EPSG:32633");
-    input->extent = {{"m_leMinX", kPlanMinLon}, {"m_leMinY", kPlanMinLat}, {"m_leMaxX", kPlanMaxLon},
-                     {"m_leMaxY", kPlanMaxLat}};
-    oriv::e2e::appendNewModelSteps(steps, flow, input);
-    steps.push_back({QStringLiteral("look down"), [&s] {
-                         kvon::KvonView* view = oriv::e2e::activeView();
-                         if (!view || !oriv::e2e::activeGC())
-                             return false;
-                         if (!planMiddle(s.middle))
-                             return planFail(QStringLiteral("the extent's middle cannot be found"));
-                         s.framesBefore = view->renderedFrames();
-                         oriv::e2e::activeGC()->camera()->setViewPoint(
-                             kvon::ViewPoint(s.middle + Vec3d(0.0, 0.0, 320.0), s.middle, Vec3d(0.0, 1.0, 0.0)));
-                         view->postUpdate();
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("drawn from above"), [&s] {
-                         oriv::e2e::activeView()->postUpdate();
-                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
-                     }});
-    steps.push_back(planStartTool("Design Roads"));
+    oriv::e2e::appendNewUtmModelLookingDown(steps, flow, QRectF(QPointF(kPlanMinLon, kPlanMinLat), QPointF(kPlanMaxLon, kPlanMaxLat)),
+                                            320.0, s.middle, s.framesBefore);
+    steps.push_back(oriv::e2e::startDrawToolStep(flow, QStringLiteral("the Design Roads tool"), "Design Roads"));
     steps.push_back({QStringLiteral("a design road west to east"), [&s] {
                          s.roadsBefore = planRoads();
                          oriv::e2e::focusView();
-                         oriv::e2e::clickShape({planPixel(s.middle + Vec3d(-150, 0, 0)), planPixel(s.middle + Vec3d(150, 0, 0))});
+                         oriv::e2e::clickShape({oriv::e2e::screenPoint(s.middle + Vec3d(-150, 0, 0)), oriv::e2e::screenPoint(s.middle + Vec3d(150, 0, 0))});
                          return true;
                      }});
     steps.push_back({QStringLiteral("the design road stored"), [&s] {
                          return planRoads() == s.roadsBefore + 1 && oriv::e2e::undoText() == QLatin1String("Undo: New feature");
                      }});
-    steps.push_back(planStartTool("Road"));
+    steps.push_back(oriv::e2e::startDrawToolStep(flow, QStringLiteral("the Road tool"), "Road"));
     steps.push_back({QStringLiteral("a planning road south to north across it"), [&s] {
                          s.roadsBefore = planRoads();
                          oriv::e2e::focusView();
-                         oriv::e2e::clickShape({planPixel(s.middle + Vec3d(0, -120, 0)), planPixel(s.middle + Vec3d(0, 120, 0))});
+                         oriv::e2e::clickShape({oriv::e2e::screenPoint(s.middle + Vec3d(0, -120, 0)), oriv::e2e::screenPoint(s.middle + Vec3d(0, 120, 0))});
                          return true;
                      }});
     steps.push_back({QStringLiteral("their junction made"), [&s] {
@@ -204,7 +150,7 @@ std::vector<Step> planSteps()
                      }});
     steps.push_back({QStringLiteral("a click on the junction"), [&s] {
                          oriv::e2e::focusView();
-                         planClick(planPixel(s.middle));
+                         oriv::e2e::clickView(oriv::e2e::screenPoint(s.middle));
                          return true;
                      }});
     steps.push_back({QStringLiteral("the junction's warning on screen"), &planWarningOnScreen});

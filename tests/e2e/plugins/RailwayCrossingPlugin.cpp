@@ -85,40 +85,13 @@ qint64 railValue(const QByteArray& sql)
 
 qint64 railRailways()
 {
-    return railValue("SELECT count(*) FROM \"Railway\"");
+    return oriv::e2e::modelFileCount(railFlow().model, QStringLiteral("Railway"));
 }
 
 qint64 railJunctions()
 {
     const qint64 classes = railValue("SELECT count(*) FROM sqlite_master WHERE name = 'Intersection'");
     return classes == 1 ? railValue("SELECT count(*) FROM \"Intersection\"") : 0;
-}
-
-QPoint railPixel(const Vec3d& world)
-{
-    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
-    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
-}
-
-// The middle of the typed extent in the model's system (UTM 33 N).
-bool railMiddle(Vec3d& middle)
-{
-    const auto utm = kvon::SRSCoordSys::Create(L"EPSG:32633");
-    const auto transform = utm ? kvon::SRSTransform::Create(kvon::SRSCoordSys::LL84(), utm) : nullptr;
-    double x = (kRailMinLon + kRailMaxLon) / 2.0, y = (kRailMinLat + kRailMaxLat) / 2.0, z = 0.0;
-    if (!transform || !transform->TransformPoints(&x, &y, &z, 1))
-        return false;
-    middle = Vec3d(x, y, 0.0);
-    return true;
-}
-
-Step railStartTool()
-{
-    return {QStringLiteral("the railway tool"), [] {
-                QString error;
-                const int started = oriv::e2e::startDrawTool("Railway", error);
-                return started == 1 || (started < 0 && railFail(error));
-            }};
 }
 
 // A railway through two points off the middle, two clicks and Return.
@@ -128,7 +101,7 @@ Step railDraw(const QString& name, const Vec3d& from, const Vec3d& to)
                 RailState& s = railState();
                 s.railwaysBefore = railRailways();
                 oriv::e2e::focusView();
-                oriv::e2e::clickShape({railPixel(s.middle + from), railPixel(s.middle + to)});
+                oriv::e2e::clickShape({oriv::e2e::screenPoint(s.middle + from), oriv::e2e::screenPoint(s.middle + to)});
                 return true;
             }};
 }
@@ -177,7 +150,7 @@ int railApart(QRgb a, QRgb b)
 
 QRgb railAt(const QImage& shot, const Vec3d& world)
 {
-    const QPoint p = railPixel(world);
+    const QPoint p = oriv::e2e::screenPoint(world);
     return shot.pixel(std::clamp(p.x(), 0, shot.width() - 1), std::clamp(p.y(), 0, shot.height() - 1));
 }
 
@@ -233,29 +206,9 @@ std::vector<Step> railSteps()
     oriv::e2e::Flow& flow = railFlow();
     RailState& s = railState();
     std::vector<Step> steps;
-    auto input = std::make_shared<oriv::e2e::NewModelInput>();
-    input->file = flow.model;
-    input->databaseSystem = QStringLiteral("EPSG:32633");
-    input->extent = {{"m_leMinX", kRailMinLon}, {"m_leMinY", kRailMinLat}, {"m_leMaxX", kRailMaxLon},
-                     {"m_leMaxY", kRailMaxLat}};
-    oriv::e2e::appendNewModelSteps(steps, flow, input);
-    steps.push_back({QStringLiteral("look down"), [&s] {
-                         kvon::KvonView* view = oriv::e2e::activeView();
-                         if (!view || !oriv::e2e::activeGC())
-                             return false;
-                         if (!railMiddle(s.middle))
-                             return railFail(QStringLiteral("the extent's middle cannot be found"));
-                         s.framesBefore = view->renderedFrames();
-                         oriv::e2e::activeGC()->camera()->setViewPoint(
-                             kvon::ViewPoint(s.middle + Vec3d(0.0, 0.0, 320.0), s.middle, Vec3d(0.0, 1.0, 0.0)));
-                         view->postUpdate();
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("drawn from above"), [&s] {
-                         oriv::e2e::activeView()->postUpdate();
-                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
-                     }});
-    steps.push_back(railStartTool());
+    oriv::e2e::appendNewUtmModelLookingDown(steps, flow, QRectF(QPointF(kRailMinLon, kRailMinLat), QPointF(kRailMaxLon, kRailMaxLat)),
+                                            320.0, s.middle, s.framesBefore);
+    steps.push_back(oriv::e2e::startDrawToolStep(flow, QStringLiteral("the railway tool"), "Railway", false));
     steps.push_back(railDraw(QStringLiteral("a railway west to east"), Vec3d(-110, 0, 0), Vec3d(110, 0, 0)));
     steps.push_back({QStringLiteral("the first railway stored, no junction"), [] {
                          return railStored()

@@ -73,41 +73,7 @@ bool rampFail(const QString& message)
 
 qint64 rampRoads()
 {
-    return qint64(oriv::e2e::modelFileValue(rampFlow().model, "SELECT count(*) FROM \"Road\"").value_or(-1));
-}
-
-QPoint rampPixel(const Vec3d& world)
-{
-    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
-    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
-}
-
-bool rampMiddle(Vec3d& middle)
-{
-    const auto utm = kvon::SRSCoordSys::Create(L"EPSG:32633");
-    const auto transform = utm ? kvon::SRSTransform::Create(kvon::SRSCoordSys::LL84(), utm) : nullptr;
-    double x = (kRampMinLon + kRampMaxLon) / 2.0, y = (kRampMinLat + kRampMaxLat) / 2.0, z = 0.0;
-    if (!transform || !transform->TransformPoints(&x, &y, &z, 1))
-        return false;
-    middle = Vec3d(x, y, 0.0);
-    return true;
-}
-
-Step rampStartTool(const char* name)
-{
-    return {QStringLiteral("the %1 tool").arg(QLatin1String(name)), [name] {
-                QString error;
-                oriv::e2e::focusView();
-                const int started = oriv::e2e::startDrawTool(name, error);
-                return started == 1 || (started < 0 && rampFail(error));
-            }};
-}
-
-void rampClick(const QPoint& at)
-{
-    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    return oriv::e2e::modelFileCount(rampFlow().model, QStringLiteral("Road"));
 }
 
 // The shown label that reads as an angle ("30.00°"); empty when none does.
@@ -158,34 +124,14 @@ std::vector<Step> rampSteps()
     oriv::e2e::Flow& flow = rampFlow();
     RampState& s = rampState();
     std::vector<Step> steps;
-    auto input = std::make_shared<oriv::e2e::NewModelInput>();
-    input->file = flow.model;
-    input->databaseSystem = QStringLiteral("EPSG:32633");
-    input->extent = {{"m_leMinX", kRampMinLon}, {"m_leMinY", kRampMinLat}, {"m_leMaxX", kRampMaxLon},
-                     {"m_leMaxY", kRampMaxLat}};
-    oriv::e2e::appendNewModelSteps(steps, flow, input);
-    steps.push_back({QStringLiteral("look down"), [&s] {
-                         kvon::KvonView* view = oriv::e2e::activeView();
-                         if (!view || !oriv::e2e::activeGC())
-                             return false;
-                         if (!rampMiddle(s.middle))
-                             return rampFail(QStringLiteral("the extent's middle cannot be found"));
-                         s.framesBefore = view->renderedFrames();
-                         oriv::e2e::activeGC()->camera()->setViewPoint(
-                             kvon::ViewPoint(s.middle + Vec3d(0.0, 0.0, 320.0), s.middle, Vec3d(0.0, 1.0, 0.0)));
-                         view->postUpdate();
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("drawn from above"), [&s] {
-                         oriv::e2e::activeView()->postUpdate();
-                         return oriv::e2e::activeView()->renderedFrames() > s.framesBefore;
-                     }});
-    steps.push_back(rampStartTool("Component Road"));
+    oriv::e2e::appendNewUtmModelLookingDown(steps, flow, QRectF(QPointF(kRampMinLon, kRampMinLat), QPointF(kRampMaxLon, kRampMaxLat)),
+                                            320.0, s.middle, s.framesBefore);
+    steps.push_back(oriv::e2e::startDrawToolStep(flow, QStringLiteral("the Component Road tool"), "Component Road"));
     steps.push_back({QStringLiteral("a component road west to east"), [&s] {
                          s.undoBefore = oriv::e2e::undoText();
                          oriv::e2e::focusView();
-                         oriv::e2e::clickShape({rampPixel(s.middle + Vec3d(-200, -60, 0)),
-                                                rampPixel(s.middle + Vec3d(200, -60, 0))});
+                         oriv::e2e::clickShape({oriv::e2e::screenPoint(s.middle + Vec3d(-200, -60, 0)),
+                                                oriv::e2e::screenPoint(s.middle + Vec3d(200, -60, 0))});
                          return true;
                      }});
     // The tool keeps a row while drawing: the commit is its undo step.
@@ -197,7 +143,7 @@ std::vector<Step> rampSteps()
                          kvon::Vec3d hit;
                          kvon::ObjectInfo info;
                          const kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
-                         const QPoint at = rampPixel(s.middle + Vec3d(-150, -58, 0));
+                         const QPoint at = oriv::e2e::screenPoint(s.middle + Vec3d(-150, -58, 0));
                          if (!gc || !gc->hitTest(kvon::Vec<2, int>(at.x(), at.y()), 1, &hit, &info))
                              return false;
                          rampFlow().note(QStringLiteral("hit class %1 feature %2 part %3 at z %4")
@@ -211,16 +157,16 @@ std::vector<Step> rampSteps()
                          return true;
                      }});
     // Offered only with the toggle on.
-    steps.push_back(rampStartTool("Ramp"));
+    steps.push_back(oriv::e2e::startDrawToolStep(flow, QStringLiteral("the Ramp tool"), "Ramp"));
     steps.push_back({QStringLiteral("the ramp's start on the road's north side"), [&s] {
                          oriv::e2e::focusView();
                          const Vec3d at = s.middle + Vec3d(-150, -58, 0);
-                         rampClick(rampPixel(at));
+                         oriv::e2e::clickView(oriv::e2e::screenPoint(at));
                          return true;
                      }});
     steps.push_back({QStringLiteral("the ramp's second point at 30 degrees"), [&s] {
                          const double a = kRampAngle * M_PI / 180.0;
-                         rampClick(rampPixel(s.middle + Vec3d(-150 + 200 * std::cos(a), -58 + 200 * std::sin(a), 0)));
+                         oriv::e2e::clickView(oriv::e2e::screenPoint(s.middle + Vec3d(-150 + 200 * std::cos(a), -58 + 200 * std::sin(a), 0)));
                          return true;
                      }});
     steps.push_back({QStringLiteral("the end-angle label on screen"), &rampLabelOnScreen});

@@ -66,41 +66,14 @@ bool rwFail(const QString& message)
     return false;
 }
 
-kvon::KvonDocument* rwDoc()
-{
-    kvon::KvonView* view = oriv::e2e::activeView();
-    return view ? view->Document() : nullptr;
-}
-
 bool rwFindStreet()
 {
-    kvon::Database* db = oriv::e2e::activeView()->Db();
-    const kvon::ClassID roads = db->GetClassID(L"Road");
-    kvon::DatabaseTable table(db, roads);
-    for (int64_t id : table.isValid() ? table.queryIDs() : std::vector<int64_t>()) {
-        kvon::CityObject row(db, roads);
-        if (row.queryID(id) && row.get(kvon::CityObject::_Name()).AsString() == L"Harbour Avenue")
-            rwState().road = ClassFeatureID(roads, id);
-    }
-    if (!rwState().road.isValid())
-        return rwFail(QStringLiteral("the sample has no Harbour Avenue"));
-    rwDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {rwState().road});
-    return true;
-}
-
-std::shared_ptr<kvon::ModelCore::IRoadModel> rwActiveRoad()
-{
-    kvon::KvonDocument* doc = rwDoc();
-    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
-    return context ? context->activeRoadModel().lock() : nullptr;
+    return oriv::e2e::selectRoadNamed(rwFlow(), L"Harbour Avenue", rwState().road);
 }
 
 bool rwEditTool()
 {
-    QString error;
-    if (!oriv::e2e::startEditTool(error))
-        return !error.isEmpty() && rwFail(error);
-    return oriv::e2e::designEditGizmo() && rwActiveRoad();
+    return oriv::e2e::editToolOnActiveRoad(rwFlow());
 }
 
 // A point of the street's centreline at its first third and the street's
@@ -109,7 +82,7 @@ bool rwStreetPixel(QPoint& at)
 {
     RwState& s = rwState();
     if (!s.targetKnown) {
-        const auto road = rwActiveRoad();
+        const auto road = oriv::e2e::activeRoadModel();
         const auto horizontal = road ? road->horizontalGeometry() : nullptr;
         const double station = horizontal ? horizontal->getStartStation() + horizontal->getLength() / 3.0 : 0.0;
         Vec3d ahead;
@@ -139,13 +112,7 @@ bool rwRightClickStreet()
 
 bool rwChoose(const QString& text)
 {
-    QStringList shown;
-    const int chosen = oriv::e2e::chooseMenuItem(text, shown);
-    if (chosen != 0)
-        rwFlow().note(QStringLiteral("menu %1").arg(shown.join(QLatin1Char(','))));
-    if (chosen < 0)
-        return rwFail(text + QStringLiteral(" is not enabled"));
-    return chosen > 0;
+    return oriv::e2e::chooseMenuItemNoted(rwFlow(), text);
 }
 
 // The rights of way in the file; 0 while the model has no class for them.

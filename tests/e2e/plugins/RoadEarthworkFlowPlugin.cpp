@@ -87,43 +87,24 @@ bool earthFail(const QString& message)
     return false;
 }
 
-QString earthFile()
-{
-    kvon::KvonView* view = oriv::e2e::activeView();
-    return view && view->Db() ? QString::fromStdWString(view->Db()->FileName()) : QString();
-}
-
 qint64 earthRoads()
 {
-    return qint64(oriv::e2e::modelFileValue(earthFile(), "SELECT count(*) FROM \"Road\"").value_or(-1));
+    return oriv::e2e::modelFileCount(oriv::e2e::activeModelFile(), QStringLiteral("Road"));
 }
 
 double earthGradings()
 {
-    return oriv::e2e::modelFileValue(earthFile(),
+    return oriv::e2e::modelFileValue(oriv::e2e::activeModelFile(),
                                      "SELECT count(*) FROM kvon_terrain_operation WHERE owner_feature = ? AND kind = 1 "
                                      "AND owner_class = (SELECT class_id FROM kvon_class WHERE name = 'Road')",
                                      earthState().road.featureID)
         .value_or(-1);
 }
 
-QPoint earthPixel(const Vec3d& world)
-{
-    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
-    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
-}
-
 bool earthShot(const char* name)
 {
     const QImage shot = oriv::e2e::screenFrame(*oriv::e2e::activeView());
     return !shot.isNull() && shot.save(QDir(earthFlow().out).filePath(QLatin1String(name)));
-}
-
-void earthClick(const QPoint& at)
-{
-    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
 // The statistics' polygon: ground under four pixels about the middle of
@@ -172,7 +153,7 @@ bool earthRoadGraded()
         return false;
     kvon::KvonView* view = oriv::e2e::activeView();
     s.road = kvon::ClassFeatureID(view->Db()->GetClassID(L"Road"),
-                                  int64_t(oriv::e2e::modelFileValue(earthFile(), "SELECT max(\"ID\") FROM \"Road\"").value_or(-1)));
+                                  int64_t(oriv::e2e::modelFileValue(oriv::e2e::activeModelFile(), "SELECT max(\"ID\") FROM \"Road\"").value_or(-1)));
     const double gradings = earthGradings();
     earthFlow().note(QStringLiteral("road %1 gradings %2").arg(s.road.featureID).arg(gradings));
     if (gradings != 2.0)
@@ -230,7 +211,7 @@ bool earthRoadGraded()
 bool earthDrawnAt(const Vec3d& at, double& z)
 {
     Vec3d picked;
-    if (!oriv::e2e::pick(earthPixel(at), picked))
+    if (!oriv::e2e::pick(oriv::e2e::screenPoint(at), picked))
         return false;
     z = picked.z;
     return true;
@@ -256,7 +237,7 @@ bool earthViewShowsEarthwork(const char* shot, int phase)
                          .arg(fill)
                          .arg(past));
     earthShot(shot);
-    const QPoint cutPixel = earthPixel(s.cutAt);
+    const QPoint cutPixel = oriv::e2e::screenPoint(s.cutAt);
     if (phase != 1 && oriv::e2e::featureDrawnIn(QRect(cutPixel - QPoint(1, 1), QSize(3, 3)), s.road))
         return earthFail(QStringLiteral("the road itself is drawn where its cut slope should be"));
     if (phase == 0) {
@@ -354,10 +335,10 @@ bool earthStatistics(const char* step, int phase)
         return earthFail(QStringLiteral("Terrain Statistics did not start its tool"));
     oriv::e2e::focusView();
     for (const Vec3d& corner : s.corners) {
-        const QPoint at = earthPixel(corner);
+        const QPoint at = oriv::e2e::screenPoint(corner);
         if (!oriv::e2e::activeView()->rect().contains(at))
             return earthFail(QStringLiteral("a corner about the road is drawn outside the view"));
-        earthClick(at);
+        oriv::e2e::clickView(at);
     }
     oriv::e2e::sendKey(Qt::Key_Return);
     const std::vector<kvon::Gizmo*> gizmos = tool->AllGizmos();
@@ -424,7 +405,7 @@ bool earthClickRoad()
     kvon::KvonView* view = oriv::e2e::activeView();
     const std::optional<QPoint> at = oriv::e2e::featureDrawnPixel(view->rect(), earthState().road);
     oriv::e2e::focusView();
-    earthClick(at ? *at : earthPixel(earthState().under));
+    oriv::e2e::clickView(at ? *at : oriv::e2e::screenPoint(earthState().under));
     return true;
 }
 
@@ -457,7 +438,7 @@ std::vector<oriv::e2e::Step> earthSteps()
     steps.push_back({QStringLiteral("Escape and a click beside the road"), [&s] {
                          oriv::e2e::focusView();
                          oriv::e2e::sendKey(Qt::Key_Escape);
-                         earthClick(earthPixel(s.pastAt));
+                         oriv::e2e::clickView(oriv::e2e::screenPoint(s.pastAt));
                          return true;
                      }});
     steps.push_back({QStringLiteral("nothing selected"), [] {

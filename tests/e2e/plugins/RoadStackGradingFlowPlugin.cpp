@@ -96,14 +96,7 @@ std::optional<double> sgStored(const char* path)
 
 std::shared_ptr<const kvon::ModelCore::IHorizGeomInfo> sgLine()
 {
-    kvon::KvonDocument* doc = kvon::KvonApplication::Instance()->ActiveDocument();
-    const kvon::Database* db = doc && doc->Model() ? doc->Model()->Db() : nullptr;
-    if (!db)
-        return nullptr;
-    const kvon::ClassFeatureID id(kvon::ConstrainedDefinition::DbClassID(db), sgState().definition);
-    const auto road = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
-        doc->sessionHandler(), id);
-    return road ? road->horizontalGeometry() : nullptr;
+    return oriv::e2e::designRoadLine(sgState().definition);
 }
 
 bool sgMiddle(Vec3d& point, Vec3d& direction)
@@ -204,32 +197,21 @@ QString sgText(const SgDrawn& d)
 
 qint64 sgDefinitions()
 {
-    return qint64(
-        oriv::e2e::modelFileValue(sgFlow().model, "SELECT count(*) FROM \"ConstrainedDefinition\"").value_or(0));
+    return oriv::e2e::designRoadCount(sgFlow().model);
 }
 
 bool sgDrawRoad()
 {
     sgState().definitionsBefore = sgDefinitions();
-    kvon::KvonView* view = oriv::e2e::activeView();
-    oriv::e2e::focusView();
-    oriv::e2e::clickShape({QPoint(int(0.35 * view->width()), int(0.5 * view->height())),
-                           QPoint(int(0.65 * view->width()), int(0.5 * view->height()))});
+    oriv::e2e::drawAcrossView();
     return true;
 }
 
 bool sgRoadStored()
 {
     SgState& s = sgState();
-    if (sgDefinitions() != s.definitionsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
+    if (!oriv::e2e::designRoadStored(sgFlow().model, s.definitionsBefore, s.definition, s.roadRow))
         return false;
-    s.definition = int64_t(
-        oriv::e2e::modelFileValue(sgFlow().model, "SELECT max(\"ID\") FROM \"ConstrainedDefinition\"").value_or(-1));
-    s.roadRow = int64_t(oriv::e2e::modelFileValue(sgFlow().model,
-                                                  "SELECT r.\"ID\" FROM \"Road\" AS r, \"ConstrainedDefinition\" AS d "
-                                                  "WHERE r.\"ParentGuid\" = d.\"Guid\" AND d.\"ID\" = ?",
-                                                  s.definition)
-                            .value_or(-1));
     const auto line = sgLine();
     if (s.roadRow < 0 || !line)
         return sgFail(QStringLiteral("the drawn road has no road row or line"));
@@ -409,11 +391,7 @@ std::vector<Step> sgSteps()
     std::vector<Step> steps;
     steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
     steps.push_back({QStringLiteral("the model drawn"), [&s] { return s.settled(); }});
-    steps.push_back({QStringLiteral("Design Roads"), [] {
-                         QString error;
-                         const int started = oriv::e2e::startDrawTool("Design Roads", error);
-                         return started < 0 ? sgFail(error) : started == 1;
-                     }});
+    steps.push_back(oriv::e2e::startDrawToolStep(flow, QStringLiteral("Design Roads"), "Design Roads", false));
     steps.push_back({QStringLiteral("two clicks and Return"), &sgDrawRoad});
     steps.push_back({QStringLiteral("the road stored"), &sgRoadStored});
     steps.push_back({QStringLiteral("the road drawn"), &sgMeasureBefore});

@@ -92,15 +92,9 @@ bool surfaceFail(const QString& message)
     return false;
 }
 
-QString surfaceModelFile()
-{
-    kvon::KvonView* view = oriv::e2e::activeView();
-    return view && view->Db() ? QString::fromStdWString(view->Db()->FileName()) : QString();
-}
-
 qint64 surfaceRoads()
 {
-    return qint64(oriv::e2e::modelFileValue(surfaceModelFile(), "SELECT count(*) FROM \"Road\"").value_or(-1));
+    return oriv::e2e::modelFileCount(oriv::e2e::activeModelFile(), QStringLiteral("Road"));
 }
 
 // The design geometry the file holds for the drawn road.
@@ -122,13 +116,6 @@ bool surfaceStartTool()
 }
 
 bool surfaceShot(const char* name);
-
-// The pixel a world point is drawn at.
-QPoint surfacePixel(const Vec3d& world)
-{
-    const Vec3d screen = oriv::e2e::activeGC()->world2Screen(world);
-    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
-}
 
 // Three clicks across the middle of the view, then Return: moved together
 // until the whole line lies clear of the buildings, so that what the view
@@ -174,7 +161,7 @@ bool surfaceReadAt(double station)
         for (const double side : {1.0, -1.0}) {
             s.beside = s.under + Vec3d(-dy / len, dx / len, 0.0) * (side * out);
             Vec3d ground;
-            if (oriv::e2e::pick(surfacePixel(s.beside), ground) && oriv::e2e::featureClearance(ground) >= 10.0)
+            if (oriv::e2e::pick(oriv::e2e::screenPoint(s.beside), ground) && oriv::e2e::featureClearance(ground) >= 10.0)
                 return true;
         }
     return false;
@@ -185,7 +172,7 @@ bool surfaceRoadStored()
     SurfaceState& s = surfaceState();
     if (surfaceRoads() != s.roadsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
         return false;
-    s.road = int64_t(oriv::e2e::modelFileValue(surfaceModelFile(), "SELECT max(\"ID\") FROM \"Road\"").value_or(-1));
+    s.road = int64_t(oriv::e2e::modelFileValue(oriv::e2e::activeModelFile(), "SELECT max(\"ID\") FROM \"Road\"").value_or(-1));
     const auto stored = surfaceStored();
     if (!stored)
         return surfaceFail(QStringLiteral("the drawn road has no design geometry"));
@@ -201,9 +188,9 @@ bool surfaceRoadStored()
     s.station = middle.station;
     s.pviBefore = middle.elevation;
     const Vec3d reference = stored->getReferencePoint();
-    surfaceFlow().note(QStringLiteral("opened ") + surfaceModelFile());
+    surfaceFlow().note(QStringLiteral("opened ") + oriv::e2e::activeModelFile());
     // Its two sides graded with it, in the same step.
-    const double gradings = oriv::e2e::modelFileValue(surfaceModelFile(),
+    const double gradings = oriv::e2e::modelFileValue(oriv::e2e::activeModelFile(),
                                                       "SELECT count(*) FROM kvon_terrain_operation WHERE owner_feature = ? "
                                                       "AND kind = 1 AND owner_class = (SELECT class_id FROM kvon_class "
                                                       "WHERE name = 'Road')",
@@ -225,7 +212,7 @@ bool surfaceRoadStored()
 bool surfacePicks(Vec3d& road, Vec3d& ground)
 {
     SurfaceState& s = surfaceState();
-    return oriv::e2e::pick(surfacePixel(s.under), road) && oriv::e2e::pick(surfacePixel(s.beside), ground);
+    return oriv::e2e::pick(oriv::e2e::screenPoint(s.under), road) && oriv::e2e::pick(oriv::e2e::screenPoint(s.beside), ground);
 }
 
 bool surfaceShot(const char* name)
@@ -262,13 +249,11 @@ bool surfacePickBefore()
 bool surfaceClickAt(const Vec3d& world)
 {
     kvon::KvonView* view = oriv::e2e::activeView();
-    const QPoint at = surfacePixel(world);
+    const QPoint at = oriv::e2e::screenPoint(world);
     if (!view->rect().contains(at))
         return surfaceFail(QStringLiteral("the point to click is drawn outside the view"));
     oriv::e2e::focusView();
-    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    oriv::e2e::clickView(at);
     return true;
 }
 

@@ -77,22 +77,6 @@ std::wstring stylesRoadText(int64_t id, const std::wstring& column)
     return table.queryID(id) ? table.get(column).AsString() : std::wstring();
 }
 
-// The panel of the dock once it shows; its window action opens it as the
-// menu does (null until it shows).
-template <typename Panel>
-Panel* stylesDockPanel(const char* dockName, const char* actionName)
-{
-    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-    auto* dock = window ? window->findChild<QDockWidget*>(QLatin1String(dockName)) : nullptr;
-    auto* panel = dock ? dock->findChild<Panel*>() : nullptr;
-    if (panel && dock->isVisible() && panel->isVisible())
-        return panel;
-    QAction* open = oriv::e2e::action(actionName);
-    if (open && open->isEnabled() && !open->isChecked())
-        open->trigger();
-    return nullptr;
-}
-
 // A pixel with a feature of the class under it, by the view's own picking
 // on a grid.
 bool stylesFindFeature(const wchar_t* className, QPoint& pixel, kvon::ObjectInfo& found)
@@ -141,7 +125,7 @@ std::wstring stylesStyleOf(const wchar_t* className, int64_t id)
 // pointer (xdotool): press on the tile, move in steps, release there.
 bool stylesStartDrag(StylesState& s, oriv::e2e::Flow& flow, const QString& kind, const QString& name, QPoint pixel)
 {
-    auto* panel = stylesDockPanel<kvon::StylePaletteWidget>("StyleExplorerDock", "action_Window_StylePalettes");
+    auto* panel = oriv::e2e::dockPanel<kvon::StylePaletteWidget>("StyleExplorerDock", "action_Window_StylePalettes");
     if (!panel)
         return false;
     auto* kinds = panel->findChild<QComboBox*>(QStringLiteral("StylePaletteKinds"));
@@ -211,7 +195,7 @@ std::vector<oriv::e2e::Step> stylesSteps()
                          if (!view || !view->Document() || !s.settled())
                              return false;
                          // The dock first: opening it narrows the view.
-                         if (!stylesDockPanel<kvon::StylePaletteWidget>("StyleExplorerDock",
+                         if (!oriv::e2e::dockPanel<kvon::StylePaletteWidget>("StyleExplorerDock",
                                                                         "action_Window_StylePalettes")) {
                              s.settled = oriv::e2e::SceneSettled();
                              return false;
@@ -270,7 +254,7 @@ std::vector<oriv::e2e::Step> stylesSteps()
                      }});
     steps.push_back({QStringLiteral("rule dialog"), [&flow, &s] {
                          auto* panel =
-                             stylesDockPanel<kvon::StyleRulesWidget>("RuleExplorerDock", "action_Window_StyleRules");
+                             oriv::e2e::dockPanel<kvon::StyleRulesWidget>("RuleExplorerDock", "action_Window_StyleRules");
                          auto* add = panel ? panel->findChild<QPushButton*>(QStringLiteral("StyleRulesAdd")) : nullptr;
                          if (!add || QApplication::activeModalWidget())
                              return false;
@@ -298,7 +282,7 @@ std::vector<oriv::e2e::Step> stylesSteps()
                          if (QApplication::activeModalWidget())
                              return flow.finish(false, QStringLiteral("the rule dialog refused the rule")), true;
                          auto* panel =
-                             stylesDockPanel<kvon::StyleRulesWidget>("RuleExplorerDock", "action_Window_StyleRules");
+                             oriv::e2e::dockPanel<kvon::StyleRulesWidget>("RuleExplorerDock", "action_Window_StyleRules");
                          if (!panel || panel->rules().size() != 1)
                              return flow.finish(false, QStringLiteral("the rule was not added")), true;
                          panel->findChild<QPushButton*>(QStringLiteral("StyleRulesApply"))->click();
