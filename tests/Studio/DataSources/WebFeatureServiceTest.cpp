@@ -348,8 +348,6 @@ TEST_F(WebFeatureServiceTest, CancelStopsTheWaitOnAServerThatNeverAnswers)
     flow.chosen = QStringLiteral("buildings");
     QString shownText;
     QElapsedTimer sinceCancel;
-    QElapsedTimer watchdog;
-    watchdog.start();
     int requestsAtCancel = -1;
     flow.onConnecting = [&](QProgressDialog* progress) {
         // The request has reached the server and waits: the window still
@@ -367,7 +365,8 @@ TEST_F(WebFeatureServiceTest, CancelStopsTheWaitOnAServerThatNeverAnswers)
 
     ASSERT_TRUE(sinceCancel.isValid()) << "the wait showed no progress with a Cancel";
     EXPECT_TRUE(shownText.contains(flow.url)) << shownText.toStdString();
-    EXPECT_LT(watchdog.elapsed(), 60000) << "the connect waited on GDAL's own timeout";
+    // Had the cancel not stopped it, the connect would have waited out GDAL's
+    // 300 s and reported its timeout in a box (no box, below).
     EXPECT_TRUE(flow.messages.isEmpty()) << "a cancel is no failure: " << flow.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(flow.configured);
     EXPECT_TRUE(stored().empty());
