@@ -133,14 +133,6 @@ GradedRoadCover::GradedRoadCover(const Database* db, const std::vector<StoredTer
     }
 }
 
-bool GradedRoadCover::CutsGround(const Database* db, const ClassFeatureID& road)
-{
-    if (!db || road.classID < 0)
-        return false;
-    DatabaseTable table(db, road.classID);
-    return table.getTableDef() && table.queryID(road.featureID);
-}
-
 void GradedRoadCover::add(const Vec3d& a, const Vec3d& b, const Vec3d& c, const BBox2d& area, double below,
                           bool slope)
 {

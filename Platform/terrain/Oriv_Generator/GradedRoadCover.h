@@ -43,11 +43,6 @@ public:
                     double step, const std::set<std::wstring>& hiddenSources,
                     const std::unordered_set<ClassID>& hiddenSketched, const Sectioned& sectioned = {});
 
-    // Whether the ground is cut for the road as it is stored now, whatever
-    // its gradings: every graded road draws its slopes, whether from its
-    // footprints or by its components' sections; false when its row is gone.
-    static bool CutsGround(const Database* db, const ClassFeatureID& road);
-
     bool empty() const { return m_triangles.empty(); }
     // Whether a drawn road reaches into the box.
     bool meets(const BBox2d& box) const;

@@ -1670,10 +1670,6 @@ struct TileMeshGenerator::Impl {
     // known (null before any ground was read).
     mutable std::shared_ptr<const std::vector<StoredTerrainOperation>> drawnOperations;
     mutable double drawnStep = 0.0; // its lattice spacing
-    // Whether it was cut for each graded road: a road converted to its
-    // components or restyled keeps its gradings, yet its ground changes.
-    using RoadCuts = std::map<ClassFeatureID, bool>;
-    mutable std::shared_ptr<const RoadCuts> drawnCuts; // null: not known
     std::shared_ptr<const ColorProvider> colorProvider; // under `mutex`; null: class colours
     std::shared_ptr<const FeatureColorProvider> featureColorProvider; // under `mutex`; null: none
     std::shared_ptr<const RoadSectionProvider> roadSectionProvider;   // under `mutex`; null: none
@@ -1687,24 +1683,13 @@ struct TileMeshGenerator::Impl {
 
     std::shared_ptr<const MeshGround> currentGround() const
     {
-        std::shared_ptr<const MeshGround> made;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (ground)
-                return ground;
-            ground = meshReadGround(db, rasterReads);
-            drawnOperations = ground->operationRows;
-            drawnStep = ground->step;
-            if (drawnCuts)
-                return ground;
-            made = ground;
-        }
-        // Outside the lock: telling a sectioned road reads the model.
-        auto cuts = std::make_shared<const RoadCuts>(roadCuts(made->operationRows.get()));
         std::lock_guard<std::mutex> lock(mutex);
-        if (!drawnCuts && drawnOperations == made->operationRows)
-            drawnCuts = std::move(cuts);
-        return made;
+        if (ground)
+            return ground;
+        ground = meshReadGround(db, rasterReads);
+        drawnOperations = ground->operationRows;
+        drawnStep = ground->step;
+        return ground;
     }
 
     // As addFeatures tells a road drawn by its components' sections, or by
@@ -1747,21 +1732,6 @@ struct TileMeshGenerator::Impl {
                     dip = std::max(dip, -RoadSectionSweep::LowestTop(part.outline));
             return dip;
         };
-    }
-
-    // Whether the ground is cut for each graded road of the rows.
-    RoadCuts roadCuts(const std::vector<StoredTerrainOperation>* rows) const
-    {
-        RoadCuts cuts;
-        if (!rows || !db)
-            return cuts;
-        for (const StoredTerrainOperation& row : *rows) {
-            const ClassFeatureID owner(row.owner.classID(), row.owner.featureID());
-            if (row.kind == TerrainOperation::GradingKind && owner.classID >= 0
-                && db->GetClassType(owner.classID) == ClassType_Road && !cuts.count(owner))
-                cuts[owner] = GradedRoadCover::CutsGround(db, owner);
-        }
-        return cuts;
     }
 
     bool transformBox(BBox2d& box, bool toLongLat) const
@@ -1966,15 +1936,10 @@ std::vector<BBox2d> TileMeshGenerator::modelChanged()
     auto now = std::make_shared<std::vector<StoredTerrainOperation>>();
     if (!drawn || !d->db || !TerrainOperationTable::Read(*d->db, BBox2d(), *now))
         return areas;
-    auto cuts = std::make_shared<const Impl::RoadCuts>(d->roadCuts(now.get()));
-    std::shared_ptr<const Impl::RoadCuts> drawnCuts;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
-        drawnCuts = d->drawnCuts;
-        if (d->drawnOperations == drawn) {
+        if (d->drawnOperations == drawn)
             d->drawnOperations = now;
-            d->drawnCuts = cuts;
-        }
     }
     const auto changed = [](const std::vector<StoredTerrainOperation>& rows,
                             const std::vector<StoredTerrainOperation>& others, std::vector<BBox2d>& boxes) {
@@ -1985,15 +1950,6 @@ std::vector<BBox2d> TileMeshGenerator::modelChanged()
     std::vector<BBox2d> boxes;
     changed(*drawn, *now, boxes);
     changed(*now, *drawn, boxes);
-    // A road whose gradings stay but whose ground is now cut or no longer.
-    for (const auto& [road, cut] : *cuts) {
-        const auto before = drawnCuts ? drawnCuts->find(road) : Impl::RoadCuts::const_iterator();
-        if (!drawnCuts || before == drawnCuts->end() || before->second == cut)
-            continue;
-        for (const StoredTerrainOperation& row : *now)
-            if (row.owner.classID() == road.classID && row.owner.featureID() == road.featureID)
-                boxes.push_back(row.box);
-    }
     // A lattice cell reaches a step past the points it holds.
     const Vec2d margin(step, step);
     for (BBox2d box : boxes) {
