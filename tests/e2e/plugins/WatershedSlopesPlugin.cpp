@@ -1,15 +1,17 @@
-// A plug-in for the end-to-end test of a watershed over a road's earthwork,
-// built only with the tests. In the real program it opens the shipped sample
-// "Sample Town" from its tile, looks down with the navigation cube and the
-// wheel, and turns the wheel over the steepest ground well inside one of its
-// watersheds (or its project site) and clear of the town until the camera is
-// about 130 m away. There it draws a 100 m design road along the contour
-// with the palette's road tool: its cut and
-// fill slopes reshape the ground. Where the slopes are (the designed ground
-// off the surveyed one and steeper than the road), the frame must show the
-// watershed's colour as over the ground beside them, not the slopes', and a
-// pick there must land on the designed ground: the watershed follows the
-// ground the road made, with no slope poking through and no hole.
+// A plug-in for the end-to-end test of a watershed or project site over a
+// road's earthwork, built only with the tests. In the real program it opens
+// the shipped sample "Sample Town" from its tile and looks down with the
+// navigation cube and the wheel. It finds the steepest ground at least 50 m
+// inside one of the sample's watersheds (else its project site) whose
+// contour runs clear of the town, drags it to the middle of the view with
+// the right button and turns the wheel over it until the camera is about
+// 130 m away. There it draws a 100 m design road along the contour with the
+// palette's road tool: its cut and fill slopes reshape the ground. Where the
+// slopes are (the designed ground off the surveyed one and steeper than the
+// road), the frame must show the area as it shows it just past the slopes'
+// daylight line, not in the cut's or the fill's colour, and a pick there must
+// land on the designed ground: the area follows the ground the road made,
+// with no slope showing through and no hole.
 // It writes status.txt in ORIV_E2E_SLOPES_OUT ("shed", "road", "slopes"
 // lines, then "ok <text>" or "failed <text>") and before.png, slopes.png.
 
@@ -287,13 +289,8 @@ bool slopesRoadStored()
     if (slopesRoads() != s.roadsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
         return false;
     kvon::KvonView* view = oriv::e2e::activeView();
-    s.road = kvon::ClassFeatureID(view->Db()->GetClassID(L"Road"),
-                                  int64_t(oriv::e2e::modelFileValue(oriv::e2e::activeModelFile(), "SELECT max(\"ID\") FROM \"Road\"").value_or(-1)));
-    const double gradings = oriv::e2e::modelFileValue(oriv::e2e::activeModelFile(),
-                                                      "SELECT count(*) FROM kvon_terrain_operation WHERE owner_feature = ? AND kind = 1 "
-                                                      "AND owner_class = (SELECT class_id FROM kvon_class WHERE name = 'Road')",
-                                                      s.road.featureID)
-                                .value_or(-1);
+    s.road = oriv::e2e::newestRoad();
+    const double gradings = oriv::e2e::roadGradings(s.road.featureID);
     slopesFlow().note(QStringLiteral("road %1 gradings %2").arg(s.road.featureID).arg(gradings));
     if (gradings != 2.0)
         return slopesFail(QStringLiteral("the drawn road has %1 gradings, not one a side").arg(gradings));
