@@ -232,7 +232,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             };
             if (whole)
                 wholeSet();
-            if (set->isGround()) {
+            if (!groundAreas.empty() && (set->isGround() || src->liesOnGround(*set))) {
                 uint64_t count = 0;
                 for (const BBox2d& box : groundAreas)
                     count += TileCoords::CountCovering(box, level);

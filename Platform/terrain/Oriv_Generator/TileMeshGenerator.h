@@ -98,6 +98,8 @@ public:
     // areas of the terrain operations added, changed or removed since the
     // ground last read: their ground tiles are out of date.
     std::vector<BBox2d> modelChanged() override;
+    // Underlay areas: draped on the ground and over graded roads' slopes.
+    bool liesOnGround(const TileSetInfo& tileSet) const override;
 
     // The model it reads.
     const Database* database() const;

@@ -220,7 +220,7 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
 {
     const QDir shipped(oriv::test::fuzzSourceRoot() + QStringLiteral("/AppFolder/data/Resources/DrawTools"));
     const QStringList files = shipped.entryList({QStringLiteral("*.json")}, QDir::Files);
-    ASSERT_EQ(files.size(), 27);
+    ASSERT_EQ(files.size(), 28);
     ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("Resources/DrawTools"))).removeRecursively())
         << "only the shipped tools";
     for (const QString& file : files) {

@@ -147,4 +147,22 @@ inline std::shared_ptr<const kvon::ModelCore::IHorizGeomInfo> designRoadLine(int
     return road ? road->horizontalGeometry() : nullptr;
 }
 
+// The newest road in the active model's file: the one just drawn.
+inline kvon::ClassFeatureID newestRoad()
+{
+    return kvon::ClassFeatureID(activeView()->Db()->GetClassID(L"Road"),
+                                int64_t(modelFileValue(activeModelFile(), "SELECT max(\"ID\") FROM \"Road\"").value_or(-1)));
+}
+
+// The gradings (terrain operations of kind 1) the road of that id owns in
+// the active model's file; -1 when they cannot be read.
+inline double roadGradings(int64_t road)
+{
+    return modelFileValue(activeModelFile(),
+                          "SELECT count(*) FROM kvon_terrain_operation WHERE owner_feature = ? AND kind = 1 "
+                          "AND owner_class = (SELECT class_id FROM kvon_class WHERE name = 'Road')",
+                          road)
+        .value_or(-1);
+}
+
 } // namespace oriv::e2e

@@ -94,11 +94,7 @@ qint64 earthRoads()
 
 double earthGradings()
 {
-    return oriv::e2e::modelFileValue(oriv::e2e::activeModelFile(),
-                                     "SELECT count(*) FROM kvon_terrain_operation WHERE owner_feature = ? AND kind = 1 "
-                                     "AND owner_class = (SELECT class_id FROM kvon_class WHERE name = 'Road')",
-                                     earthState().road.featureID)
-        .value_or(-1);
+    return oriv::e2e::roadGradings(earthState().road.featureID);
 }
 
 bool earthShot(const char* name)
@@ -152,8 +148,7 @@ bool earthRoadGraded()
     if (earthRoads() != s.roadsBefore + 1 || oriv::e2e::undoText() != QLatin1String("Undo: New feature"))
         return false;
     kvon::KvonView* view = oriv::e2e::activeView();
-    s.road = kvon::ClassFeatureID(view->Db()->GetClassID(L"Road"),
-                                  int64_t(oriv::e2e::modelFileValue(oriv::e2e::activeModelFile(), "SELECT max(\"ID\") FROM \"Road\"").value_or(-1)));
+    s.road = oriv::e2e::newestRoad();
     const double gradings = earthGradings();
     earthFlow().note(QStringLiteral("road %1 gradings %2").arg(s.road.featureID).arg(gradings));
     if (gradings != 2.0)
