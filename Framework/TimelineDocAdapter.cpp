@@ -1,5 +1,6 @@
 #include "TimelineDocAdapter.h"
 
+#include <Framework/Common/StoryboardIds.h>
 #include <Framework/KvonDocument.h>
 
 #include <Oriv_Chronell/TimelineModel.h>
@@ -32,7 +33,7 @@ void TimelineDocAdapter::onFileChanged(const wchar_t* path)
     if (!path || !m_timeline)
         return;
     const std::string utf8 = QString::fromWCharArray(path).toStdString();
-    if (!TimelineModel::ParseStoryboardFilename(utf8).empty()) {
+    if (TimelineModel::ParseStoryboardFilename(utf8) != EmptyStoryboardId) {
         // Reading the restored files must not record new undo steps.
         m_applyingUndo = true;
         m_timeline->applyUndoRedo();
@@ -40,7 +41,7 @@ void TimelineDocAdapter::onFileChanged(const wchar_t* path)
         return;
     }
     const std::string thumbnail = TimelineModel::ParseThumbnailFilename(utf8);
-    if (!thumbnail.empty())
+    if (thumbnail != EmptyStoryboardId)
         m_timeline->reloadThumbnail(thumbnail);
 }
 

@@ -1,5 +1,7 @@
 #include "RoadsHighwaysUiConstants.h"
 
+#include <Framework/Common/DesignGeometryMessageKeys.h>
+
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_RoadsApp/ViewModels/Intersection/RoundaboutViewModel.h>
 
@@ -16,7 +18,9 @@ const std::string ShowRoadGeometry = "ShowRoadGeometry";
 const std::string ShowDesignSpeed = "ShowDesignSpeed";
 const std::string ShowSuperElevations = "ShowSuperElevations";
 const std::vector<std::string> ShowRoadGeometryLevels = {
-    HAStationingLevel, VAStationingLevel, "GripLevel", "PIGripLevel", "MarkupGripLevel", "ContextualElementLevel"};
+    HAStationingLevel,          VAStationingLevel,
+    DesignGeometry::Level_Grip, DesignGeometry::Level_PIGrip,
+    DesignGeometry::Level_MarkupGrip, DesignGeometry::Level_ContextualElement};
 const std::vector<std::string> ShowDesignSpeedLevels = {"DesignSpeedLevel"};
 const std::vector<std::string> ShowSuperElevationsLevels = {"SuperElevationsLevel"};
 

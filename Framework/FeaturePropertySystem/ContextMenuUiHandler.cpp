@@ -2,6 +2,8 @@
 
 #include "ContextMenuUiComponent.h"
 
+#include <Framework/Common/ContextMenuRecipeKeys.h>
+#include <Framework/Common/DesignGeometryMessageKeys.h>
 #include <Framework/KvonView.h>
 
 #include <Oriv_Platform/Properties/Property.h>
@@ -28,9 +30,9 @@ void ContextMenuUiHandler::initMessageProperties(const std::vector<std::shared_p
     for (const auto& property : messages) {
         if (!property)
             continue;
-        if (!m_clickProperty && property->getName() == "ContextMenu_MenuClicked")
+        if (!m_clickProperty && property->getName() == Msg_ContextMenu_MenuClicked)
             m_clickProperty = property;
-        if (property->getName() == "ContextMenu_SendMenuRecipe") {
+        if (property->getName() == Msg_ContextMenu_SendMenuRecipe) {
             if (m_recipeProperty)
                 m_recipeProperty->unbind(this);
             m_recipeProperty = property;
@@ -41,9 +43,9 @@ void ContextMenuUiHandler::initMessageProperties(const std::vector<std::shared_p
 
 void ContextMenuUiHandler::onPropertyChanged(const Property* property, const Dom& value)
 {
-    if (!property || property->getName() != "ContextMenu_SendMenuRecipe")
+    if (!property || property->getName() != Msg_ContextMenu_SendMenuRecipe)
         return;
-    const Dom& menus = value["ContextMenu_Menus"];
+    const Dom& menus = value[ContextMenuRecipe::Menus];
     if (menus.isNull() || !menus.isArray() || menus.size() == 0)
         return;
     ContextMenuUiComponent menu(m_clickProperty, view());

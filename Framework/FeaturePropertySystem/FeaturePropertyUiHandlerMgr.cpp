@@ -206,9 +206,9 @@ void FeaturePropertyUiHandlerMgr::initPropertyUIHandlers()
     std::vector<std::shared_ptr<Property>> messages{m_messages->getProperty(Msg_GripSelectionChanged),
                                                     m_messages->getProperty(Msg_CursorUpdate)};
     if (m_contextMenu)
-        for (const char* name :
-             {"ContextMenu_RequestMenuRecipe", "ContextMenu_SendMenuRecipe", "ContextMenu_MenuClicked"})
-            messages.push_back(m_contextMenu->getProperty(name));
+        for (const std::string* name :
+             {&Msg_ContextMenu_RequestMenuRecipe, &Msg_ContextMenu_SendMenuRecipe, &Msg_ContextMenu_MenuClicked})
+            messages.push_back(m_contextMenu->getProperty(*name));
     for (const auto& entry : m_handlers)
         entry.second->initMessageProperties(messages);
 }
@@ -392,7 +392,7 @@ bool FeaturePropertyUiHandlerMgr::showContextMenu(SelectionInfo& selection, cons
     }
     if (!m_contextMenu)
         return false;
-    const auto request = m_contextMenu->getProperty("ContextMenu_RequestMenuRecipe");
+    const auto request = m_contextMenu->getProperty(Msg_ContextMenu_RequestMenuRecipe);
     if (!request)
         return false;
     Dom value = Dom::Object();
@@ -579,11 +579,11 @@ void FeaturePropertyUiHandlerMgr::onCursorUpdateChanged(const Property*, const D
     if (!target)
         return;
     const std::string name = value.asString();
-    if (name == "ClosedHandCursor")
+    if (name == Msg_ClosedHandCursor)
         target->setCursor(Qt::ClosedHandCursor);
-    else if (name == "ForbiddenCursor")
+    else if (name == Msg_ForbiddenCursor)
         target->setCursor(Qt::ForbiddenCursor);
-    else if (name.empty())
+    else if (name == Msg_RestoreCursor)
         target->setCursor(m_savedCursor);
 }
 

@@ -6,6 +6,8 @@
 #include "OwnedDimensionUiHandler.h"
 #include "SelectionInfo.h"
 
+#include <Framework/Common/ContextMenuRecipeKeys.h>
+#include <Framework/Common/DesignGeometryMessageKeys.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
@@ -41,7 +43,6 @@ using uiplatform::inputwidget::Point2DInputWidget;
 
 namespace {
 
-const char* const gripSelectionKey = "ContextMenu_SelectionInfo";
 
 Dom gripUiPoint(const Vec3d& p)
 {
@@ -125,7 +126,7 @@ const GripRecord* GripUiHandler::selectedGrip() const
 SelectionInfo GripUiHandler::currentSelection() const
 {
     return m_gripSelectionChangedProperty
-               ? SelectionInfo::fromDom(m_gripSelectionChangedProperty->getValue()[gripSelectionKey])
+               ? SelectionInfo::fromDom(m_gripSelectionChangedProperty->getValue()[ContextMenuRecipe::SelectionInfo])
                : SelectionInfo();
 }
 
@@ -407,12 +408,12 @@ void GripUiHandler::initMessageProperties(const std::vector<std::shared_ptr<Prop
         if (!message)
             continue;
         const std::string& name = message->getName();
-        if (name == "GripSelectionChanged" && !m_gripSelectionChangedProperty) {
+        if (name == Msg_GripSelectionChanged && !m_gripSelectionChangedProperty) {
             m_gripSelectionChangedProperty = message;
             message->bindChanged(this, [this](const Property*, const Dom& value) { onGripSelectionChanged(value); });
-        } else if (name == "CursorUpdate" && !m_cursorUpdateProperty) {
+        } else if (name == Msg_CursorUpdate && !m_cursorUpdateProperty) {
             m_cursorUpdateProperty = message;
-        } else if (name == "ContextMenu_RequestMenuRecipe" && !m_requestMenuRecipeProperty) {
+        } else if (name == Msg_ContextMenu_RequestMenuRecipe && !m_requestMenuRecipeProperty) {
             m_requestMenuRecipeProperty = message;
         }
     }
@@ -422,7 +423,7 @@ void GripUiHandler::onGripSelectionChanged(const Dom& value)
 {
     if (!m_gripComponent)
         return;
-    const SelectionInfo selection = SelectionInfo::fromDom(value[gripSelectionKey]);
+    const SelectionInfo selection = SelectionInfo::fromDom(value[ContextMenuRecipe::SelectionInfo]);
     if (selection.typeString == "element") {
         setGripSelected(m_gripComponent->getCurrentSelectedShape(), false);
     } else if (selection.typeString == "grip") {
@@ -453,10 +454,10 @@ bool GripUiHandler::onLeftMouseButtonDown(const MouseEvent& event)
         selection.mouseLocLCS = grip->localPosition;
     }
     Dom message = Dom::Object();
-    message[gripSelectionKey] = selection.toDom();
+    message[ContextMenuRecipe::SelectionInfo] = selection.toDom();
     m_gripSelectionChangedProperty->setValue(message);
     if (m_cursorUpdateProperty)
-        m_cursorUpdateProperty->setValue(Dom(std::string("ClosedHandCursor")));
+        m_cursorUpdateProperty->setValue(Dom(Msg_ClosedHandCursor));
     Vec3d p = selection.mouseLocLCS;
     setWorkingPlaneElevation(p.z);
     p.z = terrainElevationAt(p);
@@ -517,7 +518,7 @@ bool GripUiHandler::onLeftMouseButtonUp(const MouseEvent& event)
         }
     }
     if (handled && m_cursorUpdateProperty)
-        m_cursorUpdateProperty->setValue(Dom(std::string()));
+        m_cursorUpdateProperty->setValue(Dom(Msg_RestoreCursor));
     return handled;
 }
 
@@ -536,7 +537,7 @@ bool GripUiHandler::onRightMouseButtonDown(const MouseEvent& event)
         selection.mouseLocLCS = grip->localPosition;
     }
     Dom message = Dom::Object();
-    message[gripSelectionKey] = selection.toDom();
+    message[ContextMenuRecipe::SelectionInfo] = selection.toDom();
     return m_requestMenuRecipeProperty->setValue(message);
 }
 

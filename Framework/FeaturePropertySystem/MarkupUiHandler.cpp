@@ -3,6 +3,8 @@
 #include "PlaygroundGizmoUiComponent.h"
 #include "SelectionInfo.h"
 
+#include <Framework/Common/ContextMenuRecipeKeys.h>
+#include <Framework/Common/DesignGeometryMessageKeys.h>
 #include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
@@ -22,7 +24,6 @@ namespace DesignGeometry {
 
 namespace {
 
-const char* const markupSelectionKey = "ContextMenu_SelectionInfo";
 
 // Distance in plan from p to the segment a-b.
 double markupSegmentDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b)
@@ -38,7 +39,7 @@ double markupSegmentDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b)
 Dom markupSelectionMessage(const SelectionInfo& selection)
 {
     Dom message = Dom::Object();
-    message[markupSelectionKey] = selection.toDom();
+    message[ContextMenuRecipe::SelectionInfo] = selection.toDom();
     return message;
 }
 
@@ -67,7 +68,7 @@ float MarkupUiHandler::highlightWidth() const
 
 SelectionInfo MarkupUiHandler::currentSelection() const
 {
-    return m_gripSelectionChanged ? SelectionInfo::fromDom(m_gripSelectionChanged->getValue()[markupSelectionKey])
+    return m_gripSelectionChanged ? SelectionInfo::fromDom(m_gripSelectionChanged->getValue()[ContextMenuRecipe::SelectionInfo])
                                   : SelectionInfo();
 }
 
@@ -246,19 +247,19 @@ void MarkupUiHandler::initMessageProperties(const std::vector<std::shared_ptr<Pr
         if (!message)
             continue;
         const std::string& name = message->getName();
-        if (name == "GripSelectionChanged" && !m_gripSelectionChanged) {
+        if (name == Msg_GripSelectionChanged && !m_gripSelectionChanged) {
             m_gripSelectionChanged = message;
             message->bindChanged(this, [this](const Property*, const Dom& value) {
                 if (m_selectedName.empty())
                     return;
-                if (SelectionInfo::fromDom(value[markupSelectionKey]).typeString == "grip") {
+                if (SelectionInfo::fromDom(value[ContextMenuRecipe::SelectionInfo]).typeString == "grip") {
                     deselect();
                     clearHover();
                 }
             });
-        } else if (name == "CursorUpdate" && !m_cursorUpdate) {
+        } else if (name == Msg_CursorUpdate && !m_cursorUpdate) {
             m_cursorUpdate = message;
-        } else if (name == "ContextMenu_RequestMenuRecipe" && !m_contextMenuRequest) {
+        } else if (name == Msg_ContextMenu_RequestMenuRecipe && !m_contextMenuRequest) {
             m_contextMenuRequest = message;
         }
     }
@@ -290,7 +291,7 @@ bool MarkupUiHandler::onLeftMouseButtonDown(const MouseEvent& event)
         setWorkingPlaneElevation(screen2Local(event.x, event.y, false).z);
     }
     if (result && m_cursorUpdate)
-        m_cursorUpdate->setValue(Dom(std::string("ClosedHandCursor")));
+        m_cursorUpdate->setValue(Dom(Msg_ClosedHandCursor));
     offerLines(false);
     const std::string key = picked.isString() ? picked.asString() : std::string();
     std::string match;
@@ -325,7 +326,7 @@ bool MarkupUiHandler::onLeftMouseButtonUp(const MouseEvent& event)
         }
     }
     if (m_cursorUpdate)
-        m_cursorUpdate->setValue(Dom(std::string()));
+        m_cursorUpdate->setValue(Dom(Msg_RestoreCursor));
     return result;
 }
 

@@ -3,6 +3,8 @@
 #include "ProfileViewGraph.h"
 #include "SelectionInfo.h"
 
+#include <Framework/Common/ContextMenuRecipeKeys.h>
+#include <Framework/Common/DesignGeometryMessageKeys.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyBindingHandlerBase.h>
 #include <Oriv_DesignGeometryCore/GripBindingHandlerBase.h>
@@ -196,9 +198,9 @@ void ProfileViewGripUiHandler::initMessageProperties(const std::vector<std::shar
     for (const auto& message : messages) {
         if (!message)
             continue;
-        if (message->getName() == "GripSelectionChanged" && !m_selectionChanged)
+        if (message->getName() == Msg_GripSelectionChanged && !m_selectionChanged)
             m_selectionChanged = message;
-        else if (message->getName() == "CursorUpdate" && !m_cursor)
+        else if (message->getName() == Msg_CursorUpdate && !m_cursor)
             m_cursor = message;
     }
 }
@@ -256,17 +258,17 @@ bool ProfileViewGripUiHandler::onGraphMouse(const GraphCanvas::MouseInput& input
         m_moved = false;
         const ProfileGrip& grip = m_profileGrips.at(name);
         if (m_selectionChanged) {
-            SelectionInfo selection = SelectionInfo::fromDom(m_selectionChanged->getValue()["ContextMenu_SelectionInfo"]);
+            SelectionInfo selection = SelectionInfo::fromDom(m_selectionChanged->getValue()[ContextMenuRecipe::SelectionInfo]);
             selection.typeString = "grip";
             selection.gripTypeString = grip.gripType;
             selection.elemIds = grip.elementIds;
             selection.mouseLocLCS = Vec3d(grip.at.x(), grip.at.y(), 0.0);
             Dom message = Dom::Object();
-            message["ContextMenu_SelectionInfo"] = selection.toDom();
+            message[ContextMenuRecipe::SelectionInfo] = selection.toDom();
             m_selectionChanged->setValue(message);
         }
         if (m_cursor)
-            m_cursor->setValue(Dom(std::string("ClosedHandCursor")));
+            m_cursor->setValue(Dom(Msg_ClosedHandCursor));
         drawGrip(name, grip);
         return true;
     }
@@ -302,7 +304,7 @@ bool ProfileViewGripUiHandler::onGraphMouse(const GraphCanvas::MouseInput& input
             messages->second.mouseButtonUp->setValue(Dom(static_cast<int>(input.modifiers)));
         m_moved = false;
         if (m_cursor)
-            m_cursor->setValue(Dom(std::string()));
+            m_cursor->setValue(Dom(Msg_RestoreCursor));
         // Wherever the core left the grip (a refused move leaves it in place).
         if (const auto found = m_profileGrips.find(name); found != m_profileGrips.end())
             drawGrip(name, found->second);

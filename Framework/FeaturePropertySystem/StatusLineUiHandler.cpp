@@ -1,5 +1,6 @@
 #include "StatusLineUiHandler.h"
 
+#include <Framework/Common/DesignGeometryMessageKeys.h>
 #include <Framework/KvonView.h>
 #include <Framework/Utils/CRSHelper.h>
 
@@ -84,10 +85,10 @@ QString StatusLineUiHandler::composePrefix(const Dom& items)
         return prefix;
     for (size_t i = 0; i < items.size(); ++i) {
         const Dom& item = items[i];
-        const std::string key = item["AttrKey"].asString();
+        const std::string key = item[Msg_AttrKey].asString();
         QString label = QCoreApplication::translate("kvon::FPS", key.c_str());
-        const Dom& value = item["AttrValue"];
-        const auto unitType = static_cast<UnitType>(item["AttrUnitType"].asInt(0));
+        const Dom& value = item[Msg_AttrValue];
+        const auto unitType = static_cast<UnitType>(item[Msg_AttrUnitType].asInt(0));
         if (value.isDouble())
             label += PropertyFormatStringUtils::getConvertedAndFormattedValue(unitType, value.asDouble(), true, false);
         else if (value.isString())

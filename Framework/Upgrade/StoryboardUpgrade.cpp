@@ -1,5 +1,6 @@
 #include <Framework/Upgrade/StoryboardUpgrade.h>
 
+#include <Framework/Common/StoryboardIds.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/TimelineDocAdapter.h>
 
@@ -265,7 +266,7 @@ bool StoryboardUpgrade::adjustJsonFilenames(const QString& dataFolder, KvonDocum
         names.append(QString::fromStdWString(name));
     bool anyUnrecognised = false;
     for (const QString& name : names) {
-        if (TimelineModel::ParseStoryboardFilename(name.toUtf8().toStdString()).empty()) {
+        if (TimelineModel::ParseStoryboardFilename(name.toUtf8().toStdString()) == EmptyStoryboardId) {
             anyUnrecognised = true;
             break;
         }

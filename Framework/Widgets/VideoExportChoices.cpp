@@ -8,9 +8,6 @@ namespace kvon {
 namespace VideoExportChoices {
 
 namespace {
-DialogChoices videoExportChoicesDialog;
-QString videoExportChoicesRecentDir;
-std::shared_ptr<VideoExporter> videoExportChoicesExporter;
 int videoExportChoicesBitRate = 1500;
 uint32_t videoExportChoicesCodec = 0;
 } // namespace
@@ -19,21 +16,6 @@ const QString WMVCodecNames[WMVCodecCount] = {
     QStringLiteral("Windows Media Video 9"),
     QStringLiteral("Windows Media Video 9 Advanced Profile"),
 };
-
-DialogChoices& Dialog()
-{
-    return videoExportChoicesDialog;
-}
-
-QString& RecentVideoDir()
-{
-    return videoExportChoicesRecentDir;
-}
-
-std::shared_ptr<VideoExporter>& Exporter()
-{
-    return videoExportChoicesExporter;
-}
 
 int& WMVBitRate()
 {

@@ -1,36 +1,18 @@
 #pragma once
 
-// What video export remembers for the rest of the process: the dialog's last
-// choices, the folder of the last video, the one exporter, and the Windows
-// Media encoder's codec and bit rate. Nothing here is saved to the settings.
+// Helpers of video export's remembered choices, and the Windows Media
+// encoder's codec and bit rate (no such encoder is built here). The dialog's
+// last choices are VideoExportDialog's static members, the last folder and
+// the exporter VideoExportController's. Nothing is saved to the settings.
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace kvon {
 
-class VideoExporter;
-
 namespace VideoExportChoices {
-
-// VideoExportDialog's last accepted choices.
-struct DialogChoices {
-    uint64_t selectedEncoder = 0; // index in the exporter's encoder list
-    double frameRate = 25.0;
-    uint64_t videoWidth = 800;
-    uint64_t videoHeight = 600;
-    bool setResolution = true; // false: the size of the view
-    bool keepAspect = true;
-};
-DialogChoices& Dialog();
-
-// VideoExportController: the folder in which the next video is proposed, and
-// the exporter made on the first export (empty until then).
-QString& RecentVideoDir();
-std::shared_ptr<VideoExporter>& Exporter();
 
 // WMVPropertiesDialog: the bit rate shown when it opens (1500) and the index
 // of the codec last chosen (0).

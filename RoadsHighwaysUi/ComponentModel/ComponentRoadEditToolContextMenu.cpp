@@ -3,6 +3,7 @@
 #include "ComponentRoadEditTool.h"
 
 #include <Framework/ActionManager.h>
+#include <Framework/Common/RoadComponentActionIds.h>
 #include <Framework/KvonApplication.h>
 
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadEditToolController.h>
@@ -14,9 +15,8 @@ ComponentRoadEditToolContextMenu::ComponentRoadEditToolContextMenu(ComponentRoad
 {
     addAction(tr("Replace Component"), tool, &ComponentRoadEditTool::onReplaceComponent);
     KvonApplication* app = KvonApplication::Instance();
-    if (QAction* split = app ? app->GetActionManager().FindActionByObjectName(
-                                   QStringLiteral("RoadComponentModel_SplitComponent_Action_ID"))
-                             : nullptr) {
+    if (QAction* split
+        = app ? app->GetActionManager().FindActionByObjectName(RoadComponentActions::SplitComponent) : nullptr) {
         // Its enablement follows the sub-selection of this moment, not the last idle refresh.
         app->GetActionManager().UpdateAction(split);
         addAction(split);

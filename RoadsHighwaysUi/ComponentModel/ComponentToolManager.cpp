@@ -12,6 +12,7 @@
 #include "ConvertToComponentRoadTool.h"
 
 #include <Framework/ActionManager.h>
+#include <Framework/Common/RoadComponentActionIds.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/Tools/ToolManager.h>
@@ -38,7 +39,6 @@ namespace kvon {
 
 namespace {
 
-const char* const kEditActionId = "RoadComponentModel_EditRoadComponents_Action_ID";
 
 StudioView* ctmActiveView()
 {
@@ -125,20 +125,20 @@ void ComponentToolManager::onUnload()
     signals::disconnect_all(m_connections, false);
 }
 
-bool ComponentToolManager::registerAction(const char* id, const char* text, const char* iconText,
+bool ComponentToolManager::registerAction(const QString& id, const char* text, const char* iconText,
                                           const char* tooltip, const char* icon, bool splitStatus,
                                           void (ComponentToolManager::*start)(QAction*), bool startWithAction)
 {
     StudioApp* app = StudioApp::Instance();
     StudioMainWindow* window = app ? app->MainWindow() : nullptr;
     if (!window) {
-        KVON_LOG(Log::Info, "ComponentToolManager: no main window for the command " << id);
+        KVON_LOG(Log::Info, "ComponentToolManager: no main window for the command " << id.toStdString());
         return false;
     }
     auto* action = new QAction(QIcon(QString::fromLatin1(icon)), tr(text), window);
     action->setIconText(tr(iconText ? iconText : text));
     action->setToolTip(tr(tooltip));
-    action->setObjectName(QString::fromLatin1(id));
+    action->setObjectName(id);
     action->setEnabled(app->ActiveDocument() != nullptr);
     action->setCheckable(false);
     action->setProperty("cmd_icon", QStringLiteral("flash/icon_iconNotFound"));
@@ -185,14 +185,14 @@ bool ComponentToolManager::registerActions()
 
 bool ComponentToolManager::registerComponentPlaceToolAction()
 {
-    return registerAction("RoadComponentModel_PlaceRoadComponents_Action_ID", "Insert Road Component", nullptr,
+    return registerAction(RoadComponentActions::PlaceRoadComponents, "Insert Road Component", nullptr,
                           "Add Roadway Components", ":/Icons/components_32.png", false,
                           &ComponentToolManager::onInitiateComponentPlaceTool, false);
 }
 
 bool ComponentToolManager::registerComponentSaveAssemblyToolAction()
 {
-    return registerAction("RoadComponentModel_AddToLibrary_Action_ID", "Add to Library", "Add Assembly to Library",
+    return registerAction(RoadComponentActions::AddToLibrary, "Add to Library", "Add Assembly to Library",
                           "Select a station and name to add the road assembly to the library",
                           ":/Icons/components_32.png", false, &ComponentToolManager::onInitiateComponentSaveAssemblyTool,
                           false);
@@ -201,41 +201,41 @@ bool ComponentToolManager::registerComponentSaveAssemblyToolAction()
 bool ComponentToolManager::registerComponentEditToolAction()
 {
     // Started only from a sub-selection: its command does nothing.
-    return registerAction(kEditActionId, "Edit Components", nullptr, "Add, Edit, and Delete Roadway Components",
+    return registerAction(RoadComponentActions::EditRoadComponents, "Edit Components", nullptr, "Add, Edit, and Delete Roadway Components",
                           ":/Icons/components_32.png", false, nullptr, false);
 }
 
 bool ComponentToolManager::registerComponentReplaceAssemblyToolAction()
 {
-    return registerAction("RoadComponentModel_ReplaceAssembly_Action_ID", "Replace Assembly", nullptr,
+    return registerAction(RoadComponentActions::ReplaceAssembly, "Replace Assembly", nullptr,
                           "Replace Assembly between stations", ":/Icons/components_32.png", false,
                           &ComponentToolManager::onInitiateComponentReplaceAssemblyTool, true);
 }
 
 bool ComponentToolManager::registerComponentSplitComponentToolAction()
 {
-    return registerAction("RoadComponentModel_SplitComponent_Action_ID", "Split Component", nullptr,
+    return registerAction(RoadComponentActions::SplitComponent, "Split Component", nullptr,
                           "Split Component at station", ":/Icons/components_32.png", true,
                           &ComponentToolManager::startComponentSplit, false);
 }
 
 bool ComponentToolManager::registerDecorationPlaceToolAction()
 {
-    return registerAction("RoadComponentModel_PlaceRoadDecorations_Action_ID", "Place Decorations", nullptr,
+    return registerAction(RoadComponentActions::PlaceRoadDecorations, "Place Decorations", nullptr,
                           "Add Roadway Decorations", ":/Icons/city_furniture_32.png", false,
                           &ComponentToolManager::onInitiateDecorationPlaceTool, false);
 }
 
 bool ComponentToolManager::registerDecorationSplitToolAction()
 {
-    return registerAction("RoadComponentModel_SplitRoadDecorations_Action_ID", "Split Decoration", nullptr,
+    return registerAction(RoadComponentActions::SplitRoadDecorations, "Split Decoration", nullptr,
                           "Split decoration at station", ":/Icons/components_32.png", true,
                           &ComponentToolManager::startDecorationSplit, false);
 }
 
 bool ComponentToolManager::registerConvertToComponentRoadAction()
 {
-    return registerAction("RoadComponentModel_ConvertToComponentRoad_Action_ID", "Manual", nullptr,
+    return registerAction(RoadComponentActions::ConvertToComponentRoad, "Manual", nullptr,
                           "Manual Convert to Component Road", ":/Icons/components_32.png", false,
                           &ComponentToolManager::onInitiateConvertToComponentRoadTool, true);
 }
@@ -246,12 +246,12 @@ void ComponentToolManager::unRegisterActions()
     if (!app)
         return;
     ActionManager& actions = app->GetActionManager();
-    for (const char* id :
-         {kEditActionId, "RoadComponentModel_AddToLibrary_Action_ID", "RoadComponentModel_PlaceRoadComponents_Action_ID",
-          "RoadComponentModel_ReplaceAssembly_Action_ID", "RoadComponentModel_SplitComponent_Action_ID",
-          "RoadComponentModel_PlaceRoadDecorations_Action_ID", "RoadComponentModel_SplitRoadDecorations_Action_ID",
-          "RoadComponentModel_ConvertToComponentRoad_Action_ID"})
-        if (QAction* action = actions.FindActionByObjectName(QString::fromLatin1(id))) {
+    for (const QString* id :
+         {&RoadComponentActions::EditRoadComponents, &RoadComponentActions::AddToLibrary,
+          &RoadComponentActions::PlaceRoadComponents, &RoadComponentActions::ReplaceAssembly,
+          &RoadComponentActions::SplitComponent, &RoadComponentActions::PlaceRoadDecorations,
+          &RoadComponentActions::SplitRoadDecorations, &RoadComponentActions::ConvertToComponentRoad})
+        if (QAction* action = actions.FindActionByObjectName(*id)) {
             actions.UnregisterAction(action);
             // The action was made for this registration; the next load makes its own.
             action->deleteLater();
@@ -553,7 +553,7 @@ void ComponentToolManager::onTMComponentRoadSubSelectionChanged()
 bool ComponentToolManager::mayPushEditTool(const ObjectInfo& info) const
 {
     StudioApp* app = StudioApp::Instance();
-    QAction* edit = app ? app->GetActionManager().FindActionByObjectName(QString::fromLatin1(kEditActionId)) : nullptr;
+    QAction* edit = app ? app->GetActionManager().FindActionByObjectName(RoadComponentActions::EditRoadComponents) : nullptr;
     AppLayer::InteractionContext* context = ctmContext();
     return edit && edit->isEnabled() && info.valid() && context && context->isRoadComponentSubSelected()
            && !m_currentTool && info.classFeatureID() == context->getActiveRoadModelSubSelection().classFeatureID();

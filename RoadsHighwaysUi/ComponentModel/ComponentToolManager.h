@@ -92,7 +92,7 @@ protected Q_SLOTS:
     void onActiveToolChanged(kvon::Tool* tool);
 
 private:
-    bool registerAction(const char* id, const char* text, const char* iconText, const char* tooltip,
+    bool registerAction(const QString& id, const char* text, const char* iconText, const char* tooltip,
                         const char* icon, bool splitStatus, void (ComponentToolManager::*start)(QAction*),
                         bool startWithAction);
     void startComponentSplit(QAction*);

@@ -2,6 +2,7 @@
 
 #include "RoadMenuSupport.h"
 
+#include <Framework/Common/DesignGeometryMessageKeys.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
@@ -114,7 +115,7 @@ bool ConvertGeometrySubMenu::commit(const HAlignment& changed)
 {
     m_designGeometry->getConstraintManager()->horizontal() = changed;
     Dom value = Dom::Object();
-    value["SourceOfChange"] = std::uint64_t(1);
+    value[DesignGeometry::Msg_SourceOfChange] = std::uint64_t(1);
     endAction(value);
     return true;
 }

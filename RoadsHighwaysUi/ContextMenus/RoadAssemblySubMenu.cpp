@@ -2,14 +2,16 @@
 
 #include "RoadMenuSupport.h"
 
+#include <Framework/Common/RoadComponentActionIds.h>
+
 namespace kvon {
 
 RoadAssemblySubMenu::~RoadAssemblySubMenu() = default;
 
 unsigned RoadAssemblySubMenu::getAssetMenus(const Dom&)
 {
-    addMenu("ReplaceAssembly", "Replace Assembly", roadmenu::triggering("RoadComponentModel_ReplaceAssembly_Action_ID"));
-    addMenu("AddToLibrary", "Add To Library", roadmenu::triggering("RoadComponentModel_AddToLibrary_Action_ID"));
+    addMenu("ReplaceAssembly", "Replace Assembly", roadmenu::triggering(RoadComponentActions::ReplaceAssembly));
+    addMenu("AddToLibrary", "Add To Library", roadmenu::triggering(RoadComponentActions::AddToLibrary));
     return 2;
 }
 

@@ -8,7 +8,10 @@
 #include "RoadStructuresContextSubMenu.h"
 
 #include <RoadsHighwaysUi/DrawTools/DesignSpeedEditor.h>
+#include <RoadsHighwaysUi/RoadsHighwaysUiConstants.h>
 
+#include <Framework/Common/DesignGeometryMessageKeys.h>
+#include <Framework/Common/RoadComponentActionIds.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
@@ -43,7 +46,7 @@ namespace {
 
 struct RcmToggle {
     const char* key;
-    std::vector<const char*> levels;
+    const std::vector<std::string>* levels;
     Context::eFacet facet;
     bool registeredOn;
 };
@@ -51,13 +54,9 @@ struct RcmToggle {
 const std::vector<RcmToggle>& rcmToggles()
 {
     static const std::vector<RcmToggle> toggles = {
-        {RoadContextMenu::ShowRoadGeometry,
-         {"HAStationingLevel", "VAStationingLevel", "GripLevel", "PIGripLevel", "MarkupGripLevel",
-          "ContextualElementLevel"},
-         Context::eFacetGeometry,
-         true},
-        {RoadContextMenu::ShowDesignSpeed, {"DesignSpeedLevel"}, Context::eFacetDesignSpeed, false},
-        {RoadContextMenu::ShowSuperElevations, {"SuperElevationsLevel"}, Context::eFacetSuperelevation, false},
+        {RoadContextMenu::ShowRoadGeometry, &ShowRoadGeometryLevels, Context::eFacetGeometry, true},
+        {RoadContextMenu::ShowDesignSpeed, &ShowDesignSpeedLevels, Context::eFacetDesignSpeed, false},
+        {RoadContextMenu::ShowSuperElevations, &ShowSuperElevationsLevels, Context::eFacetSuperelevation, false},
     };
     return toggles;
 }
@@ -65,8 +64,8 @@ const std::vector<RcmToggle>& rcmToggles()
 Dom rcmLevels(const RcmToggle& toggle)
 {
     Dom levels = Dom::Array();
-    for (const char* level : toggle.levels)
-        levels.append(std::string(level));
+    for (const std::string& level : *toggle.levels)
+        levels.append(level);
     return levels;
 }
 
@@ -143,9 +142,9 @@ unsigned RoadContextMenu::getAssetMenus(const Dom& selection)
                 [this](const Dom&) { return onShowCrossSectionView(); });
         addSeparator();
         addMenu("InsertComponent", "Insert Road Component",
-                roadmenu::triggering("RoadComponentModel_PlaceRoadComponents_Action_ID"));
+                roadmenu::triggering(RoadComponentActions::PlaceRoadComponents));
         addMenu("PlaceDecorations", "Place Decorations",
-                roadmenu::triggering("RoadComponentModel_PlaceRoadDecorations_Action_ID"));
+                roadmenu::triggering(RoadComponentActions::PlaceRoadDecorations));
         count += 7 + addAssetSubMenu<RoadAssemblySubMenu>("RoadAssembly", "Road Assembly");
         if (rcmState(ShowDesignSpeed)) {
             addMenu("AddDesignSpeed", "Add Design Speed", [this](const Dom&) { return onAddDesignSpeed(); });
@@ -321,7 +320,7 @@ bool RoadContextMenu::onAddCurve(const Dom& click)
     }
     h = changed;
     Dom value = Dom::Object();
-    value["SourceOfChange"] = std::uint64_t(1);
+    value[DesignGeometry::Msg_SourceOfChange] = std::uint64_t(1);
     endAction(value);
     return true;
 }
@@ -362,7 +361,7 @@ bool RoadContextMenu::onRemovePoint(const Dom& click)
     }
     m_designGeometry->getConstraintManager()->horizontal() = changed;
     Dom value = Dom::Object();
-    value["SourceOfChange"] = std::uint64_t(1);
+    value[DesignGeometry::Msg_SourceOfChange] = std::uint64_t(1);
     endAction(value);
     return true;
 }

@@ -25,14 +25,14 @@ void refuse(const std::string& text)
     UserNotificationDispatcher::Instance().showNotification(UserNotification(4, "kvon::RoadContextMenu", text));
 }
 
-void triggerAction(const char* objectName)
+void triggerAction(const QString& objectName)
 {
     KvonApplication* app = KvonApplication::Instance();
-    if (QAction* action = app ? app->GetActionManager().FindActionByObjectName(QString::fromLatin1(objectName)) : nullptr)
+    if (QAction* action = app ? app->GetActionManager().FindActionByObjectName(objectName) : nullptr)
         action->trigger();
 }
 
-std::function<bool(const Dom&)> triggering(const char* objectName)
+std::function<bool(const Dom&)> triggering(const QString& objectName)
 {
     return [objectName](const Dom&) {
         triggerAction(objectName);

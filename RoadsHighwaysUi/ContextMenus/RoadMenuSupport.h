@@ -8,6 +8,8 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Math/Vec.h>
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,9 +28,9 @@ namespace roadmenu {
 // A failure notification of the road menus (type 4).
 void refuse(const std::string& text);
 // Triggers the application's action of that object name when it has one.
-void triggerAction(const char* objectName);
+void triggerAction(const QString& objectName);
 // A menu command that does that and answers true either way.
-std::function<bool(const Dom&)> triggering(const char* objectName);
+std::function<bool(const Dom&)> triggering(const QString& objectName);
 // The interaction context's active road; null without one.
 std::shared_ptr<ModelCore::IRoadModel> activeRoad();
 

@@ -8,6 +8,8 @@
 
 #include <RoadsHighwaysUi/ContextMenus/RoadContextMenu.h>
 
+#include <Framework/Common/ContextMenuRecipeKeys.h>
+#include <Framework/Common/DesignGeometryMessageKeys.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
 #include <Framework/KvonView.h>
@@ -303,7 +305,7 @@ ObjectInfo RoadEditGizmo::profilePviGrip(const std::wstring& geometryGuid, int i
 void RoadEditGizmo::endAction()
 {
     // An empty record: the base stores the featurizer's geometry.
-    if (const auto property = m_uiManager ? m_uiManager->getProperty("EndAction") : nullptr)
+    if (const auto property = m_uiManager ? m_uiManager->getProperty(DesignGeometry::Msg_EndAction) : nullptr)
         property->setValue(Dom::Object());
 }
 
@@ -325,7 +327,7 @@ void RoadEditGizmo::onGripSelectionChanged(const Property*, const Dom& value)
 {
     if (!m_controller)
         return;
-    const SelectionInfo selection = SelectionInfo::fromDom(value["ContextMenu_SelectionInfo"]);
+    const SelectionInfo selection = SelectionInfo::fromDom(value[ContextMenuRecipe::SelectionInfo]);
     if (selection.typeString == "element" && !selection.elemIds.empty())
         m_editedElementGuid = selection.elemIds.front();
     else

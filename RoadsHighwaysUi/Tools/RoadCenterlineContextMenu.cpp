@@ -4,6 +4,7 @@
 #include <RoadsHighwaysUi/DrawTools/DesignSpeedEditor.h>
 
 #include <Framework/ActionManager.h>
+#include <Framework/Common/RoadComponentActionIds.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -38,10 +39,10 @@ using Context = AppLayer::InteractionContext;
 
 namespace {
 
-QAction* rclRegisteredAction(const char* objectName)
+QAction* rclRegisteredAction(const QString& objectName)
 {
     KvonApplication* app = KvonApplication::Instance();
-    QAction* action = app ? app->GetActionManager().FindActionByObjectName(QString::fromLatin1(objectName)) : nullptr;
+    QAction* action = app ? app->GetActionManager().FindActionByObjectName(objectName) : nullptr;
     return action && action->isEnabled() ? action : nullptr;
 }
 
@@ -125,10 +126,9 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
     addSeparator();
     if (component) {
         bool added = false;
-        for (const char* name : {"RoadComponentModel_PlaceRoadComponents_Action_ID",
-                                 "RoadComponentModel_PlaceRoadDecorations_Action_ID",
-                                 "RoadComponentModel_ReplaceAssembly_Action_ID", "RoadComponentModel_AddToLibrary_Action_ID"})
-            if (QAction* action = rclRegisteredAction(name)) {
+        for (const QString* name : {&RoadComponentActions::PlaceRoadComponents, &RoadComponentActions::PlaceRoadDecorations,
+                                    &RoadComponentActions::ReplaceAssembly, &RoadComponentActions::AddToLibrary})
+            if (QAction* action = rclRegisteredAction(*name)) {
                 addAction(action);
                 added = true;
             }
@@ -138,7 +138,7 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
         // A design road becomes a component road through the manual convert
         // tool; the registered action's own text ("Manual") reads as a menu
         // entry only inside its toolbar group, so the entry names the command.
-        if (QAction* convert = rclRegisteredAction("RoadComponentModel_ConvertToComponentRoad_Action_ID")) {
+        if (QAction* convert = rclRegisteredAction(RoadComponentActions::ConvertToComponentRoad)) {
             auto* action = new QAction(tr("Convert to Component Road"), this);
             action->setObjectName(QStringLiteral("kConvertToComponentRoad"));
             action->setToolTip(convert->toolTip());
@@ -219,7 +219,7 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
             item(tr("Tunnel"), "AddTunnel", &RoadCenterlineContextMenu::onAddTunnel);
     }
     addSeparator();
-    if (QAction* grading = rclRegisteredAction("PathOptimization_Road_Side_Grading_Optimization_Action_ID"))
+    if (QAction* grading = rclRegisteredAction(RoadComponentActions::RoadSideGradingOptimization))
         addAction(grading);
     addSeparator();
     addItem(tr("Show Profile View"), "RoadContextMenuEdit_ShowProfileView", &RoadCenterlineContextMenu::onShowProfileView);

@@ -35,7 +35,7 @@ void ContainerWidgetImpl::repolish()
 
 void ContainerWidgetImpl::addSpacer()
 {
-    QLayout* layout = getLayout();
+    QLayout* layout = childLayout();
     if (!layout)
         return;
     auto* spacer = new QSpacerItem(0, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
@@ -45,7 +45,7 @@ void ContainerWidgetImpl::addSpacer()
 
 void ContainerWidgetImpl::removeAllSpacers()
 {
-    QLayout* layout = getLayout();
+    QLayout* layout = childLayout();
     for (QSpacerItem* spacer : m_spacers) {
         if (layout)
             layout->removeItem(spacer);
@@ -66,11 +66,11 @@ void ContainerWidgetImpl::onChildAdded(const WidgetPtr& child)
     if (!subscriptions)
         subscriptions = std::make_unique<signals::connections>();
     uiplatform::widget::Widget* raw = child.get();
-    *subscriptions += child->layoutChanged().connect([this] { onChildLayoutChanged(); });
+    *subscriptions += child->layoutChanged().connect([this] { onLayoutChanged(); });
     *subscriptions += child->explicitVisibilityChanged().connect([this, raw](bool visible) {
         for (const WidgetPtr& c : m_children)
             if (c.get() == raw) {
-                onChildExplicitVisibilityChanged(c, visible);
+                onChildVisibilityChanged(c, visible);
                 return;
             }
     });
@@ -94,19 +94,19 @@ void ContainerWidgetImpl::onChildInserted(int, const WidgetPtr& child)
     onChildAdded(child);
 }
 
-void ContainerWidgetImpl::onChildLayoutChanged()
+void ContainerWidgetImpl::onLayoutChanged()
 {
     updateUI();
     layoutChanged.emit(true);
 }
 
-void ContainerWidgetImpl::onChildExplicitVisibilityChanged(const WidgetPtr&, bool)
+void ContainerWidgetImpl::onChildVisibilityChanged(const WidgetPtr&, bool)
 {
 }
 
-void ContainerWidgetImpl::removeChildQWidget(const WidgetPtr& child)
+void ContainerWidgetImpl::removeChildWidget(const WidgetPtr& child)
 {
-    QLayout* layout = getLayout();
+    QLayout* layout = childLayout();
     QWidget* widget = child ? child->getQWidget() : nullptr;
     if (!layout || !widget)
         return;

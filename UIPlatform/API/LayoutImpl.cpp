@@ -23,7 +23,7 @@ QWidget* LayoutImpl::getQWidget() const
     return m_widget.data();
 }
 
-QLayout* LayoutImpl::getLayout() const
+QLayout* LayoutImpl::childLayout() const
 {
     return nullptr;
 }

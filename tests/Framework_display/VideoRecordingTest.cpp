@@ -3,7 +3,7 @@
 
 #include <Framework/Widgets/BrivoView.h>
 #include <Framework/Widgets/Video/VideoExportController.h>
-#include <Framework/Widgets/VideoExportChoices.h>
+#include <Framework/Widgets/Video/VideoExportDialog.h>
 
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
@@ -104,7 +104,7 @@ TEST(VideoRecording, TwoSecondsAtTwentyFiveFramesGiveFiftyFramesOfTheChosenSize)
     view.GetGC()->setSize(200, 100);
     RecordingPathAdapter adapter(view.GetGC());
     ASSERT_TRUE(kvon::VideoExportController::PrepareExport(&view, adapter));
-    const auto exporter = kvon::VideoExportChoices::Exporter();
+    const auto exporter = kvon::VideoExportController::s_videoExporter;
     const kvon::VideoExporter::Encoder* h264 = nullptr;
     for (const auto& encoder : exporter->getAvailableEncoders())
         if (encoder.getDetails()->codec() == "libx264")
@@ -120,7 +120,7 @@ TEST(VideoRecording, TwoSecondsAtTwentyFiveFramesGiveFiftyFramesOfTheChosenSize)
     ASSERT_EQ(adapter.times.size(), 50u);
     EXPECT_NEAR(adapter.times.back(), 1.96, 1e-9);
     EXPECT_FALSE(view.GetGC()->isVideoExportActive());
-    EXPECT_FALSE(kvon::VideoExportChoices::Exporter()) << "released after the recording";
+    EXPECT_FALSE(kvon::VideoExportController::s_videoExporter) << "released after the recording";
 
     const RecordedVideo video = readRecordedVideo(file);
     EXPECT_EQ(video.codec, AV_CODEC_ID_H264);
@@ -132,7 +132,7 @@ TEST(VideoRecording, TwoSecondsAtTwentyFiveFramesGiveFiftyFramesOfTheChosenSize)
     ASSERT_TRUE(kvon::VideoExportController::PrepareExport(&view, adapter));
     const QString empty = folder.filePath("empty.mp4");
     EXPECT_FALSE(kvon::VideoExportController::ExportVideoImpl(
-        kvon::VideoExportChoices::Exporter()->getAvailableEncoders()[0], adapter, view.GetGC(), &view, 320, 240,
+        kvon::VideoExportController::s_videoExporter->getAvailableEncoders()[0], adapter, view.GetGC(), &view, 320, 240,
         25.0, empty.toStdWString(), 1.0, 1.0, false));
     EXPECT_FALSE(QFile::exists(empty));
     EXPECT_EQ(adapter.starts, 1);
@@ -147,7 +147,7 @@ TEST(VideoRecording, TheDialogRoadRecordsTheChosenFileAndTellsTheUser)
     view.GetGC()->setSize(200, 100);
     RecordingPathAdapter adapter(view.GetGC());
     QTemporaryDir folder;
-    kvon::VideoExportChoices::RecentVideoDir() = folder.path();
+    kvon::VideoExportController::s_recentVideoDir = folder.path();
 
     QString proposed;
     QStringList told;
@@ -170,7 +170,13 @@ TEST(VideoRecording, TheDialogRoadRecordsTheChosenFileAndTellsTheUser)
     EXPECT_EQ(told, QStringList{"The video recording is finished."});
     EXPECT_TRUE(QFile::exists(folder.filePath("video.avi")));
     EXPECT_EQ(adapter.times.size(), 50u) << "the whole storyboard at the remembered 25 frames per second";
-    kvon::VideoExportChoices::Dialog() = {};
+    // The accepted dialog's choices stay for the process: back to the defaults.
+    kvon::VideoExportDialog::s_SelectedEncoder = 0;
+    kvon::VideoExportDialog::s_FrameRate = 25.0;
+    kvon::VideoExportDialog::s_VideoWidth = 800;
+    kvon::VideoExportDialog::s_VideoHeigth = 600;
+    kvon::VideoExportDialog::s_SetResolution = true;
+    kvon::VideoExportDialog::s_KeepAspect = true;
 }
 
 namespace {
@@ -233,7 +239,7 @@ TEST(VideoRecording, ACancelKeepsTheReplacedFileAndOnlyTheViewKeepsItsSize)
     };
     ASSERT_TRUE(kvon::VideoExportController::PrepareExport(&view, adapter));
     EXPECT_FALSE(kvon::VideoExportController::ExportVideoImpl(
-        kvon::VideoExportChoices::Exporter()->getAvailableEncoders()[0], adapter, view.GetGC(), &view, 320, 240,
+        kvon::VideoExportController::s_videoExporter->getAvailableEncoders()[0], adapter, view.GetGC(), &view, 320, 240,
         25.0, file.toStdWString(), 0.0, 2.0, true));
     boxes.stop();
 

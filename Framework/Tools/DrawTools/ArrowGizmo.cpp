@@ -3,6 +3,8 @@
 #include "PlaygroundGenerator.h"
 #include "PolylineGizmo.h"
 
+#include <Framework/Common/EffectNames.h>
+
 #include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_VisAPI/SceneGraph.h>
@@ -90,7 +92,7 @@ void ArrowGizmo::updateFill()
     // The head, then the two halves of the shaft.
     shape->indices = {0, 1, 6, 2, 3, 5, 5, 3, 4};
     shape->color = Color::fromFloats(m_fillColor);
-    shape->effectName = "SolidColorEffect";
+    shape->effectName = Effects::SolidColorEffect;
     auto graph = std::make_shared<SceneGraph>();
     graph->addShape(std::move(shape));
     placeShape(0, std::move(graph));

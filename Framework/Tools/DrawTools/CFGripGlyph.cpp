@@ -6,6 +6,12 @@
 
 namespace kvon {
 
+std::array<float, 4> CFGripGlyph::defaultColour()
+{
+    const Vec<4, float>& c = CFGripGlyphDefaultColor;
+    return {c.x, c.y, c.z, c.w};
+}
+
 CFGripGlyph::CFGripGlyph(bool dynamic, int orientation, float size, const std::array<float, 4>& colour)
     : m_dynamic(dynamic), m_orientation(orientation), m_size(size), m_colour(colour)
 {

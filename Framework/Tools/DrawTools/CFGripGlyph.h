@@ -4,6 +4,8 @@
 // around the grip's point (the grip set places and scales it there).
 // `dynamic` glyphs are rebuilt while their grip is dragged.
 
+#include <Framework/Tools/DrawTools/CFGripGlyphDefaults.h>
+
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <array>
@@ -35,8 +37,9 @@ public:
     // Bytes of the colour (0.5 + 255 x value, truncated).
     Color color() const;
 
-    static constexpr float kDefaultSize = 0.85f;
-    static std::array<float, 4> defaultColour() { return {0.0f, 0.7f, 0.7f, 1.0f}; }
+    static constexpr float kDefaultSize = CFGripGlyphDefaultSize;
+    // CFGripGlyphDefaultColor, the one colour every default glyph shares.
+    static std::array<float, 4> defaultColour();
 
 private:
     bool m_dynamic;

@@ -1,5 +1,6 @@
 #include "CFZoneEditGizmo.h"
 
+#include <Framework/Common/EffectNames.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -315,7 +316,7 @@ int CFZoneEditGizmo::addFill()
         fill->positions.emplace_back(float(p.x), float(p.y), float(p.z + 0.5));
     }
     fill->indices = ZoneFillTriangles(fill->positions.size());
-    fill->effectName = "SolidColorEffect";
+    fill->effectName = Effects::SolidColorEffect;
     fill->color = fillColour();
     auto graph = std::make_shared<SceneGraph>();
     graph->addShape(std::move(fill));

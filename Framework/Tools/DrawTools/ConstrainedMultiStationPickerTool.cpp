@@ -4,6 +4,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/StationPickerColors.h>
 #include <Framework/Tools/DrawTools/StationPickerGizmo.h>
 #include <Framework/Tools/DrawTools/StationPickerToolBaseWithMTB.h>
 
@@ -65,6 +66,7 @@ ConstrainedMultiStationPickerTool::ConstrainedMultiStationPickerTool(const std::
 
 ConstrainedMultiStationPickerTool::~ConstrainedMultiStationPickerTool()
 {
+    m_highlight.clear(m_view ? m_view->canvas() : nullptr);
     m_gizmo->Hide();
     delete m_toolBar.data();
 }
@@ -312,6 +314,10 @@ void ConstrainedMultiStationPickerTool::updatePosition(QMouseEvent* event)
         m_stationEdit->setReadOnly(false);
     m_hasLocation = false;
     const Vec2i at(event->x(), event->y());
+    ObjectInfo element;
+    if (!hitTest(at, 2, nullptr, &element))
+        element = ObjectInfo();
+    m_highlight.update(canvas(), element, StationPickerColors::CurrentStation);
     Vec3d world;
     if (hitTest(at, 1, &world, nullptr)) {
         updateCurrentPoint(world);

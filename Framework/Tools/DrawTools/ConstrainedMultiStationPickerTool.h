@@ -11,6 +11,7 @@
 //
 // Main thread only.
 
+#include <Framework/Tools/DrawTools/StationPickerHighlight.h>
 #include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
@@ -111,6 +112,7 @@ private:
     bool m_mousePressed = false, m_mouseDragged = false, m_hasLocation = false;
     double m_widthLeft = 0.0, m_widthRight = 0.0;
     std::shared_ptr<StationPickerGizmo> m_gizmo;
+    StationPickerHighlight m_highlight;
     std::unique_ptr<Gizmo3D> m_stationMarks;
     std::vector<ClassFeatureID> m_roads;
     ClassFeatureID m_currentRoad;

@@ -1,5 +1,7 @@
 #include "GradingPropertyProviderBase.h"
 
+#include <Framework/Common/GradingPathKeys.h>
+
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelEvaluationEngine/SightAnalysisRoadLine.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
@@ -137,17 +139,17 @@ std::shared_ptr<PropertyList> GradingPropertyProviderBase::getPropertyList()
     const bool ownIsTransition = grading->isTransition();
     Dom description = Dom::Object();
     grading->toDom(description);
-    list->addProperty("GradingData", description, Property::ReadWrite);
+    list->addProperty(GradingKeys::GradingData, description, Property::ReadWrite);
 
     const int64_t id = m_grading.featurePartID();
     const auto record = footprints->getFootprint(id);
     if (!record)
         return list;
-    list->addProperty("ID", Dom(static_cast<long long>(id)), Property::ReadWrite);
+    list->addProperty(GradingKeys::ID, Dom(static_cast<long long>(id)), Property::ReadWrite);
     Dom footprint = Dom::Array();
     for (const auto& ring : record->footprints)
         footprint.append(Grading::PointsToDom(localPoints(ring.get())));
-    list->addProperty("Footprint", footprint, Property::ReadWrite);
+    list->addProperty(GradingKeys::Footprint, footprint, Property::ReadWrite);
 
     for (const bool towardsPrevious : {true, false}) {
         const int64_t neighbourId = towardsPrevious ? record->previousId : record->nextId;
@@ -171,12 +173,12 @@ std::shared_ptr<PropertyList> GradingPropertyProviderBase::getPropertyList()
                 daylight = towardsPrevious ? joinPoints(localPoints(other.get()), localPoints(own.get()))
                                            : joinPoints(localPoints(own.get()), localPoints(other.get()));
         }
-        list->addProperty(towardsPrevious ? "PrevID" : "NextID", Dom(static_cast<long long>(neighbourId)),
-                          Property::ReadWrite);
-        list->addProperty(towardsPrevious ? "StartMovingPath" : "EndMovingPath", Grading::PointsToDom(path),
-                          Property::ReadWrite);
-        list->addProperty(towardsPrevious ? "StartMovingDaylight" : "EndMovingDaylight", Grading::PointsToDom(daylight),
-                          Property::ReadWrite);
+        list->addProperty(towardsPrevious ? GradingKeys::PrevID : GradingKeys::NextID,
+                          Dom(static_cast<long long>(neighbourId)), Property::ReadWrite);
+        list->addProperty(towardsPrevious ? GradingKeys::StartMovingPath : GradingKeys::EndMovingPath,
+                          Grading::PointsToDom(path), Property::ReadWrite);
+        list->addProperty(towardsPrevious ? GradingKeys::StartMovingDaylight : GradingKeys::EndMovingDaylight,
+                          Grading::PointsToDom(daylight), Property::ReadWrite);
     }
     return list;
 }

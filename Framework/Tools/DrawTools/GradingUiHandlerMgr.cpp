@@ -1,5 +1,6 @@
 #include "GradingUiHandlerMgr.h"
 
+#include <Framework/Common/GradingPathKeys.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/GradingAnnotations.h>
 #include <Framework/Tools/DrawTools/GradingBoundaryProvider.h>
@@ -74,7 +75,7 @@ void GradingUiHandlerMgr::clearAll()
 
 void GradingUiHandlerMgr::initPropertyUIHandlers()
 {
-    const Dom footprint = m_properties->getPropertyValue("Footprint");
+    const Dom footprint = m_properties->getPropertyValue(GradingKeys::Footprint);
     if (footprint.isNull() || !footprint.isArray())
         return;
     std::vector<std::vector<Vec3d>> rings;
@@ -86,12 +87,12 @@ void GradingUiHandlerMgr::initPropertyUIHandlers()
     if (rings.empty() || rings.front().empty() || rings.back().empty())
         return;
     for (const bool isStart : {true, false}) {
-        const std::vector<Vec3d> path
-            = Grading::PointsFromDom(m_properties->getPropertyValue(isStart ? "StartMovingPath" : "EndMovingPath"));
+        const std::vector<Vec3d> path = Grading::PointsFromDom(
+            m_properties->getPropertyValue(isStart ? GradingKeys::StartMovingPath : GradingKeys::EndMovingPath));
         if (path.size() < 2)
             continue;
-        const std::vector<Vec3d> daylight
-            = Grading::PointsFromDom(m_properties->getPropertyValue(isStart ? "StartMovingDaylight" : "EndMovingDaylight"));
+        const std::vector<Vec3d> daylight = Grading::PointsFromDom(m_properties->getPropertyValue(
+            isStart ? GradingKeys::StartMovingDaylight : GradingKeys::EndMovingDaylight));
         const Vec3d anchor = isStart ? rings.front().front() : rings.back().back();
         GradingGrip* grip = createGrip(path, daylight, anchor, isStart);
         if (!grip)

@@ -2,6 +2,8 @@
 
 #include "Snapper.h"
 
+#include <Framework/Common/EffectNames.h>
+
 #include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_VisAPI/SceneGraph.h>
@@ -241,7 +243,7 @@ std::shared_ptr<SceneGraph> PlaygroundGenerator::stylizePolygonMarkup(const Geom
                                                                       float screenScale) const
 {
     auto outline = SimpleShapes::CreateOutlines(geometry, style.color, 0.1f * screenScale);
-    outline->effectName = "SolidColorEffect";
+    outline->effectName = Effects::SolidColorEffect;
     auto graph = std::make_shared<SceneGraph>();
     graph->addShape(std::move(outline), Mat4f::translation(Vec3f(0.0f, 0.0f, float(style.heightOffset))));
     return graph;

@@ -1,5 +1,6 @@
 #include "PlaygroundSceneGraphicsGizmo.h"
 
+#include <Framework/Common/EffectNames.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/GizmoScreenScale.h>
 
@@ -11,11 +12,9 @@ namespace kvon::Gizmos {
 
 namespace {
 
-const char* const playgroundEffect = "SolidColorEffect";
-
 std::shared_ptr<SceneGraph> playgroundGraph(std::shared_ptr<Shape> shape, const Mat4f& matrix)
 {
-    shape->effectName = playgroundEffect;
+    shape->effectName = Effects::SolidColorEffect;
     auto graph = std::make_shared<SceneGraph>();
     graph->addShape(std::move(shape), matrix);
     return graph;
@@ -94,7 +93,7 @@ std::shared_ptr<SceneGraph> PlaygroundSceneGraphicsGizmo::linesGraph(const Geome
     if (!graph)
         graph = std::make_shared<SceneGraph>();
     graph->setTransform(graph->transform() * playgroundLift(zOffset));
-    graph->setEffectName(playgroundEffect);
+    graph->setEffectName(Effects::SolidColorEffect);
     graph->setColor(color);
     return graph;
 }

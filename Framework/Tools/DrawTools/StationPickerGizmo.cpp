@@ -1,7 +1,9 @@
 #include "StationPickerGizmo.h"
 
+#include <Framework/Common/EffectNames.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+#include <Framework/Tools/DrawTools/StationPickerColors.h>
 
 #include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Math/Color.h>
@@ -17,8 +19,12 @@ namespace {
 
 Color stationPickerColor(const StationPickerGizmo::RGBA& c)
 {
-    auto byte = [](float v) { return uint8_t(std::trunc(255.0f * v + 0.5f)); };
-    return Color(byte(c[0]), byte(c[1]), byte(c[2]), byte(c[3]));
+    return Color::fromFloats(c[0], c[1], c[2], c[3]);
+}
+
+StationPickerGizmo::RGBA stationPickerRGBA(const Vec<4, float>& c)
+{
+    return {c.x, c.y, c.z, c.w};
 }
 
 std::shared_ptr<SceneGraph> stationPickerGraph(std::shared_ptr<Shape> shape)
@@ -48,6 +54,9 @@ std::vector<Vec3d> StationPickerCrossLine(const Vec3d& point, const Vec2d& direc
 
 StationPickerGizmo::StationPickerGizmo(ICanvas* canvas, const LocalCS* localCS)
     : Gizmo3D(canvas, localCS, Vec3f(0, 0, 0), false, 0)
+    , lineColor(stationPickerRGBA(StationPickerColors::PickedStation))
+    , trackerColor(stationPickerRGBA(StationPickerColors::CurrentStation))
+    , m_regionColor(stationPickerRGBA(StationPickerColors::Band))
 {
     KvonApplication* app = KvonApplication::Instance();
     m_generator = std::make_shared<PlaygroundGenerator>(app ? app->GetActiveModelDb() : nullptr, canvas, localCS);
@@ -137,7 +146,7 @@ void StationPickerGizmo::rebuildShapes()
         band->positions.push_back(lifted(m_lineSet.region.GetPoint(k)));
     band->indices = LadderTriangles(band->positions);
     band->color = stationPickerColor(m_regionColor);
-    band->effectName = "SolidColorEffect";
+    band->effectName = Effects::SolidColorEffect;
     addShape(stationPickerGraph(band), 0, std::string());
 }
 

@@ -58,8 +58,9 @@ public:
     // its point 0): two rails walked towards each other, a rung at a time.
     static std::vector<uint32_t> LadderTriangles(const std::vector<Vec3f>& vertices);
 
-    RGBA lineColor{1.0f, 1.0f, 0.0f, 1.0f};
-    RGBA trackerColor{0.5f, 1.0f, 1.0f, 1.0f};
+    // Picked stations, and the station under the cursor.
+    RGBA lineColor;
+    RGBA trackerColor;
     int trackerShape = Cylinder;
 
 private:
@@ -67,7 +68,7 @@ private:
 
     StationLineSet m_lineSet;
     std::shared_ptr<PlaygroundGenerator> m_generator;
-    RGBA m_regionColor{0.4f, 0.1f, 0.9f, 0.2f};
+    RGBA m_regionColor;
     const double m_widthFactor = 0.15;
     double m_lift = 0.5;
 };

@@ -2,6 +2,7 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/StationPickerColors.h>
 #include <Framework/Tools/DrawTools/StationPickerGizmo.h>
 #include <Framework/Tools/ToolManager.h>
 
@@ -39,6 +40,7 @@ StationPickerToolBase::StationPickerToolBase(const ClassFeatureID& road, const L
 
 StationPickerToolBase::~StationPickerToolBase()
 {
+    m_highlight.clear(m_view ? m_view->canvas() : nullptr);
     m_gizmo->Hide();
 }
 
@@ -152,6 +154,10 @@ bool StationPickerToolBase::OnMouseButtonUp(QMouseEvent* event)
 void StationPickerToolBase::updatePosition(const Vec2i& screen)
 {
     m_hasLocation = false;
+    ObjectInfo element;
+    if (!hitTest(screen, 2, nullptr, &element))
+        element = ObjectInfo();
+    m_highlight.update(canvas(), element, StationPickerColors::ToolHighlight);
     Vec3d world;
     if (hitTest(screen, 1, &world, nullptr) && m_transforms) {
         const Vec3d local = m_transforms->world2LocalPoint(world);

@@ -8,6 +8,7 @@
 //
 // Main thread only.
 
+#include <Framework/Tools/DrawTools/StationPickerHighlight.h>
 #include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_Platform/ClassFeatureID.h>
@@ -88,6 +89,7 @@ protected:
     bool m_doubleClicked = false;
     ClassFeatureID m_featureId;
     std::shared_ptr<StationPickerGizmo> m_gizmo;
+    StationPickerHighlight m_highlight;
     GeomLocationPnt m_currentLocation;
     std::vector<GeomLocationPnt> m_pickedLocations;
 };

@@ -1,5 +1,6 @@
 #include "ClipboardPlacementTool.h"
 
+#include <Framework/Common/EffectNames.h>
 #include <Framework/KvonView.h>
 #include <Framework/Utils/CRSHelper.h>
 
@@ -95,7 +96,7 @@ std::shared_ptr<SceneGraph> ClipboardPlacementTool::createFallbackGeometry() con
         {corners[0], corners[1], corners[3], corners[1], corners[2], corners[3]}, Color(0xFF, 0xFF, 0xFF, 0xB3), 0);
     if (!shape)
         return nullptr;
-    shape->effectName = "SolidColorEffect";
+    shape->effectName = Effects::SolidColorEffect;
     auto graph = std::make_shared<SceneGraph>();
     graph->addShape(shape);
     return graph;

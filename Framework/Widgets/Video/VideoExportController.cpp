@@ -36,9 +36,12 @@
 
 namespace kvon {
 
+QString VideoExportController::s_recentVideoDir;
+std::shared_ptr<VideoExporter> VideoExportController::s_videoExporter;
+
 void VideoExportController::Cleanup()
 {
-    VideoExportChoices::Exporter().reset();
+    s_videoExporter.reset();
 }
 
 QString VideoExportController::DecodeVideoExporterErrorCode(int errorCode)
@@ -202,7 +205,7 @@ bool VideoExportController::PrepareExport(BrivoView* view, PlaybackAdapter& adap
 {
     if (!view || !view->GetGC() || !adapter.isValid())
         return false;
-    std::shared_ptr<VideoExporter>& exporter = VideoExportChoices::Exporter();
+    std::shared_ptr<VideoExporter>& exporter = s_videoExporter;
     if (!exporter) {
         exporter = std::make_shared<VideoExporter>();
         ShutdownRegistry::RegisterAction(&VideoExportController::Cleanup);
@@ -260,7 +263,7 @@ bool VideoExportController::ExportVideoImpl(const VideoExporter::Encoder& encode
                                             double end, bool showMessages)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    const std::shared_ptr<VideoExporter> exporter = VideoExportChoices::Exporter();
+    const std::shared_ptr<VideoExporter> exporter = s_videoExporter;
     if (!exporter || !gc || !view)
         return false;
     // Nothing to record is refused before anything starts.
@@ -329,12 +332,12 @@ void VideoExportController::ExportVideo(BrivoView* view, PlaybackAdapter& adapte
     if (!PrepareExport(view, adapter))
         return;
     BrivoGraphicsContext* gc = view->GetGC();
-    const std::shared_ptr<VideoExporter> exporter = VideoExportChoices::Exporter();
+    const std::shared_ptr<VideoExporter> exporter = s_videoExporter;
     const std::vector<VideoExporter::Encoder>& encoders = exporter->getAvailableEncoders();
     VideoExportDialog dialog(encoders, parent);
     dialog.setWindowTitle(adapter.getTitle());
     const VideoExporter::Encoder& proposed = encoders[static_cast<size_t>(dialog.getSelectedEncoder())];
-    const QString folder = VideoExportChoices::ProposedFolder(VideoExportChoices::RecentVideoDir());
+    const QString folder = VideoExportChoices::ProposedFolder(s_recentVideoDir);
     dialog.setFileName(ProposeFileName(folder, QString::fromStdWString(proposed.getDefaultExtension())));
     if (adapter.hasDuration())
         dialog.setDuration(adapter.getDuration());
@@ -347,7 +350,7 @@ void VideoExportController::ExportVideo(BrivoView* view, PlaybackAdapter& adapte
     const int height = dialog.isSetResolution() ? static_cast<int>(dialog.getVideoHeight()) : gc->height();
     const double start = dialog.isSetSection() ? dialog.getStartTime() : 0.0;
     const double end = dialog.isSetSection() ? dialog.getEndTime() : adapter.getDuration();
-    VideoExportChoices::RecentVideoDir() = QFileInfo(fileName).absolutePath();
+    s_recentVideoDir = QFileInfo(fileName).absolutePath();
     ExportVideoImpl(encoder, adapter, gc, view, width, height, dialog.getFrameRate(), fileName.toStdWString(), start,
                     end, true);
     if (parent)
@@ -366,7 +369,7 @@ bool VideoExportController::ExportVideoUncompressedInternal(BrivoView* view, Pla
 {
     if (!PrepareExport(view, adapter))
         return false;
-    const std::shared_ptr<VideoExporter> exporter = VideoExportChoices::Exporter();
+    const std::shared_ptr<VideoExporter> exporter = s_videoExporter;
     // Copied: the catalogue goes with the exporter at the end of the recording.
     const VideoExporter::Encoder uncompressed = exporter->getAvailableEncoders().front();
     return ExportVideoImpl(uncompressed, adapter, view->GetGC(), view, width, height, frameRate,

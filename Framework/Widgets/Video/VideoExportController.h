@@ -101,6 +101,11 @@ public:
     // are not reused.
     static QString ProposeFileName(const QString& folder, const QString& extension);
 
+    // The folder in which the next video is proposed, and the one exporter
+    // of the process, made on the first export (empty until then).
+    static QString s_recentVideoDir;
+    static std::shared_ptr<VideoExporter> s_videoExporter;
+
 private:
     static bool ExportVideoUncompressedInternal(BrivoView* view, PlaybackAdapter& adapter, int width, int height,
                                                 double frameRate, const QString& fileName, double start,

@@ -26,6 +26,13 @@
 
 namespace kvon {
 
+uint64_t VideoExportDialog::s_SelectedEncoder = 0;
+double VideoExportDialog::s_FrameRate = 25.0;
+uint64_t VideoExportDialog::s_VideoWidth = 800;
+uint64_t VideoExportDialog::s_VideoHeigth = 600;
+bool VideoExportDialog::s_SetResolution = true;
+bool VideoExportDialog::s_KeepAspect = true;
+
 namespace {
 
 QFrame* videoDialogLine(QWidget* parent, const char* name)
@@ -159,15 +166,14 @@ VideoExportDialog::VideoExportDialog(const std::vector<VideoExporter::Encoder>& 
 
     for (const VideoExporter::Encoder& encoder : m_encoders)
         m_encoder->addItem(QString::fromStdWString(encoder.getName()));
-    const VideoExportChoices::DialogChoices& remembered = VideoExportChoices::Dialog();
     m_encoder->setCurrentIndex(
-        static_cast<int>(VideoExportChoices::EncoderIndex(remembered.selectedEncoder, m_encoders.size())));
-    m_frameRate->setValue(remembered.frameRate);
-    m_width->setValue(static_cast<int>(remembered.videoWidth));
-    m_height->setValue(static_cast<int>(remembered.videoHeight));
-    m_setResolution->setChecked(remembered.setResolution);
-    m_windowResolution->setChecked(!remembered.setResolution);
-    m_keepAspect->setChecked(remembered.keepAspect);
+        static_cast<int>(VideoExportChoices::EncoderIndex(s_SelectedEncoder, m_encoders.size())));
+    m_frameRate->setValue(s_FrameRate);
+    m_width->setValue(static_cast<int>(s_VideoWidth));
+    m_height->setValue(static_cast<int>(s_VideoHeigth));
+    m_setResolution->setChecked(s_SetResolution);
+    m_windowResolution->setChecked(!s_SetResolution);
+    m_keepAspect->setChecked(s_KeepAspect);
 
     connect(m_ok, &QPushButton::clicked, this, &VideoExportDialog::checkAccept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -359,13 +365,12 @@ void VideoExportDialog::checkAccept()
                              QMessageBox::Ok);
         return;
     }
-    VideoExportChoices::DialogChoices& remembered = VideoExportChoices::Dialog();
-    remembered.selectedEncoder = getSelectedEncoder();
-    remembered.setResolution = m_setResolution->isChecked();
-    remembered.keepAspect = m_keepAspect->isChecked();
-    remembered.videoWidth = getVideoWidth();
-    remembered.videoHeight = getVideoHeight();
-    remembered.frameRate = m_frameRate->value();
+    s_SelectedEncoder = getSelectedEncoder();
+    s_SetResolution = m_setResolution->isChecked();
+    s_KeepAspect = m_keepAspect->isChecked();
+    s_VideoWidth = getVideoWidth();
+    s_VideoHeigth = getVideoHeight();
+    s_FrameRate = m_frameRate->value();
     accept();
 }
 

@@ -48,6 +48,14 @@ public:
     double getStartTime() const;
     double getEndTime() const;
 
+    // The last accepted choices, kept for the rest of the process.
+    static uint64_t s_SelectedEncoder; // index in the exporter's encoder list
+    static double s_FrameRate;
+    static uint64_t s_VideoWidth;
+    static uint64_t s_VideoHeigth;
+    static bool s_SetResolution; // false: the size of the view
+    static bool s_KeepAspect;
+
 protected Q_SLOTS:
     void chooseFileName();
     void fileNameChanged();

@@ -24,7 +24,7 @@ AxisGizmo::AxisGizmo(ICanvas* canvas, const LocalCS* localCS, int axisType, cons
     auto graph = std::make_shared<SceneGraph>();
     graph->addShape(SimpleShapes::CreateCylinder(origin, neck, 0.05f * size, rgba, 12));
     graph->addShape(SimpleShapes::CreateCone(neck, origin + unit * size, 0.15f * size, rgba, 16));
-    graph->setEffectName("SolidColorEffect");
+    graph->setEffectName(L"SolidColorEffect");
     m_shape = addShape(std::move(graph), 0, "Axis");
 }
 

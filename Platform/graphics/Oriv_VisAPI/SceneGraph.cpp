@@ -39,7 +39,7 @@ void SceneGraph::setColor(const Color& color)
         node.shape->color = color;
 }
 
-void SceneGraph::setEffectName(const std::string& name)
+void SceneGraph::setEffectName(const std::wstring& name)
 {
     for (Node& node : m_nodes)
         node.shape->effectName = name;

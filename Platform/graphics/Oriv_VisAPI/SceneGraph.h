@@ -48,7 +48,7 @@ public:
     void reserve(size_t nodes) { m_nodes.reserve(nodes); }
     // The shapes' colour and effect, all at once.
     void setColor(const Color& color);
-    void setEffectName(const std::string& name);
+    void setEffectName(const std::wstring& name);
 
     const Mat4f& transform() const { return m_transform; }
     void setTransform(const Mat4f& transform) { m_transform = transform; }

@@ -17,7 +17,7 @@ struct Shape {
     std::vector<Vec3f> positions;
     std::vector<uint32_t> indices; // three per triangle
     Color color;
-    std::string effectName;
+    std::wstring effectName;
     int materialType = 0;
 
     size_t triangleCount() const { return indices.size() / 3; }

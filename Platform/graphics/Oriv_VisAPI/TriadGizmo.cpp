@@ -19,7 +19,7 @@ std::shared_ptr<SceneGraph> triadArrow(const Vec3f& direction, const Color& colo
     auto graph = std::make_shared<SceneGraph>();
     graph->addShape(SimpleShapes::CreateCylinder(Vec3f(0, 0, 0), neck, 0.08f, color, 12));
     graph->addShape(SimpleShapes::CreateCone(neck, direction * kTriadArrowLength, 0.25f, color, 16));
-    graph->setEffectName("SolidColorEffect");
+    graph->setEffectName(L"SolidColorEffect");
     return graph;
 }
 
@@ -37,7 +37,7 @@ TriadGizmo::TriadGizmo(ICanvas* canvas, const LocalCS* localCS, int parts, const
         auto graph = std::make_shared<SceneGraph>();
         graph->addShape(SimpleShapes::CreateBox(Vec3f(1.0f, 1.0f, 0.0f), Vec3f(0.8f, 0.8f, 0.04f),
                                                 Color(255, 220, 0, 160)));
-        graph->setEffectName("SolidColorEffect");
+        graph->setEffectName(L"SolidColorEffect");
         m_partList[0].shape = addShape(std::move(graph), 0, "Plane");
     }
     if (m_parts & XPart)

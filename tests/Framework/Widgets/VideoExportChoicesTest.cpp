@@ -1,6 +1,8 @@
 // What video export remembers: first values, the proposed folder and the
 // encoder index a remembered choice selects.
 
+#include <Framework/Widgets/Video/VideoExportController.h>
+#include <Framework/Widgets/Video/VideoExportDialog.h>
 #include <Framework/Widgets/VideoExportChoices.h>
 
 #include <QStandardPaths>
@@ -12,15 +14,15 @@ namespace Choices = kvon::VideoExportChoices;
 
 TEST(VideoExportChoices, FirstValues)
 {
-    const Choices::DialogChoices& dialog = Choices::Dialog();
-    EXPECT_EQ(dialog.selectedEncoder, 0u);
-    EXPECT_EQ(dialog.frameRate, 25.0);
-    EXPECT_EQ(dialog.videoWidth, 800u);
-    EXPECT_EQ(dialog.videoHeight, 600u);
-    EXPECT_TRUE(dialog.setResolution);
-    EXPECT_TRUE(dialog.keepAspect);
-    EXPECT_TRUE(Choices::RecentVideoDir().isEmpty());
-    EXPECT_FALSE(Choices::Exporter());
+    using Dialog = kvon::VideoExportDialog;
+    EXPECT_EQ(Dialog::s_SelectedEncoder, 0u);
+    EXPECT_EQ(Dialog::s_FrameRate, 25.0);
+    EXPECT_EQ(Dialog::s_VideoWidth, 800u);
+    EXPECT_EQ(Dialog::s_VideoHeigth, 600u);
+    EXPECT_TRUE(Dialog::s_SetResolution);
+    EXPECT_TRUE(Dialog::s_KeepAspect);
+    EXPECT_TRUE(kvon::VideoExportController::s_recentVideoDir.isEmpty());
+    EXPECT_FALSE(kvon::VideoExportController::s_videoExporter);
     EXPECT_EQ(Choices::WMVBitRate(), 1500);
     EXPECT_EQ(Choices::WMVSelectedCodec(), 0u);
     EXPECT_EQ(Choices::WMVCodecNames[0], QStringLiteral("Windows Media Video 9"));

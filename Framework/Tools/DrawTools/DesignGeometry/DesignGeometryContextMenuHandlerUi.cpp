@@ -3,6 +3,7 @@
 #include "ProfileViewSession.h"
 
 #include <Framework/Common/ContextMenuRecipeKeys.h>
+#include <Framework/Common/DesignGeometryMessageKeys.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
 #include <Framework/Graphs/GraphFactory.h>
 #include <Framework/Graphs/GraphPanel.h>
@@ -206,8 +207,8 @@ void DesignGeometryContextMenuHandlerUi::addSubMenu(const std::string& id, const
     item[ContextMenuRecipe::AnalyticsType] = 1;
     // What a sub-menu's command ends reaches the framework through this menu.
     if (subMenu)
-        if (const auto own = subMenu->getProperty("EndAction"))
-            own->bindOneWay(getProperty("EndAction"), false);
+        if (const auto own = subMenu->getProperty(DesignGeometry::Msg_EndAction))
+            own->bindOneWay(getProperty(DesignGeometry::Msg_EndAction), false);
     addSubMenuEntry(item, std::move(subMenu));
 }
 
@@ -226,7 +227,7 @@ void DesignGeometryContextMenuHandlerUi::endAction(const Dom& value)
     Dom numbered = value;
     if (numbered.isObject())
         numbered["_endAction"] = ++ended;
-    setPropertyValue("EndAction", numbered);
+    setPropertyValue(DesignGeometry::Msg_EndAction, numbered);
 }
 
 } // namespace kvon

@@ -5,6 +5,7 @@
 #include "DesignGeometryNewFeatureStep.h"
 #include "MarkupGizmoBindingHandler.h"
 
+#include <Framework/Common/DrawToolPreviewNames.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
@@ -699,12 +700,12 @@ void DesignGeometryDrawTool::onCurrentActionChanged()
     // Whatever the core drew under these names goes with the old action.
     using Info = DesignGeometry::DesignGeometryDrawToolStateChangeInfo;
     Info info;
-    for (const wchar_t* name : {DesignGeometry::DGDT_3PtCurve_FirstPoint, DesignGeometry::DGDT_3PtCurve_SecondPoint,
-                                DesignGeometry::DGDT_3PtCurve_CenterPoint, DesignGeometry::DGDT_DashedLine,
-                                DesignGeometry::DGDT_DirectionArrow}) {
+    for (const std::wstring* name : {&DrawToolPreview::ThreePtCurveFirstPoint, &DrawToolPreview::ThreePtCurveSecondPoint,
+                                     &DrawToolPreview::ThreePtCurveCenterPoint, &DrawToolPreview::DashedLine,
+                                     &DrawToolPreview::DirectionArrow}) {
         Info::Entry entry;
         entry.kind = Info::Remove;
-        entry.elements.emplace(name, GeometryBuffer(8, GeometryBuffer::Dim_XYZ, false));
+        entry.elements.emplace(*name, GeometryBuffer(8, GeometryBuffer::Dim_XYZ, false));
         info.entries.push_back(std::move(entry));
     }
     onStateDataChanged(info);

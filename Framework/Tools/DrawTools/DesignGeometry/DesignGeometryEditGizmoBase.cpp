@@ -1,5 +1,6 @@
 #include "DesignGeometryEditGizmoBase.h"
 
+#include <Framework/Common/DesignGeometryMessageKeys.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgrHolder.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
@@ -56,8 +57,10 @@ DesignGeometryEditGizmoBase::~DesignGeometryEditGizmoBase()
 namespace {
 
 // The core's messages a gizmo listens to, in binding order.
-const char* const kEditGizmoMessages[] = {"EndAction", "GripSelectionChanged", "HAlignmentModified",
-                                          "HAlignmentReverted"};
+const std::string* const kEditGizmoMessages[] = {&DesignGeometry::Msg_EndAction,
+                                                 &DesignGeometry::Msg_GripSelectionChanged,
+                                                 &DesignGeometry::Msg_HAlignmentModified,
+                                                 &DesignGeometry::Msg_HAlignmentReverted};
 
 } // namespace
 
@@ -65,8 +68,8 @@ void DesignGeometryEditGizmoBase::releaseUIMgr()
 {
     if (!m_uiManager)
         return;
-    for (const char* message : kEditGizmoMessages)
-        if (const auto property = m_uiManager->getProperty(message))
+    for (const std::string* message : kEditGizmoMessages)
+        if (const auto property = m_uiManager->getProperty(*message))
             property->unbind(this);
     FeaturePropertyUiHandlerMgrHolder::Instance().unregUIManager(m_uiManager.get());
     m_uiManager.reset();
@@ -167,7 +170,7 @@ void DesignGeometryEditGizmoBase::createUIMgr()
                           &DesignGeometryEditGizmoBase::onHAlignmentModified,
                           &DesignGeometryEditGizmoBase::onHAlignmentReverted};
     for (std::size_t i = 0; i < std::size(hooks); ++i)
-        if (const auto property = m_uiManager->getProperty(kEditGizmoMessages[i]))
+        if (const auto property = m_uiManager->getProperty(*kEditGizmoMessages[i]))
             property->bindChanged(this, [this, hook = hooks[i]](const Property* changed, const Dom& value) {
                 (this->*hook)(changed, value);
             });
@@ -391,16 +394,16 @@ bool DesignGeometryEditGizmoBase::handleGizmoUpdate(float x, float y, double tim
 bool DesignGeometryEditGizmoBase::commitEndAction(const Dom& value, DirtyRegions& dirty, QString& undoText,
                                                   std::string& undoContext)
 {
-    if (value.has("Context")) {
+    if (value.has(DesignGeometry::Msg_Context)) {
         // The core made the edit itself and says what it touched.
-        undoContext = value["Context"].asString();
-        if (value.has("UndoMsg"))
-            undoText = QString::fromStdString(value["UndoMsg"].asString());
+        undoContext = value[DesignGeometry::Msg_Context].asString();
+        if (value.has(DesignGeometry::Msg_UndoMsg))
+            undoText = QString::fromStdString(value[DesignGeometry::Msg_UndoMsg].asString());
         BBox2d box;
-        const Dom& b = value["DirtyBBox"];
+        const Dom& b = value[DesignGeometry::Msg_DirtyBBox];
         if (b.isArray() && b.size() == 4 && b[0].isNumber() && b[1].isNumber() && b[2].isNumber() && b[3].isNumber())
             box = BBox2d(Vec2d(b[0].asDouble(), b[1].asDouble()), Vec2d(b[2].asDouble(), b[3].asDouble()));
-        const Dom& classes = value["AffectedCIDS"];
+        const Dom& classes = value[DesignGeometry::Msg_AffectedCIDS];
         for (std::size_t i = 0; classes.isArray() && i < classes.size(); ++i)
             dirty[short(classes[i].asInt(-1))] = {box};
         return true;
@@ -447,7 +450,7 @@ void DesignGeometryEditGizmoBase::onEndActionChanged(const Property*, const Dom&
         return;
     if (m_uiManager)
         m_uiManager->markDone(false);
-    const ClassFeatureID leader = value["ClearSelection"].asBool(false) ? ClassFeatureID() : m_featureId;
+    const ClassFeatureID leader = value[DesignGeometry::Msg_ClearSelection].asBool(false) ? ClassFeatureID() : m_featureId;
     m_editTool->CommitAndRegen(QCoreApplication::translate(undoContext.c_str(), undoText.toUtf8().constData()), dirty, false, false,
                                leader);
 }

@@ -36,7 +36,7 @@ std::shared_ptr<CFGripGlyph> igGlyphFor(const IntersectionGizmoInfo& info)
     if (!regions || !arms)
         return nullptr;
     const float g = CFGripGlyph::kDefaultSize;
-    const std::array<float, 4> teal{0.0f, 0.7f, 0.7f, 1.0f};
+    const std::array<float, 4> teal = CFGripGlyph::defaultColour();
     const std::array<float, 4> magenta{0.65f, 0.0f, 0.65f, 1.0f};
     const std::array<float, 4> lime{0.7f, 0.9f, 0.09f, 1.0f};
     const bool f = regions->sideFlag(info.regionIndex, info.isIncoming);

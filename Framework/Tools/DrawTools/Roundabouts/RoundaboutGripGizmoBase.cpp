@@ -60,7 +60,7 @@ RoundaboutGripGizmoBase::RoundaboutGripGizmoBase(DrawToolBase* tool, const Local
     const Vec3d centre = modelToLocal(roundel->centre());
     const float g = CFGripGlyph::kDefaultSize;
     const std::array<float, 4> magenta{0.65f, 0.0f, 0.65f, 1.0f};
-    const std::array<float, 4> teal{0.0f, 0.7f, 0.7f, 1.0f};
+    const std::array<float, 4> teal = CFGripGlyph::defaultColour();
     switch (m_info.type) {
     case 0:
     case 1:

@@ -45,7 +45,7 @@ DialogQWidget* DialogImpl::dialogWidget() const
     return m_widget.data();
 }
 
-QLayout* DialogImpl::getLayout() const
+QLayout* DialogImpl::childLayout() const
 {
     return m_widget ? m_widget->form().m_childrenVerticalLayout : nullptr;
 }
@@ -64,7 +64,7 @@ void DialogImpl::onChildAdded(const WidgetPtr& child)
 {
     if (!child)
         return;
-    if (QLayout* layout = getLayout())
+    if (QLayout* layout = childLayout())
         if (QWidget* widget = child->getQWidget())
             static_cast<QVBoxLayout*>(layout)->addWidget(widget, 0, Qt::AlignTop);
     ContainerWidgetImpl::onChildAdded(child);
@@ -72,19 +72,19 @@ void DialogImpl::onChildAdded(const WidgetPtr& child)
 
 void DialogImpl::onChildRemoved(const WidgetPtr& child)
 {
-    removeChildQWidget(child);
+    removeChildWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
 }
 
-void DialogImpl::onChildLayoutChanged()
+void DialogImpl::onLayoutChanged()
 {
-    ContainerWidgetImpl::onChildLayoutChanged();
+    ContainerWidgetImpl::onLayoutChanged();
     resizeToMinimum();
 }
 
 void DialogImpl::updateUI()
 {
-    QLayout* layout = getLayout();
+    QLayout* layout = childLayout();
     if (!layout)
         return;
     for (int i = 0; i < layout->count(); ++i)

@@ -40,7 +40,7 @@ DialogSectionQWidget* DialogSectionImpl::sectionWidget() const
     return m_widget.data();
 }
 
-QLayout* DialogSectionImpl::getLayout() const
+QLayout* DialogSectionImpl::childLayout() const
 {
     return m_widget ? m_widget->form().m_childrenHorizontalLayout : nullptr;
 }
@@ -59,7 +59,7 @@ void DialogSectionImpl::onChildAdded(const WidgetPtr& child)
 {
     if (!child)
         return;
-    if (QLayout* layout = getLayout())
+    if (QLayout* layout = childLayout())
         if (QWidget* widget = child->getQWidget())
             layout->addWidget(widget);
     ContainerWidgetImpl::onChildAdded(child);
@@ -67,7 +67,7 @@ void DialogSectionImpl::onChildAdded(const WidgetPtr& child)
 
 void DialogSectionImpl::onChildRemoved(const WidgetPtr& child)
 {
-    removeChildQWidget(child);
+    removeChildWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
 }
 

@@ -27,7 +27,7 @@ public:
 
     QWidget* getQWidget() const override;
     DialogSectionQWidget* sectionWidget() const;
-    QLayout* getLayout() const override;
+    QLayout* childLayout() const override;
 
     void onMarkerChanged(int marker) override;
     void onChildAdded(const WidgetPtr& child) override;

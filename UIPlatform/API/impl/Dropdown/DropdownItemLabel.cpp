@@ -1,43 +1,17 @@
 #include <UIPlatform/API/impl/Dropdown/DropdownItemLabel.h>
 
-#include <UIPlatform/API/QtHostWidgetImpl.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
-
-#include <QVariant>
-#include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QPushButton>
+#include <UIPlatform/API/impl/Dropdown/DropdownItemLabelImpl.h>
 
 namespace kvon::uiplatform::dropdown {
 
 namespace {
-std::unique_ptr<QWidget> dropdownItemLabelWidget()
+std::unique_ptr<kvon::DropdownItemLabelImpl> dropdownItemLabelImpl(Dropdown::Style style, const std::wstring& sheet)
 {
-    auto widget = std::make_unique<QWidget>();
-    widget->setObjectName(QStringLiteral("DropdownItemLabelQWidget"));
-    widget->resize(400, 100);
-    auto* layout = new QHBoxLayout(widget.get());
-    layout->setObjectName(QStringLiteral("horizontalLayout"));
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* bullet = new QPushButton(widget.get());
-    bullet->setObjectName(QStringLiteral("m_BulletButton"));
-    layout->addWidget(bullet);
-    auto* text = new qt::QElideLabel(widget.get());
-    text->setObjectName(QStringLiteral("m_Text"));
-    text->setText(QCoreApplication::translate("DropdownItemLabelQWidget", "m_Text"));
-    layout->addWidget(text);
-    return widget;
-}
-
-std::unique_ptr<kvon::QtHostWidgetImpl> dropdownItemLabelImpl(Dropdown::Style style, const std::wstring& sheet)
-{
-    auto impl = std::make_unique<kvon::QtHostWidgetImpl>(dropdownItemLabelWidget());
     std::wstring name = sheet;
     if (name.empty())
         name = style == Dropdown::Style::Default ? L"DropdownItemLabel.qss" : L"DropdownItemLabel_PanelStyle.qss";
-    impl->setStyleSheetFileName(name, std::wstring());
-    return impl;
+    return std::make_unique<kvon::DropdownItemLabelImpl>(name);
 }
 } // namespace
 

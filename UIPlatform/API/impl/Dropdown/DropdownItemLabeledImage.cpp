@@ -1,6 +1,6 @@
 #include <UIPlatform/API/impl/Dropdown/DropdownItemLabeledImage.h>
 
-#include <UIPlatform/API/QtHostWidgetImpl.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownItemLabeledImageImpl.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownItemLabeledImageQWidget.h>
 
 #include <QVariant>
@@ -9,13 +9,10 @@
 namespace kvon::uiplatform::dropdown {
 
 namespace {
-std::unique_ptr<kvon::QtHostWidgetImpl> dropdownItemLabeledImageImpl(const std::wstring& sheet, int hoverDelay,
-                                                                      bool suppress)
+std::unique_ptr<kvon::DropdownItemLabeledImageImpl> dropdownItemLabeledImageImpl(const std::wstring& sheet,
+                                                                                  int hoverDelay, bool suppress)
 {
-    auto impl = std::make_unique<kvon::QtHostWidgetImpl>(
-        std::make_unique<qt::DropdownItemLabeledImageQWidget>(hoverDelay, suppress));
-    impl->setStyleSheetFileName(sheet, std::wstring());
-    return impl;
+    return std::make_unique<kvon::DropdownItemLabeledImageImpl>(sheet, hoverDelay, suppress);
 }
 } // namespace
 
@@ -47,18 +44,17 @@ void DropdownItemLabeledImage::initalize(const std::string& text, const std::str
     createProperty("text", kvon::Dom(text), Property::ReadWrite);
     createProperty("rightBtnToolTip", kvon::Dom(""), Property::ReadWrite);
     createProperty("isEnabled", kvon::Dom(true), Property::ReadWrite);
-    if (qt::DropdownItemLabeledImageQWidget* widget = itemWidget()) {
-        m_widgetSubscriptions += widget->rightButtonClicked.connect([this] { rightButtonClicked.emit(true, *this); });
-        m_widgetSubscriptions += widget->textClicked.connect([this] { textClicked.emit(true, *this); });
-        m_widgetSubscriptions += widget->hoverEntered.connect([this] { hoverEntered.emit(true, *this); });
-        m_widgetSubscriptions += widget->hoverLeft.connect([this] { hoverLeft.emit(true, *this); });
-    }
+    auto* impl = static_cast<kvon::DropdownItemLabeledImageImpl*>(getImpl());
+    m_widgetSubscriptions += impl->rightButtonClicked.connect([this] { rightButtonClicked.emit(true, *this); });
+    m_widgetSubscriptions += impl->textClicked.connect([this] { textClicked.emit(true, *this); });
+    m_widgetSubscriptions += impl->hoverEntered.connect([this] { hoverEntered.emit(true, *this); });
+    m_widgetSubscriptions += impl->hoverLeft.connect([this] { hoverLeft.emit(true, *this); });
     setName(name);
 }
 
 qt::DropdownItemLabeledImageQWidget* DropdownItemLabeledImage::itemWidget() const
 {
-    return static_cast<qt::DropdownItemLabeledImageQWidget*>(getQWidget());
+    return static_cast<kvon::DropdownItemLabeledImageImpl*>(getImpl())->itemWidget();
 }
 
 std::string DropdownItemLabeledImage::getType() const

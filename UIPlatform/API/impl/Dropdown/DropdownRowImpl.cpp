@@ -36,7 +36,7 @@ QWidget* DropdownRowImpl::getQWidget() const
     return m_widget.data();
 }
 
-QLayout* DropdownRowImpl::getLayout() const
+QLayout* DropdownRowImpl::childLayout() const
 {
     return m_widget ? m_widget->childrenLayout() : nullptr;
 }
@@ -50,7 +50,7 @@ void DropdownRowImpl::onChildAdded(const WidgetPtr& child)
 
 void DropdownRowImpl::onChildRemoved(const WidgetPtr& child)
 {
-    removeChildQWidget(child);
+    removeChildWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
 }
 
@@ -74,7 +74,7 @@ void DropdownRowImpl::setEnabled(bool enabled)
 
 void DropdownRowImpl::updateUI()
 {
-    RowImpl::alignRowControls(getLayout());
+    RowImpl::alignRowControls(childLayout());
 }
 
 } // namespace kvon

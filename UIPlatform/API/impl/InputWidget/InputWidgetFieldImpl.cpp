@@ -40,7 +40,7 @@ QWidget* InputWidgetFieldImpl::getQWidget() const
     return fieldWidget();
 }
 
-QLayout* InputWidgetFieldImpl::getLayout() const
+QLayout* InputWidgetFieldImpl::childLayout() const
 {
     InputWidgetFieldQWidget* widget = fieldWidget();
     return widget ? widget->childrenLayout() : nullptr;
@@ -56,7 +56,7 @@ void InputWidgetFieldImpl::onChildAdded(const WidgetPtr& child)
 
 void InputWidgetFieldImpl::onChildRemoved(const WidgetPtr& child)
 {
-    removeChildQWidget(child);
+    removeChildWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
 }
 

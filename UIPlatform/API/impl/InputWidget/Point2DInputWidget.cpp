@@ -18,11 +18,11 @@ using kvon::Platform::Properties::NumberParser;
 using kvon::Platform::Properties::SimpleModificator;
 
 namespace {
-kvon::Dom point2DCoordinate(const kvon::Dom& value, size_t index)
+kvon::Dom point2DCoordinate(const kvon::Dom& value, int index)
 {
     if (!value.isArray() || value.size() != 2)
         return kvon::Dom(0.0);
-    return kvon::Dom(value[static_cast<int>(index)].asDouble(0.0));
+    return kvon::Dom(value[index].asDouble(0.0));
 }
 
 std::string point2DText(double value)
@@ -80,17 +80,15 @@ void Point2DInputWidget::setupUi(const Vec<2, double>& point, const std::string&
         if (onReturnPressed())
             handled = true;
     });
-    m_connections += m_xEditor->textEdited.connect([this](const std::string& text) { onEdited(text, true); });
-    m_connections += m_yEditor->textEdited.connect([this](const std::string& text) { onEdited(text, false); });
+    m_connections += m_xEditor->textEdited.connect([this](const std::string& text) { onXEdited(text); });
+    m_connections += m_yEditor->textEdited.connect([this](const std::string& text) { onYEdited(text); });
 
     auto parser = std::make_shared<NumberParser>(kvon::LocaleSettings::AppLocale(), 23);
     parser->mode = 22;
     const std::shared_ptr<Property> valueProperty = value();
     const std::shared_ptr<Property> internal = internalValue();
-    valueProperty->bindOneWay(m_xEditor->value(), true,
-                              SimpleModificator::Create([](const kvon::Dom& v) { return point2DCoordinate(v, 0); }));
-    valueProperty->bindOneWay(m_yEditor->value(), true,
-                              SimpleModificator::Create([](const kvon::Dom& v) { return point2DCoordinate(v, 1); }));
+    valueProperty->bindOneWay(m_xEditor->value(), true, SimpleModificator::Create(&Point2DInputWidget::vec2dToX));
+    valueProperty->bindOneWay(m_yEditor->value(), true, SimpleModificator::Create(&Point2DInputWidget::vec2dToY));
     valueProperty->bindOneWay(internal, true);
     m_xEditor->value()->bindOneWay(
         internal, false,
@@ -100,6 +98,16 @@ void Point2DInputWidget::setupUi(const Vec<2, double>& point, const std::string&
         Handlers{parser, SimpleModificator::Create([this](const kvon::Dom& y) { return yToVec2d(y); }), m_validator});
     m_connections += valueProperty->valueChanged.connect(
         [this](const Property*, const kvon::Dom&) { evaluateAllMarkers(false); });
+}
+
+kvon::Dom Point2DInputWidget::vec2dToX(const kvon::Dom& point)
+{
+    return point2DCoordinate(point, 0);
+}
+
+kvon::Dom Point2DInputWidget::vec2dToY(const kvon::Dom& point)
+{
+    return point2DCoordinate(point, 1);
 }
 
 kvon::Dom Point2DInputWidget::xToVec2d(const kvon::Dom& x) const
@@ -125,7 +133,17 @@ void Point2DInputWidget::onInstantValidatorStateChanged(int state)
     }
 }
 
-void Point2DInputWidget::onEdited(const std::string& text, bool isX)
+void Point2DInputWidget::onXEdited(const std::string& text)
+{
+    judgeTyped(text, true);
+}
+
+void Point2DInputWidget::onYEdited(const std::string& text)
+{
+    judgeTyped(text, false);
+}
+
+void Point2DInputWidget::judgeTyped(const std::string& text, bool isX)
 {
     const auto& editorValue = isX ? m_xEditor->value() : m_yEditor->value();
     const Handlers chain = editorValue->getBindingHandlers(internalValue().get());
@@ -184,7 +202,7 @@ void Point2DInputWidget::bindValueSource(Property* source, int displayPrecision,
     edit->fixedDecimals = false;
     for (size_t index = 0; index < 2; ++index) {
         const auto& editor = index == 0 ? m_xEditor : m_yEditor;
-        auto coordinate = [index](const kvon::Dom& v) { return point2DCoordinate(v, index); };
+        const auto coordinate = index == 0 ? &Point2DInputWidget::vec2dToX : &Point2DInputWidget::vec2dToY;
         valueProperty->bindOneWay(editor->value(), true, Handlers{SimpleModificator::Create(coordinate), edit});
         valueProperty->bindOneWay(editor->displayValue(), true,
                                   Handlers{SimpleModificator::Create(coordinate), display});

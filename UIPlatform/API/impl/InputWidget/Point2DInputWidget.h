@@ -50,7 +50,13 @@ protected:
     std::shared_ptr<Property> internalValue() const;
 
 private:
-    void onEdited(const std::string& text, bool isX);
+    // Each keystroke: the typed coordinate judged against the target chains.
+    void onXEdited(const std::string& text);
+    void onYEdited(const std::string& text);
+    void judgeTyped(const std::string& text, bool isX);
+    // A coordinate of a point array of exactly two elements; 0 otherwise.
+    static kvon::Dom vec2dToX(const kvon::Dom& point);
+    static kvon::Dom vec2dToY(const kvon::Dom& point);
     kvon::Dom xToVec2d(const kvon::Dom& x) const;
     kvon::Dom yToVec2d(const kvon::Dom& y) const;
 

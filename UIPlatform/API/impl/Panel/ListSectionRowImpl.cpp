@@ -42,7 +42,7 @@ QWidget* ListSectionRowImpl::getQWidget() const
     return getRowQWidget();
 }
 
-QLayout* ListSectionRowImpl::getLayout() const
+QLayout* ListSectionRowImpl::childLayout() const
 {
     ListSectionRowQWidget* widget = getRowQWidget();
     return widget ? widget->childrenHorizontalLayout() : nullptr;
@@ -50,7 +50,7 @@ QLayout* ListSectionRowImpl::getLayout() const
 
 void ListSectionRowImpl::onChildAdded(const WidgetPtr& child)
 {
-    auto* layout = static_cast<QHBoxLayout*>(getLayout());
+    auto* layout = static_cast<QHBoxLayout*>(childLayout());
     QWidget* item = child ? child->getQWidget() : nullptr;
     if (layout && item)
         layout->addWidget(item, 0);
@@ -59,13 +59,13 @@ void ListSectionRowImpl::onChildAdded(const WidgetPtr& child)
 
 void ListSectionRowImpl::onChildRemoved(const WidgetPtr& child)
 {
-    removeChildQWidget(child);
+    removeChildWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
 }
 
 void ListSectionRowImpl::updateUI()
 {
-    RowImpl::alignRowControls(getLayout());
+    RowImpl::alignRowControls(childLayout());
 }
 
 void ListSectionRowImpl::setSelected(bool selected)

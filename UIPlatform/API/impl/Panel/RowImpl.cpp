@@ -40,7 +40,7 @@ QWidget* RowImpl::getQWidget() const
     return getRowQWidget();
 }
 
-QLayout* RowImpl::getLayout() const
+QLayout* RowImpl::childLayout() const
 {
     RowQWidget* widget = getRowQWidget();
     return widget ? widget->getChildrenHorizontalLayout() : nullptr;
@@ -54,7 +54,7 @@ void RowImpl::setEnabled(bool enabled)
 
 void RowImpl::onChildAdded(const WidgetPtr& child)
 {
-    QLayout* layout = getLayout();
+    QLayout* layout = childLayout();
     if (child && layout) {
         if (QWidget* item = child->getQWidget())
             static_cast<QHBoxLayout*>(layout)->addWidget(item, 0);
@@ -64,7 +64,7 @@ void RowImpl::onChildAdded(const WidgetPtr& child)
 
 void RowImpl::updateUI()
 {
-    alignRowControls(getLayout());
+    alignRowControls(childLayout());
 }
 
 void RowImpl::alignRowControls(QLayout* layout)

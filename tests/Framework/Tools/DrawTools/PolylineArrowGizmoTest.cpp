@@ -222,7 +222,7 @@ TEST(ArrowGizmo, FillThenBorderAndEachFrameRestrokesOnlyTheBorder)
     EXPECT_FLOAT_EQ(mesh.positions[0].z, 0.5f) << "raised to the markup height";
     EXPECT_EQ(mesh.color.r, 255);
     EXPECT_EQ(mesh.color.g, 128) << "0.5 * 255 + 0.5, truncated";
-    EXPECT_EQ(mesh.effectName, "SolidColorEffect");
+    EXPECT_EQ(mesh.effectName, L"SolidColorEffect");
 
     ASSERT_EQ(scene.generator.styles.size(), 1u);
     const MarkupStyle& border = scene.generator.styles.back();

@@ -80,7 +80,7 @@ TEST_F(StationPickerGizmoDrawing, TheRegionRingIsFilledRungByRung)
         ASSERT_EQ(gizmo->getShapes().size(), 1u);
         const int band = gizmo->getShapes().front();
         EXPECT_EQ(triangles(band), c.triangles);
-        EXPECT_EQ(gizmo->shapeGraph(band)->nodes().front().shape->effectName, "SolidColorEffect");
+        EXPECT_EQ(gizmo->shapeGraph(band)->nodes().front().shape->effectName, L"SolidColorEffect");
     }
 }
 

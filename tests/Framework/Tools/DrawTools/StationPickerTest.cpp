@@ -10,6 +10,8 @@
 #include <Framework/Tools/DrawTools/StationPickerToolBase.h>
 
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Visualization/GizmoManager.h>
 
 #include <gtest/gtest.h>
 
@@ -62,9 +64,9 @@ protected:
     }
 
     kvon::Tool* current() const { return view->GetToolManager()->CurrentTool(); }
-    void mouse(QEvent::Type type, double station)
+    void mouse(QEvent::Type type, double station, const kvon::ObjectInfo& under = kvon::ObjectInfo())
     {
-        view->scene().hitObject(kvon::ObjectInfo());
+        view->scene().hitObject(under);
         view->scene().hitPoint = Vec3d(station, 1, 2);
         QMouseEvent event(type, QPointF(100, 100), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
@@ -157,6 +159,27 @@ TEST_F(StationPicking, TheLinesCrossTheRoadBetweenTheWidths)
     mouse(QEvent::MouseButtonRelease, 60);
     EXPECT_EQ(tool->getPickedStations(), (std::vector<double>{10}));
     EXPECT_DOUBLE_EQ(tool->currentLocation().station, 60);
+}
+
+// The gizmo element under the cursor takes the tools' highlight colour
+// (0.5, 1, 1, 1 as bytes 128, 255, 255, 255) and gives it back when the
+// cursor leaves it for another element, for none, or the tool goes.
+TEST_F(StationPicking, TheGizmoUnderTheCursorIsHighlighted)
+{
+    kvon::GizmoManager* gizmos = view->scene().getGizmoManager();
+    const kvon::ObjectInfo first(kvon::GizmoClassID, 7), second(kvon::GizmoClassID, 8, 2);
+    const kvon::Color highlight(128, 255, 255, 255);
+    picker->activeTool();
+    mouse(QEvent::MouseMove, 10, first);
+    EXPECT_EQ(gizmos->mouseOverHighlighting(first), highlight);
+    mouse(QEvent::MouseMove, 11, second);
+    EXPECT_EQ(gizmos->mouseOverHighlighting(first), kvon::Color());
+    EXPECT_EQ(gizmos->mouseOverHighlighting(second), highlight);
+    mouse(QEvent::MouseMove, 12, kvon::ObjectInfo(1, 1)); // a feature: no gizmo highlight
+    EXPECT_TRUE(gizmos->mouseOverHighlights().empty());
+    mouse(QEvent::MouseMove, 13, first);
+    picker.reset();
+    EXPECT_TRUE(gizmos->mouseOverHighlights().empty()) << "the tool takes its highlight with it";
 }
 
 } // namespace

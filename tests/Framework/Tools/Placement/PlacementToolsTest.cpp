@@ -249,7 +249,7 @@ TEST_F(PlacementToolsTest, TheClipboardFootprintIsACentredTranslucentRectangleAt
         ASSERT_TRUE(graph && graph->nodes().size() == 1u);
         const kvon::Shape& shape = *graph->nodes().front().shape;
         EXPECT_EQ(shape.triangleCount(), 2u);
-        EXPECT_EQ(shape.effectName, "SolidColorEffect");
+        EXPECT_EQ(shape.effectName, L"SolidColorEffect");
         EXPECT_EQ(shape.color, kvon::Color(0xFF, 0xFF, 0xFF, 0xB3));
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
         for (const Vec3f& p : shape.positions) {

@@ -3,7 +3,6 @@
 
 #include <Framework/Widgets/Video/VideoExportController.h>
 #include <Framework/Widgets/Video/VideoExporter.h>
-#include <Framework/Widgets/VideoExportChoices.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -93,8 +92,8 @@ TEST(VideoExportController, TheFilterSwallowsResizesOnly)
 
 TEST(VideoExportController, CleanupReleasesTheExporter)
 {
-    kvon::VideoExportChoices::Exporter() = std::make_shared<VideoExporter>();
-    std::weak_ptr<VideoExporter> held = kvon::VideoExportChoices::Exporter();
+    VideoExportController::s_videoExporter = std::make_shared<VideoExporter>();
+    std::weak_ptr<VideoExporter> held = VideoExportController::s_videoExporter;
     VideoExportController::Cleanup();
     EXPECT_TRUE(held.expired());
     VideoExportController::Cleanup(); // twice is harmless

@@ -3,7 +3,6 @@
 // replace question and the section check.
 
 #include <Framework/Widgets/Video/VideoExportDialog.h>
-#include <Framework/Widgets/VideoExportChoices.h>
 
 #include <common/TestSupport.h>
 
@@ -63,9 +62,19 @@ protected:
     void SetUp() override
     {
         oriv::test::app();
-        kvon::VideoExportChoices::Dialog() = {};
+        forgetChoices();
     }
-    void TearDown() override { kvon::VideoExportChoices::Dialog() = {}; }
+    void TearDown() override { forgetChoices(); }
+    // The dialog's remembered choices back to their values at load.
+    static void forgetChoices()
+    {
+        VideoExportDialog::s_SelectedEncoder = 0;
+        VideoExportDialog::s_FrameRate = 25.0;
+        VideoExportDialog::s_VideoWidth = 800;
+        VideoExportDialog::s_VideoHeigth = 600;
+        VideoExportDialog::s_SetResolution = true;
+        VideoExportDialog::s_KeepAspect = true;
+    }
     template <typename W>
     W* child(VideoExportDialog& dialog, const char* name)
     {
@@ -102,7 +111,7 @@ TEST_F(VideoExportDialogTest, FirstOpeningOffersTheDefaultsAndAKeptAspectRatio)
     EXPECT_EQ(width->value(), 500);
 
     // A remembered row beyond the list falls back to row 0.
-    kvon::VideoExportChoices::Dialog().selectedEncoder = 99;
+    VideoExportDialog::s_SelectedEncoder = 99;
     VideoExportDialog again(exporter.getAvailableEncoders());
     EXPECT_EQ(again.getSelectedEncoder(), 0u);
 }
@@ -137,8 +146,8 @@ TEST_F(VideoExportDialogTest, RecordGivesTheNameTheEncodersExtensionAndAsksBefor
         child<QPushButton>(dialog, "okButton")->click();
     }
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(kvon::VideoExportChoices::Dialog().selectedEncoder, uint64_t(h264));
-    EXPECT_DOUBLE_EQ(kvon::VideoExportChoices::Dialog().frameRate, 30.0);
+    EXPECT_EQ(VideoExportDialog::s_SelectedEncoder, uint64_t(h264));
+    EXPECT_DOUBLE_EQ(VideoExportDialog::s_FrameRate, 30.0);
 }
 
 TEST_F(VideoExportDialogTest, ASectionMustRunForwardAndOnlyShowsWithADuration)
@@ -164,7 +173,7 @@ TEST_F(VideoExportDialogTest, ASectionMustRunForwardAndOnlyShowsWithADuration)
     // A cancelled dialog remembers nothing.
     child<QSpinBox>(dialog, "spinBoxWidth")->setValue(640);
     child<QPushButton>(dialog, "cancelButton")->click();
-    EXPECT_EQ(kvon::VideoExportChoices::Dialog().videoWidth, 800u);
+    EXPECT_EQ(VideoExportDialog::s_VideoWidth, 800u);
 
     child<QTimeEdit>(dialog, "timeEditSectionTo")->setTime(QTime(0, 0, 8));
     child<QPushButton>(dialog, "okButton")->click();
