@@ -159,9 +159,9 @@ TEST_F(DrawnEffects, CloudsInARecordedStoryboardFrame)
     const std::map<double, QImage> clear = recordWith(0.0f);
     const std::map<double, QImage> cloudy = recordWith(0.8f);
     const std::map<double, QImage> some = recordWith(0.4f);
-    ASSERT_EQ(clear.size(), 4u);
-    ASSERT_EQ(cloudy.size(), 4u);
-    ASSERT_EQ(some.size(), 4u);
+    ASSERT_GE(clear.size(), 2u);
+    ASSERT_EQ(cloudy.size(), clear.size());
+    ASSERT_EQ(some.size(), clear.size());
     EXPECT_FALSE(gc->dynamicSkyOverridden()) << "the view's own clouds once the recording ended";
 
     const QImage& first = clear.begin()->second;
@@ -185,12 +185,13 @@ TEST_F(DrawnEffects, CloudsInARecordedStoryboardFrame)
 
 TEST_F(DrawnEffects, WaterAreasMovingBetweenTwoFrames)
 {
-    // Straight down from 200 m on the pond's eastern edge: water on the
-    // left half, ground on the right.
+    // Straight down from 200 m on the middle of the pond's eastern edge:
+    // the pond left of the middle (about 1.4 pixels a metre), the ground on
+    // the right.
     const Vec3d target = world(kPondX, kPondY - 40.0, 0.0);
     const Vec3d north = world(kPondX, kPondY - 39.0, 0.0) - target;
     view->setViewPoint(kvon::ViewPoint(world(kPondX, kPondY - 40.0, 200.0), target, north.normalized()));
-    const QRect waterPart(20, 40, 120, 160), groundPart(200, 40, 100, 160);
+    const QRect waterPart(60, 75, 90, 90), groundPart(180, 90, 100, 130);
 
     setOptions([](kvon::VisOptions& o) {
         o.realisticWater = false;

@@ -60,7 +60,7 @@ out vec4 fragColor;
 
 const float period = 240.0;
 const vec2 trains[4] = vec2[4](vec2(40.0, 12.0), vec2(-18.0, 30.0), vec2(60.0, -25.0), vec2(8.0, 22.0));
-const float slopes[4] = float[4](0.10, 0.08, 0.05, 0.07);
+const float slopes[4] = float[4](0.16, 0.12, 0.08, 0.10);
 
 void main()
 {
@@ -79,7 +79,12 @@ void main()
     if (dot(n, view) > 0.0)
         n = -n; // seen from below
     float facing = clamp(-dot(n, view), 0.0, 1.0);
-    vec3 lit = waterColor.rgb * (0.35 + 0.65 * facing) * lightScale;
+    vec3 sun = normalize(sunDirection.x * east + sunDirection.y * north + sunDirection.z * up);
+    // The sun lights the waves' faces while it is up; else, as the rest of
+    // the scene, the light along the view.
+    float sunLit = dot(sunColor, vec3(1.0)) > 0.0 ? 0.8 : 0.0;
+    float light = mix(facing, max(dot(n, sun), 0.0), sunLit);
+    vec3 lit = waterColor.rgb * (0.35 + 0.65 * light) * lightScale;
     vec3 colour = lit;
     vec3 r = reflect(view, n);
     if (reflections != 0) {
@@ -92,10 +97,11 @@ void main()
             vec2 uv = clamp(vec2(ndc.x * 0.5 + 0.5, 0.5 - ndc.y * 0.5), 0.0, 1.0);
             skyColour = texture(sky, uv).rgb;
         }
+        // Brighter towards the horizon, as a sky is.
+        skyColour *= 1.1 - 0.25 * clamp(dot(r, up), 0.0, 1.0);
         float fresnel = 0.02 + 0.98 * pow(1.0 - facing, 5.0);
         colour = mix(lit, skyColour, clamp(0.3 + fresnel, 0.0, 0.92));
     }
-    vec3 sun = normalize(sunDirection.x * east + sunDirection.y * north + sunDirection.z * up);
     float glint = pow(max(dot(r, sun), 0.0), 160.0);
     colour += sunColor * glint * (reflections != 0 ? 0.9 : 0.45);
     fragColor = vec4(colour, 1.0);
