@@ -147,8 +147,13 @@ TEST_F(DrawnEffects, CloudsInARecordedStoryboardFrame)
     ASSERT_NE(board->addItem(kvon::StoryboardItem::StillMotion, std::string(), 0.0, player->getCurrentView()), nullptr);
     board->setDuration(1.0);
 
-    const auto recordWith = [&](float cloudiness) {
+    // With `hours` at or past 0 the storyboard's sun stands there too.
+    const auto recordWith = [&](float cloudiness, double hours = -1.0) {
         kvon::StoryboardSunSky sky = kvon::StoryboardSunSky::Of(*board);
+        sky.sunEnabled = hours >= 0.0;
+        sky.year = 2024;
+        sky.dayOfYear = 172;
+        sky.hours = std::max(0.0, hours);
         sky.skyEnabled = true;
         sky.cloudiness = cloudiness;
         sky.cloudAngle = 90.0f;
@@ -156,6 +161,7 @@ TEST_F(DrawnEffects, CloudsInARecordedStoryboardFrame)
         kvon::StoryboardSunSky::Store(*board, sky);
         return record(board);
     };
+    const float ownSun = gc->getVisOptions().sunAltitude;
     const std::map<double, QImage> clear = recordWith(0.0f);
     const std::map<double, QImage> cloudy = recordWith(0.8f);
     const std::map<double, QImage> some = recordWith(0.4f);
@@ -163,6 +169,22 @@ TEST_F(DrawnEffects, CloudsInARecordedStoryboardFrame)
     ASSERT_EQ(cloudy.size(), clear.size());
     ASSERT_EQ(some.size(), clear.size());
     EXPECT_FALSE(gc->dynamicSkyOverridden()) << "the view's own clouds once the recording ended";
+
+    // The storyboard's sun lights the clouds: dark at night, and the view's
+    // own sun stands where it stood once the recording ended.
+    const std::map<double, QImage> noon = recordWith(0.8f, 12.0);
+    const std::map<double, QImage> night = recordWith(0.8f, 0.5);
+    ASSERT_FALSE(noon.empty());
+    ASSERT_FALSE(night.empty());
+    const auto brightness = [](const QImage& frame) {
+        double sum = 0.0;
+        for (int y = 0; y < frame.height() / 4; ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                sum += qGray(frame.pixel(x, y));
+        return sum / (frame.width() * (frame.height() / 4));
+    };
+    EXPECT_LT(brightness(night.begin()->second), 0.7 * brightness(noon.begin()->second));
+    EXPECT_NEAR(gc->getVisOptions().sunAltitude, ownSun, 0.01);
 
     const QImage& first = clear.begin()->second;
     const QRect skyPart(0, 0, first.width(), first.height() / 4);
