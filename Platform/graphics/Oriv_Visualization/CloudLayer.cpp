@@ -87,11 +87,6 @@ void main()
 }
 )";
 
-float cloudFinite(float value, float fallback)
-{
-    return std::isfinite(value) ? value : fallback;
-}
-
 } // namespace
 
 bool CloudLayer::shows(const VisOptions& options)
@@ -101,8 +96,8 @@ bool CloudLayer::shows(const VisOptions& options)
 
 Vec2d CloudLayer::drift(const VisOptions& options, double seconds)
 {
-    const double speed = std::clamp(double(cloudFinite(options.cloudSpeed, 0.0f)), 0.0, 1.0);
-    const double angle = double(cloudFinite(options.cloudAngle, 0.0f)) * M_PI / 180.0;
+    const double speed = std::clamp(double(Finite(options.cloudSpeed, 0.0f)), 0.0, 1.0);
+    const double angle = double(Finite(options.cloudAngle, 0.0f)) * M_PI / 180.0;
     const double along = std::isfinite(seconds) ? speed * kCloudFastest * seconds : 0.0;
     // Degrees clockwise from north, as the sun's azimuth.
     return Vec2d(std::sin(angle) * along, std::cos(angle) * along);
@@ -125,49 +120,33 @@ bool CloudLayer::initialize(QOpenGLFunctions_3_3_Core* gl, const Compile& compil
     return true;
 }
 
-void CloudLayer::release(QOpenGLFunctions_3_3_Core* gl)
-{
-    if (m_program && gl)
-        gl->glDeleteProgram(m_program);
-    m_program = 0;
-}
-
 void CloudLayer::draw(QOpenGLFunctions_3_3_Core* gl, const VisOptions& options, const Mat4d& clipToEye,
                       const Vec3d& eye, bool geocentric, double seconds, unsigned emptyVertexArray)
 {
     if (!m_program || !shows(options))
         return;
-    Vec3d up(0.0, 0.0, 1.0), east(1.0, 0.0, 0.0), north(0.0, 1.0, 0.0);
+    Vec3d up, east, north;
+    LocalFrame(eye, geocentric, up, east, north);
     Vec2d place(eye.x, eye.y);
     double above = eye.z;
     if (geocentric && eye.length() > 1.0) {
         // The plane over the point under the eye; it keeps to the eye.
-        up = eye.normalized();
-        east = Vec3d(0.0, 0.0, 1.0).cross(up);
-        east = east.length() > 1e-9 ? east.normalized() : Vec3d(1.0, 0.0, 0.0);
-        north = up.cross(east);
         place = Vec2d(0.0, 0.0);
         above = eye.length() - kCloudEarthRadius;
     }
     // A camera at or over the clouds still sees a layer a little above it.
     const double height = std::max(PlaneHeight - above, 300.0);
     const Vec2d shifted = (place + drift(options, seconds)) * (1.0 / kCloudCell);
-    const auto wrap = [](double cells) {
-        const double r = std::fmod(cells, kCloudPeriodCells);
-        return std::isfinite(r) ? float(r < 0.0 ? r + kCloudPeriodCells : r) : 0.0f;
-    };
     // Lit by the sun: its colour, dimmed as it sinks; a little light at night.
-    const float altitude = cloudFinite(options.sunAltitude, 60.0f);
+    const float altitude = Finite(options.sunAltitude, 60.0f);
     const float day = std::clamp((altitude + 4.0f) / 24.0f, 0.12f, 1.0f);
     float light[3];
     for (int c = 0; c < 3; ++c) {
-        const float sun = std::clamp(cloudFinite(options.sunColor[size_t(c)], 1.0f), 0.0f, 1.0f);
+        const float sun = std::clamp(Finite(options.sunColor[size_t(c)], 1.0f), 0.0f, 1.0f);
         light[c] = std::max(0.08f, (0.3f + 0.7f * sun) * day);
     }
     float matrix[16];
-    for (int column = 0; column < 4; ++column)
-        for (int row = 0; row < 4; ++row)
-            matrix[column * 4 + row] = float(clipToEye(row, column));
+    ToFloats(clipToEye, matrix);
 
     gl->glDisable(GL_DEPTH_TEST);
     gl->glDepthMask(GL_FALSE);
@@ -179,7 +158,7 @@ void CloudLayer::draw(QOpenGLFunctions_3_3_Core* gl, const VisOptions& options, 
     gl->glUniform3f(m_up, float(up.x), float(up.y), float(up.z));
     gl->glUniform3f(m_east, float(east.x), float(east.y), float(east.z));
     gl->glUniform3f(m_north, float(north.x), float(north.y), float(north.z));
-    gl->glUniform2f(m_planeOffset, wrap(shifted.x), wrap(shifted.y));
+    gl->glUniform2f(m_planeOffset, Wrapped(shifted.x, kCloudPeriodCells), Wrapped(shifted.y, kCloudPeriodCells));
     gl->glUniform1f(m_height, float(height / kCloudCell));
     gl->glUniform1f(m_cover, std::clamp(options.cloudiness, 0.0f, 1.0f));
     gl->glUniform3f(m_light, light[0], light[1], light[2]);

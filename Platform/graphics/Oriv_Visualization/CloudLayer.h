@@ -9,22 +9,14 @@
 // id image never see it. GL stays in the source; used, and released, with
 // the renderer's context current.
 
-#include <Oriv_Platform/Math/Mat.h>
-#include <Oriv_Platform/Math/Vec.h>
-
-#include <functional>
-
-class QOpenGLFunctions_3_3_Core;
+#include <Oriv_Visualization/EffectPass.h>
 
 namespace kvon {
 
 struct VisOptions;
 
-class CloudLayer {
+class CloudLayer : public EffectPass {
 public:
-    // The renderer's shader compiler: a linked program, or 0 (logged).
-    using Compile = std::function<unsigned(const char* vertex, const char* fragment)>;
-
     // Height of the cloud plane over the scene's ground level (metres).
     static constexpr double PlaneHeight = 2500.0;
     // Whether the options show clouds at all (a cloudiness above 0).
@@ -34,7 +26,6 @@ public:
     static Vec2d drift(const VisOptions& options, double seconds);
 
     bool initialize(QOpenGLFunctions_3_3_Core* gl, const Compile& compile);
-    void release(QOpenGLFunctions_3_3_Core* gl);
 
     // Draws over the bound framebuffer's viewport. `clipToEye` turns clip
     // coordinates into directions from the eye (the inverse of the
@@ -44,7 +35,6 @@ public:
               bool geocentric, double seconds, unsigned emptyVertexArray);
 
 private:
-    unsigned m_program = 0;
     int m_clipToEye = -1, m_up = -1, m_east = -1, m_north = -1, m_planeOffset = -1, m_height = -1, m_cover = -1,
         m_light = -1;
 };

@@ -108,25 +108,6 @@ void main()
 }
 )";
 
-float waterFinite(float value, float fallback)
-{
-    return std::isfinite(value) ? value : fallback;
-}
-
-// The local frame at a point: up, east and north.
-void waterFrame(const Vec3d& at, bool geocentric, Vec3d& up, Vec3d& east, Vec3d& north)
-{
-    up = Vec3d(0.0, 0.0, 1.0);
-    east = Vec3d(1.0, 0.0, 0.0);
-    north = Vec3d(0.0, 1.0, 0.0);
-    if (!geocentric || !(at.length() > 1.0))
-        return;
-    up = at.normalized();
-    east = Vec3d(0.0, 0.0, 1.0).cross(up);
-    east = east.length() > 1e-9 ? east.normalized() : Vec3d(1.0, 0.0, 0.0);
-    north = up.cross(east);
-}
-
 } // namespace
 
 bool WaterPass::draws(const VisOptions& options)
@@ -158,13 +139,6 @@ bool WaterPass::initialize(QOpenGLFunctions_3_3_Core* gl, const Compile& compile
     return true;
 }
 
-void WaterPass::release(QOpenGLFunctions_3_3_Core* gl)
-{
-    if (m_program && gl)
-        gl->glDeleteProgram(m_program);
-    m_program = 0;
-}
-
 void WaterPass::beginFrame(QOpenGLFunctions_3_3_Core* gl, const VisOptions& options, double seconds,
                            const Mat4d& eyeToSky, unsigned skyTexture, const Vec3d& background, bool geocentric)
 {
@@ -174,9 +148,7 @@ void WaterPass::beginFrame(QOpenGLFunctions_3_3_Core* gl, const VisOptions& opti
     const double wrapped = std::isfinite(seconds) ? std::fmod(seconds, 3600.0) : 0.0;
     gl->glUniform1f(m_time, float(wrapped));
     float matrix[16];
-    for (int column = 0; column < 4; ++column)
-        for (int row = 0; row < 4; ++row)
-            matrix[column * 4 + row] = float(eyeToSky(row, column));
+    ToFloats(eyeToSky, matrix);
     gl->glUniformMatrix4fv(m_eyeToSky, 1, GL_FALSE, matrix);
     gl->glUniform1i(m_sky, 3);
     gl->glUniform1i(m_hasSky, skyTexture != 0 ? 1 : 0);
@@ -185,15 +157,15 @@ void WaterPass::beginFrame(QOpenGLFunctions_3_3_Core* gl, const VisOptions& opti
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glUniform3f(m_background, float(background.x), float(background.y), float(background.z));
     gl->glUniform1i(m_reflections, options.waterReflections ? 1 : 0);
-    const double altitude = double(waterFinite(options.sunAltitude, 60.0f)) * M_PI / 180.0;
-    const double azimuth = double(waterFinite(options.sunAzimuth, 0.0f)) * M_PI / 180.0;
+    const double altitude = double(Finite(options.sunAltitude, 60.0f)) * M_PI / 180.0;
+    const double azimuth = double(Finite(options.sunAzimuth, 0.0f)) * M_PI / 180.0;
     gl->glUniform3f(m_sunDirection, float(std::sin(azimuth) * std::cos(altitude)),
                     float(std::cos(azimuth) * std::cos(altitude)), float(std::sin(altitude)));
     // A sun under the horizon gives no glint.
     const float over = altitude > 0.0 ? 1.0f : 0.0f;
-    gl->glUniform3f(m_sunColor, std::clamp(waterFinite(options.sunColor[0], 1.0f), 0.0f, 1.0f) * over,
-                    std::clamp(waterFinite(options.sunColor[1], 1.0f), 0.0f, 1.0f) * over,
-                    std::clamp(waterFinite(options.sunColor[2], 1.0f), 0.0f, 1.0f) * over);
+    gl->glUniform3f(m_sunColor, std::clamp(Finite(options.sunColor[0], 1.0f), 0.0f, 1.0f) * over,
+                    std::clamp(Finite(options.sunColor[1], 1.0f), 0.0f, 1.0f) * over,
+                    std::clamp(Finite(options.sunColor[2], 1.0f), 0.0f, 1.0f) * over);
     // As the colour programs: the default light intensity keeps the colours.
     gl->glUniform1f(m_lightScale, std::isfinite(options.lightIntensity) ? std::max(0.0f, options.lightIntensity) / 1.5f
                                                                          : 1.0f);
@@ -203,15 +175,11 @@ void WaterPass::prepareMesh(QOpenGLFunctions_3_3_Core* gl, const float modelView
                             const Vec3d& eye)
 {
     Vec3d up, east, north;
-    waterFrame(origin, m_geocentric, up, east, north);
-    const auto wrap = [](double v) {
-        const double r = std::fmod(v, kWaterPeriod);
-        return std::isfinite(r) ? float(r < 0.0 ? r + kWaterPeriod : r) : 0.0f;
-    };
+    LocalFrame(origin, m_geocentric, up, east, north);
     const Vec3d toEye = eye - origin;
     gl->glUniformMatrix4fv(m_mvp, 1, GL_FALSE, modelViewProjection);
     gl->glUniform3f(m_toEye, float(toEye.x), float(toEye.y), float(toEye.z));
-    gl->glUniform2f(m_planOffset, wrap(origin.dot(east)), wrap(origin.dot(north)));
+    gl->glUniform2f(m_planOffset, Wrapped(origin.dot(east), kWaterPeriod), Wrapped(origin.dot(north), kWaterPeriod));
     gl->glUniform3f(m_up, float(up.x), float(up.y), float(up.z));
     gl->glUniform3f(m_east, float(east.x), float(east.y), float(east.z));
     gl->glUniform3f(m_north, float(north.x), float(north.y), float(north.z));

@@ -9,27 +9,18 @@
 // mesh's vertex array and draws as for any mesh; this pass gives it the
 // program and its uniforms. The id image draws water as any mesh.
 
-#include <Oriv_Platform/Math/Mat.h>
-#include <Oriv_Platform/Math/Vec.h>
-
-#include <functional>
-
-class QOpenGLFunctions_3_3_Core;
+#include <Oriv_Visualization/EffectPass.h>
 
 namespace kvon {
 
 struct VisOptions;
 
-class WaterPass {
+class WaterPass : public EffectPass {
 public:
-    using Compile = std::function<unsigned(const char* vertex, const char* fragment)>;
-
     // Whether the options draw water by this pass (realistic water on).
     static bool draws(const VisOptions& options);
 
     bool initialize(QOpenGLFunctions_3_3_Core* gl, const Compile& compile);
-    void release(QOpenGLFunctions_3_3_Core* gl);
-    unsigned program() const { return m_program; }
 
     // The frame's uniforms, with the program current. `eyeToSky` takes a
     // direction seen from the eye to the whole view's clip coordinates
@@ -42,7 +33,6 @@ public:
                      const Vec3d& eye);
 
 private:
-    unsigned m_program = 0;
     bool m_geocentric = false;
     int m_mvp = -1, m_toEye = -1, m_planOffset = -1, m_up = -1, m_east = -1, m_north = -1, m_time = -1,
         m_eyeToSky = -1, m_sky = -1, m_hasSky = -1, m_background = -1, m_reflections = -1, m_sunDirection = -1,
