@@ -203,14 +203,7 @@ std::shared_ptr<IImage> TimelineViewAdapter::createSceneThumbnail(const Timeline
     if (!picture)
         return nullptr;
     // Opaque: the thumbnail is shown on panels of any colour.
-    const uint32_t bytes = IImage::BitsPerPixel(picture->format()) / 8;
-    if (bytes == 4) {
-        for (uint32_t row = 0; row < picture->height(); ++row) {
-            uint8_t* line = picture->lineData(row);
-            for (uint32_t x = 0; x < picture->width(); ++x)
-                line[x * 4 + 3] = 255;
-        }
-    }
+    ImageUtil::ClearAlpha(*picture);
     return std::shared_ptr<IImage>(std::move(picture));
 }
 
@@ -290,10 +283,13 @@ void TimelineViewAdapter::updateCaptions()
     BrivoGraphicsContext* canvas = m_view ? m_view->GetGC() : nullptr;
     const int width = canvas ? canvas->width() : 0;
     const int height = canvas ? canvas->height() : 0;
-    if (width != m_lastWidth || height != m_lastHeight) {
+    // A recording starting or ending draws them anew too.
+    const bool recording = canvas && canvas->isRecording();
+    if (width != m_lastWidth || height != m_lastHeight || recording != m_lastRecording) {
         removeOverlays(m_overlays);
         m_lastWidth = width;
         m_lastHeight = height;
+        m_lastRecording = recording;
     }
     if (width <= 0 || height <= 0) {
         removeOverlays(m_overlays); // nothing to lay captions over
@@ -316,10 +312,11 @@ void TimelineViewAdapter::updateCaptions()
             overlay.sizeMode = 2;
             overlay.size = Vec2f(float(picture.width()) / float(width), float(picture.height()) / float(height));
             overlay.display = display;
-            const QSize shown = CaptionPictureSize(picture.size());
-            if (shown != picture.size())
-                picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             overlay.image = timelineCaptionImage(picture);
+            const QSize shown = CaptionPictureSize(picture.size());
+            if (overlay.image && shown != picture.size())
+                overlay.image = ImageUtil::CreateResizedImage(*overlay.image, uint32_t(shown.width()),
+                                                              uint32_t(shown.height()), true);
             if (!overlay.image)
                 continue;
             WatermarkGizmo::Layout layout;
@@ -375,31 +372,17 @@ void TimelineViewAdapter::updateSun()
 
 void TimelineViewAdapter::updateSky()
 {
-    // The three sky values are the cloud settings of the canvas, in order:
-    // cloudiness, cloud angle, cloud speed.
+    // The three sky values go to the canvas as they are: its clouds'
+    // cloudiness, angle and speed while the storyboard plays.
     BrivoGraphicsContext* canvas = m_view ? m_view->GetGC() : nullptr;
     if (m_frame.skySwitch[0] && m_frame.skySwitch[1]) {
-        if (!canvas)
-            return;
-        VisOptions options = canvas->getVisOptions();
-        if (!m_skyOverride) {
-            m_ownSky[0] = options.cloudiness;
-            m_ownSky[1] = options.cloudAngle;
-            m_ownSky[2] = options.cloudSpeed;
-        }
-        options.cloudiness = m_frame.sky[0];
-        options.cloudAngle = m_frame.sky[1];
-        options.cloudSpeed = m_frame.sky[2];
-        canvas->setVisOptions(options);
+        if (canvas)
+            canvas->overrideDynamicSkySettings(m_frame.sky[0], m_frame.sky[1], m_frame.sky[2]);
         m_skyOverride = true;
     } else if (m_skyOverride) {
-        if (canvas) {
-            VisOptions options = canvas->getVisOptions();
-            options.cloudiness = m_ownSky[0];
-            options.cloudAngle = m_ownSky[1];
-            options.cloudSpeed = m_ownSky[2];
-            canvas->setVisOptions(options);
-        }
+        // Setting the canvas's own options again ends the override.
+        if (canvas)
+            canvas->setVisOptions(canvas->getVisOptions());
         m_skyOverride = false;
     }
 }

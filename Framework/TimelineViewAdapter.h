@@ -110,10 +110,10 @@ private:
     OverlayMap m_overlays;
     int m_lastWidth = -1;
     int m_lastHeight = -1;
+    bool m_lastRecording = false;
     std::unique_ptr<SunShadow> m_sun;
     bool m_sunOverride = false;
     bool m_skyOverride = false;
-    float m_ownSky[3] = {0.0f, 0.0f, 0.0f};
     std::unique_ptr<FadeRenderer> m_fadeRenderer;
     int m_fadeDraws = 0;
 };

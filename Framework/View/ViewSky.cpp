@@ -183,6 +183,17 @@ void ViewSky::changeSkyType(int type, const QString& path)
     m_view.Update();
 }
 
+// Where the sun stands in the sky the view draws: the canvas's options,
+// which every sun writes (the view's own, and a playing storyboard's).
+Vec3d ViewSky::sunOfCanvas(const SunShadow& sun, const Vec3d& zenith) const
+{
+    const BrivoGraphicsContext* gc = m_view.GetGC();
+    if (!gc)
+        return sunDirection(sun.altitude(), sun.azimuth(), zenith);
+    const VisOptions& options = gc->getVisOptions();
+    return sunDirection(options.sunAltitude, options.sunAzimuth, zenith);
+}
+
 void ViewSky::updateSkyImage()
 {
     SunShadow* sun = m_view.getSunParams();
@@ -200,8 +211,8 @@ void ViewSky::updateSkyImage()
     std::vector<double> key = {double(m_type), vp.eye.x, vp.eye.y, vp.eye.z, vp.target.x, vp.target.y, vp.target.z,
                                vp.up.x, vp.up.y, vp.up.z, double(m_view.width()), double(m_view.height())};
     if (!textured) {
-        key.push_back(sun->altitude());
-        key.push_back(sun->azimuth());
+        const Vec3d toSun = sunOfCanvas(*sun, Vec3d(0.0, 0.0, 1.0));
+        key.insert(key.end(), {toSun.x, toSun.y, toSun.z});
     }
     if (m_image && key == m_imageKey)
         return;
@@ -214,7 +225,7 @@ void ViewSky::updateSkyImage()
         const Vec3d zenith(0.0, 0.0, 1.0);
         const QSize size(64, std::max(1, 64 * std::max(1, m_view.height()) / std::max(1, m_view.width())));
         m_image = std::make_unique<QImage>(
-            kvon::skyImage(*camera, zenith, sunDirection(sun->altitude(), sun->azimuth(), zenith), size));
+            kvon::skyImage(*camera, zenith, sunOfCanvas(*sun, zenith), size));
     }
     m_imageKey = std::move(key);
     // A new sun (the time of day, the date, the place) changes no tile and
@@ -234,7 +245,7 @@ QImage ViewSky::screenShotBackground(const BrivoCamera& camera, int width, int h
     // As the live sky: a few dozen rows, stretched over the picture.
     const Vec3d zenith(0.0, 0.0, 1.0);
     const QSize size(64, std::max(1, int(64LL * height / width)));
-    return kvon::skyImage(camera, zenith, sunDirection(sun->altitude(), sun->azimuth(), zenith), size);
+    return kvon::skyImage(camera, zenith, sunOfCanvas(*sun, zenith), size);
 }
 
 QImage ViewSky::dynamicSkyDome(int width, int height) const
@@ -243,7 +254,7 @@ QImage ViewSky::dynamicSkyDome(int width, int height) const
     if (width <= 0 || height <= 0 || !sun)
         return QImage();
     const Vec3d zenith(0.0, 0.0, 1.0); // the scene's up
-    return kvon::skyDomeImage(zenith, sunDirection(sun->altitude(), sun->azimuth(), zenith), QSize(width, height));
+    return kvon::skyDomeImage(zenith, sunOfCanvas(*sun, zenith), QSize(width, height));
 }
 
 } // namespace kvon

@@ -8,6 +8,8 @@
 // its name and the view shows no sky (the renderer's plain background);
 // the model keeps its setting. Main thread only.
 
+#include <Oriv_Platform/Math/Vec.h>
+
 #include <QString>
 
 #include <memory>
@@ -19,6 +21,7 @@ namespace kvon {
 
 class BrivoCamera;
 class KvonView;
+class SunShadow;
 class TextureSky;
 
 class ViewSky {
@@ -50,6 +53,7 @@ private:
     // The sky the canvas shows; the one place the sky picture is set.
     void changeSkyType(int type, const QString& path);
     bool isDynamicSkyType() const;
+    Vec3d sunOfCanvas(const SunShadow& sun, const Vec3d& zenith) const;
 
     KvonView& m_view;
     int m_type;

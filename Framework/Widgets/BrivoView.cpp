@@ -52,6 +52,9 @@ std::atomic<int> s_brivoAnimationPauseCount{0};
 // frames drawn in the background.
 constexpr double kBrivoViewFrameSeconds = 1.0 / 60.0;
 constexpr double kBrivoViewSlowFrameSeconds = 0.5;
+// Drifting clouds and moving water are drawn at this pace: smooth enough for
+// slow motion, light on a machine that draws in software.
+constexpr double kBrivoViewEffectsFrameSeconds = 1.0 / 15.0;
 
 bool brivoViewFinite(const Vec3d& v)
 {
@@ -805,6 +808,7 @@ bool BrivoView::frameDue() const
     if (!gc)
         return false;
     return m_renderRequested || isAnimating() || drawingIncomplete()
+           || (effectsMoving() && m_clock() - m_lastFrameEnd >= kBrivoViewEffectsFrameSeconds)
            || gc->getSceneTransactionNumber() != m_drawnScene ||
            width() != m_drawnWidth || height() != m_drawnHeight || !m_drawnViewPoint ||
            *m_drawnViewPoint != gc->viewPoint();

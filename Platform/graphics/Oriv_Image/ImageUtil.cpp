@@ -157,4 +157,31 @@ QImage ImageUtil::CreateOpaqueQImage(const IImage& image, int width, int height)
     return picture;
 }
 
+bool ImageUtil::ClearAlpha(IImage& image)
+{
+    if (image.format() != IImage::RGBA8 && image.format() != IImage::BGRA8)
+        return false;
+    for (std::uint32_t row = 0; row < image.height(); ++row) {
+        std::uint8_t* line = image.lineData(row);
+        for (std::uint32_t x = 0; x < image.width(); ++x)
+            line[4 * x + 3] = 255;
+    }
+    return true;
+}
+
+std::unique_ptr<IImage> ImageUtil::CreateResizedImage(const IImage& image, std::uint32_t width, std::uint32_t height,
+                                                      bool smooth)
+{
+    if ((image.format() != IImage::RGBA8 && image.format() != IImage::BGRA8) || width == 0 || height == 0
+        || image.width() == 0 || image.height() == 0)
+        return nullptr;
+    // Wrapped, not copied: the scaled picture is a new one.
+    const QImage source(image.lineData(0), int(image.width()), int(image.height()),
+                        int(image.height() > 1 ? image.lineData(1) - image.lineData(0) : image.width() * 4),
+                        image.format() == IImage::RGBA8 ? QImage::Format_RGBA8888 : QImage::Format_ARGB32);
+    const QImage scaled = source.scaled(int(width), int(height), Qt::IgnoreAspectRatio,
+                                        smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    return scaled.isNull() ? nullptr : CreateImageFromQImage(scaled);
+}
+
 } // namespace kvon

@@ -44,6 +44,17 @@ public:
     // RGBA8 images; what lies outside the target is cut off. False (the
     // target unchanged) for another format.
     static bool BlendImage(IImage& target, const IImage& source, int x, int y, float opacity);
+
+    // Sets the alpha of every pixel of the first level to 255 (a picture
+    // shown on panels of any colour). False (unchanged) for a format other
+    // than RGBA8 and BGRA8, whose fourth byte is the alpha.
+    static bool ClearAlpha(IImage& image);
+
+    // The first level scaled to width x height (RGBA8, one level), smoothly
+    // with `smooth`; null for a format other than RGBA8 or BGRA8, an empty
+    // size or when the memory cannot be had.
+    static std::unique_ptr<IImage> CreateResizedImage(const IImage& image, std::uint32_t width, std::uint32_t height,
+                                                      bool smooth);
 };
 
 } // namespace kvon

@@ -809,11 +809,41 @@ void BrivoGraphicsContext::setVisOptions(const VisOptions& options)
     if (!m_visOptions.drawsLike(options))
         ++m_displayRevision;
     m_visOptions = options;
+    if (m_skyOverride) {
+        m_skyOverride.reset();
+        ++m_displayRevision; // the options' own clouds again
+    }
     // Unset (0 or less): the camera's own 60 degrees across the width.
     if (options.fieldOfView > 0.0f)
         m_camera->setVerticalFieldOfView(double(options.fieldOfView) * M_PI / 180.0);
     else
         m_camera->setHorizontalFieldOfView(M_PI / 3.0);
+}
+
+void BrivoGraphicsContext::overrideDynamicSkySettings(float cloudiness, float cloudAngle, float cloudSpeed)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    const std::array<float, 3> sky{{cloudiness, cloudAngle, cloudSpeed}};
+    if (m_skyOverride && *m_skyOverride == sky)
+        return; // every frame of a play sets it: a redraw only for a change
+    m_skyOverride = sky;
+    ++m_displayRevision;
+}
+
+VisOptions BrivoGraphicsContext::drawnVisOptions() const
+{
+    VisOptions drawn = m_visOptions;
+    if (m_skyOverride) {
+        drawn.cloudiness = (*m_skyOverride)[0];
+        drawn.cloudAngle = (*m_skyOverride)[1];
+        drawn.cloudSpeed = (*m_skyOverride)[2];
+    }
+    return drawn;
+}
+
+void BrivoGraphicsContext::setEffectsTime(double seconds)
+{
+    m_effectsTime = std::isfinite(seconds) ? seconds : 0.0;
 }
 
 bool BrivoGraphicsContext::getRenderingEffectConfig(ContourLinesConfig& config) const
@@ -1413,7 +1443,8 @@ std::unique_ptr<IImage> BrivoGraphicsContext::screenShot(unsigned width, unsigne
         paintOverlays(painter, cam, w, h);
         m_paintingPicture = false;
     };
-    offscreenRenderer()->setDrawSettings(m_visOptions, m_contourLines, m_geocentric);
+    offscreenRenderer()->setDrawSettings(drawnVisOptions(), m_contourLines, m_geocentric);
+    offscreenRenderer()->setEffectsTime(m_effectsTime);
     offscreenRenderer()->setTerrainOverlays(terrainOverlayDrawings());
     offscreenRenderer()->setTerrainShading(m_terrainShading);
     const QImage image = offscreenRenderer()->screenShot(m_renderList->snapshot(), visible, view, int(width),
@@ -1458,6 +1489,8 @@ bool BrivoGraphicsContext::renderNextVideoFrame(double time, IImage& frame, bool
     camera.setViewPoint(m_camera->viewPoint());
     camera.takeFieldOfView(*m_camera);
     const bool onPath = m_videoCameraPath && m_videoCameraPath(time, camera);
+    // The clouds and water of the recording's own time, as a frame of it.
+    setEffectsTime(time);
     const std::unique_ptr<IImage> shot = screenShot(frame.width(), frame.height(), onPath ? &camera : nullptr);
     if (!shot)
         return false;

@@ -71,6 +71,20 @@ public:
     // renderer draws with counts as a change of the scene, so the view
     // draws again.
     virtual void setVisOptions(const VisOptions& options);
+    // The clouds a playing storyboard shows in place of the options' own:
+    // its three sky values, cloudiness, cloud angle and cloud speed, as
+    // given. They hold until the options are set again (setVisOptions),
+    // which ends the override; getVisOptions keeps answering the options.
+    void overrideDynamicSkySettings(float cloudiness, float cloudAngle, float cloudSpeed);
+    bool dynamicSkyOverridden() const { return m_skyOverride.has_value(); }
+    // What the view and its pictures draw with: the options, with the
+    // storyboard's sky in place while it is overridden.
+    VisOptions drawnVisOptions() const;
+    // The time the moving effects (clouds, water) are drawn at, in seconds:
+    // the live view's frame time, and a recording's frame time while it
+    // draws its frames. Screenshots draw them at the last one set.
+    void setEffectsTime(double seconds);
+    double effectsTime() const { return m_effectsTime; }
 
     // --- ICanvas ---
     int width() const override;
@@ -123,6 +137,8 @@ public:
     bool startVideoExport();
     void stopVideoExport();
     bool isVideoExportActive() const { return m_videoExport; }
+    // The same: whether a recording is drawing its frames.
+    bool isRecording() const { return m_videoExport; }
     // The camera for a time of the recording (seconds from its start); the
     // player of what is recorded sets it. Without one, or when it answers
     // false, a frame shows the current camera.
@@ -333,6 +349,8 @@ private:
     uint64_t m_tileRevision = 0;
 
     VisOptions m_visOptions;
+    std::optional<std::array<float, 3>> m_skyOverride;
+    double m_effectsTime = 0.0;
     ContourLinesConfig m_contourLines;
     TerrainShadingDrawing m_terrainShading;
     ContourLabelStyle m_contourLabelStyle;

@@ -152,6 +152,7 @@ std::shared_ptr<const SceneMesh> meshSimplifierOpen(const std::shared_ptr<const 
     auto out = std::make_shared<SceneMesh>();
     out->origin = mesh->origin;
     out->objects = mesh->objects;
+    out->water = mesh->water; // far off, still drawn as water
     for (size_t c = 0; c < sum.size(); ++c) {
         const Vec3d mean = sum[c] * (1.0 / count[c]);
         out->positions.push_back(Vec3f(float(mean.x), float(mean.y), float(mean.z)));
@@ -510,6 +511,7 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
     auto out = std::make_shared<SceneMesh>();
     out->origin = mesh->origin;
     out->objects = mesh->objects;
+    out->water = mesh->water; // far off, still drawn as water
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> index; // (vertex, colour) to the new vertex
     std::set<std::array<uint32_t, 3>> kept; // a fold's two sides on the same corners: once
     for (size_t t = 0; t < triangles.size(); ++t) {

@@ -49,6 +49,7 @@ struct OffscreenRenderer::Impl {
     VisOptions options;
     ContourLinesConfig contourLines;
     bool geocentric = false;
+    double effectsTime = 0.0;
 
     bool create();
     bool makeCurrent();
@@ -247,6 +248,11 @@ void OffscreenRenderer::setDrawSettings(const VisOptions& options, const Contour
     d->geocentric = geocentric;
 }
 
+void OffscreenRenderer::setEffectsTime(double seconds)
+{
+    d->effectsTime = seconds;
+}
+
 void OffscreenRenderer::setTerrainOverlays(std::vector<TerrainOverlayDrawing> overlays)
 {
     d->terrainOverlays = std::move(overlays);
@@ -274,6 +280,7 @@ QImage OffscreenRenderer::screenShot(const RenderList::Snapshot& entries, const 
     view.setViewportSize(width, height);
     SceneRenderer::fitClipRange(view, entries);
     d->renderer->setDrawSettings(d->options, d->contourLines, d->geocentric);
+    d->renderer->setEffectsTime(d->effectsTime);
     d->renderer->setTerrainOverlays(d->terrainOverlays);
     d->renderer->setTerrainShading(d->terrainShading);
     // One picture for the whole image: each tile shows its part of it.

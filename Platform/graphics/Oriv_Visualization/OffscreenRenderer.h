@@ -45,6 +45,8 @@ public:
     // What screenshots draw with (SceneRenderer::setDrawSettings); the
     // defaults until set.
     void setDrawSettings(const VisOptions& options, const ContourLinesConfig& contourLines, bool geocentric);
+    // The time screenshots draw the effects at (SceneRenderer::setEffectsTime).
+    void setEffectsTime(double seconds);
 
     // The terrain overlays screenshots drape (SceneRenderer::setTerrainOverlays).
     void setTerrainOverlays(std::vector<TerrainOverlayDrawing> overlays);

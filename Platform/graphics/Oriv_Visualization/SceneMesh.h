@@ -43,6 +43,9 @@ struct SceneMesh {
     // Blended by its colours' alpha (a preview or an envelope seen
     // through); any other mesh is drawn opaque, whatever its alpha.
     bool translucent = false;
+    // Water's surface: with realistic water on, drawn by the water pass
+    // (moving waves, the sky mirrored); otherwise as any other mesh.
+    bool water = false;
 
     size_t triangleCount() const { return indices.size() / 3; }
     // Every index names a position, every triangle an object, every

@@ -2,10 +2,12 @@
 
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/CloudLayer.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/DetailLevelChoice.h>
 #include <Oriv_Visualization/FacingGroups.h>
 #include <Oriv_Visualization/VisOptions.h>
+#include <Oriv_Visualization/WaterPass.h>
 
 #include <QImage>
 #include <QOpenGLContext>
@@ -691,6 +693,10 @@ struct SceneRenderer::Impl {
     uint64_t highlightRevision = 1; // the meshes' 0 means not looked up yet
     uint64_t givenHighlightRevision = 0;
     std::vector<Color> highlightPalette; // slot - 1 -> colour
+    // The effects of the colour image and the time they are drawn at.
+    CloudLayer clouds;
+    WaterPass water;
+    double effectsTime = 0.0;
 
     GLuint compile(const char* vertex, const char* fragment);
     bool compileColour(ColourProgram& target, int features);
@@ -1197,6 +1203,16 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                                                          region.subWidth, region.subHeight);
     const Mat4d projection = region.shifted ? camera.projectionMatrix(region.width, region.height) : partProjection;
     gl->glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
+    // Over the sky, under the scene.
+    const bool colourImage = !idPass && !onTop;
+    // Still effects stand where they stand at time 0.
+    const double shownTime = options.animation ? effectsTime : 0.0;
+    if (colourImage && CloudLayer::shows(options)) {
+        clouds.draw(gl, options, (projection * camera.viewMatrix(camera.viewPoint().eye)).inverted(),
+                    camera.viewPoint().eye, geocentric, shownTime, emptyVao);
+    }
+    const bool waterPass = colourImage && water.program() && WaterPass::draws(options);
+    bool waterFrame = false; // its frame uniforms are set
     // The contour intervals follow the camera's distance from what it looks at.
     const Vec2d intervals =
         contourLines.intervalsAt((camera.viewPoint().target - camera.viewPoint().eye).length());
@@ -1302,18 +1318,28 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         if (fresh && made)
             uploadedThisFrame += mesh->triangleCount();
         const bool lit = !idPass && prepareHighlight(gpu, *mesh);
+        // A highlighted water feature shows its highlight as any other.
+        const bool waterShaded = waterPass && mesh->water && !lit;
         const int features = (gpu.buffers->flatColour ? sceneRendererFlatColour : 0)
                              | (lit ? sceneRendererHighlight : 0)
                              | (at.contours || at.shading != 0 ? sceneRendererSurface : 0) | adjust;
         bool rebound = false;
-        const ColourProgram& colourProgram = idPass ? colour[0] : colourProgramFor(features, rebound);
-        const GLuint meshProgram = idPass ? idProgram : colourProgram.program;
+        const ColourProgram& colourProgram =
+            idPass || waterShaded ? colour[0] : colourProgramFor(features, rebound);
+        const GLuint meshProgram = idPass ? idProgram : waterShaded ? water.program() : colourProgram.program;
+        if (waterShaded && !waterFrame) {
+            waterFrame = true;
+            water.beginFrame(gl, options, shownTime, camera.projectionMatrix(region.width, region.height)
+                                                             * camera.viewMatrix(camera.viewPoint().eye),
+                             backgroundImage.isNull() ? 0 : background.texture, Vec3d(0.62, 0.74, 0.86), geocentric);
+            rebound = true;
+        }
         if (meshProgram != program || rebound) {
             program = meshProgram;
             gl->glUseProgram(program);
             at.uniforms = false;
         }
-        if (!idPass && !at.uniforms) {
+        if (!idPass && !waterShaded && !at.uniforms) {
             gl->glUniform1f(colourProgram.opacity, at.opacity);
             gl->glUniform1i(colourProgram.contours, at.contours ? 1 : 0);
             gl->glUniform1i(colourProgram.shading, at.shading);
@@ -1336,7 +1362,10 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         // eye may be large.
         float mvp[16];
         sceneRendererToFloats(projection * camera.viewMatrix(mesh->origin), mvp);
-        gl->glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp);
+        if (waterShaded)
+            water.prepareMesh(gl, mvp, mesh->origin, camera.viewPoint().eye);
+        else
+            gl->glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp);
         if (idPass)
             gl->glUniform1ui(objectBaseLoc, objectBase);
         // What lies on the ground (draped roads and areas, at the
@@ -1818,6 +1847,8 @@ SceneRenderer::~SceneRenderer()
             d->gl->glDeleteProgram(p.program);
     for (GLuint program : {d->idProgram, d->overlayProgram, d->backgroundProgram, d->drapeProgram})
         d->gl->glDeleteProgram(program);
+    d->clouds.release(d->gl);
+    d->water.release(d->gl);
     for (GLuint texture : {d->overlay.texture, d->background.texture, d->pieceImage.texture, d->shadingTexture})
         d->gl->glDeleteTextures(1, &texture);
     for (auto& texture : d->terrainOverlayTextures)
@@ -1866,6 +1897,13 @@ bool SceneRenderer::initialize()
     d->uvMinLoc = gl->glGetUniformLocation(d->backgroundProgram, "uvMin");
     d->uvMaxLoc = gl->glGetUniformLocation(d->backgroundProgram, "uvMax");
     d->backgroundLoc = gl->glGetUniformLocation(d->backgroundProgram, "background");
+    // The effects are extras: where one does not compile (logged), the
+    // scene is drawn without it.
+    const auto compileEffect = [this](const char* vertex, const char* fragment) {
+        return unsigned(d->compile(vertex, fragment));
+    };
+    d->clouds.initialize(gl, compileEffect);
+    d->water.initialize(gl, compileEffect);
     gl->glGenVertexArrays(1, &d->emptyVao);
     gl->glGenVertexArrays(1, &d->overlayVao);
     gl->glGenBuffers(1, &d->overlayVbo);
@@ -2014,6 +2052,48 @@ void SceneRenderer::setHighlights(std::shared_ptr<const HighlightMap> highlights
             if (std::find(d->highlightPalette.begin(), d->highlightPalette.end(), h.second) == d->highlightPalette.end()
                 && d->highlightPalette.size() + 1 < size_t(sceneRendererHighlightColours))
                 d->highlightPalette.push_back(h.second);
+}
+
+void SceneRenderer::setEffectsTime(double seconds)
+{
+    d->effectsTime = std::isfinite(seconds) ? seconds : 0.0;
+}
+
+bool SceneRenderer::effectsMove(const VisOptions& options, const RenderList::Snapshot& entries,
+                                const BrivoCamera& camera, int width, int height, bool geocentric)
+{
+    if (!options.animation || !camera.hasView() || width <= 0 || height <= 0)
+        return false;
+    BrivoCamera view = camera;
+    view.setViewportSize(width, height);
+    if (CloudLayer::shows(options) && CloudLayer::drift(options, 1.0).lengthSquared() > 0.0) {
+        // The clouds show where a corner of the view looks up.
+        const Vec3d& eye = view.viewPoint().eye;
+        const Vec3d up = ContourLinesConfig::verticalAt(eye, geocentric).up;
+        const Mat4d toEye = (view.projectionMatrix(width, height) * view.viewMatrix(eye)).inverted();
+        for (const Vec2d corner : {Vec2d(-1.0, -1.0), Vec2d(1.0, -1.0), Vec2d(-1.0, 1.0), Vec2d(1.0, 1.0)}) {
+            const auto unproject = [&](double depth) {
+                const double p[4] = {corner.x, corner.y, depth, 1.0};
+                double q[4] = {0.0, 0.0, 0.0, 0.0};
+                for (int row = 0; row < 4; ++row)
+                    for (int k = 0; k < 4; ++k)
+                        q[row] += toEye(row, k) * p[k];
+                return Vec3d(q[0], q[1], q[2]) * (1.0 / q[3]);
+            };
+            const Vec3d ray = unproject(1.0) - unproject(-1.0);
+            if (ray.length() > 0.0 && ray.normalized().dot(up) > 0.01)
+                return true;
+        }
+    }
+    if (!WaterPass::draws(options))
+        return false;
+    const Frustum frustum = view.frustum();
+    for (const auto& entry : entries)
+        if (frustum.intersects(entry->bounds))
+            for (const auto& tree : entry->meshes)
+                if (tree->mesh().water)
+                    return true;
+    return false;
 }
 
 void SceneRenderer::setBackgroundImage(const QImage& image)

@@ -79,6 +79,17 @@ public:
     // The defaults draw the lit colours as they are, without contours.
     void setDrawSettings(const VisOptions& options, const ContourLinesConfig& contourLines, bool geocentric);
 
+    // The time the effects are drawn at (seconds): the clouds' drift and
+    // the water's waves (CloudLayer, WaterPass), both of the options.
+    // While the options' animation is off they stand as at time 0.
+    void setEffectsTime(double seconds);
+    // Whether the options draw an effect that moves with that time in the
+    // camera's width x height view of these entries (the animation on, and
+    // drifting clouds where the view looks up, or realistic water on water
+    // meshes in view): a view keeps drawing frames for it.
+    static bool effectsMove(const VisOptions& options, const RenderList::Snapshot& entries, const BrivoCamera& camera,
+                            int width, int height, bool geocentric);
+
     // Drawn first across the whole view by drawColour, stretched to it, with
     // depth writes off: a sky gradient behind the scene. A null image (the
     // default) clears to the plain background colour instead.

@@ -18,7 +18,10 @@ bool VisOptions::drawsLike(const VisOptions& other) const
 {
     return brightness == other.brightness && contrast == other.contrast && lightIntensity == other.lightIntensity
            && wireframe == other.wireframe && surfaceOpacity == other.surfaceOpacity
-           && fieldOfView == other.fieldOfView && colorizeMode == other.colorizeMode;
+           && fieldOfView == other.fieldOfView && colorizeMode == other.colorizeMode
+           && realisticWater == other.realisticWater && waterReflections == other.waterReflections
+           && animation == other.animation && cloudiness == other.cloudiness && cloudAngle == other.cloudAngle
+           && cloudSpeed == other.cloudSpeed;
 }
 
 } // namespace kvon

@@ -16,8 +16,8 @@ struct VisOptions {
     double lodQuality = 1.0;  // level-of-detail quality factor
     bool shadows = false;
     int ambientOcclusion = 0; // level, 0 off
-    bool realisticWater = false;
-    bool waterReflections = false;
+    bool realisticWater = false;  // water meshes drawn with moving waves (WaterPass)
+    bool waterReflections = false; // realistic water mirrors the sky
     int msaaCount = 0;        // anti-aliasing samples, 0 off
     bool showBackFaces = false;
     bool deepColor = false;   // 10 bits per colour channel
@@ -35,18 +35,20 @@ struct VisOptions {
     float contrast = 0.0f;        // -1 flat .. 1 strong
     float lightIntensity = 1.5f;  // the light falling on the scene; 1.5 as it is lit by default
     bool wireframe = false;       // triangle outlines instead of surfaces
-    bool animation = true;        // water waves and clouds move: kept as a setting (neither is drawn)
+    bool animation = true;        // water waves and clouds move with time; off, they stand still
     float surfaceOpacity = 1.0f;  // the ground layers; below 1 what lies under them shows through
     float fieldOfView = 0.0f;     // degrees across the height of the view; 0: the camera's 60 across the width
     int64_t colorizeMode = 0;     // 0 colours as they are, 1 grey, 2 sepia
     bool realisticTrees = true;   // kept as a setting: trees are drawn as the generator made them
 
-    // Clouds: kept as settings; the renderer draws no clouds.
+    // Clouds: a layer high above the scene (CloudLayer).
     float cloudiness = 0.12f;  // 0 clear to 1 overcast
     float cloudAngle = 0.0f;   // degrees the clouds drift towards
     float cloudSpeed = 0.05f;  // 0 still to 1 fastest
 
-    // Whether the members that change how the renderer draws differ.
+    // Whether the members that change how the renderer draws the scene
+    // agree (the sun's, which moves with the camera, left out: the sky it
+    // changes asks for its frame itself).
     bool drawsLike(const VisOptions& other) const;
 
     bool operator==(const VisOptions& other) const;

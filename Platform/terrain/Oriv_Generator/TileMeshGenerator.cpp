@@ -861,6 +861,10 @@ public:
     MeshBuilder(const MeshGround& ground) : m_ground(ground) {}
 
     SceneMesh open;   // surfaces seen from one side or both
+    // The surfaces of water areas (open too), marked as water for the
+    // renderer's realistic water; `addingWater` sends an area's there.
+    SceneMesh water;
+    bool addingWater = false;
     // Underlay areas by rank (UnderlayRank - 1): drawn first, under the open
     // surfaces, a higher rank over a lower one.
     SceneMesh under[TileMeshGenerator::UnderlayRanks];
@@ -1369,7 +1373,7 @@ private:
         std::vector<uint32_t> indices(corners.size());
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = uint32_t(i);
-        (underlay > 0 ? under[underlay - 1] : open).addFeature(object, corners, indices, color);
+        (underlay > 0 ? under[underlay - 1] : addingWater ? water : open).addFeature(object, corners, indices, color);
     }
 
     // An underlay area's plan triangles where they lie over graded roads'
@@ -2166,6 +2170,10 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
         }
     if (builder.open.triangleCount() > 0)
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.open)));
+    if (builder.water.triangleCount() > 0) {
+        builder.water.water = true;
+        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.water)));
+    }
     if (builder.earthwork.triangleCount() > 0) {
         builder.earthwork.earthwork = true;
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.earthwork)));
@@ -2867,7 +2875,9 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                         builder.earthwork.addFeature(part, face.fill.corners, face.fill.indices,
                                                      faceColor(TileMeshGenerator::FillColor()));
                 }
+            builder.addingWater = info.type == ClassType_Water;
             builder.addArea(object, row.geometry, color, row.top, TileMeshGenerator::UnderlayRank(info.type));
+            builder.addingWater = false;
             break;
         default:
             break;

@@ -11,6 +11,7 @@
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneParts.h>
 #include <Oriv_Visualization/SceneRenderer.h>
+#include <Oriv_Visualization/VisOptions.h>
 
 #include <QImage>
 #include <QOpenGLContext>
@@ -240,7 +241,12 @@ void BrivoViewBase::paintGL()
     const RenderList::Snapshot snapshot = gc->renderList()->snapshot();
     SceneRenderer::fitClipRange(*camera, snapshot);
     const auto visible = [gc](int64_t layer, bool) { return gc->isLayerVisible(layer); };
-    m_renderer->setDrawSettings(gc->getVisOptions(), gc->contourLines(), gc->isGeocentric());
+    // The storyboard's sky (set by a callback above) in place of the options'.
+    const VisOptions drawn = gc->drawnVisOptions();
+    gc->setEffectsTime(m_frameTime);
+    m_effectsMoving = SceneRenderer::effectsMove(drawn, snapshot, *camera, w, h, gc->isGeocentric());
+    m_renderer->setDrawSettings(drawn, gc->contourLines(), gc->isGeocentric());
+    m_renderer->setEffectsTime(m_frameTime);
     m_renderer->setTerrainOverlays(gc->terrainOverlayDrawings());
     m_renderer->setTerrainShading(gc->terrainShading());
     m_renderer->setBackgroundImage(backgroundImage());
@@ -256,12 +262,13 @@ void BrivoViewBase::paintGL()
         const RenderList::LayerFilter shownFilter = [&shown](int64_t layer, bool) { return shown.count(layer) != 0; };
         // The frame's upload budget shared out: each strip brings up its share.
         const SceneParts::Configure configure =
-            [budget = kFrameUploadTriangles / size_t(m_parts->count()), options = gc->getVisOptions(),
+            [budget = kFrameUploadTriangles / size_t(m_parts->count()), options = drawn, time = m_frameTime,
              contours = gc->contourLines(), geocentric = gc->isGeocentric(),
              overlays = gc->terrainOverlayDrawings(), shading = gc->terrainShading(), background = backgroundImage(),
              highlights = gc->drawnHighlights(), revision = gc->drawnHighlightRevision()](SceneRenderer& renderer) {
                 renderer.setUploadBudget(budget);
                 renderer.setDrawSettings(options, contours, geocentric);
+                renderer.setEffectsTime(time);
                 renderer.setTerrainOverlays(overlays);
                 renderer.setTerrainShading(shading);
                 renderer.setBackgroundImage(background);
@@ -310,6 +317,11 @@ void BrivoViewBase::paintGL()
 bool BrivoViewBase::drawingIncomplete() const
 {
     return m_drawingIncomplete;
+}
+
+bool BrivoViewBase::effectsMoving() const
+{
+    return m_effectsMoving;
 }
 
 void BrivoViewBase::releaseRenderer()

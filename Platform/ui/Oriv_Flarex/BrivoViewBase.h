@@ -83,6 +83,9 @@ public:
     // draws again soon, so a model's tiles appear over a few frames while
     // the view stays responsive.
     bool drawingIncomplete() const;
+    // The last frame drew clouds or water that move with time (the
+    // animation on): the loop draws again now and then for them.
+    bool effectsMoving() const;
     // The triangles of new meshes one frame brings up to the GPU at most.
     static constexpr size_t kFrameUploadTriangles = 200000;
 
@@ -138,6 +141,7 @@ private:
     int m_framesDrawn = 0;
     bool m_graphicsAvailable = true;
     bool m_drawingIncomplete = false;
+    bool m_effectsMoving = false;
     bool m_noGraphicsReported = false;
     std::vector<ICanvasCallback*> m_renderCallbacks;
     // The frame being drawn: its time, and whether its callbacks ran.

@@ -289,12 +289,22 @@ TEST_F(TimelineViewAdapterTest, TheSkyIsOverriddenWhileTheTimelineSetsItAndThenT
     };
     const kvon::VisOptions own = view.GetGC()->getVisOptions();
     frame(0.0);
-    EXPECT_FLOAT_EQ(view.GetGC()->getVisOptions().cloudiness, 0.9f);
-    EXPECT_FLOAT_EQ(view.GetGC()->getVisOptions().cloudAngle, 45.0f);
-    EXPECT_FLOAT_EQ(view.GetGC()->getVisOptions().cloudSpeed, 0.5f);
+    // Drawn with the storyboard's clouds; the view's own options (saved
+    // with the view) keep theirs.
+    EXPECT_TRUE(view.GetGC()->dynamicSkyOverridden());
+    EXPECT_FLOAT_EQ(view.GetGC()->drawnVisOptions().cloudiness, 0.9f);
+    EXPECT_FLOAT_EQ(view.GetGC()->drawnVisOptions().cloudAngle, 45.0f);
+    EXPECT_FLOAT_EQ(view.GetGC()->drawnVisOptions().cloudSpeed, 0.5f);
+    EXPECT_EQ(view.GetGC()->getVisOptions(), own);
+    // A sun moving the options in between does not take the storyboard's
+    // sky off the next frame.
+    view.GetGC()->setVisOptions(view.GetGC()->getVisOptions());
+    frame(0.05);
+    EXPECT_FLOAT_EQ(view.GetGC()->drawnVisOptions().cloudiness, 0.9f);
     sky = false;
     frame(0.1);
-    EXPECT_EQ(view.GetGC()->getVisOptions(), own);
+    EXPECT_FALSE(view.GetGC()->dynamicSkyOverridden());
+    EXPECT_EQ(view.GetGC()->drawnVisOptions(), own);
 }
 
 TEST_F(TimelineViewAdapterTest, CurrentViewAndThumbnailsFollowTheCanvasAndTheNavigationTool)

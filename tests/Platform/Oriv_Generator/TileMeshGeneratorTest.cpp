@@ -959,6 +959,45 @@ TEST(TileMeshGenerator, AWatershedLiesUnderTheRoadOnItAndAClickOnTheRoadPicksThe
     }
 }
 
+TEST(TileMeshGenerator, AWaterAreasSurfaceIsMarkedAsWaterAndPickedAsItsFeature)
+{
+    // The renderer draws realistic water on meshes marked as water: a pond
+    // gets its own mesh so marked, a building pad beside it does not, and a
+    // pick still finds the pond.
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const ClassID waters = m.addClass(L"Water", ClassType_Water);
+    const ClassID areas = m.addClass(L"Parcel", 4);
+    ASSERT_GE(areas, 0) << m.error.toStdString();
+    const ObjectInfo pond(waters, m.add(waters, TileMeshModel::square(0, 0, 40)));
+    const ObjectInfo parcel(areas, m.add(areas, TileMeshModel::square(60, 0, 20)));
+    ASSERT_TRUE(m.db->CommitChanges("Features", 0));
+
+    TileMeshGenerator generator(m.db.get());
+    RenderList list;
+    std::map<ObjectInfo, std::vector<bool>> water;
+    for (const Layer& layer : Layer::GetLayers(m.db.get())) {
+        const TileSetInfo set(layer.getID(), layer.getName(), layer.getClassIDs(), layer.isGround(), nullptr);
+        for (const TileCoords& tile : generator.tiles(set)) {
+            const auto meshes = generator.generateTile(set, tile);
+            for (const auto& mesh : meshes)
+                for (size_t t = 0; t < mesh->triangleCount(); ++t)
+                    water[mesh->triangleObject(t)].push_back(mesh->water);
+            list.setTile(set.layerId(), tile, meshes, set.isGround());
+        }
+    }
+    ASSERT_FALSE(water[pond].empty());
+    ASSERT_FALSE(water[parcel].empty());
+    for (const bool marked : water[pond])
+        EXPECT_TRUE(marked);
+    for (const bool marked : water[parcel])
+        EXPECT_FALSE(marked);
+    ScenePick pick;
+    ASSERT_TRUE(list.pick(Ray(Vec3d(TileMeshModel::X0 + 20, TileMeshModel::Y0 + 20, 100.0), Vec3d(0, 0, -1)), nullptr,
+                          pick));
+    EXPECT_EQ(pick.object, pond);
+}
+
 TEST(TileMeshGenerator, AWatershedTooLargeToCutWholeLiesInThePlaneOfTheLandUseOnIt)
 {
     // Over 80 x 80 hilly cells a watershed's two triangles each span more

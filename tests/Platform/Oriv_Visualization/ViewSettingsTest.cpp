@@ -109,8 +109,14 @@ TEST(BrivoGraphicsContext, OptionsReachTheCameraAndRedrawOnlyWhenThePictureChang
         {"ground opacity", [](VisOptions& o) { o.surfaceOpacity = 0.4f; }, true},
         {"colourise", [](VisOptions& o) { o.colorizeMode = 2; }, true},
         {"the same again", [](VisOptions&) {}, false},
-        {"the sun, which nothing draws", [](VisOptions& o) { o.sunAzimuth = 120.0f; }, false},
-        {"animation, kept as a setting", [](VisOptions& o) { o.animation = false; }, false},
+        {"the sun: the sky it changes asks for its frame", [](VisOptions& o) { o.sunAzimuth = 120.0f; }, false},
+        {"animation: the clouds and waves stop", [](VisOptions& o) { o.animation = false; }, true},
+        {"clouds", [](VisOptions& o) { o.cloudiness = 0.7f; }, true},
+        {"cloud angle", [](VisOptions& o) { o.cloudAngle = 90.0f; }, true},
+        {"cloud speed", [](VisOptions& o) { o.cloudSpeed = 0.2f; }, true},
+        {"realistic water", [](VisOptions& o) { o.realisticWater = !o.realisticWater; }, true},
+        {"water reflections", [](VisOptions& o) { o.waterReflections = !o.waterReflections; }, true},
+        {"realistic trees, kept as a setting", [](VisOptions& o) { o.realisticTrees = !o.realisticTrees; }, false},
     };
     for (const Case& c : cases) {
         VisOptions options = gc.getVisOptions();
@@ -119,6 +125,21 @@ TEST(BrivoGraphicsContext, OptionsReachTheCameraAndRedrawOnlyWhenThePictureChang
         EXPECT_EQ(gc.getVisOptions(), options) << c.name;
         EXPECT_EQ(redrawn(), c.redraws) << c.name;
     }
+    // A storyboard's sky: drawn in place of the options' clouds, redrawn
+    // only when it changes, ended by the options set again.
+    const VisOptions own = gc.getVisOptions();
+    gc.overrideDynamicSkySettings(0.9f, 45.0f, 0.5f);
+    EXPECT_TRUE(redrawn());
+    EXPECT_EQ(gc.getVisOptions(), own);
+    EXPECT_FLOAT_EQ(gc.drawnVisOptions().cloudiness, 0.9f);
+    EXPECT_FLOAT_EQ(gc.drawnVisOptions().cloudAngle, 45.0f);
+    EXPECT_FLOAT_EQ(gc.drawnVisOptions().cloudSpeed, 0.5f);
+    gc.overrideDynamicSkySettings(0.9f, 45.0f, 0.5f);
+    EXPECT_FALSE(redrawn()) << "every frame of a play sets it";
+    gc.setVisOptions(gc.getVisOptions());
+    EXPECT_TRUE(redrawn());
+    EXPECT_FALSE(gc.dynamicSkyOverridden());
+    EXPECT_EQ(gc.drawnVisOptions(), own);
     // The angle is across the height; the width's follows from the view.
     EXPECT_NEAR(gc.getCamera()->verticalFieldOfView(), M_PI / 6.0, 1e-9);
     EXPECT_NEAR(gc.getCamera()->horizontalFieldOfView(), 2.0 * std::atan(std::tan(M_PI / 12.0) * 4.0 / 3.0), 1e-9);

@@ -5,6 +5,9 @@
 
 #include "SceneRendererDrawing.h"
 
+#include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Visualization/VisOptions.h>
+
 #include <QOpenGLFunctions_3_3_Core>
 
 #include <memory>
@@ -269,6 +272,10 @@ TEST_F(FrustumCulling, ClosedMeshesShowNoBackFacesInColourOrIds)
         RenderList list;
         list.setTile(2, TileCoords(3, 0, 0), {mesh});
         look(Vec3d(20, 10, 20), Vec3d(20, 30, 22), Vec3d(0, 0, 1));
+        // No clouds in the sky the view looks up into: only the box counts.
+        VisOptions clear;
+        clear.cloudiness = 0.0f;
+        renderer->setDrawSettings(clear, ContourLinesConfig(), false);
         const QImage image = colour(list);
         const std::vector<ObjectInfo> shown = ids(list);
         int drawn = 0, picked = 0;

@@ -1,0 +1,173 @@
+#include "CloudLayer.h"
+
+#include <Oriv_Visualization/VisOptions.h>
+
+#include <QOpenGLFunctions_3_3_Core>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvon {
+
+namespace {
+
+// Cloud cells of this many metres on the plane; the noise repeats every
+// 256 cells, so the eye's place goes in modulo that and stays exact in
+// single precision wherever the model lies.
+constexpr double kCloudCell = 900.0;
+constexpr double kCloudPeriodCells = 256.0;
+// Metres a second the layer drifts at cloud speed 1.
+constexpr double kCloudFastest = 60.0;
+constexpr double kCloudEarthRadius = 6378137.0;
+
+const char* const cloudLayerVertex = R"(#version 330 core
+out vec2 ndc;
+void main()
+{
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    ndc = corner;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+// Value noise over cells hashed modulo 256, five octaves; the cover is a
+// threshold on it that falls as the cloudiness rises.
+const char* const cloudLayerFragment = R"(#version 330 core
+in vec2 ndc;
+uniform mat4 clipToEye;
+uniform vec3 up;
+uniform vec3 east;
+uniform vec3 north;
+uniform vec2 planeOffset; // the eye and the drift, in cells modulo 256
+uniform float height;     // of the plane over the eye, in cells
+uniform float cover;
+uniform vec3 light;
+out vec4 fragColor;
+
+float hash(vec2 cell)
+{
+    cell = mod(cell, 256.0);
+    return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
+}
+
+float noise(vec2 p)
+{
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 s = f * f * (3.0 - 2.0 * f);
+    float a = hash(i), b = hash(i + vec2(1.0, 0.0)), c = hash(i + vec2(0.0, 1.0)), d = hash(i + vec2(1.0, 1.0));
+    return mix(mix(a, b, s.x), mix(c, d, s.x), s.y);
+}
+
+void main()
+{
+    vec4 nearPoint = clipToEye * vec4(ndc, -1.0, 1.0);
+    vec4 farPoint = clipToEye * vec4(ndc, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float rise = dot(dir, up);
+    if (rise <= 0.01)
+        discard;
+    vec3 onPlane = dir * (height / rise);
+    vec2 p = planeOffset + vec2(dot(onPlane, east), dot(onPlane, north));
+    float n = 0.0, amplitude = 0.5;
+    for (int octave = 0; octave < 5; ++octave) {
+        n += amplitude * noise(p);
+        p = p * 2.0 + vec2(17.0, 31.0);
+        amplitude *= 0.5;
+    }
+    float threshold = 1.0 - cover;
+    float density = smoothstep(threshold - 0.05, threshold + 0.2, n);
+    // Far off, towards the horizon, the layer thins out rather than shimmer.
+    float alpha = density * smoothstep(0.01, 0.18, rise) * 0.92;
+    if (alpha <= 0.0)
+        discard;
+    // Thick parts are greyer underneath.
+    vec3 shade = mix(vec3(1.0), vec3(0.70, 0.72, 0.76), density * cover);
+    fragColor = vec4(shade * light, alpha);
+}
+)";
+
+} // namespace
+
+bool CloudLayer::shows(const VisOptions& options)
+{
+    return std::isfinite(options.cloudiness) && options.cloudiness > 0.0f;
+}
+
+Vec2d CloudLayer::drift(const VisOptions& options, double seconds)
+{
+    const double speed = std::clamp(double(Finite(options.cloudSpeed, 0.0f)), 0.0, 1.0);
+    const double angle = double(Finite(options.cloudAngle, 0.0f)) * M_PI / 180.0;
+    const double along = std::isfinite(seconds) ? speed * kCloudFastest * seconds : 0.0;
+    // Degrees clockwise from north, as the sun's azimuth.
+    return Vec2d(std::sin(angle) * along, std::cos(angle) * along);
+}
+
+bool CloudLayer::initialize(QOpenGLFunctions_3_3_Core* gl, const Compile& compile)
+{
+    m_program = compile(cloudLayerVertex, cloudLayerFragment);
+    if (!m_program)
+        return false;
+    const auto at = [&](const char* name) { return gl->glGetUniformLocation(m_program, name); };
+    m_clipToEye = at("clipToEye");
+    m_up = at("up");
+    m_east = at("east");
+    m_north = at("north");
+    m_planeOffset = at("planeOffset");
+    m_height = at("height");
+    m_cover = at("cover");
+    m_light = at("light");
+    return true;
+}
+
+void CloudLayer::draw(QOpenGLFunctions_3_3_Core* gl, const VisOptions& options, const Mat4d& clipToEye,
+                      const Vec3d& eye, bool geocentric, double seconds, unsigned emptyVertexArray)
+{
+    if (!m_program || !shows(options))
+        return;
+    Vec3d up, east, north;
+    LocalFrame(eye, geocentric, up, east, north);
+    Vec2d place(eye.x, eye.y);
+    double above = eye.z;
+    if (geocentric && eye.length() > 1.0) {
+        // The plane over the point under the eye; it keeps to the eye.
+        place = Vec2d(0.0, 0.0);
+        above = eye.length() - kCloudEarthRadius;
+    }
+    // A camera at or over the clouds still sees a layer a little above it.
+    const double height = std::max(PlaneHeight - above, 300.0);
+    const Vec2d shifted = (place + drift(options, seconds)) * (1.0 / kCloudCell);
+    // Lit by the sun: its colour, dimmed as it sinks; a little light at night.
+    const float altitude = Finite(options.sunAltitude, 60.0f);
+    const float day = std::clamp((altitude + 4.0f) / 24.0f, 0.12f, 1.0f);
+    float light[3];
+    for (int c = 0; c < 3; ++c) {
+        const float sun = std::clamp(Finite(options.sunColor[size_t(c)], 1.0f), 0.0f, 1.0f);
+        light[c] = std::max(0.08f, (0.3f + 0.7f * sun) * day);
+    }
+    float matrix[16];
+    ToFloats(clipToEye, matrix);
+
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glDepthMask(GL_FALSE);
+    gl->glEnable(GL_BLEND);
+    // Only the colour: the picture stays opaque.
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    gl->glUseProgram(m_program);
+    gl->glUniformMatrix4fv(m_clipToEye, 1, GL_FALSE, matrix);
+    gl->glUniform3f(m_up, float(up.x), float(up.y), float(up.z));
+    gl->glUniform3f(m_east, float(east.x), float(east.y), float(east.z));
+    gl->glUniform3f(m_north, float(north.x), float(north.y), float(north.z));
+    gl->glUniform2f(m_planeOffset, Wrapped(shifted.x, kCloudPeriodCells), Wrapped(shifted.y, kCloudPeriodCells));
+    gl->glUniform1f(m_height, float(height / kCloudCell));
+    gl->glUniform1f(m_cover, std::clamp(options.cloudiness, 0.0f, 1.0f));
+    gl->glUniform3f(m_light, light[0], light[1], light[2]);
+    gl->glBindVertexArray(emptyVertexArray);
+    gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl->glBindVertexArray(0);
+    gl->glDisable(GL_BLEND);
+    gl->glDepthMask(GL_TRUE);
+    gl->glEnable(GL_DEPTH_TEST);
+}
+
+} // namespace kvon
