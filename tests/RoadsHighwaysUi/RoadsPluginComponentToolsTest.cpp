@@ -491,7 +491,8 @@ TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADec
     ASSERT_EQ(decorations.size(), 1u);
     EXPECT_EQ(decorations[0]["Style"].asString(), "Furniture/Bench");
     double zoneStart = -1.0, zoneEnd = -1.0;
-    for (const kvon::Dom& zone : stored()["Zones"].array())
+    const kvon::Dom withDecoration = stored();
+    for (const kvon::Dom& zone : withDecoration["Zones"].array())
         if (zoneStart < 0.0 && zone["Start"].asDouble() <= 20.0 && zone["End"].asDouble() >= 20.0) {
             zoneStart = zone["Start"].asDouble();
             zoneEnd = zone["End"].asDouble();

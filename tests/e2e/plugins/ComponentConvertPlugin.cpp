@@ -1054,6 +1054,13 @@ std::vector<Step> convertSteps()
     steps.push_back({QStringLiteral("the lane restored"), &convertLaneRestored});
     // The road's lights: placed on a track, drawn, their end moved by its
     // grip, split and deleted, each one undo step, each undone.
+    steps.push_back({QStringLiteral("Escape ends the lane's edit tool"), [] {
+                         if (convertCurrentToolClass() != QLatin1String("kvon::ComponentRoadEditTool"))
+                             return true;
+                         oriv::e2e::focusView();
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         return false;
+                     }});
     steps.push_back({QStringLiteral("Place Decorations"),
                      [] { return convertTriggerCommand("RoadComponentModel_PlaceRoadDecorations_Action_ID"); }});
     steps.push_back({QStringLiteral("the place tool and its tip"), &convertPlaceToolUp});
