@@ -900,7 +900,8 @@ bool convertLightsPlaced()
     const double offset = convertDecorationValue(0, "Offset");
     if (std::abs(offset - 5.0) > 1.0)
         return convertFail(QStringLiteral("the lights stand %1 m right of the line, not 5 m").arg(offset));
-    if (!s.settled())
+    // The one-shot tool ends with the placement.
+    if (convertCurrentToolClass() == QLatin1String("kvon::ComponentRoadDecorationPlaceTool") || !s.settled())
         return false;
     const std::optional<QPoint> light = convertLightPixel();
     if (!light)
@@ -908,11 +909,32 @@ bool convertLightsPlaced()
     convertFlow().note(QStringLiteral("lights placed from %1 to %2 at %3 m, drawn at %4,%5")
                            .arg(convertDecorationValue(0, "Start")).arg(convertDecorationValue(0, "End"))
                            .arg(offset).arg(light->x()).arg(light->y()));
+    return true;
+}
+
+// A click on the ground well beside the road lets it go: the lights are
+// shot on the road as it is drawn unselected.
+bool convertClickBeside()
+{
+    ConvertState& s = convertState();
+    const kvon::Vec3d at = oriv::e2e::activeGC()->world2Screen(s.centre + s.across * 40.0);
+    oriv::e2e::clickViewLater(QPoint(int(std::lround(at.x)), int(std::lround(at.y))), Qt::LeftButton);
+    return true;
+}
+
+bool convertShootLights()
+{
+    ConvertState& s = convertState();
     kvon::KvonView* view = oriv::e2e::activeView();
+    const auto manager = view ? view->getHighlightingManager() : nullptr;
+    QString drawn;
+    if (!s.settled() || convertHighlightAt(s.centre + s.across * 1.75, drawn) || !convertLightPixel())
+        return false;
     const QImage shot = oriv::e2e::screenFrame(*view);
     if (shot.isNull() || !shot.save(QDir(convertFlow().out).filePath(QStringLiteral("lights.png"))))
         return convertFail(QStringLiteral("no screenshot of the lights"));
-    return true;
+    convertFlow().note(QStringLiteral("lights shot"));
+    return manager != nullptr;
 }
 
 // A light clicked: the decoration is sub-selected and its edit tool starts.
@@ -1068,6 +1090,9 @@ std::vector<Step> convertSteps()
                      [&flow] { return oriv::e2e::pickAssembly(flow, QStringLiteral("3D Model/Street Light")); }});
     steps.push_back({QStringLiteral("a click on the road's track"), &convertClickTrack});
     steps.push_back({QStringLiteral("the lights stored and drawn"), &convertLightsPlaced});
+    steps.push_back({QStringLiteral("a click beside the road"), &convertClickBeside});
+    steps.push_back({QStringLiteral("the lights shot on the unselected road"), &convertShootLights});
+    steps.push_back({QStringLiteral("a click on a light selects the road"), &convertClickLight});
     steps.push_back({QStringLiteral("a click on a light"), &convertClickLight});
     steps.push_back({QStringLiteral("the decoration edit tool"), &convertEditToolUp});
     steps.push_back({QStringLiteral("the end grip's station 20 m back"), &convertMoveEndGrip});
