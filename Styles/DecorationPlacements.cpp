@@ -37,28 +37,6 @@ bool pointAlong(const std::vector<Vec3d>& line, const std::vector<double>& walke
     return false;
 }
 
-Mat4d aboutZ(double radians)
-{
-    Mat4d m;
-    m(0, 0) = std::cos(radians);
-    m(0, 1) = -std::sin(radians);
-    m(1, 0) = std::sin(radians);
-    m(1, 1) = std::cos(radians);
-    return m;
-}
-
-// Leans the model's x axis up the grade (about its y axis).
-Mat4d leaning(double grade)
-{
-    const double pitch = std::atan(grade);
-    Mat4d m;
-    m(0, 0) = std::cos(pitch);
-    m(0, 2) = -std::sin(pitch);
-    m(2, 0) = std::sin(pitch);
-    m(2, 2) = std::cos(pitch);
-    return m;
-}
-
 } // namespace
 
 std::vector<DecorationPlacement> placeDecoration(const TransportationStyle::Decoration& decoration,
@@ -101,10 +79,11 @@ std::vector<DecorationPlacement> placeDecoration(const TransportationStyle::Deco
         const Vec2d right(p.direction.y, -p.direction.x);
         placement.position = Vec3d(p.at.x + right.x * side, p.at.y + right.y * side, p.at.z + decoration.offset.y);
         placement.heading = std::atan2(p.direction.y, p.direction.x) + (side < 0.0 ? kHalfTurn : 0.0);
-        Mat4d turned = Mat4d::translation(placement.position) * aboutZ(placement.heading);
-        // Turned half round, a left-side instance leans the other way.
+        Mat4d turned = Mat4d::translation(placement.position) * Mat4d::rotation(Vec3d(0, 0, 1), placement.heading);
+        // Leaning its x axis up the grade (about its y axis); turned half
+        // round, a left-side instance leans the other way.
         if (decoration.tilting)
-            turned = turned * leaning(side < 0.0 ? -p.grade : p.grade);
+            turned = turned * Mat4d::rotation(Vec3d(0, 1, 0), -std::atan(side < 0.0 ? -p.grade : p.grade));
         placement.transform = turned * own;
         placement.instancedModel = decoration.instancedModel;
         placements.push_back(std::move(placement));

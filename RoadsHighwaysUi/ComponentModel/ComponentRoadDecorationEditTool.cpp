@@ -3,15 +3,12 @@
 #include "ComponentRoadDecorationEditToolContextMenu.h"
 #include "ComponentRoadWaitCursor.h"
 
-#include <Framework/KvonApplication.h>
 #include <Framework/Tools/DrawTools/GradingGripPathBase.h>
 
-#include <Oriv_Platform/MainThread.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadDecorationEditToolController.h>
 
 #include <QCursor>
 #include <QMouseEvent>
-#include <QPointer>
 
 namespace kvon {
 
@@ -91,21 +88,13 @@ bool ComponentRoadDecorationEditTool::initializeGizmos()
 bool ComponentRoadDecorationEditTool::pathOffsetInfoNearPoint(void* item, const Vec3d& local,
                                                               PathLocationData& location)
 {
-    ComponentRoadDecorationEditToolController* controller = decorationController();
-    double station = 0.0;
-    if (!controller || !nearestRoadStation(local, station))
-        return false;
-    // A drag stops at the end of the grip's range.
-    controller->getCorrectedStation(rangeGripId(item), station);
-    return pathOffsetInfoAtStationOffset(item, station, 0.0, location);
+    return editGripNearPoint(item, local, location);
 }
 
 bool ComponentRoadDecorationEditTool::pathOffsetInfoAtStationOffset(void* item, double station, double sideOffset,
                                                                     PathLocationData& location)
 {
-    ComponentRoadDecorationEditToolController* controller = decorationController();
-    return controller && controller->isAllowedStation(rangeGripId(item), station)
-           && rangeGripLocation(item, station, sideOffset, location);
+    return editGripAtStation(item, station, sideOffset, location);
 }
 
 bool ComponentRoadDecorationEditTool::getCorrectedLocation(void* item, PathLocationData& location)
@@ -153,15 +142,7 @@ bool ComponentRoadDecorationEditTool::onSetDragging(void* item, bool dragging)
 
 void ComponentRoadDecorationEditTool::commitGripEditLater(const std::wstring& propertyKey)
 {
-    if (!KvonApplication::Instance())
-        return;
-    const QPointer<ComponentRoadDecorationEditTool> tool(this);
-    MainThread::InvokeAsync(
-        [tool, propertyKey] {
-            if (tool)
-                tool->onCommitDecorationGripEdit(propertyKey);
-        },
-        MainThread::Normal);
+    callLater([this, propertyKey] { onCommitDecorationGripEdit(propertyKey); });
 }
 
 void ComponentRoadDecorationEditTool::onCommitDecorationGripEdit(std::wstring sPropertyKey)

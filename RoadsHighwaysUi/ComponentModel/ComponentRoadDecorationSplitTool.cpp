@@ -1,7 +1,5 @@
 #include "ComponentRoadDecorationSplitTool.h"
 
-#include "ComponentRoadWaitCursor.h"
-
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadDecorationSplitToolController.h>
 
 namespace kvon {
@@ -18,20 +16,11 @@ std::unique_ptr<ComponentModel::RoadSubSelectionController> ComponentRoadDecorat
 
 bool ComponentRoadDecorationSplitTool::onStationChosen(ItemData*, double station)
 {
-    auto* controller = dynamic_cast<ComponentModel::ComponentRoadDecorationSplitToolController*>(splitController());
+    ComponentModel::ComponentRoadSplitComponentToolController* controller = splitController();
     if (!controller)
         return false;
     controller->lockStation(station);
-    bool done = false;
-    {
-        const ComponentRoadWaitCursor wait;
-        done = controller->onSplitSelectedComponentAtCurrentLocation(undoText());
-    }
-    if (!done)
-        return false;
-    reportUsage(locationUsageName(), locationUsageDetail());
-    finishAction();
-    return true;
+    return splitAtChosenStation();
 }
 
 } // namespace kvon
