@@ -98,6 +98,8 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
         source->setRoadSectionProvider(ComponentRoadSections::Provider(roadSections));
         source->setRoadStretchProvider(ComponentRoadSections::StretchProvider(roadSections));
         source->setRoadTransitionProvider(ComponentRoadSections::TransitionProvider(roadSections));
+        // ... with their decorations' models along them.
+        source->setRoadModelProvider(ComponentRoadSections::ModelProvider(roadSections));
         // A design road's ribbon is as wide as its lane zones make it.
         source->setRoadSideWidthProvider(DesignRoadSideWidths::Provider());
         // Railways are drawn as wide as their styles' tracks.

@@ -14,11 +14,14 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
+#include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Framework/Services/RoadWidthStyleUtilities.h>
 #include <Styles/ComponentModelStyles.h>
+#include <Styles/DecorationPlacements.h>
+#include <Styles/InstancedModelStyle.h>
 #include <Styles/RailwayStyle.h>
 #include <Styles/StyleCache.h>
 #include <Styles/TransportationStyle.h>
@@ -140,6 +143,58 @@ bool ComponentRoadSections::stretchesOf(const Database* db, int64_t definitionRo
         }
     }
     return !stretches.empty();
+}
+
+TileMeshGenerator::RoadModelProvider
+ComponentRoadSections::ModelProvider(std::shared_ptr<const ComponentRoadSections> sections)
+{
+    if (!sections)
+        return nullptr;
+    return [sections = std::move(sections)](const Database* db, int64_t row, const std::vector<Vec3d>& line,
+                                            std::vector<TileMeshGenerator::RoadModel>& models) {
+        return sections->modelsOf(db, row, line, models);
+    };
+}
+
+// A component road's decoration as the styles keep one: its model style
+// repeated along its track at the styles' spacing, scaled by its size.
+static TransportationStyle::Decoration crsStyleDecoration(const ComponentModel::RoadDecoration& decoration)
+{
+    TransportationStyle::Decoration styled;
+    styled.instancedModel = QString::fromStdString(decoration.style).toStdWString();
+    styled.offset = Vec<2, double>(decoration.offset, 0.0);
+    styled.transform.scaling = Vec<3, double>(decoration.size, decoration.size, decoration.size);
+    return styled;
+}
+
+bool ComponentRoadSections::modelsOf(const Database* db, int64_t definitionRow, const std::vector<Vec3d>& line,
+                                     std::vector<TileMeshGenerator::RoadModel>& models) const
+{
+    models.clear();
+    ComponentModel::ComponentRoadModel components;
+    if (!ComponentModel::ComponentRoadStore::loadKept(db, definitionRow, components)
+        || components.decorations().empty())
+        return false;
+    const double origin = components.roadStart();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const ComponentModel::RoadDecoration& decoration : components.decorations()) {
+        const TransportationStyle::Decoration styled = crsStyleDecoration(decoration);
+        const auto* style = dynamic_cast<const InstancedModelStyle*>(
+            m_cache->getStyle(styled.instancedModel, InstancedModelStyle::GetType(), false));
+        const std::wstring path =
+            style && m_cache->library() ? m_cache->library()->getFilePath(style->uri) : std::wstring();
+        if (path.empty()) {
+            KVON_LOG(Log::Warning, L"Road " << definitionRow << L": decoration " << decoration.id << L" is not drawn: "
+                                            << (style ? L"its model file \"" + style->uri + L"\" is not in the library"
+                                                      : L"\"" + styled.instancedModel + L"\" is no 3-D model style"));
+            continue;
+        }
+        const Mat4d own = style->transform.matrix();
+        for (const DecorationPlacement& placed :
+             placeDecoration(styled, line, decoration.start - origin, decoration.end - origin))
+            models.push_back({path, placed.transform * own, decoration.id});
+    }
+    return !models.empty();
 }
 
 bool ComponentRoadSections::build(const vrex::api::ComponentModel::Assembly& assembly,

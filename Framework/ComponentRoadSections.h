@@ -56,6 +56,16 @@ public:
     bool stretchesOf(const Database* db, int64_t definitionRow,
                      std::vector<TileMeshGenerator::RoadStretch>& stretches) const;
 
+    // The models of a component road's decorations (kept in its definition
+    // row's design geometry) along `line`, its drawn centreline from its
+    // start station; false when it keeps none. A decoration whose model
+    // style or file cannot be found is left out and named in the log. Any
+    // thread.
+    bool modelsOf(const Database* db, int64_t definitionRow, const std::vector<Vec3d>& line,
+                  std::vector<TileMeshGenerator::RoadModel>& models) const;
+    // A provider for TileMeshGenerator::setRoadModelProvider.
+    static TileMeshGenerator::RoadModelProvider ModelProvider(std::shared_ptr<const ComponentRoadSections> sections);
+
     // The transitions at both ends of a plain road or railway, with its
     // and the adjoining feature's lengths (their styles' defaults where
     // none is stored). Any thread.

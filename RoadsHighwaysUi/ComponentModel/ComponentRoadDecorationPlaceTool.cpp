@@ -2,52 +2,69 @@
 
 #include "ComponentRoadWaitCursor.h"
 
-#include <Oriv_RoadsApp/ComponentModel/ComponentRoadDecorationPlaceToolController.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonMainWindow.h>
 
-#include <QMouseEvent>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadDecorationPlaceToolController.h>
+#include <UIPlatform/API/UITooltipManager.h>
+
+#include <QCoreApplication>
 
 namespace kvon {
+
+using ComponentModel::ComponentRoadDecorationPlaceToolController;
+using uiplatform::service::UITooltipManager;
 
 ComponentRoadDecorationPlaceTool::ComponentRoadDecorationPlaceTool(QObject* parent) : ComponentRoadPlaceTool(parent) {}
 
 std::unique_ptr<ComponentModel::RoadSubSelectionController> ComponentRoadDecorationPlaceTool::createController()
 {
-    return std::make_unique<ComponentModel::ComponentRoadDecorationPlaceToolController>(this, this, this);
+    return std::make_unique<ComponentRoadDecorationPlaceToolController>(this, this, this);
+}
+
+std::string ComponentRoadDecorationPlaceTool::ContentBrowserTitle() const
+{
+    return QCoreApplication::translate("kvon::ComponentRoadDecorationPlaceTool", "Select Decoration")
+        .toUpper()
+        .toStdString();
 }
 
 std::wstring ComponentRoadDecorationPlaceTool::catalogBrowserContentStyle()
 {
-    auto* controller = dynamic_cast<ComponentModel::ComponentRoadDecorationPlaceToolController*>(getController());
+    auto* controller = dynamic_cast<ComponentRoadDecorationPlaceToolController*>(getController());
     return controller ? controller->catalogBrowserContentStyle() : std::wstring();
 }
 
-void ComponentRoadDecorationPlaceTool::setPlacement(double start, double end, double offset)
+void ComponentRoadDecorationPlaceTool::becameActive()
 {
-    m_start = start;
-    m_end = end;
-    m_offset = offset;
+    KvonApplication* app = KvonApplication::Instance();
+    if (KvonMainWindow* window = app ? app->MainWindow() : nullptr)
+        UITooltipManager::ShowPersistentTip(
+            window->pos(), window->rect(),
+            QCoreApplication::translate("kvon::ComponentRoadDecorationPlaceTool",
+                                        "Click to select a decoration. Hover over the road to select a track and "
+                                        "click to place the decoration.")
+                .toStdWString(),
+            300, 300, MessageBarType::eType(0));
+    ComponentRoadPlaceTool::becameActive();
+}
+
+void ComponentRoadDecorationPlaceTool::detachView()
+{
+    UITooltipManager::HideCurrentTip();
+    ComponentRoadPlaceTool::detachView();
 }
 
 bool ComponentRoadDecorationPlaceTool::onLeftClick(QMouseEvent*, ComponentModel::HitInfo* hit, bool)
 {
+    auto* controller = dynamic_cast<ComponentRoadDecorationPlaceToolController*>(getController());
     double station = 0.0, offset = 0.0;
-    if (!hitLocation(hit, station, offset))
+    if (!controller || controller->isSeamSelected() || !hitLocation(hit, station, offset))
         return false;
-    if (!m_start) {
-        m_start = station;
-        m_offset = offset;
-    } else {
-        m_end = station;
-    }
-    return true;
-}
-
-// Return inserts the decoration (the place tool's own Return path would
-// look for a seam that decorations never have).
-bool ComponentRoadDecorationPlaceTool::onEnterKey(QKeyEvent*, ComponentModel::HitInfo*, bool)
-{
+    if (!controller->onSelectComponentSeam(controller->seamAt(station, offset), station, offset))
+        return false;
     onInsertDecoration();
-    return false;
+    return true;
 }
 
 bool ComponentRoadDecorationPlaceTool::onDoubleClick(QMouseEvent*)
@@ -58,10 +75,9 @@ bool ComponentRoadDecorationPlaceTool::onDoubleClick(QMouseEvent*)
 
 void ComponentRoadDecorationPlaceTool::onInsertDecoration()
 {
-    auto* controller = dynamic_cast<ComponentModel::ComponentRoadDecorationPlaceToolController*>(getController());
-    if (!controller || !m_start || !m_end)
+    auto* controller = dynamic_cast<ComponentRoadDecorationPlaceToolController*>(getController());
+    if (!controller)
         return;
-    controller->setPlacement(*m_start, *m_end, m_offset, 1.0);
     uint64_t placed = 0;
     bool done = false;
     {

@@ -1,11 +1,11 @@
 #pragma once
 
-// Lays the catalogue's decoration along a component road between two
-// clicks, at the offset of the first; Return inserts it as "Add Decoration".
+// Places the content browser's decoration on a component road: hovering
+// shows the track under the pointer, a click on it places the decoration
+// there at once as the undo step "Add Decoration". A bottom tip says so
+// while the tool is active.
 
 #include "ComponentRoadPlaceTool.h"
-
-#include <optional>
 
 namespace kvon {
 
@@ -16,24 +16,20 @@ public:
     explicit ComponentRoadDecorationPlaceTool(QObject* parent);
 
     std::wstring toolName() const override { return L"Place Decorations"; }
-    // The first click sets the start and the offset, the next ones the end.
+    std::string ContentBrowserTitle() const override;
+    void becameActive() override;
+    void detachView() override;
+    // A click on a track places the decoration (not again once one is picked).
     bool onLeftClick(QMouseEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
-    bool onEnterKey(QKeyEvent* event, ComponentModel::HitInfo* hit, bool roadHit) override;
     bool onDoubleClick(QMouseEvent* event) override;
-    void setPlacement(double start, double end, double offset);
     // The style the catalogue browser opens with.
     std::wstring catalogBrowserContentStyle();
 
-public Q_SLOTS:
+protected Q_SLOTS:
     virtual void onInsertDecoration();
 
 protected:
     std::unique_ptr<ComponentModel::RoadSubSelectionController> createController() override;
-
-private:
-    std::optional<double> m_start;
-    std::optional<double> m_end;
-    double m_offset = 0.0;
 };
 
 } // namespace kvon

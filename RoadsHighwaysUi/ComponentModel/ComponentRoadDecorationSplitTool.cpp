@@ -14,4 +14,13 @@ std::unique_ptr<ComponentModel::RoadSubSelectionController> ComponentRoadDecorat
     return std::make_unique<ComponentModel::ComponentRoadDecorationSplitToolController>(this, this, this);
 }
 
+bool ComponentRoadDecorationSplitTool::onStationChosen(ItemData*, double station)
+{
+    ComponentModel::ComponentRoadSplitComponentToolController* controller = splitController();
+    if (!controller)
+        return false;
+    controller->lockStation(station);
+    return splitAtChosenStation();
+}
+
 } // namespace kvon

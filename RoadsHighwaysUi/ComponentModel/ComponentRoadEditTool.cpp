@@ -198,20 +198,12 @@ std::vector<ComponentRoadRangeGrip*> ComponentRoadEditTool::rangeGrips() const
 
 bool ComponentRoadEditTool::locatePoint(void* item, const Vec3d& local, PathLocationData& location)
 {
-    ComponentRoadEditToolController* controller = editController();
-    double station = 0.0;
-    if (!controller || !nearestRoadStation(local, station))
-        return false;
-    // A drag stops at the end of the grip's range.
-    controller->getCorrectedStation(rangeGripId(item), station);
-    return locateStation(item, station, 0.0, location);
+    return editGripNearPoint(item, local, location);
 }
 
 bool ComponentRoadEditTool::locateStation(void* item, double station, double sideOffset, PathLocationData& location)
 {
-    ComponentRoadEditToolController* controller = editController();
-    return controller && controller->isAllowedStation(rangeGripId(item), station)
-           && rangeGripLocation(item, station, sideOffset, location);
+    return editGripAtStation(item, station, sideOffset, location);
 }
 
 bool ComponentRoadEditTool::snapLocation(void* item, PathLocationData& location)
@@ -296,15 +288,7 @@ bool ComponentRoadEditTool::alignTargets(void* item, std::vector<std::pair<std::
 
 void ComponentRoadEditTool::commitGripEditLater(const std::wstring& propertyKey)
 {
-    if (!KvonApplication::Instance())
-        return;
-    const QPointer<ComponentRoadEditTool> tool(this);
-    MainThread::InvokeAsync(
-        [tool, propertyKey] {
-            if (tool)
-                tool->onCommitComponentGripEdit(propertyKey);
-        },
-        MainThread::Normal);
+    callLater([this, propertyKey] { onCommitComponentGripEdit(propertyKey); });
 }
 
 void ComponentRoadEditTool::onCommitComponentGripEdit(std::wstring sPropertyKey)

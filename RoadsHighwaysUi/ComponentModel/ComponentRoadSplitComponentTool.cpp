@@ -86,7 +86,13 @@ bool ComponentRoadSplitComponentTool::onStationChosen(ItemData*, double station)
 {
     ComponentModel::ComponentRoadSplitComponentToolController* controller = splitController();
     // Nothing is split unless the station was taken.
-    if (!controller || !controller->lockStation(station))
+    return controller && controller->lockStation(station) && splitAtChosenStation();
+}
+
+bool ComponentRoadSplitComponentTool::splitAtChosenStation()
+{
+    ComponentModel::ComponentRoadSplitComponentToolController* controller = splitController();
+    if (!controller)
         return false;
     bool done = false;
     {

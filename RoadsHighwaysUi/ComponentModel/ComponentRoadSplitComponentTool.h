@@ -44,6 +44,9 @@ protected:
     std::unique_ptr<ComponentModel::RoadSubSelectionController> createController() override;
     ComponentModel::ComponentRoadSplitComponentToolController* splitController();
     virtual std::wstring undoText() const { return L"Split component"; }
+    // The split at the controller's current location after a chosen
+    // station: the usage record and the tool's end when it was made.
+    bool splitAtChosenStation();
     // The usage of a split at a chosen station.
     virtual std::wstring locationUsageName() const { return L"Pravo.ComponentRoadSplitComponentToolUsed"; }
     virtual std::wstring locationUsageDetail() const { return L"Pravo.ComponentRoadEdit_SplitComponentAtLocation"; }

@@ -7,6 +7,9 @@
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
+#include <Oriv_Platform/MainThread.h>
+
+#include <QPointer>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
@@ -1301,6 +1304,43 @@ bool ComponentRoadSubSelectionTool::rangeGripTargets(void* item, std::vector<std
         return false;
     targets = controller->alignTargets(rangeGripId(item));
     return !targets.empty();
+}
+
+} // namespace kvon
+
+namespace kvon {
+
+bool ComponentRoadSubSelectionTool::editGripNearPoint(void* item, const Vec3d& local,
+                                                      IComponentRangeGrip::PathLocationData& location)
+{
+    ComponentModel::RoadSubSelectionController* controller = getController();
+    double station = 0.0;
+    if (!controller || !nearestRoadStation(local, station))
+        return false;
+    controller->getCorrectedStation(rangeGripId(item), station);
+    return editGripAtStation(item, station, 0.0, location);
+}
+
+bool ComponentRoadSubSelectionTool::editGripAtStation(void* item, double station, double sideOffset,
+                                                      IComponentRangeGrip::PathLocationData& location)
+{
+    ComponentModel::RoadSubSelectionController* controller = getController();
+    double corrected = station;
+    return controller && controller->getCorrectedStation(rangeGripId(item), corrected)
+           && rangeGripLocation(item, station, sideOffset, location);
+}
+
+void ComponentRoadSubSelectionTool::callLater(std::function<void()> call)
+{
+    if (!KvonApplication::Instance())
+        return;
+    const QPointer<ComponentRoadSubSelectionTool> tool(this);
+    MainThread::InvokeAsync(
+        [tool, call = std::move(call)] {
+            if (tool)
+                call();
+        },
+        MainThread::Normal);
 }
 
 } // namespace kvon

@@ -222,6 +222,15 @@ protected:
     bool rangeGripStationForLength(IComponentRangeGrip& path, void* item, double length,
                                    IComponentRangeGrip::PathLocationData& location);
     bool rangeGripTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets);
+    // The edit tools' grips: a drag stops at the end of the grip's range
+    // (the controller's corrected station); a typed station outside it is
+    // refused.
+    bool editGripNearPoint(void* item, const Vec3d& local, IComponentRangeGrip::PathLocationData& location);
+    bool editGripAtStation(void* item, double station, double sideOffset,
+                           IComponentRangeGrip::PathLocationData& location);
+    // Runs `call` on a later pass of the event loop (after the grip's own
+    // event handling), never once this tool is gone.
+    void callLater(std::function<void()> call);
     // The tool's live station tracker; made for `tracker` with `item` when
     // it has none.
     StationTrackerGizmo* findOrMakeTracker(IStationTracker* tracker, std::shared_ptr<IStationTracker::ItemData> item,

@@ -479,21 +479,26 @@ TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADec
     settle();
     EXPECT_EQ(currentToolClass(), idle) << "the tool finished";
 
-    // Two clicks lay a decoration; Return inserts it.
+    // One click on a track places the decoration over the zone clicked.
     app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadDecorations_Action_ID"));
     settle();
     ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadDecorationPlaceTool");
     activateRoad(); // the finished tool's default tool let the road go
     qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"Furniture/Bench");
     click(500120, 5500095);
-    click(500160, 5500095);
-    pressReturn();
     EXPECT_EQ(lastStep(), "Add Decoration");
     const kvon::Dom decorations = stored()["Decorations"];
     ASSERT_EQ(decorations.size(), 1u);
     EXPECT_EQ(decorations[0]["Style"].asString(), "Furniture/Bench");
-    EXPECT_NEAR(decorations[0]["Start"].asDouble(), 20.0, 0.5);
-    EXPECT_NEAR(decorations[0]["End"].asDouble(), 60.0, 0.5);
+    double zoneStart = -1.0, zoneEnd = -1.0;
+    const kvon::Dom withDecoration = stored();
+    for (const kvon::Dom& zone : withDecoration["Zones"].array())
+        if (zoneStart < 0.0 && zone["Start"].asDouble() <= 20.0 && zone["End"].asDouble() >= 20.0) {
+            zoneStart = zone["Start"].asDouble();
+            zoneEnd = zone["End"].asDouble();
+        }
+    EXPECT_NEAR(decorations[0]["Start"].asDouble(), zoneStart, 1e-6);
+    EXPECT_NEAR(decorations[0]["End"].asDouble(), zoneEnd, 1e-6);
     EXPECT_NEAR(decorations[0]["Offset"].asDouble(), 5.0, 0.5) << "right of the centreline";
 
     // Undo takes back the decoration only.

@@ -856,6 +856,23 @@ double meshRowWidth(const DatabaseTable& table, const MeshClassInfo& info)
 }
 
 // Builds one tile's feature meshes.
+
+// One model file drawn once at a placement. Every model the tiles draw
+// comes through here, so that drawing each model once and its placements
+// as instances can take its place.
+static bool addPlacedModel(SceneMesh& mesh, const ObjectInfo& object, const std::wstring& path,
+                           const ModelMeshOptions& options, const Mat4d& placement)
+{
+    std::wstring error;
+    const std::shared_ptr<const ModelMesh> model = ModelMeshReader::Cached(path, options, error);
+    if (!model) {
+        KVON_LOG(Log::Warning, error);
+        return false;
+    }
+    ModelMeshReader::AddToSceneMesh(mesh, object, *model, placement);
+    return true;
+}
+
 class MeshBuilder {
 public:
     MeshBuilder(const MeshGround& ground) : m_ground(ground) {}
@@ -1231,6 +1248,8 @@ public:
 
     // The stretch provider of this tile's generation; null: none.
     const TileMeshGenerator::RoadStretchProvider* roadStretches = nullptr;
+    // The road model provider of this tile's generation; null: none.
+    const TileMeshGenerator::RoadModelProvider* roadModels = nullptr;
     // The transition provider of this tile's generation; null: none.
     const TileMeshGenerator::RoadTransitionProvider* roadTransitions = nullptr;
     // The railway width provider of this tile's generation; null: none.
@@ -1289,7 +1308,31 @@ public:
                     open.addFeature(drawn, corners, indices, themed ? *themed : from.color);
             }
         }
+        addRoadModels(object, db, definitionRow >= 0 ? definitionRow : object.featureID(),
+                      sweptCentreline(g, 0, g.point_count(), g.Is3D(), 0.0, nullptr));
         return true;
+    }
+
+    // The models along a component road, on its drawn centreline.
+    void addRoadModels(const ObjectInfo& object, const Database* db, int64_t definitionRow,
+                       const std::vector<Vec3d>& line)
+    {
+        if (!roadModels || line.size() < 2)
+            return;
+        std::vector<TileMeshGenerator::RoadModel> models;
+        try {
+            if (!(*roadModels)(db, definitionRow, line, models))
+                return;
+        } catch (const std::exception& e) {
+            KVON_LOG(Log::Error, L"The decorations of road " << object.featureID() << L" failed: "
+                                                             << QString::fromUtf8(e.what()));
+            return;
+        }
+        for (const TileMeshGenerator::RoadModel& model : models)
+            addPlacedModel(open,
+                           model.component > 0 ? ObjectInfo(object.classID(), object.featureID(), model.component)
+                                               : object,
+                           model.path, ModelMeshOptions(), model.placement);
     }
 
     void addPoints(const ObjectInfo& object, const GeometryBuffer& g, const Color& color)
@@ -1678,6 +1721,7 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<const FeatureColorProvider> featureColorProvider; // under `mutex`; null: none
     std::shared_ptr<const RoadSectionProvider> roadSectionProvider;   // under `mutex`; null: none
     std::shared_ptr<const RoadStretchProvider> roadStretchProvider;   // under `mutex`; null: none
+    std::shared_ptr<const RoadModelProvider> roadModelProvider;       // under `mutex`; null: none
     std::shared_ptr<const RoadTransitionProvider> roadTransitionProvider; // under `mutex`; null: none
     std::shared_ptr<const RoadSideWidthProvider> roadSideWidthProvider; // under `mutex`; null: none
     std::shared_ptr<const RailwayWidthProvider> railwayWidthProvider; // under `mutex`; null: none
@@ -1881,6 +1925,13 @@ void TileMeshGenerator::setRoadStretchProvider(RoadStretchProvider provider)
     auto shared = provider ? std::make_shared<const RoadStretchProvider>(std::move(provider)) : nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     d->roadStretchProvider = std::move(shared);
+}
+
+void TileMeshGenerator::setRoadModelProvider(RoadModelProvider provider)
+{
+    auto shared = provider ? std::make_shared<const RoadModelProvider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->roadModelProvider = std::move(shared);
 }
 
 void TileMeshGenerator::setRoadTransitionProvider(RoadTransitionProvider provider)
@@ -2115,6 +2166,7 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     std::shared_ptr<const FeatureColorProvider> featureColors;
     std::shared_ptr<const RoadSectionProvider> sections;
     std::shared_ptr<const RoadStretchProvider> stretches;
+    std::shared_ptr<const RoadModelProvider> roadModels;
     std::shared_ptr<const RoadTransitionProvider> transitions;
     std::shared_ptr<const RoadSideWidthProvider> sideWidths;
     std::shared_ptr<const RailwayWidthProvider> railwayWidths;
@@ -2125,6 +2177,7 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
         featureColors = featureColorProvider;
         sections = roadSectionProvider;
         stretches = roadStretchProvider;
+        roadModels = roadModelProvider;
         transitions = roadTransitionProvider;
         sideWidths = roadSideWidthProvider;
         railwayWidths = railwayWidthProvider;
@@ -2133,6 +2186,7 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     MeshBuilder builder(*ground);
     builder.roadSections = sections.get();
     builder.roadStretches = stretches.get();
+    builder.roadModels = roadModels.get();
     builder.roadTransitions = transitions.get();
     builder.roadSideWidths = sideWidths.get();
     builder.railwayWidths = railwayWidths.get();
@@ -2505,14 +2559,8 @@ void TileMeshGenerator::Impl::addModels(SceneMesh& mesh, const MeshGround& g, Cl
                                                        << row.id << L" is not drawn: its path leaves the model's files folder");
             continue;
         }
-        std::wstring error;
-        const std::shared_ptr<const ModelMesh> model = ModelMeshReader::Cached(
-            File::ConcatPaths(db->FilesPath(), row.uri), meshModelOptions(db, row.source), error);
-        if (!model) {
-            KVON_LOG(Log::Warning, error);
-            continue;
-        }
-        ModelMeshReader::AddToSceneMesh(mesh, ObjectInfo(cls, row.id), *model, row.placement);
+        addPlacedModel(mesh, ObjectInfo(cls, row.id), File::ConcatPaths(db->FilesPath(), row.uri),
+                       meshModelOptions(db, row.source), row.placement);
     }
 }
 

@@ -22,7 +22,8 @@
 //   their own z, or draped when they are 2-D; a road's or railway's blends
 //   into the width of the one it meets over their transition lengths.
 // - component roads (ClassType_ConstrainedDefinition lines) whose style
-//   gives a cross section: that section swept along the line, else ribbons.
+//   gives a cross section: that section swept along the line, else ribbons;
+//   the models placed along them (their decorations) with them.
 // - points: small octahedron markers; the rows of part classes that a part
 //   mesher takes (setPartMesher), its solids.
 // - point clouds (ClassType_PlatformPointCloud rows naming a LAS file, Uri,
@@ -38,6 +39,7 @@
 #include <Oriv_Generator/TilePartMesher.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Visualization/ITileMeshSource.h>
 
@@ -173,6 +175,21 @@ public:
     using RoadStretchProvider =
         std::function<bool(const Database* db, int64_t featureId, std::vector<RoadStretch>& stretches)>;
     void setRoadStretchProvider(RoadStretchProvider provider);
+    // A 3-D model file placed along a component road (its decorations):
+    // the file's path and the placement from the model's space to the
+    // model's coordinates.
+    struct RoadModel {
+        std::wstring path;
+        Mat4d placement;
+        int64_t component = 0; // the road's own decoration it draws; 0: none
+    };
+    // The models placed along a component road's row, drawn where its
+    // stretches are, on `line` (its drawn centreline: model coordinates,
+    // on the road's surface). Called on the generation threads, several at
+    // once; null removes it.
+    using RoadModelProvider = std::function<bool(const Database* db, int64_t featureId, const std::vector<Vec3d>& line,
+                                                 std::vector<RoadModel>& models)>;
+    void setRoadModelProvider(RoadModelProvider provider);
     // Where a plain road or railway meets the one feature of its class
     // adjoining an end with another cross section, its ribbon blends
     // linearly from that feature's width to its own over both transition

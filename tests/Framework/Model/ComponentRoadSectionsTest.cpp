@@ -107,6 +107,7 @@ protected:
         generator.setColorProvider(FeatureStyleColors::Provider(colors));
         generator.setRoadSectionProvider(ComponentRoadSections::Provider(sections));
         generator.setRoadStretchProvider(ComponentRoadSections::StretchProvider(sections));
+        generator.setRoadModelProvider(ComponentRoadSections::ModelProvider(sections));
         Drawn drawn;
         TileMeshModel::forEachMesh(features.db.get(), generator,
                                    [&](const TileSetInfo&, const TileCoords&, const SceneMesh& m) {
@@ -346,4 +347,50 @@ TEST_F(ComponentRoadSectionsTest, ARailwayIsAsWideAsItsTracks)
     // naming no railway style leaves the class's ribbon.
     EXPECT_NEAR(sections->railwayWidthOf(L"", 0), 7.5, 1e-9);
     EXPECT_EQ(sections->railwayWidthOf(L"Component/Two Lane Urban", 0), 0.0);
+}
+
+// The shipped street light placed along the road north, 6 m right of its
+// line (east) from station 50 to 150: a pole every 10 m, its arm reaching
+// west over the road; a decoration naming no 3-D model style is left out.
+TEST_F(ComponentRoadSectionsTest, TheShippedStreetLightsStandAlongTheRoadAtTheirSpacing)
+{
+    ComponentModel::ComponentRoadModel components;
+    ASSERT_TRUE(components.initialize(references, 0.0, 200.0));
+    ComponentModel::RoadDecoration lights;
+    lights.style = "3D Model/Street Light";
+    lights.start = 50.0;
+    lights.end = 150.0;
+    lights.offset = 6.0;
+    int64_t lightsId = 0, unknownId = 0;
+    ASSERT_TRUE(components.placeDecoration(lights, &lightsId));
+    ComponentModel::RoadDecoration unknown = lights;
+    unknown.style = "3D Model/No Such Model";
+    ASSERT_TRUE(components.placeDecoration(unknown, &unknownId));
+    addRoad(&components);
+
+    std::vector<int64_t> parts;
+    const Drawn drawn = mesh(design, &parts);
+    ASSERT_EQ(parts.size() * 3, drawn.triangles.size());
+    double ground = INFINITY;
+    for (const Vec3d& p : drawn.triangles)
+        ground = std::min(ground, p.z);
+    std::set<long> poleTops, lampHeads;
+    size_t lightTriangles = 0;
+    for (size_t t = 0; t < parts.size(); ++t) {
+        EXPECT_NE(parts[t], unknownId);
+        if (parts[t] != lightsId)
+            continue;
+        ++lightTriangles;
+        for (int k = 0; k < 3; ++k) {
+            const Vec3d& p = drawn.triangles[3 * t + k];
+            if (std::abs(p.x - 6.0) <= 0.11 && p.z - ground > 7.9)
+                poleTops.insert(std::lround(p.y));
+            if (std::abs(p.x - 3.5) < 0.05) // the lamp head's far end, 2.5 m out
+                lampHeads.insert(std::lround(p.y));
+        }
+    }
+    EXPECT_GT(lightTriangles, 0u);
+    const std::set<long> stations{50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150};
+    EXPECT_EQ(poleTops, stations);
+    EXPECT_EQ(lampHeads, stations) << "the arms reach west, over the road";
 }

@@ -102,7 +102,9 @@ TEST_F(ControllersOnAModelFile, EachEditIsOneUndoStepWithItsSectionsAndUndoResto
          [](Host& h, const cm::ComponentRoadModel&) {
              cm::ComponentRoadDecorationPlaceToolController place(&h, &h, &h);
              place.setDrawStyle(L"Furniture/Bench");
-             place.setPlacement(10.0, 40.0, 6.5, 1.0);
+             if (!place.onSelectComponentSeam(0, 25.0, 6.5))
+                 return false;
+             place.setRange(10.0, 40.0);
              uint64_t placed = 0;
              return place.onAddDecoration(L"Add Decoration", placed) && placed != 0;
          },
@@ -252,7 +254,9 @@ TEST_F(ControllersOnAModelFile, DecorationsAreSplitAndDeletedAndAStationIsSavedA
 {
     cm::ComponentRoadDecorationPlaceToolController place(&host, &host, &host);
     place.setDrawStyle(L"Furniture/Bench");
-    place.setPlacement(40.0, 10.0, -6.5, 2.0);
+    // The track picked across the road; its range narrowed as the grips do.
+    ASSERT_TRUE(place.onSelectComponentSeam(0, 25.0, -6.5));
+    place.setRange(40.0, 10.0);
     uint64_t placed = 0;
     ASSERT_TRUE(place.onAddDecoration(L"Add Decoration", placed));
 
@@ -267,7 +271,7 @@ TEST_F(ControllersOnAModelFile, DecorationsAreSplitAndDeletedAndAStationIsSavedA
         ranges.emplace_back(d.start, d.end);
         EXPECT_EQ(d.style, "Furniture/Bench");
         EXPECT_EQ(d.offset, -6.5);
-        EXPECT_EQ(d.size, 2.0);
+        EXPECT_EQ(d.size, 1.0);
     }
     EXPECT_EQ(ranges, (std::vector<std::pair<double, double>>{{10.0, 25.0}, {25.0, 40.0}}));
 

@@ -17,10 +17,19 @@
 //   junction with a sample road are wider, one undo step "Edit road
 //   component"; one Undo takes them back, one more takes back the components;
 // - before the lane is clicked, "Show Cross Section View" from the road's
-//   right-click menu: the section stays in sight while the lane is edited.
+//   right-click menu: the section stays in sight while the lane is edited;
+// - before the components are undone, "Place Decorations" (its bottom tip),
+//   the street light clicked in the content browser and a click on the
+//   road 5 m right of its line: the lights stored ("Add Decoration") and
+//   drawn along the road (lights.png); a light clicked starts the
+//   decoration edit tool with its two grips: the end grip's station typed
+//   20 m back ("Component Decoration grip edit"), undone; "Split
+//   Decoration" and a click ("Split decoration"), undone; Delete ("Delete
+//   decoration"), undone; the lights undone.
 // It writes status.txt in ORIV_E2E_CONVERT_OUT ("style ...", "road ...",
-// "zones ...", "menu ...", "browser ...", "components ...", "junction ...", "lane ..." lines, then
-// "ok <text>" or "failed <text>") and converted.png.
+// "zones ...", "menu ...", "browser ...", "components ...", "junction ...", "lane ...", "place ...",
+// "lights ...", "decoration ..." lines, then "ok <text>" or "failed <text>"), converted.png and
+// lights.png.
 
 #include "E2eConvertRoad.h"
 #include "E2eDesignGeometry.h"
@@ -28,6 +37,8 @@
 
 #include <Framework/Tools/DrawTools/CFZoneEditGizmo.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ComponentRangeGripBase.h>
+#include <Framework/ActionManager.h>
 #include <Framework/Tools/ToolManager.h>
 #include "E2eModelFile.h"
 #include "E2eRoadMenu.h"
@@ -100,6 +111,8 @@ struct ConvertState {
     QString highlightDetail;
     // The half width of its junction arms once converted.
     double armConverted = -1.0;
+    // The lights' end station before its grip moved it.
+    double decorationEnd = 0.0;
 };
 
 ConvertState& convertState()
@@ -783,6 +796,242 @@ bool convertUndone()
     return true;
 }
 
+// ---------------------------------------------------------------- decorations
+
+// The road's decorations as stored: their count, and a member of the n-th.
+qint64 convertDecorations()
+{
+    return qint64(oriv::e2e::modelFileValue(
+                      convertFlow().model,
+                      "SELECT json_array_length(json_extract(\"DesignGeometry\", '$.ComponentModel.Decorations')) "
+                      "FROM \"ConstrainedDefinition\" WHERE \"ID\" = ?",
+                      convertState().definition)
+                      .value_or(-1));
+}
+
+double convertDecorationValue(int n, const char* member)
+{
+    const QByteArray sql = QByteArray("SELECT json_extract(\"DesignGeometry\", '$.ComponentModel.Decorations[")
+                           + QByteArray::number(n) + "]." + member + "') FROM \"ConstrainedDefinition\" WHERE \"ID\" = ?";
+    return oriv::e2e::modelFileValue(convertFlow().model, sql, convertState().definition).value_or(NAN);
+}
+
+QString convertCurrentToolClass()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::Tool* tool = view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
+    return tool ? QString::fromLatin1(tool->metaObject()->className()) : QString();
+}
+
+bool convertTriggerCommand(const char* objectName)
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    QAction* command = app ? app->GetActionManager().FindActionByObjectName(QLatin1String(objectName)) : nullptr;
+    if (!command)
+        return convertFail(QStringLiteral("no command %1").arg(QLatin1String(objectName)));
+    if (!command->isEnabled())
+        return false; // enabled by the window's next refresh
+    oriv::e2e::focusView();
+    command->trigger();
+    return true;
+}
+
+// The screen box over the lights' track near the road's sixth: from the
+// ground to above their heads, 15 m along the road either way.
+QRect convertLightsBox()
+{
+    ConvertState& s = convertState();
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    const kvon::Vec3d along(-s.across.y, s.across.x, 0.0);
+    const kvon::Vec3d track = s.centre + s.across * convertDecorationValue(0, "Offset");
+    QRect box;
+    for (double a : {-15.0, 15.0})
+        for (double up : {0.0, 9.0}) {
+            const kvon::Vec3d at = gc->world2Screen(track + along * a + kvon::Vec3d(0, 0, up));
+            box |= QRect(QPoint(int(at.x), int(at.y)), QSize(1, 1));
+        }
+    return box.adjusted(-20, -20, 20, 20).intersected(oriv::e2e::activeView()->rect());
+}
+
+// Where the view draws the road's first decoration (the id image a click
+// resolves), else none.
+std::optional<QPoint> convertLightPixel()
+{
+    ConvertState& s = convertState();
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    const QRect box = convertLightsBox();
+    const int64_t id = int64_t(convertDecorationValue(0, "Id"));
+    for (int y = box.top(); gc && y <= box.bottom(); y += 2)
+        for (int x = box.left(); x <= box.right(); x += 2) {
+            std::vector<kvon::ObjectInfo> ids;
+            gc->getIDsInRegion(kvon::Vec<2, int>(x, y), kvon::Vec<2, int>(x, y), 1u, ids);
+            for (const kvon::ObjectInfo& o : ids)
+                if (o.featureID() == s.roadRow && o.featurePartID() == id)
+                    return QPoint(x, y);
+        }
+    return std::nullopt;
+}
+
+bool convertPlaceToolUp()
+{
+    if (convertCurrentToolClass() != QLatin1String("kvon::ComponentRoadDecorationPlaceTool"))
+        return false;
+    const QString tip = oriv::e2e::messageBarText();
+    if (!tip.contains(QLatin1String("Hover over the road to select a track")))
+        return false;
+    convertFlow().note(QStringLiteral("place tool tip: ") + tip);
+    return true;
+}
+
+// A click on the road 5 m right of its line: the lights' track.
+bool convertClickTrack()
+{
+    ConvertState& s = convertState();
+    const kvon::Vec3d at = oriv::e2e::activeGC()->world2Screen(s.centre + s.across * 5.0);
+    oriv::e2e::clickViewLater(QPoint(int(std::lround(at.x)), int(std::lround(at.y))), Qt::LeftButton);
+    return true;
+}
+
+bool convertLightsPlaced()
+{
+    ConvertState& s = convertState();
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Add Decoration") || convertDecorations() != 1)
+        return false;
+    const double offset = convertDecorationValue(0, "Offset");
+    if (std::abs(offset - 5.0) > 1.0)
+        return convertFail(QStringLiteral("the lights stand %1 m right of the line, not 5 m").arg(offset));
+    // The one-shot tool ends with the placement.
+    if (convertCurrentToolClass() == QLatin1String("kvon::ComponentRoadDecorationPlaceTool") || !s.settled())
+        return false;
+    const std::optional<QPoint> light = convertLightPixel();
+    if (!light)
+        return false; // drawn with the road's next tiles
+    convertFlow().note(QStringLiteral("lights placed from %1 to %2 at %3 m, drawn at %4,%5")
+                           .arg(convertDecorationValue(0, "Start")).arg(convertDecorationValue(0, "End"))
+                           .arg(offset).arg(light->x()).arg(light->y()));
+    return true;
+}
+
+// A click on the ground well beside the road lets it go: the lights are
+// shot on the road as it is drawn unselected.
+bool convertClickBeside()
+{
+    ConvertState& s = convertState();
+    const kvon::Vec3d at = oriv::e2e::activeGC()->world2Screen(s.centre + s.across * 40.0);
+    oriv::e2e::clickViewLater(QPoint(int(std::lround(at.x)), int(std::lround(at.y))), Qt::LeftButton);
+    return true;
+}
+
+bool convertShootLights()
+{
+    ConvertState& s = convertState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const auto manager = view ? view->getHighlightingManager() : nullptr;
+    QString drawn;
+    if (!s.settled() || convertHighlightAt(s.centre + s.across * 1.75, drawn) || !convertLightPixel())
+        return false;
+    const QImage shot = oriv::e2e::screenFrame(*view);
+    if (shot.isNull() || !shot.save(QDir(convertFlow().out).filePath(QStringLiteral("lights.png"))))
+        return convertFail(QStringLiteral("no screenshot of the lights"));
+    convertFlow().note(QStringLiteral("lights shot"));
+    return manager != nullptr;
+}
+
+// A light clicked: the decoration is sub-selected and its edit tool starts.
+bool convertClickLight()
+{
+    ConvertState& s = convertState();
+    if (!s.settled())
+        return false;
+    const std::optional<QPoint> light = convertLightPixel();
+    if (!light)
+        return false;
+    oriv::e2e::clickViewLater(*light, Qt::LeftButton);
+    return true;
+}
+
+std::vector<kvon::ComponentRangeGripBase*> convertGrips()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::Tool* tool = view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
+    std::vector<kvon::ComponentRangeGripBase*> grips;
+    for (kvon::Gizmo* gizmo : tool ? tool->AllGizmos() : std::vector<kvon::Gizmo*>())
+        if (auto* grip = dynamic_cast<kvon::ComponentRangeGripBase*>(gizmo))
+            grips.push_back(grip);
+    return grips;
+}
+
+bool convertEditToolUp()
+{
+    if (convertCurrentToolClass() != QLatin1String("kvon::ComponentRoadDecorationEditTool") || convertGrips().size() != 2)
+        return false;
+    convertFlow().note(QStringLiteral("decoration edit tool with %1 grips").arg(convertGrips().size()));
+    return true;
+}
+
+// The end grip's station typed 20 m back, as its field's Return sets it.
+bool convertMoveEndGrip()
+{
+    const std::vector<kvon::ComponentRangeGripBase*> grips = convertGrips();
+    if (grips.size() != 2)
+        return false;
+    const double end = convertDecorationValue(0, "End");
+    if (!grips[1]->setToStation(end - 20.0))
+        return convertFail(QStringLiteral("the end grip refused station %1").arg(end - 20.0));
+    convertState().decorationEnd = end;
+    return true;
+}
+
+bool convertEndMoved()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Component Decoration grip edit"))
+        return false;
+    const double end = convertDecorationValue(0, "End");
+    if (std::abs(end - (convertState().decorationEnd - 20.0)) > 1e-6)
+        return convertFail(QStringLiteral("the lights end at %1 after the grip edit").arg(end));
+    convertFlow().note(QStringLiteral("lights end moved to %1").arg(end));
+    return true;
+}
+
+bool convertUndoneTo(const char* undo, qint64 decorations, const char* note)
+{
+    if (oriv::e2e::undoText() != QLatin1String(undo) || convertDecorations() != decorations)
+        return false;
+    convertFlow().note(QLatin1String(note));
+    return true;
+}
+
+// The split tool's click at the middle of the lights' range.
+bool convertClickSplit()
+{
+    ConvertState& s = convertState();
+    if (convertCurrentToolClass() != QLatin1String("kvon::ComponentRoadDecorationSplitTool"))
+        return false;
+    // The road's sixth lies inside the lights' range.
+    const kvon::Vec3d at = oriv::e2e::activeGC()->world2Screen(s.centre + s.across * 5.0);
+    oriv::e2e::clickViewLater(QPoint(int(std::lround(at.x)), int(std::lround(at.y))), Qt::LeftButton);
+    return true;
+}
+
+bool convertLightsSplit()
+{
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Split decoration") || convertDecorations() != 2)
+        return false;
+    convertFlow().note(QStringLiteral("lights split at %1").arg(convertDecorationValue(0, "End")));
+    if (convertDecorationValue(0, "End") != convertDecorationValue(1, "Start"))
+        return convertFail(QStringLiteral("the split pieces do not meet"));
+    return true;
+}
+
+bool convertPressDelete()
+{
+    if (!convertEditToolUp())
+        return false;
+    oriv::e2e::focusView();
+    oriv::e2e::sendKey(Qt::Key_Delete);
+    return true;
+}
+
 std::vector<Step> convertSteps()
 {
     oriv::e2e::Flow& flow = convertFlow();
@@ -825,6 +1074,51 @@ std::vector<Step> convertSteps()
     steps.push_back({QStringLiteral("the lane stored and drawn wider"), &convertLaneWidened});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("the lane restored"), &convertLaneRestored});
+    // The road's lights: placed on a track, drawn, their end moved by its
+    // grip, split and deleted, each one undo step, each undone.
+    steps.push_back({QStringLiteral("Escape ends the lane's edit tool"), [] {
+                         if (convertCurrentToolClass() != QLatin1String("kvon::ComponentRoadEditTool"))
+                             return true;
+                         oriv::e2e::focusView();
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         return false;
+                     }});
+    steps.push_back({QStringLiteral("Place Decorations"),
+                     [] { return convertTriggerCommand("RoadComponentModel_PlaceRoadDecorations_Action_ID"); }});
+    steps.push_back({QStringLiteral("the place tool and its tip"), &convertPlaceToolUp});
+    steps.push_back({QStringLiteral("the street light clicked in the content browser"),
+                     [&flow] { return oriv::e2e::pickAssembly(flow, QStringLiteral("3D Model/Street Light")); }});
+    steps.push_back({QStringLiteral("a click on the road's track"), &convertClickTrack});
+    steps.push_back({QStringLiteral("the lights stored and drawn"), &convertLightsPlaced});
+    steps.push_back({QStringLiteral("a click beside the road"), &convertClickBeside});
+    steps.push_back({QStringLiteral("the lights shot on the unselected road"), &convertShootLights});
+    steps.push_back({QStringLiteral("a click on a light selects the road"), &convertClickLight});
+    steps.push_back({QStringLiteral("a click on a light"), &convertClickLight});
+    steps.push_back({QStringLiteral("the decoration edit tool"), &convertEditToolUp});
+    steps.push_back({QStringLiteral("the end grip's station 20 m back"), &convertMoveEndGrip});
+    steps.push_back({QStringLiteral("the lights' end moved"), &convertEndMoved});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the lights' end restored"),
+                     [] { return convertUndoneTo("Undo: Add Decoration", 1, "lights end restored"); }});
+    steps.push_back({QStringLiteral("a click on a light again"), &convertClickLight});
+    steps.push_back({QStringLiteral("the decoration edit tool again"), &convertEditToolUp});
+    steps.push_back({QStringLiteral("Split Decoration"),
+                     [] { return convertTriggerCommand("RoadComponentModel_SplitRoadDecorations_Action_ID"); }});
+    steps.push_back({QStringLiteral("a click where to split"), &convertClickSplit});
+    steps.push_back({QStringLiteral("the lights split"), &convertLightsSplit});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the split undone"),
+                     [] { return convertUndoneTo("Undo: Add Decoration", 1, "lights split undone"); }});
+    steps.push_back({QStringLiteral("a click on a light to delete it"), &convertClickLight});
+    steps.push_back({QStringLiteral("Delete"), &convertPressDelete});
+    steps.push_back({QStringLiteral("the lights deleted"),
+                     [] { return convertUndoneTo("Undo: Delete decoration", 0, "lights deleted"); }});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the delete undone"),
+                     [] { return convertUndoneTo("Undo: Add Decoration", 1, "lights delete undone"); }});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the lights undone"),
+                     [] { return convertUndoneTo("Undo: Convert to component road", 0, "lights undone"); }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("the components undone"), &convertUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("convert flow done")));
@@ -840,7 +1134,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         return 0;
     flow.logName = QStringLiteral("convert flow");
     flow.noteSteps = true;
-    flow.giveUpMs = 160000;
+    flow.giveUpMs = 260000;
     flow.stepMs = 20000;
     flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
     flow.steps = convertSteps();

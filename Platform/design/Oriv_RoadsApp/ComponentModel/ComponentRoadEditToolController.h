@@ -43,7 +43,7 @@ public:
     void uninitializePlaygroundGraphics() override;
 
     // Whether a component of the road is sub-selected.
-    bool hasSubSelectedComponent() const;
+    virtual bool hasSubSelectedComponent() const;
     // Draws the component's range as it would be stored.
     void updatePlaygroundGraphics();
     // Drops a refused grip value's preview: the stored or pending range again.
@@ -61,7 +61,7 @@ public:
     bool trackStation(int gizmoId, double station) override;
     // Takes the grip's station into the pending edit; false (with a tip)
     // when the road refuses it.
-    bool lockCorrectedStation(int gizmoId, double station);
+    virtual bool lockCorrectedStation(int gizmoId, double station);
     double lengthFor(int gizmoId, double station) const override;
     double stationForLength(int gizmoId, double length) const override;
     std::vector<std::pair<std::wstring, double>> alignTargets(int gizmoId) const override;
@@ -86,13 +86,16 @@ public:
     bool setStartTransition(bool on);
     bool setEndTransition(bool on);
 
-private:
-    // The road as the pending edit leaves it.
+protected:
+    // The sub-selection's range and taper lengths as edited so far.
+    virtual bool range(double& start, double& end, double& in, double& out) const;
+    // The road with the edit not yet stored.
     const ComponentRoadModel& current() const { return m_pending ? *m_pending : model(); }
-    bool range(double& start, double& end, double& in, double& out) const;
+    bool applyPending(const Edit& edit);
+
+private:
     bool canHaveTransition(bool atStart) const;
     bool setTransition(bool atStart, bool on);
-    bool applyPending(const Edit& edit);
     void drawRange(double start, double end);
     void setupGraphics();
 

@@ -683,6 +683,21 @@ bool ComponentRoadModel::splitDecoration(int64_t id, double station, std::wstrin
     return true;
 }
 
+bool ComponentRoadModel::setDecorationRange(int64_t id, double start, double end, std::wstring* why)
+{
+    auto it = std::find_if(m_decorations.begin(), m_decorations.end(),
+                           [id](const RoadDecoration& d) { return d.id == id; });
+    if (it == m_decorations.end())
+        return crmRefuse(why, kNoDecoration);
+    if (!crmValidStation(start) || !crmValidStation(end) || start < roadStart() - 1e-9 || end > roadEnd() + 1e-9)
+        return crmRefuse(why, kOutside);
+    if (end - start < MinimumLength)
+        return crmRefuse(why, kTooShort);
+    it->start = start;
+    it->end = end;
+    return true;
+}
+
 bool ComponentRoadModel::deleteDecoration(int64_t id, std::wstring* why)
 {
     auto it = std::find_if(m_decorations.begin(), m_decorations.end(),

@@ -141,6 +141,9 @@ public:
     bool placeDecoration(const RoadDecoration& decoration, int64_t* placed = nullptr, std::wstring* why = nullptr);
     bool splitDecoration(int64_t id, double station, std::wstring* why = nullptr);
     bool deleteDecoration(int64_t id, std::wstring* why = nullptr);
+    // Moves the decoration's ends to the stations, inside the road and at
+    // least the shortest piece apart.
+    bool setDecorationRange(int64_t id, double start, double end, std::wstring* why = nullptr);
     // Gives the decoration of the same id the style, size and offset of `changed`.
     bool updateDecoration(const RoadDecoration& changed, std::wstring* why = nullptr);
 

@@ -99,11 +99,16 @@ bool ComponentRoadPlaceToolController::onAddComponentBySelectedRange(const std::
     });
     if (done) {
         inserted = static_cast<uint64_t>(id);
-        m_seamSelected = false;
-        if (m_view)
-            m_view->removePreviewShape(SelectedPreview);
+        releaseSeam();
     }
     return done;
+}
+
+void ComponentRoadPlaceToolController::releaseSeam()
+{
+    m_seamSelected = false;
+    if (m_view)
+        m_view->removePreviewShape(SelectedPreview);
 }
 
 void ComponentRoadPlaceToolController::drawSelected()

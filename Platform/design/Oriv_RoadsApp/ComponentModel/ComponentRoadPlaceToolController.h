@@ -26,14 +26,14 @@ public:
     size_t seamAt(double station, double offset) const;
     // Picks the seam at position `seam` of the section under `station` and
     // asks the tool for its grips; false: nothing inserted yet.
-    bool onSelectComponentSeam(size_t seam, double station, double offset = 0.0);
+    virtual bool onSelectComponentSeam(size_t seam, double station, double offset = 0.0);
     bool isSeamSelected() const { return m_seamSelected; }
     size_t seam() const { return m_seam; }
     // The range grips' stations.
     bool getStartEndGripPoint(double& start, double& end) const;
     void setRange(double start, double end);
     // Inserts the component; `inserted` gets its id.
-    bool onAddComponentBySelectedRange(const std::wstring& undoText, uint64_t& inserted);
+    virtual bool onAddComponentBySelectedRange(const std::wstring& undoText, uint64_t& inserted);
 
     void onFreeMousePosition(double station, double offset) override;
     void initializePlaygroundGraphics() override;
@@ -58,9 +58,14 @@ protected:
     // The range is chosen outright: grips and preview follow, no seam.
     void selectRange(double start, double end);
 
-private:
     // The seam and range picked: the hover gives way to the range's grips.
     void pickRange(size_t seam, double start, double end, double offset);
+    // The picked range's offset across the road (positive to the right).
+    double pickedOffset() const { return m_offset; }
+    // The picked seam is let go (after an insert).
+    void releaseSeam();
+
+private:
     void drawSelected();
 
     bool m_seamSelected = false;
