@@ -2,9 +2,9 @@
 # The real terrovan draws trees placed by a 3-D model style: a sample model
 # with 1,000 trees of the shipped tree style, opened with the Open action and
 # seen from the grove's south side, shows the trees as the style's model
-# (crowns and trunks, read off the screen) and hundreds of them apart in the
-# id image; a click on one selects that tree alone. The log has no warning:
-# the shipped model is found and read.
+# (their crowns read off the screen) and hundreds of them apart in the
+# id image; a click on one selects that tree alone and shows it selected.
+# The log has no warning: the shipped model is found and read.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   placed_trees_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail

@@ -12,6 +12,31 @@
 
 namespace kvon {
 
+namespace {
+
+// The mean colour of a mesh's triangles weighted by their areas.
+Color modelInstancesMainColour(const SceneMesh& mesh)
+{
+    double sum[4] = {0, 0, 0, 0}, total = 0.0;
+    for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+        const Vec3d a(mesh.positions[mesh.indices[3 * t]]), b(mesh.positions[mesh.indices[3 * t + 1]]),
+            c(mesh.positions[mesh.indices[3 * t + 2]]);
+        const double area = cross(b - a, c - a).length();
+        const Color& colour = mesh.colors[mesh.indices[3 * t]];
+        sum[0] += area * colour.r;
+        sum[1] += area * colour.g;
+        sum[2] += area * colour.b;
+        sum[3] += area * colour.a;
+        total += area;
+    }
+    if (!(total > 0.0))
+        return mesh.colors.empty() ? Color(200, 200, 200) : mesh.colors.front();
+    const auto channel = [&](int i) { return uint8_t(std::clamp(std::lround(sum[i] / total), 0l, 255l)); };
+    return Color(channel(0), channel(1), channel(2), channel(3));
+}
+
+} // namespace
+
 std::shared_ptr<const InstanceModel> InstanceModel::Make(std::shared_ptr<const SceneMesh> full,
                                                          std::vector<Level> coarser)
 {
@@ -63,6 +88,13 @@ std::shared_ptr<const InstanceModel> InstanceModel::FromModelMesh(const ModelMes
             auto closed = std::make_shared<SceneMesh>(*source);
             closed->closed = true;
             level = MeshSimplifier::Simplify({closed}, side * share);
+            // The box takes the colour the model shows most (by area), not
+            // that of its first part (a tree's trunk).
+            if (!level.meshes.empty()) {
+                auto box = std::make_shared<SceneMesh>(*level.meshes.front());
+                box->colors.assign(box->colors.size(), modelInstancesMainColour(*source));
+                level.meshes.front() = std::move(box);
+            }
         }
         if (level.meshes.empty() || 10 * level.triangles > 9 * triangles)
             continue;

@@ -85,6 +85,10 @@ TEST(PlacedModelStyles, TheShippedTreeStandsOnItsFootprintsMiddleWithCoarserForm
     for (const Color& c : levels.front().mesh->colors)
         colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
     EXPECT_EQ(colours.size(), 2u);
+    // The coarsest form is the crown's colour, not the trunk's (the box
+    // around the model takes the colour most of it shows).
+    for (const Color& c : levels.back().mesh->colors)
+        EXPECT_GT(int(c.g), int(c.r) + 40);
     // Its base at the point, its crown about 6 m up.
     const BBox3d box = placed.model->bounds();
     const Vec3d base = placed.placement.transformPoint(Vec3d(box.center().x, box.center().y, box.min.z));

@@ -3,10 +3,10 @@
 // ORIV_E2E_TREES_MODEL (1,000 trees of the shipped tree style) with the Open
 // action, looks at the grove from its south side, and checks the frame on
 // screen: the trees stand there as the style's model (its leaves' green and
-// its bark's brown, above the ground), not as markers, hundreds of them told
+// its model's crowns), not as markers, hundreds of them told
 // apart in the id image; then clicks one tree the id image shows and checks
-// that the document's selection holds that tree alone and the view's pick
-// names it. Writes status.txt and the frames into ORIV_E2E_TREES_OUT.
+// that the document's selection holds that tree alone, the view's pick names
+// it and the next frame shows it in the selection colour. Writes status.txt and the frames into ORIV_E2E_TREES_OUT.
 
 #include "E2eFlow.h"
 #include "E2eOpening.h"
@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -39,6 +40,7 @@ struct TreesState {
     kvon::ObjectInfo tree;
     QPoint treePixel;
     bool clickedAgain = false;
+    QImage before; // the frame before the click
 };
 
 TreesState& treesState()
@@ -59,16 +61,17 @@ kvon::ClassID treesClass()
     return view && view->Db() ? view->Db()->GetClassID(L"Tree") : kvon::ClassID(-1);
 }
 
-// The shipped tree's leaves are green over red and blue, its bark brown:
-// red over green over blue, darker than the ground.
+// The shipped tree's leaves are green over red and blue (the ground is a
+// greyer green).
 bool treesLeaf(QRgb p)
 {
     return qGreen(p) > qRed(p) + 25 && qGreen(p) > qBlue(p) + 25;
 }
 
-bool treesBark(QRgb p)
+double treesDistance(QRgb a, QRgb b)
 {
-    return qRed(p) > qGreen(p) + 12 && qGreen(p) > qBlue(p) + 8 && qRed(p) < 170;
+    return std::sqrt(double((qRed(a) - qRed(b)) * (qRed(a) - qRed(b)) + (qGreen(a) - qGreen(b)) * (qGreen(a) - qGreen(b))
+                            + (qBlue(a) - qBlue(b)) * (qBlue(a) - qBlue(b))));
 }
 
 // From the grove's south edge, 35 m up, down over it at about 40 degrees.
@@ -97,12 +100,10 @@ bool treesDrawn()
         return false;
     const QImage frame = oriv::e2e::screenFrame(*view);
     frame.save(QDir(treesFlow().out).filePath(QStringLiteral("trees.png")));
-    int leaves = 0, bark = 0, samples = 0;
+    int leaves = 0, samples = 0;
     for (int y = 0; y < frame.height(); y += 2)
-        for (int x = 0; x < frame.width(); x += 2, ++samples) {
+        for (int x = 0; x < frame.width(); x += 2, ++samples)
             leaves += treesLeaf(frame.pixel(x, y)) ? 1 : 0;
-            bark += treesBark(frame.pixel(x, y)) ? 1 : 0;
-        }
     // The trees one by one in the id image of the whole view.
     std::vector<kvon::ObjectInfo> ids;
     if (!gc->getIDsInRegion(kvon::Vec<2, int>(0, 0), kvon::Vec<2, int>(view->width() - 1, view->height() - 1), 1u, ids))
@@ -111,18 +112,15 @@ bool treesDrawn()
     for (const kvon::ObjectInfo& o : ids)
         if (o.classID() == treesClass())
             trees.insert(o.featureID());
-    treesFlow().note(QStringLiteral("trees frame: leaves %1, bark %2 of %3 samples; %4 trees in the id image")
+    treesFlow().note(QStringLiteral("trees frame: leaves %1 of %2 samples; %3 trees in the id image")
                          .arg(leaves)
-                         .arg(bark)
                          .arg(samples)
                          .arg(trees.size()));
     treesFlow().note(QStringLiteral("count trees drawn %1").arg(trees.size()));
-    // A grove seen whole: a good part of the frame is leaves, some bark
-    // shows under them, and hundreds of trees are told apart.
+    // A grove seen whole: a good part of the frame is crowns (markers
+    // would be a few pixels each), and hundreds of trees are told apart.
     if (leaves * 10 < samples)
         return treesFlow().finish(false, QStringLiteral("the trees are not drawn as their model")), true;
-    if (bark * 1000 < samples)
-        return treesFlow().finish(false, QStringLiteral("no trunk shows under the crowns")), true;
     if (trees.size() < 300)
         return treesFlow().finish(false, QStringLiteral("too few trees drawn apart")), true;
     // A tree near the middle of the view, by the id image.
@@ -164,6 +162,7 @@ bool treesStartClick()
         window->activateWindow();
         return false;
     }
+    treesState().before = oriv::e2e::screenFrame(*oriv::e2e::activeView());
     treesClick();
     return true;
 }
@@ -172,7 +171,7 @@ bool treesPicked()
 {
     TreesState& s = treesState();
     kvon::KvonView* view = oriv::e2e::activeView();
-    kvon::SelectionSet* selection = view->Document()->GetSelectionSet();
+    const std::shared_ptr<kvon::SelectionSet> selection = view->Document()->GetSelectionSet();
     if (!selection->queryContainsOnly(s.tree.classID(), s.tree.featureID())) {
         if (!s.clickedAgain && treesFlow().elapsed() - s.clickedAt > 1500) {
             // The first click may only focus the view, as under the user's hand.
@@ -189,10 +188,31 @@ bool treesPicked()
     if (!oriv::e2e::activeGC()->hitTest(kvon::Vec<2, int>(s.treePixel.x(), s.treePixel.y()), 2, &world, &picked)
         || picked.getParentFeature() != s.tree.getParentFeature())
         return treesFlow().finish(false, QStringLiteral("the view's pick does not name the clicked tree")), true;
-    treesFlow().note(QStringLiteral("tree %1 selected; picked %2 m up")
+    // The frame on screen shows it in the selection colour: the pixels
+    // around the click come nearer that colour (it may take a frame).
+    const QImage now = oriv::e2e::screenFrame(*view);
+    const QColor c = view->Document()->HighlightingColor(kvon::KvonDocument::HighlightSelectionPrimary);
+    const QRgb colour = qRgb(c.red(), c.green(), c.blue());
+    int turned = 0, near = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint p = s.treePixel + QPoint(dx, dy);
+            if (!now.rect().contains(p) || !oriv::e2e::featureDrawnIn(QRect(p, p), kvon::ClassFeatureID(s.tree.classID(), s.tree.featureID())))
+                continue;
+            ++near;
+            turned += treesDistance(now.pixel(p), colour) < treesDistance(s.before.pixel(p), colour) - 20.0 ? 1 : 0;
+        }
+    if (near == 0 || turned * 2 < near) {
+        if (treesFlow().elapsed() - s.clickedAt < 8000)
+            return false;
+        return treesFlow().finish(false, QStringLiteral("the selected tree is not drawn selected")), true;
+    }
+    treesFlow().note(QStringLiteral("tree %1 selected, %2 of %3 pixels around the click turned; picked %4 m up")
                          .arg(s.tree.featureID())
+                         .arg(turned)
+                         .arg(near)
                          .arg(world.z - view->getCityTerrainExtents().min.z, 0, 'f', 1));
-    oriv::e2e::screenFrame(*view).save(QDir(treesFlow().out).filePath(QStringLiteral("selected.png")));
+    now.save(QDir(treesFlow().out).filePath(QStringLiteral("selected.png")));
     return true;
 }
 
