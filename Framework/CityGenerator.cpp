@@ -111,8 +111,12 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
         // (trees, street furniture), found in the model's and the libraries'
         // folders and kept as our mesh in the model's files folder.
         const FolderManager folders(db->FilesPath(), context->resourceDataFolder(), context->resourceCacheFolder());
-        source->setPlacedModelProvider(PlacedModelStyles::Provider(std::make_shared<PlacedModelStyles>(
-            stylesFolder, folders.resourcesPathResolver(), db->FilesPath())));
+        // Trees follow the view's realistic-trees switch; the context owns
+        // the generator, so it outlives the generator's calls.
+        BrivoGraphicsContext* gc = m_gc;
+        source->setPlacedModelProvider(PlacedModelStyles::Provider(
+            std::make_shared<PlacedModelStyles>(stylesFolder, folders.resourcesPathResolver(), db->FilesPath()),
+            [gc] { return gc->drawsRealisticTrees(); }));
         m_gc->setTileMeshSource(std::move(source));
     }
     if (m_gc) {

@@ -45,12 +45,15 @@ PlacedModelStyles::PlacedModelStyles(const std::wstring& stylesFolder, PathResol
 
 PlacedModelStyles::~PlacedModelStyles() = default;
 
-TileMeshGenerator::PlacedModelProvider PlacedModelStyles::Provider(std::shared_ptr<const PlacedModelStyles> styles)
+TileMeshGenerator::PlacedModelProvider PlacedModelStyles::Provider(std::shared_ptr<const PlacedModelStyles> styles,
+                                                                   std::function<bool()> realisticTrees)
 {
     if (!styles)
         return nullptr;
-    return [styles = std::move(styles)](ClassType, const std::wstring& styleId, TileMeshGenerator::PlacedModel& placed) {
-        return styles->placedModel(styleId, placed);
+    return [styles = std::move(styles), realisticTrees = std::move(realisticTrees)](
+               ClassType type, const std::wstring& styleId, TileMeshGenerator::PlacedModel& placed) {
+        const bool simplest = type == ClassType_Tree && realisticTrees && !realisticTrees();
+        return styles->placedModel(styleId, placed, simplest);
     };
 }
 
@@ -91,20 +94,24 @@ Mat4d PlacedModelStyles::Placement(const InstancedModelStyle& style, const BBox3
     return Mat4d(style.transform.matrix()) * Mat4d::translation(-anchor);
 }
 
-bool PlacedModelStyles::placedModel(const std::wstring& styleId, TileMeshGenerator::PlacedModel& placed) const
+bool PlacedModelStyles::placedModel(const std::wstring& styleId, TileMeshGenerator::PlacedModel& placed,
+                                    bool simplest) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_models.find(styleId);
     if (it == m_models.end()) {
         const auto* style =
             dynamic_cast<const InstancedModelStyle*>(m_cache->getStyle(styleId, InstancedModelStyle::GetType(), false));
-        std::pair<bool, TileMeshGenerator::PlacedModel> entry(style != nullptr, {});
-        if (style)
-            entry.second = resolve(*style, styleId);
+        Resolved entry;
+        entry.placesModel = style != nullptr;
+        if (style) {
+            entry.placed = resolve(*style, styleId);
+            entry.simplest = {InstanceModel::Simplest(entry.placed.model), entry.placed.placement};
+        }
         it = m_models.emplace(styleId, std::move(entry)).first;
     }
-    placed = it->second.second;
-    return it->second.first;
+    placed = simplest ? it->second.simplest : it->second.placed;
+    return it->second.placesModel;
 }
 
 TileMeshGenerator::PlacedModel PlacedModelStyles::resolve(const InstancedModelStyle& style,

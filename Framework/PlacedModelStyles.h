@@ -18,6 +18,7 @@
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Mat.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,12 +41,17 @@ public:
     PlacedModelStyles& operator=(const PlacedModelStyles&) = delete;
 
     // Any thread. False when the style is no instanced model style; true
-    // with a null model when its model cannot be drawn.
-    bool placedModel(const std::wstring& styleId, TileMeshGenerator::PlacedModel& placed) const;
+    // with a null model when its model cannot be drawn. `simplest`: the
+    // model as its coarsest form at every distance.
+    bool placedModel(const std::wstring& styleId, TileMeshGenerator::PlacedModel& placed,
+                     bool simplest = false) const;
 
     // A provider for TileMeshGenerator::setPlacedModelProvider that keeps
-    // `styles` alive as long as the generator holds it.
-    static TileMeshGenerator::PlacedModelProvider Provider(std::shared_ptr<const PlacedModelStyles> styles);
+    // `styles` alive as long as the generator holds it. Trees (class type
+    // 203) stand as their simplest form while `realisticTrees` answers
+    // false (the view's switch; asked on the generation threads).
+    static TileMeshGenerator::PlacedModelProvider Provider(std::shared_ptr<const PlacedModelStyles> styles,
+                                                           std::function<bool()> realisticTrees = {});
 
     // Where a style stands its model: its transform applied about the
     // anchor of the model's box `bounds` (LocalOrigin: the model's origin;
@@ -63,7 +69,11 @@ private:
     std::unique_ptr<StyleCache> m_cache;
     PathResolver m_resolver;
     std::wstring m_filesFolder;
-    mutable std::map<std::wstring, std::pair<bool, TileMeshGenerator::PlacedModel>> m_models;
+    struct Resolved {
+        bool placesModel = false;
+        TileMeshGenerator::PlacedModel placed, simplest;
+    };
+    mutable std::map<std::wstring, Resolved> m_models;
 };
 
 } // namespace kvon

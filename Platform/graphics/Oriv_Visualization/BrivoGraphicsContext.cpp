@@ -815,6 +815,7 @@ void BrivoGraphicsContext::setVisOptions(const VisOptions& options)
     if (!m_visOptions.drawsLike(options))
         ++m_displayRevision;
     m_visOptions = options;
+    m_realisticTrees = options.realisticTrees;
     // Unset (0 or less): the camera's own 60 degrees across the width.
     if (options.fieldOfView > 0.0f)
         m_camera->setVerticalFieldOfView(double(options.fieldOfView) * M_PI / 180.0);

@@ -71,6 +71,9 @@ public:
     // renderer draws with counts as a change of the scene, so the view
     // draws again.
     virtual void setVisOptions(const VisOptions& options);
+    // The options' realistic-trees switch, for the tile generation threads
+    // (any thread): off, trees stand as their model's simplest form.
+    bool drawsRealisticTrees() const { return m_realisticTrees.load(); }
 
     // --- ICanvas ---
     int width() const override;
@@ -333,6 +336,7 @@ private:
     uint64_t m_tileRevision = 0;
 
     VisOptions m_visOptions;
+    std::atomic<bool> m_realisticTrees{true};
     ContourLinesConfig m_contourLines;
     TerrainShadingDrawing m_terrainShading;
     ContourLabelStyle m_contourLabelStyle;

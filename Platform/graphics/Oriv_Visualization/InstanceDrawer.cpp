@@ -9,6 +9,8 @@
 #include <QOpenGLFunctions_3_3_Core>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -115,8 +117,9 @@ static_assert(sizeof(SceneInstanceDrawerPlace) == 52, "packed as the shader read
 struct SceneInstanceDrawer::Impl {
     struct GpuLevel {
         std::weak_ptr<const SceneMesh> mesh;
-        GLuint vao = 0, vbo = 0;
-        GLsizei vertices = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indices = 0;
+        bool closed = false; // seen from outside only
     };
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     GLuint colourProgram = 0, idProgram = 0;
@@ -169,32 +172,50 @@ SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std
         free(it->second); // a freed mesh's address, now another's
         levels.erase(it);
     }
-    // Each triangle's corners carry its normal: models are few and small,
-    // so they go up unwelded.
+    // Each triangle's corners carry its (unit) normal; corners alike in
+    // position, colour and normal are one vertex, so each place shades as
+    // few as the model has (a box 24, not 36).
     std::vector<InstanceDrawerVertex> vertices;
-    vertices.reserve(mesh->indices.size());
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh->indices.size());
+    std::map<std::array<uint32_t, 7>, uint32_t> welded;
     for (size_t t = 0; t < mesh->triangleCount(); ++t) {
         const Vec3f& a = mesh->positions[mesh->indices[3 * t]];
         const Vec3f& b = mesh->positions[mesh->indices[3 * t + 1]];
         const Vec3f& c = mesh->positions[mesh->indices[3 * t + 2]];
-        const Vec3f n = cross(b - a, c - a);
+        Vec3f n = cross(b - a, c - a);
+        const float length = n.length();
+        if (length > 0.0f)
+            n = n / length;
         for (int k = 0; k < 3; ++k) {
             const uint32_t v = mesh->indices[3 * t + size_t(k)];
             const Color& colour = mesh->colors[v];
             InstanceDrawerVertex out{{mesh->positions[v].x, mesh->positions[v].y, mesh->positions[v].z},
                                      {colour.r, colour.g, colour.b, colour.a},
                                      {n.x, n.y, n.z}};
-            vertices.push_back(out);
+            std::array<uint32_t, 7> key;
+            std::memcpy(key.data(), out.position, 12);
+            std::memcpy(key.data() + 3, out.color, 4);
+            std::memcpy(key.data() + 4, out.normal, 12);
+            const auto found = welded.emplace(key, uint32_t(vertices.size()));
+            if (found.second)
+                vertices.push_back(out);
+            indices.push_back(found.first->second);
         }
     }
     GpuLevel level;
     level.mesh = mesh;
-    level.vertices = GLsizei(vertices.size());
+    level.indices = GLsizei(indices.size());
+    level.closed = mesh->closed;
     gl->glGenVertexArrays(1, &level.vao);
     gl->glGenBuffers(1, &level.vbo);
+    gl->glGenBuffers(1, &level.ibo);
     gl->glBindVertexArray(level.vao);
     gl->glBindBuffer(GL_ARRAY_BUFFER, level.vbo);
     gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(InstanceDrawerVertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.ibo);
+    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
                      GL_STATIC_DRAW);
     const GLsizei stride = sizeof(InstanceDrawerVertex);
     gl->glEnableVertexAttribArray(0);
@@ -234,7 +255,8 @@ void SceneInstanceDrawer::Impl::free(GpuLevel& level)
 {
     gl->glDeleteVertexArrays(1, &level.vao);
     gl->glDeleteBuffers(1, &level.vbo);
-    level.vao = level.vbo = 0;
+    gl->glDeleteBuffers(1, &level.ibo);
+    level.vao = level.vbo = level.ibo = 0;
 }
 
 void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame, uint32_t& objectBase,
@@ -246,7 +268,6 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
     placed.select(frame.frustum, frame.camera->viewPoint().eye, d->selection);
     counts.culled += d->selection.culled;
     gl->glDisable(GL_BLEND);
-    gl->glDisable(GL_CULL_FACE); // a model file need not be closed
     gl->glDisable(GL_STENCIL_TEST);
     gl->glDisable(GL_POLYGON_OFFSET_FILL);
     gl->glDisable(GL_POLYGON_OFFSET_LINE);
@@ -292,24 +313,31 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
         gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d->places.size() * sizeof(SceneInstanceDrawerPlace)), d->places.data(),
                          GL_STREAM_DRAW);
         gl->glBindVertexArray(gpu.vao);
+        // A model file need not be closed; its coarse box is, and loses
+        // its back faces unless a place mirrors it.
+        if (gpu.closed && !placed.mirrors())
+            gl->glEnable(GL_CULL_FACE);
+        else
+            gl->glDisable(GL_CULL_FACE);
         // In pieces of about a flush each, flushed between.
-        const size_t perTriangle = std::max<size_t>(1, size_t(gpu.vertices / 3));
-        const size_t piece = std::max<size_t>(1, size_t(std::max(1, frame.flushTriangles)) / perTriangle);
+        const size_t perPlace = std::max<size_t>(1, size_t(gpu.indices / 3));
+        const size_t piece = std::max<size_t>(1, size_t(std::max(1, frame.flushTriangles)) / perPlace);
         for (size_t first = 0; first < chosen.size(); first += piece) {
             const size_t count = std::min(piece, chosen.size() - first);
             d->pointPlaces(first);
             if (frame.idPass)
                 gl->glUniform1ui(d->objectBase, objectBase + uint32_t(first));
-            gl->glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.vertices, GLsizei(count));
+            gl->glDrawElementsInstanced(GL_TRIANGLES, gpu.indices, GL_UNSIGNED_INT, nullptr, GLsizei(count));
             ++counts.drawCalls;
             if (first + count < chosen.size())
                 gl->glFlush();
         }
         d->pointPlaces(0);
         counts.instances += chosen.size();
-        counts.triangles += chosen.size() * perTriangle;
+        counts.triangles += chosen.size() * perPlace;
         objectBase += uint32_t(chosen.size());
     }
+    gl->glDisable(GL_CULL_FACE);
     gl->glBindVertexArray(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl->glUseProgram(0);

@@ -44,12 +44,15 @@ std::shared_ptr<const InstanceModel> InstanceModel::Make(std::shared_ptr<const S
         return nullptr;
     auto model = std::make_shared<InstanceModel>();
     model->m_bounds = full->bounds();
-    model->m_tree = std::make_shared<const MeshBVH>(full);
     model->m_levels.push_back({std::move(full), 0.0});
     for (Level& level : coarser)
         if (level.mesh && level.mesh->isValid() && level.mesh->triangleCount() > 0
             && level.fromDistance > model->m_levels.back().fromDistance && std::isfinite(level.fromDistance))
             model->m_levels.push_back(std::move(level));
+    for (const Level& level : model->m_levels) {
+        model->m_trees.push_back(std::make_shared<const MeshBVH>(level.mesh));
+        model->m_reach.extend(level.mesh->bounds());
+    }
     return model;
 }
 
@@ -105,6 +108,17 @@ std::shared_ptr<const InstanceModel> InstanceModel::FromModelMesh(const ModelMes
     return Make(std::move(full), std::move(coarser));
 }
 
+std::shared_ptr<const InstanceModel> InstanceModel::Simplest(const std::shared_ptr<const InstanceModel>& model)
+{
+    if (!model || model->m_levels.size() < 2)
+        return model;
+    auto simplest = std::make_shared<InstanceModel>(*model);
+    simplest->m_levels = {{model->m_levels.back().mesh, 0.0}};
+    simplest->m_trees = {model->m_trees.back()};
+    simplest->m_reach = model->m_levels.back().mesh->bounds();
+    return simplest;
+}
+
 size_t InstanceModel::levelAt(double distance) const
 {
     size_t level = 0;
@@ -121,7 +135,7 @@ std::shared_ptr<const ModelInstances> ModelInstances::Make(std::shared_ptr<const
     if (!model || placements.empty() || placements.size() != objects.size())
         return nullptr;
     auto out = std::make_shared<ModelInstances>();
-    const BBox3d& box = model->bounds();
+    const BBox3d& box = model->reach();
     for (size_t i = 0; i < placements.size(); ++i) {
         const Mat4d& m = placements[i];
         bool invertible = false;
@@ -134,6 +148,10 @@ std::shared_ptr<const ModelInstances> ModelInstances::Make(std::shared_ptr<const
                 Vec3d(c & 1 ? box.max.x : box.min.x, c & 2 ? box.max.y : box.min.y, c & 4 ? box.max.z : box.min.z)));
         if (out->m_placements.empty())
             out->m_origin = Vec3d(m(0, 3), m(1, 3), m(2, 3));
+        const double det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1))
+                           - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0))
+                           + m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+        out->m_mirrors = out->m_mirrors || det < 0.0;
         out->m_placements.push_back(m);
         out->m_inverses.push_back(inverse);
         out->m_objects.push_back(objects[i]);
@@ -154,6 +172,17 @@ std::shared_ptr<const ModelInstances> ModelInstances::Make(std::shared_ptr<const
     return out;
 }
 
+size_t ModelInstances::levelOf(size_t i, const Vec3d& eye) const
+{
+    // Distance to the nearest point of the place's box: a large model seen
+    // from close by stays fine however far its centre lies.
+    const BBox3d& box = m_bounds[i];
+    Vec3d nearest;
+    for (int a = 0; a < 3; ++a)
+        nearest[a] = std::clamp(eye[a], box.min[a], box.max[a]);
+    return m_model->levelAt((nearest - eye).length());
+}
+
 void ModelInstances::select(const Frustum* frustum, const Vec3d& eye, Selection& out) const
 {
     out.byLevel.assign(m_model->levels().size(), {});
@@ -164,12 +193,7 @@ void ModelInstances::select(const Frustum* frustum, const Vec3d& eye, Selection&
             ++out.culled;
             continue;
         }
-        // Distance to the nearest point of the place's box: a large model
-        // seen from close by stays fine however far its centre lies.
-        Vec3d nearest;
-        for (int a = 0; a < 3; ++a)
-            nearest[a] = std::clamp(eye[a], box.min[a], box.max[a]);
-        out.byLevel[m_model->levelAt((nearest - eye).length())].push_back(uint32_t(i));
+        out.byLevel[levelOf(i, eye)].push_back(uint32_t(i));
     }
 }
 
@@ -203,7 +227,7 @@ bool ModelInstances::intersect(const Ray& ray, double maxDistance, Hit& hit) con
         const Mat4d& inverse = m_inverses[i];
         const Ray local(inverse.transformPoint(ray.origin), inverse.transformVector(ray.direction));
         MeshHit meshHit;
-        if (!m_model->tree().intersect(local, best, meshHit))
+        if (!m_model->tree(levelOf(i, ray.origin)).intersect(local, best, meshHit))
             continue;
         if (found && !(meshHit.distance < best))
             continue;

@@ -61,15 +61,21 @@ public:
 
     const std::vector<Level>& levels() const { return m_levels; }
     const BBox3d& bounds() const { return m_bounds; }
-    // The full mesh's picking tree.
-    const MeshBVH& tree() const { return *m_tree; }
+    // The box of every level (a coarser form may reach a little beyond the
+    // full mesh): what a place may cover.
+    const BBox3d& reach() const { return m_reach; }
+    // A level's picking tree (0: the full mesh's).
+    const MeshBVH& tree(size_t level = 0) const { return *m_trees[level]; }
     // The level drawn at a distance from the eye.
     size_t levelAt(double distance) const;
+    // The model as its coarsest form alone, at every distance (itself when
+    // it has no coarser form).
+    static std::shared_ptr<const InstanceModel> Simplest(const std::shared_ptr<const InstanceModel>& model);
 
 private:
     std::vector<Level> m_levels;
-    BBox3d m_bounds;
-    std::shared_ptr<const MeshBVH> m_tree;
+    BBox3d m_bounds, m_reach;
+    std::vector<std::shared_ptr<const MeshBVH>> m_trees; // one per level
 };
 
 class ModelInstances {
@@ -96,6 +102,9 @@ public:
     // The first three rows of each placement relative to the origin, in
     // single precision (what goes to the GPU per place).
     const std::array<float, 12>& rows(size_t i) const { return m_rows[i]; }
+    // Whether some placement mirrors the model (turns its faces round), so
+    // a closed level's back faces cannot be culled by winding.
+    bool mirrors() const { return m_mirrors; }
 
     // The places to draw: those whose box meets the frustum (all without
     // one), each in the list of the level its distance from the eye gives.
@@ -105,9 +114,11 @@ public:
     };
     void select(const Frustum* frustum, const Vec3d& eye, Selection& out) const;
 
-    // The nearest place the ray meets on the full model, at a distance up
-    // to maxDistance (in units of the ray's direction): its index, distance,
-    // world point and unit normal.
+    // The nearest place the ray meets, at a distance up to maxDistance (in
+    // units of the ray's direction): its index, distance, world point and
+    // unit normal. Each place is met as it is drawn to an eye at the ray's
+    // origin: at the level its distance from there gives, so a click finds
+    // what the view shows there.
     struct Hit {
         size_t instance = 0;
         double distance = 0.0;
@@ -115,6 +126,9 @@ public:
         Vec3d normal;
     };
     bool intersect(const Ray& ray, double maxDistance, Hit& hit) const;
+
+    // The level place `i` is drawn at for an eye at `eye`.
+    size_t levelOf(size_t i, const Vec3d& eye) const;
 
 private:
     std::shared_ptr<const InstanceModel> m_model;
@@ -125,6 +139,7 @@ private:
     std::vector<std::array<float, 12>> m_rows;
     BBox3d m_allBounds;
     Vec3d m_origin;
+    bool m_mirrors = false;
 };
 
 } // namespace kvon

@@ -97,6 +97,23 @@ TEST(PlacedModelStyles, TheShippedTreeStandsOnItsFootprintsMiddleWithCoarserForm
     // Our mesh was kept beside the model, under the style's derived path.
     EXPECT_TRUE(QFile::exists(files.path() + "/unversioned/content/Styles/3D Model/Trees/Broadleaf Tree.style/Model.sff"));
 
+    // With the view's realistic trees off, trees stand as the simplest form
+    // at every distance; other classes keep their levels.
+    bool realistic = false;
+    const auto provider = PlacedModelStyles::Provider(
+        std::make_shared<PlacedModelStyles>(placedLibrary() + L"/Styles/", placedResolver(), std::wstring()),
+        [&realistic] { return realistic; });
+    TileMeshGenerator::PlacedModel tree, furniture;
+    ASSERT_TRUE(provider(ClassType_Tree, L"3D Model/Trees/Broadleaf Tree", tree));
+    ASSERT_TRUE(provider(ClassType_CityFurniture, L"3D Model/Trees/Broadleaf Tree", furniture));
+    ASSERT_TRUE(tree.model && furniture.model);
+    ASSERT_EQ(tree.model->levels().size(), 1u);
+    EXPECT_EQ(tree.model->levels().front().mesh->triangleCount(), levels.back().mesh->triangleCount());
+    EXPECT_EQ(furniture.model->levels().size(), levels.size());
+    realistic = true;
+    ASSERT_TRUE(provider(ClassType_Tree, L"3D Model/Trees/Broadleaf Tree", tree));
+    EXPECT_EQ(tree.model->levels().size(), levels.size());
+
     // Not an instanced model style, or none at all: no model to place.
     EXPECT_FALSE(styles.placedModel(L"Coverage/Grass", placed));
     EXPECT_FALSE(styles.placedModel(L"Nowhere/None", placed));

@@ -163,7 +163,7 @@ TEST(ModelInstances, APlaceIsPickedAsItsOwnFeatureWhereItsPlacementPutIt)
     list.setTile(0, TileCoords(0, 0, 0), {ground}, true);
     ASSERT_TRUE(list.pick(Ray(Vec3d(10, 0, 100), Vec3d(0, 0, -1)), nullptr, pick));
     EXPECT_EQ(pick.object, ObjectInfo(4, 1));
-    ASSERT_TRUE(list.pick(Ray(Vec3d(10, 0, -100), Vec3d(0, 0, 1)), nullptr, pick));
+    ASSERT_TRUE(list.pick(Ray(Vec3d(10, 0, -10), Vec3d(0, 0, 1)), nullptr, pick));
     EXPECT_EQ(pick.object, ObjectInfo(9, 9));
     // A layer filtered out is not picked.
     ASSERT_TRUE(list.pick(Ray(Vec3d(10, 0, 100), Vec3d(0, 0, -1)),
@@ -172,4 +172,28 @@ TEST(ModelInstances, APlaceIsPickedAsItsOwnFeatureWhereItsPlacementPutIt)
     // Taking the places away removes the tile.
     list.setTileTrees(1, TileCoords(0, 0, 0), {}, false, {}, {});
     EXPECT_FALSE(list.pick(Ray(Vec3d(50, 20, 100), Vec3d(0, 0, -1)), nullptr, pick));
+}
+
+TEST(ModelInstances, APickMeetsThePlaceAsItIsDrawnFromTheRaysOrigin)
+{
+    // A 1 m square drawn from 50 m on as a 4 m one.
+    const auto square = [](double half) {
+        auto mesh = std::make_shared<kvon::SceneMesh>();
+        mesh->addFeature(ObjectInfo(), {Vec3d(-half, -half, 0), Vec3d(half, -half, 0), Vec3d(half, half, 0), Vec3d(-half, half, 0)},
+                         {0, 1, 2, 0, 2, 3}, Color(50, 150, 50));
+        mesh->origin = Vec3d();
+        for (kvon::Vec3f& p : mesh->positions)
+            p = kvon::Vec3f(p.x - float(half), p.y - float(half), p.z);
+        return mesh;
+    };
+    const auto model = InstanceModel::Make(square(0.5), {{square(2.0), 50.0}});
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->levels().size(), 2u);
+    const auto placed = ModelInstances::Make(model, {Mat4d::translation(Vec3d(10, 0, 0))}, {ObjectInfo(3, 7)});
+    ModelInstances::Hit hit;
+    // 1.5 m off the place's centre: only the coarse square reaches there.
+    EXPECT_TRUE(placed->intersect(Ray(Vec3d(11.5, 0, 100), Vec3d(0, 0, -1)), 1e9, hit)) << "seen from 100 m";
+    EXPECT_FALSE(placed->intersect(Ray(Vec3d(11.5, 0, 10), Vec3d(0, 0, -1)), 1e9, hit)) << "seen from 10 m";
+    EXPECT_TRUE(placed->intersect(Ray(Vec3d(10.2, 0, 10), Vec3d(0, 0, -1)), 1e9, hit));
+    EXPECT_NEAR(hit.distance, 10.0, 1e-9);
 }

@@ -185,6 +185,8 @@ bool treesPicked()
     }
     kvon::ObjectInfo picked;
     kvon::Vec3d world;
+    // The view's pick meets each tree as it is drawn (a far one as its
+    // coarser form): the clicked one.
     if (!oriv::e2e::activeGC()->hitTest(kvon::Vec<2, int>(s.treePixel.x(), s.treePixel.y()), 2, &world, &picked)
         || picked.getParentFeature() != s.tree.getParentFeature())
         return treesFlow().finish(false, QStringLiteral("the view's pick does not name the clicked tree")), true;

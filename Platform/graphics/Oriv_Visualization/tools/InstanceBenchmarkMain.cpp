@@ -1,8 +1,10 @@
 // Placed-model benchmark: 10,000 trees (the shipped tree model, read from
 // the application folder's library) placed on a 100 x 100 grid 8 m apart,
 // drawn as placed models with their levels of detail, against the same
-// count of boxes (the tree's size) drawn as features, each scene over the
-// same flat ground in 4 x 4 tiles. Prints, for each, the median frame while
+// count of boxes (the tree's size) drawn as features, and the trees' own
+// triangles drawn as features (each tree copied into the tile meshes, as a
+// single model is drawn), each scene over the same flat ground in 4 x 4
+// tiles. Prints, for each, the median frame while
 // the camera orbits the grove (120 frames at 1920 x 1080, once round, from
 // 35 degrees above at 1.2 times its half diagonal), its CPU time, what the
 // frames handed over, and the time of one pick. Needs OpenGL 3.3
@@ -72,10 +74,14 @@ std::shared_ptr<const SceneMesh> instanceBenchGround(double side, int tx, int ty
     return mesh;
 }
 
-// Every tile: the ground, and the trees as placed models or as boxes.
-void instanceBenchScene(RenderList& list, int trees, const std::shared_ptr<const InstanceModel>& model, bool placed,
-                        size_t& triangles)
+enum class InstanceBenchKind { Placed, Boxes, Copies };
+
+// Every tile: the ground, and the trees as placed models, as boxes or as
+// copies of the model's triangles.
+void instanceBenchScene(RenderList& list, int trees, const std::shared_ptr<const InstanceModel>& model,
+                        const ModelMesh& mesh, InstanceBenchKind kind, size_t& triangles)
 {
+    const bool placed = kind == InstanceBenchKind::Placed;
     const int side = std::max(1, int(std::ceil(std::sqrt(double(trees)))));
     const double extent = side * InstanceBenchSpacing;
     std::vector<std::vector<Mat4d>> placements(InstanceBenchTiles * InstanceBenchTiles);
@@ -90,6 +96,10 @@ void instanceBenchScene(RenderList& list, int trees, const std::shared_ptr<const
         if (placed) {
             placements[t].push_back(Mat4d::translation(Vec3d(x, y, 0)));
             objects[t].push_back(object);
+            continue;
+        }
+        if (kind == InstanceBenchKind::Copies) {
+            ModelMeshReader::AddToSceneMesh(boxes[t], object, mesh, Mat4d::translation(Vec3d(x, y, 0)));
             continue;
         }
         std::vector<Vec3d> corners;
@@ -113,7 +123,7 @@ void instanceBenchScene(RenderList& list, int trees, const std::shared_ptr<const
                     list.setTileTrees(1, tile, {}, false, {}, {instances});
                 }
             } else if (boxes[t].triangleCount() > 0) {
-                boxes[t].closed = true;
+                boxes[t].closed = kind == InstanceBenchKind::Boxes;
                 triangles += boxes[t].triangleCount();
                 list.setTile(1, tile, {std::make_shared<const SceneMesh>(std::move(boxes[t]))});
             }
@@ -220,15 +230,19 @@ int main(int argc, char** argv)
         QOpenGLFramebufferObject fbo(InstanceBenchWidth, InstanceBenchHeight,
                                      QOpenGLFramebufferObject::CombinedDepthStencil);
         fbo.bind();
-        for (const bool placed : {true, false}) {
+        for (const InstanceBenchKind kind : {InstanceBenchKind::Placed, InstanceBenchKind::Boxes, InstanceBenchKind::Copies}) {
             RenderList list;
             size_t triangles = 0;
-            instanceBenchScene(list, trees, model, placed, triangles);
+            instanceBenchScene(list, trees, model, *mesh, kind, triangles);
             const InstanceBenchResult r = instanceBenchOrbit(renderer, context.functions(), list, extent);
             std::printf("%d %s: %zu triangles in full; orbit median frame %.1f ms (%.1f frames a second), CPU %.1f ms; "
                         "first frame handed over %zu triangles in %zu draw calls, %zu places drawn, %zu culled; "
                         "pick %.3f ms\n",
-                        trees, placed ? "trees as placed models" : "boxes as features", triangles, r.frameMs,
+                        trees,
+                        kind == InstanceBenchKind::Placed  ? "trees as placed models"
+                        : kind == InstanceBenchKind::Boxes ? "boxes as features"
+                                                           : "trees copied into the features' meshes",
+                        triangles, r.frameMs,
                         r.frameMs > 0 ? 1000.0 / r.frameMs : 0.0, r.cpuMs, r.counts.triangles, r.counts.drawCalls,
                         r.counts.instances, r.counts.instancesCulled, r.pickMs);
             renderer.collectGarbage();
