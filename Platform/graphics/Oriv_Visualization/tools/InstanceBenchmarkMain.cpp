@@ -19,6 +19,8 @@
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneRenderer.h>
 
+#include "OffscreenBench.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,19 +46,6 @@ constexpr int InstanceBenchHeight = 1080;
 constexpr double InstanceBenchSpacing = 8.0;
 constexpr int InstanceBenchTiles = 4;
 constexpr int InstanceBenchFrames = 120;
-
-double instanceBenchCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double instanceBenchMedian(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 // The tile of a grid point.
 int instanceBenchTile(double v, double side)
@@ -153,19 +142,19 @@ InstanceBenchResult instanceBenchOrbit(SceneRenderer& renderer, QOpenGLFunctions
                                       centre, Vec3d(0, 0, 1)));
         SceneRenderer::fitClipRange(camera, entries);
         QElapsedTimer timer;
-        const double c0 = instanceBenchCpuMs();
+        const double c0 = benchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
         timer.start();
         renderer.drawColour(entries, nullptr, camera, region);
         gl->glFinish();
         if (i >= 0) {
             wall.push_back(timer.nsecsElapsed() / 1e6);
-            cpu.push_back(instanceBenchCpuMs() - c0);
+            cpu.push_back(benchCpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0);
         }
         if (i == 0)
             result.counts = renderer.lastDrawCounts();
     }
-    result.frameMs = instanceBenchMedian(wall);
-    result.cpuMs = instanceBenchMedian(cpu);
+    result.frameMs = benchMedian(wall);
+    result.cpuMs = benchMedian(cpu);
     // One pick down onto the grove's middle.
     std::vector<double> picks;
     for (int k = 0; k < 21; ++k) {
@@ -175,7 +164,7 @@ InstanceBenchResult instanceBenchOrbit(SceneRenderer& renderer, QOpenGLFunctions
         list.pick(Ray(centre + Vec3d(0.3 * k, 0.2 * k, 100), Vec3d(0, 0, -1)), nullptr, pick);
         picks.push_back(timer.nsecsElapsed() / 1e6);
     }
-    result.pickMs = instanceBenchMedian(picks);
+    result.pickMs = benchMedian(picks);
     return result;
 }
 
@@ -201,23 +190,10 @@ int main(int argc, char** argv)
         std::printf(" %zu from %.0f m", level.mesh->triangleCount(), level.fromDistance);
     std::printf("\n");
 
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
     QOpenGLContext context;
-    context.setFormat(format);
     QOffscreenSurface surface;
-    if (!context.create()) {
-        std::fprintf(stderr, "no OpenGL context: run under xvfb-run (scripts/instance-benchmark)\n");
+    if (!benchOffscreenContext(context, surface, "scripts/instance-benchmark"))
         return 1;
-    }
-    surface.setFormat(context.format());
-    surface.create();
-    if (!context.makeCurrent(&surface)) {
-        std::fprintf(stderr, "the OpenGL context cannot draw offscreen\n");
-        return 1;
-    }
     std::printf("load average: %s\n", TimingTool::LoadAverage().c_str());
     std::printf("OpenGL: %s\n", reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
     const double extent = std::ceil(std::sqrt(double(trees))) * InstanceBenchSpacing;
