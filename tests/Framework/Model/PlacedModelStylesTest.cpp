@@ -288,3 +288,30 @@ TEST(PlacedModelStyles, TheModelsGeneratorPlacesStyledPointsAsTheirModel)
     EXPECT_NEAR((m.transformPoint(Vec3d(11, 21, 5)) - at).length(), 0.0, 1e-6);
     EXPECT_NEAR((m.transformPoint(Vec3d(12, 21, 6)) - (at + Vec3d(0, 1, 2))).length(), 0.0, 1e-6);
 }
+
+// Hand-made levels: each from twice the distance of the one before; one
+// that cannot be read is left out (logged), the others stay.
+TEST(PlacedModelStyles, CustomLevelsComeFromTheirOwnFiles)
+{
+    QTemporaryDir dir;
+    placedWrite(dir.filePath("assets/box.obj"), kPlacedBox);
+    placedWrite(dir.filePath("assets/far.obj"), "v 10 20 5\nv 12 20 5\nv 12 22 5\nf 1 2 3\n");
+    StyleManager manager(dir.path().toStdWString() + L"/Styles/");
+    InstancedModelStyle style;
+    style.uri = L"box.obj";
+    style.modelHandling = InstancedModelStyle::CustomLodModels;
+    style.lodDistance = 80.0;
+    style.customLodModels = {L"gone.obj", L"far.obj"};
+    ASSERT_TRUE(manager.addStyle(L"3D Model/Custom", style));
+    PlacedModelStyles styles(dir.path().toStdWString() + L"/Styles/", placedResolver(dir.filePath("assets")),
+                             std::wstring());
+    oriv::test::LogCapture log(Log::Warning);
+    TileMeshGenerator::PlacedModel placed;
+    ASSERT_TRUE(styles.placedModel(L"3D Model/Custom", placed));
+    ASSERT_TRUE(placed.model);
+    ASSERT_EQ(placed.model->levels().size(), 2u);
+    EXPECT_EQ(placed.model->levels()[0].mesh->triangleCount(), 12u);
+    EXPECT_EQ(placed.model->levels()[1].mesh->triangleCount(), 1u);
+    EXPECT_EQ(placed.model->levels()[1].fromDistance, 160.0) << "the second hand-made level's distance";
+    EXPECT_EQ(log.count(Log::Warning, L"A level of detail of style \"3D Model/Custom\" is left out"), 1u);
+}
