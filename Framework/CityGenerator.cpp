@@ -1,6 +1,7 @@
 #include "CityGenerator.h"
 #include "ComponentRoadSections.h"
 #include "FeatureStyleColors.h"
+#include "PlacedModelStyles.h"
 
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_Data/Database.h>
@@ -16,6 +17,7 @@
 #include <Oriv_TileCache/TileSetRegion.h>
 #include <Oriv_TransportationModel/DesignRoadSideWidths.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Styles/FolderManager.h>
 #include <Styles/parametric/ParametricPartMesher.h>
 
 #include <QString>
@@ -107,6 +109,16 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
         // Drainage structures and bridge parts are drawn from their families;
         // the parts of bridges made in the model from their own dimensions.
         source->setPartMesher(std::make_shared<BridgePartMesher>(std::move(mesher)));
+        // Points styled with an instanced model style stand as that model
+        // (trees, street furniture), found in the model's and the libraries'
+        // folders and kept as our mesh in the model's files folder.
+        const FolderManager folders(db->FilesPath(), context->resourceDataFolder(), context->resourceCacheFolder());
+        // Trees follow the view's realistic-trees switch; the context owns
+        // the generator, so it outlives the generator's calls.
+        BrivoGraphicsContext* gc = m_gc;
+        source->setPlacedModelProvider(PlacedModelStyles::Provider(
+            std::make_shared<PlacedModelStyles>(stylesFolder, folders.resourcesPathResolver(), db->FilesPath()),
+            [gc] { return gc->drawsRealisticTrees(); }));
         m_gc->setTileMeshSource(std::move(source));
     }
     if (m_gc) {

@@ -1,11 +1,13 @@
 // Writes the starter styles shipped in the local library
 // (AppFolder/data/LocalLibrary): each style type a draw tool takes gets its
 // default id ("Default/Facade") and a few plainly named styles, each a colour
-// over the style cache's built-in default of the type. Models are left out:
-// a model style needs a model file, and none ships. Run by hand after changing
-// the table (OrivStarterStyles AppFolder/data/LocalLibrary); its output is
-// committed.
+// over the style cache's built-in default of the type. The 3-D model styles
+// (a tree, a street light) place low-poly models this tool also writes, as
+// Wavefront OBJ files with their materials, into the library's shared assets.
+// Run by hand after changing the tables (OrivStarterStyles
+// AppFolder/data/LocalLibrary); its output is committed.
 
+#include <Styles/InstancedModelStyle.h>
 #include <Styles/Style.h>
 #include <Styles/StyleCache.h>
 
@@ -16,7 +18,10 @@
 #include <QImage>
 #include <QSaveFile>
 
+#include <cmath>
+#include <array>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +69,155 @@ const std::vector<StarterType> kStarterTypes = {
     {L"LinearFeature", {{L"Default/LinearFeature", "D03030"}, {L"LinearFeature/Red", "D03030"},
                         {L"LinearFeature/Blue", "3050D0"}, {L"LinearFeature/Black", "202020"}}},
 };
+
+// Low-poly models in metres, z up, standing on their origin.
+struct StarterSolid {
+    const char* material;
+    std::vector<Vec3d> corners;
+    std::vector<std::array<int, 3>> faces; // counter-clockwise seen from outside
+};
+
+struct StarterModel {
+    const wchar_t* id;    // the style
+    const char* file;     // under SharedAssets/, without extension; no blanks (an OBJ's mtllib)
+    const char* picture;  // the gallery colour, "RRGGBB"
+    std::vector<std::pair<const char*, const char*>> materials; // name, "r g b"
+    std::vector<StarterSolid> (*solids)();
+};
+
+// An upright prism of `sides` around (x, y) from z0 to z1.
+StarterSolid starterPrism(const char* material, double x, double y, double radius, double z0, double z1, int sides)
+{
+    StarterSolid s{material, {}, {}};
+    for (int i = 0; i < sides; ++i) {
+        const double a = 2.0 * M_PI * i / sides;
+        s.corners.push_back(Vec3d(x + radius * std::cos(a), y + radius * std::sin(a), z0));
+        s.corners.push_back(Vec3d(x + radius * std::cos(a), y + radius * std::sin(a), z1));
+    }
+    for (int i = 0; i < sides; ++i) {
+        const int b0 = 2 * i, t0 = 2 * i + 1, b1 = 2 * ((i + 1) % sides), t1 = b1 + 1;
+        s.faces.push_back({b0, b1, t1});
+        s.faces.push_back({b0, t1, t0});
+    }
+    for (int i = 1; i + 1 < sides; ++i) {
+        s.faces.push_back({0, 2 * (i + 1), 2 * i});         // bottom, facing down
+        s.faces.push_back({1, 2 * i + 1, 2 * (i + 1) + 1}); // top, facing up
+    }
+    return s;
+}
+
+// A box between two corners.
+StarterSolid starterBox(const char* material, const Vec3d& lo, const Vec3d& hi)
+{
+    StarterSolid s{material, {}, {}};
+    for (int c = 0; c < 8; ++c)
+        s.corners.push_back(Vec3d(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z));
+    s.faces = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+               {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+    return s;
+}
+
+// A sphere of radius r at c: an icosahedron with each face cut in four.
+StarterSolid starterSphere(const char* material, const Vec3d& c, double r)
+{
+    const double t = (1.0 + std::sqrt(5.0)) / 2.0;
+    std::vector<Vec3d> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<std::array<int, 3>> f = {{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11},
+                                         {1, 5, 9}, {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                         {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8}, {3, 8, 9},
+                                         {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
+    std::vector<std::array<int, 3>> split;
+    std::map<std::pair<int, int>, int> middles;
+    const auto middle = [&](int a, int b) {
+        const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+        const auto it = middles.find(key);
+        if (it != middles.end())
+            return it->second;
+        v.push_back((v[size_t(a)] + v[size_t(b)]) * 0.5);
+        return middles[key] = int(v.size() - 1);
+    };
+    for (const auto& face : f) {
+        const int ab = middle(face[0], face[1]), bc = middle(face[1], face[2]), ca = middle(face[2], face[0]);
+        split.insert(split.end(), {{face[0], ab, ca}, {face[1], bc, ab}, {face[2], ca, bc}, {ab, bc, ca}});
+    }
+    StarterSolid s{material, {}, std::move(split)};
+    for (const Vec3d& p : v)
+        s.corners.push_back(c + p * (r / p.length()));
+    return s;
+}
+
+std::vector<StarterSolid> starterTree()
+{
+    // A trunk of 2.4 m and a crown 4.4 m across reaching 6.2 m up.
+    return {starterPrism("Bark", 0, 0, 0.18, 0.0, 2.4, 6), starterSphere("Leaves", Vec3d(0, 0, 4.0), 2.2)};
+}
+
+std::vector<StarterSolid> starterStreetLight()
+{
+    // A 6 m pole, an arm reaching 1.4 m out along x and the lamp under its end.
+    return {starterPrism("Steel", 0, 0, 0.08, 0.0, 6.0, 8), starterBox("Steel", Vec3d(0.0, -0.04, 5.88), Vec3d(1.45, 0.04, 5.96)),
+            starterBox("Lamp", Vec3d(1.05, -0.14, 5.72), Vec3d(1.55, 0.14, 5.88))};
+}
+
+const std::vector<StarterModel> kStarterModels = {
+    {L"3D Model/Trees/Broadleaf Tree", "Models/Trees/BroadleafTree", "3E7A30",
+     {{"Bark", "0.40 0.27 0.14"}, {"Leaves", "0.22 0.50 0.17"}}, starterTree},
+    {L"3D Model/Street Furniture/Street Light", "Models/StreetFurniture/StreetLight", "8A8F96",
+     {{"Steel", "0.52 0.55 0.58"}, {"Lamp", "0.98 0.92 0.65"}}, starterStreetLight},
+};
+
+bool starterWrite(const QString& path, const QByteArray& bytes);
+
+bool starterWriteModel(const QString& root, const StarterModel& model)
+{
+    const QString base = root + QStringLiteral("/SharedAssets/") + QString::fromUtf8(model.file);
+    const QString name = QFileInfo(base).fileName();
+    std::string mtl = "# Our own materials of " + name.toStdString() + "\n";
+    for (const auto& [material, rgb] : model.materials)
+        mtl += std::string("newmtl ") + material + "\nKd " + rgb + "\n";
+    std::string obj = "# " + name.toStdString() + ": a low-poly model of our own, metres, z up\nmtllib "
+                      + name.toStdString() + ".mtl\n";
+    int first = 1;
+    for (const StarterSolid& solid : model.solids()) {
+        char line[128];
+        for (const Vec3d& p : solid.corners) {
+            std::snprintf(line, sizeof line, "v %.4f %.4f %.4f\n", p.x, p.y, p.z);
+            obj += line;
+        }
+        obj += std::string("usemtl ") + solid.material + "\n";
+        for (const auto& f : solid.faces) {
+            std::snprintf(line, sizeof line, "f %d %d %d\n", first + f[0], first + f[1], first + f[2]);
+            obj += line;
+        }
+        first += int(solid.corners.size());
+    }
+    return starterWrite(base + QStringLiteral(".mtl"), QByteArray::fromStdString(mtl))
+           && starterWrite(base + QStringLiteral(".obj"), QByteArray::fromStdString(obj));
+}
+
+bool starterWriteModelStyle(const QString& root, const StarterModel& model)
+{
+    InstancedModelStyle style;
+    style.uri = QString::fromUtf8(model.file).toStdWString() + L".obj";
+    // Stood on the middle of its footprint, drawn coarser from 150 m, twice.
+    style.anchorType = InstancedModelStyle::Center2D;
+    style.modelHandling = InstancedModelStyle::Convert(ModelRenderFlags::UseLod);
+    style.lodDistance = 150.0;
+    style.lodLevelCount = 2;
+    style.setID(model.id);
+    Dom item;
+    style.toPraxItem(model.id, item);
+    const QString base = root + QStringLiteral("/Styles/") + QString::fromWCharArray(model.id);
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(QColor(QStringLiteral("#") + QLatin1String(model.picture)));
+    QSaveFile png(base + QStringLiteral(".png"));
+    if (!QDir().mkpath(QFileInfo(base).absolutePath()) || !png.open(QIODevice::WriteOnly)
+        || !picture.save(&png, "PNG") || !png.commit())
+        return false;
+    return starterWriteModel(root, model)
+           && starterWrite(base + QStringLiteral(".PraxItem"), QByteArray::fromStdString(item.ToJson("\t", "\r\n")));
+}
 
 bool starterEndsWith(const std::string& text, const std::string& end)
 {
@@ -187,6 +341,13 @@ int main(int argc, char** argv)
             }
             ++written;
         }
+    for (const StarterModel& model : kStarterModels) {
+        if (!starterWriteModelStyle(root, model)) {
+            std::fprintf(stderr, "failed: %ls\n", model.id);
+            return 1;
+        }
+        ++written;
+    }
     std::printf("%d styles written under %s/Styles\n", written, argv[1]);
     return 0;
 }

@@ -7,6 +7,9 @@
 #include <Framework/KvonView.h>
 #include <Framework/PerformanceOptions.h>
 
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ContourLabels.h>
@@ -103,8 +106,8 @@ DesignViewConfigModel::DesignViewConfigModel(DesignViewAttributes* registry)
     // the design views; the view does not show them.
     registerAttribute(ATTR_SUNCOLOR_ENABLED, vfx, Dom(true), true, {});
     registerAttribute(ATTR_IC_ANNOTATION_STYLE, vfx, Dom("incanvas-styles-default"), true, {});
-    // The trees are drawn as the generator made them: the switch is kept in
-    // the options, and no tile needs drawing again.
+    // Trees stand as their model, or as its simplest form: the tiles of the
+    // trees' layer are made again in the new mode.
     registerAttribute(ATTR_REALISTIC_TREES, vfx, Dom(true), true, [](KvonView* view, const Dom& value) {
         BrivoGraphicsContext* gc = view->GetGC();
         if (!gc || gc->getVisOptions().realisticTrees == value.asBool(false))
@@ -112,6 +115,15 @@ DesignViewConfigModel::DesignViewConfigModel(DesignViewAttributes* registry)
         VisOptions options = gc->getVisOptions();
         options.realisticTrees = value.asBool(false);
         gc->setVisOptions(options);
+        const Database* db = view->Db();
+        const std::vector<ClassID> trees = db ? db->GetClassIDs(ClassType_Tree) : std::vector<ClassID>();
+        const std::optional<Layer> layer = trees.empty() ? std::nullopt : Layer::FindContainingLayer(db, trees.front());
+        if (!layer)
+            return;
+        const std::wstring files = db->FilesPath();
+        for (const auto& set : TileCacheUpdater::Instance()->tileSets())
+            if (set && set->layerId() == layer->getID())
+                gc->LoadTileCache(set, files);
     });
     // The preset in use is the user's choice also while no view shows it.
     registerAttribute(

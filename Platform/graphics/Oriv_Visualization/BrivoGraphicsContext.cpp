@@ -334,11 +334,14 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             const TileKey key(job.tileSet->layerId(), job.tile);
             auto trees = std::make_shared<std::vector<std::shared_ptr<const MeshBVH>>>();
             auto levels = std::make_shared<std::vector<MeshDetailLevel>>();
+            auto placed = std::make_shared<std::vector<std::shared_ptr<const ModelInstances>>>();
             bool ok = true;
             Made made;
             try {
                 std::vector<std::shared_ptr<const SceneMesh>> meshes;
-                for (const auto& mesh : src.generateTile(*job.tileSet, job.tile))
+                // Placed models keep their own levels of detail, whatever
+                // the tile's: they stay as made through what follows.
+                for (const auto& mesh : src.generateTileWithInstances(*job.tileSet, job.tile, *placed))
                     if (mesh && mesh->isValid() && mesh->triangleCount() > 0) {
                         meshes.push_back(mesh);
                         made.triangles += mesh->triangleCount();
@@ -395,11 +398,12 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                         trees->push_back(std::make_shared<const MeshBVH>(mesh));
                 // The tile is drawn at once; its coarser levels, which take
                 // longer to make than the tile itself, follow.
-                if (!trees->empty()) {
+                if (!trees->empty() || !placed->empty()) {
                     std::lock_guard<std::mutex> lock(mutex);
                     if (e == epoch && target)
                         QMetaObject::invokeMethod(
-                            target, [self = shared_from_this(), e, job, trees] { self->show(e, job, *trees); },
+                            target,
+                            [self = shared_from_this(), e, job, trees, placed] { self->show(e, job, *trees, *placed); },
                             Qt::QueuedConnection);
                 }
                 // The renderer draws far tiles coarser still, by their size on screen.
@@ -413,15 +417,16 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                 return;
             QMetaObject::invokeMethod(
                 target,
-                [self = shared_from_this(), e, job, trees, levels, ok, made] {
-                    self->apply(e, job, *trees, std::move(*levels), ok, made);
+                [self = shared_from_this(), e, job, trees, levels, placed, ok, made] {
+                    self->apply(e, job, *trees, std::move(*levels), *placed, ok, made);
                 },
                 Qt::QueuedConnection);
         }
     }
 
     // The context's thread: a tile made, before its levels.
-    void show(uint64_t e, const Job& job, const std::vector<std::shared_ptr<const MeshBVH>>& trees)
+    void show(uint64_t e, const Job& job, const std::vector<std::shared_ptr<const MeshBVH>>& trees,
+              const std::vector<std::shared_ptr<const ModelInstances>>& placed)
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -430,12 +435,13 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                 return;
             undrawn.erase(job.serial);
         }
-        renderList->setTileTrees(job.tileSet->layerId(), job.tile, trees, job.tileSet->isGround());
+        renderList->setTileTrees(job.tileSet->layerId(), job.tile, trees, job.tileSet->isGround(), {}, placed);
     }
 
     // The context's thread.
     void apply(uint64_t e, const Job& job, const std::vector<std::shared_ptr<const MeshBVH>>& trees,
-               std::vector<MeshDetailLevel> levels, bool ok, const Made& made)
+               std::vector<MeshDetailLevel> levels, const std::vector<std::shared_ptr<const ModelInstances>>& placed,
+               bool ok, const Made& made)
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -480,7 +486,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         }
         if (ok)
             renderList->setTileTrees(job.tileSet->layerId(), job.tile, trees, job.tileSet->isGround(),
-                                     std::move(levels));
+                                     std::move(levels), placed);
         returnFreedMemory();
     }
 
@@ -813,6 +819,7 @@ void BrivoGraphicsContext::setVisOptions(const VisOptions& options)
         m_skyOverride.reset();
         ++m_displayRevision; // the options' own clouds again
     }
+    m_realisticTrees = options.realisticTrees;
     // Unset (0 or less): the camera's own 60 degrees across the width.
     if (options.fieldOfView > 0.0f)
         m_camera->setVerticalFieldOfView(double(options.fieldOfView) * M_PI / 180.0);

@@ -85,6 +85,9 @@ public:
     // draws its frames. Screenshots draw them at the last one set.
     void setEffectsTime(double seconds);
     double effectsTime() const { return m_effectsTime; }
+    // The options' realistic-trees switch, for the tile generation threads
+    // (any thread): off, trees stand as their model's simplest form.
+    bool drawsRealisticTrees() const { return m_realisticTrees.load(); }
 
     // --- ICanvas ---
     int width() const override;
@@ -351,6 +354,7 @@ private:
     VisOptions m_visOptions;
     std::optional<std::array<float, 3>> m_skyOverride;
     double m_effectsTime = 0.0;
+    std::atomic<bool> m_realisticTrees{true};
     ContourLinesConfig m_contourLines;
     TerrainShadingDrawing m_terrainShading;
     ContourLabelStyle m_contourLabelStyle;

@@ -7,6 +7,7 @@
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_TileCache/TileCoords.h>
 #include <Oriv_TileCache/TileSetInfo.h>
+#include <Oriv_Visualization/ModelInstances.h>
 #include <Oriv_Visualization/SceneMesh.h>
 
 #include <memory>
@@ -25,6 +26,16 @@ public:
     // What one tile of the tile set draws; empty: nothing.
     virtual std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                        const TileCoords& tile) const = 0;
+    // The same, and the models the tile places many times (trees, street
+    // furniture), each drawn as one model with its places. By default
+    // (a source that places none) generateTile's meshes alone.
+    virtual std::vector<std::shared_ptr<const SceneMesh>>
+    generateTileWithInstances(const TileSetInfo& tileSet, const TileCoords& tile,
+                              std::vector<std::shared_ptr<const ModelInstances>>& instances) const
+    {
+        instances.clear();
+        return generateTile(tileSet, tile);
+    }
     // A tile of the ground tile set with its ground coarser: lattice blocks
     // of `spacing` x `spacing` cells as one cell each where the tile holds
     // them whole. By default (a source without a lattice) the full tile.

@@ -17,7 +17,8 @@ void RenderList::setTile(int64_t layer, const TileCoords& tile,
 
 void RenderList::setTileTrees(int64_t layer, const TileCoords& tile,
                               const std::vector<std::shared_ptr<const MeshBVH>>& trees, bool ground,
-                              std::vector<MeshDetailLevel> levels)
+                              std::vector<MeshDetailLevel> levels,
+                              std::vector<std::shared_ptr<const ModelInstances>> instances)
 {
     auto entry = std::make_shared<Entry>();
     entry->layer = layer;
@@ -30,9 +31,14 @@ void RenderList::setTileTrees(int64_t layer, const TileCoords& tile,
         entry->bounds.extend(tree->bounds());
     }
     entry->levels = std::move(levels);
+    for (auto& placed : instances)
+        if (placed && placed->count() > 0) {
+            entry->bounds.extend(placed->bounds());
+            entry->instances.push_back(std::move(placed));
+        }
     // Ground layers sort first: their key starts with false.
     const Key key(!ground, layer, tile);
-    const bool placed = !entry->meshes.empty();
+    const bool placed = !entry->meshes.empty() || !entry->instances.empty();
     std::lock_guard<std::mutex> lock(m_mutex);
     // the tile under its former ground flag
     const bool flagChanged = m_entries.erase(Key(ground, layer, tile)) != 0;
@@ -124,7 +130,7 @@ RenderList::Picker RenderList::picker(const LayerFilter& filter) const
     uint64_t meshSequence = 0; // drawing order of the meshes
     for (auto& entry : snapshot()) {
         const uint64_t first = meshSequence;
-        meshSequence += entry->meshes.size();
+        meshSequence += entry->meshes.size() + entry->instances.size();
         if (filter && !filter(entry->layer, entry->ground))
             continue;
         picker.m_entries.push_back(std::move(entry));
@@ -146,6 +152,7 @@ bool RenderList::Picker::pick(const Ray& ray, ScenePick& pick) const
         uint64_t order = 0;
         const RenderList::Entry* entry = nullptr;
         const MeshBVH* mesh = nullptr;
+        const ModelInstances* placed = nullptr; // a place of it was hit, not a mesh
     };
     Best other;
     std::map<int, Best> unders; // by rank
@@ -163,7 +170,26 @@ bool RenderList::Picker::pick(const Ray& ray, ScenePick& pick) const
                 continue;
             const uint64_t order = sequence << 32 | hit.triangle;
             if (!b.found || MeshBVH::closer(hit.distance, order, b.hit.distance, b.order))
-                b = Best{true, hit, order, entry.get(), mesh.get()};
+                b = Best{true, hit, order, entry.get(), mesh.get(), nullptr};
+        }
+        // Placed models follow their tile's meshes in drawing order.
+        for (const auto& placed : entry->instances) {
+            const uint64_t sequence = meshSequence++;
+            const double reach = other.found ? other.hit.distance * (1.0 + 2.0 * MeshBVH::TieTolerance)
+                                                   + 2.0 * MeshBVH::TieTolerance
+                                             : std::numeric_limits<double>::max();
+            ModelInstances::Hit hit;
+            if (!placed->intersect(ray, reach, hit))
+                continue;
+            const uint64_t order = sequence << 32 | uint64_t(uint32_t(hit.instance));
+            if (!other.found || MeshBVH::closer(hit.distance, order, other.hit.distance, other.order)) {
+                MeshHit asMesh;
+                asMesh.distance = hit.distance;
+                asMesh.triangle = uint32_t(hit.instance);
+                asMesh.point = hit.point;
+                asMesh.normal = hit.normal;
+                other = Best{true, asMesh, order, entry.get(), nullptr, placed.get()};
+            }
         }
     }
     const Best* nearestUnder = nullptr;
@@ -186,7 +212,8 @@ bool RenderList::Picker::pick(const Ray& ray, ScenePick& pick) const
     pick.distance = chosen->hit.distance;
     pick.point = chosen->hit.point;
     pick.normal = chosen->hit.normal;
-    pick.object = chosen->mesh->mesh().triangleObject(chosen->hit.triangle);
+    pick.object = chosen->placed ? chosen->placed->object(chosen->hit.triangle)
+                                 : chosen->mesh->mesh().triangleObject(chosen->hit.triangle);
     pick.layer = chosen->entry->layer;
     pick.tile = chosen->entry->tile;
     return true;

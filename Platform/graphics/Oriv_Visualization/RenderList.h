@@ -13,6 +13,7 @@
 #include <Oriv_TileCache/TileCoords.h>
 #include <Oriv_Visualization/MeshBVH.h>
 #include <Oriv_Visualization/MeshSimplifier.h>
+#include <Oriv_Visualization/ModelInstances.h>
 
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,9 @@ public:
         // Coarser forms for drawing from afar, the finest first (none:
         // always drawn in full). Picking keeps to the full meshes.
         std::vector<MeshDetailLevel> levels;
+        // Models placed many times (ModelInstances.h), drawn after the
+        // meshes; each place is picked as its own feature.
+        std::vector<std::shared_ptr<const ModelInstances>> instances;
     };
     using Snapshot = std::vector<std::shared_ptr<const Entry>>;
     // Which layers take part (layer id, ground layer).
@@ -54,9 +58,11 @@ public:
     void setTile(int64_t layer, const TileCoords& tile, const std::vector<std::shared_ptr<const SceneMesh>>& meshes,
                  bool ground = false);
     // The same with picking trees built already (on the thread that made
-    // the meshes), so the caller's thread only swaps them in.
+    // the meshes), so the caller's thread only swaps them in, and the
+    // tile's placed models. A tile of neither is removed.
     void setTileTrees(int64_t layer, const TileCoords& tile, const std::vector<std::shared_ptr<const MeshBVH>>& trees,
-                      bool ground = false, std::vector<MeshDetailLevel> levels = {});
+                      bool ground = false, std::vector<MeshDetailLevel> levels = {},
+                      std::vector<std::shared_ptr<const ModelInstances>> instances = {});
     void removeLayer(int64_t layer);
     void clear();
 

@@ -6,6 +6,7 @@
 #include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/DetailLevelChoice.h>
 #include <Oriv_Visualization/FacingGroups.h>
+#include <Oriv_Visualization/InstanceDrawer.h>
 #include <Oriv_Visualization/VisOptions.h>
 #include <Oriv_Visualization/WaterPass.h>
 
@@ -697,6 +698,10 @@ struct SceneRenderer::Impl {
     CloudLayer clouds;
     WaterPass water;
     double effectsTime = 0.0;
+    // Placed models (RenderList::Entry::instances), made at their first draw.
+    std::unique_ptr<SceneInstanceDrawer> instanceDrawer;
+    void drawInstances(const RenderList::Entry& entry, const BrivoCamera& camera, const Mat4d& projection,
+                       const Frustum* frustum, bool idPass, uint32_t& objectBase, std::vector<ObjectInfo>* objects);
 
     GLuint compile(const char* vertex, const char* fragment);
     bool compileColour(ColourProgram& target, int features);
@@ -1596,6 +1601,14 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 for (size_t m = 0; m < coarse.meshes.size(); ++m)
                     drawMesh(at, coarse.meshes[m], coarse.bounds[m]);
             }
+            if (!entry->instances.empty()) {
+                drawInstances(*entry, camera, projection, frustumCulling ? &frustum : nullptr, idPass, objectBase,
+                              objects);
+                // The drawer leaves these off and its own program bound.
+                program = 0;
+                culling = blending = false;
+                lifted = stencilling = 0;
+            }
         }
     }
     if (groundLast) {
@@ -1629,6 +1642,43 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     // What this draw made is whole for the others when it ends.
     if (meshShare)
         fenceMade(false);
+}
+
+void SceneRenderer::Impl::drawInstances(const RenderList::Entry& entry, const BrivoCamera& camera,
+                                        const Mat4d& projection, const Frustum* frustum, bool idPass,
+                                        uint32_t& objectBase, std::vector<ObjectInfo>* objects)
+{
+    if (!instanceDrawer)
+        instanceDrawer = std::make_unique<SceneInstanceDrawer>(
+            gl, [this](const char* vertex, const char* fragment) { return compile(vertex, fragment); });
+    SceneInstanceDrawer::Frame frame;
+    frame.camera = &camera;
+    frame.projection = projection;
+    frame.frustum = frustum;
+    frame.idPass = idPass;
+    frame.viewBack = -camera.forward();
+    frame.lightScale = std::isfinite(options.lightIntensity) ? std::max(0.0f, options.lightIntensity) / 1.5f : 1.0f;
+    frame.brightness = std::isfinite(options.brightness) ? std::clamp(options.brightness, -1.0f, 1.0f) : 0.0f;
+    frame.contrast = std::isfinite(options.contrast) ? std::clamp(options.contrast, -1.0f, 1.0f) : 0.0f;
+    frame.colorize = options.colorizeMode == 1 || options.colorizeMode == 2 ? int(options.colorizeMode) : 0;
+    frame.flushTriangles = int(sceneRendererFlushTriangles());
+    if (!idPass && highlights && !highlights->empty())
+        frame.highlight = [this](const ObjectInfo& object, Color& colour) {
+            auto it = highlights->find(object);
+            if (it == highlights->end() && object.featurePartID() != -1)
+                it = highlights->find(object.getParentFeature());
+            if (it == highlights->end())
+                return false;
+            colour = it->second;
+            return true;
+        };
+    SceneInstanceDrawer::Counts drawn;
+    for (const auto& placed : entry.instances)
+        instanceDrawer->draw(*placed, frame, objectBase, objects, drawn);
+    counts.instances += drawn.instances;
+    counts.instancesCulled += drawn.culled;
+    counts.triangles += drawn.triangles;
+    counts.drawCalls += drawn.drawCalls;
 }
 
 void SceneRenderer::Impl::drawTerrainOverlays(const RenderList::Snapshot& entries,
@@ -1842,6 +1892,8 @@ SceneRenderer::~SceneRenderer()
         return; // the context went first and took its objects with it
     for (auto& m : d->meshes)
         d->release(m.second);
+    if (d->instanceDrawer)
+        d->instanceDrawer->release();
     for (const Impl::ColourProgram& p : d->colour)
         if (p.program)
             d->gl->glDeleteProgram(p.program);
@@ -2205,6 +2257,8 @@ void SceneRenderer::collectGarbage()
     }
     if (d->meshShare)
         d->meshShare->forgetReleased();
+    if (d->instanceDrawer)
+        d->instanceDrawer->collectGarbage();
 }
 
 std::shared_ptr<SceneRenderer::MeshShare> SceneRenderer::makeMeshShare()

@@ -175,6 +175,7 @@ public:
         size_t drawCalls = 0;
         size_t coarseTiles = 0; // of the tiles drawn, those at a coarser level
         size_t meshesUploaded = 0; // meshes whose buffers went up in this draw
+        size_t instances = 0, instancesCulled = 0; // places of placed models drawn, and out of view
     };
     DrawCounts lastDrawCounts() const;
     // Whether tiles and meshes outside the view are left out (the default);

@@ -39,7 +39,7 @@ struct VisOptions {
     float surfaceOpacity = 1.0f;  // the ground layers; below 1 what lies under them shows through
     float fieldOfView = 0.0f;     // degrees across the height of the view; 0: the camera's 60 across the width
     int64_t colorizeMode = 0;     // 0 colours as they are, 1 grey, 2 sepia
-    bool realisticTrees = true;   // kept as a setting: trees are drawn as the generator made them
+    bool realisticTrees = true;   // off: trees stand as their model's simplest form (made so by the generator)
 
     // Clouds: a layer high above the scene (CloudLayer).
     float cloudiness = 0.12f;  // 0 clear to 1 overcast

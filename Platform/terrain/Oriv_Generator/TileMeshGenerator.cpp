@@ -9,6 +9,7 @@
 
 #include "TerrainRaster.h"
 #include "TileCacheUpdater.h"
+#include "TileModelPlacements.h"
 #include <Oriv_Generator/CityGenerationContext.h>
 
 #include <Oriv_Data/Building.h>
@@ -1256,6 +1257,8 @@ public:
     const TileMeshGenerator::RailwayWidthProvider* railwayWidths = nullptr;
     // The side width provider of this tile's generation; null: none.
     const TileMeshGenerator::RoadSideWidthProvider* roadSideWidths = nullptr;
+    // The models placed at point features, per model.
+    std::optional<TileModelPlacements> placements;
 
     // A component road whose section changes along its line: each stretch
     // swept with its parts blending from one end's outline to the other's.
@@ -1333,6 +1336,23 @@ public:
                            model.component > 0 ? ObjectInfo(object.classID(), object.featureID(), model.component)
                                                : object,
                            model.path, ModelMeshOptions(), model.placement);
+    }
+
+    // The style's model at each point (a 2-D point on the ground); false
+    // when the style places none.
+    bool addPlacedModels(const ObjectInfo& object, ClassType type, const GeometryBuffer& g, const std::wstring& style,
+                         const Mat4d& own)
+    {
+        if (!placements || style.empty())
+            return false;
+        std::vector<Vec3d> points;
+        for (size_t i = 0; i < g.point_count(); ++i) {
+            Vec3d p = g.GetPoint(i);
+            if (!g.Is3D())
+                p.z = groundZ(p.x, p.y);
+            points.push_back(p);
+        }
+        return placements->add(object, type, style, points, own);
     }
 
     void addPoints(const ObjectInfo& object, const GeometryBuffer& g, const Color& color)
@@ -1727,6 +1747,7 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<const RailwayWidthProvider> railwayWidthProvider; // under `mutex`; null: none
     std::shared_ptr<const TilePartMesher> partMesher; // under `mutex`; null: markers
     std::shared_ptr<const PointColorProvider> pointColorProvider; // under `mutex`; null: the files' colours
+    std::shared_ptr<const PlacedModelProvider> placedModelProvider; // under `mutex`; null: markers
     PointCloudMesher clouds;
 
     std::shared_ptr<const MeshGround> currentGround() const
@@ -1834,8 +1855,9 @@ struct TileMeshGenerator::Impl {
 
     std::shared_ptr<SceneMesh> groundMesh(const MeshGround& g, const BBox2d& tileBox, const TileCoords& tile,
                                           ClassID gridClass, int spacing) const;
-    std::vector<std::shared_ptr<const SceneMesh>> makeTile(const TileSetInfo& tileSet, const TileCoords& tile,
-                                                           int groundSpacing) const;
+    std::vector<std::shared_ptr<const SceneMesh>>
+    makeTile(const TileSetInfo& tileSet, const TileCoords& tile, int groundSpacing,
+             std::vector<std::shared_ptr<const ModelInstances>>* instances = nullptr) const;
     void addPointClouds(SceneMesh& mesh, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
                         const TileCoords& tile) const;
     void addModels(SceneMesh& mesh, const MeshGround& g, ClassID cls, const TileCoords& tile) const;
@@ -1959,6 +1981,13 @@ void TileMeshGenerator::setPartMesher(std::shared_ptr<const TilePartMesher> mesh
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->partMesher = std::move(mesher);
+}
+
+void TileMeshGenerator::setPlacedModelProvider(PlacedModelProvider provider)
+{
+    auto shared = provider ? std::make_shared<const PlacedModelProvider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->placedModelProvider = std::move(shared);
 }
 
 void TileMeshGenerator::setPointColorProvider(PointColorProvider provider)
@@ -2140,6 +2169,14 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::generateTile(co
     return d->makeTile(tileSet, tile, 1);
 }
 
+std::vector<std::shared_ptr<const SceneMesh>>
+TileMeshGenerator::generateTileWithInstances(const TileSetInfo& tileSet, const TileCoords& tile,
+                                             std::vector<std::shared_ptr<const ModelInstances>>& instances) const
+{
+    instances.clear();
+    return d->makeTile(tileSet, tile, 1, &instances);
+}
+
 std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::generateGroundTile(const TileSetInfo& tileSet,
                                                                                     const TileCoords& tile,
                                                                                     int spacing) const
@@ -2147,9 +2184,9 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::generateGroundT
     return d->makeTile(tileSet, tile, std::max(1, spacing));
 }
 
-std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(const TileSetInfo& tileSet,
-                                                                                const TileCoords& tile,
-                                                                                int groundSpacing) const
+std::vector<std::shared_ptr<const SceneMesh>>
+TileMeshGenerator::Impl::makeTile(const TileSetInfo& tileSet, const TileCoords& tile, int groundSpacing,
+                                  std::vector<std::shared_ptr<const ModelInstances>>* instances) const
 {
     std::vector<std::shared_ptr<const SceneMesh>> meshes;
     const BBox2d tileBox = db && tile.level == level ? modelTileArea(tile) : BBox2d();
@@ -2171,8 +2208,12 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     std::shared_ptr<const RoadSideWidthProvider> sideWidths;
     std::shared_ptr<const RailwayWidthProvider> railwayWidths;
     std::shared_ptr<const TilePartMesher> parts;
+    std::shared_ptr<const PlacedModelProvider> placedModels;
     {
         std::lock_guard<std::mutex> lock(mutex);
+        // Without a caller to take them, point features keep their markers.
+        if (instances)
+            placedModels = placedModelProvider;
         colors = colorProvider;
         featureColors = featureColorProvider;
         sections = roadSectionProvider;
@@ -2191,6 +2232,8 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     builder.roadSideWidths = sideWidths.get();
     builder.railwayWidths = railwayWidths.get();
     builder.parts = parts;
+    if (placedModels)
+        builder.placements.emplace(placedModels.get());
     // Underlay areas lie over the graded roads' slopes as over the ground.
     std::optional<GradedRoadCover> cover;
     const auto& ids = tileSet.classIds();
@@ -2236,6 +2279,8 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
         builder.closed.closed = true;
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.closed)));
     }
+    if (instances && builder.placements)
+        *instances = builder.placements->take();
     return meshes;
 }
 
@@ -2653,6 +2698,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         TilePartMesher::Row part;
         std::wstring hostGuid;   // a bridged road's definition
         std::wstring grading;    // a building pad's grading text
+        std::wstring pointStyle; // a point feature's, when models may stand at points
+        Mat4d ownPlacement;      // its own placement of such a model
     };
     std::vector<Row> rows;
     std::vector<double> cx, cy;
@@ -2707,9 +2754,15 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                          : g.hiddenSources.count(table.get(CityObject::_DataSourceID()).AsString()) > 0)
                 continue;
         }
-        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), std::wstring(), std::wstring(), {}, {}, {}};
+        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), std::wstring(), std::wstring(), {}, {}, {},
+                {}, Mat4d::identity()};
         if (!table.getGeometryBuffer(row.geometry) || row.geometry.point_count() == 0)
             continue;
+        if (builder.placements && (row.geometry.geom_type() == GeometryBuffer::GT_Point
+                                   || row.geometry.geom_type() == GeometryBuffer::GT_MultiPoint)) {
+            row.pointStyle = CityFeature::CurrentStyleOf(table);
+            row.ownPlacement = TileModelPlacements::FeatureTransform(table);
+        }
         const BBox2d box = row.geometry.GetBBox2d();
         const double roof = number(info.roofHeight, Building::_RoofHeight().c_str());
         const double height = number(info.height, L"Height");
@@ -2803,7 +2856,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         switch (row.geometry.geom_type()) {
         case GeometryBuffer::GT_Point:
         case GeometryBuffer::GT_MultiPoint:
-            builder.addPoints(object, row.geometry, color);
+            if (!builder.addPlacedModels(object, info.type, row.geometry, row.pointStyle, row.ownPlacement))
+                builder.addPoints(object, row.geometry, color);
             break;
         case GeometryBuffer::GT_LineString:
         case GeometryBuffer::GT_MultiLineString:

@@ -25,7 +25,9 @@
 //   gives a cross section: that section swept along the line, else ribbons;
 //   the models placed along them (their decorations) with them.
 // - points: small octahedron markers; the rows of part classes that a part
-//   mesher takes (setPartMesher), its solids.
+//   mesher takes (setPartMesher), its solids; those whose style places a
+//   3-D model (setPlacedModelProvider: trees, street furniture), that model
+//   at each point, drawn as placed models (generateTileWithInstances).
 // - point clouds (ClassType_PlatformPointCloud rows naming a LAS file, Uri,
 //   in the model's files folder): the file's points, decimated to a budget,
 //   each a small marker (PointCloudMesher) in the point colour provider's
@@ -91,6 +93,10 @@ public:
     BBox2d tileArea(const TileCoords& tile) const override;
     std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                const TileCoords& tile) const override;
+    // With the models placed at point features (setPlacedModelProvider).
+    std::vector<std::shared_ptr<const SceneMesh>>
+    generateTileWithInstances(const TileSetInfo& tileSet, const TileCoords& tile,
+                              std::vector<std::shared_ptr<const ModelInstances>>& instances) const override;
     // The ground on every `spacing`-th lattice node inside the tile (its
     // edge cells and those around holes kept whole), the features as in full.
     std::vector<std::shared_ptr<const SceneMesh>> generateGroundTile(const TileSetInfo& tileSet,
@@ -224,6 +230,19 @@ public:
     // threads, several at once; null removes it.
     using RailwayWidthProvider = std::function<double(const std::wstring& styleId, int tracks)>;
     void setRailwayWidthProvider(RailwayWidthProvider provider);
+    // The model a point feature's style places (an instanced model style):
+    // the model with its levels of detail and where it stands relative to
+    // the point (model to point coordinates: the style's transform after
+    // its anchor). A null model draws the feature's markers.
+    struct PlacedModel {
+        std::shared_ptr<const InstanceModel> model;
+        Mat4d placement;
+    };
+    // False: the style places no model. Asked once per style and tile, on
+    // the generation threads, several at once; null removes it.
+    using PlacedModelProvider =
+        std::function<bool(ClassType type, const std::wstring& styleId, PlacedModel& placed)>;
+    void setPlacedModelProvider(PlacedModelProvider provider);
     // Draws the rows of the part classes it takes as solids (a row it
     // leaves keeps its marker); null draws markers again.
     void setPartMesher(std::shared_ptr<const TilePartMesher> mesher);

@@ -20,6 +20,8 @@
 #include <Oriv_Visualization/SceneParts.h>
 #include <Oriv_Visualization/SceneRenderer.h>
 
+#include "OffscreenBench.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -52,19 +54,6 @@ constexpr double BenchExtent = 2000.0; // metres across
 constexpr int BenchGroundQuads = 200;  // 200 x 200 quads: 80,000 triangles
 constexpr int BenchBuildings = 1999;   // with the ground: 2,000 features
 constexpr int BenchPrismSides = 26;    // 100 triangles a building
-
-double benchMedian(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double benchCpuMs(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // Wall-clock, process CPU and calling thread's CPU times of repeated runs.
 // llvmpipe prepares the triangles on the calling thread and rasterises
@@ -206,23 +195,10 @@ int main(int argc, char** argv)
     SceneRenderer::fitClipRange(camera, entries);
 
     // Frames: the live view's path (the renderer into a framebuffer object).
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
     QOpenGLContext context;
-    context.setFormat(format);
     QOffscreenSurface surface;
-    if (!context.create()) {
-        std::fprintf(stderr, "no OpenGL context: run under xvfb-run (scripts/render-benchmark)\n");
+    if (!benchOffscreenContext(context, surface, "scripts/render-benchmark"))
         return 1;
-    }
-    surface.setFormat(context.format());
-    surface.create();
-    if (!context.makeCurrent(&surface)) {
-        std::fprintf(stderr, "the OpenGL context cannot draw offscreen\n");
-        return 1;
-    }
     // Other work on the machine slows llvmpipe's threads: say how busy it was.
     std::printf("load average: %s\n", TimingTool::LoadAverage().c_str());
     std::printf("OpenGL: %s\n", reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));

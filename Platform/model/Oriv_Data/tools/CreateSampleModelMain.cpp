@@ -2,11 +2,12 @@
 //   OrivCreateSampleModel <folder> <name>
 // or one of N features with real geometry in a projected coordinate system:
 //   OrivCreateSampleModel <folder> <name> --features N [--cs CODE] [--size METRES] [--seed S] [--street] [--watersheds]
-//                         [--tessaly] [--pads]
+//                         [--tessaly] [--pads] [--trees N]
 // (--street: the drainage sample street, a road with a bridge over a dip and
 // a street whose storm drain is too small; --tessaly: the model's terrain is
 // the in-house mesh, the mode that takes tunnels; --pads: two building pads
-// with their gradings)
+// with their gradings; --trees: N trees of the shipped tree style, 8 m apart
+// around the middle)
 // and the store's benchmark on such models (<name>-1 .. <name>-5):
 //   OrivCreateSampleModel <folder> <name> --features N --benchmark
 
@@ -16,6 +17,7 @@
 #include "SampleModelBenchmark.h"
 #include "SampleModelParts.h"
 #include "SampleSizingStreet.h"
+#include "SampleTrees.h"
 #include "SampleWatersheds.h"
 
 #include <Oriv_Data/CityObject.h>
@@ -170,10 +172,14 @@ int main(int argc, char** argv)
                                      QStringLiteral("Make the model's terrain the in-house mesh (it takes tunnels)."));
     const QCommandLineOption buildingPads(QStringLiteral("pads"),
                                           QStringLiteral("Add two building pads graded to the ground."));
-    parser.addOptions({features, cs, size, seed, street, watersheds, tessaly, buildingPads, benchmark});
+    const QCommandLineOption trees(QStringLiteral("trees"),
+                                   QStringLiteral("Add N trees of the shipped tree style, 8 m apart."),
+                                   QStringLiteral("N"));
+    parser.addOptions({features, cs, size, seed, street, watersheds, tessaly, buildingPads, trees, benchmark});
     parser.addHelpOption();
     const QString usage = QStringLiteral("usage: OrivCreateSampleModel <folder> <name> [--features N [--cs CODE] "
-                                         "[--size METRES] [--seed S] [--street] [--watersheds] [--tessaly] [--pads] [--benchmark]]\n");
+                                         "[--size METRES] [--seed S] [--street] [--watersheds] [--tessaly] [--pads] [--trees N] "
+                                         "[--benchmark]]\n");
     if (!parser.parse(app.arguments()) || parser.positionalArguments().size() != 2) {
         err << usage;
         return 2;
@@ -183,7 +189,7 @@ int main(int argc, char** argv)
     bool ok = false;
     if (!parser.isSet(features)) {
         if (parser.isSet(cs) || parser.isSet(size) || parser.isSet(seed) || parser.isSet(benchmark)
-            || parser.isSet(street) || parser.isSet(tessaly) || parser.isSet(buildingPads)) {
+            || parser.isSet(street) || parser.isSet(tessaly) || parser.isSet(buildingPads) || parser.isSet(trees)) {
             err << usage;
             return 2;
         }
@@ -206,6 +212,11 @@ int main(int argc, char** argv)
         if (parser.isSet(seed)) {
             options.seed = parser.value(seed).toUInt(&valid);
             numbers = numbers && valid;
+        }
+        int treeCount = 0;
+        if (parser.isSet(trees)) {
+            treeCount = parser.value(trees).toInt(&valid);
+            numbers = numbers && valid && treeCount > 0;
         }
         if (!numbers) {
             err << usage;
@@ -241,7 +252,10 @@ int main(int argc, char** argv)
                      && sizingStreet()))
              && (!parser.isSet(watersheds) || kvon::AddSampleWatersheds(args[0], args[1], options, &error))
              && (!parser.isSet(tessaly) || setTessalyMode(args[0], args[1], &error))
-             && (!parser.isSet(buildingPads) || kvon::AddSampleBuildingPads(args[0], args[1], options, &error));
+             && (!parser.isSet(buildingPads) || kvon::AddSampleBuildingPads(args[0], args[1], options, &error))
+             && (treeCount == 0
+                 || kvon::AddSampleTrees(args[0], args[1], options, treeCount, 8.0, L"3D Model/Trees/Broadleaf Tree",
+                                         &error));
     }
     if (!ok) {
         err << "Cannot create the sample model: " << error << "\n";

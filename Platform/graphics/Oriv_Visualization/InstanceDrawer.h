@@ -1,0 +1,74 @@
+#pragma once
+
+// The renderer's part that draws placed models (ModelInstances.h): each
+// level of a model's mesh goes up to the GPU once, and each frame the
+// places in view of one level go up as a list of placements and are drawn
+// in one instanced call (in pieces of about the renderer's flush size, so
+// llvmpipe rasterises one while the next is handed over). In the id image
+// each place is its own object. Used by SceneRenderer with its context
+// current; leaves blending, culling, stencil and depth offset off.
+
+#include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/Math/Mat.h>
+#include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Platform/ObjectInfo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QOpenGLFunctions_3_3_Core;
+
+namespace kvon {
+
+class BrivoCamera;
+class Frustum;
+class ModelInstances;
+
+class SceneInstanceDrawer {
+public:
+    // `compile` links a vertex and a fragment shader into a program (0,
+    // logged, when it fails): the renderer's own.
+    using Compile = std::function<unsigned(const char* vertex, const char* fragment)>;
+    SceneInstanceDrawer(QOpenGLFunctions_3_3_Core* gl, const Compile& compile);
+    ~SceneInstanceDrawer();
+    SceneInstanceDrawer(const SceneInstanceDrawer&) = delete;
+    SceneInstanceDrawer& operator=(const SceneInstanceDrawer&) = delete;
+
+    // Whether its programs compiled (logged once when not).
+    bool isValid() const;
+
+    struct Frame {
+        const BrivoCamera* camera = nullptr;
+        Mat4d projection;
+        const Frustum* frustum = nullptr; // null: nothing culled
+        bool idPass = false;
+        Vec3d viewBack; // towards the eye: the light's direction
+        float lightScale = 1.0f, brightness = 0.0f, contrast = 0.0f;
+        int colorize = 0;
+        // A place's highlight colour; false: none. Null: nothing highlighted.
+        std::function<bool(const ObjectInfo&, Color&)> highlight;
+        int flushTriangles = 25000;
+    };
+    struct Counts {
+        size_t instances = 0, culled = 0, triangles = 0, drawCalls = 0;
+    };
+    // Draws the places in view; in the id pass each drawn place's object is
+    // appended to `objects` and numbered from `objectBase` on, which moves
+    // past them.
+    void draw(const ModelInstances& placed, const Frame& frame, uint32_t& objectBase, std::vector<ObjectInfo>* objects,
+              Counts& counts);
+
+    // Frees the GPU copies of models no longer held anywhere.
+    void collectGarbage();
+    // Frees everything (the context current).
+    void release();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace kvon

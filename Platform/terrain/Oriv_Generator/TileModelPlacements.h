@@ -1,0 +1,53 @@
+#pragma once
+
+// The models a tile places many times: point features whose style places a
+// 3-D model (trees, street furniture) gathered per model, each point one
+// place with the feature's own transform, the style's and the point. One
+// per tile generation; the generator hands them on as ModelInstances.
+
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/Math/Mat.h>
+#include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Visualization/ModelInstances.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class DatabaseTable;
+
+class TileModelPlacements {
+public:
+    explicit TileModelPlacements(const TileMeshGenerator::PlacedModelProvider* provider) : m_provider(provider) {}
+
+    bool isActive() const { return m_provider != nullptr; }
+
+    // A feature's own placement of its model, from the columns its table
+    // has of ModelTranslateX/Y/Z, ModelRotateX/Y/Z (degrees) and
+    // ModelScaleX/Y/Z (0 or none counts as 1): T * Rx * Ry * Rz * S.
+    static Mat4d FeatureTransform(const DatabaseTable& row);
+
+    // Places the style's model at each point (model coordinates): point *
+    // own * the style's placement. False when the style places no model or
+    // its model cannot be drawn: the caller draws the feature as before.
+    bool add(const ObjectInfo& object, ClassType type, const std::wstring& styleId, const std::vector<Vec3d>& points,
+             const Mat4d& own);
+
+    std::vector<std::shared_ptr<const ModelInstances>> take();
+
+private:
+    struct Places {
+        std::shared_ptr<const InstanceModel> model;
+        std::vector<Mat4d> placements;
+        std::vector<ObjectInfo> objects;
+    };
+    const TileMeshGenerator::PlacedModelProvider* m_provider;
+    std::map<std::wstring, TileMeshGenerator::PlacedModel> m_styles; // by style id, asked once
+    std::map<const InstanceModel*, Places> m_places;
+};
+
+} // namespace kvon
