@@ -37,7 +37,10 @@ std::string Layout::getType() const
 
 int Layout::addVertically(const WidgetPtr& widget)
 {
-    if (!widget)
+    // A widget that has a parent (this layout included) is not added, so its
+    // Qt widget must stay where it is too: moving it would leave it on screen
+    // in one container while it belongs to another, or in two rows at once.
+    if (!widget || widget->getParent())
         return -1;
     addChild(widget);
     QVBoxLayout* rows = getImpl()->rows();
@@ -50,7 +53,7 @@ int Layout::addVertically(const WidgetPtr& widget)
 
 int Layout::addHorizontally(int row, const WidgetPtr& widget)
 {
-    if (!widget)
+    if (!widget || widget->getParent())
         return -1;
     QVBoxLayout* rows = getImpl()->rows();
     if (!rows)

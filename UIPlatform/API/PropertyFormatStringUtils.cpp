@@ -176,6 +176,8 @@ QString PropertyFormatStringUtils::convertedQuantity(Quantity quantity, double v
 }
 
 // The named entry points callers use: thin forwards, one set per quantity.
+// A converted value is labelled with the unit it was converted into, not the
+// display unit: "3280.84" in feet must not read as metres.
 #define PFS_CONVERTED_FORWARDS(Name)                                                                               \
     QString PropertyFormatStringUtils::getConvertedAndFormatted##Name(double value, Unit from, Unit to,          \
                                                                       bool withSuffix, bool minimumPrecision)    \
@@ -194,10 +196,15 @@ QString PropertyFormatStringUtils::convertedQuantity(Quantity quantity, double v
     }
 
 #define PFS_QUANTITY_FORWARDS(Name)                                                                                \
+    QString PropertyFormatStringUtils::formatted##Name(const double& value, bool withSuffix,                     \
+                                                       bool minimumPrecision)                                    \
+    {                                                                                                              \
+        return formattedQuantity(Quantity::Name, value, withSuffix, minimumPrecision);                           \
+    }                                                                                                              \
     QString PropertyFormatStringUtils::getFormatted##Name(const double& value, bool withSuffix,                  \
                                                           bool minimumPrecision)                                 \
     {                                                                                                              \
-        return formattedQuantity(Quantity::Name, value, withSuffix, minimumPrecision);                           \
+        return formatted##Name(value, withSuffix, minimumPrecision);                                             \
     }                                                                                                              \
     PFS_CONVERTED_FORWARDS(Name)
 

@@ -151,6 +151,14 @@ private:
     // Into the display unit of the quantity's type, from the base unit.
     static QString convertedQuantity(Quantity quantity, double value, bool withSuffix, bool minimumPrecision);
 
+    // Already in display units; the private forms of getFormatted*.
+    static QString formattedDistance(const double& value, bool withSuffix, bool minimumPrecision);
+    static QString formattedElevation(const double& value, bool withSuffix, bool minimumPrecision);
+    static QString formattedMoment(const double& value, bool withSuffix, bool minimumPrecision);
+    static QString formattedSpeed(const double& value, bool withSuffix, bool minimumPrecision);
+    static QString formattedStress(const double& value, bool withSuffix, bool minimumPrecision);
+    static QString formattedWeight(const double& value, bool withSuffix, bool minimumPrecision);
+
     static QString formattedValue(const double& value, Unit unit, bool withSuffix, bool minimumPrecision,
                                   int precision);
     static QString formattedStation(const double& value, Unit unit, bool withSuffix, bool minimumPrecision,

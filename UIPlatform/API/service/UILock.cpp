@@ -48,14 +48,14 @@ UiLockActionRecord& uiLockRecord(UILock::Action action)
 
 // One override of one property for one action. The property's changing hook
 // owns it; removing the hook (or destroying the property) destroys it.
-struct UiLockPropertyOverride {
+struct PropertyOverrideHelper {
     kvon::Platform::Properties::Property* property = nullptr;
     UILock::Action action = UILock::SwitchToHome;
     kvon::Dom overrideValue;
     kvon::Dom savedValue;
     signals::connection stateConnection;
 
-    ~UiLockPropertyOverride()
+    ~PropertyOverrideHelper()
     {
         // No wait: the state handler holds its own reference while it runs,
         // and it may be the one dropping the last reference.
@@ -97,7 +97,7 @@ void UILock::BeginOverrideProperty(Action action, kvon::Platform::Properties::Pr
     using kvon::Platform::Properties::Property;
 
     UiLockActionRecord& record = uiLockRecord(action);
-    auto entry = std::make_shared<UiLockPropertyOverride>();
+    auto entry = std::make_shared<PropertyOverrideHelper>();
     entry->property = &property;
     entry->action = action;
     entry->overrideValue = value;
@@ -113,9 +113,9 @@ void UILock::BeginOverrideProperty(Action action, kvon::Platform::Properties::Pr
         }
     });
 
-    std::weak_ptr<UiLockPropertyOverride> weak = entry;
+    std::weak_ptr<PropertyOverrideHelper> weak = entry;
     entry->stateConnection = record.stateChanged.connect([weak](bool locked) {
-        std::shared_ptr<UiLockPropertyOverride> current = weak.lock();
+        std::shared_ptr<PropertyOverrideHelper> current = weak.lock();
         if (!current)
             return;
         if (locked) {

@@ -222,6 +222,29 @@ TEST(LayoutTest, RowsAndRowWidgets)
     EXPECT_EQ(layout.getChildren().size(), 5u);
 }
 
+TEST(LayoutTest, AWidgetWithAParentIsNotMoved)
+{
+    oriv::test::app();
+    Layout owner;
+    Layout other;
+    auto w = std::make_shared<TestInput>();
+    ASSERT_EQ(owner.addVertically(w), 0);
+    QLayout* ownerRows = owner.getQWidget()->layout();
+
+    for (int row : {-1, 0}) {
+        EXPECT_EQ(other.addHorizontally(row, w), -1);
+        EXPECT_EQ(owner.addHorizontally(row, w), -1) << "already in this layout";
+    }
+    EXPECT_EQ(other.addVertically(w), -1);
+    EXPECT_EQ(owner.addVertically(w), -1);
+
+    EXPECT_EQ(other.getQWidget()->layout()->count(), 0);
+    EXPECT_TRUE(other.getChildren().empty());
+    ASSERT_EQ(ownerRows->count(), 1) << "one row, not a second one for the same widget";
+    EXPECT_EQ(ownerRows->itemAt(0)->widget(), w->getQWidget());
+    EXPECT_EQ(w->getParent(), &owner);
+}
+
 TEST(QtHostWidgetImplTest, AWidgetDeletedByQtIsNotDeletedAgain)
 {
     oriv::test::app();
