@@ -309,7 +309,7 @@ bool dbAbutmentGround(const char* when)
     std::vector<Vec3d> tops;
     for (const int64_t id : rows.queryIDs(fdo::Expression::CreateValueFilter(
              L"ParentGuid", fdo::Expression::Op_Equal, fdo::Value(guid.toStdWString())), L"ID")) {
-        GeometryBuffer g;
+        kvon::GeometryBuffer g;
         if (rows.queryID(id) && rows.getGeometryBuffer(g) && g.point_count() == 1)
             tops.push_back(g.GetPoint(0));
         const qint64 filed = dbCount(QByteArray("SELECT count(*) FROM kvon_terrain_operation WHERE kind = 1 AND owner_class = ")
