@@ -333,13 +333,12 @@ bool removeStructureGround(Database* db, const std::wstring& parentGuid)
     return ok;
 }
 
-// Our defaults for the fill an abutment stands in: the ground rises to its
-// seat along a 1:2 slope (rise per run) within 40 m; where the ground stands
-// higher (the road's embankment behind it) the abutment's wall holds it, a
-// slope of 10:1.
-constexpr double kAbutmentFillSlope = 0.5;
+// Our defaults for the ground at an abutment: dug out to its seat where it
+// stands higher, and met there by the abutment's walls, which hold what
+// stands around: 10:1 slopes (rise per run) both ways, within the 10 m a
+// road side grades by default. The road's embankment behind it stays.
 constexpr double kAbutmentWallSlope = 10.0;
-constexpr double kAbutmentGradingLimit = 40.0;
+constexpr double kAbutmentGradingLimit = 10.0;
 
 // The grading description (the body the grading provider reads) of those
 // defaults: one fixed-slope group.
@@ -347,7 +346,7 @@ Dom abutmentGradingDescription()
 {
     Dom group = Dom::Object();
     group["cutSlope"] = kAbutmentWallSlope;
-    group["fillSlope"] = kAbutmentFillSlope;
+    group["fillSlope"] = kAbutmentWallSlope;
     group["gradingLimit"] = kAbutmentGradingLimit;
     group["algorithm"] = 1;
     Dom description = Dom::Object();
@@ -356,10 +355,13 @@ Dom abutmentGradingDescription()
     return description;
 }
 
-// An abutment's seat: the half of its block towards its span, at its top.
-// The half under the road's approach stays the road's embankment. Null for
-// a part without a point or a size.
-std::shared_ptr<GeometryBuffer> abutmentSeat(const BridgePartPlan& part)
+// An abutment's seat: the half of its block towards its span, at its top,
+// or at the ground where that lies lower (an abutment standing above the
+// ground leaves it as it is: the ground is drawn at a lattice far coarser
+// than a seat, so raising it there would bury the bridge's parts). The
+// half under the road's approach stays the road's embankment. Null for a
+// part without a point or a size, or where there is no ground.
+std::shared_ptr<GeometryBuffer> abutmentSeat(const BridgePartPlan& part, const TerrainAPI& terrain)
 {
     double thickness = 0.0, width = 0.0;
     for (const auto& [column, value] : part.dimensions) {
@@ -374,14 +376,18 @@ std::shared_ptr<GeometryBuffer> abutmentSeat(const BridgePartPlan& part)
     const double angle = part.rotation * M_PI / 180.0;
     const double towardsSpan = part.definition["end"].asInt(0) == 1 ? -1.0 : 1.0;
     const Vec2d along(towardsSpan * std::cos(angle), towardsSpan * std::sin(angle)), across(-along.y, along.x);
-    const Vec3d& centre = part.points.front();
-    const auto at = [&](double a, double b) {
-        return Vec3d(centre.x + along.x * a + across.x * b, centre.y + along.y * a + across.y * b, centre.z);
+    const Vec3d& top = part.points.front();
+    const auto at = [&](double a, double b, double z) {
+        return Vec3d(top.x + along.x * a + across.x * b, top.y + along.y * a + across.y * b, z);
     };
+    Vec3d ground = at(thickness / 4, 0.0, 0.0);
+    if (!terrain.fitElevation(ground, TerrainType_Graded))
+        return nullptr;
+    const double z = std::min(top.z, ground.z);
     auto seat = std::make_shared<GeometryBuffer>(5, GeometryBuffer::Dim_XYZ, false);
     seat->SetGeometryType(GeometryBuffer::GT_Polygon);
-    const Vec3d corners[] = {at(0.0, -width / 2), at(thickness / 2, -width / 2), at(thickness / 2, width / 2),
-                             at(0.0, width / 2), at(0.0, -width / 2)};
+    const Vec3d corners[] = {at(0.0, -width / 2, z), at(thickness / 2, -width / 2, z), at(thickness / 2, width / 2, z),
+                             at(0.0, width / 2, z), at(0.0, -width / 2, z)};
     for (size_t i = 0; i < std::size(corners); ++i)
         seat->AddPoint(i == 0, corners[i]);
     return seat;
@@ -461,6 +467,7 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
         return false;
     const std::wstring bridgeTable = db->GetDBClassName(bridge->id().classID);
     const auto ground = structureGroundProvider(db);
+    const TerrainAPI terrain(db);
     std::map<int, int> ordinals;
     for (BridgePartPlan& part : parts) {
         applyBridgePartChoices(choices, part, ordinals[int(part.classType)]++);
@@ -492,11 +499,11 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
             KVON_LOG(Log::Warning, L"The bridge " << guid << L" lost its part \"" << part.name << L"\"");
             return false;
         }
-        // Each abutment stands in its fill, filed under its own row.
+        // Each abutment's seat, filed under its own row.
         if (part.classType == ClassType_Abutment && ground) {
-            const auto seat = abutmentSeat(part);
-            if (!seat
-                || ground->addGrading(ObjectInfo(classes.front(), id), seat, abutmentGradingDescription(), part.name,
+            const auto seat = abutmentSeat(part, terrain);
+            if (seat
+                && ground->addGrading(ObjectInfo(classes.front(), id), seat, abutmentGradingDescription(), part.name,
                                       std::wstring(), std::wstring())
                        .empty())
                 KVON_LOG(Log::Warning, L"The ground at \"" << part.name << L"\" of bridge " << guid

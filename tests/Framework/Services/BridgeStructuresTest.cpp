@@ -903,8 +903,8 @@ TEST(BridgeStructures, ABridgeFollowsItsRoadsNewProfile)
 
 namespace {
 
-// The model's road held 20 m above its flat ground, on its embankment.
-void raiseRoadTo20(BridgeStructuresModel& model)
+// The model's road held at a height over its flat ground, on its embankment.
+void holdRoadAt(BridgeStructuresModel& model, double height)
 {
     ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
     model.addPartClasses();
@@ -912,9 +912,15 @@ void raiseRoadTo20(BridgeStructuresModel& model)
     const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road);
     ASSERT_TRUE(road && road->getDesignGeometry());
     const um::StartStateInfo start = um::StartUpdate(road);
-    road->getDesignGeometry()->getConstraintManager()->vertical() = DesignGeom::VProfile({{0, 20, 0}, {100, 20, 0}});
+    road->getDesignGeometry()->getConstraintManager()->vertical() =
+        DesignGeom::VProfile({{0, height, 0}, {100, height, 0}});
     std::set<short> changed;
     ASSERT_TRUE(um::CommitUpdates(road, -1, start, changed, nullptr));
+}
+
+void raiseRoadTo20(BridgeStructuresModel& model)
+{
+    holdRoadAt(model, 20.0);
 }
 
 } // namespace
@@ -1083,51 +1089,50 @@ size_t bridgeGroundOperations(const BridgeStructuresModel& model, ClassID cls)
 
 } // namespace
 
-// A bridge from 30 to 90 m on a road held 20 m above flat ground: each
-// abutment's seat (the half of its 4 m block towards the span, at the cap's
-// top, 20 - 2.2 = 17.8 m) and the 1:2 fill down from its face (2 m past the
-// end station) into the span; the road's embankment behind it stays. A
-// re-lay files them anew, undo and redo give each step's ground back, and the
-// deletion gives the ground back with the bridge.
-TEST(BridgeStructures, ABridgesAbutmentsStandInTheirFillAndGiveTheGroundBackWithTheBridge)
+// A bridge from 30 to 90 m on a road on its flat ground: the ground at each
+// abutment's seat (the half of its 4 m block towards the span) is dug out
+// to the cap's top, 2.2 m under the road, and meets its walls at 10:1, so
+// 0.1 m out it is 1 m higher and 0.5 m out the ground as it was; the road
+// behind it keeps its own. A re-lay files them anew, undo and redo give
+// each step's ground back, and the deletion gives the ground back with the
+// bridge.
+TEST(BridgeStructures, ABridgesAbutmentSeatsAreDugOutAndTheGroundGivenBackWithTheBridge)
 {
     BridgeStructuresModel model(false, [](double, double) { return 0.0; });
-    ASSERT_NO_FATAL_FAILURE(raiseRoadTo20(model));
-    ASSERT_TRUE(model.db->CommitChanges("Raise road", kvon::UndoType_Default));
+    ASSERT_NO_FATAL_FAILURE(holdRoadAt(model, 0.0));
+    ASSERT_TRUE(model.db->CommitChanges("Road on the ground", kvon::UndoType_Default));
     const BridgeGroundSession session(model.db.get());
     const ClassID abutments = model.partClass[ClassType_Abutment];
 
-    // Behind the start abutment, on its seat, 3 m, 13 m and 28 m in front of
-    // its face (the last also 28 m from the end abutment's), 13 m in front of
-    // the end abutment, and 6.5 m beside the seat's edge (3.5 m off the road).
-    const auto points = {std::pair{25.0, 0.0}, {31.0, 0.0}, {35.0, 0.0}, {45.0, 0.0},
-                         {60.0, 0.0},          {75.0, 0.0}, {31.0, 10.0}};
+    // Behind the start abutment, on its seat, 0.1 m and 3 m in front of its
+    // face, on the end abutment's seat, 0.1 m beside the start seat's edge
+    // (3.5 m off the road), and where the start moves to.
+    const auto points = {std::pair{25.0, 0.0}, {31.0, 0.0}, {32.1, 0.0}, {35.0, 0.0},
+                         {89.0, 0.0},          {31.0, 3.6}, {21.0, 0.0}};
     using Heights = std::vector<double>;
-    const Heights embankment = bridgeGroundAt(model, points);
-    ASSERT_EQ(embankment[0], 20.0);
-    ASSERT_EQ(embankment[4], 20.0);
+    const Heights ground = bridgeGroundAt(model, points);
+    ASSERT_EQ(ground[1], 0.0) << "the road on the ground";
 
     const auto bridge = session.services->createBridge(model.road, model.ctx, nullptr, nullptr, 30, 90);
     ASSERT_TRUE(bridge);
     ASSERT_EQ(bridge->abutments().size(), 2u);
-    EXPECT_NEAR(bridge->abutments()[0]->points().front().z, 17.8, 1e-9);
-    const Heights filled{20.0, 17.8, 16.3, 11.3, 3.8, 11.3, 14.55};
-    EXPECT_EQ(bridgeGroundAt(model, points), filled);
+    EXPECT_NEAR(bridge->abutments()[0]->points().front().z, -2.2, 1e-9);
+    const Heights seated{0.0, -2.2, -1.2, 0.0, -2.2, -1.2, 0.0};
+    EXPECT_EQ(bridgeGroundAt(model, points), seated);
     EXPECT_EQ(bridgeGroundOperations(model, abutments), 2u);
     ASSERT_TRUE(model.db->CommitChanges("New bridge", kvon::UndoType_Default));
 
-    // Its start moved to 20 m: the start abutment's fill moves with it, the
+    // Its start moved to 20 m: the start abutment's seat moves with it, the
     // old one gone.
     ASSERT_TRUE(session.services->updateBridgeGeometry(bridge->id(), model.ctx, 20, 90));
     EXPECT_EQ(bridgeGroundOperations(model, abutments), 2u) << "the old layout's gradings went";
-    const Heights moved = bridgeGroundAt(model, points);
-    EXPECT_EQ(moved[0], 16.3) << "25 m is 3 m in front of the moved face";
-    EXPECT_EQ(moved[5], 11.3) << "the end abutment stays";
+    const Heights moved{0.0, 0.0, 0.0, 0.0, -2.2, 0.0, -2.2};
+    EXPECT_EQ(bridgeGroundAt(model, points), moved);
     ASSERT_TRUE(model.db->CommitChanges("Edit bridge", kvon::UndoType_Default));
 
     DiffStat diff;
     ASSERT_TRUE(model.db->UndoCommit(diff));
-    EXPECT_EQ(bridgeGroundAt(model, points), filled) << "the move undone";
+    EXPECT_EQ(bridgeGroundAt(model, points), seated) << "the move undone";
     ASSERT_TRUE(model.db->RedoCommit(diff));
     EXPECT_EQ(bridgeGroundAt(model, points), moved) << "the move redone";
     ASSERT_TRUE(model.db->UndoCommit(diff));
@@ -1135,13 +1140,27 @@ TEST(BridgeStructures, ABridgesAbutmentsStandInTheirFillAndGiveTheGroundBackWith
     bridgeGroundDelete(model, bridge->id());
     EXPECT_EQ(model.rows(abutments), 0);
     EXPECT_EQ(bridgeGroundOperations(model, abutments), 0u);
-    EXPECT_EQ(bridgeGroundAt(model, points), embankment) << "deleted";
+    EXPECT_EQ(bridgeGroundAt(model, points), ground) << "deleted";
     ASSERT_TRUE(model.db->CommitChanges("Delete features", kvon::UndoType_Default));
     ASSERT_TRUE(model.db->UndoCommit(diff));
-    EXPECT_EQ(bridgeGroundAt(model, points), filled) << "the deletion undone";
+    EXPECT_EQ(bridgeGroundAt(model, points), seated) << "the deletion undone";
     ASSERT_TRUE(model.db->UndoCommit(diff));
-    EXPECT_EQ(bridgeGroundAt(model, points), embankment) << "the bridge undone";
+    EXPECT_EQ(bridgeGroundAt(model, points), ground) << "the bridge undone";
     EXPECT_EQ(bridgeGroundOperations(model, abutments), 0u);
+}
+
+// Abutments standing above the ground (a road held 20 m up) leave it as it
+// lies: their seats are filed at the ground, which stays down in the
+// opening and on the embankment behind.
+TEST(BridgeStructures, AbutmentsAboveTheGroundLeaveItAsItLies)
+{
+    BridgeStructuresModel model(false, [](double, double) { return 0.0; });
+    ASSERT_NO_FATAL_FAILURE(raiseRoadTo20(model));
+    const BridgeGroundSession session(model.db.get());
+    const auto points = {std::pair{25.0, 0.0}, {31.0, 0.0}, {32.1, 0.0}, {89.0, 0.0}};
+    ASSERT_TRUE(session.services->createBridge(model.road, model.ctx, nullptr, nullptr, 30, 90));
+    EXPECT_EQ(bridgeGroundOperations(model, model.partClass[ClassType_Abutment]), 2u);
+    EXPECT_EQ(bridgeGroundAt(model, points), (std::vector<double>{20.0, 0.0, 0.0, 0.0}));
 }
 
 // A tunnel from 30 to 70 m takes the ground away over its road (7 m wide)
