@@ -6,7 +6,8 @@
 # dragged along the road moves its end, Undo puts it back; an end station
 # typed in the grip's bar moves it too; Undo twice leaves the rows as they
 # were, Redo twice brings the typed end back, and closed and opened again
-# the model keeps it. The script checks the plug-in's notes, the program's log line of
+# the model keeps it. The ground over the road is cut away while the tunnel
+# stands and back once it is undone. The script checks the plug-in's notes, the program's log line of
 # the mode, and that the run logged no warning and no error.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   tunnel_layout_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -18,10 +19,10 @@ e2e_window_manager
 
 MODEL="Sample Valley"
 E2E_TIMEOUT=220 e2e_run TUNNEL "did not finish the tunnel layout flow"
-grep -E '^(tessaly|tunnel|moved|typed|undone|redone|reopened|dragged|clicked) ' "$OUT/status.txt"
+grep -E '^(tessaly|tunnel|moved|typed|undone|redone|reopened|dragged|clicked|ground) ' "$OUT/status.txt"
 # The plug-in checks the stations (within 0.5 m) and the rows; here its notes.
 for note in 'tessaly 1' "tunnel [0-9]+ from [0-9.]+ to [0-9.]+ undo 'Undo: New tunnel'" 'tunnel panel ' 'moved tunnel from ' \
-  'moved rows as laid out yes' 'undone rows as before yes' 'redone rows as typed yes' 'reopened rows as typed yes'; do
+  'moved rows as laid out yes' 'undone rows as before yes' 'ground over the tunnel cut away' 'ground over the tunnel [0-9]' 'redone rows as typed yes' 'reopened rows as typed yes'; do
   grep -qE "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 [ "$(grep -c '^moved tunnel ' "$OUT/status.txt")" -eq 2 ] || fail "the tunnel's end did not move twice"

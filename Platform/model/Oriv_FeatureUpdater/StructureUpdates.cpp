@@ -11,10 +11,13 @@
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IBridgeGradingProvider.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_TransportationModel/BridgeLayoutGenerator.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -286,12 +290,119 @@ void renumberCollidingBridgeSlices(int64_t ctx, Database* db)
     }
 }
 
+// The bridge services file the ground that abutments and tunnel segments
+// shape. Their provider works on the model the terrain library is pointed
+// at, else the active one: a structure of any other model files nothing
+// rather than touch another model's ground.
+std::shared_ptr<ModelCore::IBridgeGradingProvider> structureGroundProvider(const Database* db)
+{
+    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>();
+    if (!services || !db)
+        return nullptr;
+    const Database* terrain = TerrainAPI::getCurrentDb();
+    if (!terrain)
+        if (const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>())
+            terrain = core->activeDatabase();
+    if (terrain != db) {
+        KVON_LOG(Log::Warning, L"The ground of the structures of a model that is not the open one is left as it is");
+        return nullptr;
+    }
+    return services->createGradingProvider();
+}
+
+// The part classes whose rows own terrain operations.
+constexpr ClassType kStructureGroundPartTypes[] = {ClassType_Abutment, Tunnel::ComponentClassTypeNumber};
+
+// The ground a structure's parts shaped goes with them; false when the
+// terrain could not be changed.
+bool removeStructureGround(Database* db, const std::wstring& parentGuid)
+{
+    const auto provider = structureGroundProvider(db);
+    if (!provider)
+        return true;
+    bool ok = true;
+    for (const ClassType type : kStructureGroundPartTypes)
+        for (const ClassID cls : db->GetClassIDs(type)) {
+            const DatabaseTable table(db, cls);
+            if (!table.getTableDef() || table.getTableDef()->IndexOf(CityObject::_ParentGuid()) < 0)
+                continue;
+            for (const int64_t id : table.queryIDs(fdo::Expression::CreateValueFilter(
+                     CityObject::_ParentGuid(), fdo::Expression::Op_Equal, parentGuid)))
+                ok = provider->removeTerrainOperations(ObjectInfo(cls, id), std::wstring()) && ok;
+        }
+    return ok;
+}
+
+// Our defaults for the ground at an abutment: dug out to its seat where it
+// stands higher, and met there by the abutment's walls, which hold what
+// stands around: 10:1 slopes (rise per run) both ways, within the 10 m a
+// road side grades by default. The road's embankment behind it stays.
+constexpr double kAbutmentWallSlope = 10.0;
+constexpr double kAbutmentGradingLimit = 10.0;
+
+// The grading description (the body the grading provider reads) of those
+// defaults: one fixed-slope group.
+Dom abutmentGradingDescription()
+{
+    Dom group = Dom::Object();
+    group["cutSlope"] = kAbutmentWallSlope;
+    group["fillSlope"] = kAbutmentWallSlope;
+    group["gradingLimit"] = kAbutmentGradingLimit;
+    group["algorithm"] = 1;
+    Dom description = Dom::Object();
+    description["groups"] = Dom::Array();
+    description["groups"].append(group);
+    return description;
+}
+
+// An abutment's seat: the half of its block towards its span, at its top,
+// or at the ground where that lies lower (an abutment standing above the
+// ground leaves it as it is: the ground is drawn at a lattice far coarser
+// than a seat, so raising it there would bury the bridge's parts). The
+// half under the road's approach stays the road's embankment. Null for a
+// part without a point or a size, or where there is no ground.
+std::shared_ptr<GeometryBuffer> abutmentSeat(const BridgePartPlan& part, const TerrainAPI& terrain)
+{
+    double thickness = 0.0, width = 0.0;
+    for (const auto& [column, value] : part.dimensions) {
+        if (column == L"Thickness")
+            thickness = value;
+        else if (column == L"Width")
+            width = value;
+    }
+    if (part.points.empty() || !(thickness > 0.0) || !(width > 0.0))
+        return nullptr;
+    // Both abutments face along the road; the end one's span lies behind it.
+    const double angle = part.rotation * M_PI / 180.0;
+    const double towardsSpan = part.definition["end"].asInt(0) == 1 ? -1.0 : 1.0;
+    const Vec2d along(towardsSpan * std::cos(angle), towardsSpan * std::sin(angle)), across(-along.y, along.x);
+    const Vec3d& top = part.points.front();
+    const auto at = [&](double a, double b, double z) {
+        return Vec3d(top.x + along.x * a + across.x * b, top.y + along.y * a + across.y * b, z);
+    };
+    Vec3d ground = at(thickness / 4, 0.0, 0.0);
+    if (!terrain.fitElevation(ground, TerrainType_Graded))
+        return nullptr;
+    const double z = std::min(top.z, ground.z);
+    auto seat = std::make_shared<GeometryBuffer>(5, GeometryBuffer::Dim_XYZ, false);
+    seat->SetGeometryType(GeometryBuffer::GT_Polygon);
+    const Vec3d corners[] = {at(0.0, -width / 2, z), at(thickness / 2, -width / 2, z), at(thickness / 2, width / 2, z),
+                             at(0.0, width / 2, z), at(0.0, -width / 2, z)};
+    for (size_t i = 0; i < std::size(corners); ++i)
+        seat->AddPoint(i == 0, corners[i]);
+    return seat;
+}
+
 } // namespace
 
 bool removeStructureParts(Database* db, const std::wstring& parentGuid)
 {
     if (!db || parentGuid.empty())
         return false;
+    if (!removeStructureGround(db, parentGuid)) {
+        KVON_LOG(Log::Warning, L"The ground the parts of structure " << parentGuid << L" shaped could not be given back");
+        return false;
+    }
     std::vector<ClassType> types;
     Bridge::GetComponentClassTypes(types, true);
     types.push_back(Tunnel::ComponentClassTypeNumber);
@@ -355,6 +466,8 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
     if (!removeStructureParts(db, guid))
         return false;
     const std::wstring bridgeTable = db->GetDBClassName(bridge->id().classID);
+    const auto ground = structureGroundProvider(db);
+    const TerrainAPI terrain(db);
     std::map<int, int> ordinals;
     for (BridgePartPlan& part : parts) {
         applyBridgePartChoices(choices, part, ordinals[int(part.classType)]++);
@@ -381,9 +494,20 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
         for (const auto& [column, value] : part.dimensions)
             set(column, value);
         set(L"Definition", structureUtf16(part.definition.ToJson()).toStdWString());
-        if (row.insert() < 0) {
+        const int64_t id = row.insert();
+        if (id < 0) {
             KVON_LOG(Log::Warning, L"The bridge " << guid << L" lost its part \"" << part.name << L"\"");
             return false;
+        }
+        // Each abutment's seat, filed under its own row.
+        if (part.classType == ClassType_Abutment && ground) {
+            const auto seat = abutmentSeat(part, terrain);
+            if (seat
+                && ground->addGrading(ObjectInfo(classes.front(), id), seat, abutmentGradingDescription(), part.name,
+                                      std::wstring(), std::wstring())
+                       .empty())
+                KVON_LOG(Log::Warning, L"The ground at \"" << part.name << L"\" of bridge " << guid
+                                                            << L" could not be graded");
         }
     }
     // The settings as laid out, and a record GUID for this regeneration;
@@ -517,7 +641,13 @@ std::shared_ptr<ModelCore::ITunnelModel> tunnelWithSegments(const std::shared_pt
     if (kept[ModelCore::BridgePartSizeKey].isString())
         structureSetIfPresent(row, L"PartSizeId", structureUtf16(kept[ModelCore::BridgePartSizeKey].asString()).toStdWString());
     structureSetIfPresent(row, L"Definition", structureUtf16(definition.ToJson()).toStdWString());
-    row.insert();
+    const int64_t id = row.insert();
+    // The ground is cut away where the tunnel runs, so it is seen.
+    if (const auto ground = id >= 0 ? structureGroundProvider(db) : nullptr) {
+        const std::shared_ptr<GeometryBuffer> outline = road->getStationRangeOutline(start, end);
+        if (!outline || ground->addCutOut(ObjectInfo(classes.front(), id), outline, L"Segment 1").empty())
+            KVON_LOG(Log::Warning, L"The ground over tunnel " << tunnel->guid() << L" could not be cut away");
+    }
     return tunnel;
 }
 

@@ -8,6 +8,7 @@
 #include <BridgeStructure/BridgeLibrary.h>
 
 #include <Oriv_CoreAPI/InternalSelectionSet.h>
+#include <Oriv_CoreAPI/MarkupSelector.h>
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
@@ -34,6 +35,7 @@
 #include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_Tessaly/TerrainService.h>
+#include <Oriv_Tin/TerrainOperationTable.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 
@@ -901,8 +903,8 @@ TEST(BridgeStructures, ABridgeFollowsItsRoadsNewProfile)
 
 namespace {
 
-// The model's road held 20 m above its flat ground, on its embankment.
-void raiseRoadTo20(BridgeStructuresModel& model)
+// The model's road held at a height over its flat ground, on its embankment.
+void holdRoadAt(BridgeStructuresModel& model, double height)
 {
     ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
     model.addPartClasses();
@@ -910,9 +912,15 @@ void raiseRoadTo20(BridgeStructuresModel& model)
     const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road);
     ASSERT_TRUE(road && road->getDesignGeometry());
     const um::StartStateInfo start = um::StartUpdate(road);
-    road->getDesignGeometry()->getConstraintManager()->vertical() = DesignGeom::VProfile({{0, 20, 0}, {100, 20, 0}});
+    road->getDesignGeometry()->getConstraintManager()->vertical() =
+        DesignGeom::VProfile({{0, height, 0}, {100, height, 0}});
     std::set<short> changed;
     ASSERT_TRUE(um::CommitUpdates(road, -1, start, changed, nullptr));
+}
+
+void raiseRoadTo20(BridgeStructuresModel& model)
+{
+    holdRoadAt(model, 20.0);
 }
 
 } // namespace
@@ -1012,4 +1020,192 @@ TEST(BridgeStructures, TheGroundAtBothEndsOfABridgeStaysDownInItsOpening)
         EXPECT_GT(drawn, 0u) << "the ground is drawn in the opening";
         EXPECT_EQ(raised, std::set<int>()) << "stations of the ground raised towards the deck";
     }
+}
+
+namespace {
+
+// The bridge services registered and the terrain library pointed at the
+// model, as while the program has it open.
+struct BridgeGroundSession {
+    explicit BridgeGroundSession(Database* db)
+    {
+        DynamicServiceManager::instance().registerService(services, typeid(mc::IBridgeServices));
+        TerrainAPI::setCurrentDbAndFolders(db, L"", L"", L"");
+    }
+    ~BridgeGroundSession()
+    {
+        TerrainAPI::setCurrentDbAndFolders(nullptr, L"", L"", L"");
+        DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeServices));
+    }
+    BridgeGroundSession(const BridgeGroundSession&) = delete;
+    BridgeGroundSession& operator=(const BridgeGroundSession&) = delete;
+    std::shared_ptr<BridgeServicesImpl> services = std::make_shared<BridgeServicesImpl>();
+};
+
+// The ground at (station, offset left of the road) points, as the view
+// draws it, to the centimetre; the terrain library's elevation query must
+// answer the same. NaN where the ground was cut away.
+std::vector<double> bridgeGroundAt(const BridgeStructuresModel& model,
+                                   std::initializer_list<std::pair<double, double>> points)
+{
+    const TileMeshGenerator view(model.db.get());
+    const TerrainAPI terrain(model.db.get());
+    std::vector<double> heights;
+    for (const auto& [station, offset] : points) {
+        const double x = TileMeshModel::X0 + station, y = TileMeshModel::Y0 + 50 + offset;
+        double z = NAN;
+        const bool drawn = view.terrainElevation(x, y, z);
+        Vec3d p(x, y, 0.0);
+        EXPECT_EQ(terrain.fitElevation(p, TerrainType_Graded), drawn) << station << " " << offset;
+        if (drawn) {
+            EXPECT_NEAR(p.z, z, 1e-6) << station << " " << offset;
+        }
+        heights.push_back(drawn ? std::round(z * 100.0) / 100.0 : NAN);
+    }
+    return heights;
+}
+
+// The feature deleted as the delete command does it: with its parts.
+void bridgeGroundDelete(const BridgeStructuresModel& model, const ClassFeatureID& feature)
+{
+    mc::CacheManager::Instance()->removeFeatureFromCache(model.ctx, feature);
+    api::InternalSelectionSet selection(model.db.get());
+    selection.combineFeature(api::SelectionSet::Add, feature.classID, feature.featureID);
+    api::MarkupSelector(model.db.get()).GetSelectionSetForDelete(selection);
+    std::vector<short> classes;
+    std::vector<ClassFeatureID> told;
+    std::map<short, std::vector<BBox2d>> regions;
+    KvonDocument::DeleteObjects(model.db.get(), &selection, classes, told, regions);
+}
+
+// Terrain operations filed under rows of a class.
+size_t bridgeGroundOperations(const BridgeStructuresModel& model, ClassID cls)
+{
+    std::vector<StoredTerrainOperation> rows;
+    EXPECT_TRUE(TerrainOperationTable::Read(*model.db, BBox2d(), rows));
+    return size_t(std::count_if(rows.begin(), rows.end(),
+                                [cls](const StoredTerrainOperation& row) { return row.owner.classID() == cls; }));
+}
+
+} // namespace
+
+// A bridge from 30 to 90 m on a road on its flat ground: the ground at each
+// abutment's seat (the half of its 4 m block towards the span) is dug out
+// to the cap's top, 2.2 m under the road, and meets its walls at 10:1, so
+// 0.1 m out it is 1 m higher and 0.5 m out the ground as it was; the road
+// behind it keeps its own. A re-lay files them anew, undo and redo give
+// each step's ground back, and the deletion gives the ground back with the
+// bridge.
+TEST(BridgeStructures, ABridgesAbutmentSeatsAreDugOutAndTheGroundGivenBackWithTheBridge)
+{
+    BridgeStructuresModel model(false, [](double, double) { return 0.0; });
+    ASSERT_NO_FATAL_FAILURE(holdRoadAt(model, 0.0));
+    ASSERT_TRUE(model.db->CommitChanges("Road on the ground", kvon::UndoType_Default));
+    const BridgeGroundSession session(model.db.get());
+    const ClassID abutments = model.partClass[ClassType_Abutment];
+
+    // Behind the start abutment, on its seat, 0.1 m and 3 m in front of its
+    // face, on the end abutment's seat, 0.1 m beside the start seat's edge
+    // (3.5 m off the road), and where the start moves to.
+    const auto points = {std::pair{25.0, 0.0}, {31.0, 0.0}, {32.1, 0.0}, {35.0, 0.0},
+                         {89.0, 0.0},          {31.0, 3.6}, {21.0, 0.0}};
+    using Heights = std::vector<double>;
+    const Heights ground = bridgeGroundAt(model, points);
+    ASSERT_EQ(ground[1], 0.0) << "the road on the ground";
+
+    const auto bridge = session.services->createBridge(model.road, model.ctx, nullptr, nullptr, 30, 90);
+    ASSERT_TRUE(bridge);
+    ASSERT_EQ(bridge->abutments().size(), 2u);
+    EXPECT_NEAR(bridge->abutments()[0]->points().front().z, -2.2, 1e-9);
+    const Heights seated{0.0, -2.2, -1.2, 0.0, -2.2, -1.2, 0.0};
+    EXPECT_EQ(bridgeGroundAt(model, points), seated);
+    EXPECT_EQ(bridgeGroundOperations(model, abutments), 2u);
+    ASSERT_TRUE(model.db->CommitChanges("New bridge", kvon::UndoType_Default));
+
+    // Its start moved to 20 m: the start abutment's seat moves with it, the
+    // old one gone.
+    ASSERT_TRUE(session.services->updateBridgeGeometry(bridge->id(), model.ctx, 20, 90));
+    EXPECT_EQ(bridgeGroundOperations(model, abutments), 2u) << "the old layout's gradings went";
+    const Heights moved{0.0, 0.0, 0.0, 0.0, -2.2, 0.0, -2.2};
+    EXPECT_EQ(bridgeGroundAt(model, points), moved);
+    ASSERT_TRUE(model.db->CommitChanges("Edit bridge", kvon::UndoType_Default));
+
+    DiffStat diff;
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    EXPECT_EQ(bridgeGroundAt(model, points), seated) << "the move undone";
+    ASSERT_TRUE(model.db->RedoCommit(diff));
+    EXPECT_EQ(bridgeGroundAt(model, points), moved) << "the move redone";
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+
+    bridgeGroundDelete(model, bridge->id());
+    EXPECT_EQ(model.rows(abutments), 0);
+    EXPECT_EQ(bridgeGroundOperations(model, abutments), 0u);
+    EXPECT_EQ(bridgeGroundAt(model, points), ground) << "deleted";
+    ASSERT_TRUE(model.db->CommitChanges("Delete features", kvon::UndoType_Default));
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    EXPECT_EQ(bridgeGroundAt(model, points), seated) << "the deletion undone";
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    EXPECT_EQ(bridgeGroundAt(model, points), ground) << "the bridge undone";
+    EXPECT_EQ(bridgeGroundOperations(model, abutments), 0u);
+}
+
+// Abutments standing above the ground (a road held 20 m up) leave it as it
+// lies: their seats are filed at the ground, which stays down in the
+// opening and on the embankment behind.
+TEST(BridgeStructures, AbutmentsAboveTheGroundLeaveItAsItLies)
+{
+    BridgeStructuresModel model(false, [](double, double) { return 0.0; });
+    ASSERT_NO_FATAL_FAILURE(raiseRoadTo20(model));
+    const BridgeGroundSession session(model.db.get());
+    const auto points = {std::pair{25.0, 0.0}, {31.0, 0.0}, {32.1, 0.0}, {89.0, 0.0}};
+    ASSERT_TRUE(session.services->createBridge(model.road, model.ctx, nullptr, nullptr, 30, 90));
+    EXPECT_EQ(bridgeGroundOperations(model, model.partClass[ClassType_Abutment]), 2u);
+    EXPECT_EQ(bridgeGroundAt(model, points), (std::vector<double>{20.0, 0.0, 0.0, 0.0}));
+}
+
+// A tunnel from 30 to 70 m takes the ground away over its road (7 m wide)
+// and nowhere else; moved, its cut-out follows; deleted, the ground comes
+// back with it; undone, each step's ground is back.
+TEST(BridgeStructures, ATunnelCutsTheGroundAwayWhereItRuns)
+{
+    BridgeStructuresModel model(true);
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    model.addPartClasses();
+    ASSERT_TRUE(model.db->CommitChanges("Draw road", kvon::UndoType_Default));
+    const BridgeGroundSession session(model.db.get());
+    const ClassID segments = model.partClass[ClassType_TunnelComponent];
+
+    const auto points = {std::pair{50.0, 0.0}, {65.0, 3.0}, {50.0, 5.0}, {75.0, 0.0}, {20.0, 0.0}};
+    const auto surveyed = bridgeGroundAt(model, points);
+    ASSERT_FALSE(std::any_of(surveyed.begin(), surveyed.end(), [](double z) { return std::isnan(z); }));
+
+    const auto tunnel = session.services->createTunnel(model.road, model.ctx, 30, 70);
+    ASSERT_TRUE(tunnel);
+    const auto cut = bridgeGroundAt(model, points);
+    EXPECT_TRUE(std::isnan(cut[0]) && std::isnan(cut[1])) << "over the road in the tunnel";
+    EXPECT_EQ(cut[2], surveyed[2]) << "beside the road";
+    EXPECT_EQ(cut[3], surveyed[3]) << "past its end";
+    EXPECT_EQ(bridgeGroundOperations(model, segments), 1u);
+    ASSERT_TRUE(model.db->CommitChanges("New tunnel", kvon::UndoType_Default));
+
+    ASSERT_TRUE(session.services->updateTunnelGeometry(tunnel->id(), model.ctx, 10, 40));
+    const auto moved = bridgeGroundAt(model, points);
+    EXPECT_EQ(moved[0], surveyed[0]) << "the old stretch has its ground back";
+    EXPECT_TRUE(std::isnan(moved[4])) << "the new stretch is cut";
+    EXPECT_EQ(bridgeGroundOperations(model, segments), 1u);
+    ASSERT_TRUE(model.db->CommitChanges("Edit tunnel", kvon::UndoType_Default));
+    DiffStat diff;
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+
+    bridgeGroundDelete(model, tunnel->id());
+    // The road is brought up to date with the deletion (its own gradings
+    // filed anew): the ground is back, if not as surveyed beside the road.
+    const auto deleted = bridgeGroundAt(model, points);
+    EXPECT_FALSE(std::any_of(deleted.begin(), deleted.end(), [](double z) { return std::isnan(z); })) << "deleted";
+    EXPECT_EQ(bridgeGroundOperations(model, segments), 0u);
+    ASSERT_TRUE(model.db->CommitChanges("Delete features", kvon::UndoType_Default));
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    EXPECT_TRUE(std::isnan(bridgeGroundAt(model, points)[0])) << "the deletion undone";
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    EXPECT_EQ(bridgeGroundAt(model, points), surveyed) << "the tunnel undone";
 }

@@ -6,13 +6,15 @@
 // edit tool and chooses Add Structure > Bridge in its menu: the start
 // station clicked, the length typed in the creator's bar. The new bridge
 // lies between the two stations, with its deck, girders, piers and
-// abutments in the model file, and each of them drawn. Its end grip dragged
+// abutments in the model file, and each of them drawn; the ground is graded
+// to each abutment's seat, also once the model is opened again. Its end grip dragged
 // along the road moves its end; an end station typed in the grip's bar moves it again; a deck thickness
 // typed in the bridge's panel is stored as one undo step, one Undo puts the
 // old one back and Redo the new one. Closed and opened again, the model
 // keeps every row of the bridge as edited.
 // It writes notes ("road", "bridge", "parts", "drawn", "moved", "typed",
-// "thickness", "reopened rows as edited <yes|no>") to status.txt in
+// "thickness", "reopened rows as edited <yes|no>", "abutments <laid|reopened>
+// seats graded ...") to status.txt in
 // ORIV_E2E_DRAWNBRIDGE_OUT, and bridge.png, then "ok <text>" or
 // "failed <text>". ORIV_E2E_DRAWNBRIDGE_MODEL names the model file to make
 // (its folder exists). Without the variables it does nothing.
@@ -35,6 +37,8 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 
@@ -291,6 +295,50 @@ bool dbPartsDrawn()
     return true;
 }
 
+// Each abutment stands in the ground graded to its seat: one grading filed
+// under each abutment row, and the ground 1 m in front of each, towards the
+// other, as the terrain library answers it, at the abutment's top.
+bool dbAbutmentGround(const char* when)
+{
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    const QString guid = oriv::e2e::modelFileText(dbFlow().model, "SELECT \"Guid\" FROM \"Bridge\" WHERE \"ID\" = ?",
+                                                  dbState().bridge)
+                             .value_or(QString());
+    const kvon::ClassID cls = db->GetClassID(L"Abutment");
+    kvon::DatabaseTable rows(db, cls);
+    std::vector<Vec3d> tops;
+    for (const int64_t id : rows.queryIDs(fdo::Expression::CreateValueFilter(
+             L"ParentGuid", fdo::Expression::Op_Equal, fdo::Value(guid.toStdWString())), L"ID")) {
+        kvon::GeometryBuffer g;
+        if (rows.queryID(id) && rows.getGeometryBuffer(g) && g.point_count() == 1)
+            tops.push_back(g.GetPoint(0));
+        const qint64 filed = dbCount(QByteArray("SELECT count(*) FROM kvon_terrain_operation WHERE kind = 1 AND owner_class = ")
+                                         + QByteArray::number(cls) + " AND owner_feature = ?",
+                                     id);
+        if (filed != 1)
+            return dbFail(QStringLiteral("%1: abutment %2 has %3 gradings filed").arg(QLatin1String(when)).arg(id).arg(filed));
+    }
+    if (tops.size() != 2)
+        return dbFail(QStringLiteral("%1: the bridge has %2 abutments").arg(QLatin1String(when)).arg(tops.size()));
+    const kvon::TerrainAPI terrain(db);
+    QStringList heights;
+    for (int i = 0; i < 2; ++i) {
+        Vec3d towards = tops[1 - i] - tops[i];
+        towards.z = 0.0;
+        towards = towards * (1.0 / std::hypot(towards.x, towards.y));
+        Vec3d graded = tops[i] + towards, surveyed = graded;
+        if (!terrain.fitElevation(graded, kvon::TerrainType_Graded)
+            || !terrain.fitElevation(surveyed, kvon::TerrainType_Surveyed))
+            return dbFail(QStringLiteral("%1: no ground at an abutment").arg(QLatin1String(when)));
+        heights << QStringLiteral("%1 (surveyed %2)").arg(graded.z, 0, 'f', 2).arg(surveyed.z, 0, 'f', 2);
+        if (!(std::abs(graded.z - tops[i].z) < 0.01))
+            return dbFail(QStringLiteral("%1: the ground at an abutment is at %2, its top at %3")
+                              .arg(QLatin1String(when)).arg(graded.z).arg(tops[i].z));
+    }
+    dbFlow().note(QStringLiteral("abutments %1 seats graded ").arg(QLatin1String(when)) + heights.join(QStringLiteral(", ")));
+    return true;
+}
+
 // The bridge's end grip pressed on the road's point there: dragged along
 // the road, or only clicked to show its bar.
 bool dbEndGrip(bool click)
@@ -394,6 +442,7 @@ std::vector<Step> dbSteps()
     steps.push_back({QStringLiteral("the creator tool ended"), [] { return !oriv::e2e::structureCreatorRunning(); }});
     steps.push_back({QStringLiteral("its parts in the file"), &dbParts});
     steps.push_back({QStringLiteral("its parts drawn"), &dbPartsDrawn});
+    steps.push_back({QStringLiteral("its abutments' ground"), [] { return dbAbutmentGround("laid"); }});
     steps.push_back({QStringLiteral("drag the bridge's end grip"), [] { return dbEndGrip(false); }});
     steps.push_back({QStringLiteral("the end dragged"), [] { return dbEndAt(2, QStringLiteral("moved")); }});
     steps.push_back({QStringLiteral("the bridge drawn as moved"), [&s] {
@@ -423,6 +472,7 @@ std::vector<Step> dbSteps()
     steps.push_back({QStringLiteral("no model shown"), [] { return oriv::e2e::noModelShown(); }});
     steps.push_back({QStringLiteral("action_Project_Open"), [] { return oriv::e2e::triggerFromLoop("action_Project_Open"); }});
     steps.push_back({QStringLiteral("the bridge as edited after reopening"), &dbReopened});
+    steps.push_back({QStringLiteral("its abutments' ground after reopening"), [] { return dbAbutmentGround("reopened"); }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drawn road bridge flow done")));
     return steps;
 }

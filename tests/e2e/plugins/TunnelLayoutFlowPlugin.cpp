@@ -7,8 +7,9 @@
 // its end, Undo puts it back; an end station typed in the grip's bar moves
 // it too, and Undo twice leaves the model's rows as they were; Redo twice
 // brings the typed end back, and closed and opened again the model keeps
-// the tunnel's rows as edited. It writes
-// notes ("tessaly <0|1>", "tunnel <id> from <a> to <b> undo '<text>'",
+// the tunnel's rows as edited. The ground over the road's middle there is
+// cut away while the tunnel stands and back once it is undone. It writes
+// notes ("tessaly <0|1>", "ground over the tunnel <cut away|z> (surveyed <z>)", "tunnel <id> from <a> to <b> undo '<text>'",
 // "moved tunnel from <a> to <b>", "moved rows as laid out <yes|no>",
 // "undone rows as before <yes|no>", "redone rows as typed <yes|no>",
 // "reopened rows as typed <yes|no>") to status.txt in ORIV_E2E_TUNNEL_OUT,
@@ -29,6 +30,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
 
 #include <QTest>
 
@@ -51,6 +53,7 @@ struct TunnelState {
     oriv::e2e::SceneSettled settled, settledZoomed, settledLaidOut, settledUndone;
     ClassFeatureID road;
     Vec3d points[3]; // the start, the end, where the end is dragged
+    Vec3d middle;    // the road's centreline half way between the start and the end
     QByteArray rowsBefore, rowsLaidOut, rowsTyped;
     QString file; // the sample's model file, as the tile opened it
 };
@@ -128,7 +131,8 @@ bool tunnelLookDown()
     TunnelState& s = tunnelState();
     const auto road = oriv::e2e::activeRoadModel();
     if (!road || !road->centrelinePoint(kTunnelStart, s.points[0]) || !road->centrelinePoint(kTunnelEnd, s.points[1])
-        || !road->centrelinePoint(kTunnelMovedEnd, s.points[2]))
+        || !road->centrelinePoint(kTunnelMovedEnd, s.points[2])
+        || !road->centrelinePoint((kTunnelStart + kTunnelEnd) / 2, s.middle))
         return tunnelFail(QStringLiteral("the road has no points at the stations"));
     const Vec3d middle = (s.points[0] + s.points[1]) * 0.5;
     oriv::e2e::activeGC()->camera()->setViewPoint(
@@ -170,6 +174,21 @@ bool tunnelMade()
     if (oriv::e2e::undoText() != QLatin1String("Undo: New tunnel"))
         return tunnelFail(QStringLiteral("the undo step is not \"New tunnel\""));
     return true;
+}
+
+// The ground over the middle of the tunnel, as the terrain library answers
+// it: surveyed there, and cut away (or not) as the tunnel stands.
+bool tunnelGroundCut(bool cut)
+{
+    const kvon::TerrainAPI terrain(oriv::e2e::activeView()->Db());
+    Vec3d graded = tunnelState().middle, surveyed = graded;
+    if (!terrain.fitElevation(surveyed, kvon::TerrainType_Surveyed))
+        return tunnelFail(QStringLiteral("no surveyed ground over the tunnel's road"));
+    const bool ground = terrain.fitElevation(graded, kvon::TerrainType_Graded);
+    tunnelFlow().note(QStringLiteral("ground over the tunnel %1 (surveyed %2)")
+                          .arg(ground ? QString::number(graded.z, 'f', 2) : QStringLiteral("cut away"))
+                          .arg(surveyed.z, 0, 'f', 2));
+    return ground != cut || tunnelFail(QStringLiteral("the ground over the tunnel is %1").arg(ground ? "there" : "cut away"));
 }
 
 // The selected tunnel's end grip, pressed on the road's point there and
@@ -264,6 +283,7 @@ std::vector<Step> tunnelSteps()
     steps.push_back({QStringLiteral("the new tunnel"), &tunnelMade});
     steps.push_back({QStringLiteral("the creator tool ended"), [] { return !oriv::e2e::structureCreatorRunning(); }});
     steps.push_back({QStringLiteral("the new tunnel drawn"), [&s] { return s.settledLaidOut(); }});
+    steps.push_back({QStringLiteral("the ground cut over the tunnel"), [] { return tunnelGroundCut(true); }});
     // Selected as made: the property stack shows the tunnel's panel.
     steps.push_back({QStringLiteral("the tunnel's panel"), [] {
                          const QString name = oriv::e2e::stackShown(QStringLiteral("Name"));
@@ -289,6 +309,7 @@ std::vector<Step> tunnelSteps()
     steps.push_back({QStringLiteral("the tunnel as laid out again"), &tunnelMoveUndone});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as before"), &tunnelUndone});
+    steps.push_back({QStringLiteral("the ground back over the road"), [] { return tunnelGroundCut(false); }});
     steps.push_back(oriv::e2e::triggerStep("action_Redo"));
     steps.push_back({QStringLiteral("the new tunnel again"), [] { return tunnelCount() == 1; }});
     steps.push_back(oriv::e2e::triggerStep("action_Redo"));
