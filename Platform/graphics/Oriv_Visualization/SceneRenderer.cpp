@@ -6,6 +6,8 @@
 #include <Oriv_Visualization/DetailLevelChoice.h>
 #include <Oriv_Visualization/FacingGroups.h>
 #include <Oriv_Visualization/VisOptions.h>
+#include <Oriv_Visualization/AmbientOcclusionPass.h>
+#include <Oriv_Visualization/ShadowPass.h>
 
 #include <QImage>
 #include <QOpenGLContext>
@@ -94,6 +96,9 @@ void main()
 #if SURFACE
     faceNormal = len > 0.0 ? normal.xyz / len : vec3(0.0);
     elevation = baseElevation + dot(position, upAxis);
+#endif
+#if SHADOWS
+    shadowCoord = shadowMatrix * vec4(position, 1.0);
 #endif
     gl_Position = modelViewProjection * vec4(position, 1.0);
 }
@@ -203,6 +208,9 @@ void main()
                          contourCover(intervals.y, majorHalf, perPixel));
         rgb = mix(rgb, lineColor.rgb, line * lineColor.a);
     }
+#endif
+#if SHADOWS
+    rgb *= 1.0 - shadowStrength * (1.0 - sunLight());
 #endif
 #if ADJUST
     if (colorize == 1) {
@@ -352,7 +360,8 @@ enum SceneRendererColourFeature {
     sceneRendererHighlight = 2,
     sceneRendererSurface = 4, // contours or terrain shading
     sceneRendererAdjust = 8,  // colourising, brightness or contrast
-    sceneRendererColourPrograms = 16
+    sceneRendererShadow = 16, // the sun's shadow map
+    sceneRendererColourPrograms = 32
 };
 
 void sceneRendererToFloats(const Mat4d& m, float* out)
@@ -659,7 +668,8 @@ struct SceneRenderer::Impl {
         GLint mvp = -1, viewAxis = -1, upAxis = -1, baseElevation = -1, lightScale = -1, brightness = -1,
               contrast = -1, colorize = -1, opacity = -1, contours = -1, intervals = -1, lineColor = -1,
               lineWidth = -1, shadowColor = -1, shadowWidth = -1, highlightSlots = -1,
-              highlightColors = -1, shading = -1, shadingTable = -1, shadingRange = -1, shadingFlatSlope = -1;
+              highlightColors = -1, shading = -1, shadingTable = -1, shadingRange = -1, shadingFlatSlope = -1,
+              shadowMatrix = -1, shadowBias = -1, shadowTexel = -1, shadowStrength = -1, sunBelow = -1;
     };
 
     QOpenGLContext* context = nullptr; // the one whose objects these are
@@ -691,6 +701,17 @@ struct SceneRenderer::Impl {
     uint64_t highlightRevision = 1; // the meshes' 0 means not looked up yet
     uint64_t givenHighlightRevision = 0;
     std::vector<Color> highlightPalette; // slot - 1 -> colour
+    // The sun's shadows of this colour frame: on, the map fitted, or the sun
+    // below the horizon (all in shade).
+    std::unique_ptr<ShadowPass> shadowPass;
+    std::unique_ptr<AmbientOcclusionPass> occlusionPass;
+    bool shadowsThisFrame = false, sunBelow = false;
+    Mat4d lightViewProjection;
+    Vec3d lightOrigin;
+    float shadowBias = 0.0f, shadowTexel = 0.0f;
+    // Draws the shadow map of this frame where the options ask for shadows.
+    void prepareShadows(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
+                        const BrivoCamera& camera, const Region& region);
 
     GLuint compile(const char* vertex, const char* fragment);
     bool compileColour(ColourProgram& target, int features);
@@ -807,8 +828,11 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, int features)
     const std::string header = std::string("#version 330 core\n#define FLAT_COLOUR ") + on(sceneRendererFlatColour)
                                + "#define HIGHLIGHT " + on(sceneRendererHighlight) + "#define SURFACE "
                                + on(sceneRendererSurface) + "#define ADJUST " + on(sceneRendererAdjust)
-                               + "#define HIGHLIGHT_COLOURS " + std::to_string(sceneRendererHighlightColours) + "\n";
-    const std::string vertex = header + sceneRendererColourVertex, fragment = header + sceneRendererColourFragment;
+                               + "#define HIGHLIGHT_COLOURS " + std::to_string(sceneRendererHighlightColours) + "\n"
+                               + "#define SHADOWS " + on(sceneRendererShadow);
+    const bool shadows = (features & sceneRendererShadow) != 0;
+    const std::string vertex = header + (shadows ? ShadowPass::VertexGlsl() : "") + sceneRendererColourVertex;
+    const std::string fragment = header + (shadows ? ShadowPass::FragmentGlsl() : "") + sceneRendererColourFragment;
     target.program = compile(vertex.c_str(), fragment.c_str());
     if (!target.program) {
         target.failed = true;
@@ -836,7 +860,13 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, int features)
     target.shadingTable = at("shadingTable");
     target.shadingRange = at("shadingRange");
     target.shadingFlatSlope = at("shadingFlatSlope");
+    target.shadowMatrix = at("shadowMatrix");
+    target.shadowBias = at("shadowBias");
+    target.shadowTexel = at("shadowTexel");
+    target.shadowStrength = at("shadowStrength");
+    target.sunBelow = at("sunBelow");
     gl->glUseProgram(target.program);
+    gl->glUniform1i(at("shadowMap"), 3); // texture unit 3
     gl->glUniform1i(target.highlightSlots, 1); // texture unit 1
     gl->glUniform1i(target.shadingTable, 2);   // texture unit 2
     gl->glUseProgram(0);
@@ -899,6 +929,10 @@ void SceneRenderer::Impl::setFrameUniforms(const ColourProgram& p)
         slot[3] = c.w;
     }
     gl->glUniform4fv(p.highlightColors, sceneRendererHighlightColours, palette);
+    gl->glUniform1f(p.shadowBias, shadowBias);
+    gl->glUniform1f(p.shadowTexel, shadowTexel);
+    gl->glUniform1f(p.shadowStrength, 0.4f);
+    gl->glUniform1i(p.sunBelow, sunBelow ? 1 : 0);
 }
 
 uint8_t SceneRenderer::Impl::highlightSlot(const ObjectInfo& object) const
@@ -1162,6 +1196,9 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                                std::vector<ObjectInfo>* objects, bool onTop, bool keepDepth)
 {
     counts = SceneRenderer::DrawCounts();
+    shadowsThisFrame = false;
+    if (!idPass && !onTop)
+        prepareShadows(entries, filter, camera, region);
     if (region.shifted)
         gl->glViewport(-region.x0, region.y0 + region.subHeight - region.height, std::max(1, region.width),
                        std::max(1, region.height));
@@ -1304,7 +1341,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         const bool lit = !idPass && prepareHighlight(gpu, *mesh);
         const int features = (gpu.buffers->flatColour ? sceneRendererFlatColour : 0)
                              | (lit ? sceneRendererHighlight : 0)
-                             | (at.contours || at.shading != 0 ? sceneRendererSurface : 0) | adjust;
+                             | (at.contours || at.shading != 0 ? sceneRendererSurface : 0) | adjust
+                             | (shadowsThisFrame ? sceneRendererShadow : 0);
         bool rebound = false;
         const ColourProgram& colourProgram = idPass ? colour[0] : colourProgramFor(features, rebound);
         const GLuint meshProgram = idPass ? idProgram : colourProgram.program;
@@ -1337,6 +1375,10 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         float mvp[16];
         sceneRendererToFloats(projection * camera.viewMatrix(mesh->origin), mvp);
         gl->glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp);
+        if (shadowsThisFrame) {
+            sceneRendererToFloats(ShadowPass::ShadowMatrix(lightViewProjection, lightOrigin, mesh->origin), mvp);
+            gl->glUniformMatrix4fv(colourProgram.shadowMatrix, 1, GL_FALSE, mvp);
+        }
         if (idPass)
             gl->glUniform1ui(objectBaseLoc, objectBase);
         // What lies on the ground (draped roads and areas, at the
@@ -1589,6 +1631,10 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     gl->glBindVertexArray(0);
     gl->glActiveTexture(GL_TEXTURE1);
     gl->glBindTexture(GL_TEXTURE_BUFFER, 0);
+    if (shadowsThisFrame) {
+        gl->glActiveTexture(GL_TEXTURE3);
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+    }
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glDisable(GL_CULL_FACE);
     gl->glDisable(GL_BLEND);
@@ -1600,6 +1646,108 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     // What this draw made is whole for the others when it ends.
     if (meshShare)
         fenceMade(false);
+}
+
+void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
+                                         const BrivoCamera& camera, const Region& region)
+{
+    sunBelow = false;
+    if (!options.shadows || !camera.hasView() || region.width <= 0 || region.height <= 0)
+        return;
+    Vec3d towardsSun;
+    if (!ShadowPass::SunDirection(options, camera.viewPoint().target, geocentric, towardsSun)) {
+        // The sun under the horizon lights nothing.
+        sunBelow = shadowsThisFrame = std::isfinite(options.sunAltitude) && std::isfinite(options.sunAzimuth);
+        return;
+    }
+    // The map covers what the whole view sees (the same in each of its
+    // parts), within a few times the distance looked across.
+    BrivoCamera viewCamera = camera;
+    viewCamera.setViewportSize(region.width, region.height);
+    const Frustum frustum = viewCamera.frustum();
+    BBox3d scene, seen;
+    for (const auto& entry : entries) {
+        if (filter && !filter(entry->layer, entry->ground))
+            continue;
+        scene.extend(entry->bounds);
+        if (frustum.intersects(entry->bounds))
+            seen.extend(entry->bounds);
+    }
+    const Vec3d eye = camera.viewPoint().eye, target = camera.viewPoint().target;
+    const double reach = 3.0 * std::max(1.0, (target - eye).length());
+    BBox3d focus;
+    for (int axis = 0; axis < 3; ++axis) {
+        focus.min[axis] = std::max(seen.min[axis], std::min(eye[axis], target[axis]) - reach);
+        focus.max[axis] = std::min(seen.max[axis], std::max(eye[axis], target[axis]) + reach);
+    }
+    GLint maxTexture = 0;
+    gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    const int mapSize = ShadowPass::MapSize(options, maxTexture);
+    double depthRange = 0.0, texelSize = 0.0;
+    if (!ShadowPass::FitLight(towardsSun, focus, scene, mapSize, lightViewProjection, lightOrigin, depthRange,
+                              texelSize))
+        return;
+    const Mat4d wholeProjection = camera.projectionMatrix(region.width, region.height);
+    const double pixelsPerUnit = std::max(std::abs(wholeProjection(0, 0)) * 0.5 * region.width,
+                                          std::abs(wholeProjection(1, 1)) * 0.5 * region.height);
+    std::vector<ShadowPass::Caster> casters;
+    const auto cast = [&](const std::shared_ptr<const SceneMesh>& mesh) {
+        // Areas lying on the ground shade nothing; see-through shapes neither.
+        if (mesh->underlay || mesh->onEarthwork || mesh->translucent)
+            return;
+        const bool fresh = !isUploaded(mesh);
+        if (fresh && uploadBudget > 0 && uploadedThisFrame >= uploadBudget) {
+            uploadsDeferred = true;
+            return;
+        }
+        bool made = false;
+        GpuMesh& gpu = upload(mesh, made);
+        if (made) {
+            ++counts.meshesUploaded;
+            uploadedThisFrame += mesh->triangleCount();
+        }
+        casters.push_back({gpu.vao, int(gpu.buffers->indexCount), mesh->origin});
+    };
+    for (const auto& entry : entries) {
+        if (filter && !filter(entry->layer, entry->ground))
+            continue;
+        // Only what the light's volume holds.
+        bool outside[6] = {true, true, true, true, true, true};
+        for (int k = 0; k < 8; ++k) {
+            const Vec3d c((k & 1) ? entry->bounds.max.x : entry->bounds.min.x,
+                          (k & 2) ? entry->bounds.max.y : entry->bounds.min.y,
+                          (k & 4) ? entry->bounds.max.z : entry->bounds.min.z);
+            const Vec<4, double> q = lightViewProjection * Vec<4, double>(c.x - lightOrigin.x, c.y - lightOrigin.y,
+                                                                          c.z - lightOrigin.z, 1.0);
+            for (int axis = 0; axis < 3; ++axis) {
+                outside[2 * axis] = outside[2 * axis] && q[axis] < -1.0;
+                outside[2 * axis + 1] = outside[2 * axis + 1] && q[axis] > 1.0;
+            }
+        }
+        if (std::find(std::begin(outside), std::end(outside), true) != std::end(outside))
+            continue;
+        const int level = levelOfDetail ? chooseLevel(*entry, eye, pixelsPerUnit, false) : 0;
+        if (level == 0) {
+            for (const auto& tree : entry->meshes)
+                cast(tree->sharedMesh());
+        } else {
+            for (const auto& mesh : entry->levels[size_t(level) - 1].meshes)
+                cast(mesh);
+        }
+    }
+    if (!shadowPass)
+        shadowPass = std::make_unique<ShadowPass>(gl);
+    if (!shadowPass->render(casters, lightViewProjection, lightOrigin, mapSize))
+        return;
+    // Looked up a little nearer the sun than the surface: more so the lower
+    // the sun, as the ground's depth then changes faster from texel to texel.
+    const double sine = std::max(0.2, dot(towardsSun, ContourLinesConfig::verticalAt(target, geocentric).up));
+    shadowBias = float(2.0 * texelSize / sine / depthRange);
+    shadowTexel = 1.0f / float(mapSize);
+    gl->glActiveTexture(GL_TEXTURE3);
+    gl->glBindTexture(GL_TEXTURE_2D, shadowPass->texture());
+    gl->glActiveTexture(GL_TEXTURE0);
+    shadowsThisFrame = true;
 }
 
 void SceneRenderer::Impl::drawTerrainOverlays(const RenderList::Snapshot& entries,
@@ -1809,8 +1957,16 @@ SceneRenderer::SceneRenderer() : d(std::make_unique<Impl>()) {}
 
 SceneRenderer::~SceneRenderer()
 {
-    if (!d->gl || QOpenGLContext::currentContext() != d->context)
-        return; // the context went first and took its objects with it
+    if (!d->gl || QOpenGLContext::currentContext() != d->context) {
+        // The context went first and took its objects with it.
+        if (d->shadowPass)
+            d->shadowPass->abandon();
+        if (d->occlusionPass)
+            d->occlusionPass->abandon();
+        return;
+    }
+    d->shadowPass.reset();
+    d->occlusionPass.reset();
     for (auto& m : d->meshes)
         d->release(m.second);
     for (const Impl::ColourProgram& p : d->colour)
@@ -2029,8 +2185,27 @@ void SceneRenderer::drawColour(const RenderList::Snapshot& entries, const Render
     d->uploadedThisFrame = 0;
     d->uploadsDeferred = false;
     d->draw(entries, filter, camera, region, false, nullptr);
+    drawAmbientOcclusion(camera, region);
     // Start on the scene now, while the caller paints its overlay.
     d->gl->glFlush();
+}
+
+void SceneRenderer::drawAmbientOcclusion(const BrivoCamera& camera, const Region& region)
+{
+    const int level = d->options.ambientOcclusion;
+    if (!isValid() || AmbientOcclusionPass::Samples(level) == 0 || !camera.hasView() || region.width <= 0
+        || region.height <= 0)
+        return;
+    if (region.shifted)
+        d->gl->glViewport(-region.x0, region.y0 + region.subHeight - region.height, region.width, region.height);
+    else
+        d->gl->glViewport(0, 0, std::max(1, region.subWidth), std::max(1, region.subHeight));
+    const Mat4d projection = region.shifted ? camera.projectionMatrix(region.width, region.height)
+                                            : camera.projectionMatrix(region.width, region.height, region.x0,
+                                                                      region.y0, region.subWidth, region.subHeight);
+    if (!d->occlusionPass)
+        d->occlusionPass = std::make_unique<AmbientOcclusionPass>(d->gl);
+    d->occlusionPass->apply(projection, region.subWidth, region.subHeight, level);
 }
 
 void SceneRenderer::drawOnTop(const RenderList::Snapshot& entries, const BrivoCamera& camera, const Region& region)

@@ -18,7 +18,10 @@ bool VisOptions::drawsLike(const VisOptions& other) const
 {
     return brightness == other.brightness && contrast == other.contrast && lightIntensity == other.lightIntensity
            && wireframe == other.wireframe && surfaceOpacity == other.surfaceOpacity
-           && fieldOfView == other.fieldOfView && colorizeMode == other.colorizeMode;
+           && fieldOfView == other.fieldOfView && colorizeMode == other.colorizeMode && shadows == other.shadows
+           && ambientOcclusion == other.ambientOcclusion
+           && (!shadows || (sunAltitude == other.sunAltitude && sunAzimuth == other.sunAzimuth
+                            && (lodQuality >= 1.0) == (other.lodQuality >= 1.0)));
 }
 
 } // namespace kvon

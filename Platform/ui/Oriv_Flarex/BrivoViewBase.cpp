@@ -255,8 +255,11 @@ void BrivoViewBase::paintGL()
                 shown.insert(entry->layer);
         const RenderList::LayerFilter shownFilter = [&shown](int64_t layer, bool) { return shown.count(layer) != 0; };
         // The frame's upload budget shared out: each strip brings up its share.
+        // Ambient occlusion goes over the strips put together, without seams.
+        VisOptions stripOptions = gc->getVisOptions();
+        stripOptions.ambientOcclusion = 0;
         const SceneParts::Configure configure =
-            [budget = kFrameUploadTriangles / size_t(m_parts->count()), options = gc->getVisOptions(),
+            [budget = kFrameUploadTriangles / size_t(m_parts->count()), options = stripOptions,
              contours = gc->contourLines(), geocentric = gc->isGeocentric(),
              overlays = gc->terrainOverlayDrawings(), shading = gc->terrainShading(), background = backgroundImage(),
              highlights = gc->drawnHighlights(), revision = gc->drawnHighlightRevision()](SceneRenderer& renderer) {
@@ -269,6 +272,7 @@ void BrivoViewBase::paintGL()
             };
         m_parts->drawColour(snapshot, shownFilter, *camera, pixelsWide, pixelsHigh, defaultFramebufferObject(),
                             configure);
+        m_renderer->drawAmbientOcclusion(*camera, region);
     } else {
         m_renderer->drawColour(snapshot, visible, *camera, region);
     }
