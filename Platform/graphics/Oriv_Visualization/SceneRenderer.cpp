@@ -709,6 +709,14 @@ struct SceneRenderer::Impl {
     Mat4d lightViewProjection;
     Vec3d lightOrigin;
     float shadowBias = 0.0f, shadowTexel = 0.0f;
+    // What the map holds: drawn again only when a caster, the light's
+    // volume or the size changed (an orbit under a still sun draws it once).
+    // The meshes are held so that their addresses stay theirs.
+    std::vector<std::shared_ptr<const SceneMesh>> shadowCasters;
+    Mat4d shadowMapMatrix;
+    Vec3d shadowMapOrigin;
+    int shadowMapSize = 0;
+    bool shadowMapWhole = false;
     // Draws the shadow map of this frame where the options ask for shadows.
     void prepareShadows(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                         const BrivoCamera& camera, const Region& region);
@@ -1652,8 +1660,11 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
                                          const BrivoCamera& camera, const Region& region)
 {
     sunBelow = false;
-    if (!options.shadows || !camera.hasView() || region.width <= 0 || region.height <= 0)
+    if (!options.shadows || !camera.hasView() || region.width <= 0 || region.height <= 0) {
+        shadowCasters.clear();
+        shadowMapWhole = false;
         return;
+    }
     Vec3d towardsSun;
     if (!ShadowPass::SunDirection(options, camera.viewPoint().target, geocentric, towardsSun)) {
         // The sun under the horizon lights nothing.
@@ -1687,10 +1698,9 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
     if (!ShadowPass::FitLight(towardsSun, focus, scene, mapSize, lightViewProjection, lightOrigin, depthRange,
                               texelSize))
         return;
-    const Mat4d wholeProjection = camera.projectionMatrix(region.width, region.height);
-    const double pixelsPerUnit = std::max(std::abs(wholeProjection(0, 0)) * 0.5 * region.width,
-                                          std::abs(wholeProjection(1, 1)) * 0.5 * region.height);
     std::vector<ShadowPass::Caster> casters;
+    std::vector<std::shared_ptr<const SceneMesh>> castBy;
+    bool whole = true;
     const auto cast = [&](const std::shared_ptr<const SceneMesh>& mesh) {
         // Areas lying on the ground shade nothing; see-through shapes neither.
         if (mesh->underlay || mesh->onEarthwork || mesh->translucent)
@@ -1698,6 +1708,7 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
         const bool fresh = !isUploaded(mesh);
         if (fresh && uploadBudget > 0 && uploadedThisFrame >= uploadBudget) {
             uploadsDeferred = true;
+            whole = false;
             return;
         }
         bool made = false;
@@ -1707,6 +1718,7 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
             uploadedThisFrame += mesh->triangleCount();
         }
         casters.push_back({gpu.vao, int(gpu.buffers->indexCount), mesh->origin});
+        castBy.push_back(mesh);
     };
     for (const auto& entry : entries) {
         if (filter && !filter(entry->layer, entry->ground))
@@ -1726,7 +1738,13 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
         }
         if (std::find(std::begin(outside), std::end(outside), true) != std::end(outside))
             continue;
-        const int level = levelOfDetail ? chooseLevel(*entry, eye, pixelsPerUnit, false) : 0;
+        // The coarsest level within a texel of the map: the sun sees every
+        // place from the same distance.
+        int level = 0;
+        if (levelOfDetail)
+            for (int l = int(entry->levels.size()); l > 0 && level == 0; --l)
+                if (entry->levels[size_t(l) - 1].error <= texelSize)
+                    level = l;
         if (level == 0) {
             for (const auto& tree : entry->meshes)
                 cast(tree->sharedMesh());
@@ -1737,8 +1755,18 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
     }
     if (!shadowPass)
         shadowPass = std::make_unique<ShadowPass>(gl);
-    if (!shadowPass->render(casters, lightViewProjection, lightOrigin, mapSize))
-        return;
+    const bool kept = shadowMapWhole && whole && castBy == shadowCasters && shadowMapSize == mapSize
+                      && shadowMapMatrix == lightViewProjection && shadowMapOrigin == lightOrigin;
+    if (!kept) {
+        shadowMapWhole = false;
+        if (!shadowPass->render(casters, lightViewProjection, lightOrigin, mapSize))
+            return;
+        shadowCasters = std::move(castBy);
+        shadowMapMatrix = lightViewProjection;
+        shadowMapOrigin = lightOrigin;
+        shadowMapSize = mapSize;
+        shadowMapWhole = whole;
+    }
     // Looked up a little nearer the sun than the surface: more so the lower
     // the sun, as the ground's depth then changes faster from texel to texel.
     const double sine = std::max(0.2, dot(towardsSun, ContourLinesConfig::verticalAt(target, geocentric).up));
