@@ -1,6 +1,7 @@
 #include "AmbientOcclusionPass.h"
 
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/GlslProgram.h>
 
 #include <QOpenGLFunctions_3_3_Core>
 
@@ -33,6 +34,12 @@ vec3 eyeAt(ivec2 pixel, float depth)
     vec2 ndc = (vec2(pixel) + 0.5 - viewport.xy) / viewport.zw * 2.0 - 1.0;
     vec4 p = inverseProjection * vec4(ndc, depth * 2.0 - 1.0, 1.0);
     return p.xyz / p.w;
+}
+// Eye-space z of a depth alone, from the perspective's third row (A, B).
+uniform vec2 depthToZ;
+float eyeZ(float depth)
+{
+    return -depthToZ.y / (depth * 2.0 - 1.0 + depthToZ.x);
 }
 float depthAt(ivec2 pixel)
 {
@@ -87,7 +94,7 @@ void main()
         float d = depthAt(at);
         if (d >= 1.0)
             continue;
-        float sceneZ = eyeAt(at, d).z;
+        float sceneZ = eyeZ(d);
         // Only what lies within reach hems the point in.
         float near = clamp(radius / max(abs(p.z - sceneZ), 1e-6), 0.0, 1.0);
         hidden += (sceneZ >= s.z + 0.02 * radius ? 1.0 : 0.0) * near;
@@ -108,14 +115,14 @@ void main()
         fragColor = vec4(1.0);
         return;
     }
-    float z = eyeAt(px, depth).z;
+    float z = eyeZ(depth);
     ivec2 last = textureSize(occlusionImage, 0) - 1;
     float sum = 0.0, weight = 0.0;
     for (int dy = -2; dy < 2; ++dy)
         for (int dx = -2; dx < 2; ++dx) {
             ivec2 at = clamp(px + ivec2(dx, dy), ivec2(0), last);
             float d = depthAt(at);
-            float w = d < 1.0 && abs(eyeAt(at, d).z - z) < 0.05 * abs(z) ? 1.0 : 0.0;
+            float w = d < 1.0 && abs(eyeZ(d) - z) < 0.05 * abs(z) ? 1.0 : 0.0;
             sum += w * texelFetch(occlusionImage, at, 0).r;
             weight += w;
         }
@@ -123,38 +130,6 @@ void main()
     fragColor = vec4(vec3(1.0 - strength * (1.0 - a)), 1.0);
 }
 )";
-
-GLuint ambientOcclusionCompile(QOpenGLFunctions_3_3_Core* gl, const std::string& vertex, const std::string& fragment)
-{
-    const auto stage = [gl](GLenum type, const std::string& text) {
-        const GLuint shader = gl->glCreateShader(type);
-        const char* source = text.c_str();
-        gl->glShaderSource(shader, 1, &source, nullptr);
-        gl->glCompileShader(shader);
-        GLint ok = 0;
-        gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            gl->glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
-            KVON_LOG(Log::Error, "renderer: ambient occlusion shader does not compile: " << log);
-        }
-        return shader;
-    };
-    const GLuint vs = stage(GL_VERTEX_SHADER, vertex), fs = stage(GL_FRAGMENT_SHADER, fragment);
-    GLuint program = gl->glCreateProgram();
-    gl->glAttachShader(program, vs);
-    gl->glAttachShader(program, fs);
-    gl->glLinkProgram(program);
-    gl->glDeleteShader(vs);
-    gl->glDeleteShader(fs);
-    GLint ok = 0;
-    gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        gl->glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 // The depth format a framebuffer's depth attachment has, to copy it into a
 // texture of the same (glBlitFramebuffer copies depth only between equal
@@ -226,10 +201,10 @@ void AmbientOcclusionPass::abandon()
 
 bool AmbientOcclusionPass::build()
 {
-    m_occlusionProgram = ambientOcclusionCompile(gl, ambientOcclusionVertex,
-                                                 std::string(ambientOcclusionCommon) + ambientOcclusionFragment);
-    m_compositeProgram = ambientOcclusionCompile(gl, ambientOcclusionVertex,
-                                                 std::string(ambientOcclusionCommon) + ambientOcclusionComposite);
+    const std::string occlusion = std::string(ambientOcclusionCommon) + ambientOcclusionFragment;
+    const std::string composite = std::string(ambientOcclusionCommon) + ambientOcclusionComposite;
+    m_occlusionProgram = buildGlslProgram(gl, ambientOcclusionVertex, occlusion.c_str());
+    m_compositeProgram = buildGlslProgram(gl, ambientOcclusionVertex, composite.c_str());
     if (!m_occlusionProgram || !m_compositeProgram) {
         KVON_LOG(Log::Error, "renderer: no ambient occlusion drawn");
         return false;
@@ -344,6 +319,7 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
     gl->glUniform4f(gl->glGetUniformLocation(m_occlusionProgram, "viewport"), float(viewport[0]), float(viewport[1]),
                     float(viewport[2]), float(viewport[3]));
     gl->glUniform1i(gl->glGetUniformLocation(m_occlusionProgram, "samples"), samples);
+    gl->glUniform2f(gl->glGetUniformLocation(m_occlusionProgram, "depthToZ"), proj[10], proj[14]);
     gl->glViewport(0, 0, width, height);
     gl->glDrawArrays(GL_TRIANGLES, 0, 3);
     // Smoothed and multiplied into the colour; alpha stays.
@@ -356,6 +332,7 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
     gl->glUniformMatrix4fv(gl->glGetUniformLocation(m_compositeProgram, "inverseProjection"), 1, GL_FALSE, inverse);
     gl->glUniform4f(gl->glGetUniformLocation(m_compositeProgram, "viewport"), float(viewport[0]), float(viewport[1]),
                     float(viewport[2]), float(viewport[3]));
+    gl->glUniform2f(gl->glGetUniformLocation(m_compositeProgram, "depthToZ"), proj[10], proj[14]);
     gl->glUniform1f(gl->glGetUniformLocation(m_compositeProgram, "strength"), level == 2 ? 0.8f : 0.65f);
     gl->glDrawArrays(GL_TRIANGLES, 0, 3);
     gl->glBindTexture(GL_TEXTURE_2D, 0);

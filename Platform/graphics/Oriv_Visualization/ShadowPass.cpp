@@ -2,6 +2,7 @@
 
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Visualization/GlslProgram.h>
 #include <Oriv_Visualization/VisOptions.h>
 
 #include <QOpenGLFunctions_3_3_Core>
@@ -181,20 +182,8 @@ bool ShadowPass::render(const std::vector<Caster>& casters, const Mat4d& lightVi
     if (m_failed)
         return false;
     if (!m_program) {
-        GLuint vs = gl->glCreateShader(GL_VERTEX_SHADER), fs = gl->glCreateShader(GL_FRAGMENT_SHADER);
-        gl->glShaderSource(vs, 1, &shadowPassDepthVertex, nullptr);
-        gl->glShaderSource(fs, 1, &shadowPassDepthFragment, nullptr);
-        gl->glCompileShader(vs);
-        gl->glCompileShader(fs);
-        m_program = gl->glCreateProgram();
-        gl->glAttachShader(m_program, vs);
-        gl->glAttachShader(m_program, fs);
-        gl->glLinkProgram(m_program);
-        gl->glDeleteShader(vs);
-        gl->glDeleteShader(fs);
-        GLint ok = 0;
-        gl->glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-        if (!ok) {
+        m_program = buildGlslProgram(gl, shadowPassDepthVertex, shadowPassDepthFragment);
+        if (!m_program) {
             KVON_LOG(Log::Error, "renderer: the shadow map's program does not build: no shadows drawn");
             m_failed = true;
             return false;
