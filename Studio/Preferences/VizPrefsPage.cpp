@@ -118,33 +118,6 @@ public:
 
 using kvon::PerformanceOptions;
 
-namespace {
-
-int vizAoMode(int index)
-{
-    switch (index) {
-    case 0: return 0;
-    case 1: return 3;
-    case 2: return 2;
-    default: break;
-    }
-    KVON_LOG(kvon::Log::Error, "unexpected ao combo box entry");
-    return 0;
-}
-
-int vizAoComboIndex(int mode)
-{
-    switch (mode) {
-    case 0: return 0;
-    case 3: return 1;
-    case 2: return 2;
-    default: break;
-    }
-    KVON_LOG(kvon::Log::Error, "unexpected ao combo box entry");
-    return 0;
-}
-
-} // namespace
 
 VizPrefsPage::VizPrefsPage(QWidget* parent)
     : QWidget(parent)
@@ -177,6 +150,30 @@ VizPrefsPage::VizPrefsPage(QWidget* parent)
 }
 
 VizPrefsPage::~VizPrefsPage() = default;
+
+int VizPrefsPage::getAOMode(int index)
+{
+    switch (index) {
+    case 0: return 0;
+    case 1: return 3;
+    case 2: return 2;
+    default: break;
+    }
+    KVON_LOG(kvon::Log::Error, "unexpected ao combo box entry");
+    return 0;
+}
+
+int VizPrefsPage::getComboIndex(int mode)
+{
+    switch (mode) {
+    case 0: return 0;
+    case 3: return 1;
+    case 2: return 2;
+    default: break;
+    }
+    KVON_LOG(kvon::Log::Error, "unexpected ao combo box entry");
+    return 0;
+}
 
 double VizPrefsPage::lodFromSlider(int position)
 {
@@ -287,7 +284,7 @@ void VizPrefsPage::readControls(PerformanceOptions& record) const
     record.waterReflections = ui->cbWaterReflections->isChecked();
     record.realisticWater = ui->cbRealisticWater->isChecked();
     record.shadows = ui->cbShadows->isChecked();
-    record.aoQuality = vizAoMode(ui->comboAO->currentIndex());
+    record.aoQuality = getAOMode(ui->comboAO->currentIndex());
 }
 
 void VizPrefsPage::refreshControls()
@@ -307,5 +304,5 @@ void VizPrefsPage::refreshControls()
     ui->cbWaterReflections->setChecked(record.waterReflections);
     ui->cbRealisticWater->setChecked(record.realisticWater);
     ui->cbShadows->setChecked(record.shadows);
-    ui->comboAO->setCurrentIndex(vizAoComboIndex(record.aoQuality));
+    ui->comboAO->setCurrentIndex(getComboIndex(record.aoQuality));
 }

@@ -35,6 +35,10 @@ public:
     // Slider position v stands for the level of detail 2^(v/10).
     static double lodFromSlider(int position);
     static int sliderFromLod(double lod);
+    // The ambient-occlusion combo's index (Off, Medium, High) to the level
+    // (0, 3, 2) and back; anything else is logged and off.
+    static int getAOMode(int index);
+    static int getComboIndex(int mode);
 
 public Q_SLOTS:
     virtual void onPresetChanged(int choice);

@@ -6,9 +6,12 @@
 #include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/DetailLevelChoice.h>
 #include <Oriv_Visualization/FacingGroups.h>
+#include <Oriv_Visualization/GlslProgram.h>
 #include <Oriv_Visualization/InstanceDrawer.h>
 #include <Oriv_Visualization/VisOptions.h>
 #include <Oriv_Visualization/WaterPass.h>
+#include <Oriv_Visualization/AmbientOcclusionPass.h>
+#include <Oriv_Visualization/ShadowPass.h>
 
 #include <QImage>
 #include <QOpenGLContext>
@@ -97,6 +100,9 @@ void main()
 #if SURFACE
     faceNormal = len > 0.0 ? normal.xyz / len : vec3(0.0);
     elevation = baseElevation + dot(position, upAxis);
+#endif
+#if SHADOWS
+    shadowCoord = shadowMatrix * vec4(position, 1.0);
 #endif
     gl_Position = modelViewProjection * vec4(position, 1.0);
 }
@@ -206,6 +212,9 @@ void main()
                          contourCover(intervals.y, majorHalf, perPixel));
         rgb = mix(rgb, lineColor.rgb, line * lineColor.a);
     }
+#endif
+#if SHADOWS
+    rgb *= 1.0 - shadowStrength * (1.0 - sunLight());
 #endif
 #if ADJUST
     if (colorize == 1) {
@@ -355,7 +364,8 @@ enum SceneRendererColourFeature {
     sceneRendererHighlight = 2,
     sceneRendererSurface = 4, // contours or terrain shading
     sceneRendererAdjust = 8,  // colourising, brightness or contrast
-    sceneRendererColourPrograms = 16
+    sceneRendererShadow = 16, // the sun's shadow map
+    sceneRendererColourPrograms = 32
 };
 
 void sceneRendererToFloats(const Mat4d& m, float* out)
@@ -662,7 +672,8 @@ struct SceneRenderer::Impl {
         GLint mvp = -1, viewAxis = -1, upAxis = -1, baseElevation = -1, lightScale = -1, brightness = -1,
               contrast = -1, colorize = -1, opacity = -1, contours = -1, intervals = -1, lineColor = -1,
               lineWidth = -1, shadowColor = -1, shadowWidth = -1, highlightSlots = -1,
-              highlightColors = -1, shading = -1, shadingTable = -1, shadingRange = -1, shadingFlatSlope = -1;
+              highlightColors = -1, shading = -1, shadingTable = -1, shadingRange = -1, shadingFlatSlope = -1,
+              shadowMatrix = -1, shadowBias = -1, shadowTexel = -1, shadowStrength = -1, sunBelow = -1;
     };
 
     QOpenGLContext* context = nullptr; // the one whose objects these are
@@ -702,6 +713,25 @@ struct SceneRenderer::Impl {
     std::unique_ptr<SceneInstanceDrawer> instanceDrawer;
     void drawInstances(const RenderList::Entry& entry, const BrivoCamera& camera, const Mat4d& projection,
                        const Frustum* frustum, bool idPass, uint32_t& objectBase, std::vector<ObjectInfo>* objects);
+    // The sun's shadows of this colour frame: on, the map fitted, or the sun
+    // below the horizon (all in shade).
+    std::unique_ptr<ShadowPass> shadowPass;
+    std::unique_ptr<AmbientOcclusionPass> occlusionPass;
+    bool shadowsThisFrame = false, sunBelow = false;
+    Mat4d lightViewProjection;
+    Vec3d lightOrigin;
+    float shadowBias = 0.0f, shadowTexel = 0.0f;
+    // What the map holds: drawn again only when a caster, the light's
+    // volume or the size changed (an orbit under a still sun draws it once).
+    // The meshes are held so that their addresses stay theirs.
+    std::vector<std::shared_ptr<const SceneMesh>> shadowCasters;
+    Mat4d shadowMapMatrix;
+    Vec3d shadowMapOrigin;
+    int shadowMapSize = 0;
+    bool shadowMapWhole = false;
+    // Draws the shadow map of this frame where the options ask for shadows.
+    void prepareShadows(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
+                        const BrivoCamera& camera, const Region& region);
 
     GLuint compile(const char* vertex, const char* fragment);
     bool compileColour(ColourProgram& target, int features);
@@ -774,42 +804,7 @@ struct SceneRenderer::Impl {
 
 GLuint SceneRenderer::Impl::compile(const char* vertex, const char* fragment)
 {
-    const auto stage = [this](GLenum type, const char* source) -> GLuint {
-        const GLuint shader = gl->glCreateShader(type);
-        gl->glShaderSource(shader, 1, &source, nullptr);
-        gl->glCompileShader(shader);
-        GLint ok = 0;
-        gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char text[1024] = {};
-            gl->glGetShaderInfoLog(shader, sizeof(text) - 1, nullptr, text);
-            KVON_LOG(Log::Error, "renderer: shader does not compile: " << text);
-            gl->glDeleteShader(shader);
-            return 0;
-        }
-        return shader;
-    };
-    const GLuint vs = stage(GL_VERTEX_SHADER, vertex);
-    const GLuint fs = stage(GL_FRAGMENT_SHADER, fragment);
-    GLuint program = 0;
-    if (vs && fs) {
-        program = gl->glCreateProgram();
-        gl->glAttachShader(program, vs);
-        gl->glAttachShader(program, fs);
-        gl->glLinkProgram(program);
-        GLint ok = 0;
-        gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            KVON_LOG(Log::Error, "renderer: shader program does not link");
-            gl->glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs)
-        gl->glDeleteShader(vs);
-    if (fs)
-        gl->glDeleteShader(fs);
-    return program;
+    return buildGlslProgram(gl, vertex, fragment);
 }
 
 bool SceneRenderer::Impl::compileColour(ColourProgram& target, int features)
@@ -818,8 +813,11 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, int features)
     const std::string header = std::string("#version 330 core\n#define FLAT_COLOUR ") + on(sceneRendererFlatColour)
                                + "#define HIGHLIGHT " + on(sceneRendererHighlight) + "#define SURFACE "
                                + on(sceneRendererSurface) + "#define ADJUST " + on(sceneRendererAdjust)
-                               + "#define HIGHLIGHT_COLOURS " + std::to_string(sceneRendererHighlightColours) + "\n";
-    const std::string vertex = header + sceneRendererColourVertex, fragment = header + sceneRendererColourFragment;
+                               + "#define HIGHLIGHT_COLOURS " + std::to_string(sceneRendererHighlightColours) + "\n"
+                               + "#define SHADOWS " + on(sceneRendererShadow);
+    const bool shadows = (features & sceneRendererShadow) != 0;
+    const std::string vertex = header + (shadows ? ShadowPass::VertexGlsl() : "") + sceneRendererColourVertex;
+    const std::string fragment = header + (shadows ? ShadowPass::FragmentGlsl() : "") + sceneRendererColourFragment;
     target.program = compile(vertex.c_str(), fragment.c_str());
     if (!target.program) {
         target.failed = true;
@@ -847,7 +845,13 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, int features)
     target.shadingTable = at("shadingTable");
     target.shadingRange = at("shadingRange");
     target.shadingFlatSlope = at("shadingFlatSlope");
+    target.shadowMatrix = at("shadowMatrix");
+    target.shadowBias = at("shadowBias");
+    target.shadowTexel = at("shadowTexel");
+    target.shadowStrength = at("shadowStrength");
+    target.sunBelow = at("sunBelow");
     gl->glUseProgram(target.program);
+    gl->glUniform1i(at("shadowMap"), 3); // texture unit 3
     gl->glUniform1i(target.highlightSlots, 1); // texture unit 1
     gl->glUniform1i(target.shadingTable, 2);   // texture unit 2
     gl->glUseProgram(0);
@@ -910,6 +914,10 @@ void SceneRenderer::Impl::setFrameUniforms(const ColourProgram& p)
         slot[3] = c.w;
     }
     gl->glUniform4fv(p.highlightColors, sceneRendererHighlightColours, palette);
+    gl->glUniform1f(p.shadowBias, shadowBias);
+    gl->glUniform1f(p.shadowTexel, shadowTexel);
+    gl->glUniform1f(p.shadowStrength, 0.4f);
+    gl->glUniform1i(p.sunBelow, sunBelow ? 1 : 0);
 }
 
 uint8_t SceneRenderer::Impl::highlightSlot(const ObjectInfo& object) const
@@ -1173,6 +1181,9 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                                std::vector<ObjectInfo>* objects, bool onTop, bool keepDepth)
 {
     counts = SceneRenderer::DrawCounts();
+    shadowsThisFrame = false;
+    if (!idPass && !onTop)
+        prepareShadows(entries, filter, camera, region);
     if (region.shifted)
         gl->glViewport(-region.x0, region.y0 + region.subHeight - region.height, std::max(1, region.width),
                        std::max(1, region.height));
@@ -1327,7 +1338,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         const bool waterShaded = waterPass && mesh->water && !lit;
         const int features = (gpu.buffers->flatColour ? sceneRendererFlatColour : 0)
                              | (lit ? sceneRendererHighlight : 0)
-                             | (at.contours || at.shading != 0 ? sceneRendererSurface : 0) | adjust;
+                             | (at.contours || at.shading != 0 ? sceneRendererSurface : 0) | adjust
+                             | (shadowsThisFrame ? sceneRendererShadow : 0);
         bool rebound = false;
         const ColourProgram& colourProgram =
             idPass || waterShaded ? colour[0] : colourProgramFor(features, rebound);
@@ -1367,10 +1379,15 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         // eye may be large.
         float mvp[16];
         sceneRendererToFloats(projection * camera.viewMatrix(mesh->origin), mvp);
-        if (waterShaded)
+        if (waterShaded) {
             water.prepareMesh(gl, mvp, mesh->origin, camera.viewPoint().eye);
-        else
+        } else {
             gl->glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp);
+            if (shadowsThisFrame) {
+                sceneRendererToFloats(ShadowPass::ShadowMatrix(lightViewProjection, lightOrigin, mesh->origin), mvp);
+                gl->glUniformMatrix4fv(colourProgram.shadowMatrix, 1, GL_FALSE, mvp);
+            }
+        }
         if (idPass)
             gl->glUniform1ui(objectBaseLoc, objectBase);
         // What lies on the ground (draped roads and areas, at the
@@ -1631,6 +1648,10 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     gl->glBindVertexArray(0);
     gl->glActiveTexture(GL_TEXTURE1);
     gl->glBindTexture(GL_TEXTURE_BUFFER, 0);
+    if (shadowsThisFrame) {
+        gl->glActiveTexture(GL_TEXTURE3);
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+    }
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glDisable(GL_CULL_FACE);
     gl->glDisable(GL_BLEND);
@@ -1679,6 +1700,128 @@ void SceneRenderer::Impl::drawInstances(const RenderList::Entry& entry, const Br
     counts.instancesCulled += drawn.culled;
     counts.triangles += drawn.triangles;
     counts.drawCalls += drawn.drawCalls;
+}
+
+void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
+                                         const BrivoCamera& camera, const Region& region)
+{
+    sunBelow = false;
+    if (!options.shadows || !camera.hasView() || region.width <= 0 || region.height <= 0) {
+        shadowCasters.clear();
+        shadowMapWhole = false;
+        return;
+    }
+    Vec3d towardsSun;
+    if (!ShadowPass::SunDirection(options, camera.viewPoint().target, geocentric, towardsSun)) {
+        // The sun under the horizon lights nothing.
+        sunBelow = shadowsThisFrame = std::isfinite(options.sunAltitude) && std::isfinite(options.sunAzimuth);
+        return;
+    }
+    // The map covers what the whole view sees (the same in each of its
+    // parts), within a few times the distance looked across.
+    BrivoCamera viewCamera = camera;
+    viewCamera.setViewportSize(region.width, region.height);
+    const Frustum frustum = viewCamera.frustum();
+    BBox3d scene, seen;
+    for (const auto& entry : entries) {
+        if (filter && !filter(entry->layer, entry->ground))
+            continue;
+        scene.extend(entry->bounds);
+        if (frustum.intersects(entry->bounds))
+            seen.extend(entry->bounds);
+    }
+    const Vec3d eye = camera.viewPoint().eye, target = camera.viewPoint().target;
+    const double reach = 3.0 * std::max(1.0, (target - eye).length());
+    BBox3d focus;
+    for (int axis = 0; axis < 3; ++axis) {
+        focus.min[axis] = std::max(seen.min[axis], std::min(eye[axis], target[axis]) - reach);
+        focus.max[axis] = std::min(seen.max[axis], std::max(eye[axis], target[axis]) + reach);
+    }
+    GLint maxTexture = 0;
+    gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    const int mapSize = ShadowPass::MapSize(options, maxTexture);
+    double depthRange = 0.0, texelSize = 0.0;
+    if (!ShadowPass::FitLight(towardsSun, focus, scene, mapSize, lightViewProjection, lightOrigin, depthRange,
+                              texelSize))
+        return;
+    std::vector<ShadowPass::Caster> casters;
+    std::vector<std::shared_ptr<const SceneMesh>> castBy;
+    bool whole = true;
+    const auto cast = [&](const std::shared_ptr<const SceneMesh>& mesh) {
+        // Areas lying on the ground shade nothing; see-through shapes neither.
+        if (mesh->underlay || mesh->onEarthwork || mesh->translucent)
+            return;
+        const bool fresh = !isUploaded(mesh);
+        if (fresh && uploadBudget > 0 && uploadedThisFrame >= uploadBudget) {
+            uploadsDeferred = true;
+            whole = false;
+            return;
+        }
+        bool made = false;
+        GpuMesh& gpu = upload(mesh, made);
+        if (made) {
+            ++counts.meshesUploaded;
+            uploadedThisFrame += mesh->triangleCount();
+        }
+        casters.push_back({gpu.vao, int(gpu.buffers->indexCount), mesh->origin});
+        castBy.push_back(mesh);
+    };
+    for (const auto& entry : entries) {
+        if (filter && !filter(entry->layer, entry->ground))
+            continue;
+        // Only what the light's volume holds.
+        bool outside[6] = {true, true, true, true, true, true};
+        for (int k = 0; k < 8; ++k) {
+            const Vec3d c((k & 1) ? entry->bounds.max.x : entry->bounds.min.x,
+                          (k & 2) ? entry->bounds.max.y : entry->bounds.min.y,
+                          (k & 4) ? entry->bounds.max.z : entry->bounds.min.z);
+            const Vec<4, double> q = lightViewProjection * Vec<4, double>(c.x - lightOrigin.x, c.y - lightOrigin.y,
+                                                                          c.z - lightOrigin.z, 1.0);
+            for (int axis = 0; axis < 3; ++axis) {
+                outside[2 * axis] = outside[2 * axis] && q[axis] < -1.0;
+                outside[2 * axis + 1] = outside[2 * axis + 1] && q[axis] > 1.0;
+            }
+        }
+        if (std::find(std::begin(outside), std::end(outside), true) != std::end(outside))
+            continue;
+        // The coarsest level within a texel of the map: the sun sees every
+        // place from the same distance.
+        int level = 0;
+        if (levelOfDetail)
+            for (int l = int(entry->levels.size()); l > 0 && level == 0; --l)
+                if (entry->levels[size_t(l) - 1].error <= texelSize)
+                    level = l;
+        if (level == 0) {
+            for (const auto& tree : entry->meshes)
+                cast(tree->sharedMesh());
+        } else {
+            for (const auto& mesh : entry->levels[size_t(level) - 1].meshes)
+                cast(mesh);
+        }
+    }
+    if (!shadowPass)
+        shadowPass = std::make_unique<ShadowPass>(gl);
+    const bool kept = shadowMapWhole && whole && castBy == shadowCasters && shadowMapSize == mapSize
+                      && shadowMapMatrix == lightViewProjection && shadowMapOrigin == lightOrigin;
+    if (!kept) {
+        shadowMapWhole = false;
+        if (!shadowPass->render(casters, lightViewProjection, lightOrigin, mapSize))
+            return;
+        shadowCasters = std::move(castBy);
+        shadowMapMatrix = lightViewProjection;
+        shadowMapOrigin = lightOrigin;
+        shadowMapSize = mapSize;
+        shadowMapWhole = whole;
+    }
+    // Looked up a little nearer the sun than the surface: more so the lower
+    // the sun, as the ground's depth then changes faster from texel to texel.
+    const double sine = std::max(0.2, dot(towardsSun, ContourLinesConfig::verticalAt(target, geocentric).up));
+    shadowBias = float(2.0 * texelSize / sine / depthRange);
+    shadowTexel = 1.0f / float(mapSize);
+    gl->glActiveTexture(GL_TEXTURE3);
+    gl->glBindTexture(GL_TEXTURE_2D, shadowPass->texture());
+    gl->glActiveTexture(GL_TEXTURE0);
+    shadowsThisFrame = true;
 }
 
 void SceneRenderer::Impl::drawTerrainOverlays(const RenderList::Snapshot& entries,
@@ -1888,8 +2031,16 @@ SceneRenderer::SceneRenderer() : d(std::make_unique<Impl>()) {}
 
 SceneRenderer::~SceneRenderer()
 {
-    if (!d->gl || QOpenGLContext::currentContext() != d->context)
-        return; // the context went first and took its objects with it
+    if (!d->gl || QOpenGLContext::currentContext() != d->context) {
+        // The context went first and took its objects with it.
+        if (d->shadowPass)
+            d->shadowPass->abandon();
+        if (d->occlusionPass)
+            d->occlusionPass->abandon();
+        return;
+    }
+    d->shadowPass.reset();
+    d->occlusionPass.reset();
     for (auto& m : d->meshes)
         d->release(m.second);
     if (d->instanceDrawer)
@@ -2161,8 +2312,27 @@ void SceneRenderer::drawColour(const RenderList::Snapshot& entries, const Render
     d->uploadedThisFrame = 0;
     d->uploadsDeferred = false;
     d->draw(entries, filter, camera, region, false, nullptr);
+    drawAmbientOcclusion(camera, region);
     // Start on the scene now, while the caller paints its overlay.
     d->gl->glFlush();
+}
+
+void SceneRenderer::drawAmbientOcclusion(const BrivoCamera& camera, const Region& region)
+{
+    const int level = d->options.ambientOcclusion;
+    if (!isValid() || AmbientOcclusionPass::Samples(level) == 0 || !camera.hasView() || region.width <= 0
+        || region.height <= 0)
+        return;
+    if (region.shifted)
+        d->gl->glViewport(-region.x0, region.y0 + region.subHeight - region.height, region.width, region.height);
+    else
+        d->gl->glViewport(0, 0, std::max(1, region.subWidth), std::max(1, region.subHeight));
+    const Mat4d projection = region.shifted ? camera.projectionMatrix(region.width, region.height)
+                                            : camera.projectionMatrix(region.width, region.height, region.x0,
+                                                                      region.y0, region.subWidth, region.subHeight);
+    if (!d->occlusionPass)
+        d->occlusionPass = std::make_unique<AmbientOcclusionPass>(d->gl);
+    d->occlusionPass->apply(projection, region.subWidth, region.subHeight, level);
 }
 
 void SceneRenderer::drawOnTop(const RenderList::Snapshot& entries, const BrivoCamera& camera, const Region& region)

@@ -73,7 +73,8 @@ public:
 
     // How drawColour draws from now on: the options' light intensity,
     // brightness, contrast, colourising, wireframe and ground opacity (the
-    // ground layers drawn last, blended over what lies beneath them), and
+    // ground layers drawn last, blended over what lies beneath them), the
+    // sun's shadows (ShadowPass) and ambient occlusion, and
     // the contour lines over the ground layers; `geocentric` says the scene
     // is earth-centred, where elevations are heights over the ellipsoid.
     // The defaults draw the lit colours as they are, without contours.
@@ -116,6 +117,11 @@ public:
     // Clears and draws the colour image.
     void drawColour(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                     const BrivoCamera& camera, const Region& region);
+    // Darkens the colour image in the bound framebuffer by the options'
+    // ambient-occlusion level (none at 0), from its depth: drawColour does
+    // so itself; for an image put together from parts drawn apart (whose
+    // renderers drew with the level 0), once over the whole.
+    void drawAmbientOcclusion(const BrivoCamera& camera, const Region& region);
     // Draws over what is in the framebuffer (the scene drawColour drew),
     // clearing only the depth buffer first: the gizmo layer, whose meshes
     // hide one another by depth and are never hidden by the scene. The

@@ -21,7 +21,10 @@ bool VisOptions::drawsLike(const VisOptions& other) const
            && fieldOfView == other.fieldOfView && colorizeMode == other.colorizeMode
            && realisticWater == other.realisticWater && waterReflections == other.waterReflections
            && animation == other.animation && cloudiness == other.cloudiness && cloudAngle == other.cloudAngle
-           && cloudSpeed == other.cloudSpeed;
+           && cloudSpeed == other.cloudSpeed && shadows == other.shadows
+           && ambientOcclusion == other.ambientOcclusion
+           && (!shadows || (sunAltitude == other.sunAltitude && sunAzimuth == other.sunAzimuth
+                            && (lodQuality >= 1.0) == (other.lodQuality >= 1.0)));
 }
 
 } // namespace kvon

@@ -14,16 +14,16 @@ struct VisOptions {
     };
 
     double lodQuality = 1.0;  // level-of-detail quality factor
-    bool shadows = false;
-    int ambientOcclusion = 0; // level, 0 off
+    bool shadows = false;      // the sun's shadows (ShadowPass)
+    int ambientOcclusion = 0; // level: 0 off, 3 medium, 2 high
     bool realisticWater = false;  // water meshes drawn with moving waves (WaterPass)
     bool waterReflections = false; // realistic water mirrors the sky
     int msaaCount = 0;        // anti-aliasing samples, 0 off
     bool showBackFaces = false;
     bool deepColor = false;   // 10 bits per colour channel
 
-    // The sun, written by the view's sun computation. The renderer casts no
-    // shadows: `shadows` above is kept as a setting only.
+    // The sun, written by the view's sun computation; the shadows fall
+    // away from it.
     float sunPower = 1.5f;
     std::array<float, 3> sunColor{{1.0f, 1.0f, 1.0f}};
     float sunAltitude = 60.0f; // degrees above the horizon

@@ -261,8 +261,11 @@ void BrivoViewBase::paintGL()
                 shown.insert(entry->layer);
         const RenderList::LayerFilter shownFilter = [&shown](int64_t layer, bool) { return shown.count(layer) != 0; };
         // The frame's upload budget shared out: each strip brings up its share.
+        // Ambient occlusion goes over the strips put together, without seams.
+        VisOptions stripOptions = drawn;
+        stripOptions.ambientOcclusion = 0;
         const SceneParts::Configure configure =
-            [budget = kFrameUploadTriangles / size_t(m_parts->count()), options = drawn, time = m_frameTime,
+            [budget = kFrameUploadTriangles / size_t(m_parts->count()), options = stripOptions, time = m_frameTime,
              contours = gc->contourLines(), geocentric = gc->isGeocentric(),
              overlays = gc->terrainOverlayDrawings(), shading = gc->terrainShading(), background = backgroundImage(),
              highlights = gc->drawnHighlights(), revision = gc->drawnHighlightRevision()](SceneRenderer& renderer) {
@@ -276,6 +279,7 @@ void BrivoViewBase::paintGL()
             };
         m_parts->drawColour(snapshot, shownFilter, *camera, pixelsWide, pixelsHigh, defaultFramebufferObject(),
                             configure);
+        m_renderer->drawAmbientOcclusion(*camera, region);
     } else {
         m_renderer->drawColour(snapshot, visible, *camera, region);
     }

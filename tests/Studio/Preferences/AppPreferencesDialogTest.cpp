@@ -371,6 +371,30 @@ TEST_F(AppPreferencesDialogTest, TheDetailSliderMapsPowersOfTwo)
     EXPECT_EQ(settings().value("View/QualityMode/LodQuality").toDouble(), 3.0);
 }
 
+TEST_F(AppPreferencesDialogTest, TheOcclusionComboShowsOffMediumAndHighAsLevelsZeroThreeAndTwo)
+{
+    for (const auto& [index, level] : {std::pair{0, 0}, std::pair{1, 3}, std::pair{2, 2}}) {
+        EXPECT_EQ(VizPrefsPage::getAOMode(index), level);
+        EXPECT_EQ(VizPrefsPage::getComboIndex(level), index);
+    }
+    // High, stored and shown again; a level the combo has no entry for
+    // shows "Off" and is logged.
+    settings().setValue("View/QualityMode/AmbientOcclusion", 2);
+    {
+        VizPrefsPage page;
+        auto* combo = page.findChild<QComboBox*>("comboAO");
+        EXPECT_EQ(combo->currentText(), "High");
+        combo->setCurrentIndex(1);
+        page.apply();
+        EXPECT_EQ(settings().value("View/QualityMode/AmbientOcclusion").toInt(), 3);
+    }
+    settings().setValue("View/QualityMode/AmbientOcclusion", 1);
+    oriv::test::LogCapture log(kvon::Log::Error);
+    VizPrefsPage page;
+    EXPECT_EQ(page.findChild<QComboBox*>("comboAO")->currentText(), "Off");
+    EXPECT_TRUE(log.contains(L"unexpected ao combo box entry"));
+}
+
 TEST_F(AppPreferencesDialogTest, CancelOnTheGraphicsPageBringsBackThePresetAndItsValues)
 {
     settings().setValue("View/CurrentPerfMode", 0);

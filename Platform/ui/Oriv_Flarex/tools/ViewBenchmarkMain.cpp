@@ -150,6 +150,19 @@ int main(int argc, char** argv)
     auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
     if (const char* pixels = std::getenv("ORIV_LEVEL_PIXELS"))
         view.sceneRenderer()->setLevelOfDetail(true, std::atof(pixels));
+    // ORIV_VIEW_EFFECTS=1: the quality preset's shadows and ambient occlusion
+    // (medium) under a sun 45 degrees high in the south-east; 2 the shadows
+    // alone, 3 the occlusion alone.
+    const int effects = std::getenv("ORIV_VIEW_EFFECTS") ? std::atoi(std::getenv("ORIV_VIEW_EFFECTS")) : 0;
+    if (effects >= 1 && effects <= 3) {
+        VisOptions options = gc->getVisOptions();
+        options.lodQuality = 1.1;
+        options.shadows = effects != 3;
+        options.ambientOcclusion = effects != 2 ? 3 : 0;
+        options.sunAltitude = 45.0f;
+        options.sunAzimuth = 135.0f;
+        gc->setVisOptions(options);
+    }
     gc->setViewPoint(benchOrbit(area, 0.0));
     // Every tile in full, as the camera orbits: the figures are the renderer's.
     gc->setFullDetailBudget(std::numeric_limits<size_t>::max());
@@ -267,6 +280,10 @@ int main(int argc, char** argv)
     std::printf("view of %d features (%zu triangles) at %d x %d, %s llvmpipe threads (%d cores):\n", features,
                 triangles, kBenchWidth, kBenchHeight, llvmpipeThreads ? llvmpipeThreads : "default",
                 QThread::idealThreadCount());
+    std::printf("  effects: %s\n", effects == 1   ? "shadows and ambient occlusion (medium)"
+                                     : effects == 2 ? "shadows"
+                                     : effects == 3 ? "ambient occlusion (medium)"
+                                                    : "off (ORIV_VIEW_EFFECTS=1 draws them)");
     std::printf("  frame drawn as %d strips at once (ORIV_FRAME_PARTS=1 draws it in one)\n", view.sceneParts() ? view.sceneParts()->count() : 1);
     std::printf("  first frame with the model %.2f s (aim < 1 s), all its tiles drawn %.2f s\n", firstFrame,
                 completeFrame);
