@@ -35,7 +35,7 @@ void ContainerWidgetImpl::repolish()
 
 void ContainerWidgetImpl::addSpacer()
 {
-    QLayout* layout = childLayout();
+    QLayout* layout = getLayout();
     if (!layout)
         return;
     auto* spacer = new QSpacerItem(0, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
@@ -45,7 +45,7 @@ void ContainerWidgetImpl::addSpacer()
 
 void ContainerWidgetImpl::removeAllSpacers()
 {
-    QLayout* layout = childLayout();
+    QLayout* layout = getLayout();
     for (QSpacerItem* spacer : m_spacers) {
         if (layout)
             layout->removeItem(spacer);
@@ -66,11 +66,11 @@ void ContainerWidgetImpl::onChildAdded(const WidgetPtr& child)
     if (!subscriptions)
         subscriptions = std::make_unique<signals::connections>();
     uiplatform::widget::Widget* raw = child.get();
-    *subscriptions += child->layoutChanged().connect([this] { onLayoutChanged(); });
+    *subscriptions += child->layoutChanged().connect([this] { onChildLayoutChanged(); });
     *subscriptions += child->explicitVisibilityChanged().connect([this, raw](bool visible) {
         for (const WidgetPtr& c : m_children)
             if (c.get() == raw) {
-                onChildVisibilityChanged(c, visible);
+                onChildExplicitVisibilityChanged(c, visible);
                 return;
             }
     });
@@ -94,19 +94,19 @@ void ContainerWidgetImpl::onChildInserted(int, const WidgetPtr& child)
     onChildAdded(child);
 }
 
-void ContainerWidgetImpl::onLayoutChanged()
+void ContainerWidgetImpl::onChildLayoutChanged()
 {
     updateUI();
     layoutChanged.emit(true);
 }
 
-void ContainerWidgetImpl::onChildVisibilityChanged(const WidgetPtr&, bool)
+void ContainerWidgetImpl::onChildExplicitVisibilityChanged(const WidgetPtr&, bool)
 {
 }
 
-void ContainerWidgetImpl::removeChildWidget(const WidgetPtr& child)
+void ContainerWidgetImpl::removeChildQWidget(const WidgetPtr& child)
 {
-    QLayout* layout = childLayout();
+    QLayout* layout = getLayout();
     QWidget* widget = child ? child->getQWidget() : nullptr;
     if (!layout || !widget)
         return;

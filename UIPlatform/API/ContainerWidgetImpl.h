@@ -31,7 +31,7 @@ public:
     void repolish() override;
 
     // The Qt layout that holds the children.
-    virtual QLayout* childLayout() const = 0;
+    virtual QLayout* getLayout() const = 0;
     virtual void addSpacer();
     virtual void removeAllSpacers();
     // Subclasses show the marker.
@@ -39,10 +39,10 @@ public:
     virtual void onChildAdded(const WidgetPtr& child);
     virtual void onChildRemoved(const WidgetPtr& child);
     virtual void onChildInserted(int index, const WidgetPtr& child);
-    virtual void onLayoutChanged();
-    virtual void onChildVisibilityChanged(const WidgetPtr& child, bool visible);
+    virtual void onChildLayoutChanged();
+    virtual void onChildExplicitVisibilityChanged(const WidgetPtr& child, bool visible);
     // Takes the child's Qt widget out of the layout and clears its Qt parent.
-    virtual void removeChildWidget(const WidgetPtr& child);
+    virtual void removeChildQWidget(const WidgetPtr& child);
 
     // Raised when the "marker" of a child container changes.
     signals::signal<void()> childMarkerChanged;

@@ -23,7 +23,7 @@ QWidget* LayoutImpl::getQWidget() const
     return m_widget.data();
 }
 
-QLayout* LayoutImpl::childLayout() const
+QLayout* LayoutImpl::getLayout() const
 {
     return nullptr;
 }

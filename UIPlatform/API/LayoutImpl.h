@@ -19,7 +19,7 @@ public:
     // Null once Qt deleted the widget.
     QWidget* getQWidget() const override;
     // Rows are not a layout for spacers.
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
 
     QVBoxLayout* rows() const;
 

@@ -80,7 +80,7 @@ PanelQWidget::~PanelQWidget()
 {
     m_destroying = true;
     // Nothing reaches the panel implementation while the widget dies.
-    visibilityAboutToChange.disconnect_all(false);
+    visibilityRequested.disconnect_all(false);
     stackStateChanged.disconnect_all(false);
     windowDeactivated.disconnect_all(false);
     closing.disconnect_all(false);
@@ -187,7 +187,7 @@ void PanelQWidget::connectWindow()
     m_windowSubscriptions +=
         window->resized.connect([window](QSize, QSize) { UStaq::Instance()->panelMoved(window); });
     m_windowSubscriptions += window->visibilityChanging.connect([this, window](bool visible, bool* cancel) {
-        visibilityAboutToChange.emit(true, visible, cancel);
+        visibilityRequested.emit(true, visible, cancel);
         if ((cancel && *cancel) || !isFloating())
             return;
         if (visible)
@@ -471,7 +471,7 @@ void PanelQWidget::setVisible(bool visible)
     bool shown = visible;
     if (shown != isVisible()) {
         bool refused = false;
-        visibilityAboutToChange.emit(true, shown, &refused);
+        visibilityRequested.emit(true, shown, &refused);
         if (refused)
             shown = isVisible();
     }

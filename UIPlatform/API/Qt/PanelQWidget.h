@@ -122,7 +122,7 @@ public:
     signals::signal<void()> escapePressed;
     // Before the widget's visibility changes; a subscriber refuses by setting
     // the flag (which may be null).
-    signals::signal<void(bool, bool*)> visibilityAboutToChange;
+    signals::signal<void(bool, bool*)> visibilityRequested;
     // Checked state after a user click.
     signals::signal<void(bool)> enableButtonClicked;
     signals::signal<void()> dockTargetGeometryChanged;

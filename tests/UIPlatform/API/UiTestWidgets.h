@@ -76,11 +76,11 @@ public:
     }
     ~TestContainerImpl() override { delete m_widget.data(); }
     QWidget* getQWidget() const override { return m_widget.data(); }
-    QLayout* childLayout() const override { return m_widget ? m_widget->layout() : nullptr; }
+    QLayout* getLayout() const override { return m_widget ? m_widget->layout() : nullptr; }
     void onChildAdded(const WidgetPtr& child) override
     {
-        if (child && child->getQWidget() && childLayout())
-            childLayout()->addWidget(child->getQWidget());
+        if (child && child->getQWidget() && getLayout())
+            getLayout()->addWidget(child->getQWidget());
         ContainerWidgetImpl::onChildAdded(child);
     }
     void onMarkerChanged(int marker) override { lastMarker = marker; }

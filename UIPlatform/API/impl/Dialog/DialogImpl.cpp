@@ -45,7 +45,7 @@ DialogQWidget* DialogImpl::dialogWidget() const
     return m_widget.data();
 }
 
-QLayout* DialogImpl::childLayout() const
+QLayout* DialogImpl::getLayout() const
 {
     return m_widget ? m_widget->form().m_childrenVerticalLayout : nullptr;
 }
@@ -64,7 +64,7 @@ void DialogImpl::onChildAdded(const WidgetPtr& child)
 {
     if (!child)
         return;
-    if (QLayout* layout = childLayout())
+    if (QLayout* layout = getLayout())
         if (QWidget* widget = child->getQWidget())
             static_cast<QVBoxLayout*>(layout)->addWidget(widget, 0, Qt::AlignTop);
     ContainerWidgetImpl::onChildAdded(child);
@@ -72,19 +72,19 @@ void DialogImpl::onChildAdded(const WidgetPtr& child)
 
 void DialogImpl::onChildRemoved(const WidgetPtr& child)
 {
-    removeChildWidget(child);
+    removeChildQWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
 }
 
-void DialogImpl::onLayoutChanged()
+void DialogImpl::onChildLayoutChanged()
 {
-    ContainerWidgetImpl::onLayoutChanged();
+    ContainerWidgetImpl::onChildLayoutChanged();
     resizeToMinimum();
 }
 
 void DialogImpl::updateUI()
 {
-    QLayout* layout = childLayout();
+    QLayout* layout = getLayout();
     if (!layout)
         return;
     for (int i = 0; i < layout->count(); ++i)

@@ -23,12 +23,12 @@ public:
 
     QWidget* getQWidget() const override;
     DialogQWidget* dialogWidget() const;
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
 
     void onMarkerChanged(int marker) override;
     void onChildAdded(const WidgetPtr& child) override;
     void onChildRemoved(const WidgetPtr& child) override;
-    void onLayoutChanged() override;
+    void onChildLayoutChanged() override;
 
     void setButtons(int buttons);
     void setButtonEnabled(int button, bool enabled);

@@ -40,7 +40,7 @@ DialogSectionQWidget* DialogSectionImpl::sectionWidget() const
     return m_widget.data();
 }
 
-QLayout* DialogSectionImpl::childLayout() const
+QLayout* DialogSectionImpl::getLayout() const
 {
     return m_widget ? m_widget->form().m_childrenHorizontalLayout : nullptr;
 }
@@ -59,7 +59,7 @@ void DialogSectionImpl::onChildAdded(const WidgetPtr& child)
 {
     if (!child)
         return;
-    if (QLayout* layout = childLayout())
+    if (QLayout* layout = getLayout())
         if (QWidget* widget = child->getQWidget())
             layout->addWidget(widget);
     ContainerWidgetImpl::onChildAdded(child);
@@ -67,7 +67,7 @@ void DialogSectionImpl::onChildAdded(const WidgetPtr& child)
 
 void DialogSectionImpl::onChildRemoved(const WidgetPtr& child)
 {
-    removeChildWidget(child);
+    removeChildQWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
 }
 

@@ -27,7 +27,7 @@ public:
 
     QWidget* getQWidget() const override;
     DialogSectionQWidget* sectionWidget() const;
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
 
     void onMarkerChanged(int marker) override;
     void onChildAdded(const WidgetPtr& child) override;

@@ -269,7 +269,7 @@ int ModalDialogSupport::Run(PanelQWidget& panel, signals::signal<void(int)>& but
         if (running)
             loop.exit(button);
     });
-    connections += panel.visibilityAboutToChange.connect([&loop, &running](bool visible, bool*) {
+    connections += panel.visibilityRequested.connect([&loop, &running](bool visible, bool*) {
         if (!visible && running)
             loop.exit(0);
     });

@@ -82,7 +82,7 @@ QWidget* DropdownImpl::getQWidget() const
     return m_popup.data();
 }
 
-QLayout* DropdownImpl::childLayout() const
+QLayout* DropdownImpl::getLayout() const
 {
     return m_popup ? m_popup->childrenLayout() : nullptr;
 }
@@ -127,7 +127,7 @@ void DropdownImpl::onChildInserted(int index, const WidgetPtr& child)
 
 void DropdownImpl::onChildRemoved(const WidgetPtr& child)
 {
-    removeChildWidget(child);
+    removeChildQWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
     if (auto* row = dynamic_cast<DropdownRow*>(child.get()))
         if (DropdownRowQWidget* widget = row->getImpl()->rowWidget())

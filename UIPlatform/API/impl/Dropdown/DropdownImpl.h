@@ -24,7 +24,7 @@ public:
     void setOwner(uiplatform::dropdown::Dropdown* owner) { m_owner = owner; }
 
     QWidget* getQWidget() const override;
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
     void show() override;
     void hide() override;
     void onChildAdded(const WidgetPtr& child) override;

@@ -36,7 +36,7 @@ QWidget* DropdownRowImpl::getQWidget() const
     return m_widget.data();
 }
 
-QLayout* DropdownRowImpl::childLayout() const
+QLayout* DropdownRowImpl::getLayout() const
 {
     return m_widget ? m_widget->childrenLayout() : nullptr;
 }
@@ -50,7 +50,7 @@ void DropdownRowImpl::onChildAdded(const WidgetPtr& child)
 
 void DropdownRowImpl::onChildRemoved(const WidgetPtr& child)
 {
-    removeChildWidget(child);
+    removeChildQWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
 }
 
@@ -74,7 +74,7 @@ void DropdownRowImpl::setEnabled(bool enabled)
 
 void DropdownRowImpl::updateUI()
 {
-    RowImpl::alignRowControls(childLayout());
+    RowImpl::alignRowControls(getLayout());
 }
 
 } // namespace kvon

@@ -36,7 +36,7 @@ QWidget* DropdownSectionImpl::getQWidget() const
     return m_widget.data();
 }
 
-QLayout* DropdownSectionImpl::childLayout() const
+QLayout* DropdownSectionImpl::getLayout() const
 {
     return m_widget ? m_layout : nullptr;
 }
@@ -53,7 +53,7 @@ void DropdownSectionImpl::onChildAdded(const WidgetPtr& child)
 
 void DropdownSectionImpl::onChildRemoved(const WidgetPtr& child)
 {
-    removeChildWidget(child);
+    removeChildQWidget(child);
     const auto found = m_hoverSubscriptions.find(child.get());
     if (found != m_hoverSubscriptions.end()) {
         found->second.disconnect(false);

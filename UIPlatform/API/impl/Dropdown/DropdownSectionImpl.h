@@ -18,7 +18,7 @@ public:
     ~DropdownSectionImpl() override;
 
     QWidget* getQWidget() const override;
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
     void onChildAdded(const WidgetPtr& child) override;
     void onChildRemoved(const WidgetPtr& child) override;
 

@@ -52,7 +52,7 @@ void Flyout::update(const std::function<void()>& function, bool adjustSize)
 {
     Widget::update(function, adjustSize);
     getImpl()->refresh();
-    getImpl()->onLayoutChanged();
+    getImpl()->onChildLayoutChanged();
 }
 
 } // namespace kvon::uiplatform::dropdown

@@ -40,7 +40,7 @@ QWidget* InputWidgetFieldImpl::getQWidget() const
     return fieldWidget();
 }
 
-QLayout* InputWidgetFieldImpl::childLayout() const
+QLayout* InputWidgetFieldImpl::getLayout() const
 {
     InputWidgetFieldQWidget* widget = fieldWidget();
     return widget ? widget->childrenLayout() : nullptr;
@@ -56,7 +56,7 @@ void InputWidgetFieldImpl::onChildAdded(const WidgetPtr& child)
 
 void InputWidgetFieldImpl::onChildRemoved(const WidgetPtr& child)
 {
-    removeChildWidget(child);
+    removeChildQWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
 }
 

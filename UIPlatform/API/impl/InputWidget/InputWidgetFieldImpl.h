@@ -16,7 +16,7 @@ public:
     ~InputWidgetFieldImpl() override;
 
     QWidget* getQWidget() const override;
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
     void onChildAdded(const WidgetPtr& child) override;
     void onChildRemoved(const WidgetPtr& child) override;
     void onMarkerChanged(int marker) override;

@@ -78,7 +78,7 @@ QWidget* InputWidgetImpl::getQWidget() const
     return window();
 }
 
-QLayout* InputWidgetImpl::childLayout() const
+QLayout* InputWidgetImpl::getLayout() const
 {
     InputWidgetQWidget* widget = window();
     return widget ? widget->layout() : nullptr;
@@ -108,9 +108,9 @@ void InputWidgetImpl::onChildRemoved(const WidgetPtr& child)
     ContainerWidgetImpl::onChildRemoved(child);
 }
 
-void InputWidgetImpl::onLayoutChanged()
+void InputWidgetImpl::onChildLayoutChanged()
 {
-    ContainerWidgetImpl::onLayoutChanged();
+    ContainerWidgetImpl::onChildLayoutChanged();
     resizeToMinimum();
 }
 
@@ -128,7 +128,7 @@ void InputWidgetImpl::setAvoidMovedOverCursor(bool avoid)
 
 void InputWidgetImpl::updateUI()
 {
-    QLayout* layout = childLayout();
+    QLayout* layout = getLayout();
     if (!layout)
         return;
     for (int i = 0; i < layout->count(); ++i)

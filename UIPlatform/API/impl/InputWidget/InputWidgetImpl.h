@@ -16,10 +16,10 @@ public:
     ~InputWidgetImpl() override;
 
     QWidget* getQWidget() const override;
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
     void onChildAdded(const WidgetPtr& child) override;
     void onChildRemoved(const WidgetPtr& child) override;
-    void onLayoutChanged() override;
+    void onChildLayoutChanged() override;
 
     InputWidgetQWidget* window() const;
     void setWindowVisible(bool visible);

@@ -43,7 +43,7 @@ QWidget* ListSectionImpl::getQWidget() const
     return getListSectionQWidget();
 }
 
-QLayout* ListSectionImpl::childLayout() const
+QLayout* ListSectionImpl::getLayout() const
 {
     ListSectionQWidget* widget = getListSectionQWidget();
     return widget ? widget->childrenVerticalLayout() : nullptr;
@@ -51,7 +51,7 @@ QLayout* ListSectionImpl::childLayout() const
 
 void ListSectionImpl::onChildAdded(const WidgetPtr& child)
 {
-    auto* layout = static_cast<QVBoxLayout*>(childLayout());
+    auto* layout = static_cast<QVBoxLayout*>(getLayout());
     QWidget* item = child ? child->getQWidget() : nullptr;
     if (layout && item)
         layout->addWidget(item, 0, Qt::AlignTop);
@@ -69,7 +69,7 @@ void ListSectionImpl::onChildRemoved(const WidgetPtr& child)
         found->second.disconnect(false);
         m_rowHoverSubscriptions.erase(found);
     }
-    removeChildWidget(child);
+    removeChildQWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
 }
 

@@ -21,7 +21,7 @@ public:
     ~ListSectionImpl() override;
 
     QWidget* getQWidget() const override;
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
     void onChildAdded(const WidgetPtr& child) override;
     void onChildRemoved(const WidgetPtr& child) override;
 

@@ -42,7 +42,7 @@ QWidget* ListSectionRowImpl::getQWidget() const
     return getRowQWidget();
 }
 
-QLayout* ListSectionRowImpl::childLayout() const
+QLayout* ListSectionRowImpl::getLayout() const
 {
     ListSectionRowQWidget* widget = getRowQWidget();
     return widget ? widget->childrenHorizontalLayout() : nullptr;
@@ -50,7 +50,7 @@ QLayout* ListSectionRowImpl::childLayout() const
 
 void ListSectionRowImpl::onChildAdded(const WidgetPtr& child)
 {
-    auto* layout = static_cast<QHBoxLayout*>(childLayout());
+    auto* layout = static_cast<QHBoxLayout*>(getLayout());
     QWidget* item = child ? child->getQWidget() : nullptr;
     if (layout && item)
         layout->addWidget(item, 0);
@@ -59,13 +59,13 @@ void ListSectionRowImpl::onChildAdded(const WidgetPtr& child)
 
 void ListSectionRowImpl::onChildRemoved(const WidgetPtr& child)
 {
-    removeChildWidget(child);
+    removeChildQWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
 }
 
 void ListSectionRowImpl::updateUI()
 {
-    RowImpl::alignRowControls(childLayout());
+    RowImpl::alignRowControls(getLayout());
 }
 
 void ListSectionRowImpl::setSelected(bool selected)

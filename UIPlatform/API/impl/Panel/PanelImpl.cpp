@@ -81,7 +81,7 @@ void PanelImpl::connectPanelWidget()
 {
     PanelQWidget* widget = getPanelQWidget();
     signals::connections& c = m_widgetSubscriptions;
-    c += widget->visibilityAboutToChange.connect(
+    c += widget->visibilityRequested.connect(
         [this](bool visible, bool* refused) { onVisibilityRequested(visible, refused); });
     c += widget->panelWindow()->moved.connect(
         [this](QPoint from, QPoint to) { windowMoved.emit(true, panelImplVec(from), panelImplVec(to)); });
@@ -296,7 +296,7 @@ void PanelImpl::updateUI()
     updateCaps();
 }
 
-QLayout* PanelImpl::childLayout() const
+QLayout* PanelImpl::getLayout() const
 {
     PanelQWidget* widget = getPanelQWidget();
     return widget ? widget->getChildrenVerticalLayout() : nullptr;
@@ -310,9 +310,9 @@ void PanelImpl::onChildAdded(const WidgetPtr& child)
     ContainerWidgetImpl::onChildAdded(child);
 }
 
-void PanelImpl::onLayoutChanged()
+void PanelImpl::onChildLayoutChanged()
 {
-    ContainerWidgetImpl::onLayoutChanged();
+    ContainerWidgetImpl::onChildLayoutChanged();
     resizeToMinimum();
 }
 

@@ -52,10 +52,10 @@ public:
     void show() override;
     void hide() override;
     void setPosition(const Vec<2, int>& position) override;
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
     void onMarkerChanged(int marker) override;
     void onChildAdded(const WidgetPtr& child) override;
-    void onLayoutChanged() override;
+    void onChildLayoutChanged() override;
     virtual void setUIStateChangeResponder(std::shared_ptr<uiplatform::service::IUIStateChangeResponder> responder);
 
     PanelQWidget* getPanelQWidget() const;

@@ -30,7 +30,7 @@ public:
     }
 
     QWidget* getQWidget() const override { return m_widget.data(); }
-    QLayout* childLayout() const override { return m_widget ? m_widget->getChildrenHorizontalLayout() : nullptr; }
+    QLayout* getLayout() const override { return m_widget ? m_widget->getChildrenHorizontalLayout() : nullptr; }
 
     void onChildAdded(const WidgetPtr& child) override
     {
@@ -42,7 +42,7 @@ public:
 
     void onChildRemoved(const WidgetPtr& child) override
     {
-        removeChildWidget(child);
+        removeChildQWidget(child);
         ContainerWidgetImpl::onChildRemoved(child);
     }
 

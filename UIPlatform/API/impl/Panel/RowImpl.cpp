@@ -40,7 +40,7 @@ QWidget* RowImpl::getQWidget() const
     return getRowQWidget();
 }
 
-QLayout* RowImpl::childLayout() const
+QLayout* RowImpl::getLayout() const
 {
     RowQWidget* widget = getRowQWidget();
     return widget ? widget->getChildrenHorizontalLayout() : nullptr;
@@ -54,7 +54,7 @@ void RowImpl::setEnabled(bool enabled)
 
 void RowImpl::onChildAdded(const WidgetPtr& child)
 {
-    QLayout* layout = childLayout();
+    QLayout* layout = getLayout();
     if (child && layout) {
         if (QWidget* item = child->getQWidget())
             static_cast<QHBoxLayout*>(layout)->addWidget(item, 0);
@@ -64,7 +64,7 @@ void RowImpl::onChildAdded(const WidgetPtr& child)
 
 void RowImpl::updateUI()
 {
-    alignRowControls(childLayout());
+    alignRowControls(getLayout());
 }
 
 void RowImpl::alignRowControls(QLayout* layout)

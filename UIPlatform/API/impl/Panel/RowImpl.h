@@ -23,7 +23,7 @@ public:
     ~RowImpl() override;
 
     QWidget* getQWidget() const override;
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
     void onMarkerChanged(int marker) override;
     void onChildAdded(const WidgetPtr& child) override;
 

@@ -51,7 +51,7 @@ QWidget* SectionImpl::getQWidget() const
     return getSectionQWidget();
 }
 
-QLayout* SectionImpl::childLayout() const
+QLayout* SectionImpl::getLayout() const
 {
     SectionQWidget* widget = getSectionQWidget();
     return widget ? widget->getChildrenVerticalLayout() : nullptr;
@@ -149,7 +149,7 @@ void SectionImpl::updateUI()
 
 void SectionImpl::insertAtVisiblePosition(const WidgetPtr& child)
 {
-    QVBoxLayout* rows = static_cast<QVBoxLayout*>(childLayout());
+    QVBoxLayout* rows = static_cast<QVBoxLayout*>(getLayout());
     QWidget* item = child ? child->getQWidget() : nullptr;
     if (!rows || !item)
         return;
@@ -167,7 +167,7 @@ void SectionImpl::onChildAdded(const WidgetPtr& child)
 {
     if (child && !child->isHidden()) {
         if (QWidget* item = child->getQWidget())
-            static_cast<QVBoxLayout*>(childLayout())->addWidget(item, 0, Qt::AlignTop);
+            static_cast<QVBoxLayout*>(getLayout())->addWidget(item, 0, Qt::AlignTop);
     }
     ContainerWidgetImpl::onChildAdded(child);
 }
@@ -177,7 +177,7 @@ void SectionImpl::onChildAdded(const WidgetPtr& child)
 void SectionImpl::onChildRemoved(const WidgetPtr& child)
 {
     if (QWidget* item = child ? child->getQWidget() : nullptr) {
-        if (QLayout* rows = childLayout(); rows && rows->indexOf(item) >= 0) {
+        if (QLayout* rows = getLayout(); rows && rows->indexOf(item) >= 0) {
             rows->removeWidget(item);
             item->setParent(nullptr);
         }
@@ -194,12 +194,12 @@ void SectionImpl::onChildInserted(int index, const WidgetPtr& child)
     ContainerWidgetImpl::onChildAdded(child);
 }
 
-void SectionImpl::onChildVisibilityChanged(const WidgetPtr& child, bool visible)
+void SectionImpl::onChildExplicitVisibilityChanged(const WidgetPtr& child, bool visible)
 {
     if (visible) {
         insertAtVisiblePosition(child);
     } else if (QWidget* item = child ? child->getQWidget() : nullptr) {
-        childLayout()->removeWidget(item);
+        getLayout()->removeWidget(item);
         item->setParent(nullptr);
     }
     updateUI();

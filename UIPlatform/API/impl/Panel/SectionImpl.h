@@ -23,12 +23,12 @@ public:
     ~SectionImpl() override;
 
     QWidget* getQWidget() const override;
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
     void onMarkerChanged(int marker) override;
     void onChildAdded(const WidgetPtr& child) override;
     void onChildRemoved(const WidgetPtr& child) override;
     void onChildInserted(int index, const WidgetPtr& child) override;
-    void onChildVisibilityChanged(const WidgetPtr& child, bool visible) override;
+    void onChildExplicitVisibilityChanged(const WidgetPtr& child, bool visible) override;
     // Public: the panel refreshes its sections when its place in a stack changes.
     void updateUI() override;
 

@@ -30,7 +30,7 @@ void AnalysisHubImpl::releaseItems()
     m_toggledConnections.clear();
     clearSecondaryRow();
     for (const WidgetPtr& child : m_children)
-        removeChildWidget(child);
+        removeChildQWidget(child);
 }
 
 QWidget* AnalysisHubImpl::getQWidget() const
@@ -43,7 +43,7 @@ AnalysisHubQWidget* AnalysisHubImpl::hubWidget() const
     return qobject_cast<AnalysisHubQWidget*>(m_hubWidget.data());
 }
 
-QLayout* AnalysisHubImpl::childLayout() const
+QLayout* AnalysisHubImpl::getLayout() const
 {
     const AnalysisHubQWidget* hub = hubWidget();
     return hub ? hub->primaryHubLayout() : nullptr;
@@ -53,7 +53,7 @@ void AnalysisHubImpl::onChildAdded(const WidgetPtr& child)
 {
     if (!child)
         return;
-    if (auto* layout = qobject_cast<QBoxLayout*>(childLayout()))
+    if (auto* layout = qobject_cast<QBoxLayout*>(getLayout()))
         if (QWidget* widget = child->getQWidget())
             layout->addWidget(widget);
 
@@ -84,7 +84,7 @@ void AnalysisHubImpl::onChildRemoved(const WidgetPtr& child)
             m_toggledConnections.erase(found);
         }
     }
-    removeChildWidget(child);
+    removeChildQWidget(child);
     ContainerWidgetImpl::onChildRemoved(child);
 }
 

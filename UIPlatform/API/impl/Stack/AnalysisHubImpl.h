@@ -28,7 +28,7 @@ public:
 
     QWidget* getQWidget() const override;
     // The primary row.
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
     void onChildAdded(const WidgetPtr& child) override;
     void onChildRemoved(const WidgetPtr& child) override;
     // As the hub goes: the items keep their widgets (out of both rows) and

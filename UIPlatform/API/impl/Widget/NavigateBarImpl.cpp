@@ -73,7 +73,7 @@ QWidget* NavigateBarImpl::getQWidget() const
     return m_widget.data();
 }
 
-QLayout* NavigateBarImpl::childLayout() const
+QLayout* NavigateBarImpl::getLayout() const
 {
     return m_widget ? m_widget->childrenLayout() : nullptr;
 }

@@ -27,7 +27,7 @@ public:
     ~NavigateBarImpl() override;
 
     QWidget* getQWidget() const override;
-    QLayout* childLayout() const override;
+    QLayout* getLayout() const override;
     void onChildAdded(const WidgetPtr& child) override;
     void onParentLayoutChanged() override;
 

@@ -242,7 +242,7 @@ TEST_F(PanelQWidgetTest, AHostedRefusalKeepsTheWidgetAsItIs)
     widget.setParent(&host);
     host.show();
     widget.QWidget::setVisible(true);
-    widget.visibilityAboutToChange.connect([](bool visible, bool* refused) {
+    widget.visibilityRequested.connect([](bool visible, bool* refused) {
         if (!visible)
             *refused = true;
     });
