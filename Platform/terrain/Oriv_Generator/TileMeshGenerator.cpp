@@ -877,6 +877,23 @@ public:
     // The graded roads meeting the tile, whose slopes underlays lie on; null: none.
     const GradedRoadCover* graded = nullptr;
 
+    // The texture of the feature being added (null: none), with the colour
+    // its style gives it: laid on what is drawn in that colour (not on a
+    // theme's colour, nor on cut and fill).
+    const SceneTexture* texture = nullptr;
+    void emit(SceneMesh& mesh, const ObjectInfo& object, const std::vector<Vec3d>& corners,
+              const std::vector<uint32_t>& indices, const Color& color, const SceneTexture* own = nullptr)
+    {
+        const SceneTexture* laid = own ? own : texture && color == texture->color ? texture : nullptr;
+        if (!laid || laid->imagePath.empty()) {
+            mesh.addFeature(object, corners, indices, color);
+            return;
+        }
+        SceneTexture drawn = *laid;
+        drawn.color = color;
+        mesh.addFeature(object, corners, indices, drawn);
+    }
+
     double groundZ(double x, double y) const { return m_ground.elevation(x, y); }
     double drawnGroundZ(double x, double y) const { return m_ground.drawnElevation(x, y); }
 
@@ -942,7 +959,7 @@ public:
             indices[i] = uint32_t(i);
         if (indices.empty())
             return false;
-        open.addFeature(object, corners, indices, color);
+        emit(open, object, corners, indices, color);
         return true;
     }
 
@@ -1064,7 +1081,7 @@ public:
             }
         }
         if (!indices.empty())
-            open.addFeature(object, corners, indices, color);
+            emit(open, object, corners, indices, color);
     }
 
     // Whether a road of a junction record is graded (drawn at its own
@@ -1115,7 +1132,7 @@ public:
         bool drawn = false;
         for (size_t z = 0; z < pieces.size(); ++z)
             if (!pieces[z].indices.empty()) {
-                open.addFeature(object, pieces[z].corners, pieces[z].indices, zones.empty() ? color : zones[z].second);
+                emit(open, object, pieces[z].corners, pieces[z].indices, zones.empty() ? color : zones[z].second);
                 drawn = true;
             }
         if (drawn)
@@ -1139,6 +1156,7 @@ public:
 
     // The road section provider of this tile's generation; null: none.
     const TileMeshGenerator::RoadSectionProvider* roadSections = nullptr;
+    const TileMeshGenerator::TextureProvider* textures = nullptr; // null: none
 
     // A component road: its style's section swept along each of its lines
     // (pieces no longer than a lattice cell, so it follows the ground), each
@@ -1178,7 +1196,8 @@ public:
                 std::vector<Vec3d> corners;
                 std::vector<uint32_t> indices;
                 if (RoadSectionSweep::Sweep(part.outline, centreline, corners, indices, bank.empty() ? nullptr : &bank))
-                    open.addFeature(object, corners, indices, themed ? *themed : part.color);
+                    emit(open, object, corners, indices, themed ? *themed : part.color,
+                         themed ? nullptr : &part.texture);
             }
         }
         return true;
@@ -1282,7 +1301,8 @@ public:
                                              ? ObjectInfo(object.classID(), object.featureID(), from.component)
                                              : object;
                 if (RoadSectionSweep::SweepBlended(from.outline, to.outline, centreline, along, corners, indices))
-                    open.addFeature(drawn, corners, indices, themed ? *themed : from.color);
+                    emit(open, drawn, corners, indices, themed ? *themed : from.color,
+                         themed ? nullptr : &from.texture);
             }
         }
         return true;
@@ -1369,7 +1389,7 @@ private:
         std::vector<uint32_t> indices(corners.size());
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = uint32_t(i);
-        (underlay > 0 ? under[underlay - 1] : open).addFeature(object, corners, indices, color);
+        emit(underlay > 0 ? under[underlay - 1] : open, object, corners, indices, color);
     }
 
     // An underlay area's plan triangles where they lie over graded roads'
@@ -1584,7 +1604,7 @@ private:
         if (sunk)
             for (size_t t = 0; t + 2 < indices.size(); t += 3)
                 std::swap(indices[t + 1], indices[t + 2]);
-        closed.addFeature(object, corners, indices, color);
+        emit(closed, object, corners, indices, color);
     }
 
     // Walls from the ground up to `top`, facing out of the outer ring and
@@ -1679,6 +1699,19 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<const RailwayWidthProvider> railwayWidthProvider; // under `mutex`; null: none
     std::shared_ptr<const TilePartMesher> partMesher; // under `mutex`; null: markers
     std::shared_ptr<const PointColorProvider> pointColorProvider; // under `mutex`; null: the files' colours
+    std::shared_ptr<const TextureProvider> textureProvider; // under `mutex`; null: no textures
+    // The texture of a style, or none (also when the provider throws).
+    static bool textureFrom(const TextureProvider& provider, ClassType type, const std::wstring& styleId,
+                            SceneTexture& texture)
+    {
+        try {
+            return provider(type, styleId, texture) && !texture.imagePath.empty();
+        } catch (const std::exception& e) {
+            KVON_LOG(Log::Error,
+                     L"The texture of style \"" << styleId << L"\" failed: " << QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
     PointCloudMesher clouds;
 
     std::shared_ptr<const MeshGround> currentGround() const
@@ -1863,6 +1896,13 @@ void TileMeshGenerator::setColorProvider(ColorProvider provider)
     auto shared = provider ? std::make_shared<const ColorProvider>(std::move(provider)) : nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     d->colorProvider = std::move(shared);
+}
+
+void TileMeshGenerator::setTextureProvider(TextureProvider provider)
+{
+    auto shared = provider ? std::make_shared<const TextureProvider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->textureProvider = std::move(shared);
 }
 
 void TileMeshGenerator::setRoadSectionProvider(RoadSectionProvider provider)
@@ -2107,9 +2147,11 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     std::shared_ptr<const RoadSideWidthProvider> sideWidths;
     std::shared_ptr<const RailwayWidthProvider> railwayWidths;
     std::shared_ptr<const TilePartMesher> parts;
+    std::shared_ptr<const TextureProvider> textures;
     {
         std::lock_guard<std::mutex> lock(mutex);
         colors = colorProvider;
+        textures = textureProvider;
         featureColors = featureColorProvider;
         sections = roadSectionProvider;
         stretches = roadStretchProvider;
@@ -2120,6 +2162,7 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     }
     MeshBuilder builder(*ground);
     builder.roadSections = sections.get();
+    builder.textures = textures.get();
     builder.roadStretches = stretches.get();
     builder.roadTransitions = transitions.get();
     builder.roadSideWidths = sideWidths.get();
@@ -2354,7 +2397,21 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
     if (indices.empty())
         return nullptr;
     auto mesh = std::make_shared<SceneMesh>();
-    mesh->addFeature(g.hasGrid() ? ObjectInfo(gridClass, -1) : ObjectInfo(), corners, indices, GroundColor());
+    const ObjectInfo object = g.hasGrid() ? ObjectInfo(gridClass, -1) : ObjectInfo();
+    // The model's terrain material, where it names a texture.
+    std::shared_ptr<const TextureProvider> textures;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        textures = textureProvider;
+    }
+    SceneTexture texture;
+    const std::wstring groundStyle = textures ? db->GetMetaValue(GroundMaterialKey) : std::wstring();
+    if (!groundStyle.empty() && textureFrom(*textures, ElevationGridType, groundStyle, texture)) {
+        texture.color = GroundColor();
+        mesh->addFeature(object, corners, indices, texture);
+    } else {
+        mesh->addFeature(object, corners, indices, GroundColor());
+    }
     return mesh;
 }
 
@@ -2601,6 +2658,24 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     // Rows of one style share one answer of the provider, asked once the
     // query is done.
     std::map<std::wstring, Color> styleColors;
+    std::map<std::wstring, std::optional<SceneTexture>> styleTextures;
+    const auto textureOf = [&](const std::wstring& styleId, const Color& color) -> const SceneTexture* {
+        if (!builder.textures || styleId.empty())
+            return nullptr;
+        auto known = styleTextures.find(styleId);
+        if (known == styleTextures.end()) {
+            SceneTexture texture;
+            known = styleTextures
+                        .emplace(styleId, textureFrom(*builder.textures, info.type, styleId, texture)
+                                              ? std::make_optional(std::move(texture))
+                                              : std::nullopt)
+                        .first;
+        }
+        if (!known->second)
+            return nullptr;
+        known->second->color = color;
+        return &*known->second;
+    };
     const auto colorOf = [&](const std::wstring& styleId) {
         if (!colors)
             return info.color;
@@ -2732,6 +2807,9 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 themed = true;
             }
         }
+        // A theme's colour shows as it is; else the style's texture lies on
+        // what is drawn in the style's colour.
+        builder.texture = themed ? nullptr : textureOf(row.style, color);
         if (!partMeshes[i].indices.empty()) {
             builder.closed.addFeature(object, partMeshes[i].positions, partMeshes[i].indices, color);
             continue;
@@ -2852,12 +2930,17 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                     const auto faceColor = [&](const Color& plain) {
                         return themed ? color : face.material.empty() ? plain : colorOf(face.material);
                     };
+                    const auto faceTexture = [&](const Color& plain) {
+                        return themed || face.material.empty() ? nullptr : textureOf(face.material, faceColor(plain));
+                    };
                     if (!face.cut.indices.empty())
-                        builder.earthwork.addFeature(part, face.cut.corners, face.cut.indices,
-                                                     faceColor(TileMeshGenerator::CutColor()));
+                        builder.emit(builder.earthwork, part, face.cut.corners, face.cut.indices,
+                                     faceColor(TileMeshGenerator::CutColor()),
+                                     faceTexture(TileMeshGenerator::CutColor()));
                     if (!face.fill.indices.empty())
-                        builder.earthwork.addFeature(part, face.fill.corners, face.fill.indices,
-                                                     faceColor(TileMeshGenerator::FillColor()));
+                        builder.emit(builder.earthwork, part, face.fill.corners, face.fill.indices,
+                                     faceColor(TileMeshGenerator::FillColor()),
+                                     faceTexture(TileMeshGenerator::FillColor()));
                 }
             builder.addArea(object, row.geometry, color, row.top, TileMeshGenerator::UnderlayRank(info.type));
             break;
