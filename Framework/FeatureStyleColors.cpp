@@ -7,6 +7,7 @@
 #include <Oriv_Visualization/MaterialTextures.h>
 #include <Styles/BridgeStyle.h>
 #include <Styles/CoverageStyle.h>
+#include <Styles/FacadeStyle.h>
 #include <Styles/FolderManager.h>
 #include <Styles/MaterialStyle.h>
 #include <Styles/StreetStyle.h>
@@ -136,6 +137,10 @@ std::wstring FeatureStyleColors::materialIdOf(ClassType type, const std::wstring
     }
     if (dynamic_cast<const MaterialStyle*>(style) || dynamic_cast<const MaterialGroupStyle*>(style))
         return styleId;
+    // A facade's walls and roof take its default material's texture; its
+    // colour stays the class's (a facade has no single colour).
+    if (const auto* facade = dynamic_cast<const FacadeStyle*>(style))
+        return quiet ? facade->defaultMaterial : std::wstring();
     // Other kinds have no single material.
     return {};
 }
@@ -168,7 +173,7 @@ bool FeatureStyleColors::textureOf(ClassType type, const std::wstring& styleId, 
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // The colour has logged what cannot be read.
-        const wchar_t* role = L"material";
+        const wchar_t* role = L"texture";
         materialId = materialIdOf(type, styleId, role, true);
     }
     return materialTexture(materialId, texture);

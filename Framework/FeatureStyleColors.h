@@ -64,7 +64,9 @@ private:
     std::optional<Color> materialColor(const std::wstring& materialId, const std::wstring& styleId,
                                        const wchar_t* role) const;
     // The material a style draws a feature of `type` in (empty: none), and
-    // what the style calls it; a style that cannot be read logs it.
+    // what the style calls it; a style that cannot be read logs it. `quiet`
+    // asks for the texture: nothing is logged (the colour has), and a facade
+    // gives its default material.
     std::wstring materialIdOf(ClassType type, const std::wstring& styleId, const wchar_t*& role,
                               bool quiet = false) const;
     // The material style of an id (a group stands for its default), or null.

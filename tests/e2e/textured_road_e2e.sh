@@ -12,7 +12,7 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 e2e_display_begin textured-road-e2e zz_texroad.orivplugin.so "$@"
 e2e_window_manager
-TEXTURE=data/LocalLibrary/SharedAssets/Textures/Asphalt.png
+TEXTURE=LocalLibrary/SharedAssets/Textures/Asphalt.png
 [ -s "$APP/$TEXTURE" ] || fail "the application folder ships no asphalt texture"
 
 mkdir -p "$WORK/models"
@@ -23,19 +23,10 @@ grep -E '^(road|pixels) ' "$OUT/status.txt"
 e2e_log_clean 'The draw configurator offers no layout action this controller has|LabeledSpinBoxStack\.qss'
 mv "$OUT" "$WORK/out-textured"
 
-# The same application folder without the texture: every folder on the way
-# to it becomes a folder of links, the texture's link left out.
-e2e_unlink_folder() {
-  local target
-  target=$(readlink -f "$APP/$1")
-  rm "$APP/$1" && mkdir "$APP/$1" || fail "cannot unlink $1"
-  for entry in "$target"/* "$target"/.[!.]*; do
-    [ -e "$entry" ] && ln -s "$entry" "$APP/$1/"
-  done
-}
-for folder in data data/LocalLibrary data/LocalLibrary/SharedAssets data/LocalLibrary/SharedAssets/Textures; do
-  e2e_unlink_folder "$folder"
-done
+# The same application folder without the texture: a copy of its library
+# (the library reads no styles through links) that lacks it.
+rm "$APP/LocalLibrary" && cp -r "$(dirname "$(readlink -f "$TERROVAN")")/LocalLibrary" "$APP/LocalLibrary" \
+  || fail "cannot copy the library"
 rm "$APP/$TEXTURE" || fail "cannot take the texture away"
 rm -rf "$LOG_DIR"
 MODEL="$WORK/models/FlatRoad.sqlite"

@@ -2398,20 +2398,31 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
         return nullptr;
     auto mesh = std::make_shared<SceneMesh>();
     const ObjectInfo object = g.hasGrid() ? ObjectInfo(gridClass, -1) : ObjectInfo();
-    // The model's terrain material, where it names a texture.
+    // The model's terrain material: its colour (a texture's mean colour)
+    // where it gives one, and its texture where it has one.
     std::shared_ptr<const TextureProvider> textures;
+    std::shared_ptr<const ColorProvider> colors;
     {
         std::lock_guard<std::mutex> lock(mutex);
         textures = textureProvider;
+        colors = colorProvider;
     }
     SceneTexture texture;
-    const std::wstring groundStyle = textures ? db->GetMetaValue(GroundMaterialKey) : std::wstring();
-    if (!groundStyle.empty() && textureFrom(*textures, ElevationGridType, groundStyle, texture)) {
-        texture.color = GroundColor();
-        mesh->addFeature(object, corners, indices, texture);
-    } else {
-        mesh->addFeature(object, corners, indices, GroundColor());
+    texture.color = GroundColor();
+    const std::wstring groundStyle = textures || colors ? db->GetMetaValue(GroundMaterialKey) : std::wstring();
+    if (!groundStyle.empty() && colors) {
+        try {
+            const Color styled = (*colors)(ElevationGridType, groundStyle);
+            if (styled != ClassColor(ElevationGridType))
+                texture.color = styled;
+        } catch (const std::exception& e) {
+            KVON_LOG(Log::Error,
+                     L"The colour of style \"" << groundStyle << L"\" failed: " << QString::fromUtf8(e.what()));
+        }
     }
+    if (groundStyle.empty() || !textures || !textureFrom(*textures, ElevationGridType, groundStyle, texture))
+        texture.imagePath.clear();
+    mesh->addFeature(object, corners, indices, texture);
     return mesh;
 }
 

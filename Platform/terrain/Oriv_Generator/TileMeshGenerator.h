@@ -156,11 +156,11 @@ public:
         struct Part {
             std::vector<Vec2d> outline;
             Color color;
-            // Its material's texture (no image: none).
-            SceneTexture texture = {};
             // The road's own component this part draws (a pick names it
             // as the feature part); 0: none of its own.
             int64_t component = 0;
+            // Its material's texture (no image: none).
+            SceneTexture texture = SceneTexture();
         };
         std::vector<Part> parts;
     };

@@ -282,6 +282,9 @@ TEST_F(FeatureStyleColorsTest, TextureMaterialsReachTheTilesInModelUnits)
                   styleColorsKey(TileMeshGenerator::ClassColor(kStyleColorsAreaType)));
     }
 
+    // The model's terrain material too.
+    ASSERT_TRUE(model.db->SetMetaValue(TileMeshGenerator::GroundMaterialKey, L"Material/Brick"));
+
     TileCacheStorage storage(model.dir.path() + QStringLiteral("/tiles"));
     BrivoGraphicsContext gc;
     CityGenerator generator(&gc);
@@ -291,16 +294,22 @@ TEST_F(FeatureStyleColorsTest, TextureMaterialsReachTheTilesInModelUnits)
     const auto source = std::dynamic_pointer_cast<TileMeshGenerator>(gc.tileMeshSource());
     ASSERT_TRUE(source);
     std::map<ObjectInfo, std::set<std::wstring>> textures;
+    std::set<uint32_t> groundColours;
+    std::set<std::wstring> groundTextures;
     std::map<ObjectInfo, size_t> triangles, offPattern;
     TileMeshModel::forEachMesh(model.db.get(), *source, [&](const TileSetInfo&, const TileCoords&, const SceneMesh& mesh) {
         ASSERT_TRUE(mesh.isValid());
         for (size_t t = 0; t < mesh.triangleCount(); ++t) {
             const ObjectInfo& object = mesh.triangleObject(t);
             ++triangles[object];
+            if (object.classID() == -1 || object.featureID() == -1)
+                groundColours.insert(styleColorsKey(mesh.colors[mesh.indices[3 * t]]));
             const uint16_t slot = t < mesh.triangleTextures.size() ? mesh.triangleTextures[t] : 0;
             if (slot == 0)
                 continue;
             textures[object].insert(mesh.textures[slot - 1]);
+            if (object.classID() == -1 || object.featureID() == -1)
+                groundTextures.insert(mesh.textures[slot - 1]);
             for (int k = 0; k < 3; ++k) {
                 const uint32_t v = mesh.indices[3 * t + k];
                 const Vec3d p = mesh.position(v);
@@ -324,4 +333,7 @@ TEST_F(FeatureStyleColorsTest, TextureMaterialsReachTheTilesInModelUnits)
     EXPECT_GT(triangles[lostArea], 0u);
     EXPECT_TRUE(textures[lostArea].empty());
     EXPECT_EQ(log.count(Log::Warning, L"its texture \"Textures/Lost.png\" is not among the resources"), 1u);
+    // The ground lies in the brick's texture, in its mean colour beneath.
+    EXPECT_EQ(groundTextures, std::set<std::wstring>{image.toStdWString()});
+    EXPECT_EQ(groundColours, std::set<uint32_t>{styleColorsKey(Color(150, 60, 40))});
 }

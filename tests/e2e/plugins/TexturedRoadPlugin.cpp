@@ -20,6 +20,7 @@
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
+#include <QAction>
 #include <QDir>
 #include <QImage>
 
@@ -61,13 +62,14 @@ bool texFail(const QString& message)
     return false;
 }
 
-// The lanes' pixels on screen: a lattice along the road's middle 2 m, each
-// kept where a pick there finds the road.
+// The lanes' pixels on screen: a lattice along the road 1 to 2 m either
+// side of its line, each kept where a pick there finds the road.
 bool texRoadPixels()
 {
     TexState& s = texState();
     kvon::KvonView* view = oriv::e2e::activeView();
-    if (!s.settled())
+    const auto lit = oriv::e2e::activeGC()->highlights();
+    if (!s.settled() || (lit && !lit->empty()))
         return false;
     if (s.shotFrames < 0)
         s.shotFrames = view->renderedFrames();
@@ -78,8 +80,9 @@ bool texRoadPixels()
     if (shot.isNull() || !shot.save(QDir(texFlow().out).filePath(QStringLiteral("road.png"))))
         return texFail(QStringLiteral("no screenshot of the road"));
     std::vector<double> grey;
+    // Beside the centreline and its grips, which the view draws over the road.
     for (double x = -25.0; x <= 25.0; x += 0.5)
-        for (double y = -1.0; y <= 1.0; y += 0.5) {
+        for (double y : {-2.0, -1.5, -1.0, 1.0, 1.5, 2.0}) {
             const QPoint at = oriv::e2e::screenPoint(s.middle + Vec3d(x, y, 0.0));
             kvon::Vec3d hit;
             kvon::ObjectInfo info;
@@ -137,6 +140,16 @@ std::vector<Step> texSteps()
                              return false;
                          texFlow().note(QStringLiteral("road %1").arg(s.roadRow));
                          return s.roadRow >= 0 || texFail(QStringLiteral("the design road has no road row"));
+                     }});
+    // Escape and the selection cleared, so no highlight lies over the road.
+    steps.push_back({QStringLiteral("unselect"), [&s] {
+                         oriv::e2e::focusView();
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         QAction* unselect = oriv::e2e::action("action_Edit_Unselect_All");
+                         if (unselect && unselect->isEnabled())
+                             unselect->trigger();
+                         s.settled = oriv::e2e::SceneSettled();
+                         return true;
                      }});
     steps.push_back({QStringLiteral("the road's pixels"), &texRoadPixels});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("textured road flow done")));
