@@ -273,6 +273,8 @@ TEST_F(FeatureStyleColorsTest, TextureMaterialsReachTheTilesInModelUnits)
         });
     };
     const int64_t paved = styled(L"Coverage/Bricks", 0), lost = styled(L"Coverage/Lost", 100);
+    // A lost texture is logged once for the process, whoever asks.
+    oriv::test::LogCapture log(Log::Warning);
     {
         // Where the texture is not drawn, its mean colour; a lost one has none.
         const FeatureStyleColors colors(folder);
@@ -288,7 +290,6 @@ TEST_F(FeatureStyleColorsTest, TextureMaterialsReachTheTilesInModelUnits)
     TileCacheStorage storage(model.dir.path() + QStringLiteral("/tiles"));
     BrivoGraphicsContext gc;
     CityGenerator generator(&gc);
-    oriv::test::LogCapture log(Log::Warning);
     ASSERT_TRUE(generator.RegisterTileCache(
         std::make_shared<CityGenerationContext>(model.db.get(), L"/res/", L"/cache/", &storage, L"master")));
     const auto source = std::dynamic_pointer_cast<TileMeshGenerator>(gc.tileMeshSource());
