@@ -20,7 +20,6 @@
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
-#include <QAction>
 #include <QDir>
 #include <QImage>
 
@@ -145,9 +144,7 @@ std::vector<Step> texSteps()
     steps.push_back({QStringLiteral("unselect"), [&s] {
                          oriv::e2e::focusView();
                          oriv::e2e::sendKey(Qt::Key_Escape);
-                         QAction* unselect = oriv::e2e::action("action_Edit_Unselect_All");
-                         if (unselect && unselect->isEnabled())
-                             unselect->trigger();
+                         oriv::e2e::unselectAll();
                          s.settled = oriv::e2e::SceneSettled();
                          return true;
                      }});
