@@ -94,6 +94,13 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
         source->setColorProvider([colors, mesher](ClassType type, const std::wstring& styleId) {
             return mesher->namesFamily(type, styleId) ? TileMeshGenerator::ClassColor(type) : colors(type, styleId);
         });
+        // Their materials' textures, where they have them; a part family's
+        // features keep their colour.
+        source->setTextureProvider(
+            [textures = FeatureStyleColors::TextureProvider(styleColors), mesher](
+                ClassType type, const std::wstring& styleId, SceneTexture& texture) {
+                return !mesher->namesFamily(type, styleId) && textures(type, styleId, texture);
+            });
         // Component roads are swept with their assembly's cross section, or
         // zone by zone with their own components where they keep them.
         auto roadSections = std::make_shared<ComponentRoadSections>(stylesFolder, styleColors);

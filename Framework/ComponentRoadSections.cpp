@@ -210,6 +210,8 @@ bool ComponentRoadSections::build(const vrex::api::ComponentModel::Assembly& ass
         TileMeshGenerator::RoadSection::Part drawn;
         drawn.color = m_colors ? m_colors->colorOf(ClassType_ConstrainedDefinition, part.material)
                                : TileMeshGenerator::ClassColor(ClassType_ConstrainedDefinition);
+        if (m_colors && !part.material.empty())
+            m_colors->materialTexture(part.material, drawn.texture);
         for (const auto& point : part.outline)
             drawn.outline.emplace_back(point.first, point.second);
         drawn.component = part.id;

@@ -15,7 +15,7 @@ FolderManager::FolderManager(const std::wstring& modelFolder, const std::wstring
     : m_modelFolder(modelFolder), m_resourcesFolder(resourcesFolder), m_cacheFolder(cacheFolder)
 {
     m_resolver.push(m_resourcesFolder);
-    addAssetLocations();
+    AddAssetLocations(m_resolver);
     m_resolver.push(m_modelFolder);
     m_resolver.push(modelLibraryFolder());
     if (!m_cacheFolder.empty())
@@ -24,7 +24,7 @@ FolderManager::FolderManager(const std::wstring& modelFolder, const std::wstring
 
 FolderManager::~FolderManager() = default;
 
-void FolderManager::addAssetLocations()
+void FolderManager::AddAssetLocations(PathResolver& resolver)
 {
     // A chain that loops back on itself would never end: stop at a library
     // already seen.
@@ -33,7 +33,7 @@ void FolderManager::addAssetLocations()
         if (std::find(seen.begin(), seen.end(), library.get()) != seen.end())
             break;
         seen.push_back(library.get());
-        m_resolver.push(library->libraryRoot() + ContentLibrary::sharedAssetsRoot);
+        resolver.push(library->libraryRoot() + ContentLibrary::sharedAssetsRoot);
     }
 }
 

@@ -28,9 +28,10 @@ public:
     static std::wstring getAssetsPath();
 
     const PathResolver& resourcesPathResolver() const { return m_resolver; }
+    // Appends the shared assets folder of each content library, the top one first.
+    static void AddAssetLocations(PathResolver& resolver);
 
 private:
-    void addAssetLocations();
 
     std::wstring m_modelFolder;
     std::wstring m_resourcesFolder;

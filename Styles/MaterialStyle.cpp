@@ -129,8 +129,8 @@ MaterialStyle::~MaterialStyle() = default;
 
 Color MaterialStyle::diffuse() const
 {
-    Color color;
-    parseColor(color, sf::utf8(uri).c_str());
+    Color color; // all channels 0 where the uri names no colour
+    StringUtils::String2Color(uri, color);
     return color;
 }
 

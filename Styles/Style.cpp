@@ -17,7 +17,6 @@
 #include "WaterAreaStyle.h"
 #include "StyleManager.h"
 
-#include <Oriv_Platform/Files/HexDigit.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QString>
@@ -228,21 +227,11 @@ bool parseColor(Color& out, const char* text)
 {
     if (!text)
         return false;
+    // Only the first characters matter: a longer text is no colour.
     size_t length = 0;
     while (length < 10 && text[length])
         ++length;
-    if ((length != 7 && length != 9) || (text[0] != 'x' && text[0] != '#'))
-        return false;
-    uint8_t channels[4] = {0, 0, 0, 255};
-    for (size_t i = 1; i < length; i += 2) {
-        const int high = StringUtils::HexDigit(text[i]);
-        const int low = StringUtils::HexDigit(text[i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        channels[(i - 1) / 2] = uint8_t(high * 16 + low);
-    }
-    out = Color(channels[0], channels[1], channels[2], channels[3]);
-    return true;
+    return StringUtils::String2Color(std::string(text, length), out);
 }
 
 } // namespace kvon

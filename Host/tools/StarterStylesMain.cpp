@@ -1,11 +1,13 @@
 // Writes the starter styles shipped in the local library
 // (AppFolder/data/LocalLibrary): each style type a draw tool takes gets its
 // default id ("Default/Facade") and a few plainly named styles, each a colour
-// over the style cache's built-in default of the type. The 3-D model styles
-// (a tree, a street light) place low-poly models this tool also writes, as
-// Wavefront OBJ files with their materials, into the library's shared assets.
-// Run by hand after changing the tables (OrivStarterStyles
-// AppFolder/data/LocalLibrary); its output is committed.
+// over the style cache's built-in default of the type. The materials are
+// textures this tool paints from seeded noise (SharedAssets/Textures/), so
+// each run writes the same pictures; the default street's roadway is asphalt.
+// The 3-D model styles (a tree, a street light) place low-poly models this
+// tool also writes, as Wavefront OBJ files with their materials, into the
+// library's shared assets. Run by hand after changing the tables
+// (OrivStarterStyles AppFolder/data/LocalLibrary); its output is committed.
 
 #include <Styles/InstancedModelStyle.h>
 #include <Styles/Style.h>
@@ -18,11 +20,14 @@
 #include <QImage>
 #include <QSaveFile>
 
-#include <cmath>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +39,8 @@ struct StarterStyle {
     const wchar_t* id;
     const char* color; // "RRGGBB"
     int tracks = 0;    // a railway's tracks; 0: the default's
+    const char* texture = nullptr; // a material's texture (StarterTexture's name)
+    double metres = 0.0;           // the ground one repetition of it covers
 };
 
 struct StarterType {
@@ -64,8 +71,11 @@ const std::vector<StarterType> kStarterTypes = {
     {L"Area of Interest", {{L"Default/Area of Interest", "FFD24A"}, {L"Area of Interest/Blue", "3C78D8"},
                            {L"Area of Interest/Orange", "F08C28"}}},
     // Materials dropped on faces: a building pad's grading, a building's roof.
-    {L"Material", {{L"Default/Material", "8C8C8C"}, {L"Material/Grass", "5E9E3A"}, {L"Material/Gravel", "B3A993"},
-                   {L"Material/Concrete", "B8B5AD"}, {L"Material/Rock", "6E6A64"}}},
+    {L"Material", {{L"Default/Material", "8C8C8C", 0, "Concrete", 2.0}, {L"Material/Grass", "5E9E3A", 0, "Grass", 3.0},
+                   {L"Material/Gravel", "B3A993", 0, "Gravel", 2.0}, {L"Material/Concrete", "B8B5AD", 0, "Concrete", 2.0},
+                   {L"Material/Rock", "6E6A64", 0, "Rock", 4.0},
+                   // The default street's roadway.
+                   {L"Material/Asphalt", "3F3F42", 0, "Asphalt", 4.0}}},
     {L"LinearFeature", {{L"Default/LinearFeature", "D03030"}, {L"LinearFeature/Red", "D03030"},
                         {L"LinearFeature/Blue", "3050D0"}, {L"LinearFeature/Black", "202020"}}},
 };
@@ -219,6 +229,70 @@ bool starterWriteModelStyle(const QString& root, const StarterModel& model)
            && starterWrite(base + QStringLiteral(".PraxItem"), QByteArray::fromStdString(item.ToJson("\t", "\r\n")));
 }
 
+// Seamless noise: white noise smoothed over `radius` pixels, wrapping at
+// the edges so the picture repeats without a seam; values about 0 to 1.
+std::vector<float> starterNoise(int size, int radius, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+    std::vector<float> noise(size_t(size) * size);
+    for (float& v : noise)
+        v = uniform(random);
+    for (int pass = 0; pass < 2 && radius > 0; ++pass) {
+        std::vector<float> smooth(noise.size());
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                float sum = 0.0f;
+                for (int k = -radius; k <= radius; ++k)
+                    sum += pass == 0 ? noise[size_t(y) * size + size_t((x + k + size) % size)]
+                                     : noise[size_t((y + k + size) % size) * size + size_t(x)];
+                smooth[size_t(y) * size + size_t(x)] = sum / float(2 * radius + 1);
+            }
+        noise.swap(smooth);
+    }
+    // Smoothing narrows the spread: stretch it back around the mean.
+    const auto [lo, hi] = std::minmax_element(noise.begin(), noise.end());
+    const float low = *lo, span = std::max(1e-6f, *hi - *lo);
+    for (float& v : noise)
+        v = (v - low) / span;
+    return noise;
+}
+
+// A material's picture: a base colour varied by noise at a few scales.
+QImage starterTexture(const std::string& name)
+{
+    constexpr int size = 128;
+    std::mt19937 random(uint32_t(std::hash<std::string>()(name) & 0xFFFFFFFFu) ^ 0x5EEDu);
+    const std::vector<float> fine = starterNoise(size, 0, random), grain = starterNoise(size, 1, random),
+                             broad = starterNoise(size, 6, random);
+    struct Look {
+        int r, g, b;
+        float fine, grain, broad; // how far each scale moves the brightness
+    };
+    Look look{128, 128, 128, 0.1f, 0.1f, 0.1f};
+    if (name == "Asphalt")
+        look = {62, 62, 66, 0.55f, 0.25f, 0.15f};
+    else if (name == "Grass")
+        look = {86, 140, 56, 0.25f, 0.45f, 0.3f};
+    else if (name == "Concrete")
+        look = {184, 181, 173, 0.12f, 0.12f, 0.12f};
+    else if (name == "Gravel")
+        look = {179, 169, 147, 0.2f, 0.7f, 0.15f};
+    else if (name == "Rock")
+        look = {110, 106, 100, 0.15f, 0.35f, 0.55f};
+    QImage image(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const size_t i = size_t(y) * size + size_t(x);
+            float k = 1.0f + look.fine * (fine[i] - 0.5f) + look.grain * (grain[i] - 0.5f) + look.broad * (broad[i] - 0.5f);
+            // Asphalt shows light stones of its aggregate here and there.
+            if (name == "Asphalt" && fine[i] > 0.985f)
+                k += 0.8f;
+            const auto channel = [k](int c) { return std::clamp(int(std::lround(c * k)), 0, 255); };
+            image.setPixel(x, y, qRgb(channel(look.r), channel(look.g), channel(look.b)));
+        }
+    return image;
+}
+
 bool starterEndsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -286,10 +360,25 @@ bool starterWriteStyle(const QString& root, const StyleCache& cache, const Start
     base->to(body);
     const std::string color = std::string("x") + entry.color + "FF";
     starterPaint(body, color);
-    // A material is its colour.
-    if (styleType == Style::GetType(L"Material")) {
+    // A material is its colour, or its texture over that many metres.
+    if (styleType == Style::GetType(L"Material") && entry.texture) {
+        body["uri"] = std::string("Textures/") + entry.texture + ".png";
+        Dom& params = body["texParams"];
+        params["size"][0] = entry.metres;
+        params["size"][1] = entry.metres;
+        body.remove("ambient");
+    } else if (styleType == Style::GetType(L"Material")) {
         body["uri"] = color;
         body["ambient"] = color;
+    }
+    // The default street's roadway and junctions are asphalt.
+    if (entry.id == std::wstring(L"Default/Street")) {
+        Dom group = Dom::FromJson(body["materialGroup"].asString());
+        if (group.isObject() && group["mappings"].isObject()) {
+            group["mappings"]["Roadway"] = "Material/Asphalt";
+            group["mappings"]["Intersection"] = "Material/Asphalt";
+            body["materialGroup"] = group.ToJson(" ", " ");
+        }
     }
     if (entry.tracks > 0)
         body["geometry"]["track"]["count"] = int64_t(entry.tracks);
@@ -314,6 +403,16 @@ bool starterWriteStyle(const QString& root, const StyleCache& cache, const Start
     const QString base_ = root + QStringLiteral("/Styles/") + QString::fromWCharArray(entry.id);
     QImage picture(64, 64, QImage::Format_RGB32);
     picture.fill(QColor(QStringLiteral("#") + QLatin1String(entry.color)));
+    if (entry.texture) {
+        const QImage texture = starterTexture(entry.texture);
+        const QString file = root + QStringLiteral("/SharedAssets/Textures/") + QLatin1String(entry.texture)
+                             + QStringLiteral(".png");
+        QSaveFile out(file);
+        if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !out.open(QIODevice::WriteOnly)
+            || !texture.save(&out, "PNG") || !out.commit())
+            return false;
+        picture = texture.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     QSaveFile png(base_ + QStringLiteral(".png"));
     if (!QDir().mkpath(QFileInfo(base_).absolutePath()) || !png.open(QIODevice::WriteOnly)
         || !picture.save(&png, "PNG") || !png.commit())

@@ -9,13 +9,26 @@
 
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/ObjectInfo.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kvon {
+
+// A texture laid on a feature's triangles: its image file, the matrix from a
+// surface point in model units (x, y, 1) to texture coordinates (u, v, 1),
+// and the colour the renderer draws where the image cannot be shown. Flat
+// surfaces are mapped in plan; steep ones (walls, slopes) in their own plane,
+// with x along the face and y up.
+struct SceneTexture {
+    std::wstring imagePath;
+    Mat<3, double> matrix;
+    Color color;
+};
 
 struct SceneMesh {
     Vec3d origin;
@@ -46,11 +59,19 @@ struct SceneMesh {
     // Water's surface: with realistic water on, drawn by the water pass
     // (moving waves, the sky mirrored); otherwise as any other mesh.
     bool water = false;
+    // Textured triangles: texture coordinates per position (none when no
+    // triangle is textured) and per triangle 0 (its colour) or 1 + the index
+    // of its image in `textures`.
+    std::vector<Vec2f> texCoords;
+    std::vector<uint16_t> triangleTextures;
+    std::vector<std::wstring> textures;
+    static constexpr size_t MaxTextures = 64;
 
     size_t triangleCount() const { return indices.size() / 3; }
     // Every index names a position, every triangle an object, every
     // position has a colour.
     bool isValid() const;
+    bool textured() const { return !textures.empty(); }
     BBox3d bounds() const;
     Vec3d position(uint32_t vertex) const { return origin + Vec3d(positions[vertex]); }
     const ObjectInfo& triangleObject(size_t triangle) const { return objects[triangleObjects[triangle]]; }
@@ -61,6 +82,16 @@ struct SceneMesh {
     // position.
     void addFeature(const ObjectInfo& object, const std::vector<Vec3d>& worldPositions,
                     const std::vector<uint32_t>& triangleIndices, const Color& color);
+    // The same with a texture over its triangles (each triangle its own
+    // corners, mapped by its facing); without an image, or past MaxTextures
+    // images, in the texture's colour only.
+    void addFeature(const ObjectInfo& object, const std::vector<Vec3d>& worldPositions,
+                    const std::vector<uint32_t>& triangleIndices, const SceneTexture& texture);
+
+    // A surface point's texture coordinates: in plan where the face lies
+    // flatter than 45 degrees, else in the face's plane (along its horizontal
+    // direction, and up).
+    static Vec2d TextureCoordinate(const Mat<3, double>& matrix, const Vec3d& point, const Vec3d& faceNormal);
 };
 
 } // namespace kvon

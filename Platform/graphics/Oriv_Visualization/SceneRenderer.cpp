@@ -8,6 +8,7 @@
 #include <Oriv_Visualization/FacingGroups.h>
 #include <Oriv_Visualization/GlslProgram.h>
 #include <Oriv_Visualization/InstanceDrawer.h>
+#include <Oriv_Visualization/MaterialTextures.h>
 #include <Oriv_Visualization/VisOptions.h>
 #include <Oriv_Visualization/WaterPass.h>
 #include <Oriv_Visualization/AmbientOcclusionPass.h>
@@ -77,6 +78,15 @@ uniform float baseElevation;
 flat out vec3 faceNormal;
 out float elevation;
 #endif
+#if TEXTURE
+// The triangle's texture (0: none, else 1 + the mesh's texture) and its
+// layer in the material textures (-1: drawn in its colour).
+layout(location = 4) in vec2 texCoord;
+layout(location = 5) in uint textureSlot;
+uniform int textureLayers[MAX_TEXTURES];
+out vec2 surfaceUv;
+flat out float textureLayer;
+#endif
 void main()
 {
     // Light along the view axis, both faces lit alike.
@@ -104,6 +114,11 @@ void main()
 #if SHADOWS
     shadowCoord = shadowMatrix * vec4(position, 1.0);
 #endif
+#if TEXTURE
+    surfaceUv = texCoord;
+    textureLayer = textureSlot > 0u && textureSlot <= uint(MAX_TEXTURES)
+        ? float(textureLayers[int(textureSlot) - 1]) : -1.0;
+#endif
     gl_Position = modelViewProjection * vec4(position, 1.0);
 }
 )";
@@ -126,6 +141,11 @@ uniform float opacity;
 out vec4 fragColor;
 #if HIGHLIGHT
 flat in vec4 highlight;
+#endif
+#if TEXTURE
+in vec2 surfaceUv;
+flat in float textureLayer;
+uniform sampler2DArray materialTextures;
 #endif
 #if ADJUST
 uniform float brightness;
@@ -192,6 +212,11 @@ void main()
     vec3 rgb = vertexColor.rgb;
 #else
     vec3 rgb = vertexColor.rgb * shade * lightScale;
+#endif
+#if TEXTURE
+    // The texture takes the place of the material's colour, lit alike.
+    if (textureLayer >= 0.0)
+        rgb = texture(materialTextures, vec3(surfaceUv, textureLayer)).rgb * shade * lightScale;
 #endif
 #if SURFACE
     if (shading != 0)
@@ -365,6 +390,7 @@ enum SceneRendererColourFeature {
     sceneRendererSurface = 4, // contours or terrain shading
     sceneRendererAdjust = 8,  // colourising, brightness or contrast
     sceneRendererShadow = 16, // the sun's shadow map
+    sceneRendererTexture = 32, // material textures
     sceneRendererColourPrograms = 32
 };
 
@@ -485,20 +511,29 @@ struct SceneRendererVertex {
     uint32_t object; // index into the mesh's objects
 };
 
+// A textured mesh's second vertex buffer: the texture coordinate and, on a
+// triangle's last vertex, its texture (0: none).
+struct SceneRendererTextureVertex {
+    float uv[2];
+    uint32_t slot;
+};
+
 // A vertex as the mesh gives it: equal ones (bit for bit) are welded.
 struct SceneRendererCorner {
     float position[3];
     uint8_t color[4];
+    float uv[2]; // 0 in untextured meshes
     bool operator==(const SceneRendererCorner& o) const { return std::memcmp(this, &o, sizeof(*this)) == 0; }
 };
-static_assert(sizeof(SceneRendererCorner) == 16, "compared as bytes");
+static_assert(sizeof(SceneRendererCorner) == 24, "compared as bytes");
 
 struct SceneRendererCornerHash {
     size_t operator()(const SceneRendererCorner& c) const
     {
-        uint64_t w[2];
+        uint64_t w[3];
         std::memcpy(w, &c, sizeof(w));
         uint64_t h = w[0] * 0x9E3779B97F4A7C15ull ^ (w[1] + 0x7F4A7C159E3779B9ull + (w[0] >> 29));
+        h ^= w[2] * 0xC2B2AE3D27D4EB4Full;
         h ^= h >> 32;
         return static_cast<size_t>(h * 0xD6E8FEB86659FD93ull);
     }
@@ -536,6 +571,7 @@ struct SceneRendererFence {
 // current; once the group is gone they went with it.
 struct SceneRendererMeshBuffers {
     GLuint vbo = 0, ibo = 0;
+    GLuint textureVbo = 0; // SceneRendererTextureVertex, of textured meshes
     GLsizei indexCount = 0;
     bool flatColour = false; // each triangle in one colour
     // The triangles by facing (a closed mesh's; an open mesh's are one
@@ -557,6 +593,8 @@ struct SceneRendererMeshBuffers {
         if (auto* gl = sceneRendererGroupFunctions(group)) {
             gl->glDeleteBuffers(1, &vbo);
             gl->glDeleteBuffers(1, &ibo);
+            if (textureVbo)
+                gl->glDeleteBuffers(1, &textureVbo);
         }
     }
 };
@@ -653,6 +691,9 @@ struct SceneRenderer::Impl {
         GLuint highlightBuffer = 0, highlightTexture = 0;
         uint64_t highlightRevision = 0;
         bool highlighted = false; // some object of the mesh is highlighted
+        // The material texture layer of each of the mesh's textures (-1: its
+        // colour); empty when none of them has one.
+        std::vector<GLint> textureLayers;
     };
     // A texture that follows a QImage, uploaded again only when it changed.
     struct ImageTexture {
@@ -673,7 +714,8 @@ struct SceneRenderer::Impl {
               contrast = -1, colorize = -1, opacity = -1, contours = -1, intervals = -1, lineColor = -1,
               lineWidth = -1, shadowColor = -1, shadowWidth = -1, highlightSlots = -1,
               highlightColors = -1, shading = -1, shadingTable = -1, shadingRange = -1, shadingFlatSlope = -1,
-              shadowMatrix = -1, shadowBias = -1, shadowTexel = -1, shadowStrength = -1, sunBelow = -1;
+              shadowMatrix = -1, shadowBias = -1, shadowTexel = -1, shadowStrength = -1, sunBelow = -1,
+              textureLayers = -1;
     };
 
     QOpenGLContext* context = nullptr; // the one whose objects these are
@@ -732,6 +774,8 @@ struct SceneRenderer::Impl {
     // Draws the shadow map of this frame where the options ask for shadows.
     void prepareShadows(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                         const BrivoCamera& camera, const Region& region);
+    MaterialTextures materialTextures;
+    bool materialTexturesBound = false; // in this draw
 
     GLuint compile(const char* vertex, const char* fragment);
     bool compileColour(ColourProgram& target, int features);
@@ -744,13 +788,14 @@ struct SceneRenderer::Impl {
     // The mesh's buffers and vertex array in this context; `made` says its
     // buffers were made for it now.
     GpuMesh& upload(const std::shared_ptr<const SceneMesh>& mesh, bool& made);
-    void bindVertexLayout(GLuint vbo, GLuint ibo);
+    void bindVertexLayout(GLuint vbo, GLuint ibo, GLuint textureVbo = 0);
     std::shared_ptr<SceneRendererMeshBuffers> makeBuffers(const SceneMesh& mesh);
     // makeBuffers' working arrays, kept from mesh to mesh: fresh large
     // blocks each time cost page faults, and on the strips' threads at once
     // they queue for the process's memory map.
     struct UploadScratch {
         std::vector<SceneRendererVertex> vertices;
+        std::vector<SceneRendererTextureVertex> textureVertices;
         std::vector<uint32_t> welded, indices, order;
         std::vector<uint8_t> provoking;
         std::unordered_map<SceneRendererCorner, uint32_t, SceneRendererCornerHash> seen;
@@ -788,6 +833,14 @@ struct SceneRenderer::Impl {
               const Region& region, bool idPass, std::vector<ObjectInfo>* objects, bool onTop = false,
               bool keepDepth = false);
     void drawBackground(const Region& region);
+    // The material textures on texture unit 4, once a draw; false while
+    // there are none (unit 3 holds the shadow map, 5 the water's sky).
+    bool bindMaterialTextures()
+    {
+        if (!materialTexturesBound)
+            materialTexturesBound = materialTextures.bind(gl, GL_TEXTURE4);
+        return materialTexturesBound;
+    }
     // The terrain shading's colour table on texture unit 2, brought up to date.
     void bindShadingTable();
     void drawTerrainOverlays(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
@@ -813,6 +866,8 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, int features)
     const std::string header = std::string("#version 330 core\n#define FLAT_COLOUR ") + on(sceneRendererFlatColour)
                                + "#define HIGHLIGHT " + on(sceneRendererHighlight) + "#define SURFACE "
                                + on(sceneRendererSurface) + "#define ADJUST " + on(sceneRendererAdjust)
+                               + "#define TEXTURE " + on(sceneRendererTexture) + "#define MAX_TEXTURES "
+                               + std::to_string(SceneMesh::MaxTextures) + "\n"
                                + "#define HIGHLIGHT_COLOURS " + std::to_string(sceneRendererHighlightColours) + "\n"
                                + "#define SHADOWS " + on(sceneRendererShadow);
     const bool shadows = (features & sceneRendererShadow) != 0;
@@ -850,10 +905,12 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, int features)
     target.shadowTexel = at("shadowTexel");
     target.shadowStrength = at("shadowStrength");
     target.sunBelow = at("sunBelow");
+    target.textureLayers = at("textureLayers[0]");
     gl->glUseProgram(target.program);
     gl->glUniform1i(at("shadowMap"), 3); // texture unit 3
     gl->glUniform1i(target.highlightSlots, 1); // texture unit 1
     gl->glUniform1i(target.shadingTable, 2);   // texture unit 2
+    gl->glUniform1i(at("materialTextures"), 4); // texture unit 4
     gl->glUseProgram(0);
     return true;
 }
@@ -988,14 +1045,28 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
         m.buffers = makeBuffers(*mesh);
         made = true;
     }
-    bindVertexLayout(m.buffers->vbo, m.buffers->ibo);
+    bindVertexLayout(m.buffers->vbo, m.buffers->ibo, m.buffers->textureVbo);
     gl->glBindVertexArray(0);
+    for (const std::wstring& image : mesh->textures)
+        m.textureLayers.push_back(materialTextures.layerOf(image));
+    if (std::all_of(m.textureLayers.begin(), m.textureLayers.end(), [](GLint layer) { return layer < 0; }))
+        m.textureLayers.clear();
     return meshes.emplace(mesh.get(), std::move(m)).first->second;
 }
 
 // With a vertex array bound: its attributes from `vbo`, its indices `ibo`.
-void SceneRenderer::Impl::bindVertexLayout(GLuint vbo, GLuint ibo)
+void SceneRenderer::Impl::bindVertexLayout(GLuint vbo, GLuint ibo, GLuint textureVbo)
 {
+    if (textureVbo) {
+        const GLsizei stride = sizeof(SceneRendererTextureVertex);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, textureVbo);
+        gl->glEnableVertexAttribArray(4);
+        gl->glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(SceneRendererTextureVertex, uv)));
+        gl->glEnableVertexAttribArray(5);
+        gl->glVertexAttribIPointer(5, 1, GL_UNSIGNED_INT, stride,
+                                   reinterpret_cast<const void*>(offsetof(SceneRendererTextureVertex, slot)));
+    }
     gl->glBindBuffer(GL_ARRAY_BUFFER, vbo);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     const GLsizei stride = sizeof(SceneRendererVertex);
@@ -1029,6 +1100,9 @@ std::shared_ptr<SceneRendererMeshBuffers> SceneRenderer::Impl::makeBuffers(const
     vertices.reserve(mesh.positions.size());
     std::vector<uint32_t>& welded = scratch.welded;
     welded.resize(mesh.positions.size());
+    const bool textured = mesh.textured();
+    std::vector<SceneRendererTextureVertex>& textureVertices = scratch.textureVertices;
+    textureVertices.clear();
     {
         auto& seen = scratch.seen;
         // Clearing empties every bucket: a table grown for a large mesh goes
@@ -1041,10 +1115,14 @@ std::shared_ptr<SceneRendererMeshBuffers> SceneRenderer::Impl::makeBuffers(const
         for (size_t v = 0; v < mesh.positions.size(); ++v) {
             const Vec3f& p = mesh.positions[v];
             const Color& c = mesh.colors[v];
-            SceneRendererCorner key{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}};
+            const Vec2f uv = textured && v < mesh.texCoords.size() ? mesh.texCoords[v] : Vec2f();
+            SceneRendererCorner key{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}};
             const auto found = seen.emplace(key, static_cast<uint32_t>(vertices.size()));
-            if (found.second)
+            if (found.second) {
                 vertices.push_back(SceneRendererVertex{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, 0, 0});
+                if (textured)
+                    textureVertices.push_back(SceneRendererTextureVertex{{uv.x, uv.y}, 0});
+            }
             welded[v] = found.first->second;
         }
     }
@@ -1066,10 +1144,12 @@ std::shared_ptr<SceneRendererMeshBuffers> SceneRenderer::Impl::makeBuffers(const
         const double length = n.length();
         const uint32_t normal = length > 0.0 ? sceneRendererPackNormal(n / length) : 0u;
         const uint32_t object = mesh.triangleObjects[t];
+        const uint32_t slot = textured && t < mesh.triangleTextures.size() ? mesh.triangleTextures[t] : 0u;
         int chosen = -1;
         for (int k = 2; k >= 0 && chosen < 0; --k) {
             const SceneRendererVertex& v = vertices[corner[k]];
-            if (provoking[corner[k]] && v.normal == normal && v.object == object)
+            if (provoking[corner[k]] && v.normal == normal && v.object == object
+                && (!textured || textureVertices[corner[k]].slot == slot))
                 chosen = k;
         }
         for (int k = 2; k >= 0 && chosen < 0; --k)
@@ -1082,10 +1162,14 @@ std::shared_ptr<SceneRendererMeshBuffers> SceneRenderer::Impl::makeBuffers(const
             chosen = 2;
             last = static_cast<uint32_t>(vertices.size());
             vertices.push_back(vertices[corner[2]]);
+            if (textured)
+                textureVertices.push_back(textureVertices[corner[2]]);
             provoking.push_back(0);
         }
         vertices[last].normal = normal;
         vertices[last].object = object;
+        if (textured)
+            textureVertices[last].slot = slot;
         provoking[last] = 1;
         indices[3 * drawn] = corner[(chosen + 1) % 3];
         indices[3 * drawn + 1] = corner[(chosen + 2) % 3];
@@ -1105,6 +1189,14 @@ std::shared_ptr<SceneRendererMeshBuffers> SceneRenderer::Impl::makeBuffers(const
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
     gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                      indices.data(), GL_STATIC_DRAW);
+    if (textured) {
+        m->flatColour = false; // a texture is lit per fragment
+        gl->glGenBuffers(1, &m->textureVbo);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, m->textureVbo);
+        gl->glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(textureVertices.size() * sizeof(SceneRendererTextureVertex)),
+                         textureVertices.data(), GL_STATIC_DRAW);
+    }
     if (meshShare) {
         m->fenceWanted = fenceWanted;
         unfenced.push_back(m);
@@ -1250,6 +1342,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
             gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
     GLuint program = 0;
+    materialTexturesBound = false;
     BrivoCamera viewCamera = camera; // the frustum of the whole view
     viewCamera.setViewportSize(region.width, region.height);
     const Frustum frustum = viewCamera.frustum();
@@ -1336,10 +1429,12 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         const bool lit = !idPass && prepareHighlight(gpu, *mesh);
         // A highlighted water feature shows its highlight as any other.
         const bool waterShaded = waterPass && mesh->water && !lit;
+        const bool textures = !idPass && !waterShaded && !gpu.textureLayers.empty() && gpu.buffers->textureVbo
+                              && bindMaterialTextures();
         const int features = (gpu.buffers->flatColour ? sceneRendererFlatColour : 0)
                              | (lit ? sceneRendererHighlight : 0)
                              | (at.contours || at.shading != 0 ? sceneRendererSurface : 0) | adjust
-                             | (shadowsThisFrame ? sceneRendererShadow : 0);
+                             | (shadowsThisFrame ? sceneRendererShadow : 0) | (textures ? sceneRendererTexture : 0);
         bool rebound = false;
         const ColourProgram& colourProgram =
             idPass || waterShaded ? colour[0] : colourProgramFor(features, rebound);
@@ -1367,6 +1462,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
             gl->glBindTexture(GL_TEXTURE_BUFFER, gpu.highlightTexture);
             gl->glActiveTexture(GL_TEXTURE0);
         }
+        if (textures)
+            gl->glUniform1iv(colourProgram.textureLayers, GLsizei(gpu.textureLayers.size()), gpu.textureLayers.data());
         if (at.contours || at.shading != 0) {
             const ContourLinesConfig::Vertical vertical =
                 ContourLinesConfig::verticalAt(mesh->origin, geocentric);
@@ -1651,6 +1748,10 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     if (shadowsThisFrame) {
         gl->glActiveTexture(GL_TEXTURE3);
         gl->glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    if (materialTexturesBound) {
+        gl->glActiveTexture(GL_TEXTURE4);
+        gl->glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     }
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glDisable(GL_CULL_FACE);
@@ -2056,6 +2157,7 @@ SceneRenderer::~SceneRenderer()
         d->gl->glDeleteTextures(1, &texture);
     for (auto& texture : d->terrainOverlayTextures)
         d->gl->glDeleteTextures(1, &texture.second.texture);
+    d->materialTextures.release(d->gl);
     d->gl->glDeleteBuffers(1, &d->overlayVbo);
     d->gl->glDeleteVertexArrays(1, &d->overlayVao);
     d->gl->glDeleteVertexArrays(1, &d->emptyVao);

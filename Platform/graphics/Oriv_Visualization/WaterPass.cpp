@@ -150,9 +150,9 @@ void WaterPass::beginFrame(QOpenGLFunctions_3_3_Core* gl, const VisOptions& opti
     float matrix[16];
     ToFloats(eyeToSky, matrix);
     gl->glUniformMatrix4fv(m_eyeToSky, 1, GL_FALSE, matrix);
-    gl->glUniform1i(m_sky, 3);
+    gl->glUniform1i(m_sky, 5); // unit 3 holds the shadow map, 4 the material textures
     gl->glUniform1i(m_hasSky, skyTexture != 0 ? 1 : 0);
-    gl->glActiveTexture(GL_TEXTURE3);
+    gl->glActiveTexture(GL_TEXTURE5);
     gl->glBindTexture(GL_TEXTURE_2D, skyTexture);
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glUniform3f(m_background, float(background.x), float(background.y), float(background.z));

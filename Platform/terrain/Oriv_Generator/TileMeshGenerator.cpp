@@ -899,6 +899,23 @@ public:
     // The graded roads meeting the tile, whose slopes underlays lie on; null: none.
     const GradedRoadCover* graded = nullptr;
 
+    // The texture of the feature being added (null: none), with the colour
+    // its style gives it: laid on what is drawn in that colour (not on a
+    // theme's colour, nor on cut and fill).
+    const SceneTexture* texture = nullptr;
+    void emit(SceneMesh& mesh, const ObjectInfo& object, const std::vector<Vec3d>& corners,
+              const std::vector<uint32_t>& indices, const Color& color, const SceneTexture* own = nullptr)
+    {
+        const SceneTexture* laid = own ? own : texture && color == texture->color ? texture : nullptr;
+        if (!laid || laid->imagePath.empty()) {
+            mesh.addFeature(object, corners, indices, color);
+            return;
+        }
+        SceneTexture drawn = *laid;
+        drawn.color = color;
+        mesh.addFeature(object, corners, indices, drawn);
+    }
+
     double groundZ(double x, double y) const { return m_ground.elevation(x, y); }
     double drawnGroundZ(double x, double y) const { return m_ground.drawnElevation(x, y); }
 
@@ -964,7 +981,7 @@ public:
             indices[i] = uint32_t(i);
         if (indices.empty())
             return false;
-        open.addFeature(object, corners, indices, color);
+        emit(open, object, corners, indices, color);
         return true;
     }
 
@@ -1086,7 +1103,7 @@ public:
             }
         }
         if (!indices.empty())
-            open.addFeature(object, corners, indices, color);
+            emit(open, object, corners, indices, color);
     }
 
     // Whether a road of a junction record is graded (drawn at its own
@@ -1137,7 +1154,7 @@ public:
         bool drawn = false;
         for (size_t z = 0; z < pieces.size(); ++z)
             if (!pieces[z].indices.empty()) {
-                open.addFeature(object, pieces[z].corners, pieces[z].indices, zones.empty() ? color : zones[z].second);
+                emit(open, object, pieces[z].corners, pieces[z].indices, zones.empty() ? color : zones[z].second);
                 drawn = true;
             }
         if (drawn)
@@ -1161,6 +1178,7 @@ public:
 
     // The road section provider of this tile's generation; null: none.
     const TileMeshGenerator::RoadSectionProvider* roadSections = nullptr;
+    const TileMeshGenerator::TextureProvider* textures = nullptr; // null: none
 
     // A component road: its style's section swept along each of its lines
     // (pieces no longer than a lattice cell, so it follows the ground), each
@@ -1200,7 +1218,8 @@ public:
                 std::vector<Vec3d> corners;
                 std::vector<uint32_t> indices;
                 if (RoadSectionSweep::Sweep(part.outline, centreline, corners, indices, bank.empty() ? nullptr : &bank))
-                    open.addFeature(object, corners, indices, themed ? *themed : part.color);
+                    emit(open, object, corners, indices, themed ? *themed : part.color,
+                         themed ? nullptr : &part.texture);
             }
         }
         return true;
@@ -1308,7 +1327,8 @@ public:
                                              ? ObjectInfo(object.classID(), object.featureID(), from.component)
                                              : object;
                 if (RoadSectionSweep::SweepBlended(from.outline, to.outline, centreline, along, corners, indices))
-                    open.addFeature(drawn, corners, indices, themed ? *themed : from.color);
+                    emit(open, drawn, corners, indices, themed ? *themed : from.color,
+                         themed ? nullptr : &from.texture);
             }
         }
         addRoadModels(object, db, definitionRow >= 0 ? definitionRow : object.featureID(),
@@ -1436,7 +1456,7 @@ private:
         std::vector<uint32_t> indices(corners.size());
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = uint32_t(i);
-        (underlay > 0 ? under[underlay - 1] : addingWater ? water : open).addFeature(object, corners, indices, color);
+        emit(underlay > 0 ? under[underlay - 1] : addingWater ? water : open, object, corners, indices, color);
     }
 
     // An underlay area's plan triangles where they lie over graded roads'
@@ -1651,7 +1671,7 @@ private:
         if (sunk)
             for (size_t t = 0; t + 2 < indices.size(); t += 3)
                 std::swap(indices[t + 1], indices[t + 2]);
-        closed.addFeature(object, corners, indices, color);
+        emit(closed, object, corners, indices, color);
     }
 
     // Walls from the ground up to `top`, facing out of the outer ring and
@@ -1748,6 +1768,19 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<const TilePartMesher> partMesher; // under `mutex`; null: markers
     std::shared_ptr<const PointColorProvider> pointColorProvider; // under `mutex`; null: the files' colours
     std::shared_ptr<const PlacedModelProvider> placedModelProvider; // under `mutex`; null: markers
+    std::shared_ptr<const TextureProvider> textureProvider; // under `mutex`; null: no textures
+    // The texture of a style, or none (also when the provider throws).
+    static bool textureFrom(const TextureProvider& provider, ClassType type, const std::wstring& styleId,
+                            SceneTexture& texture)
+    {
+        try {
+            return provider(type, styleId, texture) && !texture.imagePath.empty();
+        } catch (const std::exception& e) {
+            KVON_LOG(Log::Error,
+                     L"The texture of style \"" << styleId << L"\" failed: " << QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
     PointCloudMesher clouds;
 
     std::shared_ptr<const MeshGround> currentGround() const
@@ -1933,6 +1966,13 @@ void TileMeshGenerator::setColorProvider(ColorProvider provider)
     auto shared = provider ? std::make_shared<const ColorProvider>(std::move(provider)) : nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     d->colorProvider = std::move(shared);
+}
+
+void TileMeshGenerator::setTextureProvider(TextureProvider provider)
+{
+    auto shared = provider ? std::make_shared<const TextureProvider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->textureProvider = std::move(shared);
 }
 
 void TileMeshGenerator::setRoadSectionProvider(RoadSectionProvider provider)
@@ -2209,12 +2249,14 @@ TileMeshGenerator::Impl::makeTile(const TileSetInfo& tileSet, const TileCoords& 
     std::shared_ptr<const RailwayWidthProvider> railwayWidths;
     std::shared_ptr<const TilePartMesher> parts;
     std::shared_ptr<const PlacedModelProvider> placedModels;
+    std::shared_ptr<const TextureProvider> textures;
     {
         std::lock_guard<std::mutex> lock(mutex);
         // Without a caller to take them, point features keep their markers.
         if (instances)
             placedModels = placedModelProvider;
         colors = colorProvider;
+        textures = textureProvider;
         featureColors = featureColorProvider;
         sections = roadSectionProvider;
         stretches = roadStretchProvider;
@@ -2226,6 +2268,7 @@ TileMeshGenerator::Impl::makeTile(const TileSetInfo& tileSet, const TileCoords& 
     }
     MeshBuilder builder(*ground);
     builder.roadSections = sections.get();
+    builder.textures = textures.get();
     builder.roadStretches = stretches.get();
     builder.roadModels = roadModels.get();
     builder.roadTransitions = transitions.get();
@@ -2469,7 +2512,32 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
     if (indices.empty())
         return nullptr;
     auto mesh = std::make_shared<SceneMesh>();
-    mesh->addFeature(g.hasGrid() ? ObjectInfo(gridClass, -1) : ObjectInfo(), corners, indices, GroundColor());
+    const ObjectInfo object = g.hasGrid() ? ObjectInfo(gridClass, -1) : ObjectInfo();
+    // The model's terrain material: its colour (a texture's mean colour)
+    // where it gives one, and its texture where it has one.
+    std::shared_ptr<const TextureProvider> textures;
+    std::shared_ptr<const ColorProvider> colors;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        textures = textureProvider;
+        colors = colorProvider;
+    }
+    SceneTexture texture;
+    texture.color = GroundColor();
+    const std::wstring groundStyle = textures || colors ? db->GetMetaValue(GroundMaterialKey) : std::wstring();
+    if (!groundStyle.empty() && colors) {
+        try {
+            const Color styled = (*colors)(ElevationGridType, groundStyle);
+            if (styled != ClassColor(ElevationGridType))
+                texture.color = styled;
+        } catch (const std::exception& e) {
+            KVON_LOG(Log::Error,
+                     L"The colour of style \"" << groundStyle << L"\" failed: " << QString::fromUtf8(e.what()));
+        }
+    }
+    if (groundStyle.empty() || !textures || !textureFrom(*textures, ElevationGridType, groundStyle, texture))
+        texture.imagePath.clear();
+    mesh->addFeature(object, corners, indices, texture);
     return mesh;
 }
 
@@ -2712,6 +2780,24 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     // Rows of one style share one answer of the provider, asked once the
     // query is done.
     std::map<std::wstring, Color> styleColors;
+    std::map<std::wstring, std::optional<SceneTexture>> styleTextures;
+    const auto textureOf = [&](const std::wstring& styleId, const Color& color) -> const SceneTexture* {
+        if (!builder.textures || styleId.empty())
+            return nullptr;
+        auto known = styleTextures.find(styleId);
+        if (known == styleTextures.end()) {
+            SceneTexture texture;
+            known = styleTextures
+                        .emplace(styleId, textureFrom(*builder.textures, info.type, styleId, texture)
+                                              ? std::make_optional(std::move(texture))
+                                              : std::nullopt)
+                        .first;
+        }
+        if (!known->second)
+            return nullptr;
+        known->second->color = color;
+        return &*known->second;
+    };
     const auto colorOf = [&](const std::wstring& styleId) {
         if (!colors)
             return info.color;
@@ -2849,6 +2935,9 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 themed = true;
             }
         }
+        // A theme's colour shows as it is; else the style's texture lies on
+        // what is drawn in the style's colour.
+        builder.texture = themed ? nullptr : textureOf(row.style, color);
         if (!partMeshes[i].indices.empty()) {
             builder.closed.addFeature(object, partMeshes[i].positions, partMeshes[i].indices, color);
             continue;
@@ -2970,12 +3059,17 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                     const auto faceColor = [&](const Color& plain) {
                         return themed ? color : face.material.empty() ? plain : colorOf(face.material);
                     };
+                    const auto faceTexture = [&](const Color& plain) {
+                        return themed || face.material.empty() ? nullptr : textureOf(face.material, faceColor(plain));
+                    };
                     if (!face.cut.indices.empty())
-                        builder.earthwork.addFeature(part, face.cut.corners, face.cut.indices,
-                                                     faceColor(TileMeshGenerator::CutColor()));
+                        builder.emit(builder.earthwork, part, face.cut.corners, face.cut.indices,
+                                     faceColor(TileMeshGenerator::CutColor()),
+                                     faceTexture(TileMeshGenerator::CutColor()));
                     if (!face.fill.indices.empty())
-                        builder.earthwork.addFeature(part, face.fill.corners, face.fill.indices,
-                                                     faceColor(TileMeshGenerator::FillColor()));
+                        builder.emit(builder.earthwork, part, face.fill.corners, face.fill.indices,
+                                     faceColor(TileMeshGenerator::FillColor()),
+                                     faceTexture(TileMeshGenerator::FillColor()));
                 }
             builder.addingWater = info.type == ClassType_Water;
             builder.addArea(object, row.geometry, color, row.top, TileMeshGenerator::UnderlayRank(info.type));

@@ -44,6 +44,7 @@
 #include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Visualization/ITileMeshSource.h>
+#include <Oriv_Visualization/SceneMesh.h>
 
 #include <cstdint>
 #include <functional>
@@ -136,6 +137,18 @@ public:
     // Tiles generated from now on take their feature colours from it; null
     // restores the class colours.
     void setColorProvider(ColorProvider provider);
+    // The texture of a style's material (its image file and the matrix from
+    // model units to texture coordinates; the colour is the feature's): true
+    // where it names one. Asked like the colour provider, once per style and
+    // tile, and for the ground with ElevationGridType and the style that the
+    // model's GroundMaterialKey names. The texture lies on the surfaces drawn
+    // in the style's colour: roads, junctions, areas and their roofs and
+    // walls, a pad's faces; not on a theme's colours. Null: no textures.
+    using TextureProvider = std::function<bool(ClassType type, const std::wstring& styleId, SceneTexture& texture)>;
+    void setTextureProvider(TextureProvider provider);
+    // The model's setting naming the ground's material (the model's
+    // default terrain style).
+    static constexpr const char* GroundMaterialKey = "DefaultTerrainStyle";
     // A colour for one feature that overrides the style's (a theme's bucket
     // colour); false leaves the feature its style colour. Called on the
     // generation threads, several at once; null removes it.
@@ -156,6 +169,8 @@ public:
             // The road's own component this part draws (a pick names it
             // as the feature part); 0: none of its own.
             int64_t component = 0;
+            // Its material's texture (no image: none).
+            SceneTexture texture = SceneTexture();
         };
         std::vector<Part> parts;
     };

@@ -26,7 +26,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <thread>
@@ -236,4 +238,103 @@ TEST_F(FeatureStyleColorsTest, BridgePartsTakeTheirCategorysMaterial)
               styleColorsKey(TileMeshGenerator::ClassColor(ClassType_Girder)));
     // Asked again in the other order: each class keeps its own answer.
     EXPECT_EQ(styleColorsKey(colors.colorOf(ClassType_Pier, L"Bridge/Red Piers")), styleColorsKey(kStyleColorsRed));
+}
+
+// A material that is a texture in the model's resources lies on the areas of
+// a coverage filled with it: the tiles' triangles name the file, with
+// coordinates of a 4 m repetition; a texture the resources lack leaves its
+// areas in their colour, logged once.
+TEST_F(FeatureStyleColorsTest, TextureMaterialsReachTheTilesInModelUnits)
+{
+    const QString files = QString::fromStdWString(folder).chopped(QStringLiteral("content/Styles/").size());
+    ASSERT_TRUE(QDir().mkpath(files + QStringLiteral("content/Resources/Textures")));
+    const QString image = files + QStringLiteral("content/Resources/Textures/Brick.png");
+    QImage brick(8, 8, QImage::Format_RGB32);
+    brick.fill(qRgb(150, 60, 40));
+    ASSERT_TRUE(brick.save(image, "PNG"));
+    {
+        StyleManager styles(folder);
+        MaterialStyle textured;
+        textured.uri = L"Textures/Brick.png";
+        textured.texParams.size = Vec<2, double>(4.0, 4.0);
+        ASSERT_TRUE(styles.addStyle(L"Material/Brick", textured));
+        MaterialStyle lost = textured;
+        lost.uri = L"Textures/Lost.png";
+        ASSERT_TRUE(styles.addStyle(L"Material/Lost", lost));
+        CoverageStyle bricks, lostFill;
+        bricks.fillStyle = L"Material/Brick";
+        lostFill.fillStyle = L"Material/Lost";
+        ASSERT_TRUE(styles.addStyle(L"Coverage/Bricks", bricks));
+        ASSERT_TRUE(styles.addStyle(L"Coverage/Lost", lostFill));
+    }
+    const auto styled = [&](const wchar_t* style, double x) {
+        return model.add(areas, TileMeshModel::square(x, 0, 30), [style](CityObject& row) {
+            row.set(CityFeature::_ManualStyle(), std::wstring(style));
+        });
+    };
+    const int64_t paved = styled(L"Coverage/Bricks", 0), lost = styled(L"Coverage/Lost", 100);
+    // A lost texture is logged once for the process, whoever asks.
+    oriv::test::LogCapture log(Log::Warning);
+    {
+        // Where the texture is not drawn, its mean colour; a lost one has none.
+        const FeatureStyleColors colors(folder);
+        EXPECT_EQ(styleColorsKey(colors.colorOf(kStyleColorsAreaType, L"Coverage/Bricks")),
+                  styleColorsKey(Color(150, 60, 40)));
+        EXPECT_EQ(styleColorsKey(colors.colorOf(kStyleColorsAreaType, L"Coverage/Lost")),
+                  styleColorsKey(TileMeshGenerator::ClassColor(kStyleColorsAreaType)));
+    }
+
+    // The model's terrain material too.
+    ASSERT_TRUE(model.db->SetMetaValue(TileMeshGenerator::GroundMaterialKey, L"Material/Brick"));
+
+    TileCacheStorage storage(model.dir.path() + QStringLiteral("/tiles"));
+    BrivoGraphicsContext gc;
+    CityGenerator generator(&gc);
+    ASSERT_TRUE(generator.RegisterTileCache(
+        std::make_shared<CityGenerationContext>(model.db.get(), L"/res/", L"/cache/", &storage, L"master")));
+    const auto source = std::dynamic_pointer_cast<TileMeshGenerator>(gc.tileMeshSource());
+    ASSERT_TRUE(source);
+    std::map<ObjectInfo, std::set<std::wstring>> textures;
+    std::set<uint32_t> groundColours;
+    std::set<std::wstring> groundTextures;
+    std::map<ObjectInfo, size_t> triangles, offPattern;
+    TileMeshModel::forEachMesh(model.db.get(), *source, [&](const TileSetInfo&, const TileCoords&, const SceneMesh& mesh) {
+        ASSERT_TRUE(mesh.isValid());
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const ObjectInfo& object = mesh.triangleObject(t);
+            ++triangles[object];
+            if (object.classID() == -1 || object.featureID() == -1)
+                groundColours.insert(styleColorsKey(mesh.colors[mesh.indices[3 * t]]));
+            const uint16_t slot = t < mesh.triangleTextures.size() ? mesh.triangleTextures[t] : 0;
+            if (slot == 0)
+                continue;
+            textures[object].insert(mesh.textures[slot - 1]);
+            if (object.classID() == -1 || object.featureID() == -1)
+                groundTextures.insert(mesh.textures[slot - 1]);
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t v = mesh.indices[3 * t + k];
+                const Vec3d p = mesh.position(v);
+                // On the roof, u and v follow x and -y over 4 m, whole
+                // repetitions apart.
+                if (std::abs(p.z - mesh.position(mesh.indices[3 * t]).z) > 1e-6)
+                    continue;
+                const double du = mesh.texCoords[v].x - p.x / 4.0, dv = mesh.texCoords[v].y + p.y / 4.0;
+                if (std::abs(du - std::round(du)) > 1e-3 || std::abs(dv - std::round(dv)) > 1e-3)
+                    ++offPattern[object];
+            }
+        }
+    });
+    generator.UnregisterTileCache();
+    TileCacheUpdater::Instance()->unregisterAllTileSets();
+
+    const ObjectInfo pavedArea(areas, paved), lostArea(areas, lost);
+    EXPECT_GT(triangles[pavedArea], 0u);
+    EXPECT_EQ(textures[pavedArea], std::set<std::wstring>{image.toStdWString()});
+    EXPECT_EQ(offPattern[pavedArea], 0u);
+    EXPECT_GT(triangles[lostArea], 0u);
+    EXPECT_TRUE(textures[lostArea].empty());
+    EXPECT_EQ(log.count(Log::Warning, L"its texture \"Textures/Lost.png\" is not among the resources"), 1u);
+    // The ground lies in the brick's texture, in its mean colour beneath.
+    EXPECT_EQ(groundTextures, std::set<std::wstring>{image.toStdWString()});
+    EXPECT_EQ(groundColours, std::set<uint32_t>{styleColorsKey(Color(150, 60, 40))});
 }

@@ -8,6 +8,9 @@
 #include <Oriv_CoreAPI/StylesUtils.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/Files/PathResolver.h>
+#include <Styles/MaterialStyle.h>
+#include <Styles/StreetStyle.h>
 #include <Styles/Style.h>
 #include <Styles/StyleManager.h>
 
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -91,4 +95,39 @@ TEST(ShippedStyles, PickedStylesGiveTheirOwnColours)
     EXPECT_EQ(facade.r, classColor.r);
     EXPECT_EQ(facade.g, classColor.g);
     EXPECT_EQ(facade.b, classColor.b);
+}
+
+// The starter materials and the default street's roadway are textures we
+// ship: each names a picture in the library's shared assets that reads, over
+// a valid size; the default street and the lane component lie in asphalt.
+TEST(ShippedStyles, StarterMaterialsAreShippedTextures)
+{
+    StyleManager manager(std::make_shared<ContentManagement::ContentLibrary>(shippedStylesRoot(), L"/Styles/", nullptr));
+    ASSERT_TRUE(manager.isValid());
+    PathResolver assets;
+    assets.push(shippedStylesRoot() + L"/" + ContentManagement::ContentLibrary::sharedAssetsRoot);
+    for (const wchar_t* id : {L"Default/Material", L"Material/Grass", L"Material/Gravel", L"Material/Concrete",
+                              L"Material/Rock", L"Material/Asphalt"}) {
+        const std::string name = QString::fromWCharArray(id).toStdString();
+        const auto* material = dynamic_cast<const MaterialStyle*>(manager.getStyle(id, MaterialStyle::GetType(), false));
+        ASSERT_NE(material, nullptr) << name;
+        EXPECT_TRUE(material->isTexture()) << name;
+        EXPECT_TRUE(material->texParams.valid()) << name;
+        const std::wstring file = assets.resolve(material->uri);
+        ASSERT_FALSE(file.empty()) << name;
+        const QImage image(QString::fromStdWString(file));
+        EXPECT_FALSE(image.isNull()) << name;
+        EXPECT_GE(image.width(), 64) << name;
+    }
+    const auto* street = dynamic_cast<const StreetStyle*>(manager.getStyle(L"Default/Street", StreetStyle::GetType(), false));
+    ASSERT_NE(street, nullptr);
+    const auto* group = dynamic_cast<const MaterialGroupStyle*>(
+        manager.getStyle(street->materialGroup, MaterialGroupStyle::GetType(), false));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getMaterial(L"Roadway"), L"Material/Asphalt");
+    const Style* lane = manager.getStyle(L"ComponentDefinition/Lane", Style::GetType(L"ComponentDefinition"), false);
+    ASSERT_NE(lane, nullptr);
+    Dom body;
+    lane->to(body);
+    EXPECT_EQ(body["material"].asString(), "Material/Asphalt");
 }

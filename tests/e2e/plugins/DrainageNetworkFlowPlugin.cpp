@@ -546,9 +546,7 @@ std::vector<Step> dnSteps()
     // Nothing stays selected before the pipe is clicked (Unselect All is
     // offered only while something is).
     steps.push_back({QStringLiteral("nothing selected"), [] {
-                         QAction* unselect = oriv::e2e::action("action_Edit_Unselect_All");
-                         if (unselect && unselect->isEnabled())
-                             unselect->trigger();
+                         oriv::e2e::unselectAll();
                          return true;
                      }});
     steps.push_back({QStringLiteral("zoom on the outfall pipe's end"), &dnZoomOnPipe});

@@ -583,9 +583,7 @@ bool rdUnselect()
 {
     oriv::e2e::focusView();
     oriv::e2e::sendKey(Qt::Key_Escape);
-    QAction* unselect = oriv::e2e::action("action_Edit_Unselect_All");
-    if (unselect && unselect->isEnabled())
-        unselect->trigger();
+    oriv::e2e::unselectAll();
     rdState().settled = oriv::e2e::SceneSettled();
     return true;
 }

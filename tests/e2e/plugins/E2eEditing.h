@@ -168,6 +168,14 @@ inline bool startEditTool(QString& error)
     return false;
 }
 
+// Unselect All, where something is selected (the command is offered only then).
+inline void unselectAll()
+{
+    QAction* unselect = action("action_Edit_Unselect_All");
+    if (unselect && unselect->isEnabled())
+        unselect->trigger();
+}
+
 inline QString undoText()
 {
     QAction* undo = action("action_Undo");

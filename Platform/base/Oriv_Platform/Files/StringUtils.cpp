@@ -382,5 +382,35 @@ std::wstring ByteCount2String(uint64_t bytes)
     return QString::number(value, 'f', decimals).toStdWString() + L' ' + units[unit];
 }
 
+namespace {
+
+template <typename Text>
+bool stringUtilsColor(const Text& text, Color& color)
+{
+    if ((text.size() != 7 && text.size() != 9) || (text[0] != 'x' && text[0] != '#'))
+        return false;
+    uint8_t channels[4] = {0, 0, 0, 255};
+    for (size_t i = 1; i < text.size(); i += 2) {
+        const int high = HexDigit(char32_t(text[i])), low = HexDigit(char32_t(text[i + 1]));
+        if (high < 0 || low < 0)
+            return false;
+        channels[(i - 1) / 2] = uint8_t(high * 16 + low);
+    }
+    color = Color(channels[0], channels[1], channels[2], channels[3]);
+    return true;
+}
+
+} // namespace
+
+bool String2Color(const std::wstring& text, Color& color)
+{
+    return stringUtilsColor(text, color);
+}
+
+bool String2Color(const std::string& text, Color& color)
+{
+    return stringUtilsColor(text, color);
+}
+
 } // namespace StringUtils
 } // namespace kvon

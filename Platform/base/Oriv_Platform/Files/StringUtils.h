@@ -5,6 +5,8 @@
 // upper-casing follow Unicode, not the C locale. Every function may be called
 // from any thread.
 
+#include <Oriv_Platform/Math/Color.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -79,6 +81,12 @@ double String2Double(const std::string& text, double defaultValue);
 // whatever the locale ("2.50" for 2.5 and 2); with digits below 0 the
 // shortest text that reads back as the same double ("0.1", "7", "1e+21").
 std::wstring Double2String(double value, int digits);
+
+// A colour id: "x" or "#", then red, green, blue and optionally alpha as
+// two hexadecimal digits each (either case); alpha 255 when absent
+// ("xFF0000FF", "#00FF00"). False, with `color` untouched, for anything else.
+bool String2Color(const std::wstring& text, Color& color);
+bool String2Color(const std::string& text, Color& color);
 
 // "true" / "false" in any case, or "1" / "0", white space around allowed;
 // `defaultValue` for anything else.

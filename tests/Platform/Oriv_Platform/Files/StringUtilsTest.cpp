@@ -248,6 +248,41 @@ TEST(StringUtilsNumbers, BooleanTexts)
     EXPECT_FALSE(String2Bool(std::string("")));
 }
 
+// Colour ids: the "x" + RRGGBBAA that styles write, "#" and six digits with
+// alpha 255; anything else leaves the colour as it was.
+TEST(StringUtilsNumbers, ColourTexts)
+{
+    using kvon::Color;
+    struct Case {
+        const char* text;
+        bool ok;
+        Color expected;
+    };
+    const Color before(1, 2, 3, 4);
+    const std::vector<Case> cases = {
+        {"xFF0000FF", true, Color(255, 0, 0, 255)},
+        {"x7f00007F", true, Color(127, 0, 0, 127)},
+        {"#00FF00", true, Color(0, 255, 0, 255)},
+        {"x102030", true, Color(16, 32, 48, 255)},
+        {"00FF00FF", false, before},
+        {"xFF0000F", false, before},
+        {"xGG0000FF", false, before},
+        {"xFF0000FF0", false, before},
+        {"", false, before},
+        {"Textures/Asphalt.png", false, before},
+    };
+    for (const Case& c : cases) {
+        for (bool wide : {false, true}) {
+            Color color = before;
+            const std::string text = c.text;
+            const bool ok = wide ? String2Color(std::wstring(text.begin(), text.end()), color)
+                                 : String2Color(text, color);
+            EXPECT_EQ(ok, c.ok) << c.text;
+            EXPECT_EQ(color, c.expected) << c.text;
+        }
+    }
+}
+
 TEST(StringUtilsDisplay, EllipsesShortenKeepsTheLimit)
 {
     const std::wstring text = L"/home/user/data/sources/roads.shp";

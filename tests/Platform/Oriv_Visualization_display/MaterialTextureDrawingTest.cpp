@@ -1,0 +1,90 @@
+// Material textures drawn by the scene renderer: a checker laid on a flat
+// surface repeats every texture size in model units, and a texture that
+// cannot be read leaves the surface in its colour. Needs an X server with
+// OpenGL (label "display").
+
+#include "SceneRendererDrawing.h"
+
+#include <common/LogCapture.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kvon;
+
+namespace {
+
+// Red and blue squares, two by two, top-left red.
+QString textureDrawingChecker(const QTemporaryDir& dir)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            image.setPixel(x, y, ((x < 8) == (y < 8)) ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    const QString path = dir.filePath(QStringLiteral("checker.png"));
+    EXPECT_TRUE(image.save(path, "PNG"));
+    return path;
+}
+
+// A 60 m square at z 0 around the origin, a texture repeating every 10 m.
+std::shared_ptr<SceneMesh> textureDrawingSquare(const QString& image, const Color& colour)
+{
+    Mat<3, double> matrix;
+    matrix(0, 0) = 0.1;
+    matrix(1, 1) = -0.1;
+    auto mesh = std::make_shared<SceneMesh>();
+    mesh->addFeature(ObjectInfo(5, 1), {Vec3d(-30, -30, 0), Vec3d(30, -30, 0), Vec3d(30, 30, 0), Vec3d(-30, 30, 0)},
+                     {0, 1, 2, 0, 2, 3}, SceneTexture{image.toStdWString(), matrix, colour});
+    return mesh;
+}
+
+bool textureDrawingIs(const QColor& c, int r, int g, int b)
+{
+    return std::abs(c.red() - r) <= 12 && std::abs(c.green() - g) <= 12 && std::abs(c.blue() - b) <= 12;
+}
+
+} // namespace
+
+TEST_F(SceneRendererDrawing, ATextureRepeatsEveryItsSizeAndFallsBackToTheColour)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Color green(60, 140, 40);
+    {
+        RenderList list;
+        list.setTile(2, TileCoords(), {textureDrawingSquare(textureDrawingChecker(dir), green)});
+        draw(list);
+        const QImage image = fbo->toImage();
+        // Square centres 5 m apart alternate; 10 m apart they repeat.
+        const QColor a = pixelAt(image, Vec3d(2.5, 2.5, 0)), b = pixelAt(image, Vec3d(7.5, 2.5, 0));
+        const QColor c = pixelAt(image, Vec3d(12.5, 2.5, 0)), d = pixelAt(image, Vec3d(2.5, 7.5, 0));
+        for (const QColor& p : {a, b, c, d})
+            EXPECT_TRUE(textureDrawingIs(p, 255, 0, 0) || textureDrawingIs(p, 0, 0, 255))
+                << p.red() << "," << p.green() << "," << p.blue();
+        EXPECT_NE(a.rgb(), b.rgb());
+        EXPECT_EQ(a.rgb(), c.rgb());
+        EXPECT_NE(a.rgb(), d.rgb());
+        // Textures stay out of the id image.
+        SceneRendererIdTarget ids;
+        ASSERT_TRUE(ids.create(context));
+        std::vector<ObjectInfo> objects;
+        renderer->drawIds(list.snapshot(), nullptr, camera,
+                          SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight), objects);
+        EXPECT_EQ(objects, std::vector<ObjectInfo>{ObjectInfo(5, 1)});
+        ids.destroy();
+        fbo->bind();
+    }
+    {
+        oriv::test::LogCapture log(Log::Warning);
+        RenderList list;
+        list.setTile(2, TileCoords(), {textureDrawingSquare(dir.filePath(QStringLiteral("gone.png")), green)});
+        draw(list);
+        const QImage image = fbo->toImage();
+        for (const Vec3d& at : {Vec3d(2.5, 2.5, 0), Vec3d(7.5, 2.5, 0), Vec3d(-20, 15, 0)})
+            EXPECT_TRUE(textureDrawingIs(pixelAt(image, at), green.r, green.g, green.b));
+        EXPECT_EQ(log.count(Log::Warning, L"gone.png\" is missing"), 1u);
+    }
+}
