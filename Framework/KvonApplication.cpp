@@ -158,6 +158,11 @@ UserLaunchState KvonApplication::SandboxLaunchState() const
     return m_sandboxLaunchState;
 }
 
+UserLaunchState KvonApplication::TidalLaunchState() const
+{
+    return m_tidalLaunchState;
+}
+
 bool KvonApplication::isStartingUp() const
 {
     return m_startingUp;

@@ -251,6 +251,8 @@ public:
     QSettings* UserSettings() const;
     UserLaunchState LaunchState() const;
     UserLaunchState SandboxLaunchState() const;
+    // The launch state of a build of the preview release channel; none in other builds.
+    UserLaunchState TidalLaunchState() const;
     bool isStartingUp() const;
     bool isDocumentPending() const;
 
@@ -355,6 +357,7 @@ protected:
     // Set by the concrete application's first-launch check.
     UserLaunchState m_launchState = LaunchStateNone;
     UserLaunchState m_sandboxLaunchState = LaunchStateNone;
+    UserLaunchState m_tidalLaunchState = LaunchStateNone;
     // True while a document is opened or closed.
     bool m_documentPending = false;
 

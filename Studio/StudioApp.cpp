@@ -1,5 +1,7 @@
 #include "StudioApp.h"
 
+#include <Oriv_Application/ReleaseChannel.h>
+
 #include <BridgeStructure/BridgeLibrary.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonModelSession.h>
@@ -436,6 +438,8 @@ void StudioApp::updateFirstLaunchState()
         return;
     settings->setValue(kStudioAppFirstLaunchKey, m_longVersion);
     m_launchState = value.isEmpty() ? kvon::LaunchStateFirst : kvon::LaunchStateFirstAfterUpdate;
+    if (kvon::ReleaseChannel::IsPreviewBuild())
+        m_tidalLaunchState = m_launchState;
 }
 
 void StudioApp::onSessionExpired()

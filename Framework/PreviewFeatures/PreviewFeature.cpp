@@ -3,13 +3,14 @@
 namespace kvon {
 
 PreviewFeature::PreviewFeature(const std::string& id, const std::string& name, const std::string& thumbnailPath,
-                               const std::string& description)
+                               const std::string& description, bool isEntitlementPreview)
     : m_name(nullptr, "PreviewFeature.name", Dom(name))
     , m_description(nullptr, "PreviewFeature.description", Dom(description))
     , m_available(nullptr, "PreviewFeature.available", Dom(true))
     , m_enabled(nullptr, "PreviewFeature.enabled", Dom(false))
     , m_id(id)
     , m_thumbnailPath(thumbnailPath)
+    , m_isEntitlementPreview(isEntitlementPreview)
 {
     // An unavailable feature cannot be switched on...
     m_enabled.bindChanging(this, [this](const Property*, const Dom& value, bool* cancel) {

@@ -15,7 +15,7 @@ public:
     using Property = Platform::Properties::Property;
 
     PreviewFeature(const std::string& id, const std::string& name, const std::string& thumbnailPath,
-                   const std::string& description);
+                   const std::string& description, bool isEntitlementPreview = false);
     ~PreviewFeature();
     PreviewFeature(const PreviewFeature&) = delete;
     PreviewFeature& operator=(const PreviewFeature&) = delete;
@@ -23,6 +23,8 @@ public:
     const std::string& getID() const { return m_id; }
     // A Qt resource path.
     const std::string& getThumbnailPath() const { return m_thumbnailPath; }
+    // A preview application (under an end-user licence) rather than a preview feature.
+    bool isEntitlementPreview() const { return m_isEntitlementPreview; }
 
     std::string getName() const;
     // HTML text.
@@ -48,6 +50,7 @@ private:
     Property m_enabled;
     const std::string m_id;
     const std::string m_thumbnailPath;
+    const bool m_isEntitlementPreview;
 };
 
 } // namespace kvon

@@ -56,7 +56,9 @@ bool PreviewFeatureManager::registerPreviewFeature(const std::shared_ptr<Preview
         return false;
     }
     if (m_settings) {
-        const QString key = QStringLiteral("%1%2").arg(QStringLiteral("PreviewFeature_"), QString::fromStdString(id));
+        const QString prefix = feature->isEntitlementPreview() ? QStringLiteral("PreviewApplication_")
+                                                               : QStringLiteral("PreviewFeature_");
+        const QString key = prefix + QString::fromStdString(id);
         feature->setEnabled(m_settings->value(key, false).toBool());
 
         // The hooks live in the feature's properties and hold the feature by

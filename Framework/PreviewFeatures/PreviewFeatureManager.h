@@ -15,7 +15,7 @@ class PreviewFeature;
 
 // The registry of preview features, a module of the application session.
 // With settings it keeps each feature's enabled state under
-// "PreviewFeature_<id>" across runs; without, it registers without
+// "PreviewFeature_<id>" ("PreviewApplication_<id>" for a preview application) across runs; without, it registers without
 // persistence. Main thread only.
 class PreviewFeatureManager : public IAppSessionModule {
 public:

@@ -1,6 +1,13 @@
 #include "OverviewWidget.h"
 
+#include "OverviewWidget/NoticesWidget.h"
+#include "OverviewWidget/PreviewWidget.h"
+
+#include <QObject>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -38,17 +45,42 @@ OverviewQWidget::OverviewQWidget()
 
 OverviewQWidget::~OverviewQWidget() = default;
 
+void OverviewQWidget::resizeEvent(QResizeEvent* event)
+{
+    const bool visible = m_scrollArea->verticalScrollBar()->isVisible();
+    if (visible != m_scrollBarVisible) {
+        m_scrollBarVisible = visible;
+        setProperty("isScrollBarVisible", visible);
+        setStyle(style());
+    }
+    QFrame::resizeEvent(event);
+}
+
 OverviewWidget::OverviewWidget(uiplatform::widget::UIObject* parent, QWidget* parentWidget)
     : QtHostWidget(std::make_unique<OverviewQWidget>(), L"home/OverviewWidget.qss", "overview")
 {
     setParent(parent);
-    // The notices and preview sections join with the message centre and the
-    // preview services; until then the page shows no section.
     if (QWidget* widget = getHostedQWidget())
         widget->setParent(parentWidget);
+    m_notices = std::make_shared<NoticesWidget>(this, QObject::tr("Notices").toStdString(), "notices");
+    addSection(*m_notices);
+    m_preview = std::make_shared<PreviewWidget>(this, QObject::tr("Preview").toStdString(), "preview");
+    addSection(*m_preview);
 }
 
-OverviewWidget::~OverviewWidget() = default;
+OverviewWidget::~OverviewWidget()
+{
+    m_preview.reset();
+    m_notices.reset();
+}
+
+void OverviewWidget::addSection(uiplatform::widget::Widget& section)
+{
+    auto* form = static_cast<OverviewQWidget*>(getHostedQWidget());
+    if (form && section.getQWidget())
+        form->childrenLayout()->addWidget(section.getQWidget());
+    section.buildURI();
+}
 
 std::string OverviewWidget::getType() const
 {

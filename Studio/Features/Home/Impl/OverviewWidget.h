@@ -7,10 +7,15 @@
 
 #include <QFrame>
 
+#include <memory>
+
 class QScrollArea;
 class QVBoxLayout;
 
 namespace kvon {
+
+class NoticesWidget;
+class PreviewWidget;
 
 class OverviewQWidget : public QFrame {
 public:
@@ -21,7 +26,12 @@ public:
     // The sections go here, top to bottom.
     QVBoxLayout* childrenLayout() const { return m_childrenLayout; }
 
+protected:
+    // Style sheets may select on "isScrollBarVisible".
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    bool m_scrollBarVisible = false;
     QScrollArea* m_scrollArea = nullptr;
     QVBoxLayout* m_childrenLayout = nullptr;
 };
@@ -33,6 +43,15 @@ public:
     ~OverviewWidget() override;
 
     std::string getType() const override;
+
+    std::shared_ptr<NoticesWidget> getNoticesWidget() const { return m_notices; }
+    std::shared_ptr<PreviewWidget> getPreviewWidget() const { return m_preview; }
+
+private:
+    void addSection(uiplatform::widget::Widget& section);
+
+    std::shared_ptr<NoticesWidget> m_notices;
+    std::shared_ptr<PreviewWidget> m_preview;
 };
 
 } // namespace kvon
