@@ -1,0 +1,91 @@
+// Every style item shipped in the application's library reads and writes back
+// without losing a member of its body: a style saved from the palette must keep
+// what the shipped file said.
+
+#include <Styles/Style.h>
+
+#include <Oriv_Json/Dom.h>
+
+#include <QDirIterator>
+#include <QStringList>
+
+#include <common/FuzzLoop.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using kvon::Dom;
+using kvon::Style;
+
+namespace {
+
+Dom shippedNumbersAsDoubles(Dom value)
+{
+    if (value.isInt())
+        return Dom(value.asDouble());
+    for (Dom& element : value.array())
+        element = shippedNumbersAsDoubles(element);
+    for (Dom::Member& member : value.objects())
+        member.second = shippedNumbersAsDoubles(member.second);
+    return value;
+}
+
+// Every member of `stored` is in `written` with the same value; `path` names
+// the first one that is not.
+std::string firstLostMember(const Dom& stored, const Dom& written, const std::string& path)
+{
+    if (stored.isObject() && written.isObject()) {
+        for (const Dom::Member& member : stored.objects()) {
+            if (!written.has(member.first))
+                return path + "/" + member.first + " (missing)";
+            const std::string lost = firstLostMember(member.second, written[member.first], path + "/" + member.first);
+            if (!lost.empty())
+                return lost;
+        }
+        return {};
+    }
+    if (stored.isArray() && written.isArray() && stored.size() == written.size()) {
+        for (size_t i = 0; i < stored.size(); ++i) {
+            const std::string lost = firstLostMember(stored[i], written[i], path + "/" + std::to_string(i));
+            if (!lost.empty())
+                return lost;
+        }
+        return {};
+    }
+    if (shippedNumbersAsDoubles(stored).ToJson("", "") == shippedNumbersAsDoubles(written).ToJson("", ""))
+        return {};
+    return path + " (" + stored.ToJson("", "") + " became " + written.ToJson("", "") + ")";
+}
+
+} // namespace
+
+TEST(ShippedStyles, EveryItemKeepsItsBodyThroughReadAndWrite)
+{
+    const QString root = oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Styles";
+    QDirIterator files(root, QStringList() << "*.PraxItem", QDir::Files, QDirIterator::Subdirectories);
+    int checked = 0;
+    while (files.hasNext()) {
+        const QString file = files.next();
+        SCOPED_TRACE(file.toStdString());
+        Dom item;
+        std::string error;
+        ASSERT_TRUE(kvon::DomReaderJson::FromFilename(file.toStdWString(), item, &error)) << error;
+        std::unique_ptr<Style> style = Style::CreateFrom(item);
+        ASSERT_NE(style, nullptr);
+        Dom written;
+        style->to(written);
+        EXPECT_EQ(firstLostMember(item["EmbeddedData"], written, ""), "");
+
+        // What was written reads back to the same body.
+        std::unique_ptr<Style> again = Style::CreateFromEmbedded(written);
+        ASSERT_NE(again, nullptr);
+        Dom rewritten;
+        again->to(rewritten);
+        EXPECT_EQ(rewritten.ToJson("", ""), written.ToJson("", ""));
+
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
+}
