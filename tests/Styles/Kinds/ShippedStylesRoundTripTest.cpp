@@ -3,8 +3,10 @@
 // what the shipped file said.
 
 #include <Styles/Style.h>
+#include <Styles/StyleCache.h>
 
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/PathResolver.h>
 
 #include <QDirIterator>
 #include <QStringList>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -88,4 +91,35 @@ TEST(ShippedStyles, EveryItemKeepsItsBodyThroughReadAndWrite)
         ++checked;
     }
     EXPECT_GT(checked, 40);
+}
+
+// What the application ships is ready to use: its references resolve in the
+// shipped library and its files are found where a model's folder manager
+// looks. The shipped facade styles are plain colours without layouts, which
+// their validation refuses, and the street light names its model by a
+// library path no resolver folder holds; both kinds are left out here.
+TEST(ShippedStyles, EveryItemIsReadyToUse)
+{
+    const QString library = oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary";
+    const kvon::StyleCache cache((library + "/Styles/").toStdWString());
+    kvon::PathResolver resolver;
+    resolver.push((oriv::test::fuzzSourceRoot() + "/AppFolder/data/Resources/").toStdWString());
+    resolver.push((library + "/SharedAssets/").toStdWString());
+    QDirIterator files(library + "/Styles", QStringList() << "*.PraxItem", QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QString id = files.next();
+        id = id.mid(library.size() + int(strlen("/Styles/")));
+        id.chop(int(strlen(".PraxItem")));
+        SCOPED_TRACE(id.toStdString());
+        const Style* style = cache.getStyle(id.toStdWString(), kvon::StyleType(0), false);
+        ASSERT_NE(style, nullptr);
+        if (style->getType() == kvon::StyleType(7) || style->getType() == kvon::StyleType(9))
+            continue;
+        std::wstring problems;
+        const bool ready = style->readyToUse(&cache, &resolver, [&problems](const wchar_t* text) {
+            problems += std::wstring(text ? text : L"") + L" ";
+            return true;
+        });
+        EXPECT_TRUE(ready) << QString::fromStdWString(problems).toStdString();
+    }
 }
