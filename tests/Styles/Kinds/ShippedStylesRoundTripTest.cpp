@@ -2,6 +2,8 @@
 // without losing a member of its body: a style saved from the palette must keep
 // what the shipped file said.
 
+#include "StyleKindSamples.h"
+
 #include <Styles/Style.h>
 #include <Styles/StyleCache.h>
 
@@ -23,17 +25,6 @@ using kvon::Dom;
 using kvon::Style;
 
 namespace {
-
-Dom shippedNumbersAsDoubles(Dom value)
-{
-    if (value.isInt())
-        return Dom(value.asDouble());
-    for (Dom& element : value.array())
-        element = shippedNumbersAsDoubles(element);
-    for (Dom::Member& member : value.objects())
-        member.second = shippedNumbersAsDoubles(member.second);
-    return value;
-}
 
 // Every member of `stored` is in `written` with the same value; `path` names
 // the first one that is not.
@@ -57,7 +48,7 @@ std::string firstLostMember(const Dom& stored, const Dom& written, const std::st
         }
         return {};
     }
-    if (shippedNumbersAsDoubles(stored).ToJson("", "") == shippedNumbersAsDoubles(written).ToJson("", ""))
+    if (styletest::numbersAsDoubles(stored).ToJson("", "") == styletest::numbersAsDoubles(written).ToJson("", ""))
         return {};
     return path + " (" + stored.ToJson("", "") + " became " + written.ToJson("", "") + ")";
 }
