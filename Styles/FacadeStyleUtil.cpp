@@ -97,8 +97,7 @@ void FacadeStyleUtil::parseList(const std::wstring& definition)
         }
     }
     if (invalidItems > 0)
-        KVON_LOG(Log::Warning, L"invalid facade style definition detected (" << invalidItems
-                                   << L" items skipped): " << definition);
+        KVON_LOG(Log::Warning, L"invalid facade style definition detected: " << definition);
     if (cutRanges > 0)
         KVON_LOG(Log::Warning, L"facade style range cut to " << MaxRangeParts << L" parts (" << cutRanges
                                    << L" ranges): " << definition);

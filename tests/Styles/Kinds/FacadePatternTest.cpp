@@ -21,7 +21,7 @@ using namespace kvon;
 
 namespace {
 
-const std::wstring kWarning = L"items skipped): ";
+const std::wstring kWarning = L"invalid facade style definition detected: ";
 
 // The rewrite at a mirror mark after ")" done the plain way, as a reference
 // for the parser: the nearest "(" sought backwards, the tokens between

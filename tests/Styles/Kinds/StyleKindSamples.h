@@ -5,9 +5,23 @@
 // value here, so a body with every number and flag of the wrong type reads
 // back to the same style.
 
+#include <Oriv_Json/Dom.h>
+
 #include <vector>
 
 namespace styletest {
+
+// Integers written back as doubles are the same value.
+inline kvon::Dom numbersAsDoubles(kvon::Dom value)
+{
+    if (value.isInt())
+        return kvon::Dom(value.asDouble());
+    for (kvon::Dom& element : value.array())
+        element = numbersAsDoubles(element);
+    for (kvon::Dom::Member& member : value.objects())
+        member.second = numbersAsDoubles(member.second);
+    return value;
+}
 
 struct KindSample {
     const char* name;

@@ -35,18 +35,6 @@ Dom roundTripWritten(const Style& style)
     return body;
 }
 
-// Integers written back as doubles are the same value.
-Dom numbersAsDoubles(Dom value)
-{
-    if (value.isInt())
-        return Dom(value.asDouble());
-    for (Dom& element : value.array())
-        element = numbersAsDoubles(element);
-    for (Dom::Member& member : value.objects())
-        member.second = numbersAsDoubles(member.second);
-    return value;
-}
-
 // Every number and bool becomes a text; texts, and the opaque load flags of
 // a model, stay as they are.
 void breakTypes(Dom& value)
@@ -76,7 +64,7 @@ TEST_P(StyleKindTable, RoundTripsItsBody)
     const Dom first = roundTripWritten(*style);
     // Nothing the body sets is lost on the way (the writer may add defaults).
     for (const Dom::Member& member : body.objects())
-        EXPECT_EQ(numbersAsDoubles(member.second), numbersAsDoubles(first[member.first]))
+        EXPECT_EQ(styletest::numbersAsDoubles(member.second), styletest::numbersAsDoubles(first[member.first]))
             << "member " << member.first << ": " << first[member.first].ToJson();
 
     std::unique_ptr<Style> again = Style::CreateFromEmbedded(first);
