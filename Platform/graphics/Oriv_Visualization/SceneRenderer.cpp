@@ -391,7 +391,7 @@ enum SceneRendererColourFeature {
     sceneRendererAdjust = 8,  // colourising, brightness or contrast
     sceneRendererShadow = 16, // the sun's shadow map
     sceneRendererTexture = 32, // material textures
-    sceneRendererColourPrograms = 32
+    sceneRendererColourPrograms = 64
 };
 
 void sceneRendererToFloats(const Mat4d& m, float* out)
