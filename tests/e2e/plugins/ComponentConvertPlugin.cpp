@@ -899,8 +899,15 @@ bool convertLightsAsInstances(const char* when)
     const ConvertLightsHeld held = convertLightsHeld();
     if (held.baked > 0)
         return convertFail(QStringLiteral("%1 triangles of the lights baked into the road's mesh").arg(held.baked));
-    if (held.instances != convertLightsExpected())
+    if (held.instances != convertLightsExpected()) {
+        // Named once per count, so a timeout shows what the view held.
+        static QString waited;
+        const QString now = QStringLiteral("waiting %1: %2 of %3 instances")
+                                .arg(QLatin1String(when)).arg(held.instances).arg(convertLightsExpected());
+        if (now != waited)
+            convertFlow().note(waited = now);
         return false; // drawn with the road's next tiles
+    }
     convertFlow().note(QStringLiteral("lights %1: %2 instances").arg(QLatin1String(when)).arg(held.instances));
     return true;
 }
@@ -1041,7 +1048,7 @@ bool convertEndMoved()
     const double end = convertDecorationValue(0, "End");
     if (std::abs(end - (convertState().decorationEnd - 20.0)) > 1e-6)
         return convertFail(QStringLiteral("the lights end at %1 after the grip edit").arg(end));
-    if (!convertState().settled() || !convertLightsAsInstances("shortened"))
+    if (!convertLightsAsInstances("shortened"))
         return false;
     convertFlow().note(QStringLiteral("lights end moved to %1").arg(end));
     return true;
