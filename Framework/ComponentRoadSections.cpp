@@ -14,7 +14,6 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
-#include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
@@ -179,20 +178,17 @@ bool ComponentRoadSections::modelsOf(const Database* db, int64_t definitionRow, 
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const ComponentModel::RoadDecoration& decoration : components.decorations()) {
         const TransportationStyle::Decoration styled = crsStyleDecoration(decoration);
-        const auto* style = dynamic_cast<const InstancedModelStyle*>(
-            m_cache->getStyle(styled.instancedModel, InstancedModelStyle::GetType(), false));
-        const std::wstring path =
-            style && m_cache->library() ? m_cache->library()->getFilePath(style->uri) : std::wstring();
-        if (path.empty()) {
-            KVON_LOG(Log::Warning, L"Road " << definitionRow << L": decoration " << decoration.id << L" is not drawn: "
-                                            << (style ? L"its model file \"" + style->uri + L"\" is not in the library"
-                                                      : L"\"" + styled.instancedModel + L"\" is no 3-D model style"));
+        // Its model is found, read and kept by the placed model styles; a
+        // style that is no 3-D model style is named here.
+        if (!dynamic_cast<const InstancedModelStyle*>(
+                m_cache->getStyle(styled.instancedModel, InstancedModelStyle::GetType(), false))) {
+            KVON_LOG(Log::Warning, L"Road " << definitionRow << L": decoration " << decoration.id << L" is not drawn: \""
+                                            << styled.instancedModel << L"\" is no 3-D model style");
             continue;
         }
-        const Mat4d own = style->transform.matrix();
         for (const DecorationPlacement& placed :
              placeDecoration(styled, line, decoration.start - origin, decoration.end - origin))
-            models.push_back({path, placed.transform * own, decoration.id});
+            models.push_back({styled.instancedModel, placed.transform, decoration.id});
     }
     return !models.empty();
 }

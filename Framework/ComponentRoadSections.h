@@ -58,9 +58,10 @@ public:
 
     // The models of a component road's decorations (kept in its definition
     // row's design geometry) along `line`, its drawn centreline from its
-    // start station; false when it keeps none. A decoration whose model
-    // style or file cannot be found is left out and named in the log. Any
-    // thread.
+    // start station: each placement its 3-D model style's id and where the
+    // style's model stands; false when it keeps none. A decoration naming
+    // no 3-D model style is left out and named in the log (one whose model
+    // cannot be drawn, by the placed model styles). Any thread.
     bool modelsOf(const Database* db, int64_t definitionRow, const std::vector<Vec3d>& line,
                   std::vector<TileMeshGenerator::RoadModel>& models) const;
     // A provider for TileMeshGenerator::setRoadModelProvider.

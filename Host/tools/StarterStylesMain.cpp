@@ -93,6 +93,9 @@ struct StarterModel {
     const char* picture;  // the gallery colour, "RRGGBB"
     std::vector<std::pair<const char*, const char*>> materials; // name, "r g b"
     std::vector<StarterSolid> (*solids)();
+    // Where it stands on its point: a tree on the middle of its footprint,
+    // a street light on its pole (its arm reaches out beside it).
+    InstancedModelStyle::AnchorType anchor = InstancedModelStyle::Center2D;
 };
 
 // An upright prism of `sides` around (x, y) from z0 to z1.
@@ -165,16 +168,18 @@ std::vector<StarterSolid> starterTree()
 
 std::vector<StarterSolid> starterStreetLight()
 {
-    // A 6 m pole, an arm reaching 1.4 m out along x and the lamp under its end.
-    return {starterPrism("Steel", 0, 0, 0.08, 0.0, 6.0, 8), starterBox("Steel", Vec3d(0.0, -0.04, 5.88), Vec3d(1.45, 0.04, 5.96)),
-            starterBox("Lamp", Vec3d(1.05, -0.14, 5.72), Vec3d(1.55, 0.14, 5.88))};
+    // A 6 m pole, an arm reaching 1.4 m out along y and the lamp under its
+    // end: along a road a decoration's y points across it, so a light on
+    // the road's right reaches over the road.
+    return {starterPrism("Steel", 0, 0, 0.08, 0.0, 6.0, 8), starterBox("Steel", Vec3d(-0.04, 0.0, 5.88), Vec3d(0.04, 1.45, 5.96)),
+            starterBox("Lamp", Vec3d(-0.14, 1.05, 5.72), Vec3d(0.14, 1.55, 5.88))};
 }
 
 const std::vector<StarterModel> kStarterModels = {
     {L"3D Model/Trees/Broadleaf Tree", "Models/Trees/BroadleafTree", "3E7A30",
      {{"Bark", "0.40 0.27 0.14"}, {"Leaves", "0.22 0.50 0.17"}}, starterTree},
     {L"3D Model/Street Furniture/Street Light", "Models/StreetFurniture/StreetLight", "8A8F96",
-     {{"Steel", "0.52 0.55 0.58"}, {"Lamp", "0.98 0.92 0.65"}}, starterStreetLight},
+     {{"Steel", "0.52 0.55 0.58"}, {"Lamp", "0.98 0.92 0.65"}}, starterStreetLight, InstancedModelStyle::LocalOrigin},
 };
 
 bool starterWrite(const QString& path, const QByteArray& bytes);
@@ -210,8 +215,8 @@ bool starterWriteModelStyle(const QString& root, const StarterModel& model)
 {
     InstancedModelStyle style;
     style.uri = QString::fromUtf8(model.file).toStdWString() + L".obj";
-    // Stood on the middle of its footprint, drawn coarser from 150 m, twice.
-    style.anchorType = InstancedModelStyle::Center2D;
+    // Drawn coarser from 150 m, twice.
+    style.anchorType = model.anchor;
     style.modelHandling = InstancedModelStyle::Convert(ModelRenderFlags::UseLod);
     style.lodDistance = 150.0;
     style.lodLevelCount = 2;

@@ -15,7 +15,7 @@ constexpr double kPi = 3.14159265358979323846;
 TransportationStyle::Decoration lights(double spacing, double spacingOffset = 0.0, double side = 0.0)
 {
     TransportationStyle::Decoration decoration;
-    decoration.instancedModel = L"3D Model/Street Light";
+    decoration.instancedModel = L"3D Model/Street Furniture/Street Light";
     decoration.spacing = spacing;
     decoration.spacingOffset = spacingOffset;
     decoration.offset = kvon::Vec<2, double>(side, 0.0);
@@ -66,7 +66,7 @@ TEST(DecorationPlacements, StandAtTheSpacingFromTheRangesStartToItsEnd)
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i], c.expected[i], 1e-9);
             EXPECT_NEAR(placements[i].position.x, c.expected[i], 1e-9);
-            EXPECT_EQ(placements[i].instancedModel, L"3D Model/Street Light");
+            EXPECT_EQ(placements[i].instancedModel, L"3D Model/Street Furniture/Street Light");
         }
     }
     EXPECT_TRUE(kvon::placeDecoration(lights(10), {{0, 0, 0}}, 0, 10).empty()) << "a line of one point";

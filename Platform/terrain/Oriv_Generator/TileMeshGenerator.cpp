@@ -858,9 +858,10 @@ double meshRowWidth(const DatabaseTable& table, const MeshClassInfo& info)
 
 // Builds one tile's feature meshes.
 
-// One model file drawn once at a placement. Every model the tiles draw
-// comes through here, so that drawing each model once and its placements
-// as instances can take its place.
+// One model file drawn once at a placement, baked into the tile's mesh: a
+// 3-D model file feature, which places its own file once. Models placed
+// many times (styled points, a road's decorations) are instances instead
+// (TileModelPlacements).
 static bool addPlacedModel(SceneMesh& mesh, const ObjectInfo& object, const std::wstring& path,
                            const ModelMeshOptions& options, const Mat4d& placement)
 {
@@ -1336,11 +1337,14 @@ public:
         return true;
     }
 
-    // The models along a component road, on its drawn centreline.
+    // The models along a component road, on its drawn centreline: each
+    // placement an instance of its style's model, picked as its decoration.
+    // Without a caller taking instances they are not drawn (as a point
+    // feature's model is not).
     void addRoadModels(const ObjectInfo& object, const Database* db, int64_t definitionRow,
                        const std::vector<Vec3d>& line)
     {
-        if (!roadModels || line.size() < 2)
+        if (!roadModels || !placements || line.size() < 2)
             return;
         std::vector<TileMeshGenerator::RoadModel> models;
         try {
@@ -1351,11 +1355,12 @@ public:
                                                              << QString::fromUtf8(e.what()));
             return;
         }
+        const ClassType type = db ? db->GetClassType(object.classID()) : ClassType_Unknown;
         for (const TileMeshGenerator::RoadModel& model : models)
-            addPlacedModel(open,
-                           model.component > 0 ? ObjectInfo(object.classID(), object.featureID(), model.component)
-                                               : object,
-                           model.path, ModelMeshOptions(), model.placement);
+            placements->addPlaced(model.component > 0
+                                      ? ObjectInfo(object.classID(), object.featureID(), model.component)
+                                      : object,
+                                  type, model.style, {model.placement});
     }
 
     // The style's model at each point (a 2-D point on the ground); false

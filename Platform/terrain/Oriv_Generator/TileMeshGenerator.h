@@ -23,7 +23,8 @@
 //   into the width of the one it meets over their transition lengths.
 // - component roads (ClassType_ConstrainedDefinition lines) whose style
 //   gives a cross section: that section swept along the line, else ribbons;
-//   the models placed along them (their decorations) with them.
+//   the models placed along them (their decorations) with them, as placed
+//   models (generateTileWithInstances).
 // - points: small octahedron markers; the rows of part classes that a part
 //   mesher takes (setPartMesher), its solids; those whose style places a
 //   3-D model (setPlacedModelProvider: trees, street furniture), that model
@@ -196,18 +197,20 @@ public:
     using RoadStretchProvider =
         std::function<bool(const Database* db, int64_t featureId, std::vector<RoadStretch>& stretches)>;
     void setRoadStretchProvider(RoadStretchProvider provider);
-    // A 3-D model file placed along a component road (its decorations):
-    // the file's path and the placement from the model's space to the
-    // model's coordinates.
+    // A model placed along a component road (its decorations): the
+    // instanced model style that places it and where, from the style's
+    // stand (the style's own transform about its anchor) to the model's
+    // coordinates.
     struct RoadModel {
-        std::wstring path;
+        std::wstring style;
         Mat4d placement;
         int64_t component = 0; // the road's own decoration it draws; 0: none
     };
     // The models placed along a component road's row, drawn where its
     // stretches are, on `line` (its drawn centreline: model coordinates,
-    // on the road's surface). Called on the generation threads, several at
-    // once; null removes it.
+    // on the road's surface), each an instance of its style's model
+    // (setPlacedModelProvider; generateTileWithInstances). Called on the
+    // generation threads, several at once; null removes it.
     using RoadModelProvider = std::function<bool(const Database* db, int64_t featureId, const std::vector<Vec3d>& line,
                                                  std::vector<RoadModel>& models)>;
     void setRoadModelProvider(RoadModelProvider provider);

@@ -35,11 +35,10 @@ Mat4d TileModelPlacements::FeatureTransform(const DatabaseTable& row)
     return m * Mat4d::scaling(scaling);
 }
 
-bool TileModelPlacements::add(const ObjectInfo& object, ClassType type, const std::wstring& styleId,
-                              const std::vector<Vec3d>& points, const Mat4d& own)
+const TileMeshGenerator::PlacedModel* TileModelPlacements::placedModel(ClassType type, const std::wstring& styleId)
 {
-    if (!m_provider || styleId.empty() || points.empty())
-        return false;
+    if (!m_provider || styleId.empty())
+        return nullptr;
     auto known = m_styles.find(styleId);
     if (known == m_styles.end()) {
         TileMeshGenerator::PlacedModel placed;
@@ -52,14 +51,31 @@ bool TileModelPlacements::add(const ObjectInfo& object, ClassType type, const st
         }
         known = m_styles.emplace(styleId, std::move(placed)).first;
     }
-    const TileMeshGenerator::PlacedModel& placed = known->second;
-    if (!placed.model)
+    return known->second.model ? &known->second : nullptr;
+}
+
+bool TileModelPlacements::add(const ObjectInfo& object, ClassType type, const std::wstring& styleId,
+                              const std::vector<Vec3d>& points, const Mat4d& own)
+{
+    std::vector<Mat4d> placements;
+    placements.reserve(points.size());
+    for (const Vec3d& p : points)
+        placements.push_back(Mat4d::translation(p) * own);
+    return addPlaced(object, type, styleId, placements);
+}
+
+bool TileModelPlacements::addPlaced(const ObjectInfo& object, ClassType type, const std::wstring& styleId,
+                                    const std::vector<Mat4d>& placements)
+{
+    if (placements.empty())
         return false;
-    Places& places = m_places[placed.model.get()];
-    places.model = placed.model;
-    const Mat4d local = own * placed.placement;
-    for (const Vec3d& p : points) {
-        places.placements.push_back(Mat4d::translation(p) * local);
+    const TileMeshGenerator::PlacedModel* placed = placedModel(type, styleId);
+    if (!placed)
+        return false;
+    Places& places = m_places[placed->model.get()];
+    places.model = placed->model;
+    for (const Mat4d& at : placements) {
+        places.placements.push_back(at * placed->placement);
         places.objects.push_back(object);
     }
     return true;

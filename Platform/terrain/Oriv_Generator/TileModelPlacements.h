@@ -37,6 +37,11 @@ public:
     bool add(const ObjectInfo& object, ClassType type, const std::wstring& styleId, const std::vector<Vec3d>& points,
              const Mat4d& own);
 
+    // Places the style's model at each placement (from the style's stand to
+    // model coordinates): placement * the style's placement. False as add.
+    bool addPlaced(const ObjectInfo& object, ClassType type, const std::wstring& styleId,
+                   const std::vector<Mat4d>& placements);
+
     std::vector<std::shared_ptr<const ModelInstances>> take();
 
 private:
@@ -45,6 +50,9 @@ private:
         std::vector<Mat4d> placements;
         std::vector<ObjectInfo> objects;
     };
+    // The style's model, asked once; null when it places none.
+    const TileMeshGenerator::PlacedModel* placedModel(ClassType type, const std::wstring& styleId);
+
     const TileMeshGenerator::PlacedModelProvider* m_provider;
     std::map<std::wstring, TileMeshGenerator::PlacedModel> m_styles; // by style id, asked once
     std::map<const InstanceModel*, Places> m_places;

@@ -8,11 +8,14 @@
 
 #include <Framework/ComponentRoadSections.h>
 #include <Framework/FeatureStyleColors.h>
+#include <Framework/PlacedModelStyles.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
+#include <Oriv_Platform/Files/PathResolver.h>
+#include <Oriv_Visualization/ModelInstances.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 
 #include <common/FuzzLoop.h>
@@ -99,7 +102,10 @@ protected:
         std::vector<Vec3d> triangles; // three corners each, metres from the line's start
         std::vector<Color> colors;    // one per triangle
     };
-    Drawn mesh(ClassID drawnClass = -1, std::vector<int64_t>* parts = nullptr)
+    // `instances`: the models placed with the tiles, as the view takes them
+    // (the shipped 3-D model styles, their files in the shared assets).
+    Drawn mesh(ClassID drawnClass = -1, std::vector<int64_t>* parts = nullptr,
+               std::vector<std::shared_ptr<const ModelInstances>>* instances = nullptr)
     {
         if (drawnClass == -1)
             drawnClass = design;
@@ -108,21 +114,36 @@ protected:
         generator.setRoadSectionProvider(ComponentRoadSections::Provider(sections));
         generator.setRoadStretchProvider(ComponentRoadSections::StretchProvider(sections));
         generator.setRoadModelProvider(ComponentRoadSections::ModelProvider(sections));
+        if (instances) {
+            PathResolver resolver;
+            resolver.push((oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/SharedAssets/").toStdWString());
+            generator.setPlacedModelProvider(
+                PlacedModelStyles::Provider(std::make_shared<PlacedModelStyles>(styles, resolver, std::wstring())));
+        }
         Drawn drawn;
-        TileMeshModel::forEachMesh(features.db.get(), generator,
-                                   [&](const TileSetInfo&, const TileCoords&, const SceneMesh& m) {
-                                       for (size_t t = 0; t < m.triangleCount(); ++t) {
-                                           if (m.triangleObject(t).classID() != drawnClass)
-                                               continue;
-                                           if (parts)
-                                               parts->push_back(m.triangleObject(t).featurePartID());
-                                           for (int k = 0; k < 3; ++k)
-                                               drawn.triangles.push_back(
-                                                   m.position(m.indices[3 * t + k])
-                                                   - Vec3d(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0));
-                                           drawn.colors.push_back(m.colors[m.indices[3 * t]]);
-                                       }
-                                   });
+        const auto visit = [&](const SceneMesh& m) {
+            for (size_t t = 0; t < m.triangleCount(); ++t) {
+                if (m.triangleObject(t).classID() != drawnClass)
+                    continue;
+                if (parts)
+                    parts->push_back(m.triangleObject(t).featurePartID());
+                for (int k = 0; k < 3; ++k)
+                    drawn.triangles.push_back(m.position(m.indices[3 * t + k])
+                                              - Vec3d(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0));
+                drawn.colors.push_back(m.colors[m.indices[3 * t]]);
+            }
+        };
+        for (const Layer& layer : Layer::GetLayers(features.db.get())) {
+            const TileSetInfo set(layer.getID(), layer.getName(), layer.getClassIDs(), layer.isGround(), nullptr);
+            for (const TileCoords& tile : generator.tiles(set)) {
+                std::vector<std::shared_ptr<const ModelInstances>> placed;
+                for (const auto& m : instances ? generator.generateTileWithInstances(set, tile, placed)
+                                               : generator.generateTile(set, tile))
+                    visit(*m);
+                if (instances)
+                    instances->insert(instances->end(), placed.begin(), placed.end());
+            }
+        }
         return drawn;
     }
 
@@ -351,13 +372,16 @@ TEST_F(ComponentRoadSectionsTest, ARailwayIsAsWideAsItsTracks)
 
 // The shipped street light placed along the road north, 6 m right of its
 // line (east) from station 50 to 150: a pole every 10 m, its arm reaching
-// west over the road; a decoration naming no 3-D model style is left out.
+// west over the road, each pole one instance of the light's model named as
+// the decoration (nothing of it baked into the road's mesh); a decoration
+// naming no 3-D model style is left out, and without a caller taking
+// instances no light is drawn.
 TEST_F(ComponentRoadSectionsTest, TheShippedStreetLightsStandAlongTheRoadAtTheirSpacing)
 {
     ComponentModel::ComponentRoadModel components;
     ASSERT_TRUE(components.initialize(references, 0.0, 200.0));
     ComponentModel::RoadDecoration lights;
-    lights.style = "3D Model/Street Light";
+    lights.style = "3D Model/Street Furniture/Street Light";
     lights.start = 50.0;
     lights.end = 150.0;
     lights.offset = 6.0;
@@ -366,31 +390,39 @@ TEST_F(ComponentRoadSectionsTest, TheShippedStreetLightsStandAlongTheRoadAtTheir
     ComponentModel::RoadDecoration unknown = lights;
     unknown.style = "3D Model/No Such Model";
     ASSERT_TRUE(components.placeDecoration(unknown, &unknownId));
-    addRoad(&components);
+    const int64_t road = addRoad(&components);
 
     std::vector<int64_t> parts;
-    const Drawn drawn = mesh(design, &parts);
+    std::vector<std::shared_ptr<const ModelInstances>> instances;
+    const Drawn drawn = mesh(design, &parts, &instances);
     ASSERT_EQ(parts.size() * 3, drawn.triangles.size());
+    for (int64_t part : parts)
+        EXPECT_TRUE(part != lightsId && part != unknownId) << "a decoration baked into the road's mesh";
     double ground = INFINITY;
     for (const Vec3d& p : drawn.triangles)
         ground = std::min(ground, p.z);
+
+    ASSERT_EQ(instances.size(), 1u) << "one model, placed many times";
+    const ModelInstances& placed = *instances.front();
+    const std::set<long> stations{50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150};
+    ASSERT_EQ(placed.count(), stations.size());
+    const SceneMesh& light = *placed.model().levels().front().mesh;
     std::set<long> poleTops, lampHeads;
-    size_t lightTriangles = 0;
-    for (size_t t = 0; t < parts.size(); ++t) {
-        EXPECT_NE(parts[t], unknownId);
-        if (parts[t] != lightsId)
-            continue;
-        ++lightTriangles;
-        for (int k = 0; k < 3; ++k) {
-            const Vec3d& p = drawn.triangles[3 * t + k];
-            if (std::abs(p.x - 6.0) <= 0.11 && p.z - ground > 7.9)
+    for (size_t i = 0; i < placed.count(); ++i) {
+        EXPECT_EQ(placed.object(i), ObjectInfo(design, road, lightsId));
+        for (size_t v = 0; v < light.positions.size(); ++v) {
+            const Vec3d p = placed.placement(i).transformPoint(light.position(uint32_t(v)))
+                            - Vec3d(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0);
+            if (std::abs(p.x - 6.0) <= 0.09 && p.z - ground > 5.9)
                 poleTops.insert(std::lround(p.y));
-            if (std::abs(p.x - 3.5) < 0.05) // the lamp head's far end, 2.5 m out
+            if (std::abs(p.x - 4.45) < 0.05) // the lamp's far end, 1.55 m out
                 lampHeads.insert(std::lround(p.y));
         }
     }
-    EXPECT_GT(lightTriangles, 0u);
-    const std::set<long> stations{50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150};
     EXPECT_EQ(poleTops, stations);
     EXPECT_EQ(lampHeads, stations) << "the arms reach west, over the road";
+
+    std::vector<int64_t> without;
+    mesh(design, &without);
+    EXPECT_EQ(std::count(without.begin(), without.end(), lightsId), 0);
 }

@@ -21,9 +21,11 @@
 // - before the components are undone, "Place Decorations" (its bottom tip),
 //   the street light clicked in the content browser and a click on the
 //   road 5 m right of its line: the lights stored ("Add Decoration") and
-//   drawn along the road (lights.png); a light clicked starts the
-//   decoration edit tool with its two grips: the end grip's station typed
-//   20 m back ("Component Decoration grip edit"), undone; "Split
+//   drawn along the road (lights.png), each place an instance of the
+//   light's model in the view's render list, none baked into the road's
+//   mesh; a light clicked starts the decoration edit tool with its two
+//   grips: the end grip's station typed 20 m back ("Component Decoration
+//   grip edit", two instances fewer), undone; "Split
 //   Decoration" and a click ("Split decoration"), undone; Delete ("Delete
 //   decoration"), undone; the lights undone.
 // It writes status.txt in ORIV_E2E_CONVERT_OUT ("style ...", "road ...",
@@ -59,6 +61,10 @@
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
 #include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_Visualization/MeshBVH.h>
+#include <Oriv_Visualization/ModelInstances.h>
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneMesh.h>
 #include <Framework/KvonView.h>
 #include <UIPlatform/API/Qt/LinkImageQWidget.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
@@ -853,6 +859,59 @@ QRect convertLightsBox()
     return box.adjusted(-20, -20, 20, 20).intersected(oriv::e2e::activeView()->rect());
 }
 
+// How the view holds the road's first decoration: its places among the
+// tiles' placed models, and its triangles baked into the tiles' meshes.
+struct ConvertLightsHeld {
+    size_t instances = 0;
+    size_t baked = 0;
+};
+ConvertLightsHeld convertLightsHeld()
+{
+    ConvertState& s = convertState();
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    const int64_t id = int64_t(convertDecorationValue(0, "Id"));
+    const auto isLight = [&](const kvon::ObjectInfo& o) {
+        return o.featureID() == s.roadRow && o.featurePartID() == id;
+    };
+    ConvertLightsHeld held;
+    const auto list = gc ? gc->renderList() : nullptr;
+    for (const auto& entry : list ? list->snapshot() : kvon::RenderList::Snapshot()) {
+        for (const auto& placed : entry->instances)
+            for (size_t i = 0; i < placed->count(); ++i)
+                held.instances += isLight(placed->object(i)) ? 1 : 0;
+        for (const auto& tree : entry->meshes)
+            for (size_t t = 0; t < tree->mesh().triangleCount(); ++t)
+                held.baked += isLight(tree->mesh().triangleObject(t)) ? 1 : 0;
+    }
+    return held;
+}
+
+// The lights' places from their start to their end at the style's 10 m.
+size_t convertLightsExpected()
+{
+    const double span = std::abs(convertDecorationValue(0, "End") - convertDecorationValue(0, "Start"));
+    return std::isfinite(span) ? size_t(std::floor(span / 10.0 + 1e-6)) + 1 : 0;
+}
+
+// The lights drawn as instances of their model, one per place, none baked.
+bool convertLightsAsInstances(const char* when)
+{
+    const ConvertLightsHeld held = convertLightsHeld();
+    if (held.baked > 0)
+        return convertFail(QStringLiteral("%1 triangles of the lights baked into the road's mesh").arg(held.baked));
+    if (held.instances != convertLightsExpected()) {
+        // Named once per count, so a timeout shows what the view held.
+        static QString waited;
+        const QString now = QStringLiteral("waiting %1: %2 of %3 instances")
+                                .arg(QLatin1String(when)).arg(held.instances).arg(convertLightsExpected());
+        if (now != waited)
+            convertFlow().note(waited = now);
+        return false; // drawn with the road's next tiles
+    }
+    convertFlow().note(QStringLiteral("lights %1: %2 instances").arg(QLatin1String(when)).arg(held.instances));
+    return true;
+}
+
 // Where the view draws the road's first decoration (the id image a click
 // resolves), else none.
 std::optional<QPoint> convertLightPixel()
@@ -904,7 +963,7 @@ bool convertLightsPlaced()
     if (convertCurrentToolClass() == QLatin1String("kvon::ComponentRoadDecorationPlaceTool") || !s.settled())
         return false;
     const std::optional<QPoint> light = convertLightPixel();
-    if (!light)
+    if (!light || !convertLightsAsInstances("placed"))
         return false; // drawn with the road's next tiles
     convertFlow().note(QStringLiteral("lights placed from %1 to %2 at %3 m, drawn at %4,%5")
                            .arg(convertDecorationValue(0, "Start")).arg(convertDecorationValue(0, "End"))
@@ -989,6 +1048,8 @@ bool convertEndMoved()
     const double end = convertDecorationValue(0, "End");
     if (std::abs(end - (convertState().decorationEnd - 20.0)) > 1e-6)
         return convertFail(QStringLiteral("the lights end at %1 after the grip edit").arg(end));
+    if (!convertLightsAsInstances("shortened"))
+        return false;
     convertFlow().note(QStringLiteral("lights end moved to %1").arg(end));
     return true;
 }
@@ -1087,7 +1148,7 @@ std::vector<Step> convertSteps()
                      [] { return convertTriggerCommand("RoadComponentModel_PlaceRoadDecorations_Action_ID"); }});
     steps.push_back({QStringLiteral("the place tool and its tip"), &convertPlaceToolUp});
     steps.push_back({QStringLiteral("the street light clicked in the content browser"),
-                     [&flow] { return oriv::e2e::pickAssembly(flow, QStringLiteral("3D Model/Street Light")); }});
+                     [&flow] { return oriv::e2e::pickAssembly(flow, QStringLiteral("3D Model/Street Furniture/Street Light")); }});
     steps.push_back({QStringLiteral("a click on the road's track"), &convertClickTrack});
     steps.push_back({QStringLiteral("the lights stored and drawn"), &convertLightsPlaced});
     steps.push_back({QStringLiteral("a click beside the road"), &convertClickBeside});
