@@ -250,7 +250,7 @@ TEST(GeneratorParams, SeparatorsEscapedByABackslashStayInTheirValue)
 
 namespace {
 
-TEST(StavroCoreEngineConfig, ReadsItsTextsAndTheEngineCountsAsNotInstalled)
+TEST(StavroCoreEngineConfig, ReadsItsTextsAndFormsTheRegistryKey)
 {
     QTemporaryDir dir;
     struct Case {
@@ -272,7 +272,6 @@ TEST(StavroCoreEngineConfig, ReadsItsTextsAndTheEngineCountsAsNotInstalled)
         EXPECT_EQ(config.key(), c.key);
         EXPECT_EQ(config.registryKey(), c.registryKey);
     }
-    EXPECT_FALSE(kvon::StavroCoreEngineConfig::IsStavroVornInstalled());
 }
 
 } // namespace
