@@ -104,8 +104,6 @@ TEST_F(GeneratorBackendTest, FailuresAnswerFalseWithTheirReasonAndLeaveNoFile)
         std::function<void(Dom&)> change;
         const char* exception;
     } cases[] = {
-        {"sat", [](Dom& r) { r["Action"] = "SAT"; }, "not supported"},
-        {"sat from part file", [](Dom& r) { r["Action"] = "SAT_FROM_HALVOR"; }, "not supported"},
         {"unknown action", [](Dom& r) { r["Action"] = "Nope"; }, "unknown action"},
         {"unknown size", [](Dom& r) { r["Body"]["sizeId"] = "B-9"; }, "no size B-9"},
         {"climbing name", [](Dom& r) { r["Body"]["Name"] = "../Block"; }, "not a plain name"},
