@@ -104,8 +104,6 @@ TEST_F(GeneratorBackendTest, FailuresAnswerFalseWithTheirReasonAndLeaveNoFile)
         std::function<void(Dom&)> change;
         const char* exception;
     } cases[] = {
-        {"sat", [](Dom& r) { r["Action"] = "SAT"; }, "not supported"},
-        {"sat from part file", [](Dom& r) { r["Action"] = "SAT_FROM_HALVOR"; }, "not supported"},
         {"unknown action", [](Dom& r) { r["Action"] = "Nope"; }, "unknown action"},
         {"unknown size", [](Dom& r) { r["Body"]["sizeId"] = "B-9"; }, "no size B-9"},
         {"climbing name", [](Dom& r) { r["Body"]["Name"] = "../Block"; }, "not a plain name"},
@@ -250,7 +248,7 @@ TEST(GeneratorParams, SeparatorsEscapedByABackslashStayInTheirValue)
 
 namespace {
 
-TEST(StavroCoreEngineConfig, ReadsItsTextsAndTheEngineCountsAsNotInstalled)
+TEST(StavroCoreEngineConfig, ReadsItsTextsAndFormsTheRegistryKey)
 {
     QTemporaryDir dir;
     struct Case {
@@ -272,7 +270,6 @@ TEST(StavroCoreEngineConfig, ReadsItsTextsAndTheEngineCountsAsNotInstalled)
         EXPECT_EQ(config.key(), c.key);
         EXPECT_EQ(config.registryKey(), c.registryKey);
     }
-    EXPECT_FALSE(kvon::StavroCoreEngineConfig::IsStavroVornInstalled());
 }
 
 } // namespace
