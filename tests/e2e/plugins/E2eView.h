@@ -13,6 +13,7 @@
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/VisOptions.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -50,6 +51,21 @@ inline kvon::BrivoGraphicsContext* activeGC()
 {
     kvon::KvonView* view = activeView();
     return view ? view->GetGC() : nullptr;
+}
+
+// The sun's shadows and ambient occlusion off in the active view, for runs
+// that tell surfaces apart by their colours on the screen: a building's
+// shadow over a junction makes it the road's colour.
+inline bool shadowsAndOcclusionOff()
+{
+    kvon::BrivoGraphicsContext* gc = activeGC();
+    if (!gc)
+        return false;
+    kvon::VisOptions options = gc->getVisOptions();
+    options.shadows = false;
+    options.ambientOcclusion = 0;
+    gc->setVisOptions(options);
+    return true;
 }
 
 inline void sendMouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons)

@@ -28,6 +28,8 @@ LabeledIconButtonImpl::LabeledIconButtonImpl(const std::string& iconName, int dr
         sheet = dropdownStyle != 0 ? L"LabeledIconButton_PanelStyle.qss" : L"LabeledIconButton.qss";
     setStyleSheetFileName(sheet, std::wstring());
     uiplatform::qt::LabeledIconButtonQWidget* widget = buttonWidget();
+    // Without an icon there is no blank button in front of the text.
+    widget->setIconVisible(!iconName.empty());
     widget->iconClicked.connect([this] { clicked.emit(true); });
     widget->labelClicked.connect([this] {
         if (auto* current = buttonWidget(); current && current->isLabelClickable())
