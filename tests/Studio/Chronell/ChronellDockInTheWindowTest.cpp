@@ -668,4 +668,50 @@ TEST_F(ChronellDockInTheWindowTest, AnExportedStoryboardImportsIntoAnotherModelA
     app->CloseDocument();
 }
 
+// Previews move the open model's camera; closing the dialog, whichever way,
+// puts it back where it stood before the first preview.
+TEST_F(ChronellDockInTheWindowTest, RoadDialogPreviewsMoveTheCameraAndClosingPutsItBack)
+{
+    openSampleTimeline();
+    ASSERT_FALSE(HasFatalFailure());
+    kvon::KvonView* view = window->ActiveDocumentView();
+    const kvon::ViewPoint before = view->getCurrentView();
+    ASSERT_TRUE(before.isValid());
+    const kvon::ViewPoint start(before.eye + Vec3d(0, 0, 50), before.target, before.up);
+    const auto preview = [](const kvon::CameraPathFromRoadDialog::CameraPathFromRoadSettings& s,
+                            const kvon::ViewPoint& from) {
+        return kvon::ViewPoint(from.eye + Vec3d(s.cameraHorizontalOffset, 0, 0), from.target, from.up);
+    };
+
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "Create" : "Cancel");
+        kvon::CameraPathFromRoadDialog dialog(window);
+        dialog.setPreviewFunction(start, preview);
+        auto* offset = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("sbCenterOffsetX"));
+        auto* previewButton = dialog.findChild<QPushButton*>(QStringLiteral("previewBtn"));
+        ASSERT_TRUE(offset && previewButton);
+        dialog.show();
+        previewButton->click();
+        EXPECT_EQ(view->getCurrentView().eye, start.eye);
+        offset->setValue(5);
+        previewButton->click();
+        EXPECT_NEAR((view->getCurrentView().eye - start.eye).length(), 5.0, 1e-6) << "the second preview moves again";
+        if (accept)
+            dialog.accept();
+        else
+            dialog.reject();
+        EXPECT_EQ(view->getCurrentView(), before);
+    }
+
+    // A preview without a valid view point says so and leaves the camera alone.
+    kvon::CameraPathFromRoadDialog dialog(window);
+    dialog.setPreviewFunction(start, [](const auto&, const kvon::ViewPoint&) { return kvon::ViewPoint(); });
+    oriv::test::LogCapture log;
+    dialog.findChild<QPushButton*>(QStringLiteral("previewBtn"))->click();
+    EXPECT_TRUE(log.contains(L"Could not compute a valid viewpoint for road."));
+    dialog.reject();
+    EXPECT_EQ(view->getCurrentView(), before);
+    app->CloseDocument();
+}
+
 } // namespace
