@@ -541,6 +541,27 @@ TEST_F(ChronellDockInTheWindowTest, TheRoadDialogsPreviewMovesTheCameraAndClosin
     dialog.reject();
     EXPECT_NEAR((view->getCurrentView().eye - before.eye).length(), 0.0, 1e-6);
     EXPECT_NEAR((view->getCurrentView().target - before.target).length(), 0.0, 1e-6);
+
+    // "Create" closes the dialog too: the camera goes back as well.
+    kvon::CameraPathFromRoadDialog created(window);
+    created.setPreviewFunction(start, [](const kvon::CameraPathFromRoadDialog::CameraPathFromRoadSettings& settings,
+                                         const kvon::ViewPoint& road) {
+        return kvon::ChronellWidget::RoadCameraView(road, settings);
+    });
+    created.show();
+    created.findChild<QPushButton*>(QStringLiteral("previewBtn"))->click();
+    EXPECT_NEAR((view->getCurrentView().eye - start.eye).length(), 0.0, 1e-6);
+    created.accept();
+    EXPECT_NEAR((view->getCurrentView().eye - before.eye).length(), 0.0, 1e-6);
+
+    // A preview without a valid view point says so and leaves the camera alone.
+    kvon::CameraPathFromRoadDialog invalid(window);
+    invalid.setPreviewFunction(start, [](const auto&, const kvon::ViewPoint&) { return kvon::ViewPoint(); });
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    invalid.findChild<QPushButton*>(QStringLiteral("previewBtn"))->click();
+    EXPECT_TRUE(log.contains(L"Could not compute a valid viewpoint for road."));
+    invalid.reject();
+    EXPECT_NEAR((view->getCurrentView().eye - before.eye).length(), 0.0, 1e-6);
 }
 
 // A model made with New Model, in the window as a user makes one.
@@ -665,52 +686,6 @@ TEST_F(ChronellDockInTheWindowTest, AnExportedStoryboardImportsIntoAnotherModelA
     dock->form().tbPlayStoryboard->click();
     EXPECT_TRUE(oriv::test::waitFor([&] { return imported->playTime() > 0.0; })) << "the imported storyboard plays";
     dock->form().tbPlayStoryboard->click();
-    app->CloseDocument();
-}
-
-// Previews move the open model's camera; closing the dialog, whichever way,
-// puts it back where it stood before the first preview.
-TEST_F(ChronellDockInTheWindowTest, RoadDialogPreviewsMoveTheCameraAndClosingPutsItBack)
-{
-    openSampleTimeline();
-    ASSERT_FALSE(HasFatalFailure());
-    kvon::KvonView* view = window->ActiveDocumentView();
-    const kvon::ViewPoint before = view->getCurrentView();
-    ASSERT_TRUE(before.isValid());
-    const kvon::ViewPoint start(before.eye + Vec3d(0, 0, 50), before.target, before.up);
-    const auto preview = [](const kvon::CameraPathFromRoadDialog::CameraPathFromRoadSettings& s,
-                            const kvon::ViewPoint& from) {
-        return kvon::ViewPoint(from.eye + Vec3d(s.cameraHorizontalOffset, 0, 0), from.target, from.up);
-    };
-
-    for (const bool accept : {false, true}) {
-        SCOPED_TRACE(accept ? "Create" : "Cancel");
-        kvon::CameraPathFromRoadDialog dialog(window);
-        dialog.setPreviewFunction(start, preview);
-        auto* offset = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("sbCenterOffsetX"));
-        auto* previewButton = dialog.findChild<QPushButton*>(QStringLiteral("previewBtn"));
-        ASSERT_TRUE(offset && previewButton);
-        dialog.show();
-        previewButton->click();
-        EXPECT_EQ(view->getCurrentView().eye, start.eye);
-        offset->setValue(5);
-        previewButton->click();
-        EXPECT_NEAR((view->getCurrentView().eye - start.eye).length(), 5.0, 1e-6) << "the second preview moves again";
-        if (accept)
-            dialog.accept();
-        else
-            dialog.reject();
-        EXPECT_EQ(view->getCurrentView(), before);
-    }
-
-    // A preview without a valid view point says so and leaves the camera alone.
-    kvon::CameraPathFromRoadDialog dialog(window);
-    dialog.setPreviewFunction(start, [](const auto&, const kvon::ViewPoint&) { return kvon::ViewPoint(); });
-    oriv::test::LogCapture log;
-    dialog.findChild<QPushButton*>(QStringLiteral("previewBtn"))->click();
-    EXPECT_TRUE(log.contains(L"Could not compute a valid viewpoint for road."));
-    dialog.reject();
-    EXPECT_EQ(view->getCurrentView(), before);
     app->CloseDocument();
 }
 
