@@ -89,6 +89,11 @@ std::shared_ptr<MessageViewModel::MsgInfo> MessageViewModel::getMessage(const st
 
 std::vector<std::shared_ptr<MessageViewModel::MsgInfo>> MessageViewModel::getMessages() const
 {
+    return sortedMessages();
+}
+
+std::vector<std::shared_ptr<MessageViewModel::MsgInfo>> MessageViewModel::sortedMessages() const
+{
     std::vector<std::shared_ptr<MsgInfo>> sorted;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

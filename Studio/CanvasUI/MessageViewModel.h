@@ -68,6 +68,8 @@ public:
     signals::signal<void(MsgCategory)> specialMessageClicked;
 
 private:
+    // A copy taken under the lock, in the order getMessages gives.
+    std::vector<std::shared_ptr<MsgInfo>> sortedMessages() const;
     std::wstring addMessageImpl(MsgCategory category, MsgType type, const std::wstring& text,
                                 std::function<void()> action);
     void setSpecialMessageImpl(bool show, MsgCategory category, MsgType type, const std::wstring& text);

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace kvon {
 
 namespace {
@@ -28,10 +30,11 @@ QString roadDialogText(const char* text)
     return QCoreApplication::translate("CameraPathFromRoadDialog", text);
 }
 
-KvonSpinBox* roadDialogSpinBox(QWidget* parent, const char* name, UnitType type, double minimum, double maximum,
-                               double step)
+template <class SpinBox>
+SpinBox* roadDialogSpinBox(QWidget* parent, const char* name, UnitType type, double minimum, double maximum,
+                           double step)
 {
-    auto* box = new KvonSpinBox(parent);
+    auto* box = new SpinBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setUnit(uiplatform::service::UIPlatform::GetUnit(type), type == UT_Speed ? UOM_MeterPerSecond : UOM_Meter);
     box->setDecimals(2);
@@ -53,16 +56,16 @@ BrivoCamera* activeRoadDialogCamera()
 } // namespace
 
 struct CameraPathFromRoadDialog::Form {
-    KvonSpinBox* sbCenterOffsetX = nullptr;
-    KvonSpinBox* sbCenterOffsetZ = nullptr;
-    KvonSpinBox* sbTargetOffsetX = nullptr;
-    KvonSpinBox* sbTargetOffsetZ = nullptr;
-    KvonSpinBox* sbSpeed = nullptr;
+    LengthUnitSpinBox* sbCenterOffsetX = nullptr;
+    WidthUnitSpinBox* sbCenterOffsetZ = nullptr;
+    LengthUnitSpinBox* sbTargetOffsetX = nullptr;
+    WidthUnitSpinBox* sbTargetOffsetZ = nullptr;
+    SpeedUnitSpinBox* sbSpeed = nullptr;
     QCheckBox* cbInvert = nullptr;
     QCheckBox* cbRelativeToRoad = nullptr;
     QLabel* lblDistanceToCamera = nullptr;
-    KvonSpinBox* sbDistanceToCamera = nullptr;
-    KvonSpinBox* sbKeyframeDistance = nullptr;
+    LengthUnitSpinBox* sbDistanceToCamera = nullptr;
+    WidthUnitSpinBox* sbKeyframeDistance = nullptr;
     QPushButton* previewBtn = nullptr;
     QDialogButtonBox* btnBox = nullptr;
 
@@ -91,24 +94,24 @@ struct CameraPathFromRoadDialog::Form {
             return label;
         };
         QGridLayout* camera = group("gbCameraOffset", "Camera Position Offset", "gridLayout_2");
-        sbCenterOffsetX = roadDialogSpinBox(camera->parentWidget(), "sbCenterOffsetX", UT_Length, -1000, 1000, 1);
-        sbCenterOffsetZ = roadDialogSpinBox(camera->parentWidget(), "sbCenterOffsetZ", UT_Width, -1000, 1000, 1);
+        sbCenterOffsetX = roadDialogSpinBox<LengthUnitSpinBox>(camera->parentWidget(), "sbCenterOffsetX", UT_Length, -1000, 1000, 1);
+        sbCenterOffsetZ = roadDialogSpinBox<WidthUnitSpinBox>(camera->parentWidget(), "sbCenterOffsetZ", UT_Width, -1000, 1000, 1);
         row(camera, 1, "lblOffsetX", "Horizontal Offset:", sbCenterOffsetX);
         row(camera, 2, "lblOffsetZ", "Vertical Offset:", sbCenterOffsetZ);
         QGridLayout* target = group("gbTargetOffset", "Target Position Offset", "gridLayout");
-        sbTargetOffsetX = roadDialogSpinBox(target->parentWidget(), "sbTargetOffsetX", UT_Length, -1000, 1000, 1);
-        sbTargetOffsetZ = roadDialogSpinBox(target->parentWidget(), "sbTargetOffsetZ", UT_Width, -1000, 1000, 1);
+        sbTargetOffsetX = roadDialogSpinBox<LengthUnitSpinBox>(target->parentWidget(), "sbTargetOffsetX", UT_Length, -1000, 1000, 1);
+        sbTargetOffsetZ = roadDialogSpinBox<WidthUnitSpinBox>(target->parentWidget(), "sbTargetOffsetZ", UT_Width, -1000, 1000, 1);
         row(target, 1, "lblOffsetX_2", "Horizontal Offset:", sbTargetOffsetX);
         row(target, 2, "lblOffsetZ_2", "Vertical Offset:", sbTargetOffsetZ);
         QGridLayout* advanced = group("gbAdvancedSettings", "Advanced Settings", "gridLayout_6");
         QWidget* advancedBox = advanced->parentWidget();
-        sbSpeed = roadDialogSpinBox(advancedBox, "sbSpeed", UT_Speed, 0, 3000, 25);
+        sbSpeed = roadDialogSpinBox<SpeedUnitSpinBox>(advancedBox, "sbSpeed", UT_Speed, 0, 3000, 25);
         cbInvert = new QCheckBox(advancedBox);
         cbInvert->setObjectName(QStringLiteral("cbInvert"));
         cbRelativeToRoad = new QCheckBox(advancedBox);
         cbRelativeToRoad->setObjectName(QStringLiteral("cbRelativeToRoad"));
-        sbDistanceToCamera = roadDialogSpinBox(advancedBox, "sbDistanceToCamera", UT_Length, 1, 100, 1);
-        sbKeyframeDistance = roadDialogSpinBox(advancedBox, "sbKeyframeDistance", UT_Width, 10, 100000, 10);
+        sbDistanceToCamera = roadDialogSpinBox<LengthUnitSpinBox>(advancedBox, "sbDistanceToCamera", UT_Length, 1, 100, 1);
+        sbKeyframeDistance = roadDialogSpinBox<WidthUnitSpinBox>(advancedBox, "sbKeyframeDistance", UT_Width, 10, 100000, 10);
         sbKeyframeDistance->setValue(20);
         row(advanced, 0, "lblSpeed", "Speed:", sbSpeed);
         row(advanced, 1, "lblInvertDirection", "Follow the Path in reverse", cbInvert);
@@ -177,7 +180,8 @@ CameraPathFromRoadDialog::CameraPathFromRoadSettings CameraPathFromRoadDialog::c
 void CameraPathFromRoadDialog::initDefaults()
 {
     Form& f = *m_form;
-    for (KvonSpinBox* box : {f.sbCenterOffsetX, f.sbCenterOffsetZ, f.sbTargetOffsetX, f.sbTargetOffsetZ})
+    for (KvonSpinBox* box : std::initializer_list<KvonSpinBox*>{f.sbCenterOffsetX, f.sbCenterOffsetZ,
+                                                             f.sbTargetOffsetX, f.sbTargetOffsetZ})
         box->setValue(0.0);
     f.sbSpeed->setRange(0, 3000);
     f.sbSpeed->setSingleStep(25);

@@ -105,14 +105,10 @@ std::shared_ptr<GeometryBuffer> SearchBubbleGizmo::loadGeometry() const
     CityObject table(m_db, m_object.classID());
     if (!table.queryID(m_object.featureID()))
         return nullptr;
-    const bool stored = !table.getGeometry().isEmpty();
+    auto geometry = std::make_shared<GeometryBuffer>();
+    const bool read = table.getGeometryBuffer(*geometry);
     table.endQuery();
-    // Our model store keeps no readable geometry encoding: a feature's shape
-    // is known only by its extent, so no feature has a geometry to centre on.
-    if (stored)
-        KVON_LOG(Log::Debug, "stored geometry of " << m_object.classID() << ":" << m_object.featureID()
-                                                   << " cannot be read");
-    return nullptr;
+    return read ? geometry : nullptr;
 }
 
 Vec3f SearchBubbleGizmo::positionFromGeometry()

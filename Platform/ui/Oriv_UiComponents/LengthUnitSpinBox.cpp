@@ -52,4 +52,15 @@ LengthUnitSpinBox::LengthUnitSpinBox(QWidget* parent) : KvonSpinBox(parent) {}
 
 LengthUnitSpinBox::~LengthUnitSpinBox() = default;
 
+WidthUnitSpinBox::WidthUnitSpinBox(QWidget* parent) : KvonSpinBox(parent) {}
+
+WidthUnitSpinBox::~WidthUnitSpinBox() = default;
+
+SpeedUnitSpinBox::SpeedUnitSpinBox(QWidget* parent) : KvonSpinBox(parent)
+{
+    setUnit(UOM_MeterPerSecond, UOM_MeterPerSecond);
+}
+
+SpeedUnitSpinBox::~SpeedUnitSpinBox() = default;
+
 } // namespace kvon

@@ -2,8 +2,8 @@
 
 // Spin boxes of values in a unit: the value is kept in the unit type's base
 // unit (metres for lengths) and shown in the display unit with its
-// abbreviation. KvonSpinBox takes any unit; LengthUnitSpinBox starts in
-// metres.
+// abbreviation. KvonSpinBox takes any unit; LengthUnitSpinBox and
+// WidthUnitSpinBox start in metres, SpeedUnitSpinBox in metres a second.
 
 #include <Oriv_Platform/Units/UnitTypes.h>
 
@@ -38,6 +38,22 @@ class LengthUnitSpinBox : public KvonSpinBox {
 public:
     explicit LengthUnitSpinBox(QWidget* parent = nullptr);
     ~LengthUnitSpinBox() override;
+};
+
+class WidthUnitSpinBox : public KvonSpinBox {
+    Q_OBJECT
+
+public:
+    explicit WidthUnitSpinBox(QWidget* parent = nullptr);
+    ~WidthUnitSpinBox() override;
+};
+
+class SpeedUnitSpinBox : public KvonSpinBox {
+    Q_OBJECT
+
+public:
+    explicit SpeedUnitSpinBox(QWidget* parent = nullptr);
+    ~SpeedUnitSpinBox() override;
 };
 
 } // namespace kvon

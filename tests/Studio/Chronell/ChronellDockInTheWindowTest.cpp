@@ -541,6 +541,27 @@ TEST_F(ChronellDockInTheWindowTest, TheRoadDialogsPreviewMovesTheCameraAndClosin
     dialog.reject();
     EXPECT_NEAR((view->getCurrentView().eye - before.eye).length(), 0.0, 1e-6);
     EXPECT_NEAR((view->getCurrentView().target - before.target).length(), 0.0, 1e-6);
+
+    // "Create" closes the dialog too: the camera goes back as well.
+    kvon::CameraPathFromRoadDialog created(window);
+    created.setPreviewFunction(start, [](const kvon::CameraPathFromRoadDialog::CameraPathFromRoadSettings& settings,
+                                         const kvon::ViewPoint& road) {
+        return kvon::ChronellWidget::RoadCameraView(road, settings);
+    });
+    created.show();
+    created.findChild<QPushButton*>(QStringLiteral("previewBtn"))->click();
+    EXPECT_NEAR((view->getCurrentView().eye - start.eye).length(), 0.0, 1e-6);
+    created.accept();
+    EXPECT_NEAR((view->getCurrentView().eye - before.eye).length(), 0.0, 1e-6);
+
+    // A preview without a valid view point says so and leaves the camera alone.
+    kvon::CameraPathFromRoadDialog invalid(window);
+    invalid.setPreviewFunction(start, [](const auto&, const kvon::ViewPoint&) { return kvon::ViewPoint(); });
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    invalid.findChild<QPushButton*>(QStringLiteral("previewBtn"))->click();
+    EXPECT_TRUE(log.contains(L"Could not compute a valid viewpoint for road."));
+    invalid.reject();
+    EXPECT_NEAR((view->getCurrentView().eye - before.eye).length(), 0.0, 1e-6);
 }
 
 // A model made with New Model, in the window as a user makes one.

@@ -23,20 +23,6 @@ using searchtest::SearchCanvas;
 using searchtest::SearchFixture;
 using searchtest::SearchView;
 
-// A bubble whose geometry the test gives.
-class GeometryBubble : public SearchBubbleGizmo {
-public:
-    using SearchBubbleGizmo::SearchBubbleGizmo;
-    Vec3f placeOn(const kvon::GeometryBuffer& geometry)
-    {
-        m_geometry = std::make_shared<kvon::GeometryBuffer>(geometry);
-        m_mode = ModeGeometry;
-        const Vec3f position = positionFromGeometry();
-        SetPosition(position);
-        return position;
-    }
-};
-
 class SearchBubbleGizmoTest : public SearchFixture {
 protected:
     // The sample model with one feature in classes of further types.
@@ -88,7 +74,7 @@ TEST_F(SearchBubbleGizmoTest, ThePositionModeFollowsTheClassType)
         const ClassFeatureID id = feature(view, c.className, c.name);
         SearchBubbleGizmo bubble(view->GetGC(), id, view->Db(), frame.get(), nullptr, 1.0f);
         EXPECT_EQ(bubble.positionMode(), c.mode) << QString::fromWCharArray(c.className).toStdString();
-        // Nothing drawn, no readable geometry, no feature points: the origin.
+        // Nothing drawn, no stored geometry, no feature points: the origin.
         EXPECT_EQ(bubble.Position(), Vec3f(0.0f, 0.0f, 0.0f));
         const std::wstring entry = L"Can't calculate position for search result with ClassFeatureID: ["
                                    + std::to_wstring(id.classID) + L"," + std::to_wstring(id.featureID) + L"]";
@@ -139,12 +125,6 @@ TEST_F(SearchBubbleGizmoTest, ABoxBubbleWaitsForTheFeaturesGraphics)
 
 TEST_F(SearchBubbleGizmoTest, APolygonBubbleStandsOnItsCentreOnTheTerrain)
 {
-    SearchView* view = showModel();
-    SearchCanvas* canvas = view->searchCanvas();
-    canvas->setGeocentric(true); // the terrain of this canvas is earth-centred
-    auto frame = frameAt(500000.0, 5500000.0);
-    GeometryBubble bubble(canvas, feature(view, L"Road", L"Mill Lane"), view->Db(), frame.get(), nullptr, 1.0f);
-
     // An L-shaped polygon: its centre of area is not its box centre.
     kvon::GeometryBuffer polygon(8, kvon::GeometryBuffer::Dim_XY, false);
     polygon.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
@@ -156,12 +136,33 @@ TEST_F(SearchBubbleGizmoTest, APolygonBubbleStandsOnItsCentreOnTheTerrain)
     polygon.Close();
     const kvon::Vec2d centre = polygon.Centroid(2);
 
+    // The road's stored shape is that polygon: the bubble reads it from the model.
+    SearchView* view = showModel([&polygon](kvon::Database& db) {
+        kvon::CityObject road(&db, L"Road");
+        int64_t id = -1;
+        if (road.querySequential())
+            while (id < 0 && road.readNext())
+                if (road.get(L"Name").AsString() == L"Mill Lane")
+                    id = road.getID();
+        road.endQuery();
+        ASSERT_GE(id, 0);
+        ASSERT_TRUE(road.queryID(id));
+        road.setGeometryBuffer(polygon);
+        ASSERT_TRUE(road.update());
+        road.endQuery();
+    });
+    SearchCanvas* canvas = view->searchCanvas();
+    canvas->setGeocentric(true); // the terrain of this canvas is earth-centred
+    auto frame = frameAt(500000.0, 5500000.0);
+
     Vec3d world;
     ASSERT_TRUE(kvon::CRSHelper().TransformDB2World(Vec3d(centre.x, centre.y, 0.0), world));
     canvas->findElevationECEF(world);
     const Vec3d expected = frame->world2LocalPoint(world);
 
-    const Vec3f position = bubble.placeOn(polygon);
+    SearchBubbleGizmo bubble(canvas, feature(view, L"Road", L"Mill Lane"), view->Db(), frame.get(), nullptr, 1.0f);
+    ASSERT_EQ(bubble.positionMode(), SearchBubbleGizmo::ModeGeometry);
+    const Vec3f position = bubble.Position();
     EXPECT_NEAR(position.x, expected.x, 1e-3);
     EXPECT_NEAR(position.y, expected.y, 1e-3);
     EXPECT_NEAR(position.z, 10.0, 0.1); // on the terrain, 10 m up
