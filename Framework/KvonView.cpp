@@ -26,7 +26,9 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_Platform/Log.h>
+#include <Framework/KvonApplication.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ContourLinesConfig.h>
 
 #include <QPointer>
 #include <Oriv_Visualization/ViewPoint.h>
@@ -210,7 +212,23 @@ void KvonView::SetDocument(KvonDocument* doc)
     if (TimelineViewAdapter* adapter = doc->GetTimelineViewAdapter())
         addRenderCallback(adapter);
 
+    // Contour intervals and labels follow the application's unit culture.
+    applyContourUnitCulture(KvonApplication::Instance() ? KvonApplication::Instance()->GetUnitCulture() : UC_Metric);
+    if (KvonApplication* app = KvonApplication::Instance())
+        connections.push_back(connect(app, &KvonApplication::UnitCultureChanged, this,
+                                      [this](UnitCulture culture) { applyContourUnitCulture(culture); }));
+
     OnSelectableClassIDsHaveChanged();
+}
+
+void KvonView::applyContourUnitCulture(UnitCulture culture)
+{
+    BrivoGraphicsContext* gc = GetGC();
+    ContourLinesConfig config;
+    if (!gc || !gc->getRenderingEffectConfig(config))
+        return;
+    config.setUnitCultureAndIntervals(culture);
+    gc->setRenderingEffect(config);
 }
 
 void KvonView::LoadCityGraphics()
