@@ -29,6 +29,7 @@
 #include <Framework/KvonApplication.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Platform/Units/UnitsManager.h>
 
 #include <QPointer>
 #include <Oriv_Visualization/ViewPoint.h>
@@ -213,7 +214,7 @@ void KvonView::SetDocument(KvonDocument* doc)
         addRenderCallback(adapter);
 
     // Contour intervals and labels follow the application's unit culture.
-    applyContourUnitCulture(KvonApplication::Instance() ? KvonApplication::Instance()->GetUnitCulture() : UC_Metric);
+    applyContourUnitCulture(UnitsManager::getUnitCulture());
     if (KvonApplication* app = KvonApplication::Instance())
         connections.push_back(connect(app, &KvonApplication::UnitCultureChanged, this,
                                       [this](UnitCulture culture) { applyContourUnitCulture(culture); }));
