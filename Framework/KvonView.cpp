@@ -13,6 +13,8 @@
 #include <Framework/Model/WatermarksUi.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/SelectorManager.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
 #include <Framework/SpaceMouseDevice/SpaceMouseDevice.h>
 #include <Framework/Tools/NavToolBase.h>
@@ -51,6 +53,15 @@ namespace {
 std::shared_ptr<api::HighlightingManager> kvonViewNewHighlightingManager()
 {
     return std::make_shared<api::HighlightingManager>(nullptr, nullptr, nullptr);
+}
+
+// New or reloaded layers start visible: the model explorer's visibility and
+// level of detail go to the graphics context again.
+void kvonViewResyncVisualizationSettings()
+{
+    ModelExplorer* explorer = ModelExplorer::Get();
+    if (ModelExplorerModel* model = explorer ? explorer->model() : nullptr)
+        model->resyncVisualizationSettings();
 }
 
 } // namespace
@@ -265,6 +276,7 @@ void KvonView::ExecuteWhilePaused(const std::function<void()>& function)
         KVON_LOG(Log::Error, "exception during paused rendering");
     }
     LoadCityGraphics();
+    kvonViewResyncVisualizationSettings();
     if (gc)
         gc->resumeRendering();
     updater->resumeUpdateThread();
@@ -635,6 +647,7 @@ void KvonView::setStatusBarVisible(bool) {}
 void KvonView::onLayersChanged()
 {
     d->highlightingManager->featuresChanged(-1);
+    kvonViewResyncVisualizationSettings();
     Update();
 }
 
