@@ -13,6 +13,8 @@
 #include <Framework/Model/WatermarksUi.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/SelectorManager.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
 #include <Framework/SpaceMouseDevice/SpaceMouseDevice.h>
 #include <Framework/Tools/NavToolBase.h>
@@ -26,7 +28,10 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_Platform/Log.h>
+#include <Framework/KvonApplication.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Platform/Units/UnitsManager.h>
 
 #include <QPointer>
 #include <Oriv_Visualization/ViewPoint.h>
@@ -48,6 +53,15 @@ namespace {
 std::shared_ptr<api::HighlightingManager> kvonViewNewHighlightingManager()
 {
     return std::make_shared<api::HighlightingManager>(nullptr, nullptr, nullptr);
+}
+
+// New or reloaded layers start visible: the model explorer's visibility and
+// level of detail go to the graphics context again.
+void kvonViewResyncVisualizationSettings()
+{
+    ModelExplorer* explorer = ModelExplorer::Get();
+    if (ModelExplorerModel* model = explorer ? explorer->model() : nullptr)
+        model->resyncVisualizationSettings();
 }
 
 } // namespace
@@ -210,7 +224,23 @@ void KvonView::SetDocument(KvonDocument* doc)
     if (TimelineViewAdapter* adapter = doc->GetTimelineViewAdapter())
         addRenderCallback(adapter);
 
+    // Contour intervals and labels follow the application's unit culture.
+    applyContourUnitCulture(UnitsManager::getUnitCulture());
+    if (KvonApplication* app = KvonApplication::Instance())
+        connections.push_back(connect(app, &KvonApplication::UnitCultureChanged, this,
+                                      [this](UnitCulture culture) { applyContourUnitCulture(culture); }));
+
     OnSelectableClassIDsHaveChanged();
+}
+
+void KvonView::applyContourUnitCulture(UnitCulture culture)
+{
+    BrivoGraphicsContext* gc = GetGC();
+    ContourLinesConfig config;
+    if (!gc || !gc->getRenderingEffectConfig(config))
+        return;
+    config.setUnitCultureAndIntervals(culture);
+    gc->setRenderingEffect(config);
 }
 
 void KvonView::LoadCityGraphics()
@@ -246,6 +276,7 @@ void KvonView::ExecuteWhilePaused(const std::function<void()>& function)
         KVON_LOG(Log::Error, "exception during paused rendering");
     }
     LoadCityGraphics();
+    kvonViewResyncVisualizationSettings();
     if (gc)
         gc->resumeRendering();
     updater->resumeUpdateThread();
@@ -616,6 +647,7 @@ void KvonView::setStatusBarVisible(bool) {}
 void KvonView::onLayersChanged()
 {
     d->highlightingManager->featuresChanged(-1);
+    kvonViewResyncVisualizationSettings();
     Update();
 }
 

@@ -29,6 +29,7 @@
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 
+#include <Oriv_Platform/Units/UnitTypes.h>
 #include <QPoint>
 #include <QString>
 
@@ -262,6 +263,8 @@ private:
 
     // Drops selected features that no longer exist (after undo or redo).
     void ensureValidSelectionSet();
+    // Hands the unit culture to the canvas's contour lines, when it has them.
+    void applyContourUnitCulture(UnitCulture culture);
 
     std::unique_ptr<Private> d;
 };

@@ -121,7 +121,9 @@ std::vector<ContourLabel> placeContourLabels(const ContourLinesConfig& config, c
     const auto sq = [](const QPointF& d) { return d.x() * d.x() + d.y() * d.y(); };
     for (auto& [multiple, points] : crossings) {
         const double elevation = double(multiple) * interval;
-        const QString text = contourLabelsText(elevation, interval);
+        // Labels speak the culture's unit: feet label an imperial model.
+        const double unit = config.lengthUnitMeters();
+        const QString text = contourLabelsText(elevation / unit, interval / unit);
         const QSizeF size = metrics.boundingRect(text).size() + QSizeF(2 * pad, 2 * pad);
         std::vector<QPointF> placed;
         std::vector<bool> used(points.size(), false);

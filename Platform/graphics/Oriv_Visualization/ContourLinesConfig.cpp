@@ -32,15 +32,27 @@ void ContourLinesConfig::setCustomIntervalRange(double range)
     m_customIntervalRange = range > 0.0 && std::isfinite(range) ? range : 1.0;
 }
 
+void ContourLinesConfig::setUnitCultureAndIntervals(UnitCulture culture)
+{
+    m_unitCulture = culture == UC_Imperial ? UC_Imperial : UC_Metric;
+}
+
+double ContourLinesConfig::lengthUnitMeters() const
+{
+    return m_unitCulture == UC_Imperial ? 0.3048 : 1.0;
+}
+
 Vec<2, double> ContourLinesConfig::intervalsAt(double distance) const
 {
-    const double minor = m_minorInterval;
-    const double major = std::max(m_majorInterval, minor);
-    if (!(distance > m_customIntervalRange) || !std::isfinite(distance))
+    const double unit = lengthUnitMeters();
+    const double minor = m_minorInterval * unit;
+    const double major = std::max(m_majorInterval, m_minorInterval) * unit;
+    const double range = m_customIntervalRange * unit;
+    if (!(distance > range) || !std::isfinite(distance))
         return Vec<2, double>(minor, major);
     // Lines keep their spacing on the screen: ten times as far, ten times
     // the interval.
-    const double scale = std::pow(10.0, std::ceil(std::log10(distance / m_customIntervalRange)));
+    const double scale = std::pow(10.0, std::ceil(std::log10(distance / range)));
     return Vec<2, double>(minor * scale, major * scale);
 }
 
@@ -83,7 +95,8 @@ bool ContourLinesConfig::operator==(const ContourLinesConfig& other) const
            && lineThickness == other.lineThickness && shadowColor == other.shadowColor
            && shadowThickness == other.shadowThickness && displayElevationText == other.displayElevationText
            && elevationTextMultiplicity == other.elevationTextMultiplicity && m_minorInterval == other.m_minorInterval
-           && m_majorInterval == other.m_majorInterval && m_customIntervalRange == other.m_customIntervalRange;
+           && m_majorInterval == other.m_majorInterval && m_customIntervalRange == other.m_customIntervalRange
+           && m_unitCulture == other.m_unitCulture;
 }
 
 } // namespace kvon

@@ -9,6 +9,7 @@
 
 #include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Platform/Units/UnitTypes.h>
 
 #include <cstdint>
 
@@ -37,7 +38,16 @@ public:
     void setMajorInterval(double interval);
     void setCustomIntervalRange(double range);
 
-    // The minor and major intervals for a camera `distance` from what it
+    // The intervals, the custom interval distance and the elevation labels
+    // are in the length unit of the culture: metres, or feet for imperial.
+    // The numbers stay; what they mean follows the culture, as the settings
+    // panel shows them with the culture's unit.
+    UnitCulture unitCulture() const { return m_unitCulture; }
+    void setUnitCultureAndIntervals(UnitCulture culture);
+    // Metres per unit of the culture.
+    double lengthUnitMeters() const;
+
+    // The minor and major intervals, in metres, for a camera `distance` (metres) from what it
     // looks at: the set ones within the custom interval distance; beyond it
     // both grow by the power of ten that keeps the lines about as dense on
     // the screen as at the edge of the range.
@@ -60,6 +70,7 @@ private:
     double m_minorInterval = 1.0;
     double m_majorInterval = 5.0;
     double m_customIntervalRange = 200.0;
+    UnitCulture m_unitCulture = UC_Metric;
 };
 
 } // namespace kvon

@@ -10,7 +10,9 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ModelSettings.h>
+#include <Framework/KvonApplication.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ContourLinesConfig.h>
 
 #include <QFile>
 #include <QtGlobal>
@@ -68,6 +70,24 @@ TEST_F(DocumentViewFixture, ADocumentIsBoundOnceAndDetachedWithNull)
     EXPECT_EQ(doc->GetTimelineViewAdapter()->getModel(), nullptr) << "the document was detached";
     // Detaching leaves the tile caches registered; closing a view undoes that.
     model->UnregisterTileCache(view->GetGC());
+}
+
+TEST_F(DocumentViewFixture, ContourLinesFollowTheUnitCulture)
+{
+    kvon::ContourLinesConfig config;
+    ASSERT_TRUE(view->GetGC()->getRenderingEffectConfig(config));
+    EXPECT_EQ(config.unitCulture(), kvon::UC_Metric);
+
+    kvon::KvonApplication* application = kvon::KvonApplication::Instance();
+    ASSERT_NE(application, nullptr);
+    application->SetUnitCulture(kvon::UC_Imperial);
+    ASSERT_TRUE(view->GetGC()->getRenderingEffectConfig(config));
+    application->SetUnitCulture(kvon::UC_Metric);
+    EXPECT_EQ(config.unitCulture(), kvon::UC_Imperial);
+    EXPECT_NEAR(config.intervalsAt(1.0).x, 0.3048, 1e-12) << "a 1-unit interval is a foot";
+
+    ASSERT_TRUE(view->GetGC()->getRenderingEffectConfig(config));
+    EXPECT_EQ(config.unitCulture(), kvon::UC_Metric) << "and back";
 }
 
 TEST_F(DocumentViewFixture, ADocumentNeedsTheViewsWindow)

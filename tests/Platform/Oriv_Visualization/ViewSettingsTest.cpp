@@ -254,6 +254,48 @@ TEST(ContourLabels, OnePerContourAndScreenAtMostAsManyAsAsked)
     EXPECT_TRUE(placeContourLabels(config, style, camera, 0, 300, false, plane(0.1)).empty());
 }
 
+TEST(ContourLabels, ImperialIntervalsAndLabelsAreInFeet)
+{
+    oriv::test::app(); // fonts
+    ContourLinesConfig config;
+    config.setMinorInterval(2.0);
+    config.setMajorInterval(10.0);
+    config.setCustomIntervalRange(100.0);
+    config.setUnitCultureAndIntervals(UC_Imperial);
+    EXPECT_EQ(config.unitCulture(), UC_Imperial);
+    // 2 ft and 10 ft within 100 ft; ten times both beyond it.
+    EXPECT_NEAR(config.intervalsAt(30.0).x, 0.6096, 1e-9);
+    EXPECT_NEAR(config.intervalsAt(30.0).y, 3.048, 1e-9);
+    EXPECT_NEAR(config.intervalsAt(31.0).y, 30.48, 1e-9) << "the custom distance is in feet too";
+
+    BrivoCamera camera;
+    camera.setViewPoint(ViewPoint(Vec3d(0, 0, 30), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    const auto ground = [](const Ray& ray, Vec3d& hit) {
+        const double t = (0.5 * ray.origin.x - ray.origin.z) / (ray.direction.z - 0.5 * ray.direction.x);
+        hit = ray.at(t);
+        return t > 0.0;
+    };
+    config.displayContours = true;
+    config.displayElevationText = true;
+    config.elevationTextMultiplicity = 1;
+    const std::vector<ContourLabel> labels = placeContourLabels(config, ContourLabelStyle(), camera, 400, 300, false, ground);
+    ASSERT_FALSE(labels.empty());
+    bool nonZero = false;
+    for (const ContourLabel& label : labels) {
+        bool ok = false;
+        const double feet = label.text.toDouble(&ok);
+        ASSERT_TRUE(ok) << label.text.toStdString();
+        EXPECT_NEAR(feet * 0.3048, label.elevation, 1e-6) << label.text.toStdString();
+        EXPECT_NEAR(std::fmod(std::abs(feet), 10.0), 0.0, 1e-9) << label.text.toStdString();
+        nonZero = nonZero || feet != 0.0;
+    }
+    EXPECT_TRUE(nonZero);
+
+    // Back to metric: the same numbers are metres again.
+    config.setUnitCultureAndIntervals(UC_Metric);
+    EXPECT_DOUBLE_EQ(config.intervalsAt(30.0).y, 10.0);
+}
+
 TEST(ContourLabels, PlacedOncePerViewGroundAndSettingsNotPerFrame)
 {
     oriv::test::app(); // fonts
