@@ -136,6 +136,7 @@ struct SceneInstanceDrawer::Impl {
         // k) its first index and count; empty otherwise.
         std::vector<InstanceDrawerPlane> planes;
         std::vector<std::pair<GLsizei, GLsizei>> subsets;
+        std::vector<GLint> subsetBase; // each subset's first vertex: its own block
     };
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     GLuint colourProgram = 0, idProgram = 0;
@@ -149,7 +150,7 @@ struct SceneInstanceDrawer::Impl {
     std::vector<uint8_t> seen;
 
     GpuLevel& upload(const std::shared_ptr<const SceneMesh>& mesh);
-    static void splitByPlane(GpuLevel& level, const std::vector<InstanceDrawerVertex>& vertices,
+    static void splitByPlane(GpuLevel& level, std::vector<InstanceDrawerVertex>& vertices,
                              std::vector<uint32_t>& indices);
     void free(GpuLevel& level);
     void pointPlaces(size_t first);
@@ -263,7 +264,7 @@ SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std
 // The triangles of a closed level by plane, and after the whole level's
 // indices each subset's run; the level left whole where its triangles lie
 // on more planes than a box has.
-void SceneInstanceDrawer::Impl::splitByPlane(GpuLevel& level, const std::vector<InstanceDrawerVertex>& vertices,
+void SceneInstanceDrawer::Impl::splitByPlane(GpuLevel& level, std::vector<InstanceDrawerVertex>& vertices,
                                              std::vector<uint32_t>& indices)
 {
     const size_t triangles = indices.size() / 3;
@@ -303,14 +304,29 @@ void SceneInstanceDrawer::Impl::splitByPlane(GpuLevel& level, const std::vector<
     for (size_t t = 0; t < triangles; ++t)
         byPlane[planeOf[t]].insert(byPlane[planeOf[t]].end(), indices.begin() + GLsizei(3 * t),
                                    indices.begin() + GLsizei(3 * t + 3));
+    // Each subset draws from a block of only its own vertices, so a place
+    // shades no vertex of a plane it leaves out.
     const size_t whole = indices.size();
+    const size_t wholeVertices = vertices.size();
     level.subsets.assign(size_t(1) << planes.size(), {0, 0});
+    level.subsetBase.assign(level.subsets.size(), 0);
+    std::vector<int64_t> renumbered(wholeVertices);
     for (size_t mask = 1; mask < level.subsets.size(); ++mask) {
         const GLsizei first = GLsizei(indices.size());
+        const uint32_t base = uint32_t(vertices.size());
+        std::fill(renumbered.begin(), renumbered.end(), -1);
         for (size_t k = 0; k < planes.size(); ++k)
             if (mask & (size_t(1) << k))
-                indices.insert(indices.end(), byPlane[k].begin(), byPlane[k].end());
+                for (uint32_t v : byPlane[k]) {
+                    if (renumbered[v] < 0) {
+                        renumbered[v] = int64_t(vertices.size() - base);
+                        const InstanceDrawerVertex copy = vertices[v];
+                        vertices.push_back(copy);
+                    }
+                    indices.push_back(uint32_t(renumbered[v]));
+                }
         level.subsets[mask] = {first, GLsizei(indices.size()) - first};
+        level.subsetBase[mask] = GLint(base);
     }
     level.subsets[0] = {0, 0};
     level.planes = std::move(planes);
@@ -437,6 +453,7 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
         for (const auto& [subset, runCount] : runs) {
             const GLsizei firstIndex = gpu.planes.empty() ? 0 : gpu.subsets[subset].first;
             const GLsizei indexCount = gpu.planes.empty() ? gpu.indices : gpu.subsets[subset].second;
+            const GLint baseVertex = gpu.planes.empty() ? 0 : gpu.subsetBase[subset];
             const size_t perPlace = std::max<size_t>(1, size_t(indexCount / 3));
             const size_t piece = std::max<size_t>(1, size_t(std::max(1, frame.flushTriangles)) / perPlace);
             for (size_t done = 0; done < runCount; done += piece) {
@@ -445,9 +462,9 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
                 d->pointPlaces(first);
                 if (frame.idPass)
                     gl->glUniform1ui(d->objectBase, objectBase + uint32_t(first));
-                gl->glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
-                                            reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)),
-                                            GLsizei(count));
+                gl->glDrawElementsInstancedBaseVertex(
+                    GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                    reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)), GLsizei(count), baseVertex);
                 ++counts.drawCalls;
                 if (first + count < chosen.size())
                     gl->glFlush();
