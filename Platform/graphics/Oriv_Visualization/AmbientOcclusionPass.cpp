@@ -47,8 +47,6 @@ float depthAt(ivec2 pixel)
 }
 )";
 
-// At half resolution: each texel stands for the full pixel at twice its
-// place, whose depth and neighbours it reads.
 const char* const ambientOcclusionFragment = R"(
 uniform mat4 projection;
 uniform int samples;
@@ -56,8 +54,7 @@ uniform vec3 kernel[16];
 out float occlusion;
 void main()
 {
-    ivec2 half_ = ivec2(gl_FragCoord.xy);
-    ivec2 px = half_ * 2;
+    ivec2 px = ivec2(gl_FragCoord.xy);
     float depth = depthAt(px);
     if (depth >= 1.0) {
         occlusion = 1.0;
@@ -76,9 +73,9 @@ void main()
     // The hemisphere about a twentieth of the distance wide: the same share
     // of the picture near and far.
     float radius = max(0.25, 0.05 * -p.z);
-    // A turn of the pattern per texel of a 4 x 4 block, which the smoothing
+    // A turn of the pattern per pixel of a 4 x 4 block, which the smoothing
     // averages out.
-    float angle = 6.2831853 * (float((half_.x & 3) * 4 + (half_.y & 3)) + 0.5) / 16.0;
+    float angle = 6.2831853 * (float((px.x & 3) * 4 + (px.y & 3)) + 0.5) / 16.0;
     vec3 r = vec3(cos(angle), sin(angle), 0.0);
     vec3 t = r - n * dot(r, n);
     t = dot(t, t) > 1e-6 ? normalize(t) : normalize(cross(n, vec3(0.0, 1.0, 0.0)) + vec3(1e-3, 0.0, 0.0));
@@ -106,36 +103,6 @@ void main()
 }
 )";
 
-// Smoothed over 4 x 4 texels of like depth, still at half resolution.
-const char* const ambientOcclusionSmooth = R"(
-uniform sampler2D occlusionImage;
-out float occlusion;
-void main()
-{
-    ivec2 half_ = ivec2(gl_FragCoord.xy);
-    float depth = depthAt(half_ * 2);
-    if (depth >= 1.0) {
-        occlusion = 1.0;
-        return;
-    }
-    float z = eyeZ(depth);
-    ivec2 last = textureSize(occlusionImage, 0) - 1;
-    float sum = 0.0, weight = 0.0;
-    for (int dy = -2; dy < 2; ++dy)
-        for (int dx = -2; dx < 2; ++dx) {
-            ivec2 at = clamp(half_ + ivec2(dx, dy), ivec2(0), last);
-            float d = depthAt(at * 2);
-            float w = d < 1.0 && abs(eyeZ(d) - z) < 0.05 * abs(z) ? 1.0 : 0.0;
-            sum += w * texelFetch(occlusionImage, at, 0).r;
-            weight += w;
-        }
-    occlusion = weight > 0.0 ? sum / weight : 1.0;
-}
-)";
-
-// Brought up to full resolution from the four nearest texels, each only
-// where its depth is the pixel's, so edges stay sharp; multiplied into the
-// colour.
 const char* const ambientOcclusionComposite = R"(
 uniform sampler2D occlusionImage;
 uniform float strength;
@@ -149,18 +116,14 @@ void main()
         return;
     }
     float z = eyeZ(depth);
-    vec2 at = (vec2(px) + 0.5) * 0.5 - 0.5;
-    ivec2 base = ivec2(floor(at));
-    vec2 f = at - vec2(base);
     ivec2 last = textureSize(occlusionImage, 0) - 1;
     float sum = 0.0, weight = 0.0;
-    for (int j = 0; j < 2; ++j)
-        for (int i = 0; i < 2; ++i) {
-            ivec2 texel = clamp(base + ivec2(i, j), ivec2(0), last);
-            float d = depthAt(texel * 2);
-            float near = (i == 0 ? 1.0 - f.x : f.x) * (j == 0 ? 1.0 - f.y : f.y) + 1e-3;
-            float w = d < 1.0 && abs(eyeZ(d) - z) < 0.05 * abs(z) ? near : 0.0;
-            sum += w * texelFetch(occlusionImage, texel, 0).r;
+    for (int dy = -2; dy < 2; ++dy)
+        for (int dx = -2; dx < 2; ++dx) {
+            ivec2 at = clamp(px + ivec2(dx, dy), ivec2(0), last);
+            float d = depthAt(at);
+            float w = d < 1.0 && abs(eyeZ(d) - z) < 0.05 * abs(z) ? 1.0 : 0.0;
+            sum += w * texelFetch(occlusionImage, at, 0).r;
             weight += w;
         }
     float a = weight > 0.0 ? sum / weight : 1.0;
@@ -217,13 +180,13 @@ AmbientOcclusionPass::AmbientOcclusionPass(QOpenGLFunctions_3_3_Core* functions)
 
 AmbientOcclusionPass::~AmbientOcclusionPass()
 {
-    for (GLuint program : {m_occlusionProgram, m_smoothProgram, m_compositeProgram})
+    for (GLuint program : {m_occlusionProgram, m_compositeProgram})
         if (program)
             gl->glDeleteProgram(program);
-    for (GLuint fb : {m_depthFramebuffer, m_occlusionFramebuffer, m_smoothFramebuffer})
+    for (GLuint fb : {m_depthFramebuffer, m_occlusionFramebuffer})
         if (fb)
             gl->glDeleteFramebuffers(1, &fb);
-    for (GLuint texture : {m_depthTexture, m_occlusionTexture, m_smoothTexture})
+    for (GLuint texture : {m_depthTexture, m_occlusionTexture})
         if (texture)
             gl->glDeleteTextures(1, &texture);
     if (m_vao)
@@ -232,20 +195,17 @@ AmbientOcclusionPass::~AmbientOcclusionPass()
 
 void AmbientOcclusionPass::abandon()
 {
-    m_occlusionProgram = m_smoothProgram = m_compositeProgram = m_vao = 0;
+    m_occlusionProgram = m_compositeProgram = m_vao = 0;
     m_depthFramebuffer = m_depthTexture = m_occlusionFramebuffer = m_occlusionTexture = 0;
-    m_smoothFramebuffer = m_smoothTexture = 0;
 }
 
 bool AmbientOcclusionPass::build()
 {
     const std::string occlusion = std::string(ambientOcclusionCommon) + ambientOcclusionFragment;
-    const std::string smooth = std::string(ambientOcclusionCommon) + ambientOcclusionSmooth;
     const std::string composite = std::string(ambientOcclusionCommon) + ambientOcclusionComposite;
     m_occlusionProgram = buildGlslProgram(gl, ambientOcclusionVertex, occlusion.c_str());
-    m_smoothProgram = buildGlslProgram(gl, ambientOcclusionVertex, smooth.c_str());
     m_compositeProgram = buildGlslProgram(gl, ambientOcclusionVertex, composite.c_str());
-    if (!m_occlusionProgram || !m_smoothProgram || !m_compositeProgram) {
+    if (!m_occlusionProgram || !m_compositeProgram) {
         KVON_LOG(Log::Error, "renderer: no ambient occlusion drawn");
         return false;
     }
@@ -264,19 +224,15 @@ bool AmbientOcclusionPass::build()
     gl->glUseProgram(m_occlusionProgram);
     gl->glUniform3fv(gl->glGetUniformLocation(m_occlusionProgram, "kernel[0]"), ambientOcclusionMaxSamples, kernel);
     gl->glUniform1i(gl->glGetUniformLocation(m_occlusionProgram, "depthImage"), 0);
-    for (GLuint program : {m_smoothProgram, m_compositeProgram}) {
-        gl->glUseProgram(program);
-        gl->glUniform1i(gl->glGetUniformLocation(program, "depthImage"), 0);
-        gl->glUniform1i(gl->glGetUniformLocation(program, "occlusionImage"), 1);
-    }
+    gl->glUseProgram(m_compositeProgram);
+    gl->glUniform1i(gl->glGetUniformLocation(m_compositeProgram, "depthImage"), 0);
+    gl->glUniform1i(gl->glGetUniformLocation(m_compositeProgram, "occlusionImage"), 1);
     gl->glUseProgram(0);
     gl->glGenVertexArrays(1, &m_vao);
     gl->glGenFramebuffers(1, &m_depthFramebuffer);
     gl->glGenFramebuffers(1, &m_occlusionFramebuffer);
     gl->glGenTextures(1, &m_depthTexture);
     gl->glGenTextures(1, &m_occlusionTexture);
-    gl->glGenFramebuffers(1, &m_smoothFramebuffer);
-    gl->glGenTextures(1, &m_smoothTexture);
     return true;
 }
 
@@ -299,8 +255,6 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
         m_reportedFormat = true;
         return false;
     }
-    // Each texel of the half images stands for the full pixel at twice its place.
-    const int halfWidth = (width + 1) / 2, halfHeight = (height + 1) / 2;
     if (format != m_depthFormat || width != m_width || height != m_height) {
         const bool stencil = format == GL_DEPTH24_STENCIL8 || format == GL_DEPTH32F_STENCIL8;
         gl->glBindTexture(GL_TEXTURE_2D, m_depthTexture);
@@ -313,12 +267,10 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
                          nullptr);
         for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
             gl->glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
-        for (GLuint texture : {m_occlusionTexture, m_smoothTexture}) {
-            gl->glBindTexture(GL_TEXTURE_2D, texture);
-            gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, halfWidth, halfHeight, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-            for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
-                gl->glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
-        }
+        gl->glBindTexture(GL_TEXTURE_2D, m_occlusionTexture);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+            gl->glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
         gl->glBindTexture(GL_TEXTURE_2D, 0);
         gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_depthFramebuffer);
         gl->glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
@@ -327,11 +279,7 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
         const bool depthComplete = gl->glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_occlusionFramebuffer);
         gl->glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_occlusionTexture, 0);
-        bool occlusionComplete = gl->glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_smoothFramebuffer);
-        gl->glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_smoothTexture, 0);
-        occlusionComplete = occlusionComplete
-                            && gl->glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        const bool occlusionComplete = gl->glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
         if (!depthComplete || !occlusionComplete) {
             KVON_LOG(Log::Error, "renderer: no framebuffer for ambient occlusion: none drawn");
@@ -362,7 +310,7 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glBindTexture(GL_TEXTURE_2D, m_depthTexture);
     gl->glBindVertexArray(m_vao);
-    // The occlusion, at half the framebuffer's size.
+    // The occlusion of each pixel, into a texture of the framebuffer's size.
     gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_occlusionFramebuffer);
     gl->glDisable(GL_BLEND);
     gl->glUseProgram(m_occlusionProgram);
@@ -372,21 +320,14 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
                     float(viewport[2]), float(viewport[3]));
     gl->glUniform1i(gl->glGetUniformLocation(m_occlusionProgram, "samples"), samples);
     gl->glUniform2f(gl->glGetUniformLocation(m_occlusionProgram, "depthToZ"), proj[10], proj[14]);
-    gl->glViewport(0, 0, halfWidth, halfHeight);
-    gl->glDrawArrays(GL_TRIANGLES, 0, 3);
-    // Smoothed, still at half size.
-    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_smoothFramebuffer);
-    gl->glActiveTexture(GL_TEXTURE1);
-    gl->glBindTexture(GL_TEXTURE_2D, m_occlusionTexture);
-    gl->glUseProgram(m_smoothProgram);
-    gl->glUniform2f(gl->glGetUniformLocation(m_smoothProgram, "depthToZ"), proj[10], proj[14]);
-    gl->glDrawArrays(GL_TRIANGLES, 0, 3);
-    // Brought up to full size and multiplied into the colour; alpha stays.
-    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
     gl->glViewport(0, 0, width, height);
+    gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Smoothed and multiplied into the colour; alpha stays.
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
     gl->glEnable(GL_BLEND);
     gl->glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
-    gl->glBindTexture(GL_TEXTURE_2D, m_smoothTexture);
+    gl->glActiveTexture(GL_TEXTURE1);
+    gl->glBindTexture(GL_TEXTURE_2D, m_occlusionTexture);
     gl->glUseProgram(m_compositeProgram);
     gl->glUniformMatrix4fv(gl->glGetUniformLocation(m_compositeProgram, "inverseProjection"), 1, GL_FALSE, inverse);
     gl->glUniform4f(gl->glGetUniformLocation(m_compositeProgram, "viewport"), float(viewport[0]), float(viewport[1]),

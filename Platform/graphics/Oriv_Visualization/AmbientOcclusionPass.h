@@ -5,8 +5,7 @@
 // depths beside it) tests points of the hemisphere over it against the
 // depth image, and what is hemmed in (inner corners, the foot of a wall)
 // is darkened by the share of points hidden, smoothed over 4 x 4 pixels of
-// like depth. Tested and smoothed at half resolution (a quarter of the
-// pixels), then brought up to full by depth. Only the colour changes: depth, stencil and alpha stay. Made,
+// like depth. Only the colour changes: depth, stencil and alpha stay. Made,
 // used and destroyed with its context current.
 
 #include <Oriv_Platform/Math/Mat.h>
@@ -38,9 +37,8 @@ public:
 private:
     bool build();
     QOpenGLFunctions_3_3_Core* gl;
-    unsigned int m_occlusionProgram = 0, m_smoothProgram = 0, m_compositeProgram = 0, m_vao = 0;
+    unsigned int m_occlusionProgram = 0, m_compositeProgram = 0, m_vao = 0;
     unsigned int m_depthFramebuffer = 0, m_depthTexture = 0, m_occlusionFramebuffer = 0, m_occlusionTexture = 0;
-    unsigned int m_smoothFramebuffer = 0, m_smoothTexture = 0;
     unsigned int m_depthFormat = 0;
     int m_width = 0, m_height = 0;
     bool m_failed = false;
