@@ -5,6 +5,7 @@
 #include "SceneMesh.h"
 
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/BBox.h>
 
 #include <QOpenGLFunctions_3_3_Core>
 
@@ -114,12 +115,28 @@ struct SceneInstanceDrawerPlace {
 };
 static_assert(sizeof(SceneInstanceDrawerPlace) == 52, "packed as the shader reads it");
 
+// A closed level of few planes (a coarse box) goes up with its triangles
+// by plane, and each subset of planes has its run of indices: a place draws
+// only the planes whose front its eye sees (a box at most 3 of 6), as the
+// features' facing groups leave their back faces out before the GPU.
+constexpr size_t instanceDrawerMaxPlanes = 6;
+
+struct InstanceDrawerPlane {
+    Vec3d normal; // unit, outwards
+    double offset = 0.0; // normal . x on the plane
+};
+
 struct SceneInstanceDrawer::Impl {
     struct GpuLevel {
         std::weak_ptr<const SceneMesh> mesh;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indices = 0;
         bool closed = false; // seen from outside only
+        // Closed and of few planes: for each subset of them (bit k: plane
+        // k) its first index and count; empty otherwise.
+        std::vector<InstanceDrawerPlane> planes;
+        std::vector<std::pair<GLsizei, GLsizei>> subsets;
+        std::vector<GLint> subsetBase; // each subset's first vertex: its own block
     };
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     GLuint colourProgram = 0, idProgram = 0;
@@ -129,8 +146,12 @@ struct SceneInstanceDrawer::Impl {
     std::unordered_map<const SceneMesh*, GpuLevel> levels;
     std::vector<SceneInstanceDrawerPlace> places;
     ModelInstances::Selection selection;
+    std::vector<uint32_t> ordered; // places of one level, by the planes they see
+    std::vector<uint8_t> seen;
 
     GpuLevel& upload(const std::shared_ptr<const SceneMesh>& mesh);
+    static void splitByPlane(GpuLevel& level, std::vector<InstanceDrawerVertex>& vertices,
+                             std::vector<uint32_t>& indices);
     void free(GpuLevel& level);
     void pointPlaces(size_t first);
 };
@@ -207,6 +228,8 @@ SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std
     level.mesh = mesh;
     level.indices = GLsizei(indices.size());
     level.closed = mesh->closed;
+    if (level.closed)
+        splitByPlane(level, vertices, indices);
     gl->glGenVertexArrays(1, &level.vao);
     gl->glGenBuffers(1, &level.vbo);
     gl->glGenBuffers(1, &level.ibo);
@@ -236,6 +259,78 @@ SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std
     gl->glBindVertexArray(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     return levels.emplace(mesh.get(), level).first->second;
+}
+
+// The triangles of a closed level by plane, and after the whole level's
+// indices each subset's run; the level left whole where its triangles lie
+// on more planes than a box has.
+void SceneInstanceDrawer::Impl::splitByPlane(GpuLevel& level, std::vector<InstanceDrawerVertex>& vertices,
+                                             std::vector<uint32_t>& indices)
+{
+    const size_t triangles = indices.size() / 3;
+    if (triangles == 0)
+        return;
+    BBox3d box;
+    for (const InstanceDrawerVertex& v : vertices)
+        box.extend(Vec3d(v.position[0], v.position[1], v.position[2]));
+    const double tolerance = 1e-5 * std::max(1.0, (box.max - box.min).length());
+    std::vector<InstanceDrawerPlane> planes;
+    std::vector<size_t> planeOf(triangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        const InstanceDrawerVertex& a = vertices[indices[3 * t]];
+        const InstanceDrawerVertex& b = vertices[indices[3 * t + 1]];
+        const InstanceDrawerVertex& c = vertices[indices[3 * t + 2]];
+        const Vec3d pa(a.position[0], a.position[1], a.position[2]);
+        const Vec3d pb(b.position[0], b.position[1], b.position[2]);
+        const Vec3d pc(c.position[0], c.position[1], c.position[2]);
+        Vec3d n = cross(pb - pa, pc - pa);
+        const double length = n.length();
+        if (!(length > 0.0))
+            return; // a sliver faces nowhere: drawn whole
+        n = n / length;
+        const double offset = dot(n, pa);
+        size_t k = 0;
+        while (k < planes.size()
+               && !((planes[k].normal - n).length() < 1e-5 && std::abs(planes[k].offset - offset) < tolerance))
+            ++k;
+        if (k == planes.size()) {
+            if (planes.size() == instanceDrawerMaxPlanes)
+                return;
+            planes.push_back({n, offset});
+        }
+        planeOf[t] = k;
+    }
+    std::vector<std::vector<uint32_t>> byPlane(planes.size());
+    for (size_t t = 0; t < triangles; ++t)
+        byPlane[planeOf[t]].insert(byPlane[planeOf[t]].end(), indices.begin() + GLsizei(3 * t),
+                                   indices.begin() + GLsizei(3 * t + 3));
+    // Each subset draws from a block of only its own vertices, so a place
+    // shades no vertex of a plane it leaves out.
+    const size_t whole = indices.size();
+    const size_t wholeVertices = vertices.size();
+    level.subsets.assign(size_t(1) << planes.size(), {0, 0});
+    level.subsetBase.assign(level.subsets.size(), 0);
+    std::vector<int64_t> renumbered(wholeVertices);
+    for (size_t mask = 1; mask < level.subsets.size(); ++mask) {
+        const GLsizei first = GLsizei(indices.size());
+        const uint32_t base = uint32_t(vertices.size());
+        std::fill(renumbered.begin(), renumbered.end(), -1);
+        for (size_t k = 0; k < planes.size(); ++k)
+            if (mask & (size_t(1) << k))
+                for (uint32_t v : byPlane[k]) {
+                    if (renumbered[v] < 0) {
+                        renumbered[v] = int64_t(vertices.size() - base);
+                        const InstanceDrawerVertex copy = vertices[v];
+                        vertices.push_back(copy);
+                    }
+                    indices.push_back(uint32_t(renumbered[v]));
+                }
+        level.subsets[mask] = {first, GLsizei(indices.size()) - first};
+        level.subsetBase[mask] = GLint(base);
+    }
+    level.subsets[0] = {0, 0};
+    level.planes = std::move(planes);
+    level.indices = GLsizei(whole);
 }
 
 // With a level's vertex array and the place buffer bound: the per-place
@@ -289,9 +384,44 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
     }
     const auto& levels = placed.model().levels();
     for (size_t l = 0; l < levels.size() && l < d->selection.byLevel.size(); ++l) {
-        const std::vector<uint32_t>& chosen = d->selection.byLevel[l];
-        if (chosen.empty())
+        const std::vector<uint32_t>& selected = d->selection.byLevel[l];
+        if (selected.empty())
             continue;
+        Impl::GpuLevel& gpu = d->upload(levels[l].mesh);
+        // Runs of places that see the same planes, each drawn with those
+        // alone; one run of the whole level where it is not split.
+        std::vector<std::pair<size_t, size_t>> runs; // subset, places
+        const std::vector<uint32_t>* order = &selected;
+        if (!gpu.planes.empty()) {
+            const Vec3d eye = frame.camera->viewPoint().eye;
+            d->seen.resize(selected.size());
+            std::vector<size_t> perSubset(gpu.subsets.size(), 0);
+            for (size_t k = 0; k < selected.size(); ++k) {
+                const Vec3d local = placed.inverse(selected[k]).transformPoint(eye);
+                uint8_t mask = 0;
+                for (size_t p = 0; p < gpu.planes.size(); ++p)
+                    if (dot(gpu.planes[p].normal, local) > gpu.planes[p].offset)
+                        mask = uint8_t(mask | (1u << p));
+                d->seen[k] = mask;
+                ++perSubset[mask];
+            }
+            std::vector<size_t> start(gpu.subsets.size(), 0);
+            for (size_t m = 1; m < gpu.subsets.size(); ++m)
+                start[m] = start[m - 1] + perSubset[m - 1];
+            d->ordered.resize(selected.size());
+            for (size_t k = 0; k < selected.size(); ++k)
+                d->ordered[start[d->seen[k]]++] = selected[k];
+            order = &d->ordered;
+            // Places that see no front (the eye inside the box) draw nothing.
+            const size_t hidden = perSubset[0];
+            d->ordered.erase(d->ordered.begin(), d->ordered.begin() + GLsizei(hidden));
+            for (size_t m = 1; m < gpu.subsets.size(); ++m)
+                if (perSubset[m])
+                    runs.emplace_back(m, perSubset[m]);
+        } else {
+            runs.emplace_back(0, selected.size());
+        }
+        const std::vector<uint32_t>& chosen = *order;
         d->places.resize(chosen.size());
         for (size_t k = 0; k < chosen.size(); ++k) {
             SceneInstanceDrawerPlace& out = d->places[k];
@@ -308,7 +438,6 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
             if (objects)
                 objects->push_back(placed.object(chosen[k]));
         }
-        Impl::GpuLevel& gpu = d->upload(levels[l].mesh);
         gl->glBindBuffer(GL_ARRAY_BUFFER, d->placeBuffer);
         gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d->places.size() * sizeof(SceneInstanceDrawerPlace)), d->places.data(),
                          GL_STREAM_DRAW);
@@ -320,21 +449,32 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
         else
             gl->glDisable(GL_CULL_FACE);
         // In pieces of about a flush each, flushed between.
-        const size_t perPlace = std::max<size_t>(1, size_t(gpu.indices / 3));
-        const size_t piece = std::max<size_t>(1, size_t(std::max(1, frame.flushTriangles)) / perPlace);
-        for (size_t first = 0; first < chosen.size(); first += piece) {
-            const size_t count = std::min(piece, chosen.size() - first);
-            d->pointPlaces(first);
-            if (frame.idPass)
-                gl->glUniform1ui(d->objectBase, objectBase + uint32_t(first));
-            gl->glDrawElementsInstanced(GL_TRIANGLES, gpu.indices, GL_UNSIGNED_INT, nullptr, GLsizei(count));
-            ++counts.drawCalls;
-            if (first + count < chosen.size())
-                gl->glFlush();
+        size_t runFirst = 0;
+        for (const auto& [subset, runCount] : runs) {
+            const GLsizei firstIndex = gpu.planes.empty() ? 0 : gpu.subsets[subset].first;
+            const GLsizei indexCount = gpu.planes.empty() ? gpu.indices : gpu.subsets[subset].second;
+            const GLint baseVertex = gpu.planes.empty() ? 0 : gpu.subsetBase[subset];
+            const size_t perPlace = std::max<size_t>(1, size_t(indexCount / 3));
+            const size_t piece = std::max<size_t>(1, size_t(std::max(1, frame.flushTriangles)) / perPlace);
+            for (size_t done = 0; done < runCount; done += piece) {
+                const size_t first = runFirst + done;
+                const size_t count = std::min(piece, runCount - done);
+                d->pointPlaces(first);
+                if (frame.idPass)
+                    gl->glUniform1ui(d->objectBase, objectBase + uint32_t(first));
+                gl->glDrawElementsInstancedBaseVertex(
+                    GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                    reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)), GLsizei(count), baseVertex);
+                ++counts.drawCalls;
+                if (first + count < chosen.size())
+                    gl->glFlush();
+            }
+            counts.triangles += runCount * size_t(indexCount / 3);
+            runFirst += runCount;
         }
         d->pointPlaces(0);
         counts.instances += chosen.size();
-        counts.triangles += chosen.size() * perPlace;
+        counts.culled += selected.size() - chosen.size();
         objectBase += uint32_t(chosen.size());
     }
     gl->glDisable(GL_CULL_FACE);

@@ -93,6 +93,8 @@ public:
     size_t count() const { return m_objects.size(); }
     const ObjectInfo& object(size_t i) const { return m_objects[i]; }
     const Mat4d& placement(size_t i) const { return m_placements[i]; }
+    // Its inverse (world to the model's own coordinates).
+    const Mat4d& inverse(size_t i) const { return m_inverses[i]; }
     // The world box of one place and of all.
     const BBox3d& bounds(size_t i) const { return m_bounds[i]; }
     const BBox3d& bounds() const { return m_allBounds; }
