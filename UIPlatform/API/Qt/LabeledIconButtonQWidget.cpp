@@ -73,6 +73,9 @@ void LabeledIconButtonQWidget::setRightAligned(bool rightAligned)
 void LabeledIconButtonQWidget::setElideMode(bool elide)
 {
     m_label->setElideMode(elide);
+    // A text shown whole wraps to the width it is given rather than widening
+    // its column past the window (and pushing what stands beside it out).
+    m_label->setWordWrap(!elide);
 }
 
 bool LabeledIconButtonQWidget::getElideMode() const

@@ -222,7 +222,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"home/OverviewPreviewReadMePageRow.qss", {246, "32d01dab3172ea78"}},
         {"home/OverviewPreviewRow.qss", {213, "c79070fc5aed6b9c"}},
         {"home/OverviewPreviewTermsOfUseMessageBox.qss", {1794, "8765e9db308a5b60"}},
-        {"home/OverviewPreviewToggle.qss", {842, "bbef1b693ba80453"}},
+        {"home/OverviewPreviewToggle.qss", {1447, "dec5ae398a7fa30b"}},
         {"home/OverviewPreviewUserFeedback.qss", {450, "dbfb123484dc778e"}},
         {"home/OverviewPreviewUserFeedbackMessageBox.qss", {1794, "8765e9db308a5b60"}},
         {"home/OverviewPreviewUserFeedbackRow.qss", {215, "fc64f6174ec40211"}},
