@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -483,6 +484,14 @@ QString DataSourceExplorer::maskPassword(const std::wstring& connectionString)
         part = key + QLatin1Char('=') + QString(std::max(1, length), QLatin1Char('*'));
     }
     return parts.join(QLatin1Char(';'));
+}
+
+QString DataSourceExplorer::dateText(const wchar_t* isoDateTime)
+{
+    if (!isoDateTime)
+        return QString();
+    const QDateTime time = QDateTime::fromString(QString::fromWCharArray(isoDateTime), Qt::ISODate);
+    return time.isValid() ? time.date().toString(Qt::TextDate) : QString();
 }
 
 QString DataSourceExplorer::statusText(const std::shared_ptr<api::DataImportConfig>& config) const
@@ -1016,8 +1025,7 @@ void DataSourceExplorer::updateConfigItem(QTreeWidgetItem* item)
                          ? featureTypeText(config)
                          : QCoreApplication::translate("DataImportConfig", config->sourceTypeName().c_str()));
     item->setText(2, statusText(config));
-    // No import date is kept with a data source.
-    item->setText(3, QString());
+    item->setText(3, dateText(config->getDateOfImport()));
     item->setIcon(0, QIcon(QStringLiteral(":/Icons/Common/file_based_fdo_connected.ico")));
 }
 
@@ -1035,7 +1043,7 @@ void DataSourceExplorer::updateDetails(const QList<QTreeWidgetItem*>& items)
             QCoreApplication::translate("DataImportConfig", config->sourceTypeName().c_str()),
             maskPassword(config->connectionString),
             coordinateSystemText(config),
-            QString()};
+            dateText(config->getDateOfImport())};
         for (size_t i = 0; i < m_detailFields.size(); ++i)
             m_detailFields[i]->setReadOnly(values[i].toStdWString().c_str());
     }

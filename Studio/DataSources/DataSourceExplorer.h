@@ -88,6 +88,9 @@ public:
     static QString fileFilterText(api::IDataProvider& provider);
     // The connection string with every Password value shown as asterisks.
     static QString maskPassword(const std::wstring& connectionString);
+    // The date of an ISO 8601 date-time, as the tree sorts it; empty for none
+    // or one that does not parse.
+    static QString dateText(const wchar_t* isoDateTime);
 
     // Selects exactly the items whose data source's id is in `ids`.
     void selectDataSources(const QSet<qint64>& ids);

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,6 +56,7 @@ bool dataImportEnsureTable(Database& db)
 
 const char kDataImportSrcCSKey[] = "srcCS";
 const char kDataImportPlacementKey[] = "placement";
+const char kDataImportDateKey[] = "dateOfImport";
 
 QJsonArray dataImportNumbers(std::initializer_list<double> values)
 {
@@ -259,6 +261,10 @@ void DataImportConfig::writeMapping(QJsonObject& mapping) const
     mapping.insert(QStringLiteral("link"), QString::fromStdWString(link));
     mapping.insert(QStringLiteral("toolTip"), QString::fromStdWString(toolTip));
     mapping.insert(QStringLiteral("proximity"), proximity);
+    if (m_dateOfImport.empty())
+        mapping.remove(QLatin1String(kDataImportDateKey));
+    else
+        mapping.insert(QLatin1String(kDataImportDateKey), QString::fromStdWString(m_dateOfImport));
     // Where the user placed it stays with it until the import.
     if (getGeoLocationCapabilities() == 0) {
         mapping.remove(QLatin1String(kDataImportPlacementKey));
@@ -281,6 +287,7 @@ void DataImportConfig::readMapping(const QJsonObject& mapping)
     link = mapping.value(QStringLiteral("link")).toString().toStdWString();
     toolTip = mapping.value(QStringLiteral("toolTip")).toString().toStdWString();
     proximity = mapping.value(QStringLiteral("proximity")).toDouble(0.0);
+    m_dateOfImport = mapping.value(QLatin1String(kDataImportDateKey)).toString().toStdWString();
     const QJsonValue stored = mapping.value(QLatin1String(kDataImportPlacementKey));
     if (!stored.isObject())
         return;
@@ -367,16 +374,15 @@ bool DataImportConfig::importFileRow(Database& db, const QStringList& files, con
         removeCopies();
         return importFailed(L"The model cannot be written.");
     }
-    const int64_t storedId = id();
-    const std::wstring storedGuid = guid();
-    const bool storedImported = hasBeenImported();
+    const StoredState stored = storedState();
+    const bool storedImported = stored.imported;
     const auto rollBack = [&](const std::wstring& why) {
         transaction.rollback();
-        restoreStoredState(storedId, storedGuid, storedImported);
+        restoreStoredState(stored);
         removeCopies();
         return importFailed(why);
     };
-    setHasBeenImported(true);
+    markImported();
     if (!save(false))
         return rollBack(L"The data source could not be stored in the model.");
     CityObject table(&db, targetClassName);
@@ -414,6 +420,12 @@ bool DataImportConfig::importFileRow(Database& db, const QStringList& files, con
     ++added;
     removed += deleted;
     return true;
+}
+
+void DataImportConfig::markImported()
+{
+    m_imported = true;
+    m_dateOfImport = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdWString();
 }
 
 bool DataImportConfig::save(bool notify)

@@ -98,6 +98,9 @@ public:
     // True once its features were imported into the model.
     bool hasBeenImported() const { return m_imported; }
     void setHasBeenImported(bool imported) { m_imported = imported; }
+    // When its features were last imported: ISO 8601 in UTC; null before the
+    // first import. Stored with the record.
+    const wchar_t* getDateOfImport() const { return m_dateOfImport.empty() ? nullptr : m_dateOfImport.c_str(); }
 
     // The files the source reads, from a "File=<path>[;DataStore=...]"
     // connection; none for other sources.
@@ -209,13 +212,24 @@ protected:
                        BBox2d& extent, uint64_t& added, uint64_t& removed, bool keepExisting,
                        const std::function<QStringList(const QString&)>& filesOf,
                        const std::function<void(CityObject&)>& fillRow = {});
-    // Puts back id, guid and imported flag after a rolled-back save.
-    void restoreStoredState(int64_t id, const std::wstring& guid, bool imported)
+    // What an import changes in the record before its save: taken before,
+    // put back after a rolled-back save.
+    struct StoredState {
+        int64_t id = 0;
+        std::wstring guid;
+        bool imported = false;
+        std::wstring dateOfImport;
+    };
+    StoredState storedState() const { return {m_id, m_guid, m_imported, m_dateOfImport}; }
+    void restoreStoredState(const StoredState& state)
     {
-        m_id = id;
-        m_guid = guid;
-        m_imported = imported;
+        m_id = state.id;
+        m_guid = state.guid;
+        m_imported = state.imported;
+        m_dateOfImport = state.dateOfImport;
     }
+    // Marks it imported now (its date of import set); saved with the record.
+    void markImported();
 
 private:
     friend class CoreModel;
@@ -231,6 +245,7 @@ private:
     int64_t m_id = 0;
     std::wstring m_guid;
     bool m_imported = false;
+    std::wstring m_dateOfImport;
     std::wstring m_storedMapping; // JSON, as read or last saved
     std::wstring m_failedReason;
     bool m_invalidPoints = false;

@@ -550,21 +550,20 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     DataImportTransaction transaction(db->WriterConnection());
     if (!ensureRecordTable(*db) || !transaction.begin())
         return fail(L"The model cannot be written.");
-    const int64_t storedId = id();
-    const std::wstring storedGuid = guid();
-    const bool storedImported = hasBeenImported();
+    const StoredState stored = storedState();
+    const bool storedImported = stored.imported;
     BBox2d touched;
     uint64_t inserted = 0;
     uint64_t deleted = 0;
     const auto rollBack = [&](const std::wstring& why) {
         source.EndRead();
         transaction.rollback();
-        restoreStoredState(storedId, storedGuid, storedImported);
+        restoreStoredState(stored);
         return fail(why);
     };
 
     // The record first: it gives the guid the features carry.
-    setHasBeenImported(true);
+    markImported();
     if (!save(false))
         return rollBack(L"The data source could not be stored in the model.");
     const fdo::Expression mine = CityObject::CreateFilterByDataSourceID(guid());

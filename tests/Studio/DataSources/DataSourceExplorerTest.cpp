@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include "DataSourceExplorerFixture.h"
 
 #include <Framework/SelectionSet.h>
@@ -340,6 +341,24 @@ TEST_F(DataSourceExplorerTest, OneFailingRefreshOfThreeShowsItsNameAndReason)
     EXPECT_EQ(item(QStringLiteral("north"))->text(2), QStringLiteral("Imported"));
     EXPECT_EQ(item(QStringLiteral("gone"))->text(2), QStringLiteral("Configured"));
     EXPECT_EQ(undoText(), QStringLiteral("Refresh data source(s)"));
+
+    // The date loaded is the import's, kept with the record; the failed one has none.
+    const QString today = QDateTime::currentDateTimeUtc().date().toString(Qt::TextDate);
+    EXPECT_EQ(item(QStringLiteral("north"))->text(3), today);
+    EXPECT_EQ(item(QStringLiteral("gone"))->text(3), QString());
+    const auto stored = model->getDataImportConfig(gone->id());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->getDateOfImport(), nullptr) << "a rolled-back import leaves no date";
+    tree->clearSelection();
+    item(QStringLiteral("south"))->setSelected(true);
+    EXPECT_EQ(explorer->findChild<QLineEdit*>(QStringLiteral("editDateLoaded"))->text(), today);
+}
+
+TEST(DataSourceExplorerDates, TheDateOfAnIsoDateTimeElseNothing)
+{
+    EXPECT_EQ(DataSourceExplorer::dateText(nullptr), QString());
+    EXPECT_EQ(DataSourceExplorer::dateText(L"not a date"), QString());
+    EXPECT_EQ(DataSourceExplorer::dateText(L"2026-12-31T23:59:59Z"), QDate(2026, 12, 31).toString(Qt::TextDate));
 }
 
 TEST_F(DataSourceExplorerTest, AddFileConnectsTheChosenFileAsASelectedSource)
