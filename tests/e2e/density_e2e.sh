@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The density slider in the real terrovan: a sample model is made, terrovan
 # starts from a temporary application folder with the test plug-in, and the
-# plug-in draws a row of trees, selects it and drags the edit tool's
-# "Feature Density" slider, then undoes. The script checks the spacings the
-# plug-in read from the file, the file after the run and that nothing was
-# logged at error level.
+# plug-in draws a row of trees of the shipped tree style, sees its trees
+# drawn one by one along it, selects it and drags the edit tool's "Feature
+# Density" slider, then undoes. The script checks the trees seen, the
+# spacings the plug-in read from the file, the file after the run and that
+# nothing was logged at error level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   density_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -20,6 +21,8 @@ before=$(markups) || fail "cannot count the markups"
 e2e_run DENSITY "did not finish the density flow"
 grep -E '^(spacing|slider|clicks) ' "$OUT/status.txt"
 spacing() { awk -v s="$1" '$1 == "spacing" && $2 == s { print $3 }' "$OUT/status.txt"; }
+along=$(e2e_counted "trees along the row")
+[ "${along:-0}" -ge 3 ] || fail "only ${along:-0} trees seen along the row"
 released=$(awk '$1 == "slider" && $2 == "released" { print $3 }' "$OUT/status.txt")
 [ "$(spacing drawn)" = "10" ] || fail "the drawn row held the spacing '$(spacing drawn)', not 10"
 awk -v got="$(spacing slid)" -v r="$released" 'BEGIN { exit !(r != "" && got == 51 - r / 2) }' \
@@ -29,6 +32,6 @@ awk -v got="$(spacing slid)" -v r="$released" 'BEGIN { exit !(r != "" && got == 
 [ "$(markups)" = "$((before + 1))" ] || fail "the model file holds $(markups) markups, $before before the row"
 [ "$(sqlite3 -readonly "$MODEL" 'SELECT "Spacing" FROM "Markup" ORDER BY "ID" DESC LIMIT 1')" = "10.0" ] \
   || fail "the row's spacing in the file after the run is not 10"
-# No 3-D model styles ship yet: the trees keep their class colour.
+# The tool starts on the class's built-in default style, which places no model.
 e2e_log_clean 'Style "Default/3D Model" cannot be read'
 echo "PASS: density_slider"

@@ -25,6 +25,7 @@
 #include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Data/JunctionSurface.h>
 #include <Oriv_Data/Layer.h>
+#include <Oriv_Data/Markup.h>
 #include <Oriv_Data/ModelBoundary.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/TransportationBase.h>
@@ -2773,6 +2774,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         std::wstring grading;    // a building pad's grading text
         std::wstring pointStyle; // a point feature's, when models may stand at points
         Mat4d ownPlacement;      // its own placement of such a model
+        std::wstring markupGuid; // the markup a line or area was drawn from
+        double spacing = 0.0;    // that markup's instance spacing: models stand along it
     };
     std::vector<Row> rows;
     std::vector<double> cx, cy;
@@ -2831,6 +2834,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 partTexts.push_back(c);
     }
     const bool hiding = sourced && (!g.hiddenSources.empty() || g.hiddenSketched.count(cls) > 0);
+    const bool fromMarkups = builder.placements && def->IndexOf(CityObject::_ParentGuid()) >= 0
+                             && def->IndexOf(CityObject::_ParentTable()) >= 0 && Markup::DbClassID(db) >= 0;
     // A bridge laid out into parts (its regeneration's record GUID set) is
     // drawn by them: its own line would cover the deck.
     static const std::wstring kMeshRecordGuid = L"RecordGuid";
@@ -2851,6 +2856,11 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
             continue;
         if (builder.placements && (row.geometry.geom_type() == GeometryBuffer::GT_Point
                                    || row.geometry.geom_type() == GeometryBuffer::GT_MultiPoint)) {
+            row.pointStyle = CityFeature::CurrentStyleOf(table);
+            row.ownPlacement = TileModelPlacements::FeatureTransform(table);
+        } else if (fromMarkups && !table.isNull(CityObject::_ParentGuid())
+                   && text(true, CityObject::_ParentTable()) == Markup::DbTableName()) {
+            row.markupGuid = table.get(CityObject::_ParentGuid()).AsString();
             row.pointStyle = CityFeature::CurrentStyleOf(table);
             row.ownPlacement = TileModelPlacements::FeatureTransform(table);
         }
@@ -2887,6 +2897,26 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         rows.push_back(std::move(row));
     }
     table.endQuery();
+    // A row or stand of trees: its models stand at its markup's spacing.
+    if (fromMarkups) {
+        std::map<std::wstring, double> spacings;
+        Markup markups(db);
+        for (Row& row : rows) {
+            if (row.markupGuid.empty())
+                continue;
+            auto known = spacings.find(row.markupGuid);
+            if (known == spacings.end()) {
+                double spacing = 0.0;
+                if (markups.querySequential(DatabaseTable::CreateFilterByGuid(row.markupGuid))) {
+                    if (markups.readNext())
+                        spacing = markups.getSpacing();
+                    markups.endQuery();
+                }
+                known = spacings.emplace(row.markupGuid, spacing).first;
+            }
+            row.spacing = known->second;
+        }
+    }
 
     const std::vector<bool> owned = inTile(cx, cy, tile);
     // The tile's parts in one call, so the mesher can batch equal ones.
@@ -2946,6 +2976,15 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         if (!partMeshes[i].indices.empty()) {
             builder.closed.addFeature(object, partMeshes[i].positions, partMeshes[i].indices, color);
             continue;
+        }
+        if (row.spacing > 0.0 && !row.pointStyle.empty()) {
+            GeometryBuffer places(8, GeometryBuffer::Dim_XY, false);
+            for (const Vec2d& p : TileModelPlacements::SpacedPlaces(row.geometry, row.spacing, uint64_t(row.id)))
+                places.AddPoint(true, p.x, p.y);
+            places.SetGeometryType(GeometryBuffer::GT_MultiPoint);
+            if (places.point_count() > 0
+                && builder.addPlacedModels(object, info.type, places, row.pointStyle, row.ownPlacement))
+                continue;
         }
         switch (row.geometry.geom_type()) {
         case GeometryBuffer::GT_Point:

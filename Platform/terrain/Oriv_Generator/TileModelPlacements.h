@@ -19,12 +19,23 @@
 namespace kvon {
 
 class DatabaseTable;
+class GeometryBuffer;
 
 class TileModelPlacements {
 public:
     explicit TileModelPlacements(const TileMeshGenerator::PlacedModelProvider* provider) : m_provider(provider) {}
 
     bool isActive() const { return m_provider != nullptr; }
+
+    // Where models stand along a line or over an area drawn with an instance
+    // spacing (a row or a stand of trees), in plan: along each line from its
+    // start every `spacing` metres; over each area (holes left out) one on
+    // every cell of a `spacing` grid, moved within its cell by up to a
+    // third of the spacing, the same way for the same `seed`. An area that
+    // would take more than MaxSpacedPlaces widens its grid to stay within
+    // them. None for a spacing that is not above 0, points or no length.
+    static constexpr size_t MaxSpacedPlaces = 20000;
+    static std::vector<Vec2d> SpacedPlaces(const GeometryBuffer& g, double spacing, uint64_t seed);
 
     // A feature's own placement of its model, from the columns its table
     // has of ModelTranslateX/Y/Z, ModelRotateX/Y/Z (degrees) and

@@ -7,7 +7,10 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/SampleModel.h>
+#include <Oriv_Data/Markup.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Generator/TileModelPlacements.h>
+#include <Oriv_Visualization/ModelInstances.h>
 #include <Oriv_Visualization/RenderList.h>
 
 #include "common/TestSupport.h"
@@ -1241,4 +1244,113 @@ TEST(TileMeshGenerator, AnAreaCutIntoCellsAndTilesIsWatertight)
     EXPECT_EQ(junctions, 0);
     EXPECT_EQ(gaps, 0) << "of " << probes;
     EXPECT_EQ(steps, 0) << "of " << probes;
+}
+
+TEST(TileMeshGenerator, RowsAndStandsOfTreesPlaceTheirModelAtTheirMarkupsSpacing)
+{
+    // A row of trees drawn with a spacing of 10 m stands a tree every 10 m
+    // from its start; a stand over a 40 m square one in each 10 m cell, none
+    // in its clearing; a row whose markup keeps no spacing, and one drawn
+    // without a markup, stay lines.
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    ASSERT_GE(m.addClass(Markup::DbTableName(), ClassType_Markup, Markup::Columns()), 0) << m.error.toStdString();
+    const ClassID trees = m.addClass(L"Tree", ClassType_Tree,
+                                     {{CityFeature::_ManualStyle(), fdo::DataType_String},
+                                      {CityObject::_ParentTable(), fdo::DataType_String},
+                                      {CityObject::_ParentGuid(), fdo::DataType_String}});
+    ASSERT_GE(trees, 0) << m.error.toStdString();
+    const auto line = [](double x0, double y0, double x1, double y1) {
+        GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
+        g.SetGeometryType(GeometryBuffer::GT_LineString);
+        g.MoveTo(TileMeshModel::X0 + x0, TileMeshModel::Y0 + y0);
+        g.LineTo(TileMeshModel::X0 + x1, TileMeshModel::Y0 + y1);
+        return g;
+    };
+    const auto drawn = [&](const GeometryBuffer& g, double spacing, bool withMarkup) {
+        std::wstring guid;
+        if (withMarkup) {
+            Markup markup(m.db.get());
+            markup.setGeometryBuffer(g);
+            markup.set(Markup::_AssetClassID(), fdo::Value(int(trees)));
+            if (spacing > 0.0)
+                markup.setSpacing(spacing);
+            const int64_t id = markup.insert();
+            EXPECT_GT(id, 0);
+            EXPECT_TRUE(markup.queryID(id));
+            guid = markup.getGuid();
+        }
+        return ObjectInfo(trees, m.add(trees, g, [&](CityObject& row) {
+            row.set(CityFeature::_ManualStyle(), fdo::Value(std::wstring(L"Oak")));
+            if (!guid.empty()) {
+                row.set(CityObject::_ParentTable(), fdo::Value(Markup::DbTableName()));
+                row.setParentGuid(guid);
+            }
+        }));
+    };
+    GeometryBuffer stand = TileMeshModel::square(0, 40, 40);
+    stand.MoveTo(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 50);
+    stand.LineTo(TileMeshModel::X0 + 30, TileMeshModel::Y0 + 50);
+    stand.LineTo(TileMeshModel::X0 + 30, TileMeshModel::Y0 + 70);
+    stand.LineTo(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 70);
+    stand.Close();
+    const ObjectInfo row = drawn(line(0, 10, 55, 10), 10.0, true);
+    const ObjectInfo grove = drawn(stand, 10.0, true);
+    const ObjectInfo unspaced = drawn(line(0, 20, 50, 20), 0.0, true);
+    const ObjectInfo loose = drawn(line(0, 30, 50, 30), 0.0, false);
+    ASSERT_TRUE(m.db->CommitChanges("Features", 0));
+
+    auto cube = std::make_shared<SceneMesh>();
+    cube->addFeature(ObjectInfo(), {Vec3d(-1, -1, 0), Vec3d(1, -1, 0), Vec3d(1, 1, 0), Vec3d(-1, 1, 0)}, {0, 1, 2, 0, 2, 3},
+                     Color(50, 150, 50));
+    cube->origin = Vec3d();
+    const auto model = InstanceModel::Make(cube);
+    TileMeshGenerator generator(m.db.get());
+    generator.setPlacedModelProvider([&](ClassType, const std::wstring& style, TileMeshGenerator::PlacedModel& placed) {
+        placed.model = style == L"Oak" ? model : nullptr;
+        return placed.model != nullptr;
+    });
+    std::map<ObjectInfo, std::vector<Vec3d>> places;
+    std::set<ObjectInfo> meshed;
+    for (const Layer& layer : Layer::GetLayers(m.db.get())) {
+        const TileSetInfo set(layer.getID(), layer.getName(), layer.getClassIDs(), layer.isGround(), nullptr);
+        for (const TileCoords& tile : generator.tiles(set)) {
+            std::vector<std::shared_ptr<const ModelInstances>> placed;
+            for (const auto& mesh : generator.generateTileWithInstances(set, tile, placed))
+                for (size_t t = 0; t < mesh->triangleCount(); ++t)
+                    meshed.insert(mesh->triangleObject(t));
+            for (const auto& instances : placed)
+                for (size_t i = 0; i < instances->count(); ++i) {
+                    const Mat4d& at = instances->placement(i);
+                    places[instances->object(i)].push_back(
+                        Vec3d(at(0, 3) - TileMeshModel::X0, at(1, 3) - TileMeshModel::Y0, at(2, 3)));
+                }
+        }
+    }
+    ASSERT_EQ(places[row].size(), 6u) << "0, 10, ... 50 m along the 55 m row";
+    for (size_t i = 0; i < places[row].size(); ++i) {
+        EXPECT_NEAR(places[row][i].x, 10.0 * double(i), 1e-6);
+        EXPECT_NEAR(places[row][i].y, 10.0, 1e-6);
+    }
+    EXPECT_EQ(places[grove].size(), 12u) << "16 cells less the clearing's 4";
+    for (const Vec3d& p : places[grove]) {
+        EXPECT_TRUE(p.x > 0 && p.x < 40 && p.y > 40 && p.y < 80) << p.x << ", " << p.y;
+        EXPECT_FALSE(p.x > 10 && p.x < 30 && p.y > 50 && p.y < 70) << "in the clearing: " << p.x << ", " << p.y;
+    }
+    EXPECT_EQ(meshed.count(row) + meshed.count(grove), 0u) << "their models stand in for them";
+    EXPECT_TRUE(places[unspaced].empty());
+    EXPECT_TRUE(places[loose].empty());
+    EXPECT_EQ(meshed.count(unspaced) + meshed.count(loose), 2u) << "drawn as lines";
+}
+
+TEST(TileModelPlacements, SpacedPlacesStayWithinTheirCapAndAreTheSameForTheSameSeed)
+{
+    const GeometryBuffer field = TileMeshModel::square(0, 0, 1000);
+    const auto places = TileModelPlacements::SpacedPlaces(field, 1.0, 7);
+    EXPECT_LE(places.size(), TileModelPlacements::MaxSpacedPlaces);
+    EXPECT_GT(places.size(), TileModelPlacements::MaxSpacedPlaces * 9 / 10) << "the grid widened, not cut short";
+    EXPECT_EQ(places, TileModelPlacements::SpacedPlaces(field, 1.0, 7));
+    EXPECT_NE(places, TileModelPlacements::SpacedPlaces(field, 1.0, 8));
+    EXPECT_TRUE(TileModelPlacements::SpacedPlaces(field, 0.0, 7).empty());
+    EXPECT_TRUE(TileModelPlacements::SpacedPlaces(field, std::nan(""), 7).empty());
 }

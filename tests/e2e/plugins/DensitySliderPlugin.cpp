@@ -10,6 +10,7 @@
 // lines, then "ok <text>" or "failed <text>"). Without the variables it
 // does nothing.
 
+#include "E2eConvertRoad.h"
 #include "E2eModelFile.h"
 #include "E2eEditing.h"
 #include "E2eNadrix.h"
@@ -32,7 +33,9 @@
 #include <Oriv_Data/DatabaseTable.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QSlider>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +57,7 @@ struct DensityState {
     oriv::e2e::SceneSettled settled;
     std::set<int64_t> markupsBefore, treesBefore;
     std::vector<QPoint> clicks;
+    QPoint onATree; // a pixel of one of the row's trees
     int64_t markup = -1, tree = -1;
     int released = -1; // the slider's value when let go
 };
@@ -170,6 +174,21 @@ bool densityStartRowOfTrees()
     return densityFail(QStringLiteral("no Row of Trees draw tool among ") + names.join(QStringLiteral(", ")));
 }
 
+// The row's trees take the shipped tree model: chosen in the draw style
+// browser the tool opens.
+bool densityChooseTreeStyle()
+{
+    kvon::HUDContentBrowserPanel* browser = oriv::e2e::contentBrowser();
+    QListWidget* list = browser ? browser->styleList() : nullptr;
+    if (!list || list->count() == 0)
+        return false;
+    const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("3D Model/Trees/Broadleaf Tree"), Qt::MatchExactly);
+    if (found.isEmpty())
+        return densityFail(QStringLiteral("the draw style browser offers no Broadleaf Tree"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found.front()).center());
+    return true;
+}
+
 bool densityClickRow()
 {
     for (const QPoint& at : densityState().clicks) {
@@ -197,14 +216,46 @@ bool densityRowDrawn()
     return true;
 }
 
-// With the edit tool running, a click on the middle of the drawn row.
+// Along the drawn row the view shows its trees one by one: the tree feature
+// under the pixels between the clicks comes and goes, a stretch a tree.
+bool densityTreesApart()
+{
+    DensityState& s = densityState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    if (!s.settled() || !gc)
+        return false;
+    const kvon::ClassID trees = view->Db()->GetClassID(L"Tree");
+    const QPoint a = s.clicks.front(), b = s.clicks.back();
+    const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+    int stretches = 0, from = -1;
+    bool inside = false;
+    for (int i = 0; i <= steps; ++i) {
+        const QPoint at = a + (b - a) * (double(i) / std::max(1, steps));
+        kvon::ObjectInfo object;
+        const bool tree = gc->hitTest(kvon::Vec<2, int>(at.x(), at.y()), 2, nullptr, &object)
+                          && object.classID() == trees && object.featureID() == s.tree;
+        if (tree && !inside) {
+            ++stretches;
+            from = i;
+        }
+        if (!tree && inside && stretches == 2)
+            s.onATree = a + (b - a) * (double(from + i) / 2.0 / std::max(1, steps));
+        inside = tree;
+    }
+    if (stretches < 3)
+        return false;
+    densityFlow().note(QStringLiteral("count trees along the row %1").arg(stretches));
+    return true;
+}
+
+// With the edit tool running, a click on one of the row's trees.
 bool densityClickOnRow()
 {
     QString error;
     if (!oriv::e2e::startEditTool(error))
         return error.isEmpty() ? false : densityFail(error);
-    const std::vector<QPoint>& clicks = densityState().clicks;
-    const QPoint middle = (clicks.front() + clicks.back()) / 2;
+    const QPoint middle = densityState().onATree;
     oriv::e2e::sendMouse(QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton);
     oriv::e2e::sendMouse(QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
     oriv::e2e::sendMouse(QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
@@ -299,8 +350,10 @@ std::vector<Step> densitySteps()
     oriv::e2e::appendOpenAndLookDownAsUser(steps, flow, s.settled, s.framesBefore, 450.0);
     steps.push_back({QStringLiteral("two points on the ground"), &densityChooseClicks});
     steps.push_back({QStringLiteral("Row of Trees"), &densityStartRowOfTrees});
+    steps.push_back({QStringLiteral("the tree style"), &densityChooseTreeStyle});
     steps.push_back({QStringLiteral("two clicks and Return"), &densityClickRow});
     steps.push_back({QStringLiteral("the row in the file"), &densityRowDrawn});
+    steps.push_back({QStringLiteral("its trees drawn apart"), &densityTreesApart});
     steps.push_back(densityUndoReads(QStringLiteral("Undo: New feature")));
     steps.push_back({QStringLiteral("a click on the row"), &densityClickOnRow});
     steps.push_back({QStringLiteral("the row selected"), &densityRowSelected});
