@@ -17,6 +17,7 @@
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/PointCloud.h>
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_FeatureStore/DatabaseDef.h>
 #include <Oriv_FeatureStore/TableDef.h>
@@ -52,7 +53,6 @@ namespace {
 
 constexpr int kModelCorruptedLockFileUsageId = 48;
 const wchar_t* const kModelPointCloudClassName = L"PointCloud";
-const wchar_t* const kModelPointCloudBaseXFormColumn = L"BaseXForm";
 
 const char* const kModelCorruptedLockFileText = "Corrupted model lock file detected!\n"
                                                 "Close the model immediately in order to avoid data loss!\n"
@@ -711,7 +711,7 @@ bool KvonModel::DoPointCloudUpgrade(Database* database, const DbVersion& version
 {
     if (!(version < DbVersion(7, 4, 0)))
         return true;
-    CityObject table(database, std::wstring(kModelPointCloudClassName));
+    PointCloud table(database, std::wstring(kModelPointCloudClassName));
     if (!table.isValid() || !table.querySequential())
         return true;
     const std::wstring dataFolder = getModelDataFolder();
@@ -720,9 +720,7 @@ bool KvonModel::DoPointCloudUpgrade(Database* database, const DbVersion& version
         const std::wstring extension = File::GetExtensionName(path, true);
         if (extension != L".qvs" && extension != L".qvp")
             continue;
-        // No transformation (null, or a class without the column).
-        const fdo::Value baseXForm = table.get(kModelPointCloudBaseXFormColumn);
-        if (baseXForm.IsNull() || baseXForm.IsEmpty())
+        if (table.isBaseXFormNull())
             continue;
         // Never through a link: an entry there that is no regular file is
         // set aside and named, and the cloud goes on without it.

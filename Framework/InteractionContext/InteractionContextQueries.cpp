@@ -47,13 +47,16 @@ ClassFeatureID icFirstSelected(const api::SelectionSet* selection, ClassID class
     return ids.empty() ? ClassFeatureID() : ids.front();
 }
 
-// The reference point of a constrained definition. It is stored in the
-// feature store's geometry form, which the platform cannot read yet
-// (GeometryBuffer::LoadFromDaz is not here), so no definition yields a point
-// and the bridge and tunnel rule is tried instead.
-bool icReadReferencePoint(const Database*, const ClassFeatureID&, Vec<3, double>&)
+// The reference point of a constrained definition: its design geometry's
+// place in the model. A definition without one is no match.
+bool icReadReferencePoint(const Database* db, const ClassFeatureID& definition, Vec<3, double>& point)
 {
-    return false;
+    ConstrainedDefinition table(db);
+    bool found = false;
+    if (table.isValid() && table.queryID(definition.featureID))
+        found = table.getReferencePoint(point);
+    table.endQuery();
+    return found;
 }
 
 KvonDocument* icQueryDocument()

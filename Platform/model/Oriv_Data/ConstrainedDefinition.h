@@ -5,10 +5,12 @@
 // road's own features point to it through their parent table and parent
 // GUID.
 //
-// Not here yet: the reference point and the design geometry, which are
-// stored in the feature store's geometry form.
+// Its design geometry is JSON in the "DesignGeometry" column (the
+// design-geometry core reads and writes it); the reference point, the place
+// in the model its vertices are measured from, is read from it here.
 
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Platform/Math/Vec.h>
 
 namespace kvon {
 
@@ -27,10 +29,14 @@ public:
     static const std::wstring& _AssetType();
     static const std::wstring& _DesignStandards();
     static const std::wstring& _DefaultAssetGuid();
+    static const std::wstring& _DesignGeometry();
 
     // Of the current row. The asset type is the class name of the asset the
     // definition makes (empty when null).
     std::wstring getAssetType() const;
+    // The current row's reference point; false when the row has no design
+    // geometry or it holds no point of three finite numbers.
+    bool getReferencePoint(Vec3d& point) const;
 };
 
 } // namespace kvon

@@ -19,6 +19,12 @@ bool PointCloud::hasBaseXForm() const
     return getTableDef() && getTableDef()->IndexOf(_BaseXForm()) > 0;
 }
 
+bool PointCloud::isBaseXFormNull() const
+{
+    const fdo::Value value = get(_BaseXForm());
+    return value.IsNull() || value.IsEmpty();
+}
+
 Mat4d PointCloud::getBaseXForm() const
 {
     Mat4d transform;

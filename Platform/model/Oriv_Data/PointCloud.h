@@ -25,6 +25,8 @@ public:
     // False (nothing set) when the class lacks the column.
     bool setBaseXForm(const Mat4d& transform);
     bool hasBaseXForm() const;
+    // The current row keeps no transform: null, or a class without the column.
+    bool isBaseXFormNull() const;
 
     static std::wstring FormatBaseXForm(const Mat4d& transform);
     static bool ParseBaseXForm(const std::wstring& text, Mat4d& transform);

@@ -144,7 +144,8 @@ protected:
 
         QString error;
         const std::vector<fdo::ColumnDef> definitionColumns = {
-            {kvon::ConstrainedDefinition::_AssetType(), fdo::DataType_String}};
+            {kvon::ConstrainedDefinition::_AssetType(), fdo::DataType_String},
+            {kvon::ConstrainedDefinition::_DesignGeometry(), fdo::DataType_String}};
         ASSERT_NE(db()->AddClass(kvon::ConstrainedDefinition::DbTableName(), 52, definitionColumns, &error), -1)
             << error.toStdString();
         m_intersectionClass = db()->AddClass(L"Intersection", 214, {}, &error);
@@ -409,6 +410,44 @@ TEST_F(InteractionContextTest, TheIntersectionPointOverridesTheCrossSectionRegio
     ic().overrideCSRegion(&selection, region);
     EXPECT_EQ(region.min, kvon::Vec2d(10.0, 20.0));
     EXPECT_EQ(region.max, kvon::Vec2d(10.0, 20.0));
+}
+
+// A selected road definition collapses the region to its design geometry's
+// reference point; one whose geometry holds no point is no match, and the
+// region stays as it was.
+TEST_F(InteractionContextTest, ARoadDefinitionsReferencePointOverridesTheCrossSectionRegion)
+{
+    const struct {
+        const char* geometry;
+        bool collapses;
+    } cases[] = {
+        {R"({"Version": 1, "ReferencePoint": [310.5, -42.25, 7.0]})", true},
+        {R"({"Version": 1})", false},
+        {R"({"Version": 1, "ReferencePoint": [310.5, "x", 7.0]})", false},
+        {"not json", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.geometry);
+        kvon::ConstrainedDefinition table(db());
+        ASSERT_TRUE(table.queryID(roadDefinition.featureID));
+        table.set(kvon::ConstrainedDefinition::_DesignGeometry(), fdo::Value(QString::fromUtf8(c.geometry).toStdWString()));
+        ASSERT_TRUE(table.update());
+        table.endQuery();
+
+        kvon::api::SelectionSet selection(db());
+        selection.combineFeature(0, roadDefinition.classID, roadDefinition.featureID);
+        kvon::BBox2d region;
+        region.min = kvon::Vec2d(0.0, 0.0);
+        region.max = kvon::Vec2d(100.0, 100.0);
+        ic().overrideCSRegion(&selection, region);
+        if (c.collapses) {
+            EXPECT_EQ(region.min, kvon::Vec2d(310.5, -42.25));
+            EXPECT_EQ(region.max, kvon::Vec2d(310.5, -42.25));
+        } else {
+            EXPECT_EQ(region.min, kvon::Vec2d(0.0, 0.0));
+            EXPECT_EQ(region.max, kvon::Vec2d(100.0, 100.0));
+        }
+    }
 }
 
 // Answers the next question box: ticks "Do not show ..." when asked, then
