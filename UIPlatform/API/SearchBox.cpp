@@ -48,6 +48,11 @@ SearchBox::Property* SearchBox::text() const
     return getProperty(kSearchBoxTextProperty).get();
 }
 
+SearchCondition SearchBox::getSearchCondition(const std::locale& locale) const
+{
+    return SearchCondition::ParseSearchString(getText(), locale);
+}
+
 std::string SearchBox::getHintText() const
 {
     return impl()->getHintText();

@@ -3,10 +3,12 @@
 // The search field control: its text is the property "SearchBox.text"; every
 // accepted user entry is announced through textChanged. Main thread only.
 
+#include <UIPlatform/API/SearchCondition.h>
 #include <UIPlatform/API/Widget.h>
 
 #include <signals.h>
 
+#include <locale>
 #include <string>
 
 namespace kvon {
@@ -26,6 +28,9 @@ public:
     bool setText(const std::string& text);
     void resetText();
     Property* text() const;
+    // The condition of the current text (lenient quoting); the null
+    // condition for an empty or blank text.
+    SearchCondition getSearchCondition(const std::locale& locale) const;
     std::string getHintText() const;
     void setHintText(const std::string& text);
 

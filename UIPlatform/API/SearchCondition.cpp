@@ -39,9 +39,9 @@ public:
 
 namespace {
 
-class SearchConditionValueEqualsImpl : public SearchCondition::Impl {
+class ValueEqualsImpl : public SearchCondition::Impl {
 public:
-    explicit SearchConditionValueEqualsImpl(std::string phrase) : m_phrase(std::move(phrase)) {}
+    explicit ValueEqualsImpl(std::string phrase) : m_phrase(std::move(phrase)) {}
     void reset() override { m_matched = false; }
     void update(SearchConditionRecord& record) override
     {
@@ -50,12 +50,12 @@ public:
     }
     bool isMatch() const override { return m_matched; }
     int kind() const override { return 0; }
-    std::unique_ptr<Impl> clone() const override { return std::make_unique<SearchConditionValueEqualsImpl>(*this); }
+    std::unique_ptr<Impl> clone() const override { return std::make_unique<ValueEqualsImpl>(*this); }
     bool equals(const Impl& other) const override
     {
         if (other.kind() != 0)
             return false;
-        const auto& that = static_cast<const SearchConditionValueEqualsImpl&>(other);
+        const auto& that = static_cast<const ValueEqualsImpl&>(other);
         return that.m_phrase == m_phrase && that.m_matched == m_matched;
     }
 
@@ -64,9 +64,9 @@ private:
     bool m_matched = false;
 };
 
-class SearchConditionContainsImpl : public SearchCondition::Impl {
+class ValueContainsIgnoreCaseImpl : public SearchCondition::Impl {
 public:
-    SearchConditionContainsImpl(const std::string& word, std::locale locale) : m_locale(std::move(locale))
+    ValueContainsIgnoreCaseImpl(const std::string& word, std::locale locale) : m_locale(std::move(locale))
     {
         m_word = kvon::Utf8ToW(word);
         const auto& ctype = std::use_facet<std::ctype<wchar_t>>(m_locale);
@@ -96,12 +96,12 @@ public:
     }
     bool isMatch() const override { return m_matched; }
     int kind() const override { return 1; }
-    std::unique_ptr<Impl> clone() const override { return std::make_unique<SearchConditionContainsImpl>(*this); }
+    std::unique_ptr<Impl> clone() const override { return std::make_unique<ValueContainsIgnoreCaseImpl>(*this); }
     bool equals(const Impl& other) const override
     {
         if (other.kind() != 1)
             return false;
-        const auto& that = static_cast<const SearchConditionContainsImpl&>(other);
+        const auto& that = static_cast<const ValueContainsIgnoreCaseImpl&>(other);
         return that.m_word == m_word && that.m_locale == m_locale && that.m_matched == m_matched;
     }
 
@@ -111,10 +111,10 @@ private:
     bool m_matched = false;
 };
 
-class SearchConditionAndImpl : public SearchCondition::Impl {
+class AndImpl : public SearchCondition::Impl {
 public:
-    SearchConditionAndImpl() = default;
-    SearchConditionAndImpl(const SearchConditionAndImpl& other)
+    AndImpl() = default;
+    AndImpl(const AndImpl& other)
     {
         for (const auto& child : other.m_children)
             m_children.push_back(child->clone());
@@ -138,12 +138,12 @@ public:
         return true;
     }
     int kind() const override { return 2; }
-    std::unique_ptr<Impl> clone() const override { return std::make_unique<SearchConditionAndImpl>(*this); }
+    std::unique_ptr<Impl> clone() const override { return std::make_unique<AndImpl>(*this); }
     bool equals(const Impl& other) const override
     {
         if (other.kind() != 2)
             return false;
-        const auto& that = static_cast<const SearchConditionAndImpl&>(other);
+        const auto& that = static_cast<const AndImpl&>(other);
         if (that.m_children.size() != m_children.size())
             return false;
         for (size_t i = 0; i < m_children.size(); ++i) {
@@ -270,12 +270,12 @@ bool SearchCondition::ParseSearchString(SearchCondition& condition, const std::s
 
 SearchCondition SearchCondition::ValueEquals(std::string phrase)
 {
-    return SearchCondition(std::make_unique<SearchConditionValueEqualsImpl>(std::move(phrase)));
+    return SearchCondition(std::make_unique<ValueEqualsImpl>(std::move(phrase)));
 }
 
 SearchCondition SearchCondition::ValueContainsIgnoreCase(std::string word, std::locale locale)
 {
-    return SearchCondition(std::make_unique<SearchConditionContainsImpl>(word, std::move(locale)));
+    return SearchCondition(std::make_unique<ValueContainsIgnoreCaseImpl>(word, std::move(locale)));
 }
 
 SearchCondition SearchCondition::And(SearchCondition&& first, SearchCondition&& second)
@@ -285,9 +285,9 @@ SearchCondition SearchCondition::And(SearchCondition&& first, SearchCondition&& 
     if (second.isNull())
         return std::move(first);
     if (first.m_impl->kind() == 2) {
-        auto* target = static_cast<SearchConditionAndImpl*>(first.m_impl.get());
+        auto* target = static_cast<AndImpl*>(first.m_impl.get());
         if (second.m_impl->kind() == 2) {
-            auto* source = static_cast<SearchConditionAndImpl*>(second.m_impl.get());
+            auto* source = static_cast<AndImpl*>(second.m_impl.get());
             for (auto& child : source->m_children)
                 target->m_children.push_back(std::move(child));
             second.m_impl.reset();
@@ -297,11 +297,11 @@ SearchCondition SearchCondition::And(SearchCondition&& first, SearchCondition&& 
         return std::move(first);
     }
     if (second.m_impl->kind() == 2) {
-        auto* target = static_cast<SearchConditionAndImpl*>(second.m_impl.get());
+        auto* target = static_cast<AndImpl*>(second.m_impl.get());
         target->m_children.insert(target->m_children.begin(), std::move(first.m_impl));
         return std::move(second);
     }
-    auto both = std::make_unique<SearchConditionAndImpl>();
+    auto both = std::make_unique<AndImpl>();
     both->m_children.push_back(std::move(first.m_impl));
     both->m_children.push_back(std::move(second.m_impl));
     return SearchCondition(std::move(both));
@@ -338,7 +338,7 @@ int SearchCondition::kind() const
 
 size_t SearchCondition::childCount() const
 {
-    return kind() == 2 ? static_cast<const SearchConditionAndImpl*>(m_impl.get())->m_children.size() : 0;
+    return kind() == 2 ? static_cast<const AndImpl*>(m_impl.get())->m_children.size() : 0;
 }
 
 bool operator==(const SearchCondition& left, const SearchCondition& right)

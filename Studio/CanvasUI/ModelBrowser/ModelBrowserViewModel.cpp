@@ -5,6 +5,7 @@
 
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Units/LocaleSettings.h>
 #include <Oriv_ServiceFoundation/Service.h>
 
 #include <QSettings>
@@ -33,82 +34,6 @@ struct ViewModelSortKeys {
 };
 
 } // namespace
-
-// A parsed search text: words that a fed value must contain (ignoring case)
-// and quoted phrases that a fed value must equal; all terms must match. The
-// UI component library's search condition has this syntax; it is not part
-// of this build yet.
-class ModelBrowserViewModel::SearchCondition {
-public:
-    static SearchCondition Parse(const std::string& text)
-    {
-        SearchCondition condition;
-        const std::wstring wide = Utf8ToW(text);
-        size_t i = 0;
-        while (i < wide.size()) {
-            if (iswspace(wide[i])) {
-                ++i;
-                continue;
-            }
-            if (wide[i] == L'"') {
-                // An unclosed quotation mark takes the rest of the text.
-                const size_t end = wide.find(L'"', i + 1);
-                const std::wstring phrase = wide.substr(i + 1, end == std::wstring::npos ? std::wstring::npos : end - i - 1);
-                if (!phrase.empty())
-                    condition.m_terms.push_back({ToUtf8(phrase), std::wstring(), true, false});
-                i = end == std::wstring::npos ? wide.size() : end + 1;
-                continue;
-            }
-            size_t end = i;
-            while (end < wide.size() && !iswspace(wide[end]) && wide[end] != L'"')
-                ++end;
-            condition.m_terms.push_back(
-                {std::string(), StringUtils::ToUpperCase(wide.substr(i, end - i)), false, false});
-            i = end;
-        }
-        return condition;
-    }
-
-    void addValueEquals(const std::string& value) { m_terms.push_back({value, std::wstring(), true, false}); }
-    bool isNull() const { return m_terms.empty(); }
-    void reset()
-    {
-        for (Term& term : m_terms)
-            term.matched = false;
-    }
-    void update(const std::string& value)
-    {
-        std::wstring upper;
-        bool converted = false;
-        for (Term& term : m_terms) {
-            if (term.matched)
-                continue;
-            if (term.equals) {
-                term.matched = value == term.phrase;
-                continue;
-            }
-            if (!converted) {
-                upper = StringUtils::ToUpperCase(Utf8ToW(value));
-                converted = true;
-            }
-            term.matched = upper.find(term.word) != std::wstring::npos;
-        }
-    }
-    bool isMatch() const
-    {
-        return !m_terms.empty()
-            && std::all_of(m_terms.begin(), m_terms.end(), [](const Term& term) { return term.matched; });
-    }
-
-private:
-    struct Term {
-        std::string phrase; // equals: the whole value
-        std::wstring word;  // contains: upper-cased
-        bool equals = false;
-        bool matched = false;
-    };
-    std::vector<Term> m_terms;
-};
 
 ModelBrowserViewModel::ModelBrowserViewModel(UserModels* models)
     : m_models(models)
@@ -235,9 +160,9 @@ void ModelBrowserViewModel::storeFilterSettings() const
 
 void ModelBrowserViewModel::applyFiltering(Records& records) const
 {
-    SearchCondition condition = SearchCondition::Parse(ToUtf8(m_searchStr));
+    SearchCondition condition = SearchCondition::ParseSearchString(ToUtf8(m_searchStr), LocaleSettings::AppLocale());
     if (!m_fendraProjectFilter.empty() && Service::GetFendraSupport().isTrue())
-        condition.addValueEquals(ToUtf8(m_fendraProjectFilter));
+        condition = SearchCondition::And(SearchCondition::ValueEquals(ToUtf8(m_fendraProjectFilter)), std::move(condition));
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [this, &condition](const std::shared_ptr<ModelData>& record) {
                                      return !record || !isInTypeFilter(*record) || !isInGroupFilter(*record)
@@ -317,16 +242,17 @@ bool ModelBrowserViewModel::isInSearchCondition(const ModelData& record, SearchC
 {
     if (condition.isNull())
         return true;
+    static const std::string key;
     condition.reset();
-    condition.update(ToUtf8(record.name));
+    condition.update(key, ToUtf8(record.name));
     if (const auto* fendra = dynamic_cast<const FendraModelData*>(&record)) {
-        condition.update(ToUtf8(fendra->projectId));
-        condition.update(ToUtf8(fendra->projectName));
+        condition.update(key, ToUtf8(fendra->projectId));
+        condition.update(key, ToUtf8(fendra->projectName));
         if (fendra->folder)
-            condition.update(ToUtf8(fendra->folder->name));
+            condition.update(key, ToUtf8(fendra->folder->name));
     } else {
-        condition.update(ToUtf8(record.groupname));
-        condition.update(ToUtf8(record.accountname));
+        condition.update(key, ToUtf8(record.groupname));
+        condition.update(key, ToUtf8(record.accountname));
     }
     // The last updater's names, as ModelBrowserUtils::GetLastUpdateUserNames reads them.
     const UserInfo updater(record.lastUpdateUserInfo);
@@ -336,7 +262,7 @@ bool ModelBrowserViewModel::isInSearchCondition(const ModelData& record, SearchC
     if (!firstName.empty() && !lastName.empty())
         user += ' ';
     user += lastName;
-    condition.update(user);
+    condition.update(key, user);
     return condition.isMatch();
 }
 

@@ -6,6 +6,7 @@
 // call computes the view afresh from the list. Main thread only.
 
 #include <Framework/ModelData/ModelData.h>
+#include <UIPlatform/API/SearchCondition.h>
 
 #include <signals.h>
 
@@ -65,7 +66,7 @@ public:
     void storeFilterSettings() const;
 
 private:
-    class SearchCondition;
+    using SearchCondition = uiplatform::controls::SearchCondition;
 
     void applyFiltering(Records& records) const;
     void applySorting(Records& records) const;

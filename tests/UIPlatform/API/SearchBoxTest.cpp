@@ -16,6 +16,7 @@
 #include <vector>
 
 using kvon::uiplatform::controls::SearchBox;
+using kvon::uiplatform::controls::SearchCondition;
 using kvon::uiplatform::qt::SearchBoxQWidget;
 
 namespace {
@@ -68,6 +69,22 @@ TEST_F(SearchBoxTest, ProgramWritesShowTheTextWithoutReporting)
     box.resetText();
     EXPECT_TRUE(field().text().isEmpty());
     EXPECT_EQ(box.getText(), "");
+}
+
+TEST_F(SearchBoxTest, TheConditionIsThatOfTheText)
+{
+    const std::locale locale = std::locale::classic();
+    EXPECT_TRUE(box.getSearchCondition(locale).isNull()) << "an empty box";
+    box.setText("  ");
+    EXPECT_TRUE(box.getSearchCondition(locale).isNull()) << "a blank text";
+    box.setText("main \"Main Street");
+    SearchCondition condition = box.getSearchCondition(locale);
+    EXPECT_EQ(condition, SearchCondition::And(SearchCondition::ValueContainsIgnoreCase("main", locale),
+                                              SearchCondition::ValueEquals("Main Street")))
+        << "an unclosed quotation mark takes the rest as a phrase";
+    condition.reset();
+    condition.update(std::string(), "Main Street");
+    EXPECT_TRUE(condition.isMatch());
 }
 
 TEST_F(SearchBoxTest, KeystrokeReportsWaitForTheDelay)
