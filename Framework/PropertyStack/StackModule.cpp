@@ -5,13 +5,13 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/SharedPanels/WidgetWrapper.h>
 #include <Framework/Tools/DrawTools/HUDBaseGizmo.h>
 
 #include <GyrantUI/KvonGyrantManager.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Properties/Property.h>
-#include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 #include <UIPlatform/API/service/UIPlatform.h>
@@ -25,17 +25,6 @@ namespace {
 
 using uiplatform::service::UIPlatform;
 using uiplatform::stack::Stack;
-
-// The active view as the stack feature's root widget; the view belongs to
-// its window, never to the wrapper.
-class WidgetWrapper : public uiplatform::qt::QtHostWidget {
-public:
-    explicit WidgetWrapper(QWidget* view)
-        : QtHostWidget(std::unique_ptr<QWidget>(view), std::wstring(), std::string())
-    {
-    }
-    ~WidgetWrapper() override { releaseHostedQWidget(); }
-};
 
 KvonView* stackActiveView()
 {
@@ -87,6 +76,7 @@ void StackModule::onLoad()
     // register, while making it replaced the stack under the one that stays.
     if (UIPlatform::IsInitialized() && StackFeature::Get())
         UIPlatform::Instance().unregisterFeature(StackFeature::FEATURE_NAME);
+    // The active view as the stack feature's root widget.
     auto root = std::make_shared<WidgetWrapper>(view);
     const std::wstring folder = (doc ? doc->GetUnverPath() : std::wstring()) + L"Stack/";
     auto feature = std::make_shared<StackFeature>(root, folder);

@@ -130,8 +130,8 @@ void PanelsConfigModel::setupUi()
         stack->setAutohideEnabled(false);
         stack->setAutohideButtonEnabled(false);
         stack->setManageButtonEnabled(false);
-        stack->setManageModeSaveButtonEnabled(false);
     }
+    updateManagementSaveButton(false);
     if (!m_clientPanels)
         return;
     for (const auto& source : m_clientPanels->panels()) {
@@ -309,8 +309,7 @@ void PanelsConfigModel::onPropertyAddedToPanel(PanelsConfigPropertyDef* definiti
     addProperty(definition->metaData()->name(), *target, definition->metaData()->title(), true, true, true);
     ++m_changeCount;
     showConfigPanels(nullptr);
-    if (Stack* stack = Stack::Instance())
-        stack->setManageModeSaveButtonEnabled(true);
+    updateManagementSaveButton(true);
 }
 
 void PanelsConfigModel::onPropertyRemovedFromPanel(PanelsConfigPropertyDef* definition, const std::string& panelTag)
@@ -321,8 +320,7 @@ void PanelsConfigModel::onPropertyRemovedFromPanel(PanelsConfigPropertyDef* defi
     target->removeProperty(target->getProperty(definition->metaData()->name()));
     --m_changeCount;
     showConfigPanels(nullptr);
-    if (Stack* stack = Stack::Instance())
-        stack->setManageModeSaveButtonEnabled(true);
+    updateManagementSaveButton(true);
 }
 
 void PanelsConfigModel::onToggled(bool custom, bool shown)
@@ -331,8 +329,7 @@ void PanelsConfigModel::onToggled(bool custom, bool shown)
         m_changeCount += shown ? -1 : 1;
         updateResetButton();
     }
-    if (Stack* stack = Stack::Instance())
-        stack->setManageModeSaveButtonEnabled(true);
+    updateManagementSaveButton(true);
 }
 
 void PanelsConfigModel::onPanelEnableToggled(const std::string& panelTag, bool enabled)
@@ -340,8 +337,13 @@ void PanelsConfigModel::onPanelEnableToggled(const std::string& panelTag, bool e
     m_enableChoices[panelTag] = enabled;
     m_changeCount += enabled ? -1 : 1;
     updateResetButton();
+    updateManagementSaveButton(true);
+}
+
+void PanelsConfigModel::updateManagementSaveButton(bool enabled) const
+{
     if (Stack* stack = Stack::Instance())
-        stack->setManageModeSaveButtonEnabled(true);
+        stack->setManageModeSaveButtonEnabled(enabled);
 }
 
 void PanelsConfigModel::updateResetButton() const

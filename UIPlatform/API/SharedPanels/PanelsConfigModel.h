@@ -83,6 +83,7 @@ private:
     void onToggled(bool custom, bool shown);
     void onPanelEnableToggled(const std::string& panelTag, bool enabled);
     void onConfigPanelsShown(const std::function<void()>& done);
+    void updateManagementSaveButton(bool enabled) const;
     void updateResetButton() const;
 
     std::shared_ptr<StackClient> m_stackClient;

@@ -26,6 +26,8 @@
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
+#include <UIPlatform/API/PanelMonitor.h>
+#include <UIPlatform/API/Widget.h>
 
 #include <QAction>
 #include <QApplication>
@@ -233,6 +235,29 @@ std::vector<oriv::e2e::Step> nadrixSteps()
              if (outsideDiffer * 200 > outside)
                  return flow.finish(false, QStringLiteral("hiding the cube changed the picture elsewhere")), true;
              view->setNadrixVisible(true);
+             return true;
+         }},
+        {QStringLiteral("a panel docked against the view moves the cube aside"),
+         [&flow] {
+             // The session told the panel monitor the view's widget; a
+             // docked panel's box there steps the cube left by its width,
+             // the empty box (nothing docked) brings it back.
+             kvon::KvonView* view = oriv::e2e::activeView();
+             kvon::uiplatform::PanelMonitor* monitor = kvon::uiplatform::PanelMonitor::Instance();
+             const auto target = monitor->getCurrentView();
+             if (!target || !view->parentWidget() || target->getQWidget() != view->parentWidget())
+                 return flow.finish(false, QStringLiteral("the panel monitor does not hold the view's widget")), true;
+             const int before = nadrixManager()->nadrix()->parameters.screenOffsetX;
+             const QPoint corner = view->mapToGlobal(QPoint(view->width() - 240, 0));
+             monitor->dockedPanelBoundsChanged.emit(
+                 true, kvon::BBox<2, int>(kvon::Vec<2, int>(corner.x(), corner.y()),
+                                          kvon::Vec<2, int>(corner.x() + 240, corner.y() + view->height())));
+             const int docked = nadrixManager()->nadrix()->parameters.screenOffsetX;
+             monitor->dockedPanelBoundsChanged.emit(true, kvon::BBox<2, int>());
+             const int after = nadrixManager()->nadrix()->parameters.screenOffsetX;
+             flow.note(QStringLiteral("docked panel cube offset %1 -> %2 -> %3").arg(before).arg(docked).arg(after));
+             if (before != 0 || docked != -240 || after != 0)
+                 return flow.finish(false, QStringLiteral("a docked panel did not move the cube by its width")), true;
              return true;
          }},
         {QStringLiteral("select a building"),
