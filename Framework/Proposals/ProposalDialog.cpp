@@ -563,7 +563,7 @@ void ProposalDialog::OnToggleDisplayMode()
     Markup markups(db);
     if (markups.isValid() && markups.querySequential())
         while (markups.readNext()) {
-            const BBox2d extent = markups.getExtent();
+            const BBox2d extent = markups.getExtentOfGeometry();
             // A markup that names no class makes no features.
             if (const ClassID asset = markups.getAssetClassID(); asset != -1)
                 areas[asset].push_back(extent);

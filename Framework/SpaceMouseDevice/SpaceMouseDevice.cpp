@@ -36,6 +36,27 @@ float spaceMouseSpeedFactor(int level)
 const int kSpaceMouseKeysC625[] = {0, 13, 14, 15, 16, 17, 18, 3, 4, 5, 6, 23, 24, 25, 26, 2, 1, 30, 31, 29, 27};
 const int kSpaceMouseKeysC627[] = {0, 13, 14, 3, 4, 5, 6, 23, 24, 25, 26, 2, 1, 30, 31, 27};
 
+// Whether the daemon's device is a multi-axis controller of the two makers
+// this view drives. A daemon that cannot tell (protocol 0, or a serial
+// device without a USB id) is taken at its word.
+bool spaceMouseVendorAccepted()
+{
+    if (spnav_protocol() < 1)
+        return true;
+    unsigned vendor = 0, product = 0;
+    if (spnav_dev_usbid(&vendor, &product) != 0 || (vendor == 0 && product == 0))
+        return true;
+    return vendor == 0x046D || vendor == 0x256F;
+}
+
+// The device's light shows that a view listens (on) or no longer does (off).
+// Older daemons have no light control; nothing depends on the answer.
+void spaceMouseLight(bool on)
+{
+    if (spnav_protocol() >= 1)
+        spnav_cfg_set_led(on ? SPNAV_CFG_LED_ON : SPNAV_CFG_LED_OFF);
+}
+
 } // namespace
 
 void SpaceMouseMotion::report(std::intptr_t device, const float values[6])
@@ -101,7 +122,7 @@ bool SpaceMouseDevice::isDevicePresent()
     if (spnav_open() == 0) {
         char name[128];
         // Older daemons cannot name the device; a connection is all they give.
-        present = spnav_protocol() < 1 || spnav_dev_name(name, sizeof name) > 0;
+        present = (spnav_protocol() < 1 || spnav_dev_name(name, sizeof name) > 0) && spaceMouseVendorAccepted();
         spnav_close();
     }
     if (!present && !s_spaceMouseAbsenceLogged.exchange(true))
@@ -158,6 +179,7 @@ SpaceMouseDevice::SpaceMouseDevice(QWidget* parent, I3DEventHandler* handler)
     s_spaceMouseCurrent = this;
     if (spnav_open() == 0 && spnav_fd() >= 0) {
         m_connected = true;
+        spaceMouseLight(true);
         m_notifier = new QSocketNotifier(spnav_fd(), QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &SpaceMouseDevice::readEvents);
     }
@@ -165,8 +187,10 @@ SpaceMouseDevice::SpaceMouseDevice(QWidget* parent, I3DEventHandler* handler)
 
 SpaceMouseDevice::~SpaceMouseDevice()
 {
-    if (m_connected)
+    if (m_connected) {
+        spaceMouseLight(false);
         spnav_close();
+    }
     if (s_spaceMouseCurrent == this)
         s_spaceMouseCurrent = nullptr;
 }

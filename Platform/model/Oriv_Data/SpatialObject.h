@@ -10,6 +10,11 @@ class SpatialObject : public CityObject {
 public:
     using CityObject::CityObject;
     // The geometry column name is DatabaseTable::_Geometry().
+
+    // The 2-D box of the current row's stored geometry, read from the
+    // geometry itself (the extent columns may lag behind a written
+    // geometry); empty when the row has none or it cannot be read.
+    BBox2d getExtentOfGeometry() const;
 };
 
 } // namespace kvon
