@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -123,6 +124,10 @@ TEST_F(StudioMainWindowModelFilesTest, OpenShowsTheModelAndCloseGoesBackHome)
     // The open model is only brought back from the home screen.
     kvon::KvonDocument* doc = app->ActiveDocument();
     window->ShowHomeScreen(true);
+    QAction* backToModel = window->findChild<QAction*>(QStringLiteral("ID_Hide_Home"));
+    ASSERT_NE(backToModel, nullptr);
+    EXPECT_EQ(backToModel->text(), QStringLiteral("Back to Model"));
+    EXPECT_EQ(backToModel->toolTip(), QStringLiteral("Go back to Road"));
     trigger("action_Project_Open");
     EXPECT_EQ(app->ActiveDocument(), doc);
     EXPECT_FALSE(window->HomeScreenActive());
@@ -136,6 +141,18 @@ TEST_F(StudioMainWindowModelFilesTest, OpenShowsTheModelAndCloseGoesBackHome)
     EXPECT_EQ(app->ActiveDocument(), nullptr);
     EXPECT_TRUE(window->HomeScreenActive());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane Terrovan"));
+    // With no model open the action leads to the last model used.
+    EXPECT_EQ(backToModel->text(), QStringLiteral("Open Model"));
+    EXPECT_EQ(backToModel->toolTip(), QStringLiteral("Open last used model Road"));
+    EXPECT_TRUE(backToModel->isEnabled());
+
+    // Once the recent models are gone there is nothing to go back to.
+    ASSERT_TRUE(road.dir.remove() && city.dir.remove());
+    window->ShowHomeScreen(false);
+    window->ShowHomeScreen(true);
+    EXPECT_EQ(backToModel->text(), QStringLiteral("Open Model"));
+    EXPECT_EQ(backToModel->toolTip(), QStringLiteral("Open last used model "));
+    EXPECT_FALSE(backToModel->isEnabled());
 }
 
 // As when a program ends without the event loop's shut-down: the window,
@@ -183,6 +200,10 @@ TEST_F(StudioMainWindowModelFilesTest, NewCreatesTheModelInTheChosenFolderAndOpe
     EXPECT_TRUE(kvon::File::Equals(app->GetUserDataPath().toStdWString(), target.path().toStdWString()));
     // The home screen lists it among the recent models.
     EXPECT_TRUE(kvon::File::Equals(app->getFirstExistingMRUModel().toStdWString(), created.toStdWString()));
+    // Its data comes in through the data sources, which open with it.
+    const QDockWidget* sources = window->findChild<QDockWidget*>(QStringLiteral("DataSourceExplorerDock"));
+    ASSERT_NE(sources, nullptr);
+    EXPECT_FALSE(sources->isHidden());
     app->CloseDocument(); // before its folder goes
 }
 
