@@ -11,6 +11,9 @@
 #include <Studio/NewCityDialog.h>
 #include <Studio/SaveAsCityDialog.h>
 #include <Studio/StudioMainWindow.h>
+#include <Studio/StudioView.h>
+#include <Framework/TooltipManager.h>
+#include <Framework/Widgets/ToolTipUI.h>
 #include <UIPlatform/API/toolbar/ToolbarContext.h>
 #include <UIPlatform/API/toolbar/ToolbarFeature.h>
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
@@ -163,6 +166,28 @@ TEST_F(StudioMainWindowModelFilesTest, TheApplicationEndsCleanlyWithAModelOpen)
     ASSERT_NE(app->GetUserModels(), nullptr);
     app.reset();
     EXPECT_EQ(window.data(), nullptr);
+}
+
+// An open feature tooltip is a window of its own: it would stand over the
+// home screen.
+TEST_F(StudioMainWindowModelFilesTest, FeatureTooltipsHideOverTheHomeScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    auto* view = qobject_cast<StudioView*>(app->ActiveDocumentView());
+    ASSERT_NE(view, nullptr);
+    kvon::TooltipManager* tooltips = view->getTooltipManager();
+    ASSERT_NE(tooltips, nullptr);
+    const QPointer<kvon::ToolTipUI> tip =
+        tooltips->showTooltip(QStringLiteral("pinned"), view, kvon::ToolTipUI::AppearanceSticky, kvon::ClassFeatureID{3, 7});
+    ASSERT_TRUE(tip);
+    ASSERT_TRUE(tip->isVisible());
+
+    window->ShowHomeScreen(true);
+    ASSERT_TRUE(tip);
+    EXPECT_FALSE(tip->isVisible());
+    window->ShowHomeScreen(false);
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->isVisible());
 }
 
 TEST_F(StudioMainWindowModelFilesTest, NewCreatesTheModelInTheChosenFolderAndOpensIt)
