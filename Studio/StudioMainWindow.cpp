@@ -16,6 +16,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/ProgressDialogEx.h>
+#include <Framework/TooltipManager.h>
 #include <Framework/Utils/SettingUtil.h>
 #include <Framework/Widgets/MessageBoxPrompt.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
@@ -58,6 +59,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QIcon>
 #include <QImage>
@@ -321,8 +323,8 @@ void StudioMainWindow::Initialize()
 
     if (UIPlatform::IsInitialized()
         && UIPlatform::Instance().registerFeature(std::make_shared<kvon::uiplatform::studio::HomeFeature>(this))) {
-        d->homeScreen.SetCreateMenuCommands();
-        d->homeScreen.SetSortMenuCommands();
+        setHomeCreateMenuCommands();
+        setHomeSortMenuCommands();
         d->modelFiles.SetHomeDownloadCommand();
         d->homeScreen.ConnectBackToModelButton();
     }
@@ -387,12 +389,47 @@ void StudioMainWindow::ShowHomeScreen(bool show)
             UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::HomeUIState>());
     }
     Q_EMIT ShowHomeScreenSig(show);
-    // The back-to-model action, the view's tooltips and the undo actions
-    // join with the action wiring and the studio view.
+    // Open feature tooltips are windows of their own: they would stand over
+    // the home screen.
+    if (auto* view = qobject_cast<StudioView*>(ActiveDocumentView()))
+        if (kvon::TooltipManager* tooltips = view->getTooltipManager())
+            tooltips->showTooltips(!show);
+    UpdateBackToModelAction();
     home->activateHome(show);
+    UpdateUndoActions();
     if (show)
         setWindowTitle(GenerateWindowTitle());
     Q_EMIT HomeScreenToggledSig(show);
+}
+
+void StudioMainWindow::setHomeCreateMenuCommands()
+{
+    d->homeScreen.SetCreateMenuCommands();
+}
+
+void StudioMainWindow::setHomeSortMenuCommands()
+{
+    d->homeScreen.SetSortMenuCommands();
+}
+
+void StudioMainWindow::UpdateBackToModelAction()
+{
+    QAction* action = d->hideHomeAction;
+    if (!action)
+        return;
+    StudioApp* application = StudioApp::Instance();
+    StudioDoc* doc = application ? application->ActiveDocument() : nullptr;
+    if (doc) {
+        const kvon::KvonModel* model = doc->Model();
+        action->setText(tr("Back to Model"));
+        action->setToolTip(tr("Go back to %1").arg(model ? model->Name() : tr("model")));
+        return;
+    }
+    const QString recent =
+        application ? QFileInfo(application->getFirstExistingMRUModel()).completeBaseName() : QString();
+    action->setText(tr("Open Model"));
+    action->setToolTip(tr("Open last used model %1").arg(recent));
+    action->setEnabled(!recent.isEmpty());
 }
 
 void StudioMainWindow::SetActiveView(kvon::KvonView* view)
@@ -411,6 +448,8 @@ void StudioMainWindow::SetActiveView(kvon::KvonView* view)
     }
     kvon::KvonMainWindow::SetActiveView(view);
     setWindowTitle(GenerateWindowTitle());
+    // A model closed while the home screen shows leaves nothing to go back to.
+    UpdateBackToModelAction();
     if (!view)
         return;
     AddDocumentView(view);

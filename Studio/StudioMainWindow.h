@@ -345,6 +345,14 @@ protected Q_SLOTS:
     void OnUndoCommitted() override;
 
 private:
+    // The home screen's create menu (new, open) and the sort menu of its
+    // model list.
+    void setHomeCreateMenuCommands();
+    void setHomeSortMenuCommands();
+    // The back-to-model action "ID_Hide_Home" says where it leads: back to
+    // the active model, or to the most recent model that still exists.
+    void UpdateBackToModelAction();
+
     // The helpers work on the window's state through its private part.
     friend class kvon::StudioCanvasToolbar;
     friend class kvon::StudioCommandRegistry;

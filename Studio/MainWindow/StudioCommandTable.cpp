@@ -20,6 +20,8 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/BridgeFrameworkReactors.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Oriv_Platform/Services/Progress.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Utils/WatchFunc.h>
@@ -363,7 +365,10 @@ void StudioCommandTable::Setup()
                     if (recreate) {
                         if (const std::shared_ptr<kvon::IPrimitiveScheduler> scheduler =
                                 model->getPrimitiveScheduler()) {
-                            scheduler->RecreateModelPrimitives(0, false);
+                            {
+                                const kvon::Progress progress(L"Recreating primitives");
+                                scheduler->RecreateModelPrimitives(0, false);
+                            }
                             // The undo journal belongs to the main thread.
                             actionsOnMainThread([] {
                                 if (StudioDoc* doc = actionsDoc())
@@ -462,6 +467,10 @@ void StudioCommandTable::Setup()
             if (!doc)
                 return;
             (doc->*step)();
+            // The edit gizmos stand on what the step brought back.
+            if (kvon::ToolManager* tools = view->GetToolManager())
+                if (auto* edit = dynamic_cast<kvon::EditTool*>(tools->CurrentTool()))
+                    edit->UpdateGizmos(true);
             // The texts follow the new position in the undo journal.
             self->UpdateUndoActions();
         };

@@ -12,6 +12,8 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/ToolManager.h>
 #include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
 #include <Framework/Proposals/ProposalDialog.h>
 #include <Framework/Widgets/DataTable/DataTableModel.h>
@@ -425,7 +427,9 @@ void StudioDockManager::ShowRoadProfileDock(bool bShow)
         }
         ConnectDockWidgetCommand(m_roadProfileDock, profileAction);
         m_roadProfileDock->showDock(false);
-        auto* profile = new RoadProfileWidget(&m_window, nullptr);
+        KvonView* view = m_window.ActiveDocumentView();
+        ToolManager* tools = view ? view->GetToolManager() : nullptr;
+        auto* profile = new RoadProfileWidget(&m_window, tools ? dynamic_cast<EditTool*>(tools->CurrentTool()) : nullptr);
         profile->setObjectName(QStringLiteral("RoadProfile"));
         m_roadProfileDock->setWidgetInScrollArea(profile);
         m_roadProfileDock->setWindowTitle(profile->title());

@@ -174,6 +174,8 @@ void StudioModelFileCommands::ShowFileNew()
 
     KvonDocument* doc = app->NewDocument(config, dialog.dataUri());
     if (doc) {
+        // A new model starts empty: its data comes in through the data sources.
+        m_window.ShowDataSourceExplorerDock(true);
         Analytics::Waypoint waypoint(local ? L"Pravo.CreateModel.Local" : L"Pravo.CreateModel.Cloud",
                                            local ? L"Pravo.CreateModel.Local_STATE" : L"Pravo.CreateModel.Cloud_STATE");
         if (KvonModel* model = doc->Model()) {

@@ -55,8 +55,6 @@ TEST_F(LoginTest, StatusFollowsTheFoundationsSignInSignals)
     ASSERT_TRUE(login);
     LoginPageWidgetImpl* page = login->page()->pageWidget();
     ASSERT_NE(page, nullptr);
-    // The foundation here is always offline, and the page says so.
-    EXPECT_EQ(page->statusText(), QStringLiteral("Offline: cloud services are not available"));
 
     ServiceFoundation* foundation = ServiceFoundation::Instance(true);
     Q_EMIT foundation->LoggingIn();

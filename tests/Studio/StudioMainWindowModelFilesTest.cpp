@@ -11,6 +11,9 @@
 #include <Studio/NewCityDialog.h>
 #include <Studio/SaveAsCityDialog.h>
 #include <Studio/StudioMainWindow.h>
+#include <Studio/StudioView.h>
+#include <Framework/TooltipManager.h>
+#include <Framework/Widgets/ToolTipUI.h>
 #include <UIPlatform/API/toolbar/ToolbarContext.h>
 #include <UIPlatform/API/toolbar/ToolbarFeature.h>
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -123,6 +127,10 @@ TEST_F(StudioMainWindowModelFilesTest, OpenShowsTheModelAndCloseGoesBackHome)
     // The open model is only brought back from the home screen.
     kvon::KvonDocument* doc = app->ActiveDocument();
     window->ShowHomeScreen(true);
+    QAction* backToModel = window->findChild<QAction*>(QStringLiteral("ID_Hide_Home"));
+    ASSERT_NE(backToModel, nullptr);
+    EXPECT_EQ(backToModel->text(), QStringLiteral("Back to Model"));
+    EXPECT_EQ(backToModel->toolTip(), QStringLiteral("Go back to Road"));
     trigger("action_Project_Open");
     EXPECT_EQ(app->ActiveDocument(), doc);
     EXPECT_FALSE(window->HomeScreenActive());
@@ -136,6 +144,18 @@ TEST_F(StudioMainWindowModelFilesTest, OpenShowsTheModelAndCloseGoesBackHome)
     EXPECT_EQ(app->ActiveDocument(), nullptr);
     EXPECT_TRUE(window->HomeScreenActive());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane Terrovan"));
+    // With no model open the action leads to the last model used.
+    EXPECT_EQ(backToModel->text(), QStringLiteral("Open Model"));
+    EXPECT_EQ(backToModel->toolTip(), QStringLiteral("Open last used model Road"));
+    EXPECT_TRUE(backToModel->isEnabled());
+
+    // Once the recent models are gone there is nothing to go back to.
+    ASSERT_TRUE(road.dir.remove() && city.dir.remove());
+    window->ShowHomeScreen(false);
+    window->ShowHomeScreen(true);
+    EXPECT_EQ(backToModel->text(), QStringLiteral("Open Model"));
+    EXPECT_EQ(backToModel->toolTip(), QStringLiteral("Open last used model "));
+    EXPECT_FALSE(backToModel->isEnabled());
 }
 
 // As when a program ends without the event loop's shut-down: the window,
@@ -146,6 +166,28 @@ TEST_F(StudioMainWindowModelFilesTest, TheApplicationEndsCleanlyWithAModelOpen)
     ASSERT_NE(app->GetUserModels(), nullptr);
     app.reset();
     EXPECT_EQ(window.data(), nullptr);
+}
+
+// An open feature tooltip is a window of its own: it would stand over the
+// home screen.
+TEST_F(StudioMainWindowModelFilesTest, FeatureTooltipsHideOverTheHomeScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    auto* view = qobject_cast<StudioView*>(app->ActiveDocumentView());
+    ASSERT_NE(view, nullptr);
+    kvon::TooltipManager* tooltips = view->getTooltipManager();
+    ASSERT_NE(tooltips, nullptr);
+    const QPointer<kvon::ToolTipUI> tip =
+        tooltips->showTooltip(QStringLiteral("pinned"), view, kvon::ToolTipUI::AppearanceSticky, kvon::ClassFeatureID{3, 7});
+    ASSERT_TRUE(tip);
+    ASSERT_TRUE(tip->isVisible());
+
+    window->ShowHomeScreen(true);
+    ASSERT_TRUE(tip);
+    EXPECT_FALSE(tip->isVisible());
+    window->ShowHomeScreen(false);
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->isVisible());
 }
 
 TEST_F(StudioMainWindowModelFilesTest, NewCreatesTheModelInTheChosenFolderAndOpensIt)
@@ -183,6 +225,10 @@ TEST_F(StudioMainWindowModelFilesTest, NewCreatesTheModelInTheChosenFolderAndOpe
     EXPECT_TRUE(kvon::File::Equals(app->GetUserDataPath().toStdWString(), target.path().toStdWString()));
     // The home screen lists it among the recent models.
     EXPECT_TRUE(kvon::File::Equals(app->getFirstExistingMRUModel().toStdWString(), created.toStdWString()));
+    // Its data comes in through the data sources, which open with it.
+    const QDockWidget* sources = window->findChild<QDockWidget*>(QStringLiteral("DataSourceExplorerDock"));
+    ASSERT_NE(sources, nullptr);
+    EXPECT_FALSE(sources->isHidden());
     app->CloseDocument(); // before its folder goes
 }
 

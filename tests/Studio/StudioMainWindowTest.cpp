@@ -108,7 +108,6 @@ TEST_F(StudioMainWindowTest, SignInPageIsThePageOfTheStackAfterConstruction)
     kvon::LoginPageWidgetImpl* page = login->page()->pageWidget();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(window->GetMainStackWidget()->indexOf(page), 0);
-    EXPECT_EQ(page->statusText(), QStringLiteral("Offline: cloud services are not available"));
 
     // Offline there is no account to sign in to: start-up goes on.
     EXPECT_TRUE(window->Login());

@@ -31,7 +31,7 @@ mkdir -p "$WORK/models"
 MODEL="$WORK/models/Extent Model.sqlite"
 E2E_SHOW="first.png"
 e2e_run NEWMODEL "did not finish the new model flow"
-grep -E '^(refused|database|ground|camera|status|building|design road|wheel|home|model|placing|placed) ' "$OUT/status.txt"
+grep -E '^(refused|database|ground|sources|camera|status|building|design road|wheel|home|model|placing|placed) ' "$OUT/status.txt"
 grep -q '^refused .*The UCS field: "99999" names no coordinate system' "$OUT/status.txt" \
   || fail "a UCS that names no system was not refused with the field named"
 grep -q '^database system EPSG:32633$' "$OUT/status.txt" || fail "one click on the suggestion did not apply it"

@@ -7,8 +7,8 @@
 // one click on its suggestion, after which the field reads EPSG:32633 and the
 // fields still read the typed box), OK; a UCS that names no system, tried
 // first, is refused with a message naming the field. Then it looks at what the user
-// sees: the model's extent is the typed box, the first frames show ground, the
-// camera looks at the extent, the status line reads the longitude and
+// sees: the model's extent is the typed box, the first frames show ground,
+// the data sources dock has opened with the model, the camera looks at the extent, the status line reads the longitude and
 // latitude of the extent under the cursor in the middle of the view. It
 // draws a building there with the Buildings tool (clicks and Return), finds
 // it in the model file inside the extent, sees the ground still there, turns
@@ -826,6 +826,12 @@ std::vector<Step> newSteps()
     oriv::e2e::appendNewModelSteps(steps, flow, input);
     steps.push_back({QStringLiteral("the first frames"), [] {
                          return newGroundShown(QStringLiteral("first"), QStringLiteral("first.png"), QPointF(0.5, 0.5));
+                     }});
+    steps.push_back({QStringLiteral("the data sources open"), [] {
+                         const kvon::DataSourceExplorer* explorer = newExplorer();
+                         newFlow().note(QStringLiteral("sources %1").arg(explorer && explorer->isVisible() ? 1 : 0));
+                         return (explorer && explorer->isVisible())
+                                || newFail(QStringLiteral("the data sources did not open with the new model"));
                      }});
     if (!newState().bare)
         steps.push_back({QStringLiteral("the camera on the extent"), &newCameraOnExtent});

@@ -18,6 +18,8 @@
 #include <Framework/CommandGroup.h>
 #include <Framework/KvonApplication.h>
 #include <Studio/CanvasUI/CanvasToolbarMovie.h>
+#include <Studio/Features/Home/Impl/HomeContext.h>
+#include <Studio/Features/Home/Impl/HomeFeature.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
 #include <UIPlatform/API/toolbar/ToolbarContext.h>
@@ -336,6 +338,20 @@ std::vector<Step> toolbarSteps()
     steps.push_back({QStringLiteral("the home screen"), [] {
                          StudioMainWindow* window = toolbarWindow();
                          return window && window->HomeScreenActive();
+                     }});
+    steps.push_back({QStringLiteral("the way back to the model"), [] {
+                         // The home screen's return button says where it leads.
+                         const auto home = kvon::uiplatform::studio::HomeFeature::Get();
+                         const auto button = home ? home->getContext().getBackToModelButton() : nullptr;
+                         const std::string text = button ? button->text()->getValue().asString() : std::string();
+                         const std::string tip = button ? button->getToolTip() : std::string();
+                         toolbarFlow().note(QStringLiteral("back %1 | %2")
+                                                .arg(QString::fromStdString(text), QString::fromStdString(tip)));
+                         if (text != "Back to Model" || tip != "Go back to ToolbarModel") {
+                             toolbarFlow().finish(false, QStringLiteral("the back-to-model button does not name the model"));
+                             return false;
+                         }
+                         return true;
                      }});
     steps.push_back({QStringLiteral("Esc"), [] {
                          QAction* back = oriv::e2e::action("ID_Hide_Home");
