@@ -1,6 +1,7 @@
 #include "NavToolBase.h"
 
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
+#include <Framework/Clipboard/KvonClipboard.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -691,6 +692,9 @@ bool NavToolBase::OnMousePosition(QMouseEvent* event)
             break;
     if (m_mouseDown) {
         drag(event);
+        // The coordinate read-out would lag behind a moving camera.
+        if (KvonView* documentView = View())
+            documentView->SetStatusLine(" ");
     } else {
         // The window became active without a click (a dialog over it
         // closed): the next click is the user's own, not an activation.
@@ -813,6 +817,17 @@ void NavToolBase::drag(QMouseEvent* event)
     if (travelled > m_dotsPerInch * (10.0f / 96.0f))
         m_moved = true;
 
+    // Control+Shift drags a copy of the selection off instead of the camera.
+    if (event->buttons() == Qt::LeftButton && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        const std::shared_ptr<SelectionSet> selection = GetSelectionSet();
+        KvonApplication* app = KvonApplication::Instance();
+        if (selection && !selection->queryIsEmpty() && app && app->Clipboard()) {
+            m_mouseDown = false;
+            app->Clipboard()->onDuplicateSelection(true);
+            return;
+        }
+    }
+
     const int mode = navToolBaseDragMode(event->buttons(), event->modifiers(), m_newButtonNavigation, m_invertButtons);
     if (mode == Navigation::DragNone)
         return;
@@ -896,6 +911,10 @@ bool NavToolBase::OnKeyDown(QKeyEvent* event)
             selection->selectParentFeature();
         else
             selection->clear();
+        return true;
+    }
+    if (key == Qt::Key_F && selected) {
+        documentView->ZoomToSelection();
         return true;
     }
     if (key == Qt::Key_Delete && selected && doc->DeleteSelection(true)) {

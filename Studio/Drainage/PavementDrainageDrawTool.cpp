@@ -73,7 +73,7 @@ bool PavementDrainageDrawTool::SaveMarkup(std::vector<SavedMarkup>& markups)
 
 void PavementDrainageDrawTool::CreateFeatures(const std::vector<SavedMarkup>&)
 {
-    hideRubberBand();
+    RemoveBrivoPolygon();
     namespace Api = WaterModelAPI;
     KvonView* documentView = View();
     Database* db = documentView ? documentView->Db() : nullptr;

@@ -34,6 +34,9 @@ placed='off <1.5 m, roof over ground kept, side kept, selected 1'
 grep -qx 'preview Ctrl+V under the pointer: shown' "$OUT/status.txt" || fail "Ctrl+V showed no preview under the pointer"
 grep -qx "pasted Ctrl+V: $placed, drawn under the pointer 1, new guid 1, undo Paste features" "$OUT/status.txt" \
   || fail "Ctrl+V and Return did not store the building under the pointer on the ground"
+grep -qx 'Ctrl+Shift drag: duplicate placing, camera kept' "$OUT/status.txt" \
+  || fail "a Ctrl+Shift drag on the selected building did not start placing a duplicate with the camera kept"
+grep -qx 'duplicate dropped: 0 buildings more' "$OUT/status.txt" || fail "Escape did not drop the duplicate"
 grep -qE '^menu kvon::ContextMenuEdit \(.*Cut,Copy,Paste\.\.\.,Paste In Place,Duplicate.*\): Copy on$' "$OUT/status.txt" \
   || fail "the edit menu does not offer Copy"
 grep -qE '^menu kvon::ContextMenuEdit \(.*\): Paste\.\.\. on$' "$OUT/status.txt" || fail "the edit menu does not offer Paste..."

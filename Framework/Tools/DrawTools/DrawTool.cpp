@@ -100,7 +100,7 @@ DrawTool::DrawTool(const std::shared_ptr<DrawToolSettings>& settings, QObject* p
 DrawTool::~DrawTool()
 {
     ClearLabel();
-    hideRubberBand();
+    RemoveBrivoPolygon();
 }
 
 void DrawTool::InitGeom()
@@ -271,7 +271,7 @@ void DrawTool::UpdateMarkup(bool snap, bool label)
         return;
     Vec3d local;
     if (!m_modelOpen || !hitTerrain(m_cursor, local)) {
-        hideRubberBand();
+        RemoveBrivoPolygon();
         ClearLabel();
         return;
     }
@@ -502,7 +502,7 @@ void DrawTool::showRubberBand(const GeometryBuffer& band)
     redraw();
 }
 
-void DrawTool::hideRubberBand()
+void DrawTool::RemoveBrivoPolygon()
 {
     if (!m_bandGizmo)
         return;
@@ -555,7 +555,7 @@ void DrawTool::StartDraw()
 
 void DrawTool::CancelDraw()
 {
-    hideRubberBand();
+    RemoveBrivoPolygon();
     ClearLabel();
     InitGeom();
     m_drawing = false;
@@ -577,7 +577,7 @@ void DrawTool::FinishDraw()
             UpdateSelection(ids);
         }
     }
-    hideRubberBand();
+    RemoveBrivoPolygon();
     if (m_restartOnFinish) {
         InitGeom();
         return;
@@ -622,7 +622,7 @@ bool DrawTool::SaveMarkup(std::vector<SavedMarkup>& markups)
 
 void DrawTool::CreateFeatures(const std::vector<SavedMarkup>& markups)
 {
-    hideRubberBand();
+    RemoveBrivoPolygon();
     const DrawToolSettings* settings = Settings().get();
     KvonView* documentView = View();
     Database* db = documentView ? documentView->Db() : nullptr;

@@ -111,7 +111,8 @@ protected:
 
     // The rubber band changed (null: nothing to show).
     virtual void showRubberBand(const GeometryBuffer& band);
-    virtual void hideRubberBand();
+    // Marks the rubber band done, hides and forgets it.
+    virtual void RemoveBrivoPolygon();
     // The label text changed (empty: none), placed at `where` (local frame).
     virtual void showLabel(const QString& text, const Vec3d& where);
 

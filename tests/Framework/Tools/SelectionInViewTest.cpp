@@ -106,9 +106,11 @@ public:
         propertiesShown = show;
         return true;
     }
+    void ZoomToSelection() override { ++zoomsToSelection; }
 
     kvon::NavToolBase tool;
     bool propertiesShown = false;
+    int zoomsToSelection = 0;
 
 protected:
     std::unique_ptr<kvon::BrivoGraphicsContext> createGraphicsContext() override
@@ -351,6 +353,27 @@ TEST_F(SelectionView, ClickReplacesAndControlTogglesAndEmptySpaceClears)
     drawn({ObjectInfo(kvon::GizmoClassID, 7)});
     click(QPoint(5, 5));
     EXPECT_EQ(selected(), std::vector<ClassFeatureID>{b.classFeatureID()});
+}
+
+// F frames the selection (and only a selection); while the camera is
+// dragged the status line holds no stale coordinate.
+TEST_F(SelectionView, FZoomsToTheSelectionAndADragBlanksTheStatusLine)
+{
+    const auto pressF = [this] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, QStringLiteral("f"));
+        return view->tool.OnKeyDown(&press);
+    };
+    EXPECT_FALSE(pressF()) << "nothing selected";
+    EXPECT_EQ(view->zoomsToSelection, 0);
+    selection().combineFeature(kvon::SelectionSet::Replace, building, 1);
+    EXPECT_TRUE(pressF());
+    EXPECT_EQ(view->zoomsToSelection, 1);
+
+    view->SetStatusLine("X: 1 Y: 2 Z: 3");
+    mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(130, 100), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view->StatusLine(), " ");
+    mouse(QEvent::MouseButtonRelease, QPoint(130, 100), Qt::LeftButton, Qt::NoButton);
 }
 
 TEST_F(SelectionView, RectangleSelectsWhatItCoversAndControlToggles)

@@ -43,6 +43,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QTest>
 #include <QWheelEvent>
@@ -517,6 +518,45 @@ std::vector<Step> clipSteps()
         steps.push_back(std::move(step));
     steps.push_back({QStringLiteral("press Return"), [] { return clipKey(Qt::Key_Return, Qt::NoModifier); }});
     steps.push_back(clipPasted(QStringLiteral("Ctrl+V"), true));
+
+    // Control+Shift and a left drag on the selected building start placing
+    // a duplicate instead of turning the camera; Escape drops it again.
+    auto viewAtDrag = std::make_shared<kvon::ViewPoint>();
+    auto countAtDrag = std::make_shared<size_t>(0);
+    steps.push_back({QStringLiteral("Ctrl+Shift drag the pasted building"), [&s, viewAtDrag, countAtDrag] {
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         *viewAtDrag = view->getCurrentView();
+                         *countAtDrag = clipBuildings().size();
+                         const Qt::KeyboardModifiers keys = Qt::ControlModifier | Qt::ShiftModifier;
+                         const auto send = [view, keys](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                                        Qt::MouseButtons held) {
+                             QMouseEvent event(type, at, view->mapToGlobal(at), button, held, keys);
+                             QApplication::sendEvent(view, &event);
+                         };
+                         send(QEvent::MouseButtonPress, s.cursor, Qt::LeftButton, Qt::LeftButton);
+                         for (int step = 1; step <= 4; ++step)
+                             send(QEvent::MouseMove, s.cursor + QPoint(10 * step, 0), Qt::NoButton, Qt::LeftButton);
+                         send(QEvent::MouseButtonRelease, s.cursor + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the drag places a duplicate"), [viewAtDrag] {
+                         if (clipToolName() != QLatin1String("ClipboardPlacementTool"))
+                             return clipFail(QStringLiteral("a Ctrl+Shift drag on the selection started no duplicate"));
+                         clipFlow().note(QStringLiteral("Ctrl+Shift drag: duplicate placing, camera %1")
+                                             .arg(oriv::e2e::activeView()->getCurrentView() == *viewAtDrag
+                                                      ? QStringLiteral("kept")
+                                                      : QStringLiteral("moved")));
+                         return clipKey(Qt::Key_Escape, Qt::NoModifier);
+                     }});
+    steps.push_back({QStringLiteral("Escape drops the duplicate"), [&s, countAtDrag] {
+                         if (clipToolName() == QLatin1String("ClipboardPlacementTool"))
+                             return false;
+                         clipFlow().note(QStringLiteral("duplicate dropped: %1 buildings more")
+                                             .arg(static_cast<long long>(clipBuildings().size()) - static_cast<long long>(*countAtDrag)));
+                         // The duplicate copied the pasted building: the menu's copy below must be told apart.
+                         s.clipboardUrl = clipboardUrl();
+                         return true;
+                     }});
 
     // The same through the edit menu: Copy on the pasted building, Paste...
     // over open ground, dropped with a double click.
