@@ -63,6 +63,10 @@ TEST(GraphicsResourceFailure, AFrameOutOfGpuMemoryReportsTheWaypointOnceAndDrawi
     view.show();
     ASSERT_TRUE(oriv::test::waitFor([&] { return greedy.asked > 0 || !view.graphicsAvailable(); }));
     ASSERT_TRUE(view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+    // Asking to hear of resets keeps the view's context in the program's
+    // share group.
+    ASSERT_NE(QOpenGLContext::globalShareContext(), nullptr);
+    EXPECT_TRUE(QOpenGLContext::areSharing(view.context(), QOpenGLContext::globalShareContext()));
     ASSERT_TRUE(oriv::test::waitFor([&] { return failureWaypoints() > before; }));
 
     const std::vector<kvon::Analytics::Waypoint> all = kvon::Analytics::RecordedWaypoints();
