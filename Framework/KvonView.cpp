@@ -776,6 +776,14 @@ void KvonView::PostInitialize()
     // has none; isDevicePresent logs that once.
     if (!d->spaceMouseDevice && SpaceMouseDevice::isDevicePresent())
         d->spaceMouseDevice = new SpaceMouseDevice(this, this);
+    // In-canvas texts are drawn in the shipped styles; the contour settings
+    // change them one at a time.
+    d->textRenderer = std::make_shared<QtTextRenderer>();
+    if (BrivoGraphicsContext* gc = GetGC())
+        gc->setTextRenderer(d->textRenderer);
+    if (KvonApplication* app = KvonApplication::Instance())
+        d->textRenderer->setResourceDataPath(app->GetResourceDataPath().toStdWString());
+    d->textRenderer->loadStyleDefinition(L"incanvas-styles-default.json");
 }
 
 bool KvonView::OnMove3D(const SpaceMouseEvent& event)

@@ -11,6 +11,8 @@
 #include <Framework/View/PlaceholderGround.h>
 #include <Framework/View/ViewSky.h>
 
+#include <Oriv_TextRendering/QtTextRenderer.h>
+
 #include <QMetaObject>
 
 #include <memory>
@@ -42,6 +44,8 @@ public:
     std::unique_ptr<SunAndSky> sunAndSky;
     WatermarksUi* watermarks = nullptr; // a child, deleted with the document's binding
     SpaceMouseDevice* spaceMouseDevice = nullptr; // a child, deleted with the view
+    // The canvas's in-canvas texts and their styles (PostInitialize).
+    std::shared_ptr<QtTextRenderer> textRenderer;
     std::vector<QMetaObject::Connection> documentConnections;
 
     PlaceholderGround ground;

@@ -3,6 +3,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonBrivoRenderer.h>
 #include <Framework/KvonMainWindow.h>
+#include <Framework/KvonView.h>
 #include <Framework/Tools/GadgetManager.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/Tool.h>
@@ -19,6 +20,7 @@
 #include <Oriv_Flarex/ICanvasCallback.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Navigation/Navigation.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_VisAPI/Gizmo.h>
@@ -26,6 +28,7 @@
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/BrivoGraphicsShare.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
 #include <QApplication>
@@ -845,6 +848,19 @@ void BrivoView::paintEvent(QPaintEvent*)
         // Remembered first: what changes while drawing is drawn next time.
         rememberDrawnFrame();
         Render(now, slow);
+        if (BrivoGraphicsShare::ResourceFailureOccured()) {
+            long long used = 0, budget = 0;
+            bool obtained = GetGC() && GetGC()->getGpuMemoryStats(used, budget);
+            if (!obtained) {
+                KvonApplication* app = KvonApplication::Instance();
+                KvonView* active = app ? app->ActiveDocumentView() : nullptr;
+                if (active && active != this && active->GetGC()) {
+                    used = budget = 0;
+                    obtained = active->GetGC()->getGpuMemoryStats(used, budget);
+                }
+            }
+            handleResourceFailure(obtained, used, budget);
+        }
     } else {
         Present();
     }
@@ -857,7 +873,28 @@ void BrivoView::paintEvent(QPaintEvent*)
     }
     m_painting = false;
     m_nextPaintDelay = std::max(1, int((kBrivoViewFrameSeconds - (end - now)) * 1000.0));
+    if (BrivoGraphicsShare::ResourceFailurePending()) {
+        // Nothing more can be drawn in this run: the program ends as soon as
+        // no dialog or menu is open (the window asks to save first).
+        m_nextPaintDelay = 500;
+        if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget()) {
+            KvonApplication* app = KvonApplication::Instance();
+            if (QWidget* window = app ? app->MainWindow() : nullptr)
+                window->close();
+        }
+    }
     m_frameTimer.start(m_nextPaintDelay);
+}
+
+void BrivoView::handleResourceFailure(bool statsObtained, long long used, long long budget)
+{
+    BrivoViewBase::handleResourceFailure(statsObtained, used, budget);
+    Analytics::Waypoint waypoint(L"Pravo.DirectXResourceFailure", L"Pravo.DirectXResourceFailure_State");
+    const long long exceeded = used - budget;
+    waypoint.addAttribute(L"Pravo.GpuMemoryExceededBytes", static_cast<long long>(exceeded));
+    waypoint.addAttribute(L"Pravo.GpuMemoryExceededPercent",
+                          static_cast<double>(exceeded) / static_cast<double>(budget == 0 ? 1 : budget));
+    Analytics::WaypointReached(waypoint);
 }
 
 void BrivoView::onFrameTimer()

@@ -211,6 +211,10 @@ protected:
     void leaveEvent(QEvent* event) override;
     void tabletEvent(QTabletEvent* event) override;
 
+    // After the base's log, the usage waypoint of the failure with how far
+    // the GPU memory in use exceeded the budget.
+    void handleResourceFailure(bool statsObtained, long long used, long long budget) override;
+
     // One step of the frame's animation: the camera move, canvas gizmos,
     // then the current tool.
     virtual void animate(double elapsed);

@@ -11,8 +11,9 @@
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_TextRendering/QtTextRenderer.h>
+#include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
-#include <Oriv_Visualization/ContourLabels.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/VisOptions.h>
 
@@ -226,31 +227,49 @@ void DesignViewConfigModel::registerContourSettings()
     registerContourLinesAttribute(
         ATTR_CONTOUR_ELEVATIONTEXT_MULTIPLICITY, Dom(defaults.elevationTextMultiplicity),
         [](Config* c, const Dom& v) { c->elevationTextMultiplicity = int(v.asInt(0)); }, true);
-    // The elevation labels' text style is the canvas's own: each setting
-    // changes its one member of the style the view paints the labels with.
-    const ContourLabelStyle labels;
+    // The elevation labels' text style is the style elevationTextStyle of the
+    // active view's text renderer; its defaults are that style as shipped.
+    TextSettings labels;
+    if (KvonView* view = designViewConfigActiveView(); view && view->GetGC())
+        if (const auto* texts = dynamic_cast<const QtTextRenderer*>(view->GetGC()->getTextRenderer().get()))
+            labels = texts->loadStyle(ContourLinesConfig::elevationTextStyle);
     registerContourLabelAttribute(ATTR_CONTOUR_ELEVATIONTEXT_COLOR, designViewConfigColorText(labels.textColor),
-                                  [](ContourLabelStyle& s, const Dom& v) { s.textColor = designViewConfigQColor(v); });
-    registerContourLabelAttribute(ATTR_CONTOUR_ELEVATIONTEXT_SIZE, Dom(labels.pointSize),
-                                  [](ContourLabelStyle& s, const Dom& v) { s.pointSize = int(v.asInt(9)); });
+                                  [](TextSettings& s, const Dom& v) { s.textColor = designViewConfigQColor(v); });
+    registerContourLabelAttribute(ATTR_CONTOUR_ELEVATIONTEXT_SIZE, Dom(labels.font.pointSize()),
+                                  [](TextSettings& s, const Dom& v) {
+                                      // Qt ignores a size of 0 or less.
+                                      const int64_t size = v.asInt(9);
+                                      s.font.setPointSize(size > 0 && size < 1000 ? int(size) : 9);
+                                  });
     registerContourLabelAttribute(
         ATTR_CONTOUR_ELEVATIONTEXT_OUTLINE_COLOR, designViewConfigColorText(labels.outlineColor),
-        [](ContourLabelStyle& s, const Dom& v) { s.outlineColor = designViewConfigQColor(v); });
+        [](TextSettings& s, const Dom& v) { s.outlineColor = designViewConfigQColor(v); });
     registerContourLabelAttribute(
         ATTR_CONTOUR_ELEVATIONTEXT_OUTLINE_THICKNESS, Dom(labels.outlineThickness),
-        [](ContourLabelStyle& s, const Dom& v) { s.outlineThickness = v.asFloat(1.0f); });
+        [](TextSettings& s, const Dom& v) { s.outlineThickness = v.asFloat(1.0f); });
 }
 
 void DesignViewConfigModel::registerContourLabelAttribute(const char* key, const Dom& defaultValue,
-                                                          std::function<void(ContourLabelStyle&, const Dom&)> handler)
+                                                          std::function<void(TextSettings&, const Dom&)> handler)
 {
+    // As the other contour settings: applied only while the canvas has
+    // contour lines, which it gets back unchanged.
     registerAttribute(key, "Contours", defaultValue, true, [handler = std::move(handler)](KvonView* view, const Dom& value) {
+        constexpr int32_t style = ContourLinesConfig::elevationTextStyle;
         BrivoGraphicsContext* gc = view->GetGC();
-        if (!gc)
+        ContourLinesConfig config;
+        if (!gc || !gc->getRenderingEffectConfig(config))
             return;
-        ContourLabelStyle style = gc->contourLabelStyle();
-        handler(style, value);
-        gc->setContourLabelStyle(style);
+        if (auto* texts = dynamic_cast<QtTextRenderer*>(gc->getTextRenderer().get())) {
+            TextSettings settings = texts->loadStyle(style);
+            handler(settings, value);
+            texts->setStyle(style, settings);
+            if (AnnoAPI* annotations = gc->getAnnoAPI())
+                annotations->updateAllContents(style);
+        } else {
+            KVON_LOG(Log::Warning, "Could not update in-canvas styles: " << style);
+        }
+        gc->setRenderingEffect(config);
     });
 }
 

@@ -20,7 +20,7 @@
 namespace kvon {
 
 class ContourLinesConfig;
-struct ContourLabelStyle;
+struct TextSettings;
 class DesignViewAttributes;
 class KvonView;
 struct VisOptions;
@@ -132,7 +132,7 @@ private:
                                        std::function<void(ContourLinesConfig*, const Dom&)> handler, bool writable);
     // A member of the canvas's elevation-label style.
     void registerContourLabelAttribute(const char* key, const Dom& defaultValue,
-                                       std::function<void(ContourLabelStyle&, const Dom&)> handler);
+                                       std::function<void(TextSettings&, const Dom&)> handler);
     void registerMainWindowShortcut(Property* property, const char* keySequence);
     void registerContourSettings();
     bool isReadOnlyModel() const;

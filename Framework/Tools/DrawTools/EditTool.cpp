@@ -98,6 +98,64 @@ MouseEvent editToolMouseEvent(const QMouseEvent* event)
     return NavToolBase::ConvertToKvonMouseEvent(const_cast<QMouseEvent*>(event));
 }
 
+// A model instance's own placement columns, where its table keeps them.
+bool editToolHasColumn(const DatabaseTable& row, const wchar_t* column)
+{
+    return row.getTableDef() && row.getTableDef()->IndexOf(column) > 0;
+}
+
+double editToolColumnOr(const DatabaseTable& row, const wchar_t* column, double fallback)
+{
+    if (!editToolHasColumn(row, column) || row.isNull(column))
+        return fallback;
+    const double v = row.get(column).AsReal();
+    return std::isfinite(v) ? v : fallback;
+}
+
+// The instance's scale grows with the box's height factor (0 counts as 1).
+void editToolScaleModelInstance(DatabaseTable& row, float factor)
+{
+    for (const wchar_t* column : {L"ModelScaleX", L"ModelScaleY", L"ModelScaleZ"}) {
+        if (!editToolHasColumn(row, column))
+            continue;
+        double v = editToolColumnOr(row, column, 1.0);
+        if (v == 0.0)
+            v = 1.0;
+        row.set(column, fdo::Value(v * double(factor)));
+    }
+}
+
+// Turns the instance's own offset about the vertical and its model with it:
+// the stored angles (degrees) give R = Rx Ry Rz, the new ones come from
+// Rz(angle) R.
+void editToolRotateModelInstance(DatabaseTable& row, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double tx = editToolColumnOr(row, L"ModelTranslateX", 0.0);
+    const double ty = editToolColumnOr(row, L"ModelTranslateY", 0.0);
+    const double nx = c * tx - s * ty, ny = s * tx + c * ty;
+    if (nx != tx && editToolHasColumn(row, L"ModelTranslateX"))
+        row.set(L"ModelTranslateX", fdo::Value(nx));
+    if (ny != ty && editToolHasColumn(row, L"ModelTranslateY"))
+        row.set(L"ModelTranslateY", fdo::Value(ny));
+
+    constexpr double kDegree = 0.017453292519943295;
+    const wchar_t* const columns[3] = {L"ModelRotateX", L"ModelRotateY", L"ModelRotateZ"};
+    double stored[3];
+    for (int a = 0; a < 3; ++a)
+        stored[a] = editToolColumnOr(row, columns[a], 0.0);
+    const Mat4d rx = Mat4d::rotation(Vec3d(1, 0, 0), stored[0] * kDegree);
+    const Mat4d ry = Mat4d::rotation(Vec3d(0, 1, 0), stored[1] * kDegree);
+    const Mat4d rz = Mat4d::rotation(Vec3d(0, 0, 1), stored[2] * kDegree);
+    const Mat4d r = Mat4d::rotation(Vec3d(0, 0, 1), angle) * (rx * ry * rz);
+    const double found[3] = {-std::atan2(r(1, 2), r(2, 2)) / kDegree,
+                             std::asin(std::clamp(r(0, 2), -1.0, 1.0)) / kDegree,
+                             -std::atan2(r(0, 1), r(0, 0)) / kDegree};
+    for (int a = 0; a < 3; ++a)
+        if (found[a] != stored[a] && editToolHasColumn(row, columns[a]))
+            row.set(columns[a], fdo::Value(found[a]));
+}
+
 // The move, turn and scale of the bounding box as one matrix in the model's
 // coordinates, found by sending an anchor and its three unit steps through
 // the same path as the vertices (model, local edit frame, back).
@@ -1368,8 +1426,11 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         }
         GeometryToLocalEdit(geometry, localEditCS());
 
+        const int geometryType = geometry.geom_type();
         if (scaling) {
-            const bool instance = geometry.geom_type() == GeometryBuffer::GT_Point || UsesModelInstance(row);
+            const bool instance = geometryType == GeometryBuffer::GT_Point || UsesModelInstance(row);
+            if (instance && !cloud)
+                editToolScaleModelInstance(row, scale.z);
             if (type == ClassType_Building && !instance) {
                 const fdo::Value stored = row.get(Building::_RoofHeight());
                 const fdo::Value absolute = row.get(L"RoofHeightAbsolute");
@@ -1391,13 +1452,28 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
             }
         }
         if (angle != 0.0f) {
-            for (size_t i = 0; i < geometry.point_count(); ++i) {
-                Vec3d p = geometry.GetPoint(i);
+            // A model laid along a shape (no spacing) keeps its box centre
+            // on the turned centre, not on the turned shape's new box.
+            const bool keepCentre = geometryType != GeometryBuffer::GT_Point
+                && editToolColumnOr(row, L"Spacing", 0.0) == 0.0 && UsesModelInstance(row);
+            const auto turn = [&](Vec3d p) {
                 const double dx = p.x - double(pivot.x), dy = p.y - double(pivot.y);
                 p.x = double(pivot.x) + c * dx - s * dy;
                 p.y = double(pivot.y) + s * dx + c * dy;
-                geometry.SetPoint(i, p);
+                return p;
+            };
+            const BBox<3, double> before = geometry.GetBBox3d();
+            const Vec3d centre = turn((before.min + before.max) * 0.5);
+            for (size_t i = 0; i < geometry.point_count(); ++i)
+                geometry.SetPoint(i, turn(geometry.GetPoint(i)));
+            if (keepCentre) {
+                const BBox<3, double> after = geometry.GetBBox3d();
+                const Vec3d shift = centre - (after.min + after.max) * 0.5;
+                for (size_t i = 0; i < geometry.point_count(); ++i)
+                    geometry.SetPoint(i, geometry.GetPoint(i) + shift);
             }
+            if (!cloud && ShouldRotateModelInstance(&row, geometryType))
+                editToolRotateModelInstance(row, double(angle));
         }
         if (moving) {
             if (translation.z != 0.0f && ShouldUndrape(&row) && !geometry.Is3D()) {

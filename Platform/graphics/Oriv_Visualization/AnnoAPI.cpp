@@ -59,6 +59,14 @@ struct AnnoAPI::Pictures {
 };
 
 AnnoAPI::AnnoAPI() : m_pictures(std::make_unique<Pictures>()) {}
+
+void AnnoAPI::updateAllContents(int32_t)
+{
+    // The pictures are made again with the style's font and colours; the
+    // changed revision makes a still view draw again.
+    m_pictures = std::make_unique<Pictures>();
+    ++m_revision;
+}
 AnnoAPI::~AnnoAPI() = default;
 
 bool AnnoAPI::Label::hasPicture() const

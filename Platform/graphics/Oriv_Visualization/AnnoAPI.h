@@ -105,6 +105,9 @@ public:
     bool showOrHideAnno(AnnoID id, bool show);
     // False for an unknown id or style 255.
     bool updateStyle(AnnoID id, int style);
+    // The text style `textStyle` of the canvas's text renderer changed:
+    // what is painted with it is laid out and painted again.
+    void updateAllContents(int32_t textStyle);
     bool getConfig(AnnoID id, AnnoConfig& config) const;
     // False for an unknown id; replaces the label's earlier callbacks.
     bool addCallbacks(AnnoID id, std::shared_ptr<AnnotationCallbacks> callbacks);

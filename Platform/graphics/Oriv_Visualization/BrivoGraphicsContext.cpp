@@ -1,5 +1,7 @@
 #include "BrivoGraphicsContext.h"
 
+#include <Oriv_TextRendering/QtTextRenderer.h>
+
 #include <Oriv_TileCache/ViewSync.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Image/ImageUtil.h>
@@ -993,6 +995,16 @@ bool BrivoGraphicsContext::renderingPaused() const
     return m_renderPauseCount.load() > 0;
 }
 
+void BrivoGraphicsContext::setGpuMemoryProbe(GpuMemoryProbe probe)
+{
+    m_gpuMemoryProbe = std::move(probe);
+}
+
+bool BrivoGraphicsContext::getGpuMemoryStats(long long& used, long long& budget) const
+{
+    return m_gpuMemoryProbe && m_gpuMemoryProbe(used, budget);
+}
+
 bool BrivoGraphicsContext::containsOverlay(const ClassFeatureID& id) const
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);
@@ -1301,6 +1313,33 @@ AnnoAPI* BrivoGraphicsContext::getAnnoAPI() const
     return m_annoAPI.get();
 }
 
+std::shared_ptr<TextRenderer> BrivoGraphicsContext::getTextRenderer() const
+{
+    return m_textRenderer;
+}
+
+void BrivoGraphicsContext::setTextRenderer(std::shared_ptr<TextRenderer> renderer)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    m_textRenderer = std::move(renderer);
+    m_contourLabelCache.valid = false;
+    ++m_displayRevision;
+}
+
+ContourLabelStyle BrivoGraphicsContext::drawnContourLabelStyle() const
+{
+    const auto* texts = dynamic_cast<const QtTextRenderer*>(m_textRenderer.get());
+    if (!texts || !texts->hasStyle(ContourLinesConfig::elevationTextStyle))
+        return m_contourLabelStyle;
+    const TextSettings settings = texts->loadStyle(ContourLinesConfig::elevationTextStyle);
+    ContourLabelStyle style;
+    style.textColor = settings.textColor;
+    style.outlineColor = settings.outlineColor;
+    style.pointSize = settings.font.pointSize() > 0 ? settings.font.pointSize() : style.pointSize;
+    style.outlineThickness = double(settings.outlineThickness);
+    return style;
+}
+
 Vec3d BrivoGraphicsContext::world2Screen(const Vec3d& world) const
 {
     return m_camera->world2Screen(world, m_width, m_height);
@@ -1565,7 +1604,8 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
         ContourLabelCache& cache = m_contourLabelCache;
         // The labels rest on the visible ground alone: a feature's tiles, a
         // highlight, a gizmo or a progress repaint leave them where they are.
-        const uint64_t scene = m_renderList->groundRevision() + m_displayRevision;
+        const ContourLabelStyle labelStyle = drawnContourLabelStyle();
+        const uint64_t scene = m_renderList->groundRevision() + m_displayRevision + textStylesRevision();
         if (!cache.valid || !(cache.viewPoint == camera.viewPoint())
             || cache.fieldOfView != camera.horizontalFieldOfView() || cache.width != width || cache.height != height
             || cache.scene != scene || cache.geocentric != m_geocentric) {
@@ -1579,7 +1619,7 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
                 hit = pick.point;
                 return true;
             };
-            cache.labels = placeContourLabels(m_contourLines, m_contourLabelStyle, camera, width, height,
+            cache.labels = placeContourLabels(m_contourLines, labelStyle, camera, width, height,
                                               m_geocentric, ground);
             cache.viewPoint = camera.viewPoint();
             cache.fieldOfView = camera.horizontalFieldOfView();
@@ -1590,7 +1630,7 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
             cache.valid = true;
             ++cache.placements;
         }
-        paintContourLabels(painter, cache.labels, m_contourLabelStyle);
+        paintContourLabels(painter, cache.labels, labelStyle);
     }
     for (const auto& p : m_overlayPainters) {
         painter.save();
@@ -1606,12 +1646,19 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
 
 uint64_t BrivoGraphicsContext::getSceneTransactionNumber() const
 {
-    return getFeatureSceneRevision() + m_highlightRevision + m_gizmoLayer->revision() + m_annoAPI->revision();
+    return getFeatureSceneRevision() + m_highlightRevision + m_gizmoLayer->revision() + m_annoAPI->revision()
+        + textStylesRevision();
 }
 
 uint64_t BrivoGraphicsContext::getFeatureSceneRevision() const
 {
     return tileRevision() + m_renderList->revision() + m_displayRevision;
+}
+
+uint64_t BrivoGraphicsContext::textStylesRevision() const
+{
+    const auto* texts = dynamic_cast<const QtTextRenderer*>(m_textRenderer.get());
+    return texts ? texts->revision() : 0;
 }
 
 const ViewPoint& BrivoGraphicsContext::viewPoint() const

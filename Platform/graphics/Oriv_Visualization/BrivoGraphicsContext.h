@@ -89,6 +89,14 @@ public:
     // (any thread): off, trees stand as their model's simplest form.
     bool drawsRealisticTrees() const { return m_realisticTrees.load(); }
 
+    // The GPU memory in use and the budget of the device that draws this
+    // canvas, in bytes; false when the driver gives no such figures (most
+    // give none) or nothing draws the canvas. The view that draws it sets
+    // the probe (empty: none). Main thread.
+    using GpuMemoryProbe = std::function<bool(long long& used, long long& budget)>;
+    void setGpuMemoryProbe(GpuMemoryProbe probe);
+    bool getGpuMemoryStats(long long& used, long long& budget) const;
+
     // --- ICanvas ---
     int width() const override;
     int height() const override;
@@ -193,8 +201,12 @@ public:
     uint64_t drawnHighlightRevision() const;
     // The look of the elevation labels along the contour lines, painted
     // under the other overlays while contours and their labels are on.
+    // The canvas's own style; the labels are painted with the text
+    // renderer's style ContourLinesConfig::elevationTextStyle where the
+    // canvas has a QtTextRenderer that holds it (drawnContourLabelStyle).
     const ContourLabelStyle& contourLabelStyle() const;
     void setContourLabelStyle(const ContourLabelStyle& style);
+    ContourLabelStyle drawnContourLabelStyle() const;
 
     // The annotations of each layer (replaced whole; an empty list removes
     // the layer's), and those of the visible layers as the view's tooltips
@@ -319,6 +331,8 @@ public:
     // Its labels, painted over the other overlays; the same object for the
     // context's life.
     AnnoAPI* getAnnoAPI() const override;
+    std::shared_ptr<TextRenderer> getTextRenderer() const override;
+    void setTextRenderer(std::shared_ptr<TextRenderer> renderer) override;
 
     // The camera's current view point (that of camera()).
     const ViewPoint& viewPoint() const;
@@ -358,6 +372,9 @@ private:
     ContourLinesConfig m_contourLines;
     TerrainShadingDrawing m_terrainShading;
     ContourLabelStyle m_contourLabelStyle;
+    GpuMemoryProbe m_gpuMemoryProbe;
+    std::shared_ptr<TextRenderer> m_textRenderer;
+    uint64_t textStylesRevision() const;
     // The labels last placed and what they were placed for: placing samples
     // the ground, too slow for every frame of a still view.
     struct ContourLabelCache {

@@ -8,6 +8,7 @@
 #include <QOpenGLFunctions>
 #include <QThread>
 
+#include <atomic>
 #include <mutex>
 
 #ifndef GL_MAX_SAMPLES
@@ -66,7 +67,27 @@ std::string graphicsShareProbeDevice(std::uintptr_t window)
     return {};
 }
 
+std::atomic<bool> s_resourceFailureOccured{false};
+std::atomic<bool> s_resourceFailurePending{false};
+
 } // namespace
+
+void BrivoGraphicsShare::ReportResourceFailure(ResourceFailure failure)
+{
+    s_resourceFailureOccured = true;
+    if (failure == ResourceFailure::ContextLost)
+        s_resourceFailurePending = true;
+}
+
+bool BrivoGraphicsShare::ResourceFailureOccured()
+{
+    return s_resourceFailureOccured.exchange(false);
+}
+
+bool BrivoGraphicsShare::ResourceFailurePending()
+{
+    return s_resourceFailurePending.load();
+}
 
 bool BrivoGraphicsShare::Initialize(std::uintptr_t window, const std::wstring& resourceDataPath,
                                     const std::wstring& dataPath, const std::wstring& applicationDirectory)

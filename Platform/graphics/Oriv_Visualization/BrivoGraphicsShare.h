@@ -40,6 +40,17 @@ public:
     // platform). The device is asked once.
     void GetAvailableAAModes(std::vector<VisOptions::AntiAliasingMode>& modes);
 
+    // Graphics resource failures, reported by the views from what the
+    // OpenGL driver said during a frame: it ran out of memory
+    // (GL_OUT_OF_MEMORY), or the context was lost, after which nothing more
+    // can be drawn in this run. Any thread.
+    enum class ResourceFailure { OutOfMemory, ContextLost };
+    static void ReportResourceFailure(ResourceFailure failure);
+    // True once for the failures reported since the last call.
+    static bool ResourceFailureOccured();
+    // True from a lost context on: the program has to end.
+    static bool ResourceFailurePending();
+
     BrivoGraphicsShare(const BrivoGraphicsShare&) = delete;
     BrivoGraphicsShare& operator=(const BrivoGraphicsShare&) = delete;
 

@@ -96,4 +96,11 @@ AnnoAPI* ICanvas::getAnnoAPI() const
     return nullptr;
 }
 
+std::shared_ptr<TextRenderer> ICanvas::getTextRenderer() const
+{
+    return nullptr;
+}
+
+void ICanvas::setTextRenderer(std::shared_ptr<TextRenderer>) {}
+
 } // namespace kvon

@@ -23,6 +23,7 @@ class QImage;
 namespace kvon {
 
 class AnnoAPI;
+class TextRenderer;
 class ContourLinesConfig;
 class GizmoLayer;
 class ICamera;
@@ -133,6 +134,10 @@ public:
     // The text labels anchored in the scene (AnnoAPI.h); null by default,
     // for a canvas that draws nothing.
     virtual AnnoAPI* getAnnoAPI() const;
+    // What the canvas draws its texts with (Oriv_TextRendering); none by
+    // default, and a canvas that keeps none ignores the set.
+    virtual std::shared_ptr<TextRenderer> getTextRenderer() const;
+    virtual void setTextRenderer(std::shared_ptr<TextRenderer> renderer);
 };
 
 } // namespace kvon

@@ -6,6 +6,7 @@
 #include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/BrivoGraphicsShare.h>
 #include <Oriv_Visualization/LabelSprites.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -42,6 +43,8 @@ BrivoViewBase::BrivoViewBase(QWidget* parent) : QOpenGLWidget(parent)
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
     format.setDepthBufferSize(24);
+    // A lost context (a driver reset) then shows as an invalid context.
+    format.setOption(QSurfaceFormat::ResetNotification);
     setFormat(format);
 }
 
@@ -67,6 +70,7 @@ bool BrivoViewBase::Initialize(const wchar_t* resourceFolder, bool)
     // the destructor), and its renderer with it.
     m_context->offscreenRenderer()->setBackgroundSource(
         [this](const BrivoCamera& camera, int w, int h) { return screenShotBackground(camera, w, h); });
+    m_context->setGpuMemoryProbe([this](long long& used, long long& budget) { return gpuMemoryStats(used, budget); });
     PostInitialize();
     return true;
 }
@@ -196,6 +200,7 @@ void BrivoViewBase::initializeGL()
     renderer->setUploadBudget(kFrameUploadTriangles);
     m_renderer = std::move(renderer);
     m_graphicsAvailable = true;
+    m_hadContext = true;
     if (const int parts = framePartsWanted(); parts > 1) {
         auto split = std::make_unique<SceneParts>(parts);
         if (split->isValid())
@@ -220,6 +225,10 @@ void BrivoViewBase::paintGL()
     QOpenGLContext* gl = context();
     if (!gl || !gl->isValid()) {
         reportNoGraphics("the view's OpenGL context was lost");
+        if (m_hadContext && !m_lostReported) {
+            m_lostReported = true;
+            BrivoGraphicsShare::ReportResourceFailure(BrivoGraphicsShare::ResourceFailure::ContextLost);
+        }
         return;
     }
     if (!m_renderer || !m_context)
@@ -315,7 +324,58 @@ void BrivoViewBase::paintGL()
         m_renderer->drawImagePieces(laidOut.atlas, pieces, pixelsWide, pixelsHigh);
     }
     m_renderer->collectGarbage();
+    checkResourceErrors();
     ++m_framesDrawn;
+}
+
+void BrivoViewBase::checkResourceErrors()
+{
+    QOpenGLContext* gl = QOpenGLContext::currentContext();
+    if (!gl)
+        return;
+    bool outOfMemory = false;
+    // The driver keeps one flag per kind of error: a few reads empty them.
+    for (int i = 0; i < 16; ++i) {
+        const GLenum error = gl->functions()->glGetError();
+        if (error == GL_NO_ERROR)
+            break;
+        outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
+    }
+    if (outOfMemory)
+        BrivoGraphicsShare::ReportResourceFailure(BrivoGraphicsShare::ResourceFailure::OutOfMemory);
+}
+
+bool BrivoViewBase::gpuMemoryStats(long long& used, long long& budget)
+{
+    QOpenGLContext* gl = context();
+    if (!gl || !gl->isValid() || !gl->hasExtension(QByteArrayLiteral("GL_NVX_gpu_memory_info")))
+        return false;
+    // GL_GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX and
+    // GL_GPU_MEMORY_INFO_CURRENT_AVAILABLE_VIDMEM_NVX, in kB.
+    constexpr GLenum kTotal = 0x9048, kAvailable = 0x9049;
+    makeCurrent();
+    QOpenGLFunctions* f = gl->functions();
+    while (f->glGetError() != GL_NO_ERROR) {
+    }
+    GLint total = 0, available = 0;
+    f->glGetIntegerv(kTotal, &total);
+    f->glGetIntegerv(kAvailable, &available);
+    const bool ok = f->glGetError() == GL_NO_ERROR && total > 0;
+    doneCurrent();
+    if (!ok)
+        return false;
+    budget = 1024LL * total;
+    used = 1024LL * (total - std::clamp(available, 0, total));
+    return true;
+}
+
+void BrivoViewBase::handleResourceFailure(bool statsObtained, long long used, long long budget)
+{
+    if (statsObtained)
+        KVON_LOG(Log::Error, "graphics: resource failure; GPU memory in use " << used << " of a budget of " << budget
+                                                                              << " bytes");
+    else
+        KVON_LOG(Log::Error, "graphics: resource failure; the driver gives no GPU memory figures");
 }
 
 bool BrivoViewBase::drawingIncomplete() const

@@ -106,6 +106,10 @@ public:
 protected:
     // Called by Initialize once the canvas exists.
     virtual void PostInitialize();
+    // A graphics resource failure was reported during a frame
+    // (BrivoGraphicsShare::ResourceFailureOccured); the GPU memory figures
+    // are those of getGpuMemoryStats where `statsObtained`. The base logs it.
+    virtual void handleResourceFailure(bool statsObtained, long long used, long long budget);
     // Makes the canvas in Initialize; a view that draws through a context
     // of its own returns it here.
     virtual std::unique_ptr<BrivoGraphicsContext> createGraphicsContext();
@@ -130,6 +134,10 @@ protected:
 
 private:
     void reportNoGraphics(const char* why);
+    // What the driver said of this frame: GL_OUT_OF_MEMORY is reported as a
+    // resource failure; the other errors are left to whoever checks them.
+    void checkResourceErrors();
+    bool gpuMemoryStats(long long& used, long long& budget);
     void releaseRenderer();
     void callBeforeRenderWorld();
     void callAfterRenderWorld();
@@ -143,6 +151,8 @@ private:
     bool m_drawingIncomplete = false;
     bool m_effectsMoving = false;
     bool m_noGraphicsReported = false;
+    bool m_hadContext = false; // a context drew here once: losing it is a failure
+    bool m_lostReported = false;
     std::vector<ICanvasCallback*> m_renderCallbacks;
     // The frame being drawn: its time, and whether its callbacks ran.
     double m_frameTime = 0.0;

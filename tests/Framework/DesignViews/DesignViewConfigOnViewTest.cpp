@@ -11,6 +11,7 @@
 #include <Framework/DesignViews/DesignViewAttributes.h>
 
 #include <Oriv_Json/Dom.h>
+#include <Oriv_TextRendering/QtTextRenderer.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ContourLabels.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
@@ -105,42 +106,64 @@ TEST_F(DesignViewConfigOnView, ContourSettingsChangeTheCanvasContourLines)
     ASSERT_TRUE(model.elevationTextMultiplicity()->setValue(Dom(4)));
     EXPECT_EQ(config().elevationTextMultiplicity, 4);
 
-    // The labels' text style is the canvas's: each setting changes its one
-    // member, quietly, and leaves the contour lines alone.
+    // The labels' text style is the view's text renderer's: each setting
+    // changes its one member, quietly, and leaves the contour lines alone.
     const ContourLinesConfig before = config();
-    const ContourLabelStyle labelDefaults;
+    const auto texts = std::dynamic_pointer_cast<QtTextRenderer>(gc()->getTextRenderer());
+    ASSERT_TRUE(texts) << "a document view draws its texts with a text renderer";
+    constexpr int32_t id = ContourLinesConfig::elevationTextStyle;
     EXPECT_EQ(model.elevationTextColor()->getValue(), Dom("#ffffffff"));
-    EXPECT_EQ(model.elevationTextSize()->getValue(), Dom(labelDefaults.pointSize));
+    EXPECT_EQ(model.elevationTextSize()->getValue(), Dom(9));
     oriv::test::LogCapture log(Log::Warning);
     struct LabelCase {
         const char* name;
         Platform::Properties::Property* (DesignViewConfigModel::*setting)() const;
         Dom value;
-        std::function<void(ContourLabelStyle&)> expect;
+        std::function<void(TextSettings&)> expect;
     };
     const LabelCase labelCases[] = {
-        {"size", &DesignViewConfigModel::elevationTextSize, Dom(14), [](ContourLabelStyle& s) { s.pointSize = 14; }},
+        {"size", &DesignViewConfigModel::elevationTextSize, Dom(14), [](TextSettings& s) { s.font.setPointSize(14); }},
         {"size, not a number", &DesignViewConfigModel::elevationTextSize, Dom("big"),
-         [](ContourLabelStyle& s) { s.pointSize = 9; }},
+         [](TextSettings& s) { s.font.setPointSize(9); }},
         {"text colour", &DesignViewConfigModel::elevationTextColor, Dom("#ff00ff00"),
-         [](ContourLabelStyle& s) { s.textColor = QColor(0, 255, 0); }},
+         [](TextSettings& s) { s.textColor = QColor(0, 255, 0); }},
         {"outline colour", &DesignViewConfigModel::elevationTextOutlineColor, Dom("#800000ff"),
-         [](ContourLabelStyle& s) { s.outlineColor = QColor(0, 0, 255, 128); }},
+         [](TextSettings& s) { s.outlineColor = QColor(0, 0, 255, 128); }},
         {"outline colour, not a colour", &DesignViewConfigModel::elevationTextOutlineColor, Dom("plaid"),
-         [](ContourLabelStyle& s) { s.outlineColor = QColor(0, 0, 0, 0); }},
+         [](TextSettings& s) { s.outlineColor = QColor(0, 0, 0, 0); }},
         {"outline thickness", &DesignViewConfigModel::elevationTextOutlineThickness, Dom(2.5),
-         [](ContourLabelStyle& s) { s.outlineThickness = 2.5; }},
+         [](TextSettings& s) { s.outlineThickness = 2.5f; }},
     };
     for (const LabelCase& c : labelCases) {
         SCOPED_TRACE(c.name);
-        ContourLabelStyle expected = gc()->contourLabelStyle();
+        TextSettings expected = texts->loadStyle(id);
         c.expect(expected);
+        const uint64_t scene = gc()->getSceneTransactionNumber();
         ASSERT_TRUE((model.*c.setting)()->setValue(c.value));
-        EXPECT_EQ(gc()->contourLabelStyle(), expected) << "only the setting's member changed";
+        EXPECT_TRUE(texts->loadStyle(id) == expected) << "only the setting's member changed";
         EXPECT_EQ((model.*c.setting)()->getValue(), c.value) << "the setting keeps the value";
+        EXPECT_NE(gc()->getSceneTransactionNumber(), scene) << "the view draws again";
     }
+    // The labels are painted with that style.
+    const ContourLabelStyle drawn = gc()->drawnContourLabelStyle();
+    EXPECT_EQ(drawn.pointSize, 9);
+    EXPECT_EQ(drawn.textColor, QColor(0, 255, 0));
+    EXPECT_DOUBLE_EQ(drawn.outlineThickness, 2.5);
     EXPECT_EQ(config(), before);
     EXPECT_EQ(log.count(), 0u) << "a style change is no warning";
+
+    // A model made now starts from the renderer's style.
+    DesignViewAttributes second;
+    const DesignViewConfigModel later(&second);
+    EXPECT_EQ(later.elevationTextColor()->getValue(), Dom("#ff00ff00"));
+
+    // A canvas without a text renderer keeps its style and says so.
+    gc()->setTextRenderer(nullptr);
+    const ContourLabelStyle own = gc()->drawnContourLabelStyle();
+    ASSERT_TRUE(model.elevationTextSize()->setValue(Dom(20)));
+    EXPECT_EQ(gc()->drawnContourLabelStyle(), own);
+    EXPECT_EQ(log.count(), 1u);
+    EXPECT_TRUE(log.contains(L"Could not update in-canvas styles: 7"));
 }
 
 TEST_F(DesignViewConfigOnView, AViewActivatedLaterIsGivenEverySetting)

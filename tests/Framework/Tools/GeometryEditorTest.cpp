@@ -2,7 +2,8 @@
 // answers 1 when the user accepts (with the edited copy), 0 on Escape (the
 // caller's geometry untouched) and 2 when the document closes (the main
 // window leaves the exclusive view mode); the manipulator never stays on
-// the tool stack, also when another tool was pushed above it.
+// the tool stack, also when another tool was pushed above it. The view-point
+// selector's modal loop on the same view.
 
 #include "Framework/Tools/GroundViewTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include <Framework/Tools/DrawTools/GeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/GeometryEditingManipulator.h>
 #include <Framework/Tools/GeometryEditor.h>
+#include <Framework/Tools/ViewPointSelector.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -209,4 +211,36 @@ TEST_F(GeometryEditorTest, FinishingSelectsWhatTheRegionMeetsOnlyWhileSelectionC
         EXPECT_EQ(selected, c.expected);
         tool.detachView();
     }
+}
+
+// The view-point selector on the same view: a preset start, Escape keeps
+// it, Return takes the camera as it stands; other keys navigate.
+TEST_F(GeometryEditorTest, TheViewPointSelectorStartsAtItsPresetAndReturnTakesTheCamera)
+{
+    const kvon::ViewPoint preset({5, -80, 60}, {5, 0, 0}, {0, 0, 1});
+    kvon::ViewPointSelector selector;
+    selector.setViewPoint(preset);
+    kvon::ViewPoint seen;
+    QTimer::singleShot(0, [&] {
+        seen = view->getCurrentView();
+        key(selector.tool(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(selector.exec(), 0);
+    EXPECT_NEAR(seen.eye.x, 5.0, 1e-6);
+    EXPECT_NEAR(seen.eye.y, -80.0, 1e-6);
+    EXPECT_NEAR(selector.viewPoint().eye.z, 60.0, 1e-6) << "a cancel keeps the preset";
+    EXPECT_EQ(view->GetToolManager()->CurrentTool(), &view->navigation);
+
+    kvon::ViewPoint moved;
+    QTimer::singleShot(0, [&] {
+        const kvon::ViewPoint there({30, -40, 90}, {30, 10, 0}, {0, 0, 1});
+        selector.tool()->SetViewPoint(there);
+        moved = view->getCurrentView();
+        key(selector.tool(), Qt::Key_Return);
+    });
+    EXPECT_EQ(selector.exec(), 1);
+    EXPECT_NEAR(selector.viewPoint().eye.x, moved.eye.x, 1e-6);
+    EXPECT_NEAR(selector.viewPoint().eye.z, moved.eye.z, 1e-6);
+    EXPECT_NEAR(moved.eye.x, 30.0, 1e-6);
+    EXPECT_EQ(view->GetToolManager()->CurrentTool(), &view->navigation);
 }

@@ -3,6 +3,7 @@
 // Needs an X server with OpenGL (label "display").
 
 #include <Oriv_Image/IImage.h>
+#include <Oriv_TextRendering/QtTextRenderer.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ContourLabels.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
@@ -234,6 +235,37 @@ TEST_F(ViewSettingsDrawing, ElevationLabelsFollowTheMajorContoursWhileSwitchedOn
             EXPECT_EQ(labels, multiplicity) << "labels on the contour at " << contour << " m";
         }
     }
+
+    // A text renderer's elevation-text style wins over the canvas's own: the
+    // labels turn from blue to green, and a change of the style shows at once.
+    const auto texts = std::make_shared<QtTextRenderer>();
+    TextSettings green;
+    green.textColor = QColor(0, 255, 0);
+    green.outlineColor = QColor(255, 0, 255);
+    green.font.setPointSize(12);
+    texts->setStyle(ContourLinesConfig::elevationTextStyle, green);
+    gc.setTextRenderer(texts);
+    const auto countColour = [this](const IImage& image, auto isColour) {
+        int n = 0;
+        for (int y = 0; y < viewSettingsHeight; ++y)
+            for (int x = 0; x < viewSettingsWidth; ++x)
+                n += isColour(pixel(image, x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto blue = [](const Color& c) { return c.r <= 40 && c.g <= 40 && c.b >= 215; };
+    const auto greenText = [](const Color& c) { return c.r <= 40 && c.g >= 215 && c.b <= 40; };
+    const std::unique_ptr<IImage> styled = shoot();
+    ASSERT_TRUE(styled);
+    EXPECT_EQ(countColour(*styled, blue), 0);
+    EXPECT_GT(countColour(*styled, greenText), 20);
+    const uint64_t scene = gc.getSceneTransactionNumber();
+    green.textColor = QColor(0, 0, 255);
+    texts->setStyle(ContourLinesConfig::elevationTextStyle, green);
+    EXPECT_NE(gc.getSceneTransactionNumber(), scene) << "a still view draws the new style";
+    const std::unique_ptr<IImage> restyled = shoot();
+    EXPECT_EQ(countColour(*restyled, greenText), 0);
+    EXPECT_GT(countColour(*restyled, blue), 20);
+    gc.setTextRenderer(nullptr);
 
     config.displayElevationText = false;
     gc.setRenderingEffect(config);

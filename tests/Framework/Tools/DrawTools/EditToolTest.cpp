@@ -223,6 +223,14 @@ protected:
             0);
         // Parking areas, a site-design class of older models' making.
         ASSERT_GE(kvon::StandardClasses::EnsureClassOfType(db, kvon::ClassType_ParkingArea), 0);
+        // Placed models that keep their own offset, turn and scale.
+        ASSERT_GE(db.AddClass(L"PlacedTrees", kvon::ClassType_Tree,
+                      {{kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                          {L"ModelTranslateX", fdo::DataType_Double}, {L"ModelTranslateY", fdo::DataType_Double},
+                          {L"ModelRotateX", fdo::DataType_Double}, {L"ModelRotateY", fdo::DataType_Double},
+                          {L"ModelRotateZ", fdo::DataType_Double}, {L"ModelScaleX", fdo::DataType_Double},
+                          {L"ModelScaleY", fdo::DataType_Double}, {L"ModelScaleZ", fdo::DataType_Double}}),
+            0);
         // Tracks that may form transportation units.
         ASSERT_GE(db.AddClass(L"Tracks", kvon::ClassType_Railway,
                       {{kvon::CityObject::_ParentTable(), fdo::DataType_String},
@@ -1197,6 +1205,56 @@ TEST_F(EditToolTest, APointCloudRowWithOnlyAnExtentMovesAsImported)
     EXPECT_NEAR(point.y, kY + 2, 1e-6);
     EXPECT_NEAR(moved.getExtent().min.x, kX + 5, 1e-6);
     EXPECT_NEAR(moved.getExtent().min.y, kY - 2, 1e-6);
+}
+
+// A placed model turns and scales its own model, not only its point: the
+// drawing reads the instance's columns.
+TEST_F(EditToolTest, TurningAndScalingAPlacedModelTurnsAndScalesItsInstance)
+{
+    kvon::Database* db = model->Db();
+    const kvon::ClassID classID = db->GetClassID(L"PlacedTrees");
+    kvon::GeometryBuffer point(1, kvon::GeometryBuffer::Dim_XYZ, false);
+    point.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+    point.AddPoint(true, kX + 5, kY, 0.0);
+    kvon::CityFeature row(db, classID);
+    row.setGeometryBuffer(point);
+    row.set(L"ModelTranslateX", fdo::Value(2.0));
+    row.set(L"ModelRotateX", fdo::Value(10.0));
+    row.set(L"ModelRotateZ", fdo::Value(30.0));
+    row.set(L"ModelScaleX", fdo::Value(0.0)); // counts as 1
+    row.set(L"ModelScaleZ", fdo::Value(2.0));
+    const int64_t tree = row.insert();
+    ASSERT_GE(tree, 0);
+    doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+
+    const float quarter = float(M_PI / 2);
+    tool->TransformFeatures({kvon::ObjectInfo(classID, tree)}, kvon::Vec<3, float>(),
+        kvon::Vec<3, float>(0, 0, quarter), kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1), nullptr, nullptr);
+    settle();
+    kvon::CityFeature turned(db, classID);
+    ASSERT_TRUE(turned.queryID(tree));
+    EXPECT_NEAR(turned.get(L"ModelTranslateX").AsReal(), 0.0, 1e-6);
+    EXPECT_NEAR(turned.get(L"ModelTranslateY").AsReal(), 2.0, 1e-6);
+    // Rz(90) Rx(10) Rz(30) is not Rx(10) Rz(120): the angles are found
+    // from the combined matrix.
+    const double d = M_PI / 180.0;
+    const kvon::Mat4d expected = kvon::Mat4d::rotation(Vec3d(0, 0, 1), M_PI / 2)
+        * kvon::Mat4d::rotation(Vec3d(1, 0, 0), 10 * d) * kvon::Mat4d::rotation(Vec3d(0, 0, 1), 30 * d);
+    const kvon::Mat4d found = kvon::Mat4d::rotation(Vec3d(1, 0, 0), turned.get(L"ModelRotateX").AsReal() * d)
+        * kvon::Mat4d::rotation(Vec3d(0, 1, 0), turned.get(L"ModelRotateY").AsReal() * d)
+        * kvon::Mat4d::rotation(Vec3d(0, 0, 1), turned.get(L"ModelRotateZ").AsReal() * d);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(found(r, c), expected(r, c), 1e-6) << r << "," << c;
+
+    tool->TransformFeatures({kvon::ObjectInfo(classID, tree)}, kvon::Vec<3, float>(), kvon::Vec<3, float>(),
+        kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1.5f), nullptr, nullptr);
+    settle();
+    kvon::CityFeature scaled(db, classID);
+    ASSERT_TRUE(scaled.queryID(tree));
+    EXPECT_NEAR(scaled.get(L"ModelScaleX").AsReal(), 1.5, 1e-6);
+    EXPECT_NEAR(scaled.get(L"ModelScaleY").AsReal(), 1.5, 1e-6);
+    EXPECT_NEAR(scaled.get(L"ModelScaleZ").AsReal(), 3.0, 1e-6);
 }
 
 TEST_F(EditToolTest, ADocumentClosedDuringACommitWaitsForIt)
