@@ -355,7 +355,8 @@ bool BrivoViewBase::gpuMemoryStats(long long& used, long long& budget)
     constexpr GLenum kTotal = 0x9048, kAvailable = 0x9049;
     makeCurrent();
     QOpenGLFunctions* f = gl->functions();
-    while (f->glGetError() != GL_NO_ERROR) {
+    // Bounded: a lost context may answer an error on every read.
+    for (int i = 0; i < 16 && f->glGetError() != GL_NO_ERROR; ++i) {
     }
     GLint total = 0, available = 0;
     f->glGetIntegerv(kTotal, &total);
