@@ -23,9 +23,9 @@ bool DocumentHasSelectableFeatures::IsQualifyingClassType(ClassType type, bool l
 {
     if (type == ClassType_LandArea)
         return landAreasEnabled;
-    if (type >= 2000)
+    if (type >= ClassType_DesignGeometryFirst)
         return type == ClassType_DrainageBasin || type == ClassType_BuildingPad;
-    if (type <= 200)
+    if (type < ClassType_FeatureRangeFirst)
         return false;
     switch (type) {
     case ClassType_Unlisted211:
@@ -67,7 +67,8 @@ void DocumentHasSelectableFeatures::update()
     setState(CheckState::Pending, false);
 
     const PreviewFeatureManager* previews = PreviewFeatureManager::Get();
-    const bool landAreas = previews && previews->isEnabled("LandAreas");
+    // Asked only when registered: a manager without the preview warns of it.
+    const bool landAreas = previews && previews->isRegistered("LandAreas") && previews->isEnabled("LandAreas");
     std::set<ClassID> ids;
     selection->getSelectableClassIDs([&ids](ClassID id) {
         ids.insert(id);
