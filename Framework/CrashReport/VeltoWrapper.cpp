@@ -1,5 +1,7 @@
 #include "VeltoWrapper.h"
 
+#include <Oriv_CoreAPI/Analytics.h>
+
 #include <Framework/KvonApplication.h>
 
 #include <Oriv_Platform/Log.h>
@@ -253,6 +255,8 @@ QString VeltoWrapper::WritePendingCrashReport()
         starts = settings->value(SessionStartCountKey, 0).toLongLong();
         cleanCloses = settings->value(SessionCleanCloseCountKey, 0).toLongLong();
     }
+    // The crashed session could not say so itself: this start does.
+    Analytics::OnCrash(Analytics::Waypoint(L"COMMON.CRASH"), crashCount, uptime, calendarUptime);
     if (KvonApplication* app = KvonApplication::Instance()) {
         appName = app->GetApplicationName();
         buildNumber = QString::number(app->GetApplicationBuildNumber());

@@ -12,7 +12,8 @@ namespace kvon {
 //
 // This platform has no crash-report sender program. Once the host installs
 // the filter, a fatal signal leaves a small marker in the crash folder; the
-// next start (Initialize) counts the crash and writes the report there: an
+// next start (Initialize) counts the crash, reports it to the usage
+// programme ("COMMON.CRASH") and writes the report there: an
 // XML file with the product information, the crash context and the tail of
 // the newest log file. Nothing is sent anywhere and no program is started.
 class VeltoWrapper {

@@ -3,6 +3,8 @@
 #include "PreviewFeature.h"
 #include "PreviewFeatureManager.h"
 
+#include <Framework/KvonApplication.h>
+
 #include <QCoreApplication>
 
 namespace kvon {
@@ -25,9 +27,25 @@ bool BuiltinPreviewFeatures::registerPreviewFeatures()
             "settings, and materials. They provide streamlined and expanded grading methods and data entry formats. "
             "The application of grading materials is more intuitive and powerful with grading behaviors.</p>")
             .toStdString());
-    // Closing the open document when the switch changes joins with the
-    // application's document handling (CloseDocument).
-    return manager->registerPreviewFeature(landAreas);
+    if (!manager->registerPreviewFeature(landAreas))
+        return false;
+    // A document opened before the switch changed was read with the old
+    // value: close it, so the next one is opened with the new one.
+    KvonApplication* application = m_application;
+    landAreas->enabled().bindChanged(this, [application](const PreviewFeature::Property*, const Dom&) {
+        if (application)
+            application->CloseDocument();
+    });
+    m_features.push_back(landAreas);
+    return true;
+}
+
+BuiltinPreviewFeatures::~BuiltinPreviewFeatures()
+{
+    for (const std::weak_ptr<PreviewFeature>& weak : m_features) {
+        if (const std::shared_ptr<PreviewFeature> feature = weak.lock())
+            feature->enabled().unbind(this);
+    }
 }
 
 } // namespace kvon

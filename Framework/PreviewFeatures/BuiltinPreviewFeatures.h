@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 namespace kvon {
 
 class KvonApplication;
+class PreviewFeature;
 
 // The preview features that ship with the framework ("LandAreas"). Owned by
 // the application, which asks it to register them once the preview-feature
@@ -10,6 +14,7 @@ class KvonApplication;
 class BuiltinPreviewFeatures {
 public:
     explicit BuiltinPreviewFeatures(KvonApplication* application);
+    ~BuiltinPreviewFeatures();
     BuiltinPreviewFeatures(const BuiltinPreviewFeatures&) = delete;
     BuiltinPreviewFeatures& operator=(const BuiltinPreviewFeatures&) = delete;
 
@@ -20,6 +25,8 @@ public:
 
 private:
     KvonApplication* m_application;
+    // The registered features, to drop this object's handler from them.
+    std::vector<std::weak_ptr<PreviewFeature>> m_features;
 };
 
 } // namespace kvon

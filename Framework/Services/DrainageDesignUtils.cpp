@@ -2,12 +2,15 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/Services/ModelCoreServicesImpl.h>
+#include <Framework/Services/RoadWidthStyleUtilities.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
+#include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
@@ -22,6 +25,8 @@
 
 #include <QSettings>
 
+#include <memory>
+
 namespace kvon::WaterModelAPI::DrainageDesignUtils {
 
 namespace {
@@ -35,21 +40,6 @@ ClassType drainageUtilsRowType(const CityObject* row)
 {
     const Database* db = row->getDatabase();
     return db ? db->GetClassType(row->getClassID()) : ClassType(-1);
-}
-
-// A curb on either side of a street style: a track classified "Curb" with a
-// width in the left or right bucket; a symmetric style's right side is its
-// left side mirrored.
-void drainageUtilsCurbWidths(const StreetStyle& style, bool& left, bool& right)
-{
-    auto hasCurb = [](const StreetStyle::Bucket& bucket) {
-        for (const StreetStyle::Track& track : bucket.tracks)
-            if (track.classification == L"Curb" && track.width > 0.0)
-                return true;
-        return false;
-    };
-    left = hasCurb(style.buckets[0]);
-    right = style.isSymmetric ? left : hasCurb(style.buckets[2]);
 }
 
 QVariant drainageUtilsSetting(const char* key, const QVariant& defaultValue)
@@ -90,6 +80,8 @@ bool hasCurbInRoad(const std::shared_ptr<ModelCore::IRoadModel>& road)
     if (!styles)
         return false;
     const std::wstring& property = CityFeature::_ManualStyle();
+    // Made for the first zone that names an assembly.
+    std::unique_ptr<vrex::api::ComponentModel::Toolkit> toolkit;
     for (const ConstraintManager::ZoneInfo& zone : constraints->getZoneInfo(property)) {
         const double length = zone.endStation - zone.startStation;
         if (!(length * length > 0.0001))
@@ -102,10 +94,17 @@ bool hasCurbInRoad(const std::shared_ptr<ModelCore::IRoadModel>& road)
         }
         const auto* street =
             dynamic_cast<const StreetStyle*>(styles->styleCache().getStyle(name, StreetStyle::GetType(), false));
-        if (!street || !street->componentStyle.empty())
+        if (!street)
             continue;
         bool left = false, right = false;
-        drainageUtilsCurbWidths(*street, left, right);
+        if (!street->componentStyle.empty()) {
+            if (!toolkit)
+                toolkit = std::make_unique<vrex::api::ComponentModel::Toolkit>(
+                    vrex::api::ComponentModel::makeComponentToolkit(styles->createDefinitionLoader()));
+            RoadWidthStyleUtilities::isCurbWidthInRoadAssembly(*street, *styles, *toolkit, left, right);
+        } else {
+            RoadWidthStyleUtilities::isCurbWidthInRoadStyle(*street, left, right);
+        }
         if (left || right)
             return true;
     }

@@ -1,10 +1,16 @@
 #include "RoadWidthStyleUtilities.h"
 
+#include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
+#include <Oriv_CrossSectionGeometry/Toolkit.h>
+#include <Oriv_ModelEvaluationEngine/ComponentRoadCurbs.h>
+#include <Styles/ComponentModelStyles.h>
 #include <Styles/RailwayStyle.h>
 #include <Styles/StreetStyle.h>
+#include <Styles/StyleCache.h>
 #include <Styles/StyleManager.h>
 
 #include <cmath>
+#include <memory>
 
 namespace kvon::RoadWidthStyleUtilities {
 
@@ -87,6 +93,40 @@ StyleDimensionsLookup(const StyleManager* styles)
         height = getHeightForTransportationStyle(style);
         return dynamic_cast<const TransportationStyle*>(style) != nullptr;
     };
+}
+
+bool isCurbWidthInRoadStyle(const StreetStyle& style, bool& left, bool& right)
+{
+    auto hasCurb = [](const StreetStyle::Bucket& bucket) {
+        for (const StreetStyle::Track& track : bucket.tracks)
+            if (track.classification == L"Curb" && track.width > 0.0)
+                return true;
+        return false;
+    };
+    left = hasCurb(style.buckets[0]);
+    right = style.isSymmetric ? left : hasCurb(style.buckets[2]);
+    return left || right;
+}
+
+bool isCurbWidthInRoadAssembly(const StreetStyle& style, const StyleManager& styles,
+                               const vrex::api::ComponentModel::Toolkit& toolkit, bool& left, bool& right)
+{
+    left = right = false;
+    using ComponentModel::AssemblyStyle;
+    std::shared_ptr<const AssemblyStyle> assembly;
+    if (StyleCache::IsInstancedStyle(style.componentStyle))
+        assembly = AssemblyStyle::AssemblyStyleFromInstancedStyle(style.componentStyle);
+    else if (const auto* found = dynamic_cast<const AssemblyStyle*>(
+                 styles.getStyle(style.componentStyle, AssemblyStyle::GetType(), false)))
+        assembly = std::make_shared<AssemblyStyle>(*found);
+    vrex::api::ComponentModel::AssemblyCrossSection section;
+    // An assembly's components run its whole length: one section tells.
+    if (!assembly || !toolkit.valid() || !toolkit.computeCrossSection(assembly->assembly(), 0.0, section))
+        return false;
+    const int bits = ComponentRoadCurbs::curbBits(section);
+    left = (bits & 1) != 0;
+    right = (bits & 2) != 0;
+    return left || right;
 }
 
 } // namespace kvon::RoadWidthStyleUtilities

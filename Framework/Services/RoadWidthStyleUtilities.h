@@ -8,9 +8,14 @@
 #include <functional>
 #include <string>
 
+namespace vrex::api::ComponentModel {
+class Toolkit;
+}
+
 namespace kvon {
 
 struct RailwayStyle;
+struct StreetStyle;
 struct Style;
 class StyleManager;
 
@@ -42,6 +47,16 @@ double getHeightForTransportationStyle(const StyleManager* styles, const std::ws
 // an id that names no transportation style.
 std::function<bool(const std::wstring& style, double& width, double& height)>
 StyleDimensionsLookup(const StyleManager* styles);
+
+// Whether a street style has a curb on its left and right side: a track
+// classified "Curb" with a width in its left or right bucket; a symmetric
+// style's right side is its left side mirrored. True when either side has one.
+bool isCurbWidthInRoadStyle(const StreetStyle& style, bool& left, bool& right);
+// The same for the assembly that a street style names as its component
+// style: a curb component on either side of its cross section, built with
+// `toolkit`. Both false when the assembly cannot be found or built.
+bool isCurbWidthInRoadAssembly(const StreetStyle& style, const StyleManager& styles,
+                               const vrex::api::ComponentModel::Toolkit& toolkit, bool& left, bool& right);
 
 } // namespace RoadWidthStyleUtilities
 

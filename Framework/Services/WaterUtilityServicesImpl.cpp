@@ -15,6 +15,7 @@
 #include <Oriv_Application/ReleaseChannel.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DrainageBasin.h>
 #include <Oriv_FeatureStore/Expression.h>
 
 #include <Styles/StyleManager.h>
@@ -177,8 +178,8 @@ bool WaterUtilityServicesImpl::isRainfallManagerEnabled() const
 
 bool WaterUtilityServicesImpl::isDrainageBasinDesignEnabled(Database* database) const
 {
-    // A model designs drainage basins when it has their class.
-    return ReleaseChannel::IsPreviewBuild() && database && !database->GetClassIDs(ClassType_DrainageBasin).empty();
+    // Outside a preview build the database is not asked.
+    return ReleaseChannel::IsPreviewBuild() && DrainageBasin::IsDrainageBasinDesignEnabled(database);
 }
 
 std::shared_ptr<ContentManagement::ContentLibrary> WaterUtilityServicesImpl::contentLibrary() const

@@ -35,9 +35,9 @@ public:
     // ends the gadget (it is then deleted without onUnregistered).
     virtual bool animate(float x, float y, double time) = 0;
     // True stops the event for the gadgets registered later.
-    virtual bool onMouseButtonDown(const MouseEvent& event) = 0;
-    virtual bool onMousePosition(const MouseEvent& event) = 0;
-    virtual bool onMouseButtonUp(const MouseEvent& event) = 0;
+    virtual bool onMouseDown(const MouseEvent& event) = 0;
+    virtual bool onMouseMove(const MouseEvent& event) = 0;
+    virtual bool onMouseUp(const MouseEvent& event) = 0;
     virtual bool onKeyDown(int key) = 0;
 };
 

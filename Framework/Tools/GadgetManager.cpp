@@ -106,7 +106,7 @@ bool GadgetManager::OnMouseButtonDown(QMouseEvent* event)
     m_lastMousePosition = Vec<2, float>(record.x, record.y);
     // By index: a gadget may unregister another while handling the event.
     for (size_t i = 0; i < m_gadgets.size(); ++i)
-        if (m_gadgets[i]->onMouseButtonDown(record))
+        if (m_gadgets[i]->onMouseDown(record))
             break;
     return false;
 }
@@ -116,7 +116,7 @@ bool GadgetManager::OnMousePosition(QMouseEvent* event)
     const MouseEvent record = toMouseEvent(*event);
     // By index: a gadget may unregister another while handling the event.
     for (size_t i = 0; i < m_gadgets.size(); ++i)
-        if (m_gadgets[i]->onMousePosition(record))
+        if (m_gadgets[i]->onMouseMove(record))
             break;
     m_lastMousePosition = Vec<2, float>(record.x, record.y);
     return false;
@@ -127,7 +127,7 @@ bool GadgetManager::OnMouseButtonUp(QMouseEvent* event)
     const MouseEvent record = toMouseEvent(*event);
     // By index: a gadget may unregister another while handling the event.
     for (size_t i = 0; i < m_gadgets.size(); ++i)
-        if (m_gadgets[i]->onMouseButtonUp(record))
+        if (m_gadgets[i]->onMouseUp(record))
             break;
     return false;
 }

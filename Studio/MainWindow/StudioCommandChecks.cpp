@@ -1,6 +1,7 @@
 #include "StudioCommandChecks.h"
 
 #include <Framework/FeatureOps/ClipboardContainsData.h>
+#include <Framework/FeatureOps/DocumentHasSelectableFeatures.h>
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
 #include <Framework/FeatureOps/FeaturesSelectedCheck.h>
 #include <Framework/FeatureOps/NavToolsUnlocked.h>
@@ -36,6 +37,10 @@ void StudioCommandChecks::Build()
     selection->addCheck(featuresSelected.get());
     selection->addCheck(&NavToolsUnlocked::Get());
 
+    selectAll = std::make_unique<FeatureOpCheckSequence>();
+    selectAll->addCheck(editableDocument.get());
+    selectAll->addCheck(&DocumentHasSelectableFeatures::Get());
+
     paste = std::make_unique<FeatureOpCheckSequence>();
     paste->addCheck(document.get());
     paste->addCheck(clipboardData.get());
@@ -52,6 +57,7 @@ void StudioCommandChecks::Reset()
 {
     editablePaste.reset();
     paste.reset();
+    selectAll.reset();
     editableSelection.reset();
     selection.reset();
     editableDocument.reset();

@@ -38,6 +38,8 @@ public:
     std::unique_ptr<FeatureOpCheckSequence> editableSelection;
     // Features selected in an open document, navigation tools unlocked.
     std::unique_ptr<FeatureOpCheckSequence> selection;
+    // A document that may be edited and holds a class of feature that can be selected.
+    std::unique_ptr<FeatureOpCheckSequence> selectAll;
     // An open document and features on the clipboard.
     std::unique_ptr<FeatureOpCheckSequence> paste;
     // A document that may be edited and features on the clipboard.

@@ -242,7 +242,7 @@ void StudioCommandTable::Setup()
         actionsInvertSelection(*selection);
         self->OnSelectionChanged();
     });
-    m_window.AddCommand(ui.action_Edit_Select_All, checks.editableDocument.get(), [self] {
+    m_window.AddCommand(ui.action_Edit_Select_All, checks.selectAll.get(), [self] {
         StudioDoc* doc = actionsDoc();
         const std::shared_ptr<kvon::SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
         if (!self || !selection)
@@ -510,7 +510,7 @@ void StudioCommandTable::Setup()
         if (StudioView* view = actionsView())
             view->ZoomToSelection();
     });
-    m_window.AddToolbarCommand(ui.action_Edit_Select_All_Visible, checks.editableDocument.get(), [self] {
+    m_window.AddToolbarCommand(ui.action_Edit_Select_All_Visible, checks.selectAll.get(), [self] {
         if (self)
             self->SelectAllVisible();
     });

@@ -6,12 +6,15 @@
 
 #include <Studio/CanvasUI/DrawToolManager.h>
 
+#include <Framework/FeatureOps/DocumentHasSelectableFeatures.h>
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
 #include <Framework/FeatureOps/FeaturesSelectedCheck.h>
 #include <Framework/FeatureOps/ReadOnlyDocCheck.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+#include <Framework/PreviewFeatures/PreviewFeature.h>
+#include <Framework/PreviewFeatures/PreviewFeatureManager.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_Data/Database.h>
@@ -198,6 +201,68 @@ TEST_F(StudioAppDocumentTest, TheDocumentAndSelectionChecksFollowTheOpenDocument
     app->CloseDocument();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(documentOpen.state(), kvon::CheckState::Undetermined);
+}
+
+TEST_F(StudioAppDocumentTest, TheSelectableFeaturesCheckFollowsTheSelectableClasses)
+{
+    window->show();
+    ASSERT_TRUE(app->beginAppSession());
+    oriv::test::SampleModelDir dir;
+    ASSERT_TRUE(dir.created) << dir.error.toStdString();
+    StudioDoc* doc = app->OpenDocument(QString::fromStdWString(dir.dbPath), false, false, false, nullptr);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(kvon::DocumentHasSelectableFeatures::IsTrue()) << "the sample holds buildings";
+
+    // Switching every class off leaves nothing to select, without any other event.
+    const std::shared_ptr<kvon::SelectionSet> selection = doc->GetSelectionSet();
+    std::vector<kvon::ClassID> ids;
+    selection->getSelectableClassIDs([&ids](kvon::ClassID id) {
+        ids.push_back(id);
+        return true;
+    });
+    ASSERT_FALSE(ids.empty());
+    for (kvon::ClassID id : ids)
+        selection->setSelectableClassID(id, false);
+    EXPECT_TRUE(kvon::DocumentHasSelectableFeatures::IsFalse());
+    const kvon::ClassID buildings = doc->Model()->Db()->GetClassID(L"Building");
+    selection->setSelectableClassID(buildings, true);
+    EXPECT_TRUE(kvon::DocumentHasSelectableFeatures::IsTrue());
+
+    app->CloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(kvon::DocumentHasSelectableFeatures::Get().state(), kvon::CheckState::Undetermined);
+
+    // The next document's selection set is followed too.
+    doc = app->OpenDocument(QString::fromStdWString(dir.dbPath), false, false, false, nullptr);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(kvon::DocumentHasSelectableFeatures::IsTrue());
+    doc->GetSelectionSet()->getSelectableClassIDs([&doc](kvon::ClassID id) {
+        doc->GetSelectionSet()->setSelectableClassID(id, false);
+        return true;
+    });
+    EXPECT_TRUE(kvon::DocumentHasSelectableFeatures::IsFalse());
+    app->CloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(StudioAppDocumentTest, SwitchingTheLandAreasPreviewClosesTheOpenDocument)
+{
+    window->show();
+    ASSERT_TRUE(app->beginAppSession());
+    app->InitBuiltinPreviewFeatures();
+    const std::shared_ptr<kvon::PreviewFeature> landAreas =
+        kvon::PreviewFeatureManager::Get()->getPreviewFeature("LandAreas");
+    ASSERT_TRUE(landAreas);
+    oriv::test::SampleModelDir dir;
+    ASSERT_TRUE(dir.created) << dir.error.toStdString();
+
+    for (const bool on : {true, false}) {
+        ASSERT_NE(app->OpenDocument(QString::fromStdWString(dir.dbPath), false, false, false, nullptr), nullptr);
+        ASSERT_TRUE(landAreas->setEnabled(on));
+        EXPECT_EQ(app->ActiveDocument(), nullptr) << "switched " << (on ? "on" : "off");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    app->endAppSession();
 }
 
 } // namespace

@@ -183,6 +183,16 @@ void WaypointReached(const Waypoint& waypoint)
     appendBounded(state.waypoints, waypoint);
 }
 
+void OnCrash(const Waypoint& waypoint, int crashCount, int64_t uptime, int64_t calendarUptime)
+{
+    AnalyticsState& state = analyticsState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    appendBounded(state.waypoints, waypoint);
+    state.session.crashCount = crashCount;
+    state.session.uptime = uptime;
+    state.session.calendarUptime = calendarUptime;
+}
+
 void CommonCommandInvoked(const std::wstring& command, const Waypoint& waypoint, int64_t value)
 {
     AnalyticsState& state = analyticsState();

@@ -87,6 +87,9 @@ std::wstring GetQuasilId();
 
 // Records the way point (also outside a session).
 void WaypointReached(const Waypoint& waypoint);
+// Records the way point of a crash and takes its counters over as the
+// session's (also outside a session).
+void OnCrash(const Waypoint& waypoint, int crashCount, int64_t uptime, int64_t calendarUptime);
 // Records a command run by name with its (possibly empty) way point.
 void CommonCommandInvoked(const std::wstring& command, const Waypoint& waypoint, int64_t value);
 

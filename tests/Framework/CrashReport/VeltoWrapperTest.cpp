@@ -1,6 +1,7 @@
 #include <Framework/CrashReport/VeltoWrapper.h>
 
 #include <Framework/KvonApplication/TestKvonApp.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,13 @@ TEST_F(VeltoWrapperTest, NextStartWritesTheReportWithTheLogTailEscaped)
     EXPECT_EQ(settings->value(QStringLiteral("Velto/CalUptime")).toLongLong(), 5 + 61000LL * 10000);
     EXPECT_EQ(settings->value(QStringLiteral("Velto/Uptime")).toLongLong(), 250LL * 10000);
     EXPECT_EQ(settings->value(QStringLiteral("Velto/CustomerErrorReport/EnableRoundtrip")).toInt(), 1);
+    // The usage programme hears of the crash with its counters.
+    const std::vector<kvon::Analytics::Waypoint> waypoints = kvon::Analytics::RecordedWaypoints();
+    ASSERT_FALSE(waypoints.empty());
+    EXPECT_EQ(waypoints.back().name(), L"COMMON.CRASH");
+    EXPECT_TRUE(waypoints.back().state().empty());
+    EXPECT_EQ(kvon::Analytics::GetSessionData().crashCount, 3);
+    EXPECT_EQ(kvon::Analytics::GetSessionData().calendarUptime, 5 + 61000LL * 10000);
 
     const QStringList reports =
         QDir(VeltoWrapper::CrashFolder()).entryList({QStringLiteral("Terrovan_crash_*.xml")}, QDir::Files);

@@ -1,10 +1,14 @@
 #include <Framework/FeatureOps/ClipboardContainsData.h>
+#include <Framework/FeatureOps/DocumentHasSelectableFeatures.h>
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
+#include <Framework/FeatureOps/EditingEnabled.h>
 #include <Framework/FeatureOps/FeaturesSelectedCheck.h>
 #include <Framework/FeatureOps/IFeatureOpCheckSingleton.h>
 #include <Framework/FeatureOps/NavToolsUnlocked.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <UIPlatform/API/service/UILock.h>
+
+#include <QByteArray>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,27 @@ TEST(DocumentChecks, WithoutADocumentNothingPassesAndSequencesFail)
     EXPECT_FALSE(editable.isTrue());
     EXPECT_FALSE(selection.isTrue());
     EXPECT_FALSE(selection.passed()->getValue().asBool());
+}
+
+TEST(DocumentHasSelectableFeatures, WhichClassTypesCanBeSelected)
+{
+    struct Case {
+        kvon::ClassType type;
+        bool withoutLandAreas;
+        bool withLandAreas;
+    };
+    const Case cases[] = {
+        {200, false, false},  {201, true, true},   {208, true, true},   {211, false, false},
+        {212, false, false},  {213, true, true},   {215, false, false}, {216, false, true},
+        {217, false, false},  {218, true, true},   {1999, true, true},  {2000, false, false},
+        {2001, true, true},   {2002, false, false}, {2003, false, false}, {2004, true, true},
+        {2005, false, false}, {-1, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kvon::DocumentHasSelectableFeatures::IsQualifyingClassType(c.type, false), c.withoutLandAreas)
+            << c.type;
+        EXPECT_EQ(kvon::DocumentHasSelectableFeatures::IsQualifyingClassType(c.type, true), c.withLandAreas) << c.type;
+    }
 }
 
 } // namespace

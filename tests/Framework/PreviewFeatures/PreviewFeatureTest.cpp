@@ -1,4 +1,7 @@
 #include <Framework/PreviewFeatures/PreviewFeature.h>
+#include <Framework/PreviewFeatures/PreviewFeatureCheck.h>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -58,4 +61,35 @@ TEST(PreviewFeature, PropertiesOfAnotherKindReadAsEmptyOrFalse)
     feature.available().setValue(Dom("yes"));
     EXPECT_EQ(feature.getName(), "");
     EXPECT_FALSE(feature.isAvailable());
+}
+
+TEST(PreviewFeatureCheck, PassesWhileItsFeatureIsAvailableAndEnabled)
+{
+    kvon::PreviewFeatureCheck check;
+    EXPECT_EQ(check.state(), kvon::CheckState::Failing) << "no feature yet";
+
+    auto feature = std::make_shared<PreviewFeature>("Id", "Name", "", "");
+    std::weak_ptr<PreviewFeature> weak = feature;
+    {
+        kvon::PreviewFeatureCheck followed;
+        followed.initialize(feature);
+        EXPECT_TRUE(followed.isFalse());
+        feature->setEnabled(true);
+        EXPECT_TRUE(followed.isTrue());
+        EXPECT_TRUE(followed.passed()->getValue().asBool());
+        feature->setAvailable(false);
+        EXPECT_TRUE(followed.isFalse());
+        feature->setAvailable(true);
+        feature->setEnabled(true);
+        EXPECT_TRUE(followed.isTrue());
+
+        // Only the first feature counts.
+        auto other = std::make_shared<PreviewFeature>("Other", "Other", "", "");
+        followed.initialize(other);
+        EXPECT_TRUE(followed.isTrue());
+        feature.reset();
+        EXPECT_FALSE(weak.expired()) << "the check holds its feature";
+    }
+    // The check let go of its feature and left no handler behind.
+    EXPECT_TRUE(weak.expired());
 }

@@ -12,6 +12,7 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
 
+#include <Styles/ComponentModelStyles.h>
 #include <Styles/StreetStyle.h>
 
 namespace drainagecurbtest {
@@ -82,9 +83,39 @@ protected:
         ASSERT_TRUE(roads.addStyle(kPlain, curbTestStreet(false, false, false)));
         ASSERT_TRUE(roads.addStyle(kLeft, curbTestStreet(true, false, false)));
         ASSERT_TRUE(roads.addStyle(kRight, curbTestStreet(false, true, false)));
-        kvon::StreetStyle assembly = curbTestStreet(true, true, false);
-        assembly.componentStyle = L"Component/Any";
+        // A street that names an assembly is judged by the assembly's
+        // components, not by its own tracks: a lane and, in one of them, a
+        // curb on the left (a face rising 0.15 m over its base).
+        kvon::ComponentModel::DefinitionStyle lane, curb;
+        ASSERT_TRUE(lane.from(kvon::Dom::FromJson(std::string(
+            R"({"styleType":"ComponentDefinition","material":"xFFFFFFFF","attributes":{"width":3.5},
+                "coordinates":[[0,0],["width",0],["width",-0.3],[0,-0.3]]})"))));
+        ASSERT_TRUE(curb.from(kvon::Dom::FromJson(std::string(
+            R"({"styleType":"ComponentDefinition","material":"xFFFFFFFF","attributes":{"width":0.3},
+                "coordinates":[[0,0],[0,0.15],["width",0.15],["width",-0.3],[0,-0.3]]})"))));
+        ASSERT_TRUE(roads.addStyle(L"ComponentDefinition/Zones/Lane", lane));
+        ASSERT_TRUE(roads.addStyle(L"ComponentDefinition/Zones/Curb", curb));
+        kvon::ComponentModel::AssemblyStyle curbed, bare;
+        ASSERT_TRUE(curbed.from(kvon::Dom::FromJson(std::string(
+            R"({"styleType":"Component","references":[
+                {"definition":"ComponentDefinition/Zones/Lane","side":"left"},
+                {"definition":"ComponentDefinition/Zones/Curb","side":"left"},
+                {"definition":"ComponentDefinition/Zones/Lane"}]})"))));
+        ASSERT_TRUE(bare.from(kvon::Dom::FromJson(std::string(
+            R"({"styleType":"Component","references":[
+                {"definition":"ComponentDefinition/Zones/Lane","side":"left"},
+                {"definition":"ComponentDefinition/Zones/Lane"}]})"))));
+        ASSERT_TRUE(roads.addStyle(L"Component/Zones/Curbed", curbed));
+        ASSERT_TRUE(roads.addStyle(L"Component/Zones/Bare", bare));
+        kvon::StreetStyle assembly = curbTestStreet(false, false, false);
+        assembly.componentStyle = L"Component/Zones/Curbed";
         ASSERT_TRUE(roads.addStyle(kAssembly, assembly));
+        kvon::StreetStyle bareAssembly = curbTestStreet(true, true, false);
+        bareAssembly.componentStyle = L"Component/Zones/Bare";
+        ASSERT_TRUE(roads.addStyle(kBareAssembly, bareAssembly));
+        kvon::StreetStyle lost = curbTestStreet(true, true, false);
+        lost.componentStyle = L"Component/Zones/Nowhere";
+        ASSERT_TRUE(roads.addStyle(kLostAssembly, lost));
         road->provider = std::make_shared<CurbTestStyleProvider>(kPlain);
     }
 
@@ -92,6 +123,8 @@ protected:
     const std::wstring kLeft = L"Street/Curb/Left";
     const std::wstring kRight = L"Street/Curb/Right";
     const std::wstring kAssembly = L"Street/Curb/Assembly";
+    const std::wstring kBareAssembly = L"Street/Curb/BareAssembly";
+    const std::wstring kLostAssembly = L"Street/Curb/LostAssembly";
     std::shared_ptr<CurbTestRoad> road = std::make_shared<CurbTestRoad>();
 };
 
@@ -103,6 +136,8 @@ TEST_F(DrainageCurbInRoad, ZonesAndTransitionsDecide)
     c.setTransitionValue(L"k-left", manual, kLeft);
     c.setTransitionValue(L"k-right", manual, kRight);
     c.setTransitionValue(L"k-assembly", manual, kAssembly);
+    c.setTransitionValue(L"k-bare", manual, kBareAssembly);
+    c.setTransitionValue(L"k-lost", manual, kLostAssembly);
     c.setTransitionValue(L"k-missing", manual, L"Street/Curb/Nowhere");
 
     struct Case {
@@ -119,7 +154,9 @@ TEST_F(DrainageCurbInRoad, ZonesAndTransitionsDecide)
         {"a zone of 0.01 is ignored", kPlain, {{10, 10.01, L"k-left"}}, false},
         {"a zone just over 0.01 counts", kPlain, {{10, 10.0102, L"k-left"}}, true},
         {"reversed stations count by their distance", kPlain, {{80, 50, L"k-left"}}, true},
-        {"a component style cannot be read here", kPlain, {{0, 50, L"k-assembly"}}, false},
+        {"an assembly with curb components", kPlain, {{0, 50, L"k-assembly"}}, true},
+        {"an assembly without curbs, whatever the street's tracks", kPlain, {{0, 50, L"k-bare"}}, false},
+        {"an assembly that cannot be found has no curb", kPlain, {{0, 50, L"k-lost"}}, false},
         {"an unknown style has no curb", kPlain, {{0, 50, L"k-missing"}}, false},
     };
     for (const Case& k : cases) {

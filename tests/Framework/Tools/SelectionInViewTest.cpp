@@ -864,9 +864,9 @@ struct Gadget : kvon::GadgetBase {
     void onUnregistered() override { log.push_back(name + " unregistered"); }
     void reserved() override {}
     bool animate(float, float, double) override { return alive; }
-    bool onMouseButtonDown(const kvon::MouseEvent& e) override { return note("down", e); }
-    bool onMousePosition(const kvon::MouseEvent& e) override { return note("move", e); }
-    bool onMouseButtonUp(const kvon::MouseEvent& e) override { return note("up", e); }
+    bool onMouseDown(const kvon::MouseEvent& e) override { return note("down", e); }
+    bool onMouseMove(const kvon::MouseEvent& e) override { return note("move", e); }
+    bool onMouseUp(const kvon::MouseEvent& e) override { return note("up", e); }
     bool onKeyDown(int key) override
     {
         log.push_back(name + " key " + std::to_string(key));
