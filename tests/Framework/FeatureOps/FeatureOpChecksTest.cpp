@@ -1,7 +1,6 @@
 #include <Framework/FeatureOps/ClipboardContainsData.h>
 #include <Framework/FeatureOps/DocumentHasSelectableFeatures.h>
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
-#include <Framework/FeatureOps/EditingEnabled.h>
 #include <Framework/FeatureOps/FeaturesSelectedCheck.h>
 #include <Framework/FeatureOps/IFeatureOpCheckSingleton.h>
 #include <Framework/FeatureOps/NavToolsUnlocked.h>
