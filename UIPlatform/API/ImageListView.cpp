@@ -1,7 +1,7 @@
 #include <UIPlatform/API/ImageListView.h>
 
 #include <UIPlatform/API/impl/Widget/ImageListViewImpl.h>
-#include <UIPlatform/API/impl/Widget/SampleStyleCallbackHandler.h>
+#include <UIPlatform/API/impl/Widget/SampleCallback.h>
 
 #include <typeinfo>
 
@@ -9,18 +9,18 @@ namespace kvon::uiplatform::controls {
 
 namespace {
 
-const bool g_imageListViewSampleRegistered =
-    widget::Widget::RegisterClassName(typeid(ImageListView), &ImageListView::CreateSample);
-
 // The sample's handler lives as long as the process: the grid holds it
 // weakly and a sample has no owner that could keep it.
 std::shared_ptr<IStylePreviewControlCallbackHandler> imageListViewSampleHandler()
 {
-    static const auto handler = std::make_shared<kvon::SampleStyleCallbackHandler>(true);
+    static const auto handler = std::make_shared<kvon::SampleCallback>(true);
     return handler;
 }
 
 } // namespace
+
+const bool ImageListView::RegisterSample =
+    widget::Widget::RegisterClassName(typeid(ImageListView), &ImageListView::CreateSample);
 
 ImageListView::ImageListView(const std::shared_ptr<IStylePreviewControlCallbackHandler>& handler,
                              const std::string& name, const std::wstring& styleSheet,

@@ -45,6 +45,9 @@ public:
 
 protected:
     void setWidgetValue(const std::string& name, const kvon::Dom& value) override;
+
+private:
+    static const bool RegisterSample;
 };
 
 } // namespace kvon::uiplatform::controls

@@ -6,12 +6,8 @@
 
 namespace kvon::uiplatform::controls {
 
-namespace {
-
-const bool g_labeledDateEditSampleRegistered =
+const bool LabeledDateEdit::RegisterSample =
     widget::Widget::RegisterClassName(typeid(LabeledDateEdit), &LabeledDateEdit::CreateSample);
-
-} // namespace
 
 LabeledDateEdit::LabeledDateEdit(const std::string& title, const kvon::Dom& date, const std::string& tooltip,
                                  const std::string& name, const std::wstring& styleSheet,

@@ -54,6 +54,7 @@ protected:
     void onDateChanged(const std::string& date);
 
 private:
+    static const bool RegisterSample;
     kvon::LabeledDateEditImpl* getImpl() const;
 };
 

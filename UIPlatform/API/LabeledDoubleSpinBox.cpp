@@ -4,12 +4,8 @@
 
 namespace kvon::uiplatform::controls {
 
-namespace {
-
-const bool g_labeledDoubleSpinBoxSampleRegistered =
+const bool LabeledDoubleSpinBox::RegisterSample =
     widget::Widget::RegisterClassName(typeid(LabeledDoubleSpinBox), &LabeledDoubleSpinBox::CreateSample);
-
-} // namespace
 
 LabeledDoubleSpinBox::LabeledDoubleSpinBox(const std::string& title, double value, int decimals, double minimum,
                                            double maximum, double singleStep, const std::string& name)

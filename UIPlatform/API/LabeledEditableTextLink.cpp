@@ -6,12 +6,8 @@
 
 namespace kvon::uiplatform::controls {
 
-namespace {
-
-const bool g_labeledEditableTextLinkSampleRegistered =
+const bool LabeledEditableTextLink::RegisterSample =
     widget::Widget::RegisterClassName(typeid(LabeledEditableTextLink), &LabeledEditableTextLink::CreateSample);
-
-} // namespace
 
 LabeledEditableTextLink::LabeledEditableTextLink(const std::string& title, const std::string& linkButtonTitle,
                                                  const std::string& value, bool editable, const std::string& name,

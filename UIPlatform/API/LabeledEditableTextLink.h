@@ -45,6 +45,7 @@ protected:
     void initProps(const std::string& linkButtonTitle);
 
 private:
+    static const bool RegisterSample;
     kvon::LabeledEditableTextLinkImpl* linkImpl() const;
 };
 

@@ -8,12 +8,8 @@
 
 namespace kvon::uiplatform::controls {
 
-namespace {
-
-const bool g_labeledFourHeadersSampleRegistered =
+const bool LabeledFourHeaders::RegisterSample =
     widget::Widget::RegisterClassName(typeid(LabeledFourHeaders), &LabeledFourHeaders::CreateSample);
-
-} // namespace
 
 LabeledFourHeaders::LabeledFourHeaders(const std::string& name, const std::wstring& styleSheet)
     : Widget(std::make_unique<kvon::LabeledFourHeadersImpl>(styleSheet))

@@ -56,6 +56,7 @@ protected:
     void setWidgetValue(const std::string& name, const kvon::Dom& value) override;
 
 private:
+    static const bool RegisterSample;
     kvon::LabeledFourHeadersImpl* getImpl() const;
     bool setOn(const char* property, const kvon::Dom& value);
 

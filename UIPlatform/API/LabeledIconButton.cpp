@@ -20,7 +20,6 @@ LabeledIconButton::LabeledIconButton(const std::string& text, const std::string&
                                      const std::wstring& styleSheetFileName, int dropdownStyle)
     : Widget(std::make_unique<kvon::LabeledIconButtonImpl>(iconName, dropdownStyle, styleSheetFileName))
 {
-    setName(name.empty() ? text : name);
     createProperty("text", Dom(text), Property::ReadWrite);
     createProperty("tooltip", Dom(tooltip), Property::ReadWrite);
     createProperty("iconName", Dom(iconName), Property::ReadWrite);
@@ -32,6 +31,7 @@ LabeledIconButton::LabeledIconButton(const std::string& text, const std::string&
     createProperty("labelClickable", Dom(true), Property::ReadWrite);
     impl()->clicked.connect([this] { clicked.emit(true); });
     impl()->toolTipRequested.connect([this] { toolTipRequested.emit(true); });
+    setName(name.empty() ? text : name);
 }
 
 LabeledIconButton::~LabeledIconButton()

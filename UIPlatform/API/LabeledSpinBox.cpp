@@ -4,12 +4,8 @@
 
 namespace kvon::uiplatform::controls {
 
-namespace {
-
-const bool g_labeledSpinBoxSampleRegistered =
+const bool LabeledSpinBox::RegisterSample =
     widget::Widget::RegisterClassName(typeid(LabeledSpinBox), &LabeledSpinBox::CreateSample);
-
-} // namespace
 
 LabeledSpinBox::LabeledSpinBox(const std::string& title, int value, int minimum, int maximum, int singleStep,
                                const std::string& name)

@@ -19,6 +19,9 @@ public:
     std::string getType() const override;
 
     static widget::Widget* CreateSample();
+
+private:
+    static const bool RegisterSample;
 };
 
 } // namespace kvon::uiplatform::controls

@@ -98,7 +98,7 @@ void SearchComboBox::createItemBindings(SearchComboBoxItem* item)
     const std::string id = item->id();
     if (auto property = item->displayName().lock()) {
         property->bindChanged(this, [this, id](const Property*, const kvon::Dom& value) {
-            getImpl()->setItemText(id, value.asString());
+            getImpl()->setItemDisplayName(id, value.asString());
         });
         m_boundProperties.push_back(property);
     }

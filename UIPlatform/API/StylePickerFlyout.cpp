@@ -1,8 +1,8 @@
 #include <UIPlatform/API/StylePickerFlyout.h>
 
-#include <UIPlatform/API/Button.h>
 #include <UIPlatform/API/IStylePreviewControlCallbackHandler.h>
 #include <UIPlatform/API/ImageListView.h>
+#include <UIPlatform/API/PushButton.h>
 #include <UIPlatform/API/StylePreviewControl.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 
@@ -121,11 +121,10 @@ void StylePickerFlyout::prepareFlyout()
             const std::string text = getPropertyValue("buttonText").asString();
             if (text.empty())
                 return;
-            auto button = Button::CreateTextButton("styleMoreButton", text,
-                                                   getPropertyValue("buttonTooltip").asString(),
-                                                   m_previewListStyleSheet, std::wstring());
+            auto button = std::make_shared<PushButton>(text, getPropertyValue("buttonTooltip").asString(),
+                                                       m_previewListStyleSheet, std::wstring());
             button->setURI("styleMoreButton");
-            button->buttonClicked.connect([this](bool) { onMoreClicked(); });
+            button->buttonClicked.connect([this] { onMoreClicked(); });
             auto buttonRow =
                 std::make_shared<dropdown::DropdownRow>(button, Style::Default, std::wstring(), std::string());
             buttonRow->addSpacer();

@@ -1,7 +1,7 @@
 #include <UIPlatform/API/StylePreviewControl.h>
 
 #include <UIPlatform/API/IStylePreviewControlCallbackHandler.h>
-#include <UIPlatform/API/impl/Widget/SampleStyleCallbackHandler.h>
+#include <UIPlatform/API/impl/Widget/SampleCallback.h>
 #include <UIPlatform/API/impl/Widget/StylePreviewControlImpl.h>
 
 #include <QCoreApplication>
@@ -62,7 +62,7 @@ StylePreviewControl::~StylePreviewControl()
 
 widget::Widget* StylePreviewControl::CreateSample()
 {
-    auto handler = std::make_shared<kvon::SampleStyleCallbackHandler>(false, [](StylePreviewControl& control) {
+    auto handler = std::make_shared<kvon::SampleCallback>(false, [](StylePreviewControl& control) {
         control.setNoImageTitle(QCoreApplication::translate("Stack", "None").toStdString());
         control.setNoImageTooltip(QCoreApplication::translate("Stack", "None set").toStdString());
     });

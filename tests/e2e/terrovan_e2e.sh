@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built terrovan with a private home and checks what it wrote.
 #   terrovan_e2e.sh TERROVAN PROJECT_VERSION CASE
-# CASE: script_args | ui_panel | failing_script | single_instance | first_launch | restart | crash_report
+# CASE: script_args | ui_panel | ui_samples | failing_script | single_instance | first_launch | restart | crash_report
 #       | no_heavy_libraries
 set -uo pipefail
 
@@ -81,6 +81,51 @@ JS
   run -NO_DIALOGS -script "$WORK/panel.js"; status=$?
   [ $status -eq 0 ] || fail "exit status $status, expected 0"
   logs | grep -q 'e2e panel Panel: e2e value, true' || fail "the script did not read the widget's value back"
+  ;;
+
+ui_samples)
+  # Every control's demonstration instance is filed under its class name in
+  # the shipped library, so a script can place one by name; three controls have none.
+  cat >"$WORK/samples.js" <<'JS'
+var expected = [
+  ['LabeledSpinBox', 'suffix', ' worms/ft2'], ['LabeledDoubleSpinBox', 'suffix', 'hl'],
+  ['LabeledDateEdit', 'date', '1997-07-16T19:20:30.45+01:00'], ['LabeledEditableTextLink', 'linkbuttontitle', 'Link'],
+  ['LabeledEditableTextLink', 'postfix', 'mm'], ['LabeledFourHeaders', 'P2', '2%'],
+  ['ImageListView', 'noimage_tooltip', ''], ['StylePreviewControl', 'value', 'avoidance_ares'],
+  ['Button', 'text', 'Click Me'], ['PushButton', 'buttonText', 'Click Me', true],
+  ['LinkButton', 'linkValue', 'Trick Or Treat'], ['LabeledLinkButton', 'linkText', 'Click me'],
+  ['LabeledToggleButton', 'title', 'Volcanic activity'], ['LabeledSlider', 'title', 'Number of petals'],
+  ['NavigateBar', 'selectedRightItemKey', 'Tres'], ['SlideMenu', 'tooltip', 'View Menu']
+];
+// Scripts read texts only; these samples hold none, so they need only exist.
+var present = ['SpinBox', 'LabeledToggles', 'SearchComboBox', 'ToggleButton', 'Slider'];
+var panel = new Panel();
+var section = panel.addSection();
+var wrong = [];
+for (var i = 0; i < expected.length; ++i) {
+  var widget = section.addWidget(expected[i][0]);
+  var got = widget === null ? '(no sample)' : String(widget.get(expected[i][1]));
+  // The push button's caption carries the padding of its bold look.
+  if (expected[i][3])
+    got = got.replace(/^ +| +$/g, '');
+  if (got !== expected[i][2])
+    wrong.push(expected[i][0] + '.' + expected[i][1] + '=' + got);
+}
+for (var j = 0; j < present.length; ++j) {
+  if (section.addWidget(present[j]) === null)
+    wrong.push(present[j] + ' has no sample');
+}
+var none = ['SearchBox', 'DoubleSpinBox', 'MessageBarWithTimer'];
+for (var k = 0; k < none.length; ++k) {
+  if (section.addWidget(none[k]) !== null)
+    wrong.push(none[k] + ' has a sample');
+}
+print(wrong.length === 0 ? 'e2e samples: ' + expected.length + ' as filed' : 'e2e samples wrong: ' + wrong.join(', '));
+application.AppExit();
+JS
+  run -NO_DIALOGS -script "$WORK/samples.js"; status=$?
+  [ $status -eq 0 ] || fail "exit status $status, expected 0"
+  logs | grep -q 'e2e samples: 16 as filed' || fail "the samples are not filed as the controls give them: $(logs | grep -o 'e2e samples wrong: .*')"
   ;;
 
 failing_script)

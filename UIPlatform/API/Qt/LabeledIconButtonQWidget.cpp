@@ -85,11 +85,12 @@ bool LabeledIconButtonQWidget::getElideMode() const
 
 void LabeledIconButtonQWidget::setStyleState(const char* name, bool value)
 {
-    setProperty(name, value);
-    // Rules on the state reach the label and button through it: they are
-    // styled again too.
-    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_iconButton),
-                            static_cast<QWidget*>(m_label)}) {
+    // Every inner widget carries the state too, so that a rule can select
+    // the label or the button by it alone; all are styled again.
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
+    for (QWidget* widget : widgets) {
+        widget->setProperty(name, value);
         style()->unpolish(widget);
         style()->polish(widget);
     }

@@ -1,3 +1,4 @@
+#include <UIPlatform/API/LabeledIconButton.h>
 #include <UIPlatform/API/LabeledLinkButton.h>
 #include <UIPlatform/API/LinkButton.h>
 
@@ -5,8 +6,10 @@
 
 #include <common/TestSupport.h>
 
+#include <UIPlatform/API/Qt/LabeledIconButtonQWidget.h>
 #include <UIPlatform/API/Qt/LabeledLinkButtonQWidget.h>
 #include <UIPlatform/API/Qt/LinkButtonQWidget.h>
+#include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/Qt/QElidePushButton.h>
 
 #include <QTest>
@@ -57,6 +60,60 @@ TEST(LabeledLinkButtonTest, DisabledReportsNoClicksAndEmptyTooltipIsRefused)
     EXPECT_EQ(widget->toolTip(), QStringLiteral("What you agreed to"));
     button.setTitle("Terms");
     EXPECT_EQ(widget->getTitle(), "Terms");
+}
+
+} // namespace
+
+namespace {
+
+using kvon::uiplatform::controls::LabeledIconButton;
+
+TEST(LabeledIconButtonTest, LabelFollowsTheTextAndClicksFollowLabelClickable)
+{
+    oriv::test::app();
+    LabeledIconButton button(std::string(), "Back", "back_to_model", false, "back");
+    auto* widget = oriv::test::controls::qtWidgetOf<kvon::uiplatform::qt::LabeledIconButtonQWidget>(button);
+    oriv::test::controls::ActiveHost host(widget);
+    EXPECT_FALSE(widget->label()->isVisible()) << "an empty text shows the icon only";
+    EXPECT_TRUE(widget->iconButton()->isVisible());
+    button.setText("Back to the model");
+    EXPECT_TRUE(widget->label()->isVisible());
+
+    int clicks = 0;
+    button.clicked.connect([&] { ++clicks; });
+    QTest::mouseClick(widget->label(), Qt::LeftButton);
+    QTest::mouseClick(widget->iconButton(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    button.setLabelClickable(false);
+    QTest::mouseClick(widget->label(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 2) << "the label no longer clicks";
+    QTest::mouseClick(widget->iconButton(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_FALSE(button.isSelected()) << "a click never selects";
+
+    button.setIcon("");
+    EXPECT_FALSE(widget->iconButton()->isVisible());
+    button.setIcon("back_to_model");
+    EXPECT_TRUE(widget->iconButton()->isVisible());
+}
+
+TEST(LabeledIconButtonTest, SelectedMarksEveryInnerWidgetAndTheTextNamesAnUnnamedButton)
+{
+    oriv::test::app();
+    LabeledIconButton button("Home", "Go home", "home");
+    auto* widget = oriv::test::controls::qtWidgetOf<kvon::uiplatform::qt::LabeledIconButtonQWidget>(button);
+    button.setSelected(true);
+    for (QWidget* marked : {static_cast<QWidget*>(widget), static_cast<QWidget*>(widget->iconButton()),
+                            static_cast<QWidget*>(widget->label())})
+        EXPECT_TRUE(marked->property("marker_selected").toBool()) << marked->metaObject()->className();
+    button.setSelected(false);
+    EXPECT_FALSE(widget->label()->property("marker_selected").toBool());
+
+    EXPECT_EQ(button.getName(), "Home") << "an empty name takes the text";
+    LabeledIconButton blanks("Back to the future", "", "back_to_model");
+    EXPECT_EQ(blanks.getName(), "") << "a text with blanks is no name";
+    LabeledIconButton named("Home", "", "home", false, "homeButton");
+    EXPECT_EQ(named.getName(), "homeButton");
 }
 
 } // namespace

@@ -92,7 +92,7 @@ void LabeledIconButtonImpl::setDistributed(bool distributed)
 void LabeledIconButtonImpl::setSelected(bool selected)
 {
     if (auto* widget = buttonWidget())
-        widget->setStyleState("selected", selected);
+        widget->setStyleState("marker_selected", selected);
 }
 
 void LabeledIconButtonImpl::setLabelClickable(bool clickable)

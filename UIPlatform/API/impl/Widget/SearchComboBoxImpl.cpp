@@ -118,10 +118,10 @@ void SearchComboBoxImpl::setItemChecked(const std::string& id, bool checked)
         m_dropdown->model()->setItemChecked(id, checked);
 }
 
-void SearchComboBoxImpl::setItemText(const std::string& id, const std::string& text)
+void SearchComboBoxImpl::setItemDisplayName(const std::string& id, const std::string& displayName)
 {
     if (m_dropdown)
-        m_dropdown->model()->setItemText(id, text);
+        m_dropdown->model()->setItemText(id, displayName);
 }
 
 void SearchComboBoxImpl::setItemEnabled(const std::string& id, bool enabled)

@@ -31,7 +31,7 @@ public:
     void removeItem(const std::string& id);
     kvon::Dom getItems() const;
     void setItemChecked(const std::string& id, bool checked);
-    void setItemText(const std::string& id, const std::string& text);
+    void setItemDisplayName(const std::string& id, const std::string& displayName);
     void setItemEnabled(const std::string& id, bool enabled);
 
     // Null once Qt destroyed the field and, with it, the drop-down.

@@ -1,4 +1,4 @@
-#include <UIPlatform/API/impl/Widget/SampleStyleCallbackHandler.h>
+#include <UIPlatform/API/impl/Widget/SampleCallback.h>
 
 #include <UIPlatform/Resources/IResourceRenderer.h>
 
@@ -12,19 +12,19 @@
 
 namespace kvon {
 
-SampleStyleCallbackHandler::SampleStyleCallbackHandler(
+SampleCallback::SampleCallback(
     bool tinted, std::function<void(uiplatform::controls::StylePreviewControl&)> onAttach)
     : m_tinted(tinted)
     , m_onAttach(std::move(onAttach))
 {
 }
 
-bool SampleStyleCallbackHandler::selectNewStyle(const uiplatform::controls::StylePreviewControl&, std::string&)
+bool SampleCallback::selectNewStyle(const uiplatform::controls::StylePreviewControl&, std::string&)
 {
     return false;
 }
 
-QIcon SampleStyleCallbackHandler::getIconForStyle(const std::string& value)
+QIcon SampleCallback::getIconForStyle(const std::string& value)
 {
     if (value.empty())
         return QIcon();
@@ -45,14 +45,14 @@ QIcon SampleStyleCallbackHandler::getIconForStyle(const std::string& value)
     return QIcon(QPixmap::fromImage(copy));
 }
 
-void SampleStyleCallbackHandler::setOnManagedButtonClicked(
+void SampleCallback::setOnManagedButtonClicked(
     std::shared_ptr<uiplatform::controls::StylePreviewControl> control)
 {
     if (control && m_onAttach)
         m_onAttach(*control);
 }
 
-kvon::Dom SampleStyleCallbackHandler::getStyles()
+kvon::Dom SampleCallback::getStyles()
 {
     kvon::Dom styles = kvon::Dom::Array();
     for (const char* name : {"arterial_road", "avoidance_ares", "back_to_model", "bookmark_add"})
@@ -60,7 +60,7 @@ kvon::Dom SampleStyleCallbackHandler::getStyles()
     return styles;
 }
 
-kvon::Dom SampleStyleCallbackHandler::getMruStyles()
+kvon::Dom SampleCallback::getMruStyles()
 {
     return kvon::Dom();
 }

@@ -9,11 +9,11 @@
 
 namespace kvon {
 
-class SampleStyleCallbackHandler : public uiplatform::controls::IStylePreviewControlCallbackHandler {
+class SampleCallback : public uiplatform::controls::IStylePreviewControlCallbackHandler {
 public:
     // `tinted` gives each icon drawn a colour of its own.
-    explicit SampleStyleCallbackHandler(bool tinted,
-                                        std::function<void(uiplatform::controls::StylePreviewControl&)> onAttach = {});
+    explicit SampleCallback(bool tinted,
+                            std::function<void(uiplatform::controls::StylePreviewControl&)> onAttach = {});
 
     bool selectNewStyle(const uiplatform::controls::StylePreviewControl& control, std::string& value) override;
     QIcon getIconForStyle(const std::string& value) override;
