@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace kvon {
@@ -51,13 +52,16 @@ const char* const ambientOcclusionFragment = R"(
 uniform mat4 projection;
 uniform int samples;
 uniform vec3 kernel[16];
-out float occlusion;
+// The occlusion and the pixel's eye-space z (0: nothing drawn), which the
+// smoothing compares, so it reads one texel where it read two and worked
+// out a depth.
+out vec2 occlusion;
 void main()
 {
     ivec2 px = ivec2(gl_FragCoord.xy);
     float depth = depthAt(px);
     if (depth >= 1.0) {
-        occlusion = 1.0;
+        occlusion = vec2(1.0, 0.0);
         return;
     }
     vec3 p = eyeAt(px, depth);
@@ -74,8 +78,10 @@ void main()
     // of the picture near and far.
     float radius = max(0.25, 0.05 * -p.z);
     // A turn of the pattern per pixel of a 4 x 4 block, which the smoothing
-    // averages out.
-    float angle = 6.2831853 * (float((px.x & 3) * 4 + (px.y & 3)) + 0.5) / 16.0;
+    // averages out; by the pixel of the whole view, so a strip of it drawn
+    // apart turns each pixel's pattern as the whole does.
+    ivec2 q = px - ivec2(viewport.xy);
+    float angle = 6.2831853 * (float((q.x & 3) * 4 + (q.y & 3)) + 0.5) / 16.0;
     vec3 r = vec3(cos(angle), sin(angle), 0.0);
     vec3 t = r - n * dot(r, n);
     t = dot(t, t) > 1e-6 ? normalize(t) : normalize(cross(n, vec3(0.0, 1.0, 0.0)) + vec3(1e-3, 0.0, 0.0));
@@ -99,7 +105,7 @@ void main()
         float near = clamp(radius / max(abs(p.z - sceneZ), 1e-6), 0.0, 1.0);
         hidden += (sceneZ >= s.z + 0.02 * radius ? 1.0 : 0.0) * near;
     }
-    occlusion = 1.0 - hidden / float(max(samples, 1));
+    occlusion = vec2(1.0 - hidden / float(max(samples, 1)), min(p.z, -1e-30));
 }
 )";
 
@@ -110,20 +116,19 @@ out vec4 fragColor;
 void main()
 {
     ivec2 px = ivec2(gl_FragCoord.xy);
-    float depth = depthAt(px);
-    if (depth >= 1.0) {
+    float z = texelFetch(occlusionImage, px, 0).g;
+    if (z >= 0.0) {
         fragColor = vec4(1.0);
         return;
     }
-    float z = eyeZ(depth);
     ivec2 last = textureSize(occlusionImage, 0) - 1;
+    float reach = 0.05 * -z;
     float sum = 0.0, weight = 0.0;
     for (int dy = -2; dy < 2; ++dy)
         for (int dx = -2; dx < 2; ++dx) {
-            ivec2 at = clamp(px + ivec2(dx, dy), ivec2(0), last);
-            float d = depthAt(at);
-            float w = d < 1.0 && abs(eyeZ(d) - z) < 0.05 * abs(z) ? 1.0 : 0.0;
-            sum += w * texelFetch(occlusionImage, at, 0).r;
+            vec2 o = texelFetch(occlusionImage, clamp(px + ivec2(dx, dy), ivec2(0), last), 0).rg;
+            float w = o.g < 0.0 && abs(o.g - z) < reach ? 1.0 : 0.0;
+            sum += w * o.r;
             weight += w;
         }
     float a = weight > 0.0 ? sum / weight : 1.0;
@@ -174,6 +179,23 @@ int AmbientOcclusionPass::Samples(int level)
     if (level <= 0)
         return 0;
     return level == 2 ? 16 : 8;
+}
+
+int AmbientOcclusionPass::Reach(const Mat4d& projection, int width, int level)
+{
+    if (Samples(level) == 0 || width <= 0)
+        return 0;
+    // The hemisphere's radius is the larger of 0.25 and a twentieth of the
+    // distance (as the shader has it), so in pixels it is widest at the
+    // near plane: n = B / (A - 1) of the perspective's third row.
+    const double a = projection(2, 2), b = projection(2, 3);
+    const double nearest = std::abs(a - 1.0) > 1e-12 ? b / (a - 1.0) : 0.0;
+    const double focal = std::abs(projection(0, 0)) * 0.5 * width;
+    if (!(nearest > 0.0) || !std::isfinite(focal))
+        return std::numeric_limits<int>::max();
+    const double pixels = std::max(0.25 / nearest, 0.05) * focal;
+    // The normal's neighbour, the smoothing's two pixels and rounding.
+    return pixels < 1e6 ? int(std::ceil(pixels)) + 4 : std::numeric_limits<int>::max();
 }
 
 AmbientOcclusionPass::AmbientOcclusionPass(QOpenGLFunctions_3_3_Core* functions) : gl(functions) {}
@@ -268,7 +290,7 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
         for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
             gl->glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
         gl->glBindTexture(GL_TEXTURE_2D, m_occlusionTexture);
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, width, height, 0, GL_RG, GL_FLOAT, nullptr);
         for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
             gl->glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
         gl->glBindTexture(GL_TEXTURE_2D, 0);
