@@ -243,11 +243,14 @@ struct SceneInstanceDrawer::Impl {
     std::vector<uint32_t> ordered; // places of one level, by the planes they see
     std::vector<uint8_t> seen;
 
-    GpuLevel& upload(const std::shared_ptr<const SceneMesh>& mesh);
+    GpuLevel& upload(const std::shared_ptr<const SceneMesh>& mesh, int flushTriangles);
     static void splitByPlane(GpuLevel& level, std::vector<SceneInstanceDrawerVertex>& vertices,
                              std::vector<uint32_t>& indices);
     Batch& batch(GpuLevel& level, size_t subset, int flushTriangles);
     ColourProgram* colourFor(int features);
+    void makeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, GLuint& copies,
+                     const std::vector<SceneInstanceDrawerVertex>& vertices, const std::vector<uint32_t>& indices,
+                     const std::vector<float>& copyOf);
     void free(GpuLevel& level);
 };
 
@@ -286,7 +289,8 @@ bool SceneInstanceDrawer::isValid() const
     return d->colourProgram != 0 && d->idProgram != 0;
 }
 
-SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std::shared_ptr<const SceneMesh>& mesh)
+SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std::shared_ptr<const SceneMesh>& mesh,
+                                                                      int flushTriangles)
 {
     auto it = levels.find(mesh.get());
     if (it != levels.end()) {
@@ -337,36 +341,14 @@ SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std
     }
     if (level.closed)
         splitByPlane(level, vertices, indices);
-    gl->glGenVertexArrays(1, &level.vao);
-    gl->glGenBuffers(1, &level.vbo);
-    gl->glGenBuffers(1, &level.ibo);
-    gl->glBindVertexArray(level.vao);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, level.vbo);
-    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(SceneInstanceDrawerVertex)), vertices.data(),
-                     GL_STATIC_DRAW);
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.ibo);
-    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                     GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(SceneInstanceDrawerVertex);
-    gl->glEnableVertexAttribArray(0);
-    gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, position)));
-    gl->glEnableVertexAttribArray(1);
-    gl->glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, color)));
-    gl->glEnableVertexAttribArray(2);
-    gl->glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, normal)));
-    const std::vector<float> zeros(vertices.size(), 0.0f);
-    gl->glGenBuffers(1, &level.copies);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, level.copies);
-    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(zeros.size() * sizeof(float)), zeros.data(), GL_STATIC_DRAW);
-    gl->glEnableVertexAttribArray(3);
-    gl->glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
-    gl->glBindVertexArray(0);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    level.vertices = std::move(vertices);
-    level.indexList = std::move(indices);
+    makeBuffers(level.vao, level.vbo, level.ibo, level.copies, vertices, indices,
+                std::vector<float>(vertices.size(), 0.0f));
+    // Kept for the batches where two copies or more make a flush; a larger
+    // level is drawn from its own buffers.
+    if (size_t(level.indices / 3) * 2 <= size_t(std::max(1, flushTriangles))) {
+        level.vertices = std::move(vertices);
+        level.indexList = std::move(indices);
+    }
     return levels.emplace(mesh.get(), level).first->second;
 }
 
@@ -444,6 +426,41 @@ void SceneInstanceDrawer::Impl::splitByPlane(GpuLevel& level, std::vector<SceneI
     level.indices = GLsizei(whole);
 }
 
+// A vertex array of the vertices (locations 0 to 2), their copy numbers
+// (location 3) and the indices, each in a buffer of its own.
+void SceneInstanceDrawer::Impl::makeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, GLuint& copies,
+                                            const std::vector<SceneInstanceDrawerVertex>& vertices,
+                                            const std::vector<uint32_t>& indices, const std::vector<float>& copyOf)
+{
+    gl->glGenVertexArrays(1, &vao);
+    gl->glGenBuffers(1, &vbo);
+    gl->glGenBuffers(1, &ibo);
+    gl->glGenBuffers(1, &copies);
+    gl->glBindVertexArray(vao);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(SceneInstanceDrawerVertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(SceneInstanceDrawerVertex);
+    gl->glEnableVertexAttribArray(0);
+    gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, position)));
+    gl->glEnableVertexAttribArray(1);
+    gl->glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, color)));
+    gl->glEnableVertexAttribArray(2);
+    gl->glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, normal)));
+    gl->glBindBuffer(GL_ARRAY_BUFFER, copies);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(copyOf.size() * sizeof(float)), copyOf.data(), GL_STATIC_DRAW);
+    gl->glEnableVertexAttribArray(3);
+    gl->glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+    gl->glBindVertexArray(0);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 SceneInstanceDrawer::Impl::ColourProgram* SceneInstanceDrawer::Impl::colourFor(int features)
 {
     ColourProgram& p = colour[size_t(features & 7)];
@@ -489,7 +506,10 @@ SceneInstanceDrawer::Impl::Batch& SceneInstanceDrawer::Impl::batch(GpuLevel& lev
     Batch made;
     made.indicesPerPlace = indexCount;
     const size_t perPlace = std::max<size_t>(1, size_t(indexCount / 3));
-    const size_t copies = std::clamp<size_t>(size_t(std::max(1, flushTriangles)) / perPlace, 1, instanceDrawerMaxBatch);
+    const size_t copies = level.vertices.empty()
+                              ? 1
+                              : std::clamp<size_t>(size_t(std::max(1, flushTriangles)) / perPlace, 1,
+                                                   instanceDrawerMaxBatch);
     made.places = GLsizei(copies);
     if (copies > 1) {
         std::vector<SceneInstanceDrawerVertex> vertices;
@@ -506,33 +526,7 @@ SceneInstanceDrawer::Impl::Batch& SceneInstanceDrawer::Impl::batch(GpuLevel& lev
             for (GLsizei i = 0; i < indexCount; ++i)
                 indices.push_back(level.indexList[size_t(firstIndex + i)] + offset);
         }
-        gl->glGenVertexArrays(1, &made.vao);
-        gl->glGenBuffers(1, &made.vbo);
-        gl->glGenBuffers(1, &made.ibo);
-        gl->glBindVertexArray(made.vao);
-        gl->glBindBuffer(GL_ARRAY_BUFFER, made.vbo);
-        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(SceneInstanceDrawerVertex)), vertices.data(),
-                         GL_STATIC_DRAW);
-        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made.ibo);
-        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                         GL_STATIC_DRAW);
-        const GLsizei stride = sizeof(SceneInstanceDrawerVertex);
-        gl->glEnableVertexAttribArray(0);
-        gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, position)));
-        gl->glEnableVertexAttribArray(1);
-        gl->glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, color)));
-        gl->glEnableVertexAttribArray(2);
-        gl->glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, normal)));
-        gl->glGenBuffers(1, &made.copies);
-        gl->glBindBuffer(GL_ARRAY_BUFFER, made.copies);
-        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(copyOf.size() * sizeof(float)), copyOf.data(), GL_STATIC_DRAW);
-        gl->glEnableVertexAttribArray(3);
-        gl->glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
-        gl->glBindVertexArray(0);
-        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        makeBuffers(made.vao, made.vbo, made.ibo, made.copies, vertices, indices, copyOf);
     }
     return level.batches.emplace(subset, made).first->second;
 }
@@ -583,7 +577,7 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
         const std::vector<uint32_t>& selected = d->selection.byLevel[l];
         if (selected.empty())
             continue;
-        Impl::GpuLevel& gpu = d->upload(levels[l].mesh);
+        Impl::GpuLevel& gpu = d->upload(levels[l].mesh, frame.flushTriangles);
         const Impl::ColourProgram* program = nullptr;
         if (!frame.idPass) {
             program = d->colourFor(frameFeatures | (gpu.flatColour ? instanceDrawerFlatColour : 0));

@@ -231,9 +231,7 @@ TEST_F(PlacedModelFacing, ManyPlacesInBatchesStandWherePlacedAsTheirOwnObjects)
         std::vector<ObjectInfo> drawnObjects;
         renderer->drawIds(list.snapshot(), nullptr, camera,
                           SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight), drawnObjects);
-        std::vector<uint32_t> pixels(size_t(rendererTestWidth) * rendererTestHeight);
-        gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        gl->glReadPixels(0, 0, rendererTestWidth, rendererTestHeight, GL_RED_INTEGER, GL_UNSIGNED_INT, pixels.data());
+        const std::vector<uint32_t> pixels = ids.pixels();
 
         int wrongObject = 0, wrongColour = 0;
         for (size_t k = 0; k < tops.size(); ++k) {
