@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace kvon {
@@ -78,10 +77,8 @@ void main()
     // of the picture near and far.
     float radius = max(0.25, 0.05 * -p.z);
     // A turn of the pattern per pixel of a 4 x 4 block, which the smoothing
-    // averages out; by the pixel of the whole view, so a strip of it drawn
-    // apart turns each pixel's pattern as the whole does.
-    ivec2 q = px - ivec2(viewport.xy);
-    float angle = 6.2831853 * (float((q.x & 3) * 4 + (q.y & 3)) + 0.5) / 16.0;
+    // averages out.
+    float angle = 6.2831853 * (float((px.x & 3) * 4 + (px.y & 3)) + 0.5) / 16.0;
     vec3 r = vec3(cos(angle), sin(angle), 0.0);
     vec3 t = r - n * dot(r, n);
     t = dot(t, t) > 1e-6 ? normalize(t) : normalize(cross(n, vec3(0.0, 1.0, 0.0)) + vec3(1e-3, 0.0, 0.0));
@@ -179,23 +176,6 @@ int AmbientOcclusionPass::Samples(int level)
     if (level <= 0)
         return 0;
     return level == 2 ? 16 : 8;
-}
-
-int AmbientOcclusionPass::Reach(const Mat4d& projection, int width, int level)
-{
-    if (Samples(level) == 0 || width <= 0)
-        return 0;
-    // The hemisphere's radius is the larger of 0.25 and a twentieth of the
-    // distance (as the shader has it), so in pixels it is widest at the
-    // near plane: n = B / (A - 1) of the perspective's third row.
-    const double a = projection(2, 2), b = projection(2, 3);
-    const double nearest = std::abs(a - 1.0) > 1e-12 ? b / (a - 1.0) : 0.0;
-    const double focal = std::abs(projection(0, 0)) * 0.5 * width;
-    if (!(nearest > 0.0) || !std::isfinite(focal))
-        return std::numeric_limits<int>::max();
-    const double pixels = std::max(0.25 / nearest, 0.05) * focal;
-    // The normal's neighbour, the smoothing's two pixels and rounding.
-    return pixels < 1e6 ? int(std::ceil(pixels)) + 4 : std::numeric_limits<int>::max();
 }
 
 AmbientOcclusionPass::AmbientOcclusionPass(QOpenGLFunctions_3_3_Core* functions) : gl(functions) {}

@@ -19,10 +19,6 @@ public:
     // Points tested per pixel for an ambient-occlusion level: 0 off, 2
     // high (16), 3 medium and any other level above 0 (8).
     static int Samples(int level);
-    // How far across, in pixels of a view `width` wide drawn through the
-    // perspective `projection`, a pixel's occlusion may look (its points,
-    // its normal and the smoothing) at an ambient-occlusion level; 0 off.
-    static int Reach(const Mat4d& projection, int width, int level);
 
     explicit AmbientOcclusionPass(QOpenGLFunctions_3_3_Core* gl);
     ~AmbientOcclusionPass();

@@ -76,13 +76,11 @@ public:
     // Read by the calling context once finish() returned.
     GLuint colourTexture = 0, depthTexture = 0;
     int x0 = 0, width = 0, height = 0;
-    // Drawn beyond the strip's own pixels on the left and in all.
-    int left = 0, drawnWidth = 0;
     SceneRenderer::DrawCounts counts;
     bool deferred = false;
 
     // The strip's framebuffer of width x height, made again on a new size.
-    bool bindTarget() { return bindTarget(drawnWidth, height); }
+    bool bindTarget() { return bindTarget(width, height); }
     bool bindTarget(int width, int height)
     {
         if (fbo && allocatedWidth == width && allocatedHeight == height) {
@@ -150,7 +148,7 @@ protected:
             }
             if (!job)
                 break;
-            if (renderer && drawnWidth > 0 && height > 0 && bindTarget()) {
+            if (renderer && width > 0 && height > 0 && bindTarget()) {
                 job(*this);
                 // Another context reads the textures: they must be whole.
                 gl->glFinish();
@@ -293,7 +291,7 @@ int SceneParts::count() const
 
 void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                             const BrivoCamera& camera, int width, int height, unsigned int target,
-                            const Configure& configure, int margin)
+                            const Configure& configure)
 {
     if (!d->valid || width <= 0 || height <= 0)
         return;
@@ -316,15 +314,12 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
         part.x0 = x[size_t(i)];
         part.width = x[size_t(i) + 1] - x[size_t(i)];
         part.height = height;
-        part.left = std::min(std::max(0, margin), part.x0);
-        part.drawnWidth = part.left + part.width + std::min(std::max(0, margin), width - part.x0 - part.width);
         // The job holds references: drawColour waits for every strip below.
         part.post([&entries, &filter, &camera, &configure, width, height, shifted](ScenePartsStrip& p) {
             if (configure)
                 configure(*p.renderer);
-            p.renderer->drawColour(
-                entries, filter, camera,
-                SceneRenderer::Region{width, height, p.x0 - p.left, 0, p.drawnWidth, p.height, shifted});
+            p.renderer->drawColour(entries, filter, camera,
+                                   SceneRenderer::Region{width, height, p.x0, 0, p.width, p.height, shifted});
             p.counts = p.renderer->lastDrawCounts();
             p.deferred = p.renderer->uploadsDeferred();
             p.renderer->collectGarbage();
@@ -342,9 +337,9 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
         gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
                                    part->depthTexture, 0);
         gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        const int x0 = part->x0, x1 = part->x0 + part->width, s0 = part->left, s1 = part->left + part->width;
-        gl->glBlitFramebuffer(s0, 0, s1, height, x0, 0, x1, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        gl->glBlitFramebuffer(s0, 0, s1, height, x0, 0, x1, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        const int x0 = part->x0, x1 = part->x0 + part->width;
+        gl->glBlitFramebuffer(0, 0, part->width, height, x0, 0, x1, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl->glBlitFramebuffer(0, 0, part->width, height, x0, 0, x1, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, d->readFbo);
     gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);

@@ -55,20 +55,16 @@ public:
     // attachment): the same picture, so meshes drawn after it in the
     // scene's depth hide as they would. The strips' widths follow what
     // each drew last, so they keep about equal shares of the triangles.
-    // Each strip draws `margin` pixels more on each side where it has a
-    // neighbour, and hands back its own pixels only: what looks at pixels
-    // nearby (ambient occlusion) then sees what it would in the whole.
     void drawColour(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                     const BrivoCamera& camera, int width, int height, unsigned int target,
-                    const Configure& configure, int margin = 0);
+                    const Configure& configure);
 
     // Some strip left meshes out over its upload budget: draw again.
     bool uploadsDeferred() const;
     // The strips' counts of the last drawColour, added up (a mesh drawn in
     // two strips counts twice).
     SceneRenderer::DrawCounts lastDrawCounts() const;
-    // Where each strip starts and how wide it is (its own pixels), after
-    // the last drawColour.
+    // Where each strip starts and how wide it is, after the last drawColour.
     std::vector<std::pair<int, int>> strips() const;
 
 private:

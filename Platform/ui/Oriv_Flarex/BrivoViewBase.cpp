@@ -3,7 +3,6 @@
 #include "ICanvasCallback.h"
 
 #include <Oriv_Platform/Log.h>
-#include <Oriv_Visualization/AmbientOcclusionPass.h>
 #include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -262,16 +261,9 @@ void BrivoViewBase::paintGL()
                 shown.insert(entry->layer);
         const RenderList::LayerFilter shownFilter = [&shown](int64_t layer, bool) { return shown.count(layer) != 0; };
         // The frame's upload budget shared out: each strip brings up its share.
-        // Ambient occlusion goes over each strip drawn with a margin as wide
-        // as it looks, so it runs on the strips' threads at once without
-        // seams; over the strips put together where that margin would be
-        // wider than a strip.
-        const int reach = AmbientOcclusionPass::Reach(camera->projectionMatrix(pixelsWide, pixelsHigh), pixelsWide,
-                                                      drawn.ambientOcclusion);
-        const bool occlusionInStrips = reach > 0 && reach <= pixelsWide / (2 * m_parts->count());
+        // Ambient occlusion goes over the strips put together, without seams.
         VisOptions stripOptions = drawn;
-        if (!occlusionInStrips)
-            stripOptions.ambientOcclusion = 0;
+        stripOptions.ambientOcclusion = 0;
         const SceneParts::Configure configure =
             [budget = kFrameUploadTriangles / size_t(m_parts->count()), options = stripOptions, time = m_frameTime,
              contours = gc->contourLines(), geocentric = gc->isGeocentric(),
@@ -286,9 +278,8 @@ void BrivoViewBase::paintGL()
                 renderer.setHighlights(highlights, revision);
             };
         m_parts->drawColour(snapshot, shownFilter, *camera, pixelsWide, pixelsHigh, defaultFramebufferObject(),
-                            configure, occlusionInStrips ? reach : 0);
-        if (!occlusionInStrips)
-            m_renderer->drawAmbientOcclusion(*camera, region);
+                            configure);
+        m_renderer->drawAmbientOcclusion(*camera, region);
     } else {
         m_renderer->drawColour(snapshot, visible, *camera, region);
     }

@@ -5,10 +5,7 @@
 
 #include "SceneRendererDrawing.h"
 
-#include <Oriv_Visualization/AmbientOcclusionPass.h>
-#include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/SceneParts.h>
-#include <Oriv_Visualization/VisOptions.h>
 
 #include <QOpenGLFunctions_3_3_Core>
 
@@ -89,8 +86,7 @@ struct ScenePartsDrawing : SceneRendererDrawing {
         renderer->drawInSceneDepth(marker.snapshot(), camera, whole());
         return target->toImage();
     }
-    QImage inParts(const RenderList& scene, const RenderList& marker, const SceneParts::Configure& configure = nullptr,
-                   int margin = 0)
+    QImage inParts(const RenderList& scene, const RenderList& marker)
     {
         EXPECT_TRUE(target->bind());
         // Nothing left from a draw before: the picture and depth are the strips' alone.
@@ -100,7 +96,7 @@ struct ScenePartsDrawing : SceneRendererDrawing {
         gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SceneRenderer::fitClipRange(camera, scene.snapshot());
         parts->drawColour(scene.snapshot(), nullptr, camera, rendererTestWidth, rendererTestHeight, target->handle(),
-                          configure, margin);
+                          nullptr);
         renderer->drawInSceneDepth(marker.snapshot(), camera, whole());
         return target->toImage();
     }
@@ -201,33 +197,4 @@ TEST_F(ScenePartsDrawing, StripsBringEachMeshUpOnceAndDrawItFromThatCopy)
     const QImage again = inParts(scene, none);
     EXPECT_EQ(parts->lastDrawCounts().meshesUploaded, 0u);
     EXPECT_EQ(partsTestDifferingPixels(first, again), 0);
-}
-
-// Ambient occlusion looks at the pixels round each one: drawn in each strip
-// with a margin as wide as it looks, the strips give the picture of one
-// renderer; without the margin the seams show.
-TEST_F(ScenePartsDrawing, OcclusionInStripsWithTheirMarginMatchesTheWholeView)
-{
-    RenderList scene, marker;
-    partsTestScene(scene, 1e9);
-    camera.setViewPoint(ViewPoint(Vec3d(60, -120, 160), Vec3d(300, 300, 0), Vec3d(0, 0, 1)));
-    VisOptions options;
-    options.ambientOcclusion = 3;
-    renderer->setDrawSettings(options, ContourLinesConfig(), false);
-    const QImage one = inOne(scene, marker);
-    renderer->setDrawSettings(VisOptions(), ContourLinesConfig(), false);
-    ASSERT_NE(one, inOne(scene, marker)) << "the occlusion darkens something";
-
-    SceneRenderer::fitClipRange(camera, scene.snapshot());
-    const int reach = AmbientOcclusionPass::Reach(camera.projectionMatrix(rendererTestWidth, rendererTestHeight),
-                                                  rendererTestWidth, options.ambientOcclusion);
-    ASSERT_GT(reach, 0);
-    ASSERT_LT(reach, rendererTestWidth / 4);
-    const SceneParts::Configure occluded = [options](SceneRenderer& r) {
-        r.setDrawSettings(options, ContourLinesConfig(), false);
-    };
-    parts = std::make_unique<SceneParts>(3);
-    ASSERT_TRUE(parts->isValid());
-    EXPECT_EQ(partsTestDifferingPixels(one, inParts(scene, marker, occluded, reach)), 0);
-    EXPECT_GT(partsTestDifferingPixels(one, inParts(scene, marker, occluded, 0)), 0);
 }
