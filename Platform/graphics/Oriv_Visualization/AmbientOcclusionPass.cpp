@@ -51,13 +51,16 @@ const char* const ambientOcclusionFragment = R"(
 uniform mat4 projection;
 uniform int samples;
 uniform vec3 kernel[16];
-out float occlusion;
+// The occlusion and the pixel's eye-space z (0: nothing drawn), which the
+// smoothing compares, so it reads one texel where it read two and worked
+// out a depth.
+out vec2 occlusion;
 void main()
 {
     ivec2 px = ivec2(gl_FragCoord.xy);
     float depth = depthAt(px);
     if (depth >= 1.0) {
-        occlusion = 1.0;
+        occlusion = vec2(1.0, 0.0);
         return;
     }
     vec3 p = eyeAt(px, depth);
@@ -99,7 +102,7 @@ void main()
         float near = clamp(radius / max(abs(p.z - sceneZ), 1e-6), 0.0, 1.0);
         hidden += (sceneZ >= s.z + 0.02 * radius ? 1.0 : 0.0) * near;
     }
-    occlusion = 1.0 - hidden / float(max(samples, 1));
+    occlusion = vec2(1.0 - hidden / float(max(samples, 1)), min(p.z, -1e-30));
 }
 )";
 
@@ -110,20 +113,19 @@ out vec4 fragColor;
 void main()
 {
     ivec2 px = ivec2(gl_FragCoord.xy);
-    float depth = depthAt(px);
-    if (depth >= 1.0) {
+    float z = texelFetch(occlusionImage, px, 0).g;
+    if (z >= 0.0) {
         fragColor = vec4(1.0);
         return;
     }
-    float z = eyeZ(depth);
     ivec2 last = textureSize(occlusionImage, 0) - 1;
+    float reach = 0.05 * -z;
     float sum = 0.0, weight = 0.0;
     for (int dy = -2; dy < 2; ++dy)
         for (int dx = -2; dx < 2; ++dx) {
-            ivec2 at = clamp(px + ivec2(dx, dy), ivec2(0), last);
-            float d = depthAt(at);
-            float w = d < 1.0 && abs(eyeZ(d) - z) < 0.05 * abs(z) ? 1.0 : 0.0;
-            sum += w * texelFetch(occlusionImage, at, 0).r;
+            vec2 o = texelFetch(occlusionImage, clamp(px + ivec2(dx, dy), ivec2(0), last), 0).rg;
+            float w = o.g < 0.0 && abs(o.g - z) < reach ? 1.0 : 0.0;
+            sum += w * o.r;
             weight += w;
         }
     float a = weight > 0.0 ? sum / weight : 1.0;
@@ -268,7 +270,7 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
         for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
             gl->glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
         gl->glBindTexture(GL_TEXTURE_2D, m_occlusionTexture);
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, width, height, 0, GL_RG, GL_FLOAT, nullptr);
         for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
             gl->glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
         gl->glBindTexture(GL_TEXTURE_2D, 0);

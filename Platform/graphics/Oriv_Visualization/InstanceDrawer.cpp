@@ -14,46 +14,95 @@
 #include <map>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <unordered_map>
 
 namespace kvon {
 
 namespace {
 
-// Per place: the placement's first three rows (relative to the places'
-// origin) and its highlight (alpha 0: none). The model's normal goes by the
-// placement's cofactors, so a place scaled unevenly is still lit right.
-const char* const instanceDrawerColourVertex = R"(#version 330 core
+// The places of a call are read from a uniform block of four vectors
+// each (uniforms cost llvmpipe a load, a buffer texture a texture fetch):
+// the placement's first three rows (relative to the places' origin) and
+// its highlight (alpha 0: none). A call draws a batch of copies of the
+// model's vertices, each vertex with the number of its copy. The model's
+// normal goes by the placement's cofactors, so a place scaled
+// unevenly is still lit right.
+const char* const instanceDrawerPlaceGlsl = R"(
 layout(location = 0) in vec3 position;
+layout(std140) uniform Places {
+    vec4 places[1024];
+};
+uniform int placeBase;
+// The vertex's copy in its batch (no integer division per vertex).
+layout(location = 3) in float copy;
+uniform mat4 modelViewProjection;
+int placeIndex()
+{
+    return placeBase + int(copy);
+}
+vec4 placed(int place, out vec4 row0, out vec4 row1, out vec4 row2)
+{
+    row0 = places[4 * place];
+    row1 = places[4 * place + 1];
+    row2 = places[4 * place + 2];
+    vec4 p = vec4(position, 1.0);
+    return modelViewProjection * vec4(dot(row0, p), dot(row1, p), dot(row2, p), 1.0);
+}
+)";
+
+// As the scene's programs, each feature a frame does not use is compiled
+// out (llvmpipe runs every branch of a fragment shader): a level whose
+// triangles each have one colour is lit per vertex and not interpolated
+// (FLAT_COLOUR), highlights (HIGHLIGHT), colourising, brightness and
+// contrast (ADJUST). A triangle's corners share its normal: its shade is
+// flat.
+const char* const instanceDrawerColourVertex = R"(
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec3 normal;
-layout(location = 4) in vec4 row0;
-layout(location = 5) in vec4 row1;
-layout(location = 6) in vec4 row2;
-layout(location = 7) in vec4 highlight;
-uniform mat4 modelViewProjection;
 uniform vec3 viewAxis;
+uniform float lightScale;
+#if FLAT_COLOUR
+flat out vec4 vertexColor;
+#else
 out vec4 vertexColor;
+#endif
+#if HIGHLIGHT
 flat out vec4 placeHighlight;
-out float shade;
+#endif
+flat out float shade;
 void main()
 {
+    int place = placeIndex();
+    vec4 row0, row1, row2;
+    gl_Position = placed(place, row0, row1, row2);
     vec3 a = vec3(row0.x, row1.x, row2.x), b = vec3(row0.y, row1.y, row2.y), c = vec3(row0.z, row1.z, row2.z);
     vec3 n = cross(b, c) * normal.x + cross(c, a) * normal.y + cross(a, b) * normal.z;
     float len = length(n);
     // Light along the view axis, both faces lit alike, as every mesh is.
     shade = 0.35 + 0.65 * (len > 0.0 ? abs(dot(n, viewAxis)) / len : 1.0);
+#if FLAT_COLOUR
+    vertexColor = vec4(color.rgb * shade * lightScale, color.a);
+#else
     vertexColor = color;
-    placeHighlight = highlight;
-    vec4 p = vec4(position, 1.0);
-    gl_Position = modelViewProjection * vec4(dot(row0, p), dot(row1, p), dot(row2, p), 1.0);
+#endif
+#if HIGHLIGHT
+    placeHighlight = places[4 * place + 3];
+#endif
 }
 )";
 
-const char* const instanceDrawerColourFragment = R"(#version 330 core
+const char* const instanceDrawerColourFragment = R"(
+#if FLAT_COLOUR
+flat in vec4 vertexColor;
+#else
 in vec4 vertexColor;
+#endif
+#if HIGHLIGHT
 flat in vec4 placeHighlight;
-in float shade;
+#endif
+flat in float shade;
 uniform float lightScale;
 uniform float brightness;
 uniform float contrast;
@@ -61,32 +110,38 @@ uniform int colorize;
 out vec4 fragColor;
 void main()
 {
+#if FLAT_COLOUR
+    vec3 rgb = vertexColor.rgb;
+#else
     vec3 rgb = vertexColor.rgb * shade * lightScale;
+#endif
+#if ADJUST
     if (colorize == 1) {
         rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)));
     } else if (colorize == 2) {
         rgb = vec3(dot(rgb, vec3(0.393, 0.769, 0.189)), dot(rgb, vec3(0.349, 0.686, 0.168)),
                    dot(rgb, vec3(0.272, 0.534, 0.131)));
     }
+#endif
+#if HIGHLIGHT
     rgb = mix(rgb, placeHighlight.rgb * (0.55 + 0.45 * shade), placeHighlight.a);
+#endif
+#if ADJUST
     rgb = (rgb - 0.5) * (1.0 + contrast) + 0.5 + 0.5 * brightness;
+#endif
     fragColor = vec4(clamp(rgb, 0.0, 1.0), 1.0);
 }
 )";
 
-const char* const instanceDrawerIdVertex = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 4) in vec4 row0;
-layout(location = 5) in vec4 row1;
-layout(location = 6) in vec4 row2;
-uniform mat4 modelViewProjection;
+const char* const instanceDrawerIdVertex = R"(
 uniform uint objectBase;
 flat out uint objectId;
 void main()
 {
-    objectId = objectBase + uint(gl_InstanceID) + 1u;
-    vec4 p = vec4(position, 1.0);
-    gl_Position = modelViewProjection * vec4(dot(row0, p), dot(row1, p), dot(row2, p), 1.0);
+    int place = placeIndex();
+    vec4 row0, row1, row2;
+    gl_Position = placed(place, row0, row1, row2);
+    objectId = objectBase + uint(place) + 1u;
 }
 )";
 
@@ -99,21 +154,37 @@ void main()
 }
 )";
 
-struct InstanceDrawerVertex {
+} // namespace
+
+// A corner of a model as it goes up (named outside the anonymous
+// namespace, as the next: the drawer's private part holds lists of them).
+struct SceneInstanceDrawerVertex {
     float position[3];
     uint8_t color[4];
     float normal[3];
 };
 
-} // namespace
-
 // What goes up per place (named outside the anonymous namespace: the
-// drawer's private part holds a list of them).
+// drawer's private part holds lists of them): four vectors of the block.
 struct SceneInstanceDrawerPlace {
     float rows[12];
-    uint8_t highlight[4];
+    float highlight[4];
 };
-static_assert(sizeof(SceneInstanceDrawerPlace) == 52, "packed as the shader reads it");
+static_assert(sizeof(SceneInstanceDrawerPlace) == 64, "packed as the shader reads it");
+
+// llvmpipe runs its whole vertex pipeline once per instance of an
+// instanced call, so a model of a few triangles placed thousands of times
+// cost that set-up each time. The places go instead in batches: a buffer
+// holds up to this many copies of a run's vertices and indices, and one
+// plain call draws as many places as the batch holds.
+constexpr size_t instanceDrawerMaxBatch = 256;
+// The places the shaders' block holds (16 KiB, what every device allows).
+constexpr size_t instanceDrawerBlockPlaces = 256;
+// The uniform-block binding point of the places, one the renderer leaves free.
+constexpr GLuint instanceDrawerPlaceBinding = 3;
+
+// The colour programs' features.
+constexpr int instanceDrawerFlatColour = 1, instanceDrawerHighlight = 2, instanceDrawerAdjust = 4;
 
 // A closed level of few planes (a coarse box) goes up with its triangles
 // by plane, and each subset of planes has its run of indices: a place draws
@@ -127,9 +198,15 @@ struct InstanceDrawerPlane {
 };
 
 struct SceneInstanceDrawer::Impl {
+    // Copies of one run of a level (its whole indices or a subset's), each
+    // copy's vertices a block of their own.
+    struct Batch {
+        GLuint vao = 0, vbo = 0, ibo = 0, copies = 0;
+        GLsizei places = 0, indicesPerPlace = 0;
+    };
     struct GpuLevel {
         std::weak_ptr<const SceneMesh> mesh;
-        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0, copies = 0;
         GLsizei indices = 0;
         bool closed = false; // seen from outside only
         // Closed and of few planes: for each subset of them (bit k: plane
@@ -137,43 +214,71 @@ struct SceneInstanceDrawer::Impl {
         std::vector<InstanceDrawerPlane> planes;
         std::vector<std::pair<GLsizei, GLsizei>> subsets;
         std::vector<GLint> subsetBase; // each subset's first vertex: its own block
+        std::vector<GLint> subsetVertices; // and its number of vertices
+        // The model's vertices and indices as they went up, for the batches.
+        std::vector<SceneInstanceDrawerVertex> vertices;
+        std::vector<uint32_t> indexList;
+        std::unordered_map<size_t, Batch> batches; // by subset
+        bool flatColour = false; // each triangle in one colour
     };
     QOpenGLFunctions_3_3_Core* gl = nullptr;
-    GLuint colourProgram = 0, idProgram = 0;
-    GLint colourMvp = -1, viewAxis = -1, lightScale = -1, brightness = -1, contrast = -1, colorize = -1;
+    // The colour programs by feature (instanceDrawerFlatColour, ...), made
+    // when first used; the one of every feature made at once.
+    struct ColourProgram {
+        GLuint program = 0;
+        bool tried = false;
+        GLint mvp = -1, viewAxis = -1, lightScale = -1, brightness = -1, contrast = -1, colorize = -1;
+        GLint placeBase = -1;
+    };
+    std::array<ColourProgram, 8> colour;
+    Compile compile;
+    GLuint colourProgram = 0, idProgram = 0; // colourProgram: that of every feature
     GLint idMvp = -1, objectBase = -1;
-    GLuint placeBuffer = 0; // the places of one call, streamed
+    GLint idPlaceBase = -1;
+    GLuint placeBuffer = 0; // the places of one level, streamed
+    size_t alignPlaces = 1; // a block's range starts at a multiple of these
     std::unordered_map<const SceneMesh*, GpuLevel> levels;
     std::vector<SceneInstanceDrawerPlace> places;
     ModelInstances::Selection selection;
     std::vector<uint32_t> ordered; // places of one level, by the planes they see
     std::vector<uint8_t> seen;
 
-    GpuLevel& upload(const std::shared_ptr<const SceneMesh>& mesh);
-    static void splitByPlane(GpuLevel& level, std::vector<InstanceDrawerVertex>& vertices,
+    GpuLevel& upload(const std::shared_ptr<const SceneMesh>& mesh, int flushTriangles);
+    static void splitByPlane(GpuLevel& level, std::vector<SceneInstanceDrawerVertex>& vertices,
                              std::vector<uint32_t>& indices);
+    Batch& batch(GpuLevel& level, size_t subset, int flushTriangles);
+    ColourProgram* colourFor(int features);
+    void makeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, GLuint& copies,
+                     const std::vector<SceneInstanceDrawerVertex>& vertices, const std::vector<uint32_t>& indices,
+                     const std::vector<float>& copyOf);
     void free(GpuLevel& level);
-    void pointPlaces(size_t first);
 };
 
 SceneInstanceDrawer::SceneInstanceDrawer(QOpenGLFunctions_3_3_Core* gl, const Compile& compile)
     : d(std::make_unique<Impl>())
 {
     d->gl = gl;
-    d->colourProgram = compile(instanceDrawerColourVertex, instanceDrawerColourFragment);
-    d->idProgram = compile(instanceDrawerIdVertex, instanceDrawerIdFragment);
+    d->compile = compile;
+    const std::string idVertex = std::string("#version 330 core\n") + instanceDrawerPlaceGlsl + instanceDrawerIdVertex;
+    const Impl::ColourProgram* every = d->colourFor(instanceDrawerHighlight | instanceDrawerAdjust);
+    d->colourProgram = every ? every->program : 0;
+    d->idProgram = compile(idVertex.c_str(), instanceDrawerIdFragment);
     if (!isValid()) {
         KVON_LOG(Log::Error, "renderer: placed models are not drawn: their shaders do not build");
         return;
     }
-    d->colourMvp = gl->glGetUniformLocation(d->colourProgram, "modelViewProjection");
-    d->viewAxis = gl->glGetUniformLocation(d->colourProgram, "viewAxis");
-    d->lightScale = gl->glGetUniformLocation(d->colourProgram, "lightScale");
-    d->brightness = gl->glGetUniformLocation(d->colourProgram, "brightness");
-    d->contrast = gl->glGetUniformLocation(d->colourProgram, "contrast");
-    d->colorize = gl->glGetUniformLocation(d->colourProgram, "colorize");
     d->idMvp = gl->glGetUniformLocation(d->idProgram, "modelViewProjection");
     d->objectBase = gl->glGetUniformLocation(d->idProgram, "objectBase");
+    d->idPlaceBase = gl->glGetUniformLocation(d->idProgram, "placeBase");
+    gl->glUniformBlockBinding(d->idProgram, gl->glGetUniformBlockIndex(d->idProgram, "Places"),
+                              instanceDrawerPlaceBinding);
+    GLint alignment = 1;
+    gl->glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    // The fewest places whose bytes are a multiple of the alignment.
+    const size_t placeBytes = sizeof(SceneInstanceDrawerPlace);
+    while (alignment > 0 && (d->alignPlaces * placeBytes) % size_t(alignment) != 0
+           && d->alignPlaces < instanceDrawerBlockPlaces)
+        ++d->alignPlaces;
     gl->glGenBuffers(1, &d->placeBuffer);
 }
 
@@ -184,7 +289,8 @@ bool SceneInstanceDrawer::isValid() const
     return d->colourProgram != 0 && d->idProgram != 0;
 }
 
-SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std::shared_ptr<const SceneMesh>& mesh)
+SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std::shared_ptr<const SceneMesh>& mesh,
+                                                                      int flushTriangles)
 {
     auto it = levels.find(mesh.get());
     if (it != levels.end()) {
@@ -196,7 +302,7 @@ SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std
     // Each triangle's corners carry its (unit) normal; corners alike in
     // position, colour and normal are one vertex, so each place shades as
     // few as the model has (a box 24, not 36).
-    std::vector<InstanceDrawerVertex> vertices;
+    std::vector<SceneInstanceDrawerVertex> vertices;
     std::vector<uint32_t> indices;
     indices.reserve(mesh->indices.size());
     std::map<std::array<uint32_t, 7>, uint32_t> welded;
@@ -211,7 +317,7 @@ SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std
         for (int k = 0; k < 3; ++k) {
             const uint32_t v = mesh->indices[3 * t + size_t(k)];
             const Color& colour = mesh->colors[v];
-            InstanceDrawerVertex out{{mesh->positions[v].x, mesh->positions[v].y, mesh->positions[v].z},
+            SceneInstanceDrawerVertex out{{mesh->positions[v].x, mesh->positions[v].y, mesh->positions[v].z},
                                      {colour.r, colour.g, colour.b, colour.a},
                                      {n.x, n.y, n.z}};
             std::array<uint32_t, 7> key;
@@ -228,58 +334,43 @@ SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std
     level.mesh = mesh;
     level.indices = GLsizei(indices.size());
     level.closed = mesh->closed;
+    level.flatColour = true;
+    for (size_t t = 0; t < mesh->triangleCount() && level.flatColour; ++t) {
+        const Color& c0 = mesh->colors[mesh->indices[3 * t]];
+        level.flatColour = c0 == mesh->colors[mesh->indices[3 * t + 1]] && c0 == mesh->colors[mesh->indices[3 * t + 2]];
+    }
     if (level.closed)
         splitByPlane(level, vertices, indices);
-    gl->glGenVertexArrays(1, &level.vao);
-    gl->glGenBuffers(1, &level.vbo);
-    gl->glGenBuffers(1, &level.ibo);
-    gl->glBindVertexArray(level.vao);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, level.vbo);
-    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(InstanceDrawerVertex)), vertices.data(),
-                     GL_STATIC_DRAW);
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.ibo);
-    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                     GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(InstanceDrawerVertex);
-    gl->glEnableVertexAttribArray(0);
-    gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(InstanceDrawerVertex, position)));
-    gl->glEnableVertexAttribArray(1);
-    gl->glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<const void*>(offsetof(InstanceDrawerVertex, color)));
-    gl->glEnableVertexAttribArray(2);
-    gl->glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(InstanceDrawerVertex, normal)));
-    gl->glBindBuffer(GL_ARRAY_BUFFER, placeBuffer);
-    for (GLuint a = 4; a <= 7; ++a) {
-        gl->glEnableVertexAttribArray(a);
-        gl->glVertexAttribDivisor(a, 1);
+    makeBuffers(level.vao, level.vbo, level.ibo, level.copies, vertices, indices,
+                std::vector<float>(vertices.size(), 0.0f));
+    // Kept for the batches where two copies or more make a flush; a larger
+    // level is drawn from its own buffers.
+    if (size_t(level.indices / 3) * 2 <= size_t(std::max(1, flushTriangles))) {
+        level.vertices = std::move(vertices);
+        level.indexList = std::move(indices);
     }
-    pointPlaces(0);
-    gl->glBindVertexArray(0);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     return levels.emplace(mesh.get(), level).first->second;
 }
 
 // The triangles of a closed level by plane, and after the whole level's
 // indices each subset's run; the level left whole where its triangles lie
 // on more planes than a box has.
-void SceneInstanceDrawer::Impl::splitByPlane(GpuLevel& level, std::vector<InstanceDrawerVertex>& vertices,
+void SceneInstanceDrawer::Impl::splitByPlane(GpuLevel& level, std::vector<SceneInstanceDrawerVertex>& vertices,
                                              std::vector<uint32_t>& indices)
 {
     const size_t triangles = indices.size() / 3;
     if (triangles == 0)
         return;
     BBox3d box;
-    for (const InstanceDrawerVertex& v : vertices)
+    for (const SceneInstanceDrawerVertex& v : vertices)
         box.extend(Vec3d(v.position[0], v.position[1], v.position[2]));
     const double tolerance = 1e-5 * std::max(1.0, (box.max - box.min).length());
     std::vector<InstanceDrawerPlane> planes;
     std::vector<size_t> planeOf(triangles);
     for (size_t t = 0; t < triangles; ++t) {
-        const InstanceDrawerVertex& a = vertices[indices[3 * t]];
-        const InstanceDrawerVertex& b = vertices[indices[3 * t + 1]];
-        const InstanceDrawerVertex& c = vertices[indices[3 * t + 2]];
+        const SceneInstanceDrawerVertex& a = vertices[indices[3 * t]];
+        const SceneInstanceDrawerVertex& b = vertices[indices[3 * t + 1]];
+        const SceneInstanceDrawerVertex& c = vertices[indices[3 * t + 2]];
         const Vec3d pa(a.position[0], a.position[1], a.position[2]);
         const Vec3d pb(b.position[0], b.position[1], b.position[2]);
         const Vec3d pc(c.position[0], c.position[1], c.position[2]);
@@ -310,6 +401,7 @@ void SceneInstanceDrawer::Impl::splitByPlane(GpuLevel& level, std::vector<Instan
     const size_t wholeVertices = vertices.size();
     level.subsets.assign(size_t(1) << planes.size(), {0, 0});
     level.subsetBase.assign(level.subsets.size(), 0);
+    level.subsetVertices.assign(level.subsets.size(), 0);
     std::vector<int64_t> renumbered(wholeVertices);
     for (size_t mask = 1; mask < level.subsets.size(); ++mask) {
         const GLsizei first = GLsizei(indices.size());
@@ -320,30 +412,123 @@ void SceneInstanceDrawer::Impl::splitByPlane(GpuLevel& level, std::vector<Instan
                 for (uint32_t v : byPlane[k]) {
                     if (renumbered[v] < 0) {
                         renumbered[v] = int64_t(vertices.size() - base);
-                        const InstanceDrawerVertex copy = vertices[v];
+                        const SceneInstanceDrawerVertex copy = vertices[v];
                         vertices.push_back(copy);
                     }
                     indices.push_back(uint32_t(renumbered[v]));
                 }
         level.subsets[mask] = {first, GLsizei(indices.size()) - first};
         level.subsetBase[mask] = GLint(base);
+        level.subsetVertices[mask] = GLint(vertices.size() - base);
     }
     level.subsets[0] = {0, 0};
     level.planes = std::move(planes);
     level.indices = GLsizei(whole);
 }
 
-// With a level's vertex array and the place buffer bound: the per-place
-// attributes from place `first` on.
-void SceneInstanceDrawer::Impl::pointPlaces(size_t first)
+// A vertex array of the vertices (locations 0 to 2), their copy numbers
+// (location 3) and the indices, each in a buffer of its own.
+void SceneInstanceDrawer::Impl::makeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, GLuint& copies,
+                                            const std::vector<SceneInstanceDrawerVertex>& vertices,
+                                            const std::vector<uint32_t>& indices, const std::vector<float>& copyOf)
 {
-    const GLsizei stride = sizeof(SceneInstanceDrawerPlace);
-    const size_t base = first * sizeof(SceneInstanceDrawerPlace);
-    for (GLuint r = 0; r < 3; ++r)
-        gl->glVertexAttribPointer(4 + r, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(base + offsetof(SceneInstanceDrawerPlace, rows) + 16 * r));
-    gl->glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<const void*>(base + offsetof(SceneInstanceDrawerPlace, highlight)));
+    gl->glGenVertexArrays(1, &vao);
+    gl->glGenBuffers(1, &vbo);
+    gl->glGenBuffers(1, &ibo);
+    gl->glGenBuffers(1, &copies);
+    gl->glBindVertexArray(vao);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(SceneInstanceDrawerVertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(SceneInstanceDrawerVertex);
+    gl->glEnableVertexAttribArray(0);
+    gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, position)));
+    gl->glEnableVertexAttribArray(1);
+    gl->glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, color)));
+    gl->glEnableVertexAttribArray(2);
+    gl->glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, normal)));
+    gl->glBindBuffer(GL_ARRAY_BUFFER, copies);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(copyOf.size() * sizeof(float)), copyOf.data(), GL_STATIC_DRAW);
+    gl->glEnableVertexAttribArray(3);
+    gl->glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+    gl->glBindVertexArray(0);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+SceneInstanceDrawer::Impl::ColourProgram* SceneInstanceDrawer::Impl::colourFor(int features)
+{
+    ColourProgram& p = colour[size_t(features & 7)];
+    if (!p.tried) {
+        p.tried = true;
+        const auto on = [features](int feature) { return (features & feature) ? "1\n" : "0\n"; };
+        const std::string header = std::string("#version 330 core\n#define FLAT_COLOUR ") + on(instanceDrawerFlatColour)
+                                   + "#define HIGHLIGHT " + on(instanceDrawerHighlight) + "#define ADJUST "
+                                   + on(instanceDrawerAdjust);
+        const std::string vertex = header + instanceDrawerPlaceGlsl + instanceDrawerColourVertex;
+        const std::string fragment = header + instanceDrawerColourFragment;
+        p.program = compile(vertex.c_str(), fragment.c_str());
+        if (p.program) {
+            const auto at = [&](const char* name) { return gl->glGetUniformLocation(p.program, name); };
+            p.mvp = at("modelViewProjection");
+            p.viewAxis = at("viewAxis");
+            p.lightScale = at("lightScale");
+            p.brightness = at("brightness");
+            p.contrast = at("contrast");
+            p.colorize = at("colorize");
+            p.placeBase = at("placeBase");
+            gl->glUniformBlockBinding(p.program, gl->glGetUniformBlockIndex(p.program, "Places"),
+                                      instanceDrawerPlaceBinding);
+        }
+    }
+    return p.program ? &p : nullptr;
+}
+
+// The batch of a level's run (0: the whole level), made on first use: as
+// many copies as make about a flush's triangles, at most
+// instanceDrawerMaxBatch; a level that alone makes a flush or more is
+// drawn from its own buffers, a place a call.
+SceneInstanceDrawer::Impl::Batch& SceneInstanceDrawer::Impl::batch(GpuLevel& level, size_t subset, int flushTriangles)
+{
+    auto found = level.batches.find(subset);
+    if (found != level.batches.end())
+        return found->second;
+    const bool split = !level.planes.empty();
+    const GLint base = split ? level.subsetBase[subset] : 0;
+    const GLsizei vertexCount = split ? level.subsetVertices[subset] : GLsizei(level.vertices.size());
+    const GLsizei firstIndex = split ? level.subsets[subset].first : 0;
+    const GLsizei indexCount = split ? level.subsets[subset].second : level.indices;
+    Batch made;
+    made.indicesPerPlace = indexCount;
+    const size_t perPlace = std::max<size_t>(1, size_t(indexCount / 3));
+    const size_t copies = level.vertices.empty()
+                              ? 1
+                              : std::clamp<size_t>(size_t(std::max(1, flushTriangles)) / perPlace, 1,
+                                                   instanceDrawerMaxBatch);
+    made.places = GLsizei(copies);
+    if (copies > 1) {
+        std::vector<SceneInstanceDrawerVertex> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<float> copyOf;
+        copyOf.reserve(copies * size_t(vertexCount));
+        vertices.reserve(copies * size_t(vertexCount));
+        indices.reserve(copies * size_t(indexCount));
+        for (size_t c = 0; c < copies; ++c) {
+            vertices.insert(vertices.end(), level.vertices.begin() + base,
+                            level.vertices.begin() + base + vertexCount);
+            copyOf.insert(copyOf.end(), size_t(vertexCount), float(c));
+            const uint32_t offset = uint32_t(c * size_t(vertexCount));
+            for (GLsizei i = 0; i < indexCount; ++i)
+                indices.push_back(level.indexList[size_t(firstIndex + i)] + offset);
+        }
+        makeBuffers(made.vao, made.vbo, made.ibo, made.copies, vertices, indices, copyOf);
+    }
+    return level.batches.emplace(subset, made).first->second;
 }
 
 void SceneInstanceDrawer::Impl::free(GpuLevel& level)
@@ -351,7 +536,15 @@ void SceneInstanceDrawer::Impl::free(GpuLevel& level)
     gl->glDeleteVertexArrays(1, &level.vao);
     gl->glDeleteBuffers(1, &level.vbo);
     gl->glDeleteBuffers(1, &level.ibo);
-    level.vao = level.vbo = level.ibo = 0;
+    gl->glDeleteBuffers(1, &level.copies);
+    level.vao = level.vbo = level.ibo = level.copies = 0;
+    for (auto& [subset, batch] : level.batches) {
+        gl->glDeleteVertexArrays(1, &batch.vao);
+        gl->glDeleteBuffers(1, &batch.vbo);
+        gl->glDeleteBuffers(1, &batch.ibo);
+        gl->glDeleteBuffers(1, &batch.copies);
+    }
+    level.batches.clear();
 }
 
 void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame, uint32_t& objectBase,
@@ -373,21 +566,37 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
     if (frame.idPass) {
         gl->glUseProgram(d->idProgram);
         gl->glUniformMatrix4fv(d->idMvp, 1, GL_FALSE, mvp);
-    } else {
-        gl->glUseProgram(d->colourProgram);
-        gl->glUniformMatrix4fv(d->colourMvp, 1, GL_FALSE, mvp);
-        gl->glUniform3f(d->viewAxis, float(frame.viewBack.x), float(frame.viewBack.y), float(frame.viewBack.z));
-        gl->glUniform1f(d->lightScale, frame.lightScale);
-        gl->glUniform1f(d->brightness, frame.brightness);
-        gl->glUniform1f(d->contrast, frame.contrast);
-        gl->glUniform1i(d->colorize, frame.colorize);
     }
+    const int frameFeatures = (frame.highlight ? instanceDrawerHighlight : 0)
+                              | (frame.colorize != 0 || frame.brightness != 0.0f || frame.contrast != 0.0f
+                                     ? instanceDrawerAdjust
+                                     : 0);
+    const Impl::ColourProgram* current = nullptr;
     const auto& levels = placed.model().levels();
     for (size_t l = 0; l < levels.size() && l < d->selection.byLevel.size(); ++l) {
         const std::vector<uint32_t>& selected = d->selection.byLevel[l];
         if (selected.empty())
             continue;
-        Impl::GpuLevel& gpu = d->upload(levels[l].mesh);
+        Impl::GpuLevel& gpu = d->upload(levels[l].mesh, frame.flushTriangles);
+        const Impl::ColourProgram* program = nullptr;
+        if (!frame.idPass) {
+            program = d->colourFor(frameFeatures | (gpu.flatColour ? instanceDrawerFlatColour : 0));
+            if (!program)
+                program = d->colourFor(instanceDrawerHighlight | instanceDrawerAdjust);
+            if (!program)
+                continue;
+            if (program != current) {
+                current = program;
+                gl->glUseProgram(program->program);
+                gl->glUniformMatrix4fv(program->mvp, 1, GL_FALSE, mvp);
+                gl->glUniform3f(program->viewAxis, float(frame.viewBack.x), float(frame.viewBack.y),
+                                float(frame.viewBack.z));
+                gl->glUniform1f(program->lightScale, frame.lightScale);
+                gl->glUniform1f(program->brightness, frame.brightness);
+                gl->glUniform1f(program->contrast, frame.contrast);
+                gl->glUniform1i(program->colorize, frame.colorize);
+            }
+        }
         // Runs of places that see the same planes, each drawn with those
         // alone; one run of the whole level where it is not split.
         std::vector<std::pair<size_t, size_t>> runs; // subset, places
@@ -428,51 +637,74 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
             std::memcpy(out.rows, placed.rows(chosen[k]).data(), sizeof out.rows);
             Color lit(0, 0, 0, 0);
             if (!frame.idPass && frame.highlight && frame.highlight(placed.object(chosen[k]), lit)) {
-                out.highlight[0] = lit.r;
-                out.highlight[1] = lit.g;
-                out.highlight[2] = lit.b;
-                out.highlight[3] = lit.a;
+                out.highlight[0] = lit.r / 255.0f;
+                out.highlight[1] = lit.g / 255.0f;
+                out.highlight[2] = lit.b / 255.0f;
+                out.highlight[3] = lit.a / 255.0f;
             } else {
-                std::memset(out.highlight, 0, sizeof out.highlight);
+                std::fill(std::begin(out.highlight), std::end(out.highlight), 0.0f);
             }
             if (objects)
                 objects->push_back(placed.object(chosen[k]));
         }
-        gl->glBindBuffer(GL_ARRAY_BUFFER, d->placeBuffer);
-        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d->places.size() * sizeof(SceneInstanceDrawerPlace)), d->places.data(),
-                         GL_STREAM_DRAW);
-        gl->glBindVertexArray(gpu.vao);
+        if (chosen.empty()) {
+            counts.culled += selected.size();
+            continue;
+        }
+        // A whole block's worth past the last, so every range bound is as
+        // long as the block.
+        d->places.resize(chosen.size() + instanceDrawerBlockPlaces, SceneInstanceDrawerPlace{});
+        gl->glBindBuffer(GL_UNIFORM_BUFFER, d->placeBuffer);
+        gl->glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(d->places.size() * sizeof(SceneInstanceDrawerPlace)),
+                         d->places.data(), GL_STREAM_DRAW);
+        gl->glBindBuffer(GL_UNIFORM_BUFFER, 0);
         // A model file need not be closed; its coarse box is, and loses
         // its back faces unless a place mirrors it.
         if (gpu.closed && !placed.mirrors())
             gl->glEnable(GL_CULL_FACE);
         else
             gl->glDisable(GL_CULL_FACE);
-        // In pieces of about a flush each, flushed between.
-        size_t runFirst = 0;
+        // In batches of about a flush each, flushed between.
+        const GLint placeBase = frame.idPass ? d->idPlaceBase : program->placeBase;
+        size_t runFirst = 0, unflushed = 0;
         for (const auto& [subset, runCount] : runs) {
-            const GLsizei firstIndex = gpu.planes.empty() ? 0 : gpu.subsets[subset].first;
-            const GLsizei indexCount = gpu.planes.empty() ? gpu.indices : gpu.subsets[subset].second;
-            const GLint baseVertex = gpu.planes.empty() ? 0 : gpu.subsetBase[subset];
-            const size_t perPlace = std::max<size_t>(1, size_t(indexCount / 3));
-            const size_t piece = std::max<size_t>(1, size_t(std::max(1, frame.flushTriangles)) / perPlace);
-            for (size_t done = 0; done < runCount; done += piece) {
+            Impl::Batch& batch = d->batch(gpu, subset, frame.flushTriangles);
+            for (size_t done = 0; done < runCount;) {
                 const size_t first = runFirst + done;
-                const size_t count = std::min(piece, runCount - done);
-                d->pointPlaces(first);
+                // The block's range from the aligned place at or before the first.
+                const size_t from = first - first % d->alignPlaces;
+                const size_t held = instanceDrawerBlockPlaces;
+                const size_t count = std::min({size_t(batch.places), runCount - done, from + held - first});
+                done += count;
+                gl->glBindBufferRange(GL_UNIFORM_BUFFER, instanceDrawerPlaceBinding, d->placeBuffer,
+                                      GLintptr(from * sizeof(SceneInstanceDrawerPlace)),
+                                      GLsizeiptr(held * sizeof(SceneInstanceDrawerPlace)));
                 if (frame.idPass)
-                    gl->glUniform1ui(d->objectBase, objectBase + uint32_t(first));
-                gl->glDrawElementsInstancedBaseVertex(
-                    GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
-                    reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)), GLsizei(count), baseVertex);
+                    gl->glUniform1ui(d->objectBase, objectBase + uint32_t(from));
+                gl->glUniform1i(placeBase, GLint(first - from));
+                if (batch.vao) {
+                    gl->glBindVertexArray(batch.vao);
+                    gl->glDrawElements(GL_TRIANGLES, GLsizei(count) * batch.indicesPerPlace, GL_UNSIGNED_INT, nullptr);
+                } else {
+                    // One place a call from the level's own buffers, whose
+                    // vertices are all of copy 0.
+                    gl->glBindVertexArray(gpu.vao);
+                    const GLsizei firstIndex = gpu.planes.empty() ? 0 : gpu.subsets[subset].first;
+                    const GLint baseVertex = gpu.planes.empty() ? 0 : gpu.subsetBase[subset];
+                    gl->glDrawElementsBaseVertex(GL_TRIANGLES, batch.indicesPerPlace, GL_UNSIGNED_INT,
+                                                 reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)),
+                                                 baseVertex);
+                }
                 ++counts.drawCalls;
-                if (first + count < chosen.size())
+                unflushed += count * size_t(batch.indicesPerPlace / 3);
+                if (unflushed >= size_t(std::max(1, frame.flushTriangles)) && first + count < chosen.size()) {
                     gl->glFlush();
+                    unflushed = 0;
+                }
             }
-            counts.triangles += runCount * size_t(indexCount / 3);
+            counts.triangles += runCount * size_t(batch.indicesPerPlace / 3);
             runFirst += runCount;
         }
-        d->pointPlaces(0);
         counts.instances += chosen.size();
         counts.culled += selected.size() - chosen.size();
         objectBase += uint32_t(chosen.size());
@@ -480,6 +712,7 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
     gl->glDisable(GL_CULL_FACE);
     gl->glBindVertexArray(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glBindBufferBase(GL_UNIFORM_BUFFER, instanceDrawerPlaceBinding, 0);
     gl->glUseProgram(0);
 }
 
@@ -500,9 +733,14 @@ void SceneInstanceDrawer::release()
     for (auto& level : d->levels)
         d->free(level.second);
     d->levels.clear();
-    for (GLuint program : {d->colourProgram, d->idProgram})
-        if (program)
-            d->gl->glDeleteProgram(program);
+    for (auto& p : d->colour) {
+        if (p.program)
+            d->gl->glDeleteProgram(p.program);
+        p = Impl::ColourProgram();
+        p.tried = true; // none made again once released
+    }
+    if (d->idProgram)
+        d->gl->glDeleteProgram(d->idProgram);
     d->colourProgram = d->idProgram = 0;
     if (d->placeBuffer)
         d->gl->glDeleteBuffers(1, &d->placeBuffer);

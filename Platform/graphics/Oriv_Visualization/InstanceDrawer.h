@@ -1,11 +1,11 @@
 #pragma once
 
 // The renderer's part that draws placed models (ModelInstances.h): each
-// level of a model's mesh goes up to the GPU once, and each frame the
-// places in view of one level go up as a list of placements and are drawn
-// in one instanced call (in pieces of about the renderer's flush size, so
-// llvmpipe rasterises one while the next is handed over). In the id image
-// each place is its own object. Used by SceneRenderer with its context
+// level of a model's mesh goes up to the GPU once, with batches of copies
+// of it, and each frame the places in view of one level go up as a list of
+// placements and are drawn a batch a call (flushed about every renderer's
+// flush size, so llvmpipe rasterises one part while the next is handed
+// over). In the id image each place is its own object. Used by SceneRenderer with its context
 // current; leaves blending, culling, stencil and depth offset off.
 
 #include <Oriv_Platform/Math/Color.h>

@@ -34,8 +34,10 @@ uniform mat4 shadowMatrix;
 out vec4 shadowCoord;
 )";
 
-// A 3 x 3 filter of the map's own 2 x 2 comparisons: soft edges a texel or
-// two wide. Outside the map nothing is known to shade: lit.
+// Four of the map's own 2 x 2 comparisons half a texel off the point: a
+// tent over 3 x 3 texels, soft edges a texel or two wide, for four lookups
+// where nine at whole texels cost llvmpipe about as much again. Outside
+// the map nothing is known to shade: lit.
 const char* const shadowPassFragmentGlsl = R"(
 in vec4 shadowCoord;
 uniform sampler2DShadow shadowMap;
@@ -51,11 +53,9 @@ float sunLight()
     if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0))))
         return 1.0;
     float ref = c.z - shadowBias;
-    float sum = 0.0;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            sum += texture(shadowMap, vec3(c.xy + vec2(dx, dy) * shadowTexel, ref));
-    return sum / 9.0;
+    float h = 0.5 * shadowTexel;
+    return 0.25 * (texture(shadowMap, vec3(c.x - h, c.y - h, ref)) + texture(shadowMap, vec3(c.x + h, c.y - h, ref))
+                   + texture(shadowMap, vec3(c.x - h, c.y + h, ref)) + texture(shadowMap, vec3(c.x + h, c.y + h, ref)));
 }
 )";
 

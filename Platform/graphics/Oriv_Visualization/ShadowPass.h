@@ -3,11 +3,11 @@
 // The sun's shadow map: the depth of the scene seen from the sun, drawn
 // before the colour image, over the part of the scene the camera sees
 // (what lies between it and the sun included), and the colour programs'
-// GLSL that looks it up with a 3 x 3 percentage-closer filter. One map,
-// fitted to the view each frame and moved in whole texels, so a still sun
-// gives still shadow edges while the camera moves. The GL functions are
-// those of the renderer's context; the pass is made, used and destroyed
-// with it current. Nothing of it reaches picking or the id image.
+// GLSL that looks it up with a percentage-closer filter over 3 x 3
+// texels. One map, fitted to the view each frame and moved in whole
+// texels, so a still sun gives still shadow edges while the camera moves.
+// The GL functions are those of the renderer's context; the pass is made,
+// used and destroyed with it current. Nothing of it reaches picking or the id image.
 
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Mat.h>

@@ -83,9 +83,7 @@ struct FrustumCulling : SceneRendererDrawing {
         std::vector<ObjectInfo> objects;
         renderer->drawIds(list.snapshot(), nullptr, camera,
                           SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight), objects);
-        std::vector<uint32_t> pixels(size_t(rendererTestWidth) * rendererTestHeight);
-        gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        gl->glReadPixels(0, 0, rendererTestWidth, rendererTestHeight, GL_RED_INTEGER, GL_UNSIGNED_INT, pixels.data());
+        const std::vector<uint32_t> pixels = idTarget.pixels();
         std::vector<ObjectInfo> shown(pixels.size());
         for (size_t i = 0; i < pixels.size(); ++i)
             if (pixels[i] > 0 && pixels[i] <= objects.size())

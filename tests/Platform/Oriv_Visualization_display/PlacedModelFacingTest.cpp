@@ -149,3 +149,104 @@ TEST_F(PlacedModelFacing, PlacedBoxesShowTheFacesTheSameBoxesAsFeaturesShow)
         EXPECT_LT(differ, shown / 50) << differ << " of " << shown;
     }
 }
+
+namespace {
+
+// A prism of `sides` round the unit circle from z = 0 to 1, wound outwards:
+// more planes than a box, so its places are drawn whole.
+std::shared_ptr<SceneMesh> placedPrism(int sides, const ObjectInfo& object, const Color& colour)
+{
+    auto mesh = std::make_shared<SceneMesh>();
+    // The bottom's centre first: the mesh's origin, which a model's is.
+    std::vector<Vec3d> corners{Vec3d(0, 0, 0), Vec3d(0, 0, 1)};
+    for (int k = 0; k < sides; ++k) {
+        const double a = 2.0 * M_PI * k / sides;
+        corners.push_back(Vec3d(std::cos(a), std::sin(a), 0.0));
+        corners.push_back(Vec3d(std::cos(a), std::sin(a), 1.0));
+    }
+    const uint32_t bottom = 0, top = 1;
+    std::vector<uint32_t> triangles;
+    for (int k = 0; k < sides; ++k) {
+        const uint32_t a0 = uint32_t(2 + 2 * k), a1 = a0 + 1, b0 = uint32_t(2 + 2 * ((k + 1) % sides)), b1 = b0 + 1;
+        triangles.insert(triangles.end(), {a0, b0, b1, a0, b1, a1, bottom, b0, a0, top, a1, b1});
+    }
+    mesh->addFeature(object, corners, triangles, colour);
+    mesh->closed = true;
+    return mesh;
+}
+
+} // namespace
+
+// Places go to the GPU in batches of copies of the model: hundreds of small
+// places over several batches, and a model too large to copy (a place a
+// call), each stand where their placements put them, are each their own
+// object in the id image and take their own highlight.
+TEST_F(PlacedModelFacing, ManyPlacesInBatchesStandWherePlacedAsTheirOwnObjects)
+{
+    struct Case {
+        const char* name;
+        int sides, across, down;
+        double spacing, size;
+    };
+    const Case cases[] = {
+        {"300 prisms of 8 sides", 8, 20, 15, 6.0, 4.5},
+        // More triangles than the renderer hands over between flushes.
+        {"2 prisms of 52,000 sides", 52000, 2, 1, 40.0, 16.0},
+    };
+    SceneRendererIdTarget ids;
+    ASSERT_TRUE(ids.create(context));
+    QOpenGLFunctions_3_3_Core* gl = ids.gl;
+    const Color plain(40, 160, 60), lit(250, 20, 240);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Mat4d> placements;
+        std::vector<ObjectInfo> objects;
+        std::vector<Vec3d> tops;
+        for (int j = 0; j < c.down; ++j)
+            for (int i = 0; i < c.across; ++i) {
+                const double x = (i - 0.5 * (c.across - 1)) * c.spacing, y = (j - 0.5 * (c.down - 1)) * c.spacing;
+                placements.push_back(placedFacingPlacement(x, y, 0.3 * i, 0.0, 0.5 * c.size, 0.5 * c.size, c.size));
+                objects.push_back(ObjectInfo(7, int64_t(1000 + placements.size())));
+                tops.push_back(Vec3d(x, y, c.size));
+            }
+        const auto model = InstanceModel::Make(placedPrism(c.sides, ObjectInfo(7, 0), plain));
+        ASSERT_TRUE(model);
+        const auto places = ModelInstances::Make(model, placements, objects);
+        ASSERT_TRUE(places);
+        RenderList list;
+        list.setTileTrees(3, TileCoords(3, 0, 0), {}, false, {}, {places});
+        camera.setViewPoint(ViewPoint(Vec3d(0, 0, 130), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+
+        // Every third place highlighted.
+        HighlightMap highlighted;
+        for (size_t k = 0; k < objects.size(); k += 3)
+            highlighted[objects[k]] = lit;
+        renderer->setHighlights(std::make_shared<const HighlightMap>(highlighted), 1);
+        ASSERT_TRUE(fbo->bind());
+        const QImage image = drawn(list);
+        renderer->setHighlights(nullptr, 2);
+
+        ASSERT_TRUE(gl->glGetError() == GL_NO_ERROR);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, ids.fbo);
+        std::vector<ObjectInfo> drawnObjects;
+        renderer->drawIds(list.snapshot(), nullptr, camera,
+                          SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight), drawnObjects);
+        const std::vector<uint32_t> pixels = ids.pixels();
+
+        int wrongObject = 0, wrongColour = 0;
+        for (size_t k = 0; k < tops.size(); ++k) {
+            const Vec3d s = camera.world2Screen(tops[k], rendererTestWidth, rendererTestHeight);
+            const int x = int(std::floor(s.x)), y = int(std::floor(s.y));
+            ASSERT_TRUE(x >= 0 && y >= 0 && x < rendererTestWidth && y < rendererTestHeight);
+            const uint32_t id = pixels[size_t(rendererTestHeight - 1 - y) * rendererTestWidth + size_t(x)];
+            wrongObject += id == 0 || id > drawnObjects.size() || !(drawnObjects[id - 1] == objects[k]);
+            const QColor p = image.pixelColor(x, y);
+            const bool magenta = p.red() > 150 && p.blue() > 150 && p.green() < 80;
+            const bool green = p.green() > 80 && p.red() < 80 && p.blue() < 80;
+            wrongColour += (k % 3 == 0) ? !magenta : !green;
+        }
+        EXPECT_EQ(wrongObject, 0) << "of " << tops.size();
+        EXPECT_EQ(wrongColour, 0) << "of " << tops.size();
+    }
+    ids.destroy();
+}

@@ -119,6 +119,15 @@ struct SceneRendererIdTarget {
         gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
         return gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
+    // Its pixels, bottom row first.
+    std::vector<uint32_t> pixels() const
+    {
+        std::vector<uint32_t> out(size_t(rendererTestWidth) * rendererTestHeight);
+        gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl->glReadPixels(0, 0, rendererTestWidth, rendererTestHeight, GL_RED_INTEGER, GL_UNSIGNED_INT, out.data());
+        return out;
+    }
     void destroy()
     {
         if (!gl)
