@@ -363,11 +363,7 @@ bool editDragCornerNearTheNeighbour()
         return editFail(QStringLiteral("no ground under the snapping drag's end"));
     if (editFromEdge(s.snapTarget) < 0.3)
         return editFail(QStringLiteral("the drag's end is on the neighbour's edge already"));
-    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step)
-        oriv::e2e::sendMouse(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    oriv::e2e::dragMouse(from, to);
     return true;
 }
 
