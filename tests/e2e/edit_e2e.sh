@@ -5,8 +5,10 @@
 # tool, drags the handle of its first corner, then a rotation grip of the
 # selection's box by 157 pixels, with mouse events; after each it checks the
 # model file, the handles in the next frame and the Undo text; then three
-# undos take back the turn, the drag and the building. The script checks the
-# corners and the turn the plug-in noted, the file after the run and that
+# undos take back the turn, the drag and the building. Next a building is
+# made beside a neighbour and a corner dragged to 0.8 m short of it: the
+# building's snap rule puts the corner on the neighbour's edge. The script
+# checks the corners, the turn and the snap the plug-in noted, the file after the run and that
 # nothing was logged at warning level or above. Last a sample building
 # (a footprint with an absolute roof) is selected: its handles stand on its
 # roof.
@@ -32,9 +34,10 @@ turn=$(awk '$1 == "turn" { print $2 }' "$OUT/status.txt")
 [ -n "$turn" ] || fail "no turn noted"
 awk -v t="$turn" 'BEGIN { a = t < 0 ? -t : t; exit !(a > 85 && a < 95) }' \
   || fail "the outline turned $turn degrees, not about 90"
+grep -E '^snapped ' "$OUT/status.txt" || fail "no snapped corner noted"
 after=$(buildings) || fail "cannot count the buildings after the run"
-# The third undo takes the building back out.
-[ "$after" = "$before" ] || fail "the model file holds $after buildings after the run, $before before"
+# The third undo takes the building back out; the two made for the snap stay.
+[ "$after" = "$((before + 2))" ] || fail "the model file holds $after buildings after the run, $before before"
 for shot in edited.png turned.png roof.png; do
   [ -s "$OUT/$shot" ] || fail "no screenshot $shot"
 done

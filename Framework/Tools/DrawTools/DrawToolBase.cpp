@@ -232,13 +232,15 @@ void DrawToolBase::SnapGeom(GeometryBuffer& geometry, int index, ClassFeatureID&
     const KvonView* documentView = View();
     const Database* db = documentView ? documentView->Db() : nullptr;
     const Snapper snapper(db, localEditCS());
+    const std::set<ClassFeatureID> excluded = SnapExcluded();
     const Vec3d unsnapped = geometry.GetPoint(size_t(index));
     double bestDistance2 = std::numeric_limits<double>::infinity();
     Vec3d best = unsnapped;
     for (const DrawToolSettings::Snapping& rule : settings.snappings()) {
         const ClassType target = db ? db->GetClassType(rule.targetClass) : ClassType_Unknown;
         Vec3d candidate = unsnapped;
-        if (!snapper.SnapGeom(candidate, feature, geometry, target, rule.type, rule.distance, index, previous))
+        if (!snapper.SnapGeom(candidate, feature, geometry, target, rule.type, rule.distance, index, previous,
+                              excluded.empty() ? nullptr : &excluded))
             continue;
         const double d2 = (candidate - unsnapped).lengthSquared();
         if (d2 < bestDistance2) {
@@ -255,6 +257,11 @@ void DrawToolBase::SnapGeom(GeometryBuffer& geometry, int index, const DrawToolS
 {
     ClassFeatureID dropped;
     SnapGeom(geometry, index, dropped, settings, previous);
+}
+
+std::set<ClassFeatureID> DrawToolBase::SnapExcluded() const
+{
+    return {};
 }
 
 } // namespace kvon

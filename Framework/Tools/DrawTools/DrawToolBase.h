@@ -88,6 +88,9 @@ public:
                           const DrawToolSettings& settings, const Vec3d* previous = nullptr) const;
     virtual void SnapGeom(GeometryBuffer& geometry, int index, const DrawToolSettings& settings,
                           const Vec3d* previous = nullptr) const;
+    // Features the vertex snapping leaves out: a tool that edits features
+    // names them, so a dragged vertex does not catch on its own stored shape.
+    virtual std::set<ClassFeatureID> SnapExcluded() const;
 
     // The canvas's scene transaction number (changes with the scene); 0
     // without a canvas.

@@ -461,6 +461,20 @@ int64_t EditTool::GetEditGizmoFeatureID() const
     return gizmo ? gizmo->GetObjectInfo()->featureID() : -1;
 }
 
+std::set<ClassFeatureID> EditTool::SnapExcluded() const
+{
+    std::set<ClassFeatureID> edited;
+    for (const Gizmo* gizmo : m_gizmos) {
+        if (const auto* feature = dynamic_cast<const FeatureEditGizmo*>(gizmo))
+            if (feature->GetObjectInfo()->classFeatureID().isValid())
+                edited.insert(feature->GetObjectInfo()->classFeatureID());
+        if (const auto* edit = dynamic_cast<const EditGizmoBase*>(gizmo))
+            if (edit->markupInfo().classFeatureID.isValid())
+                edited.insert(edit->markupInfo().classFeatureID);
+    }
+    return edited;
+}
+
 void EditTool::MarkGizmosDone()
 {
     m_gizmoUpdatesEnabled = true;

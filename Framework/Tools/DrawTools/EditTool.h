@@ -113,6 +113,8 @@ public:
     // The edited feature's id when the edit gizmo is a feature edit gizmo, else
     // -1.
     int64_t GetEditGizmoFeatureID() const;
+    // The features its edit gizmos edit: a dragged vertex snaps to others.
+    std::set<ClassFeatureID> SnapExcluded() const override;
     bool gizmoUpdatesEnabled() const { return m_gizmoUpdatesEnabled; }
     // With edge labels on ("View/TEST_EdgeLabels"), their elevation range.
     void UpdateFeatureBBox(const BBox<3, float>& box);

@@ -3,6 +3,7 @@
 #include <Framework/Common/EffectNames.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/GizmoScreenScale.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 
 #include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_VisAPI/SimpleShapes.h>
@@ -78,8 +79,12 @@ std::shared_ptr<SceneGraph> PlaygroundSceneGraphicsGizmo::stylizeLines(const Geo
                                                                       const MarkupStyle& style, double)
 {
     const float scale = computeScreenScale();
+    const float width = scale > 0.0f ? scale : 1.0f;
+    // The tool's generator styles markup; without one the outline alone.
+    if (PlaygroundGenerator* gen = m_tool ? m_tool->Gen() : nullptr)
+        return gen->stylizePolygonMarkup(geometry, style, width);
     auto graph = std::make_shared<SceneGraph>();
-    graph->addShape(SimpleShapes::CreateOutlines(geometry, style.color, 0.1f * (scale > 0.0f ? scale : 1.0f)));
+    graph->addShape(SimpleShapes::CreateOutlines(geometry, style.color, 0.1f * width));
     return graph;
 }
 

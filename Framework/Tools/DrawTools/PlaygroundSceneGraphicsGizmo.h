@@ -5,9 +5,9 @@
 // for it keep their size on screen: every gizmo update scales them by the
 // screen scale at the camera's target.
 //
-// Lines are drawn in their markup style's colour as outlines one tenth of
-// the screen scale wide; stylizeLines is where a styled drawing of the
-// markup goes.
+// Lines are styled by the tool's playground generator (outlines in the
+// style's colour, one tenth of the screen scale wide: no symbol
+// definitions are shipped, so a dashed stroke draws solid).
 //
 // Main thread only.
 

@@ -1,17 +1,23 @@
 #include "VertexHandleGizmo.h"
 
 #include <Framework/KvonView.h>
+#include <Framework/PreviewFeatures/PreviewFeatureManager.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/GizmoVerticalElevation.h>
 #include <Framework/Utils/CRSHelper.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Navigation/Navigation.h>
+#include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Oriv_VisAPI/MouseEvent.h>
 #include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_VisAPI/SimpleShapes.h>
 #include <Oriv_Visualization/ICanvas.h>
@@ -38,6 +44,17 @@ bool vertexHandleDiffers(const Vec3d& a, const Vec3d& b)
     return false;
 }
 
+int vertexHandleModifiers(const MouseEvent& event)
+{
+    return event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+bool vertexHandleLandAreas()
+{
+    const PreviewFeatureManager* previews = PreviewFeatureManager::Get();
+    return previews && previews->isRegistered("LandAreas") && previews->isEnabled("LandAreas");
+}
+
 QString vertexHandleTr(const char* text)
 {
     return QCoreApplication::translate("kvon::VertexHandleGizmo", text);
@@ -55,6 +72,7 @@ VertexHandleGizmo::VertexHandleGizmo(DrawToolBase* tool, const LocalCS* cs, int1
     , m_withCone(withCone)
     , m_config(config ? *config : VertexGizmoConfig())
     , m_drawnByOwner(drawnByOwner)
+    , m_landAreas(vertexHandleLandAreas())
 {
     if (Database* db = database())
         m_classType = db->GetClassType(classId);
@@ -272,6 +290,17 @@ bool VertexHandleGizmo::OnMousePosition(const MouseEvent& event)
         if (plane)
             local.z = vertex.z;
         UpdateVertexPosition(local);
+        // The class's snap rules catch the vertex, unless Control alone is held.
+        auto* edit = dynamic_cast<EditTool*>(tool);
+        const DrawToolSettings* settings = edit ? edit->GetDrawSettings(classId(), -1) : nullptr;
+        if (settings && vertexHandleModifiers(event) != Qt::ControlModifier) {
+            edit->SnapGeom(*m_geometry, m_vertexIndex, *settings, &m_start);
+            Vec3d snapped = m_geometry->GetPoint(size_t(m_vertexIndex));
+            if (!m_geometry->Is3D())
+                snapped.z = local.z; // a 2-D vertex shows on the terrain it was dragged over
+            UpdateContourEndPoint(m_geometry->GetPoint(size_t(m_vertexIndex)));
+            local = snapped;
+        }
         m_current = local;
     }
     m_displayElevation = m_standing && !m_geometry->Is3D() ? m_standingElevation : m_current.z;
@@ -288,7 +317,24 @@ bool VertexHandleGizmo::OnMouseButtonUp(const MouseEvent& event)
     m_dragging = false;
     if (!IsSelected())
         ClearToolBar();
-    const bool moved = vertexHandleMovedFar(Vec2f(event.x, event.y), m_mouseDown);
+    bool moved = vertexHandleMovedFar(Vec2f(event.x, event.y), m_mouseDown);
+    // Control on releasing the cone of a 3-D land-area vertex puts it onto
+    // the existing (surveyed) ground.
+    if (m_elevationMode && m_landAreas && m_geometry->Is3D() && vertexHandleModifiers(event) == Qt::ControlModifier) {
+        const LocalCS* frame = gripTool() ? gripTool()->localEditCS() : nullptr;
+        Vec3d vertex = m_geometry->GetPoint(size_t(m_vertexIndex));
+        const Vec3d model = frame && frame->isInitialized() ? frame->local2WorldPoint(vertex) : vertex;
+        double ground = 0.0;
+        const auto existing = DesignGeometryGround::SurveyedOfActiveView();
+        if (existing(model.x, model.y, ground) && std::isfinite(ground)) {
+            const Vec3d onGround(model.x, model.y, ground);
+            vertex = frame && frame->isInitialized() ? frame->world2LocalPoint(onGround) : onGround;
+            UpdateVertexPosition(vertex);
+            m_current = vertex;
+            m_displayElevation = vertex.z;
+            moved = true;
+        }
+    }
     if (moved)
         m_geometry->RecomputeBBox();
     m_start = m_current;

@@ -129,6 +129,7 @@ private:
     bool m_withCone;
     VertexGizmoConfig m_config;
     bool m_drawnByOwner;
+    bool m_landAreas; // the land-area preview was on when the handle was made
     bool m_boxSelected = false;
     bool m_coneSelected = false;
 };

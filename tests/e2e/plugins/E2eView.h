@@ -75,6 +75,17 @@ inline void sendMouse(QEvent::Type type, const QPoint& at, Qt::MouseButton butto
     QCoreApplication::sendEvent(view, &event);
 }
 
+// A left-button drag as a hand makes it: a hover at `from`, the press, four
+// moves in equal steps and the release at `to`.
+inline void dragMouse(const QPoint& from, const QPoint& to)
+{
+    sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        sendMouse(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
 inline void sendKey(int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

@@ -12,9 +12,12 @@
 // right: the outline in the file turns about 90 degrees with its edges kept,
 // the next frames show the handles at the turned corner and Undo reads
 // "Undo: Edit feature" again. Three undos then take back the turn, the drag
-// and the building. Last it selects one of the sample's buildings, a 2-D
-// footprint with an absolute roof height: its handles stand on its roof,
-// where the frame shows them at the roof's corners.
+// and the building. A building made 2 m from a neighbour then has a corner
+// dragged to 0.8 m short of the neighbour: the file holds it on the
+// neighbour's edge (the buildings' snap rule). Last it selects one of the
+// sample's buildings, a 2-D footprint with an absolute roof height: its
+// handles stand on its roof, where the frame shows them at the roof's
+// corners.
 // It writes status.txt in ORIV_E2E_EDIT_OUT ("corner <step> x y" and
 // "turn <degrees>" lines, then "ok <text>" or "failed <text>") and the
 // screenshots edited.png and turned.png. Without the variables it does
@@ -64,6 +67,8 @@ struct EditState {
     Vec3d turnedCorner; // the first corner after the turn
     QString fill; // what the last look at the edited fill saw
     Vec3d roofCorner; // a sample building's first corner, at its roof
+    Vec3d edgeFrom, edgeTo; // the neighbour's edge facing the building
+    Vec3d snapTarget; // the ground under the snapping drag's end
 };
 
 EditState& editState()
@@ -320,6 +325,65 @@ bool editCornerRestored()
     return true;
 }
 
+// A neighbour 2 m east of a new building, which is selected; the
+// neighbour's west edge is noted.
+bool editMakeNeighbours()
+{
+    EditState& s = editState();
+    int64_t neighbour = -1;
+    kvon::GeometryBuffer shape;
+    QString error;
+    if (!oriv::e2e::makeSelectedArea(L"Building", {{17, -15}, {45, -15}, {45, 15}, {17, 15}}, neighbour, shape, error))
+        return editFail(error);
+    s.edgeFrom = shape.GetPoint(0);
+    s.edgeTo = shape.GetPoint(3);
+    if (!oriv::e2e::makeSelectedArea(L"Building", {{-15, -15}, {15, -15}, {15, 15}, {-15, 15}}, s.building, shape,
+                                     error))
+        return editFail(error);
+    s.corner = shape.GetPoint(2);
+    return true;
+}
+
+// The plan distance of a point from the neighbour's edge line.
+double editFromEdge(const Vec3d& p)
+{
+    const EditState& s = editState();
+    const double dx = s.edgeTo.x - s.edgeFrom.x, dy = s.edgeTo.y - s.edgeFrom.y;
+    return std::abs((p.x - s.edgeFrom.x) * dy - (p.y - s.edgeFrom.y) * dx) / std::hypot(dx, dy);
+}
+
+// Drags the building's north-east corner to 0.8 m short of the neighbour's
+// edge: the building's snap rule (2 m to buildings) takes it onto the edge.
+bool editDragCornerNearTheNeighbour()
+{
+    EditState& s = editState();
+    const QPoint from = editPixelOf(s.corner);
+    const QPoint to = editPixelOf(s.corner + Vec3d(1.2, -5.0, 0.0));
+    if (!oriv::e2e::pick(to, s.snapTarget))
+        return editFail(QStringLiteral("no ground under the snapping drag's end"));
+    if (editFromEdge(s.snapTarget) < 0.3)
+        return editFail(QStringLiteral("the drag's end is on the neighbour's edge already"));
+    oriv::e2e::dragMouse(from, to);
+    return true;
+}
+
+// The file holds the dragged corner on the neighbour's edge.
+bool editCornerOnTheNeighboursEdge()
+{
+    const EditState& s = editState();
+    std::vector<Vec3d> outline;
+    if (!editFileOutline(outline) || outline.size() < 3
+        || std::hypot(outline[2].x - s.corner.x, outline[2].y - s.corner.y) < 1e-6)
+        return false; // not written yet
+    const double off = editFromEdge(outline[2]);
+    editFlow().note(QStringLiteral("snapped %1 from the edge, the pointer %2")
+                        .arg(off, 0, 'f', 3)
+                        .arg(editFromEdge(s.snapTarget), 0, 'f', 3));
+    if (off > 0.05)
+        return editFail(QStringLiteral("the corner is %1 m from the neighbour's edge").arg(off, 0, 'f', 3));
+    return true;
+}
+
 // The sample's building nearest the middle of the view whose roof corners
 // are all well inside it, selected.
 bool editSelectSampleBuilding()
@@ -416,6 +480,10 @@ std::vector<Step> editSteps()
                          std::vector<Vec3d> outline;
                          return !editFileOutline(outline);
                      }});
+    steps.push_back({QStringLiteral("a building beside a neighbour"), &editMakeNeighbours});
+    steps.push_back({QStringLiteral("handles on the new building"), &editHandlesShown});
+    steps.push_back({QStringLiteral("drag a corner near the neighbour"), &editDragCornerNearTheNeighbour});
+    steps.push_back({QStringLiteral("the corner on the neighbour's edge"), &editCornerOnTheNeighboursEdge});
     steps.push_back({QStringLiteral("a sample building selected"), &editSelectSampleBuilding});
     steps.push_back({QStringLiteral("its handles on its roof"), &editHandlesOnTheRoof});
     steps.push_back({QStringLiteral("the roof's handles in the frame"), [] {

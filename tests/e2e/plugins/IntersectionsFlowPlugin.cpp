@@ -398,11 +398,7 @@ bool junctionsDragRadiusGrip()
     s.cutBefore = junctionsCutLength();
     s.radiusBefore = junctionsRadius(s.region);
     oriv::e2e::focusView();
-    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step)
-        oriv::e2e::sendMouse(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    oriv::e2e::dragMouse(from, to);
     return true;
 }
 

@@ -441,11 +441,7 @@ bool roadsDragTwenty(RoadsMoving& road)
                          .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y())
                          .arg(end.x - start.x, 0, 'f', 3));
     road.camera = oriv::e2e::activeGC()->camera()->viewPoint();
-    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step)
-        oriv::e2e::sendMouse(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    oriv::e2e::dragMouse(from, to);
     return true;
 }
 

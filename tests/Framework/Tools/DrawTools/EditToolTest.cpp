@@ -564,6 +564,48 @@ TEST_F(EditToolTest, DraggingAHandleWritesTheVertexWithOneStepAndSmallOrCancelle
     EXPECT_EQ(stored(L"Building", building), original);
 }
 
+// A dragged vertex is caught by the class's snap rules on other features,
+// not on the stored shape of the feature it belongs to; Control drags free.
+TEST_F(EditToolTest, ADraggedVertexSnapsToAnotherRoadButNotToItsOwnShapeUnlessControlIsHeld)
+{
+    const kvon::ClassID roads = model->Db()->GetClassID(L"Road");
+    settings.erase(uint16_t(roads));
+    addSettings("SnappingStreets", R"({"Tool": {"GeometryType": "LineString",
+        "MarkupStyle": {"BaseAssetType": "Road"},
+        "Snaps": [{"TargetClass": "Road", "Distance": 5.0, "Type": 6}]}})");
+    ASSERT_EQ(settings[uint16_t(roads)].size(), 1u);
+    drawFeature(L"Road", {{0, -40}, {0, 40}}, false);
+    const int64_t street = drawFeature(L"Road", {{10, -20}, {30, -20}}, false);
+    const auto dragVertex = [&](const QPointF& from, const QPointF& to, Qt::KeyboardModifiers modifiers) {
+        select(L"Road", {street});
+        ASSERT_NE(editGizmo(), nullptr);
+        mouse(QEvent::MouseButtonPress, from, modifiers);
+        mouse(QEvent::MouseMove, (from + to) / 2, modifiers);
+        mouse(QEvent::MouseMove, to, modifiers);
+        mouse(QEvent::MouseButtonRelease, to, modifiers);
+        settle();
+    };
+
+    struct Case {
+        const char* name;
+        int vertex;
+        std::pair<double, double> to;
+        Qt::KeyboardModifiers modifiers;
+        std::pair<double, double> stored; // where the vertex ends, within 0.3 m
+    };
+    for (const Case& c : {Case{"onto the other road's edge", 0, {2, 5}, Qt::NoModifier, {0, 5}},
+                          Case{"Control drags free", 0, {-2, 12}, Qt::ControlModifier, {-2, 12}},
+                          Case{"its own old line does not catch it", 1, {25, -18}, Qt::NoModifier, {25, -18}}}) {
+        SCOPED_TRACE(c.name);
+        const Vec3d from = stored(L"Road", street)[size_t(c.vertex)];
+        dragVertex(pixel(from.x - kX, from.y - kY), pixel(c.to.first, c.to.second), c.modifiers);
+        const std::vector<Vec3d> now = stored(L"Road", street);
+        ASSERT_EQ(now.size(), 2u);
+        EXPECT_NEAR(now[size_t(c.vertex)].x, kX + c.stored.first, 0.3);
+        EXPECT_NEAR(now[size_t(c.vertex)].y, kY + c.stored.second, 0.3);
+    }
+}
+
 TEST_F(EditToolTest, TheHandlesAndOutlineOfAFlatBuildingSitOnTheTerrainItIsDrawnOn)
 {
     // Raised ground, and a 2-D building as the sample stores them (no markup).

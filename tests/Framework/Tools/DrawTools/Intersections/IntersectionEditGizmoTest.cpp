@@ -38,6 +38,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
 #include <cmath>
 
 namespace intersectioneditgizmotest {
@@ -923,6 +927,94 @@ TEST_F(IntersectionEditGizmoTest, AnIntersectionThatCannotBeEditedShowsOnlyItsWa
     const QPointF centre = at(gizmo->intersectionModel()->referencePoints().front());
     EXPECT_NEAR(label->position().x(), centre.x(), 1.0);
     EXPECT_NEAR(label->position().y(), centre.y(), 1.0);
+}
+
+// The rebuild entry of the edit menu resets what the selection context
+// names, each as one named step; the whole rebuild asks first.
+TEST_F(IntersectionEditGizmoTest, TheRebuildEntryResetsTheNamedZoneAndAsksBeforeTheWholeRebuild)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    const auto radii = [&] {
+        auto m = stored(junction);
+        return std::vector<double>{m->regionReader()->region(0)->radius, m->regionReader()->region(1)->radius};
+    };
+    const auto narrow = [&] {
+        auto m = stored(junction);
+        ASSERT_TRUE(kvon::IntersectionModelUtil::UpdateRegion(
+            *m, 0, QStringLiteral("Edit intersection curb return radius"),
+            [](mc::IIntersectionRegionManip* r) { return r->setRadius(0, 5.0) && r->setRadius(1, 5.0); }));
+        edittoolsupport::settle(doc, *tool);
+        ASSERT_EQ(radii(), (std::vector<double>{5.0, 5.0}));
+    };
+    // The status the operation's last waypoint reports, or none.
+    const auto waypoint = [](const std::wstring& operation) {
+        std::wstring status;
+        for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
+            if (w.name() == L"Pravo.EditIntersectionByContextMenu" && w.state() == L"Pravo.EditIntersection." + operation)
+                if (const auto* v = w.attribute(L"Pravo.EditIntersection.OperateStatus"))
+                    if (const auto* text = std::get_if<std::wstring>(v))
+                        status = *text;
+        return status;
+    };
+    // Answers the confirmation with the button named `answer`, noting the OK button's text.
+    QString okText;
+    const auto answerWith = [&okText](const char* answer) {
+        QTimer::singleShot(0, [&okText, answer] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String("ModalMessageBoxQWidget") || !w->isVisible())
+                    continue;
+                if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("m_pushButtonOK")))
+                    okText = ok->text();
+                if (auto* b = w->findChild<QPushButton*>(QLatin1String(answer)))
+                    b->click();
+            }
+        });
+    };
+    narrow();
+    Params p = junctionParams(junction);
+
+    // Without a region index a zone context changes nothing.
+    for (const char* path : {"/intersection/region", "/intersection/widening", "/intersection/laneGroup"}) {
+        service()->changeContext(QString::fromUtf8(path), p);
+        kvon::IntersectionModelUtil::RebuildFromContextMenu();
+    }
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(radii(), (std::vector<double>{5.0, 5.0}));
+    EXPECT_EQ(steps(QStringLiteral("Reset intersection turning zone")), 0u);
+
+    // The region's turning zone alone goes back to its default radius.
+    p.insert(QStringLiteral("region_index"), 0);
+    service()->changeContext(QStringLiteral("/intersection/region"), p);
+    kvon::IntersectionModelUtil::RebuildFromContextMenu();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(radii(), (std::vector<double>{8.0, 5.0}));
+    EXPECT_EQ(steps(QStringLiteral("Reset intersection turning zone")), 1u);
+    EXPECT_EQ(waypoint(L"ResetIntersectionTurningZone"), L"Success");
+
+    // The whole rebuild: Cancel keeps everything, Rebuild resets every region.
+    Params whole = junctionParams(junction);
+    service()->changeContext(QStringLiteral("/intersection"), whole);
+    answerWith("m_pushButtonCancel");
+    kvon::IntersectionModelUtil::RebuildFromContextMenu();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(okText, QStringLiteral("Rebuild"));
+    EXPECT_EQ(radii(), (std::vector<double>{8.0, 5.0}));
+    EXPECT_EQ(steps(QStringLiteral("Rebuild intersection")), 0u);
+    answerWith("m_pushButtonOK");
+    kvon::IntersectionModelUtil::RebuildFromContextMenu();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(radii(), (std::vector<double>{8.0, 8.0}));
+    EXPECT_EQ(steps(QStringLiteral("Rebuild intersection")), 1u);
+    EXPECT_EQ(waypoint(L"RebuildIntersection"), L"Success");
+
+    // A region index past the last region rebuilds the whole junction.
+    narrow();
+    auto m = stored(junction);
+    EXPECT_TRUE(kvon::IntersectionModelUtil::ResetRegion(*m, 3, false));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(radii(), (std::vector<double>{8.0, 8.0}));
+    EXPECT_EQ(steps(QStringLiteral("Reset intersection")), 1u);
+    service()->reset();
 }
 
 } // namespace intersectioneditgizmotest
