@@ -341,7 +341,7 @@ void QElidePlainTextEdit::keyPressEvent(QKeyEvent* event)
     if (m_maxCharacters >= 0 && !event->text().isEmpty()) {
         const QChar first = event->text().at(0);
         if ((first.isPrint() || first.isSpace()) && first.category() != QChar::Other_Control
-            && document()->characterCount() > m_maxCharacters)
+            && document()->characterCount() - textCursor().selectedText().size() > m_maxCharacters)
             return;
     }
     event->setAccepted(false);

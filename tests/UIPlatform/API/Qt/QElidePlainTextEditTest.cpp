@@ -114,6 +114,11 @@ TEST_F(QElidePlainTextEditTest, CharacterLimitStopsTypingAndCutsPastes)
     QApplication::clipboard()->setText(QStringLiteral("xyz"));
     edit.paste();
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("xyz")) << "the replaced selection frees its room";
+
+    edit.setPlainText(QStringLiteral("abcde"));
+    edit.selectAll();
+    key(Qt::Key_Z, QStringLiteral("z"));
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("z")) << "typing over a selection in a full editor replaces it";
 }
 
 TEST_F(QElidePlainTextEditTest, PlaceholderShowsForAnEmptyTextWhileEnabled)
