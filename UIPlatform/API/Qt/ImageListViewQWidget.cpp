@@ -96,6 +96,7 @@ void ImageListViewQWidget::setValues(const kvon::Dom& values)
 
     QPointer<QStandardItemModel> previous = m_model;
     m_model = new QStandardItemModel(this);
+    m_modelHasClearTile = m_resetAllowed;
     if (m_resetAllowed) {
         auto* clear = new QStandardItem(m_emptyIcon, QString());
         clear->setToolTip(QString::fromStdString(m_noImageTooltip));
@@ -147,7 +148,8 @@ void ImageListViewQWidget::onSelectionChanged(const QItemSelection& selected, co
         return;
     const int row = indexes.first().row();
     std::string value;
-    const int valueIndex = m_resetAllowed ? row - 1 : row;
+    // The grid shown decides, not a resetAllowed changed since it was built.
+    const int valueIndex = m_modelHasClearTile ? row - 1 : row;
     if (valueIndex >= 0 && m_values.isArray() && static_cast<size_t>(valueIndex) < m_values.size()) {
         const kvon::Dom& entry = m_values[static_cast<size_t>(valueIndex)];
         value = entry.isString() ? entry.asString() : std::string();

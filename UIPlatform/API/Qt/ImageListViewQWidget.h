@@ -93,6 +93,7 @@ private:
     kvon::Dom m_values;
     QIcon m_emptyIcon;
     bool m_resetAllowed = false;
+    bool m_modelHasClearTile = false;
     bool m_valuesLoaded = false;
     int m_maxImages = 5;
     int m_maxRowImages = 5;

@@ -341,7 +341,7 @@ void QElidePlainTextEdit::keyPressEvent(QKeyEvent* event)
     if (m_maxCharacters >= 0 && !event->text().isEmpty()) {
         const QChar first = event->text().at(0);
         if ((first.isPrint() || first.isSpace()) && first.category() != QChar::Other_Control
-            && document()->characterCount() > m_maxCharacters)
+            && document()->characterCount() - textCursor().selectedText().size() > m_maxCharacters)
             return;
     }
     event->setAccepted(false);
@@ -406,7 +406,10 @@ void QElidePlainTextEdit::insertFromMimeData(const QMimeData* source)
         return;
     QString text = source->text();
     if (m_maxCharacters >= 0) {
-        const int room = m_maxCharacters - (toPlainText().size() + 1);
+        // The same limit as typing (which stops at maxCharacters), and the
+        // selection the paste replaces frees its room.
+        const int kept = toPlainText().size() - textCursor().selectedText().size();
+        const int room = m_maxCharacters - kept;
         if (room <= 0)
             return;
         text = text.left(room);

@@ -87,6 +87,15 @@ TEST_F(ImageListViewTest, ResetTileLeadsAndPicksReportValues)
     clickTile(1);
     clickTile(3);
     EXPECT_EQ(picked, (std::vector<std::string>{"", "style0", "style2"}));
+
+    // Changing resetAllowed waits for the next load: the tiles shown keep their values.
+    picked.clear();
+    list->setResetAllowed(false);
+    clickTile(0);
+    clickTile(1);
+    EXPECT_EQ(picked, (std::vector<std::string>{"", "style0"}));
+    list->loadValues();
+    EXPECT_EQ(view().model()->rowCount(), 3);
 }
 
 TEST_F(ImageListViewTest, AtMostMaxImagesTilesAndTheGridFitsThem)

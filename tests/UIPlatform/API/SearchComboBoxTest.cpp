@@ -9,9 +9,13 @@
 #include <UIPlatform/API/Qt/SearchItemViewModel.h>
 #include <UIPlatform/API/Qt/SearchItemViewProxyModel.h>
 #include <UIPlatform/API/Qt/SearchTreeView.h>
+#include <UIPlatform/API/Qt/SearchTreeViewDelegate.h>
 #include <UIPlatform/API/impl/Widget/SearchComboBoxImpl.h>
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 
@@ -158,6 +162,103 @@ TEST_F(SearchComboBoxTest, TypingNarrowsTheEntriesAndClosingEmptiesTheField)
     QTest::mouseClick(dropdown().cancelButton(), Qt::LeftButton);
     EXPECT_EQ(field().text(), QString());
     EXPECT_EQ(searchComboBoxShownRows(dropdown()).size(), 5u);
+}
+
+TEST_F(SearchComboBoxTest, DropdownOpensBelowTheFieldOrAboveItNearTheScreenBottom)
+{
+    combo->setData(list);
+    oriv::test::controls::ActiveHost host(combo->getQWidget());
+    QWidget& box = *combo->getQWidget();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    host.window()->move(screen.left() + 20, screen.top() + 20);
+    QApplication::processEvents();
+    open(host);
+    const QPoint fieldTop = box.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(dropdown().pos(), QPoint(fieldTop.x(), fieldTop.y() + box.height())) << "directly under the field";
+    EXPECT_EQ(dropdown().width(), box.width());
+    EXPECT_TRUE(combo->getImpl()->searchWidget()->isPopupButtonChecked());
+
+    // The pop-up button of an open drop-down closes it, not accepted.
+    QTest::mouseClick(combo->getImpl()->searchWidget()->form().popupButton, Qt::LeftButton);
+    EXPECT_FALSE(dropdown().isVisible());
+    EXPECT_FALSE(combo->getImpl()->searchWidget()->isPopupButtonChecked());
+
+    host.window()->move(screen.left() + 20, screen.bottom() - host.window()->height() + 1);
+    QApplication::processEvents();
+    QTest::mouseClick(combo->getImpl()->searchWidget()->form().popupButton, Qt::LeftButton);
+    ASSERT_TRUE(dropdown().isVisible());
+    const QPoint lowTop = box.mapToGlobal(QPoint(0, 0));
+    ASSERT_GT(lowTop.y() + box.height() + dropdown().height(), screen.bottom() + 1) << "the fixture must overflow";
+    EXPECT_EQ(dropdown().pos(), QPoint(lowTop.x(), lowTop.y() - dropdown().height())) << "directly above the field";
+
+    QApplication::setActiveWindow(host.window());
+    host.other()->setFocus(); // focus leaving the field closes it
+    EXPECT_FALSE(dropdown().isVisible());
+    EXPECT_EQ(closes, (std::vector<bool>{false, false}));
+}
+
+TEST(SearchItemViewModelTest, GroupsFollowCheckedAndEnabledAndOnlyEnabledRowsTick)
+{
+    oriv::test::app();
+    SearchDropdownQWidget dropdown(nullptr);
+    kvon::Dom items = kvon::Dom::Array();
+    const auto item = [](const char* id, bool enabled, bool checked) {
+        kvon::Dom entry = kvon::Dom::Object();
+        entry["id"] = id;
+        entry["displayName"] = id;
+        entry["enabled"] = enabled;
+        entry["checked"] = checked;
+        return entry;
+    };
+    items.append(item("locked", false, true)); // checked, disabled: group 3 first in the model
+    items.append(item("on", true, true));
+    items.append(item("off", true, false));
+    kvon::Dom bare = kvon::Dom::Object(); // no "enabled": a disabled row
+    bare["id"] = "bare";
+    bare["displayName"] = "bare";
+    items.append(bare);
+    dropdown.setItems(items);
+    dropdown.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(searchComboBoxShownRows(dropdown),
+              (std::vector<std::string>{"#Available", "bare[ ]", "off[ ]", "#Selected", "on[x]", "#Selected",
+                                        "locked[x]"}));
+    const QAbstractItemModel* shown = dropdown.treeView()->model();
+    EXPECT_TRUE(kvon::uiplatform::SearchTreeViewDelegate::IsSeparatorRow(shown->index(2, 0)))
+        << "checked disabled items sit under a separator after checked enabled ones";
+    EXPECT_FALSE(kvon::uiplatform::SearchTreeViewDelegate::IsSeparatorRow(shown->index(1, 0)));
+
+    // Without a shown checked enabled item the disabled ones keep their own title.
+    dropdown.setFilterText("lock");
+    EXPECT_EQ(searchComboBoxShownRows(dropdown), (std::vector<std::string>{"#Selected", "locked[x]"}));
+    EXPECT_FALSE(kvon::uiplatform::SearchTreeViewDelegate::IsSeparatorRow(shown->index(0, 0)));
+    dropdown.setFilterText("");
+
+    std::vector<std::pair<std::string, bool>> ticks;
+    dropdown.itemCheckChanged.connect([&](const char* id, bool checked) { ticks.emplace_back(id, checked); });
+    for (const char* text : {"bare", "off"}) {
+        const QModelIndexList found =
+            shown->match(shown->index(0, 0), Qt::DisplayRole, QString::fromUtf8(text), 1,
+                         Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        const QRect rect = dropdown.treeView()->visualRect(found.first());
+        QTest::mouseClick(dropdown.treeView()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    }
+    EXPECT_EQ(ticks, (std::vector<std::pair<std::string, bool>>{{"off", true}})) << "a disabled row does not tick";
+    const kvon::Dom back = dropdown.getItems();
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back[0]["id"].asString(), "off") << "ticked rows keep their group until the list is set again";
+    EXPECT_TRUE(back[0]["checked"].asBool(false));
+    EXPECT_EQ(back[1]["id"].asString(), "bare");
+    EXPECT_EQ(back[3]["id"].asString(), "locked");
+
+    dropdown.removeItem("unknown");
+    dropdown.removeItem("on");
+    EXPECT_EQ(searchComboBoxShownRows(dropdown),
+              (std::vector<std::string>{"#Available", "bare[ ]", "off[x]", "#Selected", "locked[x]"}))
+        << "the emptied group goes with its last item";
 }
 
 TEST_F(SearchComboBoxTest, ItemChangesReachTheDropdownOfEveryComboBox)

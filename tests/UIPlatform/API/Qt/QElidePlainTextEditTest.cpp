@@ -107,7 +107,18 @@ TEST_F(QElidePlainTextEditTest, CharacterLimitStopsTypingAndCutsPastes)
     key(Qt::Key_Delete);
     QApplication::clipboard()->setText(QStringLiteral("123456789"));
     edit.paste();
-    EXPECT_EQ(edit.toPlainText(), QStringLiteral("1234"));
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("12345")) << "a paste fills to the limit typing has";
+    edit.paste();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("12345")) << "a full editor takes nothing more";
+    edit.selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("xyz"));
+    edit.paste();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("xyz")) << "the replaced selection frees its room";
+
+    edit.setPlainText(QStringLiteral("abcde"));
+    edit.selectAll();
+    key(Qt::Key_Z, QStringLiteral("z"));
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("z")) << "typing over a selection in a full editor replaces it";
 }
 
 TEST_F(QElidePlainTextEditTest, PlaceholderShowsForAnEmptyTextWhileEnabled)
