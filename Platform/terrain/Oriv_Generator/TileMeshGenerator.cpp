@@ -2630,6 +2630,10 @@ static ModelMeshOptions meshModelOptions(Database* db, const std::wstring& sourc
     options.invertUpAxis = model.value(QStringLiteral("invertUpAxis")).toBool(false);
     options.invertOrientation = model.value(QStringLiteral("invertOrientation")).toBool(false);
     options.overrideColorOn = model.value(QStringLiteral("overrideColorOn")).toBool(false);
+    options.invertTransparency = model.value(QStringLiteral("invertTransparency")).toBool(false);
+    // Hand-made levels of detail (the largest int) are drawn as they were made.
+    if (model.value(QStringLiteral("modelHandling")).toInt() != 2147483647)
+        options.simplification = std::clamp(model.value(QStringLiteral("simplification")).toInt(100), 1, 100);
     const QJsonArray color = model.value(QStringLiteral("overrideColor")).toArray();
     if (color.size() == 4)
         options.overrideColor = Color(uint8_t(std::clamp(color.at(0).toInt(), 0, 255)),
