@@ -598,13 +598,14 @@ MeshDetailLevel MeshSimplifier::Simplify(const std::vector<std::shared_ptr<const
         if (!mesh || mesh->triangleCount() == 0)
             continue;
         std::shared_ptr<const SceneMesh> coarse;
-        if (mesh->underlay || mesh->earthwork) {
+        if (mesh->underlay || mesh->earthwork || mesh->whole) {
             // An underlay lies in the plane of the ground, under the roads
             // on it by the renderer's depth offset: a coarser copy, off
             // that plane by up to its error, would sink under the ground or
             // rise over the roads in patches.
             // Cut on the ground's lattice, it has few triangles anyway.
-            // The slopes the underlays lie on stay whole with them.
+            // The slopes the underlays lie on stay whole with them, and so
+            // do meshes asked to.
             coarse = mesh;
         } else if (mesh->closed) {
             coarse = meshSimplifierClosed(mesh, cell, level.error);
