@@ -31,15 +31,39 @@ inline bool writeObjModel(const QString& objPath)
     return true;
 }
 
-// One 10 x 10 m blue square 5 m up, z up.
-inline QByteArray colladaModel()
+// One 10 x 10 m square 5 m up, z up: blue, or (given an image) with a
+// material that lays the image once over it, v up the image (north).
+inline QByteArray colladaModel(const QByteArray& imageName = QByteArray())
 {
+    const bool textured = !imageName.isEmpty();
+    const QByteArray images = textured ? "  <library_images><image id=\"look-img\"><init_from>" + imageName
+                                             + "</init_from></image></library_images>\n"
+                                       : QByteArray();
+    const QByteArray effect = textured ? R"(<newparam sid="look-surface"><surface type="2D"><init_from>look-img</init_from></surface></newparam>
+      <newparam sid="look-sampler"><sampler2D><source>look-surface</source></sampler2D></newparam>
+      <technique sid="common"><phong><diffuse><texture texture="look-sampler" texcoord="UVMap"/></diffuse>)"
+                                       : R"(<technique sid="common"><phong><diffuse><color>0 0 1 1</color></diffuse>)";
+    const QByteArray uvSource = textured ? R"(
+      <source id="square-uv">
+        <float_array id="square-uv-array" count="8">0 0 1 0 1 1 0 1</float_array>
+        <technique_common><accessor source="#square-uv-array" count="4" stride="2">
+          <param name="S" type="float"/><param name="T" type="float"/>
+        </accessor></technique_common>
+      </source>)"
+                                         : QByteArray();
+    const QByteArray uvInput = textured ? R"(
+        <input semantic="TEXCOORD" source="#square-uv" offset="1" set="0"/>)"
+                                        : QByteArray();
+    const QByteArray corners = textured ? "0 0 1 1 2 2 0 0 2 2 3 3" : "0 1 2 0 2 3";
+    const QByteArray binding = textured ? R"(
+          <bind_vertex_input semantic="UVMap" input_semantic="TEXCOORD" input_set="0"/>
+        )"
+                                        : QByteArray();
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
   <asset><unit name="meter" meter="1"/><up_axis>Z_UP</up_axis></asset>
-  <library_effects>
-    <effect id="blue-fx"><profile_COMMON><technique sid="common"><phong>
-      <diffuse><color>0 0 1 1</color></diffuse>
+)" + images + R"(  <library_effects>
+    <effect id="blue-fx"><profile_COMMON>)" + effect + R"(
     </phong></technique></profile_COMMON></effect>
   </library_effects>
   <library_materials><material id="blue" name="blue"><instance_effect url="#blue-fx"/></material></library_materials>
@@ -50,18 +74,18 @@ inline QByteArray colladaModel()
         <technique_common><accessor source="#square-pos-array" count="4" stride="3">
           <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
         </accessor></technique_common>
-      </source>
+      </source>)" + uvSource + R"(
       <vertices id="square-vtx"><input semantic="POSITION" source="#square-pos"/></vertices>
       <triangles material="blue-mat" count="2">
-        <input semantic="VERTEX" source="#square-vtx" offset="0"/>
-        <p>0 1 2 0 2 3</p>
+        <input semantic="VERTEX" source="#square-vtx" offset="0"/>)" + uvInput + R"(
+        <p>)" + corners + R"(</p>
       </triangles>
     </mesh></geometry>
   </library_geometries>
   <library_visual_scenes>
     <visual_scene id="scene"><node id="node" name="node">
       <instance_geometry url="#square"><bind_material><technique_common>
-        <instance_material symbol="blue-mat" target="#blue"/>
+        <instance_material symbol="blue-mat" target="#blue">)" + binding + R"(</instance_material>
       </technique_common></bind_material></instance_geometry>
     </node></visual_scene>
   </library_visual_scenes>
@@ -106,58 +130,11 @@ inline bool writeTexturedObjModel(const QString& folder, const QString& name, co
     return true;
 }
 
-// The COLLADA square (z up) with a blue material that lays `imageName`
-// once over it, as the OBJ above.
+// The COLLADA square laying `imageName` over it, as the OBJ above.
 inline bool writeTexturedColladaModel(const QString& path, const QByteArray& imageName)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(R"(<?xml version="1.0" encoding="utf-8"?>
-<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
-  <asset><unit name="meter" meter="1"/><up_axis>Z_UP</up_axis></asset>
-  <library_images><image id="look-img"><init_from>)" + imageName + R"(</init_from></image></library_images>
-  <library_effects>
-    <effect id="look-fx"><profile_COMMON>
-      <newparam sid="look-surface"><surface type="2D"><init_from>look-img</init_from></surface></newparam>
-      <newparam sid="look-sampler"><sampler2D><source>look-surface</source></sampler2D></newparam>
-      <technique sid="common"><phong>
-        <diffuse><texture texture="look-sampler" texcoord="UVMap"/></diffuse>
-      </phong></technique></profile_COMMON></effect>
-  </library_effects>
-  <library_materials><material id="look" name="look"><instance_effect url="#look-fx"/></material></library_materials>
-  <library_geometries>
-    <geometry id="square" name="square"><mesh>
-      <source id="square-pos">
-        <float_array id="square-pos-array" count="12">0 0 5 10 0 5 10 10 5 0 10 5</float_array>
-        <technique_common><accessor source="#square-pos-array" count="4" stride="3">
-          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
-        </accessor></technique_common>
-      </source>
-      <source id="square-uv">
-        <float_array id="square-uv-array" count="8">0 0 1 0 1 1 0 1</float_array>
-        <technique_common><accessor source="#square-uv-array" count="4" stride="2">
-          <param name="S" type="float"/><param name="T" type="float"/>
-        </accessor></technique_common>
-      </source>
-      <vertices id="square-vtx"><input semantic="POSITION" source="#square-pos"/></vertices>
-      <triangles material="look-mat" count="2">
-        <input semantic="VERTEX" source="#square-vtx" offset="0"/>
-        <input semantic="TEXCOORD" source="#square-uv" offset="1" set="0"/>
-        <p>0 0 1 1 2 2 0 0 2 2 3 3</p>
-      </triangles>
-    </mesh></geometry>
-  </library_geometries>
-  <library_visual_scenes>
-    <visual_scene id="scene"><node id="node" name="node">
-      <instance_geometry url="#square"><bind_material><technique_common>
-        <instance_material symbol="look-mat" target="#look">
-          <bind_vertex_input semantic="UVMap" input_semantic="TEXCOORD" input_set="0"/>
-        </instance_material>
-      </technique_common></bind_material></instance_geometry>
-    </node></visual_scene>
-  </library_visual_scenes>
-  <scene><instance_visual_scene url="#scene"/></scene>
-</COLLADA>
-)") > 0;
+    return file.open(QIODevice::WriteOnly) && file.write(colladaModel(imageName)) > 0;
 }
 
 } // namespace oriv::test

@@ -7,14 +7,17 @@
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/ModelMesh.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
 #include <QJsonArray>
@@ -136,6 +139,35 @@ QStringList modelImportFiles(const QString& path)
             add(modelImportSideFile(folder, found.next().captured(1)));
     }
     return files;
+}
+
+// Images named by absolute paths inside the source's folder are named
+// from the copy's folder in its material and COLLADA files: the copy's
+// images must lie inside its own folder to be drawn.
+void modelImportRelativeImages(const QString& sourceFolder, const QString& copyFolder)
+{
+    const QString prefix = QDir::cleanPath(sourceFolder) + QLatin1Char('/');
+    QDirIterator walk(copyFolder, {QStringLiteral("*.mtl"), QStringLiteral("*.dae"), QStringLiteral("*.MTL"),
+                                   QStringLiteral("*.DAE")},
+                      QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString file = walk.next();
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly) || in.size() > 64ll * 1024 * 1024)
+            continue;
+        const QByteArray text = in.readAll();
+        in.close();
+        // Named from the file's own folder (a material file in a subfolder
+        // names its images from the model's folder all the same).
+        QByteArray relative = text;
+        relative.replace(("file://" + prefix).toUtf8(), QByteArray()).replace(prefix.toUtf8(), QByteArray());
+        if (relative == text)
+            continue;
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(relative) != relative.size() || !out.commit())
+            KVON_LOG(Log::Warning, L"The images of the 3-D model file \"" << file.toStdWString()
+                                                                          << L"\" keep their absolute paths");
+    }
 }
 
 double modelImportUnitFactor(const SRSCoordSys* cs)
@@ -297,9 +329,13 @@ bool ThreeDimensionalModelDataImportConfig::import(BBox2d& extent, uint64_t& add
     const BBox2d box(Vec2d(placedBounds.min.x, placedBounds.min.y), Vec2d(placedBounds.max.x, placedBounds.max.y));
     const QString folder = QLatin1String(kModelImportFolder) + QLatin1Char('/')
                            + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    return importFileRow(*db, modelImportFiles(QString::fromStdWString(path)), folder, box,
-                         extent, added, removed, keepExisting, modelImportFiles,
-                         [&placement](CityObject& row) { static_cast<PointCloud&>(row).setBaseXForm(placement); });
+    if (!importFileRow(*db, modelImportFiles(QString::fromStdWString(path)), folder, box, extent, added, removed,
+                       keepExisting, modelImportFiles,
+                       [&placement](CityObject& row) { static_cast<PointCloud&>(row).setBaseXForm(placement); }))
+        return false;
+    modelImportRelativeImages(QFileInfo(QString::fromStdWString(path)).absolutePath(),
+                              QString::fromStdWString(db->FilesPath()) + folder);
+    return true;
 }
 
 MovraDataImportConfig::MovraDataImportConfig(CoreModel* model) : ThreeDimensionalModelDataImportConfig(model)

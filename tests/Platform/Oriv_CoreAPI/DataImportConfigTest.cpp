@@ -9,6 +9,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Visualization/ModelMesh.h>
 
 #include <gtest/gtest.h>
 
@@ -212,8 +213,6 @@ TEST_F(DataImportConfigTest, AModelPlacedByHandReadsBackWithItsPlacementAndItsSe
     EXPECT_TRUE(tableBack->coordinateSystem.empty());
 }
 
-} // namespace
-
 // A model file is copied with the material files its mtllib lines name
 // (whatever their names) and the images they name, keeping their places
 // beside it; a refresh takes the replaced copy's folder away; a model whose
@@ -223,7 +222,9 @@ TEST_F(DataImportConfigTest, AModelFileIsCopiedWithTheFilesItNamesAndARefusedOne
     QTemporaryDir source;
     const QString folder = source.filePath(QStringLiteral("house"));
     ASSERT_TRUE(oriv::test::writeTwoToneImage(folder + QStringLiteral("/textures/look.png"), Qt::red, Qt::yellow));
-    ASSERT_TRUE(oriv::test::writeTexturedObjModel(folder, QStringLiteral("house"), "textures/look.png"));
+    // Named by its absolute path: the copy names its own.
+    ASSERT_TRUE(oriv::test::writeTexturedObjModel(folder, QStringLiteral("house"),
+                                                  (folder + QStringLiteral("/textures/look.png")).toUtf8()));
     QFile notes(folder + QStringLiteral("/notes.txt"));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("not named by the model") > 0);
     notes.close();
@@ -252,6 +253,10 @@ TEST_F(DataImportConfigTest, AModelFileIsCopiedWithTheFilesItNamesAndARefusedOne
     copied.sort();
     EXPECT_EQ(copied, (QStringList{QStringLiteral("house.obj"), QStringLiteral("look.mtl"),
                                    QStringLiteral("textures/look.png")}));
+    std::wstring error;
+    const auto drawn = kvon::ModelMeshReader::Read((first + QStringLiteral("/house.obj")).toStdWString(), {}, error);
+    ASSERT_TRUE(drawn) << QString::fromStdWString(error).toStdString();
+    EXPECT_EQ(drawn->textures, std::vector<std::wstring>{(first + QStringLiteral("/textures/look.png")).toStdWString()});
 
     // A refresh: the new copy in a folder of its own, the old one gone whole.
     ASSERT_TRUE(house->import(extent, added, updated, removed, false, false));
@@ -273,3 +278,5 @@ TEST_F(DataImportConfigTest, AModelFileIsCopiedWithTheFilesItNamesAndARefusedOne
     EXPECT_EQ(copies(), before);
     EXPECT_FALSE(refused->hasBeenImported());
 }
+
+} // namespace
