@@ -51,6 +51,7 @@ struct ModelFileScene {
     std::shared_ptr<api::ThreeDimensionalModelDataImportConfig> config;
     std::unique_ptr<BrivoGraphicsContext> gc;
     double scale = 1.0;
+    int handling = ModelRenderFlags::AutoAdjust;
 
     void import(const QString& path, double rotationZ, double scaleBy, BBox2d& extent)
     {
@@ -79,6 +80,7 @@ struct ModelFileScene {
         config->rotationZ = rotationZ;
         config->scaleX = config->scaleY = config->scaleZ = scaleBy;
         config->placed = true;
+        config->modelHandling = handling;
         uint64_t added = 0, updated = 0, removed = 0;
         ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
             << QString::fromStdWString(config->failedReason()).toStdString();
@@ -131,15 +133,17 @@ TEST(ModelFileDrawing, ObjAndColladaImportedAndDrawnAtTheirPlacementInTheirColou
         double scale;
         Vec2d firstAt, secondAt; // model-file points and the colours drawn there
         Color first, second;
+        int handling;
     } cases[] = {
         // Turned a quarter clockwise: its east square lies south.
-        {"obj", obj, 90.0, 1.0, Vec2d(5, -5), Vec2d(5, -15), red, green},
-        {"collada", dae, 0.0, 2.0, Vec2d(5, 5), Vec2d(9, 9), blue, blue},
+        {"obj", obj, 90.0, 1.0, Vec2d(5, -5), Vec2d(5, -15), red, green, ModelRenderFlags::AutoAdjust},
+        {"collada, Direct Display", dae, 0.0, 2.0, Vec2d(5, 5), Vec2d(9, 9), blue, blue, ModelRenderFlags::DirectDisplay},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ModelFileScene scene;
         BBox2d extent;
+        scene.handling = c.handling;
         scene.import(c.path, c.rotationZ, c.scale, extent);
         if (::testing::Test::HasFatalFailure())
             return;
@@ -169,6 +173,22 @@ TEST(ModelFileDrawing, ObjAndColladaImportedAndDrawnAtTheirPlacementInTheirColou
         ObjectInfo object;
         ASSERT_TRUE(scene.gc->hitTest(scene.pixel(c.secondAt), -1, nullptr, &object));
         EXPECT_EQ(object, ObjectInfo(modelClass, rowId));
+        // Direct Display: in a mesh every coarser level keeps whole; else
+        // in the tile's own mesh, which coarsens.
+        TileMeshGenerator generator(scene.model->Db());
+        bool whole = false, found = false;
+        for (const Layer& layer : Layer::GetLayers(scene.model->Db())) {
+            const TileSetInfo set(layer.getID(), layer.getName(), layer.getClassIDs(), layer.isGround(), nullptr);
+            for (const TileCoords& tile : generator.tiles(set))
+                for (const auto& mesh : generator.generateTile(set, tile))
+                    for (const ObjectInfo& o : mesh->objects)
+                        if (o == object) {
+                            found = true;
+                            whole = mesh->whole;
+                        }
+        }
+        EXPECT_TRUE(found);
+        EXPECT_EQ(whole, c.handling == ModelRenderFlags::DirectDisplay);
     }
 }
 
