@@ -3,15 +3,19 @@
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Hash/MD5Util.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/SceneMesh.h>
 #include <Styles/parametric/sff_read.h>
 #include <Styles/parametric/sff_write.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 namespace kvon {
 
@@ -20,6 +24,8 @@ namespace {
 constexpr uint64_t kPlacedModelKeyTag = 35;
 constexpr uint64_t kPlacedModelPositionsTag = 16;
 constexpr uint64_t kPlacedModelTrianglesTag = 19;
+constexpr uint64_t kPlacedModelUvTag = 18;    // array8: u, v per position
+constexpr uint64_t kPlacedModelImageTag = 36; // string: the node's image, relative to the model's folder
 
 class PlacedModelStream : public sff_output_stream {
 public:
@@ -37,21 +43,63 @@ uint32_t placedModelColourValue(const Color& c)
 }
 
 // Reads the nodes back; a node's triangles count from its own positions.
+// A node's image, never trusted: it must name a file inside the model's
+// folder, else the stream counts as damaged and is made again.
 class PlacedModelCollector : public sff_read_callback {
 public:
-    explicit PlacedModelCollector(ModelMesh& model) : m_model(model) {}
+    PlacedModelCollector(ModelMesh& model, const QString& folder) : m_model(model), m_folder(folder) {}
 
     void begin_block(uint64_t tag, uint64_t value) override
     {
         if (tag != 66)
             return;
         m_nodeStart = m_model.positions.size();
+        m_nodeTriangles = m_model.triangleCount();
+        m_slot = 0;
         m_colour = Color(uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
+    }
+    void end_block() override
+    {
+        if (m_slot == 0)
+            return;
+        if (m_uvs != m_model.positions.size() - m_nodeStart)
+            damaged = true;
+        m_model.texCoords.resize(m_model.positions.size());
+        m_model.triangleTextures.resize(m_nodeTriangles, 0);
+        m_model.triangleTextures.resize(m_model.triangleCount(), m_slot);
+        m_slot = 0;
     }
     void string_value(uint64_t tag, const std::string& text) override
     {
         if (tag == kPlacedModelKeyTag)
             key = text;
+        if (tag != kPlacedModelImageTag)
+            return;
+        const QString name = QString::fromStdString(text);
+        const QString path = QDir::cleanPath(QDir(m_folder).filePath(name));
+        if (m_folder.isEmpty() || QDir::isAbsolutePath(name) || !path.startsWith(QDir::cleanPath(m_folder) + QLatin1Char('/'))
+            || m_model.textures.size() >= SceneMesh::MaxTextures) {
+            damaged = true;
+            return;
+        }
+        const std::wstring image = path.toStdWString();
+        auto at = std::find(m_model.textures.begin(), m_model.textures.end(), image);
+        if (at == m_model.textures.end())
+            at = m_model.textures.insert(m_model.textures.end(), image);
+        m_slot = uint16_t(at - m_model.textures.begin() + 1);
+        m_uvs = 0;
+    }
+    void array8(uint64_t tag, const unsigned char* elements, size_t count, uint32_t) override
+    {
+        if (tag != kPlacedModelUvTag || m_slot == 0)
+            return;
+        m_model.texCoords.resize(m_nodeStart); // written before the node's positions
+        for (size_t i = 0; i < count; ++i) {
+            float uv[2];
+            std::memcpy(uv, elements + 8 * i, sizeof uv);
+            m_model.texCoords.push_back(Vec2f(uv[0], uv[1]));
+        }
+        m_uvs += count;
     }
     void array12(uint64_t tag, const unsigned char* elements, size_t count) override
     {
@@ -86,9 +134,16 @@ public:
 
 private:
     ModelMesh& m_model;
-    size_t m_nodeStart = 0;
+    QString m_folder;
+    size_t m_nodeStart = 0, m_nodeTriangles = 0, m_uvs = 0;
+    uint16_t m_slot = 0;
     Color m_colour;
 };
+
+std::wstring folderOf(const std::wstring& modelFile)
+{
+    return QFileInfo(QString::fromStdWString(modelFile)).absolutePath().toStdWString();
+}
 
 } // namespace
 
@@ -96,37 +151,53 @@ std::string PlacedModelCache::Key(const std::string& fileBytes, const ModelMeshO
 {
     MD5Util md5;
     md5.update(fileBytes);
-    const std::string flags = std::to_string(options.flipYZ) + std::to_string(options.invertUpAxis)
-                              + std::to_string(options.invertOrientation) + std::to_string(options.overrideColorOn)
-                              + ":" + std::to_string(placedModelColourValue(options.overrideColor));
-    md5.update(flags);
+    // The stream's form is part of the key: one written before textures
+    // were kept is made again.
+    md5.update("textured:" + QString::fromStdWString(options.key()).toStdString());
     return QString::fromStdWString(md5.digest().toString()).toStdString();
 }
 
-std::string PlacedModelCache::Write(const ModelMesh& model, const std::string& key)
+std::string PlacedModelCache::Write(const ModelMesh& model, const std::string& key, const std::wstring& modelFolder)
 {
-    // The model's triangles by colour, each group with its own positions.
-    std::map<uint32_t, std::pair<std::vector<float>, std::vector<uint32_t>>> nodes;
-    std::map<std::pair<uint32_t, uint32_t>, uint32_t> local; // (colour, vertex) -> index in its node
-    for (uint32_t v : model.indices) {
+    // The model's triangles by colour and image, each group with its own
+    // positions (and their texture coordinates).
+    const bool textured = model.textured() && model.texCoords.size() == model.positions.size()
+                          && model.triangleTextures.size() == model.triangleCount() && !modelFolder.empty();
+    struct Node {
+        std::vector<float> positions, uvs;
+        std::vector<uint32_t> triangles;
+    };
+    std::map<std::pair<uint32_t, uint16_t>, Node> nodes;
+    std::map<std::tuple<uint32_t, uint16_t, uint32_t>, uint32_t> local; // (colour, image, vertex) -> index in its node
+    for (size_t i = 0; i < model.indices.size(); ++i) {
+        const uint32_t v = model.indices[i];
         const uint32_t colour = placedModelColourValue(model.colors[v]);
-        auto& node = nodes[colour];
-        const auto found = local.emplace(std::make_pair(colour, v), uint32_t(node.first.size() / 3));
+        const uint16_t slot = textured ? model.triangleTextures[i / 3] : 0;
+        Node& node = nodes[{colour, slot}];
+        const auto found = local.emplace(std::make_tuple(colour, slot, v), uint32_t(node.positions.size() / 3));
         if (found.second) {
             const Vec3d& p = model.positions[v];
-            node.first.insert(node.first.end(), {float(p.x), float(p.y), float(p.z)});
+            node.positions.insert(node.positions.end(), {float(p.x), float(p.y), float(p.z)});
+            if (slot != 0)
+                node.uvs.insert(node.uvs.end(), {model.texCoords[v].x, model.texCoords[v].y});
         }
-        node.second.push_back(found.first->second);
+        node.triangles.push_back(found.first->second);
     }
+    const QDir folder(QString::fromStdWString(modelFolder));
     PlacedModelStream stream;
     sff_writer writer;
     writer.open(&stream, true);
     writer.begin_block64();
     writer.string_value(kPlacedModelKeyTag, key.c_str());
-    for (const auto& [colour, node] : nodes) {
-        writer.begin_block66(colour);
-        writer.array12(kPlacedModelPositionsTag, node.first.data(), node.first.size() / 3);
-        writer.integer_list(kPlacedModelTrianglesTag, node.second.data(), node.second.size());
+    for (const auto& [group, node] : nodes) {
+        writer.begin_block66(group.first);
+        if (group.second != 0 && group.second <= model.textures.size()) {
+            const QString relative = folder.relativeFilePath(QString::fromStdWString(model.textures[group.second - 1]));
+            writer.string_value(kPlacedModelImageTag, relative.toUtf8().constData());
+            writer.array8(kPlacedModelUvTag, node.uvs.data(), node.uvs.size() / 2, 0);
+        }
+        writer.array12(kPlacedModelPositionsTag, node.positions.data(), node.positions.size() / 3);
+        writer.integer_list(kPlacedModelTrianglesTag, node.triangles.data(), node.triangles.size());
         writer.end_block();
     }
     writer.end_block();
@@ -135,15 +206,20 @@ std::string PlacedModelCache::Write(const ModelMesh& model, const std::string& k
     return stream.bytes;
 }
 
-bool PlacedModelCache::Read(const std::string& stream, const std::string& key, ModelMesh& model)
+bool PlacedModelCache::Read(const std::string& stream, const std::string& key, ModelMesh& model,
+                            const std::wstring& modelFolder)
 {
     model = ModelMesh();
-    PlacedModelCollector collector(model);
+    PlacedModelCollector collector(model, QString::fromStdWString(modelFolder));
     std::string error;
     if (!sff_reader::read(QByteArray::fromStdString(stream), collector, error) || collector.damaged
         || collector.key != key || model.indices.empty() || model.indices.size() % 3 != 0) {
         model = ModelMesh();
         return false;
+    }
+    if (model.textured()) {
+        model.texCoords.resize(model.positions.size());
+        model.triangleTextures.resize(model.triangleCount(), 0);
     }
     return true;
 }
@@ -162,13 +238,13 @@ std::shared_ptr<const ModelMesh> PlacedModelCache::Load(const std::wstring& mode
     std::string cached;
     if (!cachePath.empty() && SideFile::Read(cachePath, SideFile::AssetCap, cached, nullptr, cacheRoot) == SideFile::Status::Ok) {
         auto model = std::make_shared<ModelMesh>();
-        if (Read(cached, key, *model))
+        if (Read(cached, key, *model, folderOf(modelFile)))
             return model;
     }
     std::shared_ptr<const ModelMesh> model = ModelMeshReader::Read(modelFile, options, error);
     if (!model || cachePath.empty())
         return model;
-    const std::string stream = Write(*model, key);
+    const std::string stream = Write(*model, key, folderOf(modelFile));
     std::string writeError;
     if (stream.empty() || !SideFile::WriteUnsynced(cachePath, stream, &writeError, cacheRoot))
         KVON_LOG(Log::Warning, L"The mesh of the 3-D model '" << name << L"' is not kept beside the model: "

@@ -8,8 +8,10 @@
 // key (the file or the options changed), is made again.
 //
 // The stream: a block64 scene holding the key (string, tag 35) and one
-// block66 node per colour (its value the colour as 0xRRGGBBAA) with the
-// node's positions (array12, tag 16) and triangles (integer list, tag 19).
+// block66 node per colour and image (its value the colour as 0xRRGGBBAA)
+// with the node's image (string, tag 36, relative to the model file's
+// folder) and texture coordinates (array8, tag 18) when it has one, its
+// positions (array12, tag 16) and triangles (integer list, tag 19).
 
 #include <Oriv_Visualization/ModelMesh.h>
 
@@ -31,9 +33,13 @@ public:
 
     // The key of a file's bytes read with `options`.
     static std::string Key(const std::string& fileBytes, const ModelMeshOptions& options);
-    static std::string Write(const ModelMesh& model, const std::string& key);
-    // False for a stream that is damaged, holds no triangles or another key.
-    static bool Read(const std::string& stream, const std::string& key, ModelMesh& model);
+    // Images are kept relative to `modelFolder` (the model file's); without
+    // one the model is kept in its colours.
+    static std::string Write(const ModelMesh& model, const std::string& key, const std::wstring& modelFolder = {});
+    // False for a stream that is damaged, holds no triangles or another key,
+    // or names an image outside `modelFolder`.
+    static bool Read(const std::string& stream, const std::string& key, ModelMesh& model,
+                     const std::wstring& modelFolder = {});
 };
 
 } // namespace kvon

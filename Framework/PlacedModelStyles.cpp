@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <utility>
 
 namespace kvon {
@@ -65,6 +66,8 @@ ModelMeshOptions PlacedModelStyles::MeshOptions(const InstancedModelStyle& style
     options.invertUpAxis = flags["invertUpAxis"].asBool(false);
     options.invertOrientation = flags["invertOrientation"].asBool(false);
     options.overrideColorOn = flags["overrideColorOn"].asBool(false);
+    options.invertTransparency = flags["invertTransparency"].asBool(false);
+    options.simplification = int(std::clamp<int64_t>(flags["simplification"].asInt(100), 1, 100));
     const std::string colour = flags["overrideColor"].asString();
     Color parsed;
     if (!colour.empty() && parseColor(parsed, colour.c_str()))

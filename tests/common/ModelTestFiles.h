@@ -4,7 +4,10 @@
 // (+z), wound counter-clockwise, each in the colour of its material.
 
 #include <QByteArray>
+#include <QColor>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QString>
 
 namespace oriv::test {
@@ -28,15 +31,39 @@ inline bool writeObjModel(const QString& objPath)
     return true;
 }
 
-// One 10 x 10 m blue square 5 m up, z up.
-inline QByteArray colladaModel()
+// One 10 x 10 m square 5 m up, z up: blue, or (given an image) with a
+// material that lays the image once over it, v up the image (north).
+inline QByteArray colladaModel(const QByteArray& imageName = QByteArray())
 {
+    const bool textured = !imageName.isEmpty();
+    const QByteArray images = textured ? "  <library_images><image id=\"look-img\"><init_from>" + imageName
+                                             + "</init_from></image></library_images>\n"
+                                       : QByteArray();
+    const QByteArray effect = textured ? R"(<newparam sid="look-surface"><surface type="2D"><init_from>look-img</init_from></surface></newparam>
+      <newparam sid="look-sampler"><sampler2D><source>look-surface</source></sampler2D></newparam>
+      <technique sid="common"><phong><diffuse><texture texture="look-sampler" texcoord="UVMap"/></diffuse>)"
+                                       : R"(<technique sid="common"><phong><diffuse><color>0 0 1 1</color></diffuse>)";
+    const QByteArray uvSource = textured ? R"(
+      <source id="square-uv">
+        <float_array id="square-uv-array" count="8">0 0 1 0 1 1 0 1</float_array>
+        <technique_common><accessor source="#square-uv-array" count="4" stride="2">
+          <param name="S" type="float"/><param name="T" type="float"/>
+        </accessor></technique_common>
+      </source>)"
+                                         : QByteArray();
+    const QByteArray uvInput = textured ? R"(
+        <input semantic="TEXCOORD" source="#square-uv" offset="1" set="0"/>)"
+                                        : QByteArray();
+    const QByteArray corners = textured ? "0 0 1 1 2 2 0 0 2 2 3 3" : "0 1 2 0 2 3";
+    const QByteArray binding = textured ? R"(
+          <bind_vertex_input semantic="UVMap" input_semantic="TEXCOORD" input_set="0"/>
+        )"
+                                        : QByteArray();
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
   <asset><unit name="meter" meter="1"/><up_axis>Z_UP</up_axis></asset>
-  <library_effects>
-    <effect id="blue-fx"><profile_COMMON><technique sid="common"><phong>
-      <diffuse><color>0 0 1 1</color></diffuse>
+)" + images + R"(  <library_effects>
+    <effect id="blue-fx"><profile_COMMON>)" + effect + R"(
     </phong></technique></profile_COMMON></effect>
   </library_effects>
   <library_materials><material id="blue" name="blue"><instance_effect url="#blue-fx"/></material></library_materials>
@@ -47,18 +74,18 @@ inline QByteArray colladaModel()
         <technique_common><accessor source="#square-pos-array" count="4" stride="3">
           <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
         </accessor></technique_common>
-      </source>
+      </source>)" + uvSource + R"(
       <vertices id="square-vtx"><input semantic="POSITION" source="#square-pos"/></vertices>
       <triangles material="blue-mat" count="2">
-        <input semantic="VERTEX" source="#square-vtx" offset="0"/>
-        <p>0 1 2 0 2 3</p>
+        <input semantic="VERTEX" source="#square-vtx" offset="0"/>)" + uvInput + R"(
+        <p>)" + corners + R"(</p>
       </triangles>
     </mesh></geometry>
   </library_geometries>
   <library_visual_scenes>
     <visual_scene id="scene"><node id="node" name="node">
       <instance_geometry url="#square"><bind_material><technique_common>
-        <instance_material symbol="blue-mat" target="#blue"/>
+        <instance_material symbol="blue-mat" target="#blue">)" + binding + R"(</instance_material>
       </technique_common></bind_material></instance_geometry>
     </node></visual_scene>
   </library_visual_scenes>
@@ -71,6 +98,43 @@ inline bool writeColladaModel(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(colladaModel()) > 0;
+}
+
+// An image whose top half (north, as a model lays it) is `top` and bottom
+// half `bottom`: which way up it is drawn shows.
+inline bool writeTwoToneImage(const QString& path, const QColor& top, const QColor& bottom)
+{
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    QImage image(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.setPixelColor(x, y, y < 4 ? top : bottom);
+    return image.save(path, "PNG");
+}
+
+// One 10 x 10 m square 5 m up, its material blue with an image laid once
+// over it (v up the image, north): "<folder>/<name>.obj" names its
+// materials in "look.mtl" beside it (not the model's name), and they the
+// image `imageName` (relative to the model's folder).
+inline bool writeTexturedObjModel(const QString& folder, const QString& name, const QByteArray& imageName)
+{
+    QDir().mkpath(folder);
+    QFile mtl(folder + QStringLiteral("/look.mtl")), obj(folder + QLatin1Char('/') + name + QStringLiteral(".obj"));
+    if (!mtl.open(QIODevice::WriteOnly) || !obj.open(QIODevice::WriteOnly))
+        return false;
+    mtl.write("newmtl look\nKd 0 0 1\nd 1\nmap_Kd -s 1 1 1 " + imageName + "\n");
+    obj.write("mtllib look.mtl\n"
+              "v 0 0 5\nv 10 0 5\nv 10 10 5\nv 0 10 5\n"
+              "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+              "usemtl look\nf 1/1 2/2 3/3\nf 1/1 3/3 4/4\n");
+    return true;
+}
+
+// The COLLADA square laying `imageName` over it, as the OBJ above.
+inline bool writeTexturedColladaModel(const QString& path, const QByteArray& imageName)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(colladaModel(imageName)) > 0;
 }
 
 } // namespace oriv::test

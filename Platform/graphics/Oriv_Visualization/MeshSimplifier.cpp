@@ -279,6 +279,11 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
     std::vector<std::array<uint32_t, 3>> triangles;
     std::vector<uint32_t> objects;
     std::vector<std::array<Color, 3>> colours; // each triangle's, at its corners
+    // A textured mesh's triangles keep their image and their corners'
+    // texture coordinates the same way.
+    const bool textured = mesh->textured() && mesh->texCoords.size() == mesh->positions.size();
+    std::vector<std::array<Vec2f, 3>> uvs;
+    std::vector<uint16_t> slots;
     triangles.reserve(mesh->triangleCount());
     for (size_t t = 0; t < mesh->triangleCount(); ++t) {
         const std::array<uint32_t, 3> k{welded[mesh->indices[3 * t]], welded[mesh->indices[3 * t + 1]],
@@ -289,9 +294,20 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         objects.push_back(mesh->triangleObjects[t]);
         colours.push_back({mesh->colors[mesh->indices[3 * t]], mesh->colors[mesh->indices[3 * t + 1]],
                            mesh->colors[mesh->indices[3 * t + 2]]});
+        if (textured) {
+            uvs.push_back({mesh->texCoords[mesh->indices[3 * t]], mesh->texCoords[mesh->indices[3 * t + 1]],
+                           mesh->texCoords[mesh->indices[3 * t + 2]]});
+            slots.push_back(t < mesh->triangleTextures.size() ? mesh->triangleTextures[t] : 0);
+        }
     }
     const auto normalOf = [&](const std::array<uint32_t, 3>& k) {
         return cross(position[k[1]] - position[k[0]], position[k[2]] - position[k[0]]);
+    };
+    const auto uvAt = [&](uint32_t t, uint32_t v) {
+        for (int k = 0; k < 3; ++k)
+            if (triangles[t][size_t(k)] == v)
+                return std::array<float, 2>{uvs[t][size_t(k)].x, uvs[t][size_t(k)].y};
+        return std::array<float, 2>{0.0f, 0.0f};
     };
     std::vector<MeshSimplifierQuadric> quadric(vertexCount);
     std::vector<std::vector<uint32_t>> around(vertexCount); // triangles at each vertex
@@ -331,7 +347,11 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
             fixed[a] = fixed[b] = 1;
             continue;
         }
-        const bool seam = use.uses == 2 && colours[use.first][0] != colours[use.last][0];
+        bool seam = use.uses == 2 && colours[use.first][0] != colours[use.last][0];
+        // Where the image or its coordinates change across the edge.
+        if (textured && use.uses == 2 && !seam)
+            seam = slots[use.first] != slots[use.last] || uvAt(use.first, a) != uvAt(use.last, a)
+                   || uvAt(use.first, b) != uvAt(use.last, b);
         if (use.uses != 1 && !seam)
             continue;
         const Vec3d along = position[b] - position[a];
@@ -383,6 +403,7 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         return k[0] == v || k[1] == v || k[2] == v;
     };
     std::vector<uint32_t> neighbours, shared, opposite, common;
+    std::vector<std::pair<uint16_t, std::array<float, 2>>> toUvs;
     const auto neighboursOf = [&](uint32_t v, std::vector<uint32_t>& out) {
         out.clear();
         for (uint32_t t : around[v])
@@ -435,6 +456,13 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         }
         if (turns)
             continue;
+        // The coordinates each image has at the corner kept, taken before
+        // the triangles on the edge go (they may be all it has).
+        toUvs.clear();
+        if (textured)
+            for (uint32_t o : around[c.to])
+                if (alive[o])
+                    toUvs.emplace_back(slots[o], uvAt(o, c.to));
         quadric[c.to].add(quadric[c.from]);
         gone[c.from] = 1;
         into[c.from] = c.to;
@@ -445,9 +473,18 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
                 --left;
                 continue;
             }
-            for (uint32_t& v : triangles[t])
-                if (v == c.from)
-                    v = c.to;
+            for (size_t k = 0; k < 3; ++k) {
+                if (triangles[t][k] != c.from)
+                    continue;
+                triangles[t][k] = c.to;
+                // The corner takes the coordinates its image has at the
+                // corner it moved onto.
+                for (const auto& [slot, uv] : toUvs)
+                    if (slot == slots[t]) {
+                        uvs[t][k] = Vec2f(uv[0], uv[1]);
+                        break;
+                    }
+            }
             around[c.to].push_back(t);
         }
         around[c.from].clear();
@@ -512,7 +549,10 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
     out->origin = mesh->origin;
     out->objects = mesh->objects;
     out->water = mesh->water; // far off, still drawn as water
-    std::map<std::pair<uint32_t, uint32_t>, uint32_t> index; // (vertex, colour) to the new vertex
+    if (textured)
+        out->textures = mesh->textures;
+    // (vertex, colour, texture coordinates) to the new vertex
+    std::map<std::tuple<uint32_t, uint32_t, uint64_t>, uint32_t> index;
     std::set<std::array<uint32_t, 3>> kept; // a fold's two sides on the same corners: once
     for (size_t t = 0; t < triangles.size(); ++t) {
         if (!alive[t])
@@ -524,13 +564,25 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         for (int k = 0; k < 3; ++k) {
             const uint32_t v = triangles[t][size_t(k)];
             const Color& c = colours[t][size_t(k)];
-            const auto found = index.emplace(std::make_pair(v, c.packed()), static_cast<uint32_t>(out->positions.size()));
+            uint64_t uvBits = 0;
+            if (textured) {
+                uint32_t bits[2];
+                std::memcpy(bits, &uvs[t][size_t(k)].x, sizeof(float));
+                std::memcpy(bits + 1, &uvs[t][size_t(k)].y, sizeof(float));
+                uvBits = uint64_t(bits[0]) << 32 | bits[1];
+            }
+            const auto found =
+                index.emplace(std::make_tuple(v, c.packed(), uvBits), static_cast<uint32_t>(out->positions.size()));
             if (found.second) {
                 out->positions.push_back(Vec3f(float(position[v].x), float(position[v].y), float(position[v].z)));
                 out->colors.push_back(c);
+                if (textured)
+                    out->texCoords.push_back(uvs[t][size_t(k)]);
             }
             out->indices.push_back(found.first->second);
         }
+        if (textured)
+            out->triangleTextures.push_back(slots[t]);
         out->triangleObjects.push_back(objects[t]);
     }
     return out->triangleCount() > 0 ? out : nullptr;
@@ -546,13 +598,14 @@ MeshDetailLevel MeshSimplifier::Simplify(const std::vector<std::shared_ptr<const
         if (!mesh || mesh->triangleCount() == 0)
             continue;
         std::shared_ptr<const SceneMesh> coarse;
-        if (mesh->underlay || mesh->earthwork) {
+        if (mesh->underlay || mesh->earthwork || mesh->whole) {
             // An underlay lies in the plane of the ground, under the roads
             // on it by the renderer's depth offset: a coarser copy, off
             // that plane by up to its error, would sink under the ground or
             // rise over the roads in patches.
             // Cut on the ground's lattice, it has few triangles anyway.
-            // The slopes the underlays lie on stay whole with them.
+            // The slopes the underlays lie on stay whole with them, and so
+            // do meshes asked to.
             coarse = mesh;
         } else if (mesh->closed) {
             coarse = meshSimplifierClosed(mesh, cell, level.error);

@@ -66,6 +66,11 @@ std::shared_ptr<const SceneMesh> InstanceModel::SceneMeshOf(const ModelMesh& mod
     mesh->indices = model.indices;
     mesh->objects.push_back(ObjectInfo());
     mesh->triangleObjects.assign(model.triangleCount(), 0);
+    if (model.textured() && model.texCoords.size() == model.positions.size()) {
+        mesh->texCoords = model.texCoords;
+        mesh->triangleTextures = model.triangleTextures;
+        mesh->textures = model.textures;
+    }
     return mesh;
 }
 

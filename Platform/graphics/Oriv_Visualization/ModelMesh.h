@@ -2,9 +2,11 @@
 
 // A 3-D model file (COLLADA, Wavefront OBJ) read into triangles the scene
 // draws: positions in the file's units with every node's transform applied,
-// a colour per vertex from its material (textures are not read), and the
-// repairs a data source asks for. The file's size and triangle count are
-// bounded so that one file cannot take the program's memory.
+// a colour per vertex from its material, the material's diffuse image with
+// the file's texture coordinates, and the repairs a data source asks for.
+// The file's size and triangle count are bounded so that one file cannot
+// take the program's memory; an image named outside the file's folder
+// refuses the model.
 
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Color.h>
@@ -26,8 +28,16 @@ struct ModelMesh {
     std::vector<Color> colors;     // one per position
     std::vector<uint32_t> indices; // three per triangle, counter-clockwise seen from the front
     BBox3d bounds;
+    // Textured triangles, as SceneMesh has them: texture coordinates per
+    // position (v down the image; none when nothing is textured), per
+    // triangle 0 (its colour) or 1 + the index of its image in `textures`
+    // (absolute paths inside the file's folder).
+    std::vector<Vec2f> texCoords;
+    std::vector<uint16_t> triangleTextures;
+    std::vector<std::wstring> textures;
 
     size_t triangleCount() const { return indices.size() / 3; }
+    bool textured() const { return !textures.empty(); }
 };
 
 struct ModelMeshOptions {
@@ -36,6 +46,14 @@ struct ModelMeshOptions {
     bool invertOrientation = false; // faces wound the other way
     bool overrideColorOn = false;
     Color overrideColor = Color(255, 255, 255, 255);
+    // Opacity read the other way round (0 solid, 1 clear); triangles left
+    // fully clear are not drawn.
+    bool invertTransparency = false;
+    // Percent of the triangles kept (1..100), by the mesh simplifier.
+    int simplification = 100;
+
+    // What tells one reading of a file from another.
+    std::wstring key() const;
 };
 
 struct ModelMeshLimits {
@@ -54,7 +72,14 @@ public:
     static std::shared_ptr<const ModelMesh> Cached(const std::wstring& path, const ModelMeshOptions& options,
                                                    std::wstring& error);
 
-    // Appends the model's triangles to `mesh`, each vertex moved by `placement`.
+    // The model with about `percent` of its triangles (MeshSimplifier's edge
+    // collapse, outlines and material seams kept); itself at 100 or when it
+    // does not simplify.
+    static std::shared_ptr<const ModelMesh> Simplified(const std::shared_ptr<const ModelMesh>& model, int percent);
+
+    // Appends the model's triangles to `mesh`, each vertex moved by
+    // `placement`, with its textures (past SceneMesh::MaxTextures images,
+    // in their colours).
     static void AddToSceneMesh(SceneMesh& mesh, const ObjectInfo& object, const ModelMesh& model,
                                const Mat4d& placement);
 };

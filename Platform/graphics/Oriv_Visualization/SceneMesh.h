@@ -56,6 +56,9 @@ struct SceneMesh {
     // Blended by its colours' alpha (a preview or an envelope seen
     // through); any other mesh is drawn opaque, whatever its alpha.
     bool translucent = false;
+    // Drawn in full at every level of detail (a model file shown by Direct
+    // Display): the coarser levels keep it as it is.
+    bool whole = false;
     // Water's surface: with realistic water on, drawn by the water pass
     // (moving waves, the sky mirrored); otherwise as any other mesh.
     bool water = false;

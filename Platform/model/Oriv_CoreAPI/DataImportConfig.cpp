@@ -339,6 +339,20 @@ bool DataImportConfig::chooseFileRowTarget(const Database& db, int type)
     return !targetClassName.empty() && fits(targetClassName);
 }
 
+// A copy's folder, and those above it, once empty, up to the files folder's
+// own folders (a source's folder inside "Models" goes, "Models" stays).
+static void dataImportRemoveEmptyFolders(const QString& folder, const QString& filesRoot)
+{
+    const QString root = QDir::cleanPath(filesRoot);
+    QString at = QDir::cleanPath(folder);
+    while (at.startsWith(root + QLatin1Char('/'))) {
+        const QString parent = QFileInfo(at).absolutePath();
+        if (QDir::cleanPath(parent) == root || !QDir(at).isEmpty() || !QDir().rmdir(at))
+            return;
+        at = QDir::cleanPath(parent);
+    }
+}
+
 bool DataImportConfig::importFileRow(Database& db, const QStringList& files, const QString& folderName,
                                      const BBox2d& box, BBox2d& extent, uint64_t& added, uint64_t& removed,
                                      bool keepExisting, const std::function<QStringList(const QString&)>& filesOf,
@@ -353,13 +367,32 @@ bool DataImportConfig::importFileRow(Database& db, const QStringList& files, con
     for (int n = 2; QFileInfo::exists(QDir(folder).filePath(stem + QLatin1Char('.') + main.suffix())); ++n)
         stem = main.completeBaseName() + QStringLiteral(" (%1)").arg(n);
     QStringList copied;
-    const auto removeCopies = [&copied] {
+    const QString filesRoot = QString::fromStdWString(db.FilesPath());
+    const auto removeCopies = [&copied, &filesRoot] {
         for (const QString& file : copied)
             QFile::remove(file);
+        for (const QString& file : copied)
+            dataImportRemoveEmptyFolders(QFileInfo(file).absolutePath(), filesRoot);
     };
     for (const QString& file : files) {
-        const QString rest = QFileInfo(file).fileName().mid(main.completeBaseName().size());
-        const QString target = QDir(folder).filePath(stem + rest);
+        // Side files of the source's name follow its new name; others (a
+        // model's material files and images) keep their place beside it.
+        const QFileInfo side(file);
+        QString target;
+        if (side.absolutePath() == main.absolutePath() && side.fileName().startsWith(main.completeBaseName())) {
+            target = QDir(folder).filePath(stem + side.fileName().mid(main.completeBaseName().size()));
+        } else {
+            const QString relative = QDir(main.absolutePath()).relativeFilePath(side.absoluteFilePath());
+            if (relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative)) {
+                removeCopies();
+                return importFailed(L"'" + file.toStdWString() + L"' lies outside the folder of '"
+                                    + main.fileName().toStdWString() + L"'.");
+            }
+            target = QDir(folder).filePath(relative);
+            QDir().mkpath(QFileInfo(target).absolutePath());
+        }
+        if (QFileInfo::exists(target))
+            continue; // named twice
         if (!QFile::copy(file, target)) {
             removeCopies();
             return importFailed(L"'" + file.toStdWString() + L"' cannot be copied into the model's files folder.");
@@ -414,8 +447,10 @@ bool DataImportConfig::importFileRow(Database& db, const QStringList& files, con
     // The files of the replaced rows, now that the change holds.
     for (const std::wstring& old : oldFiles)
         if (File::IsPathInsideFolder(old) && old != uri && filesOf)
-            for (const QString& file : filesOf(QString::fromStdWString(File::ConcatPaths(db.FilesPath(), old))))
+            for (const QString& file : filesOf(QString::fromStdWString(File::ConcatPaths(db.FilesPath(), old)))) {
                 QFile::remove(file);
+                dataImportRemoveEmptyFolders(QFileInfo(file).absolutePath(), filesRoot);
+            }
     extent.extend(box);
     ++added;
     removed += deleted;

@@ -881,6 +881,8 @@ public:
     MeshBuilder(const MeshGround& ground) : m_ground(ground) {}
 
     SceneMesh open;   // surfaces seen from one side or both
+    // Model files drawn in full at every level of detail (Direct Display).
+    SceneMesh wholeModels;
     // The surfaces of water areas (open too), marked as water for the
     // renderer's realistic water; `addingWater` sends an area's there.
     SceneMesh water;
@@ -1899,7 +1901,7 @@ struct TileMeshGenerator::Impl {
              std::vector<std::shared_ptr<const ModelInstances>>* instances = nullptr) const;
     void addPointClouds(SceneMesh& mesh, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
                         const TileCoords& tile) const;
-    void addModels(SceneMesh& mesh, const MeshGround& g, ClassID cls, const TileCoords& tile) const;
+    void addModels(SceneMesh& mesh, SceneMesh& whole, const MeshGround& g, ClassID cls, const TileCoords& tile) const;
     void addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
                      const TileCoords& tile, const ColorProvider* colors,
                      const FeatureColorProvider* featureColors) const;
@@ -2316,6 +2318,10 @@ TileMeshGenerator::Impl::makeTile(const TileSetInfo& tileSet, const TileCoords& 
         }
     if (builder.open.triangleCount() > 0)
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.open)));
+    if (builder.wholeModels.triangleCount() > 0) {
+        builder.wholeModels.whole = true;
+        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.wholeModels)));
+    }
     if (builder.water.triangleCount() > 0) {
         builder.water.water = true;
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.water)));
@@ -2612,10 +2618,13 @@ void TileMeshGenerator::Impl::addPointClouds(SceneMesh& mesh, const MeshGround& 
     }
 }
 
-// The repairs its data source asks for, read from the source's stored settings.
-static ModelMeshOptions meshModelOptions(Database* db, const std::wstring& sourceGuid)
+// The repairs its data source asks for, read from the source's stored
+// settings, and whether it is drawn by Direct Display (in full at every
+// level of detail; the other handlings coarsen it with its tile).
+static ModelMeshOptions meshModelOptions(Database* db, const std::wstring& sourceGuid, bool& direct)
 {
     ModelMeshOptions options;
+    direct = false;
     fdo::DbHandle reader = db->GetPooledConnection();
     if (sourceGuid.empty() || !reader || !reader->HasTable(L"kvon_datasource"))
         return options;
@@ -2630,6 +2639,12 @@ static ModelMeshOptions meshModelOptions(Database* db, const std::wstring& sourc
     options.invertUpAxis = model.value(QStringLiteral("invertUpAxis")).toBool(false);
     options.invertOrientation = model.value(QStringLiteral("invertOrientation")).toBool(false);
     options.overrideColorOn = model.value(QStringLiteral("overrideColorOn")).toBool(false);
+    options.invertTransparency = model.value(QStringLiteral("invertTransparency")).toBool(false);
+    // ModelRenderFlags::DirectDisplay.
+    direct = model.value(QStringLiteral("modelHandling")).toInt() == 1;
+    // Hand-made levels of detail (the largest int) are drawn as they were made.
+    if (model.value(QStringLiteral("modelHandling")).toInt() != 2147483647)
+        options.simplification = std::clamp(model.value(QStringLiteral("simplification")).toInt(100), 1, 100);
     const QJsonArray color = model.value(QStringLiteral("overrideColor")).toArray();
     if (color.size() == 4)
         options.overrideColor = Color(uint8_t(std::clamp(color.at(0).toInt(), 0, 255)),
@@ -2639,7 +2654,8 @@ static ModelMeshOptions meshModelOptions(Database* db, const std::wstring& sourc
     return options;
 }
 
-void TileMeshGenerator::Impl::addModels(SceneMesh& mesh, const MeshGround& g, ClassID cls, const TileCoords& tile) const
+void TileMeshGenerator::Impl::addModels(SceneMesh& mesh, SceneMesh& whole, const MeshGround& g, ClassID cls,
+                                        const TileCoords& tile) const
 {
     PointCloud table(db, cls);
     if (!table.isValid() || table.getTableDef()->IndexOf(CityObject::_Uri()) < 0 || !table.querySequential())
@@ -2678,8 +2694,10 @@ void TileMeshGenerator::Impl::addModels(SceneMesh& mesh, const MeshGround& g, Cl
                                                        << row.id << L" is not drawn: its path leaves the model's files folder");
             continue;
         }
-        addPlacedModel(mesh, ObjectInfo(cls, row.id), File::ConcatPaths(db->FilesPath(), row.uri),
-                       meshModelOptions(db, row.source), row.placement);
+        bool direct = false;
+        const ModelMeshOptions options = meshModelOptions(db, row.source, direct);
+        addPlacedModel(direct ? whole : mesh, ObjectInfo(cls, row.id), File::ConcatPaths(db->FilesPath(), row.uri),
+                       options, row.placement);
     }
 }
 
@@ -2693,7 +2711,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         return;
     }
     if (db->GetClassType(cls) == ClassType_PlatformModel3D) {
-        addModels(builder.open, g, cls, tile);
+        addModels(builder.open, builder.wholeModels, g, cls, tile);
         return;
     }
     DatabaseTable table(db, cls);

@@ -26,6 +26,7 @@
 #include <common/FuzzLoop.h>
 #include <common/LogCapture.h>
 
+#include "common/ModelTestFiles.h"
 #include "common/TileMeshModel.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,45 @@ TEST(PlacedModelCache, KeptMeshIsUsedWhileTheFileIsTheSameAndMadeAgainOtherwise)
     const auto changed = PlacedModelCache::Load(model.toStdWString(), ModelMeshOptions(), kept, root, error);
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->triangleCount(), 1u);
+}
+
+// The kept mesh carries the model's image (named from the model's folder)
+// and its coordinates; a stream whose image lies outside that folder is
+// not believed but made again from the file.
+TEST(PlacedModelCache, KeptMeshKeepsTheModelsTextureAndDistrustsAnImageOutsideItsFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("assets"));
+    ASSERT_TRUE(oriv::test::writeTwoToneImage(folder + QStringLiteral("/textures/look.png"), Qt::red, Qt::yellow));
+    ASSERT_TRUE(oriv::test::writeTexturedObjModel(folder, QStringLiteral("look"), "textures/look.png"));
+    const std::wstring model = (folder + QStringLiteral("/look.obj")).toStdWString();
+    const std::wstring root = dir.path().toStdWString() + L"/files/";
+    const std::wstring kept = root + L"kept/Look.sff";
+    std::wstring error;
+    const auto first = PlacedModelCache::Load(model, ModelMeshOptions(), kept, root, error);
+    ASSERT_TRUE(first && first->textured()) << QString::fromStdWString(error).toStdString();
+    std::string stream, bytes;
+    ASSERT_EQ(SideFile::Read(kept, SideFile::AssetCap, stream), SideFile::Status::Ok);
+    ASSERT_EQ(SideFile::Read(model, SideFile::AssetCap, bytes), SideFile::Status::Ok);
+    const std::string key = PlacedModelCache::Key(bytes, ModelMeshOptions());
+    const std::wstring modelFolder = folder.toStdWString();
+    ModelMesh read;
+    ASSERT_TRUE(PlacedModelCache::Read(stream, key, read, modelFolder));
+    EXPECT_EQ(read.textures, first->textures);
+    ASSERT_EQ(read.texCoords.size(), read.positions.size());
+    EXPECT_EQ(read.triangleTextures, (std::vector<uint16_t>{1, 1}));
+    for (size_t v = 0; v < read.positions.size(); ++v) {
+        EXPECT_NEAR(read.texCoords[v].x, read.positions[v].x / 10.0, 1e-6);
+        EXPECT_NEAR(read.texCoords[v].y, 1.0 - read.positions[v].y / 10.0, 1e-6);
+    }
+    // A stream naming an image above the model's folder: refused.
+    ModelMesh outside = *first;
+    outside.textures = {dir.filePath(QStringLiteral("elsewhere.png")).toStdWString()};
+    EXPECT_FALSE(PlacedModelCache::Read(PlacedModelCache::Write(outside, key, modelFolder), key, read, modelFolder));
+    ASSERT_TRUE(SideFile::Write(kept, PlacedModelCache::Write(outside, key, modelFolder)));
+    const auto again = PlacedModelCache::Load(model, ModelMeshOptions(), kept, root, error);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->textures, first->textures) << "made again from the file";
 }
 
 TEST(PlacedModelStyles, AModelThatCannotBeDrawnLeavesItsFeaturesTheirMarkers)

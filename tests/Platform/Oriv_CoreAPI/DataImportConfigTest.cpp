@@ -1,3 +1,4 @@
+#include "common/ModelTestFiles.h"
 #include "common/SampleModelDir.h"
 
 #include <Oriv_CoreAPI/CoreModel.h>
@@ -8,8 +9,15 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Visualization/ModelMesh.h>
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -203,6 +211,72 @@ TEST_F(DataImportConfigTest, AModelPlacedByHandReadsBackWithItsPlacementAndItsSe
     ASSERT_TRUE(tableBack);
     EXPECT_FALSE(tableBack->placed);
     EXPECT_TRUE(tableBack->coordinateSystem.empty());
+}
+
+// A model file is copied with the material files its mtllib lines name
+// (whatever their names) and the images they name, keeping their places
+// beside it; a refresh takes the replaced copy's folder away; a model whose
+// image lies outside its folder is refused and leaves the files as they were.
+TEST_F(DataImportConfigTest, AModelFileIsCopiedWithTheFilesItNamesAndARefusedOneChangesNothing)
+{
+    QTemporaryDir source;
+    const QString folder = source.filePath(QStringLiteral("house"));
+    ASSERT_TRUE(oriv::test::writeTwoToneImage(folder + QStringLiteral("/textures/look.png"), Qt::red, Qt::yellow));
+    // Named by its absolute path: the copy names its own.
+    ASSERT_TRUE(oriv::test::writeTexturedObjModel(folder, QStringLiteral("house"),
+                                                  (folder + QStringLiteral("/textures/look.png")).toUtf8()));
+    QFile notes(folder + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("not named by the model") > 0);
+    notes.close();
+    const QString models = QString::fromStdWString(model->Db()->FilesPath()) + QStringLiteral("Models");
+    const auto copies = [&] { return QDir(models).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+    const auto copyFolder = [&](const kvon::api::DataImportConfig& config) {
+        kvon::CityObject row(model->Db(), config.targetClassName);
+        EXPECT_TRUE(row.querySequential(kvon::CityObject::CreateFilterByDataSourceID(config.guid())));
+        const QString uri = row.readNext() ? QString::fromStdWString(row.getUri()) : QString();
+        row.endQuery();
+        return QFileInfo(QString::fromStdWString(model->Db()->FilesPath()) + uri).absolutePath();
+    };
+    auto house = std::make_shared<kvon::api::ThreeDimensionalModelDataImportConfig>(model.get());
+    house->name = L"house";
+    house->setModelFile((folder + QStringLiteral("/house.obj")).toStdWString());
+    house->placed = true;
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    ASSERT_TRUE(house->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(house->failedReason()).toStdString();
+    const QString first = copyFolder(*house);
+    QStringList copied;
+    QDirIterator walk(first, QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        copied.append(QDir(first).relativeFilePath(walk.next()));
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList{QStringLiteral("house.obj"), QStringLiteral("look.mtl"),
+                                   QStringLiteral("textures/look.png")}));
+    std::wstring error;
+    const auto drawn = kvon::ModelMeshReader::Read((first + QStringLiteral("/house.obj")).toStdWString(), {}, error);
+    ASSERT_TRUE(drawn) << QString::fromStdWString(error).toStdString();
+    EXPECT_EQ(drawn->textures, std::vector<std::wstring>{(first + QStringLiteral("/textures/look.png")).toStdWString()});
+
+    // A refresh: the new copy in a folder of its own, the old one gone whole.
+    ASSERT_TRUE(house->import(extent, added, updated, removed, false, false));
+    const QString second = copyFolder(*house);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_EQ(copies().size(), 1);
+
+    const QString stray = source.filePath(QStringLiteral("stray"));
+    ASSERT_TRUE(oriv::test::writeTexturedObjModel(stray, QStringLiteral("stray"), "../house/textures/look.png"));
+    auto refused = std::make_shared<kvon::api::ThreeDimensionalModelDataImportConfig>(model.get());
+    refused->name = L"stray";
+    refused->setModelFile((stray + QStringLiteral("/stray.obj")).toStdWString());
+    refused->placed = true;
+    const QStringList before = copies();
+    EXPECT_FALSE(refused->import(extent, added, updated, removed, false, false));
+    EXPECT_EQ(refused->failedReason(),
+              L"The 3-D model 'stray.obj' is refused: its texture '../house/textures/look.png' lies outside its folder.");
+    EXPECT_EQ(copies(), before);
+    EXPECT_FALSE(refused->hasBeenImported());
 }
 
 } // namespace

@@ -406,3 +406,18 @@ TEST(MeshSimplifier, UnderlaysKeepTheirFullSurfaceAtEveryLevel)
             EXPECT_LT((under.position(uint32_t(v)) - shed->position(uint32_t(v))).length(), 1e-6);
     }
 }
+
+TEST(MeshSimplifier, AMeshKeptWholeIsTheSameAtEveryLevel)
+{
+    // A model file shown by Direct Display beside a road on a hill: the
+    // road coarsens, the model's mesh is drawn as it is.
+    std::vector<Vec3d> p, q;
+    auto model = simplifierHill(ObjectInfo(300, 1), p);
+    model->whole = true;
+    const auto road = simplifierHill(ObjectInfo(104, 1), q);
+    const std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels({model, road});
+    ASSERT_FALSE(levels.empty());
+    for (const MeshDetailLevel& level : levels)
+        EXPECT_NE(std::find(level.meshes.begin(), level.meshes.end(), model), level.meshes.end());
+    EXPECT_TRUE(MeshSimplifier::Levels({model}).empty()) << "nothing of it to save";
+}

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 using namespace kvon;
 
@@ -144,5 +147,163 @@ TEST(ModelMesh, PlacedIntoASceneMeshMovedAndMirroredFacesTurnedRound)
     for (size_t t = 0; t < 4; ++t) {
         EXPECT_GT(modelMeshFacingUp(world, mesh.indices, t), 0.0) << t;
         EXPECT_EQ(mesh.triangleObject(t), t < 2 ? first : second);
+    }
+}
+
+// The material's image with the file's coordinates (v turned down the
+// image); an image that cannot be found leaves the material's colour; one
+// named outside the model's folder refuses the model.
+TEST(ModelMesh, TexturesOfObjAndColladaMaterialsAreCarriedAndKeptInsideTheFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("model"));
+    ASSERT_TRUE(oriv::test::writeTwoToneImage(folder + QStringLiteral("/textures/look.png"), Qt::red, Qt::yellow));
+    ASSERT_TRUE(oriv::test::writeTwoToneImage(dir.filePath(QStringLiteral("outside.png")), Qt::red, Qt::yellow));
+    const QString image = QDir::cleanPath(folder + QStringLiteral("/textures/look.png"));
+    const QString outsideAbsolute = dir.filePath(QStringLiteral("outside.png"));
+    const struct {
+        const char* name;
+        bool collada;
+        QByteArray imageName;
+        QString drawn;       // empty: in the material's colour
+        const wchar_t* says; // a refusal
+    } cases[] = {
+        {"obj", false, "textures/look.png", image, nullptr},
+        {"collada", true, "textures/look.png", image, nullptr},
+        {"obj, missing image", false, "textures/none.png", QString(), nullptr},
+        {"collada, missing image", true, "textures/none.png", QString(), nullptr},
+        {"obj, image above its folder", false, "../outside.png", QString(),
+         L"The 3-D model 'look.obj' is refused: its texture '../outside.png' lies outside its folder."},
+        {"collada, absolute image elsewhere", true, outsideAbsolute.toUtf8(), QString(), L"lies outside its folder."},
+    };
+    // The COLLADA material's diffuse is its image alone: white beneath.
+    const Color blue(0, 0, 255, 255), white(255, 255, 255, 255);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.collada ? folder + QStringLiteral("/look.dae") : folder + QStringLiteral("/look.obj");
+        ASSERT_TRUE(c.collada ? oriv::test::writeTexturedColladaModel(path, c.imageName)
+                              : oriv::test::writeTexturedObjModel(folder, QStringLiteral("look"), c.imageName));
+        std::wstring error;
+        const std::shared_ptr<const ModelMesh> model = ModelMeshReader::Read(path.toStdWString(), {}, error);
+        if (c.says) {
+            const std::wstring says(c.says);
+            EXPECT_FALSE(model);
+            EXPECT_NE(error.find(says), std::wstring::npos) << QString::fromStdWString(error).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(model) << QString::fromStdWString(error).toStdString();
+        ASSERT_EQ(model->triangleCount(), 2u);
+        EXPECT_EQ(model->colors.front(), c.collada ? white : blue) << "the material's colour stays beneath";
+        if (c.drawn.isEmpty()) {
+            EXPECT_FALSE(model->textured());
+            continue;
+        }
+        ASSERT_EQ(model->textures, std::vector<std::wstring>{c.drawn.toStdWString()});
+        ASSERT_EQ(model->texCoords.size(), model->positions.size());
+        EXPECT_EQ(model->triangleTextures, (std::vector<uint16_t>{1, 1}));
+        // The south-west corner takes the image's bottom, the north-east its top.
+        for (size_t v = 0; v < model->positions.size(); ++v) {
+            const Vec3d& p = model->positions[v];
+            EXPECT_NEAR(model->texCoords[v].x, p.x / 10.0, 1e-6) << v;
+            EXPECT_NEAR(model->texCoords[v].y, 1.0 - p.y / 10.0, 1e-6) << v;
+        }
+        // Placed into a scene mesh beside an untextured model: its images
+        // and slots follow.
+        SceneMesh mesh;
+        const QString plain = dir.filePath(QStringLiteral("plain.dae"));
+        ASSERT_TRUE(oriv::test::writeColladaModel(plain));
+        const std::shared_ptr<const ModelMesh> untextured = ModelMeshReader::Read(plain.toStdWString(), {}, error);
+        ASSERT_TRUE(untextured);
+        ModelMeshReader::AddToSceneMesh(mesh, ObjectInfo(1, 1), *untextured, Mat4d::identity());
+        ModelMeshReader::AddToSceneMesh(mesh, ObjectInfo(1, 2), *model, Mat4d::translation(Vec3d(100, 0, 0)));
+        ASSERT_TRUE(mesh.isValid());
+        EXPECT_EQ(mesh.textures, model->textures);
+        EXPECT_EQ(mesh.triangleTextures, (std::vector<uint16_t>{0, 0, 1, 1}));
+        ASSERT_EQ(mesh.texCoords.size(), mesh.positions.size());
+        EXPECT_EQ(mesh.texCoords.back(), model->texCoords.back());
+    }
+}
+
+// Invert Transparency reads opacity the other way round: the clear square
+// is drawn, the solid one is not; fully clear materials are never drawn.
+TEST(ModelMesh, InvertTransparencySwapsTheClearAndTheSolidParts)
+{
+    QTemporaryDir dir;
+    const QString obj = dir.filePath(QStringLiteral("panes.obj"));
+    {
+        QFile mtl(dir.filePath(QStringLiteral("panes.mtl"))), file(obj);
+        ASSERT_TRUE(mtl.open(QIODevice::WriteOnly) && file.open(QIODevice::WriteOnly));
+        mtl.write("newmtl solid\nKd 1 0 0\nd 1\nnewmtl clear\nKd 0 1 0\nd 0\nnewmtl glass\nKd 0 0 1\nd 0.25\n");
+        file.write("mtllib panes.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 2 0 0\nv 3 0 0\nv 3 1 0\nv 4 0 0\nv 5 0 0\nv 5 1 0\n"
+                   "usemtl solid\nf 1 2 3\nusemtl clear\nf 4 5 6\nusemtl glass\nf 7 8 9\n");
+    }
+    const auto colours = [&](bool invert) {
+        ModelMeshOptions options;
+        options.invertTransparency = invert;
+        std::wstring error;
+        const auto model = ModelMeshReader::Read(obj.toStdWString(), options, error);
+        std::vector<Color> out;
+        for (size_t t = 0; model && t < model->triangleCount(); ++t)
+            out.push_back(model->colors[model->indices[3 * t]]);
+        return out;
+    };
+    EXPECT_EQ(colours(false), (std::vector<Color>{Color(255, 0, 0, 255), Color(0, 0, 255, 64)}));
+    EXPECT_EQ(colours(true), (std::vector<Color>{Color(0, 255, 0, 255), Color(0, 0, 255, 191)}));
+}
+
+// Simplify Model keeps about its share of a curved surface's triangles,
+// within its outline, with its image.
+TEST(ModelMesh, SimplificationKeepsAboutTheShareOfTrianglesAndTheTexture)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(oriv::test::writeTwoToneImage(dir.filePath(QStringLiteral("ground.png")), Qt::red, Qt::yellow));
+    const QString obj = dir.filePath(QStringLiteral("hill.obj"));
+    {
+        QFile mtl(dir.filePath(QStringLiteral("hill.mtl"))), file(obj);
+        ASSERT_TRUE(mtl.open(QIODevice::WriteOnly) && file.open(QIODevice::WriteOnly));
+        mtl.write("newmtl ground\nKd 0 1 0\nmap_Kd ground.png\n");
+        QByteArray text = "mtllib hill.mtl\nusemtl ground\n";
+        const int n = 24;
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                const double x = i, y = j, z = 4.0 * std::sin(x * 0.25) * std::cos(y * 0.2);
+                text += "v " + QByteArray::number(x) + ' ' + QByteArray::number(y) + ' ' + QByteArray::number(z) + "\n";
+                text += "vt " + QByteArray::number(x / n) + ' ' + QByteArray::number(y / n) + "\n";
+            }
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const QByteArray a = QByteArray::number(j * (n + 1) + i + 1), b = QByteArray::number(j * (n + 1) + i + 2),
+                                 c = QByteArray::number((j + 1) * (n + 1) + i + 2),
+                                 d = QByteArray::number((j + 1) * (n + 1) + i + 1);
+                text += "f " + a + '/' + a + ' ' + b + '/' + b + ' ' + c + '/' + c + "\n";
+                text += "f " + a + '/' + a + ' ' + c + '/' + c + ' ' + d + '/' + d + "\n";
+            }
+        file.write(text);
+    }
+    std::wstring error;
+    const auto full = ModelMeshReader::Read(obj.toStdWString(), {}, error);
+    ASSERT_TRUE(full) << QString::fromStdWString(error).toStdString();
+    ASSERT_EQ(full->triangleCount(), 24u * 24u * 2u);
+    for (int percent : {50, 25}) {
+        SCOPED_TRACE(percent);
+        ModelMeshOptions options;
+        options.simplification = percent;
+        const auto simple = ModelMeshReader::Read(obj.toStdWString(), options, error);
+        ASSERT_TRUE(simple);
+        const double share = double(simple->triangleCount()) / double(full->triangleCount());
+        EXPECT_GE(share, percent / 100.0 * 0.8);
+        EXPECT_LE(share, percent / 100.0 * 1.25);
+        // The outline stays: the same box in plan.
+        EXPECT_NEAR(simple->bounds.min.x, 0.0, 1e-6);
+        EXPECT_NEAR(simple->bounds.max.x, 24.0, 1e-6);
+        EXPECT_NEAR(simple->bounds.max.y, 24.0, 1e-6);
+        ASSERT_TRUE(simple->textured());
+        ASSERT_EQ(simple->texCoords.size(), simple->positions.size());
+        ASSERT_EQ(simple->triangleTextures.size(), simple->triangleCount());
+        // Each corner keeps the coordinates of the full corner it stands on.
+        for (size_t v = 0; v < simple->positions.size(); ++v) {
+            EXPECT_NEAR(simple->texCoords[v].x, simple->positions[v].x / 24.0, 1e-4) << v;
+            EXPECT_NEAR(simple->texCoords[v].y, 1.0 - simple->positions[v].y / 24.0, 1e-4) << v;
+        }
     }
 }

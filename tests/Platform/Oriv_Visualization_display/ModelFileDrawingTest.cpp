@@ -40,6 +40,82 @@ Color modelFilePixel(const IImage& image, const Vec2i& at)
 
 constexpr double kModelX = 501050.0, kModelY = 5501050.0, kModelZ = 60.0;
 
+// A model file connected through its provider, imported into a fresh
+// sample model at kModel* (turned clockwise and scaled as asked) and drawn
+// from 150 m straight above.
+struct ModelFileScene {
+    oriv::test::SampleModelDir sample;
+    api::CoreModelManager manager;
+    DatabaseUpgradeJournal journal;
+    std::shared_ptr<api::CoreModel> model;
+    std::shared_ptr<api::ThreeDimensionalModelDataImportConfig> config;
+    std::unique_ptr<BrivoGraphicsContext> gc;
+    double scale = 1.0;
+    int handling = ModelRenderFlags::AutoAdjust;
+
+    void import(const QString& path, double rotationZ, double scaleBy, BBox2d& extent)
+    {
+        scale = scaleBy;
+        ASSERT_TRUE(sample.created) << sample.error.toStdString();
+        // A model made before 3-D models were imported: the import adds their class.
+        model = manager.openCityModel(sample.dbPath, journal);
+        ASSERT_TRUE(model);
+        ASSERT_LT(model->Db()->GetClassID(L"Model3D"), 0);
+        std::shared_ptr<api::IDataProvider> provider;
+        api::DataProviderRegistry::Instance().Enumerate(
+            (QLatin1Char('.') + QFileInfo(path).suffix()).toStdWString(), [&provider](const auto& p) {
+                provider = p;
+                return false;
+            });
+        ASSERT_TRUE(provider);
+        ASSERT_TRUE(provider->fileConnect(
+            model.get(),
+            [this](const std::shared_ptr<api::DataImportConfig>& made) {
+                config = std::dynamic_pointer_cast<api::ThreeDimensionalModelDataImportConfig>(made);
+                return true;
+            },
+            path.toStdWString(), nullptr));
+        ASSERT_TRUE(config);
+        config->position = Vec3d(kModelX, kModelY, kModelZ);
+        config->rotationZ = rotationZ;
+        config->scaleX = config->scaleY = config->scaleZ = scaleBy;
+        config->placed = true;
+        config->modelHandling = handling;
+        uint64_t added = 0, updated = 0, removed = 0;
+        ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
+            << QString::fromStdWString(config->failedReason()).toStdString();
+        EXPECT_EQ(added, 1u);
+        EXPECT_EQ(config->targetClassName, L"Model3D");
+    }
+
+    std::unique_ptr<IImage> shot()
+    {
+        if (!model->Db()->CommitChanges("3-D model", 0))
+            return nullptr;
+        gc = std::make_unique<BrivoGraphicsContext>();
+        if (!gc->offscreenRenderer()->isAvailable())
+            return nullptr; // no OpenGL 3.3: run under xvfb-run
+        gc->setSize(800, 600);
+        const Vec3d centre(kModelX, kModelY, kModelZ);
+        gc->setViewPoint(ViewPoint(centre + Vec3d(0, 0, 150), centre, Vec3d(0, 1, 0)));
+        gc->setTileMeshSource(std::make_shared<TileMeshGenerator>(model->Db()));
+        for (const Layer& layer : Layer::GetLayers(model->Db()))
+            gc->LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),
+                                                                  layer.isGround(), nullptr),
+                              L"");
+        if (!oriv::test::waitFor([&] { return gc->pendingTileMeshes() == 0; }))
+            return nullptr;
+        return gc->screenShot(800, 600, nullptr);
+    }
+
+    // The pixel over a point of the model file's top (5 m up).
+    Vec2i pixel(const Vec2d& at) const
+    {
+        const Vec3d s = gc->world2Screen(Vec3d(kModelX + at.x * scale, kModelY + at.y * scale, kModelZ + 5.0 * scale));
+        return Vec2i(int(std::floor(s.x)), int(std::floor(s.y)));
+    }
+};
+
 } // namespace
 
 TEST(ModelFileDrawing, ObjAndColladaImportedAndDrawnAtTheirPlacementInTheirColours)
@@ -57,91 +133,102 @@ TEST(ModelFileDrawing, ObjAndColladaImportedAndDrawnAtTheirPlacementInTheirColou
         double scale;
         Vec2d firstAt, secondAt; // model-file points and the colours drawn there
         Color first, second;
+        int handling;
     } cases[] = {
         // Turned a quarter clockwise: its east square lies south.
-        {"obj", obj, 90.0, 1.0, Vec2d(5, -5), Vec2d(5, -15), red, green},
-        {"collada", dae, 0.0, 2.0, Vec2d(5, 5), Vec2d(9, 9), blue, blue},
+        {"obj", obj, 90.0, 1.0, Vec2d(5, -5), Vec2d(5, -15), red, green, ModelRenderFlags::AutoAdjust},
+        {"collada, Direct Display", dae, 0.0, 2.0, Vec2d(5, 5), Vec2d(9, 9), blue, blue, ModelRenderFlags::DirectDisplay},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        oriv::test::SampleModelDir sample;
-        ASSERT_TRUE(sample.created) << sample.error.toStdString();
-        api::CoreModelManager manager;
-        DatabaseUpgradeJournal journal;
-        // A model made before 3-D models were imported: the import adds their class.
-        std::shared_ptr<api::CoreModel> model = manager.openCityModel(sample.dbPath, journal);
-        ASSERT_TRUE(model);
-        ASSERT_LT(model->Db()->GetClassID(L"Model3D"), 0);
-        std::shared_ptr<api::IDataProvider> provider;
-        api::DataProviderRegistry::Instance().Enumerate(
-            (QLatin1Char('.') + QFileInfo(c.path).suffix()).toStdWString(), [&provider](const auto& p) {
-                provider = p;
-                return false;
-            });
-        ASSERT_TRUE(provider);
-        std::shared_ptr<api::ThreeDimensionalModelDataImportConfig> config;
-        ASSERT_TRUE(provider->fileConnect(
-            model.get(),
-            [&config](const std::shared_ptr<api::DataImportConfig>& made) {
-                config = std::dynamic_pointer_cast<api::ThreeDimensionalModelDataImportConfig>(made);
-                return true;
-            },
-            c.path.toStdWString(), nullptr));
-        ASSERT_TRUE(config);
-        config->position = Vec3d(kModelX, kModelY, kModelZ);
-        config->rotationZ = c.rotationZ;
-        config->scaleX = config->scaleY = config->scaleZ = c.scale;
-        config->placed = true;
-
+        ModelFileScene scene;
         BBox2d extent;
-        uint64_t added = 0, updated = 0, removed = 0;
-        ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
-            << QString::fromStdWString(config->failedReason()).toStdString();
-        EXPECT_EQ(added, 1u);
-        EXPECT_EQ(config->targetClassName, L"Model3D");
+        scene.handling = c.handling;
+        scene.import(c.path, c.rotationZ, c.scale, extent);
+        if (::testing::Test::HasFatalFailure())
+            return;
         EXPECT_TRUE(extent.contains(Vec2d(kModelX + c.secondAt.x * c.scale, kModelY + c.secondAt.y * c.scale)));
-        const ClassID modelClass = model->Db()->GetClassID(L"Model3D");
-        CityObject row(model->Db(), modelClass);
-        ASSERT_TRUE(row.querySequential(CityObject::CreateFilterByDataSourceID(config->guid())));
+        const ClassID modelClass = scene.model->Db()->GetClassID(L"Model3D");
+        CityObject row(scene.model->Db(), modelClass);
+        ASSERT_TRUE(row.querySequential(CityObject::CreateFilterByDataSourceID(scene.config->guid())));
         ASSERT_TRUE(row.readNext());
         // In a folder of its own, with the material file it names.
         const QString uri = QString::fromStdWString(row.getUri());
         EXPECT_TRUE(uri.startsWith(QLatin1String("Models/")) && uri.endsWith(QLatin1Char('/') + QFileInfo(c.path).fileName()))
             << uri.toStdString();
         if (c.path == obj) {
-            EXPECT_TRUE(QFileInfo::exists(QFileInfo(QString::fromStdWString(model->Db()->FilesPath()) + uri).dir().filePath(QStringLiteral("squares.mtl"))));
+            EXPECT_TRUE(QFileInfo::exists(QFileInfo(QString::fromStdWString(scene.model->Db()->FilesPath()) + uri).dir().filePath(QStringLiteral("squares.mtl"))));
         }
         const int64_t rowId = row.getID();
         row.endQuery();
-        ASSERT_TRUE(model->Db()->CommitChanges("3-D model", 0));
-
-        BrivoGraphicsContext gc;
-        ASSERT_TRUE(gc.offscreenRenderer()->isAvailable()) << "no OpenGL 3.3: run under xvfb-run";
-        gc.setSize(800, 600);
-        const Vec3d centre(kModelX, kModelY, kModelZ);
-        gc.setViewPoint(ViewPoint(centre + Vec3d(0, 0, 150), centre, Vec3d(0, 1, 0)));
-        gc.setTileMeshSource(std::make_shared<TileMeshGenerator>(model->Db()));
-        for (const Layer& layer : Layer::GetLayers(model->Db()))
-            gc.LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),
-                                                                 layer.isGround(), nullptr),
-                             L"");
-        ASSERT_TRUE(oriv::test::waitFor([&] { return gc.pendingTileMeshes() == 0; }));
-        const std::unique_ptr<IImage> shot = gc.screenShot(800, 600, nullptr);
-        ASSERT_TRUE(shot);
-        const auto pixel = [&](const Vec2d& at) {
-            const Vec3d s = gc.world2Screen(Vec3d(kModelX + at.x * c.scale, kModelY + at.y * c.scale,
-                                                  kModelZ + 5.0 * c.scale));
-            return Vec2i(int(std::floor(s.x)), int(std::floor(s.y)));
-        };
+        const std::unique_ptr<IImage> shot = scene.shot();
+        ASSERT_TRUE(shot) << "no OpenGL 3.3 (run under xvfb-run), or the tiles were not made";
         // Lit from the view straight above: each square in its own colour.
-        EXPECT_EQ(modelFilePixel(*shot, pixel(c.firstAt)), c.first);
-        EXPECT_EQ(modelFilePixel(*shot, pixel(c.secondAt)), c.second);
+        EXPECT_EQ(modelFilePixel(*shot, scene.pixel(c.firstAt)), c.first);
+        EXPECT_EQ(modelFilePixel(*shot, scene.pixel(c.secondAt)), c.second);
         // Beside the model (the other side of its origin): none of it.
-        const Color beside = modelFilePixel(*shot, pixel(Vec2d(-c.firstAt.x, -c.firstAt.y)));
+        const Color beside = modelFilePixel(*shot, scene.pixel(Vec2d(-c.firstAt.x, -c.firstAt.y)));
         EXPECT_NE(beside, c.first);
         EXPECT_NE(beside, c.second);
         ObjectInfo object;
-        ASSERT_TRUE(gc.hitTest(pixel(c.secondAt), -1, nullptr, &object));
+        ASSERT_TRUE(scene.gc->hitTest(scene.pixel(c.secondAt), -1, nullptr, &object));
         EXPECT_EQ(object, ObjectInfo(modelClass, rowId));
+        // Direct Display: in a mesh every coarser level keeps whole; else
+        // in the tile's own mesh, which coarsens.
+        TileMeshGenerator generator(scene.model->Db());
+        bool whole = false, found = false;
+        for (const Layer& layer : Layer::GetLayers(scene.model->Db())) {
+            const TileSetInfo set(layer.getID(), layer.getName(), layer.getClassIDs(), layer.isGround(), nullptr);
+            for (const TileCoords& tile : generator.tiles(set))
+                for (const auto& mesh : generator.generateTile(set, tile))
+                    for (const ObjectInfo& o : mesh->objects)
+                        if (o == object) {
+                            found = true;
+                            whole = mesh->whole;
+                        }
+        }
+        EXPECT_TRUE(found);
+        EXPECT_EQ(whole, c.handling == ModelRenderFlags::DirectDisplay);
+    }
+}
+
+// A model file's image drawn where its coordinates lay it (north half red,
+// south half yellow, as the image's top and bottom); without the image the
+// material's colour (the OBJ's blue; the COLLADA material has only its image).
+TEST(ModelFileDrawing, TexturedObjAndColladaShowTheirImageAndAMissingImageTheMaterialColour)
+{
+    oriv::test::app();
+    QTemporaryDir files;
+    const QString folder = files.filePath(QStringLiteral("look"));
+    ASSERT_TRUE(oriv::test::writeTwoToneImage(folder + QStringLiteral("/textures/look.png"), Qt::red, Qt::yellow));
+    const Color red(255, 0, 0, 255), yellow(255, 255, 0, 255), blue(0, 0, 255, 255), white(255, 255, 255, 255);
+    const struct {
+        const char* name;
+        bool collada;
+        QByteArray image;
+        Color north, south;
+    } cases[] = {
+        {"obj", false, "textures/look.png", red, yellow},
+        {"collada", true, "textures/look.png", red, yellow},
+        {"obj without its image", false, "textures/gone.png", blue, blue},
+        {"collada without its image", true, "textures/gone.png", white, white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + (c.collada ? QStringLiteral("/look.dae") : QStringLiteral("/look.obj"));
+        ASSERT_TRUE(c.collada ? oriv::test::writeTexturedColladaModel(path, c.image)
+                              : oriv::test::writeTexturedObjModel(folder, QStringLiteral("look"), c.image));
+        ModelFileScene scene;
+        BBox2d extent;
+        scene.import(path, 0.0, 2.0, extent);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const std::unique_ptr<IImage> shot = scene.shot();
+        ASSERT_TRUE(shot) << "no OpenGL 3.3 (run under xvfb-run), or the tiles were not made";
+        EXPECT_EQ(modelFilePixel(*shot, scene.pixel(Vec2d(5, 8))), c.north);
+        EXPECT_EQ(modelFilePixel(*shot, scene.pixel(Vec2d(5, 2))), c.south);
+        ObjectInfo object;
+        ASSERT_TRUE(scene.gc->hitTest(scene.pixel(Vec2d(5, 8)), -1, nullptr, &object)) << "picked as any feature";
+        EXPECT_EQ(object.classID(), scene.model->Db()->GetClassID(L"Model3D"));
     }
 }

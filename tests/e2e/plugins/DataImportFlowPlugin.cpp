@@ -20,7 +20,8 @@
 // against PROJ within 1 mm and their pixels, the cloud's row and its red
 // points. Each drop is one undo step;
 // undoing the four leaves the model's rows as they were. Last, the cube's
-// 3D Model page is edited and OK pressed: the stored source keeps the edits.
+// 3D Model page shows the cube in the image its material file (of another
+// name) gives it, is edited and OK pressed: the stored source keeps the edits.
 // It writes status.txt in ORIV_E2E_IMPORT_OUT ("value ..." lines, then
 // "ok <text>" or "failed <text>") and import-<n>.png; ORIV_E2E_IMPORT_MODEL
 // names the model file the dialog makes. Without the variables it does
@@ -54,8 +55,12 @@
 #include <QDialogButtonBox>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -422,23 +427,51 @@ bool importDrop(const QString& name)
     return importSendDrop(name);
 }
 
-// A cube of 10 m, its lowest corner at the origin, as a Wavefront file.
+// A cube of 10 m, its lowest corner at the origin, as a Wavefront file
+// whose material file (named otherwise than the model) lays a magenta image
+// on every face; its material's own colour is grey.
 bool importWriteModel(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    const QDir folder = QFileInfo(path).dir();
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 255));
+    QFile file(path), mtl(folder.filePath(QStringLiteral("cube-look.mtl")));
+    if (!folder.mkpath(QStringLiteral("maps")) || !image.save(folder.filePath(QStringLiteral("maps/cube.png")), "PNG")
+        || !file.open(QIODevice::WriteOnly | QIODevice::Text) || !mtl.open(QIODevice::WriteOnly | QIODevice::Text)
+        || mtl.write("newmtl look\nKd 0.5 0.5 0.5\nmap_Kd maps/cube.png\n") <= 0)
         return false;
     QTextStream out(&file);
+    out << "mtllib cube-look.mtl\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl look\n";
     for (int i = 0; i < 8; ++i)
         out << "v " << (i & 1 ? 10 : 0) << ' ' << (i & 2 ? 10 : 0) << ' ' << (i & 4 ? 10 : 0) << '\n';
-    out << "f 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n";
+    out << "f 1/1 3/2 4/3 2/4\nf 5/1 6/2 8/3 7/4\nf 1/1 2/2 6/3 5/4\nf 3/1 7/2 8/3 4/4\nf 1/1 5/2 7/3 3/4\n"
+           "f 2/1 4/2 8/3 6/4\n";
     return out.status() == QTextStream::Ok;
 }
 
 kvon::DataSourceConfigurationDlg* importDialog();
 
-// The 3-D model page, reached by its tab: "Simplify Model" typed to 40 and
-// "Invert Orientation" ticked with the mouse, then Return.
+// The 3-D model page's preview, drawn by the program: the cube in its image
+// (magenta, shaded), not in its material's grey.
+bool importModelPreviewTextured()
+{
+    kvon::DataSourceConfigurationDlg* dialog = importDialog();
+    auto* preview = dialog ? dialog->findChild<QLabel*>(QStringLiteral("lblPreview")) : nullptr;
+    if (!preview || preview->pixmap(Qt::ReturnByValue).isNull())
+        return false; // drawn shortly after the page shows
+    const QImage shown = preview->pixmap(Qt::ReturnByValue).toImage();
+    int magenta = 0, grey = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            magenta += c.red() > 60 && c.blue() > 60 && c.green() * 3 < std::min(c.red(), c.blue()) ? 1 : 0;
+            grey += c.red() > 60 && std::abs(c.red() - c.green()) < 8 && std::abs(c.red() - c.blue()) < 8 ? 1 : 0;
+        }
+    importFlow().note(QStringLiteral("value model preview magenta %1 grey %2").arg(magenta).arg(grey));
+    return magenta > 500 || importFail(QStringLiteral("the preview shows the cube without its image"));
+}
+
+// The 3-D model page, reached by its tab.
 bool importEditModelPage()
 {
     kvon::DataSourceConfigurationDlg* dialog = importDialog();
@@ -456,6 +489,16 @@ bool importEditModelPage()
     if (page < 0)
         return importFail(QStringLiteral("the dialog of cube.obj has no 3D Model page"));
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());
+    return true;
+}
+
+// "Simplify Model" typed to 40 and "Invert Orientation" ticked with the
+// mouse, then Return.
+bool importEditModelFields()
+{
+    kvon::DataSourceConfigurationDlg* dialog = importDialog();
+    if (!dialog)
+        return false;
     auto* simplify = dialog->findChild<QLineEdit*>(QStringLiteral("editSimplification"));
     auto* invert = dialog->findChild<QAbstractButton*>(QStringLiteral("boxInvertOrientation"));
     if (!simplify || !invert || !simplify->isVisible() || !invert->isVisible())
@@ -1020,6 +1063,8 @@ std::vector<Step> importSteps()
                          return !QApplication::activeModalWidget() && importSendDrop(QStringLiteral("cube.obj"));
                      }});
     steps.push_back({QStringLiteral("the 3D Model page of cube.obj"), &importEditModelPage});
+    steps.push_back({QStringLiteral("its preview in the cube's image"), &importModelPreviewTextured});
+    steps.push_back({QStringLiteral("its fields and Return"), &importEditModelFields});
     steps.push_back({QStringLiteral("cube.obj kept"), &importModelKept});
     steps.push_back(importFlow().doneStep(QStringLiteral("done"), QStringLiteral("data import flow done")));
     return steps;
