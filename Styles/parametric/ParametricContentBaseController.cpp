@@ -1057,7 +1057,8 @@ bool ParametricContentBaseController::copyFilesForNewStyle()
             name = L"200.jpg";
         else if (i <= 3 && files[i].find(L"dim.jpg") != std::wstring::npos)
             name = L"dim.jpg";
-        copied = SideFile::Copy(m_sourceDetails->folder + files[i], target + name, false) && copied;
+        // A new item stays new after a save: saving again copies the sources again.
+        copied = SideFile::Copy(m_sourceDetails->folder + files[i], target + name, true) && copied;
     }
     const std::string& xml = m_sourceDetails->xmlContent;
     return SideFile::Write(target + L"param.xml", xml) && copied;

@@ -25,16 +25,13 @@ using ContentManagement::ContentLibrary;
 
 namespace {
 
-const std::map<std::wstring, std::wstring>& parametricStyleDomainFolders()
-{
-    static const std::map<std::wstring, std::wstring> folders = {
-        {L"BridgeStructure", L"Bridge"},
-        {L"DrainageStructure", L"Drainage"},
-        {L"DecorationStructure", L"City Furniture"},
-        {L"TunnelStructure", L"Tunnel"},
-    };
-    return folders;
-}
+// Content domain -> the folder of its catalogues under "Parametric Models/".
+const std::map<std::wstring, std::wstring> DomainFolderNames = {
+    {L"BridgeStructure", L"Bridge"},
+    {L"DrainageStructure", L"Drainage"},
+    {L"DecorationStructure", L"City Furniture"},
+    {L"TunnelStructure", L"Tunnel"},
+};
 
 std::vector<std::wstring> parametricStyleNonEmptyPieces(const std::wstring& text)
 {
@@ -292,10 +289,9 @@ bool ParametricContentStyle::getPraxitemTemplates(const ContentLibrary* library,
 std::wstring ParametricContentStyle::getTargetStyleCatalogName(const std::wstring& styleId,
                                                                const std::wstring& contentDomain)
 {
-    const auto& folders = parametricStyleDomainFolders();
-    const auto known = folders.find(contentDomain);
+    const auto known = DomainFolderNames.find(contentDomain);
     const std::wstring folder =
-        known != folders.end() ? known->second : StringUtils::Replace(contentDomain, L"Structure", L"");
+        known != DomainFolderNames.end() ? known->second : StringUtils::Replace(contentDomain, L"Structure", L"");
     const std::wstring prefix = L"Parametric Models/" + folder + L"/";
     const size_t at = styleId.find(prefix);
     if (at != std::wstring::npos) {

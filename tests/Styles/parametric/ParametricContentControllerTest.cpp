@@ -670,6 +670,16 @@ TEST_F(ParametricControllerTest, ANewItemSavesItsTemplateFolderAndReopens)
     QFile itemFile(itemPath);
     ASSERT_TRUE(itemFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(itemFile.readAll().contains("\r\n\t\""));
+    itemFile.close();
+    // The item stays new: a second save copies the sources again.
+    file("src/Beam.halvor", "recipe, edited");
+    ASSERT_TRUE(c.save());
+    QFile geometry(folder + "geom.halvor");
+    ASSERT_TRUE(geometry.open(QIODevice::ReadOnly));
+    EXPECT_EQ(geometry.readAll(), QByteArray("recipe, edited"));
+    QFile again(folder + "param.xml");
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray(xml).replace("BeBeam", QByteArray::fromStdString(templ)));
 
     Controller reopened;
     reopened.library = c.library;
