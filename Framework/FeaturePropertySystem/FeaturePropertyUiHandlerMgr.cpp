@@ -478,6 +478,11 @@ std::shared_ptr<Platform::Properties::Property> FeaturePropertyUiHandlerMgr::get
     return m_messages ? m_messages->getProperty(name) : nullptr;
 }
 
+std::shared_ptr<const DesignGeom::HAlignment> FeaturePropertyUiHandlerMgr::getAlignment() const
+{
+    return m_provider ? m_provider->getAlignment() : nullptr;
+}
+
 bool FeaturePropertyUiHandlerMgr::isElementWarningStatus(const Dom& element) const
 {
     return m_core && m_core->isElementWarningStatus(element);

@@ -38,6 +38,9 @@ class ObjectInfo;
 struct MouseEvent;
 struct SelectionInfo;
 
+namespace DesignGeom {
+class HAlignment;
+}
 namespace Platform::Properties {
 class IPropertyBindingHandler;
 class Property;
@@ -97,6 +100,9 @@ public:
     // A message property by name; null without message list.
     std::shared_ptr<Property> getProperty(const std::string& name) const;
     std::shared_ptr<IFeaturePropertyProvider> getPropertyprovider() const { return m_provider; }
+    // The provider's horizontal alignment; null without provider or for
+    // features of other kinds.
+    std::shared_ptr<const DesignGeom::HAlignment> getAlignment() const;
     std::shared_ptr<PropertyList> propertyList() const { return m_properties; }
     std::shared_ptr<FeaturePropertyMgr> coreManager() const { return m_core; }
     // The feature's right-click menu; null without one.

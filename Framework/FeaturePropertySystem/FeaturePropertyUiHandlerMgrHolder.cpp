@@ -28,10 +28,7 @@ void FeaturePropertyUiHandlerMgrHolder::unregUIManager(const DesignGeometry::Fea
 
 std::shared_ptr<const DesignGeom::HAlignment> FeaturePropertyUiHandlerMgrHolder::getAlignment() const
 {
-    if (!m_manager)
-        return nullptr;
-    const auto provider = m_manager->getPropertyprovider();
-    return provider ? provider->getAlignment() : nullptr;
+    return m_manager ? m_manager->getAlignment() : nullptr;
 }
 
 std::string FeaturePropertyUiHandlerMgrHolder::CurveTypeToString(DesignGeom::HCurveType type)

@@ -2,7 +2,8 @@
 # Editing a building in the real terrovan: a sample model is made, terrovan
 # starts from a temporary application folder with the test plug-in, and the
 # plug-in opens the model, makes a building, selects it, starts the edit
-# tool, drags the handle of its first corner, then a rotation grip of the
+# tool, drags the handle of its first corner (while it is held the two
+# sides' lengths and the turn there are labelled on screen), then a rotation grip of the
 # selection's box by 157 pixels, with mouse events; after each it checks the
 # model file, the handles in the next frame and the Undo text; then three
 # undos take back the turn, the drag and the building. Next a building is
@@ -30,6 +31,9 @@ corner() { awk -v s="$1" '$1 == "corner" && $2 == s { print $3, $4 }' "$OUT/stat
 [ -n "$(corner before)" ] || fail "no corner noted before the edit"
 [ "$(corner edited)" != "$(corner before)" ] || fail "the edit did not move the corner"
 [ "$(corner undone)" = "$(corner before)" ] || fail "after Undo the corner is at $(corner undone), not $(corner before)"
+grep -E '^label ' "$OUT/status.txt"
+[ "$(grep -c '^label L=' "$OUT/status.txt")" = 2 ] || fail "not two length labels while the corner was held"
+[ "$(grep -c '^label A=' "$OUT/status.txt")" = 1 ] || fail "no turn label while the corner was held"
 turn=$(awk '$1 == "turn" { print $2 }' "$OUT/status.txt")
 [ -n "$turn" ] || fail "no turn noted"
 awk -v t="$turn" 'BEGIN { a = t < 0 ? -t : t; exit !(a > 85 && a < 95) }' \
@@ -38,7 +42,7 @@ grep -E '^snapped ' "$OUT/status.txt" || fail "no snapped corner noted"
 after=$(buildings) || fail "cannot count the buildings after the run"
 # The third undo takes the building back out; the two made for the snap stay.
 [ "$after" = "$((before + 2))" ] || fail "the model file holds $after buildings after the run, $before before"
-for shot in edited.png turned.png roof.png; do
+for shot in labels.png edited.png turned.png roof.png; do
   [ -s "$OUT/$shot" ] || fail "no screenshot $shot"
 done
 e2e_log_clean

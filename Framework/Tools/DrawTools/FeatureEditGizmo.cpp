@@ -1,5 +1,6 @@
 #include "FeatureEditGizmo.h"
 
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -19,6 +20,10 @@
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/DesignGeomElementID.h>
+#include <Oriv_DesignGeometryCore/ElemIdDom.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyConfigurator.h>
+#include <Oriv_DesignGeometryCore/GeometryBufferFeaturePropertyProvider.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -100,6 +105,7 @@ FeatureEditGizmo::FeatureEditGizmo(
 FeatureEditGizmo::~FeatureEditGizmo()
 {
     ClearPolylineGizmo();
+    m_propertyUiManager.reset();
     releaseActiveHandle();
     m_vertexHandles.clear();
 }
@@ -115,7 +121,63 @@ bool FeatureEditGizmo::Initialize()
         return false;
     m_editGeometry = m_markupInfo.geometry;
     InitializeNodes();
+    InitializeFeaturePropUiMgr();
     return true;
+}
+
+void FeatureEditGizmo::InitializeFeaturePropUiMgr()
+{
+    if (!m_editGeometry || !m_tool)
+        return;
+    auto provider = std::make_shared<DesignGeometry::GeometryBufferFeaturePropertyProvider>(
+        m_editGeometry, m_markupInfo.style.smoothType, m_markupInfo.style.smoothParam, m_tool->localEditCS());
+    const QString resources =
+        KvonApplication::Instance() ? KvonApplication::Instance()->GetResourceDataPath() : QString();
+    auto configurator =
+        std::make_shared<DesignGeometry::FeaturePropertyConfigurator>(resources.toStdWString(), getConfigFilename());
+    // The old manager's labels go before the new one makes its own.
+    m_propertyUiManager.reset();
+    m_labelProvider = provider;
+    m_propertyUiManager =
+        std::make_unique<DesignGeometry::FeaturePropertyUiHandlerMgr>(m_tool, provider, configurator);
+}
+
+void FeatureEditGizmo::UpdateLabel(GeometryBuffer* geometry, int a)
+{
+    if (!m_tool || !m_tool->ShowLabels() || a == -1 || !geometry || geometry->point_count() < 2
+        || !m_propertyUiManager)
+        return;
+    const bool closed = featureEditGizmoClosed(*geometry);
+    int i = -1;
+    int c = 0;
+    int b = 0;
+    for (int contour = 0; contour < geometry->cntr_count(); ++contour) {
+        const int start = static_cast<int>(geometry->cntr_start(contour));
+        const int end = start + static_cast<int>(geometry->cntr_size(contour)) - 1;
+        if (a >= start && a <= end) {
+            i = contour;
+            c = start;
+            b = end;
+            break;
+        }
+    }
+    const auto element = [](int kind, int index) {
+        return DesignGeometry::GetElemIdDom(DesignGeom::DesignGeomElementID(kind, index));
+    };
+    std::vector<Dom> elements;
+    if (a != b)
+        elements.push_back(element(0, a - i));
+    else if (closed)
+        elements.push_back(element(0, c - i));
+    if (a != c) {
+        elements.push_back(element(0, a - i - 1));
+        elements.push_back(element(1, a - i - 1));
+    } else if (closed) {
+        elements.push_back(element(0, b - i - 1));
+        elements.push_back(element(1, b - i - 1));
+    }
+    m_propertyUiManager->synchronize();
+    m_propertyUiManager->synchronize(elements);
 }
 
 void FeatureEditGizmo::InitializeNodes()
@@ -660,6 +722,8 @@ void FeatureEditGizmo::StartFeatureUpdate(bool needs3d)
         }
         m_editGeometry = lifted;
         m_markupInfo.geometry = m_editGeometry;
+        if (m_labelProvider)
+            m_labelProvider->setGeometry(m_editGeometry);
         InitializeNodes();
     }
     m_updateExtent = m_editGeometry->GetBBox2d();
@@ -773,6 +837,8 @@ bool FeatureEditGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
     for (const std::shared_ptr<VertexHandleGizmo>& handle : m_vertexHandles)
         handle->onGizmoUpdate(mouseX, mouseY, time);
     UpdateVertexGizmos(mouseX, mouseY, time);
+    if (m_activeHandle)
+        UpdateLabel(m_editGeometry.get(), m_activeHandle->vertexIndex());
     // The outline is its geometry, style and screen scale, which this gizmo
     // hands it: a change elsewhere in the scene (the tiles a commit makes
     // again) would only make the same outline again.

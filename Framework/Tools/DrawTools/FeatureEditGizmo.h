@@ -9,6 +9,8 @@
 // change is written back through the edit tool (EditTool::UpdateMarkup),
 // whose commit rebuilds the gizmos and so replaces this one. Escape during
 // a drag reloads the geometry from the model: nothing is written.
+// While a vertex is dragged and the tool shows labels, the lengths of the
+// segments and the turn at the vertex are labelled through the property UI.
 //
 // Main thread only.
 
@@ -28,6 +30,11 @@
 #include <vector>
 
 namespace kvon {
+
+namespace DesignGeometry {
+class FeaturePropertyUiHandlerMgr;
+class GeometryBufferFeaturePropertyProvider;
+} // namespace DesignGeometry
 
 class Database;
 class EditTool;
@@ -90,6 +97,8 @@ public:
     void UpdateVertexGizmos(float x, float y, double time) override;
     const std::shared_ptr<VertexHandleGizmo>& activeHandle() const { return m_activeHandle; }
     const PolylineGizmo* polylineGizmo() const { return m_polyline.get(); }
+    // The labels of the geometry; null until initialised.
+    DesignGeometry::FeaturePropertyUiHandlerMgr* propertyUiManager() const { return m_propertyUiManager.get(); }
     // How many meshes draw and pick the handles (one per group of handles).
     size_t handleMeshCount() const { return m_handleMeshes.size(); }
     // Handles set up so far (made or kept from the gizmo this one
@@ -102,6 +111,12 @@ protected:
         std::shared_ptr<Initializer> initializer, EditTool* tool, const LocalCS* localCS, const ObjectInfo& object);
 
     void InitializeNodes();
+    // The property UI over the working geometry, with the tool's section
+    // switches (getConfigFilename); replaces the previous one.
+    void InitializeFeaturePropUiMgr();
+    // Labels the elements around point `vertex` of `geometry` (the segments
+    // that meet there and the corner), when the tool shows labels.
+    virtual void UpdateLabel(GeometryBuffer* geometry, int vertex);
     void ClearPolylineGizmo();
     virtual void UpdatePolylineGizmo();
     virtual void StartFeatureUpdate(bool needs3d);
@@ -142,6 +157,8 @@ private:
     ObjectInfo m_objectInfo;
     std::shared_ptr<VertexHandleGizmo> m_activeHandle;
     std::unique_ptr<PolylineGizmo> m_polyline;
+    std::shared_ptr<DesignGeometry::GeometryBufferFeaturePropertyProvider> m_labelProvider;
+    std::unique_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_propertyUiManager;
     MouseEvent m_pressEvent;
     std::vector<HandleMesh> m_handleMeshes;
     std::shared_ptr<Shape> m_boxShape;

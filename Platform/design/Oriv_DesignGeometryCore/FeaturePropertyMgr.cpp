@@ -72,6 +72,8 @@ void FeaturePropertyMgr::bindMessages()
                     m_provider->undo();
             } else if (name == "SelectionChanged") {
                 m_selection = value.isArray() ? value : Dom::Array();
+                if (m_provider && m_provider->onSelectionChanged(m_selection))
+                    refresh();
             } else if (name == "SuppressPropsName") {
                 m_suppressed.clear();
                 if (value.isArray())
@@ -102,6 +104,8 @@ void FeaturePropertyMgr::clearContextualLayers()
 {
     m_gripSelection = Dom();
     m_selection = Dom::Array();
+    if (m_provider && m_provider->onSelectionChanged(m_selection))
+        refresh();
 }
 
 bool FeaturePropertyMgr::isElementWarningStatus(const Dom&) const

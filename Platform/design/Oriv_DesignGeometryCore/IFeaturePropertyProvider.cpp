@@ -9,4 +9,9 @@ std::shared_ptr<const DesignGeom::HAlignment> IFeaturePropertyProvider::getAlign
     return nullptr;
 }
 
+bool IFeaturePropertyProvider::onSelectionChanged(const Dom&)
+{
+    return false;
+}
+
 } // namespace kvon::DesignGeometry

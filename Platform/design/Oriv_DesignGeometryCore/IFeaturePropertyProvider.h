@@ -44,6 +44,9 @@ public:
     // The horizontal alignment being drawn or edited; null for features of
     // other kinds.
     virtual std::shared_ptr<const DesignGeom::HAlignment> getAlignment() const;
+    // The element selection the framework sent ("SelectionChanged"); true
+    // when what this provider publishes follows it and so changed.
+    virtual bool onSelectionChanged(const Dom& elements);
 
     void setJournal(std::shared_ptr<Journal> journal) { m_journal = std::move(journal); }
     std::shared_ptr<Journal> getJournal() const { return m_journal; }

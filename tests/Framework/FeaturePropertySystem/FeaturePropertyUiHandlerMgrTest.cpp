@@ -344,6 +344,41 @@ TEST(FeaturePropertyUiHandlerMgr, ARecipeBecomesAMenuWhoseClickCarriesTheStoredS
     menu->setPropertyValue("ContextMenu_SendMenuRecipe", empty);
 }
 
+// A nested list of two entries with a separator is laid into the holding
+// menu; a longer one opens a sub-menu, disabled when its entry is; a
+// separator's other keys are ignored.
+TEST(ContextMenuUiComponent, TwoNestedEntriesWithASeparatorJoinTheMenuAndLongerListsOpenASubMenu)
+{
+    oriv::test::app();
+    const Dom recipe = Dom::FromJson(R"({"ContextMenu_Menus": [
+        {"ContextMenu_DisplayText": "Flat", "ContextMenu_Enabled": true, "ContextMenu_subMenu": {"ContextMenu_Menus": [
+            {"ContextMenu_DisplayText": "---"},
+            {"ContextMenu_DisplayText": "X", "ContextMenu_ActionId": "x", "ContextMenu_Enabled": true}]}},
+        {"ContextMenu_DisplayText": "Curves", "ContextMenu_subMenu": {"ContextMenu_Menus": [
+            {"ContextMenu_DisplayText": "P", "ContextMenu_ActionId": "p"},
+            {"ContextMenu_DisplayText": "Q", "ContextMenu_ActionId": "q"},
+            {"ContextMenu_DisplayText": "R", "ContextMenu_ActionId": "r"}]}},
+        {"ContextMenu_DisplayText": "---", "ContextMenu_ActionId": "ignored"}]})");
+    kvon::DesignGeometry::ContextMenuUiComponent menu(nullptr, nullptr);
+    menu.showRecipe(recipe, 0.0);
+    const QList<QAction*> top = menu.actions();
+    ASSERT_EQ(top.size(), 4);
+    EXPECT_TRUE(top[0]->isSeparator());
+    EXPECT_EQ(top[1]->objectName(), QStringLiteral("x"));
+    EXPECT_TRUE(menu.isEnabled()) << "an enabled flat entry leaves its holding menu enabled";
+    QMenu* curves = top[2]->menu();
+    ASSERT_NE(curves, nullptr);
+    EXPECT_EQ(curves->title(), QStringLiteral("Curves"));
+    EXPECT_EQ(curves->actions().size(), 3);
+    EXPECT_FALSE(curves->isEnabled()) << "a sub-menu without Enabled cannot be opened";
+    EXPECT_TRUE(top[3]->isSeparator());
+    EXPECT_NE(top[3]->objectName(), QStringLiteral("ignored"));
+
+    kvon::DesignGeometry::ContextMenuUiComponent empty(nullptr, nullptr);
+    empty.showRecipe(Dom::FromJson(R"({"ContextMenu_Menus": []})"), 0.0);
+    EXPECT_TRUE(empty.actions().isEmpty());
+}
+
 TEST(FeaturePropertyUiHandlerMgr, ShowingAMenuNeedsAToolWithALocalFrame)
 {
     auto menu = std::make_shared<kvon::FeaturePropertySystemContextMenuHandler>();

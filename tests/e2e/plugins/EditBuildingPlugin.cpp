@@ -4,7 +4,9 @@
 // model, makes a building as the Buildings draw tool does (a markup and its
 // building, one undo step "New feature"), selects the building, starts the
 // edit tool through its command and drags the handle of the first corner 40
-// pixels to the right with mouse events. Then the model file holds the
+// pixels to the right with mouse events; while the button is held, with
+// labels shown, the frame shows the lengths of the two sides that meet
+// there and the turn at the corner. Then the model file holds the
 // corner under the release pixel (to within two pixels' ground size), the
 // next frames show the handles again and the building's fill over the whole
 // edited outline, and Undo reads "Undo: Edit feature".
@@ -19,14 +21,16 @@
 // handles stand on its roof, where the frame shows them at the roof's
 // corners.
 // It writes status.txt in ORIV_E2E_EDIT_OUT ("corner <step> x y" and
-// "turn <degrees>" lines, then "ok <text>" or "failed <text>") and the
-// screenshots edited.png and turned.png. Without the variables it does
+// "turn <degrees>" lines, "label <text>" lines, then "ok <text>" or
+// "failed <text>") and the screenshots labels.png, edited.png and turned.png. Without the variables it does
 // nothing.
 
 #include "E2eEditing.h"
 #include "E2eNadrix.h"
 #include "E2eOpening.h"
 
+#include <Framework/FeaturePropertySystem/Annotation/AnnotationUiHandler.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/Tools/DrawTools/BBoxGizmo.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
@@ -36,7 +40,9 @@
 #include <Studio/StudioView.h>
 
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyBindingHandlerBase.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 
 #include <QImage>
@@ -150,11 +156,68 @@ bool editDragCorner()
     if (!oriv::e2e::pick(s.to, s.target) || !oriv::e2e::pick(s.to + QPoint(1, 0), right))
         return editFail(QStringLiteral("no ground under the drag's end"));
     s.pixelSize = std::hypot(right.x - s.target.x, right.y - s.target.y);
+    // As the preference "show statistics in edit mode" does.
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    app->SetNavigationFlags(app->NavigationFlags() | kvon::KvonApplication::NavShowStatisticsInEditMode);
     oriv::e2e::sendMouse(QEvent::MouseMove, s.from, Qt::NoButton, Qt::NoButton);
     oriv::e2e::sendMouse(QEvent::MouseButtonPress, s.from, Qt::LeftButton, Qt::LeftButton);
     for (int step = 1; step <= 4; ++step)
         oriv::e2e::sendMouse(QEvent::MouseMove, s.from + QPoint(10 * step, 0), Qt::NoButton, Qt::LeftButton);
-    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, s.to, Qt::LeftButton, Qt::NoButton);
+    s.framesAfterEdit = editView()->renderedFrames();
+    return true;
+}
+
+// While the corner is held: three labels, two lengths ("L=") and the turn
+// ("A="), each drawn on screen (white text on its dark box). The frame is
+// saved as labels.png on every look.
+bool editLabelsWhileDragging()
+{
+    editView()->postUpdate();
+    kvon::EditTool* tool = editCurrentTool();
+    const auto* gizmo = tool ? dynamic_cast<const kvon::FeatureEditGizmo*>(tool->FindEditGizmo()) : nullptr;
+    auto* manager = gizmo ? gizmo->propertyUiManager() : nullptr;
+    const auto labels = manager ? std::dynamic_pointer_cast<kvon::DesignGeometry::AnnotationUiHandler>(
+                                      manager->handler(kvon::DesignGeometry::HT_Annotation))
+                                : nullptr;
+    kvon::AnnoAPI* anno = labels ? labels->annoApi() : nullptr;
+    if (!anno || editView()->renderedFrames() <= editState().framesAfterEdit)
+        return false;
+    const QImage shot = editView()->grabFramebuffer();
+    if (shot.isNull())
+        return false;
+    shot.save(QDir(editFlow().out).filePath(QStringLiteral("labels.png")));
+    int lengths = 0;
+    int turns = 0;
+    QStringList texts;
+    for (kvon::AnnoID id = 0; id < 100000 && texts.size() < int(anno->count()); ++id) {
+        if (!anno->isValid(id) || !anno->isShown(id))
+            continue;
+        const QString text = QString::fromStdWString(anno->content(id));
+        texts << text;
+        const kvon::BBox<2, float> box = anno->getAnnoScreenBBox(id);
+        int white = 0;
+        for (int y = int(box.min.y); box.isValid() && y <= int(box.max.y); ++y)
+            for (int x = int(box.min.x); x <= int(box.max.x); ++x) {
+                if (!shot.rect().contains(x, y))
+                    continue;
+                const QColor c = shot.pixelColor(x, y);
+                white += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+            }
+        if (white < 5)
+            continue;
+        lengths += text.startsWith(QLatin1String("L="));
+        turns += text.startsWith(QLatin1String("A="));
+    }
+    if (lengths != 2 || turns != 1)
+        return false;
+    for (const QString& text : texts)
+        editFlow().note(QStringLiteral("label %1").arg(text));
+    return true;
+}
+
+bool editReleaseCorner()
+{
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, editState().to, Qt::LeftButton, Qt::NoButton);
     return true;
 }
 
@@ -455,6 +518,8 @@ std::vector<Step> editSteps()
     steps.push_back({QStringLiteral("Tools.Edit"), &editStartTool});
     steps.push_back({QStringLiteral("handles on the building"), &editHandlesShown});
     steps.push_back({QStringLiteral("drag the first corner"), &editDragCorner});
+    steps.push_back({QStringLiteral("its labels while it is held"), &editLabelsWhileDragging});
+    steps.push_back({QStringLiteral("release the corner"), &editReleaseCorner});
     steps.push_back({QStringLiteral("the corner in the file"), &editCornerMoved});
     steps.push_back({QStringLiteral("the handles in the frame"), [] {
                          return editFrameShowsHandles(editState().target, QStringLiteral("edited.png"));

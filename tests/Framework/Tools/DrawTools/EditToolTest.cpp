@@ -8,6 +8,8 @@
 #include "Framework/Views/LevelGround.h"
 
 #include <Framework/FeatureOps/EditCommitQueue.h>
+#include <Framework/FeaturePropertySystem/Annotation/AnnotationUiHandler.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonPrompt.h>
@@ -41,6 +43,7 @@
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyBindingHandlerBase.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_Generator/MarkupFeaturizer.h>
@@ -48,6 +51,7 @@
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_VisAPI/AxisGizmo.h>
+#include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/GizmoLayer.h>
@@ -604,6 +608,83 @@ TEST_F(EditToolTest, ADraggedVertexSnapsToAnotherRoadButNotToItsOwnShapeUnlessCo
         EXPECT_NEAR(now[size_t(c.vertex)].x, kX + c.stored.first, 0.3);
         EXPECT_NEAR(now[size_t(c.vertex)].y, kY + c.stored.second, 0.3);
     }
+}
+
+// While a vertex is dragged the segments meeting there and the turn at it
+// are labelled, read from the shipped section switches and label styles;
+// with labels off, nothing is labelled.
+TEST_F(EditToolTest, DraggingAVertexLabelsItsSegmentsAndTurnWhileLabelsAreShown)
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    const QString resources = app->GetResourceDataPath();
+    ASSERT_TRUE(app->SetResourceDataPath(QStringLiteral(ORIV_SHIPPED_RESOURCES)));
+    const int flags = app->NavigationFlags();
+    const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+
+    const auto labels = [&]() {
+        std::vector<std::wstring> texts;
+        kvon::FeatureEditGizmo* gizmo = editGizmo();
+        auto* manager = gizmo ? gizmo->propertyUiManager() : nullptr;
+        const auto handler = manager ? std::dynamic_pointer_cast<kvon::DesignGeometry::AnnotationUiHandler>(
+                                           manager->handler(kvon::DesignGeometry::HT_Annotation))
+                                     : nullptr;
+        if (kvon::AnnoAPI* api = handler ? handler->annoApi() : nullptr)
+            texts = api->shownContents();
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const auto value = [](const std::vector<std::wstring>& texts, const std::wstring& prefix, size_t nth) {
+        for (const std::wstring& t : texts)
+            if (t.rfind(prefix, 0) == 0 && nth-- == 0)
+                return std::stod(t.substr(prefix.size()));
+        return -1.0;
+    };
+
+    struct Case {
+        const char* name;
+        bool shown;
+        bool commit; // released (written), else taken back with Escape
+        std::pair<double, double> from, to;
+        std::vector<double> lengths; // sorted
+        double turn;
+    };
+    // The ring's first vertex joins its first and last segments; a middle
+    // vertex the two around it. (The first case writes nothing, so the
+    // second starts from the drawn square.)
+    const Case cases[] = {
+        {"first vertex of the ring", true, false, {-10, -10}, {-20, -10}, {22.36, 30.0}, 116.57},
+        {"second vertex", true, true, {10, -10}, {15, -15}, {25.50, 25.50}, 112.62},
+        {"labels off", false, false, {10, 10}, {20, 20}, {}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->SetNavigationFlags(c.shown ? (flags | kvon::KvonApplication::NavShowStatisticsInEditMode)
+                                        : (flags & ~kvon::KvonApplication::NavShowStatisticsInEditMode));
+        select(L"Building", {building});
+        ASSERT_NE(editGizmo(), nullptr);
+        ASSERT_NE(editGizmo()->propertyUiManager(), nullptr);
+        EXPECT_TRUE(labels().empty()) << "nothing is labelled before a drag";
+        drag(pixel(c.from.first, c.from.second), pixel(c.to.first, c.to.second), false);
+        tool->animate(0.0);
+        const std::vector<std::wstring> shown = labels();
+        if (!c.shown) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 3u);
+            for (size_t i = 0; i < c.lengths.size(); ++i)
+                EXPECT_NEAR(value(shown, L"L=", i), c.lengths[i], 0.6) << i;
+            EXPECT_NEAR(value(shown, L"A=", 0), c.turn, 1.5);
+        }
+        if (!c.commit) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            EXPECT_TRUE(tool->OnKeyDown(&escape));
+        }
+        mouse(QEvent::MouseButtonRelease, pixel(c.to.first, c.to.second));
+        settle();
+        EXPECT_TRUE(labels().empty()) << "the labels go with the drag";
+    }
+    app->SetNavigationFlags(flags);
+    app->SetResourceDataPath(resources);
 }
 
 TEST_F(EditToolTest, TheHandlesAndOutlineOfAFlatBuildingSitOnTheTerrainItIsDrawnOn)
