@@ -11,7 +11,7 @@
 
 namespace kvon::uiplatform::qt {
 
-LabeledIconButtonQWidget::LabeledIconButtonQWidget()
+LabeledIconButtonQWidget::LabeledIconButtonQWidget(widget::UIObject*)
     : QWidget(nullptr)
 {
     if (objectName().isEmpty())

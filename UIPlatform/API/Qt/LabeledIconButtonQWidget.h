@@ -12,6 +12,10 @@
 class QHBoxLayout;
 class QPushButton;
 
+namespace kvon::uiplatform::widget {
+class UIObject;
+}
+
 namespace kvon::uiplatform::qt {
 
 class QElideLabel;
@@ -20,7 +24,8 @@ class LabeledIconButtonQWidget : public QWidget {
     Q_OBJECT
 
 public:
-    LabeledIconButtonQWidget();
+    // The owning object is not kept; the widget starts without a parent.
+    explicit LabeledIconButtonQWidget(widget::UIObject* owner = nullptr);
     ~LabeledIconButtonQWidget() override;
 
     QPushButton* iconButton() const { return m_iconButton; }
