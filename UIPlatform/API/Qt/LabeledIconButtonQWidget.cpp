@@ -11,7 +11,7 @@
 
 namespace kvon::uiplatform::qt {
 
-LabeledIconButtonQWidget::LabeledIconButtonQWidget()
+LabeledIconButtonQWidget::LabeledIconButtonQWidget(widget::UIObject*)
     : QWidget(nullptr)
 {
     if (objectName().isEmpty())
@@ -65,9 +65,35 @@ void LabeledIconButtonQWidget::setIconVisible(bool visible)
     m_iconButton->setVisible(visible);
 }
 
+bool LabeledIconButtonQWidget::isIconVisible() const
+{
+    return !m_iconButton->isHidden();
+}
+
 void LabeledIconButtonQWidget::setRightAligned(bool rightAligned)
 {
     setLayoutDirection(rightAligned ? Qt::RightToLeft : Qt::LeftToRight);
+    updateTextAlignment();
+}
+
+bool LabeledIconButtonQWidget::isRightAligned() const
+{
+    return layoutDirection() == Qt::RightToLeft;
+}
+
+void LabeledIconButtonQWidget::setDistributed(bool distributed)
+{
+    if (distributed == m_distributed)
+        return;
+    m_distributed = distributed;
+    updateTextAlignment();
+}
+
+void LabeledIconButtonQWidget::updateTextAlignment()
+{
+    // Qt mirrors the alignment in a right-to-left widget, so "left" is next
+    // to the icon there exactly when the text is distributed.
+    m_label->setAlignment((isRightAligned() == m_distributed ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
 }
 
 void LabeledIconButtonQWidget::setElideMode(bool elide)

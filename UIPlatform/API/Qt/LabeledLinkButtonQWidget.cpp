@@ -15,7 +15,12 @@ LabeledLinkButtonQWidget::LabeledLinkButtonQWidget(widget::UIObject*) : QWidget(
         setObjectName(QStringLiteral("LabeledLinkButtonQWidget"));
     resize(400, 100);
     auto* vertical = new QVBoxLayout(this);
+    vertical->setObjectName(QStringLiteral("verticalLayout"));
+    vertical->setSpacing(0);
+    vertical->setContentsMargins(0, 0, 0, 0);
     auto* grid = new QGridLayout();
+    grid->setObjectName(QStringLiteral("m_TopGridLayout"));
+    grid->setSpacing(0);
     m_title = new QElideLabel(this);
     m_title->setObjectName(QStringLiteral("m_Title"));
     grid->addWidget(m_title, 0, 0, 1, 1);

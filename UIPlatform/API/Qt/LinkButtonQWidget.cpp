@@ -5,12 +5,17 @@ namespace kvon::uiplatform::qt {
 LinkButtonQWidget::LinkButtonQWidget(QWidget* parent) : QElidePushButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QPushButton::clicked, this, [this] { linkClicked.emit(true); });
+    connect(this, &QPushButton::clicked, this, &LinkButtonQWidget::onLinkButtonClicked);
 }
 
 LinkButtonQWidget::~LinkButtonQWidget()
 {
     linkClicked.disconnect_all(false);
+}
+
+void LinkButtonQWidget::onLinkButtonClicked()
+{
+    linkClicked.emit(true);
 }
 
 void LinkButtonQWidget::setLinkValue(const std::string& text)

@@ -22,6 +22,9 @@ public:
     std::string getLinkValue() const;
 
     signals::signal<void()> linkClicked;
+
+private:
+    void onLinkButtonClicked();
 };
 
 } // namespace kvon::uiplatform::qt

@@ -38,6 +38,22 @@ QElidePushButton::QElidePushButton(const QString& text, const QString& objectNam
     init(text, objectName, toolTip);
 }
 
+QElidePushButton::QElidePushButton(const QIcon& icon, QWidget* parent)
+    : QElidePushButton(icon, QString(), QString(), QString(), parent)
+{
+}
+
+QElidePushButton::QElidePushButton(const QIcon& icon, const QString& text, QWidget* parent)
+    : QElidePushButton(icon, text, QString(), QString(), parent)
+{
+}
+
+QElidePushButton::QElidePushButton(const QIcon& icon, const QString& text, const QString& objectName,
+                                   QWidget* parent)
+    : QElidePushButton(icon, text, objectName, QString(), parent)
+{
+}
+
 QElidePushButton::QElidePushButton(const QIcon& icon, const QString& text, const QString& objectName,
                                    const QString& toolTip, QWidget* parent)
     : QPushButton(parent)

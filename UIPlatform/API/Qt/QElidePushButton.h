@@ -27,6 +27,9 @@ public:
     QElidePushButton(const QString& text, const QString& objectName, QWidget* parent = nullptr);
     QElidePushButton(const QString& text, const QString& objectName, const QString& toolTip,
                      QWidget* parent = nullptr);
+    explicit QElidePushButton(const QIcon& icon, QWidget* parent = nullptr);
+    QElidePushButton(const QIcon& icon, const QString& text, QWidget* parent = nullptr);
+    QElidePushButton(const QIcon& icon, const QString& text, const QString& objectName, QWidget* parent = nullptr);
     QElidePushButton(const QIcon& icon, const QString& text, const QString& objectName, const QString& toolTip,
                      QWidget* parent = nullptr);
     ~QElidePushButton() override;

@@ -11,6 +11,7 @@
 #include <UIPlatform/API/Qt/LabeledEditableTextLinkQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/Qt/QElidePushButton.h>
+#include <UIPlatform/API/Qt/Validators.h>
 
 #include <Oriv_Platform/Properties/Property.h>
 
@@ -18,6 +19,7 @@
 #include "common/LogCapture.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -267,6 +269,62 @@ TEST_F(EditableTextTest, LinkRowReportsClicksAndCommitsOnly)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(link.getValue(), "Bo");
     EXPECT_EQ(edits, 0);
+}
+
+TEST_F(EditableTextTest, OutOfRangeNumberIsCommittedOnlyWhenLeaving)
+{
+    // The host's window owns it.
+    auto* editor = new EditableTextQWidget;
+    editor->setEditable(true);
+    editor->setEditableText("5", false);
+    editor->setValidator(new kvon::uiplatform::qt::Validators::DoubleValidatorWithEmpty(0, 10, editor));
+    ActiveHost host(editor);
+    std::vector<std::string> commits;
+    std::vector<bool> focus;
+    editor->textCommitted.connect([&](const std::string& t) { commits.push_back(t); });
+    editor->focusChanged.connect([&](bool f) { focus.push_back(f); });
+
+    editor->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("5")) << "Tab selects the whole text";
+    QTest::keyClicks(editor, QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(commits.empty()) << "Enter takes no intermediate number";
+    EXPECT_TRUE(editor->hasFocus());
+    host.other()->setFocus();
+    EXPECT_EQ(commits, (std::vector<std::string>{"12"})) << "leaving commits it for the property to judge";
+    EXPECT_EQ(focus, (std::vector<bool>{true, false}));
+
+    // Made read-only while being edited: leaving commits nothing and reports no focus loss.
+    editor->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(editor, QStringLiteral("3"));
+    editor->setEditable(false);
+    host.other()->setFocus();
+    EXPECT_EQ(commits.size(), 1u);
+    EXPECT_EQ(focus, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(EditableTextTest, DisabledRowOffersItsValueForCopying)
+{
+    LabeledEditableText row("Station", "12+50.00", true, "station");
+    auto* widget = qtWidgetOf<LabeledEditableTextQWidget>(row);
+    ActiveHost host(widget);
+    EditableTextQWidget* editor = widget->valueEditor();
+    auto openMenus = [editor] {
+        int shown = 0;
+        for (QMenu* menu : editor->findChildren<QMenu*>())
+            shown += menu->isVisible() ? 1 : 0;
+        return shown;
+    };
+    // Enabled: a right-click is the editor's own business.
+    QTest::mouseRelease(widget->editArea(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(openMenus(), 0);
+
+    row.setEnabled(false);
+    QTest::mouseClick(editor, Qt::RightButton, Qt::NoModifier, editor->rect().center());
+    EXPECT_EQ(openMenus(), 1);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("12+50.00"));
+    for (QMenu* menu : editor->findChildren<QMenu*>())
+        menu->close();
 }
 
 } // namespace

@@ -27,7 +27,12 @@ public:
 
     void setName(const std::string& name);
     void setNameTooltip(const std::string& tooltip);
-    // Column 0 to 3; shown only when it differs from the text kept.
+    // Each shown only when it differs from the text kept.
+    void setColumnOne(const std::string& text) { setColumn(0, text); }
+    void setColumnTwo(const std::string& text) { setColumn(1, text); }
+    void setColumnThree(const std::string& text) { setColumn(2, text); }
+    void setColumnFour(const std::string& text) { setColumn(3, text); }
+    // Column 0 to 3, as the four above.
     void setColumn(int index, const std::string& text);
     const std::string& column(int index) const { return m_columns[index]; }
     void setNameAsProgress(bool progress);

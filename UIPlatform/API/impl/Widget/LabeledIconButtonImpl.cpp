@@ -56,10 +56,10 @@ void LabeledIconButtonImpl::setText(const std::string& text)
 void LabeledIconButtonImpl::setIcon(const std::string& iconName)
 {
     m_iconName = iconName;
-    if (auto* widget = buttonWidget()) {
-        widget->setIconVisible(!iconName.empty());
+    if (!iconName.empty())
         applyStyle();
-    }
+    if (auto* widget = buttonWidget())
+        widget->setIconVisible(!iconName.empty());
 }
 
 void LabeledIconButtonImpl::setRightAligned(bool rightAligned)
@@ -76,17 +76,16 @@ void LabeledIconButtonImpl::setElideMode(bool elide)
 
 void LabeledIconButtonImpl::setEnabled(bool enabled)
 {
-    if (auto* widget = buttonWidget())
+    if (auto* widget = buttonWidget()) {
         widget->setEnabled(enabled);
+        polish();
+    }
 }
 
 void LabeledIconButtonImpl::setDistributed(bool distributed)
 {
-    auto* widget = buttonWidget();
-    if (!widget)
-        return;
-    // In a left-to-right widget the text moves to the far end.
-    widget->label()->setAlignment((distributed ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (auto* widget = buttonWidget())
+        widget->setDistributed(distributed);
 }
 
 void LabeledIconButtonImpl::setSelected(bool selected)
