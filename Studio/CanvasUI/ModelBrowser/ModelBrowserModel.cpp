@@ -14,23 +14,9 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_ServiceFoundation/Service.h>
 
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace kvon {
-
-namespace {
-
-qint64 modelBrowserFileStamp(const QString& file)
-{
-    const QFileInfo info(file);
-    return info.isFile() ? info.lastModified().toMSecsSinceEpoch() : -1;
-}
-
-} // namespace
 
 ModelBrowserModel::ModelBrowserModel(KvonMainWindow* mainWindow)
     : m_mainWindow(mainWindow)
@@ -50,10 +36,8 @@ ModelBrowserModel::ModelBrowserModel(KvonMainWindow* mainWindow)
     m_qtConnections.push_back(QObject::connect(
         m_mainWindow, &KvonMainWindow::ShowHomeScreenSig, m_mainWindow,
         [this](bool show) {
-            if (!show)
-                return;
-            noteThumbnailChange();
-            handleLocalModelChanges();
+            if (show)
+                handleLocalModelChanges();
         },
         Qt::DirectConnection));
     m_checkConnections.push_back(ServiceAvailable::Get().stateChanged.connect([this](IFeatureOpCheck*) {
@@ -339,15 +323,8 @@ void ModelBrowserModel::onModelActivated(KvonDocument* document)
                 handleLocalModelChanges();
         },
         Qt::DirectConnection));
-    m_thumbnailFile.clear();
-    m_thumbnailStamp = -1;
     if (!model)
         return;
-    const QString unver = QString::fromStdWString(model->getUnverDataFolder());
-    if (!unver.isEmpty()) {
-        m_thumbnailFile = QDir(unver).filePath(QStringLiteral("Thumbnail.png"));
-        m_thumbnailStamp = modelBrowserFileStamp(m_thumbnailFile);
-    }
     std::shared_ptr<ModelData> record = getModelData(model);
     if (!record)
         return;
@@ -375,17 +352,6 @@ void ModelBrowserModel::handleLocalModelChanges()
     std::shared_ptr<ModelData> record = ModelBrowserUtils::CreateLocalModelData(model->getModelUri());
     localModelsUpdated({record});
     updateCache(record);
-}
-
-void ModelBrowserModel::noteThumbnailChange()
-{
-    if (m_thumbnailFile.isEmpty())
-        return;
-    const qint64 stamp = modelBrowserFileStamp(m_thumbnailFile);
-    if (stamp == m_thumbnailStamp)
-        return;
-    m_thumbnailStamp = stamp;
-    m_localChangePending = true;
 }
 
 void ModelBrowserModel::updateCache(const std::shared_ptr<ModelData>& record)

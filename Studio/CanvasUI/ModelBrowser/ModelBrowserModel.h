@@ -15,7 +15,6 @@
 #include <signals.h>
 
 #include <QMetaObject>
-#include <QString>
 
 #include <memory>
 #include <string>
@@ -71,10 +70,6 @@ private:
     void localModelsRemoved(const Records& records);
     void onModelActivated(KvonDocument* document);
     void handleLocalModelChanges();
-    // A thumbnail written since the model was activated (closing a model
-    // leaves one) is a change the list must show: it is no database change,
-    // so no undo commit tells of it.
-    void noteThumbnailChange();
     void updateCache(const std::shared_ptr<ModelData>& record);
     std::shared_ptr<ModelData> findByUri(const std::wstring& uri) const;
     void connectProvider(AModelProvider& provider, bool local);
@@ -85,8 +80,6 @@ private:
     KvonMainWindow* m_mainWindow = nullptr;
     bool m_providersInitialized = false;
     bool m_localChangePending = false;
-    QString m_thumbnailFile;     // the active model's "Thumbnail.png"
-    qint64 m_thumbnailStamp = -1; // its modification time at activation, -1 when missing
     std::vector<signals::connection> m_providerConnections;
     std::vector<signals::connection> m_checkConnections;
     std::vector<QMetaObject::Connection> m_qtConnections;
