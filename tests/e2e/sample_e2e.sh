@@ -60,6 +60,10 @@ grep '^tile ' "$OUT/status.txt"
 grep -qx "tile $MODEL | Sample model | [^|]* | Sample" "$OUT/status.txt" || fail "no tile of the sample itself, saying so"
 grep -q "^tile $MODEL | Sample model | .* by " "$OUT/status.txt" && fail "the sample's tile says who changed it"
 grep -qx "tile $MODEL | Local model $OPENED | .* by Me | " "$OUT/status.txt" || fail "no tile of the user's copy at $OPENED"
+# The copy left its picture when it closed, and its tile shows it.
+grep '^thumbnail ' "$OUT/status.txt"
+grep -qx "thumbnail ${OPENED%.sqlite}.files/unversioned/Thumbnail.png | yes" "$OUT/status.txt" \
+  || fail "the copy's tile does not show the thumbnail its model left: $(grep '^thumbnail ' "$OUT/status.txt")"
 # Home again, every tile still tells its model's size: the samples' and
 # the copy's.
 grep '^home size ' "$OUT/status.txt"

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMovie>
 #include <QPushButton>
 #include <QSettings>
 
@@ -176,6 +177,21 @@ TEST_F(OptionsWidgetTest, RefreshButtonAndProgressIndicatorShareOnePlace)
     EXPECT_FALSE(progress->isVisible());
     EXPECT_TRUE(refresh->isVisible());
     EXPECT_EQ(options->getProgressIndicator()->getToolTip(), "Terrovan Home is updating.");
+}
+
+// The shipped sheet picks the animation: without it the strip shows the
+// label's placeholder text instead of a spinner while the list refreshes.
+TEST(ProgressIndicatorSheet, TheShippedSheetPlaysTheSpinner)
+{
+    hometest::HomeAppFixture fixture{hometest::shippedResources()};
+    kvon::ProgressIndicator progress;
+    auto* indicator = qobject_cast<kvon::ProgressIndicatorQWidget*>(progress.getQWidget());
+    ASSERT_NE(indicator, nullptr);
+    indicator->ensurePolished();
+    ASSERT_NE(indicator->movie(), nullptr);
+    EXPECT_TRUE(indicator->movie()->isValid()) << indicator->progressIconName().toStdString();
+    EXPECT_TRUE(indicator->progressIconName().endsWith(QStringLiteral("ui/images/progress_spinner.gif")));
+    EXPECT_EQ(indicator->imageLabel()->movie(), indicator->movie());
 }
 
 } // namespace

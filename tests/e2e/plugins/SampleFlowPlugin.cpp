@@ -9,8 +9,9 @@
 // <pixels>", "moved", "selected <n>", "tile <name> | <badge tooltip> |
 // <date> | <badge text>" for
 // the sample's tile and its copy's and "home size <name> | <badge tooltip>
-// | <size text>" for every tile once home again, with the home screen
-// as home.png, then "ok <text>" or "failed <text>").
+// | <size text>" for every tile once home again, "thumbnail <file> |
+// <yes/no>" for the picture on the copy's tile and whether the tile shows
+// it, with the home screen as home.png, then "ok <text>" or "failed <text>").
 // ORIV_E2E_SAMPLE_MODEL names the sample to open. Without the variables it
 // does nothing.
 
@@ -34,12 +35,15 @@
 #include <Oriv_Visualization/RenderList.h>
 
 #include <QApplication>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -259,11 +263,43 @@ std::vector<Step> sampleSteps()
                          }
                          if (tiles.size() < 2)
                              return false; // the copy's tile comes with the model list's update
+                         // The copy's tile shows the picture its model left when
+                         // it closed: "thumbnail <file> | <drawn>", drawn "yes"
+                         // when the tile's pixels are the file's.
+                         QString thumbnail;
+                         for (kvon::ModelTileQWidget* tile : window->findChildren<kvon::ModelTileQWidget*>()) {
+                             if (!tile->isVisible() || tile->text() != sampleFlow().model
+                                 || !tile->form().m_modelTypeButton->property("local").toBool())
+                                 continue;
+                             QFrame* frame = tile->form().m_backgroundFrame;
+                             const QString sheet = frame->styleSheet();
+                             const int from = sheet.indexOf(QStringLiteral("url(\"")) + 5;
+                             const int to = sheet.indexOf(QStringLiteral("\")"), from);
+                             const QString file = from >= 5 && to > from ? sheet.mid(from, to - from) : QString();
+                             const QImage picture(file);
+                             const QImage shown = frame->grab().toImage();
+                             bool same = !picture.isNull() && !shown.isNull();
+                             for (const QPoint& at : {QPoint(30, 30), QPoint(160, 60), QPoint(250, 40)}) {
+                                 if (!same || !picture.rect().contains(at) || !shown.rect().contains(at)) {
+                                     same = false;
+                                     break;
+                                 }
+                                 const QColor a = picture.pixelColor(at), b = shown.pixelColor(at);
+                                 same = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                                            + std::abs(a.blue() - b.blue())
+                                        <= 12;
+                             }
+                             thumbnail = QStringLiteral("thumbnail %1 | %2").arg(file, same ? QStringLiteral("yes")
+                                                                                         : QStringLiteral("no"));
+                         }
+                         if (thumbnail.isEmpty())
+                             return false;
                          tiles.sort();
                          window->grab().save(QDir(sampleFlow().out).filePath(QStringLiteral("home.png")));
                          sizes.sort();
                          for (const QString& line : tiles + sizes)
                              sampleFlow().note(line);
+                         sampleFlow().note(thumbnail);
                          sampleFlow().finish(true, QStringLiteral("sample flow done"));
                          oriv::e2e::quit();
                          return true;

@@ -227,7 +227,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"home/OverviewPreviewUserFeedbackMessageBox.qss", {1794, "8765e9db308a5b60"}},
         {"home/OverviewPreviewUserFeedbackRow.qss", {215, "fc64f6174ec40211"}},
         {"home/OverviewSection.qss", {991, "7128197fd363c71d"}},
-        {"home/ProgressIndicator.qss", {130, "6f342aa5a77cb9f1"}},
+        {"home/ProgressIndicator.qss", {186, "805c34f9bd3d85c5"}},
         {"home/RefreshButton.qss", {196, "79a012ba46cc1a37"}},
         {"home/SearchBox.qss", {302, "f0bf4922584f9b61"}},
         {"intersection/CurbReturnTypePreviewListView.qss", {1125, "da20ff2ed50dcd78"}},
