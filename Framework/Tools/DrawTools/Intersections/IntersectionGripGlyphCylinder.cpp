@@ -1,8 +1,6 @@
 #include "IntersectionGripGlyphCylinder.h"
 
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
-#include <Oriv_VisAPI/SceneGraph.h>
-#include <Oriv_VisAPI/SimpleShapes.h>
 
 namespace kvon {
 
@@ -23,11 +21,7 @@ std::shared_ptr<SceneGraph> IntersectionGripGlyphCylinder::createShape(
         return CFGripGlyphCylinder::createShape(point, model);
     ModelCore::HorizLocation location;
     const bool along = m_arm->getGeomDataNearPoint(Vec3d(point.x, point.y, 0.0), location);
-    Vec3f from, to;
-    ends(along ? &location.direction : nullptr, from, to);
-    auto graph = std::make_shared<SceneGraph>();
-    graph->addShape(SimpleShapes::CreateCylinder(from, to, radius(), color(), 10));
-    return graph;
+    return shapeFor(along ? &location.direction : nullptr);
 }
 
 } // namespace kvon
