@@ -11,6 +11,7 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/ModelBoundary.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -120,8 +121,10 @@ void CFEditGizmo::rebuild()
     dropActiveGrip();
     clearShapes();
     m_grips.clear();
-    // This build keeps no model boundary: grips are not limited to one.
-    buildGrips(nullptr, 0);
+    // Grips stay within the model's boundary; a model without one (an
+    // empty box) leaves them unlimited.
+    const BBox2d boundary = ModelBoundary::Extent(cfEditDatabase(tool()));
+    buildGrips(boundary.isValid() ? &boundary : nullptr, 0);
 }
 
 bool CFEditGizmo::refresh()

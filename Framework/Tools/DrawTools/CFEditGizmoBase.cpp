@@ -32,9 +32,14 @@ bool CFEditGizmoBase::GetStatusLine(const Vec3d& local, const Unit& unit, std::s
         return false;
     const double offset = UnitConverter::MetersToUnit(unit, location.offset);
     const auto tr = [](const char* source) { return QCoreApplication::translate("kvon::CFEditGizmoBase", source); };
-    const QString line = tr("Station: ")
+    QString line = tr("Station: ")
         + PropertyFormatStringUtils::getConvertedAndFormattedStation(location.station, true, false) + tr(" Offset: ")
         + PropertyFormatStringUtils::getFormattedDistance(offset, true, true);
+    if (location.curveKind == 1 || location.curveKind == 2)
+        line += tr(" Radius: ")
+            + PropertyFormatStringUtils::getFormattedDistance(UnitConverter::MetersToUnit(unit, location.radius), true,
+                                                              true)
+            + (location.curveKind == 1 ? tr(" (arc)") : tr(" (Spiral)"));
     text = line.toUtf8().toStdString();
     return true;
 }

@@ -981,7 +981,17 @@ bool CFGradingZoneEditGizmo::ShowContextMenu(QMouseEvent* event)
     const GradingZoneInfo zone = currentZone();
     if (!roadModel() || !zone.isRoadSide() || !tool() || !event || zone.isCarried())
         return false;
-    ContextMenuCFGradingZone menu(tool(), roadModel(), event, zone, m_occupiedRanges, 2);
+    // A click on the zone's start or end grip offers what that end allows.
+    int gripIndex = 2;
+    const Vec2f at(float(event->x()), float(event->y()));
+    for (const auto& [grip, index] : {std::make_pair(startGrip(), 0), std::make_pair(endGrip(), 1)}) {
+        ObjectInfo hit;
+        if (grip && grip->hitTest(at, 2, hit) && grip->hit(hit)) {
+            gripIndex = index;
+            break;
+        }
+    }
+    ContextMenuCFGradingZone menu(tool(), roadModel(), event, zone, m_occupiedRanges, gripIndex);
     const Analytics::ContextMenuLogger logger(&menu);
     menu.exec(event->globalPos());
     return true;

@@ -36,8 +36,13 @@ std::shared_ptr<SceneGraph> CFGripGlyphCylinder::createShape(const Vec3d& point,
     const auto horizontal = model ? model->horizontalGeometry() : nullptr;
     ModelCore::HorizLocation location;
     const bool along = horizontal && horizontal->getGeomDataNearPoint(Vec3d(point.x, point.y, 0.0), location);
+    return shapeFor(along ? &location.direction : nullptr);
+}
+
+std::shared_ptr<SceneGraph> CFGripGlyphCylinder::shapeFor(const Vec3d* direction) const
+{
     Vec3f from, to;
-    ends(along ? &location.direction : nullptr, from, to);
+    ends(direction, from, to);
     auto graph = std::make_shared<SceneGraph>();
     graph->addShape(SimpleShapes::CreateCylinder(from, to, m_radius, color(), 10));
     return graph;

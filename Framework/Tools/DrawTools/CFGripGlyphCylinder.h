@@ -20,6 +20,8 @@ public:
     // The two ends of the cylinder around the grip's point, given the road's
     // plan direction there (none: upright).
     void ends(const Vec3d* direction, Vec3f& from, Vec3f& to) const;
+    // The cylinder for that direction (none: upright).
+    std::shared_ptr<SceneGraph> shapeFor(const Vec3d* direction) const;
 
     float radius() const { return m_radius; }
     int capMode() const { return m_capMode; }

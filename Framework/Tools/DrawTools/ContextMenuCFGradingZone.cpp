@@ -6,6 +6,7 @@
 
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelEvaluationEngine/StationRanges.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
 #include <QAction>
@@ -53,9 +54,15 @@ ContextMenuCFGradingZone::ContextMenuCFGradingZone(NavToolBase* tool, std::share
         return action;
     };
     if (m_gripIndex == 2) {
-        if (zone.hasEditableGrading())
+        if (zone.hasEditableGrading()) {
+            // Measured between the ends as they snap onto the occupied ranges.
+            double start = zone.startStation, end = zone.endStation;
+            const StationRanges occupied(m_occupiedRanges);
+            occupied.snap(start, 1, 0.01);
+            occupied.snap(end, 2, 0.01);
             entry("Split Grading", "ContextMenuCFGradingZone_SplitGrading", &ContextMenuCFGradingZone::onSplitGradingZones)
-                ->setEnabled(zone.endStation - zone.startStation > 2 * kGradingMenuMargin);
+                ->setEnabled(end - start > 2 * kGradingMenuMargin);
+        }
         if (GradingZoneInfo::zonesOfSide(m_road->zoneReader().get(), zone.sideIndex).size() >= 2)
             entry("Delete Grading", "ContextMenuCFGradingZone_DeleteGrading",
                   &ContextMenuCFGradingZone::onDeleteGradingZone);

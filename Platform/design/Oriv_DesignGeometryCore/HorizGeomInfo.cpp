@@ -3,6 +3,7 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 
+#include <cmath>
 #include <limits>
 
 namespace kvon {
@@ -68,6 +69,18 @@ bool HorizGeomInfo::getGeomDataNearPoint(const Vec3d& point, ModelCore::HorizLoc
     location.offset = data.offset;
     location.point = Vec3d(r.x + data.point.x, r.y + data.point.y, 0.0);
     location.direction = data.direction;
+    const auto& elements = m_geometry->getConstraintManager()->horizontal().elements();
+    if (data.element >= 0 && std::size_t(data.element) < elements.size()) {
+        const DesignGeom::HCurve& curve = elements[std::size_t(data.element)];
+        if (curve.getHCurveType() == DesignGeom::HCurveType::Arc) {
+            location.curveKind = 1;
+            location.radius = curve.getRadius();
+        } else if (curve.getHCurveType() == DesignGeom::HCurveType::Spiral) {
+            location.curveKind = 2;
+            const double k = std::fabs(curve.curvatureAt(data.station - curve.getStartStation()));
+            location.radius = k > 0.0 ? 1.0 / k : std::numeric_limits<double>::infinity();
+        }
+    }
     return true;
 }
 

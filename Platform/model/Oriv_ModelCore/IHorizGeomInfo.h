@@ -15,6 +15,10 @@ struct HorizLocation {
     double offset = 0.0; // positive to the right
     Vec3d point;         // on the alignment, z 0
     Vec3d direction;     // unit plan direction there
+    // The element there: 0 tangent, 1 circular curve, 2 spiral; the curve's
+    // radius at the point in metres (infinite where a spiral is straight).
+    int curveKind = 0;
+    double radius = 0.0;
 };
 
 // One element of the alignment: kind 0 tangent, 1 circular curve, 2 spiral;

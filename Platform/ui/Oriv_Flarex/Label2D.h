@@ -6,6 +6,7 @@
 // Main thread only.
 
 #include <QLabel>
+#include <QPixmap>
 
 namespace kvon {
 
@@ -14,7 +15,15 @@ class Label2D : public QLabel {
 
 public:
     Label2D(QWidget* view, const QString& text, float fontSize, int x, int y, bool visible);
+    // With an icon drawn before the text.
+    Label2D(QWidget* view, const QPixmap& icon, const QString& text, float fontSize, int x, int y, bool visible);
     ~Label2D() override;
+
+    // The image of a Qt resource (":/..."); a null pixmap, logged, when the
+    // resource is missing or no image.
+    static QPixmap IconFromQtResource(const QString& resource);
+    const QPixmap& icon() const { return m_icon; }
+    QSize sizeHint() const override;
 
     void setText(const QString& text, float fontSize);
     float fontSize() const { return m_fontSize; }
@@ -25,9 +34,13 @@ public:
     // 0 left (top), 1 centre, 2 right (bottom).
     void setAlignment(int horizontal, int vertical);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void place();
 
+    QPixmap m_icon;
     float m_fontSize;
     QPoint m_position;
     int m_alignX = 0;

@@ -402,7 +402,8 @@ void IntersectionEditGizmo::createWarningLabel()
     // Without a view there is nothing to show the label on.
     if (!view)
         return;
-    m_warningLabel = new Label2D(view, QString(), 14.5f, 0, 0, false);
+    m_warningLabel = new Label2D(view, Label2D::IconFromQtResource(QStringLiteral(":/Icons/Common/warning_16.png")),
+                                 QString(), 14.5f, 0, 0, false);
     updateWarningLabelPosition();
     m_warningLabel->setText(tr("Intersection not supported. Remove planning road(s) or modify road geometry to "
                                "rebuild the intersection."),
@@ -465,6 +466,8 @@ bool IntersectionEditGizmo::KeyTest(int key)
 {
     const bool consumed = m_activeZone && m_activeZone->KeyTest(key);
     if (key == Qt::Key_Escape) {
+        // An edit preview on the canvas ends whatever else Escape does.
+        endEdit();
         if (consumed) {
             ModelCore::IIntersectionModel::PreviewTransaction* preview
                 = m_model ? m_model->previewTransaction() : nullptr;

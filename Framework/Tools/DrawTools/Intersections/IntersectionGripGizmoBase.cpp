@@ -8,6 +8,7 @@
 #include <Framework/Tools/DrawTools/PolylineGizmo.h>
 
 #include <Oriv_Flarex/Label2D.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/ICanvas.h>
@@ -44,9 +45,14 @@ std::shared_ptr<CFGripGlyph> igGlyphFor(const IntersectionGizmoInfo& info)
     bool a = false;
     arms->armOf(info.regionIndex, info.isIncoming, arm, a);
     const bool r = info.rightSideDriving;
-    const auto cylinder = [g](bool dynamic, int orientation, int cap, float size,
-                              const std::array<float, 4>& colour) -> std::shared_ptr<CFGripGlyph> {
-        return std::make_shared<IntersectionGripGlyphCylinder>(dynamic, orientation, cap, size, 0.3f * g, colour);
+    // The arm road orients the cylinders.
+    ModelCore::IIntersectionModel::GeometryQueries* queries = model->geometryQueries();
+    const std::shared_ptr<const ModelCore::IHorizGeomInfo> centreline
+        = queries && info.armFeatureId.isValid() ? queries->armCenterline(info.armFeatureId) : nullptr;
+    const auto cylinder = [g, centreline](bool dynamic, int orientation, int cap, float size,
+                                          const std::array<float, 4>& colour) -> std::shared_ptr<CFGripGlyph> {
+        return std::make_shared<IntersectionGripGlyphCylinder>(dynamic, orientation, cap, size, 0.3f * g, colour,
+                                                               centreline);
     };
     switch (info.type) {
     case 1: {
@@ -88,7 +94,7 @@ std::shared_ptr<CFGripGlyph> igGlyphFor(const IntersectionGizmoInfo& info)
 
 IntersectionGripGizmoBase::IntersectionGripGizmoBase(DrawToolBase* tool, const LocalCS* localCS,
                                                      const IntersectionGizmoInfo& info)
-    // The arms here are no road models: cylinder glyphs stand upright.
+    // The arms here are no road models: the glyph keeps the arm's centreline.
     : CFGripGizmoBase(tool, localCS, igClassNumber(info), nullptr, nullptr), m_info(info)
 {
     setGlyph(igGlyphFor(m_info));

@@ -464,7 +464,8 @@ void RoundaboutEditGizmo::createWarningLabel()
     // Without a view there is nothing to show the label on.
     if (code.empty() || !view)
         return;
-    m_warningLabel = new Label2D(view, QString(), 14.5f, 0, 0, false);
+    m_warningLabel = new Label2D(view, Label2D::IconFromQtResource(QStringLiteral(":/Icons/Common/warning_16.png")),
+                                 QString(), 14.5f, 0, 0, false);
     m_warningLabel->setText(code == L"VT_WARN"
                                 ? tr("Invalid roundabout geometry - insufficient space for arm lengths, or arm radii.")
                                 : tr("Invalid roundabout geometry - intersections overlap."),

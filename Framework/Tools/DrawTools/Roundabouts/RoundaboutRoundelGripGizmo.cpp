@@ -19,7 +19,7 @@ namespace kvon {
 
 RoundaboutRoundelGripGizmo::RoundaboutRoundelGripGizmo(DrawToolBase* tool, const LocalCS* localCS,
                                                        const RoundaboutGizmoInfo& info, bool elevationStyle)
-    : RoundaboutGripGizmoBase(tool, localCS, info, elevationStyle), m_reader(nullptr),
+    : RoundaboutGripGizmoBase(tool, localCS, info, elevationStyle), m_roundelReader(nullptr),
       m_initialPosition(info.position)
 {
     KvonApplication* app = KvonApplication::Instance();
@@ -29,7 +29,7 @@ RoundaboutRoundelGripGizmo::RoundaboutRoundelGripGizmo(DrawToolBase* tool, const
         m_restrictionLabel->hide();
     }
     const auto model = roundaboutModel();
-    m_reader = model ? model->roundel() : nullptr;
+    m_roundelReader = model ? model->roundel() : nullptr;
     buildShape();
 }
 
@@ -248,9 +248,9 @@ bool RoundaboutRoundelGripGizmo::refreshDimension()
 
 bool RoundaboutRoundelGripGizmo::validateDbPoint(const Vec3d& point) const
 {
-    if (!m_reader)
+    if (!m_roundelReader)
         return false;
-    const Vec3d c = modelToLocal(m_reader->centre());
+    const Vec3d c = modelToLocal(m_roundelReader->centre());
     Vec3d p(0.0, 0.0, 0.0);
     getProjectedPointOnGripPath(modelToLocal(point), p);
     const double d = std::hypot(p.x - c.x, p.y - c.y);

@@ -73,11 +73,11 @@ protected:
     void placeAt(const Vec3d& model);
     // The elevation the tool finds under the pointer, above a local point.
     double pointerElevation(const Vec3d& local) const;
-    ModelCore::IRoundaboutModel::Roundel* reader() const { return m_reader; }
+    ModelCore::IRoundaboutModel::Roundel* reader() const { return m_roundelReader; }
 
     double m_mouseX = 0.0;
     double m_mouseY = 0.0;
-    ModelCore::IRoundaboutModel::Roundel* m_reader;
+    ModelCore::IRoundaboutModel::Roundel* m_roundelReader;
     std::shared_ptr<DimensionGizmo> m_dimension;
     Vec3d m_initialPosition;
     QPointer<Label2D> m_restrictionLabel;

@@ -26,6 +26,10 @@
 #include <Oriv_TransportationModel/RoadZones.h>
 #include <Styles/GradingData.h>
 
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
 namespace cfgradingzoneeditgizmotest {
 
 using cfzoneeditgizmotest::Context;
@@ -142,6 +146,40 @@ protected:
         return out;
     }
     void settle() { edittoolsupport::settle(doc, *tool); }
+    // The pixel where the grip's shape is hit, near its point; (-1, -1) when
+    // none is.
+    QPointF gripPixel(kvon::GradingRangeGrip& grip) const
+    {
+        const auto& l = grip.location();
+        const kvon::Vec3d screen = tool->localEdit2Screen_D(kvon::Vec3d(l.x, l.y, l.z));
+        for (int r = 0; r <= 12; ++r)
+            for (int dx = -r; dx <= r; ++dx)
+                for (int dy = -r; dy <= r; ++dy) {
+                    kvon::MouseEvent e;
+                    e.x = float(screen.x + dx);
+                    e.y = float(screen.y + dy);
+                    e.button = Qt::LeftButton;
+                    if (grip.isGizmoHit(e))
+                        return QPointF(e.x, e.y);
+                }
+        return QPointF(-1, -1);
+    }
+    // The object names of the entries of the zone's menu at a right-click.
+    QStringList menuAt(kvon::CFGradingZoneEditGizmo& g, const QPointF& at)
+    {
+        QStringList names;
+        QTimer::singleShot(0, [&names] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    names << a->objectName();
+                menu->close();
+            }
+        });
+        QMouseEvent click(QEvent::MouseButtonPress, at, tool->View()->mapToGlobal(at.toPoint()), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        EXPECT_TRUE(g.ShowContextMenu(&click));
+        return names;
+    }
 };
 
 TEST_F(CFGradingZoneEditGizmoTest, ARetainingWallIsAddedToAFixedSlopeAndRemovedEachAsOneStep)
@@ -321,6 +359,28 @@ TEST_F(CFGradingZoneEditGizmoTest, TheMenuOffersTheEntriesOfTheZoneItIsBuiltFor)
     EXPECT_TRUE(kvon::ContextMenuCFGradingZone::roomForTransition(50, {{61, 70}}, true));
 }
 
+// A zone just over 10 long whose end snaps onto an occupied range is 10 long
+// for the split.
+TEST_F(CFGradingZoneEditGizmoTest, TheSplitMeasuresTheZoneBetweenItsEndsSnappedOntoTheOccupiedRanges)
+{
+    gradeStreet({100, 110.008});
+    const auto splitEnabled = [&](const std::vector<std::pair<double, double>>& occupied) {
+        kvon::CFGradingZoneEditGizmo* g = selectZone(1);
+        if (!g)
+            return std::string("no gizmo");
+        QMouseEvent click(QEvent::MouseButtonPress, stationPixel(105), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        kvon::ContextMenuCFGradingZone menu(tool.get(), roadFromFile(), &click, g->currentZone(), occupied, 2);
+        for (QAction* a : menu.actions())
+            if (a->objectName() == QStringLiteral("ContextMenuCFGradingZone_SplitGrading"))
+                return std::string(a->isEnabled() ? "enabled" : "disabled");
+        return std::string("absent");
+    };
+    EXPECT_EQ(splitEnabled({}), "enabled");
+    EXPECT_EQ(splitEnabled({{110.0, 130.0}}), "disabled") << "the end snaps back to 110";
+    EXPECT_EQ(splitEnabled({{110.5, 130.0}}), "enabled") << "beyond the snap tolerance";
+}
+
 TEST_F(CFGradingZoneEditGizmoTest, TheDeleteKeyDeletesTheSelectedZoneAndNoGradingSelectionEditsNothing)
 {
     gradeStreet({100});
@@ -468,21 +528,7 @@ TEST_F(CFGradingZoneEditGizmoTest, DraggingTheEndGripInTheViewMovesTheZonesEndAs
     gradeStreet({100, 200});
     kvon::CFGradingZoneEditGizmo* g = selectZone(1);
     ASSERT_TRUE(g && g->endGrip());
-    kvon::GradingRangeGrip* grip = g->endGrip();
-    const auto& l = grip->location();
-    const kvon::Vec3d screen = tool->localEdit2Screen_D(kvon::Vec3d(l.x, l.y, l.z));
-    // The pixel where the grip's shape is hit, near its point.
-    QPointF on(-1, -1);
-    for (int r = 0; r <= 12 && on.x() < 0; ++r)
-        for (int dx = -r; dx <= r && on.x() < 0; ++dx)
-            for (int dy = -r; dy <= r && on.x() < 0; ++dy) {
-                kvon::MouseEvent e;
-                e.x = float(screen.x + dx);
-                e.y = float(screen.y + dy);
-                e.button = Qt::LeftButton;
-                if (grip->isGizmoHit(e))
-                    on = QPointF(e.x, e.y);
-            }
+    const QPointF on = gripPixel(*g->endGrip());
     ASSERT_GE(on.x(), 0) << "the grip is drawn where it stands";
     const std::size_t before = doc->checkpoints.size();
     mouse(QEvent::MouseButtonPress, on);
@@ -498,6 +544,19 @@ TEST_F(CFGradingZoneEditGizmoTest, DraggingTheEndGripInTheViewMovesTheZonesEndAs
     EXPECT_DOUBLE_EQ(zones[2].start, zones[1].end);
     doc->UndoSomething();
     EXPECT_DOUBLE_EQ(storedZones()[1].end, 200.0);
+}
+
+// The gizmo tells the menu which end grip the right-click hit.
+TEST_F(CFGradingZoneEditGizmoTest, ARightClickOnAnEndGripOffersOnlyTheTransitionAtThatEnd)
+{
+    gradeStreet({100, 200});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(1);
+    ASSERT_TRUE(g && g->endGrip());
+    const QPointF on = gripPixel(*g->endGrip());
+    ASSERT_GE(on.x(), 0);
+    EXPECT_EQ(menuAt(*g, on), QStringList{QStringLiteral("ContextMenuCFGradingZone_AddTransition")});
+    EXPECT_TRUE(menuAt(*g, stationPixel(150)).contains(QStringLiteral("ContextMenuCFGradingZone_SplitGrading")))
+        << "away from the grips the whole menu";
 }
 
 TEST_F(CFGradingZoneEditGizmoTest, AClickOnTheGradingBesideTheRoadSelectsTheZoneThereOfEitherSide)

@@ -73,14 +73,19 @@ protected:
 
     // A street from 40 m west of the centre 300 m eastwards, 2 lanes forward
     // with a transition to 3 at each of `splits`, stored as one step.
-    void drawStreet(std::initializer_list<double> splits)
+    // A street eastwards from 40 west of the ground's centre, 300 long, or
+    // through `points` (from its start) with `curve` at each inner point.
+    void drawStreet(std::initializer_list<double> splits, const std::vector<Vec3d>& points = {Vec3d(300, 0, 0)},
+                    const kvon::DesignGeom::CurveValues& curve = kvon::DesignGeom::CurveValues())
     {
         kvon::Database* db = model->Db();
         kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(db));
         const double nan = std::numeric_limits<double>::quiet_NaN();
         ASSERT_TRUE(controller.initialize(
             {Vec3d(dglevelground::kX - 40, dglevelground::kY, 0), Vec3d(nan, nan, nan)}, db->GetClassID(L"Street")));
-        ASSERT_TRUE(controller.addPoint(Vec3d(300, 0, 0)));
+        controller.setDefaultCurveValues(curve);
+        for (const Vec3d& p : points)
+            ASSERT_TRUE(controller.addPoint(p));
         const ClassFeatureID road = controller.commitDesignGeometry();
         ASSERT_TRUE(road.isValid());
         kvon::CityFeature row(db, road.classID);

@@ -8,13 +8,17 @@
 
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Data/ModelBoundary.h>
 #include <Oriv_Flarex/Label2D.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
+#include <QRegularExpression>
 #include <QThread>
 
 namespace cfzoneeditgizmotest {
@@ -56,6 +60,61 @@ TEST_F(CFZoneEditGizmoTest, ATransitionGripDragsPastThreePixelsAndItsReleaseIsOn
 
     doc->UndoSomething();
     EXPECT_EQ(storedStations(), std::vector<double>{100.0});
+}
+
+// The model's boundary limits the grips: a transition beyond it gets none.
+TEST_F(CFZoneEditGizmoTest, OnlyTransitionsWithinTheModelBoundaryGetAGrip)
+{
+    drawStreet({30, 100});
+    kvon::Database* db = model->Db();
+    const kvon::GeometryBuffer boundary(
+        BBox2d(Vec2d(dglevelground::kX - 100, dglevelground::kY - 50), Vec2d(dglevelground::kX + 20, dglevelground::kY + 50)));
+    ASSERT_TRUE(db->SetMetaValue(kvon::ModelBoundary::MetaKey, kvon::ModelBoundary::MetaValue(db, boundary)));
+    kvon::CFZoneEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    ASSERT_EQ(gizmo->grips().items().size(), 1u) << "the transition at station 100 lies beyond the boundary";
+    double station = 0;
+    ASSERT_TRUE(grip(gizmo, 0) && grip(gizmo, 0)->getStation(station));
+    EXPECT_NEAR(station, 30.0, 1e-6);
+}
+
+// On a curve the status line also tells its radius: the arc's own, and on a
+// spiral the radius where the pointer is (twice the arc's at its middle).
+TEST_F(CFZoneEditGizmoTest, TheStatusLineTellsTheRadiusOfTheCurveUnderThePointer)
+{
+    kvon::DesignGeom::CurveValues curve;
+    curve.allowSpiralCurveSpiral = true;
+    curve.curveType = 2;
+    curve.radius = 100.0;
+    curve.spiralLength1 = curve.spiralLength2 = 50.0;
+    drawStreet({}, {Vec3d(300, 0, 0), Vec3d(300, 300, 0)}, curve);
+    kvon::CFZoneEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo && gizmo->roadModel());
+    const auto horizontal = gizmo->roadModel()->horizontalGeometry();
+    ASSERT_TRUE(horizontal);
+    const std::vector<kvon::ModelCore::HorizElement> elements = horizontal->getGeometryElements();
+    const auto line = [&](int kind) {
+        for (const auto& e : elements)
+            if (e.kind == kind) {
+                // Beside the element's middle, inside the bend.
+                std::string text;
+                const Vec3d middle((e.start.x + e.end.x) / 2, (e.start.y + e.end.y) / 2, 0);
+                EXPECT_TRUE(gizmo->GetStatusLine(tool->world2LocalEditCS_D(middle), kvon::UOM_Meter, text));
+                return QString::fromStdString(text);
+            }
+        return QStringLiteral("no element of kind %1").arg(kind);
+    };
+    const auto radius = [](double r) {
+        return QStringLiteral(" Radius: ") + kvon::PropertyFormatStringUtils::getFormattedDistance(r, true, true);
+    };
+    EXPECT_TRUE(line(1).endsWith(radius(100.0) + QStringLiteral(" (arc)"))) << line(1).toStdString();
+    const QString spiral = line(2);
+    ASSERT_TRUE(spiral.endsWith(QStringLiteral(" (Spiral)"))) << spiral.toStdString();
+    const QRegularExpressionMatch number
+        = QRegularExpression(QStringLiteral(" Radius: ([0-9.]+)")).match(spiral);
+    ASSERT_TRUE(number.hasMatch()) << spiral.toStdString();
+    EXPECT_NEAR(number.captured(1).toDouble(), 200.0, 10.0) << "the chord's middle lies near the spiral's middle";
+    EXPECT_FALSE(line(0).contains(QStringLiteral("Radius"))) << "a tangent has none";
 }
 
 // A road handler that, as the roads plug-in's, edits only the geometry.

@@ -6,8 +6,11 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/ItemData.h>
 #include <Framework/Tools/DrawTools/FootprintGripPath.h>
 #include <Framework/Tools/DrawTools/GradingBoundaryProvider.h>
+#include <Framework/Tools/DrawTools/GradingGripBase.h>
 #include <Framework/Tools/DrawTools/GripMovePath.h>
 #include <Framework/Tools/DrawTools/IGradingStationConvertor.h>
+
+#include <Oriv_VisAPI/SceneGraph.h>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,25 @@ TEST(GradingGripPaths, ABoundaryPointIsWhereThePathsNormalMeetsTheNearerDaylight
         EXPECT_NEAR(across.x, c.boundary.x, 1e-6);
         EXPECT_NEAR(across.y, c.boundary.y, 1e-6);
         EXPECT_NEAR(across.z, c.boundary.z, 1e-6);
+    }
+}
+
+// The bar across the grading is drawn only where it is at least 1 long and
+// not seen from farther than 2.5 times its length; else the default shape.
+TEST(GradingGripPaths, TheGripsBarNeedsALengthOfOneAndANearEnoughView)
+{
+    struct Case {
+        double length;
+        float screenScale;
+        bool bar;
+    };
+    for (const Case& c : {Case{0.99, 0.1f, false}, Case{1.0, 0.1f, true}, Case{4.0, 10.0f, true},
+                          Case{4.0, 10.01f, false}}) {
+        std::shared_ptr<kvon::SceneGraph> graph;
+        EXPECT_EQ(kvon::GradingGripBase::barShape(Vec3d(5, 5, 1), Vec3d(5, 5 + c.length, 1), c.screenScale, graph),
+                  c.bar)
+            << c.length << " long at scale " << c.screenScale;
+        EXPECT_EQ(graph != nullptr, c.bar);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <Framework/Tools/DrawTools/Intersections/IntersectionCenterTurnWideningLanesGrip.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionGripGizmos.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionGripGlyphCylinder.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionHighlightGizmo.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionModelUtil.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionRadiusGrip.h>
@@ -34,6 +35,8 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_RoadsApp/IRoadsAppServices.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/Shape.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 
 #include <gtest/gtest.h>
@@ -558,6 +561,54 @@ TEST(IntersectionGripRules, TheDefaultTransitionSplitAndTheLaneCountOfASidewaysD
                            Lanes{-7.5, -1}}) {
         EXPECT_EQ(kvon::IntersectionWideningLanesGrip::CountForDrag(1, c.d, 3.6), c.expected) << c.d;
     }
+}
+
+// An arm centreline running east, for the glyphs that follow it.
+class EastwardArm : public kvon::ModelCore::IHorizGeomInfo {
+public:
+    double getStartStation() const override { return 0.0; }
+    double getEndStation() const override { return 100.0; }
+    double getLength() const override { return 100.0; }
+    bool getPointAtStation(double station, kvon::Vec3d& point) const override
+    {
+        point = kvon::Vec3d(station, 0, 0);
+        return true;
+    }
+    bool getStationAtPoint(const kvon::Vec3d& point, double& station, bool) const override
+    {
+        station = point.x;
+        return true;
+    }
+    bool getGeomDataNearPoint(const kvon::Vec3d& point, kvon::ModelCore::HorizLocation& location) const override
+    {
+        location.station = point.x;
+        location.offset = -point.y;
+        location.point = kvon::Vec3d(point.x, 0, 0);
+        location.direction = kvon::Vec3d(1, 0, 0);
+        return true;
+    }
+};
+
+// The cylinder of a grip lies across the arm road it works on; without the
+// arm's centreline it stands upright.
+TEST(IntersectionGripGlyphCylinder, LiesAcrossTheArmsCentreline)
+{
+    const auto extent = [](const std::shared_ptr<kvon::SceneGraph>& graph) {
+        kvon::BBox<3, float> box;
+        for (const auto& node : graph->nodes())
+            for (const kvon::Vec3f& p : node.shape->positions)
+                box.extend(p);
+        return box;
+    };
+    const auto arm = std::make_shared<EastwardArm>();
+    const kvon::IntersectionGripGlyphCylinder across(true, 2, 0, 1.0f, 0.3f, kvon::CFGripGlyph::defaultColour(), arm);
+    const kvon::BBox<3, float> lying = extent(across.createShape(kvon::Vec3d(40, 2, 0), nullptr));
+    EXPECT_NEAR(lying.max.y - lying.min.y, 2.0f, 0.01f) << "from one side of the arm to the other";
+    EXPECT_NEAR(lying.max.x - lying.min.x, 0.6f, 0.01f);
+    const kvon::IntersectionGripGlyphCylinder upright(true, 2, 0, 1.0f, 0.3f, kvon::CFGripGlyph::defaultColour());
+    const kvon::BBox<3, float> standing = extent(upright.createShape(kvon::Vec3d(40, 2, 0), nullptr));
+    EXPECT_NEAR(standing.max.z - standing.min.z, 1.0f, 0.01f);
+    EXPECT_NEAR(standing.max.y - standing.min.y, 0.6f, 0.01f);
 }
 
 TEST(IntersectionZoneFill, APolygonIsFilledOnlyWithMoreThanThreePoints)
