@@ -149,7 +149,7 @@ void RoadCrossSectionWidget::initPlot()
     m_title->setObjectName(QStringLiteral("stationTitle"));
     m_stationBox = new QLineEdit(this);
     m_stationBox->setObjectName(QStringLiteral("stationBox"));
-    connect(m_stationBox, &QLineEdit::editingFinished, this, &RoadCrossSectionWidget::onCurrentStationEdited);
+    connect(m_stationBox, &QLineEdit::editingFinished, this, &RoadCrossSectionWidget::onCurrentStationValueChanged);
     m_nextIncrement = makeNavigationButton(this, "Next Incremental Section", QStringLiteral("+"));
     m_prevIncrement = makeNavigationButton(this, "Previous Incremental Section", QStringLiteral("-"));
     m_nextCritical = makeNavigationButton(this, "Next Critical Section", QStringLiteral("\u25B2"));
@@ -396,7 +396,7 @@ void RoadCrossSectionWidget::onPrevCriticalClicked()
         stepTo(criticalStationList(), false);
 }
 
-void RoadCrossSectionWidget::onCurrentStationEdited()
+void RoadCrossSectionWidget::onCurrentStationValueChanged()
 {
     if (m_updating || !m_viewModel)
         return;

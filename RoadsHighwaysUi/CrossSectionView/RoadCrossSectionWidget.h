@@ -153,7 +153,7 @@ protected:
     void onStationIncrementChanged(double incrementInMeters) override;
 
 protected Q_SLOTS:
-    void onCurrentStationEdited();
+    void onCurrentStationValueChanged();
     void onNextIncrementClicked();
     void onPrevIncrementClicked();
     void onNextCriticalClicked();

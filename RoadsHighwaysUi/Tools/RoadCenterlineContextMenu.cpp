@@ -13,7 +13,12 @@
 #include <Framework/Tools/DrawTools/ConstrainedStationPicker.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 
+#include <Framework/KvonModel.h>
+
 #include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Services/DependencyInjectionContext.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
+#include <Oriv_RoadsApp/ISublayerUtil.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
@@ -155,6 +160,14 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
         addItem(tr("Add Design Speed"), "RoadContextMenuEdit_AddDesignSpeed", &RoadCenterlineContextMenu::onAddDesignSpeed);
         addSeparator();
     }
+    if (component && FeatureToggles::isEnabled<FeatureToggles::Flowgram>(0)) {
+        addItem(tr("Add Sublayers"), "AddSublayer_ContextMenu", &RoadCenterlineContextMenu::onAddSublayers);
+        addItem(tr("Edit Sublayers in Flowgram"), "EditSublayer_ContextMenu",
+                &RoadCenterlineContextMenu::onEditSublayers);
+        addItem(tr("Delete Sublayers"), "DelSublayer_ContextMenu", &RoadCenterlineContextMenu::onDelSublayers)
+            ->setIcon(QIcon(QStringLiteral(":/Icons/Common/delete_16.png")));
+        addSeparator();
+    }
     if (road) {
         QMenu* menu = addMenu(tr("Drainage"));
         menu->setObjectName(QStringLiteral("Drainage_ContextMenu"));
@@ -228,6 +241,53 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
                 &RoadCenterlineContextMenu::onShowCrossSectionView);
         addSeparator();
     }
+}
+
+// ---------------------------------------------------------------- sublayers
+
+std::shared_ptr<ISublayerUtil> RoadCenterlineContextMenu::sublayerUtil(std::shared_ptr<ModelCore::IRoadModel>& road) const
+{
+    road = this->road();
+    if (!road || !road->isComponentRoad())
+        return nullptr;
+    return dependency::DependencyInjectionContext::getContext().resolve<ISublayerUtil>();
+}
+
+namespace {
+
+// The sublayers reach every feature under the road: regenerate the whole model.
+void rclRegenerateActiveModel()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (KvonModel* model = app ? app->GetActiveModel() : nullptr)
+        model->Generate(nullptr, false, false, false, false);
+}
+
+} // namespace
+
+void RoadCenterlineContextMenu::onAddSublayers()
+{
+    std::shared_ptr<ModelCore::IRoadModel> road;
+    if (const auto util = sublayerUtil(road)) {
+        util->addSublayers(road);
+        rclRegenerateActiveModel();
+    }
+}
+
+void RoadCenterlineContextMenu::onDelSublayers()
+{
+    std::shared_ptr<ModelCore::IRoadModel> road;
+    if (const auto util = sublayerUtil(road)) {
+        util->deleteSublayers(road);
+        rclRegenerateActiveModel();
+    }
+}
+
+void RoadCenterlineContextMenu::onEditSublayers()
+{
+    std::shared_ptr<ModelCore::IRoadModel> road;
+    if (const auto util = sublayerUtil(road))
+        util->editSublayers();
 }
 
 // ---------------------------------------------------------------- facets

@@ -45,6 +45,9 @@ public Q_SLOTS:
     void onShowCrossSectionView();
     void onAddBridge();
     void onAddTunnel();
+    void onAddSublayers();
+    void onEditSublayers();
+    void onDelSublayers();
     void onAddDrainageNetwork();
     void onDeleteDrainageNetwork();
     void onSizeDrainageNetwork();
@@ -60,6 +63,8 @@ private:
     QAction* addItem(const QString& text, const char* objectName, void (RoadCenterlineContextMenu::*slot)());
     void addStructure(int type);
     void switchSuperelevation(bool on, const char* undoText);
+    // The sublayer utility registered from outside, for a component road; null otherwise.
+    std::shared_ptr<class ISublayerUtil> sublayerUtil(std::shared_ptr<ModelCore::IRoadModel>& road) const;
 
     std::weak_ptr<ModelCore::IRoadModel> m_road;
 };

@@ -20,6 +20,10 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertySystemCheckboxStateSerializer.h>
+#include <Oriv_Platform/Services/DependencyInjectionContext.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
+#include <Oriv_RoadsApp/ISublayerUtil.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemContextMenuHandler.h>
 
 #include <common/FileDialogAnswer.h>
@@ -170,6 +174,27 @@ protected:
         const Vec3d screen = tool->localEdit2Screen_D(local(x, y));
         return QPointF(screen.x, screen.y);
     }
+    // A component-road style on the road row makes it a component road.
+    bool styleAsComponentRoad()
+    {
+        kvon::CityObject row(model->Db(), road.classID);
+        if (!row.queryID(road.featureID))
+            return false;
+        row.set(kvon::CityFeature::_ManualStyle(),
+                fdo::Value(std::wstring(L"{5b0c2f1e-0000-4000-8000-00000000d001}")));
+        if (!row.update())
+            return false;
+        doc->UndoCheckpoint(QStringLiteral("Style"), kvon::UndoType_Default);
+        return true;
+    }
+    // The centreline gizmo on the selected road, without the CDG edit tools.
+    kvon::DesignGeometryEditGizmo* centrelineGizmo()
+    {
+        setCdg(false);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+        edittoolsupport::settle(doc, *tool);
+        return dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    }
 };
 
 TEST_F(RoadContextMenusTest, ARoadThatIsNoComponentRoadOffersItsAssetSubMenusWithTheUnavailableOnesDisabled)
@@ -224,6 +249,75 @@ TEST_F(RoadContextMenusTest, ARoadThatIsNoComponentRoadOffersItsAssetSubMenusWit
     EXPECT_EQ(notices.shown()[1], structureNotice);
     notices.hideNotification(drainageNotice);
     notices.hideNotification(structureNotice);
+}
+
+TEST_F(RoadContextMenusTest, AComponentRoadsAssetMenuOffersItsTogglesAndDesignSpeedOnlyWhileShown)
+{
+    ASSERT_TRUE(styleAsComponentRoad());
+    const auto menu = roadMenu();
+    ASSERT_TRUE(menu);
+    kvon::FeaturePropertySystemCheckboxStateSerializer& store =
+        kvon::FeaturePropertySystemCheckboxStateSerializer::Instance();
+    // Registered when the gizmo made its menu: the road geometry on, the rest off.
+    EXPECT_TRUE(store.getCheckboxState("ShowRoadGeometry", false));
+    EXPECT_FALSE(store.getCheckboxState("ShowDesignSpeed", true));
+    EXPECT_FALSE(store.getCheckboxState("ShowSuperElevations", true));
+
+    const auto ids = [](const Dom& menus) {
+        std::vector<std::string> found;
+        for (const Dom& entry : menus.array())
+            if (!entry[recipe::ActionId].asString().empty())
+                found.push_back(entry[recipe::ActionId].asString());
+        return found;
+    };
+    const std::vector<std::string> block = {"ShowRoadGeometry",
+                                            "ShowDesignSpeed",
+                                            "ShowSuperElevations",
+                                            "RoadContextMenuEdit_ShowProfileView",
+                                            "RoadContextMenuEdit_ShowCrossSectionView",
+                                            "InsertComponent",
+                                            "PlaceDecorations",
+                                            "RoadAssembly"};
+    const std::vector<std::string> tail = {"Structures", "SiteDesign", "Drainage"};
+    std::vector<std::string> expected = block;
+    expected.insert(expected.end(), tail.begin(), tail.end());
+
+    Dom menus = request(*menu, selection("asset"));
+    EXPECT_EQ(ids(menus), expected) << "no Add Design Speed while the design speed is hidden";
+    struct Toggle {
+        const char* id;
+        const char* text;
+        bool checked;
+    };
+    for (const Toggle& t : {Toggle{"ShowRoadGeometry", "Show Road Geometry", true},
+                            Toggle{"ShowDesignSpeed", "Show Design Speed", false},
+                            Toggle{"ShowSuperElevations", "Show Superelevation", false}}) {
+        SCOPED_TRACE(t.id);
+        const Dom entry = rcmEntry(menus, t.id);
+        EXPECT_EQ(entry[recipe::DisplayText].asString(), t.text);
+        EXPECT_TRUE(entry[recipe::Checkable].asBool(false));
+        EXPECT_TRUE(entry[recipe::Enabled].asBool(false)) << "the road has PIs for superelevation";
+        EXPECT_EQ(entry[recipe::IsChecked].asBool(!t.checked), t.checked);
+    }
+
+    // Showing the design speed stores it, switches its facet and offers the command.
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+    click(*menu, "ShowDesignSpeed");
+    EXPECT_TRUE(store.getCheckboxState("ShowDesignSpeed", false));
+    EXPECT_TRUE(context()->isFacetOn(Context::eFacetDesignSpeed));
+    menus = request(*menu, selection("asset"));
+    expected = block;
+    expected.push_back("AddDesignSpeed");
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(ids(menus), expected);
+    EXPECT_TRUE(rcmEntry(menus, "ShowDesignSpeed")[recipe::IsChecked].asBool(false));
+
+    // Hidden again, the command goes with it.
+    click(*menu, "ShowDesignSpeed");
+    EXPECT_FALSE(store.getCheckboxState("ShowDesignSpeed", true));
+    EXPECT_FALSE(context()->isFacetOn(Context::eFacetDesignSpeed));
+    menus = request(*menu, selection("asset"));
+    EXPECT_TRUE(rcmEntry(menus, "AddDesignSpeed")[recipe::ActionId].asString().empty());
 }
 
 TEST_F(RoadContextMenusTest, ThePICurveIsConvertedFromTheElementAndGripMenusAsOneUndoStepEach)
@@ -383,10 +477,7 @@ TEST_F(RoadContextMenusTest, OutsidePlanViewTheProfileTakesAPVIAndLosesACurveAsO
 
 TEST_F(RoadContextMenusTest, TheCentrelineMenuOffersTheRoadsCommandsWithTheUnavailableOnesDisabled)
 {
-    setCdg(false);
-    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
-    edittoolsupport::settle(doc, *tool);
-    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    auto* gizmo = centrelineGizmo();
     ASSERT_NE(gizmo, nullptr);
     const QPointF at = screenAt(30, 20);
     const std::map<QString, RcmAction> shown = rcmShownMenu([&] {
@@ -411,12 +502,58 @@ TEST_F(RoadContextMenusTest, TheCentrelineMenuOffersTheRoadsCommandsWithTheUnava
     EXPECT_TRUE(shown.at("RoadContextMenuEdit_ShowProfileView").enabled);
 }
 
+TEST_F(RoadContextMenusTest, OnAComponentRoadTheCentrelineMenuHandsItsSublayersToTheRegisteredUtility)
+{
+    ASSERT_TRUE(styleAsComponentRoad());
+    auto* gizmo = centrelineGizmo();
+    ASSERT_NE(gizmo, nullptr);
+    const QPointF at = screenAt(30, 20);
+    const auto open = [&] {
+        QMouseEvent right(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        gizmo->ShowContextMenu(&right);
+    };
+    const char* const items[] = {"AddSublayer_ContextMenu", "EditSublayer_ContextMenu", "DelSublayer_ContextMenu"};
+    const std::string flowgram = kvon::FeatureToggles::featureName<kvon::FeatureToggles::Flowgram>();
+    kvon::FeatureToggles::instance().setEnabled(flowgram, 0, false);
+    std::map<QString, RcmAction> shown = rcmShownMenu(open);
+    for (const char* name : items)
+        EXPECT_FALSE(shown.count(name)) << name << ": only while sublayers are designed";
+
+    struct RecordingSublayers : kvon::ISublayerUtil {
+        void updateSublayers(const std::shared_ptr<kvon::ModelCore::IRoadModel>&) override {}
+        void addSublayers(const std::shared_ptr<kvon::ModelCore::IRoadModel>& r) override
+        {
+            calls.push_back(r && r->isComponentRoad() ? "add" : "add without road");
+        }
+        void deleteSublayers(const std::shared_ptr<kvon::ModelCore::IRoadModel>& r) override
+        {
+            calls.push_back(r && r->isComponentRoad() ? "delete" : "delete without road");
+        }
+        void editSublayers() override { calls.push_back("edit"); }
+        std::vector<std::string> calls;
+    };
+    kvon::FeatureToggles::instance().setEnabled(flowgram, 0, true);
+    // Without a registered utility the items are there and change nothing.
+    shown = rcmShownMenu(open);
+    for (const char* name : items)
+        EXPECT_TRUE(shown.count(name) && shown.at(name).enabled) << name;
+    EXPECT_EQ(shown.at("EditSublayer_ContextMenu").text, QStringLiteral("Edit Sublayers in Flowgram"));
+    EXPECT_TRUE(rcmChoose(open, QStringLiteral("AddSublayer_ContextMenu")));
+
+    const auto sublayers = std::make_shared<RecordingSublayers>();
+    auto& injected = kvon::dependency::DependencyInjectionContext::getContext();
+    injected.registerInstance<kvon::ISublayerUtil>(sublayers);
+    for (const char* name : items)
+        EXPECT_TRUE(rcmChoose(open, QString::fromLatin1(name))) << name;
+    injected.unregisterInstance<kvon::ISublayerUtil>();
+    kvon::FeatureToggles::instance().clearOverride(flowgram, 0);
+    EXPECT_EQ(sublayers->calls, (std::vector<std::string>{"add", "edit", "delete"}));
+}
+
 TEST_F(RoadContextMenusTest, AddRightOfWayLaysASiteOverTheRoadsOuterEdgesInOneUndoStep)
 {
-    setCdg(false);
-    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
-    edittoolsupport::settle(doc, *tool);
-    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    auto* gizmo = centrelineGizmo();
     ASSERT_NE(gizmo, nullptr);
     const std::size_t steps = doc->checkpoints.size();
     const QPointF at = screenAt(30, 20);
@@ -450,16 +587,9 @@ TEST_F(RoadContextMenusTest, AddRightOfWayLaysASiteOverTheRoadsOuterEdgesInOneUn
 
 TEST_F(RoadContextMenusTest, OnAComponentRoadTheCentrelineMenuAppliesSuperelevationAndSavesItsData)
 {
-    kvon::CityObject row(model->Db(), road.classID);
-    ASSERT_TRUE(row.queryID(road.featureID));
-    row.set(kvon::CityFeature::_ManualStyle(), fdo::Value(std::wstring(L"{5b0c2f1e-0000-4000-8000-00000000d001}")));
-    ASSERT_TRUE(row.update());
-    doc->UndoCheckpoint(QStringLiteral("Style"), kvon::UndoType_Default);
-    setCdg(false);
+    ASSERT_TRUE(styleAsComponentRoad());
     context()->setFacet(Context::eFacetSuperelevation, false);
-    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
-    edittoolsupport::settle(doc, *tool);
-    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    auto* gizmo = centrelineGizmo();
     ASSERT_NE(gizmo, nullptr);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("superelevation.json"));

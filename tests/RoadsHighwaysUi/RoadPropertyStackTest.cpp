@@ -375,6 +375,9 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
         {
             updated.push_back(road ? road->id() : ClassFeatureID());
         }
+        void addSublayers(const std::shared_ptr<kvon::ModelCore::IRoadModel>&) override {}
+        void deleteSublayers(const std::shared_ptr<kvon::ModelCore::IRoadModel>&) override {}
+        void editSublayers() override {}
         std::vector<ClassFeatureID> updated;
     };
     const auto sublayers = std::make_shared<RecordingSublayers>();
