@@ -45,7 +45,7 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
     m_common = new DsCommonWidget(this);
     m_common->setObjectName(QStringLiteral("commonWidget"));
     top->addWidget(m_common);
-    top->addStretch();
+    top->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     layout->addLayout(top);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("dsConfigureTabs"));
@@ -53,7 +53,7 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
     layout->addWidget(m_tabs);
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("horizontalLayout"));
-    buttons->addStretch();
+    buttons->addItem(new QSpacerItem(22, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     const auto button = [this, buttons](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));

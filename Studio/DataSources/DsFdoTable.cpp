@@ -7,6 +7,7 @@
 #include <Oriv_CoreAPI/FdoDataImportConfig.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/Road.h>
 #include <Oriv_FeatureStore/TableDef.h>
 
 #include <QVBoxLayout>
@@ -23,7 +24,7 @@ bool dsTableNeverListed(const std::wstring& column)
     static const std::vector<std::wstring> names = {
         DatabaseTable::_ID(), DatabaseTable::_Guid(), CityObject::_DataSourceID(), CityObject::_EditState(),
         CityObject::_Link(),  CityObject::_ParentGuid(), CityObject::_ParentTable(), CityObject::_ToolTip(),
-        L"Geometry",          L"MinX", L"MinY", L"MaxX", L"MaxY"};
+        Road::_GradingData(), L"Geometry", L"MinX", L"MinY", L"MaxX", L"MaxY"};
     return std::find(names.begin(), names.end(), column) != names.end();
 }
 
