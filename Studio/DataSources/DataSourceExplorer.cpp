@@ -20,6 +20,7 @@
 #include <Framework/SelectionSet.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/FeatureType.h>
 #include <Oriv_Platform/Log.h>
@@ -85,7 +86,19 @@ struct ExplorerRunResult {
     QString error;
     std::vector<ClassID> changedClasses; // one per changed data source
     std::map<short, std::vector<BBox2d>> classExtents;
+    BBox2d roadExtent; // of the changed sources that hold roads
     bool failed = false; // an exception ended the loop
+};
+
+// Detaches the run's topology updater from a source however its step ends.
+struct ExplorerTopologyAttachment {
+    ExplorerTopologyAttachment(api::DataImportConfig& config, std::shared_ptr<ITopologyUpdater> updater)
+        : m_config(config)
+    {
+        m_config.setTopologyUpdater(std::move(updater));
+    }
+    ~ExplorerTopologyAttachment() { m_config.setTopologyUpdater(nullptr); }
+    api::DataImportConfig& m_config;
 };
 
 // A source that can be translated both in the cloud and locally needs its
@@ -598,7 +611,8 @@ QString DataSourceExplorer::operateOnConfigs(ConfigOperation kind,
 
     // Only the per-source calls run on the task; the rest stays here.
     ExplorerRunResult run;
-    const auto perSource = [&run, &configs, kind, db] {
+    const std::shared_ptr<ITopologyUpdater> topology = ITopologyUpdater::Create(db, BBox2d());
+    const auto perSource = [&run, &configs, kind, db, &topology] {
         QElapsedTimer timer;
         timer.start();
         Progress progress(L"Processing Data Sources", configs.size(), true, true);
@@ -608,6 +622,7 @@ QString DataSourceExplorer::operateOnConfigs(ConfigOperation kind,
             BBox2d extent;
             uint64_t added = 0, updated = 0, removed = 0;
             try {
+                const ExplorerTopologyAttachment attached(*config, topology);
                 if (kind == Refresh) {
                     if (!config->import(extent, added, updated, removed, false, false))
                         run.error += tr("Refresh failed for: %1\n%2")
@@ -632,6 +647,8 @@ QString DataSourceExplorer::operateOnConfigs(ConfigOperation kind,
                 run.changedClasses.push_back(classID);
                 if (classID >= 0)
                     run.classExtents[classID].push_back(extent);
+                if (db->GetClassType(config->targetClassName) == ClassType_Road)
+                    run.roadExtent.extend(extent);
             }
             if (!progress.incValue())
                 break;
@@ -660,6 +677,16 @@ QString DataSourceExplorer::operateOnConfigs(ConfigOperation kind,
         for (const std::shared_ptr<api::DataImportConfig>& config : configs)
             if (config && db->GetClassType(config->targetClassName) == ClassType_Road)
                 document->doFinalizeImportedRoadSave(db, config->guid().c_str());
+    // One topology rebuild for all the roads the run imported; the roads it
+    // touched (junctions rebuilt, arms cut) are generated again in its extent.
+    if (topology && !run.failed && !run.roadExtent.isEmpty()) {
+        const std::set<ClassFeatureID> touched = topology->update();
+        for (const ClassFeatureID& id : touched) {
+            std::vector<BBox2d>& extents = run.classExtents[id.classID];
+            if (extents.empty() || !(extents.back() == run.roadExtent))
+                extents.push_back(run.roadExtent);
+        }
+    }
     model->dataSourceChanged.emit(true);
     if (!skipUndoCheckpoint && document)
         document->UndoCheckpoint(QString::fromLatin1(undoText), UndoType_Default);

@@ -132,6 +132,14 @@ std::vector<std::wstring> DataImportConfig::sourceFiles() const
     return {path};
 }
 
+void DataImportConfig::getSourceFiles(const std::function<void(const wchar_t*)>& sink) const
+{
+    if (!sink)
+        return;
+    for (const std::wstring& path : sourceFiles())
+        sink(path.c_str());
+}
+
 std::wstring DataImportConfig::wholeSourceFile() const
 {
     if (connectionString.find(L";DataStore=") != std::wstring::npos)

@@ -34,6 +34,7 @@ namespace kvon {
 class CityObject;
 class Database;
 class GeometryBuffer;
+class ITopologyUpdater;
 class SRSCoordSys;
 
 namespace api {
@@ -105,6 +106,8 @@ public:
     // The files the source reads, from a "File=<path>[;DataStore=...]"
     // connection; none for other sources.
     std::vector<std::wstring> sourceFiles() const;
+    // The same files, one call each, in order.
+    void getSourceFiles(const std::function<void(const wchar_t*)>& sink) const;
     bool isFileBased() const { return !sourceFiles().empty(); }
     // The file of a "File=<path>" source that names no data store (a file
     // read whole, as a point cloud or a 3-D model); empty for any other.
@@ -157,6 +160,21 @@ public:
     // system than the one given. They were imported as they are.
     bool hasInvalidPoints() const { return m_invalidPoints; }
 
+    // Sources whose data a translation job makes (no job kind is known
+    // to this library: every source is read directly, so all are false and
+    // the job id is empty).
+    virtual bool isCloudTranslationDataSource() const { return false; }
+    virtual bool isCloudTranslationDone() const { return false; }
+    virtual bool isCloudTranslationInProgress() const { return false; }
+    virtual bool isCloudTranslationFailed() const { return false; }
+    virtual bool isCloudTranslationDownloadFailed() const { return false; }
+    virtual std::wstring getJobId() const { return {}; }
+
+    // The road topology engine of a run of imports and removals: an import
+    // into a road class hands it the roads it added; the runner rebuilds
+    // the topology once at its end. Null: the roads are left as imported.
+    void setTopologyUpdater(std::shared_ptr<ITopologyUpdater> updater) { m_topologyUpdater = std::move(updater); }
+
     // Adds the features it imported to `selection`.
     virtual void addFeaturesTo(SelectionSet& selection) const;
 
@@ -186,6 +204,7 @@ protected:
     Database* databaseToImportInto();
     // The model it belongs to; null when gone.
     CoreModel* coreModel() const;
+    const std::shared_ptr<ITopologyUpdater>& topologyUpdater() const { return m_topologyUpdater; }
     // Records and logs why the import failed; returns false.
     bool importFailed(const std::wstring& reason);
     void setHasInvalidPoints(bool invalid) { m_invalidPoints = invalid; }
@@ -249,6 +268,7 @@ private:
     std::wstring m_storedMapping; // JSON, as read or last saved
     std::wstring m_failedReason;
     bool m_invalidPoints = false;
+    std::shared_ptr<ITopologyUpdater> m_topologyUpdater;
 };
 
 } // namespace api

@@ -8,6 +8,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Data/JsonRegister.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/DatabaseFdo.h>
@@ -555,6 +556,9 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     BBox2d touched;
     uint64_t inserted = 0;
     uint64_t deleted = 0;
+    // The roads added, for the run's topology rebuild once they are stored.
+    const ClassID targetClassID = db->GetClassID(targetClassName);
+    std::vector<ClassFeatureID> addedRoads;
     const auto rollBack = [&](const std::wstring& why) {
         source.EndRead();
         transaction.rollback();
@@ -696,10 +700,13 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
             if (!attributes.objects().empty())
                 target.set(CityFeature::_ExtendedAttributes(), fdo::Value(attributes.ToJson()));
         }
-        if (target.insert() < 0)
+        const int64_t featureID = target.insert();
+        if (featureID < 0)
             return rollBack(L"Feature " + std::to_wstring(number) + L" could not be written into the model.");
         touched.extend(target.getExtent());
         ++inserted;
+        if (topologyUpdater())
+            addedRoads.emplace_back(targetClassID, featureID);
     }
     // A read that stopped before the end (a service's failed page) imports nothing.
     if (!source.LastError().empty())
@@ -733,6 +740,9 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     added += inserted;
     removed += deleted;
     (void)updated;
+    // The updater keeps only the kinds of feature whose topology it builds.
+    for (const ClassFeatureID& id : addedRoads)
+        topologyUpdater()->addFeature(id);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <Oriv_CoreAPI/IDataProvider.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Studio/DataSources/DataSourceExplorer.h>
 
@@ -15,7 +16,9 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,27 @@ using kvon::api::DataImportConfig;
 using kvon::api::FdoDataImportConfig;
 
 class DataSourceOperationRunnerTest : public datasourcetest::DataSourceExplorerFixture {};
+
+// Records what a run hands the road topology engine.
+struct TopologyLog {
+    int made = 0;
+    std::vector<kvon::ClassFeatureID> added;
+    int updates = 0;
+};
+
+class RecordingTopology final : public kvon::ITopologyUpdater {
+public:
+    explicit RecordingTopology(TopologyLog& log) : m_log(log) {}
+    void addFeature(const kvon::ClassFeatureID& id) override { m_log.added.push_back(id); }
+    std::set<kvon::ClassFeatureID> update() override
+    {
+        ++m_log.updates;
+        return {m_log.added.begin(), m_log.added.end()};
+    }
+
+private:
+    TopologyLog& m_log;
+};
 
 TEST_F(DataSourceOperationRunnerTest, ARefreshOfThreeWithTheSecondFailingReportsItAndKeepsTheOthersInOneStep)
 {
@@ -80,6 +104,42 @@ TEST_F(DataSourceOperationRunnerTest, RemovingDeletesSourceAndFeaturesAndDeletin
     EXPECT_TRUE(explorer->operateOnConfigs(DataSourceExplorer::Remove, {empty}, true).isEmpty());
     EXPECT_EQ(changed.count(), 3);
     EXPECT_EQ(undoText(), QStringLiteral("Remove data source(s)"));
+}
+
+TEST_F(DataSourceOperationRunnerTest, ARefreshHandsEveryImportedRoadToTheRunsTopologyEngine)
+{
+    TopologyLog log;
+    kvon::ITopologyUpdater::SetFactory([&log](kvon::Database*, const kvon::BBox2d&) {
+        ++log.made;
+        return std::make_shared<RecordingTopology>(log);
+    });
+    const std::shared_ptr<void> unregister(nullptr, [](void*) { kvon::ITopologyUpdater::SetFactory({}); });
+    const auto north = streets(QStringLiteral("north"), 2);
+    const auto south = streets(QStringLiteral("south"), 3);
+
+    EXPECT_TRUE(explorer->operateOnConfigs(DataSourceExplorer::Refresh, {north, south}, false).isEmpty());
+    EXPECT_EQ(log.made, 1);
+    EXPECT_EQ(log.updates, 0) << "roads without geometry leave no extent to rebuild";
+    ASSERT_EQ(log.added.size(), 5u);
+    const kvon::ClassID roadClass = model->Db()->GetClassID(L"Road");
+    for (const kvon::ClassFeatureID& id : log.added) {
+        EXPECT_EQ(id.classID, roadClass);
+        kvon::CityObject road(model->Db(), L"Road");
+        EXPECT_TRUE(road.queryID(id.featureID)) << "the id names a stored road";
+    }
+
+    // Removing features adds no roads and, with them gone, there is nothing to rebuild from.
+    log = {};
+    EXPECT_TRUE(explorer->operateOnConfigs(DataSourceExplorer::RemoveFeatures, {north}, false).isEmpty());
+    EXPECT_TRUE(log.added.empty());
+
+    // Once the run is over, an import on its own reaches no updater.
+    log = {};
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    ASSERT_TRUE(north->import(extent, added, updated, removed, false, true));
+    EXPECT_EQ(added, 2u);
+    EXPECT_TRUE(log.added.empty());
 }
 
 } // namespace
