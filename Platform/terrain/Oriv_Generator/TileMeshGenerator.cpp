@@ -2869,7 +2869,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 continue;
         }
         Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), std::wstring(), std::wstring(), {}, {}, {},
-                {}, Mat4d::identity()};
+                {}, Mat4d::identity(), std::wstring(), 0.0};
         if (!table.getGeometryBuffer(row.geometry) || row.geometry.point_count() == 0)
             continue;
         if (builder.placements && (row.geometry.geom_type() == GeometryBuffer::GT_Point
