@@ -850,16 +850,44 @@ void SceneInstanceDrawer::drawShadowCasters(const ModelInstances& placed, const 
     for (int i = 0; i < 16; ++i)
         mvp[i] = float(m[i]);
     gl->glUniformMatrix4fv(d->depthMvp, 1, GL_FALSE, mvp);
+    // Towards the sun: against the light's depth axis.
+    const Vec3d towardsSun = -Vec3d(m(2, 0), m(2, 1), m(2, 2)).normalized();
     size_t unflushed = 0;
     for (size_t l = 0; l < levels.size(); ++l) {
-        const std::vector<uint32_t>& cast = d->castByLevel[l];
+        std::vector<uint32_t>& cast = d->castByLevel[l];
         if (cast.empty())
             continue;
         Impl::GpuLevel& gpu = d->upload(levels[l].mesh, flushTriangles);
-        // The sun sees the faces the eye does not: a split level casts the
-        // run of all its planes.
-        const size_t subset = gpu.planes.empty() ? 0 : gpu.subsets.size() - 1;
-        Impl::Batch& batch = d->batch(gpu, subset, flushTriangles);
+        // A closed level of few planes casts the planes facing the sun: the
+        // nearest depth is theirs, and half the corners go.
+        std::vector<std::pair<size_t, size_t>> runs; // subset, places
+        if (!gpu.planes.empty()) {
+            d->seen.resize(cast.size());
+            std::vector<size_t> perSubset(gpu.subsets.size(), 0);
+            for (size_t k = 0; k < cast.size(); ++k) {
+                const Vec3d local = placed.inverse(cast[k]).transformVector(towardsSun);
+                uint8_t mask = 0;
+                for (size_t p = 0; p < gpu.planes.size(); ++p)
+                    if (dot(gpu.planes[p].normal, local) > 0.0)
+                        mask = uint8_t(mask | (1u << p));
+                if (mask == 0) // edge-on to every plane: cast them all
+                    mask = uint8_t(gpu.subsets.size() - 1);
+                d->seen[k] = mask;
+                ++perSubset[mask];
+            }
+            std::vector<size_t> start(gpu.subsets.size(), 0);
+            for (size_t mask = 1; mask < gpu.subsets.size(); ++mask)
+                start[mask] = start[mask - 1] + perSubset[mask - 1];
+            d->ordered.resize(cast.size());
+            for (size_t k = 0; k < cast.size(); ++k)
+                d->ordered[start[d->seen[k]]++] = cast[k];
+            cast.swap(d->ordered);
+            for (size_t mask = 1; mask < gpu.subsets.size(); ++mask)
+                if (perSubset[mask])
+                    runs.emplace_back(mask, perSubset[mask]);
+        } else {
+            runs.emplace_back(0, cast.size());
+        }
         d->places.assign(cast.size() + instanceDrawerBlockPlaces, SceneInstanceDrawerPlace{});
         for (size_t k = 0; k < cast.size(); ++k)
             std::memcpy(d->places[k].rows, placed.rows(cast[k]).data(), sizeof d->places[k].rows);
@@ -867,31 +895,37 @@ void SceneInstanceDrawer::drawShadowCasters(const ModelInstances& placed, const 
         gl->glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(d->places.size() * sizeof(SceneInstanceDrawerPlace)),
                          d->places.data(), GL_STREAM_DRAW);
         gl->glBindBuffer(GL_UNIFORM_BUFFER, 0);
-        for (size_t first = 0; first < cast.size();) {
-            const size_t from = first - first % d->alignPlaces;
-            const size_t count = std::min({size_t(batch.places), cast.size() - first,
-                                           from + instanceDrawerBlockPlaces - first});
-            gl->glBindBufferRange(GL_UNIFORM_BUFFER, instanceDrawerPlaceBinding, d->placeBuffer,
-                                  GLintptr(from * sizeof(SceneInstanceDrawerPlace)),
-                                  GLsizeiptr(instanceDrawerBlockPlaces * sizeof(SceneInstanceDrawerPlace)));
-            gl->glUniform1i(d->depthPlaceBase, GLint(first - from));
-            if (batch.vao) {
-                gl->glBindVertexArray(batch.vao);
-                gl->glDrawElements(GL_TRIANGLES, GLsizei(count) * batch.indicesPerPlace, GL_UNSIGNED_INT, nullptr);
-            } else {
-                gl->glBindVertexArray(gpu.vao);
-                const GLsizei firstIndex = gpu.planes.empty() ? 0 : gpu.subsets[subset].first;
-                const GLint baseVertex = gpu.planes.empty() ? 0 : gpu.subsetBase[subset];
-                gl->glDrawElementsBaseVertex(GL_TRIANGLES, batch.indicesPerPlace, GL_UNSIGNED_INT,
-                                             reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)),
-                                             baseVertex);
+        size_t runFirst = 0;
+        for (const auto& [subset, runCount] : runs) {
+            Impl::Batch& batch = d->batch(gpu, subset, flushTriangles);
+            for (size_t done = 0; done < runCount;) {
+                const size_t first = runFirst + done;
+                const size_t from = first - first % d->alignPlaces;
+                const size_t count =
+                    std::min({size_t(batch.places), runCount - done, from + instanceDrawerBlockPlaces - first});
+                gl->glBindBufferRange(GL_UNIFORM_BUFFER, instanceDrawerPlaceBinding, d->placeBuffer,
+                                      GLintptr(from * sizeof(SceneInstanceDrawerPlace)),
+                                      GLsizeiptr(instanceDrawerBlockPlaces * sizeof(SceneInstanceDrawerPlace)));
+                gl->glUniform1i(d->depthPlaceBase, GLint(first - from));
+                if (batch.vao) {
+                    gl->glBindVertexArray(batch.vao);
+                    gl->glDrawElements(GL_TRIANGLES, GLsizei(count) * batch.indicesPerPlace, GL_UNSIGNED_INT, nullptr);
+                } else {
+                    gl->glBindVertexArray(gpu.vao);
+                    const GLsizei firstIndex = gpu.planes.empty() ? 0 : gpu.subsets[subset].first;
+                    const GLint baseVertex = gpu.planes.empty() ? 0 : gpu.subsetBase[subset];
+                    gl->glDrawElementsBaseVertex(GL_TRIANGLES, batch.indicesPerPlace, GL_UNSIGNED_INT,
+                                                 reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)),
+                                                 baseVertex);
+                }
+                done += count;
+                unflushed += count * size_t(batch.indicesPerPlace / 3);
+                if (unflushed >= size_t(std::max(1, flushTriangles))) {
+                    gl->glFlush();
+                    unflushed = 0;
+                }
             }
-            first += count;
-            unflushed += count * size_t(batch.indicesPerPlace / 3);
-            if (unflushed >= size_t(std::max(1, flushTriangles))) {
-                gl->glFlush();
-                unflushed = 0;
-            }
+            runFirst += runCount;
         }
     }
     gl->glBindVertexArray(0);

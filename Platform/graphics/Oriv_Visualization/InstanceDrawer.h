@@ -72,7 +72,7 @@ public:
 
     // Draws the depth of the places the light's volume holds into the bound
     // shadow map (ShadowPass::render's `more`), each at the level its
-    // distance from `eye` gives, all its faces.
+    // distance from `eye` gives.
     void drawShadowCasters(const ModelInstances& placed, const Mat4d& lightViewProjection, const Vec3d& lightOrigin,
                            const Vec3d& eye, int flushTriangles);
 
