@@ -280,6 +280,7 @@ struct SceneInstanceDrawer::Impl {
                              std::vector<uint32_t>& indices);
     Batch& batch(GpuLevel& level, size_t subset, int flushTriangles);
     ColourProgram* colourFor(int features);
+    void drawBatch(const GpuLevel& level, const Batch& batch, size_t subset, size_t count);
     void setShadowUniforms(const ColourProgram& program, const Shadows& shadows, const Vec3d& placesOrigin);
     bool depthProgramMade();
     void makeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, GLuint& copies,
@@ -573,6 +574,23 @@ SceneInstanceDrawer::Impl::Batch& SceneInstanceDrawer::Impl::batch(GpuLevel& lev
     return level.batches.emplace(subset, made).first->second;
 }
 
+// One call of `count` places of a run, with the block's range bound.
+void SceneInstanceDrawer::Impl::drawBatch(const GpuLevel& level, const Batch& batch, size_t subset, size_t count)
+{
+    if (batch.vao) {
+        gl->glBindVertexArray(batch.vao);
+        gl->glDrawElements(GL_TRIANGLES, GLsizei(count) * batch.indicesPerPlace, GL_UNSIGNED_INT, nullptr);
+        return;
+    }
+    // One place a call from the level's own buffers, whose vertices are all
+    // of copy 0.
+    gl->glBindVertexArray(level.vao);
+    const GLsizei firstIndex = level.planes.empty() ? 0 : level.subsets[subset].first;
+    const GLint baseVertex = level.planes.empty() ? 0 : level.subsetBase[subset];
+    gl->glDrawElementsBaseVertex(GL_TRIANGLES, batch.indicesPerPlace, GL_UNSIGNED_INT,
+                                 reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)), baseVertex);
+}
+
 void SceneInstanceDrawer::Impl::free(GpuLevel& level)
 {
     gl->glDeleteVertexArrays(1, &level.vao);
@@ -727,19 +745,7 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
                 if (frame.idPass)
                     gl->glUniform1ui(d->objectBase, objectBase + uint32_t(from));
                 gl->glUniform1i(placeBase, GLint(first - from));
-                if (batch.vao) {
-                    gl->glBindVertexArray(batch.vao);
-                    gl->glDrawElements(GL_TRIANGLES, GLsizei(count) * batch.indicesPerPlace, GL_UNSIGNED_INT, nullptr);
-                } else {
-                    // One place a call from the level's own buffers, whose
-                    // vertices are all of copy 0.
-                    gl->glBindVertexArray(gpu.vao);
-                    const GLsizei firstIndex = gpu.planes.empty() ? 0 : gpu.subsets[subset].first;
-                    const GLint baseVertex = gpu.planes.empty() ? 0 : gpu.subsetBase[subset];
-                    gl->glDrawElementsBaseVertex(GL_TRIANGLES, batch.indicesPerPlace, GL_UNSIGNED_INT,
-                                                 reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)),
-                                                 baseVertex);
-                }
+                d->drawBatch(gpu, batch, subset, count);
                 ++counts.drawCalls;
                 unflushed += count * size_t(batch.indicesPerPlace / 3);
                 if (unflushed >= size_t(std::max(1, frame.flushTriangles)) && first + count < chosen.size()) {
@@ -907,17 +913,7 @@ void SceneInstanceDrawer::drawShadowCasters(const ModelInstances& placed, const 
                                       GLintptr(from * sizeof(SceneInstanceDrawerPlace)),
                                       GLsizeiptr(instanceDrawerBlockPlaces * sizeof(SceneInstanceDrawerPlace)));
                 gl->glUniform1i(d->depthPlaceBase, GLint(first - from));
-                if (batch.vao) {
-                    gl->glBindVertexArray(batch.vao);
-                    gl->glDrawElements(GL_TRIANGLES, GLsizei(count) * batch.indicesPerPlace, GL_UNSIGNED_INT, nullptr);
-                } else {
-                    gl->glBindVertexArray(gpu.vao);
-                    const GLsizei firstIndex = gpu.planes.empty() ? 0 : gpu.subsets[subset].first;
-                    const GLint baseVertex = gpu.planes.empty() ? 0 : gpu.subsetBase[subset];
-                    gl->glDrawElementsBaseVertex(GL_TRIANGLES, batch.indicesPerPlace, GL_UNSIGNED_INT,
-                                                 reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)),
-                                                 baseVertex);
-                }
+                d->drawBatch(gpu, batch, subset, count);
                 done += count;
                 unflushed += count * size_t(batch.indicesPerPlace / 3);
                 if (unflushed >= size_t(std::max(1, flushTriangles))) {
