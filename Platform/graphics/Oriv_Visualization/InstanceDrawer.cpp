@@ -3,6 +3,7 @@
 #include "BrivoCamera.h"
 #include "ModelInstances.h"
 #include "SceneMesh.h"
+#include "ShadowPass.h"
 
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/BBox.h>
@@ -90,6 +91,10 @@ void main()
 #if HIGHLIGHT
     placeHighlight = places[4 * place + 3];
 #endif
+#if SHADOWS
+    vec4 model = vec4(position, 1.0);
+    shadowCoord = shadowMatrix * vec4(dot(row0, model), dot(row1, model), dot(row2, model), 1.0);
+#endif
 }
 )";
 
@@ -114,6 +119,9 @@ void main()
     vec3 rgb = vertexColor.rgb;
 #else
     vec3 rgb = vertexColor.rgb * shade * lightScale;
+#endif
+#if SHADOWS
+    rgb *= 1.0 - shadowStrength * (1.0 - sunLight());
 #endif
 #if ADJUST
     if (colorize == 1) {
@@ -154,6 +162,21 @@ void main()
 }
 )";
 
+// The places' depth seen from the sun.
+const char* const instanceDrawerDepthVertex = R"(
+void main()
+{
+    vec4 row0, row1, row2;
+    gl_Position = placed(placeIndex(), row0, row1, row2);
+}
+)";
+
+const char* const instanceDrawerDepthFragment = R"(#version 330 core
+void main()
+{
+}
+)";
+
 } // namespace
 
 // A corner of a model as it goes up (named outside the anonymous
@@ -184,7 +207,9 @@ constexpr size_t instanceDrawerBlockPlaces = 256;
 constexpr GLuint instanceDrawerPlaceBinding = 3;
 
 // The colour programs' features.
-constexpr int instanceDrawerFlatColour = 1, instanceDrawerHighlight = 2, instanceDrawerAdjust = 4;
+constexpr int instanceDrawerFlatColour = 1, instanceDrawerHighlight = 2, instanceDrawerAdjust = 4,
+              instanceDrawerShadow = 8;
+constexpr size_t instanceDrawerColourPrograms = 16;
 
 // A closed level of few planes (a coarse box) goes up with its triangles
 // by plane, and each subset of planes has its run of indices: a place draws
@@ -229,8 +254,15 @@ struct SceneInstanceDrawer::Impl {
         bool tried = false;
         GLint mvp = -1, viewAxis = -1, lightScale = -1, brightness = -1, contrast = -1, colorize = -1;
         GLint placeBase = -1;
+        GLint shadowMatrix = -1, shadowMap = -1, shadowBias = -1, shadowTexel = -1, shadowStrength = -1,
+              sunBelow = -1;
     };
-    std::array<ColourProgram, 8> colour;
+    std::array<ColourProgram, instanceDrawerColourPrograms> colour;
+    // The depth program of the shadow map, made when first cast.
+    GLuint depthProgram = 0;
+    bool depthTried = false;
+    GLint depthMvp = -1, depthPlaceBase = -1;
+    std::vector<std::vector<uint32_t>> castByLevel; // places cast, by level
     Compile compile;
     GLuint colourProgram = 0, idProgram = 0; // colourProgram: that of every feature
     GLint idMvp = -1, objectBase = -1;
@@ -248,6 +280,9 @@ struct SceneInstanceDrawer::Impl {
                              std::vector<uint32_t>& indices);
     Batch& batch(GpuLevel& level, size_t subset, int flushTriangles);
     ColourProgram* colourFor(int features);
+    void drawBatch(const GpuLevel& level, const Batch& batch, size_t subset, size_t count);
+    void setShadowUniforms(const ColourProgram& program, const Shadows& shadows, const Vec3d& placesOrigin);
+    bool depthProgramMade();
     void makeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, GLuint& copies,
                      const std::vector<SceneInstanceDrawerVertex>& vertices, const std::vector<uint32_t>& indices,
                      const std::vector<float>& copyOf);
@@ -463,15 +498,17 @@ void SceneInstanceDrawer::Impl::makeBuffers(GLuint& vao, GLuint& vbo, GLuint& ib
 
 SceneInstanceDrawer::Impl::ColourProgram* SceneInstanceDrawer::Impl::colourFor(int features)
 {
-    ColourProgram& p = colour[size_t(features & 7)];
+    ColourProgram& p = colour[size_t(features) % instanceDrawerColourPrograms];
     if (!p.tried) {
         p.tried = true;
         const auto on = [features](int feature) { return (features & feature) ? "1\n" : "0\n"; };
+        const bool shadows = (features & instanceDrawerShadow) != 0;
         const std::string header = std::string("#version 330 core\n#define FLAT_COLOUR ") + on(instanceDrawerFlatColour)
                                    + "#define HIGHLIGHT " + on(instanceDrawerHighlight) + "#define ADJUST "
-                                   + on(instanceDrawerAdjust);
-        const std::string vertex = header + instanceDrawerPlaceGlsl + instanceDrawerColourVertex;
-        const std::string fragment = header + instanceDrawerColourFragment;
+                                   + on(instanceDrawerAdjust) + "#define SHADOWS " + on(instanceDrawerShadow);
+        const std::string vertex =
+            header + instanceDrawerPlaceGlsl + (shadows ? ShadowPass::VertexGlsl() : "") + instanceDrawerColourVertex;
+        const std::string fragment = header + (shadows ? ShadowPass::FragmentGlsl() : "") + instanceDrawerColourFragment;
         p.program = compile(vertex.c_str(), fragment.c_str());
         if (p.program) {
             const auto at = [&](const char* name) { return gl->glGetUniformLocation(p.program, name); };
@@ -482,6 +519,12 @@ SceneInstanceDrawer::Impl::ColourProgram* SceneInstanceDrawer::Impl::colourFor(i
             p.contrast = at("contrast");
             p.colorize = at("colorize");
             p.placeBase = at("placeBase");
+            p.shadowMatrix = at("shadowMatrix");
+            p.shadowMap = at("shadowMap");
+            p.shadowBias = at("shadowBias");
+            p.shadowTexel = at("shadowTexel");
+            p.shadowStrength = at("shadowStrength");
+            p.sunBelow = at("sunBelow");
             gl->glUniformBlockBinding(p.program, gl->glGetUniformBlockIndex(p.program, "Places"),
                                       instanceDrawerPlaceBinding);
         }
@@ -531,6 +574,23 @@ SceneInstanceDrawer::Impl::Batch& SceneInstanceDrawer::Impl::batch(GpuLevel& lev
     return level.batches.emplace(subset, made).first->second;
 }
 
+// One call of `count` places of a run, with the block's range bound.
+void SceneInstanceDrawer::Impl::drawBatch(const GpuLevel& level, const Batch& batch, size_t subset, size_t count)
+{
+    if (batch.vao) {
+        gl->glBindVertexArray(batch.vao);
+        gl->glDrawElements(GL_TRIANGLES, GLsizei(count) * batch.indicesPerPlace, GL_UNSIGNED_INT, nullptr);
+        return;
+    }
+    // One place a call from the level's own buffers, whose vertices are all
+    // of copy 0.
+    gl->glBindVertexArray(level.vao);
+    const GLsizei firstIndex = level.planes.empty() ? 0 : level.subsets[subset].first;
+    const GLint baseVertex = level.planes.empty() ? 0 : level.subsetBase[subset];
+    gl->glDrawElementsBaseVertex(GL_TRIANGLES, batch.indicesPerPlace, GL_UNSIGNED_INT,
+                                 reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)), baseVertex);
+}
+
 void SceneInstanceDrawer::Impl::free(GpuLevel& level)
 {
     gl->glDeleteVertexArrays(1, &level.vao);
@@ -570,7 +630,8 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
     const int frameFeatures = (frame.highlight ? instanceDrawerHighlight : 0)
                               | (frame.colorize != 0 || frame.brightness != 0.0f || frame.contrast != 0.0f
                                      ? instanceDrawerAdjust
-                                     : 0);
+                                     : 0)
+                              | (frame.shadows ? instanceDrawerShadow : 0);
     const Impl::ColourProgram* current = nullptr;
     const auto& levels = placed.model().levels();
     for (size_t l = 0; l < levels.size() && l < d->selection.byLevel.size(); ++l) {
@@ -595,6 +656,8 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
                 gl->glUniform1f(program->brightness, frame.brightness);
                 gl->glUniform1f(program->contrast, frame.contrast);
                 gl->glUniform1i(program->colorize, frame.colorize);
+                if (frame.shadows)
+                    d->setShadowUniforms(*program, *frame.shadows, placed.origin());
             }
         }
         // Runs of places that see the same planes, each drawn with those
@@ -682,19 +745,7 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
                 if (frame.idPass)
                     gl->glUniform1ui(d->objectBase, objectBase + uint32_t(from));
                 gl->glUniform1i(placeBase, GLint(first - from));
-                if (batch.vao) {
-                    gl->glBindVertexArray(batch.vao);
-                    gl->glDrawElements(GL_TRIANGLES, GLsizei(count) * batch.indicesPerPlace, GL_UNSIGNED_INT, nullptr);
-                } else {
-                    // One place a call from the level's own buffers, whose
-                    // vertices are all of copy 0.
-                    gl->glBindVertexArray(gpu.vao);
-                    const GLsizei firstIndex = gpu.planes.empty() ? 0 : gpu.subsets[subset].first;
-                    const GLint baseVertex = gpu.planes.empty() ? 0 : gpu.subsetBase[subset];
-                    gl->glDrawElementsBaseVertex(GL_TRIANGLES, batch.indicesPerPlace, GL_UNSIGNED_INT,
-                                                 reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)),
-                                                 baseVertex);
-                }
+                d->drawBatch(gpu, batch, subset, count);
                 ++counts.drawCalls;
                 unflushed += count * size_t(batch.indicesPerPlace / 3);
                 if (unflushed >= size_t(std::max(1, frame.flushTriangles)) && first + count < chosen.size()) {
@@ -714,6 +765,167 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl->glBindBufferBase(GL_UNIFORM_BUFFER, instanceDrawerPlaceBinding, 0);
     gl->glUseProgram(0);
+}
+
+// The map's lookup as the scene's programs make it (ShadowPass), for places
+// around `placesOrigin`; the map is on unit 3. A program built without
+// shadows has none of these and takes none.
+void SceneInstanceDrawer::Impl::setShadowUniforms(const ColourProgram& program, const Shadows& shadows,
+                                                  const Vec3d& placesOrigin)
+{
+    if (program.shadowMatrix < 0)
+        return;
+    const Mat4d m = ShadowPass::ShadowMatrix(shadows.lightViewProjection, shadows.lightOrigin, placesOrigin);
+    float values[16];
+    for (int i = 0; i < 16; ++i)
+        values[i] = float(m[i]);
+    gl->glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, values);
+    gl->glUniform1i(program.shadowMap, 3);
+    gl->glUniform1f(program.shadowBias, shadows.bias);
+    gl->glUniform1f(program.shadowTexel, shadows.texel);
+    gl->glUniform1f(program.shadowStrength, shadows.strength);
+    gl->glUniform1i(program.sunBelow, shadows.sunBelow ? 1 : 0);
+}
+
+bool SceneInstanceDrawer::Impl::depthProgramMade()
+{
+    if (!depthTried) {
+        depthTried = true;
+        const std::string vertex = std::string("#version 330 core\n") + instanceDrawerPlaceGlsl + instanceDrawerDepthVertex;
+        depthProgram = compile(vertex.c_str(), instanceDrawerDepthFragment);
+        if (depthProgram) {
+            depthMvp = gl->glGetUniformLocation(depthProgram, "modelViewProjection");
+            depthPlaceBase = gl->glGetUniformLocation(depthProgram, "placeBase");
+            gl->glUniformBlockBinding(depthProgram, gl->glGetUniformBlockIndex(depthProgram, "Places"),
+                                      instanceDrawerPlaceBinding);
+        } else {
+            KVON_LOG(Log::Error, "renderer: placed models cast no shadows: their depth shader does not build");
+        }
+    }
+    return depthProgram != 0;
+}
+
+namespace {
+
+// Whether a world box lies wholly beyond one side of the light's volume
+// (-1: outside, 1: wholly inside, 0: across an edge).
+int instanceDrawerInLight(const BBox3d& box, const Mat4d& lightViewProjection, const Vec3d& lightOrigin)
+{
+    bool outside[6] = {true, true, true, true, true, true};
+    bool inside = true;
+    for (int k = 0; k < 8; ++k) {
+        const Vec3d c((k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y,
+                      (k & 4) ? box.max.z : box.min.z);
+        const Vec<4, double> q =
+            lightViewProjection * Vec<4, double>(c.x - lightOrigin.x, c.y - lightOrigin.y, c.z - lightOrigin.z, 1.0);
+        for (int axis = 0; axis < 3; ++axis) {
+            outside[2 * axis] = outside[2 * axis] && q[axis] < -1.0;
+            outside[2 * axis + 1] = outside[2 * axis + 1] && q[axis] > 1.0;
+            inside = inside && q[axis] >= -1.0 && q[axis] <= 1.0;
+        }
+    }
+    if (std::find(std::begin(outside), std::end(outside), true) != std::end(outside))
+        return -1;
+    return inside ? 1 : 0;
+}
+
+} // namespace
+
+void SceneInstanceDrawer::drawShadowCasters(const ModelInstances& placed, const Mat4d& lightViewProjection,
+                                            const Vec3d& lightOrigin, const Vec3d& eye, int flushTriangles)
+{
+    if (!isValid() || placed.count() == 0 || !d->depthProgramMade())
+        return;
+    const int whole = instanceDrawerInLight(placed.bounds(), lightViewProjection, lightOrigin);
+    if (whole < 0)
+        return;
+    const auto& levels = placed.model().levels();
+    d->castByLevel.resize(levels.size());
+    for (auto& list : d->castByLevel)
+        list.clear();
+    for (size_t i = 0; i < placed.count(); ++i) {
+        if (whole == 0 && instanceDrawerInLight(placed.bounds(i), lightViewProjection, lightOrigin) < 0)
+            continue;
+        const size_t level = std::min(placed.levelOf(i, eye), levels.size() - 1);
+        d->castByLevel[level].push_back(uint32_t(i));
+    }
+    QOpenGLFunctions_3_3_Core* gl = d->gl;
+    gl->glUseProgram(d->depthProgram);
+    const Mat4d m = lightViewProjection * Mat4d::translation(placed.origin() - lightOrigin);
+    float mvp[16];
+    for (int i = 0; i < 16; ++i)
+        mvp[i] = float(m[i]);
+    gl->glUniformMatrix4fv(d->depthMvp, 1, GL_FALSE, mvp);
+    // Towards the sun: against the light's depth axis.
+    const Vec3d towardsSun = -Vec3d(m(2, 0), m(2, 1), m(2, 2)).normalized();
+    size_t unflushed = 0;
+    for (size_t l = 0; l < levels.size(); ++l) {
+        std::vector<uint32_t>& cast = d->castByLevel[l];
+        if (cast.empty())
+            continue;
+        Impl::GpuLevel& gpu = d->upload(levels[l].mesh, flushTriangles);
+        // A closed level of few planes casts the planes facing the sun: the
+        // nearest depth is theirs, and half the corners go.
+        std::vector<std::pair<size_t, size_t>> runs; // subset, places
+        if (!gpu.planes.empty()) {
+            d->seen.resize(cast.size());
+            std::vector<size_t> perSubset(gpu.subsets.size(), 0);
+            for (size_t k = 0; k < cast.size(); ++k) {
+                const Vec3d local = placed.inverse(cast[k]).transformVector(towardsSun);
+                uint8_t mask = 0;
+                for (size_t p = 0; p < gpu.planes.size(); ++p)
+                    if (dot(gpu.planes[p].normal, local) > 0.0)
+                        mask = uint8_t(mask | (1u << p));
+                if (mask == 0) // edge-on to every plane: cast them all
+                    mask = uint8_t(gpu.subsets.size() - 1);
+                d->seen[k] = mask;
+                ++perSubset[mask];
+            }
+            std::vector<size_t> start(gpu.subsets.size(), 0);
+            for (size_t mask = 1; mask < gpu.subsets.size(); ++mask)
+                start[mask] = start[mask - 1] + perSubset[mask - 1];
+            d->ordered.resize(cast.size());
+            for (size_t k = 0; k < cast.size(); ++k)
+                d->ordered[start[d->seen[k]]++] = cast[k];
+            cast.swap(d->ordered);
+            for (size_t mask = 1; mask < gpu.subsets.size(); ++mask)
+                if (perSubset[mask])
+                    runs.emplace_back(mask, perSubset[mask]);
+        } else {
+            runs.emplace_back(0, cast.size());
+        }
+        d->places.assign(cast.size() + instanceDrawerBlockPlaces, SceneInstanceDrawerPlace{});
+        for (size_t k = 0; k < cast.size(); ++k)
+            std::memcpy(d->places[k].rows, placed.rows(cast[k]).data(), sizeof d->places[k].rows);
+        gl->glBindBuffer(GL_UNIFORM_BUFFER, d->placeBuffer);
+        gl->glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(d->places.size() * sizeof(SceneInstanceDrawerPlace)),
+                         d->places.data(), GL_STREAM_DRAW);
+        gl->glBindBuffer(GL_UNIFORM_BUFFER, 0);
+        size_t runFirst = 0;
+        for (const auto& [subset, runCount] : runs) {
+            Impl::Batch& batch = d->batch(gpu, subset, flushTriangles);
+            for (size_t done = 0; done < runCount;) {
+                const size_t first = runFirst + done;
+                const size_t from = first - first % d->alignPlaces;
+                const size_t count =
+                    std::min({size_t(batch.places), runCount - done, from + instanceDrawerBlockPlaces - first});
+                gl->glBindBufferRange(GL_UNIFORM_BUFFER, instanceDrawerPlaceBinding, d->placeBuffer,
+                                      GLintptr(from * sizeof(SceneInstanceDrawerPlace)),
+                                      GLsizeiptr(instanceDrawerBlockPlaces * sizeof(SceneInstanceDrawerPlace)));
+                gl->glUniform1i(d->depthPlaceBase, GLint(first - from));
+                d->drawBatch(gpu, batch, subset, count);
+                done += count;
+                unflushed += count * size_t(batch.indicesPerPlace / 3);
+                if (unflushed >= size_t(std::max(1, flushTriangles))) {
+                    gl->glFlush();
+                    unflushed = 0;
+                }
+            }
+            runFirst += runCount;
+        }
+    }
+    gl->glBindVertexArray(0);
+    gl->glBindBufferBase(GL_UNIFORM_BUFFER, instanceDrawerPlaceBinding, 0);
 }
 
 void SceneInstanceDrawer::collectGarbage()
@@ -741,6 +953,10 @@ void SceneInstanceDrawer::release()
     }
     if (d->idProgram)
         d->gl->glDeleteProgram(d->idProgram);
+    if (d->depthProgram)
+        d->gl->glDeleteProgram(d->depthProgram);
+    d->depthProgram = 0;
+    d->depthTried = true;
     d->colourProgram = d->idProgram = 0;
     if (d->placeBuffer)
         d->gl->glDeleteBuffers(1, &d->placeBuffer);

@@ -40,6 +40,14 @@ public:
     // Whether its programs compiled (logged once when not).
     bool isValid() const;
 
+    // The frame's sun shadow map (ShadowPass), bound on texture unit 3 as
+    // the scene's programs read it.
+    struct Shadows {
+        Mat4d lightViewProjection;
+        Vec3d lightOrigin;
+        float bias = 0.0f, texel = 0.0f, strength = 0.0f;
+        bool sunBelow = false;
+    };
     struct Frame {
         const BrivoCamera* camera = nullptr;
         Mat4d projection;
@@ -51,6 +59,7 @@ public:
         // A place's highlight colour; false: none. Null: nothing highlighted.
         std::function<bool(const ObjectInfo&, Color&)> highlight;
         int flushTriangles = 25000;
+        const Shadows* shadows = nullptr; // null: no shadows (and none looked up)
     };
     struct Counts {
         size_t instances = 0, culled = 0, triangles = 0, drawCalls = 0;
@@ -60,6 +69,12 @@ public:
     // past them.
     void draw(const ModelInstances& placed, const Frame& frame, uint32_t& objectBase, std::vector<ObjectInfo>* objects,
               Counts& counts);
+
+    // Draws the depth of the places the light's volume holds into the bound
+    // shadow map (ShadowPass::render's `more`), each at the level its
+    // distance from `eye` gives.
+    void drawShadowCasters(const ModelInstances& placed, const Mat4d& lightViewProjection, const Vec3d& lightOrigin,
+                           const Vec3d& eye, int flushTriangles);
 
     // Frees the GPU copies of models no longer held anywhere.
     void collectGarbage();

@@ -394,6 +394,9 @@ enum SceneRendererColourFeature {
     sceneRendererColourPrograms = 64
 };
 
+// How much of the light a surface in the sun's shadow loses, in every program.
+constexpr float sceneRendererShadowStrength = 0.4f;
+
 void sceneRendererToFloats(const Mat4d& m, float* out)
 {
     for (int i = 0; i < 16; ++i)
@@ -753,6 +756,7 @@ struct SceneRenderer::Impl {
     double effectsTime = 0.0;
     // Placed models (RenderList::Entry::instances), made at their first draw.
     std::unique_ptr<SceneInstanceDrawer> instanceDrawer;
+    SceneInstanceDrawer& instanceDrawerMade();
     void drawInstances(const RenderList::Entry& entry, const BrivoCamera& camera, const Mat4d& projection,
                        const Frustum* frustum, bool idPass, uint32_t& objectBase, std::vector<ObjectInfo>* objects);
     // The sun's shadows of this colour frame: on, the map fitted, or the sun
@@ -771,6 +775,14 @@ struct SceneRenderer::Impl {
     Vec3d shadowMapOrigin;
     int shadowMapSize = 0;
     bool shadowMapWhole = false;
+    // The placed models the map holds, and the eye their levels were
+    // chosen for.
+    std::vector<std::shared_ptr<const ModelInstances>> shadowPlaced;
+    Vec3d shadowPlacedEye;
+    // Draws the places of `placed` into the bound map, each at the level
+    // the colour image draws it at (a coarser one would shade its own
+    // finer form).
+    void castPlacedShadows(const std::vector<std::shared_ptr<const ModelInstances>>& placed, const Vec3d& eye);
     // Draws the shadow map of this frame where the options ask for shadows.
     void prepareShadows(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                         const BrivoCamera& camera, const Region& region);
@@ -973,7 +985,7 @@ void SceneRenderer::Impl::setFrameUniforms(const ColourProgram& p)
     gl->glUniform4fv(p.highlightColors, sceneRendererHighlightColours, palette);
     gl->glUniform1f(p.shadowBias, shadowBias);
     gl->glUniform1f(p.shadowTexel, shadowTexel);
-    gl->glUniform1f(p.shadowStrength, 0.4f);
+    gl->glUniform1f(p.shadowStrength, sceneRendererShadowStrength);
     gl->glUniform1i(p.sunBelow, sunBelow ? 1 : 0);
 }
 
@@ -1438,12 +1450,16 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         bool rebound = false;
         const ColourProgram& colourProgram =
             idPass || waterShaded ? colour[0] : colourProgramFor(features, rebound);
-        const GLuint meshProgram = idPass ? idProgram : waterShaded ? water.program() : colourProgram.program;
+        const GLuint meshProgram = idPass                ? idProgram
+                                   : waterShaded ? water.programFor(gl, shadowsThisFrame)
+                                                 : colourProgram.program;
         if (waterShaded && !waterFrame) {
             waterFrame = true;
+            const WaterPass::Shadows waterShadows{shadowBias, shadowTexel, sceneRendererShadowStrength, sunBelow};
             water.beginFrame(gl, options, shownTime, camera.projectionMatrix(region.width, region.height)
                                                              * camera.viewMatrix(camera.viewPoint().eye),
-                             backgroundImage.isNull() ? 0 : background.texture, Vec3d(0.62, 0.74, 0.86), geocentric);
+                             backgroundImage.isNull() ? 0 : background.texture, Vec3d(0.62, 0.74, 0.86), geocentric,
+                             shadowsThisFrame ? &waterShadows : nullptr);
             rebound = true;
         }
         if (meshProgram != program || rebound) {
@@ -1477,7 +1493,11 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         float mvp[16];
         sceneRendererToFloats(projection * camera.viewMatrix(mesh->origin), mvp);
         if (waterShaded) {
-            water.prepareMesh(gl, mvp, mesh->origin, camera.viewPoint().eye);
+            float shadowMatrix[16];
+            if (shadowsThisFrame)
+                sceneRendererToFloats(ShadowPass::ShadowMatrix(lightViewProjection, lightOrigin, mesh->origin),
+                                      shadowMatrix);
+            water.prepareMesh(gl, mvp, mesh->origin, camera.viewPoint().eye, shadowsThisFrame ? shadowMatrix : nullptr);
         } else {
             gl->glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp);
             if (shadowsThisFrame) {
@@ -1770,9 +1790,7 @@ void SceneRenderer::Impl::drawInstances(const RenderList::Entry& entry, const Br
                                         const Mat4d& projection, const Frustum* frustum, bool idPass,
                                         uint32_t& objectBase, std::vector<ObjectInfo>* objects)
 {
-    if (!instanceDrawer)
-        instanceDrawer = std::make_unique<SceneInstanceDrawer>(
-            gl, [this](const char* vertex, const char* fragment) { return compile(vertex, fragment); });
+    SceneInstanceDrawer& drawer = instanceDrawerMade();
     SceneInstanceDrawer::Frame frame;
     frame.camera = &camera;
     frame.projection = projection;
@@ -1794,13 +1812,40 @@ void SceneRenderer::Impl::drawInstances(const RenderList::Entry& entry, const Br
             colour = it->second;
             return true;
         };
+    SceneInstanceDrawer::Shadows shadows;
+    if (!idPass && shadowsThisFrame) {
+        shadows.lightViewProjection = lightViewProjection;
+        shadows.lightOrigin = lightOrigin;
+        shadows.bias = shadowBias;
+        shadows.texel = shadowTexel;
+        shadows.strength = sceneRendererShadowStrength;
+        shadows.sunBelow = sunBelow;
+        frame.shadows = &shadows;
+    }
     SceneInstanceDrawer::Counts drawn;
     for (const auto& placed : entry.instances)
-        instanceDrawer->draw(*placed, frame, objectBase, objects, drawn);
+        drawer.draw(*placed, frame, objectBase, objects, drawn);
     counts.instances += drawn.instances;
     counts.instancesCulled += drawn.culled;
     counts.triangles += drawn.triangles;
     counts.drawCalls += drawn.drawCalls;
+}
+
+SceneInstanceDrawer& SceneRenderer::Impl::instanceDrawerMade()
+{
+    if (!instanceDrawer)
+        instanceDrawer = std::make_unique<SceneInstanceDrawer>(
+            gl, [this](const char* vertex, const char* fragment) { return compile(vertex, fragment); });
+    return *instanceDrawer;
+}
+
+void SceneRenderer::Impl::castPlacedShadows(const std::vector<std::shared_ptr<const ModelInstances>>& placed,
+                                            const Vec3d& eye)
+{
+    SceneInstanceDrawer& drawer = instanceDrawerMade();
+    const int flush = int(sceneRendererFlushTriangles());
+    for (const auto& models : placed)
+        drawer.drawShadowCasters(*models, lightViewProjection, lightOrigin, eye, flush);
 }
 
 void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
@@ -1809,6 +1854,7 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
     sunBelow = false;
     if (!options.shadows || !camera.hasView() || region.width <= 0 || region.height <= 0) {
         shadowCasters.clear();
+        shadowPlaced.clear();
         shadowMapWhole = false;
         return;
     }
@@ -1847,6 +1893,7 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
         return;
     std::vector<ShadowPass::Caster> casters;
     std::vector<std::shared_ptr<const SceneMesh>> castBy;
+    std::vector<std::shared_ptr<const ModelInstances>> placedCasters;
     bool whole = true;
     const auto cast = [&](const std::shared_ptr<const SceneMesh>& mesh) {
         // Areas lying on the ground shade nothing; see-through shapes neither.
@@ -1885,6 +1932,7 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
         }
         if (std::find(std::begin(outside), std::end(outside), true) != std::end(outside))
             continue;
+        placedCasters.insert(placedCasters.end(), entry->instances.begin(), entry->instances.end());
         // The coarsest level within a texel of the map: the sun sees every
         // place from the same distance.
         int level = 0;
@@ -1902,13 +1950,24 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
     }
     if (!shadowPass)
         shadowPass = std::make_unique<ShadowPass>(gl);
-    const bool kept = shadowMapWhole && whole && castBy == shadowCasters && shadowMapSize == mapSize
+    // Places whose levels go by the eye's distance are cast again when it moves.
+    const bool placedKept =
+        placedCasters == shadowPlaced
+        && (eye == shadowPlacedEye || std::none_of(placedCasters.begin(), placedCasters.end(), [](const auto& placed) {
+                return placed->model().levels().size() > 1;
+            }));
+    const bool kept = shadowMapWhole && whole && castBy == shadowCasters && placedKept && shadowMapSize == mapSize
                       && shadowMapMatrix == lightViewProjection && shadowMapOrigin == lightOrigin;
     if (!kept) {
         shadowMapWhole = false;
-        if (!shadowPass->render(casters, lightViewProjection, lightOrigin, mapSize))
+        std::function<void()> castPlaced;
+        if (!placedCasters.empty())
+            castPlaced = [&] { castPlacedShadows(placedCasters, eye); };
+        if (!shadowPass->render(casters, lightViewProjection, lightOrigin, mapSize, castPlaced))
             return;
         shadowCasters = std::move(castBy);
+        shadowPlaced = std::move(placedCasters);
+        shadowPlacedEye = eye;
         shadowMapMatrix = lightViewProjection;
         shadowMapOrigin = lightOrigin;
         shadowMapSize = mapSize;

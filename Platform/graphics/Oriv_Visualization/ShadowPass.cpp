@@ -177,7 +177,7 @@ void ShadowPass::abandon()
 }
 
 bool ShadowPass::render(const std::vector<Caster>& casters, const Mat4d& lightViewProjection, const Vec3d& origin,
-                        int mapSize)
+                        int mapSize, const std::function<void()>& more)
 {
     if (m_failed)
         return false;
@@ -244,6 +244,8 @@ bool ShadowPass::render(const std::vector<Caster>& casters, const Mat4d& lightVi
         gl->glBindVertexArray(caster.vao);
         gl->glDrawElements(GL_TRIANGLES, caster.indexCount, GL_UNSIGNED_INT, nullptr);
     }
+    if (more)
+        more();
     gl->glBindVertexArray(0);
     gl->glUseProgram(0);
     gl->glDisable(GL_POLYGON_OFFSET_FILL);

@@ -13,6 +13,7 @@
 #include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/Math/Vec.h>
 
+#include <functional>
 #include <vector>
 
 class QOpenGLFunctions_3_3_Core;
@@ -56,10 +57,11 @@ public:
     void abandon();
 
     // Draws the casters' depth into a map `mapSize` wide (made or resized
-    // as needed), then binds the framebuffer and viewport that were bound
+    // as needed), then `more` (with its own program, into the same map and
+    // depth offset), then binds the framebuffer and viewport that were bound
     // before. False where the map cannot be made (logged once).
     bool render(const std::vector<Caster>& casters, const Mat4d& lightViewProjection, const Vec3d& origin,
-                int mapSize);
+                int mapSize, const std::function<void()>& more = {});
     // The map as a depth texture with comparison on; 0 before render.
     unsigned int texture() const { return m_texture; }
 

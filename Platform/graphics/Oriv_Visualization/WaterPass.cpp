@@ -1,11 +1,13 @@
 #include "WaterPass.h"
 
+#include <Oriv_Visualization/ShadowPass.h>
 #include <Oriv_Visualization/VisOptions.h>
 
 #include <QOpenGLFunctions_3_3_Core>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kvon {
 
@@ -17,7 +19,7 @@ namespace {
 constexpr double kWaterPeriod = 240.0;
 
 // The mesh's vertex layout (the renderer's): position 0, colour 1.
-const char* const waterPassVertex = R"(#version 330 core
+const char* const waterPassVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
 uniform mat4 modelViewProjection;
@@ -33,6 +35,9 @@ void main()
     fromEye = position - toEye;
     plan = planOffset + vec2(dot(position, east), dot(position, north));
     waterColor = color;
+#if SHADOWS
+    shadowCoord = shadowMatrix * vec4(position, 1.0);
+#endif
     gl_Position = modelViewProjection * vec4(position, 1.0);
 }
 )";
@@ -40,7 +45,7 @@ void main()
 // Deep-water waves (angular frequency sqrt(g k)); each train's slope fades
 // out where its wavelength shrinks below a few pixels, so distant water
 // does not shimmer.
-const char* const waterPassFragment = R"(#version 330 core
+const char* const waterPassFragment = R"(
 in vec3 fromEye;
 in vec2 plan;
 in vec4 waterColor;
@@ -103,6 +108,12 @@ void main()
         colour = mix(lit, skyColour, clamp(0.3 + fresnel, 0.0, 0.92));
     }
     float glint = pow(max(dot(r, sun), 0.0), 160.0);
+#if SHADOWS
+    // In shade as the other surfaces are, and without the sun's glint.
+    float inSun = sunLight();
+    colour *= 1.0 - shadowStrength * (1.0 - inSun);
+    glint *= inSun;
+#endif
     colour += sunColor * glint * (reflections != 0 ? 0.9 : 0.45);
     fragColor = vec4(colour, 1.0);
 }
@@ -115,74 +126,126 @@ bool WaterPass::draws(const VisOptions& options)
     return options.realisticWater;
 }
 
+unsigned WaterPass::build(QOpenGLFunctions_3_3_Core* gl, bool shadows, Uniforms& at)
+{
+    const std::string header = std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1\n" : "0\n");
+    const std::string vertex = header + (shadows ? ShadowPass::VertexGlsl() : "") + waterPassVertex;
+    const std::string fragment = header + (shadows ? ShadowPass::FragmentGlsl() : "") + waterPassFragment;
+    const unsigned program = m_compile(vertex.c_str(), fragment.c_str());
+    if (!program)
+        return 0;
+    const auto location = [&](const char* name) { return gl->glGetUniformLocation(program, name); };
+    at.mvp = location("modelViewProjection");
+    at.toEye = location("toEye");
+    at.planOffset = location("planOffset");
+    at.up = location("up");
+    at.east = location("east");
+    at.north = location("north");
+    at.time = location("time");
+    at.eyeToSky = location("eyeToSky");
+    at.sky = location("sky");
+    at.hasSky = location("hasSky");
+    at.background = location("background");
+    at.reflections = location("reflections");
+    at.sunDirection = location("sunDirection");
+    at.sunColor = location("sunColor");
+    at.lightScale = location("lightScale");
+    at.shadowMatrix = location("shadowMatrix");
+    at.shadowMap = location("shadowMap");
+    at.shadowBias = location("shadowBias");
+    at.shadowTexel = location("shadowTexel");
+    at.shadowStrength = location("shadowStrength");
+    at.sunBelow = location("sunBelow");
+    return program;
+}
+
 bool WaterPass::initialize(QOpenGLFunctions_3_3_Core* gl, const Compile& compile)
 {
-    m_program = compile(waterPassVertex, waterPassFragment);
-    if (!m_program)
-        return false;
-    const auto at = [&](const char* name) { return gl->glGetUniformLocation(m_program, name); };
-    m_mvp = at("modelViewProjection");
-    m_toEye = at("toEye");
-    m_planOffset = at("planOffset");
-    m_up = at("up");
-    m_east = at("east");
-    m_north = at("north");
-    m_time = at("time");
-    m_eyeToSky = at("eyeToSky");
-    m_sky = at("sky");
-    m_hasSky = at("hasSky");
-    m_background = at("background");
-    m_reflections = at("reflections");
-    m_sunDirection = at("sunDirection");
-    m_sunColor = at("sunColor");
-    m_lightScale = at("lightScale");
-    return true;
+    m_compile = compile;
+    m_program = build(gl, false, m_plain);
+    return m_program != 0;
+}
+
+unsigned WaterPass::programFor(QOpenGLFunctions_3_3_Core* gl, bool shadows)
+{
+    if (!shadows || !m_program)
+        return m_program;
+    if (!m_shadowTried) {
+        m_shadowTried = true;
+        m_shadowProgram = build(gl, true, m_shaded);
+    }
+    return m_shadowProgram ? m_shadowProgram : m_program;
+}
+
+void WaterPass::release(QOpenGLFunctions_3_3_Core* gl)
+{
+    if (m_shadowProgram && gl)
+        gl->glDeleteProgram(m_shadowProgram);
+    m_shadowProgram = 0;
+    m_shadowTried = false;
+    m_at = &m_plain;
+    EffectPass::release(gl);
 }
 
 void WaterPass::beginFrame(QOpenGLFunctions_3_3_Core* gl, const VisOptions& options, double seconds,
-                           const Mat4d& eyeToSky, unsigned skyTexture, const Vec3d& background, bool geocentric)
+                           const Mat4d& eyeToSky, unsigned skyTexture, const Vec3d& background, bool geocentric,
+                           const Shadows* shadows)
 {
     m_geocentric = geocentric;
-    gl->glUseProgram(m_program);
+    const unsigned program = programFor(gl, shadows != nullptr);
+    const bool shaded = shadows && program == m_shadowProgram;
+    m_at = shaded ? &m_shaded : &m_plain;
+    const Uniforms& at = *m_at;
+    gl->glUseProgram(program);
+    if (shaded) {
+        gl->glUniform1i(at.shadowMap, 3);
+        gl->glUniform1f(at.shadowBias, shadows->bias);
+        gl->glUniform1f(at.shadowTexel, shadows->texel);
+        gl->glUniform1f(at.shadowStrength, shadows->strength);
+        gl->glUniform1i(at.sunBelow, shadows->sunBelow ? 1 : 0);
+    }
     // The waves' phase repeats: wrap the time so it keeps its precision.
     const double wrapped = std::isfinite(seconds) ? std::fmod(seconds, 3600.0) : 0.0;
-    gl->glUniform1f(m_time, float(wrapped));
+    gl->glUniform1f(at.time, float(wrapped));
     float matrix[16];
     ToFloats(eyeToSky, matrix);
-    gl->glUniformMatrix4fv(m_eyeToSky, 1, GL_FALSE, matrix);
-    gl->glUniform1i(m_sky, 5); // unit 3 holds the shadow map, 4 the material textures
-    gl->glUniform1i(m_hasSky, skyTexture != 0 ? 1 : 0);
+    gl->glUniformMatrix4fv(at.eyeToSky, 1, GL_FALSE, matrix);
+    gl->glUniform1i(at.sky, 5); // unit 3 holds the shadow map, 4 the material textures
+    gl->glUniform1i(at.hasSky, skyTexture != 0 ? 1 : 0);
     gl->glActiveTexture(GL_TEXTURE5);
     gl->glBindTexture(GL_TEXTURE_2D, skyTexture);
     gl->glActiveTexture(GL_TEXTURE0);
-    gl->glUniform3f(m_background, float(background.x), float(background.y), float(background.z));
-    gl->glUniform1i(m_reflections, options.waterReflections ? 1 : 0);
+    gl->glUniform3f(at.background, float(background.x), float(background.y), float(background.z));
+    gl->glUniform1i(at.reflections, options.waterReflections ? 1 : 0);
     const double altitude = double(Finite(options.sunAltitude, 60.0f)) * M_PI / 180.0;
     const double azimuth = double(Finite(options.sunAzimuth, 0.0f)) * M_PI / 180.0;
-    gl->glUniform3f(m_sunDirection, float(std::sin(azimuth) * std::cos(altitude)),
+    gl->glUniform3f(at.sunDirection, float(std::sin(azimuth) * std::cos(altitude)),
                     float(std::cos(azimuth) * std::cos(altitude)), float(std::sin(altitude)));
     // A sun under the horizon gives no glint.
     const float over = altitude > 0.0 ? 1.0f : 0.0f;
-    gl->glUniform3f(m_sunColor, std::clamp(Finite(options.sunColor[0], 1.0f), 0.0f, 1.0f) * over,
+    gl->glUniform3f(at.sunColor, std::clamp(Finite(options.sunColor[0], 1.0f), 0.0f, 1.0f) * over,
                     std::clamp(Finite(options.sunColor[1], 1.0f), 0.0f, 1.0f) * over,
                     std::clamp(Finite(options.sunColor[2], 1.0f), 0.0f, 1.0f) * over);
     // As the colour programs: the default light intensity keeps the colours.
-    gl->glUniform1f(m_lightScale, std::isfinite(options.lightIntensity) ? std::max(0.0f, options.lightIntensity) / 1.5f
+    gl->glUniform1f(at.lightScale, std::isfinite(options.lightIntensity) ? std::max(0.0f, options.lightIntensity) / 1.5f
                                                                          : 1.0f);
 }
 
 void WaterPass::prepareMesh(QOpenGLFunctions_3_3_Core* gl, const float modelViewProjection[16], const Vec3d& origin,
-                            const Vec3d& eye)
+                            const Vec3d& eye, const float* shadowMatrix)
 {
+    const Uniforms& at = *m_at;
     Vec3d up, east, north;
     LocalFrame(origin, m_geocentric, up, east, north);
     const Vec3d toEye = eye - origin;
-    gl->glUniformMatrix4fv(m_mvp, 1, GL_FALSE, modelViewProjection);
-    gl->glUniform3f(m_toEye, float(toEye.x), float(toEye.y), float(toEye.z));
-    gl->glUniform2f(m_planOffset, Wrapped(origin.dot(east), kWaterPeriod), Wrapped(origin.dot(north), kWaterPeriod));
-    gl->glUniform3f(m_up, float(up.x), float(up.y), float(up.z));
-    gl->glUniform3f(m_east, float(east.x), float(east.y), float(east.z));
-    gl->glUniform3f(m_north, float(north.x), float(north.y), float(north.z));
+    gl->glUniformMatrix4fv(at.mvp, 1, GL_FALSE, modelViewProjection);
+    gl->glUniform3f(at.toEye, float(toEye.x), float(toEye.y), float(toEye.z));
+    gl->glUniform2f(at.planOffset, Wrapped(origin.dot(east), kWaterPeriod), Wrapped(origin.dot(north), kWaterPeriod));
+    gl->glUniform3f(at.up, float(up.x), float(up.y), float(up.z));
+    gl->glUniform3f(at.east, float(east.x), float(east.y), float(east.z));
+    gl->glUniform3f(at.north, float(north.x), float(north.y), float(north.z));
+    if (shadowMatrix && m_at == &m_shaded)
+        gl->glUniformMatrix4fv(at.shadowMatrix, 1, GL_FALSE, shadowMatrix);
 }
 
 } // namespace kvon

@@ -7,7 +7,9 @@
 // background (and the plain background colour where there is none) more
 // the flatter it is seen, with the sun's glint. The renderer binds the
 // mesh's vertex array and draws as for any mesh; this pass gives it the
-// program and its uniforms. The id image draws water as any mesh.
+// program and its uniforms. With the sun's shadows on, a second program
+// darkens the surface in shade as the colour programs do (made when first
+// needed). The id image draws water as any mesh.
 
 #include <Oriv_Visualization/EffectPass.h>
 
@@ -22,21 +24,46 @@ public:
 
     bool initialize(QOpenGLFunctions_3_3_Core* gl, const Compile& compile);
 
-    // The frame's uniforms, with the program current. `eyeToSky` takes a
-    // direction seen from the eye to the whole view's clip coordinates
-    // (where the sky background shows it); `skyTexture` the background's
-    // texture (0: none, the plain colour `background` stands in).
+    // The frame's shadow map (ShadowPass, on texture unit 3).
+    struct Shadows {
+        float bias = 0.0f, texel = 0.0f, strength = 0.0f;
+        bool sunBelow = false;
+    };
+    // The program of a frame with or without shadows: the plain one where
+    // the shaded one does not build (logged by the compiler).
+    unsigned programFor(QOpenGLFunctions_3_3_Core* gl, bool shadows);
+
+    // The frame's uniforms, with the program current (that of `shadows`,
+    // null: none). `eyeToSky` takes a direction seen from the eye to the
+    // whole view's clip coordinates (where the sky background shows it);
+    // `skyTexture` the background's texture (0: none, the plain colour
+    // `background` stands in).
     void beginFrame(QOpenGLFunctions_3_3_Core* gl, const VisOptions& options, double seconds,
-                    const Mat4d& eyeToSky, unsigned skyTexture, const Vec3d& background, bool geocentric);
-    // One mesh's uniforms: its transform, its origin and the eye.
+                    const Mat4d& eyeToSky, unsigned skyTexture, const Vec3d& background, bool geocentric,
+                    const Shadows* shadows = nullptr);
+    // One mesh's uniforms: its transform, its origin and the eye, and with
+    // shadows its map coordinates (ShadowPass::ShadowMatrix).
     void prepareMesh(QOpenGLFunctions_3_3_Core* gl, const float modelViewProjection[16], const Vec3d& origin,
-                     const Vec3d& eye);
+                     const Vec3d& eye, const float* shadowMatrix = nullptr);
+
+    void release(QOpenGLFunctions_3_3_Core* gl);
 
 private:
+    struct Uniforms {
+        int mvp = -1, toEye = -1, planOffset = -1, up = -1, east = -1, north = -1, time = -1, eyeToSky = -1,
+            sky = -1, hasSky = -1, background = -1, reflections = -1, sunDirection = -1, sunColor = -1,
+            lightScale = -1;
+        int shadowMatrix = -1, shadowMap = -1, shadowBias = -1, shadowTexel = -1, shadowStrength = -1,
+            sunBelow = -1;
+    };
+    unsigned build(QOpenGLFunctions_3_3_Core* gl, bool shadows, Uniforms& at);
+
+    Compile m_compile;
+    unsigned m_shadowProgram = 0;
+    bool m_shadowTried = false;
+    Uniforms m_plain, m_shaded;
+    const Uniforms* m_at = &m_plain; // the frame's program's
     bool m_geocentric = false;
-    int m_mvp = -1, m_toEye = -1, m_planOffset = -1, m_up = -1, m_east = -1, m_north = -1, m_time = -1,
-        m_eyeToSky = -1, m_sky = -1, m_hasSky = -1, m_background = -1, m_reflections = -1, m_sunDirection = -1,
-        m_sunColor = -1, m_lightScale = -1;
 };
 
 } // namespace kvon

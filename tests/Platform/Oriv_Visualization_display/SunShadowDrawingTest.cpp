@@ -6,6 +6,7 @@
 #include "SceneRendererDrawing.h"
 
 #include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Visualization/ModelInstances.h>
 #include <Oriv_Visualization/ShadowPass.h>
 #include <Oriv_Visualization/VisOptions.h>
 
@@ -129,6 +130,69 @@ TEST_F(SunShadowDrawing, AmbientOcclusionDarkensTheFootOfAWall)
             EXPECT_NEAR(sunShadowLevel(pixelAt(image, open)), sunShadowLevel(pixelAt(plain, open)), 9);
         // The sky behind stays as it is.
         EXPECT_EQ(image.pixelColor(2, 2), plain.pixelColor(2, 2));
+    }
+}
+
+TEST_F(SunShadowDrawing, PlacedModelsCastAndReceiveShadows)
+{
+    // A model box of 6 m placed twice: east of the box (the wall), in the
+    // low eastern sun, and west of it, inside the wall's shadow (at 20
+    // degrees it reaches 55 m beyond the wall; over the second box 13 m up).
+    auto cube = std::make_shared<SceneMesh>();
+    cube->closed = true;
+    // The model's origin is its first corner: placed 3 m off, each box
+    // stands around x 30 and -30 on y 0.
+    rendererTestBox(*cube, ObjectInfo(7, 0), 0, 0, 6, 6, Color(120, 170, 220));
+    const auto model = InstanceModel::Make(cube);
+    ASSERT_NE(model, nullptr);
+    const auto places = ModelInstances::Make(
+        model, {Mat4d::translation(Vec3d(27, -3, 0)), Mat4d::translation(Vec3d(-33, -3, 0))}, {ObjectInfo(7, 1), ObjectInfo(7, 2)});
+    ASSERT_NE(places, nullptr);
+    list.setTileTrees(3, TileCoords(), {}, false, {}, {places});
+    const QImage plain = drawn(VisOptions());
+    const auto level = [&](const QImage& image, const Vec3d& at) { return sunShadowLevel(pixelAt(image, at)); };
+    const QImage image = drawn(sun(20, 90));
+    // The sunlit box shades the ground west of it, away from the sun, and
+    // not the ground on its sun side; its own roof stays lit.
+    EXPECT_LT(level(image, Vec3d(22, 0, 0)), 0.75 * level(plain, Vec3d(22, 0, 0))) << "beside it, away from the sun";
+    EXPECT_NEAR(level(image, Vec3d(37, 0, 0)), level(plain, Vec3d(37, 0, 0)), 6) << "on its sun side";
+    EXPECT_NEAR(level(image, Vec3d(30, 0, 6)), level(plain, Vec3d(30, 0, 6)), 6) << "its roof";
+    // The other stands in the wall's shadow: darker itself.
+    EXPECT_LT(level(image, Vec3d(-30, 0, 6)), 0.75 * level(plain, Vec3d(-30, 0, 6))) << "in the wall's shadow";
+    // With the sun in the west the boxes change parts: the western one
+    // shades the ground east of it, the eastern one lies in the wall's shadow.
+    const QImage evening = drawn(sun(20, 270));
+    EXPECT_LT(level(evening, Vec3d(-22, 0, 0)), 0.75 * level(plain, Vec3d(-22, 0, 0)));
+    EXPECT_NEAR(level(evening, Vec3d(-37, 0, 0)), level(plain, Vec3d(-37, 0, 0)), 6);
+    EXPECT_NEAR(level(evening, Vec3d(-30, 0, 6)), level(plain, Vec3d(-30, 0, 6)), 6);
+    EXPECT_LT(level(evening, Vec3d(30, 0, 6)), 0.75 * level(plain, Vec3d(30, 0, 6)));
+    // Under the horizon the boxes lie in shade as all else.
+    EXPECT_LT(level(drawn(sun(-5, 90)), Vec3d(30, 0, 6)), 0.75 * level(plain, Vec3d(30, 0, 6)));
+    // Off again, the picture is the one without shadows.
+    EXPECT_EQ(drawn(sun(20, 90, false)), plain);
+}
+
+TEST_F(SunShadowDrawing, WaterIsDarkerInShadow)
+{
+    // A pond west of the wall, 36 m across from x -50 to -14; the sun at 45
+    // degrees in the east shades it up to 20 m beyond the wall (x -30).
+    auto pond = std::make_shared<SceneMesh>();
+    pond->water = true;
+    pond->addFeature(ObjectInfo(40, 1), {Vec3d(-50, -8, 0.2), Vec3d(-14, -8, 0.2), Vec3d(-14, 8, 0.2), Vec3d(-50, 8, 0.2)},
+                     {0, 1, 2, 0, 2, 3}, Color(60, 110, 160));
+    list.setTile(4, TileCoords(), {pond});
+    const Vec3d shade(-20, 0, 0.2), sunlit(-42, 0, 0.2);
+    for (bool reflections : {false, true}) {
+        SCOPED_TRACE(reflections ? "reflecting the sky" : "plain water");
+        // The same sun lights the waves with shadows off.
+        VisOptions options = sun(45, 90, false);
+        options.realisticWater = true;
+        options.waterReflections = reflections;
+        const QImage plain = drawn(options);
+        options.shadows = true;
+        const QImage image = drawn(options);
+        EXPECT_LT(sunShadowLevel(pixelAt(image, shade)), 0.8 * sunShadowLevel(pixelAt(plain, shade)));
+        EXPECT_NEAR(sunShadowLevel(pixelAt(image, sunlit)), sunShadowLevel(pixelAt(plain, sunlit)), 6);
     }
 }
 

@@ -14,10 +14,12 @@
 
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/ModelInstances.h>
 #include <Oriv_Visualization/ModelMesh.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneRenderer.h>
+#include <Oriv_Visualization/VisOptions.h>
 
 #include "OffscreenBench.h"
 
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -174,7 +177,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
-    const int trees = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    // [trees] [--shadows]: with the sun's shadows on (the sun low in the south-east).
+    int trees = 10000;
+    bool shadows = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--shadows") == 0)
+            shadows = true;
+        else
+            trees = std::max(1, std::atoi(argv[i]));
+    }
     const QString file = QDir(QCoreApplication::applicationDirPath())
                              .filePath(QStringLiteral("LocalLibrary/SharedAssets/Models/Trees/BroadleafTree.obj"));
     std::wstring error;
@@ -203,6 +214,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no OpenGL 3.3 core profile\n");
             return 1;
         }
+        if (shadows) {
+            VisOptions options;
+            options.shadows = true;
+            options.sunAltitude = 35.0f;
+            options.sunAzimuth = 135.0f;
+            renderer.setDrawSettings(options, ContourLinesConfig(), false);
+        }
+        std::printf("shadows: %s\n", shadows ? "on" : "off");
         QOpenGLFramebufferObject fbo(InstanceBenchWidth, InstanceBenchHeight,
                                      QOpenGLFramebufferObject::CombinedDepthStencil);
         fbo.bind();
