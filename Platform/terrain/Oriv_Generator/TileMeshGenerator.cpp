@@ -536,9 +536,7 @@ int64_t meshDefinitionRow(const Database* db, const std::wstring& guid)
 
 std::vector<std::pair<double, std::wstring>> meshStyleZones(const Database* db, const std::wstring& guid)
 {
-    // The definition's column of its design geometry (as the design-geometry
-    // core names it; this library does not link that one).
-    static const std::wstring column = L"DesignGeometry";
+    const std::wstring& column = ConstrainedDefinition::_DesignGeometry();
     std::vector<std::pair<double, std::wstring>> zones;
     ConstrainedDefinition definition(db);
     if (guid.empty() || !definition.isValid() || !definition.getTableDef()
