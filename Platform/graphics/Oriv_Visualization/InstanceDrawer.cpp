@@ -805,38 +805,12 @@ bool SceneInstanceDrawer::Impl::depthProgramMade()
     return depthProgram != 0;
 }
 
-namespace {
-
-// Whether a world box lies wholly beyond one side of the light's volume
-// (-1: outside, 1: wholly inside, 0: across an edge).
-int instanceDrawerInLight(const BBox3d& box, const Mat4d& lightViewProjection, const Vec3d& lightOrigin)
-{
-    bool outside[6] = {true, true, true, true, true, true};
-    bool inside = true;
-    for (int k = 0; k < 8; ++k) {
-        const Vec3d c((k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y,
-                      (k & 4) ? box.max.z : box.min.z);
-        const Vec<4, double> q =
-            lightViewProjection * Vec<4, double>(c.x - lightOrigin.x, c.y - lightOrigin.y, c.z - lightOrigin.z, 1.0);
-        for (int axis = 0; axis < 3; ++axis) {
-            outside[2 * axis] = outside[2 * axis] && q[axis] < -1.0;
-            outside[2 * axis + 1] = outside[2 * axis + 1] && q[axis] > 1.0;
-            inside = inside && q[axis] >= -1.0 && q[axis] <= 1.0;
-        }
-    }
-    if (std::find(std::begin(outside), std::end(outside), true) != std::end(outside))
-        return -1;
-    return inside ? 1 : 0;
-}
-
-} // namespace
-
 void SceneInstanceDrawer::drawShadowCasters(const ModelInstances& placed, const Mat4d& lightViewProjection,
                                             const Vec3d& lightOrigin, const Vec3d& eye, int flushTriangles)
 {
     if (!isValid() || placed.count() == 0 || !d->depthProgramMade())
         return;
-    const int whole = instanceDrawerInLight(placed.bounds(), lightViewProjection, lightOrigin);
+    const int whole = ShadowPass::BoxInLight(placed.bounds(), lightViewProjection, lightOrigin);
     if (whole < 0)
         return;
     const auto& levels = placed.model().levels();
@@ -844,7 +818,7 @@ void SceneInstanceDrawer::drawShadowCasters(const ModelInstances& placed, const 
     for (auto& list : d->castByLevel)
         list.clear();
     for (size_t i = 0; i < placed.count(); ++i) {
-        if (whole == 0 && instanceDrawerInLight(placed.bounds(i), lightViewProjection, lightOrigin) < 0)
+        if (whole == 0 && ShadowPass::BoxInLight(placed.bounds(i), lightViewProjection, lightOrigin) < 0)
             continue;
         const size_t level = std::min(placed.levelOf(i, eye), levels.size() - 1);
         d->castByLevel[level].push_back(uint32_t(i));

@@ -1918,19 +1918,7 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
         if (filter && !filter(entry->layer, entry->ground))
             continue;
         // Only what the light's volume holds.
-        bool outside[6] = {true, true, true, true, true, true};
-        for (int k = 0; k < 8; ++k) {
-            const Vec3d c((k & 1) ? entry->bounds.max.x : entry->bounds.min.x,
-                          (k & 2) ? entry->bounds.max.y : entry->bounds.min.y,
-                          (k & 4) ? entry->bounds.max.z : entry->bounds.min.z);
-            const Vec<4, double> q = lightViewProjection * Vec<4, double>(c.x - lightOrigin.x, c.y - lightOrigin.y,
-                                                                          c.z - lightOrigin.z, 1.0);
-            for (int axis = 0; axis < 3; ++axis) {
-                outside[2 * axis] = outside[2 * axis] && q[axis] < -1.0;
-                outside[2 * axis + 1] = outside[2 * axis + 1] && q[axis] > 1.0;
-            }
-        }
-        if (std::find(std::begin(outside), std::end(outside), true) != std::end(outside))
+        if (ShadowPass::BoxInLight(entry->bounds, lightViewProjection, lightOrigin) < 0)
             continue;
         placedCasters.insert(placedCasters.end(), entry->instances.begin(), entry->instances.end());
         // The coarsest level within a texel of the map: the sun sees every

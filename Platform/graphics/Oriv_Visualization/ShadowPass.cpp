@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace kvon {
 
@@ -140,6 +141,26 @@ bool ShadowPass::FitLight(const Vec3d& towardsSun, const BBox3d& focus, const BB
     m(3, 3) = 1.0;
     lightViewProjection = m;
     return true;
+}
+
+int ShadowPass::BoxInLight(const BBox3d& box, const Mat4d& lightViewProjection, const Vec3d& lightOrigin)
+{
+    bool outside[6] = {true, true, true, true, true, true};
+    bool inside = true;
+    for (int k = 0; k < 8; ++k) {
+        const Vec3d c((k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y,
+                      (k & 4) ? box.max.z : box.min.z);
+        const Vec<4, double> q =
+            lightViewProjection * Vec<4, double>(c.x - lightOrigin.x, c.y - lightOrigin.y, c.z - lightOrigin.z, 1.0);
+        for (int axis = 0; axis < 3; ++axis) {
+            outside[2 * axis] = outside[2 * axis] && q[axis] < -1.0;
+            outside[2 * axis + 1] = outside[2 * axis + 1] && q[axis] > 1.0;
+            inside = inside && q[axis] >= -1.0 && q[axis] <= 1.0;
+        }
+    }
+    if (std::find(std::begin(outside), std::end(outside), true) != std::end(outside))
+        return -1;
+    return inside ? 1 : 0;
 }
 
 Mat4d ShadowPass::ShadowMatrix(const Mat4d& lightViewProjection, const Vec3d& lightOrigin, const Vec3d& meshOrigin)

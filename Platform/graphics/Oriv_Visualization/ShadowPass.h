@@ -68,6 +68,9 @@ public:
     // The texture coordinates (0 to 1, depth too) of a mesh's vertices in
     // the map, for a mesh around `meshOrigin`.
     static Mat4d ShadowMatrix(const Mat4d& lightViewProjection, const Vec3d& lightOrigin, const Vec3d& meshOrigin);
+    // Where a world box lies against the light's volume: -1 wholly beyond
+    // one of its sides, 1 wholly inside, 0 across an edge.
+    static int BoxInLight(const BBox3d& box, const Mat4d& lightViewProjection, const Vec3d& lightOrigin);
 
     // Declarations and the function `sunLight()` (1 lit, 0 in shade) for
     // the colour programs: the vertex shader's part writes the map
