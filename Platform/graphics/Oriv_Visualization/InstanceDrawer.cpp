@@ -1,6 +1,7 @@
 #include "InstanceDrawer.h"
 
 #include "BrivoCamera.h"
+#include "MaterialTextures.h"
 #include "ModelInstances.h"
 #include "SceneMesh.h"
 #include "ShadowPass.h"
@@ -57,8 +58,8 @@ vec4 placed(int place, out vec4 row0, out vec4 row1, out vec4 row2)
 // out (llvmpipe runs every branch of a fragment shader): a level whose
 // triangles each have one colour is lit per vertex and not interpolated
 // (FLAT_COLOUR), highlights (HIGHLIGHT), colourising, brightness and
-// contrast (ADJUST). A triangle's corners share its normal: its shade is
-// flat.
+// contrast (ADJUST), material textures (TEXTURE). A triangle's corners
+// share its normal: its shade is flat.
 const char* const instanceDrawerColourVertex = R"(
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec3 normal;
@@ -71,6 +72,13 @@ out vec4 vertexColor;
 #endif
 #if HIGHLIGHT
 flat out vec4 placeHighlight;
+#endif
+#if TEXTURE
+// The triangle's layer in the material textures (-1: its colour).
+layout(location = 4) in vec2 texCoord;
+layout(location = 5) in float texLayer;
+out vec2 surfaceUv;
+flat out float textureLayer;
 #endif
 flat out float shade;
 void main()
@@ -91,6 +99,10 @@ void main()
 #if HIGHLIGHT
     placeHighlight = places[4 * place + 3];
 #endif
+#if TEXTURE
+    surfaceUv = texCoord;
+    textureLayer = texLayer;
+#endif
 #if SHADOWS
     vec4 model = vec4(position, 1.0);
     shadowCoord = shadowMatrix * vec4(dot(row0, model), dot(row1, model), dot(row2, model), 1.0);
@@ -107,6 +119,11 @@ in vec4 vertexColor;
 #if HIGHLIGHT
 flat in vec4 placeHighlight;
 #endif
+#if TEXTURE
+in vec2 surfaceUv;
+flat in float textureLayer;
+uniform sampler2DArray materialTextures;
+#endif
 flat in float shade;
 uniform float lightScale;
 uniform float brightness;
@@ -119,6 +136,11 @@ void main()
     vec3 rgb = vertexColor.rgb;
 #else
     vec3 rgb = vertexColor.rgb * shade * lightScale;
+#endif
+#if TEXTURE
+    // The texture takes the place of the material's colour, lit alike.
+    if (textureLayer >= 0.0)
+        rgb = texture(materialTextures, vec3(surfaceUv, textureLayer)).rgb * shade * lightScale;
 #endif
 #if SHADOWS
     rgb *= 1.0 - shadowStrength * (1.0 - sunLight());
@@ -185,6 +207,8 @@ struct SceneInstanceDrawerVertex {
     float position[3];
     uint8_t color[4];
     float normal[3];
+    float uv[2];
+    float layer; // in the material textures; -1: drawn in its colour
 };
 
 // What goes up per place (named outside the anonymous namespace: the
@@ -208,8 +232,8 @@ constexpr GLuint instanceDrawerPlaceBinding = 3;
 
 // The colour programs' features.
 constexpr int instanceDrawerFlatColour = 1, instanceDrawerHighlight = 2, instanceDrawerAdjust = 4,
-              instanceDrawerShadow = 8;
-constexpr size_t instanceDrawerColourPrograms = 16;
+              instanceDrawerShadow = 8, instanceDrawerTexture = 16;
+constexpr size_t instanceDrawerColourPrograms = 32;
 
 // A closed level of few planes (a coarse box) goes up with its triangles
 // by plane, and each subset of planes has its run of indices: a place draws
@@ -245,6 +269,7 @@ struct SceneInstanceDrawer::Impl {
         std::vector<uint32_t> indexList;
         std::unordered_map<size_t, Batch> batches; // by subset
         bool flatColour = false; // each triangle in one colour
+        bool textured = false;   // some triangle has a texture layer
     };
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     // The colour programs by feature (instanceDrawerFlatColour, ...), made
@@ -253,7 +278,7 @@ struct SceneInstanceDrawer::Impl {
         GLuint program = 0;
         bool tried = false;
         GLint mvp = -1, viewAxis = -1, lightScale = -1, brightness = -1, contrast = -1, colorize = -1;
-        GLint placeBase = -1;
+        GLint placeBase = -1, materialTextures = -1;
         GLint shadowMatrix = -1, shadowMap = -1, shadowBias = -1, shadowTexel = -1, shadowStrength = -1,
               sunBelow = -1;
     };
@@ -264,6 +289,7 @@ struct SceneInstanceDrawer::Impl {
     GLint depthMvp = -1, depthPlaceBase = -1;
     std::vector<std::vector<uint32_t>> castByLevel; // places cast, by level
     Compile compile;
+    MaterialTextures* textures = nullptr;
     GLuint colourProgram = 0, idProgram = 0; // colourProgram: that of every feature
     GLint idMvp = -1, objectBase = -1;
     GLint idPlaceBase = -1;
@@ -285,15 +311,17 @@ struct SceneInstanceDrawer::Impl {
     bool depthProgramMade();
     void makeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, GLuint& copies,
                      const std::vector<SceneInstanceDrawerVertex>& vertices, const std::vector<uint32_t>& indices,
-                     const std::vector<float>& copyOf);
+                     const std::vector<float>& copyOf, bool textured);
     void free(GpuLevel& level);
 };
 
-SceneInstanceDrawer::SceneInstanceDrawer(QOpenGLFunctions_3_3_Core* gl, const Compile& compile)
+SceneInstanceDrawer::SceneInstanceDrawer(QOpenGLFunctions_3_3_Core* gl, const Compile& compile,
+                                         MaterialTextures* textures)
     : d(std::make_unique<Impl>())
 {
     d->gl = gl;
     d->compile = compile;
+    d->textures = textures;
     const std::string idVertex = std::string("#version 330 core\n") + instanceDrawerPlaceGlsl + instanceDrawerIdVertex;
     const Impl::ColourProgram* every = d->colourFor(instanceDrawerHighlight | instanceDrawerAdjust);
     d->colourProgram = every ? every->program : 0;
@@ -340,7 +368,18 @@ SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std
     std::vector<SceneInstanceDrawerVertex> vertices;
     std::vector<uint32_t> indices;
     indices.reserve(mesh->indices.size());
-    std::map<std::array<uint32_t, 7>, uint32_t> welded;
+    // The layer of each of the mesh's textures (-1: none can be drawn).
+    std::vector<float> layers;
+    if (textures && mesh->textured() && mesh->texCoords.size() == mesh->positions.size()
+        && mesh->triangleTextures.size() == mesh->triangleCount())
+        for (const std::wstring& image : mesh->textures)
+            layers.push_back(float(textures->layerOf(image)));
+    const auto layerOf = [&](size_t triangle) {
+        const size_t slot = layers.empty() ? 0 : mesh->triangleTextures[triangle];
+        return slot > 0 && slot <= layers.size() ? layers[slot - 1] : -1.0f;
+    };
+    bool textured = false;
+    std::map<std::array<uint32_t, 10>, uint32_t> welded;
     for (size_t t = 0; t < mesh->triangleCount(); ++t) {
         const Vec3f& a = mesh->positions[mesh->indices[3 * t]];
         const Vec3f& b = mesh->positions[mesh->indices[3 * t + 1]];
@@ -349,16 +388,23 @@ SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std
         const float length = n.length();
         if (length > 0.0f)
             n = n / length;
+        const float layer = layerOf(t);
+        textured = textured || layer >= 0.0f;
         for (int k = 0; k < 3; ++k) {
             const uint32_t v = mesh->indices[3 * t + size_t(k)];
             const Color& colour = mesh->colors[v];
+            const Vec2f uv = layer >= 0.0f ? mesh->texCoords[v] : Vec2f();
             SceneInstanceDrawerVertex out{{mesh->positions[v].x, mesh->positions[v].y, mesh->positions[v].z},
-                                     {colour.r, colour.g, colour.b, colour.a},
-                                     {n.x, n.y, n.z}};
-            std::array<uint32_t, 7> key;
+                                          {colour.r, colour.g, colour.b, colour.a},
+                                          {n.x, n.y, n.z},
+                                          {uv.x, uv.y},
+                                          layer};
+            std::array<uint32_t, 10> key;
             std::memcpy(key.data(), out.position, 12);
             std::memcpy(key.data() + 3, out.color, 4);
             std::memcpy(key.data() + 4, out.normal, 12);
+            std::memcpy(key.data() + 7, out.uv, 8);
+            std::memcpy(key.data() + 9, &out.layer, 4);
             const auto found = welded.emplace(key, uint32_t(vertices.size()));
             if (found.second)
                 vertices.push_back(out);
@@ -369,7 +415,9 @@ SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std
     level.mesh = mesh;
     level.indices = GLsizei(indices.size());
     level.closed = mesh->closed;
-    level.flatColour = true;
+    level.textured = textured;
+    // A texture is looked up per pixel: the colour is not flat.
+    level.flatColour = !textured;
     for (size_t t = 0; t < mesh->triangleCount() && level.flatColour; ++t) {
         const Color& c0 = mesh->colors[mesh->indices[3 * t]];
         level.flatColour = c0 == mesh->colors[mesh->indices[3 * t + 1]] && c0 == mesh->colors[mesh->indices[3 * t + 2]];
@@ -377,7 +425,7 @@ SceneInstanceDrawer::Impl::GpuLevel& SceneInstanceDrawer::Impl::upload(const std
     if (level.closed)
         splitByPlane(level, vertices, indices);
     makeBuffers(level.vao, level.vbo, level.ibo, level.copies, vertices, indices,
-                std::vector<float>(vertices.size(), 0.0f));
+                std::vector<float>(vertices.size(), 0.0f), textured);
     // Kept for the batches where two copies or more make a flush; a larger
     // level is drawn from its own buffers.
     if (size_t(level.indices / 3) * 2 <= size_t(std::max(1, flushTriangles))) {
@@ -461,11 +509,13 @@ void SceneInstanceDrawer::Impl::splitByPlane(GpuLevel& level, std::vector<SceneI
     level.indices = GLsizei(whole);
 }
 
-// A vertex array of the vertices (locations 0 to 2), their copy numbers
+// A vertex array of the vertices (locations 0 to 2, with their texture
+// coordinates and layer at 4 and 5 when textured), their copy numbers
 // (location 3) and the indices, each in a buffer of its own.
 void SceneInstanceDrawer::Impl::makeBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, GLuint& copies,
                                             const std::vector<SceneInstanceDrawerVertex>& vertices,
-                                            const std::vector<uint32_t>& indices, const std::vector<float>& copyOf)
+                                            const std::vector<uint32_t>& indices, const std::vector<float>& copyOf,
+                                            bool textured)
 {
     gl->glGenVertexArrays(1, &vao);
     gl->glGenBuffers(1, &vbo);
@@ -488,6 +538,14 @@ void SceneInstanceDrawer::Impl::makeBuffers(GLuint& vao, GLuint& vbo, GLuint& ib
     gl->glEnableVertexAttribArray(2);
     gl->glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, normal)));
+    if (textured) {
+        gl->glEnableVertexAttribArray(4);
+        gl->glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, uv)));
+        gl->glEnableVertexAttribArray(5);
+        gl->glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(SceneInstanceDrawerVertex, layer)));
+    }
     gl->glBindBuffer(GL_ARRAY_BUFFER, copies);
     gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(copyOf.size() * sizeof(float)), copyOf.data(), GL_STATIC_DRAW);
     gl->glEnableVertexAttribArray(3);
@@ -505,7 +563,8 @@ SceneInstanceDrawer::Impl::ColourProgram* SceneInstanceDrawer::Impl::colourFor(i
         const bool shadows = (features & instanceDrawerShadow) != 0;
         const std::string header = std::string("#version 330 core\n#define FLAT_COLOUR ") + on(instanceDrawerFlatColour)
                                    + "#define HIGHLIGHT " + on(instanceDrawerHighlight) + "#define ADJUST "
-                                   + on(instanceDrawerAdjust) + "#define SHADOWS " + on(instanceDrawerShadow);
+                                   + on(instanceDrawerAdjust) + "#define SHADOWS " + on(instanceDrawerShadow)
+                                   + "#define TEXTURE " + on(instanceDrawerTexture);
         const std::string vertex =
             header + instanceDrawerPlaceGlsl + (shadows ? ShadowPass::VertexGlsl() : "") + instanceDrawerColourVertex;
         const std::string fragment = header + (shadows ? ShadowPass::FragmentGlsl() : "") + instanceDrawerColourFragment;
@@ -519,6 +578,7 @@ SceneInstanceDrawer::Impl::ColourProgram* SceneInstanceDrawer::Impl::colourFor(i
             p.contrast = at("contrast");
             p.colorize = at("colorize");
             p.placeBase = at("placeBase");
+            p.materialTextures = at("materialTextures");
             p.shadowMatrix = at("shadowMatrix");
             p.shadowMap = at("shadowMap");
             p.shadowBias = at("shadowBias");
@@ -569,7 +629,7 @@ SceneInstanceDrawer::Impl::Batch& SceneInstanceDrawer::Impl::batch(GpuLevel& lev
             for (GLsizei i = 0; i < indexCount; ++i)
                 indices.push_back(level.indexList[size_t(firstIndex + i)] + offset);
         }
-        makeBuffers(made.vao, made.vbo, made.ibo, made.copies, vertices, indices, copyOf);
+        makeBuffers(made.vao, made.vbo, made.ibo, made.copies, vertices, indices, copyOf, level.textured);
     }
     return level.batches.emplace(subset, made).first->second;
 }
@@ -641,7 +701,9 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
         Impl::GpuLevel& gpu = d->upload(levels[l].mesh, frame.flushTriangles);
         const Impl::ColourProgram* program = nullptr;
         if (!frame.idPass) {
-            program = d->colourFor(frameFeatures | (gpu.flatColour ? instanceDrawerFlatColour : 0));
+            const bool textured = gpu.textured && frame.bindTextures && frame.bindTextures();
+            program = d->colourFor(frameFeatures | (gpu.flatColour ? instanceDrawerFlatColour : 0)
+                                   | (textured ? instanceDrawerTexture : 0));
             if (!program)
                 program = d->colourFor(instanceDrawerHighlight | instanceDrawerAdjust);
             if (!program)
@@ -658,6 +720,8 @@ void SceneInstanceDrawer::draw(const ModelInstances& placed, const Frame& frame,
                 gl->glUniform1i(program->colorize, frame.colorize);
                 if (frame.shadows)
                     d->setShadowUniforms(*program, *frame.shadows, placed.origin());
+                if (program->materialTextures >= 0)
+                    gl->glUniform1i(program->materialTextures, 4);
             }
         }
         // Runs of places that see the same planes, each drawn with those

@@ -25,6 +25,7 @@ namespace kvon {
 
 class BrivoCamera;
 class Frustum;
+class MaterialTextures;
 class ModelInstances;
 
 class SceneInstanceDrawer {
@@ -32,7 +33,9 @@ public:
     // `compile` links a vertex and a fragment shader into a program (0,
     // logged, when it fails): the renderer's own.
     using Compile = std::function<unsigned(const char* vertex, const char* fragment)>;
-    SceneInstanceDrawer(QOpenGLFunctions_3_3_Core* gl, const Compile& compile);
+    // A textured model's images take their layers in `textures` (the
+    // renderer's); null: models are drawn in their colours.
+    SceneInstanceDrawer(QOpenGLFunctions_3_3_Core* gl, const Compile& compile, MaterialTextures* textures = nullptr);
     ~SceneInstanceDrawer();
     SceneInstanceDrawer(const SceneInstanceDrawer&) = delete;
     SceneInstanceDrawer& operator=(const SceneInstanceDrawer&) = delete;
@@ -60,6 +63,9 @@ public:
         std::function<bool(const ObjectInfo&, Color&)> highlight;
         int flushTriangles = 25000;
         const Shadows* shadows = nullptr; // null: no shadows (and none looked up)
+        // Binds the material textures on texture unit 4; false while there
+        // are none. Null: textured models drawn in their colours.
+        std::function<bool()> bindTextures;
     };
     struct Counts {
         size_t instances = 0, culled = 0, triangles = 0, drawCalls = 0;

@@ -1802,6 +1802,8 @@ void SceneRenderer::Impl::drawInstances(const RenderList::Entry& entry, const Br
     frame.contrast = std::isfinite(options.contrast) ? std::clamp(options.contrast, -1.0f, 1.0f) : 0.0f;
     frame.colorize = options.colorizeMode == 1 || options.colorizeMode == 2 ? int(options.colorizeMode) : 0;
     frame.flushTriangles = int(sceneRendererFlushTriangles());
+    if (!idPass)
+        frame.bindTextures = [this] { return bindMaterialTextures(); };
     if (!idPass && highlights && !highlights->empty())
         frame.highlight = [this](const ObjectInfo& object, Color& colour) {
             auto it = highlights->find(object);
@@ -1835,7 +1837,8 @@ SceneInstanceDrawer& SceneRenderer::Impl::instanceDrawerMade()
 {
     if (!instanceDrawer)
         instanceDrawer = std::make_unique<SceneInstanceDrawer>(
-            gl, [this](const char* vertex, const char* fragment) { return compile(vertex, fragment); });
+            gl, [this](const char* vertex, const char* fragment) { return compile(vertex, fragment); },
+            &materialTextures);
     return *instanceDrawer;
 }
 

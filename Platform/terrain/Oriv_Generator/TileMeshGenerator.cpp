@@ -53,6 +53,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -1280,6 +1281,8 @@ public:
     const TileMeshGenerator::RoadSideWidthProvider* roadSideWidths = nullptr;
     // The models placed at point features, per model.
     std::optional<TileModelPlacements> placements;
+    // Whether styles place their models (else points keep their markers).
+    bool placing() const { return placements && placements->isActive(); }
 
     // A component road whose section changes along its line: each stretch
     // swept with its parts blending from one end's outline to the other's.
@@ -1345,7 +1348,7 @@ public:
     void addRoadModels(const ObjectInfo& object, const Database* db, int64_t definitionRow,
                        const std::vector<Vec3d>& line)
     {
-        if (!roadModels || !placements || line.size() < 2)
+        if (!roadModels || !placing() || line.size() < 2)
             return;
         std::vector<TileMeshGenerator::RoadModel> models;
         try {
@@ -1369,7 +1372,7 @@ public:
     bool addPlacedModels(const ObjectInfo& object, ClassType type, const GeometryBuffer& g, const std::wstring& style,
                          const Mat4d& own)
     {
-        if (!placements || style.empty())
+        if (!placing() || style.empty())
             return false;
         std::vector<Vec3d> points;
         for (size_t i = 0; i < g.point_count(); ++i) {
@@ -1899,7 +1902,8 @@ struct TileMeshGenerator::Impl {
              std::vector<std::shared_ptr<const ModelInstances>>* instances = nullptr) const;
     void addPointClouds(SceneMesh& mesh, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
                         const TileCoords& tile) const;
-    void addModels(SceneMesh& mesh, SceneMesh& whole, const MeshGround& g, ClassID cls, const TileCoords& tile) const;
+    void addModels(SceneMesh& mesh, SceneMesh& whole, TileModelPlacements* placements, const MeshGround& g, ClassID cls,
+                   const TileCoords& tile) const;
     void addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
                      const TileCoords& tile, const ColorProvider* colors,
                      const FeatureColorProvider* featureColors) const;
@@ -2281,7 +2285,9 @@ TileMeshGenerator::Impl::makeTile(const TileSetInfo& tileSet, const TileCoords& 
     builder.roadSideWidths = sideWidths.get();
     builder.railwayWidths = railwayWidths.get();
     builder.parts = parts;
-    if (placedModels)
+    // A caller taking placed models takes the model files drawn at their
+    // own distances too, with or without styles that place models.
+    if (instances)
         builder.placements.emplace(placedModels.get());
     // Underlay areas lie over the graded roads' slopes as over the ground.
     std::optional<GradedRoadCover> cover;
@@ -2617,12 +2623,15 @@ void TileMeshGenerator::Impl::addPointClouds(SceneMesh& mesh, const MeshGround& 
 }
 
 // The repairs its data source asks for, read from the source's stored
-// settings, and whether it is drawn by Direct Display (in full at every
-// level of detail; the other handlings coarsen it with its tile).
-static ModelMeshOptions meshModelOptions(Database* db, const std::wstring& sourceGuid, bool& direct)
+// settings, whether it is drawn by Direct Display (in full at every level of
+// detail) and, for Use LOD, the distance its coarser form takes over from
+// (0 otherwise: the other handlings coarsen it with its tile).
+static ModelMeshOptions meshModelOptions(Database* db, const std::wstring& sourceGuid, bool& direct,
+                                         double& lodDistance)
 {
     ModelMeshOptions options;
     direct = false;
+    lodDistance = 0.0;
     fdo::DbHandle reader = db->GetPooledConnection();
     if (sourceGuid.empty() || !reader || !reader->HasTable(L"kvon_datasource"))
         return options;
@@ -2640,6 +2649,11 @@ static ModelMeshOptions meshModelOptions(Database* db, const std::wstring& sourc
     options.invertTransparency = model.value(QStringLiteral("invertTransparency")).toBool(false);
     // ModelRenderFlags::DirectDisplay.
     direct = model.value(QStringLiteral("modelHandling")).toInt() == 1;
+    // ModelRenderFlags::UseLod.
+    if (model.value(QStringLiteral("modelHandling")).toInt() == 2) {
+        const double distance = model.value(QStringLiteral("lodDistance")).toDouble(100.0);
+        lodDistance = std::isfinite(distance) && distance > 0.0 ? distance : 0.0;
+    }
     // Hand-made levels of detail (the largest int) are drawn as they were made.
     if (model.value(QStringLiteral("modelHandling")).toInt() != 2147483647)
         options.simplification = std::clamp(model.value(QStringLiteral("simplification")).toInt(100), 1, 100);
@@ -2652,8 +2666,34 @@ static ModelMeshOptions meshModelOptions(Database* db, const std::wstring& sourc
     return options;
 }
 
-void TileMeshGenerator::Impl::addModels(SceneMesh& mesh, SceneMesh& whole, const MeshGround& g, ClassID cls,
-                                        const TileCoords& tile) const
+// A model file drawn with its coarser form from `lodDistance` on, made once
+// for the model as it is read now (a few kept): every tile that places it
+// shares it.
+static std::shared_ptr<const InstanceModel> lodModelOf(const std::shared_ptr<const ModelMesh>& model,
+                                                       double lodDistance)
+{
+    struct Entry {
+        std::weak_ptr<const ModelMesh> mesh;
+        double distance = 0.0;
+        std::shared_ptr<const InstanceModel> model;
+    };
+    static std::mutex mutex;
+    static std::list<Entry> entries;
+    constexpr size_t kKept = 8;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        if (it->distance == lodDistance && it->mesh.lock() == model) {
+            entries.splice(entries.begin(), entries, it);
+            return it->model;
+        }
+    entries.push_front({model, lodDistance, InstanceModel::FromModelMesh(*model, lodDistance, 1)});
+    if (entries.size() > kKept)
+        entries.pop_back();
+    return entries.front().model;
+}
+
+void TileMeshGenerator::Impl::addModels(SceneMesh& mesh, SceneMesh& whole, TileModelPlacements* placements,
+                                        const MeshGround& g, ClassID cls, const TileCoords& tile) const
 {
     PointCloud table(db, cls);
     if (!table.isValid() || table.getTableDef()->IndexOf(CityObject::_Uri()) < 0 || !table.querySequential())
@@ -2693,9 +2733,25 @@ void TileMeshGenerator::Impl::addModels(SceneMesh& mesh, SceneMesh& whole, const
             continue;
         }
         bool direct = false;
-        const ModelMeshOptions options = meshModelOptions(db, row.source, direct);
-        addPlacedModel(direct ? whole : mesh, ObjectInfo(cls, row.id), File::ConcatPaths(db->FilesPath(), row.uri),
-                       options, row.placement);
+        double lodDistance = 0.0;
+        const ModelMeshOptions options = meshModelOptions(db, row.source, direct, lodDistance);
+        const std::wstring path = File::ConcatPaths(db->FilesPath(), row.uri);
+        // Use LOD: placed once, its coarser form taking over at the distance
+        // the source gives, as every placed model does; without a caller
+        // taking placed models it coarsens with its tile.
+        if (lodDistance > 0.0 && placements) {
+            std::wstring error;
+            const std::shared_ptr<const ModelMesh> model = ModelMeshReader::Cached(path, options, error);
+            if (!model) {
+                KVON_LOG(Log::Warning, error);
+                continue;
+            }
+            if (!model->positions.empty()) {
+                placements->addModel(ObjectInfo(cls, row.id), lodModelOf(model, lodDistance), row.placement);
+                continue;
+            }
+        }
+        addPlacedModel(direct ? whole : mesh, ObjectInfo(cls, row.id), path, options, row.placement);
     }
 }
 
@@ -2709,7 +2765,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         return;
     }
     if (db->GetClassType(cls) == ClassType_PlatformModel3D) {
-        addModels(builder.open, builder.wholeModels, g, cls, tile);
+        addModels(builder.open, builder.wholeModels, builder.placements ? &*builder.placements : nullptr, g, cls,
+                  tile);
         return;
     }
     DatabaseTable table(db, cls);
@@ -2850,7 +2907,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 partTexts.push_back(c);
     }
     const bool hiding = sourced && (!g.hiddenSources.empty() || g.hiddenSketched.count(cls) > 0);
-    const bool fromMarkups = builder.placements && def->IndexOf(CityObject::_ParentGuid()) >= 0
+    const bool fromMarkups = builder.placing() && def->IndexOf(CityObject::_ParentGuid()) >= 0
                              && def->IndexOf(CityObject::_ParentTable()) >= 0 && Markup::DbClassID(db) >= 0;
     // A bridge laid out into parts (its regeneration's record GUID set) is
     // drawn by them: its own line would cover the deck.
@@ -2870,7 +2927,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 {}, Mat4d::identity(), std::wstring(), 0.0};
         if (!table.getGeometryBuffer(row.geometry) || row.geometry.point_count() == 0)
             continue;
-        if (builder.placements && (row.geometry.geom_type() == GeometryBuffer::GT_Point
+        if (builder.placing() && (row.geometry.geom_type() == GeometryBuffer::GT_Point
                                    || row.geometry.geom_type() == GeometryBuffer::GT_MultiPoint)) {
             row.pointStyle = CityFeature::CurrentStyleOf(table);
             row.ownPlacement = TileModelPlacements::FeatureTransform(table);

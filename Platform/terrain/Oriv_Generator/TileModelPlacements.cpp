@@ -173,6 +173,17 @@ bool TileModelPlacements::addPlaced(const ObjectInfo& object, ClassType type, co
     return true;
 }
 
+void TileModelPlacements::addModel(const ObjectInfo& object, const std::shared_ptr<const InstanceModel>& model,
+                                   const Mat4d& placement)
+{
+    if (!model)
+        return;
+    Places& places = m_places[model.get()];
+    places.model = model;
+    places.placements.push_back(placement);
+    places.objects.push_back(object);
+}
+
 std::vector<std::shared_ptr<const ModelInstances>> TileModelPlacements::take()
 {
     std::vector<std::shared_ptr<const ModelInstances>> out;

@@ -53,6 +53,10 @@ public:
     bool addPlaced(const ObjectInfo& object, ClassType type, const std::wstring& styleId,
                    const std::vector<Mat4d>& placements);
 
+    // Places a model of its own once (a 3-D model file drawn with its
+    // levels of detail at their distances): the model to world placement.
+    void addModel(const ObjectInfo& object, const std::shared_ptr<const InstanceModel>& model, const Mat4d& placement);
+
     std::vector<std::shared_ptr<const ModelInstances>> take();
 
 private:

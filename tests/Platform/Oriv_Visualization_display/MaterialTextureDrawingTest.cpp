@@ -1,9 +1,12 @@
 // Material textures drawn by the scene renderer: a checker laid on a flat
 // surface repeats every texture size in model units, and a texture that
-// cannot be read leaves the surface in its colour. Needs an X server with
+// cannot be read leaves the surface in its colour; a textured model placed
+// many times carries its texture with it. Needs an X server with
 // OpenGL (label "display").
 
 #include "SceneRendererDrawing.h"
+
+#include <Oriv_Visualization/ModelInstances.h>
 
 #include <common/LogCapture.h>
 
@@ -86,5 +89,39 @@ TEST_F(SceneRendererDrawing, ATextureRepeatsEveryItsSizeAndFallsBackToTheColour)
         for (const Vec3d& at : {Vec3d(2.5, 2.5, 0), Vec3d(7.5, 2.5, 0), Vec3d(-20, 15, 0)})
             EXPECT_TRUE(textureDrawingIs(pixelAt(image, at), green.r, green.g, green.b));
         EXPECT_EQ(log.count(Log::Warning, L"gone.png\" is missing"), 1u);
+    }
+}
+
+TEST_F(SceneRendererDrawing, APlacedModelDrawsItsTextureWhereverItStands)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Color green(60, 140, 40);
+    const auto square = textureDrawingSquare(textureDrawingChecker(dir), green);
+    RenderList features;
+    features.setTile(2, TileCoords(), {square});
+    draw(features);
+    const QImage asFeature = fbo->toImage();
+
+    // The same square as a model (in its own coordinates, about 0) placed
+    // 5 m east: its texture moves with it.
+    auto own = std::make_shared<SceneMesh>(*square);
+    for (Vec3f& p : own->positions)
+        p = Vec3f(Vec3d(p) + own->origin);
+    own->origin = Vec3d();
+    const auto model = InstanceModel::Make(own);
+    ASSERT_TRUE(model);
+    const auto places = ModelInstances::Make(model, {Mat4d::translation(Vec3d(5, 0, 0))}, {ObjectInfo(6, 1)});
+    ASSERT_TRUE(places);
+    RenderList placed;
+    placed.setTileTrees(3, TileCoords(3, 0, 0), {}, false, {}, {places});
+    draw(placed);
+    const QImage asPlaced = fbo->toImage();
+    for (const Vec3d& at : {Vec3d(2.5, 2.5, 0), Vec3d(7.5, 2.5, 0), Vec3d(2.5, 7.5, 0), Vec3d(-12.5, -7.5, 0)}) {
+        SCOPED_TRACE(testing::Message() << at.x << " " << at.y);
+        const QColor expected = pixelAt(asFeature, at), got = pixelAt(asPlaced, at + Vec3d(5, 0, 0));
+        EXPECT_TRUE(textureDrawingIs(expected, 255, 0, 0) || textureDrawingIs(expected, 0, 0, 255));
+        EXPECT_TRUE(textureDrawingIs(got, expected.red(), expected.green(), expected.blue()))
+            << got.red() << "," << got.green() << "," << got.blue();
     }
 }

@@ -18,6 +18,7 @@
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ModelInstances.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,30 @@ Color modelFilePixel(const IImage& image, const Vec2i& at)
     return Color(p[0], p[1], p[2], p[3]);
 }
 
+// The two squares of writeObjModel (red west, green east, 5 m up), each
+// cut into 10 x 10 cells: a model with a coarser form to take over.
+bool writeFineObjModel(const QString& objPath)
+{
+    QFile mtl(QFileInfo(objPath).dir().filePath(QStringLiteral("fine.mtl"))), obj(objPath);
+    if (!mtl.open(QIODevice::WriteOnly) || !obj.open(QIODevice::WriteOnly))
+        return false;
+    mtl.write("newmtl red\nKd 1 0 0\nd 1\nnewmtl green\nKd 0 1 0\nd 1\n");
+    QByteArray text = "mtllib fine.mtl\n";
+    for (int j = 0; j <= 10; ++j)
+        for (int i = 0; i <= 20; ++i)
+            text += "v " + QByteArray::number(i) + " " + QByteArray::number(j) + " 5\n";
+    const auto corner = [](int i, int j) { return QByteArray::number(j * 21 + i + 1); };
+    for (int half = 0; half < 2; ++half) {
+        text += half == 0 ? "usemtl red\n" : "usemtl green\n";
+        for (int j = 0; j < 10; ++j)
+            for (int i = 10 * half; i < 10 * half + 10; ++i)
+                text += "f " + corner(i, j) + " " + corner(i + 1, j) + " " + corner(i + 1, j + 1) + "\nf " + corner(i, j)
+                        + " " + corner(i + 1, j + 1) + " " + corner(i, j + 1) + "\n";
+    }
+    obj.write(text);
+    return true;
+}
+
 constexpr double kModelX = 501050.0, kModelY = 5501050.0, kModelZ = 60.0;
 
 // A model file connected through its provider, imported into a fresh
@@ -52,6 +77,7 @@ struct ModelFileScene {
     std::unique_ptr<BrivoGraphicsContext> gc;
     double scale = 1.0;
     int handling = ModelRenderFlags::AutoAdjust;
+    double lodDistance = 100.0;
 
     void import(const QString& path, double rotationZ, double scaleBy, BBox2d& extent)
     {
@@ -81,6 +107,7 @@ struct ModelFileScene {
         config->scaleX = config->scaleY = config->scaleZ = scaleBy;
         config->placed = true;
         config->modelHandling = handling;
+        config->lodDistance = lodDistance;
         uint64_t added = 0, updated = 0, removed = 0;
         ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
             << QString::fromStdWString(config->failedReason()).toStdString();
@@ -125,6 +152,8 @@ TEST(ModelFileDrawing, ObjAndColladaImportedAndDrawnAtTheirPlacementInTheirColou
     const QString obj = files.filePath(QStringLiteral("squares.obj")), dae = files.filePath(QStringLiteral("square.dae"));
     ASSERT_TRUE(oriv::test::writeObjModel(obj));
     ASSERT_TRUE(oriv::test::writeColladaModel(dae));
+    const QString fine = files.filePath(QStringLiteral("fine.obj"));
+    ASSERT_TRUE(writeFineObjModel(fine));
     const Color red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
     const struct {
         const char* name;
@@ -138,12 +167,15 @@ TEST(ModelFileDrawing, ObjAndColladaImportedAndDrawnAtTheirPlacementInTheirColou
         // Turned a quarter clockwise: its east square lies south.
         {"obj", obj, 90.0, 1.0, Vec2d(5, -5), Vec2d(5, -15), red, green, ModelRenderFlags::AutoAdjust},
         {"collada, Direct Display", dae, 0.0, 2.0, Vec2d(5, 5), Vec2d(9, 9), blue, blue, ModelRenderFlags::DirectDisplay},
+        {"obj, Use LOD", fine, 0.0, 1.0, Vec2d(5, 5), Vec2d(15, 5), red, green, ModelRenderFlags::UseLod},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ModelFileScene scene;
         BBox2d extent;
         scene.handling = c.handling;
+        if (c.handling == ModelRenderFlags::UseLod)
+            scene.lodDistance = 40.0;
         scene.import(c.path, c.rotationZ, c.scale, extent);
         if (::testing::Test::HasFatalFailure())
             return;
@@ -156,8 +188,8 @@ TEST(ModelFileDrawing, ObjAndColladaImportedAndDrawnAtTheirPlacementInTheirColou
         const QString uri = QString::fromStdWString(row.getUri());
         EXPECT_TRUE(uri.startsWith(QLatin1String("Models/")) && uri.endsWith(QLatin1Char('/') + QFileInfo(c.path).fileName()))
             << uri.toStdString();
-        if (c.path == obj) {
-            EXPECT_TRUE(QFileInfo::exists(QFileInfo(QString::fromStdWString(scene.model->Db()->FilesPath()) + uri).dir().filePath(QStringLiteral("squares.mtl"))));
+        if (c.path != dae) {
+            EXPECT_TRUE(QFileInfo::exists(QFileInfo(QString::fromStdWString(scene.model->Db()->FilesPath()) + uri).dir().filePath(c.path == obj ? QStringLiteral("squares.mtl") : QStringLiteral("fine.mtl"))));
         }
         const int64_t rowId = row.getID();
         row.endQuery();
@@ -173,22 +205,36 @@ TEST(ModelFileDrawing, ObjAndColladaImportedAndDrawnAtTheirPlacementInTheirColou
         ObjectInfo object;
         ASSERT_TRUE(scene.gc->hitTest(scene.pixel(c.secondAt), -1, nullptr, &object));
         EXPECT_EQ(object, ObjectInfo(modelClass, rowId));
-        // Direct Display: in a mesh every coarser level keeps whole; else
-        // in the tile's own mesh, which coarsens.
+        // Direct Display: in a mesh every coarser level keeps whole; Use
+        // LOD: placed once, its coarser form taking over at the source's LOD
+        // distance; else in the tile's own mesh, which coarsens.
         TileMeshGenerator generator(scene.model->Db());
         bool whole = false, found = false;
+        std::vector<double> switchesAt;
         for (const Layer& layer : Layer::GetLayers(scene.model->Db())) {
             const TileSetInfo set(layer.getID(), layer.getName(), layer.getClassIDs(), layer.isGround(), nullptr);
-            for (const TileCoords& tile : generator.tiles(set))
-                for (const auto& mesh : generator.generateTile(set, tile))
+            for (const TileCoords& tile : generator.tiles(set)) {
+                std::vector<std::shared_ptr<const ModelInstances>> placed;
+                for (const auto& mesh : generator.generateTileWithInstances(set, tile, placed))
                     for (const ObjectInfo& o : mesh->objects)
                         if (o == object) {
                             found = true;
                             whole = mesh->whole;
                         }
+                for (const auto& places : placed)
+                    if (places->count() == 1 && places->object(0) == object)
+                        for (const auto& level : places->model().levels())
+                            switchesAt.push_back(level.fromDistance);
+            }
         }
-        EXPECT_TRUE(found);
-        EXPECT_EQ(whole, c.handling == ModelRenderFlags::DirectDisplay);
+        if (c.handling == ModelRenderFlags::UseLod) {
+            EXPECT_FALSE(found);
+            EXPECT_EQ(switchesAt, (std::vector<double>{0.0, 40.0}));
+        } else {
+            EXPECT_TRUE(found);
+            EXPECT_TRUE(switchesAt.empty());
+            EXPECT_EQ(whole, c.handling == ModelRenderFlags::DirectDisplay);
+        }
     }
 }
 
