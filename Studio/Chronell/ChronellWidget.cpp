@@ -131,6 +131,7 @@ ChronellWidget::ChronellWidget(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_form(std::make_shared<Form>())
 {
     setObjectName(QStringLiteral("ChronellWidget"));
+    setWindowTitle(tr("Chronell"));
     setFocusPolicy(Qt::StrongFocus);
     buildForm();
     m_timelineView = m_form->gvTimeline;
@@ -234,7 +235,10 @@ void ChronellWidget::buildForm()
 {
     Form& f = *m_form;
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(2, 2, 2, 2);
+    row->setObjectName(QStringLiteral("lytToolbar"));
+    row->setSpacing(3);
+    // Left and right keep the style's margins (-1); none above and below.
+    row->setContentsMargins(-1, 0, -1, 0);
     f.lblStoryboardName = new QLabel(tr("Storyboard Name:"), this);
     f.lblStoryboardName->setObjectName(QStringLiteral("lblStoryboardName"));
     f.leStoryboardName = new QLineEdit(this);
@@ -344,6 +348,7 @@ void ChronellWidget::buildForm()
     f.splitter->handle(1)->setEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(3);
     layout->setContentsMargins(6, 0, 6, 0);
     layout->addLayout(row);
