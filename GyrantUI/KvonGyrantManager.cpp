@@ -91,8 +91,8 @@ KvonGyrantManager::KvonGyrantManager(QWidget* view, QMainWindow*, QObject* paren
     , m_view(view)
 {
     for (int i = 0; i < 3; ++i) {
-        m_boundsMin[i] = std::numeric_limits<float>::infinity();
-        m_boundsMax[i] = -std::numeric_limits<float>::infinity();
+        m_boundsMin[i] = Gyrant::EmptyBoxMin[i];
+        m_boundsMax[i] = Gyrant::EmptyBoxMax[i];
     }
 }
 
@@ -529,7 +529,9 @@ void KvonGyrantManager::beginFlyTo()
     Gyrant::Vector3 direction = n;
     const double h = std::hypot(hint.x, hint.y);
     // The hint gives the heading, the eye's present elevation is kept; a
-    // hint without a heading leaves the eye's direction.
+    // hint without a heading leaves the eye's direction. (A z of
+    // atan(acos(n.z)) would mix an angle into a direction and tip a camera
+    // looking straight down to the horizon.)
     if ((hint.x != 0.0 || hint.y != 0.0 || hint.z != 0.0) && hint.z < 0.9999 && h > Gyrant::LengthTolerance) {
         const double c = std::sqrt(std::max(0.0, 1.0 - n.z * n.z));
         direction = Gyrant::Vector3(hint.x / h * c, hint.y / h * c, n.z);

@@ -45,7 +45,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -53,6 +52,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimeEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
@@ -131,6 +131,7 @@ ChronellWidget::ChronellWidget(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_form(std::make_shared<Form>())
 {
     setObjectName(QStringLiteral("ChronellWidget"));
+    setWindowTitle(tr("Chronell"));
     setFocusPolicy(Qt::StrongFocus);
     buildForm();
     m_timelineView = m_form->gvTimeline;
@@ -153,9 +154,9 @@ ChronellWidget::ChronellWidget(QWidget* parent, Qt::WindowFlags flags)
             &QToolButton::setChecked);
     connect(m_library, &StoryboardLibrary::importStoryboardsClicked, this,
             &ChronellWidget::onImportStoryboardsClicked);
-    connect(f.teStoryboardDuration, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+    connect(f.teStoryboardDuration, &QTimeEdit::timeChanged, this,
             &ChronellWidget::onChangeStoryboardDuration);
-    connect(f.teStoryboardDuration, &QDoubleSpinBox::editingFinished, this,
+    connect(f.teStoryboardDuration, &QTimeEdit::editingFinished, this,
             &ChronellWidget::onChangeStoryboardDurationFinsihed);
     connect(f.leStoryboardName, &QLineEdit::editingFinished, this, &ChronellWidget::onChangeStoryboardName);
     connect(f.tbZoomIn, &QToolButton::clicked, this, &ChronellWidget::onZoomInClicked);
@@ -234,8 +235,11 @@ void ChronellWidget::buildForm()
 {
     Form& f = *m_form;
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(2, 2, 2, 2);
-    f.lblStoryboardName = new QLabel(tr("Storyboard:"), this);
+    row->setObjectName(QStringLiteral("lytToolbar"));
+    row->setSpacing(3);
+    // Left and right keep the style's margins (-1); none above and below.
+    row->setContentsMargins(-1, 0, -1, 0);
+    f.lblStoryboardName = new QLabel(tr("Storyboard Name:"), this);
     f.lblStoryboardName->setObjectName(QStringLiteral("lblStoryboardName"));
     f.leStoryboardName = new QLineEdit(this);
     f.leStoryboardName->setObjectName(QStringLiteral("leStoryboardName"));
@@ -248,11 +252,8 @@ void ChronellWidget::buildForm()
     f.leStoryboardName->setEnabled(false);
     f.lblStoryboardDuration = new QLabel(tr("Duration:"), this);
     f.lblStoryboardDuration->setObjectName(QStringLiteral("lblStoryboardDuration"));
-    f.teStoryboardDuration = new QDoubleSpinBox(this);
+    f.teStoryboardDuration = new KvonTimeEdit(this, 15, 1);
     f.teStoryboardDuration->setObjectName(QStringLiteral("teStoryboardDuration"));
-    f.teStoryboardDuration->setDecimals(3);
-    f.teStoryboardDuration->setRange(0.0, 24 * 3600.0);
-    f.teStoryboardDuration->setSuffix(tr(" s"));
     f.teStoryboardDuration->setKeyboardTracking(false);
     f.teStoryboardDuration->setEnabled(false);
     row->addWidget(f.lblStoryboardName);
@@ -347,6 +348,7 @@ void ChronellWidget::buildForm()
     f.splitter->handle(1)->setEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setSpacing(3);
     layout->setContentsMargins(6, 0, 6, 0);
     layout->addLayout(row);
@@ -546,6 +548,7 @@ void ChronellWidget::onCurrentStoryboardChanged(const TimelineID& newSB)
         // on its way; the library opens only for the user's own choice.
         if (m_model && !m_model->isUndoLocked())
             showStoryboardLibrary(true);
+        f.teStoryboardDuration->setCurrentSection(QDateTimeEdit::SecondSection);
     }
 }
 
@@ -562,7 +565,7 @@ void ChronellWidget::onStoryboardDurationChanged()
     const StoryboardQt* board = currentStoryboard();
     {
         const QSignalBlocker block(m_form->teStoryboardDuration);
-        m_form->teStoryboardDuration->setValue(board ? board->duration() : 0.0);
+        m_form->teStoryboardDuration->setTimeInS(board ? board->duration() : 0.0);
     }
     m_form->tbRecordStoryboard->setEnabled(board && board->duration() != 0.0);
     updateZoomControls();
@@ -583,7 +586,7 @@ void ChronellWidget::onChangeStoryboardDuration()
     const TimelineModelQt::UndoLock lock(m_model);
     StoryboardQt* board = currentStoryboard();
     const double before = board ? board->duration() : 0.0;
-    m_library->changeStoryboardDuration(m_currentStoryboardId, m_form->teStoryboardDuration->value());
+    m_library->changeStoryboardDuration(m_currentStoryboardId, m_form->teStoryboardDuration->timeInS());
     if (board && board->duration() != before)
         m_durationStepped = true;
 }
@@ -593,7 +596,7 @@ void ChronellWidget::onChangeStoryboardDurationFinsihed()
     StoryboardQt* board = currentStoryboard();
     if (!board)
         return;
-    const double seconds = m_form->teStoryboardDuration->value();
+    const double seconds = m_form->teStoryboardDuration->timeInS();
     const bool stepped = m_durationStepped;
     m_durationStepped = false;
     if (board->duration() != seconds)

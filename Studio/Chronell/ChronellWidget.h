@@ -12,6 +12,7 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Chronell/StoryboardItem.h>
+#include <Oriv_UiComponents/KvonTimeEdit.h>
 
 #include <QPointer>
 #include <QStringList>
@@ -24,7 +25,6 @@
 
 class QAction;
 class QComboBox;
-class QDoubleSpinBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -55,7 +55,7 @@ public:
         QLabel* lblStoryboardName = nullptr;
         QLineEdit* leStoryboardName = nullptr;
         QLabel* lblStoryboardDuration = nullptr;
-        QDoubleSpinBox* teStoryboardDuration = nullptr;
+        KvonTimeEdit* teStoryboardDuration = nullptr;
         QToolButton* tbPlayStoryboard = nullptr;
         QToolButton* tbStopStoryboard = nullptr;
         QToolButton* tbFollowPlayPosition = nullptr;

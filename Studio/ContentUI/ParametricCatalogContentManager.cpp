@@ -6,6 +6,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/Tools/DrawTools/HUDBaseGizmo.h>
 #include <Oriv_ContentManager/PartDimensionDetails.h>
+#include <Oriv_Data/BridgeConstantStrings.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_MarrowUI/StyleModel.h>
@@ -86,10 +87,10 @@ std::wstring parametricCatalogFolder(const std::wstring& name)
 const wchar_t* parametricLegacyFamily(int32_t type)
 {
     switch (type) {
-    case 0: return L"LegacyConcreteGirder";
-    case 2: return L"LegacyAbutment";
-    case 3: return L"LegacyPier";
-    case 4: return L"LegacyFoundation";
+    case 0: return BridgeConstantStrings::BD_LegacyConcreteGirderFamilyId;
+    case 2: return BridgeConstantStrings::BD_LegacyAbutmentFamilyId;
+    case 3: return BridgeConstantStrings::BD_LegacyPierFamilyId;
+    case 4: return BridgeConstantStrings::BD_LegacyFoundationFamilyId;
     default: return nullptr;
     }
 }

@@ -6,7 +6,8 @@
 # makes a storyboard in the dock with a camera path of three keyframes and an
 # orbit, and plays it: the view's camera at 1 s is the path's point and the
 # screenshots along the play differ. A second start opens the model again
-# and plays the storyboard once more.
+# and plays the storyboard once more, then steps its duration by a second with
+# a scroll-wheel notch over the dock's duration field.
 # With ORIV_E2E_STORY_BENCH set (and ORIV_E2E_STORY_FEATURES) only the first
 # run is made and the median frame while the camera path plays is printed
 # with the load average (scripts/storyboard-benchmark).
@@ -69,5 +70,10 @@ grep '^value ' "$OUT/status.txt"
 [ "$(noted reopened-description)" = "Harbour front, storyboard test" ] || fail "reopened, the description is '$(noted reopened-description)'"
 [ "$(noted reopened-ucs)" = "EPSG:25833" ] || fail "reopened, the user coordinate system is '$(noted reopened-ucs)'"
 played 2
+# A scroll-wheel notch over the duration field adds one second.
+[ "$(noted duration-shown)" = "$(noted duration-before)" ] || fail "the duration field shows $(noted duration-shown), the storyboard lasts $(noted duration-before)"
+awk -v a="$(noted duration-after)" -v b="$(noted duration-before)" 'BEGIN { exit !(a - b > 0.999 && a - b < 1.001) }' \
+  || fail "a wheel step on the duration field made $(noted duration-before) s into $(noted duration-after) s"
+[ "$(noted duration-undo)" = "Change storyboard duration" ] || fail "the duration's undo step is '$(noted duration-undo)'"
 e2e_log_clean
 echo "PASS: storyboard_flow"

@@ -12,6 +12,11 @@ namespace Gyrant {
 // Below this length a vector counts as zero (the single-precision epsilon).
 constexpr double LengthTolerance = 1.1920928955078125e-7;
 
+// Minimum and maximum of a float box that holds nothing yet: any point
+// added to it becomes both.
+inline constexpr float EmptyBoxMin[3] = {HUGE_VALF, HUGE_VALF, HUGE_VALF};
+inline constexpr float EmptyBoxMax[3] = {-HUGE_VALF, -HUGE_VALF, -HUGE_VALF};
+
 struct Vector3 {
     double x = 0.0, y = 0.0, z = 0.0;
     Vector3() = default;

@@ -1,9 +1,11 @@
 // The unit spin boxes keep base units while they show the display unit; the
-// HTML editor inserts attribute placeholders and reports its changes.
+// time edit gives and takes seconds; the HTML editor inserts attribute
+// placeholders and reports its changes.
 
 #include <common/TestSupport.h>
 
 #include <Oriv_UiComponents/HtmlEditorWidget.h>
+#include <Oriv_UiComponents/KvonTimeEdit.h>
 #include <Oriv_UiComponents/LengthUnitSpinBox.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+
+#include <cmath>
 
 TEST(UnitSpinBox, KeepsTheQuantityAcrossUnitsAndIgnoresNoUnit)
 {
@@ -59,4 +63,31 @@ TEST(HtmlEditorWidget, InsertsTheChosenAttributesPlaceholderAtTheCursor)
 
     editor.setColumns({}, {});
     EXPECT_FALSE(list->isEnabled());
+}
+
+TEST(KvonTimeEdit, GivesAndTakesSecondsAndClampsToItsRange)
+{
+    oriv::test::app();
+    kvon::KvonTimeEdit edit(nullptr, 15, 1);
+    EXPECT_EQ(edit.displayFormat(), QStringLiteral("HH:mm:ss.zzz"));
+    const struct {
+        double in, out;
+    } cases[] = {
+        {90.5, 90.5}, {3725.25, 3725.25}, {0.0004, 0.0}, {-3.0, 0.0},
+        {std::nan(""), 0.0}, {100000.0, 86399.999},
+    };
+    for (const auto& c : cases) {
+        edit.setTimeInS(c.in);
+        EXPECT_DOUBLE_EQ(edit.timeInS(), c.out) << c.in;
+    }
+    QSignalSpy changed(&edit, &QTimeEdit::timeChanged);
+    edit.setTimeInS(12.0);
+    EXPECT_EQ(changed.count(), 1);
+
+    edit.setMaximumTimeInS(60.0);
+    edit.setTimeInS(75.0);
+    EXPECT_DOUBLE_EQ(edit.timeInS(), 60.0);
+
+    kvon::KvonTimeEdit minutes(nullptr, kvon::KvonTimeEdit::Minutes | kvon::KvonTimeEdit::Seconds);
+    EXPECT_EQ(minutes.displayFormat(), QStringLiteral("mm:ss"));
 }

@@ -98,7 +98,7 @@ TEST_F(ChronellWidgetTest, BindingShowsTheCurrentStoryboardAndUnbindingTurnsEver
         for (QWidget* w : storyboardControls(f()))
             EXPECT_FALSE(w->isEnabled()) << when << " " << w->objectName().toStdString();
         EXPECT_EQ(f().leStoryboardName->text(), "<no storyboard selected>") << when;
-        EXPECT_EQ(f().teStoryboardDuration->value(), 0.0) << when;
+        EXPECT_EQ(f().teStoryboardDuration->timeInS(), 0.0) << when;
     };
     expectUnbound("constructed");
     EXPECT_FALSE(f().tbImportStoryboard->isEnabled());
@@ -113,7 +113,8 @@ TEST_F(ChronellWidgetTest, BindingShowsTheCurrentStoryboardAndUnbindingTurnsEver
     for (QWidget* w : storyboardControls(f()))
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(f().leStoryboardName->text(), "Tour");
-    EXPECT_EQ(f().teStoryboardDuration->value(), 40.0);
+    EXPECT_EQ(f().teStoryboardDuration->timeInS(), 40.0);
+    EXPECT_EQ(f().teStoryboardDuration->currentSection(), QDateTimeEdit::SecondSection);
     EXPECT_TRUE(f().tbFollowPlayPosition->isChecked());
     EXPECT_EQ(details(), dock->library()) << "a newly chosen storyboard opens the library";
 
@@ -171,8 +172,8 @@ TEST_F(ChronellWidgetTest, NameAndDurationEditsAreStoredAsOneStepEach)
     EXPECT_EQ(steps.names.back(), L"Rename storyboard");
 
     // Stepping the duration records nothing; finishing it records one step.
-    f().teStoryboardDuration->setValue(50.0);
-    f().teStoryboardDuration->setValue(55.0);
+    f().teStoryboardDuration->setTimeInS(50.0);
+    f().teStoryboardDuration->setTimeInS(55.0);
     EXPECT_EQ(steps.names.size(), 1u);
     EXPECT_EQ(timeline.getStoryboardById("tour")->duration(), 55.0);
     Q_EMIT f().teStoryboardDuration->editingFinished();

@@ -49,7 +49,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -494,6 +496,29 @@ std::vector<Step> storyFirstRun()
     return steps;
 }
 
+// The duration field as a user steps it: one notch of the scroll wheel over
+// it steps its current section (the seconds, since the storyboard was
+// chosen), Return finishes the edit.
+bool storyStepDuration()
+{
+    kvon::ChronellWidget* dock = storyDock();
+    kvon::StoryboardQt* board = storyTimeline()->currentStoryboard();
+    kvon::KvonTimeEdit* edit = dock->form().teStoryboardDuration;
+    if (!board || !edit->isEnabled() || board->isPlaying())
+        return false;
+    oriv::e2e::Flow& flow = storyFlow();
+    flow.note(QStringLiteral("value duration-before %1").arg(board->duration(), 0, 'f', 3));
+    flow.note(QStringLiteral("value duration-shown %1").arg(edit->timeInS(), 0, 'f', 3));
+    const QPoint at = edit->rect().center();
+    QWheelEvent wheel(at, edit->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(edit, &wheel);
+    QTest::keyClick(edit, Qt::Key_Return);
+    flow.note(QStringLiteral("value duration-after %1").arg(board->duration(), 0, 'f', 3));
+    flow.note(QStringLiteral("value duration-undo %1").arg(QString::fromUtf8(storyDocument()->Model()->UndoMessage())));
+    return true;
+}
+
 std::vector<Step> storySecondRun()
 {
     oriv::e2e::Flow& flow = storyFlow();
@@ -521,6 +546,7 @@ std::vector<Step> storySecondRun()
     steps.push_back({QStringLiteral("play"), &storyPlay});
     steps.push_back({QStringLiteral("played"), &storyPlayed});
     steps.push_back({QStringLiteral("check play"), &storyCheckPlay});
+    steps.push_back({QStringLiteral("step the duration"), &storyStepDuration});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("storyboard played again")));
     return steps;
 }
