@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Model Explorer and the attribute table in the real terrovan: hiding
 # the buildings in the explorer takes them off the screen and Undo brings
-# them back; "Highlight" from the buildings' right-click menu colours them
-# on screen and takes the colour off again; the attribute filter
+# them back; "Maximum LOD" has the view draw their layer in full and
+# adaptive detail comes back; "Highlight" from the buildings' right-click
+# menu colours them on screen and takes the colour off again; the attribute filter
 # "Height > 20", typed into the expression editor, selects the tall
 # buildings, the same filter typed into the editor of the buildings' filter
 # button makes a subset (one undo step), and its table exports them as CSV.
@@ -24,6 +25,9 @@ tall=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" WHERE "Height
 E2E_SHOW="before.png hidden.png undone.png highlighted.png explorer.png" e2e_run EXPLORER "did not finish the explorer flow"
 cat "$OUT/status.txt"
 grep -q '^undo step: Edit model explorer model' "$OUT/status.txt" || fail "hiding was no explorer undo step"
+grep -qx 'full detail layers 1 lod cell Maximum LOD' "$OUT/status.txt" \
+  || fail "Maximum LOD did not draw the buildings' layer in full"
+grep -qx 'full detail layers after 0' "$OUT/status.txt" || fail "adaptive LOD did not come back"
 grep -q "^selected $tall\$" "$OUT/status.txt" || fail "the filter did not select the $tall tall buildings"
 grep -q '^subset undo step: New subset' "$OUT/status.txt" || fail "the subset was no undo step of its own"
 grep -q "^table rows $tall\$" "$OUT/status.txt" || fail "the table does not list the $tall tall buildings"

@@ -4,6 +4,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/PickerModalLoop.h>
 #include <Framework/Tools/DrawTools/StationPickerColors.h>
 #include <Framework/Tools/DrawTools/StationPickerGizmo.h>
 #include <Framework/Tools/DrawTools/StationPickerToolBaseWithMTB.h>
@@ -231,7 +232,7 @@ void ConstrainedMultiStationPickerTool::updateCurrentPoint(double station)
         }
     }
     if (m_stationEdit)
-        m_stationEdit->setValid(false, multiPickerText("Invalid Station"));
+        m_stationEdit->setValid(false, multiPickerText("Inavlid Station"));
     m_hasLocation = false;
 }
 
@@ -331,9 +332,7 @@ void ConstrainedMultiStationPickerTool::updatePosition(QMouseEvent* event)
         label->hide();
         return;
     }
-    label->setText(multiPickerText("Invalid point"));
-    label->adjustSize();
-    label->show();
+    ShowPickPrompt(label, multiPickerText("Invalid point"), 14.5);
     label->move(at.x + label->height(), at.y - label->height());
 }
 
@@ -365,11 +364,11 @@ void ConstrainedMultiStationPickerTool::updateStation()
             updateTracker();
     }
     if (QLabel* label = helpLabel()) {
-        label->setText(m_hasLocation ? PropertyFormatStringUtils::getConvertedAndFormattedStation(
+        ShowPickPrompt(label,
+                       m_hasLocation ? PropertyFormatStringUtils::getConvertedAndFormattedStation(
                                            m_currentLocation.station, false, false)
-                                     : multiPickerText("Invalid point"));
-        label->adjustSize();
-        label->show();
+                                     : multiPickerText("Invalid point"),
+                       14.5);
     }
 }
 
@@ -412,9 +411,7 @@ void ConstrainedMultiStationPickerTool::showHelp()
     QLabel* label = helpLabel();
     if (!label)
         return;
-    label->setText(multiPickerText("Select stations on the road..."));
-    label->adjustSize();
-    label->show();
+    ShowPickPrompt(label, multiPickerText("Select stations on the road..."), 17.0);
     if (QWidget* parent = label->parentWidget())
         label->move(parent->width() / 2 - label->width() / 2, parent->height() / 2 - label->height() / 2);
 }

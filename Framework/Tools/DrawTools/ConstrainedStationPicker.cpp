@@ -3,6 +3,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/PickerModalLoop.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/PickerRoadWidths.h>
 #include <Framework/Tools/DrawTools/StationPickerGizmo.h>
@@ -199,11 +200,11 @@ void ConstrainedStationPickerTool::updatePosition(QMouseEvent* event)
     QLabel* label = helpLabel();
     if (!label)
         return;
-    label->setText(m_hasLocation ? PropertyFormatStringUtils::getConvertedAndFormattedStation(
-                                       m_currentLocation.station, false, false)
-                                 : constrainedPickerText("Invalid point"));
-    label->adjustSize();
-    label->show();
+    ShowPickPrompt(label,
+                   m_hasLocation
+                       ? PropertyFormatStringUtils::getConvertedAndFormattedStation(m_currentLocation.station, false, false)
+                       : constrainedPickerText("Invalid point"),
+                   14.5);
     label->move(event->pos().x() + label->height(), event->pos().y() - label->height());
 }
 
@@ -315,9 +316,7 @@ void ConstrainedStationPickerTool::showHelp()
     QLabel* label = helpLabel();
     if (!label)
         return;
-    label->setText(constrainedPickerText("Select the station on the road..."));
-    label->adjustSize();
-    label->show();
+    ShowPickPrompt(label, constrainedPickerText("Select the station on the road..."), 17.0);
     if (QWidget* parent = label->parentWidget())
         label->move(parent->width() / 2 - label->width() / 2, parent->height() / 2 - label->height() / 2);
 }

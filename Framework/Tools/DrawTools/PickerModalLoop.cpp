@@ -1,5 +1,6 @@
 #include "PickerModalLoop.h"
 
+#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
@@ -43,9 +44,16 @@ void PickPointBounds(KvonView* view, const Vec3d& world, const GeometryBuffer* b
     insideBounds = insideModel = false;
     if (!view || !view->Db())
         return;
-    const BBox3d model = view->getCityTerrainExtents();
-    insideModel = model.isValid() && model.min.x <= world.x && world.x <= model.max.x && model.min.y <= world.y
-                  && world.y <= model.max.y;
+    // The model's boundary where it has one; else the whole model, which is
+    // its terrain's extent.
+    KvonModel* model = view->Model();
+    if (const std::shared_ptr<GeometryBuffer> boundary = model ? model->getBoundary() : nullptr) {
+        insideModel = boundary->PointInPolygon(world.x, world.y);
+    } else {
+        const BBox3d extent = view->getCityTerrainExtents();
+        insideModel = extent.isValid() && extent.min.x <= world.x && world.x <= extent.max.x
+                      && extent.min.y <= world.y && world.y <= extent.max.y;
+    }
     insideBounds = bounding ? bounding->PointInPolygon(world.x, world.y) : insideModel;
 }
 

@@ -2,6 +2,7 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/PickerModalLoop.h>
 #include <Framework/Tools/DrawTools/StationPickerColors.h>
 #include <Framework/Tools/DrawTools/StationPickerGizmo.h>
 #include <Framework/Tools/ToolManager.h>
@@ -78,9 +79,7 @@ void StationPickerToolBase::showHelp()
     QLabel* label = helpLabel();
     if (!label)
         return;
-    label->setText(QCoreApplication::translate("kvon::ui::StationPickerToolBase", "Select stations ..."));
-    label->adjustSize();
-    label->show();
+    ShowPickPrompt(label, QCoreApplication::translate("kvon::ui::StationPickerToolBase", "Select stations ..."), 17.0);
     if (QWidget* parent = label->parentWidget())
         label->move(parent->width() / 2 - label->width() / 2, parent->height() / 2 - label->height() / 2);
 }
@@ -171,9 +170,7 @@ void StationPickerToolBase::updatePosition(const Vec2i& screen)
         label->hide();
         return;
     }
-    label->setText(QCoreApplication::translate("kvon::ui::StationPickerToolBase", "Invalid point"));
-    label->adjustSize();
-    label->show();
+    ShowPickPrompt(label, QCoreApplication::translate("kvon::ui::StationPickerToolBase", "Invalid point"), 14.5);
     label->move(screen.x + label->height(), screen.y - label->height());
 }
 

@@ -3,6 +3,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/PickerModalLoop.h>
 
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/StationMiniToolBarEdit.h>
@@ -114,9 +115,7 @@ void StationPickerToolBaseWithMTB::updateStation()
         label->hide();
         return;
     }
-    label->setText(stationPickerMTBText("Invalid point"));
-    label->adjustSize();
-    label->show();
+    ShowPickPrompt(label, stationPickerMTBText("Invalid point"), 14.5);
 }
 
 void StationPickerToolBaseWithMTB::onEditingFinished()

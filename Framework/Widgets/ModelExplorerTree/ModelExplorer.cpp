@@ -2,9 +2,14 @@
 
 #include "ModelExplorerModel.h"
 
+#include <Oriv_Application/ISession.h>
+
+#include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModelSession.h>
 #include <Framework/KvonView.h>
+
+#include <QMap>
 
 namespace kvon {
 
@@ -48,6 +53,10 @@ void ModelExplorer::onLoad()
     KvonView* boundView = explorerModel->view();
     if (KvonDocument* doc = boundView ? boundView->Document() : nullptr)
         m_connections += doc->refreshed.connect([explorerModel](KvonDocument*) { explorerModel->load(); });
+    // The items take their selectability from whether the model may be
+    // edited: the tree is built again when that changes.
+    m_connections += ModelCanBeEditedByUser::Get().stateChanged.connect(
+        [explorerModel](IFeatureOpCheck*) { explorerModel->load(); });
     m_qtConnections.push_back(QObject::connect(explorerModel, &ModelExplorerModel::visibilityChanged, explorerModel,
                                                [this](qint64 layer, bool visible) {
                                                    visibilityChangedSignal.emit(true, int64_t(layer), visible);
@@ -70,19 +79,44 @@ ModelExplorerModel* ModelExplorer::model() const
     return m_model.get();
 }
 
+ModelExplorerModel* ModelExplorer::activeModel() const
+{
+    const ISession* owner = session();
+    return owner && owner->sessionActive() ? m_model.get() : nullptr;
+}
+
 void ModelExplorer::onProposalAdded(const std::string& proposal, const ProposalFilters& filters)
 {
-    m_proposalItems[proposal] = filters;
+    ModelExplorerModel* explorerModel = activeModel();
+    if (!explorerModel)
+        return;
+    QMap<QString, QString> items;
+    for (const auto& entry : filters)
+        items.insert(QString::fromStdString(entry.first), QString::fromStdString(entry.second));
+    explorerModel->addProposalItems(QString::fromStdString(proposal), items);
 }
 
 void ModelExplorer::onProposalRemoved(const std::string& proposal)
 {
-    m_proposalItems.erase(proposal);
+    if (ModelExplorerModel* explorerModel = activeModel())
+        explorerModel->removeProposalItems(QString::fromStdString(proposal));
 }
 
-const std::map<std::string, ModelExplorer::ProposalFilters>& ModelExplorer::proposalItems() const
+void ModelExplorer::getFeatureClassesBySelectability(std::vector<std::string>& classNames, bool selectable) const
 {
-    return m_proposalItems;
+    ModelExplorerModel* explorerModel = activeModel();
+    if (!explorerModel)
+        return;
+    if (selectable)
+        explorerModel->getSelectableFeatures(classNames);
+    else
+        explorerModel->getUnselectableFeatures(classNames);
+}
+
+void ModelExplorer::resyncVisualizationSettings() const
+{
+    if (ModelExplorerModel* explorerModel = activeModel())
+        explorerModel->resyncVisualizationSettings();
 }
 
 } // namespace kvon

@@ -41,17 +41,20 @@ public:
 
     // Class name -> filter expression, both UTF-8.
     using ProposalFilters = std::map<std::string, std::string>;
-    // A proposal item with the per-class filters of its features; a second
-    // call for the same proposal replaces its filters.
+    // What follows reaches the explorer model only while the module's
+    // session is active; otherwise each does nothing.
+    // The proposal's subsets under the feature items of its classes.
     void onProposalAdded(const std::string& proposal, const ProposalFilters& filters);
+    // Removes the proposal's subsets.
     void onProposalRemoved(const std::string& proposal);
-    // The proposal items, by proposal name (UTF-8).
-    const std::map<std::string, ProposalFilters>& proposalItems() const;
+    // The class names (UTF-8) the explorer marks selectable, or unselectable.
+    void getFeatureClassesBySelectability(std::vector<std::string>& classNames, bool selectable) const;
+    void resyncVisualizationSettings() const;
 
 private:
     ModelExplorer();
+    ModelExplorerModel* activeModel() const;
 
-    std::map<std::string, ProposalFilters> m_proposalItems;
     std::unique_ptr<ModelExplorerModel> m_model;
     signals::connections m_connections;
     std::vector<QMetaObject::Connection> m_qtConnections;

@@ -268,11 +268,16 @@ short ModelExplorerModel::getClassID(const QModelIndex& index) const
 
 // ---- Applying the state ----
 
-// The renderer keeps no level-of-detail switch per layer (every layer draws
-// what its tile cache holds), so the state only lives in the rows and files.
 void ModelExplorerModel::changeLOD(const QList<QModelIndex>& indexes)
 {
-    Q_UNUSED(indexes);
+    BrivoGraphicsContext* gc = m_view ? m_view->GetGC() : nullptr;
+    if (!gc)
+        return;
+    for (const QModelIndex& index : indexes) {
+        const int64_t layer = getLayerID(index);
+        if (layer != -1)
+            gc->setLayerLODEnabled(layer, index.sibling(index.row(), 0).data(MEItem::LodRole).toBool());
+    }
 }
 
 void ModelExplorerModel::changeVisibility(const QList<QModelIndex>& indexes)
@@ -418,6 +423,7 @@ void ModelExplorerModel::resyncVisualizationSettings() const
             return;
         const bool visible = index.data(MEItem::VisibleRole).toBool();
         gc->setLayerVisible(layer, visible);
+        gc->setLayerLODEnabled(layer, index.data(MEItem::LodRole).toBool());
         if (const QStandardItem* item = itemFromIndex(index.sibling(index.row(), 0)))
             setSubComponentLayersVisible(*item, visible);
     };
@@ -856,6 +862,29 @@ bool ModelExplorerModel::IdMatchesProposalName(const QString& id, const QString&
 {
     constexpr int stampLength = 10;
     return id.size() > stampLength && id.chopped(stampLength).compare(proposalName, Qt::CaseInsensitive) == 0;
+}
+
+void ModelExplorerModel::removeProposalItems(const QString& proposalName)
+{
+    QList<QModelIndex> subsets;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QStandardItem* category = item(row, 0);
+        if (!category || category->type() != MEItem::CategoryType)
+            continue;
+        for (int featureRow = 0; featureRow < category->rowCount(); ++featureRow) {
+            const QStandardItem* feature = category->child(featureRow, 0);
+            if (!feature || feature->type() != MEItem::FeatureType)
+                continue;
+            for (int subsetRow = 0; subsetRow < feature->rowCount(); ++subsetRow) {
+                const QStandardItem* subset = feature->child(subsetRow, 0);
+                if (subset && subset->type() == MEItem::SubsetType
+                    && IdMatchesProposalName(subset->data(MEItem::ProposalNameRole).toString(), proposalName))
+                    subsets.append(indexFromItem(subset));
+            }
+        }
+    }
+    if (!subsets.isEmpty())
+        removeSubset(subsets);
 }
 
 void ModelExplorerModel::addProposalItems(const QString& proposalName, const QMap<QString, QString>& filters)

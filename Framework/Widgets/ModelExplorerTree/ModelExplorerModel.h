@@ -130,6 +130,9 @@ public:
     // filter), marked with a new identifier of the proposal; the files are
     // written and "New subset" taken once for the whole proposal.
     void addProposalItems(const QString& proposalName, const QMap<QString, QString>& filters);
+    // Removes the proposal's subsets under the feature items of the
+    // categories (nested ones go with them), as removeSubset does.
+    void removeProposalItems(const QString& proposalName);
     // The proposal's name followed by the current time in whole seconds
     // since 1970, in decimal.
     static QString IdFromProposalName(const QString& proposalName);

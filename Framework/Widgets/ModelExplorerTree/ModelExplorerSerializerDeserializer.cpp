@@ -49,9 +49,27 @@ QString mesdText(const Dom& value)
     return QString::fromStdString(value.asString());
 }
 
-std::wstring mesdFolder(const KvonModel* model)
+std::wstring modelExplorerFolder(const KvonModel* model)
 {
     return model ? ModelExplorerConfig::ConfigFolder(model->getUnverDataFolder()) : std::wstring();
+}
+
+QString modelExplorerConfigPath(const KvonModel* model)
+{
+    return QString::fromStdWString(ModelExplorerConfig::DefaultConfigFile(modelExplorerFolder(model)));
+}
+
+QString modelExplorerUserConfigPath(const KvonModel* model)
+{
+    return QString::fromStdWString(ModelExplorerConfig::UserConfigFile(modelExplorerFolder(model)));
+}
+
+// Both files of a subset; empty paths for a guid that names no file.
+void subsetFilePaths(const KvonModel* model, const QString& guid, std::wstring& structurePath, std::wstring& statePath)
+{
+    const std::wstring folder = modelExplorerFolder(model);
+    structurePath = ModelExplorerConfig::SubtypeDefaultFile(folder, guid);
+    statePath = ModelExplorerConfig::SubtypeUserFile(folder, guid);
 }
 
 bool mesdWriteFile(const std::wstring& path, const Dom& value)
@@ -94,54 +112,6 @@ QString mesdDisplayName(const Database* db, const QString& className)
 {
     const std::wstring shown = db ? SchemaInfo(db).displayName(className.toStdWString()) : className.toStdWString();
     return SchemaTranslator::Translate(shown.c_str());
-}
-
-void mesdCreateCategoryRow(QList<QStandardItem*>& row, const QString& name, const QString& className, int kind,
-                           bool visible, bool lod)
-{
-    const QString text = kind != 0 ? QCoreApplication::translate("ModelExplorer", name.toUtf8().constData())
-                                   : SchemaTranslator::Translate(name.toStdWString().c_str());
-    auto* item = new CategoryItem(name, text, QString());
-    item->setData(kind != 0, AModelExplorerItem::LayerRole);
-    if (kind != 0) {
-        item->setData(visible, AModelExplorerItem::VisibleRole);
-        item->setData(lod, AModelExplorerItem::LodRole);
-    }
-    if (kind == 2)
-        item->setData(className, AModelExplorerItem::ClassNameRole);
-    item->setData(kind == 2, AModelExplorerItem::ClassLayerRole);
-    item->createRow(row);
-}
-
-void mesdCreateFeatureTypeRow(QList<QStandardItem*>& row, bool layer, const QString& className,
-                              const QString& displayName, const QColor& color, bool selectable, bool lod,
-                              bool visible, const QString& iconPath, const QString& link)
-{
-    auto* item = new FeatureTypeItem(displayName, AModelExplorerItem::FeatureType, iconPath);
-    item->setData(selectable, AModelExplorerItem::SelectableRole);
-    item->setData(color, AModelExplorerItem::ColorRole);
-    item->setData(className, AModelExplorerItem::ClassNameRole);
-    item->setData(link, AModelExplorerItem::LinkRole);
-    item->setData(layer, AModelExplorerItem::LayerRole);
-    if (!layer) {
-        item->setData(lod, AModelExplorerItem::LodRole);
-        item->setData(visible, AModelExplorerItem::VisibleRole);
-    }
-    item->createRow(row);
-}
-
-void mesdCreateSubTypeRow(QList<QStandardItem*>& row, quint64 id, const QString& guid, const QString& className,
-                          const QString& prettyPrint, const QString& proposalName, const QString& filter,
-                          const QColor& color, const QString& iconPath)
-{
-    auto* item = new SubTypeItem(prettyPrint, filter, iconPath);
-    item->setData(id, AModelExplorerItem::IdRole);
-    item->setData(guid, AModelExplorerItem::GuidRole);
-    item->setData(className, AModelExplorerItem::ClassNameRole);
-    item->setData(color, AModelExplorerItem::ColorRole);
-    if (!proposalName.isEmpty())
-        item->setData(proposalName, AModelExplorerItem::ProposalNameRole);
-    item->createRow(row);
 }
 
 // The subset files of the explorer folder, read once per load: every row
@@ -188,6 +158,57 @@ AModelExplorerItem* mesdItem(QStandardItem* item)
 
 } // namespace
 
+void ModelExplorerDeserializer::CreateCategoryRow(QList<QStandardItem*>& row, const QString& name,
+                                                  const QString& className, int kind, bool visible, bool lod)
+{
+    const QString text = kind != 0 ? QCoreApplication::translate("ModelExplorer", name.toUtf8().constData())
+                                   : SchemaTranslator::Translate(name.toStdWString().c_str());
+    auto* item = new CategoryItem(name, text, QString());
+    item->setData(kind != 0, AModelExplorerItem::LayerRole);
+    if (kind != 0) {
+        item->setData(visible, AModelExplorerItem::VisibleRole);
+        item->setData(lod, AModelExplorerItem::LodRole);
+    }
+    if (kind == 2)
+        item->setData(className, AModelExplorerItem::ClassNameRole);
+    item->setData(kind == 2, AModelExplorerItem::ClassLayerRole);
+    item->createRow(row);
+}
+
+void ModelExplorerDeserializer::CreateFeatureTypeRow(QList<QStandardItem*>& row, bool layer,
+                                                     const QString& className, const QString& displayName,
+                                                     const QColor& color, bool selectable, bool lod, bool visible,
+                                                     const QString& iconPath, const QString& link)
+{
+    auto* item = new FeatureTypeItem(displayName, AModelExplorerItem::FeatureType, iconPath);
+    item->setData(selectable, AModelExplorerItem::SelectableRole);
+    item->setData(color, AModelExplorerItem::ColorRole);
+    item->setData(className, AModelExplorerItem::ClassNameRole);
+    item->setData(link, AModelExplorerItem::LinkRole);
+    item->setData(layer, AModelExplorerItem::LayerRole);
+    if (!layer) {
+        item->setData(lod, AModelExplorerItem::LodRole);
+        item->setData(visible, AModelExplorerItem::VisibleRole);
+    }
+    item->createRow(row);
+}
+
+void ModelExplorerDeserializer::CreateSubTypeRow(QList<QStandardItem*>& row, quint64 id, const QString& guid,
+                                                 const QString& className, const QString& prettyPrint,
+                                                 const QString& proposalName, const QString& filter,
+                                                 const QColor& color, const QString& iconPath)
+{
+    auto* item = new SubTypeItem(prettyPrint, filter, iconPath);
+    item->setData(id, AModelExplorerItem::IdRole);
+    item->setData(guid, AModelExplorerItem::GuidRole);
+    item->setData(className, AModelExplorerItem::ClassNameRole);
+    item->setData(color, AModelExplorerItem::ColorRole);
+    if (!proposalName.isEmpty())
+        item->setData(proposalName, AModelExplorerItem::ProposalNameRole);
+    item->createRow(row);
+}
+
+
 bool isLayerClassType(ClassType t)
 {
     switch (t) {
@@ -225,11 +246,10 @@ bool ModelExplorerSerializer::Write(QStandardItemModel* explorerModel, KvonModel
             return false;
         }
     }
-    const std::wstring folder = mesdFolder(model);
-    if (!mesdCreateFolder(folder))
+    if (!mesdCreateFolder(modelExplorerFolder(model)))
         return false;
-    return mesdWriteFile(ModelExplorerConfig::DefaultConfigFile(folder), structure)
-           && mesdWriteFile(ModelExplorerConfig::UserConfigFile(folder), state);
+    return mesdWriteFile(modelExplorerConfigPath(model).toStdWString(), structure)
+           && mesdWriteFile(modelExplorerUserConfigPath(model).toStdWString(), state);
 }
 
 bool ModelExplorerSerializer::CreateElementFromItem(Dom& structure, Dom& state, AModelExplorerItem* item,
@@ -297,11 +317,11 @@ bool ModelExplorerSerializer::CreateElementFromItem(Dom& structure, Dom& state, 
         }
         // Subsets are met before the main files are written, so the folder
         // may not be there yet.
-        const std::wstring folder = mesdFolder(model);
-        if (!mesdCreateFolder(folder))
+        if (!mesdCreateFolder(modelExplorerFolder(model)))
             return false;
-        return mesdWriteFile(ModelExplorerConfig::SubtypeDefaultFile(folder, guid), s)
-               && mesdWriteFile(ModelExplorerConfig::SubtypeUserFile(folder, guid), u);
+        std::wstring structurePath, statePath;
+        subsetFilePaths(model, guid, structurePath, statePath);
+        return mesdWriteFile(structurePath, s) && mesdWriteFile(statePath, u);
     }
     return false;
 }
@@ -346,13 +366,13 @@ bool ModelExplorerSerializer::RemoveSubsets(QStandardItemModel* explorerModel, K
 {
     QSet<QPersistentModelIndex> all;
     CollectSubsetIndexes(explorerModel, indexes, all);
-    const std::wstring folder = mesdFolder(model);
     for (const QPersistentModelIndex& index : all) {
         const QVariant guid = index.data(AModelExplorerItem::GuidRole);
         if (guid.isNull() || guid.toString().isNull())
             continue;
-        for (const std::wstring& path : {ModelExplorerConfig::SubtypeDefaultFile(folder, guid.toString()),
-                                         ModelExplorerConfig::SubtypeUserFile(folder, guid.toString())}) {
+        std::wstring structurePath, statePath;
+        subsetFilePaths(model, guid.toString(), structurePath, statePath);
+        for (const std::wstring& path : {structurePath, statePath}) {
             if (path.empty() || !SideFile::Remove(path)) {
                 KVON_LOG(Log::Error, "Failed to remove file " << QString::fromStdWString(path).toStdString());
                 return false;
@@ -376,9 +396,7 @@ void ModelExplorerDeserializer::Read(ModelExplorerModel* explorerModel, KvonMode
                 color = documentColor;
         }
     CreateDefaultTree(explorerModel, model->Db(), color);
-    const std::wstring folder = mesdFolder(model);
-    if (CreateFromJsonConfig(explorerModel, QString::fromStdWString(ModelExplorerConfig::DefaultConfigFile(folder)),
-                             QString::fromStdWString(ModelExplorerConfig::UserConfigFile(folder)), model))
+    if (CreateFromJsonConfig(explorerModel, modelExplorerConfigPath(model), modelExplorerUserConfigPath(model), model))
         explorerModel->sort(0, Qt::AscendingOrder);
     else
         KVON_LOG(Log::Error, "Can't read model explorer from existing configuration");
@@ -413,12 +431,12 @@ void ModelExplorerDeserializer::CreateDefaultTree(QStandardItemModel* explorerMo
             const ClassType t = db->GetClassType(className.toStdWString());
             const int kind = t == ClassType_PointCloud ? 2 : isLayerClassType(t) ? 1 : 0;
             if (categoryRow.isEmpty())
-                mesdCreateCategoryRow(categoryRow, category, className, kind, true, true);
+                CreateCategoryRow(categoryRow, category, className, kind, true, true);
             if (t == ClassType_PointCloud)
                 continue;
             QList<QStandardItem*> row;
-            mesdCreateFeatureTypeRow(row, kind != 0, className, mesdDisplayName(db, className), color, true, true,
-                                     true, AssetUtil::GetDefaultIconPath(t), QString());
+            CreateFeatureTypeRow(row, kind != 0, className, mesdDisplayName(db, className), color, true, true, true,
+                                 AssetUtil::GetDefaultIconPath(t), QString());
             categoryRow.first()->appendRow(row);
         }
         explorerModel->appendRow(categoryRow);
@@ -573,16 +591,18 @@ bool mesdRowFromJson(QList<QStandardItem*>& row, const Dom& e, const Dom& u, con
     QString guid;
     if (kind == QLatin1String("Feature")) {
         const ClassType t = db ? db->GetClassType(className.toStdWString()) : ClassType_Unknown;
-        mesdCreateFeatureTypeRow(row, isLayerClassType(t), className, mesdDisplayName(db, className), color,
-                                 u["selectable"].asBool(), u["lod"].asBool(), u["visible"].asBool(), iconPath,
-                                 mesdText(e["Link"]));
+        ModelExplorerDeserializer::CreateFeatureTypeRow(row, isLayerClassType(t), className,
+                                                        mesdDisplayName(db, className), color, u["selectable"].asBool(),
+                                                        u["lod"].asBool(), u["visible"].asBool(), iconPath,
+                                                        mesdText(e["Link"]));
     } else {
         const uint64_t id = static_cast<uint64_t>(e["id"].asInt(0));
         guid = mesdText(e["guid"]);
         if (!e.has("fdoExpression") || !e.has("prettyPrint") || id == 0 || guid.isEmpty())
             return false;
-        mesdCreateSubTypeRow(row, id, guid, className, mesdText(e["prettyPrint"]), mesdText(e["proposalName"]),
-                             mesdText(e["fdoExpression"]), color, iconPath);
+        ModelExplorerDeserializer::CreateSubTypeRow(row, id, guid, className, mesdText(e["prettyPrint"]),
+                                                    mesdText(e["proposalName"]), mesdText(e["fdoExpression"]), color,
+                                                    iconPath);
     }
     const std::string featurePrefix = mesdUtf8(ModelExplorerConfig::FeatureKeyPrefix);
     const auto states = mesdIndexMembers(u);
@@ -595,7 +615,7 @@ bool mesdRowFromJson(QList<QStandardItem*>& row, const Dom& e, const Dom& u, con
             return discard();
         row.first()->appendRow(child);
     }
-    const std::wstring folder = mesdFolder(model);
+    const std::wstring folder = modelExplorerFolder(model);
     if (folder.empty())
         return true;
     const std::vector<const mesdSubsetFiles::Entry*>* children = subsets.children(folder, className, guid);

@@ -54,6 +54,15 @@ public:
     static bool GetModelExplorerRowFromJsonElement(QList<QStandardItem*>& row, const Dom& structure, const Dom& state,
                                                    const QString& kind, KvonModel* model);
     static void CreateDefaultTree(QStandardItemModel* explorerModel, const Database* db, const QColor& color);
+    // One item of each kind, which fills the row with its columns.
+    static void CreateCategoryRow(QList<QStandardItem*>& row, const QString& name, const QString& className, int kind,
+                                  bool visible, bool lod);
+    static void CreateFeatureTypeRow(QList<QStandardItem*>& row, bool layer, const QString& className,
+                                     const QString& displayName, const QColor& color, bool selectable, bool lod,
+                                     bool visible, const QString& iconPath, const QString& link);
+    static void CreateSubTypeRow(QList<QStandardItem*>& row, quint64 id, const QString& guid, const QString& className,
+                                 const QString& prettyPrint, const QString& proposalName, const QString& filter,
+                                 const QColor& color, const QString& iconPath);
 
     // The category of a plain class: the schema here keeps no category, so
     // every class that is neither a layer nor a point cloud shares this one.

@@ -1,13 +1,18 @@
 #include "PointCloudShadingModel.h"
 
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Oriv_CoreAPI/PointCloudShading.h>
+#include <Oriv_CoreAPI/ThemingFactory.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +118,98 @@ void PointCloudShadingModel::updateVisualization(const api::ATheme* theme) const
     }
     if (!areas.empty())
         v->Model()->Generate(&areas, false, false, false, false);
+}
+
+Color PointCloudShadingModel::ClassificationRestColor()
+{
+    return Color(0, 0, 127, 255);
+}
+
+std::vector<Color> PointCloudShadingModel::ClassificationColors(double first, double last, bool hideBetween)
+{
+    const std::vector<Color> table = GetUserDefinedClassificationColors();
+    const auto colourOf = [&table](double code) {
+        return table[size_t(std::clamp(int(code), 0, int(table.size()) - 1))];
+    };
+    std::vector<Color> colors{colourOf(first)};
+    for (double code = first + 1; code < last; code += 1.0) {
+        Color c = colourOf(code);
+        if (hideBetween)
+            c.a = 0;
+        colors.push_back(c);
+    }
+    colors.push_back(hideBetween ? ClassificationRestColor() : colourOf(last));
+    return colors;
+}
+
+QModelIndex PointCloudShadingModel::addClassification(double first, double last, std::vector<Color> colors)
+{
+    KvonView* v = view();
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* active = app ? app->ActiveDocument() : nullptr;
+    // The model's own database; the active document's without a view.
+    Database* db = v && v->Db() ? v->Db() : active && active->Model() ? active->Model()->Db() : nullptr;
+    if (!db)
+        return QModelIndex();
+    api::ThemingConfig config;
+    std::wstring name = QApplication::tr("Classification").toStdWString();
+    ensureUniqueName(name);
+    config.name = name;
+    config.numBuckets = uint32_t(last - first + 1);
+    config.themingType = ThemingType_PointCloud;
+    config.analysisType = api::PointCloudShading::Point_Classification;
+    config.minValue = first;
+    config.maxValue = last;
+    config.paletteName = QApplication::tr("User Defined").toStdWString();
+    config.colors = std::move(colors);
+    config.enabled = true;
+    const Theme theme = api::ThemingFactory::Instance().Create(db, config);
+    return theme ? addTheme(theme, true, true) : QModelIndex();
+}
+
+QModelIndex PointCloudShadingModel::addClassificationTheming(double first, double last, bool hideBetween)
+{
+    if (!(first >= 0.0 && first <= last))
+        return QModelIndex();
+    return addClassification(first, last, ClassificationColors(first, last, hideBetween));
+}
+
+QModelIndex PointCloudShadingModel::addSingleClassificationTheming(double code)
+{
+    if (!(code >= 0.0))
+        return QModelIndex();
+    return addClassification(code, code, {ClassificationRestColor()});
+}
+
+void PointCloudShadingModel::updateClassification(double first, double last, std::vector<Color> colors)
+{
+    Theme enabled;
+    getThemes([&enabled](const Theme& theme) {
+        if (theme->enabled())
+            enabled = theme;
+        return !enabled;
+    });
+    if (!enabled)
+        return;
+    api::ThemingConfig config;
+    enabled->getConfig(config);
+    config.numBuckets = uint32_t(last - first + 1);
+    config.minValue = first;
+    config.maxValue = last;
+    config.colors = std::move(colors);
+    enabled->configure(config);
+    enabled->refresh();
+    updateTheme(indexFromTheme(enabled), true, true, false);
+}
+
+void PointCloudShadingModel::updateClassificationTheming(double code)
+{
+    updateClassification(code, code, {ClassificationRestColor()});
+}
+
+void PointCloudShadingModel::updateClassificationTheming(double first, double last, bool hideBetween)
+{
+    updateClassification(first, last, ClassificationColors(first, last, hideBetween));
 }
 
 void PointCloudShadingModel::setLODReduction(int reduction)

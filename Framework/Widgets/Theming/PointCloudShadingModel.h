@@ -7,6 +7,8 @@
 
 #include <Oriv_Platform/Math/Color.h>
 
+#include <QModelIndex>
+
 #include <memory>
 #include <vector>
 
@@ -38,12 +40,30 @@ public:
     // One opaque colour per classification code 0-255.
     static std::vector<Color> GetUserDefinedClassificationColors();
 
+    // Classification themes. A range of codes first..last gets a bucket per
+    // code in the codes' colours; with `hideBetween` the inner codes are
+    // transparent and the last bucket has the rest colour. A single code
+    // gets one bucket in the rest colour. Added enabled and shown; an
+    // invalid index for codes out of order or below 0.
+    QModelIndex addClassificationTheming(double first, double last, bool hideBetween);
+    QModelIndex addSingleClassificationTheming(double code);
+    // The same settings given to the first enabled theme, recomputed, shown
+    // and saved; nothing without an enabled theme.
+    void updateClassificationTheming(double code);
+    void updateClassificationTheming(double first, double last, bool hideBetween);
+    // Red 0, green 0, blue 127.
+    static Color ClassificationRestColor();
+    static std::vector<Color> ClassificationColors(double first, double last, bool hideBetween);
+
     // Change one member of the process-wide parameters.
     void setLODReduction(int reduction);
     void setPointSize(int size);
     static Parameters GetParameters();
 
 private:
+    QModelIndex addClassification(double first, double last, std::vector<Color> colors);
+    void updateClassification(double first, double last, std::vector<Color> colors);
+
     // What the view's generator was last given, so that an unchanged theme
     // makes no tiles again (nor asks a view that is not shown yet for them).
     mutable std::weak_ptr<TileMeshGenerator> m_coloured;

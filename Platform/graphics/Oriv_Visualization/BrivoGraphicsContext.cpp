@@ -1211,6 +1211,26 @@ bool BrivoGraphicsContext::isLayerVisible(int64_t layer) const
     return it == m_layerVisible.end() || it->second;
 }
 
+void BrivoGraphicsContext::setLayerLODEnabled(int64_t layer, bool enabled)
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    const bool changed = enabled ? m_fullDetailLayers.erase(layer) != 0 : m_fullDetailLayers.insert(layer).second;
+    if (changed)
+        ++m_displayRevision;
+}
+
+bool BrivoGraphicsContext::isLayerLODEnabled(int64_t layer) const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_fullDetailLayers.count(layer) == 0;
+}
+
+std::set<int64_t> BrivoGraphicsContext::fullDetailLayers() const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_fullDetailLayers;
+}
+
 void BrivoGraphicsContext::modificationBegin()
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);
@@ -1493,6 +1513,7 @@ std::unique_ptr<IImage> BrivoGraphicsContext::screenShot(unsigned width, unsigne
     offscreenRenderer()->setEffectsTime(m_effectsTime);
     offscreenRenderer()->setTerrainOverlays(terrainOverlayDrawings());
     offscreenRenderer()->setTerrainShading(m_terrainShading);
+    offscreenRenderer()->setFullDetailLayers(fullDetailLayers());
     const QImage image = offscreenRenderer()->screenShot(m_renderList->snapshot(), visible, view, int(width),
                                                          int(height), overlay);
     if (image.isNull())

@@ -256,6 +256,11 @@ public:
     // Layers are visible until hidden.
     void setLayerVisible(int64_t layer, bool visible);
     bool isLayerVisible(int64_t layer) const;
+    // Level of detail per layer: adaptive (far tiles coarser) until switched
+    // off, when the layer is drawn in full.
+    void setLayerLODEnabled(int64_t layer, bool enabled);
+    bool isLayerLODEnabled(int64_t layer) const;
+    std::set<int64_t> fullDetailLayers() const;
     // Brackets a model update: tile modifications reported inside are
     // published together when the outermost bracket ends; outside a
     // bracket each is published at once. Unmatched ends are ignored.
@@ -360,6 +365,7 @@ private:
     TileSetList m_tileSets;
     std::wstring m_tileDataPath;
     std::map<int64_t, bool> m_layerVisible;
+    std::set<int64_t> m_fullDetailLayers;
     int m_modificationDepth = 0;
     std::vector<TileModification> m_pendingModifications;   // inside the bracket
     std::vector<TileModification> m_publishedModifications; // for the next frame

@@ -46,6 +46,7 @@ struct OffscreenRenderer::Impl {
     OffscreenRenderer::BackgroundSource background;
     std::vector<TerrainOverlayDrawing> terrainOverlays;
     TerrainShadingDrawing terrainShading;
+    std::set<int64_t> fullDetailLayers;
     VisOptions options;
     ContourLinesConfig contourLines;
     bool geocentric = false;
@@ -263,6 +264,11 @@ void OffscreenRenderer::setTerrainShading(const TerrainShadingDrawing& shading)
     d->terrainShading = shading;
 }
 
+void OffscreenRenderer::setFullDetailLayers(const std::set<int64_t>& layers)
+{
+    d->fullDetailLayers = layers;
+}
+
 void OffscreenRenderer::setBackgroundSource(BackgroundSource source)
 {
     d->background = std::move(source);
@@ -283,6 +289,7 @@ QImage OffscreenRenderer::screenShot(const RenderList::Snapshot& entries, const 
     d->renderer->setEffectsTime(d->effectsTime);
     d->renderer->setTerrainOverlays(d->terrainOverlays);
     d->renderer->setTerrainShading(d->terrainShading);
+    d->renderer->setFullDetailLayers(d->fullDetailLayers);
     // One picture for the whole image: each tile shows its part of it.
     d->renderer->setBackgroundImage(d->background ? d->background(view, width, height) : QImage());
     d->tiles(

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QPainter;
@@ -52,6 +53,8 @@ public:
     void setTerrainOverlays(std::vector<TerrainOverlayDrawing> overlays);
     // The ground shading screenshots draw (SceneRenderer::setTerrainShading).
     void setTerrainShading(const TerrainShadingDrawing& shading);
+    // The layers screenshots draw in full (SceneRenderer::setFullDetailLayers).
+    void setFullDetailLayers(const std::set<int64_t>& layers);
     // Asked once per screenshot; empty (the default): no background.
     void setBackgroundSource(BackgroundSource source);
 

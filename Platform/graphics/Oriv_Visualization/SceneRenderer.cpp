@@ -31,6 +31,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <mutex>
 #include <tuple>
 #include <string>
@@ -835,6 +836,7 @@ struct SceneRenderer::Impl {
     // changes only once its error has clearly crossed the threshold.
     bool levelOfDetail = true;
     double levelPixels = SceneRenderer::DefaultLevelPixels;
+    std::set<int64_t> fullDetailLayers;
     std::map<std::tuple<bool, int64_t, TileCoords>, int> drawnLevels;
     int chooseLevel(const RenderList::Entry& entry, const Vec3d& eye, double pixelsPerUnit, bool remember);
     SceneRenderer::DrawCounts counts;
@@ -1724,7 +1726,9 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
             }
             ++counts.tiles;
             EntryDraw at = entryDraw(*entry);
-            const int level = levelOfDetail ? chooseLevel(*entry, viewCamera.viewPoint().eye, pixelsPerUnit, !idPass) : 0;
+            const int level = levelOfDetail && !fullDetailLayers.count(entry->layer)
+                                  ? chooseLevel(*entry, viewCamera.viewPoint().eye, pixelsPerUnit, !idPass)
+                                  : 0;
             if (level > 0)
                 ++counts.coarseTiles;
             if (level == 0) {
@@ -2552,6 +2556,15 @@ void SceneRenderer::setLevelOfDetail(bool on, double pixels)
 {
     d->levelOfDetail = on;
     d->levelPixels = pixels > 0.0 ? pixels : DefaultLevelPixels;
+    d->drawnLevels.clear();
+}
+
+void SceneRenderer::setFullDetailLayers(const std::set<int64_t>& layers)
+{
+    if (layers == d->fullDetailLayers)
+        return;
+    d->fullDetailLayers = layers;
+    // A layer switched back to adaptive detail starts from full detail.
     d->drawnLevels.clear();
 }
 

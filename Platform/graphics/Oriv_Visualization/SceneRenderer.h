@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -201,6 +202,9 @@ public:
     // every tile is drawn in full.
     static constexpr double DefaultLevelPixels = 1.0;
     void setLevelOfDetail(bool on, double pixels = DefaultLevelPixels);
+    // Layers whose tiles are always drawn in full, however far: the user
+    // asked for their maximum detail. Empty by default.
+    void setFullDetailLayers(const std::set<int64_t>& layers);
 
 private:
     struct Impl;

@@ -260,6 +260,7 @@ void BrivoViewBase::paintGL()
     m_renderer->setTerrainShading(gc->terrainShading());
     m_renderer->setBackgroundImage(backgroundImage());
     m_renderer->setHighlights(gc->drawnHighlights(), gc->drawnHighlightRevision());
+    m_renderer->setFullDetailLayers(gc->fullDetailLayers());
     const auto region = SceneRenderer::Region::whole(pixelsWide, pixelsHigh);
     if (m_parts) {
         // The strips' threads see only copies: the graphics context is
@@ -277,7 +278,8 @@ void BrivoViewBase::paintGL()
             [budget = kFrameUploadTriangles / size_t(m_parts->count()), options = stripOptions, time = m_frameTime,
              contours = gc->contourLines(), geocentric = gc->isGeocentric(),
              overlays = gc->terrainOverlayDrawings(), shading = gc->terrainShading(), background = backgroundImage(),
-             highlights = gc->drawnHighlights(), revision = gc->drawnHighlightRevision()](SceneRenderer& renderer) {
+             highlights = gc->drawnHighlights(), revision = gc->drawnHighlightRevision(),
+             fullDetail = gc->fullDetailLayers()](SceneRenderer& renderer) {
                 renderer.setUploadBudget(budget);
                 renderer.setDrawSettings(options, contours, geocentric);
                 renderer.setEffectsTime(time);
@@ -285,6 +287,7 @@ void BrivoViewBase::paintGL()
                 renderer.setTerrainShading(shading);
                 renderer.setBackgroundImage(background);
                 renderer.setHighlights(highlights, revision);
+                renderer.setFullDetailLayers(fullDetail);
             };
         m_parts->drawColour(snapshot, shownFilter, *camera, pixelsWide, pixelsHigh, defaultFramebufferObject(),
                             configure);

@@ -15,6 +15,8 @@
 #include <Framework/Proposals/StatComputer.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
+#include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ModelSettings.h>
@@ -523,12 +525,26 @@ TEST_F(ProposalPanelTest, SelectedProposalFeaturesGoUnderAProposalItemOfTheExplo
     panel->findChild<QCheckBox*>(QStringLiteral("addToTreeBox"))->setChecked(true);
     panel->findChild<QPushButton*>(QStringLiteral("selectAllButton"))->click();
 
-    ASSERT_EQ(explorer->proposalItems().count("B"), 1u);
-    const kvon::ModelExplorer::ProposalFilters& filters = explorer->proposalItems().at("B");
-    ASSERT_EQ(filters.size(), 1u);
-    EXPECT_EQ(filters.begin()->first, "Building");
-    EXPECT_NE(filters.begin()->second.find(std::to_string(house)), std::string::npos) << filters.begin()->second;
+    // The proposal's subsets of the explorer tree: class and own filter.
+    const auto proposalSubsets = [explorer] {
+        std::vector<std::pair<QString, QString>> found;
+        kvon::ModelExplorerModel* tree = explorer->model();
+        for (int c = 0; tree && c < tree->rowCount(); ++c)
+            for (int f = 0; f < tree->item(c)->rowCount(); ++f)
+                for (int s = 0; s < tree->item(c)->child(f)->rowCount(); ++s) {
+                    const auto* subset = dynamic_cast<const kvon::SubTypeItem*>(tree->item(c)->child(f)->child(s));
+                    if (subset && kvon::ModelExplorerModel::IdMatchesProposalName(
+                                      subset->data(kvon::AModelExplorerItem::ProposalNameRole).toString(), "B"))
+                        found.emplace_back(subset->data(kvon::AModelExplorerItem::ClassNameRole).toString(),
+                                           subset->fdoExpression());
+                }
+        return found;
+    };
+    const auto subsets = proposalSubsets();
+    ASSERT_EQ(subsets.size(), 1u);
+    EXPECT_EQ(subsets.front().first, "Building");
+    EXPECT_TRUE(subsets.front().second.contains(QString::number(house))) << subsets.front().second.toStdString();
 
     ASSERT_TRUE(handler->RemoveProposal(QStringLiteral("B"), false));
-    EXPECT_EQ(explorer->proposalItems().count("B"), 0u);
+    EXPECT_TRUE(proposalSubsets().empty());
 }

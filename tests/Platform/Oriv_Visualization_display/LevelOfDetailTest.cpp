@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace kvon;
@@ -103,6 +104,18 @@ TEST_F(LevelOfDetail, ASampleModelLooksTheSameWithAndWithoutIt)
     EXPECT_EQ(idCounts.coarseTiles, coarseCounts.coarseTiles);
     EXPECT_EQ(idCounts.triangles, coarseCounts.triangles);
     ids.destroy();
+
+    // Layers asked for in full are drawn in full, however far.
+    std::set<int64_t> everyLayer;
+    for (const Layer& layer : Layer::GetLayers(db.get()))
+        everyLayer.insert(layer.getID());
+    renderer->setFullDetailLayers(everyLayer);
+    colour(list);
+    EXPECT_EQ(renderer->lastDrawCounts().coarseTiles, 0u);
+    EXPECT_EQ(renderer->lastDrawCounts().triangles, fullCounts.triangles);
+    renderer->setFullDetailLayers({});
+    colour(list);
+    EXPECT_EQ(renderer->lastDrawCounts().coarseTiles, coarseCounts.coarseTiles);
 }
 
 namespace {

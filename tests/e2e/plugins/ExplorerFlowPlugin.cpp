@@ -33,6 +33,7 @@
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Data/Database.h>
 
 #include <sqlite3.h>
@@ -364,6 +365,24 @@ std::vector<oriv::e2e::Step> explorerSteps()
                                   == Qt::Checked;
              if (!seen || !checked)
                  return flow.finish(false, QStringLiteral("Undo did not bring the buildings back")), true;
+             return true;
+         }},
+        // Maximum LOD: the buildings' layer is drawn in full in the view.
+        {QStringLiteral("maximum detail for the buildings"),
+         [&flow] {
+             const QModelIndex building = explorerBuildingRow();
+             QAbstractItemModel* model = explorerPanel()->modelAssetsTree()->model();
+             const QModelIndex cell = building.sibling(building.row(), kvon::AModelExplorerItem::LodColumn);
+             kvon::KvonView* view = oriv::e2e::activeView();
+             kvon::BrivoGraphicsContext* gc = view ? view->GetGC() : nullptr;
+             if (!gc || !model->setData(cell, Qt::Unchecked, Qt::CheckStateRole))
+                 return flow.finish(false, QStringLiteral("the level-of-detail cell refused")), true;
+             flow.note(QStringLiteral("full detail layers %1 lod cell %2")
+                           .arg(gc->fullDetailLayers().size())
+                           .arg(cell.data(Qt::ToolTipRole).toString()));
+             // Back to adaptive, as the rest of the flow expects.
+             model->setData(cell, Qt::Checked, Qt::CheckStateRole);
+             flow.note(QStringLiteral("full detail layers after %1").arg(gc->fullDetailLayers().size()));
              return true;
          }},
         {QStringLiteral("Highlight from the menu"),

@@ -13,14 +13,19 @@
 
 #include "E2eFlow.h"
 #include "E2eModelFile.h"
+#include "E2eStack.h"
 #include "E2eView.h"
 
 #include <Framework/KvonDocument.h>
 #include <Framework/Proposals/ProposalDialog.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Widgets/ModelExplorerTree/AModelExplorerItem.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -42,6 +47,7 @@ constexpr const char* kProposalName = "HarbourPlan";
 struct PfState {
     qint64 buildings = -1; // in the file before anything changed
     int64_t removed = -1;  // the building deleted in the proposal
+    int64_t renamed = -1;  // the building renamed in the proposal
 };
 
 PfState& pfState()
@@ -139,6 +145,25 @@ bool pfChooseProposal(const QString& name)
     return true;
 }
 
+// The classes of the explorer's subsets made for the proposal, in tree order.
+QStringList pfExplorerProposalClasses()
+{
+    kvon::ModelExplorer* explorer = kvon::ModelExplorer::Get();
+    kvon::ModelExplorerModel* tree = explorer ? explorer->model() : nullptr;
+    QStringList classes;
+    for (int c = 0; tree && c < tree->rowCount(); ++c) {
+        QStandardItem* category = tree->item(c);
+        for (int f = 0; f < category->rowCount(); ++f)
+            for (int r = 0; r < category->child(f)->rowCount(); ++r) {
+                const QStandardItem* subset = category->child(f)->child(r);
+                if (kvon::ModelExplorerModel::IdMatchesProposalName(
+                        subset->data(kvon::AModelExplorerItem::ProposalNameRole).toString(), QLatin1String(kProposalName)))
+                    classes << subset->data(kvon::AModelExplorerItem::ClassNameRole).toString();
+            }
+    }
+    return classes;
+}
+
 // The count of a group row of the class node of the difference tree.
 QString pfTreeCount(const QString& type, const QString& group)
 {
@@ -222,6 +247,45 @@ std::vector<Step> pfSteps()
                          pfFlow().note(QStringLiteral("tree Buildings removed 1"));
                          return true;
                      }});
+    // A building renamed in the proposal, then the proposal's features put
+    // under the explorer's Buildings as a subset of their own.
+    steps.push_back({QStringLiteral("rename a building"), [&s] {
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         if (!view || !view->Document())
+                             return false;
+                         if (s.renamed < 0) {
+                             s.renamed = int64_t(oriv::e2e::modelFileValue(pfFlow().model,
+                                                                           "SELECT max(ID) FROM \"Building\"")
+                                                     .value_or(-1));
+                             if (s.renamed < 0 || s.renamed == s.removed)
+                                 return pfFail(QStringLiteral("no second building to rename"));
+                             view->Document()->GetSelectionSet()->combineFeature(
+                                 kvon::SelectionSet::Replace, view->Db()->GetClassID(L"Building"), s.renamed);
+                         }
+                         return oriv::e2e::typeIntoRow(QStringLiteral("Name"), QStringLiteral("Harbour Hall"));
+                     }});
+    steps.push_back({QStringLiteral("the name in the file"), [&s] {
+                         const auto named = oriv::e2e::modelFileValue(
+                             pfFlow().model, "SELECT count(*) FROM \"Building\" WHERE \"ID\" = ? AND \"Name\" = 'Harbour Hall'",
+                             s.renamed);
+                         return named && *named == 1;
+                     }});
+    steps.push_back({QStringLiteral("the proposal's features into the explorer"), [] {
+                         auto* box = pfWidget<QCheckBox>("addToTreeBox");
+                         auto* all = pfWidget<QPushButton>("selectAllButton");
+                         if (!box || !all || !box->isEnabled() || !all->isEnabled())
+                             return false;
+                         box->setChecked(true);
+                         all->click();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the explorer lists them"), [] {
+                         const QStringList classes = pfExplorerProposalClasses();
+                         if (classes.isEmpty())
+                             return false;
+                         pfFlow().note(QStringLiteral("explorer proposal subsets %1").arg(classes.join(QLatin1Char(','))));
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("switch to master"), [] { return pfChooseProposal(QStringLiteral("master")); }});
     steps.push_back({QStringLiteral("master keeps the building"), [&s] {
                          auto* combo = pfWidget<QComboBox>("proposalsComboBox");
@@ -268,6 +332,8 @@ std::vector<Step> pfSteps()
                                            .arg(pfComboItems(), combo->currentText())
                                            .arg(stored));
                          pfFlow().note(QStringLiteral("count final %1").arg(pfBuildings()));
+                         pfFlow().note(QStringLiteral("explorer proposal subsets after removal %1")
+                                           .arg(pfExplorerProposalClasses().size()));
                          return true;
                      }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("proposals flow done")));

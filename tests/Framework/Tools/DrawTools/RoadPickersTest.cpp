@@ -7,6 +7,7 @@
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/AlignmentSelectionTool.h>
 #include <Framework/Tools/DrawTools/ConstrainedRoadSelector.h>
@@ -182,6 +183,24 @@ TEST_F(RoadPicking, OutsideTheBoundingGeometryTheCursorIsForbiddenAndNothingIsPi
     EXPECT_EQ(seen, (std::vector<std::string>{"forbidden outside", "not picked outside", "allowed inside",
                                               "restored after leaving"}));
     EXPECT_FALSE(forbidden());
+}
+
+TEST_F(RoadPicking, WithoutABoundingGeometryTheModelBoundaryBoundsThePick)
+{
+    // The boundary is smaller than the ground: a road outside it is not picked.
+    view->Model()->setBoundary(boundsBesideTheRoad().get());
+    ASSERT_TRUE(view->Model()->getBoundary());
+    kvon::ConstrainedRoadSelector selector(QStringLiteral("Pick a road"));
+    std::vector<std::string> seen;
+    later([&] {
+        click(50, 0.5, true);
+        seen.push_back(current() == selector.tool() ? "not picked outside" : "picked outside");
+        seen.push_back(forbidden() ? "forbidden" : "cursor untouched");
+        click(150, 0.5, true);
+    });
+    ASSERT_EQ(selector.exec(), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"not picked outside", "cursor untouched"}));
+    EXPECT_EQ(selector.GetSelectedClassFeatureID(), definition);
 }
 
 TEST_F(RoadPicking, ThePickersEndWhenTheirViewGoesAway)

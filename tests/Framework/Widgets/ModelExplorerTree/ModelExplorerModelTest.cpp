@@ -8,6 +8,7 @@
 #include "ExplorerSessionTestSupport.h"
 #include "ModelExplorerItemsTestSupport.h"
 
+#include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/KvonModelSession.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrainageDesignUtils.h>
@@ -38,6 +39,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <set>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -275,6 +277,30 @@ TEST_F(ExplorerModelTest, HidingAClassHidesItsLayerAndLocksItUntilShown)
     gc->setLayerVisible(layerOf(L"Lamp"), true);
     explorer->resyncVisualizationSettings();
     EXPECT_FALSE(gc->isLayerVisible(layerOf(L"Lamp")));
+}
+
+TEST_F(ExplorerModelTest, MaximumDetailDrawsTheClassesLayerInFull)
+{
+    kvon::BrivoGraphicsContext* gc = view->GetGC();
+    ASSERT_NE(gc, nullptr);
+    const int64_t layer = layerOf(L"Building");
+    ASSERT_TRUE(gc->isLayerLODEnabled(layer)) << "adaptive by default";
+
+    ASSERT_TRUE(check(item("Building"), AModelExplorerItem::LodColumn, false));
+    EXPECT_FALSE(gc->isLayerLODEnabled(layer));
+    EXPECT_EQ(gc->fullDetailLayers(), std::set<int64_t>{layer});
+    EXPECT_EQ(checkpointCount("Edit model explorer model"), 1);
+
+    // Loaded again, the saved state reaches the view.
+    gc->setLayerLODEnabled(layer, true);
+    explorer->load();
+    EXPECT_FALSE(gc->isLayerLODEnabled(layer));
+    gc->setLayerLODEnabled(layer, true);
+    explorer->resyncVisualizationSettings();
+    EXPECT_FALSE(gc->isLayerLODEnabled(layer));
+
+    ASSERT_TRUE(check(item("Building"), AModelExplorerItem::LodColumn, true));
+    EXPECT_TRUE(gc->fullDetailLayers().empty());
 }
 
 TEST_F(ExplorerModelTest, ACategorysVisibilityReachesEachOfItsClasses)
@@ -585,6 +611,22 @@ TEST_F(ExplorerModelTest, TheSessionsExplorerAnswersLinksAndSubsetSearches)
     EXPECT_FALSE(group.isValid());
     EXPECT_FALSE(du::findModelExplorerItems(nullptr, "Building", byFilter("Height < 4"), group, found));
     EXPECT_TRUE(found.isEmpty());
+
+    // The module answers the explorer's class lists.
+    sessionModel->itemFromIndex(building)->setData(false, Role::SelectableRole);
+    std::vector<std::string> selectable, unselectable;
+    module->getFeatureClassesBySelectability(selectable, true);
+    module->getFeatureClassesBySelectability(unselectable, false);
+    EXPECT_EQ(std::count(unselectable.begin(), unselectable.end(), "Building"), 1);
+    EXPECT_EQ(std::count(selectable.begin(), selectable.end(), "Building"), 0);
+    EXPECT_EQ(std::count(selectable.begin(), selectable.end(), "Lamp"), 1);
+
+    // Whether the model may be edited changed: the tree is built again from
+    // its files, without the subsets that were never written.
+    kvon::ModelCanBeEditedByUser& editability = kvon::ModelCanBeEditedByUser::Get();
+    editability.stateChanged.emit(true, &editability);
+    found.clear();
+    EXPECT_FALSE(du::findModelExplorerItems(sessionModel, "Building", byFilter("Height < 4"), group, found));
 
     session->endSession();
     EXPECT_EQ(kvon::ModelExplorer::Get(), nullptr);

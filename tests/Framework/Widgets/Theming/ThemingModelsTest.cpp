@@ -322,6 +322,51 @@ TEST(PointCloudShadingModel, DisplayParametersAreProcessWide)
     EXPECT_TRUE(colors[16] == kvon::Color(60, 60, 60));
 }
 
+TEST_F(DocumentViewFixture, ClassificationThemesTakeTheCodesColours)
+{
+    kvon::PointCloudShadingModel* clouds = doc->GetPointCloudShadingModel();
+    clouds->setModel(view);
+    const auto table = kvon::PointCloudShadingModel::GetUserDefinedClassificationColors();
+    const kvon::Color rest(0, 0, 127);
+    const auto shownColours = [clouds] {
+        std::vector<kvon::Color> colours;
+        const auto shown = clouds->shownTheme();
+        for (uint32_t i = 0; shown && i < shown->getNumValidBuckets(); ++i)
+            colours.push_back(shown->getColorAtIndex(i));
+        return colours;
+    };
+    auto transparent = [](kvon::Color c) {
+        c.a = 0;
+        return c;
+    };
+
+    const QModelIndex range = clouds->addClassificationTheming(2, 5, false);
+    ASSERT_TRUE(range.isValid());
+    EXPECT_EQ(range.data(Qt::CheckStateRole).toInt(), Qt::Checked) << "shown at once";
+    EXPECT_EQ(shownColours(), (std::vector<kvon::Color>{table[2], table[3], table[4], table[5]}));
+
+    const QModelIndex hidden = clouds->addClassificationTheming(2, 5, true);
+    ASSERT_TRUE(hidden.isValid());
+    EXPECT_EQ(range.data(Qt::CheckStateRole).toInt(), Qt::Unchecked) << "one shows at a time";
+    EXPECT_NE(hidden.data(Qt::DisplayRole), range.data(Qt::DisplayRole)) << "a name of its own";
+    EXPECT_EQ(shownColours(), (std::vector<kvon::Color>{table[2], transparent(table[3]), transparent(table[4]), rest}));
+
+    ASSERT_TRUE(clouds->addSingleClassificationTheming(6).isValid());
+    EXPECT_EQ(shownColours(), std::vector<kvon::Color>{rest}) << "the rest colour, not the building colour";
+
+    const int rows = clouds->rowCount();
+    EXPECT_FALSE(clouds->addClassificationTheming(-1, 4, false).isValid());
+    EXPECT_FALSE(clouds->addClassificationTheming(5, 2, false).isValid());
+    EXPECT_FALSE(clouds->addSingleClassificationTheming(-2).isValid());
+    EXPECT_EQ(clouds->rowCount(), rows);
+
+    // The enabled theme takes new codes.
+    clouds->updateClassificationTheming(9, 10, false);
+    EXPECT_EQ(shownColours(), (std::vector<kvon::Color>{table[9], table[10]}));
+    clouds->updateClassificationTheming(9);
+    EXPECT_EQ(shownColours(), std::vector<kvon::Color>{rest});
+}
+
 TEST_F(DocumentViewFixture, ThemesPanelDeletesInOneStepAndLetsGoOfAClosingDocument)
 {
     kvon::ThemingModel* themes = doc->GetThemingModel();
