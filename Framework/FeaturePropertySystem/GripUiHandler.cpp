@@ -172,7 +172,7 @@ bool GripUiHandler::computeGripRecord(const Property& source, const Property& gr
         record.gripType = grip->getGripType();
     }
     AnnoStyleRecord style;
-    record.viewDirection = readAnnoStyle(gripProperty, style) ? style.viewDirection : std::string();
+    record.viewDirection = readAnnoStyle(source, style) ? style.viewDirection : std::string();
     return true;
 }
 
@@ -236,46 +236,6 @@ void GripUiHandler::collectMessageProperties(const std::string& gripType, const 
         m_mouseButtonUpProperties[gripType] = action->getActionProperty("_mouseButtonUp");
         m_escapeKeyDownProperties[gripType] = action->getActionProperty("_escapeKeyDown");
     }
-}
-
-Vec3d GripUiHandler::local2UserCS(const Vec3d& point, bool drape) const
-{
-    KvonView* shown = view();
-    if (!shown)
-        return point;
-    const Vec3d world = FeaturePropertyUiHandlerBase::local2World(point, drape);
-    KvonModel* model = shown->Model();
-    const Database* db = shown->Db();
-    const auto userCS = model ? model->getUserCS() : nullptr;
-    const auto dbCS = db ? db->GetCoordinateSystem() : nullptr;
-    if (!userCS || !dbCS)
-        return world;
-    const auto transform = SRSTransform::Create(dbCS.get(), userCS.get());
-    Vec3d out = world;
-    return transform && transform->TransformPoints(&out.x, &out.y, &out.z, 1) ? out : point;
-}
-
-Vec3d GripUiHandler::userCS2Local(const Vec3d& point, bool drape) const
-{
-    KvonView* shown = view();
-    const LocalCSTransforms* cs = localEditCS();
-    if (!shown || !cs)
-        return point;
-    const bool flat = std::isnan(point.z);
-    Vec3d world(point.x, point.y, flat ? 0.0 : point.z);
-    KvonModel* model = shown->Model();
-    const Database* db = shown->Db();
-    const auto userCS = model ? model->getUserCS() : nullptr;
-    const auto dbCS = db ? db->GetCoordinateSystem() : nullptr;
-    if (userCS && dbCS) {
-        const auto transform = SRSTransform::Create(userCS.get(), dbCS.get());
-        if (!transform || !transform->TransformPoints(&world.x, &world.y, &world.z, 1))
-            return point;
-    }
-    if (ICanvas* target = canvas())
-        if (flat || drape)
-            target->findElevationECEF(world);
-    return cs->world2LocalPoint(world);
 }
 
 bool GripUiHandler::modelBoundaryLocal(std::vector<Vec2d>&) const
@@ -509,12 +469,18 @@ bool GripUiHandler::onLeftMouseButtonUp(const MouseEvent& event)
     bool handled = false;
     int shape = -1;
     if (m_gripComponent && m_gripComponent->onLeftMouseButtonUp(event, shape)) {
+        std::string gripType;
         if (const GripRecord* grip = gripOfShape(shape)) {
             const auto up = m_mouseButtonUpProperties.find(grip->gripType);
             if (up != m_mouseButtonUpProperties.end() && up->second) {
                 up->second->setValue(Dom(event.modifiers));
                 handled = true;
+                gripType = grip->gripType;
             }
+        }
+        if (m_gripSelectionChangedProperty) {
+            const SelectionInfo selection = currentSelection();
+            logOperationWaypoint(selection.className, gripType, selection.typeString, viewAngle(), handled);
         }
     }
     if (handled && m_cursorUpdateProperty)
