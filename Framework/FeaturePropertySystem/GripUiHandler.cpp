@@ -19,6 +19,7 @@
 #include <Oriv_DesignGeometryCore/VisibilityController.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/PropertyList.h>
 #include <Oriv_Platform/Properties/SimpleModificator.h>
@@ -238,9 +239,22 @@ void GripUiHandler::collectMessageProperties(const std::string& gripType, const 
     }
 }
 
-bool GripUiHandler::modelBoundaryLocal(std::vector<Vec2d>&) const
+bool GripUiHandler::modelBoundaryLocal(std::vector<Vec2d>& polygon) const
 {
-    return false;
+    polygon.clear();
+    KvonView* shown = view();
+    const KvonModel* model = shown ? shown->Model() : nullptr;
+    const LocalCSTransforms* cs = localEditCS();
+    const std::shared_ptr<GeometryBuffer> boundary = model ? model->getBoundary() : nullptr;
+    if (!boundary || !cs || boundary->cntr_count() < 1)
+        return false;
+    // The outer ring, from the model's coordinates into the edit frame.
+    const size_t start = boundary->cntr_start(0);
+    for (size_t i = start; i < start + boundary->cntr_size(0); ++i) {
+        const Vec3d local = cs->world2LocalPoint(boundary->GetPoint(i));
+        polygon.emplace_back(local.x, local.y);
+    }
+    return polygon.size() >= 3;
 }
 
 bool GripUiHandler::typedPointInsideBoundary(const Dom& typed) const
