@@ -6,10 +6,16 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
 
+#include <Oriv_DesignGeometryCore/ActionLogger.h>
+#include <Oriv_DesignGeometryCore/WaypointLogger.h>
 #include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
+#include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 
 namespace kvon {
@@ -20,6 +26,13 @@ ContextMenuUiComponent::ContextMenuUiComponent(std::shared_ptr<Platform::Propert
     : QMenu(parent), m_clickProperty(std::move(clickProperty))
 {
     setObjectName(QStringLiteral("ContextMenuUIComponent"));
+    if (FeatureToggles::isEnabled<FeatureToggles::UI>(1) && uiplatform::service::UIPlatform::IsInitialized()) {
+        // A missing or unreadable sheet leaves the menu as Qt draws it.
+        QFile sheet(QDir(QString::fromStdWString(uiplatform::service::UIPlatform::Instance().getStyleSheetsPath()))
+                        .filePath(QStringLiteral("ContextualMenu.qss")));
+        if (sheet.open(QIODevice::ReadOnly))
+            setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    }
 }
 
 ContextMenuUiComponent::~ContextMenuUiComponent() = default;
@@ -52,6 +65,8 @@ void ContextMenuUiComponent::build(const Dom& recipe, QMenu* target)
                 action->setToolTip(QCoreApplication::translate("kvon::FPS", tip.c_str()));
                 target->setToolTipsVisible(true);
             }
+            // A way point is the chosen entry's, started when it runs.
+            ActionLogger::Instance().clear();
             const QString icon =
                 QStringLiteral(":/Icons/Common/") + QString::fromStdString(entry[ContextMenuRecipe::IconName].asString());
             if (entry[ContextMenuRecipe::Checkable].asBool(false)) {
@@ -109,6 +124,11 @@ void ContextMenuUiComponent::report(bool checked)
     click["_pt"] = point;
     click["_checked"] = checked;
     m_clickProperty->setValue(click);
+    ActionLogger& logger = ActionLogger::Instance();
+    if (!logger.wayPointInfo(false).isNull()) {
+        logger.addAttribute("ViewAngle", Dom(m_viewAngle));
+        WaypointLogger().logWaypoint(logger.wayPointInfo(true));
+    }
 }
 
 } // namespace DesignGeometry

@@ -2,7 +2,13 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
+#include <Framework/KvonModel.h>
 #include <Framework/Tools/NavToolBase.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ActionLogger.h>
+#include <Oriv_DesignGeometryCore/WaypointLogger.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
 
 #include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyBindingHandlerBase.h>
@@ -93,7 +99,8 @@ void FeaturePropertyUiHandlerBase::recordChange(const Property* named, const Pro
     Dom payload = Dom::Object();
     payload["name"] = property.getName();
     payload["value"] = property.getValue();
-    recordJournal(m_journal->dom, named->getName(), payload, fpuhbClassName(typeid(*this)).c_str(), line, operation);
+    recordJournal(m_journal->dom, named->getName(), payload, ("class " + fpuhbClassName(typeid(*this))).c_str(), line,
+                  operation);
 }
 
 void FeaturePropertyUiHandlerBase::createUi(const Property* bindingProperty, const std::shared_ptr<Property>& property)
@@ -333,7 +340,8 @@ Vec3d FeaturePropertyUiHandlerBase::screen2Local(const float& x, const float& y,
     Vec3d out(0, 0, 0);
     if (!m_tool)
         return out;
-    if (useWorkingPlane && m_workingPlaneElevation != std::numeric_limits<double>::infinity()) {
+    // +infinity (none yet) and NaN name no plane: the terrain is hit instead.
+    if (useWorkingPlane && std::isfinite(m_workingPlaneElevation)) {
         Vec3d hit;
         if (m_tool->HitTestHorizontalPlane(x, y, m_workingPlaneElevation, hit)) {
             Vec3d local = m_tool->world2LocalEditCS_D(hit);
@@ -344,6 +352,46 @@ Vec3d FeaturePropertyUiHandlerBase::screen2Local(const float& x, const float& y,
     if (m_tool->HitTestTerrain(x, y, out))
         return m_tool->world2LocalEditCS_D(out);
     return out;
+}
+
+Vec3d FeaturePropertyUiHandlerBase::local2UserCS(const Vec3d& point, bool drape) const
+{
+    KvonView* shown = view();
+    if (!shown)
+        return point;
+    const Vec3d world = FeaturePropertyUiHandlerBase::local2World(point, drape);
+    KvonModel* model = shown->Model();
+    const Database* db = shown->Db();
+    const auto userCS = model ? model->getUserCS() : nullptr;
+    const auto dbCS = db ? db->GetCoordinateSystem() : nullptr;
+    if (!userCS || !dbCS)
+        return world;
+    const auto transform = SRSTransform::Create(dbCS.get(), userCS.get());
+    Vec3d out = world;
+    return transform && transform->TransformPoints(&out.x, &out.y, &out.z, 1) ? out : point;
+}
+
+Vec3d FeaturePropertyUiHandlerBase::userCS2Local(const Vec3d& point, bool drape) const
+{
+    KvonView* shown = view();
+    const LocalCSTransforms* cs = localEditCS();
+    if (!shown || !cs)
+        return point;
+    const bool flat = std::isnan(point.z);
+    Vec3d world(point.x, point.y, flat ? 0.0 : point.z);
+    KvonModel* model = shown->Model();
+    const Database* db = shown->Db();
+    const auto userCS = model ? model->getUserCS() : nullptr;
+    const auto dbCS = db ? db->GetCoordinateSystem() : nullptr;
+    if (userCS && dbCS) {
+        const auto transform = SRSTransform::Create(userCS.get(), dbCS.get());
+        if (!transform || !transform->TransformPoints(&world.x, &world.y, &world.z, 1))
+            return point;
+    }
+    if (ICanvas* target = canvas())
+        if (flat || drape)
+            target->findElevationECEF(world);
+    return cs->world2LocalPoint(world);
 }
 
 std::string FeaturePropertyUiHandlerBase::formatUnitValue(UnitType type, const double& value, bool suffix) const
@@ -367,6 +415,17 @@ std::shared_ptr<Platform::Properties::SimpleValidator> FeaturePropertyUiHandlerB
     return Platform::Properties::SimpleValidator::Create(
         [](const Dom& value) { return value.asDouble(0.0) > 0.0; },
         [](auto) { return QCoreApplication::translate("CDG", "Enter a value greater than 0").toStdString(); }, true);
+}
+
+void FeaturePropertyUiHandlerBase::logOperationWaypoint(const std::string& assetType, const std::string& action,
+                                                        const std::string& selectionType, const double& viewAngle,
+                                                        const bool& succeeded) const
+{
+    ActionLogger& logger = ActionLogger::Instance();
+    logger.addWayPoint("Pravo.Operation", "Pravo.Operation.Logger", assetType, action, selectionType);
+    logger.addAttribute("ExecutionStatus", Dom(succeeded ? "Success" : "Failed"));
+    logger.addAttribute("ViewAngle", Dom(viewAngle));
+    WaypointLogger().logWaypoint(logger.wayPointInfo(true));
 }
 
 } // namespace DesignGeometry

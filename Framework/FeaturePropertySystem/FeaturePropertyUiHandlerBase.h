@@ -120,10 +120,18 @@ protected:
     std::vector<Vec3f> local2ScreenPoints(const std::vector<Vec3d>& points) const;
     std::array<std::int32_t, 3> local2GlobalScreen(const Vec3d& point) const;
     Vec3d screen2Local(const float& x, const float& y, bool useWorkingPlane) const;
+    // Between local edit coordinates and the model's user coordinate
+    // system; the input unchanged when either side is missing.
+    Vec3d local2UserCS(const Vec3d& point, bool drape) const;
+    Vec3d userCS2Local(const Vec3d& point, bool drape) const;
     std::string formatUnitValue(UnitType type, const double& value, bool suffix) const;
     std::shared_ptr<Platform::Properties::SimpleModificator> createElementValueModificator(const std::string& key,
                                                                                           const Dom& elementId) const;
     std::shared_ptr<Platform::Properties::SimpleValidator> createPositiveValueValidator() const;
+    // The usage record of an edit made in the view: the feature class, the
+    // grip or action, the selection type, the view angle and the outcome.
+    void logOperationWaypoint(const std::string& assetType, const std::string& action,
+                              const std::string& selectionType, const double& viewAngle, const bool& succeeded) const;
 
     // Element properties whose changes reach onPropertyChanged; the
     // bindings go with removeUi, clearAll and the handler.

@@ -19,6 +19,7 @@
 #include <Oriv_DesignGeometryCore/VisibilityController.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/PropertyList.h>
 #include <Oriv_Platform/Properties/SimpleModificator.h>
@@ -172,7 +173,7 @@ bool GripUiHandler::computeGripRecord(const Property& source, const Property& gr
         record.gripType = grip->getGripType();
     }
     AnnoStyleRecord style;
-    record.viewDirection = readAnnoStyle(gripProperty, style) ? style.viewDirection : std::string();
+    record.viewDirection = readAnnoStyle(source, style) ? style.viewDirection : std::string();
     return true;
 }
 
@@ -238,49 +239,22 @@ void GripUiHandler::collectMessageProperties(const std::string& gripType, const 
     }
 }
 
-Vec3d GripUiHandler::local2UserCS(const Vec3d& point, bool drape) const
+bool GripUiHandler::modelBoundaryLocal(std::vector<Vec2d>& polygon) const
 {
+    polygon.clear();
     KvonView* shown = view();
-    if (!shown)
-        return point;
-    const Vec3d world = FeaturePropertyUiHandlerBase::local2World(point, drape);
-    KvonModel* model = shown->Model();
-    const Database* db = shown->Db();
-    const auto userCS = model ? model->getUserCS() : nullptr;
-    const auto dbCS = db ? db->GetCoordinateSystem() : nullptr;
-    if (!userCS || !dbCS)
-        return world;
-    const auto transform = SRSTransform::Create(dbCS.get(), userCS.get());
-    Vec3d out = world;
-    return transform && transform->TransformPoints(&out.x, &out.y, &out.z, 1) ? out : point;
-}
-
-Vec3d GripUiHandler::userCS2Local(const Vec3d& point, bool drape) const
-{
-    KvonView* shown = view();
+    const KvonModel* model = shown ? shown->Model() : nullptr;
     const LocalCSTransforms* cs = localEditCS();
-    if (!shown || !cs)
-        return point;
-    const bool flat = std::isnan(point.z);
-    Vec3d world(point.x, point.y, flat ? 0.0 : point.z);
-    KvonModel* model = shown->Model();
-    const Database* db = shown->Db();
-    const auto userCS = model ? model->getUserCS() : nullptr;
-    const auto dbCS = db ? db->GetCoordinateSystem() : nullptr;
-    if (userCS && dbCS) {
-        const auto transform = SRSTransform::Create(userCS.get(), dbCS.get());
-        if (!transform || !transform->TransformPoints(&world.x, &world.y, &world.z, 1))
-            return point;
+    const std::shared_ptr<GeometryBuffer> boundary = model ? model->getBoundary() : nullptr;
+    if (!boundary || !cs || boundary->cntr_count() < 1)
+        return false;
+    // The outer ring, from the model's coordinates into the edit frame.
+    const size_t start = boundary->cntr_start(0);
+    for (size_t i = start; i < start + boundary->cntr_size(0); ++i) {
+        const Vec3d local = cs->world2LocalPoint(boundary->GetPoint(i));
+        polygon.emplace_back(local.x, local.y);
     }
-    if (ICanvas* target = canvas())
-        if (flat || drape)
-            target->findElevationECEF(world);
-    return cs->world2LocalPoint(world);
-}
-
-bool GripUiHandler::modelBoundaryLocal(std::vector<Vec2d>&) const
-{
-    return false;
+    return polygon.size() >= 3;
 }
 
 bool GripUiHandler::typedPointInsideBoundary(const Dom& typed) const
@@ -509,12 +483,18 @@ bool GripUiHandler::onLeftMouseButtonUp(const MouseEvent& event)
     bool handled = false;
     int shape = -1;
     if (m_gripComponent && m_gripComponent->onLeftMouseButtonUp(event, shape)) {
+        std::string gripType;
         if (const GripRecord* grip = gripOfShape(shape)) {
             const auto up = m_mouseButtonUpProperties.find(grip->gripType);
             if (up != m_mouseButtonUpProperties.end() && up->second) {
                 up->second->setValue(Dom(event.modifiers));
                 handled = true;
+                gripType = grip->gripType;
             }
+        }
+        if (m_gripSelectionChangedProperty) {
+            const SelectionInfo selection = currentSelection();
+            logOperationWaypoint(selection.className, gripType, selection.typeString, viewAngle(), handled);
         }
     }
     if (handled && m_cursorUpdateProperty)

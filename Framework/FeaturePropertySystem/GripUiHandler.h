@@ -96,8 +96,6 @@ protected:
     // The model boundary in local edit coordinates; false when the model has
     // none (every point is then inside).
     virtual bool modelBoundaryLocal(std::vector<Vec2d>& polygon) const;
-    Vec3d local2UserCS(const Vec3d& point, bool drape) const;
-    Vec3d userCS2Local(const Vec3d& point, bool drape) const;
 
 private:
     const GripRecord* gripOfShape(int shapeIndex) const;

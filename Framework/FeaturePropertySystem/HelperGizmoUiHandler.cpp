@@ -108,8 +108,9 @@ bool HelperGizmoUiHandler::fillHelperGizmoInfo(const Property* source, const Pro
     record.color = helper->getColor();
     record.dashed = helper->isDashed();
     record.symbolPath = helper->getSymbolFile();
+    // Styles are kept under the binding property's name, as for labels.
     AnnoStyleRecord style;
-    if (readAnnoStyle(property, style))
+    if (readAnnoStyle(*source, style))
         record.viewDirection = style.viewDirection;
     if (const auto binding = getBindingHandler(*source, property)) {
         if (record.color == Color(0, 0, 0, 0)) {

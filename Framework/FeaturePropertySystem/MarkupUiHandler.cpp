@@ -324,6 +324,9 @@ bool MarkupUiHandler::onLeftMouseButtonUp(const MouseEvent& event)
             up->second->setValue(Dom(event.modifiers));
             result = true;
         }
+        const SelectionInfo selection =
+            SelectionInfo::fromDom(m_gripSelectionChanged->getValue()[ContextMenuRecipe::SelectionInfo]);
+        logOperationWaypoint(selection.className, key, selection.typeString, viewAngle(), result);
     }
     if (m_cursorUpdate)
         m_cursorUpdate->setValue(Dom(Msg_RestoreCursor));

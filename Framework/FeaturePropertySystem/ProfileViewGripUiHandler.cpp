@@ -114,7 +114,7 @@ void ProfileViewGripUiHandler::createUi(const Property* source, const std::share
     }
     AnnoStyleRecord style;
     if (m_visibilityController)
-        m_visibilityController->setViewBasedVisibility(name, readAnnoStyle(*gripProperty, style) ? style.viewDirection
+        m_visibilityController->setViewBasedVisibility(name, readAnnoStyle(*source, style) ? style.viewDirection
                                                                                                 : std::string());
     followChanges(gripProperty);
     FeaturePropertyUiHandlerBase::createUi(source, gripProperty);

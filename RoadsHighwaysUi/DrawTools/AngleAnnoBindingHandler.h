@@ -22,6 +22,7 @@ public:
     // The angle's points while visible; three not-a-number points (nothing
     // drawn) otherwise.
     std::vector<Vec3d> getAnnoPoints(const Platform::Properties::Property& bindingProperty) const override;
+    bool isAngleAnnotation() const override { return true; }
 };
 
 } // namespace kvon::DesignGeometry::Anno

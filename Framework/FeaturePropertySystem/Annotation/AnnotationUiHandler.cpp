@@ -57,6 +57,9 @@ bool AnnotationUiHandler::fillAnnoUiRecord(const Property* bindingProperty, cons
     record.config.style = static_cast<int>(style.annoInfo["_style"].asInt(0));
     record.config.name = bindingProperty->getName();
     const double value = binding->getAnnoTextDoubleValue(*bindingProperty);
+    arc = binding->isAngleAnnotation();
+    if (arc)
+        record.majorArc = value > 180.0;
     if (!dimensionMode) {
         const QString prefix = QCoreApplication::translate("kvon::CDG", style.prefix.c_str());
         const QString suffix = QCoreApplication::translate("kvon::CDG", style.suffix.c_str());
@@ -169,6 +172,13 @@ void AnnotationUiHandler::forget(const std::string& name, AnnoID id)
     stopFollowing(name);
 }
 
+ArcDef AnnotationUiHandler::makeArcDef(const Vec3d& vertex, const Vec3d& start, const Vec3d& end, bool major)
+{
+    const Vec3d a = start - vertex;
+    const Vec3d b = end - vertex;
+    return ArcDef(vertex, a, b, major ? b.cross(a) : a.cross(b));
+}
+
 std::vector<Vec3d> AnnotationUiHandler::worldPoints(const AnnoUiRecord& record) const
 {
     std::vector<Vec3d> world = local2World(record.points, false);
@@ -195,10 +205,15 @@ void AnnotationUiHandler::createUi(const Property* bindingProperty, const std::s
     const std::vector<Vec3d> world = worldPoints(record);
     if (world.empty())
         return;
-    const AnnoID id = world.size() == 1 ? api->addAnno(record.config, world.front())
-                                        : api->addAnno(record.config, world.front(), world.back(), false);
-    if (world.size() > 2)
-        api->updatePosition(id, world);
+    AnnoID id = AnnoAPI::InvalidID;
+    if (arc && world.size() >= 3) {
+        id = api->addAnno(record.config, makeArcDef(world[1], world[0], world[2], record.majorArc));
+    } else {
+        id = world.size() == 1 ? api->addAnno(record.config, world.front())
+                               : api->addAnno(record.config, world.front(), world.back(), false);
+        if (world.size() > 2)
+            api->updatePosition(id, world);
+    }
     api->updateContent(id, record.text);
     if (!m_dimensionMode)
         if (const auto target = findTargetProperty(*bindingProperty, *property))
@@ -242,7 +257,9 @@ void AnnotationUiHandler::onPropertyChanged(const Property* property, const Dom&
             api->updateContent(id, record.text);
             api->updateStyle(id, record.config.style);
         }
-        if (world.size() == 1)
+        if (arc && world.size() >= 3)
+            api->updatePosition(id, makeArcDef(world[1], world[0], world[2], record.majorArc));
+        else if (world.size() == 1)
             api->updatePosition(id, world.front());
         else
             api->updatePosition(id, world);

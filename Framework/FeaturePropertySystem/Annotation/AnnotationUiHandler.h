@@ -52,6 +52,9 @@ public:
     bool updateAnnoStyle(const AnnoID& id, const int& style);
     // The label of an element property; invalid when it has none.
     AnnoID getAnnoID(const std::string& name) const;
+    // The arc of an angle between its arms from the vertex; the normal
+    // turns over for a major arc.
+    static ArcDef makeArcDef(const Vec3d& vertex, const Vec3d& start, const Vec3d& end, bool major);
 
 protected:
     virtual bool fillAnnoUiRecord(const Property* bindingProperty, const Property* property, bool dimensionMode,

@@ -71,6 +71,10 @@ public:
     virtual int getElementStatusState(const Platform::Properties::Property& bindingProperty) const;
     // The annotation style the core asks for; 255 (none) by default.
     virtual int getOverrideAnnoStyle() const;
+    // An angle, shown in the arc between its arms: the annotation points
+    // are the start of the first arm, the vertex and the end of the second
+    // arm, and the value is the angle in degrees. False by default.
+    virtual bool isAngleAnnotation() const { return false; }
 
 protected:
     void changing(const Platform::Properties::Property& source, const Platform::Properties::Property& target,

@@ -183,11 +183,16 @@ bool AnnoAPI::updatePosition(AnnoID id, const std::vector<Vec3d>& points)
 
 bool AnnoAPI::updatePosition(AnnoID id, const ArcDef& arc)
 {
-    // Inside the corner, a third of the shorter arm out along the bisector.
+    // Inside the arc, a third of the shorter arm out along the bisector; a
+    // major arc lies on the far side of the corner.
     const double a = arc.from.length(), b = arc.to.length();
-    Vec3d anchor = arc.centre + arc.offset;
-    if (a > 0.0 && b > 0.0)
-        anchor += (arc.from / a + arc.to / b).normalized() * (std::min(a, b) / 3.0);
+    Vec3d anchor = arc.centre;
+    if (a > 0.0 && b > 0.0) {
+        Vec3d bisector = (arc.from / a + arc.to / b).normalized();
+        if (arc.normal.dot(arc.from.cross(arc.to)) < 0.0)
+            bisector = bisector * -1.0;
+        anchor += bisector * (std::min(a, b) / 3.0);
+    }
     return updatePosition(id, anchor);
 }
 

@@ -54,14 +54,16 @@ struct AnnoConfig {
     static bool IsValidAnnoStyle(int style) { return style != 255; }
 };
 
-// An arc at `centre` between the directions `from` and `to`.
+// An arc at `centre` between the directions `from` and `to`, turning about
+// `normal`: the minor arc when the normal is from x to (or zero), the
+// major one (more than half a turn) when it points the other way.
 struct ArcDef {
     ArcDef() = default;
-    ArcDef(const Vec3d& c, const Vec3d& a, const Vec3d& b, const Vec3d& o) : centre(c), from(a), to(b), offset(o) {}
+    ArcDef(const Vec3d& c, const Vec3d& a, const Vec3d& b, const Vec3d& n) : centre(c), from(a), to(b), normal(n) {}
     Vec3d centre;
     Vec3d from;
     Vec3d to;
-    Vec3d offset;
+    Vec3d normal;
 };
 
 // What a label's owner hears of the pointer on it.

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace dg = kvon::DesignGeometry;
 using kvon::Dom;
 using kvon::Platform::Properties::Property;
@@ -245,4 +247,49 @@ TEST(MultiAnnotationUiHandler, OneLabelPerItemWithPointsAndLongerListsAddLabels)
     provider->propertiesChanged.emit(true);
     handler.synchronize(list);
     EXPECT_EQ(canvas.anno.count(), 0u);
+}
+
+namespace {
+
+// An angle whose arms run from (0, 0) along x and along y; its value says
+// which of the two arcs the label stands in.
+class AngleTestBinding : public dg::FeaturePropertyBindingHandlerBase {
+public:
+    AngleTestBinding() : dg::FeaturePropertyBindingHandlerBase(dg::HT_Annotation, dg::PL_Display) {}
+    bool isAngleAnnotation() const override { return true; }
+    std::vector<kvon::Vec3d> getAnnoPoints(const Property&) const override
+    {
+        return {kvon::Vec3d(3, 0, 0), kvon::Vec3d(0, 0, 0), kvon::Vec3d(0, 6, 0)};
+    }
+};
+
+} // namespace
+
+TEST(AnnotationUiHandler, AnAngleStandsInsideItsArcAndOnTheFarSideAbove180Degrees)
+{
+    struct Case {
+        double degrees;
+        double side; // +1 inside the corner, -1 beyond it
+    };
+    for (const Case c : {Case{90.0, 1.0}, Case{180.0, 1.0}, Case{180.5, -1.0}, Case{270.0, -1.0}}) {
+        fpstest::Canvas canvas;
+        auto provider = std::make_shared<fpstest::Provider>();
+        provider->properties.push_back({"Angle_1", "AngleAnnotation", dg::HT_Annotation,
+                                        Dom::FromJson("{\"Value\": " + std::to_string(c.degrees) + "}")});
+        auto custom = std::make_shared<dg::FeaturePropertyMgr::CustomBindingHandlers>();
+        (*custom)["AngleAnnotation"] = {std::make_shared<AngleTestBinding>()};
+        auto list = std::make_shared<PropertyList>();
+        dg::FeaturePropertyMgr core;
+        core.initParams(provider, list, std::make_shared<PropertyList>(), custom);
+        const auto element = list->getProperty("Angle_1");
+        ASSERT_TRUE(element);
+        AnnoTestHandler<dg::AnnotationUiHandler> handler(&canvas, std::make_shared<Dom>(Dom::Object()));
+        handler.createUi(element->getBindingProperties().front(), element);
+        const kvon::AnnoID id = handler.getAnnoID("Angle_1");
+        ASSERT_NE(id, kvon::AnnoAPI::InvalidID) << c.degrees;
+        // A third of the shorter arm out along the bisector of x and y.
+        const kvon::Vec3d at = canvas.anno.anchor(id);
+        EXPECT_NEAR(at.x, c.side / std::sqrt(2.0), 1e-9) << c.degrees;
+        EXPECT_NEAR(at.y, c.side / std::sqrt(2.0), 1e-9) << c.degrees;
+    }
 }

@@ -8,6 +8,7 @@
 #include <Framework/FeaturePropertySystem/GripUiHandler.h>
 #include <Framework/Tools/NavToolBase.h>
 
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyMgr.h>
 #include <Oriv_Platform/Properties/Property.h>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <variant>
 
 namespace dg = kvon::DesignGeometry;
 using kvon::Dom;
@@ -132,9 +134,21 @@ TEST(GripUiHandler, APressDragAndReleaseOfAGripReachTheCore)
         EXPECT_EQ(location["_gripInfo"][0].asString(), "1");
     }
 
+    kvon::Analytics::ClearRecorded();
     EXPECT_TRUE(handler.onLeftMouseButtonUp(fpstest::planEvent(4.1, 4, Qt::ShiftModifier)));
     EXPECT_EQ(feature.message("_mouseButtonUp").asInt(), Qt::ShiftModifier);
     EXPECT_EQ(feature.cursor->getValue().asString(), "");
+    // The edit leaves one usage record naming the grip and its outcome.
+    const std::vector<kvon::Analytics::Waypoint> used = kvon::Analytics::RecordedWaypoints();
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0].name(), L"Pravo.Operation");
+    const auto text = [&used](const wchar_t* key) {
+        const auto* value = used[0].attribute(key);
+        return value && std::holds_alternative<std::wstring>(*value) ? std::get<std::wstring>(*value) : L"?";
+    };
+    EXPECT_EQ(text(L"Pravo.Action"), L"PIGrip");
+    EXPECT_EQ(text(L"Pravo.SelectionType"), L"grip");
+    EXPECT_EQ(text(L"ExecutionStatus"), L"Success");
 
     // Each Escape on the selected grip counts up.
     ASSERT_TRUE(handler.onLeftMouseButtonDown(fpstest::planEvent(2, 3)));

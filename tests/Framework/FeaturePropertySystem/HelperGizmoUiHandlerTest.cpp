@@ -33,7 +33,10 @@ namespace {
 template <typename Handler>
 class HelperTestHandler : public Handler {
 public:
-    explicit HelperTestHandler(kvon::ICanvas* canvas) : Handler(nullptr, nullptr, nullptr), m_canvas(canvas) {}
+    explicit HelperTestHandler(kvon::ICanvas* canvas, std::shared_ptr<Dom> style = nullptr)
+        : Handler(nullptr, nullptr, std::move(style)), m_canvas(canvas)
+    {
+    }
     kvon::ICanvas* canvas() const override { return m_canvas; }
 
 private:
@@ -110,9 +113,12 @@ TEST(HelperGizmoUiHandler, OnlyPropertiesWithAHelperHandlerAreDrawnAndWidthsFoll
         EXPECT_FALSE(handler.hasHelperGizmo("Guide_1"));
     }
     HelperTestFeature feature("{\"Points\": [[0, 0, 0], [1, 0, 0]]}", true, Color(0, 0, 0, 0), 3.0);
-    HelperTestHandler<dg::HelperGizmoUiHandler> handler(&canvas);
+    // The style is kept under the binding property's name.
+    HelperTestHandler<dg::HelperGizmoUiHandler> handler(
+        &canvas, std::make_shared<Dom>(Dom::FromJson(R"({"Guide": {"_annoInfoStruct": {"_viewDirection": "Plan"}}})")));
     handler.createUi(feature.binding(), feature.element());
     EXPECT_FLOAT_EQ(handler.helperGizmoInfo("Guide_1").lineWidth, 3.0f);
+    EXPECT_EQ(handler.helperGizmoInfo("Guide_1").viewDirection, "Plan");
     kvon::DesignGeometryUI::ViewChangeInfo view;
     view.screenScale = 2.0f;
     EXPECT_TRUE(handler.onGizmoUpdate(0, 0, 0, view));

@@ -38,6 +38,9 @@ TEST(AnnoAPI, LabelsStandAtTheirPointLineMiddleOrInsideTheirArc)
     const Vec3d inside = anno.anchor(arc);
     EXPECT_NEAR(inside.x, inside.y, 1e-12) << "on the bisector";
     EXPECT_NEAR(inside.length(), 1.0, 1e-12) << "a third of the shorter arm out";
+    // A normal against from x to asks for the major arc: the far side.
+    ASSERT_TRUE(anno.updatePosition(arc, kvon::ArcDef(Vec3d(0, 0, 0), Vec3d(3, 0, 0), Vec3d(0, 6, 0), Vec3d(0, 0, -1))));
+    EXPECT_NEAR((anno.anchor(arc) + inside).length(), 0.0, 1e-12);
 
     EXPECT_TRUE(anno.isShown(point));
     EXPECT_TRUE(anno.updateContent(point, L"12.0 m"));

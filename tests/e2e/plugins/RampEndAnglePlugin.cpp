@@ -19,11 +19,15 @@
 #include "E2eModelFile.h"
 #include "E2eNewModel.h"
 
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgrHolder.h>
 #include <Framework/KvonApplication.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Platform/Properties/PropertyList.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoCamera.h>
@@ -33,6 +37,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -76,6 +81,48 @@ qint64 rampRoads()
     return oriv::e2e::modelFileCount(rampFlow().model, QStringLiteral("Road"));
 }
 
+// Where the shown label of that text stands (world point); false when no
+// label shows it.
+bool rampLabelAnchor(const QString& text, Vec3d& at)
+{
+    kvon::AnnoAPI* anno = oriv::e2e::activeGC() ? oriv::e2e::activeGC()->getAnnoAPI() : nullptr;
+    if (!anno)
+        return false;
+    // Ids are handed out one after another from 0.
+    for (kvon::AnnoID id = 0, seen = 0; id < 100000 && seen < kvon::AnnoID(anno->count()); ++id) {
+        if (!anno->isValid(id))
+            continue;
+        ++seen;
+        if (anno->isShown(id) && QString::fromStdWString(anno->content(id)) == text) {
+            at = anno->anchor(id);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The three points of the end angle the drawing publishes (world points,
+// the vertex in the middle); false while none is shown.
+bool rampAnglePoints(std::vector<Vec3d>& points)
+{
+    const auto manager = kvon::FeaturePropertyUiHandlerMgrHolder::Instance().getUIManager();
+    const auto list = manager ? manager->propertyList() : nullptr;
+    if (!list)
+        return false;
+    for (const auto& entry : list->getProperties())
+        for (const kvon::Platform::Properties::Property* binding : entry.second->getBindingProperties()) {
+            const kvon::Dom& value = binding->getValue();
+            const kvon::Dom& list3 = value["_anglePts"];
+            if (!value["_visible"].asBool(false) || !list3.isArray() || list3.size() != 3)
+                continue;
+            points.clear();
+            for (const kvon::Dom& p : list3.array())
+                points.push_back(manager->localEdit2World(Vec3d(p[0].asDouble(), p[1].asDouble(), p[2].asDouble())));
+            return true;
+        }
+    return false;
+}
+
 // The shown label that reads as an angle ("30.00°"); empty when none does.
 QString rampAngleLabel(double& degrees)
 {
@@ -116,6 +163,27 @@ bool rampLabelOnScreen()
     rampFlow().note(QStringLiteral("label '%1' reads %2 degrees").arg(label).arg(degrees, 0, 'f', 2));
     if (!(std::abs(degrees - kRampAngle) <= 1.0))
         return rampFail(QStringLiteral("the end-angle label does not show the ramp's angle to the road"));
+    // The label stands in the arc between the road edge (east) and the ramp,
+    // not on one of the arms.
+    Vec3d at;
+    if (!rampLabelAnchor(label, at))
+        return rampFail(QStringLiteral("the end-angle label has no anchor"));
+    std::vector<Vec3d> arms;
+    if (!rampAnglePoints(arms))
+        return rampFail(QStringLiteral("the drawing publishes no end angle"));
+    // The arms run from the vertex (the middle point) to the first and third.
+    const Vec3d vertex = arms[1];
+    const auto bearing = [&vertex](const Vec3d& p) { return std::atan2(p.y - vertex.y, p.x - vertex.x) * 180.0 / M_PI; };
+    const double road = bearing(arms[0]), ramp = bearing(arms[2]), toLabel = bearing(at);
+    const double distance = std::hypot(at.x - vertex.x, at.y - vertex.y);
+    rampFlow().note(QStringLiteral("label %1 m from the vertex at %2 degrees, arms at %3 and %4 degrees")
+                        .arg(distance, 0, 'f', 2)
+                        .arg(toLabel, 0, 'f', 2)
+                        .arg(road, 0, 'f', 2)
+                        .arg(ramp, 0, 'f', 2));
+    const double low = std::min(road, ramp), high = std::max(road, ramp);
+    if (!(distance > 1.0 && toLabel > low + 2.0 && toLabel < high - 2.0))
+        return rampFail(QStringLiteral("the end-angle label does not stand inside the angle"));
     return true;
 }
 

@@ -4,17 +4,21 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_ModelCore/IProfileGeomManip.h>
 
 #include <QString>
 
 namespace kvon {
 
 DesignGeometryFeaturizer::DesignGeometryFeaturizer(Database* db, short classID, std::wstring assetStyle, bool closed,
-                                                   Dom defaults)
+                                                   Dom defaults,
+                                                   std::shared_ptr<IDesignGeometryFeaturizerProfile> profile)
     : DesignGeometryFeaturizerBase(db)
     , m_assetStyle(std::move(assetStyle))
     , m_closed(closed)
     , m_defaults(std::move(defaults))
+    , m_profile(std::move(profile))
 {
     setClassID(classID);
 }
@@ -25,6 +29,17 @@ void DesignGeometryFeaturizer::setAssetStyle(const std::wstring& style)
 {
     if (&style != &m_assetStyle)
         m_assetStyle = style;
+}
+
+std::shared_ptr<ModelCore::IProfileGeomManip> DesignGeometryFeaturizer::getProfileManip() const
+{
+    return m_profile ? m_profile->getProfileManip() : nullptr;
+}
+
+void DesignGeometryFeaturizer::prepareGeometry(DesignGeometryDef& geometry)
+{
+    if (m_profile)
+        m_profile->prepareCommit(&geometry);
 }
 
 void DesignGeometryFeaturizer::prepareNewAsset(CityObject& asset) const

@@ -3,6 +3,7 @@
 // edits as edited, and leaves one usage record per commit that wrote.
 
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryFeaturizer.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ProfileGeomManipForDrawWithElev.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/CityObject.h>
@@ -103,4 +104,43 @@ TEST(DesignGeometryFeaturizer, ANewFeatureTakesTheDefaultsItsClassHasAndAnEdited
     EXPECT_EQ(edited.get(L"Name").AsString(), L"Siding") << "an edit keeps the row's values";
 
     EXPECT_EQ(dgFeaturizerOperations(), (std::vector<std::wstring>{L"Track Create", L"Track Edit"}));
+}
+
+namespace {
+
+// A profile that counts how often a commit asks it.
+struct DgCountingProfile : kvon::IDesignGeometryFeaturizerProfile {
+    int prepared = 0;
+    std::shared_ptr<kvon::ModelCore::IProfileGeomManip> manip;
+    void prepareCommit(kvon::IDesignGeometryDef* geometry) override
+    {
+        ++prepared;
+        EXPECT_NE(geometry, nullptr);
+    }
+    std::shared_ptr<kvon::ModelCore::IProfileGeomManip> getProfileManip() override { return manip; }
+};
+
+} // namespace
+
+TEST(DesignGeometryFeaturizer, AProfileIsAskedOnceBeforeACommitAndHandsOutItsManipulator)
+{
+    DgFeaturizerModel model;
+    ASSERT_GE(model.tracks, 0);
+    kvon::DesignGeometryFeaturizer plain(model.db.get(), short(model.tracks), std::wstring(), false, kvon::Dom());
+    EXPECT_EQ(plain.getProfileManip(), nullptr);
+
+    auto profile = std::make_shared<DgCountingProfile>();
+    profile->manip = std::make_shared<kvon::ProfileGeomManipForDrawWithElev>();
+    kvon::DesignGeometryFeaturizer featurizer(model.db.get(), short(model.tracks), std::wstring(), false, kvon::Dom(),
+                                              profile);
+    EXPECT_EQ(featurizer.getProfileManip(), profile->manip);
+    ASSERT_TRUE(featurizer.initializeDesignGeometry(Vec3d(500000, 5500000, 0)));
+    // Too few points: nothing is written and the profile is not asked.
+    EXPECT_FALSE(featurizer.commitDesignGeometry().isValid());
+    EXPECT_EQ(profile->prepared, 0);
+    ASSERT_EQ(featurizer.designGeometry()->getConstraintManager()->horizontal().setPoints(
+                  {kvon::Vec2d(0, 0), kvon::Vec2d(100, 0)}),
+              kvon::DesignGeom::StatusCode::Ok);
+    EXPECT_TRUE(featurizer.commitDesignGeometry().isValid());
+    EXPECT_EQ(profile->prepared, 1);
 }
