@@ -253,7 +253,7 @@ void DesignGeometryEditGizmo::onFacetChanged(AppLayer::InteractionContext::eFace
         return;
     DesignGeometryUI::ViewChangeInfo info =
         getViewInfo(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 0.0);
-    info.flag = created;
+    info.gripsRecreated = created;
     viewChangedSignal.emit(true, info);
 }
 
@@ -750,7 +750,7 @@ void DesignGeometryEditGizmo::reloadStored()
     m_storedExtent = modelExtent();
     DesignGeometryUI::ViewChangeInfo info =
         getViewInfo(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 0.0);
-    info.flag = true;
+    info.gripsRecreated = true;
     viewChangedSignal.emit(true, info);
 }
 
