@@ -11,6 +11,8 @@
 //   box with its move triad;
 // - switches the stack's "Selected Mode" to Road Style (no grips) and back
 //   to Geometry: the grips are back, on the road;
+// - looks at the road level from the side: only its profile grips stand;
+//   from above again its alignment grips are back, on the road;
 // - zooms in with the wheel over the second PI: every "Station:" box moves
 //   with the camera; there and before the zoom no box covers a grip;
 // - drags the second PI's grip 30 m (towards its neighbours' chord, where
@@ -45,6 +47,8 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Oriv_Visualization/ICamera.h>
+#include <Oriv_Visualization/ViewPoint.h>
 #include <Studio/StudioMainWindow.h>
 #include <UIPlatform/API/Qt/LabeledIconButtonQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
@@ -98,6 +102,7 @@ struct GripsState {
     std::vector<Vec3d> roadBefore;                     // the road's line before the radius
     std::vector<double> stationsBefore;                // the station boxes' values before it
     std::vector<double> stationsDrawn;                 // and before the PI drag
+    kvon::ViewPoint fromAbove;                         // the camera before the side view
     int stationPolls = 0;
     double closestCurveGrip = 1e9; // pixels between a radius grip and its PI grip
 };
@@ -432,6 +437,52 @@ bool gripsZoomOnPI()
     gripsWheel(centrePixel);
     s.settled = oriv::e2e::SceneSettled();
     return false;
+}
+
+// The edited road's grip set of geometry kind `kind` (1 alignment, 2
+// profile); null without one.
+std::shared_ptr<kvon::DesignGeometryGrips> gripsSetOfKind(int kind)
+{
+    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
+    if (gizmo)
+        for (const auto& set : gizmo->gripSets())
+            if (set && set->geometryKind() == kind)
+                return set;
+    return nullptr;
+}
+
+// Looks at the road's second PI level from 100 m south, 2 m up: a side view.
+bool gripsSideView()
+{
+    GripsState& s = gripsState();
+    Vec3d pi = s.stored.size() > 2 ? s.stored[1] : Vec3d();
+    if (s.stored.size() <= 2 || !oriv::e2e::activeGC()->findElevationECEF(pi))
+        return gripsFail(QStringLiteral("no ground under the road's second PI"));
+    s.fromAbove = oriv::e2e::activeGC()->camera()->viewPoint();
+    oriv::e2e::activeGC()->camera()->setViewPoint(
+        kvon::ViewPoint(pi + Vec3d(0.0, -100.0, 2.0), pi, Vec3d(0.0, 0.0, 1.0)));
+    oriv::e2e::activeView()->postUpdate();
+    s.settled = oriv::e2e::SceneSettled();
+    return true;
+}
+
+// From the side the road's profile grips stand and its alignment grips
+// are hidden; from above again the alignment grips are back.
+bool gripsSetsForTheView(bool side)
+{
+    GripsState& s = gripsState();
+    const auto alignment = gripsSetOfKind(1), profile = gripsSetOfKind(2);
+    if (!s.settled() || !alignment || !profile)
+        return false;
+    if (alignment->isHidden() != side || profile->isHidden() == side)
+        return false;
+    gripsFlow().note(QStringLiteral("%1: alignment grips %2, profile grips %3")
+                         .arg(side ? QStringLiteral("side view") : QStringLiteral("view from above"))
+                         .arg(alignment->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"))
+                         .arg(profile->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown")));
+    if (side)
+        gripsShot("side.png");
+    return true;
 }
 
 // Every "Station:" box shown before the zoom was placed anew for the new
@@ -897,6 +948,17 @@ std::vector<Step> gripsSteps()
     steps.push_back({QStringLiteral("the Geometry mode"), [] { return gripsClickMode("Geometry"); }});
     steps.push_back({QStringLiteral("the grips back in the Geometry mode"), [] {
                          return gripsPIGrip(1) && gripsOnTheRoad("in Geometry mode");
+                     }});
+    steps.push_back({QStringLiteral("a side view of the road"), &gripsSideView});
+    steps.push_back({QStringLiteral("the profile's grips alone from the side"), [] { return gripsSetsForTheView(true); }});
+    steps.push_back({QStringLiteral("the view from above again"), [&s] {
+                         oriv::e2e::activeGC()->camera()->setViewPoint(s.fromAbove);
+                         oriv::e2e::activeView()->postUpdate();
+                         s.settled = oriv::e2e::SceneSettled();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the alignment's grips back from above"), [] {
+                         return gripsSetsForTheView(false) && gripsOnTheRoad("from above again");
                      }});
     steps.push_back({QStringLiteral("zoom in on the second PI"), &gripsZoomOnPI});
     steps.push_back({QStringLiteral("the station boxes follow the camera"), &gripsStationBarsFollowed});
