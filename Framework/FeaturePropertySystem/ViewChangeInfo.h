@@ -11,10 +11,11 @@ struct ViewChangeInfo {
     bool planView = true;
     bool scaleChanged = false;
     float screenScale = 1.0f;
-    float mouseX = 0.0f;
-    float mouseY = 0.0f;
+    float cursorX = 0.0f;
+    float cursorY = 0.0f;
     double time = 0.0;
-    bool flag = false;
+    // A grip set was made by a facet change: its grips are placed at once.
+    bool gripsRecreated = false;
     // The camera's polar angle in degrees; 0 where the sender does not know it.
     double viewAngle = 0.0;
 };

@@ -162,12 +162,12 @@ int main(int argc, char** argv)
         tool->animate(1.0 / 60.0);
         if (const auto& manager = tool->uiHandlerManager()) {
             kvon::DesignGeometryUI::ViewChangeInfo change;
-            change.mouseX = float(at.x());
-            change.mouseY = float(at.y());
+            change.cursorX = float(at.x());
+            change.cursorY = float(at.y());
             change.time = frameTime;
             QElapsedTimer clock;
             clock.start();
-            manager->onGizmoUpdate(change.mouseX, change.mouseY, frameTime, change);
+            manager->onGizmoUpdate(change.cursorX, change.cursorY, frameTime, change);
             managerMs.push_back(drawBenchMs(clock));
         }
         frameMs.push_back(drawBenchMs(whole));

@@ -408,7 +408,7 @@ void RoadEditGizmo::onFacetChanged(Context::eFacet facet, bool on)
         return;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     DesignGeometryUI::ViewChangeInfo info = getViewInfo(nan, nan, 0.0);
-    info.flag = forceUpdate;
+    info.gripsRecreated = forceUpdate;
     viewChanged.emit(true, info);
 }
 

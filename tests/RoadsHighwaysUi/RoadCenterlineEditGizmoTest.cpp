@@ -123,7 +123,7 @@ TEST_F(RoadCenterlineEditGizmoTest, FacetsShowTheAlignmentProfileAndDesignSpeedG
     const auto horizontal = setOfKind(*gizmo, 1);
     const auto vertical = setOfKind(*gizmo, 2);
     ASSERT_TRUE(horizontal && vertical);
-    EXPECT_EQ(horizontal->getViewVisibility(), kvon::DesignGeometryGrips::Always);
+    EXPECT_EQ(horizontal->getViewVisibility(), kvon::DesignGeometryGrips::PlanViewOnly) << "a road with a profile";
     EXPECT_EQ(vertical->getViewVisibility(), kvon::DesignGeometryGrips::NonPlanViewOnly) << "the profile off the plan";
     EXPECT_GT(vertical->getGripCount(), 0u);
     EXPECT_EQ(gizmo->gripSets().size(), 3u) << "no design-speed grips while facet 2 is off";
@@ -143,6 +143,7 @@ TEST_F(RoadCenterlineEditGizmoTest, FacetsShowTheAlignmentProfileAndDesignSpeedG
     EXPECT_EQ(horizontal->getViewVisibility(), kvon::DesignGeometryGrips::Never);
     EXPECT_EQ(vertical->getViewVisibility(), kvon::DesignGeometryGrips::Never);
     context()->setFacet(Context::eFacetGeometry, true);
+    EXPECT_EQ(horizontal->getViewVisibility(), kvon::DesignGeometryGrips::PlanViewOnly);
     EXPECT_EQ(vertical->getViewVisibility(), kvon::DesignGeometryGrips::NonPlanViewOnly);
     context()->setFacet(Context::eFacetDesignSpeed, false);
 }

@@ -11,6 +11,8 @@
 //   box with its move triad;
 // - switches the stack's "Selected Mode" to Road Style (no grips) and back
 //   to Geometry: the grips are back, on the road;
+// - looks at the road level from the side: only its profile grips stand;
+//   from above again its alignment grips are back, on the road;
 // - zooms in with the wheel over the second PI: every "Station:" box moves
 //   with the camera; there and before the zoom no box covers a grip;
 // - drags the second PI's grip 30 m (towards its neighbours' chord, where
@@ -27,14 +29,17 @@
 //   is drawn clear of its PI grip, however short the curve looks;
 // - undoes twice: the radius, then the PI, come back one step each, and
 //   "Undo: New feature" is next; after each undo the "Station:" boxes give
-//   that step's curve ends.
+//   that step's curve ends;
+// - opens the Road Profile and looks at the road from the side again: the
+//   PVI grip under the pointer is the profile's hovered PVI.
 // It writes status.txt in ORIV_E2E_GRIPS_OUT and drawn.png, reselected.png,
-// dragged.png and radius.png.
+// side.png, dragged.png and radius.png.
 
 #include "E2eDesignGeometry.h"
 #include "E2eDrawTool.h"
 #include "E2eEditing.h"
 #include "E2eModelFile.h"
+#include "E2eProfile.h"
 #include "E2eSampleTile.h"
 
 #include <Framework/KvonDocument.h>
@@ -43,8 +48,13 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGeometryGripGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGrips.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Oriv_Visualization/ICamera.h>
+#include <Oriv_Visualization/ViewPoint.h>
+#include <Studio/RoadProfile/RoadProfilePviSymbols.h>
+#include <Studio/RoadProfile/RoadProfileWidget.h>
 #include <Studio/StudioMainWindow.h>
 #include <UIPlatform/API/Qt/LabeledIconButtonQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
@@ -98,6 +108,9 @@ struct GripsState {
     std::vector<Vec3d> roadBefore;                     // the road's line before the radius
     std::vector<double> stationsBefore;                // the station boxes' values before it
     std::vector<double> stationsDrawn;                 // and before the PI drag
+    kvon::ViewPoint fromAbove;                         // the camera before the side view
+    double hoveredStation = 0.0;                       // the station of the PVI hovered from the side
+    int hoverTries = 0;
     int stationPolls = 0;
     double closestCurveGrip = 1e9; // pixels between a radius grip and its PI grip
 };
@@ -432,6 +445,98 @@ bool gripsZoomOnPI()
     gripsWheel(centrePixel);
     s.settled = oriv::e2e::SceneSettled();
     return false;
+}
+
+// The edited road's grip set of geometry kind `kind` (1 alignment, 2
+// profile); null without one.
+std::shared_ptr<kvon::DesignGeometryGrips> gripsSetOfKind(int kind)
+{
+    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
+    if (gizmo)
+        for (const auto& set : gizmo->gripSets())
+            if (set && set->geometryKind() == kind)
+                return set;
+    return nullptr;
+}
+
+// Looks at the road's second PI level from 100 m south, 2 m up: a side view.
+bool gripsSideView()
+{
+    GripsState& s = gripsState();
+    Vec3d pi = s.stored.size() > 2 ? s.stored[1] : Vec3d();
+    if (s.stored.size() <= 2 || !oriv::e2e::activeGC()->findElevationECEF(pi))
+        return gripsFail(QStringLiteral("no ground under the road's second PI"));
+    s.fromAbove = oriv::e2e::activeGC()->camera()->viewPoint();
+    oriv::e2e::activeGC()->camera()->setViewPoint(
+        kvon::ViewPoint(pi + Vec3d(0.0, -100.0, 2.0), pi, Vec3d(0.0, 0.0, 1.0)));
+    oriv::e2e::activeView()->postUpdate();
+    s.settled = oriv::e2e::SceneSettled();
+    return true;
+}
+
+// From the side the road's profile grips stand and its alignment grips
+// are hidden; from above again the alignment grips are back.
+bool gripsSetsForTheView(bool side)
+{
+    GripsState& s = gripsState();
+    const auto alignment = gripsSetOfKind(1), profile = gripsSetOfKind(2);
+    if (!s.settled() || !alignment || !profile)
+        return false;
+    if (alignment->isHidden() != side || profile->isHidden() == side)
+        return false;
+    gripsFlow().note(QStringLiteral("%1: alignment grips %2, profile grips %3")
+                         .arg(side ? QStringLiteral("side view") : QStringLiteral("view from above"))
+                         .arg(alignment->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"))
+                         .arg(profile->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown")));
+    if (side)
+        gripsShot("side.png");
+    return true;
+}
+
+// The pointer over a PVI grip of the road seen from the side.
+bool gripsHoverPvi()
+{
+    GripsState& s = gripsState();
+    const auto profile = gripsSetOfKind(2);
+    if (!s.settled() || !profile || profile->isHidden())
+        return false;
+    for (unsigned i = 0; i < profile->getGripCount(); ++i) {
+        const auto grip = profile->getGrip(i);
+        const auto* pvi = dynamic_cast<const kvon::ConstraintGeometryGripGizmo*>(grip.get());
+        const auto manip = grip ? grip->getProfileManip() : nullptr;
+        QPoint at;
+        double elevation = 0.0;
+        kvon::ObjectInfo hit;
+        if (!pvi || !manip || grip->getGripType() != GripType::VerticalPointOfIntersection || !gripsPixel(*grip, at)
+            || !profile->hitTest(kvon::Vec2f(float(at.x()), float(at.y())), -1, hit) || profile->getGrip(hit) != grip
+            || !manip->getPVIStationElevation(pvi->PointId().key, s.hoveredStation, elevation))
+            continue;
+        oriv::e2e::focusView();
+        oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        gripsFlow().note(QStringLiteral("PVI grip hovered at station %1, pixel %2 %3")
+                             .arg(s.hoveredStation, 0, 'f', 2)
+                             .arg(at.x())
+                             .arg(at.y()));
+        return true;
+    }
+    if (++s.hoverTries > 50)
+        return gripsFail(QStringLiteral("no PVI grip of the road is drawn where it is picked in the side view"));
+    return false;
+}
+
+// The profile plot hovers the PVI whose grip the pointer is over.
+bool gripsPviHoveredInProfile()
+{
+    kvon::RoadProfileWidget* profile = oriv::e2e::roadProfile();
+    kvon::RoadProfilePviSymbols* pvis = profile ? profile->pviSymbols() : nullptr;
+    QPointF plotted;
+    if (!pvis || pvis->getHoveredSymbol() < 0 || !pvis->getPointAtIndex(pvis->getHoveredSymbol(), plotted))
+        return false;
+    gripsFlow().note(QStringLiteral("PVI hovered in the profile at station %1, elevation %2")
+                         .arg(plotted.x(), 0, 'f', 2)
+                         .arg(plotted.y(), 0, 'f', 2));
+    return std::abs(plotted.x() - gripsState().hoveredStation) < 1e-3
+           || gripsFail(QStringLiteral("the profile hovers the PVI at station %1, not the grip's").arg(plotted.x()));
 }
 
 // Every "Station:" box shown before the zoom was placed anew for the new
@@ -898,6 +1003,17 @@ std::vector<Step> gripsSteps()
     steps.push_back({QStringLiteral("the grips back in the Geometry mode"), [] {
                          return gripsPIGrip(1) && gripsOnTheRoad("in Geometry mode");
                      }});
+    steps.push_back({QStringLiteral("a side view of the road"), &gripsSideView});
+    steps.push_back({QStringLiteral("the profile's grips alone from the side"), [] { return gripsSetsForTheView(true); }});
+    steps.push_back({QStringLiteral("the view from above again"), [&s] {
+                         oriv::e2e::activeGC()->camera()->setViewPoint(s.fromAbove);
+                         oriv::e2e::activeView()->postUpdate();
+                         s.settled = oriv::e2e::SceneSettled();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the alignment's grips back from above"), [] {
+                         return gripsSetsForTheView(false) && gripsOnTheRoad("from above again");
+                     }});
     steps.push_back({QStringLiteral("zoom in on the second PI"), &gripsZoomOnPI});
     steps.push_back({QStringLiteral("the station boxes follow the camera"), &gripsStationBarsFollowed});
     steps.push_back({QStringLiteral("no box over a grip close up"), [] { return gripsUncovered("zoomed"); }});
@@ -958,6 +1074,17 @@ std::vector<Step> gripsSteps()
                      }});
     steps.push_back({QStringLiteral("the station boxes of the drawn road"),
                      [&s] { return gripsStationsRestored(s.stationsDrawn, "the PI undo"); }});
+    // With the profile open, a PVI grip under the pointer in a side view
+    // is the profile's hovered PVI too.
+    steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
+    steps.push_back({QStringLiteral("the road's PVIs in the profile"), [] {
+                         kvon::RoadProfileWidget* profile = oriv::e2e::roadProfile();
+                         return profile && profile->isVisible() && profile->pviSymbols()
+                                && profile->pviSymbols()->dataSize() > 1;
+                     }});
+    steps.push_back({QStringLiteral("a side view for the profile"), &gripsSideView});
+    steps.push_back({QStringLiteral("the pointer over a PVI grip"), &gripsHoverPvi});
+    steps.push_back({QStringLiteral("that PVI hovered in the profile"), &gripsPviHoveredInProfile});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("alignment grips flow done")));
     return steps;
 }

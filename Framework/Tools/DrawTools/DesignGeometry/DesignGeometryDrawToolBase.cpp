@@ -643,10 +643,10 @@ DesignGeometryUI::ViewChangeInfo DesignGeometryDrawToolBase::getViewInfo(float x
     const float change = m_lastScreenScale != 0.0f ? std::fabs(scale - m_lastScreenScale) / m_lastScreenScale : 0.11f;
     info.scaleChanged = change > 0.1f;
     info.screenScale = info.scaleChanged ? scale : m_lastScreenScale;
-    info.mouseX = x;
-    info.mouseY = y;
+    info.cursorX = x;
+    info.cursorY = y;
     info.time = time;
-    info.flag = false;
+    info.gripsRecreated = false;
     info.viewAngle = 0.0;
     return info;
 }

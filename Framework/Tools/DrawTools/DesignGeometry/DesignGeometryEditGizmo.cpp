@@ -213,7 +213,7 @@ void DesignGeometryEditGizmo::makeHorizontalGrips()
 {
     if (m_horizontalGrips)
         return;
-    const auto visibility = DesignGeometryGrips::Always;
+    const auto visibility = hasProfile() ? DesignGeometryGrips::PlanViewOnly : DesignGeometryGrips::Always;
     m_horizontalGrips = std::make_shared<DesignGeometryHorizontalGrips>(
         m_tool ? m_tool->canvas() : nullptr, m_tool, m_featurizer.get(), localCS(), m_colorOverrides, visibility);
     m_horizontalGrips->connectViewChangedSignal(viewChangedSignal);
@@ -242,7 +242,7 @@ bool DesignGeometryEditGizmo::changeFacetDisplay(AppLayer::InteractionContext::e
         makeHorizontalGrips();
         created = true;
     }
-    m_horizontalGrips->setViewVisibility(DesignGeometryGrips::Always);
+    m_horizontalGrips->setViewVisibility(hasProfile() ? DesignGeometryGrips::PlanViewOnly : DesignGeometryGrips::Always);
     return true;
 }
 
@@ -253,7 +253,7 @@ void DesignGeometryEditGizmo::onFacetChanged(AppLayer::InteractionContext::eFace
         return;
     DesignGeometryUI::ViewChangeInfo info =
         getViewInfo(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 0.0);
-    info.flag = created;
+    info.gripsRecreated = created;
     viewChangedSignal.emit(true, info);
 }
 
@@ -382,6 +382,13 @@ std::shared_ptr<GripGizmo> DesignGeometryEditGizmo::GetGripNode(const ObjectInfo
     return nullptr;
 }
 
+bool DesignGeometryEditGizmo::hasProfile() const
+{
+    const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    return manager && manager->hasProfile();
+}
+
 bool DesignGeometryEditGizmo::pressedPickSet() const
 {
     return m_pressedPick.first.isValid() || m_pressedPick.second > 0;
@@ -460,8 +467,14 @@ bool DesignGeometryEditGizmo::OnMousePosition(const MouseEvent& event)
     }
     for (const auto& set : shownGripSets())
         if (set->OnMousePosition(event)) {
-            if (m_uiHandlerManager)
+            if (m_uiHandlerManager) {
+                // The property UI follows the dragged grip's elements.
                 synchronizeUiManager({});
+                std::vector<Dom> records;
+                for (const auto& id : GetElementIdsAtCurrentGrip())
+                    records.push_back(ElementIdDom(id));
+                synchronizeUiManager(records);
+            }
             return true;
         }
     return false;
@@ -533,6 +546,7 @@ bool DesignGeometryEditGizmo::KeyTest(int key)
                     handled = true;
                 }
             }
+        updateAnnos();
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         for (const auto& set : shownGripSets()) {
             bool edited = false;
@@ -750,7 +764,7 @@ void DesignGeometryEditGizmo::reloadStored()
     m_storedExtent = modelExtent();
     DesignGeometryUI::ViewChangeInfo info =
         getViewInfo(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 0.0);
-    info.flag = true;
+    info.gripsRecreated = true;
     viewChangedSignal.emit(true, info);
 }
 
@@ -777,7 +791,8 @@ void DesignGeometryEditGizmo::makeMarkups()
     if (!m_markups.empty() || !m_tool)
         return;
     auto markup = std::make_shared<DesignGeometryHorizontalMarkupGizmo>(
-        m_featurizer->getDesignGeometry(), m_featurizer->id(), m_tool, localCS(), 0, std::map<std::wstring, Color>(),
+        m_featurizer->getDesignGeometry(), m_featurizer->id(), m_tool, localCS(), hasProfile() ? 1 : 0,
+        std::map<std::wstring, Color>(),
         m_uiHandlerManager);
     markup->connectViewChangedSignal(viewChangedSignal);
     markup->connectMouseOverHorizontalElemSignal(mouseOverHorizontalElemSignal);

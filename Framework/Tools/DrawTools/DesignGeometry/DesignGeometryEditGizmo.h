@@ -223,6 +223,9 @@ private:
     // redraws besides the new outline.
     BBox2d modelExtent() const;
     bool pressedPickSet() const;
+    // The edited geometry has a profile: its alignment is then edited from
+    // above and its profile from the side.
+    bool hasProfile() const;
     std::vector<std::shared_ptr<DesignGeometryGrips>> shownGripSets() const;
 
     void makeMarkups();

@@ -326,10 +326,10 @@ DesignGeometryUI::ViewChangeInfo DesignGeometryEditGizmoBase::viewChangeInfo(Nav
     info.planView = plan;
     info.scaleChanged = changed && !dragging;
     info.screenScale = changed ? scale : lastScale;
-    info.mouseX = x;
-    info.mouseY = y;
+    info.cursorX = x;
+    info.cursorY = y;
     info.time = time;
-    info.flag = false;
+    info.gripsRecreated = false;
     info.viewAngle = tool ? tool->navigation().phi() * 57.29577951308232 : 0.0;
     return info;
 }

@@ -402,10 +402,10 @@ void DesignGeometryGrips::onViewChanged(const DesignGeometryUI::ViewChangeInfo& 
         Show();
     else
         Hide();
-    if (info.scaleChanged || info.flag) {
+    if (info.scaleChanged || info.gripsRecreated) {
         m_screenScale = info.screenScale;
         bool updated = false;
-        updateGrips(info.mouseX, info.mouseY, info.time, updated);
+        updateGrips(info.cursorX, info.cursorY, info.time, updated);
     }
 }
 

@@ -250,8 +250,9 @@ bool DesignGeometryHorizontalGrips::onChangeElementType(QAction* action, int ele
     waypoint.addAttribute(L"Pravo.AreaOfInterest.ChangeLineType.WasChanged",
                           std::wstring(changed ? L"True" : L"False"));
     Analytics::WaypointReached(waypoint);
-    // The feature row's area and perimeter are written by the commit that
-    // the final change leads to.
+    // The site-area classes of this model keep no area or perimeter columns
+    // in their rows, so nothing besides the geometry is written back; the
+    // final change below leads to the commit that stores it.
     if (!changed)
         hgWarn("Change to element geometry type", "You cannot change the element geometry type here.");
     announce(changed);

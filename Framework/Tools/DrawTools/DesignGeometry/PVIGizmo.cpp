@@ -20,6 +20,7 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_TransportationModel/DesignRoadProfileGeomTransformer.h>
 #include <Oriv_VisAPI/MouseEvent.h>
 
 #include <QAction>
@@ -143,8 +144,13 @@ void PVIGizmo::setHover(bool hover)
     AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
     if (hover && context) {
         double station = 0.0, elevation = 0.0;
+        // The profile view plots heights above the datum in the model's own
+        // unit, as its PVI symbols stand: the road's own height would find
+        // no symbol there.
         if (profile->getPVIStationElevation(PointId().key, station, elevation))
-            context->firePVIHovered(false, station, elevation);
+            context->firePVIHovered(false, station,
+                                    DesignRoadProfileGeomTransformer(getDesignGeometry(), UOM_Meter)
+                                        .convElevLocalToMetric(Vec2d(station, 0.0), elevation));
     }
     if (was && !m_hovered && context && !IsDragging())
         context->firePVIUnhovered();
@@ -198,8 +204,13 @@ void PVIGizmo::onShowInProfileView()
     ModelCore::VerticalCurveProperties p;
     if (!profile || !context || !profile->getPVIProperties(int(PointId().key), p, false))
         return;
-    context->fireProfileViewExtentsChanged(p.pvcStation - 10, std::min({p.pvcElevation, p.pviElevation, p.pvtElevation}),
-                                           p.pvtStation + 10, std::max({p.pvcElevation, p.pviElevation, p.pvtElevation}));
+    // In the heights the profile view plots, as for the hover.
+    const DesignRoadProfileGeomTransformer heights(getDesignGeometry(), UOM_Meter);
+    const double pvc = heights.convElevLocalToMetric(Vec2d(p.pvcStation, 0.0), p.pvcElevation);
+    const double pvi = heights.convElevLocalToMetric(Vec2d(p.pviStation, 0.0), p.pviElevation);
+    const double pvt = heights.convElevLocalToMetric(Vec2d(p.pvtStation, 0.0), p.pvtElevation);
+    context->fireProfileViewExtentsChanged(p.pvcStation - 10, std::min({pvc, pvi, pvt}), p.pvtStation + 10,
+                                           std::max({pvc, pvi, pvt}));
     context->firePVISelected(PointId());
 }
 

@@ -19,7 +19,7 @@ PresentatonPropertyAnnotation::PresentatonPropertyAnnotation(NavToolBase* tool, 
 PresentatonPropertyAnnotation::~PresentatonPropertyAnnotation()
 {
     if (AnnoAPI* annotations = canvas ? canvas->getAnnoAPI() : nullptr)
-        annotations->removeAnno(annoId);
+        annotations->removeAnno(annotationId);
 }
 
 void PresentatonPropertyAnnotation::initialize(const PropertyList& properties)
@@ -33,7 +33,7 @@ void PresentatonPropertyAnnotation::setAnnotation()
     AnnoAPI* annotations = canvas ? canvas->getAnnoAPI() : nullptr;
     if (!annotations)
         return;
-    annotations->removeAnno(annoId);
+    annotations->removeAnno(annotationId);
     if (!getVisibility())
         return;
     const std::wstring text = getAppendedText().toStdWString();
@@ -60,13 +60,13 @@ void PresentatonPropertyAnnotation::setAnnotation()
         // The canvas anchors a label on a path at its middle: the ends give it.
         if (path.size() == 1)
             path.push_back(path.front());
-        annoId = annotations->addAnno(config, path.front(), path.back(), path.size() <= 2 ? flag : false);
-        annotations->updatePosition(annoId, path);
+        annotationId = annotations->addAnno(config, path.front(), path.back(), path.size() <= 2 ? flag : false);
+        annotations->updatePosition(annotationId, path);
     } else {
         config.alignmentMode = 1;
-        annoId = annotations->addAnno(config, getWorldLocation());
+        annotationId = annotations->addAnno(config, getWorldLocation());
     }
-    annotations->updateContent(annoId, text);
+    annotations->updateContent(annotationId, text);
 }
 
 void PresentatonPropertyAnnotation::doOnPropValueChanged(BoundPropertyData*)
@@ -74,12 +74,12 @@ void PresentatonPropertyAnnotation::doOnPropValueChanged(BoundPropertyData*)
     AnnoAPI* annotations = canvas ? canvas->getAnnoAPI() : nullptr;
     if (!annotations || !getVisibility())
         return;
-    annotations->updateContent(annoId, getAppendedText().toStdWString());
+    annotations->updateContent(annotationId, getAppendedText().toStdWString());
     std::vector<Vec3d> path;
     if (usePath && getWorldLocationPath(path))
-        annotations->updatePosition(annoId, path);
+        annotations->updatePosition(annotationId, path);
     else
-        annotations->updatePosition(annoId, getWorldLocation());
+        annotations->updatePosition(annotationId, getWorldLocation());
 }
 
 void PresentatonPropertyAnnotation::doOnPropDeleted(BoundPropertyData*)

@@ -18,7 +18,7 @@ public:
     using PresentatonPropertyUIComponent::initialize;
     void initialize(const PropertyList& properties) override;
 
-    int annotation() const { return annoId; }
+    int annotation() const { return annotationId; }
     // Makes the annotation again: its text in the current units, its style
     // and place; none while nothing is shown.
     virtual void setAnnotation();
@@ -29,7 +29,7 @@ protected:
     void doOnPropLocationChanged(const BoundPropertyData* record) override;
     void doOnPropVisibilityChanged(BoundPropertyData* record) override;
 
-    int annoId = NoAnnotation;
+    int annotationId = NoAnnotation;
     bool usePath;
 };
 

@@ -92,10 +92,10 @@ TEST(DesignGeometryDrawToolBase, TheViewRecordComparesWithAnUnsetPlanViewAndRepo
     EXPECT_EQ(info.planViewChanged, info.planView) << "the last plan view starts false";
     EXPECT_TRUE(info.scaleChanged) << "no scale known yet";
     EXPECT_FLOAT_EQ(info.screenScale, 1.0f);
-    EXPECT_FLOAT_EQ(info.mouseX, 10.0f);
-    EXPECT_FLOAT_EQ(info.mouseY, 20.0f);
+    EXPECT_FLOAT_EQ(info.cursorX, 10.0f);
+    EXPECT_FLOAT_EQ(info.cursorY, 20.0f);
     EXPECT_DOUBLE_EQ(info.time, 3.5);
-    EXPECT_FALSE(info.flag);
+    EXPECT_FALSE(info.gripsRecreated);
     EXPECT_DOUBLE_EQ(info.viewAngle, 0.0);
 
     const struct {

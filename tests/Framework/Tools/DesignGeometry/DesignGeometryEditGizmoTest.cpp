@@ -291,6 +291,8 @@ TEST_F(DesignGeometryEditGizmoTest, ASelectedLineGetsItsGripsInPlace)
     kvon::DesignGeometryEditGizmo* gizmo = select();
     ASSERT_TRUE(gizmo) << "the tool makes the design-geometry gizmo for the drawn line";
     ASSERT_TRUE(gizmo->horizontalGrips());
+    EXPECT_EQ(gizmo->horizontalGrips()->getViewVisibility(), kvon::DesignGeometryGrips::Always)
+        << "a line without a profile is edited in every view";
     // Start, PI, end and the two tangents' middles.
     EXPECT_EQ(gizmo->GetGripGizmosSize(), 5u);
     for (unsigned i = 0; i < gizmo->GetGripGizmosSize(); ++i) {
@@ -430,6 +432,51 @@ TEST_F(DesignGeometryEditGizmoOnSlopeTest, ADraggedLineWithoutAProfileIsStoredOn
     }
     EXPECT_GT(high - low, 0.1) << "the sample's ground is not level here";
     gc->setTileMeshSource(nullptr);
+}
+
+// An edit finished elsewhere (a menu, the profile, the curve table) is
+// stored by the gizmo under a text chosen by what changed; one the canvas
+// reports, one still in progress, or one of another feature stores nothing.
+TEST_F(DesignGeometryEditGizmoTest, AnEditFinishedElsewhereIsStoredUnderItsKindsText)
+{
+    drawLine();
+    ASSERT_TRUE(select());
+    struct Case {
+        Context::eSourceOfChange source;
+        int kind;
+        bool final;
+        bool otherFeature;
+        const char* undo; // nullptr: nothing is stored
+        const wchar_t* operation;
+    };
+    const Case cases[] = {
+        {Context::eSourceContextMenu, 1, true, false, "Edit horizontal geometry", L"Edit.HorizontalGeometry"},
+        {Context::eSourceProfileView, 2, true, false, "Edit vertical geometry", L"Edit.VerticalGeometry"},
+        {Context::eSourceCurveProperties, 5, true, false, "Edit geometry", L"Edit"},
+        {Context::eSourceCanvas, 2, true, false, nullptr, nullptr},
+        {Context::eSourceProfileView, 2, false, false, nullptr, nullptr},
+        {Context::eSourceProfileView, 2, true, true, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "source " << int(c.source) << " kind " << c.kind << " final " << c.final
+                                        << " other " << c.otherFeature);
+        ASSERT_TRUE(dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo()));
+        kvon::Analytics::ClearRecorded();
+        const std::size_t checkpoints = doc->checkpoints.size();
+        kvon::ClassFeatureID id = line;
+        if (c.otherFeature)
+            id.featureID += 1000;
+        context->fireDesignGeometryModified(c.source, c.kind, id, c.final);
+        edittoolsupport::settle(doc, *tool);
+        if (!c.undo) {
+            EXPECT_EQ(doc->checkpoints.size(), checkpoints);
+            EXPECT_TRUE(operations().empty());
+            continue;
+        }
+        ASSERT_EQ(doc->checkpoints.size(), checkpoints + 1);
+        EXPECT_EQ(doc->checkpoints.back().text, QString::fromLatin1(c.undo));
+        EXPECT_EQ(operations(), std::vector<std::wstring>{c.operation});
+    }
 }
 
 TEST_F(DesignGeometryEditGizmoTest, EscapeRestoresTheGeometryAndTheNextDragCommits)

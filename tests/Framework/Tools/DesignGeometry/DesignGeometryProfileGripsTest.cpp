@@ -44,6 +44,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QString>
 
 #include <cmath>
@@ -130,13 +131,13 @@ protected:
 
     // (0, 0) - (40, 0) - (40, 40) round the centre without a PI curve;
     // PVIs at stations 0, 20 (a 10-long curve) and 80; speeds 50 from 10
-    // and 70 from 60.
-    void drawLine()
+    // and 70 from 60. The profile's heights are over `reference`.
+    void drawLine(double reference = 0.0)
     {
         dg::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(model->Db()));
         const double nan = std::numeric_limits<double>::quiet_NaN();
         ASSERT_TRUE(controller.initialize(
-            dg::PointData{Vec3d(dglevelground::kX, dglevelground::kY, 0), Vec3d(nan, nan, nan)},
+            dg::PointData{Vec3d(dglevelground::kX, dglevelground::kY, reference), Vec3d(nan, nan, nan)},
             model->Db()->GetClassID(L"Railway")));
         ASSERT_TRUE(controller.addPoint(Vec3d(40, 0, 0)));
         ASSERT_TRUE(controller.addPoint(Vec3d(40, 40, 0)));
@@ -289,6 +290,50 @@ protected:
 using dgprofilegrips::DesignGeometryProfileGripsTest;
 using dgprofilegrips::RoadLikeGizmo;
 using dgprofilegrips::Stored;
+
+// The profile view plots heights above the datum: a PVI grip under the
+// cursor tells it the PVI's station and that height, not the road's own
+// height over its reference point, else the view finds no PVI there.
+TEST_F(DesignGeometryProfileGripsTest, AHoveredPviGripTellsTheHeightThePlotShows)
+{
+    drawLine(300.0);
+    RoadLikeGizmo* g = open();
+    const auto pvi = grip(*g->vertical, Grip::VerticalPointOfIntersection, 1);
+    ASSERT_TRUE(pvi);
+    kvon::AppLayer::InteractionContext* context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+    ASSERT_TRUE(context);
+    std::vector<std::pair<double, double>> hovered;
+    int unhovered = 0;
+    signals::connections heard;
+    heard += context->PVIHovered.connect([&](bool, double station, double elevation) {
+        hovered.emplace_back(station, elevation);
+    });
+    heard += context->PVIUnhovered.connect([&] { ++unhovered; });
+    pvi->setHover(true);
+    pvi->setHover(true);
+    ASSERT_EQ(hovered.size(), 1u) << "told once";
+    EXPECT_NEAR(hovered[0].first, 20.0, 1e-9);
+    EXPECT_NEAR(hovered[0].second, 314.0, 1e-9);
+    pvi->setHover(false);
+    EXPECT_EQ(unhovered, 1);
+
+    // "Show PVI in Profile" frames the curve (stations 15 to 25) there too.
+    std::vector<double> window;
+    heard += context->ProfileViewExtentsChanged.connect(
+        [&](double left, double bottom, double right, double top) { window = {left, bottom, right, top}; });
+    QMenu menu;
+    ASSERT_TRUE(pvi->addContextMenuActions(&menu));
+    auto* show = menu.findChild<QAction*>(QStringLiteral("DesignGeometryContextMenuEdit_ShowPVIInProfile"));
+    ASSERT_TRUE(show);
+    show->trigger();
+    ASSERT_EQ(window.size(), 4u);
+    EXPECT_NEAR(window[0], 5.0, 1e-6);
+    EXPECT_NEAR(window[2], 35.0, 1e-6);
+    EXPECT_GT(window[1], 300.0);
+    EXPECT_LE(window[1], 314.0);
+    EXPECT_NEAR(window[3], 314.0, 1e-6);
+    signals::disconnect_all(heard);
+}
 
 TEST_F(DesignGeometryProfileGripsTest, TheProfileAndSpeedGripsStandWhereTheirPointsAre)
 {
