@@ -132,28 +132,53 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     layout->addWidget(m_extentBox);
 
     auto* advanced = new QGroupBox(tr("Advanced Settings"), this);
-    auto* advancedForm = new QFormLayout(advanced);
+    auto* advancedLayout = new QVBoxLayout(advanced);
+    auto* schemaBox = new QGroupBox(tr("Database Schema"), advanced);
+    schemaBox->setObjectName(QStringLiteral("groupBox"));
+    auto* schemaForm = new QFormLayout(schemaBox);
     auto* schemaRow = new QHBoxLayout;
-    m_schemaTemplate = new QLineEdit(advanced);
+    m_schemaTemplate = new QLineEdit(schemaBox);
     m_schemaTemplate->setObjectName(QStringLiteral("lineEditSchemaTemplateURI"));
     schemaRow->addWidget(m_schemaTemplate);
-    QToolButton* schemaButton = newCityPickerButton(advanced, "toolButtonSchemaTemplateURI");
+    QToolButton* schemaButton = newCityPickerButton(schemaBox, "toolButtonSchemaTemplateURI");
     schemaRow->addWidget(schemaButton);
-    advancedForm->addRow(tr("Schema Template File:"), schemaRow);
-    m_csUcs = newCityCoordSysEdit(advanced, "lineEditCsUcs");
+    schemaForm->addRow(tr("Schema Template File:"), schemaRow);
+    advancedLayout->addWidget(schemaBox);
+    // What each system is for, so that the database one is not changed in the
+    // belief that it makes the model faster.
+    auto* systemsBox = new QGroupBox(tr("Coordinate Systems"), advanced);
+    systemsBox->setObjectName(QStringLiteral("groupBoxFilthy"));
+    auto* advancedForm = new QFormLayout(systemsBox);
+    const auto note = [systemsBox](const char* name, const QString& text) {
+        auto* label = new QLabel(text, systemsBox);
+        label->setObjectName(QLatin1String(name));
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        return label;
+    };
+    m_csUcs = newCityCoordSysEdit(systemsBox, "lineEditCsUcs");
     advancedForm->addRow(tr("UCS:"), m_csUcs);
-    m_csDb = newCityCoordSysEdit(advanced, "lineEditCsDb");
+    advancedForm->addRow(note("labelCityCsUcsDesc",
+                              tr("Used to display coordinates in the status bar. You can set that to any coordinate "
+                                 "system at any time without affecting how data is stored in the GIS database or "
+                                 "displayed in the 3D model.")));
+    m_csDb = newCityCoordSysEdit(systemsBox, "lineEditCsDb");
     m_csDb->showArbitraryCS(false);
     advancedForm->addRow(tr("Database:"), m_csDb);
+    advancedForm->addRow(note("labelCityCsDbDesc",
+                              tr("Using a projected coordinate system will not increase speed or accuracy, or make it "
+                                 "possible to import more data, but it will limit the possible size of your model. The "
+                                 "only reason to change the default settings is if you plan to work directly with the "
+                                 "model's SQLite file outside Corvane Terrovan.")));
+    advancedLayout->addWidget(systemsBox);
     m_extentBox->initialize(m_csDb->coordSys(), m_csUcs->coordSys());
     auto* drivingRow = new QHBoxLayout;
-    m_left = new QRadioButton(tr("Left side of road"), advanced);
+    m_left = new QRadioButton(tr("Left side of road"), this);
     m_left->setObjectName(QStringLiteral("rbLeft"));
-    m_right = new QRadioButton(tr("Right side of road"), advanced);
+    m_right = new QRadioButton(tr("Right side of road"), this);
     m_right->setObjectName(QStringLiteral("rbRight"));
     drivingRow->addWidget(m_left);
     drivingRow->addWidget(m_right);
-    advancedForm->addRow(tr("Driving Direction:"), drivingRow);
     const QSettings* settings = newCitySettings();
     const bool right = !settings
                        || settings->value(newCityKey(QLatin1String(kNewCityDrivingKey)),
@@ -168,6 +193,10 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     m_roadStandards = new QComboBox(roadBox);
     m_roadStandards->setObjectName(QStringLiteral("comboRoadStandards"));
     roadLayout->addWidget(m_roadStandards);
+    auto* drivingLabel = new QLabel(tr("Driving Direction:"), roadBox);
+    drivingLabel->setObjectName(QStringLiteral("lblDrivingDirection"));
+    drivingRow->insertWidget(0, drivingLabel);
+    roadLayout->addLayout(drivingRow);
     m_filterStandards = new QCheckBox(roadBox);
     m_filterStandards->setObjectName(QStringLiteral("checkBoxFilterStandards"));
     m_filterStandards->setChecked(
