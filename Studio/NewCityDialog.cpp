@@ -109,6 +109,10 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     m_description->setMaximumHeight(80);
     m_description->setTabChangesFocus(true);
     form->addRow(tr("Description:"), m_description);
+    // Only this computer stores models here: the heading of the one storage row.
+    auto* storageHeading = new QLabel(tr("Store in this Location"), settingsBox);
+    storageHeading->setObjectName(QStringLiteral("labelStorageLocation"));
+    form->addRow(storageHeading);
     auto* locationRow = new QHBoxLayout;
     m_dataUri = new QLineEdit(settingsBox);
     m_dataUri->setObjectName(QStringLiteral("lineEditDataURI"));
