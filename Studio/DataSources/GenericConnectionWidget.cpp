@@ -160,6 +160,13 @@ bool GenericConnectionWidget::connectToSource(const Sink& sink)
         m_errors.append(tr("The connection string names no file."));
         return false;
     }
+    // The providers here read their files without a configuration document:
+    // one typed in would be ignored, and the source would not be what the
+    // user asked for.
+    if (takesConfiguration(providerName()) && !m_configuration->text().isEmpty()) {
+        m_errors.append(tr("The provider %1 takes no configuration string.").arg(providerName()));
+        return false;
+    }
     return provider->fileConnect(model(), sink, path.toStdWString(), [this](const wchar_t* error) {
         m_errors.append(QString::fromWCharArray(error));
         return true;

@@ -168,6 +168,18 @@ TEST_F(ConnectDataSourceDlgTest, TheGenericPageConnectsARealFeatureFileThroughIt
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->lastErrors().isEmpty());
 
+    // A configuration string the provider cannot take is refused, not dropped.
+    connection->setText(path);
+    auto* configuration = child<QLineEdit>(dialog, "leConfigurationString");
+    ASSERT_NE(configuration, nullptr);
+    configuration->setText(QStringLiteral("<Config/>"));
+    configs.clear();
+    dialog.connectToSource(collect(configs));
+    EXPECT_TRUE(configs.empty());
+    ASSERT_EQ(page->lastErrors().size(), 1);
+    EXPECT_TRUE(page->lastErrors().front().contains(QStringLiteral("configuration string")));
+    configuration->clear();
+
     // The shown name never carries a password.
     connection->setText(QStringLiteral("Server=db;Password=abc;User=u"));
     EXPECT_EQ(dialog.sourceName(), QStringLiteral("Server=db;Password=***;User=u"));
