@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -97,8 +98,18 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     setWindowTitle(tr("New Model"));
     resize(486, 487);
     auto* layout = new QVBoxLayout(this);
+    // Four pages, one shown at a time; the first holds what every model needs.
+    auto* toolBox = new QToolBox(this);
+    toolBox->setObjectName(QStringLiteral("toolBox"));
+    layout->addWidget(toolBox);
+    const auto page = [toolBox](const char* name, const QString& title) {
+        auto* widget = new QWidget(toolBox);
+        widget->setObjectName(QLatin1String(name));
+        toolBox->addItem(widget, title);
+        return widget;
+    };
 
-    auto* settingsBox = new QGroupBox(tr("Settings"), this);
+    QWidget* settingsBox = page("toolBoxPage1", tr("Settings"));
     auto* form = new QFormLayout(settingsBox);
     m_name = new QLineEdit(settingsBox);
     m_name->setObjectName(QStringLiteral("lineEditCityName"));
@@ -124,18 +135,20 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     m_localStorage = new QLineEdit(settingsBox);
     m_localStorage->setObjectName(QStringLiteral("lineEditLocal"));
     m_localStorage->setVisible(false);
-    layout->addWidget(settingsBox);
 
-    m_extentCheck = new QCheckBox(tr("Define Model Extent"), this);
+    QWidget* extentPage = page("toolBoxPage2", tr("Model Extents"));
+    auto* extentLayout = new QVBoxLayout(extentPage);
+    m_extentCheck = new QCheckBox(tr("Define Model Extent"), extentPage);
     m_extentCheck->setObjectName(QStringLiteral("checkBoxExtent"));
-    layout->addWidget(m_extentCheck);
-    m_extentBox = new CityExtentWidget(this);
+    extentLayout->addWidget(m_extentCheck);
+    m_extentBox = new CityExtentWidget(extentPage);
     m_extentBox->setObjectName(QStringLiteral("groupBoxCityExtent"));
     m_extentBox->setTitle(tr("Extent"));
     connect(m_extentCheck, &QCheckBox::toggled, m_extentBox, &QWidget::setEnabled);
-    layout->addWidget(m_extentBox);
+    extentLayout->addWidget(m_extentBox);
+    extentLayout->addStretch();
 
-    auto* advanced = new QGroupBox(tr("Advanced Settings"), this);
+    QWidget* advanced = page("toolBoxPage3", tr("Advanced Settings"));
     auto* advancedLayout = new QVBoxLayout(advanced);
     auto* schemaBox = new QGroupBox(tr("Database Schema"), advanced);
     schemaBox->setObjectName(QStringLiteral("groupBox"));
@@ -189,9 +202,11 @@ NewCityDialog::NewCityDialog(QWidget* parent)
                                           true)
                               .toBool();
     (right ? m_right : m_left)->setChecked(true);
-    layout->addWidget(advanced);
+    advancedLayout->addStretch();
 
-    auto* roadBox = new QGroupBox(tr("Road Standards"), this);
+    QWidget* standardsPage = page("toolBoxPage4", tr("Design Standards"));
+    auto* standardsLayout = new QVBoxLayout(standardsPage);
+    auto* roadBox = new QGroupBox(tr("Road Standards"), standardsPage);
     roadBox->setObjectName(QStringLiteral("groupBoxRoad"));
     auto* roadLayout = new QVBoxLayout(roadBox);
     m_roadStandards = new QComboBox(roadBox);
@@ -209,7 +224,8 @@ NewCityDialog::NewCityDialog(QWidget* parent)
         tr("Filter standards for the current unit type (%1)")
             .arg(QCoreApplication::translate("kvon::UnitConverter", UnitConverter::UnitCultureToEnglish(newCityCulture()))));
     roadLayout->addWidget(m_filterStandards);
-    layout->addWidget(roadBox);
+    standardsLayout->addWidget(roadBox);
+    standardsLayout->addStretch();
     fillRoadStandards();
 
     auto* buttons = new QHBoxLayout;
@@ -241,6 +257,10 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     connect(m_csUcs, &CSLineEdit::coordSysChanged, this, &NewCityDialog::UpdateCoordSysUcs);
     connect(m_csDb, &CSLineEdit::coordSysChanged, this, &NewCityDialog::UpdateCoordSysDb);
     m_extentBox->setEnabled(false);
+    const QList<QWidget*> tabOrder{m_name,   m_description,    m_dataUri, locationButton, m_extentCheck, m_ok,
+                                   cancel,   m_schemaTemplate, schemaButton, m_csUcs, m_csDb};
+    for (int i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     m_name->setFocus();
 }
 
