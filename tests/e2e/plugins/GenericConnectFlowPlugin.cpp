@@ -11,12 +11,12 @@
 // ORIV_E2E_GENERIC_MODEL names the model file the dialog makes. Without the
 // variables it does nothing.
 
+#include "E2eDataSources.h"
 #include "E2eFlow.h"
 #include "E2eNewModel.h"
 #include "E2eSourceDialog.h"
 
 #include <Studio/DataSources/ConnectDataSourceDlg.h>
-#include <Studio/DataSources/DataSourceExplorer.h>
 #include <Studio/DataSources/GenericConnectionWidget.h>
 #include <Studio/StudioMainWindow.h>
 
@@ -61,43 +61,6 @@ bool genericFail(const QString& message)
     return false;
 }
 
-template <class Dialog>
-Dialog* genericModal()
-{
-    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
-}
-
-kvon::DataSourceExplorer* genericExplorer()
-{
-    auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
-    return window ? window->GetDataSourceExplorer() : nullptr;
-}
-
-// Clicked from the event loop: what it opens runs a loop of its own.
-void genericClickLater(QAbstractButton* button)
-{
-    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
-}
-
-bool genericOpenDock()
-{
-    kvon::DataSourceExplorer* explorer = genericExplorer();
-    if (explorer && explorer->isVisible())
-        return true;
-    oriv::e2e::trigger(oriv::e2e::action("action_Window_DataSources"));
-    return false;
-}
-
-bool genericClickDatabaseButton()
-{
-    kvon::DataSourceExplorer* explorer = genericExplorer();
-    auto* button = explorer ? explorer->findChild<QToolButton*>(QStringLiteral("btnAddDbDataSource")) : nullptr;
-    if (!button || !button->isVisible() || QApplication::activeModalWidget())
-        return false;
-    genericClickLater(button);
-    return true;
-}
-
 kvon::GenericConnectionWidget* genericPage(kvon::ConnectDataSourceDlg& dialog)
 {
     auto* pages = dialog.findChild<QStackedWidget*>(QStringLiteral("swConn"));
@@ -116,9 +79,9 @@ void genericClear(QLineEdit* edit)
 // typed into its configuration string (empty: the field emptied); OK.
 bool genericFill(const QString& configuration)
 {
-    auto* dialog = genericModal<kvon::ConnectDataSourceDlg>();
+    auto* dialog = oriv::e2e::modalOf<kvon::ConnectDataSourceDlg>();
     if (!dialog) {
-        if (auto* box = genericModal<QMessageBox>())
+        if (auto* box = oriv::e2e::modalOf<QMessageBox>())
             return genericFail(QStringLiteral("'%1' said: %2").arg(box->windowTitle(), box->text()));
         return false;
     }
@@ -158,18 +121,18 @@ bool genericFill(const QString& configuration)
     auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("pbOk"));
     if (!ok || !ok->isEnabled())
         return genericFail(QStringLiteral("OK stays disabled with the file typed"));
-    genericClickLater(ok);
+    oriv::e2e::clickLater(ok);
     return true;
 }
 
 // The explorer's box says why nothing was connected; its OK.
 bool genericRefused()
 {
-    auto* box = genericModal<QMessageBox>();
+    auto* box = oriv::e2e::modalOf<QMessageBox>();
     if (!box) {
-        if (genericModal<kvon::ConnectDataSourceDlg>())
+        if (oriv::e2e::modalOf<kvon::ConnectDataSourceDlg>())
             return false;
-        if (genericModal<QDialog>())
+        if (oriv::e2e::modalOf<QDialog>())
             return genericFail(QStringLiteral("a %1 opened instead of the reason")
                                    .arg(QLatin1String(QApplication::activeModalWidget()->metaObject()->className())));
         return false;
@@ -179,13 +142,13 @@ bool genericRefused()
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     if (!ok)
         return genericFail(QStringLiteral("the box has no OK"));
-    genericClickLater(ok);
+    oriv::e2e::clickLater(ok);
     return true;
 }
 
 bool genericConfigure()
 {
-    if (auto* box = genericModal<QMessageBox>())
+    if (auto* box = oriv::e2e::modalOf<QMessageBox>())
         return genericFail(QStringLiteral("'%1' said: %2").arg(box->windowTitle(), box->text()));
     kvon::DataSourceConfigurationDlg* dialog = oriv::e2e::sourceDialog(genericFlow());
     if (!dialog || !oriv::e2e::pickSourceType(genericFlow(), QStringLiteral("Building"), genericState().listOpened))
@@ -195,7 +158,7 @@ bool genericConfigure()
 
 bool genericImported()
 {
-    if (auto* box = genericModal<QMessageBox>())
+    if (auto* box = oriv::e2e::modalOf<QMessageBox>())
         return genericFail(QStringLiteral("'%1' said: %2").arg(box->windowTitle(), box->text()));
     if (QApplication::activeModalWidget())
         return false;
@@ -213,12 +176,12 @@ std::vector<Step> genericSteps()
     auto input = std::make_shared<oriv::e2e::NewModelInput>();
     input->file = flow.model;
     oriv::e2e::appendNewModelSteps(steps, flow, input);
-    steps.push_back({QStringLiteral("the Data Sources dock"), &genericOpenDock});
-    steps.push_back({QStringLiteral("the database button"), &genericClickDatabaseButton});
+    steps.push_back({QStringLiteral("the Data Sources dock"), &oriv::e2e::openDataSourcesDock});
+    steps.push_back({QStringLiteral("the database button"), &oriv::e2e::clickDatabaseButton});
     steps.push_back({QStringLiteral("Generic, GeoJSON, a configuration string, OK"),
                      [] { return genericFill(QStringLiteral("<Configuration/>")); }});
     steps.push_back({QStringLiteral("the reason, OK"), &genericRefused});
-    steps.push_back({QStringLiteral("the database button again"), &genericClickDatabaseButton});
+    steps.push_back({QStringLiteral("the database button again"), &oriv::e2e::clickDatabaseButton});
     steps.push_back({QStringLiteral("Generic again, no configuration string, OK"), [] { return genericFill(QString()); }});
     steps.push_back({QStringLiteral("Building, Close & Refresh"), &genericConfigure});
     steps.push_back({QStringLiteral("imported"), &genericImported});
@@ -236,16 +199,8 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.logName = QStringLiteral("generic connection flow");
     flow.noteSteps = true;
     genericState().file = QString::fromLocal8Bit(qgetenv("ORIV_E2E_GENERIC_FILE"));
-    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) && oriv::e2e::windowShown(); };
+    oriv::e2e::setUpDialogFlow(flow);
     flow.steps = genericSteps();
-    flow.onFailure = [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    };
-    flow.timeoutDetail = [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        return QStringLiteral("dialog %1").arg(modal ? QLatin1String(modal->metaObject()->className()) : QStringLiteral("none"));
-    };
     flow.start(100);
     return 0;
 }
