@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -97,8 +98,18 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     setWindowTitle(tr("New Model"));
     resize(486, 487);
     auto* layout = new QVBoxLayout(this);
+    // Four pages, one shown at a time; the first holds what every model needs.
+    auto* toolBox = new QToolBox(this);
+    toolBox->setObjectName(QStringLiteral("toolBox"));
+    layout->addWidget(toolBox);
+    const auto page = [toolBox](const char* name, const QString& title) {
+        auto* widget = new QWidget(toolBox);
+        widget->setObjectName(QLatin1String(name));
+        toolBox->addItem(widget, title);
+        return widget;
+    };
 
-    auto* settingsBox = new QGroupBox(tr("Settings"), this);
+    QWidget* settingsBox = page("toolBoxPage1", tr("Settings"));
     auto* form = new QFormLayout(settingsBox);
     m_name = new QLineEdit(settingsBox);
     m_name->setObjectName(QStringLiteral("lineEditCityName"));
@@ -109,6 +120,10 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     m_description->setMaximumHeight(80);
     m_description->setTabChangesFocus(true);
     form->addRow(tr("Description:"), m_description);
+    // Only this computer stores models here: the heading of the one storage row.
+    auto* storageHeading = new QLabel(tr("Store in this Location"), settingsBox);
+    storageHeading->setObjectName(QStringLiteral("labelStorageLocation"));
+    form->addRow(storageHeading);
     auto* locationRow = new QHBoxLayout;
     m_dataUri = new QLineEdit(settingsBox);
     m_dataUri->setObjectName(QStringLiteral("lineEditDataURI"));
@@ -120,54 +135,87 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     m_localStorage = new QLineEdit(settingsBox);
     m_localStorage->setObjectName(QStringLiteral("lineEditLocal"));
     m_localStorage->setVisible(false);
-    layout->addWidget(settingsBox);
 
-    m_extentCheck = new QCheckBox(tr("Define Model Extent"), this);
+    QWidget* extentPage = page("toolBoxPage2", tr("Model Extents"));
+    auto* extentLayout = new QVBoxLayout(extentPage);
+    m_extentCheck = new QCheckBox(tr("Define Model Extent"), extentPage);
     m_extentCheck->setObjectName(QStringLiteral("checkBoxExtent"));
-    layout->addWidget(m_extentCheck);
-    m_extentBox = new CityExtentWidget(this);
+    extentLayout->addWidget(m_extentCheck);
+    m_extentBox = new CityExtentWidget(extentPage);
     m_extentBox->setObjectName(QStringLiteral("groupBoxCityExtent"));
     m_extentBox->setTitle(tr("Extent"));
     connect(m_extentCheck, &QCheckBox::toggled, m_extentBox, &QWidget::setEnabled);
-    layout->addWidget(m_extentBox);
+    extentLayout->addWidget(m_extentBox);
+    extentLayout->addStretch();
 
-    auto* advanced = new QGroupBox(tr("Advanced Settings"), this);
-    auto* advancedForm = new QFormLayout(advanced);
+    QWidget* advanced = page("toolBoxPage3", tr("Advanced Settings"));
+    auto* advancedLayout = new QVBoxLayout(advanced);
+    auto* schemaBox = new QGroupBox(tr("Database Schema"), advanced);
+    schemaBox->setObjectName(QStringLiteral("groupBox"));
+    auto* schemaForm = new QFormLayout(schemaBox);
     auto* schemaRow = new QHBoxLayout;
-    m_schemaTemplate = new QLineEdit(advanced);
+    m_schemaTemplate = new QLineEdit(schemaBox);
     m_schemaTemplate->setObjectName(QStringLiteral("lineEditSchemaTemplateURI"));
     schemaRow->addWidget(m_schemaTemplate);
-    QToolButton* schemaButton = newCityPickerButton(advanced, "toolButtonSchemaTemplateURI");
+    QToolButton* schemaButton = newCityPickerButton(schemaBox, "toolButtonSchemaTemplateURI");
     schemaRow->addWidget(schemaButton);
-    advancedForm->addRow(tr("Schema Template File:"), schemaRow);
-    m_csUcs = newCityCoordSysEdit(advanced, "lineEditCsUcs");
+    schemaForm->addRow(tr("Schema Template File:"), schemaRow);
+    advancedLayout->addWidget(schemaBox);
+    // What each system is for, so that the database one is not changed in the
+    // belief that it makes the model faster.
+    auto* systemsBox = new QGroupBox(tr("Coordinate Systems"), advanced);
+    systemsBox->setObjectName(QStringLiteral("groupBoxFilthy"));
+    auto* advancedForm = new QFormLayout(systemsBox);
+    const auto note = [systemsBox](const char* name, const QString& text) {
+        auto* label = new QLabel(text, systemsBox);
+        label->setObjectName(QLatin1String(name));
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        return label;
+    };
+    m_csUcs = newCityCoordSysEdit(systemsBox, "lineEditCsUcs");
     advancedForm->addRow(tr("UCS:"), m_csUcs);
-    m_csDb = newCityCoordSysEdit(advanced, "lineEditCsDb");
+    advancedForm->addRow(note("labelCityCsUcsDesc",
+                              tr("Used to display coordinates in the status bar. You can set that to any coordinate "
+                                 "system at any time without affecting how data is stored in the GIS database or "
+                                 "displayed in the 3D model.")));
+    m_csDb = newCityCoordSysEdit(systemsBox, "lineEditCsDb");
     m_csDb->showArbitraryCS(false);
     advancedForm->addRow(tr("Database:"), m_csDb);
+    advancedForm->addRow(note("labelCityCsDbDesc",
+                              tr("Using a projected coordinate system will not increase speed or accuracy, or make it "
+                                 "possible to import more data, but it will limit the possible size of your model. The "
+                                 "only reason to change the default settings is if you plan to work directly with the "
+                                 "model's SQLite file outside Corvane Terrovan.")));
+    advancedLayout->addWidget(systemsBox);
     m_extentBox->initialize(m_csDb->coordSys(), m_csUcs->coordSys());
     auto* drivingRow = new QHBoxLayout;
-    m_left = new QRadioButton(tr("Left side of road"), advanced);
+    m_left = new QRadioButton(tr("Left side of road"), this);
     m_left->setObjectName(QStringLiteral("rbLeft"));
-    m_right = new QRadioButton(tr("Right side of road"), advanced);
+    m_right = new QRadioButton(tr("Right side of road"), this);
     m_right->setObjectName(QStringLiteral("rbRight"));
     drivingRow->addWidget(m_left);
     drivingRow->addWidget(m_right);
-    advancedForm->addRow(tr("Driving Direction:"), drivingRow);
     const QSettings* settings = newCitySettings();
     const bool right = !settings
                        || settings->value(newCityKey(QLatin1String(kNewCityDrivingKey)),
                                           true)
                               .toBool();
     (right ? m_right : m_left)->setChecked(true);
-    layout->addWidget(advanced);
+    advancedLayout->addStretch();
 
-    auto* roadBox = new QGroupBox(tr("Road Standards"), this);
+    QWidget* standardsPage = page("toolBoxPage4", tr("Design Standards"));
+    auto* standardsLayout = new QVBoxLayout(standardsPage);
+    auto* roadBox = new QGroupBox(tr("Road Standards"), standardsPage);
     roadBox->setObjectName(QStringLiteral("groupBoxRoad"));
     auto* roadLayout = new QVBoxLayout(roadBox);
     m_roadStandards = new QComboBox(roadBox);
     m_roadStandards->setObjectName(QStringLiteral("comboRoadStandards"));
     roadLayout->addWidget(m_roadStandards);
+    auto* drivingLabel = new QLabel(tr("Driving Direction:"), roadBox);
+    drivingLabel->setObjectName(QStringLiteral("lblDrivingDirection"));
+    drivingRow->insertWidget(0, drivingLabel);
+    roadLayout->addLayout(drivingRow);
     m_filterStandards = new QCheckBox(roadBox);
     m_filterStandards->setObjectName(QStringLiteral("checkBoxFilterStandards"));
     m_filterStandards->setChecked(
@@ -176,7 +224,8 @@ NewCityDialog::NewCityDialog(QWidget* parent)
         tr("Filter standards for the current unit type (%1)")
             .arg(QCoreApplication::translate("kvon::UnitConverter", UnitConverter::UnitCultureToEnglish(newCityCulture()))));
     roadLayout->addWidget(m_filterStandards);
-    layout->addWidget(roadBox);
+    standardsLayout->addWidget(roadBox);
+    standardsLayout->addStretch();
     fillRoadStandards();
 
     auto* buttons = new QHBoxLayout;
@@ -208,6 +257,10 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     connect(m_csUcs, &CSLineEdit::coordSysChanged, this, &NewCityDialog::UpdateCoordSysUcs);
     connect(m_csDb, &CSLineEdit::coordSysChanged, this, &NewCityDialog::UpdateCoordSysDb);
     m_extentBox->setEnabled(false);
+    const QList<QWidget*> tabOrder{m_name,   m_description,    m_dataUri, locationButton, m_extentCheck, m_ok,
+                                   cancel,   m_schemaTemplate, schemaButton, m_csUcs, m_csDb};
+    for (int i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     m_name->setFocus();
 }
 

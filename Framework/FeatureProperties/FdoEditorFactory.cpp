@@ -6,7 +6,9 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
+#include <Framework/DragDropEventHandlers.h>
 #include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
 #include <Framework/PropertyBrowser/QtProperty.h>
 #include <Framework/Widgets/FileExtensionRegistry.h>
 #include <Framework/Widgets/ToolTipEditor.h>
@@ -325,7 +327,16 @@ void FdoEditorFactory::onChooseClicked()
     Target target;
     if (!chooser || !targetOf(chooser, target))
         return;
+    // Files dropped on the view while a chooser's dialog is open would start
+    // an import under the half-done edit.
+    KvonApplication* app = KvonApplication::Instance();
+    QPointer<KvonView> view = app ? app->ActiveDocumentView() : nullptr;
+    const bool dropsWereDisabled = view && view->dragDropEventHandlers().isDragDropDisabled();
+    if (view)
+        view->dragDropEventHandlers().setDragDropDisabled(true);
     chooseFor(chooser, target);
+    if (view)
+        view->dragDropEventHandlers().setDragDropDisabled(dropsWereDisabled);
     if (hasEditor(chooser))
         chooser->lineEdit()->setFocus();
 }

@@ -7,6 +7,7 @@
 #include "WSConnectionWidget.h"
 
 #include <Oriv_CoreAPI/FdoServerDataProvider.h>
+#include <Oriv_CoreAPI/GenericFdoDataProvider.h>
 
 #include <QCoreApplication>
 #include <QComboBox>
@@ -108,7 +109,8 @@ ConnectDataSourceDlg::ConnectDataSourceDlg(api::CoreModel* model, QWidget* paren
                                                  api::FdoServerDataProvider::WfsProviderName()),
                                              this));
     addRow(tr("Bing Maps"), new BingConnectionWidget(QStringLiteral("BingConnectionWidget"), model, this));
-    addRow(tr("Generic"), new GenericConnectionWidget(model, this));
+    addRow(tr("Generic"),
+           new GenericConnectionWidget(model, std::make_shared<api::GenericFdoDataProvider>(), this));
 
     m_shownRow = -1;
     m_connectionType->setCurrentIndex(s_lastConnectionType >= 0 ? s_lastConnectionType : 0);

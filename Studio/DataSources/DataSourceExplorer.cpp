@@ -1,5 +1,6 @@
 #include "DataSourceExplorer.h"
 
+#include "DataImportServiceChecks.h"
 #include "DataSourceConfigurationDlg.h"
 #include "ConnectDataSourceDlg.h"
 #include "DataSourceReconnectDlg.h"
@@ -23,6 +24,9 @@
 #include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/FeatureType.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_RoadsApp/IRoadsAppServices.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/Progress.h>
 
@@ -32,6 +36,8 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/DataProviderRegistry.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_DataTranslation/TranslationConfiguration.h>
+#include <Oriv_DataTranslation/TranslationManager.h>
 #include <Oriv_DataTranslation/TranslationUtils.h>
 #include <Oriv_Platform/Geo/SRSUtils.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
@@ -185,6 +191,10 @@ DataSourceExplorer::DataSourceExplorer(QWidget* parent)
             &DataSourceExplorer::onGroupByIndexChanged);
     connect(m_comboShowStatus, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &DataSourceExplorer::onShowStatusIndexChanged);
+    if (TranslationManager* translation = TranslationManager::instance())
+        if (TranslationConfiguration* settings = translation->getTranslationConfiguration())
+            connect(settings, &TranslationConfiguration::enableCloudTranslationSettingChanged, this,
+                    &DataSourceExplorer::onDataTranslationPerfsChanged);
     connect(m_btnAddFile, &QToolButton::triggered, this, &DataSourceExplorer::onAddFileAction);
     connect(findChild<QToolButton*>(QStringLiteral("btnAddDbDataSource")), &QToolButton::clicked, this,
             &DataSourceExplorer::onAddDbDataSourceClicked);
@@ -457,14 +467,19 @@ void DataSourceExplorer::buildAddFileMenu()
     }
     for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
         auto* action = new QAction(it.key(), this);
-        action->setIcon(QIcon(it.value()->isCloudDataProvider() ? QStringLiteral(":/Icons/Common/AddFiles_cloud_32.png")
-                                                                : QStringLiteral(":/Icons/Common/AddFiles_local_32.png")));
-        const QString tooltip = QString::fromStdWString(it.value()->getTooltip());
-        if (!tooltip.isEmpty())
-            action->setToolTip(tooltip);
+        applyAddFileLook(action, *it.value());
         m_addFileActions.insert(action, it.value());
         m_addFileMenu->addAction(action);
     }
+}
+
+void DataSourceExplorer::applyAddFileLook(QAction* action, const api::IDataProvider& provider)
+{
+    action->setIcon(QIcon(provider.isCloudDataProvider() ? QStringLiteral(":/Icons/Common/AddFiles_cloud_32.png")
+                                                         : QStringLiteral(":/Icons/Common/AddFiles_local_32.png")));
+    const QString tooltip = QString::fromStdWString(provider.getTooltip());
+    if (!tooltip.isEmpty())
+        action->setToolTip(tooltip);
 }
 
 QString DataSourceExplorer::fileFilterText(api::IDataProvider& provider)
@@ -612,7 +627,8 @@ QString DataSourceExplorer::operateOnConfigs(ConfigOperation kind,
     // Only the per-source calls run on the task; the rest stays here.
     ExplorerRunResult run;
     const std::shared_ptr<ITopologyUpdater> topology = ITopologyUpdater::Create(db, BBox2d());
-    const auto perSource = [&run, &configs, kind, db, &topology] {
+    const bool tessalyMode = model->isTessalyMode();
+    const auto perSource = [&run, &configs, kind, db, &topology, tessalyMode] {
         QElapsedTimer timer;
         timer.start();
         Progress progress(L"Processing Data Sources", configs.size(), true, true);
@@ -647,7 +663,9 @@ QString DataSourceExplorer::operateOnConfigs(ConfigOperation kind,
                 run.changedClasses.push_back(classID);
                 if (classID >= 0)
                     run.classExtents[classID].push_back(extent);
-                if (db->GetClassType(config->targetClassName) == ClassType_Road)
+                // Tessaly mode keeps railways in the road topology too.
+                const ClassType type = db->GetClassType(config->targetClassName);
+                if (type == ClassType_Road || (tessalyMode && type == ClassType_Railway))
                     run.roadExtent.extend(extent);
             }
             if (!progress.incValue())
@@ -666,6 +684,9 @@ QString DataSourceExplorer::operateOnConfigs(ConfigOperation kind,
     else
         paused();
 
+    // After an exception the sources done before it are still changed: they
+    // are announced, purged and get their undo step like any other, so no
+    // change is left outside the undo history; only the road rebuild waits.
     for (const ClassID classID : run.changedClasses)
         Q_EMIT featureClassesChanged(classID);
     ModelCore::CacheManager::Instance()->removeFeaturesFromCache(ModelCore::CacheManager::GenerateContext(db),
@@ -681,10 +702,15 @@ QString DataSourceExplorer::operateOnConfigs(ConfigOperation kind,
     // touched (junctions rebuilt, arms cut) are generated again in its extent.
     if (topology && !run.failed && !run.roadExtent.isEmpty()) {
         const std::set<ClassFeatureID> touched = topology->update();
-        for (const ClassFeatureID& id : touched) {
-            std::vector<BBox2d>& extents = run.classExtents[id.classID];
-            if (extents.empty() || !(extents.back() == run.roadExtent))
-                extents.push_back(run.roadExtent);
+        IPrimitiveScheduler::FlushModelPrimitives();
+        if (auto roadsApp = DynamicServiceManager::getService<IRoadsAppServices>()) {
+            roadsApp->collectChangedRegions(touched, run.classExtents, run.roadExtent);
+        } else {
+            for (const ClassFeatureID& id : touched) {
+                std::vector<BBox2d>& extents = run.classExtents[id.classID];
+                if (extents.empty() || !(extents.back() == run.roadExtent))
+                    extents.push_back(run.roadExtent);
+            }
         }
     }
     model->dataSourceChanged.emit(true);
@@ -999,12 +1025,23 @@ void DataSourceExplorer::applyGroupBy(int value)
 {
     m_groupBy = value;
     rebuildTree(true);
+    logPanelUsage(L"Pravo.GroupedBy", value == FeatureType ? L"FeatureType" : L"SourceType");
 }
 
 void DataSourceExplorer::applyStatusFilter(int value)
 {
     m_statusFilter = value;
     rebuildTree(true);
+    static const wchar_t* const names[] = {L"All",      L"Configured", L"NotConfigured", L"Imported",
+                                           L"NotImported", L"InProgress", L"Problems"};
+    logPanelUsage(L"Pravo.FilteredBy", value >= 0 && value <= Problems ? names[value] : L"");
+}
+
+void DataSourceExplorer::logPanelUsage(const wchar_t* key, const wchar_t* value)
+{
+    Analytics::Waypoint waypoint(L"Pravo.DataSourcePanel", L"Pravo.DataSource");
+    waypoint.addAttribute(key, value);
+    Analytics::WaypointReached(waypoint);
 }
 
 QTreeWidgetItem* DataSourceExplorer::addConfigItem(const std::shared_ptr<api::DataImportConfig>& config)
@@ -1136,16 +1173,31 @@ void DataSourceExplorer::onShowHideDetailsClicked()
     m_details->setVisible(!m_detailsVisible);
     m_btnShowHideDetails->setText(m_detailsVisible ? tr("Show Details") : tr("Hide Details"));
     m_detailsVisible = !m_detailsVisible;
+    logPanelUsage(L"Pravo.DataSourceDetails", m_detailsVisible ? L"Show" : L"Hide");
 }
 
 void DataSourceExplorer::expandAll()
 {
     m_tree->expandAll();
+    logPanelUsage(L"Pravo.TreeView", L"ExpandAll");
 }
 
 void DataSourceExplorer::collapseAll()
 {
     m_tree->collapseAll();
+    logPanelUsage(L"Pravo.TreeView", L"CollapseAll");
+}
+
+void DataSourceExplorer::onDataTranslationPerfsChanged(bool)
+{
+    // Cloud providers change their look with the cloud translation setting.
+    for (auto it = m_addFileActions.cbegin(); it != m_addFileActions.cend(); ++it)
+        applyAddFileLook(it.key(), *it.value());
+}
+
+void DataSourceExplorer::CheckTranslationService()
+{
+    showDataImportServiceNotice();
 }
 
 void DataSourceExplorer::hideEvent(QHideEvent* event)

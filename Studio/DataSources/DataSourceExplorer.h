@@ -165,6 +165,10 @@ protected Q_SLOTS:
     void onShowHideDetailsClicked();
     void expandAll();
     void collapseAll();
+    // The cloud translation setting changed: the Add File entries show it.
+    void onDataTranslationPerfsChanged(bool enabled);
+    // Shows the data-import service's notice when it is due.
+    void CheckTranslationService();
     // The placing tool is done: the dialog opens again on what was placed.
     void onPlacingFinished(kvon::Tool* tool);
     void onPlacingCanceled();
@@ -176,6 +180,9 @@ private:
     void buildForm();
     QAction* makeAction(const char* id, const char* text, const char* tooltip, const char* icon);
     void buildAddFileMenu();
+    static void applyAddFileLook(QAction* action, const api::IDataProvider& provider);
+    // The panel's usage record: one attribute under "Pravo.DataSource".
+    static void logPanelUsage(const wchar_t* key, const wchar_t* value);
     void bindView(KvonView* view, KvonModel* model);
     void populateTree();
     void refreshTree(bool setHeaderLabels);

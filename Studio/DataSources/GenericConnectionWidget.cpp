@@ -2,8 +2,7 @@
 
 #include "DataSourceExplorer.h"
 
-#include <Oriv_CoreAPI/DataProviderRegistry.h>
-#include <Oriv_CoreAPI/IDataProvider.h>
+#include <Oriv_CoreAPI/GenericFdoDataProvider.h>
 #include <Oriv_Platform/Files/File.h>
 
 #include <QCoreApplication>
@@ -14,7 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kvon {
 
@@ -53,8 +55,11 @@ QString filePathOf(const QString& connection)
 
 } // namespace
 
-GenericConnectionWidget::GenericConnectionWidget(api::CoreModel* model, QWidget* parent)
+GenericConnectionWidget::GenericConnectionWidget(api::CoreModel* model,
+                                                 std::shared_ptr<api::GenericFdoDataProvider> provider,
+                                                 QWidget* parent)
     : ConnectionWidget(QStringLiteral("GenericConnectionWidget"), model, parent)
+    , m_generic(std::move(provider))
 {
     setObjectName(QStringLiteral("GenericConnectionWidget"));
     setWindowTitle(QStringLiteral("GenericConnectionWidget"));
@@ -93,11 +98,8 @@ GenericConnectionWidget::GenericConnectionWidget(api::CoreModel* model, QWidget*
     const QString rememberedProvider = recent().groupValue(QString(), mruProviderKey(), remembered)
                                            ? remembered.toString()
                                            : QString();
-    // The providers that read files are the drivers this build has.
-    for (const std::shared_ptr<api::IDataProvider>& provider : api::DataProviderRegistry::Instance().Providers()) {
-        if (!provider->isEnabled() || provider->isCloudDataProvider())
-            continue;
-        const QString driver = QString::fromStdWString(provider->getName());
+    for (const std::wstring& name : api::GenericFdoDataProvider::ListDrivers()) {
+        const QString driver = QString::fromStdWString(name);
         if (driver == rememberedProvider)
             g_lastGenericProvider = m_provider->count();
         m_provider->addItem(driver, driver);
@@ -126,13 +128,13 @@ bool GenericConnectionWidget::takesConfiguration(const QString& providerName)
     return !providerName.startsWith(QLatin1String("OGR: ")) && !providerName.startsWith(QLatin1String("SQLite:"));
 }
 
-QString GenericConnectionWidget::connectionString(const QString& text)
+QString GenericConnectionWidget::connectionString(const QString& text, const QString& providerName)
 {
     const QString trimmed = text.trimmed();
     if (!filePathOf(trimmed).isNull())
         return trimmed;
-    // Every provider here reads files: a bare text is the file.
-    return QStringLiteral("File=") + trimmed;
+    return QString::fromStdWString(
+        api::GenericFdoDataProvider::MakeConnectionString(providerName.toStdWString(), trimmed.toStdWString()));
 }
 
 bool GenericConnectionWidget::isReadyForConnect() const
@@ -143,32 +145,34 @@ bool GenericConnectionWidget::isReadyForConnect() const
 bool GenericConnectionWidget::connectToSource(const Sink& sink)
 {
     m_errors.clear();
-    if (!isReadyForConnect())
+    if (!isReadyForConnect() || !m_generic)
         return false;
-    std::shared_ptr<api::IDataProvider> provider;
-    for (const std::shared_ptr<api::IDataProvider>& candidate : api::DataProviderRegistry::Instance().Providers())
-        if (QString::fromStdWString(candidate->getName()) == providerName()) {
-            provider = candidate;
-            break;
-        }
-    const QString path = filePathOf(connectionString(m_connection->text()));
-    if (!provider) {
-        m_errors.append(tr("The provider %1 is not available.").arg(providerName()));
-        return false;
-    }
-    if (path.isEmpty()) {
-        m_errors.append(tr("The connection string names no file."));
-        return false;
-    }
-    return provider->fileConnect(model(), sink, path.toStdWString(), [this](const wchar_t* error) {
-        m_errors.append(QString::fromWCharArray(error));
-        return true;
-    });
+    // The row is hidden for the providers that take no configuration string.
+    const std::wstring configuration =
+        takesConfiguration(providerName()) ? m_configuration->text().toStdWString() : std::wstring();
+    return m_generic->connect(model(), sink, connectionString(m_connection->text(), providerName()).toStdWString(),
+                              providerName().toStdWString(), configuration.empty() ? nullptr : configuration.c_str(),
+                              true, [this](const wchar_t* error) {
+                                  m_errors.append(QString::fromWCharArray(error ? error : L""));
+                                  return true;
+                              });
 }
 
 QString GenericConnectionWidget::sourceName() const
 {
-    return DataSourceExplorer::maskPassword(m_connection->text().trimmed().toStdWString());
+    // A password in double quotes may hold ";": hidden whole before the
+    // parts are masked one by one.
+    static const QRegularExpression quoted(QStringLiteral("((?:^|;)\\s*password\\s*=\\s*)\"([^\"]*)(?:\"|$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString text = m_connection->text().trimmed();
+    QRegularExpressionMatch match;
+    int from = 0;
+    while ((match = quoted.match(text, from)).hasMatch()) {
+        const QString hidden = match.captured(1) + QString(std::max(1, match.capturedLength(2)), QLatin1Char('*'));
+        text.replace(match.capturedStart(0), match.capturedLength(0), hidden);
+        from = match.capturedStart(0) + hidden.size();
+    }
+    return DataSourceExplorer::maskPassword(text.toStdWString());
 }
 
 void GenericConnectionWidget::onSelectProvider(int idx)

@@ -157,19 +157,19 @@ bool DataTranslationPrefsPage::validate(QString&)
 
 bool DataTranslationPrefsPage::apply()
 {
-    TranslationUtils::SetEnableCloudTranslation(TranslationUtils::KelmoreCloudTranslationKey(),
+    TranslationUtils::SetEnableCloudTranslation(QString::fromLatin1(TranslationConfiguration::EnableKelmoreCloudTranslation),
                                                 !ui->cbKelmoreLocal->isChecked());
-    TranslationUtils::SetEnableCloudTranslation(TranslationUtils::LodarZorvikCloudTranslationKey(),
+    TranslationUtils::SetEnableCloudTranslation(QString::fromLatin1(TranslationConfiguration::EnableLodarCloudTranslation),
                                                 !ui->cbLodarLocal->isChecked());
     return true;
 }
 
 void DataTranslationPrefsPage::load()
 {
-    ui->cbKelmoreLocal->setChecked(!TranslationUtils::GetEnableCloudTranslation(TranslationUtils::KelmoreCloudTranslationKey()));
+    ui->cbKelmoreLocal->setChecked(!TranslationUtils::GetEnableCloudTranslation(QString::fromLatin1(TranslationConfiguration::EnableKelmoreCloudTranslation)));
     if (ui->cbLodarLocal->isEnabled())
         ui->cbLodarLocal->setChecked(
-            !TranslationUtils::GetEnableCloudTranslation(TranslationUtils::LodarZorvikCloudTranslationKey()));
+            !TranslationUtils::GetEnableCloudTranslation(QString::fromLatin1(TranslationConfiguration::EnableLodarCloudTranslation)));
     if (TranslationUtils::HasActiveTranslationJob()) {
         const QString tip = tr("Can't switch to Local Import while there are some Cloud Import in progress.");
         for (QCheckBox* box : {ui->cbKelmoreLocal, ui->cbLodarLocal}) {

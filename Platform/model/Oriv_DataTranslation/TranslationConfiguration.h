@@ -38,6 +38,11 @@ public:
     bool getShowTranslationWarningMessage(const std::shared_ptr<api::IDataProvider>& provider) const;
     void setShowTranslationWarningMessage(const std::shared_ptr<api::IDataProvider>& provider, bool show);
 
+    // The keys of the two cloud translation switches (model-review files,
+    // civil-design drawings). The second keeps the key earlier versions stored.
+    static constexpr const char EnableKelmoreCloudTranslation[] = "EnableKelmoreCloudTranslation";
+    static constexpr const char EnableLodarCloudTranslation[] = "EnableLodarZorvikCloudTranslation";
+
     // The switches named by TranslationUtils' keys; false when not stored.
     bool getEnableCloudTranslation(const QString& key) const;
     void setEnableCloudTranslation(const QString& key, bool enable);

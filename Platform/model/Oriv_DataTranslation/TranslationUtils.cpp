@@ -11,12 +11,12 @@ namespace kvon {
 
 QString TranslationUtils::LodarZorvikCloudTranslationKey()
 {
-    return QStringLiteral("EnableLodarZorvikCloudTranslation");
+    return QString::fromLatin1(TranslationConfiguration::EnableLodarCloudTranslation);
 }
 
 QString TranslationUtils::KelmoreCloudTranslationKey()
 {
-    return QStringLiteral("EnableKelmoreCloudTranslation");
+    return QString::fromLatin1(TranslationConfiguration::EnableKelmoreCloudTranslation);
 }
 
 bool TranslationUtils::GetEnableCloudTranslation(const QString& key)

@@ -5,6 +5,7 @@
 #include "Framework/Views/ViewTestSupport.h"
 #include "GirderJsonFixture.h"
 
+#include <Framework/DragDropEventHandlers.h>
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
@@ -317,11 +318,12 @@ TEST_F(CityObjectPropertyWidgetTest, TheTooltipsEditorEditsTheTooltip)
         ASSERT_TRUE(chooser->chooseButton()->isEnabled());
         const QString before = chooser->text();
         QString shownText;
-        bool answered = false;
+        bool answered = false, dropsOffWhileOpen = false;
         QTimer::singleShot(0, [&] {
             auto* editor = qobject_cast<kvon::ToolTipEditor*>(QApplication::activeModalWidget());
             if (!editor)
                 return;
+            dropsOffWhileOpen = view->dragDropEventHandlers().isDragDropDisabled();
             shownText = editor->getText();
             editor->setText(QStringLiteral("<b>{Name}</b>"));
             answered = true;
@@ -329,6 +331,8 @@ TEST_F(CityObjectPropertyWidgetTest, TheTooltipsEditorEditsTheTooltip)
         });
         QTest::mouseClick(chooser->chooseButton(), Qt::LeftButton);
         ASSERT_TRUE(answered) << "no tooltip editor";
+        EXPECT_TRUE(dropsOffWhileOpen) << "a file dropped on the view must not start an import meanwhile";
+        EXPECT_FALSE(view->dragDropEventHandlers().isDragDropDisabled());
         EXPECT_EQ(shownText, before) << "the editor opens on the row's text";
         EXPECT_EQ(chooser->text(), accept ? QStringLiteral("<b>{Name}</b>") : before);
         panel->browser()->treeView()->setCurrentIndex(QModelIndex());

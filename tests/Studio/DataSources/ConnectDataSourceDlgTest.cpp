@@ -168,6 +168,18 @@ TEST_F(ConnectDataSourceDlgTest, TheGenericPageConnectsARealFeatureFileThroughIt
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->lastErrors().isEmpty());
 
+    // A configuration string the provider cannot take is refused, not dropped.
+    connection->setText(path);
+    auto* configuration = child<QLineEdit>(dialog, "leConfigurationString");
+    ASSERT_NE(configuration, nullptr);
+    configuration->setText(QStringLiteral("<Config/>"));
+    configs.clear();
+    dialog.connectToSource(collect(configs));
+    EXPECT_TRUE(configs.empty());
+    ASSERT_EQ(page->lastErrors().size(), 1);
+    EXPECT_TRUE(page->lastErrors().front().contains(QStringLiteral("configuration string")));
+    configuration->clear();
+
     // The shown name never carries a password.
     connection->setText(QStringLiteral("Server=db;Password=abc;User=u"));
     EXPECT_EQ(dialog.sourceName(), QStringLiteral("Server=db;Password=***;User=u"));
@@ -177,15 +189,25 @@ TEST_F(ConnectDataSourceDlgTest, GenericConnectionStringsAndTheConfigurationRow)
 {
     using kvon::GenericConnectionWidget;
     const struct {
+        const char* provider;
         const char* typed;
         const char* sent;
-    } strings[] = {{" File=/d/a.sqlite;Extra=1 ", "File=/d/a.sqlite;Extra=1"},
-                   {"DefaultFileLocation=/d", "DefaultFileLocation=/d"},
-                   {"/d/a.sqlite", "File=/d/a.sqlite"},
-                   {"Server=x;Database=y", "File=Server=x;Database=y"},
-                   {"=file;x", "File==file;x"}};
+    } strings[] = {{"OSGeo.SQLite", " File=/d/a.sqlite;Extra=1 ", "File=/d/a.sqlite;Extra=1"},
+                   {"GPKG", "DefaultFileLocation=/d", "DefaultFileLocation=/d"},
+                   {"OSGeo.SQLite", "/d/a.sqlite", "File=/d/a.sqlite"},
+                   {"OSGeo.SQLite", "Server=x;Database=y", "File=Server=x;Database=y"},
+                   {"OSGeo.PostgreSQL", " Service=h:5432;DataStore=gis ", "Service=h:5432;DataStore=gis"},
+                   {"OSGeo.SQLite", "=file;x", "File==file;x"}};
     for (const auto& c : strings)
-        EXPECT_EQ(GenericConnectionWidget::connectionString(QLatin1String(c.typed)), QLatin1String(c.sent)) << c.typed;
+        EXPECT_EQ(GenericConnectionWidget::connectionString(QLatin1String(c.typed), QLatin1String(c.provider)),
+                  QLatin1String(c.sent))
+            << c.typed;
+    // Every provider of the feature store is offered: files, then servers.
+    ConnectDataSourceDlg dialog(model, window);
+    auto* providers = child<QComboBox>(dialog, "comboProvider");
+    ASSERT_NE(providers, nullptr);
+    for (const char* name : {"OSGeo.SQLite", "GPKG", "ESRI Shapefile", "OSGeo.PostgreSQL", "OSGeo.MySQL", "OSGeo.WFS"})
+        EXPECT_GE(providers->findData(QLatin1String(name)), 0) << name;
     EXPECT_FALSE(GenericConnectionWidget::takesConfiguration(QStringLiteral("OGR: GPKG")));
     EXPECT_FALSE(GenericConnectionWidget::takesConfiguration(QStringLiteral("SQLite:x")));
     EXPECT_TRUE(GenericConnectionWidget::takesConfiguration(QStringLiteral("OGR:GPKG")));

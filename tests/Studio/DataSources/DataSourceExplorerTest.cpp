@@ -5,6 +5,7 @@
 
 #include <Framework/MultiValueEditors/MultiValueBase.h>
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/FdoFileDataProvider.h>
 #include <Studio/DataSources/ConnectDataSourceDlg.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
@@ -215,6 +216,45 @@ TEST_F(DataSourceExplorerTest, SourcesGroupByFeatureTypeOrSourceTypeAndTheStatus
     }
     chooseIndex("comboShowStatus", DataSourceExplorer::NotImported);
     EXPECT_EQ(children(QStringLiteral("<No Feature Type>")), QStringList{QStringLiteral("loose")});
+}
+
+// The panel's own controls each leave one usage record of what was chosen.
+TEST_F(DataSourceExplorerTest, GroupingFilterTreeAndDetailsControlsRecordTheirUsage)
+{
+    streets(QStringLiteral("north"), 1);
+    const auto click = [this](const char* name) {
+        QAbstractButton* b = explorer->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    };
+    const struct {
+        std::function<void()> act;
+        std::wstring key, value;
+    } cases[] = {
+        {[&] { chooseIndex("comboGroupBy", DataSourceExplorer::SourceType); }, L"Pravo.GroupedBy", L"SourceType"},
+        {[&] { chooseIndex("comboGroupBy", DataSourceExplorer::FeatureType); }, L"Pravo.GroupedBy", L"FeatureType"},
+        {[&] { chooseIndex("comboShowStatus", DataSourceExplorer::Problems); }, L"Pravo.FilteredBy", L"Problems"},
+        {[&] { chooseIndex("comboShowStatus", DataSourceExplorer::NotImported); }, L"Pravo.FilteredBy", L"NotImported"},
+        {[&] { click("btnCollapseAll"); }, L"Pravo.TreeView", L"CollapseAll"},
+        {[&] { click("btnExpandAll"); }, L"Pravo.TreeView", L"ExpandAll"},
+        {[&] { click("btnShowHideDetails"); }, L"Pravo.DataSourceDetails", L"Hide"},
+        {[&] { click("btnShowHideDetails"); }, L"Pravo.DataSourceDetails", L"Show"},
+    };
+    for (const auto& c : cases) {
+        kvon::Analytics::ClearRecorded();
+        c.act();
+        std::vector<kvon::Analytics::Waypoint> seen;
+        for (const auto& waypoint : kvon::Analytics::RecordedWaypoints())
+            if (waypoint.name() == L"Pravo.DataSourcePanel")
+                seen.push_back(waypoint);
+        ASSERT_EQ(seen.size(), 1u) << QString::fromStdWString(c.value).toStdString();
+        EXPECT_EQ(seen[0].state(), L"Pravo.DataSource");
+        ASSERT_EQ(seen[0].attributes().size(), 1u);
+        EXPECT_EQ(seen[0].attributes()[0].first, c.key);
+        EXPECT_EQ(std::get<std::wstring>(seen[0].attributes()[0].second), c.value);
+    }
+    EXPECT_EQ(explorer->findChild<QPushButton*>(QStringLiteral("btnShowHideDetails"))->text(),
+              QStringLiteral("Hide Details"));
 }
 
 TEST_F(DataSourceExplorerTest, AGroupStandsForItsChildrenAndTheActionsFollowTheSelection)

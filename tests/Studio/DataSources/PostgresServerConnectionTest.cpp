@@ -6,6 +6,7 @@
 
 #include "ModalScript.h"
 #include "ServerPageFixture.h"
+#include <Studio/DataSources/GenericConnectionWidget.h>
 
 #include <Oriv_FeatureStore/ServerConnection.h>
 #include <Studio/DataSources/LoginDialog.h>
@@ -252,6 +253,46 @@ TEST_F(PostgresServerConnectionTest, AUserLogsInPicksTheDatabaseAndImportsItsBui
     EXPECT_TRUE(bytes.contains(QByteArray("surveyor"))) << "the user is kept";
     EXPECT_FALSE(bytes.contains(QByteArray(kPgPassword))) << "the password is not";
     EXPECT_FALSE(bytes.contains(QByteArray("Qx7"))) << "not even in part";
+}
+
+// The Generic page reaches the same server by a connection string alone; a
+// password holding ";" is written in double quotes and never shown.
+TEST_F(PostgresServerConnectionTest, TheGenericPageConnectsTheServerByItsConnectionString)
+{
+    kvon::ConnectDataSourceDlg dialog(model, window);
+    dialog.findChild<QComboBox*>(QStringLiteral("comboConnectionType"))->setCurrentIndex(6);
+    auto* provider = dialog.findChild<QComboBox*>(QStringLiteral("comboProvider"));
+    auto* connection = dialog.findChild<QLineEdit*>(QStringLiteral("leConnectionString"));
+    auto* page = dialog.findChild<kvon::GenericConnectionWidget*>();
+    ASSERT_TRUE(provider && connection && page);
+    provider->setCurrentIndex(provider->findData(QStringLiteral("OSGeo.PostgreSQL")));
+    ASSERT_GE(provider->currentIndex(), 0);
+    const QString login = QStringLiteral("Service=%1; Username=%2; Password=\"%3\"")
+                              .arg(service(), QLatin1String(kPgUser), QLatin1String(kPgPassword));
+
+    connection->setText(login + QStringLiteral("; DataStore=gis"));
+    const std::vector<std::shared_ptr<DataImportConfig>> configs = connect(dialog);
+    EXPECT_TRUE(table(configs, L"buildings")) << page->lastErrors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(table(configs, L"survey_points"));
+    const QString shown = dialog.sourceName();
+    EXPECT_FALSE(shown.contains(QStringLiteral("pw")) || shown.contains(QStringLiteral("tables"))) << shown.toStdString();
+    for (const auto& config : configs)
+        EXPECT_EQ(config->connectionString.find(L"Qx7"), std::wstring::npos) << "no password in the stored source";
+
+    // Without a data store, or with a wrong password, nothing is connected and the page says why.
+    const struct {
+        QString text;
+        const char* said;
+    } refused[] = {{login, "names no data store"},
+                   {QStringLiteral("Service=%1; Username=%2; Password=wrong; DataStore=gis")
+                        .arg(service(), QLatin1String(kPgUser)),
+                    "password authentication failed"}};
+    for (const auto& c : refused) {
+        connection->setText(c.text);
+        EXPECT_TRUE(connect(dialog).empty()) << c.said;
+        EXPECT_TRUE(page->lastErrors().join(QLatin1Char(' ')).contains(QLatin1String(c.said)))
+            << page->lastErrors().join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(PostgresServerConnectionTest, ARefusedLoginNamesTheServerAndLeavesTheModelUnchanged)

@@ -13,6 +13,7 @@
 // connect-page.png, tables.png and login.png; ORIV_E2E_DBSERVER_MODEL names
 // the model file the dialog makes. Without the variables it does nothing.
 
+#include "E2eDataSources.h"
 #include "E2eFlow.h"
 #include "E2eNewModel.h"
 #include "E2eSourceDialog.h"
@@ -69,22 +70,10 @@ bool serverFail(const QString& message)
     return false;
 }
 
-template <class Dialog>
-Dialog* serverModal()
-{
-    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
-}
-
-kvon::DataSourceExplorer* serverExplorer()
-{
-    auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
-    return window ? window->GetDataSourceExplorer() : nullptr;
-}
-
 // A message box where a dialog should be ends the flow with its text.
 bool serverNoMessage()
 {
-    if (auto* box = serverModal<QMessageBox>())
+    if (auto* box = oriv::e2e::modalOf<QMessageBox>())
         return serverFail(QStringLiteral("'%1' said: %2 %3").arg(box->windowTitle(), box->text(), box->informativeText()));
     return true;
 }
@@ -94,42 +83,16 @@ void serverShot(QWidget& widget, const QString& name)
     widget.grab().save(QDir(serverFlow().out).filePath(name));
 }
 
-// Clicked from the event loop: what it opens runs a loop of its own.
-void serverClickLater(QAbstractButton* button)
-{
-    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
-}
-
 kvon::ServerConnectionWidget* serverPage(kvon::ConnectDataSourceDlg& dialog)
 {
     auto* pages = dialog.findChild<QStackedWidget*>(QStringLiteral("swConn"));
     return pages ? qobject_cast<kvon::ServerConnectionWidget*>(pages->currentWidget()) : nullptr;
 }
 
-bool serverOpenDock()
-{
-    kvon::DataSourceExplorer* explorer = serverExplorer();
-    if (explorer && explorer->isVisible())
-        return true;
-    if (!explorer || !explorer->isVisible())
-        oriv::e2e::trigger(oriv::e2e::action("action_Window_DataSources"));
-    return false;
-}
-
-bool serverClickDatabaseButton()
-{
-    kvon::DataSourceExplorer* explorer = serverExplorer();
-    auto* button = explorer ? explorer->findChild<QToolButton*>(QStringLiteral("btnAddDbDataSource")) : nullptr;
-    if (!button || !button->isVisible() || QApplication::activeModalWidget())
-        return false;
-    serverClickLater(button);
-    return true;
-}
-
 // PostgreSQL picked with the keyboard, then server, user and password typed.
 bool serverFillPage()
 {
-    auto* dialog = serverModal<kvon::ConnectDataSourceDlg>();
+    auto* dialog = oriv::e2e::modalOf<kvon::ConnectDataSourceDlg>();
     if (!dialog)
         return serverNoMessage(), false;
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("comboConnectionType"));
@@ -164,7 +127,7 @@ bool serverFillPage()
     auto* login = page->findChild<QPushButton*>(QStringLiteral("loginButton"));
     if (!login || !login->isEnabled())
         return serverFail(QStringLiteral("Login stays disabled"));
-    serverClickLater(login);
+    oriv::e2e::clickLater(login);
     return true;
 }
 
@@ -173,7 +136,7 @@ bool serverPickDatabase()
 {
     if (!serverNoMessage())
         return false;
-    auto* dialog = serverModal<kvon::ConnectDataSourceDlg>();
+    auto* dialog = oriv::e2e::modalOf<kvon::ConnectDataSourceDlg>();
     kvon::ServerConnectionWidget* page = dialog ? serverPage(*dialog) : nullptr;
     if (!page || !page->isLoggedIn())
         return false;
@@ -190,14 +153,14 @@ bool serverPickDatabase()
     if (!ok || !ok->isEnabled())
         return serverFail(QStringLiteral("OK stays disabled after the login"));
     serverShot(*dialog, QStringLiteral("connect-page.png"));
-    serverClickLater(ok);
+    oriv::e2e::clickLater(ok);
     return true;
 }
 
 // The buildings table ticked with the keyboard, OK.
 bool serverPickTable()
 {
-    auto* dialog = serverModal<kvon::SelectDataSourceDlg>();
+    auto* dialog = oriv::e2e::modalOf<kvon::SelectDataSourceDlg>();
     if (!dialog)
         return serverNoMessage(), false;
     auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("treeDataSources"));
@@ -214,7 +177,7 @@ bool serverPickTable()
     auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("pbOk"));
     if (!ok || !ok->isEnabled())
         return serverFail(QStringLiteral("the list's OK stays disabled"));
-    serverClickLater(ok);
+    oriv::e2e::clickLater(ok);
     return true;
 }
 
@@ -244,7 +207,7 @@ bool serverImported()
 
 bool serverRefreshAgain()
 {
-    kvon::DataSourceExplorer* explorer = serverExplorer();
+    kvon::DataSourceExplorer* explorer = oriv::e2e::dataSourceExplorer();
     QAction* refresh = explorer ? explorer->findChild<QAction*>(QStringLiteral("REFRESH")) : nullptr;
     if (!refresh || QApplication::activeModalWidget())
         return false;
@@ -258,7 +221,7 @@ bool serverRefreshAgain()
 // password typed, OK.
 bool serverAnswerPrompt()
 {
-    auto* login = serverModal<kvon::LoginDialog>();
+    auto* login = oriv::e2e::modalOf<kvon::LoginDialog>();
     if (!login)
         return serverNoMessage(), false;
     const QString source = login->findChild<QLabel*>(QStringLiteral("labelDataSource"))->text();
@@ -267,7 +230,7 @@ bool serverAnswerPrompt()
     auto* password = login->findChild<QLineEdit*>(QStringLiteral("lePassword"));
     oriv::e2e::typeInto(password, serverState().password);
     serverShot(*login, QStringLiteral("login.png"));
-    serverClickLater(login->findChild<QPushButton*>(QStringLiteral("pbOk")));
+    oriv::e2e::clickLater(login->findChild<QPushButton*>(QStringLiteral("pbOk")));
     return true;
 }
 
@@ -288,8 +251,8 @@ std::vector<Step> serverSteps()
     input->file = flow.model;
     input->databaseSystem = QStringLiteral("EPSG:32633");
     oriv::e2e::appendNewModelSteps(steps, flow, input);
-    steps.push_back({QStringLiteral("the Data Sources dock"), &serverOpenDock});
-    steps.push_back({QStringLiteral("the database button"), &serverClickDatabaseButton});
+    steps.push_back({QStringLiteral("the Data Sources dock"), &oriv::e2e::openDataSourcesDock});
+    steps.push_back({QStringLiteral("the database button"), &oriv::e2e::clickDatabaseButton});
     steps.push_back({QStringLiteral("the PostgreSQL page filled, Login"), &serverFillPage});
     steps.push_back({QStringLiteral("logged in, gis, OK"), &serverPickDatabase});
     steps.push_back({QStringLiteral("buildings ticked, OK"), &serverPickTable});
@@ -313,16 +276,8 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.noteSteps = true;
     serverState().service = QString::fromLocal8Bit(qgetenv("ORIV_E2E_DBSERVER_SERVICE"));
     serverState().password = QString::fromLocal8Bit(qgetenv("ORIV_E2E_DBSERVER_PASSWORD"));
-    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) && oriv::e2e::windowShown(); };
+    oriv::e2e::setUpDialogFlow(flow);
     flow.steps = serverSteps();
-    flow.onFailure = [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    };
-    flow.timeoutDetail = [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        return QStringLiteral("dialog %1").arg(modal ? QLatin1String(modal->metaObject()->className()) : QStringLiteral("none"));
-    };
     flow.start(100);
     return 0;
 }

@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolBox>
 #include <QRectF>
 #include <QTest>
 #include <QTimer>
@@ -64,10 +65,33 @@ inline QWidget* newModelField(const char* name)
     return dialog ? dialog->findChild<QWidget*>(QLatin1String(name)) : nullptr;
 }
 
-// Typed into a field as the user does: clicked, everything selected, the
-// text typed.
+// The page of a tool box that holds the field opened as the user does, by a
+// click on its header; nothing for a field outside a tool box.
+inline void showPageOf(QWidget* field)
+{
+    for (QWidget* up = field ? field->parentWidget() : nullptr; up; up = up->parentWidget()) {
+        auto* box = qobject_cast<QToolBox*>(up);
+        if (!box)
+            continue;
+        for (int i = 0; i < box->count(); ++i) {
+            QWidget* page = box->widget(i);
+            if (i == box->currentIndex() || !(page == field || page->isAncestorOf(field)))
+                continue;
+            for (QAbstractButton* header : box->findChildren<QAbstractButton*>(QStringLiteral("qt_toolbox_toolboxbutton")))
+                if (header->text() == box->itemText(i) && header->isVisible())
+                    QTest::mouseClick(header, Qt::LeftButton);
+            if (box->currentIndex() != i)
+                box->setCurrentIndex(i); // no header to click: as its shortcut does
+        }
+        return;
+    }
+}
+
+// Typed into a field as the user does: its page opened, the field clicked,
+// everything selected, the text typed.
 inline void typeInto(QWidget* field, const QString& text)
 {
+    showPageOf(field);
     QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(8, field->height() / 2));
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, text);
@@ -80,6 +104,7 @@ inline void appendNewModelSteps(std::vector<Step>& steps, Flow& flow, std::share
         QPoint dialogAt;           // where the dialog stands
         QElapsedTimer dialogStill; // since it stands there
         QElapsedTimer typed;       // since the database system was typed
+        QElapsedTimer pageOpened;  // since the database system's page was opened
         QElapsedTimer inactive;    // since the shown dialog is not the active window
     };
     const auto run = std::make_shared<Run>();
@@ -142,7 +167,7 @@ inline void appendNewModelSteps(std::vector<Step>& steps, Flow& flow, std::share
         return run->dialogStill.elapsed() >= 500;
     };
     if (!input->refusedUcs.isEmpty()) {
-        steps.push_back({QStringLiteral("a UCS that names no system, OK"), [placed, input, fail] {
+        steps.push_back({QStringLiteral("a UCS that names no system"), [run, placed, input, fail] {
                              if (!placed())
                                  return false;
                              auto* ok = qobject_cast<QPushButton*>(newModelField("okButton"));
@@ -152,6 +177,15 @@ inline void appendNewModelSteps(std::vector<Step>& steps, Flow& flow, std::share
                              const QFileInfo file(input->file);
                              typeInto(newModelField("lineEditCityName"), file.completeBaseName());
                              typeInto(newModelField("lineEditDataURI"), file.absolutePath());
+                             showPageOf(ucs);
+                             run->pageOpened.start();
+                             return true;
+                         }});
+        steps.push_back({QStringLiteral("the refused UCS typed, OK"), [run, input] {
+                             auto* ok = qobject_cast<QPushButton*>(newModelField("okButton"));
+                             QWidget* ucs = newModelField("lineEditCsUcs");
+                             if (!ok || !ucs || !ucs->isVisible() || run->pageOpened.elapsed() < 500)
+                                 return false;
                              typeInto(ucs, input->refusedUcs);
                              const QPointer<QPushButton> button(ok);
                              QTimer::singleShot(0, [button] {
@@ -186,16 +220,11 @@ inline void appendNewModelSteps(std::vector<Step>& steps, Flow& flow, std::share
                          const QFileInfo file(input->file);
                          typeInto(newModelField("lineEditCityName"), file.completeBaseName());
                          typeInto(newModelField("lineEditDataURI"), file.absolutePath());
-                         if (!input->refusedUcs.isEmpty()) {
-                             // The refused field put right, as the user does.
-                             QWidget* ucs = newModelField("lineEditCsUcs");
-                             typeInto(ucs, QStringLiteral("LL84"));
-                             QTest::keyClick(ucs, Qt::Key_Return);
-                         }
                          if (!input->extent.empty()) {
                              // The extent first, the database system after: the box stays
                              // where it was typed. On its box: the row is wider than the
                              // box and its text.
+                             showPageOf(extent);
                              QTest::mouseClick(extent, Qt::LeftButton, Qt::NoModifier, QPoint(8, extent->height() / 2));
                              for (const auto& [name, value] : input->extent) {
                                  QWidget* field = newModelField(name);
@@ -204,6 +233,28 @@ inline void appendNewModelSteps(std::vector<Step>& steps, Flow& flow, std::share
                                                      .arg(QLatin1String(name)));
                                  typeInto(field, QString::number(value, 'f', 3));
                              }
+                         }
+                         if (input->databaseSystem.isEmpty() && input->refusedUcs.isEmpty()) {
+                             run->typed.start();
+                             return true;
+                         }
+                         // The systems' page opened first: a field that moves while
+                         // its code is typed falls back to its committed system.
+                         showPageOf(database);
+                         run->pageOpened.start();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the coordinate systems typed"), [run, input] {
+                         if (input->databaseSystem.isEmpty() && input->refusedUcs.isEmpty())
+                             return true;
+                         auto* database = qobject_cast<kvon::CSLineEdit*>(newModelField("lineEditCsDb"));
+                         if (!database || !database->isVisible() || run->pageOpened.elapsed() < 500)
+                             return false;
+                         if (!input->refusedUcs.isEmpty()) {
+                             // The refused field put right, as the user does.
+                             QWidget* ucs = newModelField("lineEditCsUcs");
+                             typeInto(ucs, QStringLiteral("LL84"));
+                             QTest::keyClick(ucs, Qt::Key_Return);
                          }
                          if (!input->databaseSystem.isEmpty())
                              typeInto(database, input->databaseSystem);

@@ -12,6 +12,7 @@
 // collections.png; ORIV_E2E_WFS_MODEL names the model file the dialog makes.
 // Without the variables it does nothing.
 
+#include "E2eDataSources.h"
 #include "E2eFlow.h"
 #include "E2eNewModel.h"
 #include "E2eSourceDialog.h"
@@ -67,15 +68,9 @@ bool wfsFail(const QString& message)
     return false;
 }
 
-template <class Dialog>
-Dialog* wfsModal()
-{
-    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
-}
-
 bool wfsNoMessage()
 {
-    if (auto* box = wfsModal<QMessageBox>())
+    if (auto* box = oriv::e2e::modalOf<QMessageBox>())
         return wfsFail(QStringLiteral("'%1' said: %2 %3").arg(box->windowTitle(), box->text(), box->informativeText()));
     return true;
 }
@@ -83,18 +78,6 @@ bool wfsNoMessage()
 void wfsShot(QWidget& widget, const QString& name)
 {
     widget.grab().save(QDir(wfsFlow().out).filePath(name));
-}
-
-// Clicked from the event loop: what it opens runs a loop of its own.
-void wfsClickLater(QAbstractButton* button)
-{
-    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
-}
-
-kvon::DataSourceExplorer* wfsExplorer()
-{
-    auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
-    return window ? window->GetDataSourceExplorer() : nullptr;
 }
 
 // Three buildings near 15 E, 48 N with their heights.
@@ -132,31 +115,21 @@ void wfsServe(oriv::test::StaticHttpServer& server)
     server.setReply(QStringLiteral("/mute"), silent);
 }
 
-bool wfsOpenDock()
-{
-    kvon::DataSourceExplorer* explorer = wfsExplorer();
-    if (explorer && explorer->isVisible())
-        return true;
-    oriv::e2e::trigger(oriv::e2e::action("action_Window_DataSources"));
-    return false;
-}
-
 bool wfsClickDatabaseButton()
 {
-    kvon::DataSourceExplorer* explorer = wfsExplorer();
-    auto* button = explorer ? explorer->findChild<QToolButton*>(QStringLiteral("btnAddDbDataSource")) : nullptr;
-    if (!button || !button->isVisible() || QApplication::activeModalWidget())
+    // The count before the first connect, to tell what the import added.
+    const qint64 before = wfsState().countBefore < 0 ? oriv::e2e::countFeatures(wfsFlow().model) : -1;
+    if (!oriv::e2e::clickDatabaseButton())
         return false;
     if (wfsState().countBefore < 0)
-        wfsState().countBefore = oriv::e2e::countFeatures(wfsFlow().model);
-    wfsClickLater(button);
+        wfsState().countBefore = before;
     return true;
 }
 
 // WFS picked with the keyboard, the address of `path` typed, OK.
 bool wfsFillPage(const QString& path)
 {
-    auto* dialog = wfsModal<kvon::ConnectDataSourceDlg>();
+    auto* dialog = oriv::e2e::modalOf<kvon::ConnectDataSourceDlg>();
     if (!dialog)
         return wfsNoMessage(), false;
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("comboConnectionType"));
@@ -177,7 +150,7 @@ bool wfsFillPage(const QString& path)
     auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("pbOk"));
     if (!ok || !ok->isEnabled())
         return wfsFail(QStringLiteral("OK stays disabled with the address typed"));
-    wfsClickLater(ok);
+    oriv::e2e::clickLater(ok);
     return true;
 }
 
@@ -185,7 +158,7 @@ bool wfsFillPage(const QString& path)
 // request reached the server, Cancel is clicked.
 bool wfsCancelConnect()
 {
-    auto* progress = wfsModal<QProgressDialog>();
+    auto* progress = oriv::e2e::modalOf<QProgressDialog>();
     if (!progress)
         return wfsNoMessage(), false;
     if (wfsState().server->requests().isEmpty())
@@ -216,7 +189,7 @@ bool wfsCancelled()
 // The collections listed; buildings ticked with the keyboard, OK.
 bool wfsPickCollection()
 {
-    auto* dialog = wfsModal<kvon::SelectDataSourceDlg>();
+    auto* dialog = oriv::e2e::modalOf<kvon::SelectDataSourceDlg>();
     if (!dialog)
         return wfsNoMessage(), false;
     auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("treeDataSources"));
@@ -234,7 +207,7 @@ bool wfsPickCollection()
     auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("pbOk"));
     if (!ok || !ok->isEnabled())
         return wfsFail(QStringLiteral("the list's OK stays disabled"));
-    wfsClickLater(ok);
+    oriv::e2e::clickLater(ok);
     return true;
 }
 
@@ -269,7 +242,7 @@ std::vector<Step> wfsSteps()
     input->file = flow.model;
     input->databaseSystem = QStringLiteral("EPSG:32633");
     oriv::e2e::appendNewModelSteps(steps, flow, input);
-    steps.push_back({QStringLiteral("the Data Sources dock"), &wfsOpenDock});
+    steps.push_back({QStringLiteral("the Data Sources dock"), &oriv::e2e::openDataSourcesDock});
     steps.push_back({QStringLiteral("the database button"), &wfsClickDatabaseButton});
     steps.push_back({QStringLiteral("WFS, a silent address, OK"), [] { return wfsFillPage(QStringLiteral("/mute")); }});
     steps.push_back({QStringLiteral("Cancel while it connects"), &wfsCancelConnect});
