@@ -189,7 +189,7 @@ TEST_F(PickerRowsTest, ColourDialogCancelKeepsTheValueAndAChoiceIsStoredWithItsA
     EXPECT_EQ(shown, QColor(255, 255, 255, 255)) << "an empty value opens on white";
 
     control->setValue(std::string("#80102030"));
-    colors->setUseAlphaChannel(true);
+    colors->showAlphaChannel = true;
     pickertest::answerColorDialog(QColor(1, 2, 3, 4), &shown);
     ASSERT_TRUE(colors->selectNewStyle(*control, out));
     EXPECT_EQ(shown, QColor(0x10, 0x20, 0x30, 0x80));
