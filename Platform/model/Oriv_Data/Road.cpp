@@ -10,6 +10,12 @@ const std::wstring& Road::_GradingData()
     return name;
 }
 
+const std::wstring& Road::_ReverseDirection()
+{
+    static const std::wstring name = L"ReverseDirection";
+    return name;
+}
+
 const std::wstring& Road::_Function()
 {
     static const std::wstring name = L"Function";
