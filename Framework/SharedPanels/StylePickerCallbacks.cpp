@@ -161,13 +161,11 @@ std::wstring StylePickerCallbacks::getDefaultStylePath(ClassType classType, cons
     return stylePickerDefaultFolder(defaultStyle);
 }
 
-// The core API knows defaults per class only; a type's default lies in its
-// built-in catalogue and so restricts nothing.
 std::wstring StylePickerCallbacks::getDefaultStylePath(StyleType type)
 {
     if (type == 0 || type == stylePickerModel)
         return {};
-    return stylePickerDefaultFolder(L"Default/" + Style::GetTypeName(type));
+    return stylePickerDefaultFolder(StylesUtils::DefaultStyleOfType(Style::GetTypeName(type)));
 }
 
 Dom StylePickerCallbacks::getCompatibleStyles(const std::wstring& assetName, const std::wstring& attribute) const
