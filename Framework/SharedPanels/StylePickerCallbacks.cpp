@@ -247,10 +247,7 @@ bool StylePickerCallbacks::selectNewStyle(const StylePreviewControl& control, st
     const QString current = QString::fromStdString(control.getValue());
     QString chosen;
     if (m_styleTypes) {
-        // The styles dialog lists one type: the first the caller names.
-        const std::vector<StyleType> types = m_styleTypes();
-        if (!types.empty())
-            chosen = wrapper->chooseStyle(types.front(), current, nullptr);
+        chosen = wrapper->chooseStyle(m_styleTypes(), current, nullptr);
     } else {
         chosen = wrapper->chooseStyle(getClassType(Utf8ToW(assetName())),
                                       QString::fromStdString(attributeName()), current, control.getQWidget());

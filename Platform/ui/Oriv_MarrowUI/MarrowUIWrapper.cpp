@@ -56,10 +56,20 @@ QString MarrowUIWrapper::chooseStyle(ClassType classType, const QString& /*attri
 
 QString MarrowUIWrapper::chooseStyle(StyleType type, const QString& currentStyle, QWidget* parent) const
 {
+    return chooseStyle(std::vector<StyleType>{type}, currentStyle, parent);
+}
+
+QString MarrowUIWrapper::chooseStyle(const std::vector<StyleType>& types, const QString& currentStyle,
+                                     QWidget* parent) const
+{
     // A dialog needs a widget application (scripts and services may run without one).
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !m_queries.stylesOfType)
         return QString();
-    const std::vector<std::wstring> styles = m_queries.stylesOfType(type);
+    std::vector<std::wstring> styles;
+    for (StyleType type : types) {
+        const std::vector<std::wstring> ofType = m_queries.stylesOfType(type);
+        styles.insert(styles.end(), ofType.begin(), ofType.end());
+    }
     if (styles.empty())
         return QString();
     StylePickerDialog dialog(styles, currentStyle, parent);

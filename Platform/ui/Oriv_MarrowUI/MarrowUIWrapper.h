@@ -132,6 +132,9 @@ public:
     virtual QString chooseStyle(ClassType classType, const QString& attribute, const QString& currentStyle,
                                 QWidget* parent) const;
     virtual QString chooseStyle(StyleType type, const QString& currentStyle, QWidget* parent) const;
+    // The styles of every type, in the order of the types.
+    virtual QString chooseStyle(const std::vector<StyleType>& types, const QString& currentStyle,
+                                QWidget* parent) const;
 
 protected:
     void uncacheStyles(const std::set<std::wstring>* styleIds) const;

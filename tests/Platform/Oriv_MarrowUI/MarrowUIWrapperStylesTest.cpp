@@ -115,7 +115,14 @@ TEST(MarrowUIWrapperStyles, ThePickerListsTheStylesOfTheTypeAndAnswersTheChoice)
               QStringLiteral("Bridge/Box"));
     EXPECT_EQ(listed, QStringList({"Bridge/Arch", "Bridge/Box"}));
     EXPECT_TRUE(preselected.isEmpty());
-    EXPECT_EQ(choose.shown, 2);
+
+    // Several types: the styles of each, in the order of the types.
+    EXPECT_EQ(styles.wrapper.chooseStyle(std::vector<StyleType>{StyleType(17), StyleType(15)},
+                                         QStringLiteral("Street/A"), nullptr),
+              QStringLiteral("Bridge/Box"));
+    EXPECT_EQ(listed, QStringList({"Bridge/Arch", "Bridge/Box", "Street/A", "Street/B"}));
+    EXPECT_EQ(preselected, QStringLiteral("Street/A"));
+    EXPECT_EQ(choose.shown, 3);
 }
 
 TEST(MarrowUIWrapperStyles, CancelledOrEmptyPickersAnswerNothing)
