@@ -122,7 +122,23 @@ TEST(MarrowUIWrapperStyles, ThePickerListsTheStylesOfTheTypeAndAnswersTheChoice)
               QStringLiteral("Bridge/Box"));
     EXPECT_EQ(listed, QStringList({"Bridge/Arch", "Bridge/Box", "Street/A", "Street/B"}));
     EXPECT_EQ(preselected, QStringLiteral("Street/A"));
-    EXPECT_EQ(choose.shown, 3);
+
+    // A column holding another kind of style lists that kind: a roof
+    // material the materials right in "Material/Roofing".
+    styles.styles[11] = {L"Material/Roofing/Slate", L"Material/Walls/Brick", L"Material/Roofing/Old/Moss",
+                         L"Material/Roofing/Tile"};
+    styles.styles[22] = {L"Grading/Slopes/Gentle"};
+    EXPECT_EQ(styles.wrapper.chooseStyle(kvon::ClassType(kvon::ClassType_Building), QStringLiteral("RoofMaterial"),
+                                         QString(), nullptr),
+              QStringLiteral("Material/Roofing/Tile"));
+    EXPECT_EQ(listed, QStringList({"Material/Roofing/Slate", "Material/Roofing/Tile"}));
+    EXPECT_TRUE(styles.wrapper
+                    .chooseStyle(kvon::ClassType(kvon::ClassType_LandArea), QStringLiteral("ManualGradingBehavior"),
+                                 QString(), nullptr)
+                    .isEmpty())
+        << "one grading style: row 1 does not exist";
+    EXPECT_EQ(listed, QStringList({"Grading/Slopes/Gentle"}));
+    EXPECT_EQ(choose.shown, 5);
 }
 
 TEST(MarrowUIWrapperStyles, CancelledOrEmptyPickersAnswerNothing)
