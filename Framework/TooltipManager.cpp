@@ -360,6 +360,10 @@ void TooltipManager::PostprocessFrame(IImage& frame, double)
             continue;
         ImageUtil::BlendImage(frame, *overlay, int(at.x()), int(at.y()), 1.0f);
     }
+    // A frame of another size must not leave the windows on screen where
+    // they stood in it.
+    if (!m_offline && (width != gc->width() || height != gc->height()) && gc->width() > 0 && gc->height() > 0)
+        updatePositions(*gc->camera(), gc->width(), gc->height());
 }
 
 } // namespace kvon

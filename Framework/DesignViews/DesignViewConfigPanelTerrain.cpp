@@ -68,7 +68,7 @@ void DesignViewConfigPanel::setTerrainTabContent()
     };
     const auto colorPicker = [](const char* title, const char* attributeName, const char* name) {
         auto callbacks = std::make_shared<ContourColorPickerCallbacks>(attributeName);
-        callbacks->setUseAlphaChannel(true);
+        callbacks->showAlphaChannel = true;
         callbacks->setMaxMRUEntries(10);
         auto picker = std::make_shared<StylePreviewControl>(callbacks, dvcpTerrainText(title), Dom(""), std::string(),
                                                             name, L"designviews/DesignViewColorPicker.qss",

@@ -170,7 +170,7 @@ bool KvonDatabaseContext::supportsGetValues(const QString& table, const QString&
         return refuse(cantQuery);
     }
     if (table.isEmpty()) {
-        warn(241, QStringLiteral("Missing table name to retrieve values from."));
+        warn(241, QStringLiteral("Missing table specification."));
         return refuse(cantQuery);
     }
     if (property.isEmpty())

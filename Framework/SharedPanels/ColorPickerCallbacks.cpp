@@ -83,7 +83,7 @@ bool ColorPickerCallbacks::selectNewStyle(const StylePreviewControl& control, st
     QColor initial;
     ColorConversion::Color4B2QColor(current, initial);
     QColorDialog::ColorDialogOptions options;
-    if (m_useAlphaChannel)
+    if (showAlphaChannel)
         options |= QColorDialog::ShowAlphaChannel;
     const QColor chosen = QColorDialog::getColor(initial, control.getQWidget(),
                                                  QCoreApplication::translate("QColorDialog", "Select a Color"),

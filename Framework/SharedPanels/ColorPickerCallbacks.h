@@ -34,8 +34,7 @@ public:
                                                         const std::string& attributeName);
 
     // With true the colour dialog offers transparency.
-    void setUseAlphaChannel(bool use) { m_useAlphaChannel = use; }
-    bool useAlphaChannel() const { return m_useAlphaChannel; }
+    bool showAlphaChannel = false;
 
     bool selectNewStyle(const StylePreviewControl& control, std::string& value) override;
     QIcon getIconForStyle(const std::string& value) override;
@@ -52,7 +51,6 @@ private:
     static std::string color2String(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
 
     bool m_resetAllowed;
-    bool m_useAlphaChannel = false;
 };
 
 } // namespace kvon

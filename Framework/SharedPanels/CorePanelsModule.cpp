@@ -20,6 +20,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/PointOfInterest.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Platform/Properties/ForwardingValidator.h>
 #include <Oriv_Platform/Properties/Property.h>
@@ -35,6 +36,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -107,19 +109,27 @@ void corePanelsEditToolTip(const RowConfig& row, const std::shared_ptr<IPanelTra
     QStringList names;
     QStringList captions;
     int64_t featureId = -1;
+    std::optional<double> proximity;
+    const std::string proximityName = QString::fromStdWString(PointOfInterest::_ProximityDistance()).toStdString();
     for (const std::shared_ptr<ModelPropertyDefinition>& definition : definitions) {
         const std::string& name = definition->getColumnName();
         names << QString::fromStdString(name);
         captions << QString::fromStdString(provider ? provider->translatedRowName(name, nullptr) : name);
-        if (count == 1 && name == "ID" && definition->initialValue().isInt())
-            featureId = definition->initialValue().asInt();
+        if (count != 1)
+            continue;
+        const Dom& value = definition->initialValue();
+        if (name == proximityName && value.isDouble())
+            proximity = value.asDouble();
+        else if (name == "ID" && value.isInt())
+            featureId = value.asInt();
     }
     uiplatform::stack::Stack* stack = uiplatform::stack::Stack::Instance();
-    // The data model has no proximity attribute: the field stays hidden.
-    ToolTipEditor editor(names, captions, stack ? stack->getQWidget() : nullptr, false, UOM_None);
+    ToolTipEditor editor(names, captions, stack ? stack->getQWidget() : nullptr, proximity.has_value(), UOM_None);
     if (featureId >= 0 && db)
         editor.setClassFeatureID(
             ClassFeatureID(db->GetClassID(QString::fromStdString(classes.front()).toStdWString()), featureId));
+    if (proximity)
+        editor.setProximity(*proximity);
     const Dom& value = row.value()->getValue();
     editor.setText(QString::fromStdString(value.isString() ? value.asString() : std::string()));
     if (editor.exec() == QDialog::Accepted)

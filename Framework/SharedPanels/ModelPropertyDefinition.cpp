@@ -7,7 +7,11 @@
 #include <Framework/KvonModel.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Framework/FeatureOps/RoadTopologyRefresh.h>
 #include <Oriv_Data/Building.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Road.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_FeatureStore/Expression.h>
@@ -20,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <set>
 #include <mutex>
 
 namespace kvon {
@@ -78,7 +83,29 @@ fdo::Value propertyValueForColumn(const Dom& value, fdo::DataType type)
 void logUpdateDuration(std::chrono::steady_clock::time_point start)
 {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    KVON_LOG(Log::Info, "Updating database including subtasks took " << ms.count() << " ms");
+    KVON_LOG(Log::TaskStart, "Updating database including subtasks took " << ms.count() << " ms");
+}
+
+// The columns whose change moves where a road or railway meets the features
+// at its ends.
+bool isTopologyColumn(ClassType type, const std::wstring& column)
+{
+    if (type != ClassType_Road && type != ClassType_Railway)
+        return false;
+    const std::wstring* shared[] = {&CityFeature::_ElevationOffset(),        &TransportationBase::_ElevationOffsetFrom(),
+                                    &TransportationBase::_ElevationOffsetTo(), &TransportationBase::_StackedOrderFrom(),
+                                    &TransportationBase::_StackedOrderTo(),    &CityFeature::_ManualStyle(),
+                                    &CityFeature::_RuleStyle()};
+    for (const std::wstring* name : shared)
+        if (column == *name)
+            return true;
+    // A road class that keeps one count for both directions keeps it in
+    // Lanes, as railways do.
+    if (column == TransportationBase::_Lanes())
+        return true;
+    return type == ClassType_Road
+           && (column == TransportationBase::_LanesForward() || column == TransportationBase::_LanesBackward()
+               || column == Road::_ReverseDirection());
 }
 
 struct WrittenTable {
@@ -202,6 +229,25 @@ bool ModelPropertyDefinition::updateDatabase()
     }
 
     std::map<short, std::vector<BBox2d>> regions;
+    // In Tessaly mode an edit that reshapes a road's or railway's ends
+    // rebuilds the junctions it meets; what that touches is redrawn and told.
+    std::set<short> topologyClasses;
+    if (m_database->IsTessalyMode()) {
+        std::vector<ClassFeatureID> roads;
+        BBox2d box;
+        for (const WrittenTable& table : written) {
+            if (!isTopologyColumn(m_database->GetClassType(table.classID), column))
+                continue;
+            for (long long id : *table.ids)
+                roads.emplace_back(table.classID, id);
+            const std::vector<int64_t> ids(table.ids->begin(), table.ids->end());
+            box.extend(DatabaseTable(m_database, table.classID)
+                          .queryExtent(fdo::Expression::CreateInFilter(DatabaseTable::_ID(), ids)));
+        }
+        if (!roads.empty() && box.isValid()
+            && !RoadTopologyRefresh::Run(m_database, roads, box, topologyClasses, regions).empty())
+            IPrimitiveScheduler::FlushModelPrimitives();
+    }
     for (const WrittenTable& table : written) {
         DatabaseTable rows(m_database, table.classID);
         if (table.ids->size() > kPerFeatureLimit) {
@@ -228,7 +274,10 @@ bool ModelPropertyDefinition::updateDatabase()
         if (guard && !guard->UndoCheckpoint(QStringLiteral("Edit feature properties"), UndoType_Default))
             KVON_LOG(Log::Warning, "The undo step \"Edit feature properties\" was not committed");
     };
-    const auto notify = [guard, featureIds, database] {
+    const auto notify = [guard, featureIds, database, topologyClasses] {
+        for (short classID : topologyClasses)
+            if (guard)
+                guard->SignalFeaturesChanged(classID);
         for (const auto& entry : *featureIds) {
             if (!guard)
                 return;

@@ -140,7 +140,7 @@ void SelectionSetHelper::uninitialize()
         helper->refreshClassNames();
     }
     if (hadClasses)
-        helper->ISelectionSetHelper::onSelectionChanged();
+        helper->SimpleSelectionSetHelper::onSelectionChanged();
 }
 
 std::shared_ptr<SelectionSetHelper> SelectionSetHelper::CurrentInstance()
@@ -149,17 +149,10 @@ std::shared_ptr<SelectionSetHelper> SelectionSetHelper::CurrentInstance()
 }
 
 SelectionSetHelper::SelectionSetHelper(KvonDocument& document, const std::vector<ClassType>& excludedClassTypes)
-    : m_data(std::make_unique<Data>())
+    : SimpleSelectionSetHelper(document, false), m_data(std::make_unique<Data>())
 {
     m_data->document = &document;
     m_data->excludedClassTypes = excludedClassTypes;
-    connect(&document, &KvonDocument::SelectionChanged, this, [this] { onSelectionChanged(); });
-    connect(&document, &KvonDocument::FeaturesChanged, this,
-            [this](int classID) { onFeaturesChanged(static_cast<ClassID>(classID)); });
-    connect(&document, &KvonDocument::FeatureChanged, this,
-            [this](int classID, int64_t featID) { onFeatureChanged(static_cast<ClassID>(classID), featID); });
-    if (KvonApplication* app = KvonApplication::Instance())
-        connect(app, &KvonApplication::UnitsChanged, this, [this] { onUnitsChanged(); });
     std::lock_guard<std::mutex> lock(m_data->mutex);
     refreshClassNames();
 }
@@ -409,7 +402,7 @@ void SelectionSetHelper::onSelectionChanged()
         if (wasEmpty && m_data->classNames.empty())
             return;
     }
-    ISelectionSetHelper::onSelectionChanged();
+    SimpleSelectionSetHelper::onSelectionChanged();
 }
 
 bool SelectionSetHelper::dropCacheOf(ClassID classID, const qint64* featID)
@@ -433,13 +426,13 @@ bool SelectionSetHelper::dropCacheOf(ClassID classID, const qint64* featID)
 void SelectionSetHelper::onFeatureChanged(kvon::ClassID classID, qint64 featID)
 {
     if (dropCacheOf(classID, &featID))
-        ISelectionSetHelper::onFeatureChanged(classID, featID);
+        SimpleSelectionSetHelper::onFeatureChanged(classID, featID);
 }
 
 void SelectionSetHelper::onFeaturesChanged(kvon::ClassID classID)
 {
     if (dropCacheOf(classID, nullptr))
-        ISelectionSetHelper::onFeaturesChanged(classID);
+        SimpleSelectionSetHelper::onFeaturesChanged(classID);
 }
 
 } // namespace kvon

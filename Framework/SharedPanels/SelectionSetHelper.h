@@ -12,7 +12,7 @@
 // uninitialize and CurrentInstance belong to the main thread.
 
 #include <Oriv_Data/ClassTypes.h>
-#include <UIPlatform/API/LayoutManagement/ISelectionSetHelper.h>
+#include "SimpleSelectionSetHelper.h"
 
 #include <cstddef>
 #include <memory>
@@ -26,7 +26,7 @@ class KvonDocument;
 class ModelPropertyDefinition;
 class StackClientPropertyDef;
 
-class SelectionSetHelper : public ISelectionSetHelper {
+class SelectionSetHelper : public SimpleSelectionSetHelper {
     Q_OBJECT
 public:
     using Definitions = std::vector<std::shared_ptr<ModelPropertyDefinition>>;

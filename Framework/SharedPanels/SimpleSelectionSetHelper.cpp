@@ -17,6 +17,11 @@ SimpleSelectionSetHelper::SimpleSelectionSetHelper(KvonDocument& document, bool 
         connect(app, &KvonApplication::UnitsChanged, this, [this] { onUnitsChanged(); }, type);
 }
 
+KvonDocument* SimpleSelectionSetHelper::document() const
+{
+    return m_document;
+}
+
 SimpleSelectionSetHelper::~SimpleSelectionSetHelper()
 {
     // No notification may reach a helper whose subclass is gone.

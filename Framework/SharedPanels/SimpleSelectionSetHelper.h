@@ -19,7 +19,7 @@ public:
     SimpleSelectionSetHelper(KvonDocument& document, bool direct);
     ~SimpleSelectionSetHelper() override;
 
-    KvonDocument* document() const { return m_document; }
+    KvonDocument* document() const;
 
 private:
     QPointer<KvonDocument> m_document;

@@ -161,13 +161,11 @@ std::wstring StylePickerCallbacks::getDefaultStylePath(ClassType classType, cons
     return stylePickerDefaultFolder(defaultStyle);
 }
 
-// The core API knows defaults per class only; a type's default lies in its
-// built-in catalogue and so restricts nothing.
 std::wstring StylePickerCallbacks::getDefaultStylePath(StyleType type)
 {
     if (type == 0 || type == stylePickerModel)
         return {};
-    return stylePickerDefaultFolder(L"Default/" + Style::GetTypeName(type));
+    return stylePickerDefaultFolder(StylesUtils::DefaultStyleOfType(Style::GetTypeName(type)));
 }
 
 Dom StylePickerCallbacks::getCompatibleStyles(const std::wstring& assetName, const std::wstring& attribute) const
@@ -249,10 +247,7 @@ bool StylePickerCallbacks::selectNewStyle(const StylePreviewControl& control, st
     const QString current = QString::fromStdString(control.getValue());
     QString chosen;
     if (m_styleTypes) {
-        // The styles dialog lists one type: the first the caller names.
-        const std::vector<StyleType> types = m_styleTypes();
-        if (!types.empty())
-            chosen = wrapper->chooseStyle(types.front(), current, nullptr);
+        chosen = wrapper->chooseStyle(m_styleTypes(), current, nullptr);
     } else {
         chosen = wrapper->chooseStyle(getClassType(Utf8ToW(assetName())),
                                       QString::fromStdString(attributeName()), current, control.getQWidget());

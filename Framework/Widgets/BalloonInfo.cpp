@@ -463,6 +463,7 @@ BalloonWebContent* BalloonInfo::webContent()
         return nullptr;
     }
     m_webView = m_web->view();
+    m_webView->setStyleSheet(QStringLiteral("background-color: white;"));
     form->infoLayout->addWidget(m_webView);
     m_web->setScriptsEnabled(m_scriptsEnabled);
     m_web->setFilesFolder(m_baseFolder);

@@ -6,8 +6,11 @@
 #include <Framework/Utils/SchemaTranslator.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/LandArea.h>
+#include <Oriv_Data/Road.h>
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/DbPool.h>
@@ -132,8 +135,9 @@ void ExpressionLineEdit::set(const fdo::TableDef& table, ClassType classType, fd
 void ExpressionLineEdit::setAttribute(const wchar_t* attribute)
 {
     m_attribute = attribute;
-    // The data model here names only the city features' style columns.
-    const std::wstring styleNames[] = {CityFeature::_RuleStyle(), CityFeature::_ManualStyle()};
+    const std::wstring styleNames[] = {Building::_RoofMaterial(),         LandArea::_RuleGradingBehavior(),
+                                       LandArea::_ManualGradingBehavior(), CityFeature::_RuleStyle(),
+                                       CityFeature::_ManualStyle(),        Road::_AssemblyStyle()};
     m_styleAttribute = attribute
         && std::find(std::begin(styleNames), std::end(styleNames), std::wstring(attribute)) != std::end(styleNames);
 }

@@ -4,17 +4,22 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/ProgressDialogEx.h>
+#include <Framework/TooltipManager.h>
 #include <Framework/Widgets/BrivoView.h>
 #include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Image/ImageUtil.h>
 #include <Oriv_Platform/Files/SideFile.h>
+#include <Oriv_Platform/Services/Progress.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -375,8 +380,17 @@ void ScreenShotDialog::SaveScreenShot(BrivoView* view)
         height = view->GetGC()->height();
     }
     const QString path = dialog.getFileName();
+    QElapsedTimer timer;
+    timer.start();
+    const bool saved = SaveScreenShotNoUI(view, width, height, path, false);
+    Analytics::Waypoint waypoint(L"Pravo.Screenshot", L"Pravo.Screenshot_State");
+    waypoint.addAttribute(L"Pravo.ShotPixelsX", width);
+    waypoint.addAttribute(L"Pravo.ShotPixelsY", height);
+    waypoint.addAttribute(L"Pravo.ShotGenerationTime", double(timer.elapsed()) / 1000.0);
+    waypoint.addAttribute(L"Pravo.ShotFileSize", static_cast<long long>(QFileInfo(path).size()));
+    Analytics::WaypointReached(waypoint);
     // Saved through the dialog, the user is told where the picture went.
-    if (SaveScreenShotNoUI(view, width, height, path, false))
+    if (saved)
         QMessageBox::information(QApplication::activeWindow(), tr("Save Screenshot"),
                                  tr("The snapshot was saved to:\n%1").arg(QDir::toNativeSeparators(path)),
                                  QMessageBox::Ok);
@@ -441,14 +455,24 @@ bool ScreenShotDialog::saveScreenShot(BrivoView* view, int width, int height, co
     }
     QString error;
     bool written = false;
+    // Shows itself while the progress below runs long enough to be seen.
+    ProgressDialogEx progressWindow(tr("Creating snapshot..."), view->window(), false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::shared_ptr<IImage> shot = view->screenShot(unsigned(width), unsigned(height));
     QApplication::restoreOverrideCursor();
+    // The feature tooltips of the view belong in the picture, placed for its size.
+    if (auto* kvonView = qobject_cast<KvonView*>(view)) {
+        if (TooltipManager* tooltips = shot ? kvonView->getTooltipManager() : nullptr)
+            tooltips->PostprocessFrame(*shot, 0.0);
+    }
+    Progress saving(tr("Saving snapshot...").toStdWString(), 0, true, true);
     if (!shot) {
         error = tr("An error occurred during screenshot capturing.\n\nSee the Message Log for details.");
-    } else {
+    } else if (!saving.isCanceled()) {
         const QImage image = ImageUtil::CreateOpaqueQImage(*shot, width, height);
-        if (image.isNull()) {
+        if (saving.isCanceled()) {
+            // Cancelled: nothing is written and nothing reported.
+        } else if (image.isNull()) {
             error = tr("An error occurred during screenshot processing.\n\nSee the Message Log for details.");
         } else {
             QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
@@ -480,6 +504,7 @@ bool ScreenShotDialog::saveScreenShot(BrivoView* view, int width, int height, co
         if (!silent)
             QMessageBox::warning(QApplication::activeWindow(), tr("Save Screenshot"), error, QMessageBox::Ok);
     }
+    progressWindow.hide();
     BrivoView::unpauseAnimation();
     if (error.isEmpty())
         s_RecentShotDir = QFileInfo(path).absolutePath();

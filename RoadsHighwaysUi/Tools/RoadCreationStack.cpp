@@ -135,7 +135,8 @@ RowConfig::RowPtr rcsCreationMethodRow(const RowConfig& c)
 } // namespace
 
 RoadCreationStack::RoadCreationStack(KvonView& view, int stackClientId)
-    : m_view(view)
+    : SimpleActiveToolHelper(view)
+    , m_view(view)
     , m_context(std::make_unique<QObject>())
     , m_assemblyCallbacks(std::make_unique<RoadAssemblyLinkImageCallbacks>())
     , m_styleCallbacks(std::make_unique<RoadStyleLinkImageCallbacks>())
@@ -149,16 +150,11 @@ RoadCreationStack::RoadCreationStack(KvonView& view, int stackClientId)
     m_isElemBased = std::make_shared<Property>(nullptr, "isElemBased", Dom(false));
     m_isElemBased->bindChanged(this, [this](const Property*, const Dom& v) { onElementBasedChanged(v); });
 
-    if (ToolManager* tools = m_view.GetToolManager())
-        QObject::connect(tools, &ToolManager::ActiveToolHasChanged, m_context.get(),
-                         [this](Tool*) { onActiveToolChanged(); });
-    if (KvonApplication* app = KvonApplication::Instance())
-        QObject::connect(app, &KvonApplication::UnitsChanged, m_context.get(), [this] { onUnitsChanged(); });
 }
 
 RoadCreationStack::~RoadCreationStack()
 {
-    m_context.reset(); // no tool or unit change reaches a half-destroyed stack
+    m_context.reset(); // no tool action reaches a half-destroyed stack
     m_isElemBased->unbind(this);
     m_activeStyle->unbind(this);
     releaseConnections();

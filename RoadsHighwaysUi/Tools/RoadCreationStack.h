@@ -7,7 +7,7 @@
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
-#include <UIPlatform/API/LayoutManagement/IActiveToolHelper.h>
+#include <Framework/SharedPanels/SimpleActiveToolHelper.h>
 #include <UIPlatform/API/LayoutManagement/SimpleViewModelHelper.h>
 
 #include <QPointer>
@@ -34,7 +34,7 @@ namespace RoadViewModels {
 class RoadCreationViewModel;
 }
 
-class RoadCreationStack : public SimpleViewModelHelper, public IActiveToolHelper {
+class RoadCreationStack : public SimpleViewModelHelper, public SimpleActiveToolHelper {
 public:
     static constexpr int StackClientId = 11000;
 

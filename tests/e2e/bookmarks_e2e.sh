@@ -5,7 +5,8 @@
 # "Add bookmark"; after the camera moved away, the bookmark's row in the
 # bookmarks dropdown flies it back to the bookmark's camera; a card
 # registered for buildings shows over the window once one is selected;
-# Create Snapshot then writes "snapshot.jpg" at the size typed in its dialog.
+# Create Snapshot then writes "snapshot.jpg" at the size typed in its dialog
+# and records its size and file size as a usage way point.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   bookmarks_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -38,4 +39,5 @@ grep -q '^undo Add bookmark$' "$OUT/status.txt" || fail "adding the bookmark mad
 grep -q '^flown ' "$OUT/status.txt" || fail "the flight did not end at the bookmark"
 grep -q '^card ' "$OUT/status.txt" || fail "the card did not show"
 grep -qx 'snapshot snapshot.jpg 640x400' "$OUT/status.txt" || fail "Create Snapshot did not write snapshot.jpg at 640 x 400"
+grep -qx 'waypoint 640x400 size' "$OUT/status.txt" || fail "the snapshot left no usage record of its size and file"
 echo "PASS: bookmarks_flow"

@@ -10,6 +10,18 @@ const std::wstring& Road::_GradingData()
     return name;
 }
 
+const std::wstring& Road::_AssemblyStyle()
+{
+    static const std::wstring name = L"AssemblyStyle";
+    return name;
+}
+
+const std::wstring& Road::_ReverseDirection()
+{
+    static const std::wstring name = L"ReverseDirection";
+    return name;
+}
+
 const std::wstring& Road::_Function()
 {
     static const std::wstring name = L"Function";

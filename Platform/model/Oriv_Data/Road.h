@@ -17,6 +17,10 @@ public:
     // Option names of a new road: its function and its design speed.
     static const std::wstring& _Function();
     static const std::wstring& _MaxSpeed();
+    // The road's cross-section assembly, a style identifier.
+    static const std::wstring& _AssemblyStyle();
+    // Whether the road runs against its drawn direction.
+    static const std::wstring& _ReverseDirection();
     // A new road row's function and design speed, where its class keeps
     // those columns (an empty function or a speed not above 0 is left out).
     static void SetClassValues(CityObject& row, const std::wstring& function, double speed);

@@ -36,6 +36,30 @@ const std::wstring& TransportationBase::_LanesBackward()
     return name;
 }
 
+const std::wstring& TransportationBase::_ElevationOffsetFrom()
+{
+    static const std::wstring name = L"ElevationOffsetFrom";
+    return name;
+}
+
+const std::wstring& TransportationBase::_ElevationOffsetTo()
+{
+    static const std::wstring name = L"ElevationOffsetTo";
+    return name;
+}
+
+const std::wstring& TransportationBase::_StackedOrderFrom()
+{
+    static const std::wstring name = L"StackedOrderFrom";
+    return name;
+}
+
+const std::wstring& TransportationBase::_StackedOrderTo()
+{
+    static const std::wstring name = L"StackedOrderTo";
+    return name;
+}
+
 const std::wstring& TransportationBase::_Tracks()
 {
     static const std::wstring name = L"Tracks";

@@ -27,6 +27,12 @@ public:
     // The transportation unit a feature belongs to and its place across it.
     static const std::wstring& _TransportationUnitName();
     static const std::wstring& _TransportationUnitIndex();
+    // The height offsets at the two ends and the order in which crossing
+    // features stack there; a change to them reshapes the junctions.
+    static const std::wstring& _ElevationOffsetFrom();
+    static const std::wstring& _ElevationOffsetTo();
+    static const std::wstring& _StackedOrderFrom();
+    static const std::wstring& _StackedOrderTo();
 
     // The current row's value; empty when null or the class has no column.
     std::optional<double> getTransitionLengthAtStart() const;

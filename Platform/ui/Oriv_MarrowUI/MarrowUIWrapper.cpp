@@ -47,19 +47,66 @@ bool MarrowUIWrapper::isValidStyle(const QString& styleId, StyleType type) const
     return !styleId.isEmpty() && m_queries.isValidStyle && m_queries.isValidStyle(styleId.toStdWString(), type);
 }
 
-QString MarrowUIWrapper::chooseStyle(ClassType classType, const QString& /*attribute*/, const QString& currentStyle,
+namespace {
+
+// Feature columns that hold a style of another kind than the feature's own
+// style: roof materials, material groups, grading behaviours and a road's
+// assembly. A folder narrows the kind's styles to that folder.
+struct MarrowAttributeStyle {
+    const char* attribute;
+    int type;
+    const wchar_t* folder;
+};
+
+const MarrowAttributeStyle kMarrowAttributeStyles[] = {
+    {"RoofMaterial", 11, L"Material/Roofing"}, {"ROOF_MATERIAL", 11, L"Material/Roofing"},
+    {"MaterialGroup", 10, nullptr},            {"MATERIAL_GROUP", 10, nullptr},
+    {"ManualGradingBehavior", 22, nullptr},    {"RuleGradingBehavior", 22, nullptr},
+    {"AssemblyStyle", 20, nullptr}};
+
+} // namespace
+
+QString MarrowUIWrapper::chooseStyle(ClassType classType, const QString& attribute, const QString& currentStyle,
                                      QWidget* parent) const
 {
+    for (const MarrowAttributeStyle& kind : kMarrowAttributeStyles) {
+        if (attribute != QLatin1String(kind.attribute))
+            continue;
+        if (!kind.folder)
+            return chooseStyle(StyleType(kind.type), currentStyle, parent);
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !m_queries.stylesOfType)
+            return QString();
+        const std::wstring folder = kind.folder;
+        std::vector<std::wstring> styles;
+        for (const std::wstring& id : m_queries.stylesOfType(StyleType(kind.type)))
+            if (id.size() > folder.size() && id.compare(0, folder.size(), folder) == 0 && id[folder.size()] == L'/'
+                && id.find(L'/', folder.size() + 1) == std::wstring::npos)
+                styles.push_back(id);
+        if (styles.empty())
+            return QString();
+        StylePickerDialog dialog(styles, currentStyle, parent);
+        return dialog.exec() == QDialog::Accepted ? dialog.chosenStyle() : QString();
+    }
     const StyleType type = m_queries.styleTypeOfClass ? m_queries.styleTypeOfClass(classType) : StyleType(0);
     return int(type) == 0 ? QString() : chooseStyle(type, currentStyle, parent);
 }
 
 QString MarrowUIWrapper::chooseStyle(StyleType type, const QString& currentStyle, QWidget* parent) const
 {
+    return chooseStyle(std::vector<StyleType>{type}, currentStyle, parent);
+}
+
+QString MarrowUIWrapper::chooseStyle(const std::vector<StyleType>& types, const QString& currentStyle,
+                                     QWidget* parent) const
+{
     // A dialog needs a widget application (scripts and services may run without one).
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !m_queries.stylesOfType)
         return QString();
-    const std::vector<std::wstring> styles = m_queries.stylesOfType(type);
+    std::vector<std::wstring> styles;
+    for (StyleType type : types) {
+        const std::vector<std::wstring> ofType = m_queries.stylesOfType(type);
+        styles.insert(styles.end(), ofType.begin(), ofType.end());
+    }
     if (styles.empty())
         return QString();
     StylePickerDialog dialog(styles, currentStyle, parent);

@@ -128,10 +128,15 @@ public:
     // of a style type, the current style pre-selected. They answer the
     // chosen id, or empty when the user cancels, nothing is offered or
     // there is no widget application. The attribute names the feature
-    // column the style is for; it does not narrow the list here.
+    // column the style is for: a roof material lists the materials of
+    // "Material/Roofing", a material group, a grading behaviour or a road's
+    // assembly the styles of that kind; any other column the class's own.
     virtual QString chooseStyle(ClassType classType, const QString& attribute, const QString& currentStyle,
                                 QWidget* parent) const;
     virtual QString chooseStyle(StyleType type, const QString& currentStyle, QWidget* parent) const;
+    // The styles of every type, in the order of the types.
+    virtual QString chooseStyle(const std::vector<StyleType>& types, const QString& currentStyle,
+                                QWidget* parent) const;
 
 protected:
     void uncacheStyles(const std::set<std::wstring>* styleIds) const;

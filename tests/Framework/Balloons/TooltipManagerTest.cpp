@@ -514,4 +514,19 @@ TEST_F(TooltipProximityTest, FramesRenderedOffScreenShowTheWindowsAtTheirPoints)
     EXPECT_FALSE(tip->isVisible());
 }
 
+TEST_F(TooltipProximityTest, AShotOfAnotherSizeLeavesTheWindowsOnScreenWhereTheyStand)
+{
+    manager->updatePOIs(800, 600);
+    QPointer<ToolTipUI> tip = manager->showTooltip(features[0], window, ToolTipUI::AppearanceHover);
+    ASSERT_TRUE(tip);
+    manager->RefreshToolTip(features[0]);
+    manager->updatePOIs(800, 600);
+    const QPoint placed = tip->pos();
+
+    // A screenshot at half the view's size, as the snapshot dialog takes one.
+    std::unique_ptr<kvon::IImage> shot = kvon::ImageUtil::CreateImage(400, 300, kvon::IImage::RGBA8);
+    manager->PostprocessFrame(*shot, 0.0);
+    EXPECT_EQ(tip->pos(), placed);
+}
+
 } // namespace

@@ -376,7 +376,7 @@ TEST_F(DesignViewConfigPanelTest, ContourColorPickersKeepTenRecentColoursAndNoPa
     auto callbacks = std::dynamic_pointer_cast<ColorPickerCallbacks>(picker->getCallbackHandler());
     ASSERT_TRUE(callbacks);
     EXPECT_TRUE(callbacks->getStyles().isNull());
-    EXPECT_TRUE(callbacks->useAlphaChannel());
+    EXPECT_TRUE(callbacks->showAlphaChannel);
     EXPECT_EQ(callbacks->mruListName(), "Mru.StylePreviewControl.ViewOptionsPanel.ContourLineColor");
 
     for (int i = 0; i < 12; ++i)

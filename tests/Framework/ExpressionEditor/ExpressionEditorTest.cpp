@@ -511,6 +511,10 @@ TEST_F(ExpressionLineEditTest, StyleButtonFollowsTheAttributeAndClassAtSet)
         {kvon::CityFeature::_RuleStyle().c_str(), 217, false},
         {kvon::CityFeature::_RuleStyle().c_str(), 200, false},
         {kvon::CityFeature::_RuleStyle().c_str(), 2002, false},
+        {L"RoofMaterial", 201, true},
+        {L"ManualGradingBehavior", 216, true},
+        {L"RuleGradingBehavior", 216, true},
+        {L"AssemblyStyle", 205, true},
         {L"Height", 201, false},
         {nullptr, 201, false},
     };

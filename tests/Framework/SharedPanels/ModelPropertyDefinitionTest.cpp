@@ -8,12 +8,15 @@
 #include <Framework/SharedPanels/UpdateModelPropertyOp.h>
 
 #include <Oriv_Application/FeatureOpCheckSequence.h>
+#include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Platform/Properties/Property.h>
 
 #include <common/TestSupport.h>
 #include <Oriv_CoreAPI/UndoType.h>
 
 #include <QCoreApplication>
+
+#include <set>
 
 using namespace doctest;
 using kvon::ModelPropertyDefinition;
@@ -236,4 +239,64 @@ TEST_F(ModelPropertyDefinitionTest, ARowThatMayNotBeEditedRunsNothing)
     EXPECT_TRUE(editable->editable()->getValue().asBool());
     EXPECT_EQ(height(buildings[0]), before);
     EXPECT_EQ(undoMessage(), "");
+}
+
+namespace {
+
+// The topology engine's view of one rebuild: the roads handed over, and a
+// junction it reports as touched.
+struct TopologyRecord : kvon::ITopologyUpdater {
+    explicit TopologyRecord(std::vector<kvon::ClassFeatureID>& added, kvon::ClassFeatureID touched)
+        : added(added), touched(touched)
+    {
+    }
+    void addFeature(const kvon::ClassFeatureID& id) override { added.push_back(id); }
+    std::set<kvon::ClassFeatureID> update() override { return {touched}; }
+    std::vector<kvon::ClassFeatureID>& added;
+    kvon::ClassFeatureID touched;
+};
+
+} // namespace
+
+TEST_F(ModelPropertyDefinitionTest, InTessalyModeARoadsEndColumnsRebuildItsJunctions)
+{
+    const std::vector<int64_t> roads = ids(L"Road");
+    ASSERT_FALSE(roads.empty());
+    const kvon::ClassID roadClass = db()->GetClassID(L"Road");
+    const kvon::ClassID levels = addLevelClass(L"Levels", 1);
+    ASSERT_TRUE(doc->FlushUndoStack());
+    std::vector<kvon::ClassFeatureID> added;
+    kvon::ITopologyUpdater::SetFactory([&](kvon::Database*, const kvon::BBox2d& extent) {
+        EXPECT_TRUE(extent.isValid());
+        return std::make_shared<TopologyRecord>(added, kvon::ClassFeatureID(levels, ids(L"Levels").front()));
+    });
+    const std::shared_ptr<void> unregister(nullptr, [](void*) { kvon::ITopologyUpdater::SetFactory({}); });
+    struct Case {
+        bool tessaly;
+        const char* column;
+        kvon::Dom value;
+        bool rebuilds;
+    };
+    const Case cases[] = {{true, "Lanes", kvon::Dom(3), true},
+                          {true, "Name", kvon::Dom(std::string("Main")), false},
+                          {false, "Lanes", kvon::Dom(4), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + (c.tessaly ? " in Tessaly mode" : ""));
+        ASSERT_TRUE(db()->SetMetaValue("TessalyMode", c.tessaly ? L"1" : L"0"));
+        added.clear();
+        auto def = definition({{L"Road", {roads.front()}}}, c.column);
+        FeatureSignalLog log(*doc);
+        EXPECT_TRUE(def->value()->setValue(c.value));
+        ASSERT_EQ(results, std::vector<kvon::FeatureOpResult>{kvon::FeatureOpResult::Success});
+        const size_t expected = c.rebuilds ? 2 : 1;
+        ASSERT_TRUE(oriv::test::waitFor([&] { return log.names.size() == expected; }));
+        QCoreApplication::processEvents();
+        if (c.rebuilds) {
+            EXPECT_EQ(added, std::vector<kvon::ClassFeatureID>{kvon::ClassFeatureID(roadClass, roads.front())});
+            EXPECT_EQ(log.count("FeaturesChanged(" + std::to_string(levels) + ")"), 1u) << "the touched junction";
+        } else {
+            EXPECT_TRUE(added.empty());
+        }
+        EXPECT_EQ(log.count("FeatureChanged(" + std::to_string(roadClass) + ","), 1u);
+    }
 }

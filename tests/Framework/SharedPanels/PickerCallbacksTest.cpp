@@ -189,7 +189,7 @@ TEST_F(PickerRowsTest, ColourDialogCancelKeepsTheValueAndAChoiceIsStoredWithItsA
     EXPECT_EQ(shown, QColor(255, 255, 255, 255)) << "an empty value opens on white";
 
     control->setValue(std::string("#80102030"));
-    colors->setUseAlphaChannel(true);
+    colors->showAlphaChannel = true;
     pickertest::answerColorDialog(QColor(1, 2, 3, 4), &shown);
     ASSERT_TRUE(colors->selectNewStyle(*control, out));
     EXPECT_EQ(shown, QColor(0x10, 0x20, 0x30, 0x80));
@@ -300,4 +300,11 @@ TEST_F(StyledRowsTest, AssetRowsListTheFirstCompatibleTypeThatHasStyles)
     EXPECT_EQ(listed(models), (List{"3D Model/Trees/Oak"}));
     StylePickerCallbacks allModels(Style::GetType(L"3D Model"), "Fence", "Style", nullptr, false);
     EXPECT_EQ(listed(allModels).size(), 2u);
+
+    // The first type's default folder ("Component") holds for the types after it.
+    manager->catalogues[L"Component"] = {L"Component/Two Lane Urban", L"Component/Rural/Wide"};
+    StylePickerCallbacks assemblies(
+        [] { return std::vector<StyleType>{Style::GetType(L"Component"), Style::GetType(L"Barrier")}; },
+        [] { return std::string("Fence"); }, "Style", nullptr, false);
+    EXPECT_EQ(listed(assemblies), (List{"Component/Two Lane Urban"}));
 }

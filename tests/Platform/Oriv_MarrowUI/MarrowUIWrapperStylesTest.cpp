@@ -115,7 +115,30 @@ TEST(MarrowUIWrapperStyles, ThePickerListsTheStylesOfTheTypeAndAnswersTheChoice)
               QStringLiteral("Bridge/Box"));
     EXPECT_EQ(listed, QStringList({"Bridge/Arch", "Bridge/Box"}));
     EXPECT_TRUE(preselected.isEmpty());
-    EXPECT_EQ(choose.shown, 2);
+
+    // Several types: the styles of each, in the order of the types.
+    EXPECT_EQ(styles.wrapper.chooseStyle(std::vector<StyleType>{StyleType(17), StyleType(15)},
+                                         QStringLiteral("Street/A"), nullptr),
+              QStringLiteral("Bridge/Box"));
+    EXPECT_EQ(listed, QStringList({"Bridge/Arch", "Bridge/Box", "Street/A", "Street/B"}));
+    EXPECT_EQ(preselected, QStringLiteral("Street/A"));
+
+    // A column holding another kind of style lists that kind: a roof
+    // material the materials right in "Material/Roofing".
+    styles.styles[11] = {L"Material/Roofing/Slate", L"Material/Walls/Brick", L"Material/Roofing/Old/Moss",
+                         L"Material/Roofing/Tile"};
+    styles.styles[22] = {L"Grading/Slopes/Gentle"};
+    EXPECT_EQ(styles.wrapper.chooseStyle(kvon::ClassType(kvon::ClassType_Building), QStringLiteral("RoofMaterial"),
+                                         QString(), nullptr),
+              QStringLiteral("Material/Roofing/Tile"));
+    EXPECT_EQ(listed, QStringList({"Material/Roofing/Slate", "Material/Roofing/Tile"}));
+    EXPECT_TRUE(styles.wrapper
+                    .chooseStyle(kvon::ClassType(kvon::ClassType_LandArea), QStringLiteral("ManualGradingBehavior"),
+                                 QString(), nullptr)
+                    .isEmpty())
+        << "one grading style: row 1 does not exist";
+    EXPECT_EQ(listed, QStringList({"Grading/Slopes/Gentle"}));
+    EXPECT_EQ(choose.shown, 5);
 }
 
 TEST(MarrowUIWrapperStyles, CancelledOrEmptyPickersAnswerNothing)

@@ -31,6 +31,7 @@
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 #include <Studio/CanvasUI/HUDGizmo.h>
 
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -45,12 +46,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -263,6 +265,19 @@ std::vector<oriv::e2e::Step> marksSteps()
                  return false;
              const QSize size = QImageReader(path).size();
              flow.note(QStringLiteral("snapshot %1 %2x%3").arg(QFileInfo(path).fileName()).arg(size.width()).arg(size.height()));
+             // The usage record of the shot: its size and the bytes written.
+             for (const kvon::Analytics::Waypoint& waypoint : kvon::Analytics::RecordedWaypoints()) {
+                 if (waypoint.name() != L"Pravo.Screenshot" || waypoint.state() != L"Pravo.Screenshot_State")
+                     continue;
+                 const auto number = [&waypoint](const wchar_t* key) -> long long {
+                     const kvon::Analytics::Waypoint::Value* value = waypoint.attribute(key);
+                     return value && std::holds_alternative<int64_t>(*value) ? std::get<int64_t>(*value) : -1;
+                 };
+                 flow.note(QStringLiteral("waypoint %1x%2 %3")
+                               .arg(number(L"Pravo.ShotPixelsX"))
+                               .arg(number(L"Pravo.ShotPixelsY"))
+                               .arg(number(L"Pravo.ShotFileSize") == QFileInfo(path).size() ? "size" : "no size"));
+             }
              return true;
          }},
     };
