@@ -14,6 +14,7 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QDir>
 #include <QSettings>
 #include <QString>
 
@@ -94,6 +95,26 @@ std::unique_ptr<DesignGeometryFeaturizerBase> RoadDrawToolBase::createFeaturizer
             road->setDefaultDesignSpeed(speed);
     }
     return road;
+}
+
+std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator> RoadDrawToolBase::createFeaturePropertyConfigurator() const
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QString resources = QDir::fromNativeSeparators(app ? app->GetResourceDataPath() : QString());
+    if (!resources.isEmpty() && !resources.endsWith(QLatin1Char('/')))
+        resources += QLatin1Char('/');
+    auto configurator =
+        std::make_shared<DesignGeometry::FeaturePropertyConfigurator>(resources.toStdWString(), L"roads.config");
+    const auto text = [](const char* value) { return Dom(std::string(value)); };
+    configurator->addDom("_totalLength", text("On"));
+    configurator->addDom("_gripPoint", text("Off"));
+    configurator->addDom("_aValue", text("Off"));
+    configurator->addDom("_midMarkupPt", text("Off"));
+    configurator->addDom("_typeOfClueAtStartDom", text("Off"));
+    configurator->addDom("_typeOfClueAtEndDom", text("Off"));
+    if (isElementBasedLayout())
+        configurator->addDom("_piGrip", text("Off"));
+    return configurator;
 }
 
 void RoadDrawToolBase::setFeaturizerOverrideStyle(const std::wstring& style, const Dom& assemblyReferences)
