@@ -1,5 +1,6 @@
 #include "RoadDrawToolBase.h"
 
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
 
@@ -143,6 +144,8 @@ void RoadDrawToolBase::setup()
 
 void RoadDrawToolBase::teardown()
 {
+    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+        context->deactivateRoadModel(true);
     signals::disconnect_all(connections, false);
     if (m_controller) {
         m_creationCurve = m_controller->defaultCurveValues();
@@ -157,6 +160,14 @@ void RoadDrawToolBase::teardown()
     }
     DesignGeometryDrawToolBase::teardown();
     writeUseElementBasedLayout(roadDrawToolUserSettings(), elementBasedLayout);
+}
+
+void RoadDrawToolBase::unhighlightFeature()
+{
+    if (hasHighlightedFeature())
+        if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+            context->deactivateRoadModel(true);
+    DesignGeometryDrawToolBase::unhighlightFeature();
 }
 
 void RoadDrawToolBase::logWendleData() const

@@ -38,7 +38,9 @@ protected:
     RoadDrawToolBase(std::shared_ptr<DrawToolSettings> settings, QObject* parent);
 
     void setup() override;
+    // Also gives up the context's active road: the next road starts fresh.
     void teardown() override;
+    void unhighlightFeature() override;
     // A road featurizer on the tool's database; null without database.
     std::unique_ptr<DesignGeometryFeaturizerBase> createFeaturizer() const override;
     // "roads.config" with the road tools' fixed switches: the total length

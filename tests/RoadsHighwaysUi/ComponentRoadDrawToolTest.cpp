@@ -4,6 +4,7 @@
 
 #include "RoadsPluginStudioFixture.h"
 
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -306,3 +307,29 @@ TEST_F(ComponentRoadDrawToolTest, ARoadDrawnOnAtEitherEndKeepsItsStationsAndItsZ
 }
 
 } // namespace
+
+// A road tool that is torn down gives up the context's active road, the one
+// it has just drawn included: the next road starts fresh and no later edit
+// goes to that one by mistake.
+TEST_F(ComponentRoadDrawToolTest, TearingTheToolDownGivesUpTheActiveRoad)
+{
+    auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+    ASSERT_NE(view, nullptr);
+    const kvon::Vec3d middle(500150, 5500100, 0);
+    view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
+    kvon::DrawToolBase* tool = make("Component", "");
+    activate(tool);
+    draw(tool, {kvon::Vec3d(500100, 5500100, 0), kvon::Vec3d(500150, 5500100, 0), kvon::Vec3d(500200, 5500140, 0)});
+    const kvon::ClassFeatureID road = selectedRoad();
+    ASSERT_TRUE(road.isValid());
+    auto* context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+    ASSERT_NE(context, nullptr);
+    kvon::Database* db = app->ActiveDocument()->Model()->Db();
+    ASSERT_TRUE(context->activateRoadModel(db, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, road), false));
+    // As a tool pushed over it does: the road tool is suspended and torn down.
+    tool->setSuspended(true);
+    EXPECT_FALSE(kvon::AppLayer::InteractionContext::ActiveRoadModel().lock());
+    EXPECT_TRUE(selectedRoad().isValid()) << "the road stays selected";
+    tool->setSuspended(false);
+    deactivate(tool);
+}
