@@ -19,6 +19,9 @@
 #include <QSettings>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace kvon {
 
 namespace {
@@ -96,6 +99,23 @@ std::unique_ptr<DesignGeometryFeaturizerBase> RoadDrawToolBase::createFeaturizer
             road->setDefaultDesignSpeed(speed);
     }
     return road;
+}
+
+std::unique_ptr<DesignGeometry::IDesignGeometryStateConfigurator> RoadDrawToolBase::createConfigurator() const
+{
+    auto configurator = std::make_unique<DesignGeometry::DesignGeometryStateConfigurator>();
+    // Numbers and flags as the core's layout actions; the core offers those
+    // it has, in this order.
+    const std::vector<std::pair<int, bool>> actions =
+        isElementBasedLayout()
+            ? std::vector<std::pair<int, bool>>{{7, false}, {1, true}, {6, false}, {3, false}, {0, false}}
+            : std::vector<std::pair<int, bool>>{{9, false}, {8, false}};
+    if (isElementBasedLayout())
+        configurator->setElementTransitionRule(3);
+    for (const auto& [action, startWith] : actions)
+        configurator->addAction(static_cast<DesignGeometryLayoutAction>(action), startWith);
+    configurator->setCheckArcLessThan180(true);
+    return configurator;
 }
 
 std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator> RoadDrawToolBase::createFeaturePropertyConfigurator() const

@@ -43,6 +43,9 @@ protected:
     void unhighlightFeature() override;
     // A road featurizer on the tool's database; null without database.
     std::unique_ptr<DesignGeometryFeaturizerBase> createFeaturizer() const override;
+    // The layout actions the core offers, in order: by elements (starting
+    // with the three-point curve) or by PIs.
+    std::unique_ptr<DesignGeometry::IDesignGeometryStateConfigurator> createConfigurator() const override;
     // "roads.config" with the road tools' fixed switches: the total length
     // on; grip point, a-value, mid markup point and the end clues off; the
     // PI grips off when laying out by elements.

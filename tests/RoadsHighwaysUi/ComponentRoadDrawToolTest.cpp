@@ -15,6 +15,7 @@
 #include <Studio/StudioView.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
@@ -306,8 +307,6 @@ TEST_F(ComponentRoadDrawToolTest, ARoadDrawnOnAtEitherEndKeepsItsStationsAndItsZ
     EXPECT_NEAR(components.roadEnd(), prepended.endStation(), 1e-9);
 }
 
-} // namespace
-
 // A road tool that is torn down gives up the context's active road, the one
 // it has just drawn included: the next road starts fresh and no later edit
 // goes to that one by mistake.
@@ -333,3 +332,24 @@ TEST_F(ComponentRoadDrawToolTest, TearingTheToolDownGivesUpTheActiveRoad)
     tool->setSuspended(false);
     deactivate(tool);
 }
+
+// The creation method decides the layout action the drawing starts with:
+// the three-point curve by elements, tangents by PIs, also when switched back.
+TEST_F(ComponentRoadDrawToolTest, TheLayoutModeChoosesTheActionTheDrawingStartsWith)
+{
+    using Action = kvon::DesignGeometryLayoutAction;
+    kvon::DrawToolBase* tool = make("Component", "");
+    activate(tool);
+    const auto controller = static_cast<kvon::DesignGeometryDrawToolBase*>(tool)->getDrawToolController();
+    ASSERT_TRUE(controller);
+    ASSERT_FALSE(roadsplugintest::roadToolIsElementBased(tool));
+    EXPECT_EQ(controller->getCurrentElementAction(), Action::TangentsByPIs);
+    roadsplugintest::roadToolUseElementBased(tool, true);
+    EXPECT_EQ(controller->getActions(), (std::vector<Action>{Action::ThreePointCurve, Action::TangentsByPIs}));
+    EXPECT_EQ(controller->getCurrentElementAction(), Action::ThreePointCurve);
+    roadsplugintest::roadToolUseElementBased(tool, false);
+    EXPECT_EQ(controller->getCurrentElementAction(), Action::TangentsByPIs);
+    deactivate(tool);
+}
+
+} // namespace
