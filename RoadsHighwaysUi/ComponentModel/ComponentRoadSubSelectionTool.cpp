@@ -17,6 +17,7 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/FeaturePropertySystem/Annotation/AnnoEditingController.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/Policies/AssetHighlightPolicy.h>
 #include <Framework/Tools/DrawTools/StationTrackerGizmo.h>
 #include <Framework/Widgets/BrivoView.h>
@@ -231,8 +232,23 @@ void ComponentRoadSubSelectionTool::becameActive()
 {
     DrawToolBase::becameActive();
     if (ComponentModel::RoadSubSelectionController* controller = getController())
-        controller->initializeFromActiveRoadModel();
+        m_extentValid = controller->initializeFromActiveRoadModel();
     onSubSelectionChanged();
+    // Design-geometry UI left by an earlier edit shows again without its
+    // grip selection (or with its stationing rebuilt for every view).
+    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+        for (const auto& manager : context->GetUiComponentManagers()) {
+            if (!manager)
+                continue;
+            if (FeatureToggles::isEnabled<FeatureToggles::CDG>(0)) {
+                auto overrides = std::make_shared<DesignGeometry::FeaturePropertyUiHandlerMgr::Overrides>();
+                (*overrides)["_viewDirection"] = Dom(std::string());
+                manager->refreshContainers(overrides);
+            } else {
+                manager->synchronize(std::vector<Dom>{Dom(std::string())});
+                manager->showAll();
+            }
+        }
     if (KvonApplication* app = KvonApplication::Instance()) {
         disconnect(m_closingConnection);
         disconnect(m_unitsConnection);

@@ -242,20 +242,25 @@ bool ComponentToolManager::registerConvertToComponentRoadAction()
 
 void ComponentToolManager::unRegisterActions()
 {
-    StudioApp* app = StudioApp::Instance();
-    if (!app)
-        return;
-    ActionManager& actions = app->GetActionManager();
     for (const QString* id :
          {&RoadComponentActions::EditRoadComponents, &RoadComponentActions::AddToLibrary,
           &RoadComponentActions::PlaceRoadComponents, &RoadComponentActions::ReplaceAssembly,
           &RoadComponentActions::SplitComponent, &RoadComponentActions::PlaceRoadDecorations,
           &RoadComponentActions::SplitRoadDecorations, &RoadComponentActions::ConvertToComponentRoad})
-        if (QAction* action = actions.FindActionByObjectName(*id)) {
-            actions.UnregisterAction(action);
-            // The action was made for this registration; the next load makes its own.
-            action->deleteLater();
-        }
+        unregisterToolAction(*id);
+}
+
+void ComponentToolManager::unregisterToolAction(const QString& objectName)
+{
+    StudioApp* app = StudioApp::Instance();
+    if (!app)
+        return;
+    ActionManager& actions = app->GetActionManager();
+    if (QAction* action = actions.FindActionByObjectName(objectName)) {
+        actions.UnregisterAction(action);
+        // The action was made for this registration; the next load makes its own.
+        action->deleteLater();
+    }
 }
 
 void ComponentToolManager::onUpdateToolActionStatus(QAction* action)

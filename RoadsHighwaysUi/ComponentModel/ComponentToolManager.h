@@ -49,6 +49,9 @@ public:
     virtual bool registerDecorationSplitToolAction();
     virtual bool registerConvertToComponentRoadAction();
     static void unRegisterActions();
+    // Unregisters (and lets go of) the registered action of that object name;
+    // nothing when there is none.
+    static void unregisterToolAction(const QString& objectName);
 
     void onInitiateComponentPlaceTool(QAction* action);
     void onInitiateComponentSaveAssemblyTool(QAction* action);

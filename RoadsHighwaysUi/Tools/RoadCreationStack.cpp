@@ -224,6 +224,11 @@ void RoadCreationStack::onActiveToolChanged()
             [weakTool] { return weakTool ? weakTool->getDrawToolController() : nullptr; },
             settings ? settings->defaultProps() : Dom(), int(uiplatform::service::UIPlatform::GetUnitCulture()),
             rcsIsRamp(*tool));
+        // The style row shows (and the picker preselects) what the tool draws
+        // with: its most recent assembly or default, not only the settings'.
+        if (const std::wstring style = tool->DrawStyle(); !style.empty())
+            m_viewModel->setPropertyValue(RoadCreationViewModel::Style,
+                                          Dom(QString::fromStdWString(style).toUtf8().toStdString()));
         // Function and speed lock once the road has its first point.
         QObject::connect(tool, &DesignGeometryDrawToolBase::actionStarted, m_context.get(), [this] {
             if (m_viewModel)

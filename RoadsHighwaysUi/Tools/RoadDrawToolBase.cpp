@@ -1,5 +1,6 @@
 #include "RoadDrawToolBase.h"
 
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
 
@@ -14,8 +15,12 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QDir>
 #include <QSettings>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
@@ -96,6 +101,43 @@ std::unique_ptr<DesignGeometryFeaturizerBase> RoadDrawToolBase::createFeaturizer
     return road;
 }
 
+std::unique_ptr<DesignGeometry::IDesignGeometryStateConfigurator> RoadDrawToolBase::createConfigurator() const
+{
+    auto configurator = std::make_unique<DesignGeometry::DesignGeometryStateConfigurator>();
+    // Numbers and flags as the core's layout actions; the core offers those
+    // it has, in this order.
+    const std::vector<std::pair<int, bool>> actions =
+        isElementBasedLayout()
+            ? std::vector<std::pair<int, bool>>{{7, false}, {1, true}, {6, false}, {3, false}, {0, false}}
+            : std::vector<std::pair<int, bool>>{{9, false}, {8, false}};
+    if (isElementBasedLayout())
+        configurator->setElementTransitionRule(3);
+    for (const auto& [action, startWith] : actions)
+        configurator->addAction(static_cast<DesignGeometryLayoutAction>(action), startWith);
+    configurator->setCheckArcLessThan180(true);
+    return configurator;
+}
+
+std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator> RoadDrawToolBase::createFeaturePropertyConfigurator() const
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QString resources = QDir::fromNativeSeparators(app ? app->GetResourceDataPath() : QString());
+    if (!resources.isEmpty() && !resources.endsWith(QLatin1Char('/')))
+        resources += QLatin1Char('/');
+    auto configurator =
+        std::make_shared<DesignGeometry::FeaturePropertyConfigurator>(resources.toStdWString(), L"roads.config");
+    const auto text = [](const char* value) { return Dom(std::string(value)); };
+    configurator->addDom("_totalLength", text("On"));
+    configurator->addDom("_gripPoint", text("Off"));
+    configurator->addDom("_aValue", text("Off"));
+    configurator->addDom("_midMarkupPt", text("Off"));
+    configurator->addDom("_typeOfClueAtStartDom", text("Off"));
+    configurator->addDom("_typeOfClueAtEndDom", text("Off"));
+    if (isElementBasedLayout())
+        configurator->addDom("_piGrip", text("Off"));
+    return configurator;
+}
+
 void RoadDrawToolBase::setFeaturizerOverrideStyle(const std::wstring& style, const Dom& assemblyReferences)
 {
     auto* featurizer = m_controller ? dynamic_cast<RoadAlignmentFeaturizer*>(m_controller->featurizer()) : nullptr;
@@ -122,6 +164,8 @@ void RoadDrawToolBase::setup()
 
 void RoadDrawToolBase::teardown()
 {
+    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+        context->deactivateRoadModel(true);
     signals::disconnect_all(connections, false);
     if (m_controller) {
         m_creationCurve = m_controller->defaultCurveValues();
@@ -136,6 +180,14 @@ void RoadDrawToolBase::teardown()
     }
     DesignGeometryDrawToolBase::teardown();
     writeUseElementBasedLayout(roadDrawToolUserSettings(), elementBasedLayout);
+}
+
+void RoadDrawToolBase::unhighlightFeature()
+{
+    if (hasHighlightedFeature())
+        if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+            context->deactivateRoadModel(true);
+    DesignGeometryDrawToolBase::unhighlightFeature();
 }
 
 void RoadDrawToolBase::logWendleData() const

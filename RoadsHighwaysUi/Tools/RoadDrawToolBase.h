@@ -38,9 +38,18 @@ protected:
     RoadDrawToolBase(std::shared_ptr<DrawToolSettings> settings, QObject* parent);
 
     void setup() override;
+    // Also gives up the context's active road: the next road starts fresh.
     void teardown() override;
+    void unhighlightFeature() override;
     // A road featurizer on the tool's database; null without database.
     std::unique_ptr<DesignGeometryFeaturizerBase> createFeaturizer() const override;
+    // The layout actions the core offers, in order: by elements (starting
+    // with the three-point curve) or by PIs.
+    std::unique_ptr<DesignGeometry::IDesignGeometryStateConfigurator> createConfigurator() const override;
+    // "roads.config" with the road tools' fixed switches: the total length
+    // on; grip point, a-value, mid markup point and the end clues off; the
+    // PI grips off when laying out by elements.
+    std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator> createFeaturePropertyConfigurator() const override;
     // The style (and, for a component road, the assembly's references) the
     // next committed road takes; nothing without a road featurizer.
     void setFeaturizerOverrideStyle(const std::wstring& style, const Dom& assemblyReferences = Dom());

@@ -4,6 +4,7 @@
 
 #include "RoadsPluginStudioFixture.h"
 
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -14,6 +15,7 @@
 #include <Studio/StudioView.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
@@ -303,6 +305,51 @@ TEST_F(ComponentRoadDrawToolTest, ARoadDrawnOnAtEitherEndKeepsItsStationsAndItsZ
     ASSERT_EQ(components.zones().size(), 1u);
     EXPECT_NEAR(components.roadStart(), prepended.startStation(), 1e-9);
     EXPECT_NEAR(components.roadEnd(), prepended.endStation(), 1e-9);
+}
+
+// A road tool that is torn down gives up the context's active road, the one
+// it has just drawn included: the next road starts fresh and no later edit
+// goes to that one by mistake.
+TEST_F(ComponentRoadDrawToolTest, TearingTheToolDownGivesUpTheActiveRoad)
+{
+    auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+    ASSERT_NE(view, nullptr);
+    const kvon::Vec3d middle(500150, 5500100, 0);
+    view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
+    kvon::DrawToolBase* tool = make("Component", "");
+    activate(tool);
+    draw(tool, {kvon::Vec3d(500100, 5500100, 0), kvon::Vec3d(500150, 5500100, 0), kvon::Vec3d(500200, 5500140, 0)});
+    const kvon::ClassFeatureID road = selectedRoad();
+    ASSERT_TRUE(road.isValid());
+    auto* context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+    ASSERT_NE(context, nullptr);
+    kvon::Database* db = app->ActiveDocument()->Model()->Db();
+    ASSERT_TRUE(context->activateRoadModel(db, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, road), false));
+    // As a tool pushed over it does: the road tool is suspended and torn down.
+    tool->setSuspended(true);
+    EXPECT_FALSE(kvon::AppLayer::InteractionContext::ActiveRoadModel().lock());
+    EXPECT_TRUE(selectedRoad().isValid()) << "the road stays selected";
+    tool->setSuspended(false);
+    deactivate(tool);
+}
+
+// The creation method decides the layout action the drawing starts with:
+// the three-point curve by elements, tangents by PIs, also when switched back.
+TEST_F(ComponentRoadDrawToolTest, TheLayoutModeChoosesTheActionTheDrawingStartsWith)
+{
+    using Action = kvon::DesignGeometryLayoutAction;
+    kvon::DrawToolBase* tool = make("Component", "");
+    activate(tool);
+    const auto controller = static_cast<kvon::DesignGeometryDrawToolBase*>(tool)->getDrawToolController();
+    ASSERT_TRUE(controller);
+    ASSERT_FALSE(roadsplugintest::roadToolIsElementBased(tool));
+    EXPECT_EQ(controller->getCurrentElementAction(), Action::TangentsByPIs);
+    roadsplugintest::roadToolUseElementBased(tool, true);
+    EXPECT_EQ(controller->getActions(), (std::vector<Action>{Action::ThreePointCurve, Action::TangentsByPIs}));
+    EXPECT_EQ(controller->getCurrentElementAction(), Action::ThreePointCurve);
+    roadsplugintest::roadToolUseElementBased(tool, false);
+    EXPECT_EQ(controller->getCurrentElementAction(), Action::TangentsByPIs);
+    deactivate(tool);
 }
 
 } // namespace

@@ -148,6 +148,8 @@ TEST_F(RoadCreationPanelTest, TheStandardsGiveTheRowsRefuseASpeedOutsideThemAndA
     ASSERT_NE(assembly, nullptr);
     auto* link = assembly->findChild<QPushButton*>(QStringLiteral("m_pushButtonLeft"));
     ASSERT_NE(link, nullptr);
+    // The row names the assembly the tool draws with from the start.
+    EXPECT_EQ(link->text().trimmed(), QStringLiteral("Two Lane Urban"));
     QTest::mouseClick(link, Qt::LeftButton);
     kvon::KvonDocument* doc = app->ActiveDocument();
     for (const char* style : {"Component/Four Lane Divided", "Component/Two Lane Rural"}) {

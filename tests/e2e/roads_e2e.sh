@@ -6,7 +6,7 @@
 # profile on its ground), drags its middle
 # PI with the edit tool and undoes it, drags it 20 m east by its box's move
 # triad and undoes that, draws a component road of the panel's
-# assembly and inserts a barrier with the place tool and undoes that, moves
+# assembly (the panel first naming the tool's own) and inserts a barrier with the place tool and undoes that, moves
 # the component road as the design road and undoes that, then
 # closes the model and opens it again. The script checks the notes, the
 # screenshot's file, the model file after the run (both roads kept, the
@@ -24,7 +24,7 @@ mkdir -p "$WORK/models"
 MODEL="$WORK/models/RoadsModel.sqlite"
 e2e_run ROADS "did not finish the roads flow"
 grep -E '^(model|panel|row|profile|road|component|drag|references|shot|reopened) ' "$OUT/status.txt"
-for step in "model made with AASHTO_Metric_2011" "panel speed" "panel assembly" "row drawn" "profile PVIs" "row edited" \
+for step in "model made with AASHTO_Metric_2011" "panel speed" "panel names" "panel assembly" "row drawn" "profile PVIs" "row edited" \
             "row undone" "road moved" "road move undone" "references drawn" "references inserted" "references undone" \
             "component road moved" "component road move undone" "reopened"; do
   grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"

@@ -363,8 +363,10 @@ void DrawToolController::setConfigurator(std::unique_ptr<IDesignGeometryStateCon
             start = action;
     }
     if (offered.empty()) {
+        // As without a configurator: every action, the first current (a
+        // layout switched back must not keep the other layout's action).
         KVON_LOG(Log::Warning, L"The draw configurator offers no layout action this controller has");
-        return;
+        offered = {DesignGeometryLayoutAction::TangentsByPIs, DesignGeometryLayoutAction::ThreePointCurve};
     }
     m_actions = std::move(offered);
     setCurrentElementAction(start.value_or(m_actions.front()));

@@ -83,7 +83,8 @@ public:
 
     // Limits the actions to those the configurator lists that this
     // controller has, in its order, and makes its flagged one current (else
-    // the first). A configurator that lists none of them changes nothing.
+    // the first). A configurator that lists none of them gives every action
+    // with the first current, as no configurator does.
     void setConfigurator(std::unique_ptr<IDesignGeometryStateConfigurator> configurator);
     const IDesignGeometryStateConfigurator* configurator() const { return m_configurator.get(); }
 

@@ -2,6 +2,8 @@
 
 #include "ComponentIntersectionSubSelectionTool.h"
 
+#include <RoadsHighwaysUi/ComponentModel/ComponentToolManager.h>
+
 #include <Framework/ActionManager.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/ToolManager.h>
@@ -86,14 +88,7 @@ bool ComponentIntersectionToolManager::registerComponentIntersectionToolAction()
 
 void ComponentIntersectionToolManager::unRegisterActions()
 {
-    StudioApp* app = StudioApp::Instance();
-    if (!app)
-        return;
-    ActionManager& actions = app->GetActionManager();
-    if (QAction* action = actions.FindActionByObjectName(QString::fromLatin1(kIntersectionActionId))) {
-        actions.UnregisterAction(action);
-        action->deleteLater();
-    }
+    ComponentToolManager::unregisterToolAction(QString::fromLatin1(kIntersectionActionId));
 }
 
 void ComponentIntersectionToolManager::onComponentIntersectionSubSelectionChanged()

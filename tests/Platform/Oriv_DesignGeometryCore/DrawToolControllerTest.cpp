@@ -282,7 +282,7 @@ TEST(DrawToolController, ConfiguratorChoosesTheActionsOffered)
         {"none flagged starts with the first", {{0, false}, {1, false}},
          {Action::TangentsByPIs, Action::ThreePointCurve}, Action::TangentsByPIs},
         {"only PIs", {{0, false}}, {Action::TangentsByPIs}, Action::TangentsByPIs},
-        {"none this controller has changes nothing", {{9, false}, {8, true}},
+        {"none this controller has gives every action", {{9, false}, {8, true}},
          {Action::TangentsByPIs, Action::ThreePointCurve}, Action::TangentsByPIs},
     };
     RoadModel model;
@@ -305,6 +305,20 @@ TEST(DrawToolController, ConfiguratorChoosesTheActionsOffered)
             std::find(c.offered.begin(), c.offered.end(), Action::ThreePointCurve) != c.offered.end();
         EXPECT_EQ(controller.setCurrentElementAction(Action::ThreePointCurve), threePoint);
     }
+    // Switched from element based to a configurator with none of its actions
+    // (by PIs): the element layout's three-point curve does not stay current.
+    DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(model.db.get()));
+    auto byElements = std::make_unique<DesignGeometry::DesignGeometryStateConfigurator>();
+    for (const auto& [action, flag] : cases[0].added)
+        byElements->addAction(static_cast<Action>(action), flag);
+    controller.setConfigurator(std::move(byElements));
+    ASSERT_EQ(controller.getCurrentElementAction(), Action::ThreePointCurve);
+    auto byPIs = std::make_unique<DesignGeometry::DesignGeometryStateConfigurator>();
+    byPIs->addAction(static_cast<Action>(9), false);
+    byPIs->addAction(static_cast<Action>(8), false);
+    controller.setConfigurator(std::move(byPIs));
+    EXPECT_EQ(controller.getActions(), (std::vector<Action>{Action::TangentsByPIs, Action::ThreePointCurve}));
+    EXPECT_EQ(controller.getCurrentElementAction(), Action::TangentsByPIs);
 }
 
 TEST(DrawToolController, ConstraintsWrittenAsTheMarkupOfADefinition)

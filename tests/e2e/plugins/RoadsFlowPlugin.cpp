@@ -698,18 +698,40 @@ Step roadsPanelSpeed(const QString& speed)
             }};
 }
 
-// The assembly row's link opens the content browser beside the stack.
-bool roadsOpenAssemblyPicker()
+// The link of the panel's assembly row, or null.
+QPushButton* roadsAssemblyLink()
 {
     auto* stack = kvon::uiplatform::stack::Stack::Instance();
     QWidget* column = stack ? stack->getQWidget() : nullptr;
     if (!column || !roadsDrawTool())
-        return false;
+        return nullptr;
     kvon::LinkImageQWidget* assembly = nullptr;
     for (QWidget* child : column->findChildren<QWidget*>())
         if (auto* found = dynamic_cast<kvon::LinkImageQWidget*>(child); found && found->isVisibleTo(column))
             assembly = found;
-    auto* link = assembly ? assembly->findChild<QPushButton*>(QStringLiteral("m_pushButtonLeft")) : nullptr;
+    return assembly ? assembly->findChild<QPushButton*>(QStringLiteral("m_pushButtonLeft")) : nullptr;
+}
+
+// Before anything is picked the row names the assembly the tool draws with.
+bool roadsAssemblyNamed()
+{
+    QPushButton* link = roadsAssemblyLink();
+    kvon::DrawToolBase* tool = roadsDrawTool();
+    if (!link || !tool || tool->DrawStyle().empty())
+        return false;
+    const QString style = QString::fromStdWString(tool->DrawStyle());
+    const QString name = style.section(QLatin1Char('/'), -1);
+    // Retried until the row is filled: the step's name says what was awaited.
+    if (link->text().trimmed() != name)
+        return false;
+    roadsFlow().note(QStringLiteral("panel names %1").arg(name));
+    return true;
+}
+
+// The assembly row's link opens the content browser beside the stack.
+bool roadsOpenAssemblyPicker()
+{
+    QPushButton* link = roadsAssemblyLink();
     if (!link)
         return false;
     QTest::mouseClick(link, Qt::LeftButton);
@@ -875,6 +897,7 @@ std::vector<Step> roadsSteps()
 
     // A component road of the panel's assembly and a barrier inserted on it.
     steps.push_back(roadsStartTool("Component Road", "kvon::ComponentRoadDrawTool"));
+    steps.push_back({QStringLiteral("the panel's assembly row names the tool's"), &roadsAssemblyNamed});
     steps.push_back({QStringLiteral("the panel's assembly link"), &roadsOpenAssemblyPicker});
     steps.push_back({QStringLiteral("the assembly clicked in the content browser"), &roadsChooseAssembly});
     steps.push_back({QStringLiteral("the tool's assembly"), &roadsAssemblyChosen});
