@@ -110,7 +110,11 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     };
 
     QWidget* settingsBox = page("toolBoxPage1", tr("Settings"));
-    auto* form = new QFormLayout(settingsBox);
+    // The rows keep their heights at the top; the page's spare height stays below them.
+    auto* settingsLayout = new QVBoxLayout(settingsBox);
+    auto* form = new QFormLayout;
+    settingsLayout->addLayout(form);
+    settingsLayout->addStretch();
     m_name = new QLineEdit(settingsBox);
     m_name->setObjectName(QStringLiteral("lineEditCityName"));
     m_name->setMaxLength(128);
