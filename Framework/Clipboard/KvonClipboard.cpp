@@ -373,6 +373,9 @@ void KvonClipboard::onPlaceOnPosition(const Vec2d& insertPt, const QString& csco
         // Nothing went in: no undo step under the paste's name.
         clipboardShowWarning(tr("No features were pasted."));
     } else {
+        // Copies of a unit's members form a unit of their own, in the same
+        // undo step as the paste.
+        TransportationUnitSupport::AssignUniqueTransportationUnitNames(model->Db(), inserted);
         if (undoredo)
             doc->UndoCheckpoint(m_duplicating ? QStringLiteral("Duplicate features") : QStringLiteral("Paste features"),
                                 UndoType_Default);
