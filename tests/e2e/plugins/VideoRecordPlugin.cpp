@@ -29,6 +29,7 @@
 
 #include <Framework/KvonDocument.h>
 #include <Framework/ProgressDialogEx.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Chronell/StoryboardQt.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Flarex/ICanvasCallback.h>
@@ -636,6 +637,13 @@ std::vector<Step> videoSteps()
                          VideoState& s = videoState();
                          s.movedByRecording =
                              (oriv::e2e::activeGC()->camera()->viewPoint().eye - s.beforeRecording.eye).length();
+                         // The usage report of the accepted export, with its picture size.
+                         for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
+                             if (w.name() == L"Pravo.VideoExport")
+                                 for (const kvon::Analytics::Waypoint::Attribute& a : w.attributes())
+                                     if (a.first == L"Pravo.VideoPixelsX")
+                                         videoFlow().note(QStringLiteral("value waypoint_x %1")
+                                                              .arg(std::get<int64_t>(a.second)));
                          return true;
                      }});
     if (videoShape().benchmark) {
