@@ -1437,6 +1437,29 @@ bool BrivoGraphicsContext::beginEdit(const std::vector<ObjectInfo>& objects, con
 
 void BrivoGraphicsContext::endEdit() {}
 
+std::vector<Vec3f> BrivoGraphicsContext::getEditScene(const std::vector<ObjectInfo>& objects, const LocalCS* cs) const
+{
+    std::set<ClassFeatureID> wanted;
+    for (const ObjectInfo& object : objects)
+        wanted.insert(object.classFeatureID());
+    std::vector<Vec3f> corners;
+    if (wanted.empty())
+        return corners;
+    for (const auto& entry : m_renderList->snapshot())
+        for (const auto& tree : entry->meshes) {
+            const SceneMesh& mesh = tree->mesh();
+            for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                if (!wanted.count(mesh.triangleObject(t).classFeatureID()))
+                    continue;
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3d world = mesh.position(mesh.indices[t * 3 + k]);
+                    corners.emplace_back(cs ? cs->world2LocalPoint(world) : world);
+                }
+            }
+        }
+    return corners;
+}
+
 void BrivoGraphicsContext::worldExtent(BBox<3, float>& box) const
 {
     const BBox3d drawn = m_renderList->bounds();
