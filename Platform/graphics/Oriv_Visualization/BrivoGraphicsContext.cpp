@@ -1413,26 +1413,11 @@ bool BrivoGraphicsContext::findElevationECEF(Vec<3, double>& point) const
 
 bool BrivoGraphicsContext::beginEdit(const std::vector<ObjectInfo>& objects, const LocalCS* cs, BBox<3, float>* box)
 {
-    std::set<ClassFeatureID> wanted;
-    for (const ObjectInfo& object : objects)
-        wanted.insert(object.classFeatureID());
-    bool drawn = false;
-    for (const auto& entry : m_renderList->snapshot())
-        for (const auto& tree : entry->meshes) {
-            const SceneMesh& mesh = tree->mesh();
-            for (size_t t = 0; t < mesh.triangleCount(); ++t) {
-                if (!wanted.count(mesh.triangleObject(t).classFeatureID()))
-                    continue;
-                drawn = true;
-                if (!box)
-                    break;
-                for (int k = 0; k < 3; ++k) {
-                    const Vec3d world = mesh.position(mesh.indices[t * 3 + k]);
-                    box->extend(Vec3f(cs ? cs->world2LocalPoint(world) : world));
-                }
-            }
-        }
-    return drawn;
+    const std::vector<Vec3f> corners = getEditScene(objects, cs);
+    if (box)
+        for (const Vec3f& corner : corners)
+            box->extend(corner);
+    return !corners.empty();
 }
 
 void BrivoGraphicsContext::endEdit() {}
