@@ -3,10 +3,10 @@
 #include "JsonClipboardPasteHandler.h"
 #include "VexoMimeData.h"
 
+#include <Framework/Common/EffectNames.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
-#include <Framework/Common/EffectNames.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/Placement/ClipboardPlacementTool.h>
@@ -91,8 +91,9 @@ struct KvonClipboard::Impl {
 
     // Preview of the copied features, made at copy time; null when none.
     std::shared_ptr<SceneGraph> ghostNode;
-    // The clipboard content of our own last copy, which the preview shows.
-    const QMimeData* ownMime = nullptr;
+    // The clipboard content of our own last copy, which the preview shows
+    // (the system clipboard owns and deletes it).
+    QPointer<QMimeData> ownMime;
     QPointer<ClipboardPlacementTool> placementTool;
     std::shared_ptr<Data> data;
     // The model the last schema check was made against.
@@ -118,7 +119,7 @@ KvonClipboard::~KvonClipboard()
 void KvonClipboard::onDataChanged()
 {
     // The notice of our own copy, which may come late, keeps its preview.
-    if (!m_clipboard || !m_impl->ownMime || m_clipboard->mimeData(QClipboard::Clipboard) != m_impl->ownMime) {
+    if (!m_clipboard || !m_impl->ownMime || m_clipboard->mimeData(QClipboard::Clipboard) != m_impl->ownMime.data()) {
         m_impl->ghostNode.reset();
         m_impl->ownMime = nullptr;
     }
