@@ -53,6 +53,7 @@
 #include <QTextStream>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -637,13 +638,20 @@ std::vector<Step> videoSteps()
                          VideoState& s = videoState();
                          s.movedByRecording =
                              (oriv::e2e::activeGC()->camera()->viewPoint().eye - s.beforeRecording.eye).length();
-                         // The usage report of the accepted export, with its picture size.
-                         for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
-                             if (w.name() == L"Pravo.VideoExport")
-                                 for (const kvon::Analytics::Waypoint::Attribute& a : w.attributes())
-                                     if (a.first == L"Pravo.VideoPixelsX")
-                                         videoFlow().note(QStringLiteral("value waypoint_x %1")
-                                                              .arg(std::get<int64_t>(a.second)));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the usage report"), [] {
+                         // Made once the recording has returned, after its message.
+                         const std::vector<kvon::Analytics::Waypoint> waypoints = kvon::Analytics::RecordedWaypoints();
+                         const auto report = std::find_if(waypoints.begin(), waypoints.end(), [](const auto& w) {
+                             return w.name() == L"Pravo.VideoExport";
+                         });
+                         if (report == waypoints.end())
+                             return false;
+                         for (const kvon::Analytics::Waypoint::Attribute& a : report->attributes())
+                             if (a.first == L"Pravo.VideoPixelsX")
+                                 videoFlow().note(
+                                     QStringLiteral("value waypoint_x %1").arg(std::get<int64_t>(a.second)));
                          return true;
                      }});
     if (videoShape().benchmark) {
