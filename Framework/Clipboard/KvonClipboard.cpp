@@ -3,6 +3,7 @@
 #include "JsonClipboardPasteHandler.h"
 #include "VexoMimeData.h"
 
+#include <Framework/Common/EffectNames.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -21,10 +22,15 @@
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Tunnel.h>
+#include <Oriv_Platform/Geo/Geocentric.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/ThreadCheck.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <UIPlatform/API/service/UILock.h>
 
 #include <QApplication>
@@ -83,6 +89,11 @@ struct KvonClipboard::Impl {
         QString path;
     };
 
+    // Preview of the copied features, made at copy time; null when none.
+    std::shared_ptr<SceneGraph> ghostNode;
+    // The clipboard content of our own last copy, which the preview shows
+    // (the system clipboard owns and deletes it).
+    QPointer<QMimeData> ownMime;
     QPointer<ClipboardPlacementTool> placementTool;
     std::shared_ptr<Data> data;
     // The model the last schema check was made against.
@@ -107,6 +118,11 @@ KvonClipboard::~KvonClipboard()
 
 void KvonClipboard::onDataChanged()
 {
+    // The notice of our own copy, which may come late, keeps its preview.
+    if (!m_clipboard || !m_impl->ownMime || m_clipboard->mimeData(QClipboard::Clipboard) != m_impl->ownMime.data()) {
+        m_impl->ghostNode.reset();
+        m_impl->ownMime = nullptr;
+    }
     m_impl->data.reset();
     m_schemaValidated = false;
     Q_EMIT dataChanged();
@@ -114,6 +130,8 @@ void KvonClipboard::onDataChanged()
 
 void KvonClipboard::clear()
 {
+    m_impl->ghostNode.reset();
+    m_impl->ownMime = nullptr;
     m_impl->data.reset();
     if (m_clipboard)
         m_clipboard->clear(QClipboard::Clipboard);
@@ -144,6 +162,7 @@ bool KvonClipboard::readData() const
         m_impl->data = data;
         return true;
     }
+    m_impl->ghostNode.reset();
     m_impl->data.reset();
     return false;
 }
@@ -240,10 +259,63 @@ void KvonClipboard::copySelection(Database* db, api::SelectionSet* selection, ap
         clear();
         return;
     }
-    if (m_clipboard)
+    if (m_clipboard) {
+        m_impl->ghostNode.reset();
+        m_impl->ownMime = mime;
         m_clipboard->setMimeData(mime, QClipboard::Clipboard);
-    else
+    } else {
         delete mime;
+    }
+}
+
+void KvonClipboard::createGhostViewNode(const api::SelectionSet* set)
+{
+    m_impl->ghostNode.reset();
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    const BrivoGraphicsContext* canvas = view ? view->GetGC() : nullptr;
+    const Database* db = set ? set->getDatabase() : nullptr;
+    if (!canvas || !db)
+        return;
+    std::vector<ClassFeatureID> ids;
+    set->queryClassFeatureIDs(-1, ids);
+    if (ids.empty())
+        return;
+    std::vector<ObjectInfo> objects;
+    objects.reserve(ids.size());
+    for (const ClassFeatureID& id : ids)
+        objects.emplace_back(id);
+
+    // The local frame at the middle of the copied extent, on the ground
+    // plane, as the placement tool's frame is made where it lands.
+    const Vec2d centre = set->queryExtent().center();
+    Vec3d origin(centre.x, centre.y, 0.0);
+    if (canvas->isGeocentric()) {
+        const std::shared_ptr<SRSCoordSys> system = db->GetCoordinateSystem();
+        const std::shared_ptr<SRSTransform> toLL = system ? SRSTransform::Create(system, SRSCoordSys::LL84()) : nullptr;
+        double x = centre.x, y = centre.y, z = 0.0;
+        if (!toLL || !toLL->TransformPoints(&x, &y, &z, 1))
+            return;
+        origin = Geocentric::FromGeodetic(x, y, 0.0);
+    }
+    LocalCSTransforms cs(db->GetCoordinateSystem(), canvas->isGeocentric());
+    cs.initialize(origin);
+    std::vector<Vec3f> corners = canvas->getEditScene(objects, &cs);
+    if (corners.empty())
+        return;
+    BBox<3, float> box;
+    for (const Vec3f& corner : corners)
+        box.extend(corner);
+    const Vec3f shift(-(box.min.x + box.max.x) / 2.0f, -(box.min.y + box.max.y) / 2.0f, -box.min.z);
+    for (Vec3f& corner : corners)
+        corner = corner + shift;
+    std::shared_ptr<Shape> shape = SimpleShapes::CreateTriangles(corners, Color(0xFF, 0xFF, 0xFF, 0xB3), 0);
+    if (!shape)
+        return;
+    shape->effectName = Effects::SolidColorEffect;
+    auto ghost = std::make_shared<SceneGraph>();
+    ghost->addShape(shape);
+    m_impl->ghostNode = ghost;
 }
 
 void KvonClipboard::onCopySelection()
@@ -256,6 +328,8 @@ void KvonClipboard::onCopySelection()
         return;
     api::InternalSelectionSet copySet(model->Db());
     copySelection(model->Db(), selection.get(), &copySet, model->GetStyleUIWrapper(), model);
+    if (!copySet.queryIsEmpty(-1) && m_impl->ownMime)
+        createGhostViewNode(&copySet);
 }
 
 void KvonClipboard::onCutSelection(bool undoredo)
@@ -304,7 +378,7 @@ void KvonClipboard::onPaste()
     ToolManager* tools = tool ? app->ActiveDocumentView()->GetToolManager() : nullptr;
     if (!tools || tools->CurrentTool() == tool)
         return;
-    tool->configure(m_impl->data->extent, m_impl->data->srsCode, nullptr);
+    tool->configure(m_impl->data->extent, m_impl->data->srsCode, m_impl->ghostNode);
     if (!m_impl->locked) {
         m_impl->uiLock.lock();
         m_impl->locked = true;
@@ -373,6 +447,9 @@ void KvonClipboard::onPlaceOnPosition(const Vec2d& insertPt, const QString& csco
         // Nothing went in: no undo step under the paste's name.
         clipboardShowWarning(tr("No features were pasted."));
     } else {
+        // Copies of a unit's members form a unit of their own, in the same
+        // undo step as the paste.
+        TransportationUnitSupport::AssignUniqueTransportationUnitNames(model->Db(), inserted);
         if (undoredo)
             doc->UndoCheckpoint(m_duplicating ? QStringLiteral("Duplicate features") : QStringLiteral("Paste features"),
                                 UndoType_Default);

@@ -93,6 +93,9 @@ private:
     bool validateSchemaClasses(const Database* target, const std::wstring& targetName);
     bool pastingAllowed(const api::CoreModel* target);
     ClipboardPlacementTool* getPlacementTool();
+    // The preview of the copied features, as the active view draws them:
+    // centred on their footprint and standing on its base at the origin.
+    void createGhostViewNode(const api::SelectionSet* set);
     // Takes the placement tool off the view and releases the UI.
     void endPlacing();
 

@@ -32,6 +32,8 @@ cat "$OUT/status.txt"
 
 placed='off <1.5 m, roof over ground kept, side kept, selected 1'
 grep -qx 'preview Ctrl+V under the pointer: shown' "$OUT/status.txt" || fail "Ctrl+V showed no preview under the pointer"
+grep -qx 'preview Ctrl+V of: the copied features' "$OUT/status.txt" || fail "the Ctrl+V preview is not the copied building: $(grep '^preview Ctrl+V of' "$OUT/status.txt")"
+grep -qx 'preview other of: the copied features' "$OUT/status.txt" || fail "the preview in the other model is not the copied building: $(grep '^preview other of' "$OUT/status.txt")"
 grep -qx "pasted Ctrl+V: $placed, drawn under the pointer 1, new guid 1, undo Paste features" "$OUT/status.txt" \
   || fail "Ctrl+V and Return did not store the building under the pointer on the ground"
 grep -qx 'Ctrl+Shift drag: duplicate placing, camera kept' "$OUT/status.txt" \

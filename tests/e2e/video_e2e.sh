@@ -37,6 +37,7 @@ value() { awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print }' "$2"; }
 frame() { value "$1" "$OUT/frames.txt"; }
 noted() { awk -v k="$1" '$1 == "value" && $2 == k { print $3 }' "$OUT/status.txt"; }
 [ "$(noted around)" = 360 ] || fail "a new orbit goes $(noted around) degrees round"
+[ "$(noted waypoint_x)" = "$width" ] || fail "the export reported a width of $(noted waypoint_x), not $width"
 [ "$(frame codec)" = h264 ] || fail "not H.264: $(frame codec)"
 [ "$(frame width)" = "$width" ] && [ "$(frame height)" = "$height" ] || fail "size $(frame width) x $(frame height)"
 [ "$(frame frames)" = "$frames" ] || fail "$(frame frames) frames decoded, not $frames"

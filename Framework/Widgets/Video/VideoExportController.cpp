@@ -2,16 +2,20 @@
 
 #include "VideoExportDialog.h"
 #include "VideoExporter.h"
+#include "SynchronizedOfflineRenderCallback.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/TimelineViewAdapter.h>
+#include <Framework/TooltipManager.h>
 #include <Framework/ProgressDialogEx.h>
 #include <Framework/Widgets/BrivoView.h>
 #include <Framework/Widgets/VideoExportChoices.h>
 
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Image/ImageUtil.h>
 #include <Oriv_Platform/Log.h>
@@ -280,6 +284,20 @@ bool VideoExportController::ExportVideoImpl(const VideoExporter::Encoder& encode
         if (KvonModel* model = app->GetActiveModel())
             model->FinishGeneration({});
 
+    // The proximity tooltips go into the frames as the user sees them; the
+    // mouse-over highlight under a pointer that does not move would not.
+    auto* documentView = qobject_cast<KvonView*>(view);
+    TooltipManager* tooltips =
+        documentView && documentView->proximityEnabled() ? view->getTooltipManager() : nullptr;
+    if (tooltips)
+        tooltips->beginOfflineMode();
+    if (const std::shared_ptr<api::HighlightingManager> highlighting =
+            documentView ? documentView->getHighlightingManager() : nullptr)
+        highlighting->clearMouseOver();
+    SynchronizedOfflineRenderCallback overlay(tooltips, gc);
+    const int overlayId =
+        gc->addOfflineRenderCallback([&overlay](IImage& frame, double time) { overlay.PostprocessFrame(frame, time); });
+
     // Only the view and its window: other windows (the progress window
     // among them) still lay themselves out.
     VideoExportController filter;
@@ -319,11 +337,14 @@ bool VideoExportController::ExportVideoImpl(const VideoExporter::Encoder& encode
                              tr("The video recording was cancelled."));
         }
     }
+    gc->removeOfflineRenderCallback(overlayId);
     if (window != view)
         window->removeEventFilter(&filter);
     view->removeEventFilter(&filter);
     BrivoView::unpauseAnimation();
     Cleanup();
+    if (tooltips)
+        tooltips->endOfflineMode();
     return result;
 }
 
@@ -351,8 +372,20 @@ void VideoExportController::ExportVideo(BrivoView* view, PlaybackAdapter& adapte
     const double start = dialog.isSetSection() ? dialog.getStartTime() : 0.0;
     const double end = dialog.isSetSection() ? dialog.getEndTime() : adapter.getDuration();
     s_recentVideoDir = QFileInfo(fileName).absolutePath();
+    QElapsedTimer generation;
+    generation.start();
     ExportVideoImpl(encoder, adapter, gc, view, width, height, dialog.getFrameRate(), fileName.toStdWString(), start,
                     end, true);
+
+    // Reported after every accepted dialog, whatever the recording gave.
+    Analytics::Waypoint waypoint(L"Pravo.VideoExport", L"Pravo.VideoExport_State");
+    waypoint.addAttribute(L"Pravo.VideoPixelsX", width);
+    waypoint.addAttribute(L"Pravo.VideoPixelsY", height);
+    waypoint.addAttribute(L"Pravo.Duration", end - start);
+    waypoint.addAttribute(L"Pravo.FPS", dialog.getFrameRate());
+    waypoint.addAttribute(L"Pravo.VideoGenerationTime", generation.elapsed() / 1000.0);
+    waypoint.addAttribute(L"Pravo.VideoFileSize", static_cast<long long>(QFileInfo(fileName).size()));
+    Analytics::WaypointReached(waypoint);
     if (parent)
         parent->setFocus();
 }

@@ -2,6 +2,8 @@
 
 #include <Framework/Widgets/VideoExportChoices.h>
 
+#include <Oriv_CoreAPI/Analytics.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -142,6 +144,8 @@ VideoExportDialog::VideoExportDialog(const std::vector<VideoExporter::Encoder>& 
     m_section->setObjectName(QStringLiteral("checkBoxSection"));
     m_sectionFromLabel = new QLabel(tr("from"), this);
     m_sectionToLabel = new QLabel(tr("to"), this);
+    m_sectionFromLabel->setObjectName(QStringLiteral("labelSectionFrom"));
+    m_sectionToLabel->setObjectName(QStringLiteral("labelSectionTo"));
     m_sectionFrom = videoDialogTimeEdit(this, "timeEditSectionFrom");
     m_sectionTo = videoDialogTimeEdit(this, "timeEditSectionTo");
     auto* sectionRow = new QHBoxLayout;
@@ -189,6 +193,7 @@ VideoExportDialog::VideoExportDialog(const std::vector<VideoExporter::Encoder>& 
     m_aspectRatio = double(m_width->value()) / double(m_height->value());
     m_fileNameDirty = false;
     updateUI();
+    Analytics::LogUsage(23);
 }
 
 VideoExportDialog::~VideoExportDialog() = default;

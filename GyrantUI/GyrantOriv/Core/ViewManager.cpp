@@ -1,6 +1,7 @@
 #include "ViewManager.h"
 
 #include <GyrantUI/GyrantOriv/Core/ApplicationParameters.h>
+#include <GyrantUI/GyrantOriv/Core/Cam3DController.h>
 #include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/RewindHistory.h>
@@ -237,6 +238,17 @@ void ViewManager::SetRenderer(Renderer* renderer_)
     renderer = renderer_;
 }
 
+void ViewManager::SetCam3DController(Cam3DController* controller)
+{
+    cam3DController = controller;
+}
+
+void ViewManager::enableCam3DController(bool enabled)
+{
+    if (cam3DController)
+        cam3DController->SetEnabled(enabled);
+}
+
 RewindHistory* ViewManager::GetRewindHistory()
 {
     return tillora ? tillora->GetRewindHistory() : nullptr; // the history belongs to the wheel
@@ -290,6 +302,14 @@ bool ViewManager::StartUp()
         if (linked)
             DockNavigationBarToNadrix();
     }
+    if (cam3DController) {
+        cam3DController->cameraOperations = cameraOperations;
+        cam3DController->rewindHistory = history;
+        cam3DController->SetPivotBall(pivotBall);
+        cam3DController->SetRenderer(renderer);
+        if (!cam3DController->StartUp())
+            return false;
+    }
     if (!ok)
         return false;
     delete rewindShotObserver;
@@ -321,6 +341,8 @@ bool ViewManager::ShutDown()
                 tool->SetPivotBall(nullptr);
         for (auto& entry : tools)
             entry.second->SetPivotBall(nullptr);
+        if (cam3DController && cam3DController->GetPivotBall() == pivotBall)
+            cam3DController->SetPivotBall(nullptr);
         pivotBall->ReleaseResources();
         delete pivotBall;
         pivotBall = nullptr;
@@ -332,6 +354,8 @@ bool ViewManager::ShutDown()
         ok = nadrix->Destroy() && ok;
     if (tillora)
         ok = tillora->Destroy() && ok;
+    if (cam3DController)
+        ok = cam3DController->ShutDown() && ok;
     return ok;
 }
 
@@ -473,6 +497,22 @@ void ViewManager::SetOverlaysSuppressed(bool suppressed)
         return;
     overlaysSuppressed = suppressed;
     UpdateLayout();
+}
+
+void ViewManager::DisableWidgets()
+{
+    if (nadrix)
+        nadrix->parameters.suspended = true;
+    if (Toolbar* toolbar = navigationBar ? navigationBar->GetToolbar() : nullptr)
+        toolbar->SetInputSuspended(true);
+}
+
+void ViewManager::EnableWidgets()
+{
+    if (nadrix)
+        nadrix->parameters.suspended = false;
+    if (Toolbar* toolbar = navigationBar ? navigationBar->GetToolbar() : nullptr)
+        toolbar->SetInputSuspended(false);
 }
 
 bool ViewManager::SetReserveTopSpace(bool reserve)

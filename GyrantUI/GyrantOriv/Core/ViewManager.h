@@ -12,8 +12,9 @@
 // scroll wheel (zoom) their navigation. Its own pivot ball marks the pivot
 // for the registered tools and during a cube drag. Further toolbars (none
 // made by this application) are driven after the bar, in the order added.
-// The 3-D mouse controller is not attached: every step that would reach it
-// is skipped, as for a view without one.
+// A 3-D mouse controller, once set, is started and stopped with the view's
+// navigation, drawn after the overlays and held off while a button press
+// goes to the navigation widgets; without one those steps are skipped.
 
 #include <GyrantUI/GyrantOriv/Core/CameraParameters.h>
 #include <GyrantUI/GyrantOriv/Core/OrientedBox.h>
@@ -26,6 +27,7 @@
 
 namespace Gyrant {
 
+class Cam3DController;
 class CameraOperations;
 class MouseWheelZoomTool;
 class Nadrix;
@@ -50,6 +52,8 @@ public:
     // Not owned; set before StartUp.
     virtual void SetCameraOperations(CameraOperations* operations);
     virtual void SetRenderer(Renderer* renderer);
+    // Null when the view has none; not owned.
+    virtual void SetCam3DController(Cam3DController* controller);
     // Null when the application disabled the bar; not owned.
     virtual void SetNavigationBar(NavigationBar* bar);
     // Replaces the wheel and its observer; the wheel is not owned.
@@ -125,6 +129,10 @@ public:
     virtual bool ActivateTool(int32_t id);
     virtual int32_t GetActiveToolId();
     virtual void SetOverlaysSuppressed(bool suppressed);
+    // The cube and the bar's toolbar ignore pointer input (and show it)
+    // until EnableWidgets.
+    virtual void DisableWidgets();
+    virtual void EnableWidgets();
 
     virtual bool IsToolInputAllowed();
     virtual bool IsNadrixIdle();
@@ -159,9 +167,12 @@ public:
     // A wheel that follows the pointer keeps its distance across a drag.
     void StoreTilloraOffset();
     void MoveTilloraToCursor();
+    // The controller, when there is one, follows the mouse buttons.
+    void enableCam3DController(bool enabled);
 
     CameraOperations* cameraOperations = nullptr;
     Renderer* renderer = nullptr;
+    Cam3DController* cam3DController = nullptr;
     Nadrix* nadrix = nullptr;
     ViewManagerNadrixObserver* nadrixObserver = nullptr;
     NavigationBar* navigationBar = nullptr;

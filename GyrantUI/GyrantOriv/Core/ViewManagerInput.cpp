@@ -3,6 +3,7 @@
 #include "ViewManager.h"
 
 #include <GyrantUI/GyrantOriv/Core/ApplicationParameters.h>
+#include <GyrantUI/GyrantOriv/Core/Cam3DController.h>
 #include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/Tool.h>
@@ -182,6 +183,7 @@ bool ViewManager::OnLeftButtonDown(int32_t x, int32_t y)
     if (middleDown || rightDown)
         return false;
     wrapCursor = false;
+    enableCam3DController(false);
     bool taken = false;
     if (navigationBar && !overlaysSuppressed && navigationBar->OnLeftButtonDown(x, y)) {
         taken = true;
@@ -200,6 +202,8 @@ bool ViewManager::OnLeftButtonDown(int32_t x, int32_t y)
         taken = activeTool->OnButtonDown(x, y);
         wrapCursor = taken && activeTool->WantsWrap() && activeTool->IsBusy();
     }
+    if (!taken)
+        enableCam3DController(IsNadrixIdle());
     leftPressDispatched = true;
     return taken;
 }
@@ -246,6 +250,7 @@ bool ViewManager::OnLeftButtonUp(int32_t x, int32_t y)
     }
     if (setNavigationActive(false))
         cameraOperations->RequestApplicationUpdate();
+    enableCam3DController(IsNadrixIdle());
     return result;
 }
 
@@ -282,6 +287,7 @@ bool ViewManager::OnRightButtonDown(int32_t x, int32_t y)
     lastY = y;
     if (leftDown || middleDown)
         return false;
+    enableCam3DController(false);
     if (navigationBar && !overlaysSuppressed && navigationBar->OnRightButtonDown(x, y))
         return true;
     for (Toolbar* toolbar : toolbars)
@@ -290,7 +296,10 @@ bool ViewManager::OnRightButtonDown(int32_t x, int32_t y)
     if (nadrix && nadrix->IsOverCube())
         return true;
     // A shown wheel keeps the right button to itself (its menu).
-    return isTilloraShown();
+    if (isTilloraShown())
+        return true;
+    enableCam3DController(IsNadrixIdle());
+    return false;
 }
 
 bool ViewManager::OnRightButtonUp(int32_t x, int32_t y)
@@ -298,14 +307,15 @@ bool ViewManager::OnRightButtonUp(int32_t x, int32_t y)
     lastX = x;
     lastY = y;
     rightDown = false;
-    if (navigationBar && !overlaysSuppressed && navigationBar->OnRightButtonUp(x, y))
-        return true;
-    for (Toolbar* toolbar : toolbars)
-        if (toolbar->OnRightButtonUp(x, y))
-            return true;
-    if (nadrix && !overlaysSuppressed && nadrix->OnRightButtonUp())
-        return true;
-    return tillora && !overlaysSuppressed && tillora->OpenMenu();
+    bool result = navigationBar && !overlaysSuppressed && navigationBar->OnRightButtonUp(x, y);
+    for (size_t i = 0; i < toolbars.size() && !result; ++i)
+        result = toolbars[i]->OnRightButtonUp(x, y);
+    if (!result)
+        result = nadrix && !overlaysSuppressed && nadrix->OnRightButtonUp();
+    if (!result)
+        result = tillora && !overlaysSuppressed && tillora->OpenMenu();
+    enableCam3DController(IsNadrixIdle());
+    return result;
 }
 
 bool ViewManager::routeKey(int32_t key, bool down)
@@ -536,6 +546,8 @@ void ViewManager::RenderOverlays()
         navigationBar->Draw();
     for (Toolbar* toolbar : toolbars)
         toolbar->Draw();
+    if (cam3DController)
+        cam3DController->Render();
     if (renderer)
         renderer->HoldCursor(false);
 }

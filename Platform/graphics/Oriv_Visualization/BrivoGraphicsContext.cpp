@@ -1433,29 +1433,37 @@ bool BrivoGraphicsContext::findElevationECEF(Vec<3, double>& point) const
 
 bool BrivoGraphicsContext::beginEdit(const std::vector<ObjectInfo>& objects, const LocalCS* cs, BBox<3, float>* box)
 {
+    const std::vector<Vec3f> corners = getEditScene(objects, cs);
+    if (box)
+        for (const Vec3f& corner : corners)
+            box->extend(corner);
+    return !corners.empty();
+}
+
+void BrivoGraphicsContext::endEdit() {}
+
+std::vector<Vec3f> BrivoGraphicsContext::getEditScene(const std::vector<ObjectInfo>& objects, const LocalCS* cs) const
+{
     std::set<ClassFeatureID> wanted;
     for (const ObjectInfo& object : objects)
         wanted.insert(object.classFeatureID());
-    bool drawn = false;
+    std::vector<Vec3f> corners;
+    if (wanted.empty())
+        return corners;
     for (const auto& entry : m_renderList->snapshot())
         for (const auto& tree : entry->meshes) {
             const SceneMesh& mesh = tree->mesh();
             for (size_t t = 0; t < mesh.triangleCount(); ++t) {
                 if (!wanted.count(mesh.triangleObject(t).classFeatureID()))
                     continue;
-                drawn = true;
-                if (!box)
-                    break;
                 for (int k = 0; k < 3; ++k) {
                     const Vec3d world = mesh.position(mesh.indices[t * 3 + k]);
-                    box->extend(Vec3f(cs ? cs->world2LocalPoint(world) : world));
+                    corners.emplace_back(cs ? cs->world2LocalPoint(world) : world);
                 }
             }
         }
-    return drawn;
+    return corners;
 }
-
-void BrivoGraphicsContext::endEdit() {}
 
 void BrivoGraphicsContext::worldExtent(BBox<3, float>& box) const
 {

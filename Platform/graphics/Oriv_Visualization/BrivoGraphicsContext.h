@@ -186,6 +186,7 @@ public:
     // `cs`. The preview's transform is not drawn: only the box is answered.
     bool beginEdit(const std::vector<ObjectInfo>& objects, const LocalCS* cs, BBox<3, float>* box) override;
     void endEdit() override;
+    std::vector<Vec<3, float>> getEditScene(const std::vector<ObjectInfo>& objects, const LocalCS* cs) const override;
     // The context always has contour lines (hidden until switched on).
     bool getRenderingEffectConfig(ContourLinesConfig& config) const override;
     void setRenderingEffect(const ContourLinesConfig& config) override;

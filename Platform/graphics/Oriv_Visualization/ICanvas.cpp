@@ -77,6 +77,11 @@ bool ICanvas::beginEdit(const std::vector<ObjectInfo>&, const LocalCS*, BBox<3, 
 
 void ICanvas::endEdit() {}
 
+std::vector<Vec<3, float>> ICanvas::getEditScene(const std::vector<ObjectInfo>&, const LocalCS*) const
+{
+    return {};
+}
+
 bool ICanvas::getRenderingEffectConfig(ContourLinesConfig&) const
 {
     return false;

@@ -119,6 +119,11 @@ public:
     // The default has drawn nothing: false, the box unchanged.
     virtual bool beginEdit(const std::vector<ObjectInfo>& objects, const LocalCS* cs, BBox<3, float>* box);
     virtual void endEdit();
+    // What is drawn of the objects as triangles (three corners each) in
+    // `cs` (world coordinates without one), with their colours' alpha left
+    // to the caller: the scene a preview of them is made from. Empty for a
+    // canvas that draws nothing (the default) or objects it does not show.
+    virtual std::vector<Vec<3, float>> getEditScene(const std::vector<ObjectInfo>& objects, const LocalCS* cs) const;
     // The contour lines drawn over the ground: a copy into `config`, or
     // false when the canvas draws none (the default). A canvas that has none
     // ignores setRenderingEffect; one that has takes the whole record.

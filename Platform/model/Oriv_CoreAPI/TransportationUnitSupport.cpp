@@ -5,10 +5,12 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/TransportationBase.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QString>
 
 #include <algorithm>
+#include <map>
 
 namespace kvon {
 
@@ -122,6 +124,32 @@ std::set<std::wstring> TransportationUnitSupport::CollectUniqueTransportationUni
             names.insert(std::move(name));
     }
     return names;
+}
+
+bool TransportationUnitSupport::AssignUniqueTransportationUnitNames(Database* db,
+                                                                   const std::vector<ClassFeatureID>& features)
+{
+    if (!db)
+        return false;
+    bool ok = true;
+    // Units are per class: the same old name in two classes is two units.
+    std::map<std::pair<ClassID, std::wstring>, std::wstring> renamed;
+    for (const ClassFeatureID& feature : features) {
+        const std::wstring oldName = GetTransportationUnitName(db, feature);
+        if (oldName.empty())
+            continue;
+        std::wstring& newName = renamed[{feature.classID, oldName}];
+        if (newName.empty())
+            newName = StringUtils::CreateGuid();
+        DatabaseTable table(db, feature.classID);
+        if (!table.queryID(feature.featureID)) {
+            ok = false;
+            continue;
+        }
+        table.set(_TransportationUnitName(), fdo::Value(newName));
+        ok = table.update() && ok;
+    }
+    return ok;
 }
 
 std::wstring TransportationUnitSupport::GetTransportationUnitName(const Database* db, const ClassFeatureID& feature)

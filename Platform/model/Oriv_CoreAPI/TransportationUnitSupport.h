@@ -72,6 +72,12 @@ public:
     // without a unit name, stay as they are.
     static void ResolveSelection(api::SelectionSet& selection);
 
+    // Gives the units among `features` (new copies of other features) names
+    // of their own: the members that shared a name share a fresh one, so a
+    // copy never joins the unit it was copied from. False when a row could
+    // not be written.
+    static bool AssignUniqueTransportationUnitNames(Database* db, const std::vector<ClassFeatureID>& features);
+
     TransportationUnitSupport() = delete;
 };
 

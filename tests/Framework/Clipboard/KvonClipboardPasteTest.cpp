@@ -3,6 +3,7 @@
 // and the clipboards that are refused.
 
 #include "Framework/Views/ViewTestSupport.h"
+#include "Framework/Tools/DrawTools/RailwayTracks.h"
 
 #include <Framework/Clipboard/ClipboardJsonCodec.h>
 #include <Framework/Clipboard/FeatureCallback.h>
@@ -472,6 +473,52 @@ TEST_F(KvonClipboardPasteTest, PasteAndDuplicatePlaceThroughTheToolUnderALockedU
     EXPECT_FALSE(UILock::IsActionLocked(UILock::InteractiveOperation));
     EXPECT_FALSE(clipboard->containsUsableData());
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(' ').toStdString();
+}
+
+// Two tracks of one unit: their copies form a unit of their own, so the
+// originals' unit keeps its two members.
+class KvonClipboardUnitPasteTest : public KvonClipboardPasteTest {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        KvonClipboardPasteTest::prepareDatabase(db);
+        QString error;
+        const kvon::ClassID tracks = railtest::addTrackClass(db, &error);
+        ASSERT_GE(tracks, 0) << error.toStdString();
+        railtest::addLine(db, tracks, {{500100, 5500000}, {500200, 5500000}}, L"north", 0);
+        railtest::addLine(db, tracks, {{500100, 5500004}, {500200, 5500004}}, L"north", 1);
+        ASSERT_TRUE(db.FlushUndoStack());
+    }
+};
+
+TEST_F(KvonClipboardUnitPasteTest, PastedUnitMembersShareANewUnitName)
+{
+    const kvon::ClassID tracks = model->Db()->GetClassID(L"Track");
+    const std::vector<int64_t> originals = DatabaseTable(model->Db(), tracks).queryIDs();
+    ASSERT_EQ(originals.size(), 2u);
+    std::vector<ClassFeatureID> ids;
+    for (int64_t id : originals)
+        ids.emplace_back(tracks, id);
+    doc->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace, ids);
+    clipboard->onCopySelection();
+    clipboard->onPasteInPlace();
+
+    std::vector<ClassFeatureID> pasted;
+    doc->GetSelectionSet()->queryClassFeatureIDs(-1, pasted);
+    ASSERT_EQ(pasted.size(), 2u);
+    const railtest::UnitFields first = railtest::unitFields(*model->Db(), pasted[0]);
+    const railtest::UnitFields second = railtest::unitFields(*model->Db(), pasted[1]);
+    EXPECT_FALSE(first.name.empty());
+    EXPECT_NE(first.name, L"north");
+    EXPECT_EQ(first.name, second.name);
+    EXPECT_NE(first.index, second.index);
+    for (const ClassFeatureID& id : ids)
+        EXPECT_EQ(railtest::unitFields(*model->Db(), id).name, L"north");
+    EXPECT_EQ(kvon::TransportationUnitSupport::FindTransportationUnitMembers(model->Db(), tracks, L"north").size(), 2u);
+
+    // The renaming is part of the paste's one undo step.
+    doc->UndoSomething();
+    EXPECT_EQ(DatabaseTable(model->Db(), tracks).queryIDs().size(), 2u);
 }
 
 namespace cliptest {

@@ -24,6 +24,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
+#include <Framework/Tools/Placement/ClipboardPlacementTool.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Utils/CRSHelper.h>
@@ -34,6 +35,7 @@
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_VisAPI/SceneGraph.h>
 
 #include <common/FileDialogAnswer.h>
 
@@ -252,6 +254,32 @@ QString clipToolName()
     return tool ? tool->objectName() : QString();
 }
 
+// What the placement tool previews: the copied features themselves (their
+// triangles, centred on their footprint and standing on its base) or only
+// a footprint rectangle.
+QString clipPreviewKind()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::ToolManager* tools = view ? view->GetToolManager() : nullptr;
+    auto* tool = tools ? qobject_cast<kvon::ClipboardPlacementTool*>(tools->CurrentTool()) : nullptr;
+    if (!tool)
+        return QStringLiteral("no placement");
+    if (tool->footprintPreview() || !tool->previewNode())
+        return QStringLiteral("a footprint");
+    kvon::BBox<3, float> box;
+    size_t triangles = 0;
+    for (const kvon::SceneGraph::Node& node : tool->previewNode()->nodes()) {
+        triangles += node.shape->triangleCount();
+        for (const kvon::Vec3f& p : node.shape->positions)
+            box.extend(p);
+    }
+    if (triangles == 0)
+        return QStringLiteral("nothing");
+    const bool centred = std::fabs(box.min.x + box.max.x) < 0.1 && std::fabs(box.min.y + box.max.y) < 0.1
+                         && std::fabs(box.min.z) < 0.01 && box.max.z > 1.0;
+    return centred ? QStringLiteral("the copied features") : QStringLiteral("features off their base");
+}
+
 bool clipWindowActive()
 {
     kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
@@ -426,6 +454,7 @@ std::vector<Step> clipPasteAtPointer(const QString& what)
                          clipFlow().note(QStringLiteral("preview %1 under the pointer: %2")
                                              .arg(what, lighter > 20.0 ? QStringLiteral("shown")
                                                                        : QStringLiteral("not shown (%1)").arg(lighter)));
+                         clipFlow().note(QStringLiteral("preview %1 of: %2").arg(what, clipPreviewKind()));
                          return true;
                      }});
     return steps;

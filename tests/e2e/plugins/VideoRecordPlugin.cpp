@@ -29,6 +29,7 @@
 
 #include <Framework/KvonDocument.h>
 #include <Framework/ProgressDialogEx.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Chronell/StoryboardQt.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Flarex/ICanvasCallback.h>
@@ -52,6 +53,7 @@
 #include <QTextStream>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -636,6 +638,20 @@ std::vector<Step> videoSteps()
                          VideoState& s = videoState();
                          s.movedByRecording =
                              (oriv::e2e::activeGC()->camera()->viewPoint().eye - s.beforeRecording.eye).length();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the usage report"), [] {
+                         // Made once the recording has returned, after its message.
+                         const std::vector<kvon::Analytics::Waypoint> waypoints = kvon::Analytics::RecordedWaypoints();
+                         const auto report = std::find_if(waypoints.begin(), waypoints.end(), [](const auto& w) {
+                             return w.name() == L"Pravo.VideoExport";
+                         });
+                         if (report == waypoints.end())
+                             return false;
+                         for (const kvon::Analytics::Waypoint::Attribute& a : report->attributes())
+                             if (a.first == L"Pravo.VideoPixelsX")
+                                 videoFlow().note(
+                                     QStringLiteral("value waypoint_x %1").arg(std::get<int64_t>(a.second)));
                          return true;
                      }});
     if (videoShape().benchmark) {

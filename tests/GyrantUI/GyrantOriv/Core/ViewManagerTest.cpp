@@ -5,6 +5,7 @@
 #include "FakeCameraOperations.h"
 
 #include <GyrantUI/GyrantOriv/Core/ApplicationParameters.h>
+#include <GyrantUI/GyrantOriv/Core/Cam3DController.h>
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/ResourceIcon2D.h>
 #include <GyrantUI/GyrantOriv/Core/Tool.h>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -318,6 +320,74 @@ TEST_F(ViewFixture, LeftPressesReachTheActiveToolOnlyWhereTheNavigationMayTakeTh
     EXPECT_TRUE(manager.wrapCursor);
     manager.OnLeftButtonUp(150, 150);
     EXPECT_FALSE(manager.wrapCursor);
+}
+
+namespace viewmanagertest {
+
+// A 3-D mouse controller that logs what the view manager asks of it.
+class LoggingCam3DController : public Gyrant::Cam3DController {
+public:
+    explicit LoggingCam3DController(CallLog& log) : log(log) {}
+    bool StartUp() override
+    {
+        log.push_back("controller StartUp");
+        return startSucceeds && Cam3DController::StartUp();
+    }
+    bool ShutDown() override
+    {
+        log.push_back("controller ShutDown");
+        return Cam3DController::ShutDown();
+    }
+    bool Render() override
+    {
+        log.push_back("controller Render");
+        return true;
+    }
+    CallLog& log;
+    bool startSucceeds = true;
+};
+
+} // namespace viewmanagertest
+
+// The controller is wired at start-up, held off while a press goes to the
+// navigation, drawn after the overlays and shut down with the rest.
+TEST_F(ViewFixture, TheThreeDMouseControllerFollowsTheViewsNavigation)
+{
+    viewmanagertest::LoggingCam3DController controller(log);
+    manager.SetCam3DController(&controller);
+    controller.startSucceeds = false;
+    manager.SetCameraOperations(&operations);
+    manager.SetRenderer(&renderer);
+    EXPECT_FALSE(manager.StartUp());
+    controller.startSucceeds = true;
+    startUp();
+    EXPECT_EQ(controller.cameraOperations, &operations);
+    EXPECT_EQ(controller.GetRenderer(), &renderer);
+    EXPECT_NE(controller.GetPivotBall(), nullptr);
+
+    addTool(14);
+    manager.ActivateTool(14);
+    // A press the tool takes keeps the controller off until the release.
+    manager.OnLeftButtonDown(150, 150);
+    EXPECT_FALSE(controller.IsEnabled());
+    manager.OnLeftButtonUp(150, 150);
+    EXPECT_TRUE(controller.IsEnabled());
+    // A press nobody takes gives it back at once.
+    manager.OnLeftButtonDown(400, 150);
+    EXPECT_TRUE(controller.IsEnabled());
+    manager.OnLeftButtonUp(400, 150);
+    manager.OnRightButtonDown(400, 150);
+    EXPECT_TRUE(controller.IsEnabled());
+    manager.OnRightButtonUp(400, 150);
+
+    log.clear();
+    manager.Render(true);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "controller Render"), 1);
+    log.clear();
+    EXPECT_TRUE(manager.ShutDown());
+    EXPECT_EQ(log.back(), "controller ShutDown");
+    EXPECT_EQ(controller.GetPivotBall(), nullptr);
 }
 
 TEST_F(ViewFixture, ADragKeepsTheApplicationRedrawingUntilTheRelease)
