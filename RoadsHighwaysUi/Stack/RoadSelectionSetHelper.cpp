@@ -179,9 +179,11 @@ void RoadSelectionSetHelper::onSelectionChanged()
                 helper.bindRoad(selected);
             helper.setRoadSideGrading(true);
         }
-        if (!context->isActiveRoadModel(selected) && !context->isActiveRoadModel(picked))
-            context->clearUiComponentManagers();
     }
+    // Whatever is selected now, property interfaces of a road that is not
+    // the active one go (nothing selected included).
+    if (context && !context->isActiveRoadModel(selected) && !context->isActiveRoadModel(picked))
+        context->clearUiComponentManagers();
     if (auto* bound = helper.viewModel())
         updateDesignSpeedRows(bound->isComponentRoad());
     ISelectionSetHelper::onSelectionChanged();

@@ -1,7 +1,8 @@
 // The property stack of an intersection in the real studio window with the
 // roads plug-in loaded as the application loads it: a selected junction
 // shows its panels, each part published in the selection context shows its
-// own with rows hidden by its types, an edit is one undo step stored in the
+// own with rows hidden by its types and limited by the junction in the
+// display length unit, an edit is one undo step stored in the
 // junction's record and undone, and refused values store nothing.
 
 #include "RoadsPluginStudioFixture.h"
@@ -16,10 +17,12 @@
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <UIPlatform/API/Qt/ImageListViewQWidget.h>
+#include <UIPlatform/API/Qt/LabeledDoubleSpinBoxQWidget.h>
 #include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/API/Qt/StylePreviewControlQWidget.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
+#include <UIPlatform/API/service/UIPlatform.h>
 
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
@@ -193,6 +196,32 @@ TEST_F(IntersectionPropertyStackTest, ShowsThePartsOfAJunctionAndStoresEachEditA
         EXPECT_DOUBLE_EQ(storedTaper(), 10.0);
         EXPECT_EQ(QString::fromLatin1(doc->UndoMessage()), stepBefore);
     }
+    // The radius and offset spin boxes take their range from the junction,
+    // in the display length unit: 1 m up, and 0 to the arms' 3.6 m lane.
+    const auto range = [](const char* title) {
+        QWidget* column = kvon::uiplatform::stack::Stack::Instance()->getQWidget();
+        for (auto* box : column->findChildren<kvon::uiplatform::qt::LabeledDoubleSpinBoxQWidget*>())
+            if (box->getTitle() == title && box->isVisibleTo(column))
+                return std::make_pair(box->getMinimum(), box->getMaximum());
+        return std::make_pair(-1.0, -1.0);
+    };
+    ASSERT_TRUE(oriv::test::waitFor([&] { return range("Offset") == std::make_pair(0.0, 3.6); }))
+        << range("Offset").first << " " << range("Offset").second;
+    EXPECT_DOUBLE_EQ(range("Radius").first, 1.0);
+    const double maxRadius = range("Radius").second;
+    EXPECT_GT(maxRadius, 1.0);
+    EXPECT_LT(maxRadius, 1000.0) << "the schema's bound, not the junction's";
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Foot);
+    Q_EMIT app->UnitsChanged();
+    // (A spin box keeps its bounds at its two decimals.)
+    EXPECT_TRUE(oriv::test::waitFor([&] { return std::abs(range("Offset").second - 3.6 / 0.3048) < 0.006; }))
+        << range("Offset").second;
+    EXPECT_NEAR(range("Radius").first, 1.0 / 0.3048, 0.006);
+    EXPECT_NEAR(range("Radius").second, maxRadius / 0.3048, 0.006 + 0.005 / 0.3048);
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Meter);
+    Q_EMIT app->UnitsChanged();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return range("Offset") == std::make_pair(0.0, 3.6); }));
+
     type(QStringLiteral("Taper (1:x)"), QStringLiteral("12"));
     EXPECT_TRUE(oriv::test::waitFor([&] { return storedTaper() == 12.0; })) << storedTaper();
     EXPECT_TRUE(oriv::test::waitFor(
