@@ -25,8 +25,6 @@
 #include <QDir>
 #include <QImage>
 
-#include <cstdlib>
-
 namespace {
 
 struct NavigationBarState {
@@ -53,8 +51,7 @@ oriv::e2e::Flow& barFlow()
 
 kvon::KvonGyrantManager* barManager()
 {
-    kvon::KvonView* view = oriv::e2e::activeView();
-    return view ? view->gyrantManager() : nullptr;
+    return oriv::e2e::activeGyrantManager();
 }
 
 Gyrant::Toolbar* barToolbar()
@@ -92,11 +89,6 @@ void barClick(kvon::KvonView& view, const QRect& box)
     oriv::e2e::windowMouse(view, "move", Qt::NoButton, at);
     oriv::e2e::windowMouse(view, "press", Qt::LeftButton, at);
     oriv::e2e::windowMouse(view, "release", Qt::LeftButton, at);
-}
-
-bool barDiffer(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24;
 }
 
 void barActed()
@@ -229,7 +221,7 @@ std::vector<oriv::e2e::Step> barSteps()
              int differ = 0;
              for (int y = s.pan.top(); y <= s.pan.bottom(); ++y)
                  for (int x = s.pan.left(); x <= s.pan.right(); ++x)
-                     differ += barDiffer(s.shown.pixel(x, y), hidden.pixel(x, y));
+                     differ += oriv::e2e::screenPixelsDiffer(s.shown.pixel(x, y), hidden.pixel(x, y));
              flow.note(QStringLiteral("count pan item pixels %1").arg(differ));
              if (differ * 10 < s.pan.width() * s.pan.height())
                  return flow.finish(false, QStringLiteral("no Pan item was drawn on the bar")), true;
