@@ -456,6 +456,7 @@ bool Toolbar::UpdateItemState(size_t index)
 
 void Toolbar::UpdateHover()
 {
+    SettlePlacement();
     bool changed = false;
     if (!m_dragging) {
         m_hoverValid = false;

@@ -131,6 +131,9 @@ public:
     Box2 CurrentBox();
     bool UndockFromCorner();
     void Relayout();
+    // Places the items again when they were placed in a box that has since
+    // finished gliding (see PlaceItems); true when it did.
+    bool SettlePlacement();
     void ClampToView();
     int AvailableLengthVertical(int barWidth) const;
     int AvailableLengthHorizontal() const;
@@ -230,6 +233,7 @@ private:
     bool m_hoverValid = false;
     bool m_dragging = false;
     bool m_positionAnimating = false;
+    bool m_placedWhileGliding = false;
     bool m_opacityAnimating = false;
     bool m_sizeAnimating = false;
     bool m_animationsEnabled = false;

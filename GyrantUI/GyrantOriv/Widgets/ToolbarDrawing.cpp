@@ -82,6 +82,8 @@ void Toolbar::Draw()
         return;
     if (m_redrawRequested)
         Refresh();
+    else
+        SettlePlacement();
     if ((!m_visible && !m_opacityAnimating) || m_items.empty())
         return;
     if (m_operations->GetApplicationParameters().navigationActive)

@@ -116,6 +116,20 @@ Box2 Toolbar::CurrentBox()
     return Box2{Vector2(m_centreX.Value(), m_centreY.Value()), Vector2(m_halfWidth.Value(), m_halfHeight.Value())};
 }
 
+bool Toolbar::SettlePlacement()
+{
+    // Items are placed in the box's current (gliding) extent. A glide can
+    // end between two layouts, when no frame came to run the last one: the
+    // items would stay where the box was, drawn and hit outside it.
+    if (!m_placedWhileGliding)
+        return false;
+    CurrentBox(); // brings the glides up to date
+    if (m_centreX.IsRunning() || m_centreY.IsRunning() || m_halfWidth.IsRunning() || m_halfHeight.IsRunning())
+        return false;
+    Relayout();
+    return true;
+}
+
 bool Toolbar::UndockFromCorner()
 {
     if (m_dockSide < TopLeft)
@@ -277,6 +291,8 @@ void Toolbar::Relayout()
     W -= frame;
     H -= frame;
     PlaceItems(W, H, found, morePresent);
+    m_placedWhileGliding = m_centreX.IsRunning() || m_centreY.IsRunning() || m_halfWidth.IsRunning() ||
+                           m_halfHeight.IsRunning();
 
     if (saved.size() != m_items.size())
         return;

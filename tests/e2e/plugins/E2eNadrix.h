@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,19 @@ namespace oriv::e2e {
 // The cube's top face and its edge towards the south among its regions.
 constexpr int kNadrixTopFace = 3;
 constexpr int kNadrixBackTopEdge = 7;
+
+// The camera-navigation manager of the active view; null without one.
+inline kvon::KvonGyrantManager* activeGyrantManager()
+{
+    kvon::KvonView* view = activeView();
+    return view ? view->gyrantManager() : nullptr;
+}
+
+// Two screen pixels differ more than the screen's noise.
+inline bool screenPixelsDiffer(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24;
+}
 
 // The cube's area in view pixels from the top left; empty without a cube.
 inline QRect nadrixBox(kvon::KvonView& view)

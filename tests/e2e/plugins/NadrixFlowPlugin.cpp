@@ -68,8 +68,7 @@ oriv::e2e::Flow& nadrixFlow()
 
 kvon::KvonGyrantManager* nadrixManager()
 {
-    kvon::KvonView* view = oriv::e2e::activeView();
-    return view ? view->gyrantManager() : nullptr;
+    return oriv::e2e::activeGyrantManager();
 }
 
 void nadrixMouse(kvon::KvonView& view, const char* what, Qt::MouseButton button, const QPoint& at)
@@ -154,10 +153,9 @@ bool nadrixOrbitDrag(kvon::KvonView& view)
     return true;
 }
 
-// Two screen pixels differ more than the screen's noise.
 bool nadrixDiffer(QRgb a, QRgb b)
 {
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24;
+    return oriv::e2e::screenPixelsDiffer(a, b);
 }
 
 // A building drawn away from the cube's corner, through the view's picking.
