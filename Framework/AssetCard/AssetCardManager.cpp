@@ -15,6 +15,8 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Markup.h>
+#include <Oriv_Data/PipeConnector.h>
+#include <Oriv_Data/Pipeline.h>
 #include <Oriv_Platform/Log.h>
 #include <UIPlatform/API/impl/Stack/StackClient.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
@@ -334,16 +336,31 @@ void AssetCardManager::updateAssetCards(bool force)
         resetAndClear();
         return;
     }
+    bool utilityPipe = false;
+    bool otherUtility = false;
     for (const ClassFeatureID& id : ids) {
         DatabaseTable feature(db, id.classID);
         if (!feature.queryID(id.featureID)) {
             resetAndClear();
             return;
         }
+        const ClassType type = db->GetClassType(id.classID);
+        const std::wstring* utilityColumn = type == ClassType_PipeConnector ? &PipeConnector::_UtilityType()
+            : type == ClassType_Pipeline                                    ? &Pipeline::_UtilityType()
+                                                                            : nullptr;
+        if (utilityColumn) {
+            if (feature.get(*utilityColumn).AsInt64() == 1)
+                utilityPipe = true;
+            else
+                otherUtility = true;
+        }
     }
-    // No utility classes here: nothing selected holds a pipe.
-    releaseStack();
-    if (ids.size() != 1) {
+    // A drainage pipe's card stands in for the property stack.
+    if (utilityPipe)
+        disableStack();
+    else
+        releaseStack();
+    if (ids.size() != 1 || otherUtility) {
         resetAndClear();
         return;
     }

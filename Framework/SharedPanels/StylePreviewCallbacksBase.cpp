@@ -88,17 +88,17 @@ void StylePreviewCallbacksBase::styleChanged(const Dom& value)
 
 Dom StylePreviewCallbacksBase::getMruStyles()
 {
+    Dom result = Dom::Array();
     KvonApplication* app = KvonApplication::Instance();
     if (!app)
-        return Dom();
-    Dom result = Dom::Array();
+        return result;
     int count = 0;
     for (const QVariant& entry : app->GetMRUList(mruListName())) {
         if (count++ >= m_maxMRUEntries)
             break;
         result.append(Dom(entry.toString().toStdString()));
     }
-    return result.size() ? result : Dom();
+    return result;
 }
 
 } // namespace kvon

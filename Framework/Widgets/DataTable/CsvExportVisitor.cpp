@@ -6,6 +6,7 @@
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QSettings>
 
@@ -92,7 +93,7 @@ QString CsvExportVisitor::askExportPath(QWidget* parent)
     const QString csvFilter = FileExtensionRegistry::QtNameFilter(FileExtensionRegistry::FE_Csv);
     const QString allFilter = FileExtensionRegistry::QtNameFilter(FileExtensionRegistry::FE_All);
     QString selectedFilter = csvFilter;
-    QString path = QFileDialog::getSaveFileName(parent, QObject::tr("Export to CSV"), folder,
+    QString path = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("DataTableView", "Export to CSV"), folder,
                                                 csvFilter + QStringLiteral(";;") + allFilter, &selectedFilter);
     if (!path.isEmpty() && selectedFilter == csvFilter) {
         const QString extension = FileExtensionRegistry::ExtRegistry().value(FileExtensionRegistry::FE_Csv).first;

@@ -13,6 +13,8 @@
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/DrainageConnectorColumns.h>
+#include <Oriv_Data/PipeConnector.h>
 
 using kvon::AssetCardManager;
 using kvon::AssetSelectionContextService;
@@ -68,6 +70,7 @@ protected:
         manager.reset();
         AssetCardManager::UnRegisterAssetCardCreator(creator);
         AssetCardManager::ClassTypeToContextMapping().erase(kvon::ClassType_Building);
+        AssetCardManager::ClassTypeToContextMapping().erase(kvon::ClassType_PipeConnector);
         AssetCardManager::UnRegisterSelectionContextHandler("/testbuilding");
         AssetSelectionContextService::Instance()->reset();
         DocumentViewFixture::TearDown();
@@ -134,6 +137,35 @@ TEST_F(AssetCardManagerTest, ADismissedCardComesBackOnlyWithTheNextSelectionChan
 
     EXPECT_FALSE(AssetCardManager::RegisterSelectionContextHandler("/empty", {})) << "it could never be called";
     EXPECT_EQ(AssetCardManager::SelectionContextHandlers().count("/empty/"), 0u);
+}
+
+// A drainage structure (utility 1) is a pipe of the card's own; a structure
+// of another utility ends the cards as a mixed selection does.
+TEST_F(AssetCardManagerTest, AStructureOfAnotherUtilityClearsTheCardsADrainageOneShowsIt)
+{
+    QString why;
+    const kvon::ClassID structures = model->Db()->AddClass(L"TestStructures", kvon::ClassType_PipeConnector,
+                                                           kvon::DrainageConnectorColumns::List(), &why);
+    ASSERT_GE(structures, 0) << why.toStdString();
+    auto add = [&](int utility) {
+        kvon::DatabaseTable table(model->Db(), structures);
+        table.set(kvon::PipeConnector::_UtilityType(), utility);
+        return ClassFeatureID(structures, table.insert());
+    };
+    const ClassFeatureID drainage = add(1);
+    const ClassFeatureID water = add(2);
+    ASSERT_TRUE(drainage.isValid() && water.isValid());
+    AssetCardManager::RegisterClassTypeToRouteMapping(kvon::ClassType_PipeConnector, "/testbuilding");
+
+    select({drainage});
+    manager->updateAssetCards(true);
+    ASSERT_EQ(manager->cards().size(), 1u);
+    EXPECT_EQ(manager->cards().front()->classFeatureID(), drainage);
+
+    select({water});
+    manager->updateAssetCards(true);
+    EXPECT_TRUE(manager->cards().empty());
+    EXPECT_TRUE(AssetSelectionContextService::Instance()->isInContext("/"));
 }
 
 } // namespace

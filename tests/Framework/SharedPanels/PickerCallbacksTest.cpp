@@ -171,7 +171,8 @@ TEST_F(PickerRowsTest, ColourRowOffersSixteenColoursAndSharesItsRecentListWithTh
     // Another row of the same asset and attribute offers the same recent colours.
     StylePickerCallbacks styles("Building", "Color", true);
     EXPECT_EQ(styles.getMruStyles(), recent);
-    EXPECT_TRUE(ColorPickerCallbacks("Road", "Color", false).getMruStyles().isNull());
+    const Dom none = ColorPickerCallbacks("Road", "Color", false).getMruStyles();
+    EXPECT_TRUE(none.isArray() && none.size() == 0);
 }
 
 TEST_F(PickerRowsTest, ColourDialogCancelKeepsTheValueAndAChoiceIsStoredWithItsAlpha)
