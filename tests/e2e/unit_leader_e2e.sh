@@ -3,9 +3,11 @@
 # terrovan: the test plug-in makes a new model through the New Model dialog,
 # draws two parallel railways, combines them into a unit from the edit
 # tool's menu, picks the track that does not lead as a part of its unit with
-# a second click and chooses Make Leader. The script checks the notes, the
-# model file after the run (one unit of two, no leader named after the
-# plug-in's Undo) and that nothing was logged at warning level or above.
+# a second click and chooses Make Leader, then Separate Features (no unit and
+# no leader record left), Undo (unit and leader back) and Undo again. The
+# script checks the notes, the model file after the run (one unit of two, no
+# leader named after the last Undo) and that nothing was logged at warning
+# level or above.
 # See plugins/UnitLeaderFlowPlugin.cpp.
 # Needs an X server with OpenGL (run under xvfb-run; label "display") and
 # openbox.
@@ -20,11 +22,13 @@ e2e_window_manager
 mkdir -p "$WORK/models"
 MODEL="$WORK/models/LeaderModel.sqlite"
 e2e_run LEADER "did not finish the unit leader flow"
-grep -E '^(unit|part|leader|menu) ' "$OUT/status.txt"
-for step in "unit members 2 " "part of " "leader " "leader after Undo none, members 2"; do
+grep -E '^(unit|part|leader|separated|menu) ' "$OUT/status.txt"
+for step in "unit members 2 " "part of " "leader " "separated members 0 leader records 0" \
+            "separated after Undo members 2 leader " "leader after Undo none, members 2"; do
   grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"
 done
 grep -q '^menu .*Make Leader' "$OUT/status.txt" || fail "the track's menu did not offer Make Leader"
+grep -q '^menu .*Separate Features' "$OUT/status.txt" || fail "the track's menu did not offer Separate Features"
 [ -s "$OUT/leader.png" ] || fail "no screenshot leader.png"
 members=$(sqlite3 -readonly "$MODEL" \
   'SELECT count(*) FROM "Railway" WHERE "TransportationUnitName" IS NOT NULL') || fail "the model file has no railway table"

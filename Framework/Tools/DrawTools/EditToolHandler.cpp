@@ -21,17 +21,17 @@
 
 namespace kvon {
 
-std::map<ClassType, EditToolHandler::Creator> EditToolHandler::Creators;
+std::map<ClassType, EditToolHandler::Creator> EditToolHandler::creators;
 
 EditToolHandler::~EditToolHandler() = default;
 
 bool EditToolHandler::RegisterCreator(ClassType classType, Creator creator)
 {
-    if (Creators.count(classType)) {
+    if (creators.count(classType)) {
         KVON_LOG(Log::Error, "The edit tool handler has already been registered!");
         return false;
     }
-    Creators.emplace(classType, std::move(creator));
+    creators.emplace(classType, std::move(creator));
     return true;
 }
 

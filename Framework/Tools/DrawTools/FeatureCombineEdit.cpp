@@ -9,10 +9,11 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_Flarex/Label2D.h>
+#include <Oriv_Visualization/ICanvas.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QCoreApplication>
-#include <QLabel>
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +157,18 @@ bool writeUnitFields(Database* db, const ClassFeatureID& id, const fdo::Value& u
     return true;
 }
 
+// Lets the unit support bring the named units up to date after their
+// members were written; the classes of the rows it rewrote join `changed`.
+void synchronizeUnits(Database* db, const std::vector<std::wstring>& units, std::set<short>& changed)
+{
+    const KvonApplication* app = KvonApplication::Instance();
+    std::vector<ClassFeatureID> rewritten;
+    TransportationUnitSupport::SynchronizeUnits(
+        db, app ? app->GetResourceDataPath().toStdWString() : std::wstring(), units, &rewritten);
+    for (const ClassFeatureID& id : rewritten)
+        changed.insert(static_cast<short>(id.classID));
+}
+
 } // namespace featurecombine
 
 bool checkLineFeaturesAreCloseEnough(const Database* db, const LocalCSTransforms*, const ClassFeatureID& a,
@@ -179,7 +192,7 @@ FeatureCombineEdit::FeatureCombineEdit(const LocalCSTransforms* frame, Database*
 
 FeatureCombineEdit::~FeatureCombineEdit() { delete m_messageLabel.data(); }
 
-QLabel* FeatureCombineEdit::messageLabel() const { return m_messageLabel.data(); }
+Label2D* FeatureCombineEdit::messageLabel() const { return m_messageLabel.data(); }
 
 void FeatureCombineEdit::setSelection(const std::vector<ClassFeatureID>& selection) { m_selection = selection; }
 
@@ -245,6 +258,7 @@ void FeatureCombineEdit::combine(std::set<short>& changed, BBox2d& region)
         if (featurecombine::writeUnitFields(m_database, id, fdo::Value(unit), fdo::Value(index), changed, region))
             ++index;
     }
+    featurecombine::synchronizeUnits(m_database, {unit}, changed);
 }
 
 void FeatureCombineEdit::separate(std::set<short>& changed, BBox2d& region)
@@ -253,11 +267,15 @@ void FeatureCombineEdit::separate(std::set<short>& changed, BBox2d& region)
         return;
     changed.clear();
     region = BBox2d();
+    std::set<std::wstring> units;
     for (const ClassFeatureID& id : m_separable) {
-        if (TransportationUnitSupport::GetTransportationUnitName(m_database, id).empty())
+        const std::wstring unit = TransportationUnitSupport::GetTransportationUnitName(m_database, id);
+        if (unit.empty())
             continue;
-        featurecombine::writeUnitFields(m_database, id, fdo::Value::Null(), fdo::Value::Null(), changed, region);
+        if (featurecombine::writeUnitFields(m_database, id, fdo::Value::Null(), fdo::Value::Null(), changed, region))
+            units.insert(unit);
     }
+    featurecombine::synchronizeUnits(m_database, std::vector<std::wstring>(units.begin(), units.end()), changed);
 }
 
 QString FeatureCombineEdit::stateMessage(int state)
@@ -305,18 +323,17 @@ void FeatureCombineEdit::showStateMessage(int state)
         QWidget* view = app ? app->ActiveDocumentView() : nullptr;
         if (!view)
             return;
-        m_messageLabel = new QLabel(view);
-        QFont font = m_messageLabel->font();
-        font.setPointSizeF(14.5);
-        m_messageLabel->setFont(font);
+        m_messageLabel = new Label2D(view, QString(), 14.5f, 0, 0, false);
+        // Anchored at its top centre, so the message is centred across the view.
+        m_messageLabel->setAlignment(1, 0);
         m_messageLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    m_messageLabel->setText(message);
-    m_messageLabel->adjustSize();
+    m_messageLabel->setText(message, 14.5f);
     const QWidget* view = m_messageLabel->parentWidget();
-    m_messageLabel->move(view->width() / 2 - m_messageLabel->width() / 2,
-                         view->height() - m_messageLabel->height() - 25);
-    m_messageLabel->show();
+    const int width = m_canvas ? m_canvas->width() : view->width();
+    const int height = m_canvas ? m_canvas->height() : view->height();
+    m_messageLabel->setPosition(width / 2, height - m_messageLabel->sizeHint().height() - 25);
+    m_messageLabel->setVisible(true);
 }
 
 } // namespace kvon

@@ -19,12 +19,11 @@
 #include <set>
 #include <vector>
 
-class QLabel;
-
 namespace kvon {
 
 class Database;
 class ICanvas;
+class Label2D;
 class LocalCSTransforms;
 
 // Whether two line features start, and end, within `tolerance` of each
@@ -64,22 +63,24 @@ public:
     const std::vector<ClassFeatureID>& separable() const { return m_separable; }
 
     // Makes one unit of the combinable features (a new unit name, indexes
-    // from -(count / 2) upwards in unit order). `region` is in the model's
+    // from -(count / 2) upwards in unit order), then lets the unit support
+    // bring the unit's derived data up to date. `region` is in the model's
     // coordinates.
     void combine(std::set<short>& changed, BBox<2, double>& region);
-    // Clears the unit name and index of every separable feature.
+    // Clears the unit name and index of every separable feature and
+    // synchronises each unit it left (in name order).
     void separate(std::set<short>& changed, BBox<2, double>& region);
 
-    // Shows the verdict's message over the active document view; a verdict
-    // without one removes the label.
+    // Shows the verdict's message centred at the bottom of the active
+    // document view; a verdict without one removes the label.
     void showStateMessage(int state);
     static QString stateMessage(int state);
-    QLabel* messageLabel() const;
+    Label2D* messageLabel() const;
 
 private:
     std::vector<ClassFeatureID> m_combinable;
     std::vector<ClassFeatureID> m_separable;
-    QPointer<QLabel> m_messageLabel;
+    QPointer<Label2D> m_messageLabel;
     Database* m_database;
     const LocalCSTransforms* m_localEditFrame;
     ICanvas* m_canvas;

@@ -15,8 +15,7 @@ QHBoxLayout* analysisHubMakeRow(QFrame* frame, const char* outerName, const char
                                 int spacing, const QMargins& margins)
 {
     frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // No minimum width: the stack column decides how wide the hub is.
-    frame->setMinimumSize(0, height);
+    frame->setMinimumSize(300, height);
     frame->setMaximumSize(QWIDGETSIZE_MAX, height);
     auto* outer = new QHBoxLayout(frame);
     outer->setObjectName(QString::fromLatin1(outerName));

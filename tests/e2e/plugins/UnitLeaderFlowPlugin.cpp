@@ -7,8 +7,10 @@
 // -1; the middle one, index 0, leads by default), clicks it again, which
 // picks it as a part of its unit, and chooses Make Leader in its menu: the
 // model file names it the unit's leader, the undo step is "Make new leader
-// feature.", and Undo takes the leader back while the unit stays.
-// It writes status.txt ("unit", "part", "leader", "menu" lines, then
+// feature.". Separate Features in the track's menu then dissolves the unit
+// and the file keeps no leader record of it; Undo brings the unit and its
+// leader back, and a second Undo takes the leader back while the unit stays.
+// It writes status.txt ("unit", "part", "leader", "separated", "menu" lines, then
 // "ok <text>" or "failed <text>") and leader.png in ORIV_E2E_LEADER_OUT;
 // ORIV_E2E_LEADER_MODEL names the model file to make.
 
@@ -89,6 +91,12 @@ QString ldStoredLeader()
                "SELECT value FROM kvon_meta WHERE key = 'TransportationUnitLeader/Railway/' || "
                "(SELECT \"TransportationUnitName\" FROM \"Railway\" WHERE \"TransportationUnitName\" IS NOT NULL LIMIT 1)")
         .value_or(QString());
+}
+
+// Leader records the model file keeps, for any unit.
+qint64 ldLeaderRecords()
+{
+    return ldValue("SELECT count(*) FROM kvon_meta WHERE key LIKE 'TransportationUnitLeader/%'");
 }
 
 QPoint ldPixel(const Vec3d& world)
@@ -216,6 +224,30 @@ bool ldLeaderStored()
            || ldFail(QStringLiteral("the model names another leader"));
 }
 
+// Separating dissolves the unit; the leader record goes with it.
+bool ldSeparated()
+{
+    const qint64 members = ldValue("SELECT count(*) FROM \"Railway\" WHERE \"TransportationUnitName\" IS NOT NULL");
+    ldFlow().waiting = QStringLiteral("members %1, undo '%2'").arg(members).arg(oriv::e2e::undoText());
+    if (members != 0 || oriv::e2e::undoText() != QLatin1String("Undo: Separate features."))
+        return false;
+    const qint64 leaders = ldLeaderRecords();
+    ldFlow().note(QStringLiteral("separated members %1 leader records %2").arg(members).arg(leaders));
+    return leaders == 0 || ldFail(QStringLiteral("the separated unit's leader record stayed in the model"));
+}
+
+bool ldSeparationUndone()
+{
+    const QString leader = ldStoredLeader();
+    const qint64 members = ldValue("SELECT count(*) FROM \"Railway\" WHERE \"TransportationUnitName\" IS NOT NULL");
+    ldFlow().waiting = QStringLiteral("members %1 leader '%2'").arg(members).arg(leader);
+    if (members != 2 || leader.isEmpty())
+        return false;
+    ldFlow().note(QStringLiteral("separated after Undo members %1 leader %2").arg(members).arg(leader));
+    return leader == QString::number(ldState().follower)
+           || ldFail(QStringLiteral("Undo brought back another leader"));
+}
+
 bool ldLeaderUndone()
 {
     const QString leader = ldStoredLeader();
@@ -280,6 +312,12 @@ std::vector<Step> ldSteps()
                      [] { return oriv::e2e::chooseMenuItemNoted(ldFlow(), QStringLiteral("Make Leader")); }});
     steps.push_back({QStringLiteral("the model names the track the unit's leader"), &ldLeaderStored});
     steps.push_back({QStringLiteral("the view drawn"), &ldShot});
+    steps.push_back(ldRightClick(QStringLiteral("right-click the leading track"), [] { return ldState().followerY; }));
+    steps.push_back({QStringLiteral("choose Separate Features"),
+                     [] { return oriv::e2e::chooseMenuItemNoted(ldFlow(), QStringLiteral("Separate Features")); }});
+    steps.push_back({QStringLiteral("the unit dissolved with its leader record"), &ldSeparated});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the unit and its leader back after Undo"), &ldSeparationUndone});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("no leader after Undo, the unit kept"), &ldLeaderUndone});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("unit leader flow done")));

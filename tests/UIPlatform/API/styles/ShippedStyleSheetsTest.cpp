@@ -63,10 +63,15 @@ QStringList unreadableDeclarations(const QString& sheet)
 {
     QStringList faults;
     shippedSheetQtMessages.clear();
+    // Qt reads an image directive as the url that the renderer's pass puts
+    // in its place.
+    static const QRegularExpression imageDirective(QStringLiteral("@image(alias)?\\([^)]*\\)"));
+    QString rendered = sheet;
+    rendered.replace(imageDirective, QStringLiteral("url('rendered.png')"));
     const QtMessageHandler previous = qInstallMessageHandler(shippedSheetMessages);
     {
         QWidget widget;
-        widget.setStyleSheet(sheet);
+        widget.setStyleSheet(rendered);
         widget.ensurePolished();
     }
     qInstallMessageHandler(previous);
@@ -120,7 +125,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
     const std::map<std::string, std::pair<int, std::string>> expected = {
         {"ProposalsDropdown.qss", {2792, "eb227e15174e95cf"}},
         {"ProposalsDropdownRow.qss", {1105, "2e2c148d00218be9"}},
-        {"AHubLabelSymbol.qss", {116, "028eddab961f34ae"}},
+        {"AHubLabelSymbol.qss", {228, "25e935210f16af24"}},
         {"AppStyle.qss", {692, "da674929ff8e9483"}},
         {"BaseStyle.qss", {1111, "4fe85e7e217a269d"}},
         {"ColorPreviewListView.qss", {1113, "2348b1b1e6474ce2"}},
@@ -140,8 +145,8 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"GlobalConfig.qss", {148, "b4cc28bf99385bd3"}},
         {"HeaderLabeledToggles.qss", {508, "22f97cd941377c63"}},
         {"HelpTip.qss", {733, "ca4f53c459b5ad07"}},
-        {"IconHubItem.qss", {281, "41f1302a6b4e4fdd"}},
-        {"IconSecondaryHubItem.qss", {301, "f0e1dd286f2ddef9"}},
+        {"IconHubItem.qss", {597, "e5d2412b93b81f8a"}},
+        {"IconSecondaryHubItem.qss", {455, "9448829abbe2e6bb"}},
         {"ImageListView.qss", {595, "260fe48bb542655c"}},
         {"LabeledDateEdit.qss", {1260, "7e7326a6048b4ecf"}},
         {"LabeledDropdown.qss", {1094, "f1e90a330dfc8e64"}},
@@ -297,6 +302,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToDeclarationsQtReads)
                                        "background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #fff, "
                                        "stop: 1 rgb(0, 0, 0)); image: url(/a/b.png); }"),
               "");
+    EXPECT_EQ(unreadable("QLabel { image: @imagealias(svg, tmpIconName?size=16x16); }"), "");
 
     int sheets = 0;
     forEachShippedSheet(true, [&sheets](const QString& name, const StyleSheetReader&, const QString& sheet) {

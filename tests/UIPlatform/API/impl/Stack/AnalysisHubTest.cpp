@@ -10,13 +10,18 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace kvon::uiplatform::stack;
@@ -223,13 +228,62 @@ TEST_F(AnalysisHubTest, IconItemDiscAndCheckedMarker)
     IconHubItem item("disc");
     QWidget* w = item.getQWidget();
     w->resize(w->sizeHint());
-    const int discCentreY = 13 + (w->sizeHint().height() - 14) / 2;
-    EXPECT_EQ(QColor(hubTestRender(w).pixel(1 + (w->sizeHint().height() - 14) / 2, discCentreY)), QColor(Qt::white));
+    // Inside the disc, below the icon drawn over its middle.
+    const int diameter = w->sizeHint().height() - 14;
+    const QPoint inDisc(1 + diameter / 2, 13 + diameter - 6);
+    EXPECT_EQ(QColor(hubTestRender(w).pixel(inDisc)), QColor(Qt::white));
     EXPECT_EQ(hubTestRender(w).pixelColor(w->sizeHint().width() / 2, 6).alpha(), 0);
     item.setChecked(true);
     EXPECT_EQ(QColor(hubTestRender(w).pixel(w->sizeHint().width() / 2, 6)), QColor(0xff, 0x4f, 0x0c));
     item.setBackgroundColor(QColor(Qt::transparent));
-    EXPECT_EQ(hubTestRender(w).pixelColor(1 + (w->sizeHint().height() - 14) / 2, discCentreY).alpha(), 0);
+    EXPECT_EQ(hubTestRender(w).pixelColor(inDisc).alpha(), 0);
+}
+
+// The shipped sheets name the item's icon "tmpIconName": the item's icon
+// name takes its place, and a new name is drawn at once. The donut, which
+// shares the primary sheet, draws no icon.
+TEST_F(AnalysisHubTest, ItemIconsComeFromTheirSheetsUnderTheIconName)
+{
+    const auto iconImage = [](QWidget* widget) {
+        // Qt sets the sheet's properties when it polishes the widget.
+        widget->ensurePolished();
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        return button && !button->icon().isNull() ? button->icon().pixmap(button->iconSize()).toImage() : QImage();
+    };
+    IconHubItem primary("icons");
+    IconSecondaryHubItem secondary("icons_secondary");
+    const std::vector<std::pair<QWidget*, std::function<void(const std::string&)>>> items = {
+        {primary.getQWidget(), [&](const std::string& icon) { primary.setIcon(icon); }},
+        {secondary.getQWidget(), [&](const std::string& icon) { secondary.setIcon(icon); }},
+    };
+    for (const auto& [w, setIcon] : items) {
+        const QImage fallback = iconImage(w);
+        ASSERT_FALSE(fallback.isNull()) << "no name shows the renderer's fallback icon";
+        setIcon("circle");
+        const QImage circle = iconImage(w);
+        ASSERT_FALSE(circle.isNull());
+        EXPECT_NE(circle, fallback);
+        setIcon("fullscreen");
+        EXPECT_NE(iconImage(w), circle);
+    }
+    EXPECT_EQ(qobject_cast<QPushButton*>(primary.getQWidget())->iconSize(), QSize(40, 40));
+
+    QLabel* symbol = primary.getQWidget()->findChild<QLabel*>();
+    ASSERT_NE(symbol, nullptr);
+    primary.setLabelSymbolGeometry(0, 0, 16, 16);
+    const auto symbolImage = [symbol] {
+        QImage image(symbol->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        symbol->render(&image);
+        return image;
+    };
+    primary.setSymbolIcon("circle");
+    const QImage circle = symbolImage();
+    primary.setSymbolIcon("fullscreen");
+    EXPECT_NE(symbolImage(), circle);
+
+    TwoElementsDonutHubItem donut("no_icon");
+    EXPECT_TRUE(iconImage(donut.getQWidget()).isNull());
 }
 
 TEST_F(AnalysisHubTest, DonutRingFollowsTheFraction)
