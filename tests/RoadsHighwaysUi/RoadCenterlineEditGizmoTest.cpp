@@ -188,6 +188,14 @@ TEST_F(RoadCenterlineEditGizmoTest, AComponentRoadShowsItsDesignSpeedCarpetBesid
     for (const auto& range : ranges)
         EXPECT_TRUE(playground->hasElement(kvon::CarpetDrawer::CarpetName(range.first)))
             << "a band from station " << range.first;
+    EXPECT_TRUE(playground->IsShown());
+    // The carpet goes and comes with its grips.
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+    EXPECT_TRUE(speeds->isHidden());
+    EXPECT_FALSE(playground->IsShown()) << "no carpet while the design speeds are off";
+    context()->setFacet(Context::eFacetDesignSpeed, true);
+    EXPECT_FALSE(speeds->isHidden());
+    EXPECT_TRUE(playground->IsShown());
     context()->setFacet(Context::eFacetDesignSpeed, false);
 }
 

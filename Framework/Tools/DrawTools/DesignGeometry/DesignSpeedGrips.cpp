@@ -68,15 +68,15 @@ void DesignSpeedGrips::createPlaygroundGraphicsGizmo()
 {
     if (!m_tool)
         return;
-    m_playground = std::make_shared<Gizmos::PlaygroundSceneGraphicsGizmo>(m_tool, m_tool->localEditCS());
-    m_playground->Show();
+    m_sceneGraphicsGizmo = std::make_shared<Gizmos::PlaygroundSceneGraphicsGizmo>(m_tool, m_tool->localEditCS());
+    m_sceneGraphicsGizmo->Show();
 }
 
 Gizmos::PlaygroundSceneGraphicsGizmo* DesignSpeedGrips::getPlaygroundGraphicsGizmo()
 {
-    if (!m_playground)
+    if (!m_sceneGraphicsGizmo)
         createPlaygroundGraphicsGizmo();
-    return m_playground.get();
+    return m_sceneGraphicsGizmo.get();
 }
 
 void DesignSpeedGrips::drawCarpet()
