@@ -709,6 +709,28 @@ bool rvCarpetShown()
     return false;
 }
 
+// "Show Design Speed" off again: the carpet leaves the view with the
+// design-speed grips.
+bool rvCarpetHidden()
+{
+    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
+    if (!gizmo)
+        return false;
+    for (const auto& set : gizmo->gripSets()) {
+        auto* speeds = dynamic_cast<kvon::DesignSpeedGrips*>(set.get());
+        if (!speeds || speeds->carpet().ranges().empty())
+            continue;
+        if (!speeds->isHidden())
+            return false; // the view change has not reached the set yet
+        const kvon::Gizmos::PlaygroundSceneGraphicsGizmo* playground = speeds->getPlaygroundGraphicsGizmo();
+        rvFlow().note(QStringLiteral("carpet with the design speeds off: %1")
+                          .arg(playground && playground->IsShown() ? QStringLiteral("shown") : QStringLiteral("hidden")));
+        return !(playground && playground->IsShown())
+               || rvFail(QStringLiteral("the carpet stays drawn with the design speeds off"));
+    }
+    return rvFail(QStringLiteral("no design-speed grips"));
+}
+
 // The plotted lines drawn in a colour of the section's style sheet.
 std::vector<const QwtPlotCurve*> rvCurvesIn(const kvon::GraphPlot& plot, const QColor& colour)
 {
@@ -1033,6 +1055,14 @@ std::vector<Step> rvSteps()
                          return rvChoose(QStringLiteral("Show Design Speed"), "RoadContextMenuEdit_DesignSpeedFacet");
                      }});
     steps.push_back({QStringLiteral("the design-speed carpet"), &rvCarpetShown});
+    steps.push_back({QStringLiteral("right-click the road to hide its design speeds"), [] {
+                         double station = 0.0;
+                         return rvRightClickTangent(station);
+                     }});
+    steps.push_back({QStringLiteral("choose Show Design Speed again"), [] {
+                         return rvChoose(QStringLiteral("Show Design Speed"), "RoadContextMenuEdit_DesignSpeedFacet");
+                     }});
+    steps.push_back({QStringLiteral("the carpet goes with the design speeds"), &rvCarpetHidden});
     steps.push_back({QStringLiteral("screenshots"), &rvSaveShots});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("road views flow done")));
     return steps;
