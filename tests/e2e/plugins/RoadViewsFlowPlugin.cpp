@@ -681,17 +681,22 @@ bool rvRightClickRoad()
     return true;
 }
 
+// The edited road's design-speed grips that have drawn a carpet; null
+// when there are none.
+kvon::DesignSpeedGrips* rvSpeedsWithCarpet()
+{
+    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
+    for (const auto& set : gizmo ? gizmo->gripSets() : std::vector<std::shared_ptr<kvon::DesignGeometryGrips>>())
+        if (auto* speeds = dynamic_cast<kvon::DesignSpeedGrips*>(set.get()); speeds && !speeds->carpet().ranges().empty())
+            return speeds;
+    return nullptr;
+}
+
 // With "Show Design Speed" on, the road's design-speed grips draw a band
 // beside its outermost grading for each speed.
 bool rvCarpetShown()
 {
-    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
-    if (!gizmo)
-        return false;
-    for (const auto& set : gizmo->gripSets()) {
-        auto* speeds = dynamic_cast<kvon::DesignSpeedGrips*>(set.get());
-        if (!speeds || speeds->carpet().ranges().empty())
-            continue;
+    if (kvon::DesignSpeedGrips* speeds = rvSpeedsWithCarpet()) {
         kvon::Gizmos::PlaygroundSceneGraphicsGizmo* playground = speeds->getPlaygroundGraphicsGizmo();
         int bands = 0;
         for (const auto& range : speeds->carpet().ranges())
@@ -713,22 +718,16 @@ bool rvCarpetShown()
 // design-speed grips.
 bool rvCarpetHidden()
 {
-    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
-    if (!gizmo)
-        return false;
-    for (const auto& set : gizmo->gripSets()) {
-        auto* speeds = dynamic_cast<kvon::DesignSpeedGrips*>(set.get());
-        if (!speeds || speeds->carpet().ranges().empty())
-            continue;
-        if (!speeds->isHidden())
-            return false; // the view change has not reached the set yet
-        const kvon::Gizmos::PlaygroundSceneGraphicsGizmo* playground = speeds->getPlaygroundGraphicsGizmo();
-        rvFlow().note(QStringLiteral("carpet with the design speeds off: %1")
-                          .arg(playground && playground->IsShown() ? QStringLiteral("shown") : QStringLiteral("hidden")));
-        return !(playground && playground->IsShown())
-               || rvFail(QStringLiteral("the carpet stays drawn with the design speeds off"));
-    }
-    return rvFail(QStringLiteral("no design-speed grips"));
+    kvon::DesignSpeedGrips* speeds = rvSpeedsWithCarpet();
+    if (!speeds)
+        return rvFail(QStringLiteral("no design-speed grips"));
+    if (!speeds->isHidden())
+        return false; // the view change has not reached the set yet
+    const kvon::Gizmos::PlaygroundSceneGraphicsGizmo* playground = speeds->getPlaygroundGraphicsGizmo();
+    const bool shown = playground && playground->IsShown();
+    rvFlow().note(QStringLiteral("carpet with the design speeds off: %1")
+                      .arg(shown ? QStringLiteral("shown") : QStringLiteral("hidden")));
+    return !shown || rvFail(QStringLiteral("the carpet stays drawn with the design speeds off"));
 }
 
 // The plotted lines drawn in a colour of the section's style sheet.
