@@ -79,6 +79,7 @@ public:
     bool hit(const ObjectInfo& pick) const override;
     bool hit(const ObjectInfo& pick, ShapePair& out) const;
     ShapePair selectedShape() const;
+    const std::vector<ShapePair>& shapes() const { return m_shapes; }
 
     double Elevation() const { return m_elevation; }
     bool IsDragging() const { return m_dragging; }

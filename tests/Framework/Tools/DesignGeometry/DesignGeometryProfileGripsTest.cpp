@@ -170,6 +170,14 @@ protected:
     }
     QPointF pixelOf(const kvon::ConstraintGripGizmo& g) const
     {
+        // A speed key's bar stands beside its point: pressed at its middle.
+        if (dynamic_cast<const kvon::DesignSpeedGripGizmo*>(&g))
+            if (const auto shape = g.shapes().empty() ? nullptr : g.shapes().front().first;
+                shape && !shape->shapeIds().empty()) {
+                const kvon::Vec3f at = g.shapeHotSpot(shape->shapeIds().front());
+                const Vec3d screen = tool->localEdit2Screen_D(Vec3d(at.x, at.y, at.z));
+                return QPointF(screen.x, screen.y);
+            }
         Vec3d p;
         EXPECT_TRUE(g.getControlPoint(p));
         const Vec3d screen = tool->localEdit2Screen_D(Vec3d(p.x, p.y, p.z + 0.5));
