@@ -9,6 +9,7 @@
 
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/CarpetDrawer.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripShape.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGrips.h>
 #include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgrHolder.h>
@@ -180,7 +181,18 @@ TEST_F(RoadCenterlineEditGizmoTest, AComponentRoadShowsItsDesignSpeedCarpetBesid
     ASSERT_TRUE(model && model->isComponentRoad());
     // This model has no lane definitions: the sections are the road's own
     // width, the grading at the centreline.
-    EXPECT_LE(kvon::DesignSpeedGrips::getDesignSpeedGripOffset(model.get()), 0.0);
+    const double offset = kvon::DesignSpeedGrips::getDesignSpeedGripOffset(model.get());
+    EXPECT_LE(offset, 0.0);
+    // Each key's bar stands at the carpet's inner edge, 14 beyond the grading.
+    for (unsigned i = 0; i < speeds->getGripCount(); ++i) {
+        const auto key = speeds->getGrip(i);
+        ASSERT_FALSE(key->shapes().empty());
+        kvon::Vec3f bar;
+        Vec3d point;
+        ASSERT_TRUE(key->shapes().front().first->getFixedPosition(bar)) << "placed beside the road";
+        ASSERT_TRUE(key->getControlPoint(point));
+        EXPECT_NEAR(std::hypot(bar.x - point.x, bar.y - point.y), 14.0 - offset, 0.1) << "key " << i;
+    }
     const auto& ranges = speeds->carpet().ranges();
     ASSERT_EQ(ranges.size(), 2u) << "two design speeds";
     kvon::Gizmos::PlaygroundSceneGraphicsGizmo* playground = speeds->getPlaygroundGraphicsGizmo();
@@ -188,6 +200,14 @@ TEST_F(RoadCenterlineEditGizmoTest, AComponentRoadShowsItsDesignSpeedCarpetBesid
     for (const auto& range : ranges)
         EXPECT_TRUE(playground->hasElement(kvon::CarpetDrawer::CarpetName(range.first)))
             << "a band from station " << range.first;
+    EXPECT_TRUE(playground->IsShown());
+    // The carpet goes and comes with its grips.
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+    EXPECT_TRUE(speeds->isHidden());
+    EXPECT_FALSE(playground->IsShown()) << "no carpet while the design speeds are off";
+    context()->setFacet(Context::eFacetDesignSpeed, true);
+    EXPECT_FALSE(speeds->isHidden());
+    EXPECT_TRUE(playground->IsShown());
     context()->setFacet(Context::eFacetDesignSpeed, false);
 }
 

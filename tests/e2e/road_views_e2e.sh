@@ -26,7 +26,7 @@ e2e_sample_model RoadViewsModel --features 4 --size 500
 e2e_run ROADVIEWS "did not finish the road views flow"
 grep -E '^(radius|plot|pvi|view|curve|range|menu|section|carpet) ' "$OUT/status.txt"
 for note in 'radius stored 100' 'plot ground' 'pvi stored' 'view pixels changed' 'curve 80 plotted through' \
-            'range after' 'section lanes 2' 'carpet bands [1-9]'; do
+            'range after' 'section lanes 2' 'carpet bands [1-9]' 'carpet with the design speeds off: hidden'; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 for shot in window profile section; do

@@ -681,17 +681,22 @@ bool rvRightClickRoad()
     return true;
 }
 
+// The edited road's design-speed grips that have drawn a carpet; null
+// when there are none.
+kvon::DesignSpeedGrips* rvSpeedsWithCarpet()
+{
+    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
+    for (const auto& set : gizmo ? gizmo->gripSets() : std::vector<std::shared_ptr<kvon::DesignGeometryGrips>>())
+        if (auto* speeds = dynamic_cast<kvon::DesignSpeedGrips*>(set.get()); speeds && !speeds->carpet().ranges().empty())
+            return speeds;
+    return nullptr;
+}
+
 // With "Show Design Speed" on, the road's design-speed grips draw a band
 // beside its outermost grading for each speed.
 bool rvCarpetShown()
 {
-    kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
-    if (!gizmo)
-        return false;
-    for (const auto& set : gizmo->gripSets()) {
-        auto* speeds = dynamic_cast<kvon::DesignSpeedGrips*>(set.get());
-        if (!speeds || speeds->carpet().ranges().empty())
-            continue;
+    if (kvon::DesignSpeedGrips* speeds = rvSpeedsWithCarpet()) {
         kvon::Gizmos::PlaygroundSceneGraphicsGizmo* playground = speeds->getPlaygroundGraphicsGizmo();
         int bands = 0;
         for (const auto& range : speeds->carpet().ranges())
@@ -707,6 +712,22 @@ bool rvCarpetShown()
         return bands > 0 || rvFail(QStringLiteral("the design speeds have no carpet"));
     }
     return false;
+}
+
+// "Show Design Speed" off again: the carpet leaves the view with the
+// design-speed grips.
+bool rvCarpetHidden()
+{
+    kvon::DesignSpeedGrips* speeds = rvSpeedsWithCarpet();
+    if (!speeds)
+        return rvFail(QStringLiteral("no design-speed grips"));
+    if (!speeds->isHidden())
+        return false; // the view change has not reached the set yet
+    const kvon::Gizmos::PlaygroundSceneGraphicsGizmo* playground = speeds->getPlaygroundGraphicsGizmo();
+    const bool shown = playground && playground->IsShown();
+    rvFlow().note(QStringLiteral("carpet with the design speeds off: %1")
+                      .arg(shown ? QStringLiteral("shown") : QStringLiteral("hidden")));
+    return !shown || rvFail(QStringLiteral("the carpet stays drawn with the design speeds off"));
 }
 
 // The plotted lines drawn in a colour of the section's style sheet.
@@ -1033,6 +1054,14 @@ std::vector<Step> rvSteps()
                          return rvChoose(QStringLiteral("Show Design Speed"), "RoadContextMenuEdit_DesignSpeedFacet");
                      }});
     steps.push_back({QStringLiteral("the design-speed carpet"), &rvCarpetShown});
+    steps.push_back({QStringLiteral("right-click the road to hide its design speeds"), [] {
+                         double station = 0.0;
+                         return rvRightClickTangent(station);
+                     }});
+    steps.push_back({QStringLiteral("choose Show Design Speed again"), [] {
+                         return rvChoose(QStringLiteral("Show Design Speed"), "RoadContextMenuEdit_DesignSpeedFacet");
+                     }});
+    steps.push_back({QStringLiteral("the carpet goes with the design speeds"), &rvCarpetHidden});
     steps.push_back({QStringLiteral("screenshots"), &rvSaveShots});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("road views flow done")));
     return steps;

@@ -1,12 +1,18 @@
 #include "ConstraintGeometryGripGizmo.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_ModelCore/IProfileGeomManip.h>
+#include <Oriv_Visualization/ICamera.h>
+#include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvon {
@@ -122,22 +128,53 @@ void ConstraintGeometryGripGizmo::fitInScreen()
     DrawToolBase* tool = getTool();
     const auto geometry = getDesignGeometry();
     const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
-    Vec3d p;
-    if (!tool || !manager || !isHorizontal() || !geometryPoint(p))
+    const auto profile = isVertical() ? getProfileManip() : nullptr;
+    Vec3d local;
+    if (!tool || !manager || (isVertical() && !profile) || !getControlPoint(local))
         return;
+    // Worked in the geometry's frame (the model less its reference point).
+    const Vec3d reference = geometry->getReferencePoint();
+    const Vec3d p = tool->localEdit2World_D(local) - reference;
     GeomLocationData data;
     if (!manager->getGeomDataNearPoint(Vec3d(p.x, p.y, 0.0), data, true, 0.0001))
         return;
     Vec3d n(data.direction.y, -data.direction.x, 0.0);
     if (const double length = std::hypot(n.x, n.y); length > 0.0)
         n = Vec3d(n.x / length, n.y / length, 0.0);
-    // Almost straight down, tilted slightly to the side of the normal.
-    const double norm = std::sqrt(n.x * n.x + n.y * n.y + 10000.0);
-    const Vec3d d(n.x / norm, n.y / norm, 100.0 / norm);
-    const double distance = 50.0;
-    const Vec3d target = p + geometry->getReferencePoint();
-    const Vec3d eye = target + d * distance;
-    tool->SetViewPoint(ViewPoint(eye, target, Vec3d(0, 0, 1)));
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    ICanvas* canvas = view ? view->renderCanvas() : nullptr;
+    const ICamera* camera = canvas ? canvas->getCamera() : nullptr;
+    BBox2d box;
+    Vec3d d;
+    if (isHorizontal()) {
+        // Almost straight down, tilted slightly to the side of the normal;
+        // framing the point's element.
+        const double norm = std::sqrt(n.x * n.x + n.y * n.y + 10000.0);
+        d = Vec3d(n.x / norm, n.y / norm, 100.0 / norm);
+        DesignGeom::HLocation location;
+        if (manager->horizontal().locate(Vec2d(p.x, p.y), location, 0.0001) && location.element >= 0)
+            box = manager->horizontal().getHBBox(std::size_t(location.element));
+    } else {
+        // Level across the road, from the side the camera looks from,
+        // framing the PVI's curve.
+        d = n;
+        if (view) {
+            profile->getVerticalCurveBoundingBox(m_pointId.key, box);
+            const Vec3d eye = viewPoint().eye - reference;
+            if ((eye.x - p.x) * n.x + (eye.y - p.y) * n.y < 0.0)
+                d = Vec3d(-n.x, -n.y, 0.0);
+        }
+    }
+    double distance = 50.0;
+    if (view && camera && !box.isEmpty()) {
+        const double fieldOfView = std::min(camera->horizontalFieldOfView(), camera->verticalFieldOfView());
+        const double extent = (box.max - box.min).length();
+        if (fieldOfView > 0.0 && extent > 0.0)
+            distance = extent / (2.0 * std::tan(fieldOfView / 2.0));
+    }
+    const Vec3d target = p + reference;
+    tool->SetViewPoint(ViewPoint(target + d * distance, target, Vec3d(0, 0, 1)));
 }
 
 } // namespace kvon

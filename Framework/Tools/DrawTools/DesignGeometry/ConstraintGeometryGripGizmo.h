@@ -32,6 +32,11 @@ public:
     bool isHorizontal() const override { return m_pointId.horizontal; }
     bool isVertical() const override { return !m_pointId.horizontal; }
     CONTROL_POINT_ID PointId() const { return m_pointId; }
+    bool controlPointIndex(unsigned& index) const override
+    {
+        index = m_pointId.key;
+        return true;
+    }
     // The control point in the geometry's own frame.
     bool geometryPoint(Vec3d& point) const;
     // A point of the local edit frame as the station of its foot on the

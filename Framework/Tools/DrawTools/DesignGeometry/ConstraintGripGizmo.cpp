@@ -19,6 +19,7 @@
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -450,9 +451,40 @@ void ConstraintGripGizmo::ClearToolBars()
             edit->clearCachedPosition();
 }
 
-Dom ConstraintGripGizmo::GetDom(const GDCallback& callback, const std::string& name, bool flag) const
+bool ConstraintGripGizmo::controlPointIndex(unsigned&) const
 {
-    Dom record = Gizmo3D::GetDom(callback, name, flag);
+    return false;
+}
+
+Dom ConstraintGripGizmo::GetDom(const GDCallback& callback, const std::string&, bool) const
+{
+    // One element per built shape, at its hot spot: the first is the
+    // grip's, the others its children.
+    Dom record;
+    if (m_shapes.empty())
+        return record;
+    for (const ShapePair& pair : m_shapes) {
+        if (!pair.first)
+            continue;
+        std::vector<int> ids;
+        for (const int id : pair.first->shapeIds())
+            if (id >= 0 && shapeValid(id))
+                ids.push_back(id);
+        if (ids.empty())
+            continue;
+        const int id = *std::min_element(ids.begin(), ids.end());
+        const ObjectInfo pick = shapeSelectionID(id);
+        Dom element = callback ? callback(shapeHotSpot(id), pair.first->automationIndexName(this),
+                                          pair.first->automationName(), &pick)
+                               : Dom();
+        if (record.isNull()) {
+            record = std::move(element);
+        } else {
+            if (!record["children"].isArray())
+                record["children"] = Dom::Array();
+            record["children"].append(std::move(element));
+        }
+    }
     for (const auto& list : m_mtbEdits)
         for (const auto& edit : list)
             edit->toDom(record);

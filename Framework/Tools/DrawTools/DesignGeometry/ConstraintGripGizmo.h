@@ -58,6 +58,9 @@ public:
     virtual bool getControlPoint(Vec3d& local) const = 0;
     virtual bool isHorizontal() const = 0;
     virtual bool isVertical() const = 0;
+    // The number automation names the grip by (its control point's or
+    // transition key's); false when it has none.
+    virtual bool controlPointIndex(unsigned& index) const;
     std::shared_ptr<IDesignGeometryDef> getDesignGeometry() const;
     virtual bool addContextMenuActions(QMenu* menu) const;
     virtual bool onGizmoUpdate(float x, float y, double time, const Mat4f& matrix, bool inProfileView,
@@ -76,6 +79,7 @@ public:
     bool hit(const ObjectInfo& pick) const override;
     bool hit(const ObjectInfo& pick, ShapePair& out) const;
     ShapePair selectedShape() const;
+    const std::vector<ShapePair>& shapes() const { return m_shapes; }
 
     double Elevation() const { return m_elevation; }
     bool IsDragging() const { return m_dragging; }

@@ -115,4 +115,12 @@ bool ConstraintGripShape::hit(const Gizmo3D& gizmo, const ObjectInfo& pick) cons
     return false;
 }
 
+std::string ConstraintGripShape::automationIndexName(const ConstraintGripGizmo* grip) const
+{
+    unsigned index = 0;
+    if (!grip || !grip->controlPointIndex(index))
+        return m_name + "_";
+    return m_name + "_" + std::to_string(index);
+}
+
 } // namespace kvon

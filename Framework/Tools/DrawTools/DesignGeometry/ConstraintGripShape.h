@@ -16,6 +16,7 @@
 
 namespace kvon {
 
+class ConstraintGripGizmo;
 class Gizmo3D;
 class ObjectInfo;
 class SceneGraph;
@@ -50,6 +51,10 @@ public:
     bool isSelected() const { return m_selected; }
     bool hit(const Gizmo3D& gizmo, const ObjectInfo& pick) const;
     const std::vector<int>& shapeIds() const { return m_ids; }
+    // Automation names: "<name>Gizmo", and "<name>_<control-point index>"
+    // ("<name>_" without a grip or index).
+    std::string automationName() const { return m_name + "Gizmo"; }
+    std::string automationIndexName(const ConstraintGripGizmo* grip) const;
 
 protected:
     // Fills the scene graph in grip units; false builds nothing.

@@ -27,6 +27,11 @@ public:
     bool isHorizontal() const override { return false; }
     bool isVertical() const override { return false; }
     TransitionKeyId getTransitionKeyId() const { return m_transitionKeyId; }
+    bool controlPointIndex(unsigned& index) const override
+    {
+        index = m_transitionKeyId.key;
+        return true;
+    }
     // The key's station; false when the key is gone.
     bool keyStation(double& station) const;
 

@@ -1,5 +1,7 @@
 #include "DesignGeometryEditGizmo.h"
 
+#include <Framework/Tools/DrawTools/GizmoDomChildren.h>
+
 #include "ConstraintGeometryGripGizmo.h"
 #include "ConstraintGripGizmo.h"
 #include "ContextMenuDesignGeomEdit.h"
@@ -600,11 +602,8 @@ Dom DesignGeometryEditGizmo::GetDom(const GDCallback& callback, const std::strin
     Dom record = Gizmo3D::GetDom(callback, name, flag);
     for (const auto& set : m_gripSets)
         for (unsigned i = 0; i < set->getGripCount(); ++i)
-            if (const auto grip = set->getGrip(i)) {
-                if (!record["children"].isArray())
-                    record["children"] = Dom::Array();
-                record["children"].append(grip->GetDom(callback, std::string(), false));
-            }
+            if (const auto grip = set->getGrip(i))
+                AppendGizmoDomChild(record, grip->GetDom(callback, std::string(), false));
     return record;
 }
 

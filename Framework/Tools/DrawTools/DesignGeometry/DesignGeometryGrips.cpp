@@ -1,6 +1,8 @@
 #include "DesignGeometryGrips.h"
 
 #include "DesignGeometryGesture.h"
+#include <Framework/Tools/DrawTools/GizmoDomChildren.h>
+#include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 
 #include "ConstraintGeometryGripGizmo.h"
 #include "ConstraintGripBehaviorOriginal.h"
@@ -278,6 +280,7 @@ DesignGeometryGrips::~DesignGeometryGrips()
 {
     signals::disconnect_all(m_connections, true);
     clear();
+    m_sceneGraphicsGizmo.reset();
     m_currentGrip.reset();
 }
 
@@ -386,6 +389,8 @@ void DesignGeometryGrips::updateGrips(float x, float y, double time, bool& updat
     updated = true;
     for (const auto& grip : m_grips)
         grip->onGizmoUpdate(x, y, time, scale, false, anyPressed, nullptr);
+    if (m_sceneGraphicsGizmo)
+        m_sceneGraphicsGizmo->onGizmoUpdate(x, y, time);
 }
 
 void DesignGeometryGrips::update()
@@ -527,9 +532,19 @@ bool DesignGeometryGrips::KeyTest(int key)
     return KeyTest(key, ignored);
 }
 
+Dom DesignGeometryGrips::GetDom(const GDCallback& callback, const std::string& name, bool flag) const
+{
+    Dom dom = Gizmo3D::GetDom(callback, name, flag);
+    for (const auto& grip : m_grips)
+        AppendGizmoDomChild(dom, grip->GetDom(callback, std::string(), false));
+    return dom;
+}
+
 void DesignGeometryGrips::Show()
 {
     Gizmo3D::Show();
+    if (m_sceneGraphicsGizmo)
+        m_sceneGraphicsGizmo->Show();
     m_hidden = false;
 }
 
@@ -537,6 +552,8 @@ void DesignGeometryGrips::Hide()
 {
     onGripEditCanceled(true);
     Gizmo3D::Hide();
+    if (m_sceneGraphicsGizmo)
+        m_sceneGraphicsGizmo->Hide();
     m_hidden = true;
 }
 

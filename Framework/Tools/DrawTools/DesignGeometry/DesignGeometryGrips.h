@@ -35,6 +35,9 @@ class ConstraintGripGizmo;
 class DesignGeometryFeaturizerBase;
 class MiniToolBarEdit;
 class DrawToolBase;
+namespace Gizmos {
+class PlaygroundSceneGraphicsGizmo;
+}
 
 namespace DesignGeometry {
 using eGripType = DesignGeom::eGripType;
@@ -99,6 +102,8 @@ public:
     bool KeyTest(int key) override;
     void Show() override;
     void Hide() override;
+    // The set's element with one child per grip, in grip order.
+    Dom GetDom(const GDCallback& callback, const std::string& name, bool flag) const override;
 
 protected:
     virtual void signalGripMoved() const;
@@ -113,6 +118,9 @@ protected:
 
     DesignGeometryFeaturizerBase* m_featurizer;
     DrawToolBase* m_tool;
+    // Extra graphics of a derived set (the design-speed carpet): shown,
+    // hidden and updated with the set.
+    std::shared_ptr<Gizmos::PlaygroundSceneGraphicsGizmo> m_sceneGraphicsGizmo;
 
 private:
     std::vector<std::shared_ptr<ConstraintGripGizmo>> m_grips;

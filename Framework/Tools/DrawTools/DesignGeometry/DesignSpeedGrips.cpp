@@ -68,15 +68,15 @@ void DesignSpeedGrips::createPlaygroundGraphicsGizmo()
 {
     if (!m_tool)
         return;
-    m_playground = std::make_shared<Gizmos::PlaygroundSceneGraphicsGizmo>(m_tool, m_tool->localEditCS());
-    m_playground->Show();
+    m_sceneGraphicsGizmo = std::make_shared<Gizmos::PlaygroundSceneGraphicsGizmo>(m_tool, m_tool->localEditCS());
+    m_sceneGraphicsGizmo->Show();
 }
 
 Gizmos::PlaygroundSceneGraphicsGizmo* DesignSpeedGrips::getPlaygroundGraphicsGizmo()
 {
-    if (!m_playground)
+    if (!m_sceneGraphicsGizmo)
         createPlaygroundGraphicsGizmo();
-    return m_playground.get();
+    return m_sceneGraphicsGizmo.get();
 }
 
 void DesignSpeedGrips::drawCarpet()
@@ -113,14 +113,15 @@ void DesignSpeedGrips::makeGrips(const ColorOverrides& colors)
     m_gripMoveState = 3;
     using T = DesignGeom::eGripType;
     const char* context = "kvon::DesignSpeedGripGizmo";
-    // Beside the road's outermost grading where it has assemblies.
-    const double roadOffset = getDesignSpeedGripOffset(roadModel().get());
-    const double offset = roadOffset != 0.0 ? roadOffset : 14.0;
+    // The bars stand at the carpet's inner edge, 14 beyond the outermost
+    // grading; a road without a carpet has them on its points (14 - 14).
+    const auto road = roadModel();
+    const double offset = road && road->isComponentRoad() ? getDesignSpeedGripOffset(road.get()) : 14.0;
     for (const DesignGeom::TransitionKey& key : manager->designSpeeds().keys()) {
         auto grip = std::make_shared<DesignSpeedGripGizmo>(
             m_tool, m_featurizer, short(m_featurizer->classID()),
             TransitionKeyId(std::uint32_t(T::DesignSpeedTransition), key.id),
-            std::make_shared<DSCylinderGripShape>("DesignSpeed", m_gripColor, offset, 0, false, true),
+            std::make_shared<DSCylinderGripShape>("DesignSpeed", m_gripColor, offset, 2, true, true),
             std::make_shared<ConstraintGripDesignSpeedBehavior>(), T::DesignSpeedTransition, 1);
         grip->addMtbEdits({std::make_shared<DesignSpeedStationMtbEdit>(
                                "editDesignSpeedStation", 2, QCoreApplication::translate(context, "Stn:"), true),

@@ -79,7 +79,6 @@ private:
     Color m_gripColor;
     Color m_carpetColor;
     DesignSpeedCarpet m_carpet;
-    std::shared_ptr<Gizmos::PlaygroundSceneGraphicsGizmo> m_playground;
     std::optional<std::uint32_t> m_pendingRemoval;
     signals::connections m_connections;
 };

@@ -170,6 +170,14 @@ protected:
     }
     QPointF pixelOf(const kvon::ConstraintGripGizmo& g) const
     {
+        // A speed key's bar stands beside its point: pressed at its middle.
+        if (dynamic_cast<const kvon::DesignSpeedGripGizmo*>(&g))
+            if (const auto shape = g.shapes().empty() ? nullptr : g.shapes().front().first;
+                shape && !shape->shapeIds().empty()) {
+                const kvon::Vec3f at = g.shapeHotSpot(shape->shapeIds().front());
+                const Vec3d screen = tool->localEdit2Screen_D(Vec3d(at.x, at.y, at.z));
+                return QPointF(screen.x, screen.y);
+            }
         Vec3d p;
         EXPECT_TRUE(g.getControlPoint(p));
         const Vec3d screen = tool->localEdit2Screen_D(Vec3d(p.x, p.y, p.z + 0.5));
@@ -359,6 +367,95 @@ TEST_F(DesignGeometryProfileGripsTest, TheProfileAndSpeedGripsStandWhereTheirPoi
     ASSERT_TRUE(speed);
     EXPECT_EQ(speed->getDesignSpeed(), 70.0);
     EXPECT_FALSE(speed->isHorizontal() || speed->isVertical());
+}
+
+// Automation sees a set as one element with a child per grip, each grip
+// under its shapes' names and at their place.
+TEST_F(DesignGeometryProfileGripsTest, AutomationNamesEachGripByItsShapesAndControlPoint)
+{
+    RoadLikeGizmo* g = open();
+    const auto element = [](const kvon::Vec3f& at, const std::string& name, const std::string& type,
+                            const kvon::ObjectInfo* pick) {
+        kvon::Dom out = kvon::Dom::Object();
+        out["name"] = name;
+        out["type"] = type;
+        out["x"] = double(at.x);
+        out["y"] = double(at.y);
+        out["picked"] = pick != nullptr;
+        return out;
+    };
+    const auto names = [](const kvon::Dom& record) {
+        std::vector<std::string> out{record["name"].asString()};
+        const kvon::Dom& children = record["children"];
+        for (std::size_t i = 0; children.isArray() && i < children.size(); ++i)
+            out.push_back(children[i]["name"].asString());
+        return out;
+    };
+    const auto childNamed = [](const kvon::Dom& set, const std::string& name) {
+        const kvon::Dom& children = set["children"];
+        for (std::size_t i = 0; children.isArray() && i < children.size(); ++i)
+            if (children[i]["name"].asString() == name)
+                return children[i];
+        return kvon::Dom();
+    };
+
+    kvon::Dom set = g->vertical->GetDom(element, "VerticalGrips", false);
+    EXPECT_EQ(set["type"].asString(), "VerticalGrips");
+    ASSERT_TRUE(set["children"].isArray());
+    EXPECT_EQ(set["children"].size(), g->vertical->getGripCount());
+    const auto pvi = grip(*g->vertical, Grip::VerticalPointOfIntersection, 1);
+    ASSERT_TRUE(pvi);
+    kvon::Dom record = childNamed(set, "VerticalPointOfIntersection_1");
+    ASSERT_TRUE(record.isObject()) << set.ToJson();
+    EXPECT_EQ(record["type"].asString(), "VerticalPointOfIntersectionGizmo");
+    EXPECT_TRUE(record["picked"].asBool(false));
+    EXPECT_NEAR(record["x"].asDouble(), pvi->committedPosition().x, 1.0) << "at the grip";
+    EXPECT_NEAR(record["y"].asDouble(), pvi->committedPosition().y, 1.0);
+    // Its guide and horns, built hidden, are its children.
+    EXPECT_EQ(names(record), (std::vector<std::string>{"VerticalPointOfIntersection_1", "PVIGuide_1",
+                                                       "PVIRightHorn_1", "PVILeftHorn_1"}));
+    EXPECT_EQ(record["children"][1]["type"].asString(), "PVIRightHornGizmo");
+
+    const kvon::Dom speeds = g->speeds->GetDom(element, "DesignSpeedGrips", false);
+    ASSERT_EQ(speeds["children"].size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(speeds["children"][i]["name"].asString().rfind("DesignSpeed_", 0), 0u);
+        EXPECT_EQ(speeds["children"][i]["type"].asString(), "DesignSpeedGizmo");
+    }
+}
+
+// "Fit in Screen" on a PVI looks level across the road at it; on a PI
+// almost straight down on it.
+TEST_F(DesignGeometryProfileGripsTest, FitInScreenFramesAPVIFromTheSideAndAPIFromAbove)
+{
+    RoadLikeGizmo* g = open();
+    const auto fit = [&](const kvon::ConstraintGripGizmo& grip) {
+        QMenu menu;
+        EXPECT_TRUE(grip.addContextMenuActions(&menu));
+        auto* action = menu.findChild<QAction*>(QStringLiteral("DesignGeometryContextMenuEdit_FitInScreen"));
+        EXPECT_NE(action, nullptr);
+        if (action)
+            action->trigger();
+        return tool->canvas()->getCamera()->viewPoint();
+    };
+    const kvon::ViewPoint before = tool->canvas()->getCamera()->viewPoint();
+    // PVI 1 at station 20 on the first tangent, along x.
+    kvon::ViewPoint side = fit(*grip(*g->vertical, Grip::VerticalPointOfIntersection, 1));
+    EXPECT_GT((side.eye - before.eye).length(), 1e-6) << "the view moved";
+    EXPECT_NEAR(side.target.x, dglevelground::kX + 20, 1e-6);
+    EXPECT_NEAR(side.target.y, dglevelground::kY, 1e-6);
+    EXPECT_NEAR(side.target.z, 14, 1e-6) << "at the PVI's elevation";
+    EXPECT_NEAR(side.eye.z, side.target.z, 1e-6) << "level";
+    EXPECT_NEAR(side.eye.x, side.target.x, 1e-6) << "across the road";
+    EXPECT_GT(std::abs(side.eye.y - side.target.y), 1.0);
+
+    // The PI at (40, 0): from above, tilted a little off the road.
+    const kvon::ViewPoint above = fit(*grip(*g->horizontalGrips(), Grip::PointOfIntersection));
+    EXPECT_NEAR(above.target.x, dglevelground::kX + 40, 1e-6);
+    EXPECT_NEAR(above.target.y, dglevelground::kY, 1e-6);
+    const kvon::Vec3d look = above.eye - above.target;
+    EXPECT_GT(look.z, 0.0);
+    EXPECT_NEAR(std::hypot(look.x, look.y) / look.z, 0.01, 1e-6) << "1 across for 100 up";
 }
 
 TEST_F(DesignGeometryProfileGripsTest, APVIDragStoresTheProfileAndTheFeatureRowInOneVerticalStep)
