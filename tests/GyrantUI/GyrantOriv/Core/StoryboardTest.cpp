@@ -399,8 +399,9 @@ TEST(StoryboardPlay, EachTypeStartsItsCoreShotWithTheRecordsValues)
         ASSERT_TRUE(shot.Play(&ops));
         EXPECT_EQ(ops.started, c.shot);
         c.check(ops);
-        if (c.type == 2)
+        if (c.type == 2) {
             EXPECT_EQ(shot.camera.pivot.z, 0.0) << "the pivot moves to the target";
+        }
     }
 
     // A recorded walk: its cameras with their times as shares of the last.
