@@ -406,6 +406,13 @@ bool Database::Impl::loadCatalogue(QString* error)
         c.type = static_cast<ClassType>(st.int64(2));
         list.push_back(std::move(c));
     }
+    // The file's tables in one read: a look-up by name scans the schema table.
+    std::set<std::wstring> tables;
+    {
+        fdo::Statement names = writer->Prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (names.step())
+            tables.insert(names.text(0));
+    }
     fdo::Statement cols = writer->Prepare("SELECT name, data_type FROM kvon_column WHERE class_id = ? ORDER BY ordinal");
     for (auto& c : list) {
         auto def = std::make_shared<fdo::TableDef>(c.name);
@@ -415,7 +422,7 @@ bool Database::Impl::loadCatalogue(QString* error)
         cols.bind(1, fdo::Value(static_cast<int>(c.id)));
         while (cols.step())
             def->AddColumn(dataCatalogueColumn(cols.text(0), static_cast<fdo::DataType>(cols.int64(1))));
-        GeoPackage::DescribeSpatialIndex(*writer, *def);
+        GeoPackage::DescribeSpatialIndex(*def, tables.count(GeoPackage::RTreeName(c.name)) > 0);
         c.def = def;
     }
     std::unique_lock<std::shared_mutex> lock(catalogueMutex);
