@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <map>
 #include <set>
 
@@ -721,7 +722,8 @@ struct ChangeJournal::Impl {
     };
 
     bool setUpCrashRecord();
-    bool watch(const std::string& table);
+    // `createSql` (may be null: it is read) is the table's CREATE statement.
+    bool watch(const std::string& table, const std::string* createSql = nullptr);
     bool watchAll();
     // The current state becomes the one the record starts from.
     bool clearPending() const
@@ -1100,7 +1102,7 @@ bool ChangeJournal::Impl::setUpCrashRecord()
 
 // Four TEMP triggers per table keep the image of each row from before its
 // first change since the last step; later changes of the row are ignored.
-bool ChangeJournal::Impl::watch(const std::string& table)
+bool ChangeJournal::Impl::watch(const std::string& table, const std::string* createSql)
 {
     if (!crashRecord || watched.count(table))
         return true;
@@ -1127,7 +1129,9 @@ bool ChangeJournal::Impl::watch(const std::string& table)
                                                                      << ": it has no integer key");
         return false;
     }
-    {
+    if (createSql) {
+        w.autoIncrement = QString::fromStdString(*createSql).contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    } else {
         fdo::Statement sql = writer.Prepare("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?");
         sql.bind(1, fdo::Value(table));
         w.autoIncrement = sql.step()
@@ -1198,9 +1202,23 @@ bool ChangeJournal::Impl::watchAll()
     }
     tables.push_back("kvon_datasource"); // made by the first data source, if ever
     tables.push_back("kvon_terrain_operation"); // made by the first terrain operation, if ever
-    for (const std::string& t : tables)
-        if (!watched.count(t) && writer.HasTable(QString::fromStdString(t).toStdWString()) && !watch(t))
+    // The tables' statements in one read: a look-up by name scans the whole
+    // schema table, once per class.
+    std::unordered_map<std::string, std::string> created;
+    {
+        fdo::Statement st = writer.Prepare("SELECT name, sql FROM main.sqlite_master WHERE type = 'table'");
+        while (st.step())
+            created.emplace(st.value(0).AsUtf8(), st.value(1).AsUtf8());
+        if (!st.isValid() || st.failed()) {
+            error = "cannot read the schema";
             return false;
+        }
+    }
+    for (const std::string& t : tables) {
+        const auto found = created.find(t);
+        if (!watched.count(t) && found != created.end() && !watch(t, &found->second))
+            return false;
+    }
     return true;
 }
 

@@ -149,8 +149,11 @@ QString dataCatalogueMismatch(const fdo::Database& db)
         classes.emplace_back(st.int64(0), st.value(1).AsUtf8());
     if (st.failed())
         return QStringLiteral("its class catalogue cannot be read: %1").arg(QString::fromStdWString(db.LastError()));
+    // Prepared once for all classes: a model has dozens.
+    fdo::Statement info = db.Prepare("SELECT name FROM pragma_table_info(?)");
+    fdo::Statement cols = db.Prepare("SELECT name FROM kvon_column WHERE class_id = ? ORDER BY ordinal");
     for (const auto& [classId, table] : classes) {
-        fdo::Statement info = db.Prepare("SELECT name FROM pragma_table_info(?)");
+        info.reset();
         info.bind(1, fdo::Value(table));
         std::set<std::string> have;
         while (info.step())
@@ -163,7 +166,7 @@ QString dataCatalogueMismatch(const fdo::Database& db)
         std::vector<std::string> named;
         for (const fdo::ColumnDef& base : dataBaseColumns())
             named.push_back(QString::fromStdWString(base.Name).toStdString());
-        fdo::Statement cols = db.Prepare("SELECT name FROM kvon_column WHERE class_id = ? ORDER BY ordinal");
+        cols.reset();
         cols.bind(1, fdo::Value(static_cast<long long>(classId)));
         while (cols.step())
             named.push_back(cols.value(0).AsUtf8());
@@ -277,16 +280,21 @@ bool dataFolderWritable(const QString& dir)
 // Reads only, through a connection that leaves no side files.
 QString dataRefusal(const QString& path, Database::OpenMode mode)
 {
+    // One connection validates and probes: each new one parses the whole
+    // schema again, and a model has hundreds of tables and triggers.
+    std::wstring openError;
+    const auto probe = QFileInfo(path).isFile()
+                           ? fdo::Database::Open(path.toStdWString(),
+                                                 fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles,
+                                                 &openError)
+                           : nullptr;
     std::wstring details;
-    const int validity = DatabaseSchema::ValidateModel(path.toStdWString(), &details);
+    const int validity = probe ? DatabaseSchema::ValidateModel(*probe, path.toStdWString(), &details)
+                               : DatabaseSchema::ValidateModel(path.toStdWString(), &details);
     if (validity != DatabaseSchema::Valid && validity != DatabaseSchema::BadCoordinateSystem)
         return QString::fromStdWString(details);
-
-    std::wstring openError;
-    const auto probe = fdo::Database::Open(path.toStdWString(),
-                                           fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles, &openError);
     if (!probe)
-        return QString::fromStdWString(openError);
+        return openError.empty() ? QStringLiteral("Cannot open %1").arg(path) : QString::fromStdWString(openError);
     QString damage = mode == Database::OpenMode::ReadOnly || dataCheckedBefore(path) ? QString() : dataQuickCheck(*probe);
     if (damage.isEmpty())
         damage = dataMissingTables(*probe);
@@ -398,16 +406,23 @@ bool Database::Impl::loadCatalogue(QString* error)
         c.type = static_cast<ClassType>(st.int64(2));
         list.push_back(std::move(c));
     }
+    // The file's tables in one read: a look-up by name scans the schema table.
+    std::set<std::wstring> tables;
+    {
+        fdo::Statement names = writer->Prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (names.step())
+            tables.insert(names.text(0));
+    }
+    fdo::Statement cols = writer->Prepare("SELECT name, data_type FROM kvon_column WHERE class_id = ? ORDER BY ordinal");
     for (auto& c : list) {
         auto def = std::make_shared<fdo::TableDef>(c.name);
         for (const auto& base : dataBaseColumns())
             def->AddColumn(base);
-        fdo::Statement cols = writer->Prepare(
-            "SELECT name, data_type FROM kvon_column WHERE class_id = ? ORDER BY ordinal");
+        cols.reset();
         cols.bind(1, fdo::Value(static_cast<int>(c.id)));
         while (cols.step())
             def->AddColumn(dataCatalogueColumn(cols.text(0), static_cast<fdo::DataType>(cols.int64(1))));
-        GeoPackage::DescribeSpatialIndex(*writer, *def);
+        GeoPackage::DescribeSpatialIndex(*def, tables.count(GeoPackage::RTreeName(c.name)) > 0);
         c.def = def;
     }
     std::unique_lock<std::shared_mutex> lock(catalogueMutex);

@@ -69,6 +69,20 @@ bool DatabaseSchema::GetDBSchemaVersion(const std::wstring& dbPath, DbVersion& o
 
 int DatabaseSchema::ValidateModel(const std::wstring& dbPath, std::wstring* details, UnreadableReason* reason)
 {
+    const auto db = schemaOpenReadOnly(dbPath);
+    if (!db) {
+        if (reason)
+            *reason = CannotOpen;
+        if (details)
+            *details = QStringLiteral("Cannot open %1").arg(QString::fromStdWString(dbPath)).toStdWString();
+        return Unreadable;
+    }
+    return ValidateModel(*db, dbPath, details, reason);
+}
+
+int DatabaseSchema::ValidateModel(const fdo::Database& connection, const std::wstring& dbPath, std::wstring* details,
+                                  UnreadableReason* reason)
+{
     auto result = [&](int code, const QString& text) {
         if (details)
             *details = text.toStdWString();
@@ -80,9 +94,7 @@ int DatabaseSchema::ValidateModel(const std::wstring& dbPath, std::wstring* deta
         return result(Unreadable, text);
     };
     const QString path = QString::fromStdWString(dbPath);
-    auto db = schemaOpenReadOnly(dbPath);
-    if (!db)
-        return unreadable(CannotOpen, QStringLiteral("Cannot open %1").arg(path));
+    const fdo::Database* db = &connection;
     {
         // A file that is not SQLite fails here, not at open; so does one
         // whose schema pages are damaged.

@@ -43,6 +43,10 @@ public:
     // support files. `details` (may be null) gets a line for the log;
     // `reason` (may be null) says why an unreadable one is.
     static int ValidateModel(const std::wstring& dbPath, std::wstring* details, UnreadableReason* reason = nullptr);
+    // The same on a read-only connection to `dbPath` the caller already has
+    // open (each new connection parses the whole schema again).
+    static int ValidateModel(const fdo::Database& connection, const std::wstring& dbPath, std::wstring* details,
+                             UnreadableReason* reason = nullptr);
     // Readable, and its version is older than CurrentVersion() or it lacks
     // the GeoPackage tables (GeoPackage::UpgradeModel adds them).
     static bool NeedsUpgrade(const std::wstring& dbPath);

@@ -217,9 +217,14 @@ std::wstring GeoPackage::RTreeName(const std::wstring& table)
 
 bool GeoPackage::DescribeSpatialIndex(const fdo::Database& db, fdo::TableDef& def)
 {
-    if (HasRTree(db, def.Name()))
-        def.SetSpatialIndex(kGpkgGeometryColumn, RTreeName(def.Name()));
+    DescribeSpatialIndex(def, HasRTree(db, def.Name()));
     return true;
+}
+
+void GeoPackage::DescribeSpatialIndex(fdo::TableDef& def, bool hasRTree)
+{
+    if (hasRTree)
+        def.SetSpatialIndex(kGpkgGeometryColumn, RTreeName(def.Name()));
 }
 
 bool GeoPackage::HasRTree(const fdo::Database& db, const std::wstring& table)

@@ -48,6 +48,8 @@ public:
     // Names the class's index in its table definition when the file has it,
     // so spatial filters go through it. Always true.
     static bool DescribeSpatialIndex(const fdo::Database& db, fdo::TableDef& def);
+    // The same when the caller has read which tables the file has.
+    static void DescribeSpatialIndex(fdo::TableDef& def, bool hasRTree);
     static bool HasRTree(const fdo::Database& db, const std::wstring& table);
     // The srs_id the class's layer is declared in; `fallback` when unknown.
     static int32_t SrsIdOfTable(const fdo::Database& db, const std::wstring& table, int32_t fallback = 0);
