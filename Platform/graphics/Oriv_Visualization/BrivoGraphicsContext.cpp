@@ -533,10 +533,22 @@ void brivoFixAllocatorThresholds()
 
 } // namespace
 
+struct BrivoGraphicsContext::GroundPicker {
+    RenderList::Picker picker;
+};
+
+struct BrivoGraphicsContext::GroundPicks {
+    std::mutex mutex;
+    bool valid = false;
+    uint64_t scene = 0;
+    std::shared_ptr<const GroundPicker> picker;
+};
+
 BrivoGraphicsContext::BrivoGraphicsContext()
     : m_viewSync(std::make_shared<ViewSync>()), m_camera(std::make_unique<BrivoCamera>()),
       m_renderList(std::make_shared<RenderList>()), m_generation(std::make_shared<TileGeneration>())
 {
+    m_groundPicks = std::make_shared<GroundPicks>();
     brivoFixAllocatorThresholds();
     m_generation->receiver = std::make_unique<QObject>();
     m_generation->target = m_generation->receiver.get();
@@ -597,6 +609,10 @@ void BrivoGraphicsContext::stopTileGeneration(bool dropDrawn)
         std::lock_guard<std::mutex> lock(m_generation->mutex);
         m_generation->forgetLayer(set->layerId());
     }
+    // The kept picker would hold the dropped tiles' meshes until the next pick.
+    std::lock_guard<std::mutex> lock(m_groundPicks->mutex);
+    m_groundPicks->picker.reset();
+    m_groundPicks->valid = false;
 }
 
 void BrivoGraphicsContext::setFullDetailBudget(size_t triangles)
@@ -1424,11 +1440,26 @@ bool BrivoGraphicsContext::findElevationECEF(Vec<3, double>& point) const
     const Vec3d up = m_geocentric ? point.normalized() : Vec3d(0.0, 0.0, 1.0);
     const Ray ray(point + up * reach, -up);
     ScenePick pick;
-    const auto ground = [this](int64_t layer, bool isGround) { return isGround && isLayerVisible(layer); };
-    if (!m_renderList->pick(ray, ground, pick) || pick.distance > 2.0 * reach)
+    if (!visibleGroundPicker()->picker.pick(ray, pick) || pick.distance > 2.0 * reach)
         return false;
     point = pick.point;
     return true;
+}
+
+std::shared_ptr<const BrivoGraphicsContext::GroundPicker> BrivoGraphicsContext::visibleGroundPicker() const
+{
+    // Read before the snapshot: a change in between makes the next call
+    // build again, never keep a picker older than its key.
+    const uint64_t scene = m_renderList->groundRevision() + m_displayRevision;
+    GroundPicks& picks = *m_groundPicks;
+    std::lock_guard<std::mutex> lock(picks.mutex);
+    if (!picks.valid || picks.scene != scene) {
+        picks.picker = std::make_shared<const GroundPicker>(GroundPicker{m_renderList->picker(
+            [this](int64_t layer, bool isGround) { return isGround && isLayerVisible(layer); })});
+        picks.scene = scene;
+        picks.valid = true;
+    }
+    return picks.picker;
 }
 
 bool BrivoGraphicsContext::beginEdit(const std::vector<ObjectInfo>& objects, const LocalCS* cs, BBox<3, float>* box)
@@ -1639,11 +1670,10 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
             || cache.fieldOfView != camera.horizontalFieldOfView() || cache.width != width || cache.height != height
             || cache.scene != scene || cache.geocentric != m_geocentric) {
             // A grid of rays: the visible ground is looked up once for all.
-            const RenderList::Picker visibleGround = m_renderList->picker(
-                [this](int64_t layer, bool isGround) { return isGround && isLayerVisible(layer); });
+            const std::shared_ptr<const GroundPicker> visibleGround = visibleGroundPicker();
             const auto ground = [&visibleGround](const Ray& ray, Vec3d& hit) {
                 ScenePick pick;
-                if (!visibleGround.pick(ray, pick))
+                if (!visibleGround->picker.pick(ray, pick))
                     return false;
                 hit = pick.point;
                 return true;

@@ -396,6 +396,12 @@ private:
         uint64_t placements = 0; // how often they were placed anew
     };
     mutable ContourLabelCache m_contourLabelCache;
+    // The visible ground's picker, kept while neither the ground's tiles nor
+    // what is shown changed: a drag drapes hundreds of grips on it a move.
+    struct GroundPicks;
+    std::shared_ptr<GroundPicks> m_groundPicks;
+    struct GroundPicker;
+    std::shared_ptr<const GroundPicker> visibleGroundPicker() const;
     std::map<int64_t, AnnotationList> m_annotations;
     std::atomic<uint64_t> m_displayRevision{0}; // changes of options and contour lines that change the picture
     std::shared_ptr<const HighlightMap> m_highlights = std::make_shared<const HighlightMap>();

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -366,6 +367,58 @@ TEST(BrivoGraphicsContextPick, FindsTheGroundUnderAPoint)
         gc.worldExtent(extent);
         EXPECT_FALSE(extent.isEmpty());
         EXPECT_TRUE(extent.contains(kvon::Vec3f(c)));
+    }
+}
+
+// The ground under a point is looked up on a picker kept between calls: after
+// each change of the ground's tiles or of what is shown it answers as a pick
+// made from scratch on the list does, and nothing else changes its answer.
+TEST(BrivoGraphicsContextPick, TheGroundUnderAPointFollowsEveryChangeOfTheGroundAndWhatIsShown)
+{
+    kvon::BrivoGraphicsContext gc;
+    kvon::RenderList& list = *gc.renderList();
+    const auto ground = [](double z) { return scenePickSquare(ObjectInfo(102, 1), -50, -50, 50, 50, z); };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        double height; // NaN: no ground found
+    } steps[] = {
+        {"no ground yet", [] {}, NAN},
+        {"a ground tile", [&] { list.setTile(1, TileCoords(), {ground(10)}, true); }, 10},
+        {"a roof above, no ground",
+         [&] { list.setTile(2, TileCoords(), {scenePickSquare(ObjectInfo(208, 1), -5, -5, 5, 5, 60)}); }, 10},
+        {"the ground tile made again higher", [&] { list.setTile(1, TileCoords(), {ground(25)}, true); }, 25},
+        {"a second ground layer above it", [&] { list.setTile(3, TileCoords(), {ground(40)}, true); }, 40},
+        {"that layer hidden", [&] { gc.setLayerVisible(3, false); }, 25},
+        {"shown again", [&] { gc.setLayerVisible(3, true); }, 40},
+        {"that layer removed", [&] { list.removeLayer(3); }, 25},
+        {"the first tile emptied", [&] { list.setTile(1, TileCoords(), {}, true); }, NAN},
+        {"ground again, then all cleared",
+         [&] {
+             list.setTile(1, TileCoords(), {ground(5)}, true);
+             list.clear();
+         },
+         NAN},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        for (int again = 0; again < 2; ++again) {
+            Vec3d point(3.0, 4.0, 0.0);
+            const bool found = gc.findElevationECEF(point);
+            ScenePick fresh;
+            const bool freshFound = list.pick(Ray(Vec3d(3.0, 4.0, 1.0e5), Vec3d(0.0, 0.0, -1.0)),
+                                              [&gc](int64_t layer, bool isGround) {
+                                                  return isGround && gc.isLayerVisible(layer);
+                                              },
+                                              fresh);
+            ASSERT_EQ(found, freshFound);
+            ASSERT_EQ(found, !std::isnan(step.height));
+            if (found) {
+                EXPECT_NEAR(point.z, fresh.point.z, 1e-9);
+                EXPECT_NEAR(point.z, step.height, 1e-9);
+            }
+        }
     }
 }
 
