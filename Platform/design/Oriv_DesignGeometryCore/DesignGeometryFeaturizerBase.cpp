@@ -195,9 +195,33 @@ bool DesignGeometryFeaturizerBase::initializeDesignGeometry(const Vec3d& point)
         return false;
     m_geometry = std::make_shared<DesignGeometryDef>();
     m_geometry->setReferencePoint(point, m_db);
+    m_snapshot = std::make_shared<DesignGeometryDef>(*m_geometry);
     m_id = ClassFeatureID();
     m_definitionRow = -1;
     return true;
+}
+
+std::set<ClassFeatureID> DesignGeometryFeaturizerBase::getMyDatabaseAssets() const
+{
+    std::set<ClassFeatureID> assets;
+    if (m_id.isValid())
+        assets.insert(m_id);
+    return assets;
+}
+
+void DesignGeometryFeaturizerBase::clear()
+{
+    m_geometry.reset();
+    m_id = ClassFeatureID();
+    m_classID = -1;
+    m_definitionRow = -1;
+}
+
+void DesignGeometryFeaturizerBase::refreshDesignGeometry()
+{
+    // In place: whoever holds the geometry sees it as it was.
+    if (m_geometry && m_snapshot)
+        *m_geometry = *m_snapshot;
 }
 
 bool DesignGeometryFeaturizerBase::initializeDesignGeometry(const ClassFeatureID& feature)
@@ -230,6 +254,7 @@ bool DesignGeometryFeaturizerBase::initializeDesignGeometry(const ClassFeatureID
     if (!geometry)
         return false;
     m_geometry = std::move(geometry);
+    m_snapshot = std::make_shared<DesignGeometryDef>(*m_geometry);
     m_id = feature;
     m_classID = feature.classID;
     m_definitionRow = row;
@@ -347,6 +372,13 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
     buffer.SetGeometryType(m_geometry->isClosed() ? GeometryBuffer::GT_Polygon : GeometryBuffer::GT_LineString);
     for (std::size_t i = 0; i < outline.size(); ++i)
         buffer.AddPoint(i == 0, outline[i]);
+    // A tool that draws areas closes a new open outline: its last point
+    // goes onto its first, the point count unchanged.
+    if (isNewGeometry() && closesNewGeometry() && buffer.geom_type() == GeometryBuffer::GT_LineString
+        && outline.size() >= 3) {
+        buffer.SetPoint(outline.size() - 1, outline.front());
+        buffer.SetGeometryType(GeometryBuffer::GT_Polygon);
+    }
 
     // The definition and its feature row change together or not at all: a
     // definition written without its outline would leave the model's file

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace kvon {
@@ -39,6 +40,16 @@ public:
     Database* db() const { return m_db; }
     // The feature the geometry shapes; invalid until loaded or committed.
     ClassFeatureID id() const { return m_id; }
+    // Whether no feature is written yet: a commit creates one.
+    bool isNewGeometry() const { return !m_id.isValid(); }
+    // The feature, when there is one.
+    std::set<ClassFeatureID> getMyDatabaseAssets() const;
+    // Unbinds the geometry: no geometry, no feature, no asset class. The
+    // snapshot stays (a refresh then has no geometry to act on).
+    virtual void clear();
+    // The geometry as it was loaded or created: every change since is
+    // thrown away (nothing without a geometry).
+    void refreshDesignGeometry();
     // The asset class a commit writes the feature into.
     ClassID classID() const { return m_classID; }
     void setClassID(ClassID id) { m_classID = id; }
@@ -113,6 +124,9 @@ public:
     static ClassFeatureID GetDefaultAssetForConstrainedDefinition(const Database* db, const ClassFeatureID& definition);
 
 protected:
+    // Whether a new feature's open outline is closed into an area (the last
+    // point moved onto the first); not here.
+    virtual bool closesNewGeometry() const { return false; }
     // Fills what a derived featurizer adds to a new feature row before it is
     // inserted (a style, defaults); nothing here.
     virtual void prepareNewAsset(CityObject& asset) const;
@@ -141,6 +155,8 @@ private:
     ClassFeatureID m_id;
     int64_t m_definitionRow = -1;
     std::shared_ptr<DesignGeometryDef> m_geometry;
+    // A copy of the geometry as loaded or created, for refreshDesignGeometry.
+    std::shared_ptr<DesignGeometryDef> m_snapshot;
     std::wstring m_lastError;
     GroundElevation m_ground;
 };

@@ -25,6 +25,13 @@ DesignGeometryFeaturizer::DesignGeometryFeaturizer(Database* db, short classID, 
 
 DesignGeometryFeaturizer::~DesignGeometryFeaturizer() = default;
 
+void DesignGeometryFeaturizer::clear()
+{
+    DesignGeometryFeaturizerBase::clear();
+    m_assetStyle.clear();
+    m_closed = false;
+}
+
 void DesignGeometryFeaturizer::setAssetStyle(const std::wstring& style)
 {
     if (&style != &m_assetStyle)

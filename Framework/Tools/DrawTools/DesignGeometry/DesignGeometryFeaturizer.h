@@ -21,6 +21,8 @@ public:
     ~DesignGeometryFeaturizer() override;
 
     bool belongsToMe(ClassFeatureID feature) const { return feature == id(); }
+    // Also forgets the asset style and the closed flag.
+    void clear() override;
     void setAssetStyle(const std::wstring& style);
     const std::wstring& assetStyle() const { return m_assetStyle; }
     bool closed() const { return m_closed; }
@@ -29,6 +31,7 @@ public:
     std::shared_ptr<ModelCore::IProfileGeomManip> getProfileManip() const;
 
 protected:
+    bool closesNewGeometry() const override { return m_closed; }
     // A new feature takes the asset style as its manual style.
     void prepareNewAsset(CityObject& asset) const override;
     // The usage record of the commit.

@@ -1,6 +1,8 @@
 // The featurizer of drawn design geometry writes a new feature with the draw
 // tool's default properties its class has, marks an imported feature it
-// edits as edited, and leaves one usage record per commit that wrote.
+// edits as edited, leaves one usage record per commit that wrote, closes a
+// closed tool's new outline, refreshes to what it loaded and forgets all
+// when cleared.
 
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryFeaturizer.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ProfileGeomManipForDrawWithElev.h>
@@ -17,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -143,4 +148,57 @@ TEST(DesignGeometryFeaturizer, AProfileIsAskedOnceBeforeACommitAndHandsOutItsMan
               kvon::DesignGeom::StatusCode::Ok);
     EXPECT_TRUE(featurizer.commitDesignGeometry().isValid());
     EXPECT_EQ(profile->prepared, 1);
+}
+
+// Bound to a geometry until cleared; a refresh throws away the changes
+// since it was loaded; a closed tool's new open outline becomes an area.
+TEST(DesignGeometryFeaturizer, ItKeepsWhatItLoadedClosesANewOutlineAndForgetsAllWhenCleared)
+{
+    DgFeaturizerModel model;
+    ASSERT_GE(model.tracks, 0);
+    kvon::DesignGeometryFeaturizer drawn(model.db.get(), short(model.tracks), L"Rail", true, kvon::Dom());
+    ASSERT_TRUE(drawn.initializeDesignGeometry(Vec3d(500000, 5500000, 0)));
+    EXPECT_TRUE(drawn.isNewGeometry());
+    EXPECT_TRUE(drawn.getMyDatabaseAssets().empty());
+    ASSERT_EQ(drawn.designGeometry()->getConstraintManager()->horizontal().setPoints(
+                  {kvon::Vec2d(0, 0), kvon::Vec2d(100, 0), kvon::Vec2d(100, 80)}),
+              kvon::DesignGeom::StatusCode::Ok);
+    const kvon::ClassFeatureID id = drawn.commitDesignGeometry();
+    ASSERT_TRUE(id.isValid());
+    EXPECT_FALSE(drawn.isNewGeometry());
+    EXPECT_EQ(drawn.getMyDatabaseAssets(), (std::set<kvon::ClassFeatureID>{id}));
+    {
+        kvon::CityObject row(model.db.get(), model.tracks);
+        ASSERT_TRUE(row.queryID(id.featureID));
+        kvon::GeometryBuffer stored;
+        ASSERT_TRUE(row.getGeometryBuffer(stored));
+        EXPECT_EQ(stored.geom_type(), kvon::GeometryBuffer::GT_Polygon);
+        ASSERT_GE(stored.point_count(), 3u);
+        EXPECT_EQ(stored.GetPoint(stored.point_count() - 1), stored.GetPoint(0));
+    }
+
+    kvon::DesignGeometryFeaturizer editor(model.db.get(), short(model.tracks), std::wstring(), false, kvon::Dom());
+    ASSERT_TRUE(editor.initializeDesignGeometry(id));
+    const auto& horizontal = editor.designGeometry()->getConstraintManager()->horizontal();
+    const size_t loaded = horizontal.vertexCount();
+    ASSERT_TRUE(editor.getDesignGeometry()->moveControlPoint(kvon::CONTROL_POINT_ID(1, 1, true, 0.0),
+                                                             Vec3d(150, 0, 0)));
+    ASSERT_EQ(editor.commitDesignGeometry(), id);
+    // Back to the geometry as loaded, not as committed.
+    const std::shared_ptr<kvon::DesignGeometryDef> held = editor.designGeometry();
+    const kvon::Dom committed = held->toDom();
+    editor.refreshDesignGeometry();
+    EXPECT_EQ(editor.designGeometry(), held) << "refreshed in place";
+    EXPECT_EQ(editor.designGeometry()->getConstraintManager()->horizontal().vertexCount(), loaded);
+    EXPECT_NE(editor.designGeometry()->toDom().ToJson(), committed.ToJson());
+
+    drawn.clear();
+    EXPECT_FALSE(drawn.designGeometry());
+    EXPECT_TRUE(drawn.isNewGeometry());
+    EXPECT_EQ(drawn.classID(), -1);
+    EXPECT_TRUE(drawn.assetStyle().empty());
+    EXPECT_FALSE(drawn.closed());
+    drawn.refreshDesignGeometry(); // nothing to refresh
+    EXPECT_FALSE(drawn.designGeometry());
+    EXPECT_FALSE(drawn.commitDesignGeometry().isValid());
 }
