@@ -170,7 +170,7 @@ bool KvonDatabaseContext::supportsGetValues(const QString& table, const QString&
         return refuse(cantQuery);
     }
     if (table.isEmpty()) {
-        warn(241, QStringLiteral("Missing table specification."));
+        warn(241, QStringLiteral("No table named to retrieve values from."));
         return refuse(cantQuery);
     }
     if (property.isEmpty())
