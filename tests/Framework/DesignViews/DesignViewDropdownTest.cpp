@@ -5,6 +5,8 @@
 #include "Framework/KvonApplication/TestKvonApp.h"
 
 #include <Framework/DesignViews/DesignView.h>
+#include <Framework/DesignViews/DesignViewAttributes.h>
+#include <Framework/DesignViews/DesignViewIO.h>
 #include <Framework/DesignViews/DesignViewContext.h>
 #include <Framework/DesignViews/DesignViewConfigPanel.h>
 #include <Framework/DesignViews/DesignViewDropdown.h>
@@ -323,6 +325,40 @@ TEST_F(DesignViewDropdownTest, DeletingTheActiveCustomViewAfterConfirmationSelec
     EXPECT_NE(module->getDesignView(active->id()), nullptr);
     EXPECT_EQ(selectedKey(), active->id());
     EXPECT_EQ(dropdown->item(doomedId), nullptr);
+}
+
+// The footer's reset asks first; only a confirmed reset drops the preset's
+// user file and gives the live settings the shipped values back.
+TEST_F(DesignViewDropdownTest, ResetAsksThenReturnsThePresetToItsShippedValues)
+{
+    DesignView* view = module->getActiveDesignView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->id(), "engineering_view");
+    Platform::Properties::Property* brightness =
+        module->getAttributeRegistry()->getAttributeByID("vfx_brightness")->viewProperty.get();
+    ASSERT_TRUE(brightness->setValue(Dom(0.5)));
+    ASSERT_TRUE(module->designViewIO()->saveDesignView(view));
+    ASSERT_TRUE(module->designViewIO()->hasCustomFile(view));
+    shown();
+
+    {
+        DvddTestAnswer cancel("m_pushButtonCancel");
+        dvddTestClick(dropdown->resetButton());
+        EXPECT_TRUE(cancel.answered());
+        EXPECT_TRUE(cancel.texts().contains("Are you sure you want to reset \"Engineering View\"?"));
+        EXPECT_TRUE(cancel.buttons().contains("Reset"));
+    }
+    EXPECT_DOUBLE_EQ(view->getValue("vfx_brightness").asDouble(), 0.5);
+    EXPECT_TRUE(module->designViewIO()->hasCustomFile(view));
+
+    {
+        DvddTestAnswer ok("m_pushButtonOK");
+        dvddTestClick(dropdown->resetButton());
+        EXPECT_TRUE(ok.answered());
+    }
+    EXPECT_FALSE(module->designViewIO()->hasCustomFile(view));
+    EXPECT_DOUBLE_EQ(view->getValue("vfx_brightness").asDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(brightness->getValue().asDouble(), 1.0);
 }
 
 TEST_F(DesignViewDropdownTest, AnUnloadedModuleLeavesAnEmptyInertDropdown)
