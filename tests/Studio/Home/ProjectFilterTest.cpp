@@ -10,8 +10,11 @@
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/UISettings.h>
 #include <UIPlatform/API/impl/Dropdown/Dropdown.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownImpl.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownQWidget.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
@@ -199,6 +202,18 @@ TEST_F(ProjectFilterTest, APressOnTheLabelOpensTheListUnlessTheFilterIsLocked)
     pressLabel();
     EXPECT_TRUE(filter->getDropdown()->getVisible());
     EXPECT_GE(filter->getDropdown()->getQWidget()->width(), 300) << "at least as wide as the filter";
+
+    // The list closed by the press that lands on the label (its window lost
+    // activation) stays closed; the next press opens it.
+    kvon::uiplatform::qt::QElideLabel* label = ui(*filter)->label();
+    QCursor::setPos(label->mapToGlobal(label->rect().center()));
+    ASSERT_TRUE(label->rect().contains(label->mapFromGlobal(QCursor::pos()))) << "the pointer is over the label";
+    filter->getDropdown()->hide();
+    filter->getDropdown()->getImpl()->popup()->focusLost.emit(true);
+    pressLabel();
+    EXPECT_FALSE(filter->getDropdown()->getVisible()) << "the dismissing press is swallowed";
+    pressLabel();
+    EXPECT_TRUE(filter->getDropdown()->getVisible());
 
     // Choosing a row closes the list.
     const auto row = filter->getDropdown()->getRow("allModels");
