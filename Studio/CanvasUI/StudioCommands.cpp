@@ -4,6 +4,7 @@
 #include "UtilityBarWidget.h"
 
 #include <Studio/Bookmarks/BookmarksDropdown.h>
+#include <Studio/Features/Home/Impl/HomeWebLink.h>
 #include <Studio/ProposalsDropdown.h>
 #include <Studio/StudioApp.h>
 #include <Studio/StudioFeature.h>
@@ -54,33 +55,10 @@ const char kStudioCommandsDiscussionUrl[] = "https://forums.corvane.com/terrovan
 const char kStudioCommandsCommunityUrl[] = "https://community.corvane.com/terrovan/";
 const char kStudioCommandsTrainingUrl[] = "https://learn.corvane.com/terrovan/";
 const char kStudioCommandsTutorialsUrl[] = "https://help.corvane.com/terrovan/tutorials";
-const char kStudioCommandsAccountUrl[] = "https://accounts.corvane.com/";
-const char kStudioCommandsProjectsUrl[] = "https://fendra.corvane.com/";
 
 void studioCommandsOpen(const char* address)
 {
     StudioFeature::ViewUrl(address);
-}
-
-// The cloud-project link of the account flyout and the home-screen button,
-// for a support state.
-struct StudioCommandsLink {
-    std::string label;
-    std::string tooltip;
-    std::string itemId;
-    const char* url;
-};
-
-StudioCommandsLink studioCommandsLink(bool supported)
-{
-    const auto text = [](const char* source) {
-        return QCoreApplication::translate("FendraFolderLink", source).toStdString();
-    };
-    if (supported)
-        return {text("Fendra Collaboration"), text("Open your projects in Fendra"), "home_web",
-                kStudioCommandsProjectsUrl};
-    return {text("Terrovan Web"), text("Experience your models online in a browser"), "home_web",
-            kStudioCommandsAccountUrl};
 }
 
 StudioMainWindow* studioCommandsWindow()
@@ -457,8 +435,8 @@ void StudioCommands::updateCloudProjectButtons(bool supported)
         removeBarCommand("ID_Collaborate_OpenWebAdministrator");
         addActionButton("ID_Collaborate_OpenFendra", "fendra", std::string(), StudioContext::Left);
         WidgetPtr link = d->bar->addButton("fendra", "openFendraProjectURL", StudioContext::Left);
-        d->bindNew(link, "openFendraProjectURL", [] { studioCommandsOpen(studioCommandsLink(true).url); }, false);
-        link->setToolTip(studioCommandsLink(true).tooltip);
+        d->bindNew(link, "openFendraProjectURL", [] { studioCommandsOpen(HomeWebLink::For(true).url); }, false);
+        link->setToolTip(HomeWebLink::For(true).tooltip);
         // On the home screen only; the handler goes with the button.
         std::weak_ptr<UtilityBarWidget> weak = link;
         d->context->documentViewActive()->bindChanged(link.get(), [weak](const Platform::Properties::Property*, const Dom& value) {
@@ -487,11 +465,11 @@ std::shared_ptr<dropdown::Flyout> StudioCommands::getAccountFlyout(const WidgetP
     d->accountFlyout = flyout;
 
     const bool supported = Service::GetFendraSupport().isTrue();
-    const StudioCommandsLink link = studioCommandsLink(supported);
+    const HomeWebLink link = HomeWebLink::For(supported);
     d->fillFlyout(flyout,
                   {{"hestraProfilePageClick", QT_TRANSLATE_NOOP("StudioFeature", "Corvane 360 Profile"),
                     QT_TRANSLATE_NOOP("StudioFeature", "Go to your Corvane 360 profile page"), "corvane_logo",
-                    "hestraProfilePage", false, [] { studioCommandsOpen(kStudioCommandsAccountUrl); }},
+                    "hestraProfilePage", false, [] { studioCommandsOpen(HomeWebLink::AccountUrl()); }},
                    {"applicationOptionsClick", QT_TRANSLATE_NOOP("StudioFeature", "Application Options"),
                     QT_TRANSLATE_NOOP("StudioFeature", "Set application options"), "application_options",
                     "applicationOptions", false,
@@ -514,7 +492,7 @@ std::shared_ptr<dropdown::Flyout> StudioCommands::getAccountFlyout(const WidgetP
 
     // The cloud-project link row, second from the top, follows the support state.
     std::shared_ptr<Command> webCommand = d->feature->createCommand("terrovan360WebClick", [] {
-        studioCommandsOpen(studioCommandsLink(Service::GetFendraSupport().isTrue()).url);
+        studioCommandsOpen(HomeWebLink::For(Service::GetFendraSupport().isTrue()).url);
     });
     auto webButton = std::make_shared<controls::LabeledIconButton>(link.label, link.tooltip, link.itemId, false,
                                                                    "terrovan360Web");
@@ -528,7 +506,7 @@ std::shared_ptr<dropdown::Flyout> StudioCommands::getAccountFlyout(const WidgetP
         std::shared_ptr<controls::LabeledIconButton> button = weakButton.lock();
         if (!button)
             return;
-        const StudioCommandsLink now = studioCommandsLink(check && check->isTrue());
+        const HomeWebLink now = HomeWebLink::For(check && check->isTrue());
         button->setText(now.label);
         button->setToolTip(now.tooltip);
         button->setIcon(now.itemId);

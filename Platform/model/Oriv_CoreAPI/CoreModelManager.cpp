@@ -443,8 +443,12 @@ bool CoreModelManager::copyCityModel(const std::wstring& dbPath, const std::wstr
         // A copy is a local model at its own path; it names no other. It
         // keeps the source's version: a copy of an older model is the one
         // that the upgrade of a copy then upgrades.
+        DbVersion version;
+        const bool versioned = DatabaseSchema::GetDBSchemaVersion(target, version);
         std::unique_ptr<Database> copy = Database::Open(target, &error, Database::OpenMode::Upgrade);
         ok = copy != nullptr;
+        if (ok && versioned && version < DbVersion(15, 0, 0) && copy->IsTessalyMode())
+            journal.topologyUpdateRequired = 1;
         if (ok && copy->HasMetaValue("Uri"))
             ok = copy->RemoveMetaValue("Uri");
         if (ok && description && *description)

@@ -78,6 +78,7 @@ void DatabaseUpgradeJournal::reset()
     featuresModified = false;
     sourceVersion = DbVersion();
     upgraded = false;
+    topologyUpdateRequired = 0;
     m_dbPath.clear();
     m_kept = false;
 }

@@ -8,6 +8,7 @@
 
 #include <Oriv_Data/ClassTypes.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,10 @@ public:
     bool featuresModified = false;
     DbVersion sourceVersion;            // the version before the upgrade
     bool upgraded = false;              // true once setSourceVersion named an older model
+    // Set by a copy of a road-network model older than the road upgrade: the
+    // copy still needs its roads finalised and its topology rebuilt, which
+    // its first open does.
+    uint8_t topologyUpdateRequired = 0;
     // The model as it was before an upgrade in place; null when none.
     std::unique_ptr<RollbackUpgrade> rollback;
 

@@ -32,6 +32,13 @@ ServiceException::ServiceException(int code, const std::wstring& message)
 {
 }
 
+AccessInfo ModelInfo::GetAccessInfo() const
+{
+    AccessInfo access = Service::Instance()->accessInfo();
+    access.SetGroupId(groupId);
+    return access;
+}
+
 UserInfo::UserInfo(const Dom& value)
     : userId(Utf8ToW(value["userId"].asString()))
     , userName(Utf8ToW(value["userName"].asString()))

@@ -86,6 +86,9 @@ struct ModelInfo {
     void SetModelName(const std::wstring& text) { name = text; }
     void SetModelDescription(const std::wstring& text) { description = text; }
     void SetFendraInfo(const FendraInfo& info) { fendra = info; }
+    // The access a request about this model goes with: the signed-in
+    // user's (empty offline) for the model's group.
+    AccessInfo GetAccessInfo() const;
 };
 
 // A user record as the service writes it into model metadata.

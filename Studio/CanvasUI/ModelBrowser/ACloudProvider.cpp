@@ -1,7 +1,11 @@
 #include "ACloudProvider.h"
 
 #include "ModelBrowserUtils.h"
+#include "PreviewImageDownloader.h"
 #include "ServiceAvailable.h"
+
+#include <Framework/ModelData/ModelNotificationInfo.h>
+#include <Framework/ModelData/NotificationManager.h>
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonMainWindow.h>
@@ -14,6 +18,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <atomic>
+#include <future>
+#include <thread>
 #include <limits>
 #include <set>
 
@@ -48,9 +55,16 @@ void ACloudProvider::initialize()
         return;
     if (KvonMainWindow* window = app->MainWindow())
         m_connections.push_back(window->AboutToClose.connect([this] { cancel(); }));
-    // The service's model notifications come through the notification
-    // handler that the cloud library registers; offline there is none. The
-    // deletion of local copies is followed all the same.
+    NotificationManager* manager = NotificationManager::GetInstance();
+    if (!manager)
+        return;
+    // The cloud library registers the handler of its notifications; offline
+    // it registers none.
+    if (NotificationHandler* handler = manager->GetHandler(NotificationHandler::CloudServiceNotifications))
+        m_connections.push_back(handler->notified.connect([this](const NotificationInfo* info) {
+            if (const auto* model = dynamic_cast<const ModelNotificationInfo*>(info))
+                handleNotification(*model);
+        }));
     m_qtConnections.push_back(QObject::connect(app, &KvonApplication::ModelDeleted, app,
                                                [this](std::wstring path) { onLocalModelDeleted(path); },
                                                Qt::DirectConnection));
@@ -171,8 +185,31 @@ void ACloudProvider::updatePreviewsForCloudModels(const Records& records) const
     if (!serviceAvailable())
         return;
     removeOutdatedImagesFromCache(records);
-    // Fetching previews is the cloud service's preview operation, which this
-    // build does not have; records keep the previews they point at.
+    // Each work item changes its own record only.
+    const auto refresh = [this](const std::shared_ptr<ModelData>& record) {
+        if (!record || record->isLocal() || isCanceled())
+            return;
+        PreviewImageDownloader downloader(true);
+        if (downloader.updateCloudImage(record, getImageFilePathCachedModel(*record)) && record->isCloud())
+            record->imgPath = ModelBrowserUtils::GetCloudImageUri(record);
+    };
+    if (records.size() == 1) {
+        refresh(records.front());
+        return;
+    }
+    // A few workers take the records in turn; a long list starts no more
+    // threads than the machine has cores.
+    std::atomic<size_t> next{0};
+    const auto work = [&records, &next, &refresh] {
+        for (size_t index = next++; index < records.size(); index = next++)
+            refresh(records[index]);
+    };
+    const size_t workers = std::min<size_t>(records.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::future<void>> running;
+    for (size_t i = 0; i < workers; ++i)
+        running.push_back(std::async(std::launch::async, work));
+    for (std::future<void>& worker : running)
+        worker.get();
 }
 
 void ACloudProvider::fixModelPreviews(const Records& records) const

@@ -9,6 +9,8 @@
 // While the service cannot be reached (always, in this build: the cloud
 // foundation is offline) a reset publishes only the cached records that
 // are not cloud-only, asks the service nothing and downloads nothing.
+// The service's model notifications reach the subclass through
+// handleNotification, from the handler the cloud library registers.
 
 #include <Studio/CanvasUI/ModelBrowser/AModelProvider.h>
 #include <Studio/CanvasUI/ModelBrowser/ModelProviderCache.h>
@@ -17,6 +19,8 @@
 #include <string>
 
 namespace kvon {
+
+class ModelNotificationInfo;
 
 class ACloudProvider : public AModelProvider {
 public:
@@ -62,6 +66,10 @@ protected:
     void onLocalModelDeleted(const std::wstring& path);
 
 private:
+    // One model notification of the cloud service, on the thread that
+    // fires the handler.
+    virtual void handleNotification(const ModelNotificationInfo& info) = 0;
+
     // Signals are emitted from const steps; they are the provider's own.
     ACloudProvider& self() const { return const_cast<ACloudProvider&>(*this); }
 

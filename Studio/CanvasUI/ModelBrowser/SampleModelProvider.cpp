@@ -90,6 +90,8 @@ bool SampleModelProvider::GetSampleSource(int32_t modelId, std::wstring& path)
     return false;
 }
 
+void SampleModelProvider::handleNotification(const ModelNotificationInfo& /*info*/) {}
+
 bool SampleModelProvider::serviceAvailable() const
 {
     // The samples come with the program, not over the network.

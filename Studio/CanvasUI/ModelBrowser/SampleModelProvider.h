@@ -32,6 +32,9 @@ protected:
     Records getModelDataFromCloud() override;
 
 private:
+    // Samples do not follow the service's model notifications.
+    void handleNotification(const ModelNotificationInfo& info) override;
+
     std::mutex m_queryMutex;
 };
 

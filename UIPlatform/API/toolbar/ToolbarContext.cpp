@@ -56,6 +56,16 @@ std::vector<std::shared_ptr<ToolbarItem>> ToolbarContext::getMainItems() const
     return m_mainItems;
 }
 
+std::shared_ptr<ToolbarItem> ToolbarContext::getMainItem(const char* id) const
+{
+    if (!id)
+        return {};
+    for (const std::shared_ptr<ToolbarItem>& item : m_mainItems)
+        if (item->getId() == id)
+            return item;
+    return {};
+}
+
 std::shared_ptr<ToolbarItem> ToolbarContext::getOrCreateMainItem(const std::string& group, const std::string& subGroup,
                                                                  int /*layout*/)
 {

@@ -41,6 +41,8 @@ public:
     std::shared_ptr<ToolbarItem> createMainItem(const std::string& id, const std::string& text,
                                                 const std::string& icon, int order = INT_MAX);
     std::vector<std::shared_ptr<ToolbarItem>> getMainItems() const;
+    // The first main item of that id, or empty.
+    std::shared_ptr<ToolbarItem> getMainItem(const char* id) const;
 
     // The panel `subGroup` of the main item `group` (the first of that id
     // each), made last where it is missing. Items are made with their ids as

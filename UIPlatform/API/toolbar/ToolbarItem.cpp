@@ -17,6 +17,7 @@ ToolbarItem::ToolbarItem(const std::string& id, const std::string& text, const s
     m_toggled = createProperty("toggled", Dom(false), Property::ReadWrite);
     m_enabled = createProperty("enabled", Dom(true), Property::ReadWrite);
     m_toolTip = createProperty("tooltip", Dom(std::string()), Property::ReadWrite);
+    m_hasDarkIcon = createProperty("hasDarkIcon", Dom(false), Property::ReadWrite);
 }
 
 ToolbarItem::~ToolbarItem()
@@ -67,6 +68,16 @@ std::shared_ptr<ToolbarItem> ToolbarItem::createSubItem(const std::string& id, c
 std::vector<std::shared_ptr<ToolbarItem>> ToolbarItem::getSubItems() const
 {
     return m_subItems;
+}
+
+std::shared_ptr<ToolbarItem> ToolbarItem::getSubItem(const char* id) const
+{
+    if (!id)
+        return {};
+    for (const std::shared_ptr<ToolbarItem>& item : m_subItems)
+        if (item->m_id == id)
+            return item;
+    return {};
 }
 
 void ToolbarItem::sortByOrder(std::vector<std::shared_ptr<ToolbarItem>>& items)
@@ -123,6 +134,21 @@ bool ToolbarItem::setText(const std::string& text)
 bool ToolbarItem::setToggled(bool toggled)
 {
     return m_toggled->setValue(Dom(toggled));
+}
+
+bool ToolbarItem::setIcon(const std::string& icon)
+{
+    return m_icon->setValue(Dom(icon));
+}
+
+bool ToolbarItem::setEnabled(bool enabled)
+{
+    return m_enabled->setValue(Dom(enabled));
+}
+
+bool ToolbarItem::setHasDarkIcon(bool dark)
+{
+    return m_hasDarkIcon->setValue(Dom(dark));
 }
 
 std::string ToolbarItem::getToolTip() const

@@ -42,6 +42,8 @@ public:
     std::shared_ptr<ToolbarItem> createSubItem(const std::string& id, const std::string& text,
                                                const std::string& icon, int order = INT_MAX);
     std::vector<std::shared_ptr<ToolbarItem>> getSubItems() const;
+    // The first sub-item of that id, or empty.
+    std::shared_ptr<ToolbarItem> getSubItem(const char* id) const;
 
     // Takes the item out of its parent (context or item); the caller's
     // reference keeps it alive. False when it has no parent.
@@ -53,6 +55,11 @@ public:
     std::shared_ptr<Property> enabled() const { return m_enabled; }
     bool setText(const std::string& text);
     bool setToggled(bool toggled);
+    bool setIcon(const std::string& icon);
+    bool setEnabled(bool enabled);
+    // The icon is drawn for a dark background ("hasDarkIcon").
+    bool setHasDarkIcon(bool dark);
+    std::shared_ptr<Property> hasDarkIcon() const { return m_hasDarkIcon; }
 
     // Kept in the "tooltip" property: the item has no Qt widget.
     std::string getToolTip() const override;
@@ -90,6 +97,7 @@ private:
     std::shared_ptr<Property> m_toggled;
     std::shared_ptr<Property> m_enabled;
     std::shared_ptr<Property> m_toolTip;
+    std::shared_ptr<Property> m_hasDarkIcon;
     std::vector<BoundCommand> m_boundCommands;
 };
 

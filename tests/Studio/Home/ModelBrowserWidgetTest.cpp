@@ -14,6 +14,7 @@
 #include <common/LogCapture.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_ServiceFoundation/Service.h>
 #include <UIPlatform/API/Command.h>
@@ -227,11 +228,31 @@ TEST_F(ModelBrowserWidgetTest, DuplicatingCopiesTheModelUnderTheChosenName)
     }
     EXPECT_FALSE(kvon::File::Exists(copy)) << "a dismissed dialog copies nothing";
     {
+        oriv::test::LogCapture log(kvon::Log::Error);
         SaveAsAnswerer answerer(QStringLiteral("Alpha two"));
         browser->tileAt(0)->duplicateRequested.emit(true, record.get());
+        EXPECT_FALSE(log.contains(L"Copied model requires topology update."));
     }
     EXPECT_TRUE(kvon::File::IsFile(copy));
     EXPECT_TRUE(kvon::File::IsFile(alpha));
+
+    // A road-network model from before the road upgrade: its copy is kept,
+    // and the log says that it still needs its topology rebuilt.
+    {
+        std::unique_ptr<kvon::Database> db = kvon::Database::Open(alpha, nullptr, kvon::Database::OpenMode::Upgrade);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->SetMetaValue("TessalyMode", L"1"));
+        ASSERT_TRUE(db->SetMetaValue("SchemaVersion", L"14.0.0"));
+    }
+    kvon::Database::CloseAllFreeConnections(alpha.c_str());
+    const std::wstring old = kvon::File::ConcatPaths(fixture.app->GetUserDataPath().toStdWString(), L"Alpha old.sqlite");
+    {
+        oriv::test::LogCapture log(kvon::Log::Error);
+        SaveAsAnswerer answerer(QStringLiteral("Alpha old"));
+        browser->tileAt(0)->duplicateRequested.emit(true, record.get());
+        EXPECT_TRUE(log.contains(L"Copied model requires topology update."));
+    }
+    EXPECT_TRUE(kvon::File::IsFile(old));
 }
 
 TEST_F(ModelBrowserWidgetTest, AMissingLocalFileIsDownloadedThroughTheHomeFeaturesCommand)

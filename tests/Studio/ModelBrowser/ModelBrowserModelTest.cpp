@@ -12,6 +12,10 @@
 #include <Studio/CanvasUI/ModelBrowser/ModelBrowserUtils.h>
 #include <Studio/CanvasUI/ModelBrowser/SampleModelProvider.h>
 
+#include <Framework/ModelData/ModelNotificationInfo.h>
+#include <Framework/ModelData/NotificationManager.h>
+#include <Framework/ModelData/UserNotificationInfo.h>
+
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_ServiceFoundation/Service.h>
 
@@ -45,13 +49,29 @@ public:
     void deliverAdded(const Records& records) { signalDataAdded(records); }
     void deliverUpdated(const Records& records) { signalDataUpdated(records); }
     void deliverRemoved(const Records& records) { signalDataRemoved(records); }
+    // As a subclass's notification handling adds records.
+    void addThroughBase(const Records& records) { onDataAdded(records); }
+
+    bool online = false;
+    std::vector<int32_t> notifiedModels;
 
 protected:
+    bool serviceAvailable() const override { return online; }
     std::shared_ptr<ModelData> getModelDataFromCloud(const ModelData&) override { return nullptr; }
     Records getModelDataFromCloud() override { return {}; }
 
 private:
+    void handleNotification(const kvon::ModelNotificationInfo& info) override
+    {
+        notifiedModels.push_back(info.GetModelId());
+    }
+
     std::string m_id;
+};
+
+class CloudNotifications : public kvon::NotificationHandler {
+public:
+    void Start() override {}
 };
 
 // The list with the local provider only, unless the test asks for the
@@ -223,6 +243,66 @@ TEST_F(ModelBrowserModelTest, CloudUpdatesAssignAndRemovalsKeepLocalOnlyRecords)
     EXPECT_EQ(removed[0].size(), 2u) << "both matches are reported";
     ASSERT_EQ(list->data().size(), 1u);
     EXPECT_EQ(list->data()[0]->name, L"Local");
+}
+
+TEST_F(ModelBrowserModelTest, TheCloudProviderHandsOnlyModelNotificationsToItsSubclass)
+{
+    CloudNotifications handler;
+    kvon::NotificationManager::GetInstance()->RegisterHandler(kvon::NotificationHandler::CloudServiceNotifications,
+                                                              &handler);
+    ScriptedCloudProvider* cloud = addCloudProvider();
+    const kvon::ModelNotificationInfo model(kvon::ModelNotificationInfo::GroupModelAdded, 3, 12);
+    const kvon::UserNotificationInfo user(kvon::UserNotificationInfo::Invitation, {3});
+    handler.fireNotify(&user);
+    handler.fireNotify(&model);
+    handler.fireNotify(nullptr);
+    EXPECT_EQ(cloud->notifiedModels, std::vector<int32_t>{12});
+    list.reset();
+    // The provider is gone with the list: nothing is called any more.
+    handler.fireNotify(&model);
+    kvon::NotificationManager::GetInstance()->UnregisterHandler(kvon::NotificationHandler::CloudServiceNotifications);
+}
+
+// Offline the downloader fetches nothing: a cloud record's preview becomes
+// its cached image exactly when that file is there and not older than the
+// model; local records keep theirs.
+TEST_F(ModelBrowserModelTest, AddedCloudRecordsShowTheirCachedPreviewWhenItIsThere)
+{
+    ScriptedCloudProvider* cloud = addCloudProvider();
+    cloud->online = true;
+    const auto cached = listCloudRecord(2, 1, L"Cached");
+    cached->lastUpdate = L"2001-01-01T00:00:00";
+    const auto outdated = listCloudRecord(2, 2, L"Outdated");
+    outdated->lastUpdate = L"2999-01-01T00:00:00";
+    const auto missing = listCloudRecord(2, 3, L"Missing");
+    const auto local = listCloudRecord(2, 4, L"Local", kvon::Local);
+    for (const auto& record : {cached, outdated, missing, local})
+        record->imgPath = L"img://modelPreview/before.png";
+    const std::wstring cacheImages = kvon::ModelBrowserUtils::GetImageCacheFolder();
+    ASSERT_TRUE(kvon::File::MakePath(cacheImages));
+    for (const auto& record : {cached, outdated, local}) {
+        QFile image(QString::fromStdWString(kvon::ModelBrowserUtils::GetCachedImagePath(record)));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write("png");
+    }
+
+    cloud->addThroughBase({cached, outdated, missing, local});
+    EXPECT_EQ(cached->imgPath, kvon::ModelBrowserUtils::GetCloudImageUri(cached));
+    EXPECT_FALSE(kvon::File::Exists(kvon::ModelBrowserUtils::GetCachedImagePath(outdated)))
+        << "not newer than its model: removed";
+    EXPECT_EQ(outdated->imgPath, L"img://modelPreview/before.png");
+    EXPECT_EQ(missing->imgPath, L"img://modelPreview/before.png");
+    EXPECT_EQ(local->imgPath, L"img://modelPreview/before.png");
+    ASSERT_EQ(list->data().size(), 4u);
+
+    // One record is refreshed on the calling thread all the same.
+    const auto single = listCloudRecord(2, 5, L"Single");
+    single->lastUpdate = L"2001-01-01T00:00:00";
+    QFile image(QString::fromStdWString(kvon::ModelBrowserUtils::GetCachedImagePath(single)));
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    image.close();
+    cloud->addThroughBase({single});
+    EXPECT_EQ(single->imgPath, kvon::ModelBrowserUtils::GetCloudImageUri(single));
 }
 
 TEST_F(ModelBrowserModelTest, OfflineCloudResetPublishesOnlyCachedRecordsThatAreNotCloudOnly)

@@ -4,19 +4,27 @@
 #include <Framework/ModelData/ModelData.h>
 #include <Framework/ModelData/UserModels.h>
 
+#include <UIPlatform/API/CoordUtils.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/SearchBox.h>
 #include <UIPlatform/API/UISettings.h>
+#include <UIPlatform/API/impl/Dropdown/Dropdown.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownImpl.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownQWidget.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 #include <UIPlatform/API/service/UIPlatform.h>
-#include <UIPlatform/API/styles/StyleSheetReader.h>
 
-#include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpacerItem>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace kvon {
 
@@ -42,34 +50,57 @@ FendraProjectFilterQWidget::FendraProjectFilterQWidget()
     m_label = new uiplatform::qt::QElideLabel(this);
     m_label->setObjectName(QStringLiteral("m_selectedItemLabel"));
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_label->setText(QCoreApplication::translate("FendraProjectFilterQWidget", "m_selectedItemLabel"));
     layout->addWidget(m_label);
     m_dropdownButton = new QPushButton(this);
     m_dropdownButton->setObjectName(QStringLiteral("m_dropdownButton"));
     layout->addWidget(m_dropdownButton);
     layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_dropdown = new QMenu(this);
-    m_dropdown->setObjectName(QStringLiteral("m_dropdown"));
     QObject::connect(m_dropdownButton, &QPushButton::pressed, this, [this] { showDropdown(); });
-    QObject::connect(m_label, &uiplatform::qt::QElideLabel::clicked, this, [this] {
-        if (m_dropdownButton->isEnabled())
-            showDropdown();
-    });
 }
 
-FendraProjectFilterQWidget::~FendraProjectFilterQWidget() = default;
+FendraProjectFilterQWidget::~FendraProjectFilterQWidget()
+{
+    m_dismissed.disconnect(false);
+}
+
+void FendraProjectFilterQWidget::setDropdown(uiplatform::dropdown::Dropdown* dropdown)
+{
+    m_dismissed.disconnect(false);
+    m_dropdown = dropdown;
+    m_hiddenByFilter = false;
+    if (DropdownQWidget* popup = dropdown ? dropdown->getImpl()->popup() : nullptr)
+        m_dismissed = popup->focusLost.connect([this] { onDropdownDismissed(); });
+}
+
+void FendraProjectFilterQWidget::onDropdownDismissed()
+{
+    if (m_label->rect().contains(m_label->mapFromGlobal(QCursor::pos())) && !m_hiddenByFilter)
+        m_swallowNextPress = true;
+    m_hiddenByFilter = false;
+}
 
 void FendraProjectFilterQWidget::showDropdown()
 {
-    if (m_dropdown->isVisible())
+    if (!m_dropdown || m_dropdown->getVisible())
         return;
-    m_dropdown->setMinimumWidth(std::max(150, width()));
-    m_dropdown->popup(m_dropdownButton->mapToGlobal(QPoint(0, height())));
+    m_dropdown->setAnchor(uiplatform::dropdown::Dropdown::AnchorPosition::Custom,
+                          static_cast<int>(width() - m_dropdownButton->width() / 2.0));
+    if (QWidget* popup = m_dropdown->getQWidget())
+        popup->setFixedWidth(std::max(m_minimumDropdownWidth, width()));
+    QRect box = m_dropdownButton->frameGeometry();
+    box.setHeight(height());
+    const QWidget* origin = m_dropdownButton->parentWidget();
+    box.moveTopLeft(origin ? origin->mapToGlobal(box.topLeft()) : box.topLeft());
+    m_dropdown->show(uiplatform::coordinates::CoordUtils::ToBBox2i32(box));
 }
 
 void FendraProjectFilterQWidget::hideDropdown()
 {
-    if (m_dropdown->isVisible())
-        m_dropdown->hide();
+    if (!m_dropdown || !m_dropdown->getVisible())
+        return;
+    m_dropdown->hide();
+    m_hiddenByFilter = true;
 }
 
 void FendraProjectFilterQWidget::setLabelText(const std::string& text)
@@ -88,6 +119,35 @@ void FendraProjectFilterQWidget::setEditable(bool editable)
     m_label->setEnabled(editable);
 }
 
+bool FendraProjectFilterQWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        const bool hovered = event->type() == QEvent::Enter;
+        QList<QWidget*> widgets = findChildren<QWidget*>();
+        widgets.prepend(this);
+        // Style-sheet selectors on the property take effect once the
+        // style is set again.
+        for (QWidget* widget : widgets) {
+            widget->setProperty("isHovered", hovered);
+            widget->setStyle(widget->style());
+        }
+    }
+    return QWidget::event(event);
+}
+
+void FendraProjectFilterQWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (m_swallowNextPress) {
+        m_swallowNextPress = false;
+        event->ignore();
+        return;
+    }
+    if (m_dropdownButton->isEnabled() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        && m_label->geometry().contains(event->pos()))
+        showDropdown();
+    QWidget::mousePressEvent(event);
+}
+
 FendraProjectFilterWidget::FendraProjectFilterWidget(const std::string& name, const std::wstring& styleSheet,
                                                      const std::wstring& dropdownStyleSheet,
                                                      uiplatform::widget::Widget* parent,
@@ -95,30 +155,34 @@ FendraProjectFilterWidget::FendraProjectFilterWidget(const std::string& name, co
     : QtHostWidget(std::make_unique<FendraProjectFilterQWidget>(), std::wstring(), std::string())
     , m_searchBox(searchBox)
 {
+    using uiplatform::dropdown::Dropdown;
     FendraProjectFilterQWidget* widget = getWidgetUI();
+    m_dropdown = std::make_shared<Dropdown>(static_cast<QWidget*>(widget), Dropdown::Style::Default, std::wstring(),
+                                            std::string());
     setStyleSheetFileName(styleSheet);
-    if (!dropdownStyleSheet.empty())
-        uiplatform::styles::StyleSheetReader::ApplyStyle(widget->dropdown(), dropdownStyleSheet, std::wstring());
+    setDropDownStyleSheetFileName(dropdownStyleSheet);
     setSelectedItemLabelText(projectFilterOptionsText("Fendra Collaboration").toStdString());
     setToolTip(projectFilterOptionsText("Select your Fendra project").toStdString());
+    widget->setDropdown(m_dropdown.get());
+    m_dropdown->setFlatCap(true);
+    m_dropdown->setTopCapVisible(false);
+    m_dropdown->setBottomCapVisible(false);
+    m_dropdown->setTopBottomCapDisableHover(true);
+    m_dropdown->setOverrideTopCapsVisibilityOnScrollbar(false);
+    m_dropdown->setShowSelected(true);
     setParent(parent);
     setName(name);
     buildURI();
+    m_dropdown->setParent(this);
+    m_dropdown->setURI(std::string(kProjectFilterSettingsPath) + "/dropdown");
     loadSettings();
 
     KvonApplication* app = KvonApplication::Instance();
     UserModels* models = app ? app->GetUserModels() : nullptr;
     if (models)
         m_modelsConnection = models->modelsChanged.connect([this] { setItems(); });
-    QObject::connect(widget->dropdown(), &QMenu::triggered, widget, [this](QAction* action) {
-        const std::string key = action->data().toString().toStdString();
-        for (const Row& row : m_rows)
-            if (row.key == key) {
-                m_selectedRowKey = key;
-                onRowSelected(row);
-                return;
-            }
-    });
+    m_selectionConnection = m_dropdown->selectedRowChanged.connect(
+        [this](const uiplatform::dropdown::DropdownRow& row) { onRowSelected(row); });
     if (models)
         setItems();
 }
@@ -127,6 +191,7 @@ FendraProjectFilterWidget::~FendraProjectFilterWidget()
 {
     storeSettings();
     m_modelsConnection.disconnect(true);
+    m_selectionConnection.disconnect(false);
 }
 
 FendraProjectFilterQWidget* FendraProjectFilterWidget::getWidgetUI() const
@@ -136,37 +201,35 @@ FendraProjectFilterQWidget* FendraProjectFilterWidget::getWidgetUI() const
 
 void FendraProjectFilterWidget::addItem(const std::string& text, const std::string& key, bool special)
 {
-    m_rows.push_back(Row{text, key, special});
-    if (FendraProjectFilterQWidget* widget = getWidgetUI()) {
-        QAction* action = widget->dropdown()->addAction(QString::fromStdString(text));
-        action->setData(QString::fromStdString(key));
-        action->setProperty("isSpecialKey", special);
-        action->setCheckable(true);
+    auto label = std::make_unique<uiplatform::qt::QElideLabel>();
+    label->setObjectName(QStringLiteral("m_Text"));
+    label->setText(QString::fromStdString(text));
+    label->setProperty("isSpecialKey", special);
+    auto host = std::make_shared<uiplatform::qt::QtHostWidget>(std::move(label), std::wstring(), std::string());
+    if (auto row = m_dropdown->addItem(host, text, key)) {
+        row->setStyleSheetFileName(L"home/FendraProjectsFilterDropdownRow.qss", std::wstring());
+        m_rows.push_back(row);
     }
 }
 
 void FendraProjectFilterWidget::clearItems()
 {
+    for (const auto& row : m_rows)
+        m_dropdown->removeRow(row);
     m_rows.clear();
-    m_selectedRowKey.clear();
-    if (FendraProjectFilterQWidget* widget = getWidgetUI())
-        widget->dropdown()->clear();
 }
 
 std::vector<std::string> FendraProjectFilterWidget::getItems() const
 {
     std::vector<std::string> texts;
-    for (const Row& row : m_rows)
-        texts.push_back(row.text);
+    for (const auto& row : m_rows)
+        texts.push_back(row->getText());
     return texts;
 }
 
 bool FendraProjectFilterWidget::hasItem(const std::string& key) const
 {
-    for (const Row& row : m_rows)
-        if (row.key == key)
-            return true;
-    return false;
+    return m_dropdown->getRow(key) != nullptr;
 }
 
 bool FendraProjectFilterWidget::getEditable() const
@@ -186,20 +249,23 @@ std::string FendraProjectFilterWidget::getSelectedProjectId() const
     return m_selectedKey == ALL_MODELS_KEY ? std::string() : m_selectedKey;
 }
 
+std::shared_ptr<uiplatform::dropdown::DropdownRow> FendraProjectFilterWidget::getSelectedRow() const
+{
+    return m_dropdown->getSelectedRow();
+}
+
 bool FendraProjectFilterWidget::setSelectedRow(const std::string& key)
 {
-    for (const Row& row : m_rows) {
-        if (row.key != key)
-            continue;
-        m_selectedRowKey = key;
-        if (FendraProjectFilterQWidget* widget = getWidgetUI())
-            for (QAction* action : widget->dropdown()->actions())
-                action->setChecked(action->data().toString().toStdString() == key);
-        const Row selected = row;
-        onRowSelected(selected);
-        return true;
-    }
-    return false;
+    if (!m_dropdown->setSelectedRow(key))
+        return false;
+    if (const auto row = m_dropdown->getSelectedRow())
+        m_dropdown->selectedRowChanged.emit(true, *row);
+    return true;
+}
+
+void FendraProjectFilterWidget::setDropDownStyleSheetFileName(const std::wstring& styleSheet)
+{
+    m_dropdown->setStyleSheetFileName(styleSheet, std::wstring());
 }
 
 void FendraProjectFilterWidget::setItems()
@@ -238,14 +304,15 @@ void FendraProjectFilterWidget::setItems()
     m_populating = false;
 }
 
-void FendraProjectFilterWidget::onRowSelected(const Row& row)
+void FendraProjectFilterWidget::onRowSelected(const uiplatform::dropdown::DropdownRow& row)
 {
-    setSelectedItemLabelText(row.text);
-    if (m_populating && row.key == ALL_MODELS_KEY)
+    setSelectedItemLabelText(row.getText());
+    if (m_populating && row.getKey() == ALL_MODELS_KEY)
         return;
     if (FendraProjectFilterQWidget* widget = getWidgetUI())
         widget->hideDropdown();
-    m_selectedKey = m_selectedRowKey;
+    const auto selected = m_dropdown->getSelectedRow();
+    m_selectedKey = selected ? selected->getKey() : row.getKey();
     KvonApplication* app = KvonApplication::Instance();
     if (m_selectedKey == ALL_MODELS_KEY) {
         if (app)

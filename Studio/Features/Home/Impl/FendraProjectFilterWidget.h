@@ -18,13 +18,16 @@
 #include <string>
 #include <vector>
 
-class QMenu;
 class QPushButton;
 
 namespace kvon {
 
 namespace uiplatform::controls {
 class SearchBox;
+}
+namespace uiplatform::dropdown {
+class Dropdown;
+class DropdownRow;
 }
 namespace uiplatform::qt {
 class QElideLabel;
@@ -37,8 +40,9 @@ public:
 
     uiplatform::qt::QElideLabel* label() const { return m_label; }
     QPushButton* dropdownButton() const { return m_dropdownButton; }
-    // The list of rows; its actions carry the row keys as data.
-    QMenu* dropdown() const { return m_dropdown; }
+    // The list of rows; not owned.
+    uiplatform::dropdown::Dropdown* dropdown() const { return m_dropdown; }
+    void setDropdown(uiplatform::dropdown::Dropdown* dropdown);
 
     void showDropdown();
     void hideDropdown();
@@ -46,10 +50,22 @@ public:
     bool isEditable() const;
     void setEditable(bool editable);
 
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
+    void onDropdownDismissed();
+
     uiplatform::qt::QElideLabel* m_label = nullptr;
     QPushButton* m_dropdownButton = nullptr;
-    QMenu* m_dropdown = nullptr;
+    uiplatform::dropdown::Dropdown* m_dropdown = nullptr;
+    // The press that closed the open drop-down over the label must not
+    // open it again.
+    bool m_swallowNextPress = false;
+    bool m_hiddenByFilter = false;
+    int m_minimumDropdownWidth = 150;
+    signals::connection m_dismissed;
 };
 
 class FendraProjectFilterWidget : public uiplatform::qt::QtHostWidget {
@@ -65,14 +81,17 @@ public:
 
     void addItem(const std::string& text, const std::string& key, bool special);
     void clearItems();
+    std::shared_ptr<uiplatform::dropdown::Dropdown> getDropdown() const { return m_dropdown; }
     std::vector<std::string> getItems() const;
     bool hasItem(const std::string& key) const;
     bool getEditable() const;
     void setEditable(bool editable);
     // The selected key; empty for all models.
     std::string getSelectedProjectId() const;
+    std::shared_ptr<uiplatform::dropdown::DropdownRow> getSelectedRow() const;
     // Selects the row and handles the choice as a click would.
     bool setSelectedRow(const std::string& key);
+    void setDropDownStyleSheetFileName(const std::wstring& styleSheet);
 
     // The new selection key, empty for all models.
     signals::signal<void(const std::string&)> projectChanged;
@@ -88,24 +107,21 @@ private:
         std::wstring projectId;
         std::wstring projectName;
     };
-    struct Row {
-        std::string text;
-        std::string key;
-        bool special = false;
-    };
 
     FendraProjectFilterQWidget* getWidgetUI() const;
-    void onRowSelected(const Row& row);
+    void onRowSelected(const uiplatform::dropdown::DropdownRow& row);
     bool loadSettings();
     void storeSettings() const;
 
-    std::vector<Row> m_rows;
+    std::shared_ptr<uiplatform::dropdown::Dropdown> m_dropdown;
+    // The rows in their order, for clearing and listing them.
+    std::vector<std::shared_ptr<uiplatform::dropdown::DropdownRow>> m_rows;
     std::string m_selectedKey;
-    std::string m_selectedRowKey;
     std::map<std::string, ProjectRecord> m_projects;
     bool m_populating = true;
     uiplatform::controls::SearchBox* m_searchBox = nullptr;
     signals::connection m_modelsConnection;
+    signals::connection m_selectionConnection;
 };
 
 } // namespace kvon

@@ -1,5 +1,7 @@
 #include "ToolbarWidget.h"
 
+#include <Studio/Features/Home/Impl/HomeWebLink.h>
+#include <Studio/StudioFeature.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Framework/KvonCommandDef.h>
@@ -15,6 +17,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QVariant>
+
+#include <climits>
 
 namespace kvon {
 
@@ -23,6 +28,12 @@ namespace {
 QString toolbarWidgetText(const char* text)
 {
     return QCoreApplication::translate("ToolbarWidget", text);
+}
+
+// The web-home link's address, in the system browser.
+void toolbarWidgetOpen(const char* url)
+{
+    uiplatform::studio::StudioFeature::ViewUrl(url);
 }
 
 QPushButton* makeToolbarButton(QWidget* parent, const char* name, bool checkable)
@@ -116,15 +127,21 @@ ToolbarWidget::ToolbarWidget(const std::string& uri, StudioMainWindow* window)
     m_qtConnections.push_back(QObject::connect(widget->manageButton(), &QPushButton::clicked, widget, [guardedWindow] {
         triggerWindowCommand(guardedWindow, "ID_Scenarios_Manage");
     }));
-    widget->fendraButton()->setToolTip(QCoreApplication::translate("FendraFolderLink", "Open your projects in Fendra"));
-    // Access to the cloud-project service needs the cloud service, which
-    // this build does not reach.
-    widget->fendraButton()->setEnabled(false);
+    widget->fendraButton()->setToolTip(QString::fromStdString(HomeWebLink::For(true).tooltip));
+    widget->fendraButton()->setEnabled(FendraAccess::IsTrue());
+    m_qtConnections.push_back(QObject::connect(widget->fendraButton(), &QPushButton::clicked, widget,
+                                               [] { toolbarWidgetOpen(HomeWebLink::For(true).url); }));
 
     m_backToModel = std::make_shared<uiplatform::toolbar::ToolbarItem>("back_to_model",
                                                                         toolbarWidgetText("Back").toStdString(),
                                                                         "back_to_model");
     m_backToModel->setURI(uri + "/back_to_model");
+
+    m_window = window;
+    if (window)
+        m_qtConnections.push_back(QObject::connect(window, &KvonMainWindow::CommandAdded, widget,
+                                                   [this](QAction* action) { onCommandAdded(action); }));
+    createWebHomeItem();
 
     IFeatureOpCheck& support = Service::GetFendraSupport();
     widget->setFendraBarVisible(support.isTrue());
@@ -144,6 +161,115 @@ ToolbarWidget::~ToolbarWidget()
 ToolbarQWidget* ToolbarWidget::form() const
 {
     return static_cast<ToolbarQWidget*>(getHostedQWidget());
+}
+
+uiplatform::toolbar::ToolbarContext& ToolbarWidget::toolbar()
+{
+    return form()->toolbar();
+}
+
+const uiplatform::toolbar::ToolbarContext& ToolbarWidget::toolbar() const
+{
+    return form()->toolbar();
+}
+
+void ToolbarWidget::createWebHomeItem()
+{
+    IFeatureOpCheck& support = Service::GetFendraSupport();
+    const HomeWebLink link = HomeWebLink::For(support.isTrue());
+    std::shared_ptr<uiplatform::toolbar::ToolbarItem> item =
+        toolbar().createMainItem("terrovan360web", link.label, link.itemId);
+    item->setToolTip(link.tooltip);
+    m_connections += item->clicked.connect(
+        [] { toolbarWidgetOpen(HomeWebLink::For(Service::GetFendraSupport().isTrue()).url); });
+    const std::weak_ptr<uiplatform::toolbar::ToolbarItem> weak = item;
+    m_connections += support.stateChanged.connect([weak](IFeatureOpCheck* check) {
+        const std::shared_ptr<uiplatform::toolbar::ToolbarItem> current = weak.lock();
+        if (!current)
+            return;
+        const HomeWebLink now = HomeWebLink::For(check && check->isTrue());
+        current->setToolTip(now.tooltip);
+        current->setText(now.label);
+        current->setIcon(now.itemId);
+    });
+}
+
+void ToolbarWidget::onCommandAdded(QAction* action)
+{
+    if (!action || !m_window)
+        return;
+    const KvonCommandDef* command = m_window->FindCommand(action->objectName().toUtf8().constData());
+    if (command && static_cast<int>(command->appearance) == 6)
+        addAction(*action);
+}
+
+std::shared_ptr<uiplatform::toolbar::ToolbarItem> ToolbarWidget::getOrCreateManageItem()
+{
+    if (std::shared_ptr<uiplatform::toolbar::ToolbarItem> existing = toolbar().getMainItem("manage"))
+        return existing;
+    std::shared_ptr<uiplatform::toolbar::ToolbarItem> item = toolbar().createMainItem(
+        "manage", toolbarWidgetText("Manage").toStdString(), "administrate_toolbar");
+    item->setToolTip(toolbarWidgetText("Manage groups and cloud models").toStdString());
+    item->setToggled(true);
+    return item;
+}
+
+void ToolbarWidget::addAction(QAction& action)
+{
+    const std::string id = action.objectName().toStdString();
+    std::string icon = action.property("cmd_icon").toString().toStdString();
+    static const std::string flashPrefix = "flash/icon_";
+    if (icon.compare(0, flashPrefix.size(), flashPrefix) == 0)
+        icon.erase(0, flashPrefix.size());
+    std::shared_ptr<uiplatform::toolbar::ToolbarItem> item =
+        getOrCreateManageItem()->createSubItem(id, action.iconText().toStdString(), icon, INT_MAX);
+    if (!item)
+        return;
+    item->setHasDarkIcon(true);
+    item->setToolTip(action.toolTip().toStdString());
+    item->setEnabled(action.isEnabled());
+
+    const std::weak_ptr<uiplatform::toolbar::ToolbarItem> weak = item;
+    const QPointer<QAction> guarded(&action);
+    m_qtConnections.push_back(QObject::connect(&action, &QAction::changed, form(), [weak, guarded] {
+        const std::shared_ptr<uiplatform::toolbar::ToolbarItem> current = weak.lock();
+        if (!current || !guarded)
+            return;
+        current->setToolTip(guarded->toolTip().toStdString());
+        current->setEnabled(guarded->isEnabled());
+    }));
+    m_connections += item->clicked.connect([weak, guarded] {
+        const std::shared_ptr<uiplatform::toolbar::ToolbarItem> current = weak.lock();
+        if (!current)
+            return;
+        // Toggled exactly while the action's trigger runs; the hook keeps
+        // the item from being switched meanwhile.
+        const void* key = guarded.data();
+        if (guarded) {
+            current->setToggled(true);
+            current->toggled()->bindChanging(key, [](const Platform::Properties::Property*, const kvon::Dom&,
+                                                     bool* cancel) { *cancel = true; });
+            guarded->trigger();
+        }
+        current->toggled()->unbind(key);
+        current->setToggled(false);
+    });
+}
+
+void ToolbarWidget::removeAction(QAction& action)
+{
+    removeManageSubItem(action.objectName().toUtf8().constData());
+}
+
+void ToolbarWidget::removeManageSubItem(const char* id)
+{
+    const std::shared_ptr<uiplatform::toolbar::ToolbarItem> manage = toolbar().getMainItem("manage");
+    if (!manage)
+        return;
+    if (const std::shared_ptr<uiplatform::toolbar::ToolbarItem> item = manage->getSubItem(id))
+        item->remove();
+    if (manage->getSubItems().empty())
+        manage->remove();
 }
 
 std::shared_ptr<uiplatform::toolbar::ToolbarItem> ToolbarWidget::backToModelButton() const

@@ -261,8 +261,9 @@ void ModelBrowserWidget::duplicateModel(ModelData* model)
                              modelProviderText("Copy model %1 to %2 has failed").arg(source, target), QMessageBox::Ok,
                              QMessageBox::NoButton);
     }
-    // The journal of this build's copy carries no topology-update flag, so
-    // "Copied model requires topology update." has nothing to report yet.
+    // The copy is kept either way; its first open does the road upgrade.
+    if (journal.topologyUpdateRequired)
+        KVON_LOG(Log::Error, "Copied model requires topology update.");
 }
 
 void ModelBrowserWidget::deleteModel(ModelData* model)

@@ -1,0 +1,128 @@
+// The home toolbar's items: the web-home item that follows the
+// cloud-project support state, and the manage item whose sub-items mirror
+// the actions added for it.
+
+#include "CheckStateSetter.h"
+#include "HomeTestApp.h"
+
+#include <Studio/Features/Home/Impl/ToolbarWidget.h>
+
+#include <Oriv_ServiceFoundation/Service.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using kvon::uiplatform::toolbar::ToolbarItem;
+
+namespace {
+
+class ToolbarWidgetTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        toolbar.reset();
+        hometest::CheckStateSetter::set(kvon::Service::GetFendraSupport(), kvon::CheckState::Failing);
+    }
+
+    std::shared_ptr<ToolbarItem> mainItem(const char* id) const
+    {
+        for (const auto& child : toolbar->getChildObjects())
+            if (auto item = std::dynamic_pointer_cast<ToolbarItem>(child); item && item->getId() == id)
+                return item;
+        return nullptr;
+    }
+
+    static std::unique_ptr<QAction> action(const char* name, const char* icon)
+    {
+        auto made = std::make_unique<QAction>();
+        made->setObjectName(QLatin1String(name));
+        made->setIconText(QStringLiteral("Text of ") + QLatin1String(name));
+        made->setToolTip(QStringLiteral("Tip of ") + QLatin1String(name));
+        made->setProperty("cmd_icon", QLatin1String(icon));
+        return made;
+    }
+
+    hometest::HomeAppFixture fixture;
+    std::unique_ptr<kvon::ToolbarWidget> toolbar =
+        std::make_unique<kvon::ToolbarWidget>("gui://home/options/toolbar", nullptr);
+};
+
+TEST_F(ToolbarWidgetTest, TheWebHomeItemFollowsTheSupportState)
+{
+    const auto web = mainItem("terrovan360web");
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->getURI(), "gui://home/options/toolbar/terrovan360web");
+    EXPECT_EQ(web->text()->getValue().asString(), "Terrovan Web");
+    EXPECT_EQ(web->getToolTip(), "Experience your models online in a browser");
+    EXPECT_EQ(web->icon()->getValue().asString(), "home_web");
+
+    hometest::CheckStateSetter::set(kvon::Service::GetFendraSupport(), kvon::CheckState::Passing);
+    EXPECT_EQ(web->text()->getValue().asString(), "Fendra Collaboration");
+    EXPECT_EQ(web->getToolTip(), "Open your projects in Fendra");
+    hometest::CheckStateSetter::set(kvon::Service::GetFendraSupport(), kvon::CheckState::Failing);
+    EXPECT_EQ(web->text()->getValue().asString(), "Terrovan Web");
+    EXPECT_FALSE(mainItem("manage")) << "no manage item before an action is added";
+}
+
+TEST_F(ToolbarWidgetTest, TheManageItemHoldsOneSubItemPerAddedAction)
+{
+    const auto groups = action("ID_Groups", "flash/icon_groups");
+    const auto models = action("ID_Models", "x/flash/icon_models");
+    toolbar->addAction(*groups);
+    toolbar->addAction(*models);
+    std::shared_ptr<ToolbarItem> manage = mainItem("manage");
+    ASSERT_TRUE(manage);
+    EXPECT_EQ(manage->text()->getValue().asString(), "Manage");
+    EXPECT_EQ(manage->icon()->getValue().asString(), "administrate_toolbar");
+    EXPECT_EQ(manage->getToolTip(), "Manage groups and cloud models");
+    EXPECT_TRUE(manage->toggled()->getValue().asBool());
+    const auto items = manage->getSubItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->getId(), "ID_Groups");
+    EXPECT_EQ(items[0]->text()->getValue().asString(), "Text of ID_Groups");
+    EXPECT_EQ(items[0]->icon()->getValue().asString(), "groups");
+    EXPECT_EQ(items[1]->icon()->getValue().asString(), "x/flash/icon_models") << "the prefix counts only in front";
+    EXPECT_TRUE(items[0]->hasDarkIcon()->getValue().asBool());
+    EXPECT_EQ(items[0]->getToolTip(), "Tip of ID_Groups");
+
+    // The item follows its action.
+    groups->setEnabled(false);
+    EXPECT_FALSE(items[0]->enabled()->getValue().asBool());
+    groups->setToolTip(QStringLiteral("New tip"));
+    EXPECT_EQ(items[0]->getToolTip(), "New tip");
+    groups->setEnabled(true);
+
+    // Activating triggers the action, toggled exactly while it runs.
+    std::vector<bool> toggledDuringTrigger;
+    QObject::connect(groups.get(), &QAction::triggered,
+                     [&] { toggledDuringTrigger.push_back(items[0]->toggled()->getValue().asBool()); });
+    items[0]->clicked.emit(true);
+    EXPECT_EQ(toggledDuringTrigger, std::vector<bool>{true});
+    EXPECT_FALSE(items[0]->toggled()->getValue().asBool());
+
+    // Removing both leaves no manage item; the next action makes it again.
+    toolbar->removeAction(*groups);
+    EXPECT_TRUE(mainItem("manage"));
+    toolbar->removeAction(*models);
+    EXPECT_FALSE(mainItem("manage"));
+    auto third = action("ID_Third", "third");
+    toolbar->addAction(*third);
+    manage = mainItem("manage");
+    ASSERT_TRUE(manage);
+    EXPECT_TRUE(manage->toggled()->getValue().asBool());
+
+    // An item whose action is gone stays and triggers nothing.
+    const std::shared_ptr<ToolbarItem> orphan = manage->getSubItems().at(0);
+    third.reset();
+    orphan->clicked.emit(true);
+    EXPECT_FALSE(orphan->toggled()->getValue().asBool());
+}
+
+} // namespace
