@@ -19,7 +19,6 @@
 
 #include <Oriv_Visualization/ViewPoint.h>
 
-#include <QApplication>
 #include <QDir>
 
 namespace {
@@ -60,14 +59,9 @@ std::vector<oriv::e2e::Step> lookSteps()
         flow.openModelStep(),
         {QStringLiteral("the bar shows its Look At item"),
          [&s, &flow] {
-             kvon::KvonView* view = oriv::e2e::activeView();
-             if (!view || !s.settled())
+             kvon::KvonView* view = oriv::e2e::settledFocusedView(s.settled);
+             if (!view)
                  return false;
-             kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-             if (window && QApplication::activeWindow() != window) {
-                 window->activateWindow();
-                 return false;
-             }
              kvon::KvonGyrantManager* manager = oriv::e2e::activeGyrantManager();
              Gyrant::NavigationBar* bar = manager ? manager->navigationBarWidget() : nullptr;
              if (!bar || !manager->isNavigationBarVisible())

@@ -22,7 +22,6 @@
 #include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
 #include <GyrantUI/KvonGyrantManager.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QImage>
 
@@ -86,14 +85,9 @@ std::vector<oriv::e2e::Step> barSteps()
         flow.openModelStep(),
         {QStringLiteral("the bar stands beside the cube as stored"),
          [&s, &flow] {
-             kvon::KvonView* view = oriv::e2e::activeView();
-             if (!view || !s.settled())
+             kvon::KvonView* view = oriv::e2e::settledFocusedView(s.settled);
+             if (!view)
                  return false;
-             kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-             if (window && QApplication::activeWindow() != window) {
-                 window->activateWindow();
-                 return false;
-             }
              kvon::KvonGyrantManager* manager = barManager();
              Gyrant::NavigationBar* bar = manager ? manager->navigationBarWidget() : nullptr;
              if (!bar || !oriv::e2e::navigationBarToolbar() || !manager->tillora())
