@@ -1,11 +1,14 @@
 #include "KvonBrivoRenderer.h"
 
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Widgets/BrivoView.h>
 
+#include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/Icon2D.h>
+#include <GyrantUI/GyrantOriv/Core/NavigationToolSupport.h>
 #include <GyrantUI/KvonGyrantManager.h>
 #include <GyrantUI/KvonResources.h>
 
@@ -51,8 +54,12 @@ bool KvonBrivoRenderer::Create()
 {
     if (!m_manager)
         return false;
-    if (!m_resources)
-        m_resources = std::make_shared<KvonResources>(QLocale().name());
+    if (!m_resources) {
+        // The application's language, not Qt's default locale (which the
+        // application keeps at C for number formats).
+        const KvonApplication* application = KvonApplication::Instance();
+        m_resources = std::make_shared<KvonResources>(application ? application->GetLocaleStr() : QLocale().name());
+    }
     return QtBrivoRenderer::Create();
 }
 
@@ -102,9 +109,23 @@ bool KvonBrivoRenderer::BeginMouseoverComponent(bool)
     return graphicsContext() != nullptr;
 }
 
-bool KvonBrivoRenderer::GetMouseoverComponent(const Gyrant::Vector2&, Gyrant::Vector3&, Gyrant::Vector3&)
+bool KvonBrivoRenderer::GetMouseoverComponent(const Gyrant::Vector2& point, Gyrant::Vector3& position,
+                                               Gyrant::Vector3& normal)
 {
-    return false;
+    Gyrant::CameraOperations* operations = m_manager ? m_manager->cameraOperations() : nullptr;
+    if (!operations)
+        return false;
+    Gyrant::CameraParameters camera;
+    operations->QueryCameraParameters(camera);
+    Gyrant::Vector3 hit;
+    if (!Gyrant::PickScenePoint(operations, this, camera, int(point.x), int(point.y), hit, nullptr, nullptr))
+        return false;
+    // The look-at tool views the point from here: towards the camera.
+    Gyrant::Vector3 towardsEye = operations->GetCurrentCamera().eye - hit;
+    towardsEye.Normalize();
+    position = hit;
+    normal = towardsEye;
+    return true;
 }
 
 bool KvonBrivoRenderer::EndMouseoverComponent()

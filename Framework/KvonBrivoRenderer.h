@@ -50,7 +50,9 @@ public:
 
     // True while the view has a graphics context.
     bool BeginMouseoverComponent(bool begin) override;
-    // False without navigation manager (it knows the window and the camera).
+    // The scene point under the mouse (pixels from the bottom left) and the
+    // unit direction from it towards the camera's eye; false without
+    // navigation manager or its camera operations, or on a miss.
     bool GetMouseoverComponent(const Gyrant::Vector2& point, Gyrant::Vector3& position,
                                Gyrant::Vector3& normal) override;
     bool EndMouseoverComponent() override;

@@ -7,6 +7,8 @@
 #include <Framework/Utils/CRSHelper.h>
 #include <Framework/View/PlaceholderGround.h>
 
+#include <Oriv_CoreAPI/InternalSelectionSet.h>
+#include <Oriv_CoreAPI/MarkupSelector.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -239,9 +241,13 @@ void CameraFits::zoomToSelection()
     const std::shared_ptr<CRSHelper> crs = m_view.crsHelper();
     if (!m_view.Document() || !db || !crs)
         return;
-    const std::shared_ptr<const SelectionSet> selection = m_view.Document()->GetSelectionSet();
-    if (!selection)
+    const std::shared_ptr<const SelectionSet> selected = m_view.Document()->GetSelectionSet();
+    if (!selected)
         return;
+    // The parts of the selected features count too.
+    auto selection = std::make_shared<api::InternalSelectionSet>(db);
+    selection->combineSet(api::SelectionSet::Replace, *selected);
+    api::MarkupSelector(db).GetSelectionSetForZoomTo(*selection);
 
     BBox3d dbBox;
     std::vector<ObjectInfo> objects;

@@ -103,8 +103,7 @@ void ViewSky::onSkyHasChanged()
         path = absoluteSkyPath();
         const bool user = model->GetSkyTex().startsWith(":/User/");
         if (user ? !SideFile::IsFile(path.toStdWString()) : !QFileInfo(path).isFile()) {
-            KVON_LOG(Log::Warning,
-                     QString("Texture file for sky doesn't exist. The sky will be removed. File: %1").arg(path).toStdWString());
+            KVON_LOG(Log::Warning, "Texture file for sky doesn't exist. The sky will be removed");
             model->SetSkyTex(QString(""));
             model->setSkyType(api::SkyType_None);
             type = api::SkyType_None;

@@ -108,6 +108,11 @@ void MarkupSelector::GetSelectionSetForTransform(InternalSelectionSet& set) cons
     GetSelectionSetForDelete(set);
 }
 
+void MarkupSelector::GetSelectionSetForZoomTo(InternalSelectionSet& set) const
+{
+    GetSelectionSetForDelete(set);
+}
+
 void MarkupSelector::SelectSiblings(InternalSelectionSet& set, ClassID classID, int64_t featureID) const
 {
     if (!m_db)

@@ -31,6 +31,9 @@ public:
     // from (a feature made again from a markup left behind would jump back),
     // then everything that belongs to the set as for deletion.
     void GetSelectionSetForTransform(InternalSelectionSet& set) const;
+    // Adds to `set` the features that belong to its features, as for
+    // deletion, so that a fit of the view takes in their parts too.
+    void GetSelectionSetForZoomTo(InternalSelectionSet& set) const;
     // Fills `out` (replacing it) with the features listeners must be told
     // about when `deleted` goes: the deleted features themselves.
     void GetSelectionSetForNotify(const SelectionSet& deleted, InternalSelectionSet& out) const;

@@ -368,6 +368,21 @@ TEST_F(DocumentViewFixture, ZoomToSelectionFitsTheSelectedFeatures)
     const BBox3d kioskBox(Vec3d(kiosk.min.x, kiosk.min.y, 0), Vec3d(kiosk.max.x, kiosk.max.y, 5));
     EXPECT_TRUE(cornersInView(*view->GetGC()->getCamera(), kioskBox));
     EXPECT_LT((after.eye - after.target).length(), (start.eye - start.target).length() / 5) << "close to it";
+
+    // A feature that belongs to the selected one is fitted with it.
+    ASSERT_TRUE(table.queryID(ids[0]));
+    const kvon::BBox2d part = table.getExtent();
+    const BBox3d partBox(Vec3d(part.min.x, part.min.y, 0), Vec3d(part.max.x, part.max.y, 0));
+    ASSERT_FALSE(cornersInView(*view->GetGC()->getCamera(), partBox)) << "away from the kiosk";
+    ASSERT_TRUE(table.queryID(ids[2]));
+    const std::wstring kiosksGuid = table.getGuid();
+    ASSERT_TRUE(table.queryID(ids[0]));
+    table.set(L"ParentGuid", kiosksGuid);
+    ASSERT_TRUE(table.update());
+    view->ZoomToSelection();
+    finishCameraMove(*view);
+    EXPECT_TRUE(cornersInView(*view->GetGC()->getCamera(), kioskBox));
+    EXPECT_TRUE(cornersInView(*view->GetGC()->getCamera(), partBox));
 }
 
 TEST_F(DocumentViewBase, TheCoordinateUnderTheCursorIsInLongitudeLatitudeAndHeight)

@@ -6,7 +6,9 @@
 #include <Framework/KvonView.h>
 #include <Framework/Widgets/BrivoView.h>
 
+#include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/Icon2D.h>
+#include <GyrantUI/KvonGyrantManager.h>
 
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -133,6 +135,33 @@ TEST_F(RendererTestView, MouseRayCountsPixelsFromTheBottom)
     ASSERT_TRUE(renderer->QueryMouseRaySceneIntersection(150, 300 - 60 - 1, {}, {}, hit));
     EXPECT_GT(hit.y, 1.0);
     EXPECT_FALSE(renderer->QueryMouseRaySceneIntersection(150, 60, {}, {}, hit)) << "row 60 from the bottom is empty";
+}
+
+// The navigation wheel's look-at: the point under the mouse and the way
+// back to the eye, which the shot views the point from.
+TEST_F(RendererTestView, MouseoverComponentIsThePointUnderTheMouseFacingTheEye)
+{
+    addGround(-100, 100); // the half of the picture left of and below its diagonal
+    Gyrant::CameraOperations* operations = view.gyrantManager()->cameraOperations();
+    ASSERT_NE(operations, nullptr);
+    operations->QueryCameraParameters(operations->GetCurrentCamera()); // as every frame does
+
+    Gyrant::Vector3 position(7, 7, 7), normal(7, 7, 7);
+    ASSERT_TRUE(renderer->GetMouseoverComponent(Gyrant::Vector2(100.7, 100.2), position, normal));
+    Vec3d expected;
+    ASSERT_TRUE(view.hitTest(Vec<2, int>(100, 300 - 100 - 1), -1, &expected, nullptr)) << "pixels from the bottom";
+    EXPECT_DOUBLE_EQ(position.x, expected.x);
+    EXPECT_DOUBLE_EQ(position.y, expected.y);
+    EXPECT_LT(position.x, -1.0) << "left of the centre";
+    EXPECT_LT(position.y, -1.0) << "below the centre";
+    const Vec3d towardsEye = (Vec3d(0, 0, 100) - expected).normalized();
+    EXPECT_NEAR(normal.x, towardsEye.x, 1e-9);
+    EXPECT_NEAR(normal.y, towardsEye.y, 1e-9);
+    EXPECT_NEAR(normal.z, towardsEye.z, 1e-9);
+
+    Gyrant::Vector3 untouched(7, 7, 7);
+    EXPECT_FALSE(renderer->GetMouseoverComponent(Gyrant::Vector2(250, 250), untouched, normal)) << "nothing there";
+    EXPECT_EQ(untouched.x, 7.0);
 }
 
 TEST_F(RendererTestView, WorldExtentOfPlainViewsIsWhatIsDrawn)

@@ -32,6 +32,22 @@ namespace oriv::e2e {
 constexpr int kNadrixTopFace = 3;
 constexpr int kNadrixBackTopEdge = 7;
 
+// The active view once its scene has settled and its main window has the
+// focus (asked for here), as a user finds it before reaching for the
+// navigation widgets; null until then.
+inline kvon::KvonView* settledFocusedView(SceneSettled& settled)
+{
+    kvon::KvonView* view = activeView();
+    if (!view || !settled())
+        return nullptr;
+    kvon::KvonMainWindow* window = mainWindow();
+    if (window && QApplication::activeWindow() != window) {
+        window->activateWindow();
+        return nullptr;
+    }
+    return view;
+}
+
 // The camera-navigation manager of the active view; null without one.
 inline kvon::KvonGyrantManager* activeGyrantManager()
 {

@@ -182,14 +182,9 @@ std::vector<oriv::e2e::Step> nadrixSteps()
         flow.openModelStep(),
         {QStringLiteral("the model is drawn"),
          [&s, &flow] {
-             kvon::KvonView* view = oriv::e2e::activeView();
-             if (!view || !s.settled())
+             kvon::KvonView* view = oriv::e2e::settledFocusedView(s.settled);
+             if (!view)
                  return false;
-             kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-             if (window && QApplication::activeWindow() != window) {
-                 window->activateWindow();
-                 return false;
-             }
              s.box = oriv::e2e::nadrixBox(*view);
              if (s.box.isEmpty())
                  return flow.finish(false, QStringLiteral("the view has no navigation cube")), true;

@@ -11,6 +11,7 @@
 
 #include "E2eFlow.h"
 #include "E2eNadrix.h"
+#include "E2eNavigationBar.h"
 #include "E2eView.h"
 
 #include <Framework/KvonView.h>
@@ -21,7 +22,6 @@
 #include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
 #include <GyrantUI/KvonGyrantManager.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QImage>
 
@@ -54,43 +54,6 @@ kvon::KvonGyrantManager* barManager()
     return oriv::e2e::activeGyrantManager();
 }
 
-Gyrant::Toolbar* barToolbar()
-{
-    kvon::KvonGyrantManager* manager = barManager();
-    Gyrant::NavigationBar* bar = manager ? manager->navigationBarWidget() : nullptr;
-    return bar ? bar->GetToolbar() : nullptr;
-}
-
-// A box of the bar (y up from the bottom) in view pixels from the top left.
-QRect barRect(const Gyrant::Box2& box, int viewHeight)
-{
-    const Gyrant::Vector2 lo = box.Min(), hi = box.Max();
-    return QRect(QPoint(int(lo.x), int(viewHeight - hi.y)), QPoint(int(hi.x) - 1, int(viewHeight - lo.y) - 1));
-}
-
-// The box of the bar's item `id`; empty when the bar has no such item.
-QRect barItemRect(int id, bool mainPart, int viewHeight)
-{
-    Gyrant::Toolbar* toolbar = barToolbar();
-    if (!toolbar)
-        return QRect();
-    for (const Gyrant::ToolbarItem& item : toolbar->Items())
-        if (item.id == id)
-            return barRect(mainPart && item.kind == Gyrant::ToolbarItem::FlyoutButton ? item.mainPart
-                                                                                     : item.rectangle,
-                           viewHeight);
-    return QRect();
-}
-
-// A click at the middle of `box`, as the window system delivers it.
-void barClick(kvon::KvonView& view, const QRect& box)
-{
-    const QPoint at = box.center();
-    oriv::e2e::windowMouse(view, "move", Qt::NoButton, at);
-    oriv::e2e::windowMouse(view, "press", Qt::LeftButton, at);
-    oriv::e2e::windowMouse(view, "release", Qt::LeftButton, at);
-}
-
 void barActed()
 {
     barState().framesBefore = oriv::e2e::activeView()->renderedFrames();
@@ -108,12 +71,6 @@ bool barFrameDrawn(const QString& what)
     return false;
 }
 
-int barActiveTool()
-{
-    kvon::KvonGyrantManager* manager = barManager();
-    return manager && manager->viewManager() ? manager->viewManager()->GetActiveToolId() : -1;
-}
-
 int barWheelType()
 {
     kvon::KvonGyrantManager* manager = barManager();
@@ -128,25 +85,20 @@ std::vector<oriv::e2e::Step> barSteps()
         flow.openModelStep(),
         {QStringLiteral("the bar stands beside the cube as stored"),
          [&s, &flow] {
-             kvon::KvonView* view = oriv::e2e::activeView();
-             if (!view || !s.settled())
+             kvon::KvonView* view = oriv::e2e::settledFocusedView(s.settled);
+             if (!view)
                  return false;
-             kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-             if (window && QApplication::activeWindow() != window) {
-                 window->activateWindow();
-                 return false;
-             }
              kvon::KvonGyrantManager* manager = barManager();
              Gyrant::NavigationBar* bar = manager ? manager->navigationBarWidget() : nullptr;
-             if (!bar || !barToolbar() || !manager->tillora())
+             if (!bar || !oriv::e2e::navigationBarToolbar() || !manager->tillora())
                  return flow.finish(false, QStringLiteral("the view has no navigation bar or wheel")), true;
              if (!manager->isNavigationBarVisible() || bar->GetLocation() != Gyrant::NavigationBar::LinkedToNadrix)
                  return flow.finish(false, QStringLiteral("the bar is not shown linked to the cube")), true;
              if (!bar->IsItemHidden(13) || bar->IsItemHidden(18))
                  return flow.finish(false, QStringLiteral("the stored hidden items were not applied")), true;
              const int H = view->height();
-             s.pan = barItemRect(18, false, H);
-             s.wheels = barItemRect(Gyrant::NavigationBar::WheelFlyoutItem, true, H);
+             s.pan = oriv::e2e::navigationBarItemRect(18, false, H);
+             s.wheels = oriv::e2e::navigationBarItemRect(Gyrant::NavigationBar::WheelFlyoutItem, true, H);
              const QRect cube = oriv::e2e::nadrixBox(*view);
              flow.note(QStringLiteral("pan item %1 %2 %3 %4, cube %5 %6 %7 %8")
                            .arg(s.pan.x()).arg(s.pan.y()).arg(s.pan.width()).arg(s.pan.height())
@@ -157,7 +109,7 @@ std::vector<oriv::e2e::Step> barSteps()
              if (s.pan.center().x() < view->width() / 2 || s.pan.top() < cube.bottom() - 4)
                  return flow.finish(false, QStringLiteral("the bar is not below the cube in the top right")), true;
              // Items drawn and hit outside the bar's own box could not be clicked.
-             if (!barToolbar()->ContainsPoint(s.pan.center().x(), H - 1 - s.pan.center().y()))
+             if (!oriv::e2e::navigationBarToolbar()->ContainsPoint(s.pan.center().x(), H - 1 - s.pan.center().y()))
                  return flow.finish(false, QStringLiteral("the Pan item lies outside the bar")), true;
              // The bar fades in near the pointer.
              oriv::e2e::windowMouse(*view, "move", Qt::NoButton, s.pan.center());
@@ -175,38 +127,43 @@ std::vector<oriv::e2e::Step> barSteps()
          }},
         {QStringLiteral("Pan starts the pan tool"),
          [&s, &flow] {
-             barClick(*oriv::e2e::activeView(), s.pan);
-             if (barActiveTool() != 18)
-                 return flow.finish(false, QStringLiteral("Pan started tool %1").arg(barActiveTool())), true;
+             oriv::e2e::clickInView(*oriv::e2e::activeView(), s.pan);
+             if (oriv::e2e::navigationBarActiveTool() != 18)
+                 return flow.finish(false, QStringLiteral("Pan started tool %1")
+                                               .arg(oriv::e2e::navigationBarActiveTool())),
+                        true;
              return true;
          }},
         {QStringLiteral("Pan again ends it"),
          [&s, &flow] {
-             barClick(*oriv::e2e::activeView(), s.pan);
-             if (barActiveTool() != 0)
-                 return flow.finish(false, QStringLiteral("a second Pan left tool %1").arg(barActiveTool())), true;
+             oriv::e2e::clickInView(*oriv::e2e::activeView(), s.pan);
+             if (oriv::e2e::navigationBarActiveTool() != 0)
+                 return flow.finish(false, QStringLiteral("a second Pan left tool %1")
+                                               .arg(oriv::e2e::navigationBarActiveTool())),
+                        true;
              return true;
          }},
         {QStringLiteral("the wheel item opens the full navigation wheel"),
          [&s, &flow] {
-             barClick(*oriv::e2e::activeView(), s.wheels);
+             oriv::e2e::clickInView(*oriv::e2e::activeView(), s.wheels);
              if (barWheelType() != 2)
                  return flow.finish(false, QStringLiteral("the wheel item showed wheel %1").arg(barWheelType())), true;
              return true;
          }},
         {QStringLiteral("the wheel item again closes it"),
          [&s, &flow] {
-             barClick(*oriv::e2e::activeView(), s.wheels);
+             oriv::e2e::clickInView(*oriv::e2e::activeView(), s.wheels);
              if (barWheelType() != 8)
                  return flow.finish(false, QStringLiteral("the wheel stayed open (%1)").arg(barWheelType())), true;
-             s.close = barItemRect(Gyrant::NavigationBar::CloseItem, false, oriv::e2e::activeView()->height());
+             s.close = oriv::e2e::navigationBarItemRect(Gyrant::NavigationBar::CloseItem, false,
+                                                        oriv::e2e::activeView()->height());
              if (s.close.isEmpty())
                  return flow.finish(false, QStringLiteral("the bar has no close item")), true;
              return true;
          }},
         {QStringLiteral("the close item closes the bar"),
          [&s, &flow] {
-             barClick(*oriv::e2e::activeView(), s.close);
+             oriv::e2e::clickInView(*oriv::e2e::activeView(), s.close);
              if (barManager()->isNavigationBarVisible())
                  return flow.finish(false, QStringLiteral("the close item left the bar shown")), true;
              barActed();
