@@ -33,10 +33,12 @@ class ICamera;
 struct LabelSprites;
 
 using AnnoID = int;
+// A label style (see AnnoConfig::style).
+using AnnoStyleID = int;
 
 struct AnnoConfig {
     std::string name;
-    int style = 0;
+    AnnoStyleID style = 0;
     int alignmentMode = 0;
     int verticalTextOffsetMode = 0;
     int horizontalTextOffsetMode = 0;
@@ -51,7 +53,7 @@ struct AnnoConfig {
 
     // Styles: 0 not editable, 1 editable, 2 being edited, 3 editable under
     // the pointer; 255 is none.
-    static bool IsValidAnnoStyle(int style) { return style != 255; }
+    static bool IsValidAnnoStyle(AnnoStyleID style) { return style != 255; }
 };
 
 // An arc at `centre` between the directions `from` and `to`, turning about

@@ -49,7 +49,12 @@ bool MiniToolBar::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
-MiniToolBar::~MiniToolBar() = default;
+MiniToolBar::~MiniToolBar()
+{
+    // The fields die with the base widget, after the list they would leave.
+    for (MiniToolBarEdit* edit : m_edits)
+        disconnect(edit, &QObject::destroyed, this, nullptr);
+}
 
 QLabel* MiniToolBar::addLabel(const QString& text)
 {
@@ -69,6 +74,13 @@ void MiniToolBar::addEdit(MiniToolBarEdit* edit)
     m_layout->addWidget(edit);
     edit->show();
     m_edits.push_back(edit);
+    // An owner may delete a field it placed here (its property went): the
+    // bar must not focus, restore or save it afterwards.
+    connect(edit, &QObject::destroyed, this, [this](QObject* gone) {
+        m_edits.erase(std::remove_if(m_edits.begin(), m_edits.end(),
+                                     [gone](MiniToolBarEdit* e) { return static_cast<QObject*>(e) == gone; }),
+                      m_edits.end());
+    });
 }
 
 QString MiniToolBar::settingsKey(const MiniToolBarEdit* edit) const

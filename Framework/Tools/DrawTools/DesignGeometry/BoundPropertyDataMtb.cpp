@@ -14,15 +14,19 @@ BoundPropertyDataMtb::BoundPropertyDataMtb(int index, PresentationProperty* prop
     edit = new MiniToolBarEdit(QString::fromStdWString(displayName) + QString::number(index), unitType, false,
                                options.lockable, nullptr);
     if (!options.readOnly) {
-        connect(edit.data(), &MiniToolBarEdit::returnPressed, this, &BoundPropertyDataMtb::onMtbReturnPressed);
+        editConnections.push_back(
+            connect(edit.data(), &MiniToolBarEdit::returnPressed, this, &BoundPropertyDataMtb::onMtbReturnPressed));
         edit->installEventFilter(this);
     }
     if (options.lockable)
-        connect(edit.data(), &MiniToolBarEdit::lockToggled, this, [this](bool on) { onLockToggled(on); });
+        editConnections.push_back(
+            connect(edit.data(), &MiniToolBarEdit::lockToggled, this, [this](bool on) { onLockToggled(on); }));
 }
 
 BoundPropertyDataMtb::~BoundPropertyDataMtb()
 {
+    for (const QMetaObject::Connection& connection : editConnections)
+        disconnect(connection);
     // A field never given to a toolbar is the record's own.
     if (edit && !edit->parent())
         delete edit.data();

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <vector>
+
 class QLabel;
 
 namespace kvon {
@@ -28,6 +30,8 @@ public:
     // The caption and field as placed in the toolbar; null until added.
     QPointer<QLabel> labelAction;
     QPointer<MiniToolBarEdit> editAction;
+    // To the field's Return and lock toggle.
+    std::vector<QMetaObject::Connection> editConnections;
 
 public Q_SLOTS:
     void onMtbReturnPressed();

@@ -2,6 +2,8 @@
 
 // How one presentation property is shown by a UI component.
 
+#include <Oriv_Visualization/AnnoAPI.h>
+
 #include <string>
 
 namespace kvon {
@@ -14,7 +16,7 @@ struct BoundPropertyUiOptions {
     bool useCustomName = false;
     std::wstring customName;
     // An annotation style of the canvas (AnnoConfig::style).
-    int annoStyle = 0;
+    AnnoStyleID annoStyle = 0;
     // Handed to a path annotation of at most two points.
     bool shortPathAnnoFlag = false;
     // The text's distance from a path annotation's path.

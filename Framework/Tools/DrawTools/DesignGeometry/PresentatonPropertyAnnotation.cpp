@@ -19,7 +19,7 @@ PresentatonPropertyAnnotation::PresentatonPropertyAnnotation(NavToolBase* tool, 
 PresentatonPropertyAnnotation::~PresentatonPropertyAnnotation()
 {
     if (AnnoAPI* annotations = canvas ? canvas->getAnnoAPI() : nullptr)
-        annotations->removeAnno(annotationId);
+        annotations->removeAnno(annoId);
 }
 
 void PresentatonPropertyAnnotation::initialize(const PropertyList& properties)
@@ -33,7 +33,7 @@ void PresentatonPropertyAnnotation::setAnnotation()
     AnnoAPI* annotations = canvas ? canvas->getAnnoAPI() : nullptr;
     if (!annotations)
         return;
-    annotations->removeAnno(annotationId);
+    annotations->removeAnno(annoId);
     if (!getVisibility())
         return;
     const std::wstring text = getAppendedText().toStdWString();
@@ -57,16 +57,12 @@ void PresentatonPropertyAnnotation::setAnnotation()
         }
         config.alignmentMode = 2;
         config.scalar = double(float(offset));
-        // The canvas anchors a label on a path at its middle: the ends give it.
-        if (path.size() == 1)
-            path.push_back(path.front());
-        annotationId = annotations->addAnno(config, path.front(), path.back(), path.size() <= 2 ? flag : false);
-        annotations->updatePosition(annotationId, path);
+        annoId = annotations->addAnno(config, path, path.size() <= 2 ? flag : false);
     } else {
         config.alignmentMode = 1;
-        annotationId = annotations->addAnno(config, getWorldLocation());
+        annoId = annotations->addAnno(config, getWorldLocation());
     }
-    annotations->updateContent(annotationId, text);
+    annotations->updateContent(annoId, text);
 }
 
 void PresentatonPropertyAnnotation::doOnPropValueChanged(BoundPropertyData*)
@@ -74,12 +70,12 @@ void PresentatonPropertyAnnotation::doOnPropValueChanged(BoundPropertyData*)
     AnnoAPI* annotations = canvas ? canvas->getAnnoAPI() : nullptr;
     if (!annotations || !getVisibility())
         return;
-    annotations->updateContent(annotationId, getAppendedText().toStdWString());
+    annotations->updateContent(annoId, getAppendedText().toStdWString());
     std::vector<Vec3d> path;
     if (usePath && getWorldLocationPath(path))
-        annotations->updatePosition(annotationId, path);
+        annotations->updatePosition(annoId, path);
     else
-        annotations->updatePosition(annotationId, getWorldLocation());
+        annotations->updatePosition(annoId, getWorldLocation());
 }
 
 void PresentatonPropertyAnnotation::doOnPropDeleted(BoundPropertyData*)

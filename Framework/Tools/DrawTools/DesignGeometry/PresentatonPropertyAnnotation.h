@@ -5,12 +5,14 @@
 
 #include "PresentatonPropertyUIComponent.h"
 
+#include <Oriv_Visualization/AnnoAPI.h>
+
 namespace kvon {
 
 class PresentatonPropertyAnnotation : public PresentatonPropertyUIComponent {
 public:
     // The annotation's id until one is made (AnnoAPI::InvalidID).
-    static constexpr int NoAnnotation = -42;
+    static constexpr AnnoID NoAnnotation = AnnoAPI::InvalidID;
 
     PresentatonPropertyAnnotation(NavToolBase* tool, int x, int y, bool usePath, bool alignTopLeft);
     ~PresentatonPropertyAnnotation() override;
@@ -18,7 +20,7 @@ public:
     using PresentatonPropertyUIComponent::initialize;
     void initialize(const PropertyList& properties) override;
 
-    int annotation() const { return annotationId; }
+    AnnoID annotation() const { return annoId; }
     // Makes the annotation again: its text in the current units, its style
     // and place; none while nothing is shown.
     virtual void setAnnotation();
@@ -29,7 +31,7 @@ protected:
     void doOnPropLocationChanged(const BoundPropertyData* record) override;
     void doOnPropVisibilityChanged(BoundPropertyData* record) override;
 
-    int annotationId = NoAnnotation;
+    AnnoID annoId = NoAnnotation;
     bool usePath;
 };
 

@@ -17,7 +17,7 @@ PresentatonPropertyUIComponent::PresentatonPropertyUIComponent(NavToolBase* tool
                                                                bool readOnly_)
     : alignTopLeft(alignTopLeft_)
     , readOnly(readOnly_)
-    , screenLocation(double(x), double(y))
+    , screenPosition(double(x), double(y))
     , worldLocation(0.0, 0.0, 0.0)
 {
     if (!tool)
@@ -117,7 +117,7 @@ Vec2d PresentatonPropertyUIComponent::getScreenLocation() const
 {
     Vec2d local;
     if (!localEditCS || !canvas || !getBoundLocalCSLocation(0, local))
-        return screenLocation;
+        return screenPosition;
     const Vec3d pixel = canvas->world2Screen(localToWorld(local));
     return Vec2d(double(float(pixel.x)), double(float(pixel.y)));
 }
@@ -183,7 +183,7 @@ void PresentatonPropertyUIComponent::onPropVisibilityChanged(BoundPropertyData* 
     if (!record)
         return;
     doOnPropVisibilityChanged(record);
-    signalVisibilityChanged.emit(true, this);
+    visibilityChangedSignal.emit(true, this);
 }
 
 void PresentatonPropertyUIComponent::onPropDeleted(BoundPropertyData* record)
@@ -196,7 +196,7 @@ void PresentatonPropertyUIComponent::onPropDeleted(BoundPropertyData* record)
             boundProperties.erase(it);
         }
     }
-    signalPropDeleted.emit(true, this);
+    propDeletedSignal.emit(true, this);
 }
 
 } // namespace kvon

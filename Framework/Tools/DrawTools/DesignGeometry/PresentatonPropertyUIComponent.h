@@ -43,8 +43,8 @@ public:
     virtual void initialize(PresentationProperty* property, const BoundPropertyUiOptions& options);
     // True when any bound property is shown.
     virtual bool getVisibility() const;
-    virtual Notification& getSignalVisibilityChanged() { return signalVisibilityChanged; }
-    virtual Notification& getSignalPropDeleted() { return signalPropDeleted; }
+    virtual Notification& getSignalVisibilityChanged() { return visibilityChangedSignal; }
+    virtual Notification& getSignalPropDeleted() { return propDeletedSignal; }
 
     bool hasProperties() const { return !boundProperties.empty(); }
     bool isBoundValueVisible(int index) const;
@@ -72,13 +72,13 @@ protected:
     // A local point of the edit, in the world and on the terrain.
     Vec3d localToWorld(const Vec2d& local) const;
 
-    Notification signalVisibilityChanged;
-    Notification signalPropDeleted;
+    Notification visibilityChangedSignal;
+    Notification propDeletedSignal;
     std::map<int, std::shared_ptr<BoundPropertyData>> boundProperties;
     std::map<int, std::shared_ptr<BoundPropertyData>> deletedProperties;
     bool alignTopLeft;
     bool readOnly;
-    Vec2d screenLocation;
+    Vec2d screenPosition;
     Vec3d worldLocation;
     const LocalCSTransforms* localEditCS = nullptr;
     ICanvas* canvas = nullptr;

@@ -7,6 +7,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/GripGizmoMultiMtbs.h>
 
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Oriv_Visualization/ICanvas.h>

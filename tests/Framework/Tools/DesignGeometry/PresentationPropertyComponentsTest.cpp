@@ -224,10 +224,20 @@ TEST_F(PresentationComponentsInTheView, AMiniToolbarEditsItsPropertiesAndLosesAD
     radius->setValue(80.0);
     EXPECT_EQ(radiusField->getValue(), 80.0) << "the field follows the property";
 
+    // Only the first property places the toolbar.
+    const int placed = bar->screenPosCount();
+    angle.setLocation(kvon::Vec2d(1, 1));
+    EXPECT_EQ(bar->screenPosCount(), placed);
+    radius->setLocation(kvon::Vec2d(1, 1));
+    EXPECT_EQ(bar->screenPosCount(), placed + 1);
+
     QPointer<kvon::MiniToolBarEdit> gone = radiusField;
     radius.reset();
     EXPECT_FALSE(gone) << "the deleted property's field left the toolbar";
     EXPECT_EQ(bar->findChildren<QLabel*>().size(), 1u);
+    ASSERT_EQ(bar->edits().size(), 1u) << "the toolbar forgot the field";
+    mtb->setFocus();
+    EXPECT_EQ(bar->focusWidget(), bar->edits()[0]) << "the focus goes to the field left";
     EXPECT_TRUE(mtb->hasProperties());
     QPointer<kvon::MiniToolBar> guard = bar;
     mtb.reset();
