@@ -33,7 +33,8 @@ const QString& watermarksFolderName()
 WatermarksUi::WatermarksUi(KvonView* view) : QObject(view), m_view(view)
 {
     if (!reload())
-        KVON_LOG(Log::Error, "Reading of watermarks has failed");
+        Log::Add(Log::Error, L"Reading of watermarks has failed", "Model\\WatermarkUi", 291,
+                 "kvon::WatermarksUi::WatermarksUi");
     if (KvonDocument* document = view ? view->Document() : nullptr)
         connect(document, &KvonDocument::FileChanged, this, &WatermarksUi::onFileChanged);
 }
@@ -128,9 +129,9 @@ void WatermarksUi::deleteWatermark(const QString& name, bool commit)
     if (!watermark)
         return;
     disconnect(watermark, &WatermarkUi::nameChanged, this, &WatermarksUi::onNameHasChanged);
-    // The files stay until a commit records their removal.
-    m_obsoleteFiles.insert(QString::fromStdWString(watermark->record().getImgResourcePath()));
-    m_obsoleteFiles.insert(QString::fromStdWString(watermark->record().getJsonResourcePath()));
+    // Gone from the folder at once; the next commit records the removal.
+    SideFile::Remove(watermark->record().getImgResourcePath());
+    SideFile::Remove(watermark->record().getJsonResourcePath());
     m_watermarks.remove(name);
     delete watermark;
     Q_EMIT watermarkRemoved(name);

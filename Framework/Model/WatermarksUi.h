@@ -4,9 +4,9 @@
 // the model's "Resources/Watermarks/" folder, written back there, and read
 // again when undo or redo changes a file of that folder.
 //
-// Files of a deleted or renamed watermark are removed only by the commit
-// that records the change, so that the undo step holds the removal; a
-// deletion that is never committed comes back at the next reload.
+// A deleted watermark's files leave the folder at once, the old files of a
+// renamed one with the commit that records the new name; the undo journal
+// takes either removal into the next step.
 //
 // Made by the view when it takes a document. Main thread only.
 
@@ -41,7 +41,8 @@ public:
     // A new watermark showing the picture at `path`, named after the file
     // (made unique); null when the path is no file or no readable picture.
     WatermarkUi* createAndAddWatermark(const QString& path, bool commit);
-    // Unknown names are ignored. The files go with the next commit.
+    // Unknown names are ignored. Its files are removed from the folder
+    // whether or not the deletion is committed.
     void deleteWatermark(const QString& name, bool commit);
 
     WatermarkUi* operator[](const QString& name) const;
@@ -68,8 +69,8 @@ private Q_SLOTS:
 private:
     void addWatermark(WatermarkUi* watermark);
     void clear();
-    // Removes the files left by deleted and renamed watermarks, except
-    // those a present watermark writes.
+    // Removes the files left by renamed watermarks, except those a present
+    // watermark writes.
     void removeObsoleteFiles();
 
     QPointer<KvonView> m_view;

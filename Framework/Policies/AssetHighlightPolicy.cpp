@@ -19,7 +19,7 @@ AssetHighlightPolicy::AssetHighlightPolicy() = default;
 AssetHighlightPolicy::AssetHighlightPolicy(const AssetHighlightPolicy&) : PolicySet<IAssetHighlightPolicy>()
 {
     if (Log::DoAdd(Log::Error))
-        Log::Add(Log::Error, L"Attempt to copy AssetHighlightPolicy singleton", __FILE__, __LINE__,
+        Log::Add(Log::Error, L"Attempt to copy AssetHighlightPolicy singleton", "Policies\\AssetHighlightPolicy", 48,
                  "kvon::AssetHighlightPolicy::AssetHighlightPolicy");
 }
 

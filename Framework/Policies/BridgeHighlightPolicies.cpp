@@ -8,6 +8,9 @@
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/GirderSegmentGroup.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
 
 #include <vector>
 
@@ -23,32 +26,35 @@ std::wstring bridgePoliciesBridgeGuid(const Database* db, const ObjectInfo& obje
                                             [](ClassType type) { return Bridge::IsComponentClassType(type, false); });
 }
 
-// A girder's group GUID, or a group's own; empty otherwise.
-std::wstring bridgePoliciesGroupGuid(const Database* db, const ObjectInfo& object)
+// A girder's group (the model core's: a girder names its span), or the group
+// itself; null for anything else or a feature that does not exist.
+std::shared_ptr<ModelCore::IBridgeGirderGroup> bridgePoliciesGroupOf(int64_t context, const ObjectInfo& object)
 {
-    if (!db || !object.valid())
-        return {};
-    const ClassType type = db->GetClassType(object.classID());
-    if (type != Bridge::GirderClassType && type != Bridge::GirderGroupClassType)
-        return {};
-    CityObject row(db, object.classID());
-    if (!row.isValid() || !row.queryID(object.featureID()))
-        return {};
-    if (type == Bridge::GirderGroupClassType)
-        return row.getGuid();
-    return row.get(BridgeBaseHighlightPolicy::GirderSegmentGroupGuidColumn()).AsString();
+    if (!object.valid())
+        return nullptr;
+    const std::shared_ptr<ModelCore::IFeature> feature =
+        ModelCore::CacheManager::Instance()->getFeature(context, object.classFeatureID());
+    if (!feature)
+        return nullptr;
+    // The model core's typed features are the feature types (8 girder, 9 group).
+    if (auto group = std::dynamic_pointer_cast<ModelCore::IBridgeGirderGroup>(feature))
+        return group;
+    if (const auto girder = std::dynamic_pointer_cast<ModelCore::IBridgeGirder>(feature))
+        return girder->girderGroup();
+    return nullptr;
 }
 
-bool bridgePoliciesSameBridge(const Database* db, const ObjectInfo& a, const ObjectInfo& b)
+bool sameBridge(const Database* db, const ObjectInfo& a, const ObjectInfo& b)
 {
     const std::wstring key = bridgePoliciesBridgeGuid(db, a);
     return !key.empty() && key == bridgePoliciesBridgeGuid(db, b);
 }
 
-bool bridgePoliciesSameGroup(const Database* db, const ObjectInfo& a, const ObjectInfo& b)
+bool sameGirderSegmentGroup(int64_t context, const ObjectInfo& a, const ObjectInfo& b)
 {
-    const std::wstring key = bridgePoliciesGroupGuid(db, a);
-    return !key.empty() && key == bridgePoliciesGroupGuid(db, b);
+    const auto first = bridgePoliciesGroupOf(context, a);
+    const auto second = bridgePoliciesGroupOf(context, b);
+    return first && second && !first->guid().empty() && first->guid() == second->guid();
 }
 
 bool bridgePoliciesFind(const Database* db, ClassType type, const std::wstring& guid, ObjectInfo& out)
@@ -56,8 +62,8 @@ bool bridgePoliciesFind(const Database* db, ClassType type, const std::wstring& 
     return AssemblyGuidLookup::FindByGuid(db, type, guid, out);
 }
 
-bool bridgePoliciesResolveTarget(const Database* db, const ObjectInfo& current, const ObjectInfo& picked,
-                                 ClassType pickedClass, ClassType target, ObjectInfo& out)
+bool resolveBridgeSelectTarget(const Database* db, int64_t context, const ObjectInfo& current,
+                               const ObjectInfo& picked, ClassType pickedClass, ClassType target, ObjectInfo& out)
 {
     if (pickedClass == target) {
         if (target != Bridge::GirderClassType) {
@@ -65,16 +71,20 @@ bool bridgePoliciesResolveTarget(const Database* db, const ObjectInfo& current, 
             return true;
         }
         // A girder stands on its own only inside the selected group.
-        if (current.valid() && !(current == picked) && bridgePoliciesSameGroup(db, current, picked)) {
+        if (current.valid() && !(current == picked) && sameGirderSegmentGroup(context, current, picked)) {
             out = picked;
             return true;
         }
         target = Bridge::GirderGroupClassType;
     }
     if (target == Bridge::GirderGroupClassType) {
-        if (pickedClass != Bridge::GirderClassType)
+        const auto girder =
+            ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(context, picked.classFeatureID());
+        const auto group = girder ? girder->girderGroup() : nullptr;
+        if (!group)
             return false;
-        return bridgePoliciesFind(db, Bridge::GirderGroupClassType, bridgePoliciesGroupGuid(db, picked), out);
+        out = ObjectInfo(group->id());
+        return true;
     }
     if (target == Bridge::ClassTypeNumber)
         return bridgePoliciesFind(db, Bridge::ClassTypeNumber, bridgePoliciesBridgeGuid(db, picked), out);
@@ -100,53 +110,49 @@ void installBridgeHighlightPolicies()
 
 } // namespace
 
-const std::wstring& BridgeBaseHighlightPolicy::GirderSegmentGroupGuidColumn()
-{
-    static const std::wstring column = L"GirderSegmentGroupGuid";
-    return column;
-}
-
 bool BridgeBaseHighlightPolicy::customSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked,
                                                    ClassType target, ObjectInfo& out)
 {
-    if (!db)
+    const int64_t context = ModelCore::CacheManager::GenerateContext(db);
+    if (context == 0)
         return false;
     const ClassType pickedClass = db->GetClassType(picked.classID());
     if (current.valid()) {
         if (current == picked && bridgePoliciesIsPlainPart(pickedClass)
             && bridgePoliciesFind(db, Bridge::ClassTypeNumber, bridgePoliciesBridgeGuid(db, picked), out))
             return true;
-        if (!bridgePoliciesSameBridge(db, current, picked)) {
+        if (!sameBridge(db, current, picked)) {
             target = AssetHighlightPolicy::Instance()->getRegisteredCustomSelectAction(0, pickedClass);
             if (target == 0)
                 return false;
         }
     }
-    return bridgePoliciesResolveTarget(db, current, picked, pickedClass, target, out);
+    return resolveBridgeSelectTarget(db, context, current, picked, pickedClass, target, out);
 }
 
 bool GirderSegmentGroupHighlightPolicy::customSelectSet(Database* db, const fdo::Expression& filter,
                                                         std::shared_ptr<api::SelectionSet>& set)
 {
-    if (!db)
+    const int64_t context = ModelCore::CacheManager::GenerateContext(db);
+    if (context == 0)
         return false;
     bool found = false;
     for (const ClassID groups : db->GetClassIDs(Bridge::GirderGroupClassType)) {
-        CityObject group(db, groups);
-        if (!group.isValid() || !group.querySequential(filter))
+        DatabaseTable table(db, groups);
+        if (!table.isValid())
             continue;
-        while (group.readNext()) {
-            const std::wstring guid = group.getGuid();
-            found = true;
-            if (guid.empty())
+        for (const int64_t id : table.queryIDs(filter)) {
+            const auto group = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirderGroup>(
+                context, ClassFeatureID(groups, id));
+            if (!group)
                 continue;
-            for (const ClassID girders : db->GetClassIDs(Bridge::GirderClassType)) {
-                if (!set)
-                    set = std::make_shared<api::SelectionSet>(db);
-                set->combineFilter(api::SelectionSet::Add, girders,
-                                   fdo::Expression::CreateValueFilter(GirderSegmentGroupGuidColumn(),
-                                                                      fdo::Expression::Op_Equal, guid));
-            }
+            found = true;
+            std::vector<ClassFeatureID> girders;
+            for (const auto& girder : group->girders())
+                girders.push_back(girder->id());
+            if (!set)
+                set = std::make_shared<api::SelectionSet>(db);
+            set->combineFeatures(api::SelectionSet::Add, girders);
         }
     }
     return found;
@@ -164,7 +170,7 @@ bool registerBridgeHighlightPolicies()
 {
     const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
     registry->registerConfigCb(installBridgeHighlightPolicies);
-    registry->registerForCustomSelect(L"GirderSegmentGroup");
+    registry->registerForCustomSelect(GirderSegmentGroup::DbTableName());
     registry->registerReactSelectAction(ClassType_ConstrainedDefinition, Bridge::ClassTypeNumber, 1);
     for (const ClassType part : {Bridge::PierClassType, Bridge::AbutmentClassType, Bridge::PierFoundationClassType,
                                  Bridge::GirderClassType, Bridge::GirderGroupClassType, Bridge::DeckClassType})
@@ -182,11 +188,5 @@ bool registerBridgeHighlightPolicies()
     registry->registerCustomSelectAction(Bridge::GirderClassType, Bridge::GirderClassType, Bridge::GirderClassType);
     return true;
 }
-
-namespace {
-
-const bool s_bridgeHighlightPoliciesRegistered = registerBridgeHighlightPolicies();
-
-} // namespace
 
 } // namespace kvon

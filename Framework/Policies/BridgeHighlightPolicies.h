@@ -6,7 +6,8 @@
 // segment groups select each other; a second click on a selected
 // pier, deck or other part selects the bridge again. A selected group
 // lights up its girders. Parts name their bridge by its GUID (the parent
-// GUID); a girder names its group in "GirderSegmentGroupGuid". Stateless;
+// GUID); a girder names its group through its span, which the model core
+// reads. Stateless;
 // installed into the registry by the configuration callback that
 // registerBridgeHighlightPolicies adds.
 
@@ -19,9 +20,6 @@ namespace kvon {
 struct BridgeBaseHighlightPolicy : IAssetHighlightPolicy {
     bool customSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked, ClassType target,
                             ObjectInfo& out) override;
-
-    // The girder's column that holds the GUID of its girder segment group.
-    static const std::wstring& GirderSegmentGroupGuidColumn();
 };
 
 struct GirderSegmentGroupHighlightPolicy : BridgeBaseHighlightPolicy {

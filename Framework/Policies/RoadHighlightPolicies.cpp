@@ -6,6 +6,8 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/Policies/AssetHighlightPolicy.h>
+#include <Framework/Policies/BridgeHighlightPolicies.h>
+#include <Framework/Policies/TunnelHighlightPolicies.h>
 #include <Framework/SelectionSet.h>
 
 #include <Oriv_CoreAPI/SelectionSet.h>
@@ -259,15 +261,28 @@ bool IntersectionHighlightPolicy::reactSelectAction(Database* db, const ObjectIn
     return true;
 }
 
+namespace {
+
+void installRoadHighlightPolicies()
+{
+    const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
+    registry->installPolicyHandler(ClassType_Road, std::make_shared<RoadHighlightPolicy>());
+    registry->installPolicyHandler(ConstrainedDefinition::ClassTypeNumber,
+                                   std::make_shared<ConstraintDefinitionHighlightPolicy>());
+}
+
+void installIntersectionHighlightPolicy()
+{
+    AssetHighlightPolicy::Instance()->installPolicyHandler(ClassType_Intersection,
+                                                           std::make_shared<IntersectionHighlightPolicy>());
+}
+
+} // namespace
+
 bool registerRoadHighlightPolicies()
 {
     const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
-    registry->registerConfigCb([] {
-        const std::shared_ptr<AssetHighlightPolicy> policies = AssetHighlightPolicy::Instance();
-        policies->installPolicyHandler(ClassType_Road, std::make_shared<RoadHighlightPolicy>());
-        policies->installPolicyHandler(ConstrainedDefinition::ClassTypeNumber,
-                                       std::make_shared<ConstraintDefinitionHighlightPolicy>());
-    });
+    registry->registerConfigCb(installRoadHighlightPolicies);
     registry->registerForCustomSelect(ConstrainedDefinition::DbTableName());
     registry->registerReactSelectAction(ConstrainedDefinition::ClassTypeNumber, ClassType_Road, 2);
     return true;
@@ -278,10 +293,7 @@ bool registerIntersectionHighlightPolicy()
     if (!FeatureToggles::isEnabled<FeatureToggles::Intersection>(1))
         return false;
     const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
-    registry->registerConfigCb([] {
-        AssetHighlightPolicy::Instance()->installPolicyHandler(ClassType_Intersection,
-                                                               std::make_shared<IntersectionHighlightPolicy>());
-    });
+    registry->registerConfigCb(installIntersectionHighlightPolicy);
     registry->registerReactSelectAction(ClassType_Intersection, ClassType_Intersection, 2);
     return true;
 }
@@ -289,12 +301,14 @@ bool registerIntersectionHighlightPolicy()
 namespace {
 
 // When the library loads: the registry joins the core API's policy sets,
-// then roads and intersections register (bridges and tunnels register in
-// their own files).
-const bool s_roadHighlightPoliciesRegistered = [] {
+// then roads, bridges, tunnels and intersections register, in that order,
+// so that their configuration callbacks run in that order too.
+const bool s_highlightPoliciesRegistered = [] {
     AssetPolicyRegistry::Instance().setPolicySet(std::type_index(typeid(IAssetHighlightPolicy)),
                                                  AssetHighlightPolicy::Instance());
     registerRoadHighlightPolicies();
+    registerBridgeHighlightPolicies();
+    registerTunnelHighlightPolicies();
     registerIntersectionHighlightPolicy();
     return true;
 }();

@@ -99,10 +99,4 @@ bool registerTunnelHighlightPolicies()
     return true;
 }
 
-namespace {
-
-const bool s_tunnelHighlightPoliciesRegistered = registerTunnelHighlightPolicies();
-
-} // namespace
-
 } // namespace kvon

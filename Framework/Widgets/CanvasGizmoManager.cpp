@@ -1,6 +1,7 @@
 #include "CanvasGizmoManager.h"
 
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/TimingTool.h>
 #include <Oriv_VisAPI/AGizmo2D.h>
 #include <Oriv_VisAPI/Gizmo.h>
 
@@ -20,15 +21,17 @@ CanvasGizmoManager::~CanvasGizmoManager()
     deleteDoneGizmos();
 }
 
-void CanvasGizmoManager::Animate(double time)
+void CanvasGizmoManager::Animate(double)
 {
+    // Gizmos get the platform clock's time, not the frame's step.
+    const double now = TimingTool::s_time;
     // A gizmo's update may add or remove gizmos: walk a copy, and skip the
     // ones that left meanwhile.
     const std::vector<Gizmo*> targets = m_gizmos;
     for (Gizmo* gizmo : targets) {
         if (!Contains(gizmo))
             continue;
-        if (!gizmo->onGizmoUpdate(m_mouseX, m_mouseY, time)) {
+        if (!gizmo->onGizmoUpdate(m_mouseX, m_mouseY, now)) {
             Remove(gizmo);
             delete gizmo;
         }
@@ -49,7 +52,8 @@ void CanvasGizmoManager::Remove(Gizmo* gizmo)
 {
     const auto it = std::find(m_gizmos.begin(), m_gizmos.end(), gizmo);
     if (it == m_gizmos.end()) {
-        KVON_LOG(Log::Warning, "gizmo not contained in gizmo list");
+        Log::Add(Log::Warning, L"gizmo not contained in gizmo list", "Widgets\\CanvasGizmoManager", 124,
+                 "kvon::CanvasGizmoManager::Remove");
         return;
     }
     m_gizmos.erase(it);

@@ -30,7 +30,9 @@ public:
     CanvasGizmoManager& operator=(const CanvasGizmoManager&) = delete;
 
     // The per-frame update: each gizmo's onGizmoUpdate with the last mouse
-    // position; a gizmo that answers false is removed and deleted.
+    // position and the platform's current time (TimingTool::s_time; the
+    // argument is not used); a gizmo that answers false is removed and
+    // deleted.
     virtual void Animate(double time);
     // Adds the gizmo once (again: nothing) and shows a flat one. Gizmos
     // already marked done are deleted first, so that a view without frames

@@ -3,8 +3,8 @@
 # "Sample Village", clicks its deck (the bridge's panel shows real deck
 # values), runs the girder-line analysis to its results, reads the first
 # girder's ratios and messages (over 1: what governs), reads the first
-# girder group's materials and sizes (by the catalogue's names) and has a
-# concrete strength of 0 refused, then
+# girder group's materials and sizes (by the catalogue's names), sees its
+# girders light up with it and has a concrete strength of 0 refused, then
 # types a deck concrete strength of 0, which refuses the next run by the
 # field's name, and undoes it. The script checks the notes and the log.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -25,6 +25,8 @@ grep -q '^group Concrete strength [0-9.]* MPa, Concrete strength at transfer [0-
   "$OUT/status.txt" || fail "the girder group's panel does not show its materials in MPa"
 grep -q "^group sizes external 'I-Girder 1600', internal 'I-Girder 1600'" "$OUT/status.txt" \
   || fail "the girder group's sizes are not shown by their catalogue names"
+grep -q '^group lights up [1-9][0-9]* of the 9 girders$' "$OUT/status.txt" \
+  || fail "the selected girder group does not light up its girders"
 grep -q "^refused 0, the row reads .*, shown '.*concrete strength" "$OUT/status.txt" \
   || fail "the refused strength was not shown with its reason"
 grep -q "^run refused: .*deck's concrete strength is 0: enter it as Concrete strength" "$OUT/status.txt" \

@@ -184,45 +184,48 @@ TEST_F(WatermarksTest, RenamingOntoATakenNameGivesAUniqueOneAndMovesTheFilesWith
     EXPECT_EQ(renamed.count(), 1);
 }
 
-TEST_F(WatermarksTest, DeletedFilesGoOnlyWithTheStepThatRecordsTheDeletion)
+TEST_F(WatermarksTest, DeletingRemovesTheFilesAtOnceAndTheNextStepRecordsIt)
 {
     ASSERT_TRUE(watermarks->createAndAddWatermark(picture("logo.png"), true));
     ASSERT_TRUE(watermarks->createAndAddWatermark(picture("seal.png"), true));
+    ASSERT_TRUE(watermarks->createAndAddWatermark(picture("stamp.png"), true));
     QSignalSpy removed(watermarks, &WatermarksUi::watermarkRemoved);
 
-    // Without a commit the files stay: no step holds their removal, so a
-    // reload brings the watermark back.
+    // Without a commit the files go all the same: a reload does not bring
+    // the watermark back.
+    const size_t before = doc->checkpoints.size();
     watermarks->deleteWatermark("logo", false);
     watermarks->deleteWatermark("unknown", true);
     EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(doc->checkpoints.size(), before);
     EXPECT_FALSE(watermarks->containsWatermark("logo"));
-    EXPECT_TRUE(stored("logo"));
-    ASSERT_TRUE(watermarks->reload());
-    EXPECT_TRUE(watermarks->containsWatermark("logo"));
-
-    // With the commit the files go, in that step: undo brings them back.
-    const size_t before = doc->checkpoints.size();
-    watermarks->deleteWatermark("logo", true);
-    EXPECT_EQ(checkpointTexts().back(), "Delete watermark");
-    EXPECT_EQ(doc->checkpoints.size(), before + 1);
     EXPECT_FALSE(QFileInfo::exists(folder + "logo.json"));
     EXPECT_FALSE(QFileInfo::exists(folder + "logo.png"));
-    EXPECT_TRUE(stored("seal"));
+    ASSERT_TRUE(watermarks->reload());
+    EXPECT_FALSE(watermarks->containsWatermark("logo"));
+
+    // The panel deletes without a commit, then commits once: that step holds
+    // the removal, and undo brings the files back.
+    watermarks->deleteWatermark("seal", false);
+    watermarks->commitDelete();
+    EXPECT_EQ(checkpointTexts().back(), "Delete watermark");
+    EXPECT_FALSE(QFileInfo::exists(folder + "seal.json"));
+    EXPECT_TRUE(stored("stamp"));
 
     QSignalSpy reset(watermarks, &WatermarksUi::watermarksReset);
     doc->UndoSomething();
-    EXPECT_TRUE(stored("logo"));
-    EXPECT_GE(reset.count(), 1) << "the restored files are read again";
-    EXPECT_TRUE(watermarks->containsWatermark("logo"));
-    ASSERT_NE((*watermarks)["logo"], nullptr);
-    EXPECT_NE((*watermarks)["logo"]->gizmo(), nullptr);
-
-    // A deletion left uncommitted goes with the next commit of the collection.
-    watermarks->deleteWatermark("seal", false);
     EXPECT_TRUE(stored("seal"));
-    (*watermarks)["logo"]->setOpacity(0.25f, true);
-    EXPECT_FALSE(QFileInfo::exists(folder + "seal.json"));
-    EXPECT_TRUE(stored("logo"));
+    EXPECT_TRUE(stored("logo")) << "the uncommitted deletion went into the same step";
+    EXPECT_GE(reset.count(), 1) << "the restored files are read again";
+    EXPECT_TRUE(watermarks->containsWatermark("seal"));
+    ASSERT_NE((*watermarks)["seal"], nullptr);
+    EXPECT_NE((*watermarks)["seal"]->gizmo(), nullptr);
+
+    // With the commit flag the deletion is its own step.
+    watermarks->deleteWatermark("stamp", true);
+    EXPECT_EQ(checkpointTexts().back(), "Delete watermark");
+    EXPECT_FALSE(QFileInfo::exists(folder + "stamp.png"));
+    EXPECT_TRUE(stored("seal"));
 }
 
 TEST_F(WatermarksTest, AFileChangeInTheFolderRebuildsTheCollectionQuietly)

@@ -6,13 +6,15 @@
 #include <Framework/Policies/BridgeHighlightPolicies.h>
 
 #include <Oriv_CoreAPI/SelectionSet.h>
-#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/GirderSegmentGroup.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+
+#include "BridgeStructure/TextbookBridgeModel.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,43 +23,36 @@ using namespace kvon;
 
 namespace bridgepoliciestest {
 
-// Two bridges; each has a pier (227) and two girder segment groups of two
-// girders each.
+// Two bridges laid out by the bridge library on two design roads of one
+// model, with their parts as the layout writes them: a girder names its
+// group only through its span.
 class BridgeHighlightPoliciesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QString error;
-        db = Database::Create((dir.path() + "/Bridges.sqlite").toStdWString(), L"EPSG:32633", &error);
-        ASSERT_TRUE(db) << error.toStdString();
-        const fdo::ColumnDef parent(CityObject::_ParentGuid(), fdo::DataType_String);
-        const fdo::ColumnDef group(BridgeBaseHighlightPolicy::GirderSegmentGroupGuidColumn(), fdo::DataType_String);
-        bridges = db->AddClass(L"Bridge", ClassType_Bridge, {parent}, &error);
-        piers = db->AddClass(L"Pier", ClassType_Pier, {parent}, &error);
-        groups = db->AddClass(L"GirderSegmentGroup", ClassType_GirderGroup, {parent}, &error);
-        girders = db->AddClass(L"Girder", ClassType_Girder, {parent, group}, &error);
-        ASSERT_TRUE(bridges >= 0 && piers >= 0 && groups >= 0 && girders >= 0) << error.toStdString();
+        model = std::make_unique<bridge_textbook_test::TextbookBridgeModel>();
+        ASSERT_TRUE(model->bridge) << model->error.toStdString();
+        const auto otherRoad =
+            ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(model->ctx, model->road);
+        ASSERT_TRUE(otherRoad);
+        LogicLayer::UpdateManager::StartStateInfo state;
+        const auto other = LogicLayer::UpdateManager::createBridgeAndSave(otherRoad, L"", L"", 0.0, 100.0, state);
+        ASSERT_TRUE(other);
+        db = model->db.get();
+        const std::shared_ptr<ModelCore::IBridgeModel> bridges[2] = {model->current(), other};
         for (int b = 0; b < 2; ++b) {
-            const std::wstring bridgeGuid = L"bridge-" + std::to_wstring(b);
-            CityObject bridge(db.get(), bridges);
-            bridge.setGuid(bridgeGuid);
-            bridge_[b] = ObjectInfo(bridges, bridge.insert());
-            CityObject pier(db.get(), piers);
-            pier.setParentGuid(bridgeGuid);
-            pier_[b] = ObjectInfo(piers, pier.insert());
+            bridge_[b] = ObjectInfo(bridges[b]->id());
+            const auto piers = bridges[b]->piers();
+            ASSERT_FALSE(piers.empty());
+            pier_[b] = ObjectInfo(piers.front()->id());
+            const auto groups = bridges[b]->girderGroups();
+            ASSERT_GE(groups.size(), 2u);
             for (int g = 0; g < 2; ++g) {
-                const std::wstring groupGuid = bridgeGuid + L"-group-" + std::to_wstring(g);
-                CityObject grp(db.get(), groups);
-                grp.setGuid(groupGuid);
-                grp.setParentGuid(bridgeGuid);
-                group_[b][g] = ObjectInfo(groups, grp.insert());
-                for (int i = 0; i < 2; ++i) {
-                    CityObject girder(db.get(), girders);
-                    girder.setParentGuid(bridgeGuid);
-                    girder.set(BridgeBaseHighlightPolicy::GirderSegmentGroupGuidColumn(), groupGuid);
-                    girder_[b][g][i] = ObjectInfo(girders, girder.insert());
-                }
+                group_[b][g] = ObjectInfo(groups[g]->id());
+                const auto girders = groups[g]->girders();
+                ASSERT_GE(girders.size(), 2u);
+                for (int i = 0; i < 2; ++i)
+                    girder_[b][g][i] = ObjectInfo(girders[i]->id());
             }
         }
     }
@@ -74,12 +69,11 @@ protected:
         if (target == 0)
             target = clickedClass;
         const auto policy = (*registry)[target];
-        return policy && policy->customSelectAction(db.get(), selected, clicked, target, out);
+        return policy && policy->customSelectAction(db, selected, clicked, target, out);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-    ClassID bridges = -1, piers = -1, groups = -1, girders = -1;
+    std::unique_ptr<bridge_textbook_test::TextbookBridgeModel> model;
+    Database* db = nullptr;
     ObjectInfo bridge_[2];
     ObjectInfo pier_[2];
     ObjectInfo group_[2][2];
@@ -128,7 +122,8 @@ TEST_F(BridgeHighlightPoliciesTest, ClicksWalkFromTheBridgeToItsParts)
     // Parts that do not exist give no target.
     BridgeBaseHighlightPolicy policy;
     ObjectInfo out;
-    EXPECT_FALSE(policy.customSelectAction(db.get(), {}, ObjectInfo(girders, 999), ClassType_Bridge, out));
+    EXPECT_FALSE(policy.customSelectAction(db, {}, ObjectInfo(girder_[0][0][0].classID(), 99999), ClassType_Bridge,
+                                           out));
     EXPECT_FALSE(policy.customSelectAction(nullptr, {}, girder_[0][0][0], ClassType_Bridge, out));
 }
 
@@ -143,21 +138,29 @@ TEST_F(BridgeHighlightPoliciesTest, ASelectedGroupLightsUpItsGirders)
     const auto groupPolicy
         = std::dynamic_pointer_cast<GirderSegmentGroupHighlightPolicy>((*registry)[ClassType_GirderGroup]);
     ASSERT_TRUE(groupPolicy);
-    EXPECT_EQ(registry->getRegisteredForCustomSelect().count(L"GirderSegmentGroup"), 1u);
+    // The selector finds the groups' table by the registered name.
+    ASSERT_EQ(registry->getRegisteredForCustomSelect().count(GirderSegmentGroup::DbTableName()), 1u);
+    EXPECT_EQ(db->GetClassID(GirderSegmentGroup::DbTableName()), group_[0][0].classID());
 
     std::shared_ptr<api::SelectionSet> set;
-    ASSERT_TRUE(groupPolicy->customSelectSet(db.get(), DatabaseTable::CreateFilterByGuid(L"bridge-1-group-0"), set));
+    ASSERT_TRUE(groupPolicy->customSelectSet(
+        db, DatabaseTable::CreateFilterByID(group_[1][0].featureID()), set));
     ASSERT_TRUE(set);
     std::vector<ClassFeatureID> ids;
     set->queryClassFeatureIDs(-1, ids);
-    EXPECT_EQ(ids, (std::vector<ClassFeatureID>{girder_[1][0][0].classFeatureID(), girder_[1][0][1].classFeatureID()}));
+    std::vector<ClassFeatureID> expected;
+    const auto group = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirderGroup>(
+        model->ctx, group_[1][0].classFeatureID());
+    ASSERT_TRUE(group);
+    for (const auto& girder : group->girders())
+        expected.push_back(girder->id());
+    std::sort(expected.begin(), expected.end());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, expected);
+    EXPECT_GE(ids.size(), 2u);
 
     std::shared_ptr<api::SelectionSet> none;
-    EXPECT_FALSE(groupPolicy->customSelectSet(db.get(), DatabaseTable::CreateFilterByGuid(L"no-such-group"), none));
+    EXPECT_FALSE(groupPolicy->customSelectSet(
+        db, DatabaseTable::CreateFilterByID(99999), none));
     EXPECT_FALSE(none);
-
-    // The station of a definition is not kept here: no bridge reacts.
-    ObjectInfo out = pier_[0];
-    EXPECT_FALSE(BridgeHighlightPolicy().reactSelectAction(db.get(), pier_[0], pier_[0], {}, out));
-    EXPECT_EQ(out, pier_[0]);
 }

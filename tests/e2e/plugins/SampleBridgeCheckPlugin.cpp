@@ -6,11 +6,12 @@
 // waits for its results, selects the first girder (the card shows its
 // ratios, and when one is over 1 its messages say which check governs),
 // then the first girder group, whose panel shows its materials and its
-// girders' sizes by name and refuses a concrete strength of 0. Back on the bridge, a deck concrete strength of 0
+// girders' sizes by name and refuses a concrete strength of 0, and which
+// lights up its girders with it. Back on the bridge, a deck concrete strength of 0
 // typed in its panel makes the next run refused before it starts, the field
 // named in the card's status; the edit is undone.
 // It writes status.txt in ORIV_E2E_SAMPLEBRIDGE_OUT ("bridge", "results",
-// "girder", "messages", "group", "group sizes", "refused", "deck", "run refused", "undo"
+// "girder", "messages", "group", "group sizes", "group lights up", "refused", "deck", "run refused", "undo"
 // lines, then "ok <text>" or "failed <text>").
 
 #include "E2eBookmark.h"
@@ -27,6 +28,9 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 
+#include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_CoreAPI/SelectionSet.h>
+
 #include <Oriv_Data/Database.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
@@ -38,6 +42,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -288,6 +293,25 @@ bool sbGroupShown()
     return true;
 }
 
+// The selected group lights up its girders with it, as the view draws its
+// selection: each one a girder, some but not all of the bridge's.
+bool sbGroupLightsUp()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const auto highlights = view->getHighlightingManager();
+    const auto custom = highlights ? highlights->getCustomSelectionSet() : nullptr;
+    if (!custom)
+        return false;
+    std::vector<kvon::ClassFeatureID> ids;
+    custom->queryClassFeatureIDs(-1, ids);
+    const kvon::ClassID girders = view->Db()->GetClassID(L"Girder");
+    const auto lit = std::count_if(ids.begin(), ids.end(), [girders](const auto& id) { return id.classID == girders; });
+    sbFlow().note(QStringLiteral("group lights up %1 of the %2 girders").arg(lit).arg(sbState().girders));
+    if (lit == 0 || lit != int64_t(ids.size()) || lit >= sbState().girders)
+        return sbFail(QStringLiteral("the selected group does not light up its own girders"));
+    return true;
+}
+
 bool sbType(const char* row, const char* text)
 {
     if (!oriv::e2e::typeIntoRow(sbRowTitle(QString::fromUtf8(row)), QString::fromUtf8(text)))
@@ -361,6 +385,7 @@ std::vector<Step> sbSteps()
     steps.push_back({QStringLiteral("the girder says what governs"), &sbGirderSaysWhatGoverns});
     steps.push_back({QStringLiteral("select the first girder group"), [&s] { return sbSelect(L"GirderGroup", s.firstGroup); }});
     steps.push_back({QStringLiteral("the group's materials"), &sbGroupShown});
+    steps.push_back({QStringLiteral("the group's girders light up"), &sbGroupLightsUp});
     steps.push_back({QStringLiteral("type 0 as concrete strength"), [] { return sbType("Concrete strength", "0"); }});
     steps.push_back({QStringLiteral("the 0 refused"), &sbGroupZeroRefused});
     steps.push_back({QStringLiteral("select the bridge"), [&s] { return sbSelect(L"Bridge", s.bridge); }});
