@@ -595,15 +595,21 @@ bool importPickHeight()
                                          importState().listOpened);
 }
 
-// The Height cell's Expression Editor opened with the cell's button. The
-// click comes after the step: the editor runs its own loop.
-bool importOpenCellEditor()
+// The open editor of the Table page's Height cell; null when none is open.
+kvon::ExpressionLineEdit* importHeightCell()
 {
     kvon::DataSourceConfigurationDlg* dialog = importDialog();
     auto* table = dialog ? dialog->findChild<QtTreePropertyBrowser*>(QStringLiteral("mappingTable")) : nullptr;
     auto* manager = dialog ? dialog->findChild<kvon::MappingManager*>() : nullptr;
-    auto* cell = table && manager ? qobject_cast<kvon::ExpressionLineEdit*>(table->editorOf(manager->attributeProperty(L"Height")))
-                                  : nullptr;
+    return table && manager ? qobject_cast<kvon::ExpressionLineEdit*>(table->editorOf(manager->attributeProperty(L"Height")))
+                            : nullptr;
+}
+
+// The Height cell's Expression Editor opened with the cell's button. The
+// click comes after the step: the editor runs its own loop.
+bool importOpenCellEditor()
+{
+    kvon::ExpressionLineEdit* cell = importHeightCell();
     if (!cell || !cell->lineEdit())
         return importFail(QStringLiteral("the Height cell closed after the pick"));
     QToolButton* button = nullptr;
@@ -669,11 +675,7 @@ bool importCellEditorClosed()
 // The Height cell's unit button clicked: its menu of length units opens.
 bool importOpenUnitMenu()
 {
-    kvon::DataSourceConfigurationDlg* dialog = importDialog();
-    auto* table = dialog ? dialog->findChild<QtTreePropertyBrowser*>(QStringLiteral("mappingTable")) : nullptr;
-    auto* manager = dialog ? dialog->findChild<kvon::MappingManager*>() : nullptr;
-    auto* cell = table && manager ? qobject_cast<kvon::ExpressionLineEdit*>(table->editorOf(manager->attributeProperty(L"Height")))
-                                  : nullptr;
+    kvon::ExpressionLineEdit* cell = importHeightCell();
     if (!cell || !cell->lineEdit() || !cell->unitAction())
         return importFail(QStringLiteral("the Height cell has no unit button"));
     // The menu runs its own loop: the click comes after the step.
