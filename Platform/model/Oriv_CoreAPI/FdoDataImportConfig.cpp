@@ -204,6 +204,19 @@ bool fdoImportUnitFits(Unit unit, UnitType type)
     return of == type;
 }
 
+// The script form of fdoImportInModelUnit: the units convert by a factor,
+// or (run per rise) by the reciprocal; null stays null.
+std::wstring fdoImportScriptInModelUnit(const std::wstring& value, Unit from)
+{
+    const double one = UnitConverter::UnitToMeters(from, 1.0);
+    const double two = UnitConverter::UnitToMeters(from, 2.0);
+    const QString factor = QString::number(one, 'g', 17);
+    const QString converted = std::abs(two - 2.0 * one) <= 1e-12 * std::abs(one)
+                                  ? QStringLiteral("v * %1").arg(factor)
+                                  : QStringLiteral("%1 / v").arg(QString::number(two * 2.0, 'g', 17));
+    return L"(function (v) { return v == null ? null : " + converted.toStdWString() + L"; })(" + value + L")";
+}
+
 // A source value in `from` as the model keeps it (the unit type's base unit).
 // What is no number stays as it is, for the type check to refuse.
 fdo::Value fdoImportInModelUnit(const fdo::Value& value, Unit from)
@@ -303,8 +316,15 @@ bool FdoDataImportConfig::getScript(std::wstring& script) const
             continue;
         std::wstring value;
         std::wstring error;
-        if (SrcExprEvaluator::ToScript(expr.expression, srcTable(), value, &error))
+        if (SrcExprEvaluator::ToScript(expr.expression, srcTable(), value, &error)) {
+            // The script converts as the import does, so that taking it over keeps the values.
+            const Database* db = database();
+            const UnitType unitType = db && db->GetSchemaInfo() ? db->GetSchemaInfo()->unitType(attribute) : UT_None;
+            if (unitType > UT_Dimensionless && expr.unit >= 0 && expr.unit < UOM_Dimensionless
+                && fdoImportUnitFits(expr.unit, unitType))
+                value = fdoImportScriptInModelUnit(value, expr.unit);
             script += SrcExprEvaluator::ScriptMember(targetClassName, attribute) + L" = " + value + L";\n";
+        }
         else
             script += L"// " + attribute + L": " + error + L"\n";
     }

@@ -521,6 +521,14 @@ TEST_F(FdoDataImportTest, MappedValuesInAUnitAreStoredInTheModelsUnitOfTheAttrib
         EXPECT_EQ(stored[i].first, QString::fromLatin1(kImportRoads[i].lanesText).toStdWString());
         EXPECT_NEAR(stored[i].second, kImportRoads[i].lanes * 16.09344, 1e-9);
     }
+    // The script written from the mappings converts alike: taken over, it stores the same.
+    std::wstring script;
+    ASSERT_TRUE(config->getScript(script));
+    config->customScript = script;
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(config->failedReason()).toStdString();
+    EXPECT_EQ(speeds(), stored) << QString::fromStdWString(script).toStdString();
+    config->customScript.clear();
 
     // In the model's own unit, or without a unit, the values stay as they are.
     for (const kvon::Unit unit : {kvon::UOM_KilometerPerHour, kvon::UOM_None}) {
