@@ -713,6 +713,7 @@ bool importFeetChosen()
         return false;
     const QString mapped = manager->valueText(manager->attributeProperty(L"Height"));
     importFlow().note(QStringLiteral("value lots height in %1").arg(mapped));
+    importSaveShot(dialog->grab().toImage(), QStringLiteral("import-lots-table.png"));
     return mapped == QLatin1String("\"height_m\" (ft)") || importFail(QStringLiteral("with feet Height maps '%1'").arg(mapped));
 }
 
