@@ -54,6 +54,14 @@ std::wstring importDnDExtensionOf(const QString& path)
     return kvon::File::GetExtensionName(path.toStdWString(), true);
 }
 
+// Exchange-model files of the civil-design program: no reader of the
+// format exists on this platform, so such a drop is refused with the reason
+// rather than ignored.
+bool importDnDIsExchangeModel(const std::wstring& extension)
+{
+    return QString::fromStdWString(extension).compare(QLatin1String(".vexo"), Qt::CaseInsensitive) == 0;
+}
+
 void importDnDKeepProvider(ImportDnDProviders& providers, const QString& providerGuid)
 {
     providers.erase(std::remove_if(providers.begin(), providers.end(),
@@ -165,9 +173,11 @@ bool ImportDnDHandler::canHandleMimeData(const QMimeData* mimeData)
 
 bool ImportDnDHandler::canHandleFiles(const QStringList& files)
 {
-    for (const QString& file : files)
-        if (!importDnDProvidersFor(importDnDExtensionOf(file)).empty())
+    for (const QString& file : files) {
+        const std::wstring extension = importDnDExtensionOf(file);
+        if (!importDnDProvidersFor(extension).empty() || importDnDIsExchangeModel(extension))
             return true;
+    }
     return false;
 }
 
@@ -207,6 +217,12 @@ void ImportDnDHandler::handleFiles(const QStringList& files)
         const std::wstring path = file.toStdWString();
         const std::wstring extension = importDnDExtensionOf(file);
         ImportDnDProviders providers = importDnDProvidersFor(extension);
+        if (providers.empty() && importDnDIsExchangeModel(extension)) {
+            errors << tr("%1: Vexo exchange-model files cannot be read here: this platform has no reader of the "
+                         "format.")
+                          .arg(file);
+            continue;
+        }
         if (providers.empty()) {
             if (kvon::Log::DoAdd(kvon::Log::Error))
                 kvon::Log::Add(kvon::Log::Error, L"No data provider for the given uri ('" + path + L"') found.",

@@ -46,7 +46,8 @@ public:
     // The local files of "text/uri-list" data, with native separators.
     static QStringList filesFromMimeData(const QMimeData* mimeData);
     static bool canHandleMimeData(const QMimeData* mimeData);
-    // True when some registered provider reads one of the files' extensions.
+    // True when some registered provider reads one of the files' extensions,
+    // or one is an exchange-model file (".vexo"), which the drop refuses with the reason.
     static bool canHandleFiles(const QStringList& files);
 
 Q_SIGNALS:

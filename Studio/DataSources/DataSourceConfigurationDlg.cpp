@@ -16,6 +16,7 @@
 #include <Framework/PropertyBrowser/QtProperty.h>
 #include <Oriv_CoreAPI/FdoDataImportConfig.h>
 #include <Oriv_Data/Building.h>
+#include <Oriv_Data/CityFeature.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -86,6 +87,7 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
     auto* editors = new MappingEditorFactory(this);
     mappings->setSuggestions(mappings->attributeProperty(Building::_BaseColor()), {L"randomFacadeColor()"});
     mappings->setSuggestions(mappings->attributeProperty(Building::_RoofMaterial()), {L"randomRoofColor()"});
+    mappings->setSuggestions(mappings->attributeProperty(CityFeature::_RuleStyle()), {L"randomFacadeStyle()"});
     registerCfgWidget(new DsFdoGeneral(mappings, editors, this));
     registerCfgWidget(new DsFdoSource(mappings, editors, this));
     registerCfgWidget(new DsFdoTable(mappings, editors, this));

@@ -3,16 +3,23 @@
 #include "MappingManager.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/PropertyBrowser/QtGroupPropertyManager.h>
+#include <Framework/PropertyBrowser/QtProperty.h>
 #include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
+#include <Framework/Utils/SchemaTranslator.h>
 #include <Oriv_CoreAPI/FdoDataImportConfig.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Road.h>
+#include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_FeatureStore/TableDef.h>
 
 #include <QVBoxLayout>
 
+#include <QMap>
+
 #include <algorithm>
+#include <map>
 
 namespace kvon {
 
@@ -34,11 +41,13 @@ DsFdoTable::DsFdoTable(MappingManager* manager, MappingEditorFactory* factory, Q
     : DsFdoWidget(manager, parent)
 {
     setObjectName(QStringLiteral("DsFdoTable"));
+    m_groups = new QtGroupPropertyManager(this);
     m_browser = new QtTreePropertyBrowser(this);
     m_browser->setObjectName(QStringLiteral("mappingTable"));
     m_browser->setFactoryForManager(manager, factory);
     m_browser->setPropertiesWithoutValueMarked(true);
     m_browser->setRootIsDecorated(false);
+    m_browser->setResizeMode(QtTreePropertyBrowser::Interactive);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_browser);
     connect(manager, &MappingManager::valueChanged, this, &DsCfgWidget::modified);
@@ -71,8 +80,33 @@ void DsFdoTable::loadConfigs()
     if (common != m_shown) {
         m_shown = common;
         m_browser->clear();
-        for (const std::wstring& column : common)
-            m_browser->addProperty(mappingManager()->attributeProperty(column));
+        m_groups->clear();
+        // Grouped by the schema's category, ordered by its priority; of equal
+        // priorities the later column comes first.
+        const SchemaInfo* schema = db ? db->GetSchemaInfo() : nullptr;
+        std::multimap<int64_t, QtProperty*> order;
+        std::map<QtProperty*, QString> categories;
+        for (const std::wstring& column : common) {
+            QtProperty* property = mappingManager()->attributeProperty(column);
+            if (!property)
+                continue;
+            const std::wstring category = schema ? schema->category(column) : SchemaInfo::DefaultCategory(column);
+            categories[property] = SchemaTranslator::Translate(category.c_str());
+            const int64_t priority = schema ? schema->priority(column) : 0;
+            order.emplace_hint(order.lower_bound(priority), priority, property);
+        }
+        QMap<QString, QtProperty*> groupRows;
+        std::vector<QtProperty*> groups; // in the order they first come
+        for (const auto& entry : order) {
+            QtProperty*& group = groupRows[categories[entry.second]];
+            if (!group) {
+                group = m_groups->addProperty(categories[entry.second]);
+                groups.push_back(group);
+            }
+            group->addSubProperty(entry.second);
+        }
+        for (QtProperty* group : groups)
+            m_browser->addProperty(group);
     }
     m_complete = true;
 }

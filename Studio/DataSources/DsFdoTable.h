@@ -1,13 +1,15 @@
 #pragma once
 
 // "Table": a row per attribute of the target class (the attributes all
-// target classes share) with the source expression that fills it.
+// target classes share) with the source expression that fills it, under
+// a group row per schema category, in the order of the schema priorities.
 
 #include "DsFdoWidget.h"
 
 #include <string>
 #include <vector>
 
+class QtGroupPropertyManager;
 class QtTreePropertyBrowser;
 
 namespace kvon {
@@ -31,6 +33,7 @@ protected:
 
 private:
     QtTreePropertyBrowser* m_browser = nullptr;
+    QtGroupPropertyManager* m_groups = nullptr;
     std::vector<std::wstring> m_shown;
 };
 

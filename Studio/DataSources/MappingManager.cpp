@@ -63,9 +63,7 @@ QtProperty* MappingManager::attributeProperty(const std::wstring& attribute)
     QtProperty* property = addProperty(text);
     m_properties.insert(attribute, property);
     m_attributes[property] = attribute;
-    // The model keeps no unit types of its attributes: mappings carry
-    // whatever unit the user picks.
-    m_unitTypes.insert(property, UT_None);
+    m_unitTypes.insert(property, schema ? schema->unitType(attribute) : UT_None);
     return property;
 }
 
@@ -274,6 +272,7 @@ QWidget* MappingEditorFactory::createEditor(MappingManager* manager, QtProperty*
             edit->setSuggestions(*suggested);
         refresh(edit, property);
         connect(edit, &QComboBox::editTextChanged, this, &MappingEditorFactory::onValueEdited);
+        connect(edit, &UnitComboBox::unitChanged, this, &MappingEditorFactory::onUnitEdited);
     }
     m_propertyEditors[property].insert(editor);
     connect(editor, &QObject::destroyed, this, &MappingEditorFactory::onEditorDestroyed);
@@ -315,6 +314,7 @@ void MappingEditorFactory::refresh(QWidget* editor, QtProperty* property)
             MultiValueBase::SetValue(line, text);
         else if (!common)
             MultiValueBase::SetMultiValue(line);
+        edit->setUnit(common ? unit : UOM_None);
     }
 }
 
@@ -324,6 +324,13 @@ void MappingEditorFactory::onValueEdited(const QString& value)
     QtProperty* property = m_editorProperties.value(editor);
     if (m_manager && property)
         m_manager->setExpression(property, value);
+}
+
+void MappingEditorFactory::onUnitEdited(int unit)
+{
+    QtProperty* property = m_editorProperties.value(qobject_cast<QWidget*>(sender()));
+    if (m_manager && property)
+        m_manager->setUnit(property, Unit(unit));
 }
 
 void MappingEditorFactory::onCheckStateEdited(int state)

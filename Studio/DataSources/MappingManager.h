@@ -109,6 +109,7 @@ public Q_SLOTS:
     void onConfigsChanged();
     void onValueChanged(QtProperty* property);
     void onValueEdited(const QString& value);
+    void onUnitEdited(int unit);
     void onCheckStateEdited(int state);
     void onEditorDestroyed(QObject* object);
 

@@ -537,6 +537,27 @@ TEST_F(ImportDnDHandlerTest, ProviderErrorsAreListedInOneCriticalBoxInsteadOfThe
     EXPECT_EQ(explorer->selectedConfigs().size(), 1u);
 }
 
+TEST_F(ImportDnDHandlerTest, AnExchangeModelFileIsRefusedWithTheReasonAndTheOtherFilesConnect)
+{
+    kvon::KvonModel* model = openDocument();
+    ASSERT_NE(model, nullptr);
+    addExplorerDock();
+    const QString exchange = file(QStringLiteral("Corridor.VEXO"));
+    const QString good = file(QStringLiteral("good.dtst"));
+    auto mime = uriList({QUrl::fromLocalFile(exchange)});
+    EXPECT_TRUE(ImportDnDHandler::canHandleMimeData(mime.get())) << "taken, to say why it cannot be read";
+
+    DropModalAnswers answers;
+    ImportDnDHandler::handleFiles({exchange, good});
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].title, QStringLiteral("Data Import"));
+    EXPECT_EQ(answers.seen[0].details,
+              QStringLiteral("%1: Vexo exchange-model files cannot be read here: this platform has no reader of the "
+                             "format.")
+                  .arg(exchange));
+    EXPECT_EQ(sources(model).size(), 1u) << "the readable file still connects";
+}
+
 TEST_F(ImportDnDHandlerTest, WhenEveryFileIsSkippedNothingIsConfiguredNorCheckpointed)
 {
     kvon::KvonModel* model = openDocument();

@@ -6,8 +6,9 @@
 # LAS point cloud, drops each on the main window and answers the Data Source
 # Configuration dialog as a user would (the Type picked from its list, NAME to
 # Name, LANES to Lanes, the lots' Height picked from its cell's list of the
-# file's fields and the cell's Expression Editor closed with OK, Close &
-# Refresh; the cloud cancelled once first),
+# file's fields and the cell's Expression Editor closed with OK, its unit set
+# to feet from the cell's unit button, Close & Refresh; the cloud cancelled
+# once first),
 # checks the stored rows and the drawn view, and undoes the four imports (see
 # plugins/DataImportFlowPlugin.cpp). The model starts with nothing added to
 # its schema: its own standard classes take every import.
@@ -32,8 +33,11 @@ grep -q '^value roads 2 guid ' "$OUT/status.txt" || fail "the roads do not hold 
 grep -q '^value lots 2 ' "$OUT/status.txt" || fail "the lots are not buildings of their source"
 grep -q '^value Height mapped "height_m"$' "$OUT/status.txt" || fail "height_m was not picked from the Height cell's list"
 grep -q '^value lots height after editor "height_m"$' "$OUT/status.txt" || fail "OK in the cell's Expression Editor did not keep the mapping"
-grep -q '^value lot North Lot height 12.5$' "$OUT/status.txt" && grep -q '^value lot Corner Lot height 7.25$' "$OUT/status.txt" \
-  || fail "the lots' heights are not their height_m"
+grep -q '^value lots table groups General,Style,Geometry,Data$' "$OUT/status.txt" \
+  || fail "the Table page does not group its rows by category"
+grep -q '^value lots height in "height_m" (ft)$' "$OUT/status.txt" || fail "foot from the Height cell's unit button is not the mapping's unit"
+grep -q '^value lot North Lot height 3\.81' "$OUT/status.txt" && grep -q '^value lot Corner Lot height 2\.2098' "$OUT/status.txt" \
+  || fail "the lots' heights are not their height_m in feet, stored in metres"
 grep -q '^value cancelled rows ' "$OUT/status.txt" || fail "the cancelled drop was not checked"
 grep -q '^value cloud rows 1 ' "$OUT/status.txt" || fail "the cloud has no row"
 before=$(awk '$1 == "value" && $2 == "rows" && $3 == "before" { print $4 }' "$OUT/status.txt")

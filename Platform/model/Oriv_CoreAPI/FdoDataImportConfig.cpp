@@ -10,6 +10,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Data/JsonRegister.h>
+#include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/DatabaseFdo.h>
 #include <Oriv_FeatureStore/ServerConnection.h>
@@ -21,6 +22,7 @@
 #include <Oriv_Platform/Math/GeometryBoxClip.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/Progress.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
 
 #include <QJsonObject>
 #include <QString>
@@ -189,7 +191,49 @@ struct FdoImportMapping {
     std::wstring column;
     fdo::DataType type = fdo::DataType_String;
     SrcExprEvaluator expression;
+    Unit from = UOM_None; // the source values' unit; converted into the model's
 };
+
+// Whether values in `unit` can be given to an attribute of `type`: the
+// length units serve lengths, widths and stationing.
+bool fdoImportUnitFits(Unit unit, UnitType type)
+{
+    const UnitType of = UnitConverter::GetType(unit);
+    if (of == UT_Length)
+        return type == UT_Length || type == UT_Width || (type == UT_Stationing && unit >= UOM_Meter && unit <= UOM_Foot);
+    return of == type;
+}
+
+// The script form of fdoImportInModelUnit: the units convert by a factor,
+// or (run per rise) by the reciprocal; null stays null.
+std::wstring fdoImportScriptInModelUnit(const std::wstring& value, Unit from)
+{
+    const double one = UnitConverter::UnitToMeters(from, 1.0);
+    const double two = UnitConverter::UnitToMeters(from, 2.0);
+    const QString factor = QString::number(one, 'g', 17);
+    const QString converted = std::abs(two - 2.0 * one) <= 1e-12 * std::abs(one)
+                                  ? QStringLiteral("v * %1").arg(factor)
+                                  : QStringLiteral("%1 / v").arg(QString::number(two * 2.0, 'g', 17));
+    return L"(function (v) { return v == null ? null : " + converted.toStdWString() + L"; })(" + value + L")";
+}
+
+// A source value in `from` as the model keeps it (the unit type's base unit).
+// What is no number stays as it is, for the type check to refuse.
+fdo::Value fdoImportInModelUnit(const fdo::Value& value, Unit from)
+{
+    double number = 0.0;
+    if (value.IsNumber()) {
+        number = value.AsReal();
+    } else if (value.IsString()) {
+        bool ok = false;
+        number = QString::fromStdWString(value.AsString()).trimmed().toDouble(&ok);
+        if (!ok)
+            return value;
+    } else {
+        return value;
+    }
+    return fdo::Value(UnitConverter::UnitToMeters(from, number));
+}
 
 } // namespace
 
@@ -272,8 +316,15 @@ bool FdoDataImportConfig::getScript(std::wstring& script) const
             continue;
         std::wstring value;
         std::wstring error;
-        if (SrcExprEvaluator::ToScript(expr.expression, srcTable(), value, &error))
+        if (SrcExprEvaluator::ToScript(expr.expression, srcTable(), value, &error)) {
+            // The script converts as the import does, so that taking it over keeps the values.
+            const Database* db = database();
+            const UnitType unitType = db && db->GetSchemaInfo() ? db->GetSchemaInfo()->unitType(attribute) : UT_None;
+            if (unitType > UT_Dimensionless && expr.unit >= 0 && expr.unit < UOM_Dimensionless
+                && fdoImportUnitFits(expr.unit, unitType))
+                value = fdoImportScriptInModelUnit(value, expr.unit);
             script += SrcExprEvaluator::ScriptMember(targetClassName, attribute) + L" = " + value + L";\n";
+        }
         else
             script += L"// " + attribute + L": " + error + L"\n";
     }
@@ -507,6 +558,16 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
         std::wstring error;
         if (!mapping.expression.compile(expr.expression, *def, idColumn, &error))
             return fail(L"The mapping of '" + attribute + L"' is not valid: " + error);
+        // Values in a unit become the model's unit of the attribute; an
+        // attribute that keeps no unit takes them as they are.
+        const UnitType unitType = db->GetSchemaInfo() ? db->GetSchemaInfo()->unitType(attribute) : UT_None;
+        if (unitType > UT_Dimensionless && expr.unit >= 0 && expr.unit < UOM_Dimensionless) {
+            if (!fdoImportUnitFits(expr.unit, unitType))
+                return fail(L"The mapping of '" + attribute + L"' is in "
+                            + QString::fromUtf8(UnitConverter::UnitToEnglish(expr.unit)).toLower().toStdWString()
+                            + L", which is no unit of that attribute.");
+            mapping.from = expr.unit;
+        }
         mappings.push_back(std::move(mapping));
     }
 
@@ -680,7 +741,9 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
             }
         }
         for (const FdoImportMapping& mapping : mappings) {
-            const fdo::Value value = mapping.expression.evaluate(row);
+            const fdo::Value evaluated = mapping.expression.evaluate(row);
+            const fdo::Value value =
+                mapping.from == UOM_None || evaluated.IsNull() ? evaluated : fdoImportInModelUnit(evaluated, mapping.from);
             fdo::Value stored;
             if (!fdoImportConvert(value, mapping.type, stored)
                 || (extended && mapping.column == CityFeature::_ExtendedAttributes() && !fdoImportIsObjectText(stored)))

@@ -12,6 +12,7 @@
 #include <QScriptProgram>
 #include <QScriptValueIterator>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <cmath>
@@ -36,6 +37,19 @@ QScriptValue fdoImportScriptFacadeColor(QScriptContext* context, QScriptEngine* 
 QScriptValue fdoImportScriptRoofColor(QScriptContext* context, QScriptEngine* engine)
 {
     return fdoImportScriptColor(context, engine, true);
+}
+
+// The styles are listed when the script is compiled and kept in the callee's data.
+QScriptValue fdoImportScriptFacadeStyle(QScriptContext* context, QScriptEngine* engine)
+{
+    const QScriptValue id = engine->globalObject().property(QStringLiteral("FeatId"));
+    const int64_t featureId = id.isNumber() ? static_cast<int64_t>(id.toNumber()) : 0;
+    const QStringList names = context->callee().data().toVariant().toStringList();
+    std::vector<std::wstring> styles;
+    for (const QString& name : names)
+        styles.push_back(name.toStdWString());
+    const fdo::Value style = SrcExprEvaluator::RandomFacadeStyle(featureId, styles);
+    return style.IsNull() ? QScriptValue(QScriptValue::NullValue) : QScriptValue(QString::fromStdWString(style.AsString()));
 }
 
 QScriptValue fdoImportScriptValue(const fdo::Value& value)
@@ -124,6 +138,14 @@ bool FdoImportScript::compile(const std::wstring& script, const std::wstring& ta
     global.setProperty(QStringLiteral("print"), QScriptValue());
     global.setProperty(QStringLiteral("randomFacadeColor"), d->engine.newFunction(fdoImportScriptFacadeColor, 0));
     global.setProperty(QStringLiteral("randomRoofColor"), d->engine.newFunction(fdoImportScriptRoofColor, 0));
+    QScriptValue facadeStyle = d->engine.newFunction(fdoImportScriptFacadeStyle, 0);
+    if (code.contains(QLatin1String("randomFacadeStyle"))) {
+        QStringList styles;
+        for (const std::wstring& style : SrcExprEvaluator::FacadeStyleIds())
+            styles << QString::fromStdWString(style);
+        facadeStyle.setData(d->engine.toScriptValue(styles));
+    }
+    global.setProperty(QStringLiteral("randomFacadeStyle"), facadeStyle);
     // Worker threads of the task pool have no event dispatcher until an
     // event loop is made on them; the time limit needs one.
     { QEventLoop dispatcher; }

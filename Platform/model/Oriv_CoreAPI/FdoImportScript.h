@@ -4,7 +4,7 @@
 // data from the model file, so it runs in its own Qt Script engine that
 // holds nothing but the feature and the mapping functions: SOURCE (the
 // source feature's attributes, geometry left out), FeatId,
-// randomFacadeColor() and randomRoofColor(), and an empty object named
+// randomFacadeColor(), randomRoofColor() and randomFacadeStyle(), and an empty object named
 // after the target class whose members the script sets
 // (`Road.Name = SOURCE.NAME;`). No print, no files, no processes. A run
 // that takes longer than TimeLimitMs is stopped.

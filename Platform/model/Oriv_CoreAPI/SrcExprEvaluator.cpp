@@ -1,5 +1,6 @@
 #include "SrcExprEvaluator.h"
 
+#include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_FeatureStore/Row.h>
 #include <Oriv_FeatureStore/TableDef.h>
 
@@ -15,7 +16,7 @@ namespace kvon {
 namespace api {
 
 struct SrcExprEvaluator::Node {
-    enum Kind { Literal, Column, FeatId, FacadeColor, RoofColor, Negate, Binary };
+    enum Kind { Literal, Column, FeatId, FacadeColor, RoofColor, FacadeStyle, Negate, Binary };
     Kind kind = Literal;
     fdo::Value literal;
     int column = -1;
@@ -260,6 +261,8 @@ private:
                     node->kind = SrcExprNode::FacadeColor;
                 else if (name == L"randomRoofColor")
                     node->kind = SrcExprNode::RoofColor;
+                else if (name == L"randomFacadeStyle")
+                    node->kind = SrcExprNode::FacadeStyle;
                 else
                     return failAt(L"Unknown function '" + name + L"'", start);
                 return node;
@@ -337,7 +340,8 @@ bool srcExprNumber(const fdo::Value& v, double& out)
     return false;
 }
 
-fdo::Value srcExprEval(const SrcExprNode& node, const fdo::Row& row, int idColumn)
+fdo::Value srcExprEval(const SrcExprNode& node, const fdo::Row& row, int idColumn,
+                       const std::vector<std::wstring>& facadeStyles)
 {
     switch (node.kind) {
     case SrcExprNode::Literal: return node.literal;
@@ -349,8 +353,10 @@ fdo::Value srcExprEval(const SrcExprNode& node, const fdo::Row& row, int idColum
     case SrcExprNode::FacadeColor:
     case SrcExprNode::RoofColor:
         return SrcExprEvaluator::RandomColor(idColumn >= 0 ? row.Get(idColumn).AsInt64() : 0, node.kind == SrcExprNode::RoofColor);
+    case SrcExprNode::FacadeStyle:
+        return SrcExprEvaluator::RandomFacadeStyle(idColumn >= 0 ? row.Get(idColumn).AsInt64() : 0, facadeStyles);
     case SrcExprNode::Negate: {
-        const fdo::Value v = srcExprEval(*node.left, row, idColumn);
+        const fdo::Value v = srcExprEval(*node.left, row, idColumn, facadeStyles);
         double d = 0;
         if (v.IsNull() || !srcExprNumber(v, d))
             return fdo::Value::Null();
@@ -358,8 +364,8 @@ fdo::Value srcExprEval(const SrcExprNode& node, const fdo::Row& row, int idColum
     }
     case SrcExprNode::Binary: break;
     }
-    const fdo::Value a = srcExprEval(*node.left, row, idColumn);
-    const fdo::Value b = srcExprEval(*node.right, row, idColumn);
+    const fdo::Value a = srcExprEval(*node.left, row, idColumn, facadeStyles);
+    const fdo::Value b = srcExprEval(*node.right, row, idColumn, facadeStyles);
     if (a.IsNull() || b.IsNull())
         return fdo::Value::Null();
     const std::wstring& op = node.op;
@@ -410,6 +416,12 @@ fdo::Value srcExprEval(const SrcExprNode& node, const fdo::Row& row, int idColum
     return fdo::Value(x / y);
 }
 
+bool srcExprUses(const SrcExprNode& node, SrcExprNode::Kind kind)
+{
+    return node.kind == kind || (node.left && srcExprUses(*node.left, kind))
+           || (node.right && srcExprUses(*node.right, kind));
+}
+
 bool srcExprIsIdentifier(const std::wstring& name)
 {
     // Reserved words are written in the bracket form: older engines refuse them after a dot.
@@ -443,6 +455,7 @@ void srcExprWriteScript(const SrcExprNode& node, std::wstring& out)
     case SrcExprNode::FeatId: out += L"FeatId"; return;
     case SrcExprNode::FacadeColor: out += L"randomFacadeColor()"; return;
     case SrcExprNode::RoofColor: out += L"randomRoofColor()"; return;
+    case SrcExprNode::FacadeStyle: out += L"randomFacadeStyle()"; return;
     case SrcExprNode::Negate:
         out += L"(-";
         srcExprWriteScript(*node.left, out);
@@ -519,6 +532,10 @@ bool SrcExprEvaluator::compile(const std::wstring& text, const fdo::TableDef& de
     m_idColumn = idColumn;
     if (!m_root && error)
         *error = parser.error;
+    // Listed once: an import evaluates the expression for every feature.
+    m_facadeStyles.clear();
+    if (m_root && srcExprUses(*m_root, SrcExprNode::FacadeStyle))
+        m_facadeStyles = FacadeStyleIds();
     return m_root != nullptr;
 }
 
@@ -529,7 +546,39 @@ bool SrcExprEvaluator::isCompiled() const
 
 fdo::Value SrcExprEvaluator::evaluate(const fdo::Row& row) const
 {
-    return m_root ? srcExprEval(*m_root, row, m_idColumn) : fdo::Value::Null();
+    return m_root ? srcExprEval(*m_root, row, m_idColumn, m_facadeStyles) : fdo::Value::Null();
+}
+
+std::vector<std::wstring> SrcExprEvaluator::FacadeStyleIds()
+{
+    std::vector<std::wstring> ids;
+    const std::shared_ptr<ContentManagement::ContentLibrary> library =
+        ContentManagement::ContentManager::Instance().top();
+    if (!library)
+        return ids;
+    const std::wstring extension = L".PraxItem";
+    library->processUris(
+        [&](const std::wstring& uri) {
+            // A style's resource folder may hold items of its own.
+            if (uri.find(L".style/") == std::wstring::npos && uri.size() > extension.size())
+                ids.push_back(L"Facade/" + uri.substr(0, uri.size() - extension.size()));
+            return true;
+        },
+        L"/Styles/Facade/", L"*" + extension, 10);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+fdo::Value SrcExprEvaluator::RandomFacadeStyle(int64_t featureId, const std::vector<std::wstring>& styles)
+{
+    if (styles.empty())
+        return fdo::Value::Null();
+    uint64_t h = static_cast<uint64_t>(featureId) * 0x9E3779B97F4A7C15ull + 0x2Bull;
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+    return fdo::Value(styles[h % styles.size()]);
 }
 
 } // namespace api

@@ -5,7 +5,9 @@
 //   numbers (12, 3.5), 'text' ('it''s'), attributes bare (LANES) or
 //   "double-quoted", FeatId (the source feature's id),
 //   randomFacadeColor() and randomRoofColor() ("#AARRGGBB", the same for
-//   the same feature id, so a refresh keeps the colours),
+//   the same feature id, so a refresh keeps the colours), randomFacadeStyle()
+//   (the id of one of the facade styles of the content library, "Facade/<name>",
+//   also the same for the same feature id; null when the library has none),
 //   unary -, * / %, + - (+ joins texts), comparisons = == <> != < <= > >=
 //   (1 or 0), and parentheses.
 // A null operand gives null; division by zero gives null.
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fdo {
 class Row;
@@ -50,12 +53,18 @@ public:
     static std::wstring ScriptMember(const std::wstring& object, const std::wstring& name);
     // randomFacadeColor() and randomRoofColor() of a feature id.
     static fdo::Value RandomColor(int64_t featureId, bool roof);
+    // The facade styles randomFacadeStyle() chooses from: those of the
+    // content library chain (ContentManager's top library), sorted.
+    static std::vector<std::wstring> FacadeStyleIds();
+    // randomFacadeStyle() of a feature id among `styles`; null without any.
+    static fdo::Value RandomFacadeStyle(int64_t featureId, const std::vector<std::wstring>& styles);
 
     struct Node;
 
 private:
     std::unique_ptr<Node> m_root;
     int m_idColumn = -1;
+    std::vector<std::wstring> m_facadeStyles;
 };
 
 } // namespace api

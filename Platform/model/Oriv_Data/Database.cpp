@@ -92,6 +92,7 @@ const char* kDataMetaSql = "CREATE TABLE kvon_meta(key TEXT PRIMARY KEY, value T
                            " class_type INTEGER NOT NULL, display_name TEXT);"
                            "CREATE TABLE kvon_column(class_id INTEGER NOT NULL, ordinal INTEGER NOT NULL,"
                            " name TEXT NOT NULL, data_type INTEGER NOT NULL, display_name TEXT,"
+                           " category TEXT, priority INTEGER, unit_type INTEGER,"
                            " PRIMARY KEY(class_id, name));";
 
 // The tables and columns the store and its journal use; a model may have more.
@@ -711,10 +712,26 @@ ClassID Database::AddClass(const std::wstring& className, ClassType type,
               && w.Exec("INSERT INTO kvon_class(class_id, name, class_type) VALUES(?, ?, ?)",
                         {fdo::Value(static_cast<long long>(newId)), fdo::Value(className), fdo::Value(type)});
     ok = ok && GeoPackage::AddClass(w, className, d->csCode) && GeoPackage::DescribeSpatialIndex(w, *def);
-    for (size_t i = 0; ok && i < columns.size(); ++i)
-        ok = w.Exec("INSERT INTO kvon_column(class_id, ordinal, name, data_type) VALUES(?, ?, ?, ?)",
-                    {fdo::Value(static_cast<long long>(newId)), fdo::Value(static_cast<long long>(i)),
-                     fdo::Value(columns[i].Name), fdo::Value(static_cast<int>(columns[i].Type))});
+    // Models made before the catalogue kept categories, priorities and unit
+    // types keep their columns as they were.
+    bool described = false;
+    if (ok) {
+        fdo::Statement info = w.Prepare("SELECT COUNT(*) FROM pragma_table_info('kvon_column')"
+                                        " WHERE name IN ('category', 'priority', 'unit_type')");
+        described = info.step() && info.int64(0) == 3;
+    }
+    for (size_t i = 0; ok && i < columns.size(); ++i) {
+        const fdo::Value cid(static_cast<long long>(newId)), ordinal(static_cast<long long>(i));
+        const fdo::Value name(columns[i].Name), type(static_cast<int>(columns[i].Type));
+        ok = described ? w.Exec("INSERT INTO kvon_column(class_id, ordinal, name, data_type, category, priority,"
+                                " unit_type) VALUES(?, ?, ?, ?, ?, ?, ?)",
+                                {cid, ordinal, name, type, fdo::Value(SchemaInfo::DefaultCategory(columns[i].Name)),
+                                 fdo::Value(static_cast<long long>(
+                                     SchemaInfo::DefaultPriority(columns[i].Name, static_cast<int>(i)))),
+                                 fdo::Value(static_cast<int>(SchemaInfo::DefaultUnitType(columns[i].Name)))})
+                       : w.Exec("INSERT INTO kvon_column(class_id, ordinal, name, data_type) VALUES(?, ?, ?, ?)",
+                                {cid, ordinal, name, type});
+    }
     ok = ok && (!d->journal || d->journal->watchTables()); // its rows join the journal's crash record
     if (!ok) {
         const QString why = QString::fromStdWString(w.LastError());
@@ -732,6 +749,8 @@ ClassID Database::AddClass(const std::wstring& className, ClassType type,
     std::unique_lock<std::shared_mutex> cat(d->catalogueMutex);
     d->classes.push_back(info);
     d->schema.Add(def);
+    cat.unlock();
+    d->schemaInfo->clearCache(); // its columns join the names read
     return info.id;
 }
 

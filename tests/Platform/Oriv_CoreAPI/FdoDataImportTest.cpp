@@ -12,7 +12,9 @@
 #include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_CoreAPI/PointCloudDataImportConfig.h>
 #include <Oriv_CoreAPI/RasterDataImportConfig.h>
+#include <Oriv_CoreAPI/SrcExprEvaluator.h>
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
+#include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -20,6 +22,7 @@
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_Data/JsonRegister.h>
 #include <Oriv_Data/Markup.h>
+#include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_FeatureStore/Connection.h>
@@ -45,6 +48,7 @@
 #include <ogr_srs_api.h>
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -429,6 +433,117 @@ TEST_F(FdoDataImportTest, AFailedOrCancelledImportLeavesTheModelAsItWas)
     ASSERT_TRUE(good->import(extent, added, updated, removed, false, false));
     EXPECT_GT(added, 0u);
     EXPECT_EQ(cacheSize(), cache);
+}
+
+TEST_F(FdoDataImportTest, RandomFacadeStylesNameStylesOfTheLibraryAndRepeatPerFeature)
+{
+    // A content library with three facade styles, one of them in a sub-catalogue,
+    // and an item inside a style's resource folder that is no style.
+    QTemporaryDir library;
+    for (const char* item : {"Styles/Facade/Brick.PraxItem", "Styles/Facade/Old Town/Render.PraxItem",
+                             "Styles/Facade/Stone.PraxItem", "Styles/Facade/Stone.style/Inner.PraxItem",
+                             "Styles/Street/Asphalt.PraxItem"}) {
+        const QString path = library.filePath(QString::fromLatin1(item));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+    }
+    auto& contents = ContentManagement::ContentManager::Instance();
+    const std::shared_ptr<ContentManagement::ContentLibrary> before = contents.top();
+    contents.setTop(std::make_shared<ContentManagement::ContentLibrary>(library.path().toStdWString(), std::wstring(), nullptr));
+    const std::vector<std::wstring> styles = {L"Facade/Brick", L"Facade/Old Town/Render", L"Facade/Stone"};
+    EXPECT_EQ(kvon::api::SrcExprEvaluator::FacadeStyleIds(), styles);
+
+    const auto config = roadsConfig(writeRoads(QStringLiteral("roads"), 32632));
+    ASSERT_TRUE(config);
+    config->attributeMappings[L"Name"] = {L"randomFacadeStyle()", kvon::UOM_None};
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(config->failedReason()).toStdString();
+    std::vector<std::wstring> mapped;
+    for (const auto& road : importedRoads(config->guid())) {
+        EXPECT_NE(std::find(styles.begin(), styles.end(), std::get<0>(road)), styles.end())
+            << QString::fromStdWString(std::get<0>(road)).toStdString();
+        mapped.push_back(std::get<0>(road));
+    }
+    ASSERT_EQ(mapped.size(), kImportRoads.size());
+    std::set<std::wstring> chosen;
+    for (int64_t id = 1; id <= 40; ++id)
+        chosen.insert(kvon::api::SrcExprEvaluator::RandomFacadeStyle(id, styles).AsString());
+    EXPECT_EQ(chosen.size(), styles.size()) << "every style is chosen for some feature";
+
+    // The script written from the mapping, run as a custom script, chooses the same.
+    std::wstring script;
+    ASSERT_TRUE(config->getScript(script));
+    EXPECT_NE(script.find(L"Road.Name = randomFacadeStyle();\n"), std::wstring::npos);
+    config->customScript = script;
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(config->failedReason()).toStdString();
+    std::vector<std::wstring> scripted;
+    for (const auto& road : importedRoads(config->guid()))
+        scripted.push_back(std::get<0>(road));
+    EXPECT_EQ(scripted, mapped) << "a refresh keeps each feature's style";
+
+    // Without facade styles there is none to name: the attribute stays empty.
+    contents.setTop(std::make_shared<ContentManagement::ContentLibrary>(files.path().toStdWString(), std::wstring(), nullptr));
+    config->customScript.clear();
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false));
+    for (const auto& road : importedRoads(config->guid()))
+        EXPECT_EQ(std::get<0>(road), L"");
+    contents.setTop(before);
+}
+
+TEST_F(FdoDataImportTest, MappedValuesInAUnitAreStoredInTheModelsUnitOfTheAttribute)
+{
+    const auto config = roadsConfig(writeRoads(QStringLiteral("roads"), 32632));
+    ASSERT_TRUE(config);
+    ASSERT_EQ(model->Db()->GetSchemaInfo()->unitType(L"MaxSpeed"), kvon::UT_Speed);
+    const auto speeds = [this, &config] {
+        std::vector<std::pair<std::wstring, double>> out;
+        kvon::CityObject roads(model->Db(), L"Road");
+        EXPECT_TRUE(roads.querySequential(kvon::CityObject::CreateFilterByDataSourceID(config->guid())));
+        while (roads.readNext())
+            out.emplace_back(roads.get(L"Name").AsString(), roads.get(L"MaxSpeed").AsReal());
+        return out;
+    };
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    // 10 mph per lane, in km/h; a unit on an attribute that keeps none changes nothing.
+    config->attributeMappings[L"MaxSpeed"] = {L"LANES * 10", kvon::UOM_MilePerHour};
+    config->attributeMappings[L"Name"] = {L"LANES_TXT", kvon::UOM_Meter};
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(config->failedReason()).toStdString();
+    auto stored = speeds();
+    ASSERT_EQ(stored.size(), kImportRoads.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i].first, QString::fromLatin1(kImportRoads[i].lanesText).toStdWString());
+        EXPECT_NEAR(stored[i].second, kImportRoads[i].lanes * 16.09344, 1e-9);
+    }
+    // The script written from the mappings converts alike: taken over, it stores the same.
+    std::wstring script;
+    ASSERT_TRUE(config->getScript(script));
+    config->customScript = script;
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(config->failedReason()).toStdString();
+    EXPECT_EQ(speeds(), stored) << QString::fromStdWString(script).toStdString();
+    config->customScript.clear();
+
+    // In the model's own unit, or without a unit, the values stay as they are.
+    for (const kvon::Unit unit : {kvon::UOM_KilometerPerHour, kvon::UOM_None}) {
+        config->attributeMappings[L"MaxSpeed"] = {L"LANES * 10", unit};
+        ASSERT_TRUE(config->import(extent, added, updated, removed, false, false));
+        stored = speeds();
+        ASSERT_EQ(stored.size(), kImportRoads.size());
+        EXPECT_DOUBLE_EQ(stored[1].second, 40.0);
+    }
+
+    // A unit of another kind is refused before anything is written.
+    config->attributeMappings[L"MaxSpeed"] = {L"LANES * 10", kvon::UOM_Kilogram};
+    EXPECT_FALSE(config->import(extent, added, updated, removed, false, false));
+    EXPECT_EQ(config->failedReason(), L"The mapping of 'MaxSpeed' is in kilogram, which is no unit of that attribute.");
+    EXPECT_DOUBLE_EQ(speeds().at(1).second, 40.0);
 }
 
 TEST_F(FdoDataImportTest, ACustomScriptReplacesTheMappingsAndSeesOnlyTheFeatureAndTheMappingFunctions)

@@ -10,6 +10,7 @@
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 #include <Oriv_Data/Building.h>
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Coverage.h>
 #include <Oriv_Data/Pipeline.h>
 #include <Oriv_UiComponents/ExtendedComboBox.h>
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -259,6 +261,59 @@ TEST_F(DsFdoPagesTest, MappingsAgreeOnlyWithTheSameExpressionAndUnit)
     auto* colorEdit = qobject_cast<kvon::ExpressionLineEdit*>(color.get());
     ASSERT_NE(colorEdit, nullptr);
     EXPECT_EQ(colorEdit->suggestions(), std::vector<std::wstring>{L"randomFacadeColor()"});
+    std::unique_ptr<QWidget> rule(factory->createEditor(manager->attributeProperty(kvon::CityFeature::_RuleStyle()), &dialog));
+    auto* ruleEdit = qobject_cast<kvon::ExpressionLineEdit*>(rule.get());
+    ASSERT_NE(ruleEdit, nullptr);
+    EXPECT_EQ(ruleEdit->suggestions(), std::vector<std::wstring>{L"randomFacadeStyle()"});
+}
+
+TEST_F(DsFdoPagesTest, TheUnitButtonOfALengthCellShowsTheCommonUnitAndWritesTheChosenOneIntoEverySource)
+{
+    const auto a = into(QStringLiteral("A"), L"Building");
+    const auto b = into(QStringLiteral("B"), L"Building");
+    a->attributeMappings[L"Height"] = {L"H", kvon::UOM_Foot};
+    b->attributeMappings[L"Height"] = {L"H", kvon::UOM_Foot};
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    auto* factory = dialog.findChild<kvon::MappingEditorFactory*>();
+    QtProperty* height = manager->attributeProperty(L"Height");
+    EXPECT_EQ(manager->unitType(height), kvon::UT_Length) << "the schema's unit type of the attribute";
+    std::unique_ptr<QWidget> widget(factory->createEditor(height, &dialog));
+    auto* cell = qobject_cast<kvon::ExpressionLineEdit*>(widget.get());
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->unitAction(), nullptr);
+    EXPECT_EQ(cell->unit(), kvon::UOM_Foot);
+    EXPECT_EQ(cell->currentText(), QStringLiteral("H")) << "the unit stays apart from the expression";
+
+    // Choosing metres from the button's menu writes only the unit, into both.
+    QMenu* menu = cell->unitAction()->menu();
+    ASSERT_NE(menu, nullptr);
+    QAction* metres = nullptr;
+    for (QAction* choice : menu->actions())
+        if (choice->data().toInt() == kvon::UOM_Meter)
+            metres = choice;
+    ASSERT_NE(metres, nullptr);
+    metres->trigger();
+    EXPECT_EQ(a->attributeMappings[L"Height"].unit, kvon::UOM_Meter);
+    EXPECT_EQ(b->attributeMappings[L"Height"].unit, kvon::UOM_Meter);
+    EXPECT_EQ(b->attributeMappings[L"Height"].expression, L"H");
+    EXPECT_EQ(cell->unit(), kvon::UOM_Meter);
+
+    // Sources that differ in unit show none; a number as the expression is left as typed.
+    b->attributeMappings[L"Height"].unit = kvon::UOM_Foot;
+    factory->onValueChanged(height);
+    EXPECT_EQ(cell->unit(), kvon::UOM_None);
+    a->attributeMappings[L"Height"] = {L"12", kvon::UOM_Meter};
+    b->attributeMappings[L"Height"] = {L"12", kvon::UOM_Meter};
+    factory->onValueChanged(height);
+    EXPECT_EQ(cell->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(cell->unit(), kvon::UOM_Meter);
+
+    // An attribute without a unit type has no unit button.
+    std::unique_ptr<QWidget> nameCell(factory->createEditor(manager->attributeProperty(kvon::CityObject::_Name()), &dialog));
+    EXPECT_EQ(qobject_cast<kvon::ExpressionLineEdit*>(nameCell.get())->unitAction(), nullptr);
 }
 
 TEST_F(DsFdoPagesTest, TheAbsoluteRoofHeightIsACheckBoxOverEveryConfiguration)
@@ -353,6 +408,66 @@ TEST_F(DsFdoPagesTest, PipelineHeightsAreEitherPipeInvertsOrOffsets)
     EXPECT_TRUE(a->pipeInvert);
     EXPECT_FALSE(b->pipeInvert);
     EXPECT_TRUE(widget->findChild<QtTreePropertyBrowser*>(QStringLiteral("invert"))->properties().isEmpty());
+}
+
+// The table page's rows: each group's text with the names of its rows.
+std::vector<std::pair<QString, QStringList>> tableGroups(const DataSourceConfigurationDlg& dialog)
+{
+    std::vector<std::pair<QString, QStringList>> out;
+    auto* table = dialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("mappingTable"));
+    for (QtProperty* group : table ? table->properties() : QList<QtProperty*>()) {
+        QStringList rows;
+        for (QtProperty* row : group->subProperties())
+            rows << row->propertyName();
+        out.emplace_back(group->propertyName(), rows);
+    }
+    return out;
+}
+
+TEST_F(DsFdoPagesTest, TheTablePageGroupsTheAttributesByCategoryInTheOrderOfTheirPriorities)
+{
+    // Alpha and Beta each first stored at the same place of a class: equal priorities.
+    for (const auto& [name, columns] : std::vector<std::pair<std::wstring, std::vector<fdo::ColumnDef>>>{
+             {L"One", {{L"Alpha", fdo::DataType_String}}},
+             {L"Two", {{L"Beta", fdo::DataType_String}}},
+             {L"Tower",
+              {{kvon::CityObject::_DataSourceID(), fdo::DataType_String},
+               {L"Height", fdo::DataType_Double},
+               {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+               {L"Beta", fdo::DataType_String},
+               {L"Alpha", fdo::DataType_String},
+               {kvon::CityObject::_Name(), fdo::DataType_String},
+               {kvon::CityObject::_Link(), fdo::DataType_String},
+               {kvon::CityObject::_ExternalID(), fdo::DataType_String}}}})
+        ASSERT_GE(model->Db()->AddClass(name, kvon::ClassType_Building, columns), 0);
+    const auto a = into(QStringLiteral("A"), L"Tower");
+    kvon::DsConfigList configs{a};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    const auto shown = [manager](const std::wstring& attribute) {
+        return manager->attributeProperty(attribute)->propertyName();
+    };
+    const std::vector<std::pair<QString, QStringList>> expected = {
+        {QStringLiteral("General"), {shown(kvon::CityObject::_Name()), shown(L"Alpha"), shown(L"Beta")}},
+        {QStringLiteral("Style"), {shown(kvon::CityFeature::_ManualStyle())}},
+        {QStringLiteral("Geometry"), {shown(L"Height")}},
+        {QStringLiteral("Data"), {shown(kvon::CityObject::_ExternalID())}}};
+    EXPECT_EQ(tableGroups(dialog), expected) << "the link and the data source are never listed; of Beta and Alpha "
+                                                "(equal priorities) the later column comes first";
+
+    // Another load of the same class keeps the very rows (and their open editors).
+    auto* table = dialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("mappingTable"));
+    const QList<QtProperty*> groups = table->properties();
+    Q_EMIT manager->scriptChanged();
+    EXPECT_EQ(table->properties(), groups);
+
+    // A class the model does not know: no rows at all.
+    const auto b = into(QStringLiteral("B"), L"Nowhere");
+    kvon::DsConfigList unknown{b};
+    DataSourceConfigurationDlg other(window);
+    other.setImportConfigs(&unknown);
+    EXPECT_TRUE(tableGroups(other).empty());
 }
 
 TEST_F(DsFdoPagesTest, ACustomScriptDisablesTheTablePageAndSettingsAreStoredWithTheRecord)

@@ -143,7 +143,8 @@ TEST_F(DsMappingFieldsTest, ACellOffersTheShapefilesFieldsAndTheExpressionEditor
         ASSERT_GE(at, 0);
         cell->setCurrentIndex(at);
         auto* manager = dialog.findChild<kvon::MappingManager*>();
-        EXPECT_EQ(manager->valueText(manager->attributeProperty(L"Height")), QStringLiteral("\"floors\""));
+        // A length in the user's display unit (metres here).
+        EXPECT_EQ(manager->valueText(manager->attributeProperty(L"Height")), QStringLiteral("\"floors\" (m)"));
 
         // The cell's expression editor lists the fields; its OK writes back.
         cell->lineEdit()->setFocus();
@@ -180,7 +181,7 @@ TEST_F(DsMappingFieldsTest, ACellOffersTheShapefilesFieldsAndTheExpressionEditor
         EXPECT_TRUE(properties.contains(QString::fromLatin1(field)))
             << field << " in " << properties.join(',').toStdString();
     EXPECT_FALSE(refused.isEmpty());
-    EXPECT_EQ(cellAfterEditor, QStringLiteral("height_m * 2"));
+    EXPECT_EQ(cellAfterEditor, QStringLiteral("height_m * 2 (m)"));
     const auto heights = buildingHeights(L"buildings");
     ASSERT_EQ(heights.size(), 2u);
     EXPECT_DOUBLE_EQ(heights[0], 25.0);

@@ -63,6 +63,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -594,15 +595,21 @@ bool importPickHeight()
                                          importState().listOpened);
 }
 
-// The Height cell's Expression Editor opened with the cell's button. The
-// click comes after the step: the editor runs its own loop.
-bool importOpenCellEditor()
+// The open editor of the Table page's Height cell; null when none is open.
+kvon::ExpressionLineEdit* importHeightCell()
 {
     kvon::DataSourceConfigurationDlg* dialog = importDialog();
     auto* table = dialog ? dialog->findChild<QtTreePropertyBrowser*>(QStringLiteral("mappingTable")) : nullptr;
     auto* manager = dialog ? dialog->findChild<kvon::MappingManager*>() : nullptr;
-    auto* cell = table && manager ? qobject_cast<kvon::ExpressionLineEdit*>(table->editorOf(manager->attributeProperty(L"Height")))
-                                  : nullptr;
+    return table && manager ? qobject_cast<kvon::ExpressionLineEdit*>(table->editorOf(manager->attributeProperty(L"Height")))
+                            : nullptr;
+}
+
+// The Height cell's Expression Editor opened with the cell's button. The
+// click comes after the step: the editor runs its own loop.
+bool importOpenCellEditor()
+{
+    kvon::ExpressionLineEdit* cell = importHeightCell();
     if (!cell || !cell->lineEdit())
         return importFail(QStringLiteral("the Height cell closed after the pick"));
     QToolButton* button = nullptr;
@@ -650,9 +657,64 @@ bool importCellEditorClosed()
     auto* manager = dialog ? dialog->findChild<kvon::MappingManager*>() : nullptr;
     if (!manager)
         return false;
-    const QString mapped = manager->valueText(manager->attributeProperty(L"Height"));
+    QString mapped;
+    kvon::Unit unit = kvon::UOM_None;
+    manager->propertyValue(mapped, manager->attributeProperty(L"Height"), unit, true);
     importFlow().note(QStringLiteral("value lots height after editor %1").arg(mapped));
-    return mapped == QLatin1String("\"height_m\"") || importFail(QStringLiteral("after the editor Height maps '%1'").arg(mapped));
+    if (mapped != QLatin1String("\"height_m\""))
+        return importFail(QStringLiteral("after the editor Height maps '%1'").arg(mapped));
+    // The Table page shows its rows under their categories.
+    auto* table = dialog->findChild<QtTreePropertyBrowser*>(QStringLiteral("mappingTable"));
+    QStringList groups;
+    for (QtProperty* group : table ? table->properties() : QList<QtProperty*>())
+        groups << group->propertyName();
+    importFlow().note(QStringLiteral("value lots table groups %1").arg(groups.join(QLatin1Char(','))));
+    return true;
+}
+
+// The Height cell's unit button clicked: its menu of length units opens.
+bool importOpenUnitMenu()
+{
+    kvon::ExpressionLineEdit* cell = importHeightCell();
+    if (!cell || !cell->lineEdit() || !cell->unitAction())
+        return importFail(QStringLiteral("the Height cell has no unit button"));
+    // The menu runs its own loop: the click comes after the step.
+    for (QToolButton* b : cell->lineEdit()->findChildren<QToolButton*>())
+        if (b->defaultAction() == cell->unitAction() && b->isVisible()) {
+            const QPointer<QToolButton> pressed(b);
+            QTimer::singleShot(0, b, [pressed] {
+                if (pressed)
+                    QTest::mouseClick(pressed, Qt::LeftButton);
+            });
+            return true;
+        }
+    return importFail(QStringLiteral("the Height cell shows no unit button"));
+}
+
+// Foot picked from the menu: the mapping's values are in feet.
+bool importPickFeet()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    for (QAction* choice : menu->actions())
+        if (choice->data().toInt() == kvon::UOM_Foot) {
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(choice).center());
+            return true;
+        }
+    return importFail(QStringLiteral("the unit menu offers no foot"));
+}
+
+bool importFeetChosen()
+{
+    kvon::DataSourceConfigurationDlg* dialog = importDialog();
+    auto* manager = dialog ? dialog->findChild<kvon::MappingManager*>() : nullptr;
+    if (!manager || QApplication::activePopupWidget())
+        return false;
+    const QString mapped = manager->valueText(manager->attributeProperty(L"Height"));
+    importFlow().note(QStringLiteral("value lots height in %1").arg(mapped));
+    importSaveShot(dialog->grab().toImage(), QStringLiteral("import-lots-table.png"));
+    return mapped == QLatin1String("\"height_m\" (ft)") || importFail(QStringLiteral("with feet Height maps '%1'").arg(mapped));
 }
 
 // The mappings typed in, then Close & Refresh clicked.
@@ -845,8 +907,9 @@ bool importCheckLots()
                                       [&name](const ImportLot& l) { return name == QLatin1String(l.name); });
         const double height = lots.get(L"Height").AsReal();
         importFlow().note(QStringLiteral("value lot %1 height %2").arg(name).arg(height));
-        if (lot != kLots.end() && std::abs(height - lot->height) > 1e-9)
-            return importFail(QStringLiteral("%1 is %2 m high, its height_m %3").arg(name).arg(height).arg(lot->height));
+        // height_m was given in feet: stored in metres.
+        if (lot != kLots.end() && std::abs(height - lot->height * 0.3048) > 1e-9)
+            return importFail(QStringLiteral("%1 is %2 m high, its height_m %3 ft").arg(name).arg(height).arg(lot->height));
         kvon::GeometryBuffer polygon;
         if (lot == kLots.end() || !lots.getGeometryBuffer(polygon) || polygon.point_count() < lot->ring.size())
             return importFail(QStringLiteral("a lot reads '%1' with %2 vertices").arg(name).arg(polygon.point_count()));
@@ -1037,6 +1100,9 @@ std::vector<Step> importSteps()
     steps.push_back({QStringLiteral("the Height cell's Expression Editor"), &importOpenCellEditor});
     steps.push_back({QStringLiteral("its fields and OK"), &importCellEditorOk});
     steps.push_back({QStringLiteral("back in the dialog"), &importCellEditorClosed});
+    steps.push_back({QStringLiteral("the Height cell's unit button"), &importOpenUnitMenu});
+    steps.push_back({QStringLiteral("foot from its menu"), &importPickFeet});
+    steps.push_back({QStringLiteral("the mapping in feet"), &importFeetChosen});
     imported(QStringLiteral("lots.shp"), {{L"Name", QStringLiteral("NAME")}}, &importCheckLots);
     // Points a few decimetres wide show once the user zooms in on their place.
     steps.push_back({QStringLiteral("the wheel over the cloud's place"), &importZoomToCloud});

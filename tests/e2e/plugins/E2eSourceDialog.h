@@ -135,14 +135,21 @@ inline bool pickTableCellField(Flow& flow, const QString& attribute, const QStri
     QtProperty* property = manager->attributeProperty(attribute.toStdWString());
     auto* cell = qobject_cast<kvon::ExpressionLineEdit*>(table->editorOf(property));
     if (!cell) {
+        // The rows stand under their category's group row.
         QTreeView* tree = table->treeView();
-        for (int row = 0; row < tree->model()->rowCount(); ++row) {
-            const QModelIndex name = tree->model()->index(row, 0);
-            if (name.data().toString() != attribute)
-                continue;
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              tree->visualRect(name.sibling(row, 1)).center());
-            return false;
+        QModelIndexList pending{QModelIndex()};
+        while (!pending.isEmpty()) {
+            const QModelIndex parent = pending.takeFirst();
+            for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
+                const QModelIndex name = tree->model()->index(row, 0, parent);
+                pending << name;
+                if (name.data().toString() != attribute)
+                    continue;
+                tree->scrollTo(name);
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  tree->visualRect(name.sibling(row, 1)).center());
+                return false;
+            }
         }
         flow.finish(false, QStringLiteral("the Table page has no %1 row").arg(attribute));
         return false;
@@ -150,7 +157,10 @@ inline bool pickTableCellField(Flow& flow, const QString& attribute, const QStri
     const QString quoted = QLatin1Char('"') + field + QLatin1Char('"');
     if (!pickListEntry(flow, *cell, attribute + QStringLiteral(" cell's list"), field, quoted, listOpened))
         return false;
-    const QString mapped = manager->valueText(property);
+    // The expression alone: the mapping text adds the unit of an attribute that has one.
+    QString mapped;
+    kvon::Unit unit = kvon::UOM_None;
+    manager->propertyValue(mapped, property, unit, true);
     flow.note(QStringLiteral("value %1 mapped %2").arg(attribute, mapped));
     if (mapped != quoted) {
         flow.finish(false, QStringLiteral("%1 is mapped to '%2'").arg(attribute, mapped));
