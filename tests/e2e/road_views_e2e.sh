@@ -4,7 +4,8 @@
 # component road through its right-click menu and the content browser,
 # types 100 into the stack's "Curve Radius" (one undo step "Edit radius"),
 # opens the Road Profile dock (ground, finished ground, PVIs added through
-# the plot's menu up to four), drags the middle PVI up and leaves the plot
+# the plot's menu up to four), drags the middle PVI up (the pending-edit
+# notice with its warning sign over the 3-D view) and leaves the plot
 # (one step "Edit vertical geometry", the 3-D view drawn anew), gives it a
 # curve and types 80 as its length in the curve table opened from the
 # plot's menu (the line plotted through every tangent point, the stack's
@@ -24,8 +25,8 @@ command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 e2e_sample_model RoadViewsModel --features 4 --size 500
 
 e2e_run ROADVIEWS "did not finish the road views flow"
-grep -E '^(radius|plot|pvi|view|curve|range|menu|section|carpet) ' "$OUT/status.txt"
-for note in 'radius stored 100' 'plot ground' 'pvi stored' 'view pixels changed' 'curve 80 plotted through' \
+grep -E '^(radius|plot|notice|pvi|view|curve|range|menu|section|carpet) ' "$OUT/status.txt"
+for note in 'radius stored 100' 'plot ground' 'notice shown with its sign' 'pvi stored' 'view pixels changed' 'curve 80 plotted through' \
             'range after' 'section lanes 2' 'carpet bands [1-9]' 'carpet with the design speeds off: hidden'; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done

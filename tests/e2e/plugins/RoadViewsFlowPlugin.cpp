@@ -55,6 +55,7 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Flarex/Label2D.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
 #include <Oriv_GraphPlot/GraphPlotCurve.h>
 #include <Oriv_GraphPlot/PlotAxes.h>
@@ -348,7 +349,29 @@ bool rvDragPvi()
     s.pviBefore = pvi.y();
     s.viewBefore = oriv::e2e::screenFrame(*oriv::e2e::activeView());
     s.framesAtDrag = oriv::e2e::activeView()->renderedFrames();
-    oriv::e2e::dragProfilePvi(*profile, pvi, 4.0, 4);
+    oriv::e2e::dragProfilePvi(*profile, pvi, 4.0, 4, false);
+    // Until the pointer leaves, the 3-D view says that edits are pending:
+    // the warning sign drawn before the text.
+    auto* notice = oriv::e2e::activeView()->findChild<kvon::Label2D*>(QStringLiteral("RoadProfilePendingEditsNotice"));
+    if (!notice || !notice->isVisible() || !notice->text().startsWith(QLatin1String("You have one or more edits")))
+        return rvFail(QStringLiteral("no pending-edit notice over the 3-D view"));
+    const QImage drawn = notice->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = notice->icon().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int top = (drawn.height() - icon.height()) / 2;
+    int opaque = 0, matching = 0;
+    for (int y = 0; y < icon.height() && top + y < drawn.height(); ++y)
+        for (int x = 0; x < icon.width() && x < drawn.width(); ++x)
+            if (qAlpha(icon.pixel(x, y)) == 255) {
+                ++opaque;
+                matching += drawn.pixel(x, top + y) == icon.pixel(x, y);
+            }
+    if (icon.isNull() || opaque == 0 || matching * 2 < opaque)
+        return rvFail(QStringLiteral("the pending-edit notice shows no warning sign"));
+    rvFlow().note(QStringLiteral("notice shown with its sign %1 of %2").arg(matching).arg(opaque));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(profile, &leave);
+    if (notice->isVisible())
+        return rvFail(QStringLiteral("the pending-edit notice stays after the pointer left"));
     return true;
 }
 
