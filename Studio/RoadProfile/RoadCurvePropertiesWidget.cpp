@@ -6,10 +6,13 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
+#include <Oriv_DesignStandards/RoadDesignStandards.h>
+#include <Oriv_DesignStandards/VerticalSightDistance.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -92,6 +95,20 @@ bool rcpRead(const QString& text, double& value)
     bool ok = false;
     value = QLocale::c().toDouble(plain, &ok);
     return ok && std::isfinite(value);
+}
+
+// The road design standards the active model names; null without a model
+// or when the set cannot be read.
+std::shared_ptr<const RoadDesignStandards> rcpRoadStandards()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonModel* model = app ? app->GetActiveModel() : nullptr;
+    if (!model)
+        return nullptr;
+    bool ok = false;
+    std::shared_ptr<const RoadDesignStandards> standards = RoadDesignStandards::CreateRoadDesignStandards(
+        model->getDesignStandards(api::DesignStandards_Road), app->GetResourceDataPath().toStdWString(), ok);
+    return ok ? standards : nullptr;
 }
 
 // Curve type as the table shows it: 0 crest with a high point, 1 crest,
@@ -367,15 +384,31 @@ void RoadCurvePropertiesWidget::fillVerticalProperties()
     setValue(m_props, kLength, 1, rcpDistance(p.length), true, rcpRaw(p.length, UT_Length));
     setValue(m_props, kKValue, 1, PropertyFormatStringUtils::getConvertedAndFormattedDistance(p.k, false, false), false,
              rcpRaw(p.k, UT_Length));
-    // The profile keeps no sight distances: their rows stay empty.
     const unsigned type = rcpCurveType(p);
     setRowShown(m_props, kPassing, type <= 1);
     setRowShown(m_props, kStopping, type <= 1);
     setRowShown(m_props, kHeadlight, type == 2 || type == 3);
-    if (m_tangentIn > 0.0)
-        setValue(m_props, kTangentIn, 1, rcpDistance(m_tangentIn));
-    if (m_tangentOut > 0.0)
-        setValue(m_props, kTangentOut, 1, rcpDistance(m_tangentOut));
+    // Measured with the heights of the model's road design standards; a set
+    // without them, or a curve that limits no sight, leaves the rows empty.
+    if (const std::shared_ptr<const RoadDesignStandards> standards = rcpRoadStandards()) {
+        if (const RoadSightStandard* heights = standards->sightStandard()) {
+            const double change = std::abs(p.gradeOut - p.gradeIn) * 100.0;
+            const auto show = [this](int row, double distance) {
+                if (std::isfinite(distance))
+                    setValue(m_props, row, 1, rcpDistance(distance));
+            };
+            if (type <= 1) {
+                show(kPassing, SightDistance::crest(p.length, change, heights->eyeHeight, heights->passingObjectHeight));
+                show(kStopping, SightDistance::crest(p.length, change, heights->eyeHeight, heights->objectHeight));
+            } else if (type <= 3) {
+                show(kHeadlight,
+                     SightDistance::sagHeadlight(p.length, change, heights->headlightHeight, heights->headlightBeamAngle));
+            }
+        }
+    }
+    // With a curve both tangents are shown, also where they have no length.
+    setValue(m_props, kTangentIn, 1, rcpDistance(m_tangentIn));
+    setValue(m_props, kTangentOut, 1, rcpDistance(m_tangentOut));
 }
 
 double RoadCurvePropertiesWidget::plotElevation(double station, double elevation) const

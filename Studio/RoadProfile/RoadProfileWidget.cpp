@@ -29,6 +29,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
+#include <Oriv_Flarex/Label2D.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_Tin/SamplePointData.h>
@@ -1348,6 +1349,17 @@ void RoadProfileWidget::removeFinishedCurveData()
     m_pPlot->removeSymbols(m_pPviSymbols);
 }
 
+void RoadProfileWidget::setDrainageCurveData(const std::vector<Vec2d>& points)
+{
+    auto* curve = new GraphPlotCurve();
+    rpwPrepare(curve, tr("Drainage"), m_bDrainageDisplay);
+    curve->setPen(rpwPen(Qt::cyan, 2));
+    // Owned here from now on, on the plot or not: removeDrainageFromProfile
+    // destroys it.
+    m_drainageCurves.push_back(curve);
+    setCurveData(points, curve);
+}
+
 void RoadProfileWidget::removeDrainageFromProfile()
 {
     for (GraphPlotCurve* curve : m_drainageCurves) {
@@ -1528,7 +1540,12 @@ bool RoadProfileWidget::getSelectedPvis(QList<int>& indexes) const
 
 bool RoadProfileWidget::selectPvi(int index)
 {
-    return m_pPviSymbols && m_pPviSymbols->selectSymbol(index);
+    if (!m_pPviSymbols)
+        return false;
+    const bool selected = m_pPviSymbols->selectSymbol(index);
+    if (selected)
+        showPviInModel(index);
+    return selected;
 }
 
 bool RoadProfileWidget::clearSelectedPvis()
@@ -1617,24 +1634,26 @@ void RoadProfileWidget::setDirty()
         KvonApplication* app = KvonApplication::Instance();
         KvonView* view = app ? app->ActiveDocumentView() : nullptr;
         if (view && !m_pDirtyLabel) {
-            m_pDirtyLabel = new QLabel(view);
+            m_pDirtyLabel = new Label2D(
+                view, Label2D::IconFromQtResource(QStringLiteral(":/Icons/Common/warning_16.png")),
+                tr("You have one or more edits on the road profile\nMove the cursor out of the profile to refresh the model"),
+                14.5f, 0, 0, false);
             m_pDirtyLabel->setObjectName(QStringLiteral("RoadProfilePendingEditsNotice"));
-            m_pDirtyLabel->setText(
-                tr("You have one or more edits on the road profile\nMove the cursor out of the profile to refresh the model"));
-            m_pDirtyLabel->setAlignment(Qt::AlignCenter);
-            m_pDirtyLabel->setStyleSheet(QStringLiteral(
-                "QLabel { background-color: rgba(0, 0, 0, 160); color: white; padding: 4px; font-size: 14.5px; }"));
-            m_pDirtyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_pDirtyLabel->setAlignment(0, 2);
         }
         if (view && m_pDirtyLabel) {
-            m_pDirtyLabel->adjustSize();
             const QRect area = view->rect();
-            m_pDirtyLabel->move(area.center().x() - m_pDirtyLabel->width() / 2, area.bottom() - m_pDirtyLabel->height());
-            m_pDirtyLabel->show();
+            m_pDirtyLabel->setPosition(area.center().x(), area.bottom());
+            m_pDirtyLabel->setVisible(true);
             m_pDirtyLabel->raise();
         }
     }
     setContent(false, true, false);
+}
+
+Label2D* RoadProfileWidget::dirtyNotice() const
+{
+    return m_pDirtyLabel;
 }
 
 void RoadProfileWidget::updateModel()

@@ -51,6 +51,7 @@ class GraphPlotNavigator;
 class GraphPlotSymbols;
 class KvonDocument;
 class KvonView;
+class Label2D;
 class RoadProfileCrossingSymbols;
 class RoadProfileFGCurve;
 class RoadProfilePviSymbols;
@@ -117,7 +118,7 @@ public:
     QToolButton* displayButton() const { return m_pDisplayButton; }
     bool isDirty() const { return m_bDirty; }
     const std::vector<ObjectInfo>& highlightedCanvasObjects() const { return m_highlightedCanvasObjects; }
-    QLabel* dirtyNotice() const { return m_pDirtyLabel; }
+    Label2D* dirtyNotice() const;
 
 Q_SIGNALS:
     void titleChanged(QString title);
@@ -197,6 +198,8 @@ protected:
                               const std::vector<ModelCore::VerticalCurveProperties>& curves);
     void setCurveData(const std::vector<Vec2d>& points, GraphPlotCurve* curve);
     void setCurveData(const std::vector<std::vector<Vec2d>>& lines, GraphPlotCurve* curve);
+    // One more drainage line, shown and hidden with the culverts.
+    void setDrainageCurveData(const std::vector<Vec2d>& points);
     void setGeomPointMarkers();
     void setCrossingSymbols();
     // A diamond per culvert the road crosses, at its invert there.
@@ -285,7 +288,7 @@ private:
     QLabel* m_pAspectRatioLabel = nullptr;
     QCheckBox* m_pAutoUpdateCheck = nullptr;
     // The pending-edit notice over the 3-D view (which owns it).
-    QPointer<QLabel> m_pDirtyLabel;
+    QPointer<Label2D> m_pDirtyLabel;
     QList<GraphPlotCurve*> m_curves;
     QList<GraphPlotSymbols*> m_symbols;
     bool m_bEGDisplay = true;

@@ -148,6 +148,25 @@ std::shared_ptr<RoadDesignStandards> RoadDesignStandards::CreateRoadDesignStanda
         if (set->m_speeds[i].speed == set->m_speeds[i - 1].speed)
             return refuse(rulesPath, "a design speed is listed twice");
 
+    const Dom& sight = rules["sight-distance"];
+    if (rules.has("sight-distance")) {
+        RoadSightStandard& heights = set->m_sight;
+        if (!sight.isObject() || !rdsNumber(sight, "eye-height", 1.0e-9, heights.eyeHeight, reason)
+            || !rdsNumber(sight, "object-height", 0.0, heights.objectHeight, reason)
+            || !rdsNumber(sight, "passing-object-height", 0.0, heights.passingObjectHeight, reason)
+            || !rdsNumber(sight, "headlight-height", 1.0e-9, heights.headlightHeight, reason)
+            || !rdsNumber(sight, "headlight-beam-angle", 0.0, heights.headlightBeamAngle, reason))
+            return refuse(rulesPath, sight.isObject() ? reason : std::string("\"sight-distance\" is no object"));
+        if (heights.headlightBeamAngle >= 90.0)
+            return refuse(rulesPath, "the headlight beam angle is not below 90 degrees");
+        // Feet in an imperial set.
+        const double metres = set->m_unitCulture == 1 ? 0.3048 : 1.0;
+        for (double* height : {&heights.eyeHeight, &heights.objectHeight, &heights.passingObjectHeight,
+                               &heights.headlightHeight})
+            *height *= metres;
+        set->m_hasSight = true;
+    }
+
     ok = true;
     return set;
 }

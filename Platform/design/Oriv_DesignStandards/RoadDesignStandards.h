@@ -11,8 +11,11 @@
 //   "design-speeds":              [{"speed", "default-radius", "minimum-radius",
 //                                   "spiral-in", "spiral-out",
 //                                   "max-superelevation", "runoff-length"}]
+//   "sight-distance" (optional):  {"eye-height", "object-height",
+//                                  "passing-object-height", "headlight-height",
+//                                  "headlight-beam-angle"}
 // Lengths are in the set's unit culture (metres or feet), speeds in km/h or
-// mph, the superelevation as a fraction.
+// mph, the superelevation as a fraction, the beam angle in degrees.
 //
 // Shipped files are application data: read through the side-file layer, but
 // an unreadable one is only logged and left where it is.
@@ -36,6 +39,16 @@ struct RoadSpeedStandard {
     double spiralOut = 0.0;
     double maxSuperelevation = 0.0;
     double runoffLength = 0.0;
+};
+
+// The heights a vertical curve's sight distances are measured between
+// (VerticalSightDistance.h), in metres whatever the set's unit culture.
+struct RoadSightStandard {
+    double eyeHeight = 0.0;
+    double objectHeight = 0.0;
+    double passingObjectHeight = 0.0;
+    double headlightHeight = 0.0;
+    double headlightBeamAngle = 0.0; // degrees
 };
 
 class RoadDesignStandards {
@@ -73,6 +86,8 @@ public:
     // The row of the lowest tabled speed at or above `speed` (the safer
     // curve), the highest row above the table; null for an empty table.
     const RoadSpeedStandard* speedStandard(double speed) const;
+    // Null when the set has no sight-distance table.
+    const RoadSightStandard* sightStandard() const { return m_hasSight ? &m_sight : nullptr; }
 
 private:
     RoadDesignStandards() = default;
@@ -82,6 +97,8 @@ private:
     std::vector<RoadFunctionStandard> m_functions;
     std::vector<std::pair<int, std::wstring>> m_defaultByLanes; // ascending lanes
     std::vector<RoadSpeedStandard> m_speeds;
+    RoadSightStandard m_sight;
+    bool m_hasSight = false;
 };
 
 } // namespace kvon

@@ -105,6 +105,14 @@ TEST_F(RoadDesignStandardsTest, TheShippedSetsReadWithTheirTables)
     EXPECT_EQ(metric->speedStandard(10.0)->speed, 30.0);
     EXPECT_EQ(metric->speedStandard(500.0)->speed, 120.0);
     EXPECT_EQ(metric->speedStandard(60.0)->minimumRadius, 135.0);
+    // Sight distances are measured between these heights, in metres.
+    const kvon::RoadSightStandard* sight = metric->sightStandard();
+    ASSERT_NE(sight, nullptr);
+    EXPECT_DOUBLE_EQ(sight->eyeHeight, 1.08);
+    EXPECT_DOUBLE_EQ(sight->objectHeight, 0.6);
+    EXPECT_DOUBLE_EQ(sight->passingObjectHeight, 1.08);
+    EXPECT_DOUBLE_EQ(sight->headlightHeight, 0.6);
+    EXPECT_DOUBLE_EQ(sight->headlightBeamAngle, 1.0);
 
     const auto imperial = RoadDesignStandards::CreateRoadDesignStandards(L"AASHTO_Imperial_2011", resources(), ok);
     ASSERT_TRUE(imperial && ok);
@@ -112,6 +120,11 @@ TEST_F(RoadDesignStandardsTest, TheShippedSetsReadWithTheirTables)
     EXPECT_EQ(culture, 1);
     EXPECT_EQ(imperial->designSpeeds().front().speed, 20.0);
     EXPECT_EQ(imperial->roadFunctions().front().defaultSpeed, 30.0);
+    // Its heights are in feet: 3.5 ft and 2 ft.
+    ASSERT_NE(imperial->sightStandard(), nullptr);
+    EXPECT_NEAR(imperial->sightStandard()->eyeHeight, 1.0668, 1e-9);
+    EXPECT_NEAR(imperial->sightStandard()->objectHeight, 0.6096, 1e-9);
+    EXPECT_DOUBLE_EQ(imperial->sightStandard()->headlightBeamAngle, 1.0);
 
     const std::vector<RoadDesignStandards::Listed> listed = RoadDesignStandards::ListRoadDesignStandards(resources());
     ASSERT_EQ(listed.size(), 2u);
@@ -146,6 +159,9 @@ TEST_F(RoadDesignStandardsTest, AnUnreadableOrForeignSetIsLeftOutWithALogLine)
          "names no listed function"},
         {"NoSpeeds", road, R"({"unit-culture": 0, "functions": [{"name": "Local", "default-speed": 50}]})",
          "design-speeds"},
+        {"NoEye", road, QByteArray(good).replace("\"eye-height\": 1.08", "\"eye-height\": 0"), "eye-height"},
+        {"Beam", road, QByteArray(good).replace("\"headlight-beam-angle\": 1.0", "\"headlight-beam-angle\": 90"),
+         "beam angle"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,7 +11,10 @@
 #include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
+#include <Framework/KvonModel.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTableWidget>
 
 namespace {
@@ -197,6 +200,46 @@ TEST_F(RoadCurvePropertiesWidgetTest, EachAcceptedEditIsOneUndoStepOfTheStoredPr
     EXPECT_NEAR(storedPvis()[1].elevation, 15.5, 1e-6);
     document->UndoSomething();
     EXPECT_NEAR(storedPvis()[1].elevation, 14.0, 1e-6);
+}
+
+// The sight distances of the shown curve, measured with the heights of the
+// road design standards the model names (the shipped metric set: eye 1.08 m,
+// object 0.60 m, headlights 0.60 m with a 1 degree beam).
+TEST_F(RoadCurvePropertiesWidgetTest, SightDistancesAreMeasuredWithTheModelsRoadStandards)
+{
+    const QDir shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards"));
+    const QDir resources(app->GetResourceDataPath());
+    ASSERT_TRUE(resources.mkpath(QStringLiteral("Standards")));
+    for (const QString& name : {QStringLiteral("AASHTO_Metric_2011.clp"), QStringLiteral("AASHTO_Metric_2011.clp.metadata")})
+        ASSERT_TRUE(QFile::copy(shipped.filePath(name), resources.filePath(QStringLiteral("Standards/") + name)));
+    kvon::KvonModel* model = app->GetActiveModel();
+    ASSERT_NE(model, nullptr);
+    model->SetRoadDesignStandards(QStringLiteral("AASHTO_Metric_2011"));
+    const auto distance = [](double metres) {
+        return PropertyFormatStringUtils::getConvertedAndFormattedDistance(metres, true, false);
+    };
+
+    // The crest: 40 m from +4 % to -2 %; both sight lines reach beyond it,
+    // S = (L + 658 / A) / 2 for stopping and (L + 864 / A) / 2 for passing.
+    context->firePVISelected(pviId(1));
+    EXPECT_EQ(text(props, 6, 1), distance(92.0));
+    EXPECT_EQ(text(props, 8, 1), distance(74.8328));
+    EXPECT_TRUE(props->isRowHidden(7));
+
+    // Lowered to a sag from -4 % to +6 %: the headlights end inside it,
+    // A S^2 = L (120 + 3.49 S).
+    ASSERT_TRUE(road->getProfileManip()->setPVIStnElev(1, 100.0, 6.0));
+    context->firePVISelected(pviId(1));
+    EXPECT_EQ(text(geom, 0, 0), QStringLiteral("Low Point"));
+    EXPECT_EQ(text(props, 7, 1), distance(29.9766));
+    EXPECT_TRUE(props->isRowHidden(6));
+    EXPECT_TRUE(props->isRowHidden(8));
+
+    // A model naming no set it can read shows the rows empty.
+    model->SetRoadDesignStandards(QStringLiteral("Missing"));
+    context->firePVISelected(pviId(1));
+    EXPECT_EQ(text(props, 7, 1), QString());
+    EXPECT_EQ(text(props, 3, 1), distance(40.0)) << "the rest of the table is shown all the same";
 }
 
 TEST_F(RoadCurvePropertiesWidgetTest, APiSwitchesTheLayoutAndAHiddenDockIgnoresRequests)

@@ -20,9 +20,11 @@
 #include <Framework/KvonView.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_Flarex/Label2D.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -39,13 +41,14 @@
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Data/StandardClasses.h>
+#include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Visualization/ICamera.h>
 #include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <QComboBox>
 #include <QCheckBox>
 #include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -166,6 +169,10 @@ TEST_F(RoadProfileWidgetTest, ADragMovesTheRoadsPviAndIsAnnouncedOnceWhenThePoin
     EXPECT_TRUE(profile->isDirty());
     ASSERT_NE(profile->dirtyNotice(), nullptr);
     EXPECT_TRUE(profile->dirtyNotice()->isVisibleTo(view));
+    // A warning sign before the text, its corner at the view's bottom centre.
+    EXPECT_FALSE(profile->dirtyNotice()->icon().isNull());
+    EXPECT_EQ(profile->dirtyNotice()->x(), view->rect().center().x());
+    EXPECT_EQ(profile->dirtyNotice()->y() + profile->dirtyNotice()->sizeHint().height(), view->rect().bottom());
     EXPECT_TRUE(modified.empty()) << "nothing announced while the pointer is in the view";
 
     // A second commit shows no second notice and still waits.
@@ -188,6 +195,72 @@ TEST_F(RoadProfileWidgetTest, ADragMovesTheRoadsPviAndIsAnnouncedOnceWhenThePoin
     drag(1, QPointF(100, 15), true);
     EXPECT_EQ(modified.size(), 2u);
     EXPECT_FALSE(profile->isDirty());
+}
+
+// A PVI selected by a caller of the view is shown in the 3-D view: the
+// camera stands 20 m to the right of the road there, at the PVI's height,
+// looking at it.
+TEST_F(RoadProfileWidgetTest, SelectingAPviMovesTheCameraBesideIt)
+{
+    kvon::ToolManager* tools = view->GetToolManager();
+    kvon::ICanvas* canvas = view->renderCanvas();
+    kvon::ICamera* camera = canvas ? canvas->getCamera() : nullptr;
+    if (!camera || !dynamic_cast<kvon::NavToolBase*>(tools ? tools->CurrentTool() : nullptr))
+        GTEST_SKIP() << "the window started without a navigating tool";
+    EXPECT_FALSE(profile->selectPvi(3)) << "there are three PVIs";
+    ASSERT_TRUE(profile->selectPvi(0));
+    QList<int> selected;
+    ASSERT_TRUE(profile->getSelectedPvis(selected));
+    EXPECT_EQ(selected, QList<int>{0});
+    // The road starts at (500050, 5500050) heading east, at height 10.
+    const kvon::ViewPoint& at = camera->viewPoint();
+    EXPECT_NEAR(at.target.x, 500050.0, 1e-6);
+    EXPECT_NEAR(at.target.y, 5500050.0, 1e-6);
+    EXPECT_NEAR(at.target.z, 10.0, 1e-6);
+    EXPECT_NEAR(at.eye.x, 500050.0, 1e-6);
+    EXPECT_NEAR(at.eye.y, 5500030.0, 1e-6);
+    EXPECT_NEAR(at.eye.z, 10.0, 1e-6);
+}
+
+// The view's drainage lines, reached as the view's own callers reach them.
+struct RpwDrainageAccess : kvon::RoadProfileWidget {
+    using RoadProfileWidget::setDrainageCurveData;
+};
+
+std::vector<kvon::GraphPlotCurve*> rpwDrainageOnPlot(kvon::RoadProfileWidget* profile)
+{
+    std::vector<kvon::GraphPlotCurve*> found;
+    for (QwtPlotItem* item : profile->plot()->itemList())
+        if (auto* curve = dynamic_cast<kvon::GraphPlotCurve*>(item))
+            if (curve->title().text() == QStringLiteral("Drainage"))
+                found.push_back(curve);
+    return found;
+}
+
+// A drainage line is drawn in cyan once it has two points, is switched
+// with the culverts, and goes at the next load.
+TEST_F(RoadProfileWidgetTest, DrainageLinesShowWithTheCulvertsUntilTheNextLoad)
+{
+    const auto addDrainage = &RpwDrainageAccess::setDrainageCurveData;
+    (profile->*addDrainage)({kvon::Vec2d(20, 9), kvon::Vec2d(60, 8)});
+    (profile->*addDrainage)({kvon::Vec2d(80, 9)});
+    const std::vector<kvon::GraphPlotCurve*> shown = rpwDrainageOnPlot(profile);
+    ASSERT_EQ(shown.size(), 1u) << "a single point is no line";
+    EXPECT_EQ(shown[0]->pen().color(), QColor(Qt::cyan));
+    EXPECT_EQ(shown[0]->pen().widthF(), 2.0);
+    EXPECT_TRUE(shown[0]->isVisible());
+
+    QAction* culverts = nullptr;
+    for (QAction* action : profile->displayButton()->menu()->actions())
+        if (action->text() == QStringLiteral("Culverts"))
+            culverts = action;
+    ASSERT_NE(culverts, nullptr);
+    culverts->trigger();
+    EXPECT_FALSE(shown[0]->isVisible()) << "\"Culverts\" also switches the drainage lines";
+    EXPECT_FALSE(app->UserSettings()->value(QStringLiteral("RoadProfile/DrainageDisplay")).toBool());
+
+    profile->resetWithActiveRoadModel();
+    EXPECT_TRUE(rpwDrainageOnPlot(profile).empty()) << "every load starts without drainage lines";
 }
 
 // A hovered culvert is the 3-D view's mouse-over until the pointer leaves

@@ -28,9 +28,10 @@ inline kvon::RoadProfileWidget* roadProfile()
 }
 
 // The PVI plotted at `pvi` pressed where the plot draws it, moved `rise`
-// metres up in `steps` moves and released; then the pointer leaves the
-// profile, so the edit goes to the model.
-inline void dragProfilePvi(kvon::RoadProfileWidget& profile, const QPointF& pvi, double rise, int steps = 5)
+// metres up in `steps` moves and released; then, unless `leave` is false,
+// the pointer leaves the profile, so the edit goes to the model.
+inline void dragProfilePvi(kvon::RoadProfileWidget& profile, const QPointF& pvi, double rise, int steps = 5,
+                           bool leave = true)
 {
     kvon::GraphPlot* plot = profile.plot();
     QWidget* canvas = plot->canvas();
@@ -44,8 +45,10 @@ inline void dragProfilePvi(kvon::RoadProfileWidget& profile, const QPointF& pvi,
         QCoreApplication::sendEvent(canvas, &move);
     }
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(&profile, &leave);
+    if (!leave)
+        return;
+    QEvent left(QEvent::Leave);
+    QCoreApplication::sendEvent(&profile, &left);
 }
 
 } // namespace oriv::e2e

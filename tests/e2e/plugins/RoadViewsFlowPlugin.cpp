@@ -55,6 +55,7 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Flarex/Label2D.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
 #include <Oriv_GraphPlot/GraphPlotCurve.h>
 #include <Oriv_GraphPlot/PlotAxes.h>
@@ -348,7 +349,29 @@ bool rvDragPvi()
     s.pviBefore = pvi.y();
     s.viewBefore = oriv::e2e::screenFrame(*oriv::e2e::activeView());
     s.framesAtDrag = oriv::e2e::activeView()->renderedFrames();
-    oriv::e2e::dragProfilePvi(*profile, pvi, 4.0, 4);
+    oriv::e2e::dragProfilePvi(*profile, pvi, 4.0, 4, false);
+    // Until the pointer leaves, the 3-D view says that edits are pending:
+    // the warning sign drawn before the text.
+    auto* notice = oriv::e2e::activeView()->findChild<kvon::Label2D*>(QStringLiteral("RoadProfilePendingEditsNotice"));
+    if (!notice || !notice->isVisible() || !notice->text().startsWith(QLatin1String("You have one or more edits")))
+        return rvFail(QStringLiteral("no pending-edit notice over the 3-D view"));
+    const QImage drawn = notice->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = notice->icon().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int top = (drawn.height() - icon.height()) / 2;
+    int opaque = 0, matching = 0;
+    for (int y = 0; y < icon.height() && top + y < drawn.height(); ++y)
+        for (int x = 0; x < icon.width() && x < drawn.width(); ++x)
+            if (qAlpha(icon.pixel(x, y)) == 255) {
+                ++opaque;
+                matching += drawn.pixel(x, top + y) == icon.pixel(x, y);
+            }
+    if (icon.isNull() || opaque == 0 || matching * 2 < opaque)
+        return rvFail(QStringLiteral("the pending-edit notice shows no warning sign"));
+    rvFlow().note(QStringLiteral("notice shown with its sign %1 of %2").arg(matching).arg(opaque));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(profile, &leave);
+    if (notice->isVisible())
+        return rvFail(QStringLiteral("the pending-edit notice stays after the pointer left"));
     return true;
 }
 
@@ -507,6 +530,52 @@ bool rvPlotThroughTangentPoints()
             return rvFail(QStringLiteral("the plotted line misses the tangent point %1, %2").arg(point.x()).arg(point.y()));
     }
     rvFlow().note(QStringLiteral("curve 80 plotted through %1 tangent points").arg(points.size()));
+    return true;
+}
+
+// The curve table shows the sight distances of the 80 m curve: over a crest
+// how far one sees a stopped car and an oncoming one (the taller, seen
+// farther), in a sag how far the headlights reach; the other rows hidden.
+bool rvSightShown()
+{
+    kvon::RoadCurvePropertiesWidget* table = rvCurveTable();
+    QTableWidget* props = table ? table->propertyTable() : nullptr;
+    kvon::KvonDocument* doc = rvDoc();
+    kvon::AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
+    const auto road = context ? context->activeRoadModel().lock() : nullptr;
+    const auto manip = road ? road->getProfileManip() : nullptr;
+    kvon::ModelCore::VerticalCurveProperties curve;
+    if (!props || props->rowCount() != 9 || !manip || !manip->getPVIProperties(1, curve, false)
+        || std::abs(curve.length - 80.0) > 1e-6)
+        return false;
+    const auto value = [props](int row) {
+        QTableWidgetItem* item = props->item(row, 1);
+        return item && !props->isRowHidden(row) ? item->text() : QString();
+    };
+    // The number before the unit ("92.00m", "1,204.50 m", "92,00 m").
+    const auto metres = [](const QString& text) {
+        QString number;
+        for (const QChar c : text.trimmed()) {
+            if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(','))
+                break;
+            number += c;
+        }
+        number = number.contains(QLatin1Char('.')) ? number.remove(QLatin1Char(','))
+                                                    : number.replace(QLatin1Char(','), QLatin1Char('.'));
+        return number.toDouble();
+    };
+    const bool crest = curve.gradeOut < curve.gradeIn;
+    const QList<int> shown = crest ? QList<int>{6, 8} : QList<int>{7};
+    for (int row : shown)
+        if (value(row).isEmpty() || !(metres(value(row)) > 0.0))
+            return rvFail(QStringLiteral("no %1 in the curve table").arg(props->item(row, 0)->text()));
+    for (int row : crest ? QList<int>{7} : QList<int>{6, 8})
+        if (!props->isRowHidden(row))
+            return rvFail(QStringLiteral("%1 shown for this curve").arg(props->item(row, 0)->text()));
+    if (crest && !(metres(value(6)) > metres(value(8))))
+        return rvFail(QStringLiteral("the passing distance is not the longer"));
+    for (int row : shown)
+        rvFlow().note(QStringLiteral("sight shown %1 %2").arg(props->item(row, 0)->text(), value(row)));
     return true;
 }
 
@@ -1031,6 +1100,7 @@ std::vector<Step> rvSteps()
                      [] { return rvChoose(QStringLiteral("Curve Properties"), nullptr); }});
     steps.push_back({QStringLiteral("curve length 80 typed"), &rvTypeCurveLength});
     steps.push_back({QStringLiteral("the plot through every tangent point"), &rvPlotThroughTangentPoints});
+    steps.push_back({QStringLiteral("the curve's sight distances in the table"), &rvSightShown});
     // The pointer leaves the profile: its edits go to the model.
     steps.push_back({QStringLiteral("the pointer leaves the profile"), [] {
                          QEvent leave(QEvent::Leave);

@@ -146,5 +146,12 @@
       "max-superelevation": 0.08,
       "runoff-length": 225
     }
-  ]
+  ],
+  "sight-distance": {
+    "eye-height": 3.5,
+    "object-height": 2.0,
+    "passing-object-height": 3.5,
+    "headlight-height": 2.0,
+    "headlight-beam-angle": 1.0
+  }
 }

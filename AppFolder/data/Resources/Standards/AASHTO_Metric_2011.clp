@@ -128,5 +128,12 @@
       "max-superelevation": 0.08,
       "runoff-length": 65
     }
-  ]
+  ],
+  "sight-distance": {
+    "eye-height": 1.08,
+    "object-height": 0.6,
+    "passing-object-height": 1.08,
+    "headlight-height": 0.6,
+    "headlight-beam-angle": 1.0
+  }
 }
