@@ -202,6 +202,8 @@ void FeaturePropertyUiHandlerMgr::initPropertyUIHandlers()
     }
     if (m_contextMenu)
         make(HT_ContextMenu, std::common_type<ContextMenuUiHandler>());
+    for (const auto& [kind, own] : m_ownHandlers)
+        m_handlers[kind] = own;
 
     std::vector<std::shared_ptr<Property>> messages{m_messages->getProperty(Msg_GripSelectionChanged),
                                                     m_messages->getProperty(Msg_CursorUpdate)};
@@ -463,6 +465,23 @@ std::shared_ptr<FeaturePropertyUiHandlerBase> FeaturePropertyUiHandlerMgr::handl
 {
     const auto it = m_handlers.find(kind);
     return it == m_handlers.end() ? nullptr : it->second;
+}
+
+void FeaturePropertyUiHandlerMgr::setUiHandler(int kind, std::shared_ptr<FeaturePropertyUiHandlerBase> handler)
+{
+    if (!m_provider || !handler)
+        return;
+    if (const auto standard = this->handler(kind); standard && standard != handler)
+        standard->clearAll();
+    m_ownHandlers[kind] = handler;
+    m_handlers[kind] = handler;
+    if (!m_core || !m_properties)
+        return;
+    const PropertyList::Properties copy = m_properties->getProperties();
+    for (const auto& entry : copy)
+        for (Property* binding : entry.second->getBindingProperties())
+            if (m_core->getHandlerType(binding, binding->getBindingHandlers(entry.second.get())) == kind)
+                createUi(binding, entry.second, kind);
 }
 
 void FeaturePropertyUiHandlerMgr::onUnitChanged()

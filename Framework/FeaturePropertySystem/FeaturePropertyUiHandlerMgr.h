@@ -111,6 +111,11 @@ public:
     // The kinds that have a handler, ascending.
     std::vector<int> handlerKinds() const;
     std::shared_ptr<FeaturePropertyUiHandlerBase> handler(int kind) const;
+    // A handler of the tool's own for one kind in place of the standard one
+    // (kept when the manager is initialised again); the properties of that
+    // kind published so far get their UI through it at once. Nothing without
+    // a provider.
+    void setUiHandler(int kind, std::shared_ptr<FeaturePropertyUiHandlerBase> handler);
 
     bool isElementWarningStatus(const Dom& element) const;
     void refreshContainers(const std::shared_ptr<Overrides>& overrides);
@@ -160,6 +165,8 @@ protected:
 
     // Handler kind (eHandlerType) -> handler.
     std::map<int, std::shared_ptr<FeaturePropertyUiHandlerBase>> m_handlers;
+    // The tool's own handlers (setUiHandler).
+    std::map<int, std::shared_ptr<FeaturePropertyUiHandlerBase>> m_ownHandlers;
 
 private:
     void fillMessages(const SelectionInfo* selection);

@@ -7,6 +7,8 @@
 #include "RoadPropertyMtbs.h"
 #include "SuperelevationGrips.h"
 
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/KvonApplication.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ActiveRoadModelFeaturizer.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGrips.h>
@@ -16,6 +18,8 @@
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyBindingHandlerBase.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyConfigurator.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -27,6 +31,7 @@
 #include <Oriv_Visualization/ICanvas.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 
+#include <QDir>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -53,10 +58,46 @@ RoadCenterlineEditGizmo::~RoadCenterlineEditGizmo()
 {
     if (m_verticalMarkup)
         m_verticalMarkup->disconnectAll();
+    // The context may keep the horizontal-station manager: its bars must
+    // not call back into this gizmo, and the context lets it go.
+    for (RoadPropertyMtbs* mtbs : allMtbs()) {
+        mtbs->disconnectEdits();
+        mtbs->setKeepClear(nullptr);
+    }
+    if (ClContext* context = ClContext::GetInteractionContext()) {
+        const auto held = context->GetUiComponentManagers();
+        if (m_horizontalStationUiMgr && std::find(held.begin(), held.end(), m_horizontalStationUiMgr) != held.end())
+            context->clearUiComponentManagers();
+    }
     m_superelevationUiMgr.reset();
     m_designSpeedUiMgr.reset();
     m_verticalStationUiMgr.reset();
     m_horizontalStationUiMgr.reset();
+}
+
+RoadPropertyMtbs* RoadCenterlineEditGizmo::mtbsOf(const DesignGeometry::FeaturePropertyUiHandlerMgr* manager)
+{
+    return manager ? dynamic_cast<RoadPropertyMtbs*>(manager->handler(DesignGeometry::HT_MiniToolBar).get()) : nullptr;
+}
+
+std::vector<RoadPropertyMtbs*> RoadCenterlineEditGizmo::allMtbs() const
+{
+    std::vector<RoadPropertyMtbs*> out;
+    for (const DesignGeometry::FeaturePropertyUiHandlerMgr* manager :
+         {m_horizontalStationUiMgr.get(), m_verticalStationUiMgr.get(), m_designSpeedUiMgr.get(),
+          m_superelevationUiMgr.get()})
+        if (RoadPropertyMtbs* mtbs = mtbsOf(manager))
+            out.push_back(mtbs);
+    return out;
+}
+
+void RoadCenterlineEditGizmo::clearManagers()
+{
+    for (DesignGeometry::FeaturePropertyUiHandlerMgr* manager :
+         {m_horizontalStationUiMgr.get(), m_verticalStationUiMgr.get(), m_designSpeedUiMgr.get(),
+          m_superelevationUiMgr.get()})
+        if (manager)
+            manager->clearAll({});
 }
 
 void RoadCenterlineEditGizmo::initialize()
@@ -89,9 +130,13 @@ void RoadCenterlineEditGizmo::onRoadReloaded()
         return;
     if (auto road = roadgizmo::activateEditedRoad(m_tool, m_featureId))
         m_roadModelFeaturizer = std::move(road);
-    // Made anew, hidden facets' bars too: a resync would read the old road.
-    for (auto* mtbs : {&m_horizontalStationUiMgr, &m_verticalStationUiMgr, &m_designSpeedUiMgr, &m_superelevationUiMgr})
-        mtbs->reset();
+    // Made anew, hidden facets' too: a resync would read the old road.
+    for (RoadPropertyMtbs* mtbs : allMtbs())
+        mtbs->disconnectEdits();
+    m_horizontalStationUiMgr.reset();
+    m_verticalStationUiMgr.reset();
+    m_designSpeedUiMgr.reset();
+    m_superelevationUiMgr.reset();
     initializeUiComponentManager();
 }
 
@@ -168,9 +213,8 @@ bool RoadCenterlineEditGizmo::onGizmoUpdate(float x, float y, double time)
         m_barsToPlace = false;
         m_barsViewPoint = now;
         m_barsViewSize = size;
-        for (auto* mtbs : {&m_horizontalStationUiMgr, &m_verticalStationUiMgr, &m_designSpeedUiMgr, &m_superelevationUiMgr})
-            if (*mtbs)
-                (*mtbs)->followView();
+        for (RoadPropertyMtbs* mtbs : allMtbs())
+            mtbs->followView();
     }
     return DesignGeometryEditGizmo::onGizmoUpdate(x, y, time);
 }
@@ -208,33 +252,55 @@ void RoadCenterlineEditGizmo::makeDesignSpeedGrips()
     m_gripSets.push_back(m_designSpeedGrips);
 }
 
-// ---------------------------------------------------------------- property toolbars
+// ---------------------------------------------------------------- property interfaces
 
 namespace {
 
 template <typename Provider>
-std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> clMakeProvider(ActiveRoadModelFeaturizer* featurizer,
-                                                                         const LocalCS* localCS)
+std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> clMakeProvider(ActiveRoadModelFeaturizer* featurizer)
 {
     const auto road = featurizer ? featurizer->getMyRoadModel() : nullptr;
-    if (!road)
-        return nullptr;
-    auto provider = std::make_shared<Provider>(road);
-    provider->setLocalCS(localCS);
-    return provider;
+    return road ? std::make_shared<Provider>(road) : nullptr;
 }
 
 } // namespace
 
-void RoadCenterlineEditGizmo::serveFacet(std::unique_ptr<RoadPropertyMtbs>& mtbs,
-                                         const std::shared_ptr<DesignGeometry::RoadPropertyProviderBase>& provider)
+std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> RoadCenterlineEditGizmo::makeHorizontalStationProvider() const
+{
+    return clMakeProvider<DesignGeometry::HorizontalStationRoadPropertyProvider>(m_roadModelFeaturizer.get());
+}
+
+std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> RoadCenterlineEditGizmo::makeVerticalStationProvider() const
+{
+    return clMakeProvider<DesignGeometry::VerticalStationRoadPropertyProvider>(m_roadModelFeaturizer.get());
+}
+
+std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> RoadCenterlineEditGizmo::makeDesignSpeedProvider() const
+{
+    return clMakeProvider<DesignGeometry::DesignSpeedRoadPropertyProvider>(m_roadModelFeaturizer.get());
+}
+
+std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> RoadCenterlineEditGizmo::makeSuperelevationProvider() const
+{
+    return clMakeProvider<DesignGeometry::SuperelevationRoadPropertyProvider>(m_roadModelFeaturizer.get());
+}
+
+template <typename Manager>
+void RoadCenterlineEditGizmo::serveFacet(Manager& manager,
+                                         const std::shared_ptr<DesignGeometry::RoadPropertyProviderBase>& provider,
+                                         const std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator>& configurator)
 {
     m_barsToPlace = true;
-    if (mtbs) {
-        mtbs->forceResyncAll();
+    if (manager) {
+        // The provider reads the road again; the manager publishes what
+        // changed and makes every value's bar anew.
+        if (RoadPropertyMtbs* mtbs = mtbsOf(manager.get()); mtbs && mtbs->provider())
+            mtbs->provider()->refresh();
+        manager->forceResyncAll();
         return;
     }
-    mtbs = std::make_unique<RoadPropertyMtbs>(
+    manager.reset(new DesignGeometry::FeaturePropertyUiHandlerMgr(m_tool, provider, configurator));
+    auto mtbs = std::make_shared<RoadPropertyMtbs>(
         m_tool, provider,
         [this](DesignGeometry::RoadPropertyProviderBase& source, const std::string& name, double value) {
             applyPropertyEdit(source, name, value);
@@ -242,6 +308,10 @@ void RoadCenterlineEditGizmo::serveFacet(std::unique_ptr<RoadPropertyMtbs>& mtbs
     // A station's bar centred on a curve's end covered that end's grip,
     // and bars pushed below one another came over the next curve's.
     mtbs->setKeepClear([this] { return gripPixels(); });
+    manager->setUiHandler(DesignGeometry::HT_MiniToolBar, mtbs);
+    // Given the edit frame, the provider reads the road: the manager
+    // publishes the values its configuration lets through, the bars show them.
+    provider->setLocalCS(localCS());
 }
 
 std::vector<QRect> RoadCenterlineEditGizmo::gripPixels() const
@@ -274,52 +344,62 @@ void RoadCenterlineEditGizmo::initializeUiComponentManager()
     ActiveRoadModelFeaturizer* road = m_roadModelFeaturizer.get();
     if (!road || !road->getMyRoadModel() || !m_tool)
         return;
+    KvonApplication* app = KvonApplication::Instance();
+    QString resources = QDir::fromNativeSeparators(app ? app->GetResourceDataPath() : QString());
+    if (!resources.isEmpty() && !resources.endsWith(QLatin1Char('/')))
+        resources += QLatin1Char('/');
+    const auto configurator = std::make_shared<DesignGeometry::FeaturePropertyConfigurator>(
+        resources.toStdWString(), L"road_centerline.config");
     if (!m_viewChangeConnected) {
         m_viewChangeConnected = true;
         m_connections += viewChangedSignal.connect(
             [this](DesignGeometryUI::ViewChangeInfo info) { onViewChanged(info); });
     }
     if (roadgizmo::facetOn(ClContext::eFacetGeometry)) {
-        const auto horizontal = clMakeProvider<DesignGeometry::HorizontalStationRoadPropertyProvider>(road, localCS());
-        const auto vertical = clMakeProvider<DesignGeometry::VerticalStationRoadPropertyProvider>(road, localCS());
+        const auto horizontal = makeHorizontalStationProvider();
+        const auto vertical = makeVerticalStationProvider();
         if (!horizontal || !vertical)
             return;
-        serveFacet(m_horizontalStationUiMgr, horizontal);
-        serveFacet(m_verticalStationUiMgr, vertical);
+        serveFacet(m_horizontalStationUiMgr, horizontal, configurator);
+        if (ClContext* context = ClContext::GetInteractionContext()) {
+            std::vector<std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr>> managers{m_horizontalStationUiMgr};
+            context->SetUiComponentManagers(managers);
+        }
+        serveFacet(m_verticalStationUiMgr, vertical, configurator);
     }
     if (roadgizmo::facetOn(ClContext::eFacetDesignSpeed)) {
-        const auto speeds = clMakeProvider<DesignGeometry::DesignSpeedRoadPropertyProvider>(road, localCS());
+        const auto speeds = makeDesignSpeedProvider();
         if (!speeds)
             return;
-        serveFacet(m_designSpeedUiMgr, speeds);
+        serveFacet(m_designSpeedUiMgr, speeds, configurator);
     }
     if (roadgizmo::facetOn(ClContext::eFacetSuperelevation)) {
-        const auto superelevation = clMakeProvider<DesignGeometry::SuperelevationRoadPropertyProvider>(road, localCS());
+        const auto superelevation = makeSuperelevationProvider();
         if (!superelevation)
             return;
-        serveFacet(m_superelevationUiMgr, superelevation);
+        serveFacet(m_superelevationUiMgr, superelevation, configurator);
     }
     onViewChanged(getViewInfo(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 0.0));
 }
 
 void RoadCenterlineEditGizmo::onViewChanged(const DesignGeometryUI::ViewChangeInfo& info)
 {
-    const auto show = [](const std::unique_ptr<RoadPropertyMtbs>& mtbs, bool on) {
-        if (!mtbs)
+    const auto show = [](DesignGeometry::FeaturePropertyUiHandlerMgr* manager, bool on) {
+        if (!manager)
             return;
         if (on)
-            mtbs->showAll();
+            manager->showAll();
         else
-            mtbs->hideAll();
+            manager->hideAll();
     };
     if (roadgizmo::facetOn(ClContext::eFacetGeometry) && m_horizontalStationUiMgr && m_verticalStationUiMgr) {
-        show(m_horizontalStationUiMgr, info.planView);
-        show(m_verticalStationUiMgr, !info.planView);
+        show(m_horizontalStationUiMgr.get(), info.planView);
+        show(m_verticalStationUiMgr.get(), !info.planView);
     }
     if (roadgizmo::facetOn(ClContext::eFacetDesignSpeed))
-        show(m_designSpeedUiMgr, info.planView);
+        show(m_designSpeedUiMgr.get(), info.planView);
     if (roadgizmo::facetOn(ClContext::eFacetSuperelevation))
-        show(m_superelevationUiMgr, info.planView);
+        show(m_superelevationUiMgr.get(), info.planView);
 }
 
 void RoadCenterlineEditGizmo::applyPropertyEdit(DesignGeometry::RoadPropertyProviderBase& provider,
@@ -338,9 +418,7 @@ void RoadCenterlineEditGizmo::applyPropertyEdit(DesignGeometry::RoadPropertyProv
     }
     // The tool makes the next gizmo from the stored road: these bars would
     // show the values from before.
-    for (auto* mtbs : {&m_horizontalStationUiMgr, &m_verticalStationUiMgr, &m_designSpeedUiMgr, &m_superelevationUiMgr})
-        if (*mtbs)
-            (*mtbs)->clearAll();
+    clearManagers();
 }
 
 bool RoadCenterlineEditGizmo::changeFacetDisplay(ClContext::eFacet facet, bool on, bool& created)
@@ -358,24 +436,28 @@ bool RoadCenterlineEditGizmo::changeFacetDisplay(ClContext::eFacet facet, bool o
             set->setViewVisibility(on ? shown : DesignGeometryGrips::Never);
         return true;
     };
-    // The toolbars of a shown facet are made or resynchronised, a hidden one's cleared.
-    const auto toolbars = [&](std::unique_ptr<RoadPropertyMtbs>* first, std::unique_ptr<RoadPropertyMtbs>* second) {
+    // The interfaces of a shown facet are made or resynchronised, a hidden
+    // one's cleared (facet 1's only when it has both).
+    const auto interfaces = [&](DesignGeometry::FeaturePropertyUiHandlerMgr* first,
+                                DesignGeometry::FeaturePropertyUiHandlerMgr* second, bool both) {
         if (on) {
             initializeUiComponentManager();
             return;
         }
-        for (auto* mtbs : {first, second})
-            if (mtbs && *mtbs)
-                (*mtbs)->clearAll();
+        if (both && (!first || !second))
+            return;
+        for (DesignGeometry::FeaturePropertyUiHandlerMgr* manager : {first, second})
+            if (manager)
+                manager->clearAll({});
     };
     if (facet == ClContext::eFacetGeometry) {
         show(m_verticalGrips, &RoadCenterlineEditGizmo::makeVerticalGrips, DesignGeometryGrips::NonPlanViewOnly);
-        toolbars(&m_horizontalStationUiMgr, &m_verticalStationUiMgr);
+        interfaces(m_horizontalStationUiMgr.get(), m_verticalStationUiMgr.get(), true);
         return true;
     }
     if (facet == ClContext::eFacetDesignSpeed) {
         show(m_designSpeedGrips, &RoadCenterlineEditGizmo::makeDesignSpeedGrips, DesignGeometryGrips::Always);
-        toolbars(&m_designSpeedUiMgr, nullptr);
+        interfaces(m_designSpeedUiMgr.get(), nullptr, false);
         return true;
     }
     if (facet == ClContext::eFacetSuperelevation) {
@@ -387,7 +469,7 @@ bool RoadCenterlineEditGizmo::changeFacetDisplay(ClContext::eFacet facet, bool o
         }
         if (set)
             set->setViewVisibility(on ? DesignGeometryGrips::Always : DesignGeometryGrips::Never);
-        toolbars(&m_superelevationUiMgr, nullptr);
+        interfaces(m_superelevationUiMgr.get(), nullptr, false);
         if (ClContext* context = ClContext::GetInteractionContext())
             context->fireRoadSuperelevationGizmoVisiblityChanged(on);
         return true;

@@ -29,8 +29,10 @@ class RoadPropertyMtbs;
 class SuperelevationGrips;
 
 namespace DesignGeometry {
+class FeaturePropertyConfigurator;
+class FeaturePropertyUiHandlerMgr;
 class RoadPropertyProviderBase;
-}
+} // namespace DesignGeometry
 
 namespace RoadViewModels {
 class CrossSectionViewModel;
@@ -53,12 +55,20 @@ public:
     const std::shared_ptr<ActiveCrossSectionGrip>& activeCrossSectionGrip() const { return m_activeCrossSectionGrip; }
     // The slices keep their size on screen.
     bool onGizmoUpdate(float x, float y, double time) override;
-    // The road's values in mini toolbars by facet: 1 the horizontal and
-    // vertical stations, 2 the design speeds, 4 the superelevation.
-    const std::unique_ptr<RoadPropertyMtbs>& horizontalStationMtbs() const { return m_horizontalStationUiMgr; }
-    const std::unique_ptr<RoadPropertyMtbs>& verticalStationMtbs() const { return m_verticalStationUiMgr; }
-    const std::unique_ptr<RoadPropertyMtbs>& designSpeedMtbs() const { return m_designSpeedUiMgr; }
-    const std::unique_ptr<RoadPropertyMtbs>& superelevationMtbs() const { return m_superelevationUiMgr; }
+    // The road's property interfaces by facet, each a property manager over
+    // a road property provider, configured by "road_centerline.config",
+    // whose values show in the gizmo's mini toolbars: 1 the horizontal and
+    // vertical stations, 2 the design speeds, 4 the superelevation. The
+    // horizontal-station manager is also the context's.
+    const std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr>& horizontalStationUiMgr() const
+    {
+        return m_horizontalStationUiMgr;
+    }
+    DesignGeometry::FeaturePropertyUiHandlerMgr* verticalStationUiMgr() const { return m_verticalStationUiMgr.get(); }
+    DesignGeometry::FeaturePropertyUiHandlerMgr* designSpeedUiMgr() const { return m_designSpeedUiMgr.get(); }
+    DesignGeometry::FeaturePropertyUiHandlerMgr* superelevationUiMgr() const { return m_superelevationUiMgr.get(); }
+    // A manager's mini toolbars; null without manager.
+    static RoadPropertyMtbs* mtbsOf(const DesignGeometry::FeaturePropertyUiHandlerMgr* manager);
 
 protected:
     void makeGrips() override;
@@ -68,6 +78,10 @@ protected:
     bool postDesignGeometryModified(Source source, int kind, const ClassFeatureID& id, bool final) override;
     // The road's own menu.
     std::unique_ptr<ContextMenuDesignGeomEdit> createContextMenu(const MouseEvent& event) override;
+    std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> featurePropertyManager() const override
+    {
+        return m_horizontalStationUiMgr;
+    }
 
 private:
     void makeVerticalGrips();
@@ -82,8 +96,19 @@ private:
     // A value typed in a toolbar: applied to the geometry this gizmo stores,
     // one undo step; a refused value is shown back as the road has it.
     void applyPropertyEdit(DesignGeometry::RoadPropertyProviderBase& provider, const std::string& name, double value);
-    void serveFacet(std::unique_ptr<RoadPropertyMtbs>& mtbs,
-                    const std::shared_ptr<DesignGeometry::RoadPropertyProviderBase>& provider);
+    // A provider on the edited road, empty without one; it reads the road
+    // once it is given the edit frame.
+    std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> makeHorizontalStationProvider() const;
+    std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> makeVerticalStationProvider() const;
+    std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> makeDesignSpeedProvider() const;
+    std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> makeSuperelevationProvider() const;
+    // Resynchronises the manager of a facet, or makes it on the provider.
+    template <typename Manager>
+    void serveFacet(Manager& manager, const std::shared_ptr<DesignGeometry::RoadPropertyProviderBase>& provider,
+                    const std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator>& configurator);
+    // Every manager's mini toolbars, those of absent managers left out.
+    std::vector<RoadPropertyMtbs*> allMtbs() const;
+    void clearManagers();
     // The view pixels of the grips shown, for the value bars to keep clear of.
     std::vector<QRect> gripPixels() const;
 
@@ -93,10 +118,10 @@ private:
     std::shared_ptr<ActiveCrossSectionGrip> m_activeCrossSectionGrip;
     std::shared_ptr<RoadViewModels::CrossSectionViewModel> m_crossSectionViewModel;
     std::shared_ptr<DesignGeometryVerticalMarkupGizmo> m_verticalMarkup;
-    std::unique_ptr<RoadPropertyMtbs> m_horizontalStationUiMgr;
-    std::unique_ptr<RoadPropertyMtbs> m_verticalStationUiMgr;
-    std::unique_ptr<RoadPropertyMtbs> m_designSpeedUiMgr;
-    std::unique_ptr<RoadPropertyMtbs> m_superelevationUiMgr;
+    std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_horizontalStationUiMgr;
+    std::unique_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_verticalStationUiMgr;
+    std::unique_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_designSpeedUiMgr;
+    std::unique_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_superelevationUiMgr;
     bool m_viewChangeConnected = false;
     // The camera the bars were last placed for.
     ViewPoint m_barsViewPoint;

@@ -3,21 +3,20 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/ElementStatePropertyMtb.h>
 #include <Framework/Tools/NavToolBase.h>
 
+#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Platform/Properties/PropertyList.h>
 #include <Oriv_RoadsApp/RoadPropertyProviders/RoadPropertyProviderBase.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 
 #include <QTimer>
-
-#include <map>
-#include <string>
 
 namespace kvon {
 
 RoadPropertyMtbs::RoadPropertyMtbs(NavToolBase* tool,
                                    std::shared_ptr<DesignGeometry::RoadPropertyProviderBase> provider,
                                    Edited onEdited)
-    : m_tool(tool), m_provider(std::move(provider)), m_onEdited(std::move(onEdited)),
-      m_guard(std::make_unique<QObject>())
+    : FeaturePropertyUiHandlerBase(tool, nullptr, nullptr), m_provider(std::move(provider)),
+      m_onEdited(std::move(onEdited)), m_guard(std::make_unique<QObject>())
 {
     if (m_provider)
         m_editConnection = m_provider->valueEdited.connect([this](std::string name, double value) {
@@ -26,68 +25,120 @@ RoadPropertyMtbs::RoadPropertyMtbs(NavToolBase* tool,
                     m_onEdited(*m_provider, name, value);
             });
         });
-    build();
 }
 
 RoadPropertyMtbs::~RoadPropertyMtbs()
 {
     m_editConnection.disconnect(false);
-    clearAll();
+    m_toolBars.clear();
 }
 
-void RoadPropertyMtbs::build()
+void RoadPropertyMtbs::disconnectEdits()
 {
-    if (!m_provider || !m_tool)
+    m_editConnection.disconnect(false);
+    m_onEdited = nullptr;
+}
+
+std::string RoadPropertyMtbs::placeOf(const std::string& name)
+{
+    return name.substr(name.rfind('_') + 1);
+}
+
+void RoadPropertyMtbs::createUi(const Property*, const std::shared_ptr<Property>& property)
+{
+    if (!property || !m_provider)
         return;
-    // Values named "<kind>_<i>" share the bar of index i.
-    std::map<std::string, ElementStatePropertyMtb::PropertyList> places;
-    std::vector<std::string> order;
+    const std::string& name = property->getName();
+    for (const auto& value : m_provider->presentationProperties())
+        if (value->name() == name) {
+            m_published.insert(name);
+            rebuild(placeOf(name));
+            return;
+        }
+}
+
+void RoadPropertyMtbs::synchronize(const std::shared_ptr<PropertyList>& properties)
+{
+    std::vector<std::string> gone;
+    for (const std::string& name : m_published)
+        if (!properties || !properties->getProperty(name))
+            gone.push_back(name);
+    removeUi(gone);
+}
+
+void RoadPropertyMtbs::removeUi(const std::vector<std::string>& names)
+{
+    std::set<std::string> places;
+    for (const std::string& name : names)
+        if (m_published.erase(name))
+            places.insert(placeOf(name));
+    for (const std::string& place : places)
+        rebuild(place);
+}
+
+void RoadPropertyMtbs::rebuild(const std::string& key)
+{
+    m_toolBars.erase(key);
+    if (!m_provider || !tool())
+        return;
+    ElementStatePropertyMtb::PropertyList list;
     for (const auto& property : m_provider->presentationProperties()) {
-        const std::string& name = property->name();
-        const std::string key = name.substr(name.rfind('_') + 1);
-        if (!places.count(key))
-            order.push_back(key);
+        if (!m_published.count(property->name()) || placeOf(property->name()) != key)
+            continue;
         BoundPropertyUiOptions options;
         options.readOnly = property->isReadOnly();
-        places[key].emplace_back(property.get(), options);
+        list.emplace_back(property.get(), options);
     }
-    const std::vector<QRect> keepClear = m_keepClear ? m_keepClear() : std::vector<QRect>();
-    for (const std::string& key : order) {
-        const ElementStatePropertyMtb::PropertyList& list = places[key];
-        auto bar = std::make_shared<ElementStatePropertyMtb>(m_tool, 0, 0, false, false, false);
-        bar->initialize(list);
-        place(*bar, keepClear);
-        if (MiniToolBar* widget = bar->miniToolBar())
-            widget->setVisible(m_shown);
-        m_toolBars.push_back(std::move(bar));
-    }
+    if (list.empty())
+        return;
+    auto bar = std::make_shared<ElementStatePropertyMtb>(tool(), 0, 0, false, false, false);
+    bar->initialize(list);
+    place(*bar, m_keepClear ? m_keepClear() : std::vector<QRect>());
+    if (MiniToolBar* widget = bar->miniToolBar())
+        widget->setVisible(m_shown);
+    m_toolBars[key] = std::move(bar);
 }
 
-void RoadPropertyMtbs::forceResyncAll()
+std::vector<std::shared_ptr<ElementStatePropertyMtb>> RoadPropertyMtbs::toolBars() const
 {
-    clearAll();
+    std::vector<std::shared_ptr<ElementStatePropertyMtb>> out;
+    std::set<std::string> listed;
     if (m_provider)
-        m_provider->refresh();
-    build();
+        for (const auto& property : m_provider->presentationProperties()) {
+            const std::string key = placeOf(property->name());
+            const auto it = m_toolBars.find(key);
+            if (it != m_toolBars.end() && listed.insert(key).second)
+                out.push_back(it->second);
+        }
+    return out;
 }
 
 void RoadPropertyMtbs::clearAll()
 {
     m_toolBars.clear();
+    m_published.clear();
 }
 
 void RoadPropertyMtbs::showAll()
 {
     m_shown = true;
-    for (const auto& bar : m_toolBars)
+    for (const auto& [key, bar] : m_toolBars)
         if (MiniToolBar* widget = bar->miniToolBar())
             widget->setVisible(true);
+}
+
+void RoadPropertyMtbs::hideAll()
+{
+    m_shown = false;
+    for (const auto& [key, bar] : m_toolBars)
+        if (MiniToolBar* widget = bar->miniToolBar())
+            widget->setVisible(false);
 }
 
 void RoadPropertyMtbs::followView()
 {
     const std::vector<QRect> keepClear = m_keepClear ? m_keepClear() : std::vector<QRect>();
-    for (const auto& bar : m_toolBars)
+    for (const auto& [key, bar] : m_toolBars)
         place(*bar, keepClear);
 }
 
@@ -97,14 +148,6 @@ void RoadPropertyMtbs::place(ElementStatePropertyMtb& bar, const std::vector<QRe
         widget->setKeepClear(keepClear);
     // At its first value's point, which the component reads.
     bar.setMtbLocation(bar.getScreenLocation());
-}
-
-void RoadPropertyMtbs::hideAll()
-{
-    m_shown = false;
-    for (const auto& bar : m_toolBars)
-        if (MiniToolBar* widget = bar->miniToolBar())
-            widget->setVisible(false);
 }
 
 } // namespace kvon

@@ -160,6 +160,19 @@ void RoadDrawToolBase::setup()
         road->setFunction(m_creationFunction);
         road->setDefaultDesignSpeed(m_creationDefaultSpeed);
     }
+    if (m_controller)
+        connections += m_controller->geometryChanged.connect([this] { onDrawnGeometryChanged(); });
+}
+
+void RoadDrawToolBase::onDrawnGeometryChanged()
+{
+    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
+    auto* road = m_controller ? dynamic_cast<RoadAlignmentFeaturizer*>(m_controller->featurizer()) : nullptr;
+    if (!context || !road)
+        return;
+    road->updateObjectModel();
+    context->fireConstraintsModified(false, false);
+    context->fireProfileViewZoomExtents();
 }
 
 void RoadDrawToolBase::teardown()

@@ -61,6 +61,10 @@ protected:
     signals::connections connections;
 
 private:
+    // Each change of the drawn geometry: the road model of the road being
+    // drawn follows it, and so does the profile view that shows it.
+    void onDrawnGeometryChanged();
+
     // The panel's curve and speed, carried to the controller of the next road.
     std::optional<DesignGeom::CurveValues> m_creationCurve;
     double m_creationSpeed = 0.0;

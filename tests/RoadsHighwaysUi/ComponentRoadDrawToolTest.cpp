@@ -15,6 +15,8 @@
 #include <Studio/StudioView.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
@@ -79,21 +81,25 @@ protected:
             QStringLiteral("Mru.DrawStyles.DrawTool.%1.Component").arg(QLatin1String(tool)));
     }
 
-    // Moves to, presses and releases at each model point, then ends the drawing.
-    void draw(kvon::DrawToolBase* tool, std::initializer_list<kvon::Vec3d> points)
+    // Moves to, presses and releases at a model point.
+    void click(kvon::DrawToolBase* tool, const kvon::Vec3d& at)
     {
         auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
         ASSERT_NE(view, nullptr);
-        for (const kvon::Vec3d& at : points) {
-            const kvon::Vec3d screen = view->GetGC()->world2Screen(at);
-            const QPoint pixel(int(std::lround(screen.x)), int(std::lround(screen.y)));
-            QMouseEvent move(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-            tool->OnMousePosition(&move);
-            QMouseEvent press(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            tool->OnMouseButtonDown(&press);
-            QMouseEvent release(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            tool->OnMouseButtonUp(&release);
-        }
+        const kvon::Vec3d screen = view->GetGC()->world2Screen(at);
+        const QPoint pixel(int(std::lround(screen.x)), int(std::lround(screen.y)));
+        QMouseEvent move(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        tool->OnMousePosition(&move);
+        QMouseEvent press(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        tool->OnMouseButtonDown(&press);
+        QMouseEvent release(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        tool->OnMouseButtonUp(&release);
+    }
+    // Clicks at each model point, then ends the drawing.
+    void draw(kvon::DrawToolBase* tool, std::initializer_list<kvon::Vec3d> points)
+    {
+        for (const kvon::Vec3d& at : points)
+            ASSERT_NO_FATAL_FAILURE(click(tool, at));
         static_cast<kvon::DesignGeometryDrawToolBase*>(tool)->onEndDraw();
     }
     // The road a drawing left selected.
@@ -331,6 +337,67 @@ TEST_F(ComponentRoadDrawToolTest, TearingTheToolDownGivesUpTheActiveRoad)
     EXPECT_TRUE(selectedRoad().isValid()) << "the road stays selected";
     tool->setSuspended(false);
     deactivate(tool);
+}
+
+// While a road is drawn the context's active road is a road model of it,
+// not stored yet, that follows each click; the profile view is told each
+// time to show it whole. The road stored at the end replaces it.
+TEST_F(ComponentRoadDrawToolTest, TheRoadBeingDrawnIsTheActiveRoadAndFollowsEachClick)
+{
+    auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+    ASSERT_NE(view, nullptr);
+    const kvon::Vec3d middle(500150, 5500100, 0);
+    view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
+    auto* context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+    ASSERT_NE(context, nullptr);
+    int zooms = 0, horizontalChanges = 0;
+    signals::connections heard;
+    heard += context->ProfileViewZoomExtents.connect([&] { ++zooms; });
+    heard += context->ConstraintsModified.connect([&](bool vertical, bool moving) {
+        if (!vertical && !moving)
+            ++horizontalChanges;
+    });
+    kvon::DrawToolBase* tool = make("Component", "");
+    activate(tool);
+    const auto drawnVertices = [&](const std::shared_ptr<kvon::ModelCore::IRoadModel>& road) {
+        std::vector<kvon::Vec2d> out;
+        const auto geometry = road->getDesignGeometry();
+        const kvon::Vec3d reference = geometry->getReferencePoint();
+        for (const auto& v : geometry->getConstraintManager()->horizontal().vertices())
+            out.push_back(v.point + kvon::Vec2d(reference.x, reference.y));
+        return out;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(click(tool, kvon::Vec3d(500100, 5500100, 0)));
+    ASSERT_NO_FATAL_FAILURE(click(tool, kvon::Vec3d(500150, 5500100, 0)));
+    std::shared_ptr<kvon::ModelCore::IRoadModel> drawing = context->activeRoadModel().lock();
+    ASSERT_TRUE(drawing) << "the road being drawn is the active road";
+    EXPECT_FALSE(drawing->id().isValid()) << "not stored yet";
+    std::vector<kvon::Vec2d> vertices = drawnVertices(drawing);
+    ASSERT_EQ(vertices.size(), 2u);
+    EXPECT_NEAR(vertices[1].x, 500150, 0.5);
+    EXPECT_NEAR(vertices[1].y, 5500100, 0.5);
+    EXPECT_EQ(zooms, 1);
+    EXPECT_GE(horizontalChanges, 1);
+
+    ASSERT_NO_FATAL_FAILURE(click(tool, kvon::Vec3d(500200, 5500140, 0)));
+    EXPECT_EQ(context->activeRoadModel().lock(), drawing) << "the same road model follows the drawing";
+    vertices = drawnVertices(drawing);
+    ASSERT_EQ(vertices.size(), 3u);
+    EXPECT_NEAR(vertices[2].x, 500200, 0.5);
+    EXPECT_NEAR(vertices[2].y, 5500140, 0.5);
+    const auto alignment = drawing->horizontalGeometry();
+    ASSERT_TRUE(alignment);
+    EXPECT_NEAR(alignment->getEndStation() - alignment->getStartStation(), 50.0 + std::hypot(50.0, 40.0), 2.0);
+    EXPECT_EQ(zooms, 2);
+
+    std::weak_ptr<kvon::ModelCore::IRoadModel> released = drawing;
+    drawing.reset();
+    static_cast<kvon::DesignGeometryDrawToolBase*>(tool)->onEndDraw();
+    EXPECT_TRUE(selectedRoad().isValid());
+    EXPECT_TRUE(released.expired()) << "the stored road took its place";
+    deactivate(tool);
+    signals::disconnect_all(heard);
 }
 
 // The creation method decides the layout action the drawing starts with:

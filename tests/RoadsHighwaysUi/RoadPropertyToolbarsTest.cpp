@@ -6,11 +6,19 @@
 
 #include "RoadEditFixture.h"
 
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/KvonApplication.h>
+
+#include <Oriv_Platform/Properties/PropertyList.h>
+
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QLabel>
 
 #include <Oriv_Visualization/ICamera.h>
@@ -178,6 +186,43 @@ TEST_F(RoadPropertyToolbarsTest, StationsShowInPlanAndThePVIsOffIt)
     ASSERT_TRUE(reader.initializeDesignGeometry(road));
     EXPECT_NEAR(reader.getDesignGeometry()->getConstraintManager()->vertical().pvis().at(1).elevation, 13.5, 1e-6)
         << "12 m raised by 1.5 m";
+}
+
+// "road_centerline.config" in the resource folder switches kinds of values
+// off; the context holds the horizontal-station interfaces and reaches
+// their bars.
+TEST_F(RoadPropertyToolbarsTest, TheCentrelineConfigurationSwitchesValuesOffAndTheContextReachesTheStations)
+{
+    QTemporaryDir resources;
+    ASSERT_TRUE(QDir(resources.path()).mkpath(QStringLiteral("ToolConfigs")));
+    QFile file(QDir(resources.path()).filePath(QStringLiteral("ToolConfigs/road_centerline.config")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"DesignSpeed": "Off"})");
+    file.close();
+    kvon::KvonApplication* application = kvon::KvonApplication::Instance();
+    ASSERT_NE(application, nullptr);
+    const QString shipped = application->GetResourceDataPath();
+    ASSERT_TRUE(application->SetResourceDataPath(resources.path()));
+    gc->setViewPoint(kvon::ViewPoint({dglevelground::kX + 75, dglevelground::kY - 150, 400},
+                                     {dglevelground::kX + 75, dglevelground::kY + 20, 0}, {0, 0, 1}));
+    context()->setFacet(Context::eFacetDesignSpeed, true);
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_NE(dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo()), nullptr);
+    EXPECT_TRUE(barsWith(QStringLiteral("Design Speed")).empty()) << "switched off by the file";
+    EXPECT_EQ(barsWith(QStringLiteral("Station")).size(), 3u + 3u) << "the stations stay on";
+
+    // The horizontal stations' interfaces, the only ones handed over.
+    const auto held = context()->GetUiComponentManagers();
+    ASSERT_EQ(held.size(), 1u);
+    ASSERT_TRUE(held.front());
+    const auto published = held.front()->propertyList();
+    ASSERT_TRUE(published);
+    EXPECT_TRUE(published->getProperty("HStation_0"));
+    EXPECT_FALSE(published->getProperty("PVIElevation_0"));
+    context()->clearUiComponentManagers();
+    EXPECT_EQ(barsWith(QStringLiteral("Station")).size(), 3u) << "the PVI bars alone";
+    application->SetResourceDataPath(shipped);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 # clicks, 25 typed into the last length label, Return) and a three-PI road
 # centreline with the palette's Design Roads, a road tool derived from the
 # draw-tool base (then opens the profile dock on it with the Profile View
-# command and looks for its ground line), checking the grip, labels and
+# command and looks for its ground line; with the dock open it starts a
+# second road and sees the profile's ground line follow the road being drawn,
+# then cancels it with Escape), checking the grip, labels and
 # status line while drawing, the rows stored, the pixels drawn and Undo "New
 # feature". The classes drawn into are the sample's own. The script checks
 # the rows in the file after the run and that nothing was logged at error
@@ -25,6 +27,7 @@ grep -E '^(count|line|road|grip|length|stored|the) ' "$OUT/status.txt"
 grep -q '^the profile: ' "$OUT/status.txt" || fail "the profile view did not show the road's ground"
 grep -q '^the line drawn: ' "$OUT/status.txt" || fail "the line was not seen drawn"
 grep -q '^the road drawn: ' "$OUT/status.txt" || fail "the road was not seen drawn"
+grep -q '^the profile while drawing: ' "$OUT/status.txt" || fail "the profile did not follow the road being drawn"
 rows() { sqlite3 -readonly "$MODEL" "SELECT count(*) FROM \"$1\""; }
 railways=$(rows Railway) || fail "the model file has no railway table"
 [ "$railways" = "$(( $(e2e_counted 'railways before') + 1 ))" ] || fail "the file holds $railways railways after the run"
@@ -34,7 +37,7 @@ parents=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Road" r JOIN "Constr
   AND r."ID" = (SELECT max("ID") FROM "Road")') \
   || fail "cannot read the road's definition"
 [ "$parents" = "1" ] || fail "the drawn road names no road definition"
-for shot in drawing line road profile window; do
+for shot in drawing line road profile drawing-profile window; do
   [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"
 done
 # The draw-tool base's own configurator names a layout action the

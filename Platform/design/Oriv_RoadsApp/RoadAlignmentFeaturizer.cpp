@@ -3,12 +3,17 @@
 #include "ComponentModel/ComponentRoadModel.h"
 
 #include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/ProfileGeomManip.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadServices.h>
+#include <Oriv_ModelCore/RoadCreationContext.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QString>
 
@@ -108,6 +113,41 @@ bool RoadAlignmentFeaturizer::getDefaultDesignSpeed(double& speed) const
         return false;
     speed = m_designSpeed;
     return true;
+}
+
+void RoadAlignmentFeaturizer::updateObjectModel()
+{
+    const std::shared_ptr<DesignGeometryDef> drawn = designGeometry();
+    const auto services = DynamicServiceManager::getService<ModelCore::IRoadServices>();
+    if (!drawn || !services)
+        return;
+    std::shared_ptr<ModelCore::IRoadModel> road = m_objectModel.lock();
+    if (!road || services->activeRoadModel().lock() != road) {
+        const std::wstring className = db() && classID() >= 0 ? db()->GetDBClassName(classID()) : std::wstring();
+        if (className.empty() || m_objectModelRefused)
+            return;
+        ModelCore::RoadCreationContext creation;
+        creation.className = className;
+        creation.styleName = m_overrideStyle;
+        creation.roadFunction = m_function;
+        creation.designSpeed = m_designSpeed;
+        creation.position = drawn->getReferencePoint();
+        road = services->createRoadModel(&creation) ? services->activeRoadModel().lock() : nullptr;
+        m_objectModel = road;
+        if (!road) {
+            // Asked once: every later change would fail the same way.
+            m_objectModelRefused = true;
+            KVON_LOG(Log::Warning, L"The road being drawn has no road model; the profile view does not follow it");
+            return;
+        }
+    }
+    const std::shared_ptr<IDesignGeometryDef> shown = road->getDesignGeometry();
+    if (!shown || !shown->getConstraintManager())
+        return;
+    // Copied into the model's own manager: its profile and alignment
+    // readers hold that one.
+    *shown->getConstraintManager() = *drawn->getConstraintManager();
+    shown->setReferencePoint(drawn->getReferencePoint(), db());
 }
 
 } // namespace kvon

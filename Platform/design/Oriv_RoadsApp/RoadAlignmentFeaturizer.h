@@ -11,9 +11,14 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Json/Dom.h>
 
+#include <memory>
 #include <string>
 
 namespace kvon {
+
+namespace ModelCore {
+class IRoadModel;
+}
 
 class RoadAlignmentFeaturizer : public DesignGeometryFeaturizerBase {
 public:
@@ -41,6 +46,16 @@ public:
     // False when no speed was chosen.
     bool getDefaultDesignSpeed(double& speed) const;
 
+    // The road model of the road being drawn, which the profile view and the
+    // road panels read while the road is not stored yet: made through the
+    // application's road services as the active document's active road once
+    // the drawing has a geometry (again when another road took its place),
+    // then given the drawn geometry at each call. Nothing without road
+    // services, a geometry or a road class; a road the services refused is
+    // not asked for again by this featurizer.
+    void updateObjectModel();
+    std::shared_ptr<ModelCore::IRoadModel> getObjectModel() const { return m_objectModel.lock(); }
+
 protected:
     void prepareNewAsset(CityObject& asset) const override;
     void prepareUpdatedAsset(CityObject& asset) const override;
@@ -59,6 +74,8 @@ private:
     std::wstring m_standards;
     std::wstring m_function;
     double m_designSpeed = 0.0;
+    std::weak_ptr<ModelCore::IRoadModel> m_objectModel;
+    bool m_objectModelRefused = false;
 };
 
 } // namespace kvon

@@ -10,9 +10,12 @@
 // palette's Design Roads, a road tool derived from the design-geometry
 // draw-tool base, and opens the Road Profile dock on it with the Profile
 // View command. Both are checked in the model file and on screen: pixels
-// along each stored outline change.
+// along each stored outline change. With the dock open it starts a second
+// road and checks that the profile follows the road being drawn (its ground
+// line grows with the road from click to click), then cancels it with Escape.
 // It writes status.txt in ORIV_E2E_DESIGN_OUT ("count <step> <n>" lines,
-// then "ok <text>" or "failed <text>") and drawing.png, line.png, road.png.
+// then "ok <text>" or "failed <text>") and drawing.png, line.png, road.png,
+// profile.png, drawing-profile.png.
 
 #include "E2eDesignGeometry.h"
 #include "E2eDrawTool.h"
@@ -28,6 +31,7 @@
 #include <Framework/FeaturePropertySystem/GripUiHandler.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
 #include <Framework/Tools/ToolManager.h>
@@ -50,6 +54,7 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
 #include <Oriv_GraphPlot/GraphPlotCurve.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/AnnoAPI.h>
 
@@ -93,7 +98,9 @@ struct DesignState {
     int framesBefore = 0;
     oriv::e2e::SceneSettled settled;
     qint64 railwaysBefore = -1, roadsBefore = -1, definitionsBefore = -1;
-    DesignShape line, road;
+    DesignShape line, road, road2;
+    // The profile's ground line and the drawn length at the second click.
+    double groundWidth2 = 0.0, drawnLength2 = 0.0;
     QImage beforeLine, beforeRoad;
     kvon::AnnoID lengthLabel = kvon::AnnoAPI::InvalidID;
 };
@@ -472,6 +479,24 @@ bool designProfileShowsTheGround()
     return true;
 }
 
+// The drawn length and the width of the profile's ground line while the
+// second road is drawn; false until the profile shows a road model of the
+// drawing (not stored) with a ground line.
+bool designDrawingProfile(double& drawn, double& ground)
+{
+    auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
+    auto* profile = window ? window->findChild<kvon::RoadProfileWidget*>() : nullptr;
+    kvon::AppLayer::InteractionContext* context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+    const auto road = context ? context->activeRoadModel().lock() : nullptr;
+    kvon::GraphPlotCurve* curve = profile && profile->isVisible() ? profile->existingGroundCurve() : nullptr;
+    if (!road || road->id().isValid() || !curve || curve->dataSize() < 2)
+        return false;
+    const auto& h = road->getDesignGeometry()->getConstraintManager()->horizontal();
+    drawn = h.endStation() - h.startStation();
+    ground = curve->boundingRect().width();
+    return drawn > 0.0 && ground > 0.0;
+}
+
 QString designUndoText()
 {
     QAction* undo = oriv::e2e::action("action_Undo");
@@ -561,6 +586,60 @@ std::vector<Step> designSteps()
                      [] { return designUndoText() == QLatin1String("Undo: New feature"); }});
     steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
     steps.push_back({QStringLiteral("the profile shows the ground"), &designProfileShowsTheGround});
+    steps.push_back({QStringLiteral("second road points"), [&s] {
+                         static const double shape[3][2] = {{0.28, 0.78}, {0.45, 0.72}, {0.70, 0.80}};
+                         return designChoose(shape, s.road2, "second road");
+                     }});
+    steps.push_back({QStringLiteral("road tool again"), [] {
+                         QString error;
+                         if (designRoadTool())
+                             return true;
+                         return oriv::e2e::startDrawTool("Design Roads", error) > 0 && designRoadTool();
+                     }});
+    steps.push_back({QStringLiteral("two clicks"), [&s] {
+                         designClick(s.road2.pixels[0]);
+                         designClick(s.road2.pixels[1]);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the profile shows the road being drawn"), [&s] {
+                         return designDrawingProfile(s.drawnLength2, s.groundWidth2);
+                     }});
+    steps.push_back({QStringLiteral("third click"), [&s] {
+                         designClick(s.road2.pixels[2]);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the profile follows the third click"), [&s] {
+                         double drawn = 0.0, ground = 0.0;
+                         if (!designDrawingProfile(drawn, ground) || !(drawn > s.drawnLength2 * 1.2))
+                             return false;
+                         // Whatever the display unit: the ground line grows as the road does.
+                         const double grown = ground / s.groundWidth2, longer = drawn / s.drawnLength2;
+                         if (std::abs(grown - longer) > 0.05 * longer)
+                             return false;
+                         auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
+                         auto* profile = window ? window->findChild<kvon::RoadProfileWidget*>() : nullptr;
+                         if (profile)
+                             profile->plot()->grab().toImage().save(
+                                 QDir(designFlow().out).filePath(QStringLiteral("drawing-profile.png")));
+                         designFlow().note(QStringLiteral("the profile while drawing: ground line %1 then %2 wide, "
+                                                          "road %3 then %4 m")
+                                               .arg(s.groundWidth2)
+                                               .arg(ground)
+                                               .arg(s.drawnLength2)
+                                               .arg(drawn));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("Escape"), [] {
+                         designFocusView();
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the cancelled road is not stored"), [&s] {
+                         kvon::AppLayer::InteractionContext* context =
+                             kvon::AppLayer::InteractionContext::GetInteractionContext();
+                         const auto road = context ? context->activeRoadModel().lock() : nullptr;
+                         return designFileRows("Road") == s.roadsBefore + 1 && !(road && !road->id().isValid());
+                     }});
     steps.push_back({QStringLiteral("done"), [&flow] {
                          flow.finish(true, QStringLiteral("design drawing flow done"));
                          oriv::e2e::quit();
