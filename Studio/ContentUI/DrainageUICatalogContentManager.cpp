@@ -6,10 +6,11 @@
 #include <Framework/Tools/DrawTools/HUDBaseGizmo.h>
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_ContentManager/PartsManager.h>
+#include <Oriv_ContentManager/WaterContentManager.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/PathResolver.h>
-#include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 
 #include <QCoreApplication>
@@ -80,7 +81,8 @@ std::wstring DrainageUICatalogContentManager::familyImage(const std::wstring& fa
     if (!db)
         return {};
     const std::shared_ptr<ContentManagement::ContentLibrary> library =
-        ContentManagement::ContentManager::Instance().getLibrary(db->FilesPath() + UNVER_CONTENT_PATH, true);
+        ContentManagement::WaterContentManager::Instance().getLibrary(
+            DatabaseSchema::ModelLibraryPath(DatabaseSchema::FilesPath(db->FileName())), true);
     if (!library)
         return {};
     const QString name = QString::fromStdString(geometryTemplate);
