@@ -52,9 +52,8 @@ DrainageUICatalogContentManager::DrainageUICatalogContentManager(const std::wstr
 DrainageUICatalogContentManager::~DrainageUICatalogContentManager() = default;
 
 const std::shared_ptr<DrainageContentManager>& DrainageUICatalogContentManager::getContentManager(const Database* db,
-                                                                                                int unitCulture)
+                                                                                                UnitCulture culture)
 {
-    const UnitCulture culture = static_cast<UnitCulture>(unitCulture);
     if (contentManager && (!db || !contentManager->validate(db, culture)))
         contentManager.reset();
     if (!contentManager && db)
@@ -97,7 +96,7 @@ std::vector<ContentUI::PartCatalogsContent>& DrainageUICatalogContentManager::Ge
         return contents;
     KvonApplication* app = KvonApplication::Instance();
     const Database* db = app ? app->GetActiveModelDb() : nullptr;
-    const int culture = app ? app->GetUnitCulture() : 0;
+    const UnitCulture culture = app ? app->GetUnitCulture() : UC_Metric;
     const std::shared_ptr<DrainageContentManager> content = getContentManager(db, culture);
     if (!content)
         return contents;
