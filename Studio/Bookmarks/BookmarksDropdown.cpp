@@ -190,11 +190,9 @@ void BookmarksDropdown::onModal(bool open)
 
 void BookmarksDropdown::flyToBookmark(KvonView& view, const Bookmark& bookmark)
 {
+    // A view without camera navigation stays where it is.
     const ViewPoint& to = bookmark.getViewPoint();
-    if (view.cameraNavigationEnabled())
-        view.FlyToLocation(to.eye, to.target, to.up);
-    else
-        view.animateCameraTo(to);
+    view.FlyToLocation(to.eye, to.target, to.up);
 }
 
 void BookmarksDropdown::onSelectedRowChanged(const DropdownRow& row)

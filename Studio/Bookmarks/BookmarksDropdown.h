@@ -56,7 +56,7 @@ private:
     void onItemAdded(BookmarkViewModelItem* item, bool byUser);
     void onItemRemoved(const std::string& id);
     void onModal(bool open);
-    // Through the camera navigation's fly-to where the view has it.
+    // Through the view's camera navigation; nothing without it.
     static void flyToBookmark(KvonView& view, const Bookmark& bookmark);
 
     BookmarkModel* m_model;

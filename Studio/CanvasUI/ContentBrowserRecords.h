@@ -5,7 +5,8 @@
 // records that are copied deeply and moved cheaply (a moved-from record is
 // left with empty lists). Texts are wide strings.
 
-#include <cstdint>
+#include <Oriv_Platform/Units/UnitTypes.h>
+
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ struct PartCatalogContent {
 struct PartCatalogsContent {
     std::wstring contentDomain;
     // The application's unit culture when the list was built.
-    int32_t unitCulture = 0;
+    UnitCulture unitCulture = UC_Metric;
     std::vector<PartCatalogAttr> catalogs;
     std::vector<PartFamilyContent> families;
 };

@@ -6,10 +6,11 @@
 #include <Framework/Tools/DrawTools/HUDBaseGizmo.h>
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_ContentManager/PartsManager.h>
+#include <Oriv_ContentManager/WaterContentManager.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/PathResolver.h>
-#include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_UtilityModelAPI/DrainageContentManager.h>
 
 #include <QCoreApplication>
@@ -51,9 +52,8 @@ DrainageUICatalogContentManager::DrainageUICatalogContentManager(const std::wstr
 DrainageUICatalogContentManager::~DrainageUICatalogContentManager() = default;
 
 const std::shared_ptr<DrainageContentManager>& DrainageUICatalogContentManager::getContentManager(const Database* db,
-                                                                                                int unitCulture)
+                                                                                                UnitCulture culture)
 {
-    const UnitCulture culture = static_cast<UnitCulture>(unitCulture);
     if (contentManager && (!db || !contentManager->validate(db, culture)))
         contentManager.reset();
     if (!contentManager && db)
@@ -80,7 +80,8 @@ std::wstring DrainageUICatalogContentManager::familyImage(const std::wstring& fa
     if (!db)
         return {};
     const std::shared_ptr<ContentManagement::ContentLibrary> library =
-        ContentManagement::ContentManager::Instance().getLibrary(db->FilesPath() + UNVER_CONTENT_PATH, true);
+        ContentManagement::WaterContentManager::Instance().getLibrary(
+            DatabaseSchema::ModelLibraryPath(DatabaseSchema::FilesPath(db->FileName())), true);
     if (!library)
         return {};
     const QString name = QString::fromStdString(geometryTemplate);
@@ -95,7 +96,7 @@ std::vector<ContentUI::PartCatalogsContent>& DrainageUICatalogContentManager::Ge
         return contents;
     KvonApplication* app = KvonApplication::Instance();
     const Database* db = app ? app->GetActiveModelDb() : nullptr;
-    const int culture = app ? app->GetUnitCulture() : 0;
+    const UnitCulture culture = app ? app->GetUnitCulture() : UC_Metric;
     const std::shared_ptr<DrainageContentManager> content = getContentManager(db, culture);
     if (!content)
         return contents;

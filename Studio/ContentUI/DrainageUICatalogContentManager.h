@@ -45,7 +45,7 @@ public:
     void HideCatalogBrowser();
 
 private:
-    const std::shared_ptr<DrainageContentManager>& getContentManager(const Database* db, int unitCulture);
+    const std::shared_ptr<DrainageContentManager>& getContentManager(const Database* db, UnitCulture culture);
     std::wstring familyImage(const std::wstring& familyId, const std::string& geometryTemplate) const;
 
     std::wstring modelDataFolder;

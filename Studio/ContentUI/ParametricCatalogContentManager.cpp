@@ -127,12 +127,12 @@ std::string parametricMru(const char* list)
 ParametricCatalogContentManager::ParametricCatalogContentManager(StudioView* view, const std::wstring& modelDataFolder,
                                                                  const std::wstring& resourceDataPath,
                                                                  const std::wstring& resourceCacheFolder)
-    : m_view(view)
-    , m_modelDataFolder(modelDataFolder)
-    , m_resourceDataPath(resourceDataPath)
-    , m_resourceCacheFolder(resourceCacheFolder)
+    : view(view)
+    , modelDataFolder(modelDataFolder)
+    , resourceDataPath(resourceDataPath)
+    , resourceCacheFolder(resourceCacheFolder)
 {
-    if (KvonDocument* doc = m_view ? m_view->Document() : nullptr)
+    if (KvonDocument* doc = view ? view->Document() : nullptr)
         doc->GetStylesWrapper().getStyleModel()->connectListener(this);
 }
 
@@ -140,37 +140,37 @@ ParametricCatalogContentManager::~ParametricCatalogContentManager() = default;
 
 void ParametricCatalogContentManager::SetActiveCatalogType(CatalogType type)
 {
-    m_activeCatalogType = type;
+    activeCatalogType = type;
     if (type == 6) {
-        m_activeContentDomain = CatalogManager::S_DECORATION_CONTENT_DOMAIN;
-        m_contentIdentifierType = 1;
+        activeContentDomain = CatalogManager::S_DECORATION_CONTENT_DOMAIN;
+        contentIdentifierType = 1;
     } else if (type >= 0 && type <= 5) {
-        m_activeContentDomain = CatalogManager::S_BRIDGE_CONTENT_DOMAIN;
-        m_contentIdentifierType = 0;
+        activeContentDomain = CatalogManager::S_BRIDGE_CONTENT_DOMAIN;
+        contentIdentifierType = 0;
     } else if (type >= 7) {
-        m_activeContentDomain = CatalogManager::S_TUNNEL_CONTENT_DOMAIN;
-        m_contentIdentifierType = 0;
+        activeContentDomain = CatalogManager::S_TUNNEL_CONTENT_DOMAIN;
+        contentIdentifierType = 0;
     }
 }
 
 void ParametricCatalogContentManager::SetActiveContentDomain(const std::wstring& domain)
 {
-    m_activeContentDomain = domain;
-    if (domain == CatalogManager::S_DECORATION_CONTENT_DOMAIN && m_activeCatalogType != 6) {
-        m_activeCatalogType = 6;
-        m_contentIdentifierType = 1;
-    } else if (domain == CatalogManager::S_BRIDGE_CONTENT_DOMAIN && m_activeCatalogType >= 6) {
-        m_activeCatalogType = 0;
-        m_contentIdentifierType = 0;
-    } else if (domain == CatalogManager::S_TUNNEL_CONTENT_DOMAIN && m_activeCatalogType != 7) {
-        m_activeCatalogType = 7;
-        m_contentIdentifierType = 0;
+    activeContentDomain = domain;
+    if (domain == CatalogManager::S_DECORATION_CONTENT_DOMAIN && activeCatalogType != 6) {
+        activeCatalogType = 6;
+        contentIdentifierType = 1;
+    } else if (domain == CatalogManager::S_BRIDGE_CONTENT_DOMAIN && activeCatalogType >= 6) {
+        activeCatalogType = 0;
+        contentIdentifierType = 0;
+    } else if (domain == CatalogManager::S_TUNNEL_CONTENT_DOMAIN && activeCatalogType != 7) {
+        activeCatalogType = 7;
+        contentIdentifierType = 0;
     }
 }
 
 void ParametricCatalogContentManager::InitFamilyToParametricStyleContent()
 {
-    m_familyStyles.clear();
+    familyStyles.clear();
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
     const StyleManager* styles = doc ? doc->GetStylesWrapper().getStyleManager() : nullptr;
@@ -185,23 +185,23 @@ void ParametricCatalogContentManager::InitFamilyToParametricStyleContent()
     for (const std::wstring& id : styleIds)
         if (const auto* style =
                 dynamic_cast<const ParametricContent::ParametricContentStyle*>(styles->styleCache().getStyle(id, type, false)))
-            m_familyStyles[style->partFamilyId()] = id;
+            familyStyles[style->partFamilyId()] = id;
 }
 
 std::vector<ContentUI::PartCatalogContent>& ParametricCatalogContentManager::GetActiveCatalogContents()
 {
-    for (auto& entry : m_catalogCache)
-        if (entry.first == m_activeCatalogType)
+    for (auto& entry : catalogCache)
+        if (entry.first == activeCatalogType)
             return entry.second;
-    m_catalogCache.emplace_back(m_activeCatalogType, std::vector<ContentUI::PartCatalogContent>());
-    std::vector<ContentUI::PartCatalogContent>& contents = m_catalogCache.back().second;
+    catalogCache.emplace_back(activeCatalogType, std::vector<ContentUI::PartCatalogContent>());
+    std::vector<ContentUI::PartCatalogContent>& contents = catalogCache.back().second;
 
-    CatalogManager catalogs(m_modelDataFolder, m_resourceDataPath, m_resourceCacheFolder, m_activeContentDomain);
-    const CatalogTypeInfo* info = parametricCatalogType(m_activeCatalogType);
+    CatalogManager catalogs(modelDataFolder, resourceDataPath, resourceCacheFolder, activeContentDomain);
+    const CatalogTypeInfo* info = parametricCatalogType(activeCatalogType);
     if (!info)
         return contents;
-    const auto type = static_cast<ParametricPartCatalog::CatalogType>(m_activeCatalogType);
-    const wchar_t* legacy = parametricLegacyFamily(m_activeCatalogType);
+    const auto type = static_cast<ParametricPartCatalog::CatalogType>(activeCatalogType);
+    const wchar_t* legacy = parametricLegacyFamily(activeCatalogType);
     const std::string legacyUpper = legacy ? parametricUpper(ToUtf8(legacy)) : std::string();
 
     for (const std::wstring& listed : catalogs.GetCatalogNames()) {
@@ -219,8 +219,8 @@ std::vector<ContentUI::PartCatalogContent>& ParametricCatalogContentManager::Get
             ContentUI::PartFamilyContent content;
             content.name = Utf8ToW(partName);
             content.lengthUnit = Utf8ToW(family->LengthUnit());
-            const auto style = m_familyStyles.find(family->FamilyId());
-            if (style != m_familyStyles.end())
+            const auto style = familyStyles.find(family->FamilyId());
+            if (style != familyStyles.end())
                 content.styleId = style->second;
             for (const auto& [key, text] : family->getProperties()) {
                 if (key == "PartFamilyId")
@@ -254,14 +254,14 @@ std::vector<ContentUI::PartCatalogContent>& ParametricCatalogContentManager::Get
 void ParametricCatalogContentManager::InitComponentCatalogContent(CatalogType type, const QString& contentType,
                                                                   const QString& name, const QString& icon)
 {
-    HUDBaseGizmo* hud = m_view ? m_view->HUD() : nullptr;
+    HUDBaseGizmo* hud = view ? view->HUD() : nullptr;
     if (!hud)
         return;
     SetActiveCatalogType(type);
     const std::wstring content = contentType.toStdWString();
-    const bool knownDomain = m_activeContentDomain == CatalogManager::S_BRIDGE_CONTENT_DOMAIN
-                             || m_activeContentDomain == CatalogManager::S_DECORATION_CONTENT_DOMAIN
-                             || m_activeContentDomain == CatalogManager::S_TUNNEL_CONTENT_DOMAIN;
+    const bool knownDomain = activeContentDomain == CatalogManager::S_BRIDGE_CONTENT_DOMAIN
+                             || activeContentDomain == CatalogManager::S_DECORATION_CONTENT_DOMAIN
+                             || activeContentDomain == CatalogManager::S_TUNNEL_CONTENT_DOMAIN;
     Dom items = Dom::Array();
     items.append(Dom(true));
     std::map<std::wstring, int> produced;
@@ -275,7 +275,7 @@ void ParametricCatalogContentManager::InitComponentCatalogContent(CatalogType ty
                 if (count >= 2)
                     id += L" (" + std::to_wstring(count) + L")";
                 const std::wstring identifier =
-                    (m_contentIdentifierType == 1 ? family.styleId : content) + L"/" + size.id;
+                    (contentIdentifierType == 1 ? family.styleId : content) + L"/" + size.id;
                 const std::wstring reference = family.styleId.empty() ? std::wstring() : family.styleId + L"/" + size.name;
                 for (const std::wstring* text : std::initializer_list<const std::wstring*>{&id, &size.image, &identifier, &reference})
                     items.append(Dom(ToUtf8(*text)));
@@ -300,9 +300,9 @@ void ParametricCatalogContentManager::publishType(CatalogType type)
 void ParametricCatalogContentManager::InitCatalogContent(CatalogType type)
 {
     SetActiveCatalogType(type);
-    for (auto it = m_catalogCache.begin(); it != m_catalogCache.end(); ++it)
+    for (auto it = catalogCache.begin(); it != catalogCache.end(); ++it)
         if (it->first == type) {
-            m_catalogCache.erase(it);
+            catalogCache.erase(it);
             break;
         }
     InitFamilyToParametricStyleContent();
@@ -311,7 +311,7 @@ void ParametricCatalogContentManager::InitCatalogContent(CatalogType type)
 
 void ParametricCatalogContentManager::InitCatalogContent()
 {
-    m_catalogCache.clear();
+    catalogCache.clear();
     InitFamilyToParametricStyleContent();
     for (CatalogType type : {6, 7, 2, 3, 4, 5, 0})
         publishType(type);
@@ -319,12 +319,12 @@ void ParametricCatalogContentManager::InitCatalogContent()
 
 void ParametricCatalogContentManager::ShowCatalogBrowser(const std::wstring& activeStyle, const std::string& title)
 {
-    HUDBaseGizmo* hud = m_view ? m_view->HUD() : nullptr;
-    const CatalogTypeInfo* info = parametricCatalogType(m_activeCatalogType);
+    HUDBaseGizmo* hud = view ? view->HUD() : nullptr;
+    const CatalogTypeInfo* info = parametricCatalogType(activeCatalogType);
     if (!hud || !info)
         return;
     Dom facets = Dom::Array();
-    if (m_activeCatalogType == 6) {
+    if (activeCatalogType == 6) {
         const std::string model = ToUtf8(Style::GetTypeName(static_cast<StyleType>(kModelStyleType)));
         const bool parametricFirst = activeStyle.rfind(L"Parametric Models/", 0) == 0;
         facets.append(Dom(parametricFirst ? std::string(info->contentType) : model));
@@ -339,12 +339,12 @@ void ParametricCatalogContentManager::ShowCatalogBrowser(const std::wstring& act
                           Dom(title.empty() ? QObject::tr("Select Component").toUpper().toStdString() : title));
     hud->CallActionScript("SetStyleView", Dom("Type.ListView.ThumbAndText"));
     hud->CallActionScript("SetStyleFilter", Dom(parametricMru(info->filterList)));
-    m_view->ShowPanelContentBrowser(true);
+    view->ShowPanelContentBrowser(true);
 }
 
 void ParametricCatalogContentManager::ShowTemplateBrowser(const std::wstring& activeStyle)
 {
-    HUDBaseGizmo* hud = m_view ? m_view->HUD() : nullptr;
+    HUDBaseGizmo* hud = view ? view->HUD() : nullptr;
     if (!hud)
         return;
     Dom facets = Dom::Array();
@@ -355,15 +355,15 @@ void ParametricCatalogContentManager::ShowTemplateBrowser(const std::wstring& ac
     hud->CallActionScript("SetContentBrowserTitle", Dom(QObject::tr("Select Template").toUpper().toStdString()));
     hud->CallActionScript("SetStyleView", Dom("Type.ListView.ThumbAndText"));
     hud->CallActionScript("SetStyleFilter", Dom(parametricMru("Mru.BridgeTemplateName")));
-    m_view->ShowPanelContentBrowser(true);
+    view->ShowPanelContentBrowser(true);
 }
 
 void ParametricCatalogContentManager::HideCatalogBrowser()
 {
-    if (!m_view)
+    if (!view)
         return;
-    m_view->ResetContentBrowserTitle();
-    m_view->ShowPanelContentBrowser(false);
+    view->ResetContentBrowserTitle();
+    view->ShowPanelContentBrowser(false);
 }
 
 void ParametricCatalogContentManager::HideTemplateBrowser()

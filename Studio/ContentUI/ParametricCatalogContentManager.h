@@ -46,12 +46,12 @@ public:
     // Of the active type; read once, then kept until the type is read again.
     std::vector<ContentUI::PartCatalogContent>& GetActiveCatalogContents();
 
-    CatalogType GetActiveCatalogType() const { return m_activeCatalogType; }
+    CatalogType GetActiveCatalogType() const { return activeCatalogType; }
     void SetActiveCatalogType(CatalogType type);
-    const std::wstring& GetActiveContentDomain() const { return m_activeContentDomain; }
+    const std::wstring& GetActiveContentDomain() const { return activeContentDomain; }
     void SetActiveContentDomain(const std::wstring& domain);
-    IdentifierType GetContentIdentifierType() const { return m_contentIdentifierType; }
-    void SetContentIdentiferType(IdentifierType type) { m_contentIdentifierType = type; }
+    IdentifierType GetContentIdentifierType() const { return contentIdentifierType; }
+    void SetContentIdentiferType(IdentifierType type) { contentIdentifierType = type; }
 
     // `title` empty: the default title.
     void ShowCatalogBrowser(const std::wstring& activeStyle, const std::string& title);
@@ -78,15 +78,15 @@ private:
     void InitFamilyToParametricStyleContent();
     void publishType(CatalogType type);
 
-    StudioView* m_view;
-    std::wstring m_modelDataFolder;
-    std::wstring m_resourceDataPath;
-    std::wstring m_resourceCacheFolder;
-    std::wstring m_activeContentDomain;
-    CatalogType m_activeCatalogType = -1;
-    IdentifierType m_contentIdentifierType = 0;
-    std::vector<std::pair<CatalogType, std::vector<ContentUI::PartCatalogContent>>> m_catalogCache;
-    std::map<std::string, std::wstring> m_familyStyles;
+    StudioView* view;
+    std::wstring modelDataFolder;
+    std::wstring resourceDataPath;
+    std::wstring resourceCacheFolder;
+    std::wstring activeContentDomain;
+    CatalogType activeCatalogType = -1;
+    IdentifierType contentIdentifierType = 0;
+    std::vector<std::pair<CatalogType, std::vector<ContentUI::PartCatalogContent>>> catalogCache;
+    std::map<std::string, std::wstring> familyStyles;
 };
 
 } // namespace kvon

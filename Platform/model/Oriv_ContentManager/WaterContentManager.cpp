@@ -101,4 +101,15 @@ bool WaterContentManager::copyContentFromCustomizedForwarder(const std::shared_p
     return wcmWriteJson(*library, catalogUri, *catalog);
 }
 
+WaterContentManager& WaterContentManager::Instance()
+{
+    static WaterContentManager instance;
+    return instance;
+}
+
+std::shared_ptr<ContentLibrary> WaterContentManager::getLibrary(const std::wstring& folder, bool create) const
+{
+    return ContentManager::Instance().getLibrary(folder, create);
+}
+
 } // namespace ContentManagement

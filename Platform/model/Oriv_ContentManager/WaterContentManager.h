@@ -14,6 +14,12 @@ class ContentLibrary;
 
 class WaterContentManager {
 public:
+    static WaterContentManager& Instance();
+
+    // The library of a folder from the process-wide registry (ContentManager):
+    // the water libraries and the rest of the program share one library per folder.
+    std::shared_ptr<ContentLibrary> getLibrary(const std::wstring& folder, bool create) const;
+
     // Copies the family `partId` of the content domain from the libraries
     // `library` forwards to into `library` itself: its item, the files the
     // item references (its "References", its gallery image and geometry

@@ -32,6 +32,14 @@ std::wstring DatabaseSchema::UnverPath(const std::wstring& filesPath)
     return out + UNVER_PATH;
 }
 
+std::wstring DatabaseSchema::ModelLibraryPath(const std::wstring& filesPath)
+{
+    std::wstring out = filesPath;
+    if (!out.empty() && out.back() != L'/')
+        out += L'/';
+    return out + UNVER_CONTENT_PATH;
+}
+
 DbVersion DatabaseSchema::CurrentVersion()
 {
     return DbVersion(15, 0, 0);

@@ -29,6 +29,8 @@ public:
     static std::wstring FilesPath(const std::wstring& dbPath);
     // filesPath + the unversioned folder name (trailing "/").
     static std::wstring UnverPath(const std::wstring& filesPath);
+    // The model's own content library: filesPath + "unversioned/content/".
+    static std::wstring ModelLibraryPath(const std::wstring& filesPath);
     static DbVersion CurrentVersion();
     // Reads the version without opening the model; false when it cannot.
     static bool GetDBSchemaVersion(const std::wstring& dbPath, DbVersion& out);

@@ -49,7 +49,7 @@ TEST(ContentBrowserRecords, AMovedFromRecordKeepsNoLists)
 {
     PartCatalogsContent source;
     source.contentDomain = L"Drainage";
-    source.unitCulture = 1;
+    source.unitCulture = kvon::UC_Imperial;
     source.catalogs.push_back({L"Local", L"Global", L"About"});
     source.families.push_back(contentRecordsFamily());
 
