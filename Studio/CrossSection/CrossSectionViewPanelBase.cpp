@@ -7,6 +7,7 @@
 #include <UIPlatform/API/LabeledIconButton.h>
 #include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/Row.h>
+#include <UIPlatform/API/impl/Dropdown/Dropdown.h>
 #include <UIPlatform/API/impl/Dropdown/LabeledDropdown.h>
 
 #include <Oriv_Platform/Properties/Property.h>
@@ -120,7 +121,10 @@ void CrossSectionViewPanelBase::addAspectRatioDropDown()
     aspectRatioDropdown->setStyleSheetFileName(labelDropDownStyleSheet(), std::wstring());
     for (const auto& [text, key] : getAspectRatios())
         aspectRatioDropdown->addItem(text, key);
-    aspectRatioDropdown->setSelectedItemKey(csvpKey(aspectRatio));
+    // A ratio none of the items offers selects none (the list would else
+    // keep its first row marked).
+    if (!aspectRatioDropdown->setSelectedItemKey(csvpKey(aspectRatio)))
+        aspectRatioDropdown->getDropdown()->clearSelection();
     if (const auto key = aspectRatioDropdown->getProperty("selectedItemKey"))
         key->bindChanged(this, [this](const Platform::Properties::Property* property, const Dom& value) {
             onAspectRatioChanged(property, value);
@@ -166,11 +170,9 @@ void CrossSectionViewPanelBase::loadUserSettings()
         return;
     loadSettings(*settings);
     settings->beginGroup(userSettingsGroup());
-    if (settings->contains(QStringLiteral("aspectRatio"))) {
-        const double stored = settings->value(QStringLiteral("aspectRatio")).toDouble();
-        // A broken or hand-edited value would squash the plot.
-        aspectRatio = stored > 0.0 && stored <= 100.0 ? stored : 2.0;
-    }
+    // Taken as stored: the plot itself refuses a ratio it cannot show.
+    if (settings->contains(QStringLiteral("aspectRatio")))
+        aspectRatio = settings->value(QStringLiteral("aspectRatio")).toDouble();
     settings->endGroup();
 }
 

@@ -145,8 +145,10 @@ void CrossSectionWidgetBase::onZoomToExtents()
     zoomExtents();
 }
 
-void CrossSectionWidgetBase::onZoomToWindow(double x1, double x2, double y1, double y2)
+void CrossSectionWidgetBase::onZoomToWindow(double x1, double y1, double x2, double y2)
 {
+    // Our plot takes the two corners one after the other, so the values
+    // pass in their own order.
     if (plot)
         plot->zoomWindow(x1, y1, x2, y2, false);
 }

@@ -24,9 +24,8 @@ class GraphPlot;
 
 class CrossSectionWidgetBase : public QWidget {
     Q_OBJECT
-    // Set by the panels' style sheets.
-    Q_PROPERTY(QColor gridLineColor READ gridLineColor WRITE setGridLineColor)
-    Q_PROPERTY(QColor gridLabelColor READ gridLabelColor WRITE setGridLabelColor)
+    // No Qt properties here: a subclass publishes the pairs below as its
+    // own, for its style sheets.
 
 public:
     explicit CrossSectionWidgetBase(QWidget* parent = nullptr);
@@ -94,8 +93,8 @@ protected:
     // The increment of the display unit of stationing, in metres.
     double getIncrementInMeters() const;
     void onZoomToExtents();
-    // Corners (a, b) and (c, d) given as a, b, c, d: x1, x2, y1, y2.
-    void onZoomToWindow(double x1, double x2, double y1, double y2);
+    // The window between the corners (x1, y1) and (x2, y2).
+    void onZoomToWindow(double x1, double y1, double x2, double y2);
 
     GraphPlot* plot = nullptr;
     Unit stationUnit = UOM_Meter;

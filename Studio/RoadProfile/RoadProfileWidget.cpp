@@ -799,6 +799,8 @@ void RoadProfileWidget::onActiveObjectChanged(AppLayer::InteractionContext* cont
     m_roadModel = context ? context->activeRoadModel() : std::weak_ptr<ModelCore::IRoadModel>();
     clearAllPviSelections();
     const auto road = getMyRoadModel();
+    // Converted profile samples wait for a road: plotted without one they
+    // would be dropped by the load below before their road is active.
     if (!road || !m_convertedPoints.size()) {
         if (m_pConvertedCurve)
             removeCurveFromProfile(m_pConvertedCurve);
@@ -884,6 +886,8 @@ void RoadProfileWidget::onNavStationsChanged(double start, double end)
     QPointF p, q;
     if (!m_pPlot || !m_pPlot->getZoomWindow(p, q))
         return;
+    // While a road is drawn its finished ground is emptied and off the plot:
+    // the grips then follow the ground rather than not moving the plot.
     GraphPlotCurve* reference = m_pFGCurve && m_pFGCurve->plot() ? static_cast<GraphPlotCurve*>(m_pFGCurve) : m_pEGCurve;
     double m = 0.0, n = 0.0;
     if (!reference || !(q.x() > p.x()) || !(q.y() > p.y()) || !reference->getElevationAtStation((p.x() + q.x()) / 2, m)
@@ -915,8 +919,9 @@ void RoadProfileWidget::onZoomToExtents()
 
 void RoadProfileWidget::onZoomToWindow(double left, double bottom, double right, double top)
 {
+    // Our plot takes the corners (left, bottom) and (right, top).
     if (m_pPlot)
-        m_pPlot->zoomWindow(left, right, bottom, top, false);
+        m_pPlot->zoomWindow(left, bottom, right, top, false);
 }
 
 void RoadProfileWidget::onUserUnitChanged(UnitType unitType)

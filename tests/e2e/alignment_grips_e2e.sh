@@ -12,7 +12,8 @@
 # over the second PI (the "Station:" boxes follow), drags that PI 30 m (the
 # stored PI moves there, one undo step, the road drawn anew), clicks that curve's grip and types 400 over the view into its radius box (stored, the road reshaped) and undoes
 # both, one step each; then opens the Road Profile and, from the side, points
-# at a PVI grip: the profile hovers that PVI. The script checks the notes, the screenshots and a
+# at a PVI grip: the profile hovers that PVI, and "Show PVI in Profile" from
+# that grip's right-click menu frames the profile on it. The script checks the notes, the screenshots and a
 # clean log.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   alignment_grips_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -25,11 +26,11 @@ e2e_window_manager
 [ -f "$APP/SampleModels/Sample Village.sqlite" ] || fail "the build made no sample model"
 MODEL="Sample Village"
 E2E_TIMEOUT=300 e2e_run GRIPS "did not finish the alignment grips flow"
-grep -E '^(grip|box|zoomed|station|PI|road|radius|undone|side|view) ' "$OUT/status.txt"
-for note in 'radius box shows' 'grip drawn PI 1' 'grip reselected PI 2' 'box reselected' 'grip in Geometry mode PI 2' 'side view: alignment grips hidden, profile grips shown' 'view from above: alignment grips shown, profile grips hidden' 'grip from above again PI 2' 'station boxes' 'PI moved' 'road redrawn' 'radius stored 400' 'undone' 'station boxes restored after the radius undo' 'station boxes restored after the PI undo' 'curve grips apart' 'PVI grip hovered at station' 'PVI hovered in the profile'; do
+grep -E '^(grip|box|zoomed|station|PI|road|radius|undone|side|view|profile|menu) ' "$OUT/status.txt"
+for note in 'radius box shows' 'grip drawn PI 1' 'grip reselected PI 2' 'box reselected' 'grip in Geometry mode PI 2' 'side view: alignment grips hidden, profile grips shown' 'view from above: alignment grips shown, profile grips hidden' 'grip from above again PI 2' 'station boxes' 'PI moved' 'road redrawn' 'radius stored 400' 'undone' 'station boxes restored after the radius undo' 'station boxes restored after the PI undo' 'curve grips apart' 'PVI grip hovered at station' 'PVI hovered in the profile' 'profile framed stations'; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
-for shot in drawn reselected side dragged radius; do
+for shot in drawn reselected side dragged radius framed; do
   [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"
 done
 # The draw-tool base's own configurator names a layout action the

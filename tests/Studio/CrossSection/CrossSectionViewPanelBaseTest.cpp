@@ -1,7 +1,7 @@
 // The cross-section panel base in the studio application: a subclass that
 // builds its content as the roads plug-in's panel does, the aspect-ratio
 // drop-down driving the hosted plot, the ratio kept in the user settings
-// and saved when the panel hides, a stored ratio out of range refused.
+// and saved when the panel hides, a stored ratio passed on as it is.
 
 #include "../StudioDocumentFixture.h"
 
@@ -13,6 +13,7 @@
 #include <UIPlatform/API/Section.h>
 #include <UIPlatform/API/UIPlatformFeature.h>
 #include <UIPlatform/API/UIContext.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 #include <UIPlatform/API/impl/Dropdown/LabeledDropdown.h>
 
 #include <QSettings>
@@ -96,12 +97,14 @@ protected:
     std::shared_ptr<CsvpFeature> feature = std::make_shared<CsvpFeature>();
 };
 
-TEST_F(CrossSectionViewPanelBaseTest, AStoredRatioIsKeptAndOneOutOfRangeBecomesTwo)
+TEST_F(CrossSectionViewPanelBaseTest, AStoredRatioIsPassedOnAsItIsAndSelectsOnlyAnOfferedItem)
 {
     const struct {
         const char* stored;
         double expected;
-    } rows[] = {{nullptr, 2.0}, {"3.5", 3.5}, {"100", 100.0}, {"0", 2.0}, {"-1", 2.0}, {"150", 2.0}, {"abc", 2.0}};
+        const char* item; // the drop-down's selected row, none when null
+    } rows[] = {{nullptr, 2.0, "2.000000"}, {"3", 3.0, "3.000000"}, {"2.5", 2.5, nullptr},
+                {"150", 150.0, nullptr},   {"0", 0.0, nullptr},       {"abc", 0.0, nullptr}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.stored ? row.stored : "(none)");
         settings->remove(QStringLiteral("CsvpPanel"));
@@ -110,6 +113,13 @@ TEST_F(CrossSectionViewPanelBaseTest, AStoredRatioIsKeptAndOneOutOfRangeBecomesT
         const auto panel = makePanel();
         EXPECT_DOUBLE_EQ(panel->currentAspectRatio(), row.expected);
         EXPECT_DOUBLE_EQ(panel->plot()->getAspectRatio(), row.expected);
+        const auto selected = panel->dropdown()->getDropdown()->getSelectedRow();
+        if (row.item) {
+            ASSERT_TRUE(selected);
+            EXPECT_EQ(selected->getKey(), row.item);
+        } else {
+            EXPECT_FALSE(selected);
+        }
     }
 }
 

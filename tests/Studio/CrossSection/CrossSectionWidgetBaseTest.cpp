@@ -176,18 +176,19 @@ TEST_F(CrossSectionWidgetBaseFixture, DrawnItemsAreDroppedWhenTooSmallAndAllClea
     EXPECT_TRUE(gridOf(plot));
 }
 
-TEST_F(CrossSectionWidgetBaseFixture, ZoomToWindowTakesTheCornersCrosswise)
+TEST_F(CrossSectionWidgetBaseFixture, ZoomToWindowShowsTheWindowBetweenTheTwoCorners)
 {
     section->initPlot();
     section->resize(600, 400);
     section->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(section.get()));
+    // Corners (1, 2) and (3, 4): offsets 1 to 3, elevations 2 to 4.
     section->onZoomToWindow(1, 2, 3, 4);
     QPointF lowerLeft, upperRight;
     ASSERT_TRUE(section->graphPlot()->getZoomWindow(lowerLeft, upperRight));
     EXPECT_NEAR(lowerLeft.x(), 1, 1e-9);
-    EXPECT_NEAR(lowerLeft.y(), 3, 1e-9);
-    EXPECT_NEAR(upperRight.x(), 2, 1e-9);
+    EXPECT_NEAR(lowerLeft.y(), 2, 1e-9);
+    EXPECT_NEAR(upperRight.x(), 3, 1e-9);
     EXPECT_NEAR(upperRight.y(), 4, 1e-9);
 }
 

@@ -2,7 +2,8 @@
 // holding a design road with a profile: the active road's finished ground,
 // PVIs and joint markers; PVI drags that reach the road model at every step
 // and the interaction context once the pointer leaves; an aborted drag put
-// back; the vertical exaggeration box and its settings.
+// back; the vertical exaggeration box and its settings; the window the
+// context asks for and the navigator's grips; binding on document activation.
 
 #include "RoadModelDocumentFixture.h"
 
@@ -35,6 +36,7 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
 #include <Oriv_GraphPlot/GraphPlotCurve.h>
+#include <Oriv_GraphPlot/GraphPlotNavigator.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_GraphPlot/PlotAxes.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
@@ -146,6 +148,82 @@ TEST_F(RoadProfileWidgetTest, TheDockShowsTheActiveRoadsProfileWithItsPvisAndJoi
     EXPECT_EQ(profile->finishedGroundCurve()->plot(), nullptr);
     EXPECT_TRUE(profile->geomMarkers().isEmpty());
     EXPECT_EQ(dock->windowTitle(), QStringLiteral("Profile View"));
+}
+
+// "Show PVI in Profile" and the navigator's grips move the plot's window:
+// the context's window is taken as left, lower, right, upper; the grips keep
+// the exaggeration and where the finished ground sits in the window.
+TEST_F(RoadProfileWidgetTest, TheContextsWindowAndTheNavigatorsGripsMoveThePlot)
+{
+    kvon::GraphPlot* plot = profile->plot();
+    QPointF lower, upper;
+    context->fireProfileViewExtentsChanged(40, 9, 160, 15);
+    ASSERT_TRUE(plot->getZoomWindow(lower, upper));
+    EXPECT_NEAR(lower.x(), 40, 1e-6);
+    EXPECT_NEAR(lower.y(), 9, 1e-6);
+    EXPECT_NEAR(upper.x(), 160, 1e-6);
+    EXPECT_NEAR(upper.y(), 15, 1e-6);
+
+    // A window at the plot's exaggeration with the finished ground low in
+    // it; the grips moved: the same height over width, the ground as high
+    // up the window at its new middle.
+    kvon::GraphPlotCurve* ground = profile->finishedGroundCurve();
+    double m = 0.0;
+    ASSERT_TRUE(ground->getElevationAtStation(100, m));
+    plot->zoomWindow(QPointF(50, m - 2), QPointF(150, m + 6));
+    ASSERT_TRUE(plot->getZoomWindow(lower, upper));
+    const double ratio = (upper.y() - lower.y()) / (upper.x() - lower.x());
+    const double up = (m - lower.y()) / (upper.y() - lower.y());
+    ASSERT_GT(up, 0.05);
+    ASSERT_LT(up, 0.95);
+    auto* navigator = profile->findChild<kvon::GraphPlotNavigator*>();
+    ASSERT_NE(navigator, nullptr);
+    Q_EMIT navigator->navigate(120.0, 180.0);
+    ASSERT_TRUE(plot->getZoomWindow(lower, upper));
+    EXPECT_NEAR(lower.x(), 120, 1e-3);
+    EXPECT_NEAR(upper.x(), 180, 1e-3);
+    // The plot fits the window to its exaggeration once more, its elevation
+    // labels may widen: within a few per cent.
+    EXPECT_NEAR((upper.y() - lower.y()) / (upper.x() - lower.x()), ratio, ratio * 0.05);
+    double n = 0.0;
+    ASSERT_TRUE(ground->getElevationAtStation(150, n));
+    EXPECT_GT(std::abs(n - m), 0.05 * (upper.y() - lower.y())) << "the ground at the new middle is elsewhere";
+    EXPECT_NEAR((n - lower.y()) / (upper.y() - lower.y()), up, 0.02);
+}
+
+// Each activation of another document binds the view to its context once;
+// one without a view unbinds it: no event reaches it, its window stays.
+TEST_F(RoadProfileWidgetTest, DocumentActivationBindsTheViewToTheContextOnce)
+{
+    QSignalSpy loads(profile, &kvon::RoadProfileWidget::titleChanged);
+    context->fireCulvertsAdded();
+    EXPECT_EQ(loads.count(), 1) << "bound at construction";
+
+    Q_EMIT app->DocumentActivated(view);
+    loads.clear();
+    context->fireCulvertsAdded();
+    EXPECT_EQ(loads.count(), 1) << "rebound once";
+    Q_EMIT app->DocumentActivated(view);
+    loads.clear();
+    context->fireCulvertsAdded();
+    EXPECT_EQ(loads.count(), 1) << "the same document again changes nothing";
+
+    QPointF lower, upper;
+    ASSERT_TRUE(profile->plot()->getZoomWindow(lower, upper));
+    Q_EMIT app->DocumentActivated(nullptr);
+    loads.clear();
+    context->fireCulvertsAdded();
+    context->fireProfileViewExtentsChanged(40, 9, 160, 15);
+    EXPECT_EQ(loads.count(), 0);
+    QPointF lowerAfter, upperAfter;
+    ASSERT_TRUE(profile->plot()->getZoomWindow(lowerAfter, upperAfter));
+    EXPECT_EQ(lowerAfter, lower);
+    EXPECT_EQ(upperAfter, upper) << "the plot keeps its window";
+
+    Q_EMIT app->DocumentActivated(view);
+    loads.clear();
+    context->fireCulvertsAdded();
+    EXPECT_EQ(loads.count(), 1);
 }
 
 TEST(RoadProfileJointLabels, FollowTheKindsOnBothSides)

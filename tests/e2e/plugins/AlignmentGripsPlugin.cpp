@@ -31,15 +31,18 @@
 //   "Undo: New feature" is next; after each undo the "Station:" boxes give
 //   that step's curve ends;
 // - opens the Road Profile and looks at the road from the side again: the
-//   PVI grip under the pointer is the profile's hovered PVI.
+//   PVI grip under the pointer is the profile's hovered PVI; "Show PVI in
+//   Profile" from that grip's right-click menu frames the profile's plot on
+//   that PVI (its stations and height in the window, its triangle drawn).
 // It writes status.txt in ORIV_E2E_GRIPS_OUT and drawn.png, reselected.png,
-// side.png, dragged.png and radius.png.
+// side.png, dragged.png, radius.png and framed.png.
 
 #include "E2eDesignGeometry.h"
 #include "E2eDrawTool.h"
 #include "E2eEditing.h"
 #include "E2eModelFile.h"
 #include "E2eProfile.h"
+#include "E2eRoadMenu.h"
 #include "E2eSampleTile.h"
 
 #include <Framework/KvonDocument.h>
@@ -110,6 +113,10 @@ struct GripsState {
     std::vector<double> stationsDrawn;                 // and before the PI drag
     kvon::ViewPoint fromAbove;                         // the camera before the side view
     double hoveredStation = 0.0;                       // the station of the PVI hovered from the side
+    QPoint hoveredPixel;                               // where its grip is drawn
+    QPointF hoveredPlotted;                            // where the profile plots that PVI
+    int hoveredIndex = -1;                             // its symbol in the profile
+    int framePolls = 0;
     int hoverTries = 0;
     int stationPolls = 0;
     double closestCurveGrip = 1e9; // pixels between a radius grip and its PI grip
@@ -513,6 +520,7 @@ bool gripsHoverPvi()
             continue;
         oriv::e2e::focusView();
         oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        s.hoveredPixel = at;
         gripsFlow().note(QStringLiteral("PVI grip hovered at station %1, pixel %2 %3")
                              .arg(s.hoveredStation, 0, 'f', 2)
                              .arg(at.x())
@@ -532,11 +540,81 @@ bool gripsPviHoveredInProfile()
     QPointF plotted;
     if (!pvis || pvis->getHoveredSymbol() < 0 || !pvis->getPointAtIndex(pvis->getHoveredSymbol(), plotted))
         return false;
+    gripsState().hoveredIndex = pvis->getHoveredSymbol();
     gripsFlow().note(QStringLiteral("PVI hovered in the profile at station %1, elevation %2")
                          .arg(plotted.x(), 0, 'f', 2)
                          .arg(plotted.y(), 0, 'f', 2));
+    gripsState().hoveredPlotted = plotted;
     return std::abs(plotted.x() - gripsState().hoveredStation) < 1e-3
            || gripsFail(QStringLiteral("the profile hovers the PVI at station %1, not the grip's").arg(plotted.x()));
+}
+
+// A right click on the hovered PVI grip, from the event loop.
+bool gripsRightClickPvi()
+{
+    oriv::e2e::clickViewLater(gripsState().hoveredPixel, Qt::RightButton);
+    return true;
+}
+
+// After "Show PVI in Profile" the profile's window runs from 10 m before
+// that PVI's curve to 10 m after it, over the heights of the curve's ends
+// and its PVI, and its plot draws the PVI's triangle there.
+bool gripsProfileFramedOnPvi()
+{
+    GripsState& s = gripsState();
+    kvon::RoadProfileWidget* profile = oriv::e2e::roadProfile();
+    kvon::GraphPlot* plot = profile ? profile->plot() : nullptr;
+    kvon::RoadProfilePviSymbols* pvis = profile ? profile->pviSymbols() : nullptr;
+    QPointF lower, upper;
+    if (!plot || !pvis || s.hoveredIndex < 0 || size_t(s.hoveredIndex) >= pvis->curves().size()
+        || !plot->getZoomWindow(lower, upper))
+        return false;
+    const QPointF pvi = s.hoveredPlotted;
+    const auto& curve = pvis->curves()[size_t(s.hoveredIndex)];
+    const double low = std::min({curve.pvcElevation, curve.pviElevation, curve.pvtElevation});
+    const double high = std::max({curve.pvcElevation, curve.pviElevation, curve.pvtElevation});
+    // A level window is given a metre of height.
+    const double top = high > low ? high : low + 1.0;
+    const bool framed = std::abs(lower.x() - (curve.pvcStation - 10.0)) < 0.01
+                        && std::abs(upper.x() - (curve.pvtStation + 10.0)) < 0.01 && std::abs(lower.y() - low) < 0.01
+                        && std::abs(upper.y() - top) < 0.01;
+    if (!framed) {
+        if (++s.framePolls > 40)
+            return gripsFail(QStringLiteral("the profile shows stations %1 to %2, elevations %3 to %4, not the PVI "
+                                            "at %5, %6 with its curve from %7 to %8")
+                                 .arg(lower.x(), 0, 'f', 2)
+                                 .arg(upper.x(), 0, 'f', 2)
+                                 .arg(lower.y(), 0, 'f', 2)
+                                 .arg(upper.y(), 0, 'f', 2)
+                                 .arg(pvi.x(), 0, 'f', 2)
+                                 .arg(pvi.y(), 0, 'f', 2)
+                                 .arg(curve.pvcStation, 0, 'f', 2)
+                                 .arg(curve.pvtStation, 0, 'f', 2));
+        return false;
+    }
+    plot->replot();
+    const QImage image = plot->canvas()->grab().toImage();
+    image.save(QDir(gripsFlow().out).filePath(QStringLiteral("framed.png")));
+    // The triangle, cyan, or yellow once selected.
+    const QPoint centre = kvon::PlotAxes::ToPixel(plot, pvi).toPoint();
+    int drawn = 0;
+    for (int y = -6; y <= 6; ++y)
+        for (int x = -6; x <= 6; ++x) {
+            const QPoint p = centre + QPoint(x, y);
+            if (!image.rect().contains(p))
+                continue;
+            const QColor c = image.pixelColor(p);
+            if ((c.red() < 80 && c.green() > 180 && c.blue() > 180) || (c.red() > 180 && c.green() > 180 && c.blue() < 80))
+                ++drawn;
+        }
+    if (drawn == 0)
+        return gripsFail(QStringLiteral("the framed profile draws no PVI at pixel %1 %2").arg(centre.x()).arg(centre.y()));
+    gripsFlow().note(QStringLiteral("profile framed stations %1 to %2, elevations %3 to %4, the PVI drawn")
+                         .arg(lower.x(), 0, 'f', 2)
+                         .arg(upper.x(), 0, 'f', 2)
+                         .arg(lower.y(), 0, 'f', 2)
+                         .arg(upper.y(), 0, 'f', 2));
+    return true;
 }
 
 // Every "Station:" box shown before the zoom was placed anew for the new
@@ -1085,6 +1163,11 @@ std::vector<Step> gripsSteps()
     steps.push_back({QStringLiteral("a side view for the profile"), &gripsSideView});
     steps.push_back({QStringLiteral("the pointer over a PVI grip"), &gripsHoverPvi});
     steps.push_back({QStringLiteral("that PVI hovered in the profile"), &gripsPviHoveredInProfile});
+    steps.push_back({QStringLiteral("right-click that PVI grip"), &gripsRightClickPvi});
+    steps.push_back({QStringLiteral("choose Show PVI in Profile"), [] {
+                         return oriv::e2e::chooseMenuItemNoted(gripsFlow(), QStringLiteral("Show PVI in Profile"));
+                     }});
+    steps.push_back({QStringLiteral("the profile framed on that PVI"), &gripsProfileFramedOnPvi});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("alignment grips flow done")));
     return steps;
 }
