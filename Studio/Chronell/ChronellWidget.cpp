@@ -40,13 +40,13 @@
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Chronell/ViewAdapter.h>
+#include <Oriv_UiComponents/FileDialogs.h>
+#include <Oriv_UiComponents/ValidatorFactory.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -55,7 +55,6 @@
 #include <QTimeEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QSplitter>
@@ -105,15 +104,6 @@ QToolButton* chronellToolButton(QWidget* parent, const char* name, const QString
     button->setToolTip(tip);
     button->setEnabled(false);
     return button;
-}
-
-// Without its image a button would be blank: it shows a short label instead.
-void chronellLabelWhenNoIcon(QToolButton* button, const QString& label)
-{
-    if (!button->icon().availableSizes().isEmpty())
-        return;
-    button->setText(label);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
 QFrame* chronellLine(QWidget* parent, const char* name)
@@ -245,10 +235,10 @@ void ChronellWidget::buildForm()
     f.leStoryboardName->setObjectName(QStringLiteral("leStoryboardName"));
     f.leStoryboardName->setMinimumWidth(80);
     f.leStoryboardName->setMaximumWidth(250);
-    f.leStoryboardName->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-    // One line: no line breaks or other control characters in a name.
-    f.leStoryboardName->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x00-\\x1f\\x7f]*")), this));
+    QSizePolicy namePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    namePolicy.setHorizontalStretch(1);
+    f.leStoryboardName->setSizePolicy(namePolicy);
+    f.leStoryboardName->setValidator(ValidatorFactory::CreateSingleLineTextValidator(this));
     f.leStoryboardName->setEnabled(false);
     f.lblStoryboardDuration = new QLabel(tr("Duration:"), this);
     f.lblStoryboardDuration->setObjectName(QStringLiteral("lblStoryboardDuration"));
@@ -257,7 +247,7 @@ void ChronellWidget::buildForm()
     f.teStoryboardDuration->setKeyboardTracking(false);
     f.teStoryboardDuration->setEnabled(false);
     row->addWidget(f.lblStoryboardName);
-    row->addWidget(f.leStoryboardName, 1);
+    row->addWidget(f.leStoryboardName);
     row->addWidget(f.lblStoryboardDuration);
     row->addWidget(f.teStoryboardDuration);
     row->addWidget(chronellLine(this, "line_1"));
@@ -336,10 +326,12 @@ void ChronellWidget::buildForm()
     f.gvTimeline->setObjectName(QStringLiteral("gvTimeline"));
     f.scrollArea = new QScrollArea(f.splitter);
     f.scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    f.scrollArea->setFrameShape(QFrame::NoFrame);
     f.scrollArea->setWidgetResizable(true);
     f.scrollArea->setMinimumWidth(0);
     f.swDetails = new QStackedWidget;
     f.swDetails->setObjectName(QStringLiteral("swDetails"));
+    f.swDetails->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     f.scrollArea->setWidget(f.swDetails);
     f.splitter->addWidget(f.gvTimeline);
     f.splitter->addWidget(f.scrollArea);
@@ -449,24 +441,6 @@ void ChronellWidget::buildAddItemActions()
     // A default action enables its button; the buttons wait for a storyboard.
     for (QToolButton* b : {f.tbAddCameraPath, f.tbAddAnimation, f.tbAddCaption, f.tbAddTitle, f.tbAddDateTime})
         b->setEnabled(false);
-    labelButtonsWithoutIcons();
-}
-
-void ChronellWidget::labelButtonsWithoutIcons()
-{
-    const Form& f = *m_form;
-    const std::pair<QToolButton*, QString> labels[] = {
-        {f.tbPlayStoryboard, tr("Play")},          {f.tbStopStoryboard, tr("Stop")},
-        {f.tbFollowPlayPosition, tr("Follow")},    {f.tbAddCameraPath, tr("Path")},
-        {f.tbAddAnimation, tr("Animation")},       {f.tbAddCaption, tr("Caption")},
-        {f.tbAddTitle, tr("Title")},               {f.tbAddDateTime, tr("Date/Time")},
-        {f.tbImportStoryboard, tr("Import")},      {f.tbNewStoryboard, tr("New")},
-        {f.tbExportStoryboard, tr("Export")},      {f.tbRecordStoryboard, tr("Video")},
-        {f.tbZoomOut, QStringLiteral("-")},        {f.tbZoomIn, QStringLiteral("+")},
-        {f.tbItemDetails, tr("Details")},          {f.tbStoryboardLibrary, tr("Library")},
-    };
-    for (const auto& label : labels)
-        chronellLabelWhenNoIcon(label.first, label.second);
 }
 
 StoryboardItemSettings* ChronellWidget::itemEditor(int type) const
@@ -699,10 +673,11 @@ void ChronellWidget::onImportStoryboardsClicked()
     const QString filter = tr("JSON (*.json);;All files (*.*)");
     const ImportFilesQuestion& question = chronellImportFilesQuestion();
     const QStringList files =
-        question ? question(this, caption, folder, filter) : QFileDialog::getOpenFileNames(this, caption, folder, filter);
+        question ? question(this, caption, folder, filter) : File::getOpenFileNames(this, caption, folder, filter);
     if (files.isEmpty())
         return;
-    StoryboardLibrary::setUserStoryboardImportExportFolder(QFileInfo(files.first()).absolutePath());
+    StoryboardLibrary::setUserStoryboardImportExportFolder(
+        QString::fromStdWString(File::AbsoluteDir(files.first().toStdWString())));
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* document = app ? app->ActiveDocument() : nullptr;
     const QPointer<TimelineModelQt> model = m_model;
@@ -714,8 +689,7 @@ void ChronellWidget::onImportStoryboardsClicked()
         const QMetaObject::Connection added =
             connect(model, &TimelineModelQt::storyboardAdded, this, &ChronellWidget::storyboardImported);
         for (const QString& path : files) {
-            const QFileInfo info(path);
-            const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+            const QString extension = QString::fromStdWString(File::GetExtensionName(path.toStdWString(), true));
             if (extension == QLatin1String(".json")) {
                 if (!model->importStoryboard(path.toUtf8().toStdString())) {
                     QMessageBox::critical(this, tr("Storyboard Import"), tr("Failed to import Storyboard file %1").arg(path),
@@ -744,7 +718,7 @@ void ChronellWidget::onImportStoryboardsClicked()
     // A failed file ends the import, but what the files before it added
     // stays in the model and so is one undo step too.
     if (model && (!failed || !m_importedStoryboards.empty()))
-        model->undoCheckpoint(L"Import storyboards", TimelineID());
+        model->undoCheckpoint(L"Import storyboards", m_importedStoryboards);
     if (!failed)
         showStoryboardLibrary(true);
     m_importedStoryboards.clear();
@@ -1200,7 +1174,6 @@ void ChronellWidget::onAddItem()
         const bool enabled = animations->isEnabled();
         animations->setDefaultAction(action);
         animations->setEnabled(enabled);
-        labelButtonsWithoutIcons();
         m_animationMenu->setDefaultAction(action);
     }
     onAddItem(static_cast<StoryboardItem::Type>(type));

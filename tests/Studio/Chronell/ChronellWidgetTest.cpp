@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -137,6 +139,36 @@ TEST_F(ChronellWidgetTest, BindingShowsTheCurrentStoryboardAndUnbindingTurnsEver
     EXPECT_FALSE(f().tbImportStoryboard->isEnabled());
     EXPECT_FALSE(f().tbNewStoryboard->isEnabled());
     EXPECT_EQ(dock->library()->model(), nullptr);
+}
+
+// Every command shows its image and no text of its own: a wrong resource
+// path would leave a blank button.
+TEST_F(ChronellWidgetTest, EveryCommandShowsItsImage)
+{
+    auto hasImage = [](const QIcon& icon) { return !icon.availableSizes().isEmpty(); };
+    for (QToolButton* button : dock->findChildren<QToolButton*>()) {
+        if (button->objectName().startsWith(QLatin1String("tb"))) {
+            EXPECT_TRUE(hasImage(button->icon())) << button->objectName().toStdString();
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << button->objectName().toStdString();
+        }
+    }
+    std::vector<QAction*> actions{f().actionGlobalSunSky, f().actionAddCameraPathFromFDO,
+                                  f().actionAddCameraPathFromRoad};
+    for (const auto& added : f().addActions)
+        actions.push_back(added.second);
+    ASSERT_EQ(actions.size(), 15u);
+    for (QAction* action : actions)
+        EXPECT_TRUE(hasImage(action->icon())) << action->objectName().toStdString();
+    EXPECT_TRUE(hasImage(f().cbZoomResolutions->itemIcon(dock->fitEntryIndex())));
+    const QIcon details = f().tbItemDetails->icon();
+    EXPECT_NE(details.pixmap(24, QIcon::Normal, QIcon::Off).toImage(), details.pixmap(24, QIcon::Normal, QIcon::On).toImage())
+        << "the details button shows whether the area is open";
+
+    const QImage play = f().tbPlayStoryboard->icon().pixmap(24).toImage();
+    dock->onPlayChanged(true);
+    EXPECT_TRUE(hasImage(f().tbPlayStoryboard->icon()));
+    EXPECT_NE(f().tbPlayStoryboard->icon().pixmap(24).toImage(), play) << "playing shows the pause image";
+    EXPECT_EQ(f().tbPlayStoryboard->toolTip(), "Pause playing of the current Storyboard.");
 }
 
 TEST_F(ChronellWidgetTest, StopGoesToTheMarkerFirstAndThenToTheStart)
