@@ -324,6 +324,8 @@ void ChronellWidget::buildForm()
     f.splitter->setChildrenCollapsible(false);
     f.gvTimeline = new TimelineView(f.splitter);
     f.gvTimeline->setObjectName(QStringLiteral("gvTimeline"));
+    f.gvTimeline->setFrameShape(QFrame::StyledPanel);
+    f.gvTimeline->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     f.scrollArea = new QScrollArea(f.splitter);
     f.scrollArea->setObjectName(QStringLiteral("scrollArea"));
     f.scrollArea->setFrameShape(QFrame::NoFrame);
