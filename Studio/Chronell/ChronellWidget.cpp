@@ -47,6 +47,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -93,6 +94,12 @@ const int kDateTimeType = 10;
 // The storyboard form's own size.
 const QSize kFormSize(985, 220);
 
+// Texts of the form are translated in the form's own context.
+QString chronellFormTr(const char* text)
+{
+    return QCoreApplication::translate("ChronellWidget", text);
+}
+
 QToolButton* chronellToolButton(QWidget* parent, const char* name, const QString& icon, const QString& tip)
 {
     auto* button = new QToolButton(parent);
@@ -121,7 +128,7 @@ ChronellWidget::ChronellWidget(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_form(std::make_shared<Form>())
 {
     setObjectName(QStringLiteral("ChronellWidget"));
-    setWindowTitle(tr("Chronell"));
+    setWindowTitle(chronellFormTr("Chronell"));
     setFocusPolicy(Qt::StrongFocus);
     buildForm();
     m_timelineView = m_form->gvTimeline;
@@ -229,7 +236,7 @@ void ChronellWidget::buildForm()
     row->setSpacing(3);
     // Left and right keep the style's margins (-1); none above and below.
     row->setContentsMargins(-1, 0, -1, 0);
-    f.lblStoryboardName = new QLabel(tr("Storyboard Name:"), this);
+    f.lblStoryboardName = new QLabel(chronellFormTr("Storyboard Name:"), this);
     f.lblStoryboardName->setObjectName(QStringLiteral("lblStoryboardName"));
     f.leStoryboardName = new QLineEdit(this);
     f.leStoryboardName->setObjectName(QStringLiteral("leStoryboardName"));
@@ -240,7 +247,7 @@ void ChronellWidget::buildForm()
     f.leStoryboardName->setSizePolicy(namePolicy);
     f.leStoryboardName->setValidator(ValidatorFactory::CreateSingleLineTextValidator(this));
     f.leStoryboardName->setEnabled(false);
-    f.lblStoryboardDuration = new QLabel(tr("Duration:"), this);
+    f.lblStoryboardDuration = new QLabel(chronellFormTr("Duration:"), this);
     f.lblStoryboardDuration->setObjectName(QStringLiteral("lblStoryboardDuration"));
     f.teStoryboardDuration = new KvonTimeEdit(this, 15, 1);
     f.teStoryboardDuration->setObjectName(QStringLiteral("teStoryboardDuration"));
@@ -252,14 +259,14 @@ void ChronellWidget::buildForm()
     row->addWidget(f.teStoryboardDuration);
     row->addWidget(chronellLine(this, "line_1"));
     f.tbPlayStoryboard = chronellToolButton(this, "tbPlayStoryboard", QStringLiteral(":/Icons/Chronell/play_24.png"),
-                                            tr("Play the current Storyboard."));
+                                            chronellFormTr("Play the current Storyboard."));
     f.tbPlayStoryboard->setShortcut(QKeySequence(QStringLiteral("Space")));
     f.tbStopStoryboard = chronellToolButton(this, "tbStopStoryboard", QStringLiteral(":/Icons/Chronell/stop_24.png"),
-                                            tr("Stop playing of the current Storyboard."));
+                                            chronellFormTr("Stop playing of the current Storyboard."));
     f.tbStopStoryboard->setShortcut(QKeySequence(QStringLiteral("Ctrl+Space")));
     f.tbFollowPlayPosition =
         chronellToolButton(this, "tbFollowPlayPosition", QStringLiteral(":/Icons/Chronell/auto_scroll_24.png"),
-                           tr("Follow storyboard position"));
+                           chronellFormTr("Follow storyboard position"));
     f.tbFollowPlayPosition->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     f.tbFollowPlayPosition->setCheckable(true);
     f.tbFollowPlayPosition->setAutoRepeat(false);
@@ -277,33 +284,33 @@ void ChronellWidget::buildForm()
     row->addWidget(chronellLine(this, "line_3"));
     f.tbImportStoryboard =
         chronellToolButton(this, "tbImportStoryboard", QStringLiteral(":/Icons/Chronell/storyboard_import_24.png"),
-                           tr("Import existing Storyboards"));
+                           chronellFormTr("Import existing Storyboards"));
     f.tbNewStoryboard = chronellToolButton(this, "tbNewStoryboard",
                                            QStringLiteral(":/Icons/Chronell/storyboard_add_24.png"),
-                                           tr("Add new Storyboard"));
+                                           chronellFormTr("Add new Storyboard"));
     f.tbExportStoryboard =
         chronellToolButton(this, "tbExportStoryboard", QStringLiteral(":/Icons/Chronell/storyboard_export_24.png"),
-                           tr("Export current Storyboard"));
+                           chronellFormTr("Export current Storyboard"));
     f.tbRecordStoryboard =
         chronellToolButton(this, "tbRecordStoryboard", QStringLiteral(":/Icons/Chronell/video_export_24.png"),
-                           tr("Exports current Storyboard to video."));
+                           chronellFormTr("Exports current Storyboard to video."));
     for (QToolButton* b : {f.tbImportStoryboard, f.tbNewStoryboard, f.tbExportStoryboard, f.tbRecordStoryboard})
         row->addWidget(b);
     row->addItem(new QSpacerItem(24, 28, QSizePolicy::Expanding, QSizePolicy::Minimum));
     f.tbZoomOut = chronellToolButton(this, "tbZoomOut", QStringLiteral(":/Icons/Chronell/zoomOut_32.png"),
-                                     tr("Zoom out"));
+                                     chronellFormTr("Zoom out"));
     f.tbZoomIn = chronellToolButton(this, "tbZoomIn", QStringLiteral(":/Icons/Chronell/zoomIn_32.png"),
-                                    tr("Zoom in"));
+                                    chronellFormTr("Zoom in"));
     f.cbZoomResolutions = new QComboBox(this);
     f.cbZoomResolutions->setObjectName(QStringLiteral("cbZoomResolutions"));
-    f.cbZoomResolutions->setToolTip(tr("Zoom resolution"));
+    f.cbZoomResolutions->setToolTip(chronellFormTr("Zoom resolution"));
     f.cbZoomResolutions->setMaxVisibleItems(30);
     f.cbZoomResolutions->setEnabled(false);
     row->addWidget(f.tbZoomOut);
     row->addWidget(f.tbZoomIn);
     row->addWidget(f.cbZoomResolutions);
     row->addWidget(chronellLine(this, "line_4"));
-    f.tbItemDetails = chronellToolButton(this, "tbItemDetails", QString(), tr("Show item details"));
+    f.tbItemDetails = chronellToolButton(this, "tbItemDetails", QString(), chronellFormTr("Show item details"));
     QIcon detailsIcon;
     detailsIcon.addFile(QStringLiteral(":/Icons/Chronell/collapse_section_24.png"), QSize(), QIcon::Normal,
                         QIcon::Off);
@@ -312,7 +319,7 @@ void ChronellWidget::buildForm()
     f.tbItemDetails->setIcon(detailsIcon);
     f.tbStoryboardLibrary =
         chronellToolButton(this, "tbStoryboardLibrary", QStringLiteral(":/Icons/Chronell/storyboard_library_24.png"),
-                           tr("Show storyboard library"));
+                           chronellFormTr("Show storyboard library"));
     for (QToolButton* b : {f.tbItemDetails, f.tbStoryboardLibrary}) {
         b->setCheckable(true);
         b->setEnabled(true);
@@ -365,36 +372,38 @@ void ChronellWidget::buildAddItemActions()
         const char* icon;
     };
     static const AddAction kAdd[] = {
-        {1, "actionAddCrane", QT_TR_NOOP("Add Crane Animation"), QT_TR_NOOP("Add a new Crane Animation"),
-         "crane_add_24.png"},
-        {2, "actionAddLookAround", QT_TR_NOOP("Add Look Around Animation"),
-         QT_TR_NOOP("Add a new Look Around Animation"), "lookaround_add_24.png"},
-        {3, "actionAddOrbit", QT_TR_NOOP("Add Orbit Animation"), QT_TR_NOOP("Add a new Orbit Animation"),
-         "orbit_add_24.png"},
-        {4, "actionAddPanAndZoom", QT_TR_NOOP("Add Pan and Zoom Animation"),
-         QT_TR_NOOP("Add a new Pan and Zoom Animation"), "pan_and_zoom_add_24.png"},
-        {5, "actionAddCameraPath", QT_TR_NOOP("Add Camera Path Animation"),
-         QT_TR_NOOP("Add a new Camera Path Animation"), "camera_path_animation_add_24.png"},
-        {6, "actionAddRecordedWalk", QT_TR_NOOP("Add Recorded Walk"), QT_TR_NOOP("Add a new Recorded Walk"),
-         "recorded_walk_add_24.png"},
-        {7, "actionAddStillMotion", QT_TR_NOOP("Add Still Motion"), QT_TR_NOOP("Add a new Still Motion"),
-         "still_motion_add_24.png"},
-        {8, "actionAddTrackAnimation", QT_TR_NOOP("Add Track Animation"), QT_TR_NOOP("Add a new Track Animation"),
-         "track_add_24.png"},
-        {9, "actionAddZoom", QT_TR_NOOP("Add Zoom Animation"), QT_TR_NOOP("Add a new Zoom Animation"),
-         "zoom_add_24.png"},
-        {10, "actionAddDateTime", QT_TR_NOOP("Add Date/Time Animation"), QT_TR_NOOP("Add a new Date/Time animation"),
-         ":/Icons/Chronell/sun_sky_32.png"},
-        {11, "actionAddCaption", QT_TR_NOOP("Add Caption"), QT_TR_NOOP("Add a new Caption"), "caption_add_24.png"},
-        {12, "actionAddTitle", QT_TR_NOOP("Add Title"), QT_TR_NOOP("Add a new Title"), "title_add_24.png"},
+        {1, "actionAddCrane", QT_TRANSLATE_NOOP("ChronellWidget", "Add Crane Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Crane Animation"), "crane_add_24.png"},
+        {2, "actionAddLookAround", QT_TRANSLATE_NOOP("ChronellWidget", "Add Look Around Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Look Around Animation"), "lookaround_add_24.png"},
+        {3, "actionAddOrbit", QT_TRANSLATE_NOOP("ChronellWidget", "Add Orbit Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Orbit Animation"), "orbit_add_24.png"},
+        {4, "actionAddPanAndZoom", QT_TRANSLATE_NOOP("ChronellWidget", "Add Pan and Zoom Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Pan and Zoom Animation"), "pan_and_zoom_add_24.png"},
+        {5, "actionAddCameraPath", QT_TRANSLATE_NOOP("ChronellWidget", "Add Camera Path Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Camera Path Animation"), "camera_path_animation_add_24.png"},
+        {6, "actionAddRecordedWalk", QT_TRANSLATE_NOOP("ChronellWidget", "Add Recorded Walk"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Recorded Walk"), "recorded_walk_add_24.png"},
+        {7, "actionAddStillMotion", QT_TRANSLATE_NOOP("ChronellWidget", "Add Still Motion"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Still Motion"), "still_motion_add_24.png"},
+        {8, "actionAddTrackAnimation", QT_TRANSLATE_NOOP("ChronellWidget", "Add Track Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Track Animation"), "track_add_24.png"},
+        {9, "actionAddZoom", QT_TRANSLATE_NOOP("ChronellWidget", "Add Zoom Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Zoom Animation"), "zoom_add_24.png"},
+        {10, "actionAddDateTime", QT_TRANSLATE_NOOP("ChronellWidget", "Add Date/Time Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Date/Time animation"), ":/Icons/Chronell/sun_sky_32.png"},
+        {11, "actionAddCaption", QT_TRANSLATE_NOOP("ChronellWidget", "Add Caption"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Caption"), "caption_add_24.png"},
+        {12, "actionAddTitle", QT_TRANSLATE_NOOP("ChronellWidget", "Add Title"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Title"), "title_add_24.png"},
     };
     auto makeAction = [this](const char* name, const char* text, const char* tip, const char* icon) {
         const QString path = QLatin1String(icon).startsWith(QLatin1Char(':'))
                                  ? QLatin1String(icon)
                                  : QStringLiteral(":/Icons/Chronell/") + QLatin1String(icon);
-        auto* action = new QAction(QIcon(path), tr(text), this);
+        auto* action = new QAction(QIcon(path), chronellFormTr(text), this);
         action->setObjectName(QLatin1String(name));
-        action->setToolTip(tr(tip));
+        action->setToolTip(chronellFormTr(tip));
         return action;
     };
     Form& f = *m_form;
@@ -404,15 +413,19 @@ void ChronellWidget::buildAddItemActions()
         connect(action, &QAction::triggered, this, QOverload<>::of(&ChronellWidget::onAddItem));
         f.addActions[a.type] = action;
     }
-    f.actionGlobalSunSky = makeAction("actionGlobalSunSky", QT_TR_NOOP("Edit Global Sun && Sky Settings"),
-                                      // A tooltip shows an ampersand as it stands: one, not the menu's two.
-                                      QT_TR_NOOP("Edit global sun & sky settings"), ":/Icons/Chronell/sun_sky_32.png");
-    f.actionAddCameraPathFromFDO = makeAction("actionAddCameraPathFromFDO", QT_TR_NOOP("Import a Camera Path"),
-                                              QT_TR_NOOP("Import a Camera Path from FDO data"),
-                                              "camera_path_animation_import_24.png");
+    f.actionGlobalSunSky =
+        makeAction("actionGlobalSunSky", QT_TRANSLATE_NOOP("ChronellWidget", "Edit Global Sun && Sky Settings"),
+                   // A tooltip shows an ampersand as it stands: one, not the menu's two.
+                   QT_TRANSLATE_NOOP("ChronellWidget", "Edit global sun & sky settings"),
+                   ":/Icons/Chronell/sun_sky_32.png");
+    f.actionAddCameraPathFromFDO =
+        makeAction("actionAddCameraPathFromFDO", QT_TRANSLATE_NOOP("ChronellWidget", "Import a Camera Path"),
+                   QT_TRANSLATE_NOOP("ChronellWidget", "Import a Camera Path from FDO data"),
+                   "camera_path_animation_import_24.png");
     f.actionAddCameraPathFromRoad =
-        makeAction("actionAddCameraPathFromRoad", QT_TR_NOOP("Create from Component Road"),
-                   QT_TR_NOOP("Create a Camera Path from a Component Road"), ":/Icons/Common/transportation_32.png");
+        makeAction("actionAddCameraPathFromRoad", QT_TRANSLATE_NOOP("ChronellWidget", "Create from Component Road"),
+                   QT_TRANSLATE_NOOP("ChronellWidget", "Create a Camera Path from a Component Road"),
+                   ":/Icons/Common/transportation_32.png");
     connect(f.actionGlobalSunSky, &QAction::triggered, this, &ChronellWidget::showStoryboardSunSkySettings);
     connect(f.actionAddCameraPathFromFDO, &QAction::triggered, this, &ChronellWidget::onImportCameraPath);
     connect(f.actionAddCameraPathFromRoad, &QAction::triggered, this, &ChronellWidget::onAddCameraPathFromRoad);
