@@ -202,6 +202,11 @@ TEST_F(ChronellWidgetTest, NameAndDurationEditsAreStoredAsOneStepEach)
     EXPECT_EQ(f().leStoryboardName->text(), "Harbour tour");
     ASSERT_EQ(steps.names.size(), 1u);
     EXPECT_EQ(steps.names.back(), L"Rename storyboard");
+    // A name is one line: a pasted line break is refused.
+    f().leStoryboardName->selectAll();
+    f().leStoryboardName->insert("Harbour\ntour");
+    EXPECT_FALSE(f().leStoryboardName->text().contains('\n')) << f().leStoryboardName->text().toStdString();
+    f().leStoryboardName->setText("Harbour tour");
 
     // Stepping the duration records nothing; finishing it records one step.
     f().teStoryboardDuration->setTimeInS(50.0);
