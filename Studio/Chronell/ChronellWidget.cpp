@@ -40,13 +40,14 @@
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Chronell/ViewAdapter.h>
+#include <Oriv_UiComponents/FileDialogs.h>
+#include <Oriv_UiComponents/ValidatorFactory.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -55,7 +56,6 @@
 #include <QTimeEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QSplitter>
@@ -94,6 +94,12 @@ const int kDateTimeType = 10;
 // The storyboard form's own size.
 const QSize kFormSize(985, 220);
 
+// Texts of the form are translated in the form's own context.
+QString chronellFormTr(const char* text)
+{
+    return QCoreApplication::translate("ChronellWidget", text);
+}
+
 QToolButton* chronellToolButton(QWidget* parent, const char* name, const QString& icon, const QString& tip)
 {
     auto* button = new QToolButton(parent);
@@ -105,15 +111,6 @@ QToolButton* chronellToolButton(QWidget* parent, const char* name, const QString
     button->setToolTip(tip);
     button->setEnabled(false);
     return button;
-}
-
-// Without its image a button would be blank: it shows a short label instead.
-void chronellLabelWhenNoIcon(QToolButton* button, const QString& label)
-{
-    if (!button->icon().availableSizes().isEmpty())
-        return;
-    button->setText(label);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
 QFrame* chronellLine(QWidget* parent, const char* name)
@@ -131,7 +128,7 @@ ChronellWidget::ChronellWidget(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_form(std::make_shared<Form>())
 {
     setObjectName(QStringLiteral("ChronellWidget"));
-    setWindowTitle(tr("Chronell"));
+    setWindowTitle(chronellFormTr("Chronell"));
     setFocusPolicy(Qt::StrongFocus);
     buildForm();
     m_timelineView = m_form->gvTimeline;
@@ -239,37 +236,37 @@ void ChronellWidget::buildForm()
     row->setSpacing(3);
     // Left and right keep the style's margins (-1); none above and below.
     row->setContentsMargins(-1, 0, -1, 0);
-    f.lblStoryboardName = new QLabel(tr("Storyboard Name:"), this);
+    f.lblStoryboardName = new QLabel(chronellFormTr("Storyboard Name:"), this);
     f.lblStoryboardName->setObjectName(QStringLiteral("lblStoryboardName"));
     f.leStoryboardName = new QLineEdit(this);
     f.leStoryboardName->setObjectName(QStringLiteral("leStoryboardName"));
     f.leStoryboardName->setMinimumWidth(80);
     f.leStoryboardName->setMaximumWidth(250);
-    f.leStoryboardName->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-    // One line: no line breaks or other control characters in a name.
-    f.leStoryboardName->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x00-\\x1f\\x7f]*")), this));
+    QSizePolicy namePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+    namePolicy.setHorizontalStretch(1);
+    f.leStoryboardName->setSizePolicy(namePolicy);
+    f.leStoryboardName->setValidator(ValidatorFactory::CreateSingleLineTextValidator(this));
     f.leStoryboardName->setEnabled(false);
-    f.lblStoryboardDuration = new QLabel(tr("Duration:"), this);
+    f.lblStoryboardDuration = new QLabel(chronellFormTr("Duration:"), this);
     f.lblStoryboardDuration->setObjectName(QStringLiteral("lblStoryboardDuration"));
     f.teStoryboardDuration = new KvonTimeEdit(this, 15, 1);
     f.teStoryboardDuration->setObjectName(QStringLiteral("teStoryboardDuration"));
     f.teStoryboardDuration->setKeyboardTracking(false);
     f.teStoryboardDuration->setEnabled(false);
     row->addWidget(f.lblStoryboardName);
-    row->addWidget(f.leStoryboardName, 1);
+    row->addWidget(f.leStoryboardName);
     row->addWidget(f.lblStoryboardDuration);
     row->addWidget(f.teStoryboardDuration);
     row->addWidget(chronellLine(this, "line_1"));
     f.tbPlayStoryboard = chronellToolButton(this, "tbPlayStoryboard", QStringLiteral(":/Icons/Chronell/play_24.png"),
-                                            tr("Play the current Storyboard."));
+                                            chronellFormTr("Play the current Storyboard."));
     f.tbPlayStoryboard->setShortcut(QKeySequence(QStringLiteral("Space")));
     f.tbStopStoryboard = chronellToolButton(this, "tbStopStoryboard", QStringLiteral(":/Icons/Chronell/stop_24.png"),
-                                            tr("Stop playing of the current Storyboard."));
+                                            chronellFormTr("Stop playing of the current Storyboard."));
     f.tbStopStoryboard->setShortcut(QKeySequence(QStringLiteral("Ctrl+Space")));
     f.tbFollowPlayPosition =
         chronellToolButton(this, "tbFollowPlayPosition", QStringLiteral(":/Icons/Chronell/auto_scroll_24.png"),
-                           tr("Follow storyboard position"));
+                           chronellFormTr("Follow storyboard position"));
     f.tbFollowPlayPosition->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     f.tbFollowPlayPosition->setCheckable(true);
     f.tbFollowPlayPosition->setAutoRepeat(false);
@@ -287,33 +284,33 @@ void ChronellWidget::buildForm()
     row->addWidget(chronellLine(this, "line_3"));
     f.tbImportStoryboard =
         chronellToolButton(this, "tbImportStoryboard", QStringLiteral(":/Icons/Chronell/storyboard_import_24.png"),
-                           tr("Import existing Storyboards"));
+                           chronellFormTr("Import existing Storyboards"));
     f.tbNewStoryboard = chronellToolButton(this, "tbNewStoryboard",
                                            QStringLiteral(":/Icons/Chronell/storyboard_add_24.png"),
-                                           tr("Add new Storyboard"));
+                                           chronellFormTr("Add new Storyboard"));
     f.tbExportStoryboard =
         chronellToolButton(this, "tbExportStoryboard", QStringLiteral(":/Icons/Chronell/storyboard_export_24.png"),
-                           tr("Export current Storyboard"));
+                           chronellFormTr("Export current Storyboard"));
     f.tbRecordStoryboard =
         chronellToolButton(this, "tbRecordStoryboard", QStringLiteral(":/Icons/Chronell/video_export_24.png"),
-                           tr("Exports current Storyboard to video."));
+                           chronellFormTr("Exports current Storyboard to video."));
     for (QToolButton* b : {f.tbImportStoryboard, f.tbNewStoryboard, f.tbExportStoryboard, f.tbRecordStoryboard})
         row->addWidget(b);
     row->addItem(new QSpacerItem(24, 28, QSizePolicy::Expanding, QSizePolicy::Minimum));
     f.tbZoomOut = chronellToolButton(this, "tbZoomOut", QStringLiteral(":/Icons/Chronell/zoomOut_32.png"),
-                                     tr("Zoom out"));
+                                     chronellFormTr("Zoom out"));
     f.tbZoomIn = chronellToolButton(this, "tbZoomIn", QStringLiteral(":/Icons/Chronell/zoomIn_32.png"),
-                                    tr("Zoom in"));
+                                    chronellFormTr("Zoom in"));
     f.cbZoomResolutions = new QComboBox(this);
     f.cbZoomResolutions->setObjectName(QStringLiteral("cbZoomResolutions"));
-    f.cbZoomResolutions->setToolTip(tr("Zoom resolution"));
+    f.cbZoomResolutions->setToolTip(chronellFormTr("Zoom resolution"));
     f.cbZoomResolutions->setMaxVisibleItems(30);
     f.cbZoomResolutions->setEnabled(false);
     row->addWidget(f.tbZoomOut);
     row->addWidget(f.tbZoomIn);
     row->addWidget(f.cbZoomResolutions);
     row->addWidget(chronellLine(this, "line_4"));
-    f.tbItemDetails = chronellToolButton(this, "tbItemDetails", QString(), tr("Show item details"));
+    f.tbItemDetails = chronellToolButton(this, "tbItemDetails", QString(), chronellFormTr("Show item details"));
     QIcon detailsIcon;
     detailsIcon.addFile(QStringLiteral(":/Icons/Chronell/collapse_section_24.png"), QSize(), QIcon::Normal,
                         QIcon::Off);
@@ -322,7 +319,7 @@ void ChronellWidget::buildForm()
     f.tbItemDetails->setIcon(detailsIcon);
     f.tbStoryboardLibrary =
         chronellToolButton(this, "tbStoryboardLibrary", QStringLiteral(":/Icons/Chronell/storyboard_library_24.png"),
-                           tr("Show storyboard library"));
+                           chronellFormTr("Show storyboard library"));
     for (QToolButton* b : {f.tbItemDetails, f.tbStoryboardLibrary}) {
         b->setCheckable(true);
         b->setEnabled(true);
@@ -334,12 +331,16 @@ void ChronellWidget::buildForm()
     f.splitter->setChildrenCollapsible(false);
     f.gvTimeline = new TimelineView(f.splitter);
     f.gvTimeline->setObjectName(QStringLiteral("gvTimeline"));
+    f.gvTimeline->setFrameShape(QFrame::StyledPanel);
+    f.gvTimeline->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     f.scrollArea = new QScrollArea(f.splitter);
     f.scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    f.scrollArea->setFrameShape(QFrame::NoFrame);
     f.scrollArea->setWidgetResizable(true);
     f.scrollArea->setMinimumWidth(0);
     f.swDetails = new QStackedWidget;
     f.swDetails->setObjectName(QStringLiteral("swDetails"));
+    f.swDetails->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     f.scrollArea->setWidget(f.swDetails);
     f.splitter->addWidget(f.gvTimeline);
     f.splitter->addWidget(f.scrollArea);
@@ -371,36 +372,38 @@ void ChronellWidget::buildAddItemActions()
         const char* icon;
     };
     static const AddAction kAdd[] = {
-        {1, "actionAddCrane", QT_TR_NOOP("Add Crane Animation"), QT_TR_NOOP("Add a new Crane Animation"),
-         "crane_add_24.png"},
-        {2, "actionAddLookAround", QT_TR_NOOP("Add Look Around Animation"),
-         QT_TR_NOOP("Add a new Look Around Animation"), "lookaround_add_24.png"},
-        {3, "actionAddOrbit", QT_TR_NOOP("Add Orbit Animation"), QT_TR_NOOP("Add a new Orbit Animation"),
-         "orbit_add_24.png"},
-        {4, "actionAddPanAndZoom", QT_TR_NOOP("Add Pan and Zoom Animation"),
-         QT_TR_NOOP("Add a new Pan and Zoom Animation"), "pan_and_zoom_add_24.png"},
-        {5, "actionAddCameraPath", QT_TR_NOOP("Add Camera Path Animation"),
-         QT_TR_NOOP("Add a new Camera Path Animation"), "camera_path_animation_add_24.png"},
-        {6, "actionAddRecordedWalk", QT_TR_NOOP("Add Recorded Walk"), QT_TR_NOOP("Add a new Recorded Walk"),
-         "recorded_walk_add_24.png"},
-        {7, "actionAddStillMotion", QT_TR_NOOP("Add Still Motion"), QT_TR_NOOP("Add a new Still Motion"),
-         "still_motion_add_24.png"},
-        {8, "actionAddTrackAnimation", QT_TR_NOOP("Add Track Animation"), QT_TR_NOOP("Add a new Track Animation"),
-         "track_add_24.png"},
-        {9, "actionAddZoom", QT_TR_NOOP("Add Zoom Animation"), QT_TR_NOOP("Add a new Zoom Animation"),
-         "zoom_add_24.png"},
-        {10, "actionAddDateTime", QT_TR_NOOP("Add Date/Time Animation"), QT_TR_NOOP("Add a new Date/Time animation"),
-         ":/Icons/Chronell/sun_sky_32.png"},
-        {11, "actionAddCaption", QT_TR_NOOP("Add Caption"), QT_TR_NOOP("Add a new Caption"), "caption_add_24.png"},
-        {12, "actionAddTitle", QT_TR_NOOP("Add Title"), QT_TR_NOOP("Add a new Title"), "title_add_24.png"},
+        {1, "actionAddCrane", QT_TRANSLATE_NOOP("ChronellWidget", "Add Crane Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Crane Animation"), "crane_add_24.png"},
+        {2, "actionAddLookAround", QT_TRANSLATE_NOOP("ChronellWidget", "Add Look Around Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Look Around Animation"), "lookaround_add_24.png"},
+        {3, "actionAddOrbit", QT_TRANSLATE_NOOP("ChronellWidget", "Add Orbit Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Orbit Animation"), "orbit_add_24.png"},
+        {4, "actionAddPanAndZoom", QT_TRANSLATE_NOOP("ChronellWidget", "Add Pan and Zoom Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Pan and Zoom Animation"), "pan_and_zoom_add_24.png"},
+        {5, "actionAddCameraPath", QT_TRANSLATE_NOOP("ChronellWidget", "Add Camera Path Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Camera Path Animation"), "camera_path_animation_add_24.png"},
+        {6, "actionAddRecordedWalk", QT_TRANSLATE_NOOP("ChronellWidget", "Add Recorded Walk"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Recorded Walk"), "recorded_walk_add_24.png"},
+        {7, "actionAddStillMotion", QT_TRANSLATE_NOOP("ChronellWidget", "Add Still Motion"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Still Motion"), "still_motion_add_24.png"},
+        {8, "actionAddTrackAnimation", QT_TRANSLATE_NOOP("ChronellWidget", "Add Track Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Track Animation"), "track_add_24.png"},
+        {9, "actionAddZoom", QT_TRANSLATE_NOOP("ChronellWidget", "Add Zoom Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Zoom Animation"), "zoom_add_24.png"},
+        {10, "actionAddDateTime", QT_TRANSLATE_NOOP("ChronellWidget", "Add Date/Time Animation"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Date/Time animation"), ":/Icons/Chronell/sun_sky_32.png"},
+        {11, "actionAddCaption", QT_TRANSLATE_NOOP("ChronellWidget", "Add Caption"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Caption"), "caption_add_24.png"},
+        {12, "actionAddTitle", QT_TRANSLATE_NOOP("ChronellWidget", "Add Title"),
+         QT_TRANSLATE_NOOP("ChronellWidget", "Add a new Title"), "title_add_24.png"},
     };
     auto makeAction = [this](const char* name, const char* text, const char* tip, const char* icon) {
         const QString path = QLatin1String(icon).startsWith(QLatin1Char(':'))
                                  ? QLatin1String(icon)
                                  : QStringLiteral(":/Icons/Chronell/") + QLatin1String(icon);
-        auto* action = new QAction(QIcon(path), tr(text), this);
+        auto* action = new QAction(QIcon(path), chronellFormTr(text), this);
         action->setObjectName(QLatin1String(name));
-        action->setToolTip(tr(tip));
+        action->setToolTip(chronellFormTr(tip));
         return action;
     };
     Form& f = *m_form;
@@ -410,15 +413,19 @@ void ChronellWidget::buildAddItemActions()
         connect(action, &QAction::triggered, this, QOverload<>::of(&ChronellWidget::onAddItem));
         f.addActions[a.type] = action;
     }
-    f.actionGlobalSunSky = makeAction("actionGlobalSunSky", QT_TR_NOOP("Edit Global Sun && Sky Settings"),
-                                      // A tooltip shows an ampersand as it stands: one, not the menu's two.
-                                      QT_TR_NOOP("Edit global sun & sky settings"), ":/Icons/Chronell/sun_sky_32.png");
-    f.actionAddCameraPathFromFDO = makeAction("actionAddCameraPathFromFDO", QT_TR_NOOP("Import a Camera Path"),
-                                              QT_TR_NOOP("Import a Camera Path from FDO data"),
-                                              "camera_path_animation_import_24.png");
+    f.actionGlobalSunSky =
+        makeAction("actionGlobalSunSky", QT_TRANSLATE_NOOP("ChronellWidget", "Edit Global Sun && Sky Settings"),
+                   // A tooltip shows an ampersand as it stands: one, not the menu's two.
+                   QT_TRANSLATE_NOOP("ChronellWidget", "Edit global sun & sky settings"),
+                   ":/Icons/Chronell/sun_sky_32.png");
+    f.actionAddCameraPathFromFDO =
+        makeAction("actionAddCameraPathFromFDO", QT_TRANSLATE_NOOP("ChronellWidget", "Import a Camera Path"),
+                   QT_TRANSLATE_NOOP("ChronellWidget", "Import a Camera Path from FDO data"),
+                   "camera_path_animation_import_24.png");
     f.actionAddCameraPathFromRoad =
-        makeAction("actionAddCameraPathFromRoad", QT_TR_NOOP("Create from Component Road"),
-                   QT_TR_NOOP("Create a Camera Path from a Component Road"), ":/Icons/Common/transportation_32.png");
+        makeAction("actionAddCameraPathFromRoad", QT_TRANSLATE_NOOP("ChronellWidget", "Create from Component Road"),
+                   QT_TRANSLATE_NOOP("ChronellWidget", "Create a Camera Path from a Component Road"),
+                   ":/Icons/Common/transportation_32.png");
     connect(f.actionGlobalSunSky, &QAction::triggered, this, &ChronellWidget::showStoryboardSunSkySettings);
     connect(f.actionAddCameraPathFromFDO, &QAction::triggered, this, &ChronellWidget::onImportCameraPath);
     connect(f.actionAddCameraPathFromRoad, &QAction::triggered, this, &ChronellWidget::onAddCameraPathFromRoad);
@@ -449,24 +456,6 @@ void ChronellWidget::buildAddItemActions()
     // A default action enables its button; the buttons wait for a storyboard.
     for (QToolButton* b : {f.tbAddCameraPath, f.tbAddAnimation, f.tbAddCaption, f.tbAddTitle, f.tbAddDateTime})
         b->setEnabled(false);
-    labelButtonsWithoutIcons();
-}
-
-void ChronellWidget::labelButtonsWithoutIcons()
-{
-    const Form& f = *m_form;
-    const std::pair<QToolButton*, QString> labels[] = {
-        {f.tbPlayStoryboard, tr("Play")},          {f.tbStopStoryboard, tr("Stop")},
-        {f.tbFollowPlayPosition, tr("Follow")},    {f.tbAddCameraPath, tr("Path")},
-        {f.tbAddAnimation, tr("Animation")},       {f.tbAddCaption, tr("Caption")},
-        {f.tbAddTitle, tr("Title")},               {f.tbAddDateTime, tr("Date/Time")},
-        {f.tbImportStoryboard, tr("Import")},      {f.tbNewStoryboard, tr("New")},
-        {f.tbExportStoryboard, tr("Export")},      {f.tbRecordStoryboard, tr("Video")},
-        {f.tbZoomOut, QStringLiteral("-")},        {f.tbZoomIn, QStringLiteral("+")},
-        {f.tbItemDetails, tr("Details")},          {f.tbStoryboardLibrary, tr("Library")},
-    };
-    for (const auto& label : labels)
-        chronellLabelWhenNoIcon(label.first, label.second);
 }
 
 StoryboardItemSettings* ChronellWidget::itemEditor(int type) const
@@ -699,10 +688,11 @@ void ChronellWidget::onImportStoryboardsClicked()
     const QString filter = tr("JSON (*.json);;All files (*.*)");
     const ImportFilesQuestion& question = chronellImportFilesQuestion();
     const QStringList files =
-        question ? question(this, caption, folder, filter) : QFileDialog::getOpenFileNames(this, caption, folder, filter);
+        question ? question(this, caption, folder, filter) : File::getOpenFileNames(this, caption, folder, filter);
     if (files.isEmpty())
         return;
-    StoryboardLibrary::setUserStoryboardImportExportFolder(QFileInfo(files.first()).absolutePath());
+    StoryboardLibrary::setUserStoryboardImportExportFolder(
+        QString::fromStdWString(File::AbsoluteDir(files.first().toStdWString())));
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* document = app ? app->ActiveDocument() : nullptr;
     const QPointer<TimelineModelQt> model = m_model;
@@ -714,8 +704,7 @@ void ChronellWidget::onImportStoryboardsClicked()
         const QMetaObject::Connection added =
             connect(model, &TimelineModelQt::storyboardAdded, this, &ChronellWidget::storyboardImported);
         for (const QString& path : files) {
-            const QFileInfo info(path);
-            const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+            const QString extension = QString::fromStdWString(File::GetExtensionName(path.toStdWString(), true));
             if (extension == QLatin1String(".json")) {
                 if (!model->importStoryboard(path.toUtf8().toStdString())) {
                     QMessageBox::critical(this, tr("Storyboard Import"), tr("Failed to import Storyboard file %1").arg(path),
@@ -744,7 +733,7 @@ void ChronellWidget::onImportStoryboardsClicked()
     // A failed file ends the import, but what the files before it added
     // stays in the model and so is one undo step too.
     if (model && (!failed || !m_importedStoryboards.empty()))
-        model->undoCheckpoint(L"Import storyboards", TimelineID());
+        model->undoCheckpoint(L"Import storyboards", m_importedStoryboards);
     if (!failed)
         showStoryboardLibrary(true);
     m_importedStoryboards.clear();
@@ -1200,7 +1189,6 @@ void ChronellWidget::onAddItem()
         const bool enabled = animations->isEnabled();
         animations->setDefaultAction(action);
         animations->setEnabled(enabled);
-        labelButtonsWithoutIcons();
         m_animationMenu->setDefaultAction(action);
     }
     onAddItem(static_cast<StoryboardItem::Type>(type));

@@ -179,7 +179,6 @@ private:
     void buildForm();
     void buildAddItemActions();
     void fillZoomCombo();
-    void labelButtonsWithoutIcons();
     void updateZoomControls();
     bool isZoomable() const;
     StoryboardQt* currentStoryboard() const;

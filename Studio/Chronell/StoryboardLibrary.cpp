@@ -20,19 +20,15 @@ namespace {
 
 const int kStoryboardIdRole = Qt::UserRole;
 
-QString& storyboardLibraryImportExportFolder()
-{
-    static QString folder;
-    return folder;
-}
-
 } // namespace
+
+QString StoryboardLibrary::m_userStoryboardImportExportFolder;
 
 StoryboardLibrary::StoryboardLibrary(const QString& userFolder, QWidget* parent)
     : QWidget(parent), m_userFolder(userFolder), m_list(new QListWidget(this))
 {
-    if (storyboardLibraryImportExportFolder().isEmpty())
-        storyboardLibraryImportExportFolder() = userFolder;
+    if (m_userStoryboardImportExportFolder.isEmpty())
+        m_userStoryboardImportExportFolder = userFolder;
     setObjectName(QStringLiteral("StoryboardLibrary"));
     m_list->setObjectName(QStringLiteral("lwStoryboards"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -122,7 +118,7 @@ void StoryboardLibrary::exportStoryboard(const TimelineID& id, const QString& ca
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         name.prepend(QStringLiteral("Storyboard"));
-    const QString proposed = QDir(storyboardLibraryImportExportFolder()).filePath(name + QStringLiteral(".json"));
+    const QString proposed = QDir(m_userStoryboardImportExportFolder).filePath(name + QStringLiteral(".json"));
     QString path = QFileDialog::getSaveFileName(this, caption, proposed, tr("JSON (*.json)"));
     if (path.isEmpty())
         return;
@@ -134,17 +130,17 @@ void StoryboardLibrary::exportStoryboard(const TimelineID& id, const QString& ca
                               tr("Failed to export Storyboard file %1: %2").arg(path, QString::fromStdString(error)));
         return;
     }
-    storyboardLibraryImportExportFolder() = QFileInfo(path).absolutePath();
+    m_userStoryboardImportExportFolder = QFileInfo(path).absolutePath();
 }
 
 QString StoryboardLibrary::getUserStoryboardImportExportFolder()
 {
-    return storyboardLibraryImportExportFolder();
+    return m_userStoryboardImportExportFolder;
 }
 
 void StoryboardLibrary::setUserStoryboardImportExportFolder(const QString& folder)
 {
-    storyboardLibraryImportExportFolder() = folder;
+    m_userStoryboardImportExportFolder = folder;
 }
 
 void StoryboardLibrary::selectStoryboards(const std::vector<TimelineID>& ids)

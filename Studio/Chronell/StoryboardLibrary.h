@@ -51,6 +51,8 @@ private:
     void refill();
     void onRowActivated();
 
+    // Shared by every library of the process.
+    static QString m_userStoryboardImportExportFolder;
     QString m_userFolder;
     QPointer<TimelineModelQt> m_model;
     QListWidget* m_list;

@@ -3,8 +3,8 @@
 # from a temporary application folder with the test plug-in, which opens the
 # shipped sample from its home-screen tile, changes the description and the
 # user coordinate system in Model Properties (one undo step "Edit model properties", no regeneration),
-# makes a storyboard in the dock with a camera path of three keyframes and an
-# orbit, and plays it: the view's camera at 1 s is the path's point and the
+# makes a storyboard in the dock (every toolbar button drawn with its image)
+# with a camera path of three keyframes and an orbit, and plays it: the view's camera at 1 s is the path's point and the
 # screenshots along the play differ. A second start opens the model again
 # and plays the storyboard once more, then steps its duration by a second with
 # a scroll-wheel notch over the dock's duration field.
@@ -53,6 +53,7 @@ grep '^value ' "$OUT/status.txt"
 [ "$(noted undone-ucs)" = "$(noted before-ucs)" ] || fail "one undo did not restore the user coordinate system"
 [ "$(noted redone-ucs)" = "EPSG:25833" ] || fail "redo did not bring the user coordinate system back"
 [ "$(noted orbit-around)" = 360 ] || fail "a new orbit goes $(noted orbit-around) degrees round"
+[ "$(noted toolbar-blank)" = none ] || fail "storyboard buttons drawn without an image: $(noted toolbar-blank)"
 played 1
 if [ -n "${ORIV_E2E_STORY_BENCH:-}" ]; then
   echo "camera path played over $(e2e_features) features in a $(noted play1-view) view:" \

@@ -436,6 +436,13 @@ void TimelineModelQt::undoCheckpoint(const wchar_t* text, const TimelineID& stor
     m_documentAdapter->undoCheckpoint(text, storyboardId.empty() ? nullptr : &ids);
 }
 
+void TimelineModelQt::undoCheckpoint(const wchar_t* text, const std::vector<TimelineID>& storyboardIds)
+{
+    if (isUndoLocked() || !m_documentAdapter)
+        return;
+    m_documentAdapter->undoCheckpoint(text, &storyboardIds);
+}
+
 void TimelineModelQt::applyUndoRedo()
 {
     load(std::string());

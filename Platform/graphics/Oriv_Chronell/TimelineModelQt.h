@@ -120,6 +120,8 @@ public:
     // Saves the storyboard (empty id: all) and records an undo step named
     // `text` through the document; nothing while an UndoLock is held.
     void undoCheckpoint(const wchar_t* text, const TimelineID& storyboardId);
+    // The same for the storyboards listed (an empty list saves none).
+    void undoCheckpoint(const wchar_t* text, const std::vector<TimelineID>& storyboardIds);
 
     // The storyboard files changed on disk (undo, redo): read them again.
     void applyUndoRedo();

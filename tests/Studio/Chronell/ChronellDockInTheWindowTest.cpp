@@ -224,6 +224,11 @@ TEST_F(ChronellDockInTheWindowTest, ImportedStoryboardFilesAreOneStepAndADamaged
     EXPECT_EQ(document->Model()->Db()->UndoMessage(), "Import storyboards");
     EXPECT_EQ(QDir(kvon::StoryboardLibrary::getUserStoryboardImportExportFolder()), QDir(files.path()));
     EXPECT_TRUE(QFile::exists(legacy)) << "the legacy file stays";
+    // The step saved each imported storyboard, the converted one too, into
+    // the model's timeline folder.
+    for (const kvon::TimelineID& id : dock->library()->selectedStoryboards())
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(timeline->jsonFilesFolder() + "Storyboard_" + id + ".json")))
+            << id;
 
     // The same JSON file again, then a damaged one: the message ends the
     // import; the two added before it stay and are one step.

@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -139,6 +141,36 @@ TEST_F(ChronellWidgetTest, BindingShowsTheCurrentStoryboardAndUnbindingTurnsEver
     EXPECT_EQ(dock->library()->model(), nullptr);
 }
 
+// Every command shows its image and no text of its own: a wrong resource
+// path would leave a blank button.
+TEST_F(ChronellWidgetTest, EveryCommandShowsItsImage)
+{
+    auto hasImage = [](const QIcon& icon) { return !icon.availableSizes().isEmpty(); };
+    for (QToolButton* button : dock->findChildren<QToolButton*>()) {
+        if (button->objectName().startsWith(QLatin1String("tb"))) {
+            EXPECT_TRUE(hasImage(button->icon())) << button->objectName().toStdString();
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << button->objectName().toStdString();
+        }
+    }
+    std::vector<QAction*> actions{f().actionGlobalSunSky, f().actionAddCameraPathFromFDO,
+                                  f().actionAddCameraPathFromRoad};
+    for (const auto& added : f().addActions)
+        actions.push_back(added.second);
+    ASSERT_EQ(actions.size(), 15u);
+    for (QAction* action : actions)
+        EXPECT_TRUE(hasImage(action->icon())) << action->objectName().toStdString();
+    EXPECT_TRUE(hasImage(f().cbZoomResolutions->itemIcon(dock->fitEntryIndex())));
+    const QIcon details = f().tbItemDetails->icon();
+    EXPECT_NE(details.pixmap(24, QIcon::Normal, QIcon::Off).toImage(), details.pixmap(24, QIcon::Normal, QIcon::On).toImage())
+        << "the details button shows whether the area is open";
+
+    const QImage play = f().tbPlayStoryboard->icon().pixmap(24).toImage();
+    dock->onPlayChanged(true);
+    EXPECT_TRUE(hasImage(f().tbPlayStoryboard->icon()));
+    EXPECT_NE(f().tbPlayStoryboard->icon().pixmap(24).toImage(), play) << "playing shows the pause image";
+    EXPECT_EQ(f().tbPlayStoryboard->toolTip(), "Pause playing of the current Storyboard.");
+}
+
 TEST_F(ChronellWidgetTest, StopGoesToTheMarkerFirstAndThenToTheStart)
 {
     bindTour();
@@ -170,6 +202,11 @@ TEST_F(ChronellWidgetTest, NameAndDurationEditsAreStoredAsOneStepEach)
     EXPECT_EQ(f().leStoryboardName->text(), "Harbour tour");
     ASSERT_EQ(steps.names.size(), 1u);
     EXPECT_EQ(steps.names.back(), L"Rename storyboard");
+    // A name is one line: a pasted line break is refused.
+    f().leStoryboardName->selectAll();
+    f().leStoryboardName->insert("Harbour\ntour");
+    EXPECT_FALSE(f().leStoryboardName->text().contains('\n')) << f().leStoryboardName->text().toStdString();
+    f().leStoryboardName->setText("Harbour tour");
 
     // Stepping the duration records nothing; finishing it records one step.
     f().teStoryboardDuration->setTimeInS(50.0);

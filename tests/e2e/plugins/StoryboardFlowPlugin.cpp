@@ -46,6 +46,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFrame>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
@@ -422,6 +423,31 @@ bool storyCheckPlay()
     return true;
 }
 
+// The dock's toolbar as drawn in the window: every command button shows an
+// image, none is a blank or a word.
+bool storyToolbarImages()
+{
+    kvon::ChronellWidget* dock = storyDock();
+    if (!dock || !dock->isVisible())
+        return false;
+    QStringList blank;
+    for (QToolButton* button : dock->findChildren<QToolButton*>()) {
+        if (!button->objectName().startsWith(QLatin1String("tb")) || !button->isVisible())
+            continue;
+        // Pixels that differ from the button's own ground (its corner).
+        const QImage shot = button->grab().toImage();
+        const QRgb ground = shot.pixel(0, 0);
+        int drawn = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                drawn += shot.pixel(x, y) != ground;
+        if (drawn < 16 || button->toolButtonStyle() != Qt::ToolButtonIconOnly)
+            blank << button->objectName();
+    }
+    storyFlow().note(QStringLiteral("value toolbar-blank %1").arg(blank.isEmpty() ? QStringLiteral("none") : blank.join(',')));
+    return true;
+}
+
 std::vector<Step> storyFirstRun()
 {
     oriv::e2e::Flow& flow = storyFlow();
@@ -450,6 +476,7 @@ std::vector<Step> storyFirstRun()
                          dock->form().tbNewStoryboard->click();
                          return storyTimeline()->currentStoryboard() != nullptr;
                      }});
+    steps.push_back({QStringLiteral("toolbar images"), &storyToolbarImages});
     steps.push_back({QStringLiteral("import camera path"), [] {
                          static QString file;
                          file = storyWritePoints();
