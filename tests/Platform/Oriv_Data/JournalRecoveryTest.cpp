@@ -258,6 +258,10 @@ TEST(JournalRecovery, EachKindOfChangeLeavesExactlyItsRecord)
           "UPDATE kvon_datasource SET id = 5 WHERE id = 4", "DELETE FROM kvon_datasource WHERE id = 5"},
          {},
          {{4, false}, {5, false}}},
+        {"a new row moved to a key used before",
+         {"INSERT INTO kvon_datasource(id, guid) VALUES(4, 'g4')", "UPDATE kvon_datasource SET id = 3 WHERE id = 4"},
+         {{3, false}},
+         {{3, false}, {4, false}}},
         {"every row changed in one statement", {"UPDATE kvon_datasource SET name = name || '!'"}, {{1, true}, {2, true}},
          {{1, true}, {2, true}}},
     };
