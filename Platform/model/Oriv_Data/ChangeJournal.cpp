@@ -1100,7 +1100,7 @@ bool ChangeJournal::Impl::setUpCrashRecord()
     return watchAll();
 }
 
-// Four TEMP triggers per table keep the image of each row from before its
+// Three TEMP triggers per table keep the image of each row from before its
 // first change since the last step; later changes of the row are ignored.
 bool ChangeJournal::Impl::watch(const std::string& table, const std::string* createSql)
 {
@@ -1149,31 +1149,29 @@ bool ChangeJournal::Impl::watch(const std::string& table, const std::string* cre
     // With AUTOINCREMENT a row whose key is above the sequence value of the
     // last step is new: inserts write nothing, and later changes of such a
     // row need no image. Only keys at or below it are recorded.
-    auto old = [&](const char* row) {
-        return w.autoIncrement ? std::string(" AND ") + row + "." + key
-                                     + " <= (SELECT seq FROM kvon_pending_seq WHERE tbl = " + name + ")"
-                               : std::string();
-    };
+    const std::string seq = "(SELECT seq FROM kvon_pending_seq WHERE tbl = " + name + ")";
+    auto old = [&](const std::string& k) { return w.autoIncrement ? " AND " + k + " <= " + seq : std::string(); };
     // kvon_recording() comes last, so new rows never call it; inserts with
     // AUTOINCREMENT do not ask it at all (the call costs more than the rare
     // record it saves: the journal's own writes empty the record in the same
     // transaction anyway).
-    auto trigger = [&](const char* kind, const std::string& event, const std::string& when, bool quiet) {
+    auto trigger = [&](const char* kind, const char* event, const std::string& when, bool quiet) {
         const std::string id = fdo::Expression::QuoteIdentifier("kvon_pending_" + std::string(kind) + '_' + table);
         return "DROP TRIGGER IF EXISTS temp." + id + "; CREATE TEMP TRIGGER " + id + " AFTER " + event + " ON "
                + target + " WHEN 1" + when + (quiet ? " AND kvon_recording()" : "") + " BEGIN";
     };
-    // A new key (which the store never writes) is a row that did not exist.
+    // An update keeps the old row's image; when it moves the row to a new key
+    // (which the store never writes), that key is a row that did not exist.
+    // One trigger with both: a trigger costs the open more than its body.
     const std::string sql =
-        trigger("i", "INSERT", old("NEW"), !w.autoIncrement) + into + "VALUES(" + name + ", NEW." + key
+        trigger("i", "INSERT", old("NEW." + key), !w.autoIncrement) + into + "VALUES(" + name + ", NEW." + key
         + ", 0, NULL); END;"
-        + trigger("u", "UPDATE", old("OLD"), true) + into + "VALUES(" + name + ", OLD." + key + ", 1, " + image
-        + "); END;"
-        + trigger("k", "UPDATE OF " + key, " AND NEW." + key + " IS NOT OLD." + key + old("NEW"), true) + into
-        + "VALUES(" + name + ", NEW." + key + ", 0, NULL); END;"
-        + trigger("d", "DELETE", old("OLD"), true) + into + "VALUES(" + name + ", OLD." + key + ", 1, " + image
+        + trigger("u", "UPDATE", old("min(OLD." + key + ", NEW." + key + ")"), true) + into + "SELECT " + name
+        + ", OLD." + key + ", 1, " + image + " WHERE 1" + old("OLD." + key) + ";" + into + "SELECT " + name + ", NEW."
+        + key + ", 0, NULL WHERE NEW." + key + " IS NOT OLD." + key + old("NEW." + key) + "; END;"
+        + trigger("d", "DELETE", old("OLD." + key), true) + into + "VALUES(" + name + ", OLD." + key + ", 1, " + image
         + "); END;";
-    // All four or none; only the TEMP schema changes, so no write lock.
+    // All or none; only the TEMP schema changes, so no write lock.
     if (!writer.Exec("SAVEPOINT kvon_watch"))
         return false;
     if (!writer.Exec(sql) || !writer.Exec("RELEASE kvon_watch")) {

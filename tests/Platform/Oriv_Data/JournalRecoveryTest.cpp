@@ -17,6 +17,8 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <map>
+#include <ostream>
 
 using kvon::CityObject;
 using kvon::DiffStat;
@@ -164,6 +166,150 @@ TEST(JournalRecovery, RowsWrittenWithKeysOfTheirOwnAreRecovered)
     EXPECT_EQ(m.nameOf(100), L"<none>");
     ASSERT_TRUE(m.db->RedoCommit(diff));
     EXPECT_EQ(journaltest::snapshot(*m.db), edited);
+}
+
+namespace {
+
+// One row of the crash record, its image taken apart.
+struct PendingRow {
+    int64_t id = 0;
+    bool existed = false;
+    std::vector<kvon::RowImageValue> before;
+    bool operator==(const PendingRow& o) const { return id == o.id && existed == o.existed && before == o.before; }
+};
+
+std::ostream& operator<<(std::ostream& os, const PendingRow& r)
+{
+    return os << "{" << r.id << (r.existed ? ", existed, " : ", new, ") << r.before.size() << " values}";
+}
+
+std::vector<PendingRow> recoveryPending(const fdo::Database& w, const std::string& table)
+{
+    std::vector<PendingRow> rows;
+    fdo::Statement st = w.Prepare("SELECT id, existed, before FROM kvon_pending WHERE tbl = ? ORDER BY id");
+    st.bind(1, fdo::Value(table));
+    while (st.step()) {
+        PendingRow r{st.int64(0), st.int64(1) != 0, {}};
+        if (!st.isNull(2))
+            EXPECT_TRUE(kvon::DecodeRowImage(st.value(2).AsBlob(), r.before));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::vector<kvon::RowImageValue> recoveryRowImage(const fdo::Database& w, const std::string& table, int64_t id)
+{
+    std::vector<kvon::RowImageValue> values;
+    fdo::Statement st = w.Prepare("SELECT * FROM \"" + table + "\" WHERE id = ?");
+    st.bind(1, fdo::Value(static_cast<long long>(id)));
+    if (st.step())
+        for (int i = 0; i < st.columnCount(); ++i)
+            values.push_back(kvon::RowImageColumn(st.handle(), i));
+    return values;
+}
+
+// Counts the rows the connection writes into the crash record.
+int recoveryPendingWrites = 0;
+void recoveryCountPendingWrites(void*, int op, const char*, const char* table, sqlite3_int64)
+{
+    if (op == SQLITE_INSERT && std::string(table) == "kvon_pending")
+        ++recoveryPendingWrites;
+}
+
+} // namespace
+
+// The record keeps the image of each row from before its first change since
+// the last step, and marks the keys that did not exist then; with
+// AUTOINCREMENT a key above the last step's sequence value is a new row and
+// needs nothing. The journal's own writes (undo, redo) leave no record.
+TEST(JournalRecovery, EachKindOfChangeLeavesExactlyItsRecord)
+{
+    // Rows 1 and 2 are in the last step; 3 came and went before it, 4 never was.
+    struct Case {
+        const char* what;
+        std::vector<std::string> sql;
+        // (key, existed) with its image when it existed, with and without AUTOINCREMENT.
+        std::vector<std::pair<int64_t, bool>> autoIncrement, plain;
+    };
+    const Case cases[] = {
+        {"insert of a new key", {"INSERT INTO kvon_datasource(id, guid) VALUES(4, 'g4')"}, {}, {{4, false}}},
+        {"insert of a key used before", {"INSERT INTO kvon_datasource(id, guid) VALUES(3, 'g3')"}, {{3, false}},
+         {{3, false}}},
+        {"update", {"UPDATE kvon_datasource SET name = 'x' WHERE id = 1"}, {{1, true}}, {{1, true}}},
+        {"two updates keep the first image",
+         {"UPDATE kvon_datasource SET name = 'x' WHERE id = 1", "UPDATE kvon_datasource SET name = 'y' WHERE id = 1"},
+         {{1, true}},
+         {{1, true}}},
+        {"update that sets the key to itself", {"UPDATE kvon_datasource SET id = id, name = 'x' WHERE id = 2"},
+         {{2, true}},
+         {{2, true}}},
+        {"key changed to a new key", {"UPDATE kvon_datasource SET id = 100 WHERE id = 1"}, {{1, true}},
+         {{1, true}, {100, false}}},
+        {"key changed to a key used before", {"UPDATE kvon_datasource SET id = 3 WHERE id = 2"},
+         {{2, true}, {3, false}},
+         {{2, true}, {3, false}}},
+        {"delete", {"DELETE FROM kvon_datasource WHERE id = 2"}, {{2, true}}, {{2, true}}},
+        {"update then delete keep the first image",
+         {"UPDATE kvon_datasource SET name = 'x' WHERE id = 1", "DELETE FROM kvon_datasource WHERE id = 1"},
+         {{1, true}},
+         {{1, true}}},
+        {"a new row changed and deleted",
+         {"INSERT INTO kvon_datasource(id, guid) VALUES(4, 'g4')", "UPDATE kvon_datasource SET name = 'x' WHERE id = 4",
+          "UPDATE kvon_datasource SET id = 5 WHERE id = 4", "DELETE FROM kvon_datasource WHERE id = 5"},
+         {},
+         {{4, false}, {5, false}}},
+        {"a new row moved to a key used before",
+         {"INSERT INTO kvon_datasource(id, guid) VALUES(4, 'g4')", "UPDATE kvon_datasource SET id = 3 WHERE id = 4"},
+         {{3, false}},
+         {{3, false}, {4, false}}},
+        {"every row changed in one statement", {"UPDATE kvon_datasource SET name = name || '!'"}, {{1, true}, {2, true}},
+         {{1, true}, {2, true}}},
+    };
+    for (const bool autoIncrement : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(autoIncrement ? "AUTOINCREMENT, " : "plain key, ") + c.what);
+            TempModel m;
+            std::lock_guard<std::recursive_mutex> lock(m.db->StoreLock());
+            const fdo::Database& w = m.db->WriterConnection();
+            ASSERT_TRUE(w.Exec(std::string("CREATE TABLE kvon_datasource(id INTEGER PRIMARY KEY")
+                               + (autoIncrement ? " AUTOINCREMENT" : "")
+                               + ", guid TEXT NOT NULL UNIQUE, name TEXT NOT NULL DEFAULT '', weight REAL, data BLOB)"));
+            ASSERT_TRUE(m.db->WatchJournalTables());
+            ASSERT_TRUE(w.Exec("INSERT INTO kvon_datasource(id, guid, name, weight, data) VALUES"
+                               " (1, 'g1', 'Survey', 1.5, x'00ff'), (2, 'g2', 'Scan', NULL, NULL), (3, 'g3', '', 0, '')"));
+            ASSERT_TRUE(w.Exec("DELETE FROM kvon_datasource WHERE id = 3"));
+            ASSERT_TRUE(m.db->CommitChanges("Seed", 0));
+            ASSERT_TRUE(recoveryPending(w, "kvon_datasource").empty());
+            std::map<int64_t, std::vector<kvon::RowImageValue>> images;
+            for (int64_t id : {1, 2})
+                images[id] = recoveryRowImage(w, "kvon_datasource", id);
+
+            recoveryPendingWrites = 0;
+            sqlite3_update_hook(w.Handle(), recoveryCountPendingWrites, nullptr);
+            for (const std::string& sql : c.sql)
+                EXPECT_TRUE(w.Exec(sql)) << sql << ": " << QString::fromStdWString(w.LastError()).toStdString();
+            const int recorded = recoveryPendingWrites;
+            const std::vector<PendingRow> pending = recoveryPending(w, "kvon_datasource");
+            ASSERT_TRUE(m.db->CommitChanges("Edit", 0));
+            recoveryPendingWrites = 0;
+            DiffStat diff;
+            const bool undone = m.db->UndoCommit(diff), redone = m.db->RedoCommit(diff);
+            sqlite3_update_hook(w.Handle(), nullptr, nullptr);
+
+            std::vector<PendingRow> expected;
+            for (const auto& e : autoIncrement ? c.autoIncrement : c.plain)
+                expected.push_back({e.first, e.second, e.second ? images[e.first] : std::vector<kvon::RowImageValue>()});
+            EXPECT_EQ(pending, expected);
+            // Written once each: a later change of a recorded row writes nothing.
+            EXPECT_EQ(recorded, static_cast<int>(expected.size()));
+            EXPECT_TRUE(undone && redone);
+            // With AUTOINCREMENT an insert never asks whether it is recorded:
+            // the journal empties the record in the same transaction.
+            if (!autoIncrement)
+                EXPECT_EQ(recoveryPendingWrites, 0);
+            EXPECT_TRUE(recoveryPending(w, "kvon_datasource").empty());
+        }
+    }
 }
 
 TEST(JournalRecovery, TablesMadeAfterOpeningAreRecoveredToo)
