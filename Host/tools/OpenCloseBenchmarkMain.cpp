@@ -210,6 +210,7 @@ int main(int argc, char** argv)
         const size_t fullTriangles = gc ? gc->fullDetailTriangles() : 0;
         const int coarseTiles = gc ? gc->coarseTiles() : 0;
         const int coarseGround = gc ? gc->coarseGroundTiles() : 0;
+        const struct mallinfo2 drawnHeap = mallinfo2();
         // ORIV_OPEN_BENCHMARK_SHOT=<file.png>: what the view shows with all drawn.
         if (const QString shot = qEnvironmentVariable("ORIV_OPEN_BENCHMARK_SHOT"); !shot.isEmpty() && app.MainWindow())
             for (QOpenGLWidget* gl : app.MainWindow()->findChildren<QOpenGLWidget*>())
@@ -262,9 +263,10 @@ int main(int argc, char** argv)
                     longestWait, tilesPeak, drawn);
         std::printf("  drawn: %zu triangles in %d frames (%zu of them in the ground, %d ground tiles coarser, %zu in "
                     "tiles in full detail, %d tiles coarse), their meshes %.0f MB; %.0f MB above before the open once "
-                    "the allocator gave back what it kept\n",
+                    "the allocator gave back what it kept (heap in use %.0f MB, free in the heap %.0f MB before)\n",
                     meshes.triangles, drawnFrames, meshes.ground, coarseGround, fullTriangles, coarseTiles,
-                    meshes.meshMb, trimmed);
+                    meshes.meshMb, trimmed, (drawnHeap.uordblks + drawnHeap.hblkhd) / 1048576.0,
+                    drawnHeap.fordblks / 1048576.0);
         std::printf("  close over a corner: its tiles in full %.2f s after the camera moved (%zu triangles in full "
                     "detail)\n",
                     closeUp, closeUpFull);
