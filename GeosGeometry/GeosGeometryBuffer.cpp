@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include <geos_c.h>
+#include "GeosContext.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -33,8 +33,9 @@ void geosOnError(const char* fmt, ...)
     KVON_LOG(Log::Debug, "GEOS: " << text);
 }
 
-// One GEOS context per thread: contexts are not shared between threads.
-GEOSContextHandle_t geosHandle()
+} // namespace
+
+GEOSContextHandle_t GeosContext()
 {
     struct Context {
         GEOSContextHandle_t h = GEOS_init_r();
@@ -49,10 +50,7 @@ GEOSContextHandle_t geosHandle()
     return context.h;
 }
 
-struct GeosDeleter {
-    void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(geosHandle(), g); }
-};
-using GeosPtr = std::unique_ptr<GEOSGeometry, GeosDeleter>;
+namespace {
 
 // The geometry without measures and with its polygon rings closed, as GEOS
 // takes it.
@@ -84,7 +82,7 @@ GeosPtr geosFrom(const GeometryBuffer& in)
     const size_t skip = 8 + (blob.size() > 3 && (blob[3] & 0x0e) == 0x04 ? 48 : 32);
     if (blob.size() <= skip)
         return nullptr;
-    GEOSContextHandle_t h = geosHandle();
+    GEOSContextHandle_t h = GeosContext();
     GEOSWKBReader* reader = GEOSWKBReader_create_r(h);
     GEOSGeometry* g = GEOSWKBReader_read_r(h, reader, blob.data() + skip, blob.size() - skip);
     GEOSWKBReader_destroy_r(h, reader);
@@ -94,7 +92,7 @@ GeosPtr geosFrom(const GeometryBuffer& in)
 // Reads the GEOS geometry into a scratch buffer (2-D or 3-D as asked).
 bool geosTo(const GEOSGeometry* g, bool z, GeometryBuffer& out)
 {
-    GEOSContextHandle_t h = geosHandle();
+    GEOSContextHandle_t h = GeosContext();
     GEOSWKBWriter* writer = GEOSWKBWriter_create_r(h);
     GEOSWKBWriter_setOutputDimension_r(h, writer, z ? 3 : 2);
     GEOSWKBWriter_setByteOrder_r(h, writer, GEOS_WKB_NDR);
@@ -120,8 +118,8 @@ bool geosBuffer(const GeometryBuffer& in, double distance, GeometryBuffer& resul
     GeosPtr source = geosFrom(in);
     if (!source)
         return false;
-    GeosPtr buffered(GEOSBuffer_r(geosHandle(), source.get(), distance, 8));
-    return buffered && GEOSisEmpty_r(geosHandle(), buffered.get()) == 0 && geosTo(buffered.get(), false, result);
+    GeosPtr buffered(GEOSBuffer_r(GeosContext(), source.get(), distance, 8));
+    return buffered && GEOSisEmpty_r(GeosContext(), buffered.get()) == 0 && geosTo(buffered.get(), false, result);
 }
 
 bool geosTriangulate(const GeometryBuffer& in, GeometryBuffer& result)
@@ -129,7 +127,7 @@ bool geosTriangulate(const GeometryBuffer& in, GeometryBuffer& result)
     GeosPtr source = geosFrom(in);
     if (!source)
         return false;
-    GeosPtr triangles(GEOSConstrainedDelaunayTriangulation_r(geosHandle(), source.get()));
+    GeosPtr triangles(GEOSConstrainedDelaunayTriangulation_r(GeosContext(), source.get()));
     return triangles && geosTo(triangles.get(), in.Is3D(), result);
 }
 
@@ -137,7 +135,7 @@ bool geosIntersects(const GeometryBuffer& first, const GeometryBuffer& second)
 {
     GeosPtr a = geosFrom(first);
     GeosPtr b = a ? geosFrom(second) : nullptr;
-    return b && GEOSIntersects_r(geosHandle(), a.get(), b.get()) == 1;
+    return b && GEOSIntersects_r(GeosContext(), a.get(), b.get()) == 1;
 }
 
 int geosDifference(const GeometryBuffer& in, const GeometryBuffer& cutters, GeometryBuffer& result)
@@ -146,7 +144,7 @@ int geosDifference(const GeometryBuffer& in, const GeometryBuffer& cutters, Geom
     GeosPtr cut = source ? geosFrom(cutters) : nullptr;
     if (!cut)
         return -1;
-    GEOSContextHandle_t h = geosHandle();
+    GEOSContextHandle_t h = GeosContext();
     // The union first: overlapping polygons make an invalid multi-polygon.
     GeosPtr merged(GEOSUnaryUnion_r(h, cut.get()));
     GeosPtr rest(merged ? GEOSDifference_r(h, source.get(), merged.get()) : nullptr);
@@ -162,7 +160,7 @@ bool geosClipToBox(const GeometryBuffer& in, const BBox<2, double>& box, Geometr
     GeosPtr source = geosFrom(in);
     if (!source)
         return false;
-    GEOSContextHandle_t h = geosHandle();
+    GEOSContextHandle_t h = GeosContext();
     GeosPtr rectangle(GEOSGeom_createRectangle_r(h, box.min.x, box.min.y, box.max.x, box.max.y));
     // The overlay, not the rectangle clipper: it interpolates the heights at the cut.
     GeosPtr inside(rectangle ? GEOSIntersection_r(h, source.get(), rectangle.get()) : nullptr);

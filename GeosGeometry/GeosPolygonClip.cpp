@@ -3,7 +3,7 @@
 #include <Oriv_Platform/Math/GeosOperations.h>
 #include <Oriv_Platform/Math/PolygonClip.h>
 
-#include <geos_c.h>
+#include "GeosContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,33 +12,6 @@
 namespace kvon {
 
 namespace {
-
-// One context per thread: GEOS contexts are not shared between threads.
-GEOSContextHandle_t clipHandle()
-{
-    struct Context {
-        GEOSContextHandle_t h = GEOS_init_r();
-        ~Context() { GEOS_finish_r(h); }
-    };
-    thread_local Context context;
-    return context.h;
-}
-
-struct ClipDeleter {
-    void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(clipHandle(), g); }
-};
-using ClipPtr = std::unique_ptr<GEOSGeometry, ClipDeleter>;
-
-double clipRingSignedArea(const std::vector<Vec2d>& ring)
-{
-    double twice = 0.0;
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const Vec2d& a = ring[i];
-        const Vec2d& b = ring[(i + 1) % ring.size()];
-        twice += a.x * b.y - b.x * a.y;
-    }
-    return twice / 2.0;
-}
 
 GEOSGeometry* clipRing(GEOSContextHandle_t h, const std::vector<Vec2d>& ring)
 {
@@ -57,9 +30,9 @@ GEOSGeometry* clipRing(GEOSContextHandle_t h, const std::vector<Vec2d>& ring)
 }
 
 // Null for nothing (an outer ring of fewer than 3 points).
-ClipPtr clipFrom(const PlanPolygon& polygon)
+GeosPtr clipFrom(const PlanPolygon& polygon)
 {
-    GEOSContextHandle_t h = clipHandle();
+    GEOSContextHandle_t h = GeosContext();
     GEOSGeometry* shell = clipRing(h, polygon.ring);
     if (!shell)
         return nullptr;
@@ -67,10 +40,10 @@ ClipPtr clipFrom(const PlanPolygon& polygon)
     for (const auto& hole : polygon.holes)
         if (GEOSGeometry* ring = clipRing(h, hole))
             holes.push_back(ring);
-    ClipPtr made(GEOSGeom_createPolygon_r(h, shell, holes.data(), static_cast<unsigned int>(holes.size())));
+    GeosPtr made(GEOSGeom_createPolygon_r(h, shell, holes.data(), static_cast<unsigned int>(holes.size())));
     if (!made || GEOSisValid_r(h, made.get()) == 1)
         return made;
-    return ClipPtr(GEOSMakeValid_r(h, made.get()));
+    return GeosPtr(GEOSMakeValid_r(h, made.get()));
 }
 
 std::vector<Vec2d> clipRingPoints(GEOSContextHandle_t h, const GEOSGeometry* ring, bool counterClockwise)
@@ -85,7 +58,7 @@ std::vector<Vec2d> clipRingPoints(GEOSContextHandle_t h, const GEOSGeometry* rin
         GEOSCoordSeq_getXY_r(h, sequence, i, &x, &y);
         points.emplace_back(x, y);
     }
-    if ((clipRingSignedArea(points) > 0.0) != counterClockwise)
+    if ((planRingSignedArea(points) > 0.0) != counterClockwise)
         std::reverse(points.begin(), points.end());
     return points;
 }
@@ -113,25 +86,25 @@ void clipCollect(GEOSContextHandle_t h, const GEOSGeometry* geometry, PlanPolygo
     // Points and lines where pieces only touch carry no area.
 }
 
-ClipPtr clipUnion(const PlanPolygonSet& polygons)
+GeosPtr clipUnion(const PlanPolygonSet& polygons)
 {
-    GEOSContextHandle_t h = clipHandle();
+    GEOSContextHandle_t h = GeosContext();
     std::vector<GEOSGeometry*> parts;
     for (const auto& polygon : polygons)
-        if (ClipPtr part = clipFrom(polygon))
+        if (GeosPtr part = clipFrom(polygon))
             parts.push_back(part.release());
-    ClipPtr collection(GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, parts.data(),
+    GeosPtr collection(GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, parts.data(),
                                                    static_cast<unsigned int>(parts.size())));
     if (!collection)
         return nullptr;
-    return ClipPtr(GEOSUnaryUnion_r(h, collection.get()));
+    return GeosPtr(GEOSUnaryUnion_r(h, collection.get()));
 }
 
 PlanPolygonSet clipWith(PolygonClipType type, const PlanPolygon& subject, const GEOSGeometry* clip)
 {
     PlanPolygonSet out;
-    GEOSContextHandle_t h = clipHandle();
-    ClipPtr source = clipFrom(subject);
+    GEOSContextHandle_t h = GeosContext();
+    GeosPtr source = clipFrom(subject);
     if (!source) {
         if (type == PolygonClip_Union && clip)
             clipCollect(h, clip, out);
@@ -142,7 +115,7 @@ PlanPolygonSet clipWith(PolygonClipType type, const PlanPolygon& subject, const 
             clipCollect(h, source.get(), out);
         return out;
     }
-    ClipPtr result;
+    GeosPtr result;
     switch (type) {
     case PolygonClip_Intersection:
         result.reset(GEOSIntersection_r(h, source.get(), clip));
@@ -161,21 +134,21 @@ PlanPolygonSet clipWith(PolygonClipType type, const PlanPolygon& subject, const 
 
 PlanPolygonSet geosClipPolygon(PolygonClipType type, const PlanPolygon& subject, const PlanPolygon& clip)
 {
-    const ClipPtr other = clipFrom(clip);
+    const GeosPtr other = clipFrom(clip);
     return clipWith(type, subject, other.get());
 }
 
 PlanPolygonSet geosClipPolygonBySet(PolygonClipType type, const PlanPolygon& subject, const PlanPolygonSet& clip)
 {
-    const ClipPtr merged = clipUnion(clip);
+    const GeosPtr merged = clipUnion(clip);
     return clipWith(type, subject, merged.get());
 }
 
 PlanPolygonSet geosUnionPolygons(const PlanPolygonSet& polygons)
 {
     PlanPolygonSet out;
-    if (const ClipPtr merged = clipUnion(polygons))
-        clipCollect(clipHandle(), merged.get(), out);
+    if (const GeosPtr merged = clipUnion(polygons))
+        clipCollect(GeosContext(), merged.get(), out);
     return out;
 }
 

@@ -6,8 +6,6 @@
 
 namespace kvon {
 
-namespace {
-
 double planRingSignedArea(const std::vector<Vec2d>& ring)
 {
     double twice = 0.0;
@@ -18,8 +16,6 @@ double planRingSignedArea(const std::vector<Vec2d>& ring)
     }
     return twice / 2.0;
 }
-
-} // namespace
 
 PlanPolygonSet clipPolygon(PolygonClipType type, const PlanPolygon& subject, const PlanPolygon& clip, bool)
 {
