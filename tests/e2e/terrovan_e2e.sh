@@ -207,17 +207,20 @@ crash_report)
 
 no_heavy_libraries)
   # A script that does nothing: start-up maps neither the web engine nor
-  # FFmpeg nor GDAL, which come in with their first feature. The loader's own list of
-  # the files it opened, the program's and its children's.
+  # FFmpeg nor GDAL nor GEOS nor Assimp, which come in with their first
+  # feature. The loader's own list of the files it opened, the program's and
+  # its children's.
   printf 'application.AppExit();\n' >"$WORK/noop.js"
   LD_DEBUG=files LD_DEBUG_OUTPUT="$WORK/ld" run -NO_DIALOGS -script "$WORK/noop.js"; status=$?
   [ $status -eq 0 ] || fail "exit status $status, expected 0"
   cat "$WORK"/ld.* >"$WORK/loaded.txt" 2>/dev/null
   grep -q 'file=[^ ]*libOriv_Framework\.so' "$WORK/loaded.txt" || fail "the loader listed no libraries"
-  heavy=$(grep -oE 'file=[^ ]*(libQt5WebEngine|libOriv_WebEngine|libavcodec|libavformat|libOriv_VideoEncoding|libgdal|libOriv_GdalFiles)[^ ]*' "$WORK/loaded.txt" | sort -u)
+  heavy=$(grep -oE 'file=[^ ]*(libQt5WebEngine|libOriv_WebEngine|libavcodec|libavformat|libOriv_VideoEncoding|libgdal|libOriv_GdalFiles|libgeos|libOriv_GeosGeometry|libassimp|libdraco|libOriv_AssimpFiles)[^ ]*' "$WORK/loaded.txt" | sort -u)
   [ -z "$heavy" ] || fail "start-up loaded a library of a later feature: $heavy"
-  # The libraries are there for the first web page, video and outside file.
-  for lib in libOriv_WebEngine.so libOriv_VideoEncoding.so libOriv_GdalFiles.so; do
+  # The libraries are there for the first web page, video, outside file,
+  # plan geometry operation and 3-D model file.
+  for lib in libOriv_WebEngine.so libOriv_VideoEncoding.so libOriv_GdalFiles.so libOriv_GeosGeometry.so \
+             libOriv_AssimpFiles.so; do
     [ -f "$(dirname "$TERROVAN")/$lib" ] || fail "no $lib beside the program"
   done
   ;;

@@ -30,6 +30,9 @@ PlanPolygonSet clipPolygon(PolygonClipType type, const PlanPolygon& subject, con
 // The union of a set, as disjoint pieces.
 PlanPolygonSet unionPolygons(const PlanPolygonSet& polygons);
 
+// The signed plan area of a ring: positive when counter-clockwise.
+double planRingSignedArea(const std::vector<Vec2d>& ring);
+
 // The plan area: the outer ring's less its holes' (whatever their order).
 double getClipperPolygonArea(const PlanPolygon& polygon);
 

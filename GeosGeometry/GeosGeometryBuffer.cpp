@@ -1,14 +1,16 @@
-// Plan operations of GeometryBuffer on GEOS. Geometry crosses over as ISO
+// The GEOS side of GeometryBuffer's plan operations (GeometryBufferPlan.cpp
+// decides what needs no GEOS). Geometry crosses over as ISO
 // WKB, the same bytes the store writes, so there is one conversion to trust.
 
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Math/GeometryBoxClip.h>
+#include <Oriv_Platform/Math/GeosOperations.h>
 
 #include <Oriv_Platform/Log.h>
 
 #include <QString>
 
-#include <geos_c.h>
+#include "GeosContext.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -31,8 +33,9 @@ void geosOnError(const char* fmt, ...)
     KVON_LOG(Log::Debug, "GEOS: " << text);
 }
 
-// One GEOS context per thread: contexts are not shared between threads.
-GEOSContextHandle_t geosHandle()
+} // namespace
+
+GEOSContextHandle_t GeosContext()
 {
     struct Context {
         GEOSContextHandle_t h = GEOS_init_r();
@@ -47,10 +50,7 @@ GEOSContextHandle_t geosHandle()
     return context.h;
 }
 
-struct GeosDeleter {
-    void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(geosHandle(), g); }
-};
-using GeosPtr = std::unique_ptr<GEOSGeometry, GeosDeleter>;
+namespace {
 
 // The geometry without measures and with its polygon rings closed, as GEOS
 // takes it.
@@ -82,7 +82,7 @@ GeosPtr geosFrom(const GeometryBuffer& in)
     const size_t skip = 8 + (blob.size() > 3 && (blob[3] & 0x0e) == 0x04 ? 48 : 32);
     if (blob.size() <= skip)
         return nullptr;
-    GEOSContextHandle_t h = geosHandle();
+    GEOSContextHandle_t h = GeosContext();
     GEOSWKBReader* reader = GEOSWKBReader_create_r(h);
     GEOSGeometry* g = GEOSWKBReader_read_r(h, reader, blob.data() + skip, blob.size() - skip);
     GEOSWKBReader_destroy_r(h, reader);
@@ -92,7 +92,7 @@ GeosPtr geosFrom(const GeometryBuffer& in)
 // Reads the GEOS geometry into a scratch buffer (2-D or 3-D as asked).
 bool geosTo(const GEOSGeometry* g, bool z, GeometryBuffer& out)
 {
-    GEOSContextHandle_t h = geosHandle();
+    GEOSContextHandle_t h = GeosContext();
     GEOSWKBWriter* writer = GEOSWKBWriter_create_r(h);
     GEOSWKBWriter_setOutputDimension_r(h, writer, z ? 3 : 2);
     GEOSWKBWriter_setByteOrder_r(h, writer, GEOS_WKB_NDR);
@@ -113,127 +113,54 @@ bool geosTo(const GEOSGeometry* g, bool z, GeometryBuffer& out)
     return true;
 }
 
-} // namespace
-
-bool GeometryBuffer::BufferGeometry(GeometryBuffer& out, const GeometryBuffer& in, double distance)
+bool geosBuffer(const GeometryBuffer& in, double distance, GeometryBuffer& result)
 {
-    if (&out == &in) {
-        const GeometryBuffer copy(in);
-        return BufferGeometry(out, copy, distance);
-    }
-    out.Reset(out.m_dim, out.m_ignoreZ);
-    if (!std::isfinite(distance))
-        return false;
     GeosPtr source = geosFrom(in);
     if (!source)
         return false;
-    GeosPtr buffered(GEOSBuffer_r(geosHandle(), source.get(), distance, 8));
-    GeometryBuffer result;
-    if (!buffered || GEOSisEmpty_r(geosHandle(), buffered.get()) != 0 || !geosTo(buffered.get(), false, result))
-        return false;
-    out += result;
-    out.SetGeometryType(out.geom_count() > 1 ? GT_MultiPolygon : GT_Polygon);
-    return out.point_count() > 0;
+    GeosPtr buffered(GEOSBuffer_r(GeosContext(), source.get(), distance, 8));
+    return buffered && GEOSisEmpty_r(GeosContext(), buffered.get()) == 0 && geosTo(buffered.get(), false, result);
 }
 
-bool GeometryBuffer::Tessellate(GeometryBuffer& out, double tolerance) const
+bool geosTriangulate(const GeometryBuffer& in, GeometryBuffer& result)
 {
-    if (&out == this) {
-        const GeometryBuffer copy(*this);
-        return copy.Tessellate(out, tolerance);
-    }
-    out.Reset(out.m_dim, out.m_ignoreZ);
-    if (m_points.empty())
-        return false;
-    const bool polygons = m_type == GT_Polygon || m_type == GT_MultiPolygon || m_type == GT_CurvePolygon
-                          || m_type == GT_MultiCurvePolygon;
-    if (!polygons) {
-        out.SetGeometryType(m_type);
-        out += *this;
-        return true;
-    }
-    GeosPtr source = geosFrom(*this);
+    GeosPtr source = geosFrom(in);
     if (!source)
         return false;
-    GeosPtr triangles(GEOSConstrainedDelaunayTriangulation_r(geosHandle(), source.get()));
-    GeometryBuffer result;
-    if (!triangles || !geosTo(triangles.get(), Is3D(), result) || result.point_count() == 0)
-        return false;
-    out += result;
-    out.SetGeometryType(GT_MultiPolygon);
-    return true;
+    GeosPtr triangles(GEOSConstrainedDelaunayTriangulation_r(GeosContext(), source.get()));
+    return triangles && geosTo(triangles.get(), in.Is3D(), result);
 }
 
-bool GeometryBuffer::TessellateTriangles(std::vector<Vec3d>& corners) const
+bool geosIntersects(const GeometryBuffer& first, const GeometryBuffer& second)
 {
-    GeometryBuffer triangles(16, GeometryBuffer::Dim_XYZ, false);
-    if (!Tessellate(triangles, 0.0))
-        return false;
-    const size_t before = corners.size();
-    for (int c = 0; c < triangles.cntr_count(); ++c) {
-        if (triangles.cntr_size(c) < 3)
-            continue;
-        const size_t s = triangles.cntr_start(c);
-        Vec3d a = triangles.GetPoint(s), b = triangles.GetPoint(s + 1), t = triangles.GetPoint(s + 2);
-        const double area2 = (b.x - a.x) * (t.y - a.y) - (b.y - a.y) * (t.x - a.x);
-        if (std::abs(area2) < 1e-12)
-            continue;
-        if (area2 < 0.0)
-            std::swap(b, t);
-        corners.insert(corners.end(), {a, b, t});
-    }
-    return corners.size() > before;
+    GeosPtr a = geosFrom(first);
+    GeosPtr b = a ? geosFrom(second) : nullptr;
+    return b && GEOSIntersects_r(GeosContext(), a.get(), b.get()) == 1;
 }
 
-bool GeometryBuffer::Intersects(const GeometryBuffer& other) const
+int geosDifference(const GeometryBuffer& in, const GeometryBuffer& cutters, GeometryBuffer& result)
 {
-    GeosPtr a = geosFrom(*this);
-    GeosPtr b = a ? geosFrom(other) : nullptr;
-    return b && GEOSIntersects_r(geosHandle(), a.get(), b.get()) == 1;
-}
-
-bool GeometryBuffer::Difference(GeometryBuffer& out, const GeometryBuffer& cutters) const
-{
-    if (&out == this || &out == &cutters) {
-        const GeometryBuffer self(*this), others(cutters);
-        return self.Difference(out, others);
-    }
-    out.Reset(out.m_dim, out.m_ignoreZ);
-    GeosPtr source = geosFrom(*this);
+    GeosPtr source = geosFrom(in);
     GeosPtr cut = source ? geosFrom(cutters) : nullptr;
     if (!cut)
-        return false;
-    GEOSContextHandle_t h = geosHandle();
+        return -1;
+    GEOSContextHandle_t h = GeosContext();
     // The union first: overlapping polygons make an invalid multi-polygon.
     GeosPtr merged(GEOSUnaryUnion_r(h, cut.get()));
     GeosPtr rest(merged ? GEOSDifference_r(h, source.get(), merged.get()) : nullptr);
     if (!rest)
-        return false;
-    if (GEOSisEmpty_r(h, rest.get()) != 0) {
-        out.SetGeometryType(GT_Polygon);
-        return true;
-    }
-    GeometryBuffer result;
-    if (!geosTo(rest.get(), false, result))
-        return false;
-    out += result;
-    out.SetGeometryType(out.geom_count() > 1 ? GT_MultiPolygon : GT_Polygon);
-    return true;
+        return -1;
+    if (GEOSisEmpty_r(h, rest.get()) != 0)
+        return 0;
+    return geosTo(rest.get(), false, result) ? 1 : -1;
 }
 
-bool ClipGeometryToBox(const GeometryBuffer& in, const BBox<2, double>& box, GeometryBuffer& out)
+bool geosClipToBox(const GeometryBuffer& in, const BBox<2, double>& box, GeometryBuffer& out)
 {
-    if (&out == &in) {
-        const GeometryBuffer self(in);
-        return ClipGeometryToBox(self, box, out);
-    }
-    out.Reset(in.Is3D() ? GeometryBuffer::Dim_XYZ : GeometryBuffer::Dim_XY, false);
-    if (box.isEmpty())
-        return true;
     GeosPtr source = geosFrom(in);
     if (!source)
         return false;
-    GEOSContextHandle_t h = geosHandle();
+    GEOSContextHandle_t h = GeosContext();
     GeosPtr rectangle(GEOSGeom_createRectangle_r(h, box.min.x, box.min.y, box.max.x, box.max.y));
     // The overlay, not the rectangle clipper: it interpolates the heights at the cut.
     GeosPtr inside(rectangle ? GEOSIntersection_r(h, source.get(), rectangle.get()) : nullptr);
@@ -252,14 +179,23 @@ bool ClipGeometryToBox(const GeometryBuffer& in, const BBox<2, double>& box, Geo
         if (!part || GEOSisEmpty_r(h, part) != 0 || GEOSGeom_getDimensions_r(h, part) != dimension)
             continue;
         GeometryBuffer piece;
-        if (!geosTo(part, in.Is3D(), piece)) {
-            out.Reset(in.Is3D() ? GeometryBuffer::Dim_XYZ : GeometryBuffer::Dim_XY, false);
+        if (!geosTo(part, in.Is3D(), piece))
             return false;
-        }
         out += piece;
     }
     out.SetGeometryType(out.geom_count() > 1 ? multi : single);
     return true;
+}
+
+} // namespace
+
+void fillGeometryBufferOperations(GeosOperations& table)
+{
+    table.buffer = geosBuffer;
+    table.triangulate = geosTriangulate;
+    table.intersects = geosIntersects;
+    table.difference = geosDifference;
+    table.clipToBox = geosClipToBox;
 }
 
 } // namespace kvon
