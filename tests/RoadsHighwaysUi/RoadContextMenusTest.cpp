@@ -192,6 +192,16 @@ protected:
         doc->UndoCheckpoint(QStringLiteral("Style"), kvon::UndoType_Default);
         return true;
     }
+    // Opens the gizmo's menu with a right click beside the first tangent.
+    std::function<void()> centrelineMenuOpener(kvon::DesignGeometryEditGizmo* gizmo) const
+    {
+        const QPointF at = screenAt(30, 20);
+        return [this, gizmo, at] {
+            QMouseEvent right(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), Qt::RightButton,
+                              Qt::RightButton, Qt::NoModifier);
+            gizmo->ShowContextMenu(&right);
+        };
+    }
     // The centreline gizmo on the selected road, without the CDG edit tools.
     kvon::DesignGeometryEditGizmo* centrelineGizmo()
     {
@@ -512,12 +522,7 @@ TEST_F(RoadContextMenusTest, OnAComponentRoadTheCentrelineMenuHandsItsSublayersT
     ASSERT_TRUE(styleAsComponentRoad());
     auto* gizmo = centrelineGizmo();
     ASSERT_NE(gizmo, nullptr);
-    const QPointF at = screenAt(30, 20);
-    const auto open = [&] {
-        QMouseEvent right(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        gizmo->ShowContextMenu(&right);
-    };
+    const auto open = centrelineMenuOpener(gizmo);
     const char* const items[] = {"AddSublayer_ContextMenu", "EditSublayer_ContextMenu", "DelSublayer_ContextMenu"};
     const std::string flowgram = kvon::FeatureToggles::featureName<kvon::FeatureToggles::Flowgram>();
     kvon::FeatureToggles::instance().setEnabled(flowgram, 0, false);
@@ -667,12 +672,7 @@ TEST_F(RoadContextMenusTest, InTessalyModeTheCentrelineMenuSavesTheRoadsRPSDataW
     ASSERT_TRUE(styleAsComponentRoad());
     auto* gizmo = centrelineGizmo();
     ASSERT_NE(gizmo, nullptr);
-    const QPointF at = screenAt(30, 20);
-    const auto open = [&] {
-        QMouseEvent right(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        gizmo->ShowContextMenu(&right);
-    };
+    const auto open = centrelineMenuOpener(gizmo);
     const QString entry = QStringLiteral("RoadContextMenuEdit_SaveRPSDataToFile");
     EXPECT_FALSE(rcmShownMenu(open).count(entry)) << "not outside Tessaly mode";
     ASSERT_TRUE(model->Db()->SetMetaValue("TessalyMode", L"1"));
