@@ -23,6 +23,7 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadDataExporter.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/Superelevation.h>
 #include <Oriv_Json/Dom.h>
@@ -241,6 +242,12 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
                 &RoadCenterlineContextMenu::onShowCrossSectionView);
         addSeparator();
     }
+    const Database* db = editTool() ? editTool()->Db() : nullptr;
+    if (db && db->IsTessalyMode()) {
+        addItem(tr("Save RPS Data to File"), "RoadContextMenuEdit_SaveRPSDataToFile",
+                &RoadCenterlineContextMenu::onSaveRPSDataToFile);
+        addSeparator();
+    }
 }
 
 // ---------------------------------------------------------------- sublayers
@@ -349,26 +356,49 @@ void RoadCenterlineContextMenu::onRemoveSuperelevation()
 
 void RoadCenterlineContextMenu::onSaveSuperelevToFile()
 {
+    saveToChosenFile(RoadData::Superelevation);
+}
+
+void RoadCenterlineContextMenu::onSaveRPSDataToFile()
+{
+    saveToChosenFile(RoadData::RPS);
+}
+
+void RoadCenterlineContextMenu::saveToChosenFile(RoadData data)
+{
     KvonView* view = editTool() ? editTool()->View() : nullptr;
     KvonApplication* app = KvonApplication::Instance();
-    const QString path = QFileDialog::getSaveFileName(view ? view->parentWidget() : nullptr,
-                                                      tr("Save Superelevation Data As"),
+    const QString caption =
+        data == RoadData::RPS ? tr("Save RPS Data As") : tr("Save Superelevation Data As");
+    const QString path = QFileDialog::getSaveFileName(view ? view->parentWidget() : nullptr, caption,
                                                       app ? app->GetUserDataSourcePath() : QString(),
                                                       tr("Json File (*.json)"));
     if (!path.isEmpty())
-        saveSuperelevationData(QDir::toNativeSeparators(path));
+        saveRoadData(QDir::toNativeSeparators(path), data);
 }
 
 bool RoadCenterlineContextMenu::saveSuperelevationData(const QString& path)
 {
+    return saveRoadData(path, RoadData::Superelevation);
+}
+
+bool RoadCenterlineContextMenu::saveRPSData(const QString& path)
+{
+    return saveRoadData(path, RoadData::RPS);
+}
+
+bool RoadCenterlineContextMenu::saveRoadData(const QString& path, RoadData which)
+{
     const auto road = this->road();
-    const auto se = road && road->isComponentRoad() ? road->superelevation() : nullptr;
+    const std::unique_ptr<ModelCore::IRoadDataExporter> exporter =
+        road && road->isComponentRoad() ? road->dataExporter() : nullptr;
+    const bool rps = which == RoadData::RPS;
     Dom data;
     const char* failure = nullptr;
-    if (!se || !se->exportData(data))
-        failure = "The road has no superelevation to save.";
+    if (!exporter || !(rps ? exporter->exportRPSData(data) : exporter->exportSuperelevationData(data)))
+        failure = rps ? "The road has no RPS data to save." : "The road has no superelevation to save.";
     else if (!DomWriterJson::ToFilename(path.toStdWString(), data, "\t", "\r\n"))
-        failure = "The superelevation data could not be written.";
+        failure = rps ? "The RPS data could not be written." : "The superelevation data could not be written.";
     if (!failure)
         return true;
     UserNotificationDispatcher::Instance().showNotification(

@@ -4,7 +4,7 @@
 // grip's or element's own entries, the road's display facets and
 // component-road commands, adding a design speed, the drainage and
 // right-of-way commands, structures and the profile and cross-section
-// views. Edits change the geometry the centreline gizmo stores and tell
+// views and the JSON exports of the road's data. Edits change the geometry the centreline gizmo stores and tell
 // the interaction context, whose final event the gizmo stores as one undo
 // step. Main thread.
 
@@ -28,9 +28,11 @@ public:
 
     // The road the menu was opened on; null once it is gone.
     std::shared_ptr<ModelCore::IRoadModel> road() const;
-    // Writes the road's superelevation data as JSON; false, with a message,
-    // when the road has none applied or the file cannot be written.
+    // Write the road's superelevation or RPS data as JSON (one tab per
+    // level, CR LF); false, with a message, when the road is no component
+    // road, has no such data or the file cannot be written.
     bool saveSuperelevationData(const QString& path);
+    bool saveRPSData(const QString& path);
 
 public Q_SLOTS:
     void onGeometryFacet(bool on);
@@ -41,6 +43,7 @@ public Q_SLOTS:
     void onApplySuperelevation();
     void onRemoveSuperelevation();
     void onSaveSuperelevToFile();
+    void onSaveRPSDataToFile();
     void onShowProfileView();
     void onShowCrossSectionView();
     void onAddBridge();
@@ -62,6 +65,9 @@ protected:
 private:
     QAction* addItem(const QString& text, const char* objectName, void (RoadCenterlineContextMenu::*slot)());
     void addStructure(int type);
+    enum class RoadData { Superelevation, RPS };
+    void saveToChosenFile(RoadData data);
+    bool saveRoadData(const QString& path, RoadData data);
     void switchSuperelevation(bool on, const char* undoText);
     // The sublayer utility registered from outside, for a component road; null otherwise.
     std::shared_ptr<class ISublayerUtil> sublayerUtil(std::shared_ptr<ModelCore::IRoadModel>& road) const;

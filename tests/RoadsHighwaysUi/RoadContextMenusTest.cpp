@@ -4,7 +4,8 @@
 // convert options of a PI and the profile edits, each stored as one undo
 // step) and the centreline gizmo's menu, as the real menus show them; on a
 // component road the superelevation applied from the centreline menu is one
-// undo step and its data are saved as JSON. The convert rules run on small
+// undo step and its data are saved as JSON; in Tessaly mode so are the
+// road's RPS pieces. The convert rules run on small
 // geometries of their own.
 
 #include "RoadEditFixture.h"
@@ -19,6 +20,10 @@
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadDataExporter.h>
+#include <Oriv_ModelCore/RPS/RPSFingerprint.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemCheckboxStateSerializer.h>
 #include <Oriv_Platform/Services/DependencyInjectionContext.h>
@@ -186,6 +191,16 @@ protected:
             return false;
         doc->UndoCheckpoint(QStringLiteral("Style"), kvon::UndoType_Default);
         return true;
+    }
+    // Opens the gizmo's menu with a right click beside the first tangent.
+    std::function<void()> centrelineMenuOpener(kvon::DesignGeometryEditGizmo* gizmo) const
+    {
+        const QPointF at = screenAt(30, 20);
+        return [this, gizmo, at] {
+            QMouseEvent right(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), Qt::RightButton,
+                              Qt::RightButton, Qt::NoModifier);
+            gizmo->ShowContextMenu(&right);
+        };
     }
     // The centreline gizmo on the selected road, without the CDG edit tools.
     kvon::DesignGeometryEditGizmo* centrelineGizmo()
@@ -507,12 +522,7 @@ TEST_F(RoadContextMenusTest, OnAComponentRoadTheCentrelineMenuHandsItsSublayersT
     ASSERT_TRUE(styleAsComponentRoad());
     auto* gizmo = centrelineGizmo();
     ASSERT_NE(gizmo, nullptr);
-    const QPointF at = screenAt(30, 20);
-    const auto open = [&] {
-        QMouseEvent right(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        gizmo->ShowContextMenu(&right);
-    };
+    const auto open = centrelineMenuOpener(gizmo);
     const char* const items[] = {"AddSublayer_ContextMenu", "EditSublayer_ContextMenu", "DelSublayer_ContextMenu"};
     const std::string flowgram = kvon::FeatureToggles::featureName<kvon::FeatureToggles::Flowgram>();
     kvon::FeatureToggles::instance().setEnabled(flowgram, 0, false);
@@ -644,6 +654,106 @@ TEST_F(RoadContextMenusTest, OnAComponentRoadTheCentrelineMenuAppliesSuperelevat
     EXPECT_EQ(data["Curves"].size(), 1u);
     EXPECT_EQ(data["CriticalStations"].size(), 8u);
     context()->setFacet(Context::eFacetSuperelevation, false);
+}
+
+// In Tessaly mode the centreline menu saves the road's RPS data: the road's
+// GUID and its one default piece over the whole road, whose reference stays
+// with the road and whose hashes follow its design.
+TEST_F(RoadContextMenusTest, InTessalyModeTheCentrelineMenuSavesTheRoadsRPSDataWhoseHashesFollowItsDesign)
+{
+    const int64_t ctx = kvon::ModelCore::CacheManager::GenerateContext(model->Db());
+    const kvon::ClassFeatureID definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(model->Db(), road);
+    const auto roadModel = [&] {
+        kvon::ModelCore::CacheManager::Instance()->clearCache(ctx);
+        return kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(ctx, definition);
+    };
+    ASSERT_TRUE(roadModel());
+    EXPECT_FALSE(roadModel()->dataExporter()) << "only a component road exports its data";
+    ASSERT_TRUE(styleAsComponentRoad());
+    auto* gizmo = centrelineGizmo();
+    ASSERT_NE(gizmo, nullptr);
+    const auto open = centrelineMenuOpener(gizmo);
+    const QString entry = QStringLiteral("RoadContextMenuEdit_SaveRPSDataToFile");
+    EXPECT_FALSE(rcmShownMenu(open).count(entry)) << "not outside Tessaly mode";
+    ASSERT_TRUE(model->Db()->SetMetaValue("TessalyMode", L"1"));
+    const std::map<QString, RcmAction> shown = rcmShownMenu(open);
+    ASSERT_TRUE(shown.count(entry));
+    EXPECT_EQ(shown.at(entry).text, QStringLiteral("Save RPS Data to File"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rps.json"));
+    QString caption, filter;
+    // The chooser opens once the entry is chosen, while the menu is up.
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) {
+                    caption = dialog->windowTitle();
+                    filter = dialog->nameFilters().join(QLatin1Char(';'));
+                    oriv::test::chooseFile(dialog, file);
+                }
+        });
+    });
+    ASSERT_TRUE(rcmChoose(open, entry));
+    EXPECT_EQ(caption, QStringLiteral("Save RPS Data As"));
+    EXPECT_EQ(filter, QStringLiteral("Json File (*.json)"));
+
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QByteArray text = saved.readAll();
+    EXPECT_TRUE(text.startsWith("{\r\n\t\"ParentGuid\"")) << "tab indents, CR LF line ends";
+    EXPECT_EQ(text.count("\n"), text.count("\r\n")) << "every line ends in CR LF";
+    const Dom data = Dom::FromJson(text.toStdString());
+    const auto stored = roadModel();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(QString::fromStdString(data["ParentGuid"].asString()).toStdWString(), stored->guid());
+    ASSERT_EQ(data["RPSVec"].size(), 1u) << "one piece over the whole road";
+    const auto piece = kvon::ModelCore::RPS::RPSFingerprint::fromDom(data["RPSVec"][0]);
+    EXPECT_TRUE(piece.isDefaultRPS);
+    EXPECT_FALSE(piece.refGuid.empty());
+    const auto horizontal = stored->horizontalGeometry();
+    ASSERT_TRUE(horizontal);
+    EXPECT_NEAR(piece.length2D, horizontal->getEndStation() - horizontal->getStartStation(), 1e-9);
+    EXPECT_LT(piece.length2D, 300.0) << "the arc cuts the corner";
+    EXPECT_GT(piece.length2D, 200.0);
+    EXPECT_NEAR(piece.bbox2d.min.x, dglevelground::kX, 1e-6);
+    EXPECT_NEAR(piece.bbox2d.min.y, dglevelground::kY, 1e-6);
+    EXPECT_NEAR(piece.bbox2d.max.x, dglevelground::kX + 150, 1e-6);
+    EXPECT_NEAR(piece.bbox2d.max.y, dglevelground::kY + 150, 1e-6);
+    ASSERT_GE(piece.clPathInDbCS.point_count(), 250u) << "a point at least every metre";
+    const Vec3d first = piece.clPathInDbCS.GetPoint(0);
+    EXPECT_NEAR(first.x, dglevelground::kX, 1e-6);
+    EXPECT_NEAR(first.y, dglevelground::kY, 1e-6);
+    Vec3d start;
+    ASSERT_TRUE(stored->centrelinePoint(horizontal->getStartStation(), start));
+    EXPECT_NEAR(first.z, start.z, 1e-6) << "on the profile";
+    for (const wchar_t* key : {L"Horizontal", L"Vertical", L"Style"})
+        EXPECT_EQ(piece.hashes.count(key), 1u) << QString::fromWCharArray(key).toStdString();
+
+    // The piece as the stored road gives it now, and after design changes.
+    const auto fingerprint = [](const std::shared_ptr<kvon::ModelCore::IRoadModel>& r) {
+        Dom out;
+        const auto exporter = r ? r->dataExporter() : nullptr;
+        EXPECT_TRUE(exporter && exporter->exportRPSData(out));
+        return kvon::ModelCore::RPS::RPSFingerprint::fromDom(out["RPSVec"][0]);
+    };
+    const auto again = fingerprint(roadModel());
+    EXPECT_EQ(again.refGuid, piece.refGuid) << "read anew, the road gives the same piece";
+    EXPECT_EQ(again.hashes, piece.hashes);
+
+    const auto edited = roadModel();
+    edited->constraintManager()->vertical() = kvon::DesignGeom::VProfile({{0, 10, 0}, {60, 14, 10}, {250, 11, 0}});
+    const auto raised = fingerprint(edited);
+    EXPECT_EQ(raised.refGuid, piece.refGuid);
+    EXPECT_NE(raised.hashes.at(L"Vertical"), piece.hashes.at(L"Vertical")) << "a higher PVI";
+    EXPECT_EQ(raised.hashes.at(L"Horizontal"), piece.hashes.at(L"Horizontal"));
+    EXPECT_EQ(raised.hashes.at(L"Style"), piece.hashes.at(L"Style"));
+    ASSERT_EQ(edited->constraintManager()->horizontal().setPoints({Vec2d(0, 0), Vec2d(150, 0), Vec2d(150, 120)}),
+              dgk::StatusCode::Ok);
+    const auto shortened = fingerprint(edited);
+    EXPECT_EQ(shortened.refGuid, piece.refGuid);
+    EXPECT_NE(shortened.hashes.at(L"Horizontal"), raised.hashes.at(L"Horizontal")) << "a moved end point";
+    EXPECT_NEAR(shortened.bbox2d.max.y, dglevelground::kY + 120, 1e-6);
 }
 
 // The convert rules on geometries of their own while the drawn road is the

@@ -34,6 +34,12 @@ DrawToolBase::DrawToolBase(QObject* parent)
 {
 }
 
+Database* DrawToolBase::Db() const
+{
+    KvonView* view = View();
+    return view ? view->Db() : nullptr;
+}
+
 DrawToolBase::DrawToolBase(std::shared_ptr<DrawToolSettings> settings, QObject* parent)
     : NavToolBase(parent)
     , m_settings(std::move(settings))

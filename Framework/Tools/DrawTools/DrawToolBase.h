@@ -28,6 +28,7 @@
 
 namespace kvon {
 
+class Database;
 class DrawToolSettings;
 class EditGizmoBase;
 class GeometryBuffer;
@@ -45,6 +46,8 @@ public:
 
     // The tool's edit gizmo; the base has none.
     virtual EditGizmoBase* FindEditGizmo();
+    // The database of the model in the tool's view; null without one.
+    Database* Db() const;
 
     // Every point of the buffer between the model's coordinates and a local
     // edit frame; nothing without an initialised frame.

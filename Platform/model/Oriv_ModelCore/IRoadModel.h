@@ -31,10 +31,14 @@ namespace kvon::ModelCore {
 
 class IHorizGeomInfo;
 class IProfileGeomManip;
+class IRoadDataExporter;
 class IZoneEditor;
 class IRoadStyleProvider;
 namespace Superelevation {
 class ISuperelevation;
+}
+namespace RPS {
+class RPSIndex;
 }
 
 // What design rules read of a road's class: the function its road design
@@ -155,6 +159,18 @@ public:
     // The road's class at a station, as its properties set it; none by
     // default.
     virtual RoadClass roadClass(double station) const;
+
+    // The road's RPS pieces. This layer divides no road finer than whole:
+    // a road with a GUID and a horizontal geometry is one default piece
+    // over all its stations, its reference made from the road's GUID (so it
+    // stays across saves) and its hashes over its plan line ("Horizontal"),
+    // its elevations ("Vertical") and its style ("Style"). Null for a road
+    // without either.
+    virtual std::shared_ptr<const RPS::RPSIndex> rpsIndex() const;
+    // What writes the road's data documents (IRoadDataExporter.h), owned by
+    // the caller, who keeps the road alive while using it; null unless the
+    // road is a component road.
+    virtual std::unique_ptr<IRoadDataExporter> dataExporter() const;
 };
 
 // The distance along a plan line, plus `startStation`, of its point nearest
