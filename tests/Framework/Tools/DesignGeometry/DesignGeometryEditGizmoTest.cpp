@@ -38,6 +38,7 @@
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
+#include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/Ray.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -1184,4 +1185,103 @@ TEST_F(DesignGeometryEditGizmoPresentationTest, AGripsElementsOfferTheirValuesWh
     EXPECT_GT(std::abs(length->value() - 40.0), 0.5) << "the drag's moves refresh the values";
     key(Qt::Key_Escape);
     mouse(QEvent::MouseButtonRelease, at + QPointF(40, 0));
+}
+
+namespace dgeditgizmotest2 {
+
+// What one grip set draws, grip by grip: each shape's placement, its
+// visibility, where its drawn mesh stands and the triangles of its graph.
+std::vector<std::vector<float>> drawnGrips(const kvon::DesignGeometryGrips& set)
+{
+    std::vector<std::vector<float>> grips;
+    for (unsigned i = 0; i < set.getGripCount(); ++i) {
+        const auto grip = set.getGrip(i);
+        std::vector<float> out{float(int(grip->getGripType()))};
+        for (const auto& pair : grip->shapes()) {
+            out.push_back(float(pair.first->shapeIds().size()));
+            for (const int id : pair.first->shapeIds()) {
+                const kvon::Mat4f matrix = grip->shapeMatrix(id);
+                out.insert(out.end(), matrix.data(), matrix.data() + 16);
+                out.push_back(grip->shapeVisible(id) ? 1.0f : 0.0f);
+                const kvon::Vec3f hotSpot = grip->shapeHotSpot(id);
+                out.insert(out.end(), {hotSpot.x, hotSpot.y, hotSpot.z});
+                const auto graph = grip->shapeGraph(id);
+                out.insert(out.end(), graph->transform().data(), graph->transform().data() + 16);
+                for (const auto& node : graph->nodes()) {
+                    out.insert(out.end(), node.matrix.data(), node.matrix.data() + 16);
+                    for (const kvon::Vec3f& p : node.shape->positions)
+                        out.insert(out.end(), {p.x, p.y, p.z});
+                    for (const uint32_t index : node.shape->indices)
+                        out.push_back(float(index));
+                    out.insert(out.end(), {float(node.shape->color.r), float(node.shape->color.g),
+                                           float(node.shape->color.b), float(node.shape->color.a)});
+                }
+            }
+        }
+        grips.push_back(std::move(out));
+    }
+    return grips;
+}
+
+} // namespace dgeditgizmotest2
+
+// A drag builds again only the grips whose shapes change and moves the
+// others: while dragged, every grip is drawn exactly as a set made afresh
+// on the edited line draws it.
+TEST_F(DesignGeometryEditGizmoTest, WhileAPIIsDraggedEveryGripIsDrawnAsAFreshSetDrawsIt)
+{
+    // A zigzag of five PIs, the fourth with a curve.
+    {
+        dg::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(model->Db()));
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(controller.initialize(
+            dg::PointData{Vec3d(dglevelground::kX, dglevelground::kY, 0), Vec3d(nan, nan, nan)},
+            model->Db()->GetClassID(L"Railway")));
+        for (const Vec3d& p : {Vec3d(10, 12, 0), Vec3d(20, 0, 0), Vec3d(30, 12, 0), Vec3d(40, 0, 0)})
+            ASSERT_TRUE(controller.addPoint(p));
+        for (unsigned pi = 1; pi <= 3; ++pi)
+            controller.designGeometry()->deletePICurve(kvon::CONTROL_POINT_ID(pi, 3, true, 0.0));
+        kvon::DesignGeom::CurveValues values;
+        values.radius = 3.0;
+        ASSERT_TRUE(controller.designGeometry()->addPICurve(kvon::CONTROL_POINT_ID(3, 3, true, 0.0), values));
+        line = controller.commitDesignGeometry();
+        ASSERT_TRUE(line.isValid());
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+    }
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto& set = gizmo->horizontalGrips();
+    ASSERT_TRUE(set);
+    std::shared_ptr<kvon::ConstraintGripGizmo> dragged;
+    for (unsigned i = 0; i < set->getGripCount(); ++i) {
+        const auto* point = dynamic_cast<const kvon::ConstraintGeometryGripGizmo*>(set->getGrip(i).get());
+        if (set->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::PointOfIntersection && point
+            && point->PointId().key == 2)
+            dragged = set->getGrip(i);
+    }
+    ASSERT_TRUE(dragged);
+    const auto before = dgeditgizmotest2::drawnGrips(*set);
+    const QPointF at = gripPixel(*dragged);
+    mouse(QEvent::MouseButtonPress, at);
+    for (const QPointF& step : {QPointF(8, 5), QPointF(16, 9), QPointF(21, 14)}) {
+        mouse(QEvent::MouseMove, at + step);
+        ASSERT_TRUE(dragged->IsDragging());
+
+        kvon::DesignGeometryHorizontalGrips fresh(tool->canvas(), tool.get(), gizmo->featurizer().get(),
+                                                  set->localCS(), {}, set->getViewVisibility());
+        kvon::DesignGeometryUI::ViewChangeInfo info;
+        info.scaleChanged = true;
+        info.screenScale = set->ComputeScreenScale();
+        info.cursorX = info.cursorY = std::numeric_limits<float>::quiet_NaN();
+        fresh.onViewChanged(info);
+        const auto drawn = dgeditgizmotest2::drawnGrips(*set);
+        const auto expected = dgeditgizmotest2::drawnGrips(fresh);
+        ASSERT_EQ(drawn.size(), expected.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_EQ(drawn[i], expected[i]) << "grip " << i << " after the move by " << step.x() << ", " << step.y();
+        EXPECT_NE(drawn, before) << "the drag moved grips";
+    }
+    mouse(QEvent::MouseButtonRelease, at + QPointF(21, 14));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 1u);
 }
