@@ -416,6 +416,8 @@ void DesignGeometryGrips::onViewChanged(const DesignGeometryUI::ViewChangeInfo& 
 
 void DesignGeometryGrips::onDesignGeometryModified(int, int, const ClassFeatureID& id, bool)
 {
+    if (m_placedForOwnMove)
+        return;
     if (!m_featurizer || m_featurizer->id() == id)
         update();
 }
@@ -474,7 +476,11 @@ bool DesignGeometryGrips::OnMousePosition(const MouseEvent& event)
         return false;
     bool updated = false;
     updateGrips(event.x, event.y, 0.0, updated);
+    // The grips stand on the moved geometry already: the change this set
+    // tells others of needs no second pass over its own grips.
+    m_placedForOwnMove = true;
     signalGripMoved();
+    m_placedForOwnMove = false;
     return true;
 }
 

@@ -130,6 +130,7 @@ private:
     float m_screenScale = 0.0f;
     signals::connections m_connections;
     bool m_showAllMtbs = false;
+    bool m_placedForOwnMove = false;
 };
 
 } // namespace kvon
