@@ -4,6 +4,7 @@
 // waypoint), Escape, a refused commit, the PI menu, and the colour table.
 
 #include "DesignGeometryEditFixture.h"
+#include "DrawnGrips.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
@@ -38,7 +39,6 @@
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
-#include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/Ray.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -1187,44 +1187,6 @@ TEST_F(DesignGeometryEditGizmoPresentationTest, AGripsElementsOfferTheirValuesWh
     mouse(QEvent::MouseButtonRelease, at + QPointF(40, 0));
 }
 
-namespace dgeditgizmotest2 {
-
-// What one grip set draws, grip by grip: each shape's placement, its
-// visibility, where its drawn mesh stands and the triangles of its graph.
-std::vector<std::vector<float>> drawnGrips(const kvon::DesignGeometryGrips& set)
-{
-    std::vector<std::vector<float>> grips;
-    for (unsigned i = 0; i < set.getGripCount(); ++i) {
-        const auto grip = set.getGrip(i);
-        std::vector<float> out{float(int(grip->getGripType()))};
-        for (const auto& pair : grip->shapes()) {
-            out.push_back(float(pair.first->shapeIds().size()));
-            for (const int id : pair.first->shapeIds()) {
-                const kvon::Mat4f matrix = grip->shapeMatrix(id);
-                out.insert(out.end(), matrix.data(), matrix.data() + 16);
-                out.push_back(grip->shapeVisible(id) ? 1.0f : 0.0f);
-                const kvon::Vec3f hotSpot = grip->shapeHotSpot(id);
-                out.insert(out.end(), {hotSpot.x, hotSpot.y, hotSpot.z});
-                const auto graph = grip->shapeGraph(id);
-                out.insert(out.end(), graph->transform().data(), graph->transform().data() + 16);
-                for (const auto& node : graph->nodes()) {
-                    out.insert(out.end(), node.matrix.data(), node.matrix.data() + 16);
-                    for (const kvon::Vec3f& p : node.shape->positions)
-                        out.insert(out.end(), {p.x, p.y, p.z});
-                    for (const uint32_t index : node.shape->indices)
-                        out.push_back(float(index));
-                    out.insert(out.end(), {float(node.shape->color.r), float(node.shape->color.g),
-                                           float(node.shape->color.b), float(node.shape->color.a)});
-                }
-            }
-        }
-        grips.push_back(std::move(out));
-    }
-    return grips;
-}
-
-} // namespace dgeditgizmotest2
-
 // A drag builds again only the grips whose shapes change and moves the
 // others: while dragged, every grip is drawn exactly as a set made afresh
 // on the edited line draws it.
@@ -1260,7 +1222,7 @@ TEST_F(DesignGeometryEditGizmoTest, WhileAPIIsDraggedEveryGripIsDrawnAsAFreshSet
             dragged = set->getGrip(i);
     }
     ASSERT_TRUE(dragged);
-    const auto before = dgeditgizmotest2::drawnGrips(*set);
+    const auto before = drawngrips::drawnGrips(*set);
     const QPointF at = gripPixel(*dragged);
     mouse(QEvent::MouseButtonPress, at);
     for (const QPointF& step : {QPointF(8, 5), QPointF(16, 9), QPointF(21, 14)}) {
@@ -1274,8 +1236,8 @@ TEST_F(DesignGeometryEditGizmoTest, WhileAPIIsDraggedEveryGripIsDrawnAsAFreshSet
         info.screenScale = set->ComputeScreenScale();
         info.cursorX = info.cursorY = std::numeric_limits<float>::quiet_NaN();
         fresh.onViewChanged(info);
-        const auto drawn = dgeditgizmotest2::drawnGrips(*set);
-        const auto expected = dgeditgizmotest2::drawnGrips(fresh);
+        const auto drawn = drawngrips::drawnGrips(*set);
+        const auto expected = drawngrips::drawnGrips(fresh);
         ASSERT_EQ(drawn.size(), expected.size());
         for (std::size_t i = 0; i < drawn.size(); ++i)
             EXPECT_EQ(drawn[i], expected[i]) << "grip " << i << " after the move by " << step.x() << ", " << step.y();
