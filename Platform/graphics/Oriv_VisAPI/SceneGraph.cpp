@@ -45,4 +45,25 @@ void SceneGraph::setEffectName(const std::wstring& name)
         node.shape->effectName = name;
 }
 
+bool SceneGraph::drawsSameAs(const SceneGraph& other) const
+{
+    if (!(m_transform == other.m_transform) || m_nodes.size() != other.m_nodes.size()
+        || m_sourceFile != other.m_sourceFile || m_content != other.m_content)
+        return false;
+    for (size_t i = 0; i < m_nodes.size(); ++i) {
+        const Node& a = m_nodes[i];
+        const Node& b = other.m_nodes[i];
+        if (!(a.matrix == b.matrix) || !(a.pick == b.pick))
+            return false;
+        if (a.shape == b.shape)
+            continue;
+        const Shape& x = *a.shape;
+        const Shape& y = *b.shape;
+        if (!(x.color == y.color) || x.materialType != y.materialType || x.indices != y.indices
+            || x.positions != y.positions || x.effectName != y.effectName)
+            return false;
+    }
+    return true;
+}
+
 } // namespace kvon

@@ -53,6 +53,10 @@ public:
     const Mat4f& transform() const { return m_transform; }
     void setTransform(const Mat4f& transform) { m_transform = transform; }
 
+    // Same transform, nodes (placement, pick, triangles, colour, effect) and
+    // symbol content: a gizmo shape made from either draws the same.
+    bool drawsSameAs(const SceneGraph& other) const;
+
 private:
     SceneGraph(std::wstring sourceFile, QByteArray content);
 

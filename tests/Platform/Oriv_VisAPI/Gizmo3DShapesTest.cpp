@@ -258,3 +258,38 @@ TEST(Gizmo3DShapes, AGizmoInSceneDepthMovesWithItsChildrenToTheSceneDepthListAnd
     EXPECT_EQ(layer->snapshot().size(), 2u);
     EXPECT_TRUE(layer->inSceneSnapshot().empty());
 }
+
+// A grip keeps its drawn mesh while a graph made again draws the same: any
+// difference in what is drawn or picked must count.
+TEST(SceneGraphCompare, AGraphMadeAgainDrawsTheSameUntilAnyPartDiffers)
+{
+    const auto make = [] {
+        auto graph = std::make_shared<SceneGraph>();
+        graph->addShape(SimpleShapes::CreateBox(Vec3f(), Vec3f(1, 1, 1), Color(10, 20, 30)),
+                        Mat4f::translation(Vec3f(1, 0, 0)));
+        return graph;
+    };
+    EXPECT_TRUE(make()->drawsSameAs(*make())) << "separate but equal shapes";
+    const std::vector<std::pair<const char*, std::function<void(SceneGraph&)>>> changes{
+        {"colour", [](SceneGraph& g) { g.setColor(Color(10, 20, 31)); }},
+        {"effect", [](SceneGraph& g) { g.setEffectName(L"glow"); }},
+        {"a corner", [](SceneGraph& g) { g.nodes().front().shape->positions[3].z += 1e-4f; }},
+        {"a triangle", [](SceneGraph& g) { std::swap(g.nodes().front().shape->indices[0], g.nodes().front().shape->indices[1]); }},
+        {"the material", [](SceneGraph& g) { g.nodes().front().shape->materialType = 1; }},
+        {"the transform", [](SceneGraph& g) { g.setTransform(Mat4f::scaling(Vec3f(2, 2, 2))); }},
+        {"one node more", [](SceneGraph& g) { g.addShape(SimpleShapes::CreateBox(Vec3f(), Vec3f(1, 1, 1), Color())); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const auto changed = make();
+        change(*changed);
+        EXPECT_FALSE(make()->drawsSameAs(*changed)) << what;
+        EXPECT_FALSE(changed->drawsSameAs(*make())) << what;
+    }
+    // A node's own placement and its pick.
+    const auto placed = std::make_shared<SceneGraph>();
+    placed->addShape(make()->nodes().front().shape, Mat4f::translation(Vec3f(2, 0, 0)));
+    EXPECT_FALSE(make()->drawsSameAs(*placed)) << "node matrix";
+    const auto picked = std::make_shared<SceneGraph>();
+    picked->addShape(make()->nodes().front().shape, Mat4f::translation(Vec3f(1, 0, 0)), ObjectInfo(3, 4));
+    EXPECT_FALSE(make()->drawsSameAs(*picked)) << "node pick";
+}

@@ -31,21 +31,31 @@ ConstraintGripShape::~ConstraintGripShape() = default;
 void ConstraintGripShape::createShapes(Gizmo3D& gizmo, bool noAutoHighlight, bool visible)
 {
     (void)noAutoHighlight;
-    Mat4f matrix;
-    if (!m_ids.empty())
-        matrix = gizmo.shapeMatrix(m_ids.front());
-    for (int id : m_ids)
-        gizmo.removeShape(id);
-    m_ids.clear();
     auto graph = std::make_shared<SceneGraph>();
-    if (!buildGeometry(gizmo, *graph))
-        return;
-    const int id = gizmo.addShape(graph, 1, m_name);
-    if (id < 0)
-        return;
-    m_ids.push_back(id);
-    gizmo.setShapeMatrix(id, matrix);
-    gizmo.setShapeSelected(id, m_selected);
+    const bool built = buildGeometry(gizmo, *graph);
+    const int current = m_ids.size() == 1 && gizmo.shapeValid(m_ids.front()) ? m_ids.front() : -1;
+    if (built && current >= 0) {
+        // A drag asks every grip again: one whose form did not change keeps
+        // its mesh (the grip places it), one that did keeps its id and place.
+        const std::shared_ptr<SceneGraph> drawn = gizmo.shapeGraph(current);
+        if (!drawn || !drawn->drawsSameAs(*graph))
+            gizmo.setShape(current, graph);
+    } else {
+        Mat4f matrix;
+        if (!m_ids.empty())
+            matrix = gizmo.shapeMatrix(m_ids.front());
+        for (int id : m_ids)
+            gizmo.removeShape(id);
+        m_ids.clear();
+        if (!built)
+            return;
+        const int id = gizmo.addShape(graph, 1, m_name);
+        if (id < 0)
+            return;
+        m_ids.push_back(id);
+        gizmo.setShapeMatrix(id, matrix);
+    }
+    gizmo.setShapeSelected(m_ids.front(), m_selected);
     setVisible(gizmo, visible);
 }
 

@@ -416,8 +416,10 @@ void DesignGeometryGrips::onViewChanged(const DesignGeometryUI::ViewChangeInfo& 
 
 void DesignGeometryGrips::onDesignGeometryModified(int, int, const ClassFeatureID& id, bool)
 {
-    if (!m_featurizer || m_featurizer->id() == id)
+    if (!m_featurizer || m_featurizer->id() == id) {
+        m_heardOwnMove = m_awaitingOwnMove;
         update();
+    }
 }
 
 void DesignGeometryGrips::onDesignGeometryEditAborted(int, int, const ClassFeatureID& id)
@@ -472,9 +474,21 @@ bool DesignGeometryGrips::OnMousePosition(const MouseEvent& event)
 {
     if (!m_currentGrip || !m_currentGrip->OnMousePosition(event))
         return false;
-    bool updated = false;
-    updateGrips(event.x, event.y, 0.0, updated);
+    // A set that tells of its moves as a change of its geometry places all
+    // its grips when it hears that change: one pass a move, not a partial
+    // one first. Without anyone to tell, it places them itself.
+    m_awaitingOwnMove = geometryKind() != 0;
+    m_heardOwnMove = false;
+    if (!m_awaitingOwnMove) {
+        bool updated = false;
+        updateGrips(event.x, event.y, 0.0, updated);
+    }
     signalGripMoved();
+    if (m_awaitingOwnMove && !m_heardOwnMove) {
+        bool updated = false;
+        updateGrips(event.x, event.y, 0.0, updated);
+    }
+    m_awaitingOwnMove = false;
     return true;
 }
 

@@ -130,6 +130,8 @@ private:
     float m_screenScale = 0.0f;
     signals::connections m_connections;
     bool m_showAllMtbs = false;
+    bool m_awaitingOwnMove = false;
+    bool m_heardOwnMove = false;
 };
 
 } // namespace kvon

@@ -4,6 +4,7 @@
 // waypoint), Escape, a refused commit, the PI menu, and the colour table.
 
 #include "DesignGeometryEditFixture.h"
+#include "DrawnGrips.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
@@ -1184,4 +1185,65 @@ TEST_F(DesignGeometryEditGizmoPresentationTest, AGripsElementsOfferTheirValuesWh
     EXPECT_GT(std::abs(length->value() - 40.0), 0.5) << "the drag's moves refresh the values";
     key(Qt::Key_Escape);
     mouse(QEvent::MouseButtonRelease, at + QPointF(40, 0));
+}
+
+// A drag builds again only the grips whose shapes change and moves the
+// others: while dragged, every grip is drawn exactly as a set made afresh
+// on the edited line draws it.
+TEST_F(DesignGeometryEditGizmoTest, WhileAPIIsDraggedEveryGripIsDrawnAsAFreshSetDrawsIt)
+{
+    // A zigzag of five PIs, the fourth with a curve.
+    {
+        dg::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(model->Db()));
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(controller.initialize(
+            dg::PointData{Vec3d(dglevelground::kX, dglevelground::kY, 0), Vec3d(nan, nan, nan)},
+            model->Db()->GetClassID(L"Railway")));
+        for (const Vec3d& p : {Vec3d(10, 12, 0), Vec3d(20, 0, 0), Vec3d(30, 12, 0), Vec3d(40, 0, 0)})
+            ASSERT_TRUE(controller.addPoint(p));
+        for (unsigned pi = 1; pi <= 3; ++pi)
+            controller.designGeometry()->deletePICurve(kvon::CONTROL_POINT_ID(pi, 3, true, 0.0));
+        kvon::DesignGeom::CurveValues values;
+        values.radius = 3.0;
+        ASSERT_TRUE(controller.designGeometry()->addPICurve(kvon::CONTROL_POINT_ID(3, 3, true, 0.0), values));
+        line = controller.commitDesignGeometry();
+        ASSERT_TRUE(line.isValid());
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+    }
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto& set = gizmo->horizontalGrips();
+    ASSERT_TRUE(set);
+    std::shared_ptr<kvon::ConstraintGripGizmo> dragged;
+    for (unsigned i = 0; i < set->getGripCount(); ++i) {
+        const auto* point = dynamic_cast<const kvon::ConstraintGeometryGripGizmo*>(set->getGrip(i).get());
+        if (set->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::PointOfIntersection && point
+            && point->PointId().key == 2)
+            dragged = set->getGrip(i);
+    }
+    ASSERT_TRUE(dragged);
+    const auto before = drawngrips::drawnGrips(*set);
+    const QPointF at = gripPixel(*dragged);
+    mouse(QEvent::MouseButtonPress, at);
+    for (const QPointF& step : {QPointF(8, 5), QPointF(16, 9), QPointF(21, 14)}) {
+        mouse(QEvent::MouseMove, at + step);
+        ASSERT_TRUE(dragged->IsDragging());
+
+        kvon::DesignGeometryHorizontalGrips fresh(tool->canvas(), tool.get(), gizmo->featurizer().get(),
+                                                  set->localCS(), {}, set->getViewVisibility());
+        kvon::DesignGeometryUI::ViewChangeInfo info;
+        info.scaleChanged = true;
+        info.screenScale = set->ComputeScreenScale();
+        info.cursorX = info.cursorY = std::numeric_limits<float>::quiet_NaN();
+        fresh.onViewChanged(info);
+        const auto drawn = drawngrips::drawnGrips(*set);
+        const auto expected = drawngrips::drawnGrips(fresh);
+        ASSERT_EQ(drawn.size(), expected.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_EQ(drawn[i], expected[i]) << "grip " << i << " after the move by " << step.x() << ", " << step.y();
+        EXPECT_NE(drawn, before) << "the drag moved grips";
+    }
+    mouse(QEvent::MouseButtonRelease, at + QPointF(21, 14));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 1u);
 }

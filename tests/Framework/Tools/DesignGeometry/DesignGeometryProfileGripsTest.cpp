@@ -6,6 +6,7 @@
 // profile's menu entries; each gesture one undo step that changes the definition and the feature row.
 
 #include "DesignGeometryEditFixture.h"
+#include "DrawnGrips.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ArrowishGripShape.h>
@@ -981,4 +982,47 @@ TEST_F(DesignGeometryProfileGripsTest, AGripPressedAfterACommitMovedTheEditFrame
         EXPECT_NEAR(bar->screenPos().x(), at.x() + 10, 15) << bar->screenPos().y();
         EXPECT_NEAR(bar->screenPos().y(), at.y() + 5, 15) << bar->screenPos().x();
     }
+}
+
+// A PVI drag places the profile's grips once a move: while dragged, every
+// grip, the dragged one's horns with it, is drawn as a set made afresh on
+// the edited profile draws it (the guide stays where the drag began).
+TEST_F(DesignGeometryProfileGripsTest, WhileAPVIIsDraggedEveryGripIsDrawnAsAFreshSetDrawsIt)
+{
+    RoadLikeGizmo* g = open();
+    const auto& set = g->vertical;
+    unsigned index = set->getGripCount();
+    for (unsigned i = 0; i < set->getGripCount(); ++i)
+        if (set->getGrip(i) == grip(*set, Grip::VerticalPointOfIntersection, 1))
+            index = i;
+    ASSERT_LT(index, set->getGripCount());
+    const auto pvi = set->getGrip(index);
+    const auto guide = [](const std::string& name) { return name == "PVIGuide"; };
+    const OnlyItsSet alone(*g, *pvi);
+    const QPointF from = pixelOf(*pvi);
+    ASSERT_TRUE(g->OnMouseButtonDown(at(from)));
+    for (const QPointF& step : {QPointF(1, -20), QPointF(2, -40)}) {
+        g->OnMousePosition(at(from + step));
+        ASSERT_TRUE(pvi->IsDragging());
+        kvon::DesignGeometryVerticalGrips fresh(tool->canvas(), tool.get(), g->featurizer().get(), set->localCS(), {},
+                                                set->getViewVisibility());
+        // Selected and shown as a press shows it.
+        fresh.getGrip(index)->SetSelected(true);
+        fresh.getGrip(index)->setVisible(true);
+        kvon::DesignGeometryUI::ViewChangeInfo info;
+        info.scaleChanged = true;
+        info.planView = false;
+        info.screenScale = set->ComputeScreenScale();
+        info.cursorX = info.cursorY = std::numeric_limits<float>::quiet_NaN();
+        fresh.onViewChanged(info);
+        const auto drawn = drawngrips::drawnGrips(*set, guide);
+        const auto expected = drawngrips::drawnGrips(fresh, guide);
+        ASSERT_EQ(drawn.size(), expected.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_EQ(drawn[i], expected[i]) << "grip " << i << " after the move by " << step.y();
+        fresh.getGrip(index)->SetSelected(false);
+    }
+    g->OnMouseButtonUp(at(from + QPointF(2, -40)));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(steps(), std::vector<QString>{QStringLiteral("Edit vertical geometry")});
 }
