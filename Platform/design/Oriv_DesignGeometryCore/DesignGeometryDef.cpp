@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -80,8 +81,15 @@ DesignGeometryDef& DesignGeometryDef::operator=(const DesignGeometryDef& other)
         m_closed = other.m_closed;
         m_manager = std::make_shared<ConstraintManager>(*other.m_manager);
         m_zones = other.m_zones;
+        m_zonesStamp = NextZonesStamp();
     }
     return *this;
+}
+
+uint64_t DesignGeometryDef::NextZonesStamp()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 DesignGeometryDef::~DesignGeometryDef() = default;
@@ -448,7 +456,7 @@ std::shared_ptr<DesignGeometryDef> DesignGeometryDef::fromDom(const Dom& dom, st
     if (dom.has("Zones")) {
         if (!dom["Zones"].isObject())
             return fail("invalid Zones");
-        def->m_zones = dom["Zones"];
+        def->setZones(dom["Zones"]);
     }
     return def;
 }

@@ -26,6 +26,7 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_Json/Dom.h>
 
+#include <cstdint>
 #include <string>
 
 namespace kvon {
@@ -70,7 +71,14 @@ public:
     // The zones of the road this geometry belongs to, as the road model
     // keeps them; null when the road has none of its own.
     const Dom& zones() const { return m_zones; }
-    void setZones(Dom zones) { m_zones = std::move(zones); }
+    void setZones(Dom zones)
+    {
+        m_zones = std::move(zones);
+        m_zonesStamp = NextZonesStamp();
+    }
+    // Taken anew whenever the zones are set, so readers may keep what they
+    // made of them while the stamp stands.
+    uint64_t zonesStamp() const { return m_zonesStamp; }
 
     // Copies into `written` what the road layers keep in a stored geometry:
     // its "Zones" where `written` has none (a form built anew must not drop
@@ -87,6 +95,9 @@ private:
     bool m_closed = false;
     std::shared_ptr<ConstraintManager> m_manager;
     Dom m_zones;
+    uint64_t m_zonesStamp = NextZonesStamp();
+
+    static uint64_t NextZonesStamp();
 };
 
 } // namespace kvon

@@ -1,6 +1,7 @@
 #include "RoadWidthSolver.h"
 
 #include "RoadLaneWidths.h"
+#include "RoadZones.h"
 
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -8,6 +9,8 @@
 #include <Oriv_ModelCore/IZoneReader.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <mutex>
 
 namespace kvon {
 
@@ -17,8 +20,17 @@ namespace {
 constexpr double kRoadWidthStationSlack = 1e-6;
 } // namespace
 
+struct RoadWidthSolver::LanesCache {
+    std::mutex mutex;
+    std::weak_ptr<const ModelCore::IZoneReader> zones;
+    uint64_t stamp = 0;
+    double start = 0.0, end = 0.0;
+    int forward = 0, backward = 0;
+    std::shared_ptr<const RoadLaneWidths> lanes;
+};
+
 RoadWidthSolver::RoadWidthSolver(std::weak_ptr<const ModelCore::IRoadModel> road, double width)
-    : m_road(std::move(road)), m_width(std::max(width, 0.0))
+    : m_road(std::move(road)), m_width(std::max(width, 0.0)), m_lanesCache(std::make_shared<LanesCache>())
 {
 }
 
@@ -40,8 +52,32 @@ std::shared_ptr<const RoadLaneWidths> RoadWidthSolver::lanes() const
     std::wstring style;
     int forward = 1, backward = 1;
     editor->defaultValues(style, forward, backward);
-    return std::make_shared<RoadLaneWidths>(zones.get(), forward, backward,
-                                            RoadLaneWidths::LaneWidthOf(m_width, forward, backward));
+    // Reading the zones costs more than the widths asked of them: the
+    // widening is kept while the same zones, unchanged, cover the same
+    // stations.
+    const auto* stamped = dynamic_cast<const RoadZones*>(zones.get());
+    const auto horizontal = road->horizontalGeometry();
+    if (!stamped || !horizontal)
+        return std::make_shared<RoadLaneWidths>(zones.get(), forward, backward,
+                                                RoadLaneWidths::LaneWidthOf(m_width, forward, backward));
+    const uint64_t stamp = stamped->stamp();
+    const double start = horizontal->getStartStation(), end = horizontal->getEndStation();
+    LanesCache& cache = *m_lanesCache;
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    const bool same = cache.lanes && !cache.zones.owner_before(zones) && !zones.owner_before(cache.zones)
+                      && !cache.zones.expired() && cache.stamp == stamp && cache.start == start && cache.end == end
+                      && cache.forward == forward && cache.backward == backward;
+    if (!same) {
+        cache.lanes = std::make_shared<RoadLaneWidths>(zones.get(), forward, backward,
+                                                       RoadLaneWidths::LaneWidthOf(m_width, forward, backward));
+        cache.zones = zones;
+        cache.stamp = stamp;
+        cache.start = start;
+        cache.end = end;
+        cache.forward = forward;
+        cache.backward = backward;
+    }
+    return cache.lanes;
 }
 
 bool RoadWidthSolver::getRoadWidths(double station, double& w1, double& w2) const

@@ -36,6 +36,9 @@ private:
 
     std::weak_ptr<const ModelCore::IRoadModel> m_road;
     double m_width;
+    // The widening last read, while the road's zones and stations stand.
+    struct LanesCache;
+    std::shared_ptr<LanesCache> m_lanesCache;
 };
 
 } // namespace kvon

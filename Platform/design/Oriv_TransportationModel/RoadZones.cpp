@@ -64,6 +64,11 @@ int64_t RoadZones::gradingPartOfKey(int sideIndex, const TransitionKey& key)
     return ModelCore::roadGradingPartOfKey(sideIndex, key);
 }
 
+uint64_t RoadZones::stamp() const
+{
+    return m_geometry ? m_geometry->zonesStamp() : 0;
+}
+
 double RoadZones::startStation() const
 {
     return m_horizontal ? m_horizontal->getStartStation() : 0.0;

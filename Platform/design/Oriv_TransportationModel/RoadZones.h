@@ -75,6 +75,9 @@ public:
     bool pairedKey(const TransitionKey& key, TransitionKey& other) const override;
     void defaultValues(std::wstring& style, int& lanesForward, int& lanesBackward) const override;
 
+    // Changes whenever the stored zones do (the road's stations aside).
+    uint64_t stamp() const;
+
 private:
     struct Zone;
     std::vector<Zone> zones(const std::wstring& property) const;

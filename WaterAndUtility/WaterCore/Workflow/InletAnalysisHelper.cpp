@@ -722,7 +722,7 @@ bool InletAnalysisRoadHelper::calcContainedLanesBoundary(const Database* db, con
                                                          std::shared_ptr<GeometryBuffer>& boundary,
                                                          GutterLocation& gutter) const
 {
-    if (m_road && m_road->isComponentRoad() && m_inletData.isValid()) {
+    if (m_road && roadIsComponentRoad() && m_inletData.isValid()) {
         // The strip draining to the inlet's own gutter; its side is the gutter's.
         const auto components = componentHelper();
         GutterAtStation found;
@@ -884,7 +884,7 @@ bool InletAnalysisRoadHelper::lanesPolygonBetweenStations(double& start, double&
 {
     if (!m_road || !m_roadLines || !m_widthSolver)
         return false;
-    if (m_road->isComponentRoad() && m_inletData.isValid()) {
+    if (roadIsComponentRoad() && m_inletData.isValid()) {
         // The strip of the road's own sections that drains to the inlet's
         // gutter, and that gutter's slopes, width and roughness.
         const auto components = componentHelper();
@@ -1008,7 +1008,7 @@ bool InletAnalysisRoadHelper::curbLinePolygonBetweenStations(double& start, doub
                                                              std::vector<CatchmentSectionRecord>& sections,
                                                              GutterLocation& gutter)
 {
-    if (!m_road || !m_road->isComponentRoad())
+    if (!m_road || !roadIsComponentRoad())
         return false;
     const auto components = componentHelper();
     GutterAtStation found;
@@ -1037,7 +1037,7 @@ bool InletAnalysisRoadHelper::calculateCurblineCatchment(std::shared_ptr<const M
 
 std::shared_ptr<ComponentRoadDrainageHelper> InletAnalysisRoadHelper::componentHelper() const
 {
-    if (!m_road || !m_road->isComponentRoad())
+    if (!m_road || !roadIsComponentRoad())
         return nullptr;
     if (m_componentRoad != m_road) {
         const StyleManager* styles = styleManager();
@@ -1113,17 +1113,22 @@ double InletAnalysisRoadHelper::catchmentRunoffCoefficient() const
 double InletAnalysisRoadHelper::componentRunoffCoefficient() const
 {
     double coefficient = 0.0;
+    return roadIsComponentRoad() && weightedRunoffCoefficient(coefficient) ? coefficient : 0.0;
+}
+
+bool InletAnalysisRoadHelper::roadIsComponentRoad() const
+{
     if (!m_road)
-        return 0.0;
+        return false;
     // The road answers from its rows each time; a helper asks for every
-    // catchment of a bypass chain.
+    // catchment of a bypass chain, several times each.
     const bool known = !m_componentRoadOf.expired() && !m_componentRoadOf.owner_before(m_road)
                        && !m_road.owner_before(m_componentRoadOf);
     if (!known) {
         m_isComponentRoad = m_road->isComponentRoad();
         m_componentRoadOf = m_road;
     }
-    return m_isComponentRoad && weightedRunoffCoefficient(coefficient) ? coefficient : 0.0;
+    return m_isComponentRoad;
 }
 
 bool InletAnalysisRoadHelper::checkBeyondCurbSlope(const std::shared_ptr<const ModelCore::IRoadModel>& road,
@@ -1131,6 +1136,8 @@ bool InletAnalysisRoadHelper::checkBeyondCurbSlope(const std::shared_ptr<const M
                                                    bool leftSide, bool orientation) const
 {
     namespace cm = vrex::api::ComponentModel;
+    if (road && road == m_road && !roadIsComponentRoad())
+        return true;
     const auto components = road && road == m_road ? componentHelper() : nullptr;
     const std::shared_ptr<const ComponentRoadSectionSource> placement =
         components ? components->sectionSource() : ComponentRoadUtils::toComponentRoad(road);
@@ -1276,6 +1283,8 @@ bool InletAnalysisRoadHelper::laneAndShoulderWidths(double station, bool leftSid
                                                     double& shoulderWidth) const
 {
     namespace cm = vrex::api::ComponentModel;
+    if (!roadIsComponentRoad())
+        return false;
     const auto components = componentHelper();
     const std::shared_ptr<const ComponentRoadSectionSource> placement =
         components ? components->sectionSource() : ComponentRoadUtils::toComponentRoad(m_road);

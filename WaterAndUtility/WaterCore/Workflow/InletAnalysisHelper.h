@@ -228,6 +228,8 @@ public:
                        const std::shared_ptr<const ComponentRoadSectionSource>& sections = nullptr) const;
 
 private:
+    // Whether the helper's road is a component road, asked of the road once.
+    bool roadIsComponentRoad() const;
     void finishCatchment(InletCatchment& catchment);
     // The polygon (model coordinates) as the catchment's boundary and area.
     bool setCatchmentBoundary(GeometryBuffer polygon, InletCatchment& catchment) const;

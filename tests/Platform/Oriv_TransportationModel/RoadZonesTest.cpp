@@ -285,6 +285,22 @@ TEST_F(RoadZones, LaneZonesWidenTheirSideOfTheRoadOverTheirStations)
     ASSERT_TRUE(solver.getRoadWidths(255, 290, left, right));
     EXPECT_NEAR(right, 3.5 + 3.5 * 2.5 / 7.5, 1e-9);
     EXPECT_FALSE(road->getRoadWidths(0, 401, left, right)) << "beyond the road";
+
+    // Edited after the solver answered: it answers for the zones as they
+    // are now, as a solver made anew does.
+    ASSERT_TRUE(editor->setZoneValue(forward(), 1, Dom(3)));
+    const kvon::RoadWidthSolver fresh(road, 7.0);
+    for (double station : {20.0, 95.0, 175.0, 253.75, 305.0}) {
+        SCOPED_TRACE(testing::Message() << "after the edit, station " << station);
+        double w1 = 0, w2 = 0, f1 = 0, f2 = 0;
+        ASSERT_TRUE(solver.getRoadWidths(station, w1, w2));
+        ASSERT_TRUE(fresh.getRoadWidths(station, f1, f2));
+        EXPECT_DOUBLE_EQ(w1, f1);
+        EXPECT_DOUBLE_EQ(w2, f2);
+    }
+    double w1 = 0, w2 = 0;
+    ASSERT_TRUE(solver.getRoadWidths(175, w1, w2));
+    EXPECT_NEAR(w2, 3.5 * 3, 1e-9) << "three lanes forward from 100";
 }
 
 // The arms of a junction on a design road are as wide as the road where
