@@ -193,16 +193,38 @@ std::vector<Step> benchLook(const QString& name, const Vec3d& at, double height)
              }}};
 }
 
-// A road through the model's points, a click each and Return.
-Step benchDraw(const QString& name, std::vector<Vec3d> points)
+// A road through the model's points, a click each and Return. With `clear`
+// the clicks must stay off the view's top band and its edges: the
+// navigation cube and bar stand there (the cube steps left beside a docked
+// panel) and take a press there as theirs, as they would a user's. (The
+// long road's ends lie beyond the view's sides, on the ground it shows
+// none of: those clicks reach the tool.)
+Step benchDraw(const QString& name, std::vector<Vec3d> points, bool clear)
 {
-    return {name, [points] {
+    return {name, [name, points, clear] {
                 if (!benchStartRoadTool())
                     return false;
+                kvon::KvonView* view = oriv::e2e::activeView();
+                const QRect middle(view->width() / 20, view->height() / 4, view->width() * 9 / 10,
+                                  view->height() * 7 / 10);
+                std::vector<QPoint> pixels;
+                for (const Vec3d& p : points) {
+                    pixels.push_back(benchPixel(kBenchMiddle + p));
+                    if (clear && !middle.contains(pixels.back()))
+                        return benchFail(QStringLiteral("%1: a click at %2,%3 would land outside the view's clear "
+                                                        "middle %4,%5 %6x%7")
+                                             .arg(name)
+                                             .arg(pixels.back().x())
+                                             .arg(pixels.back().y())
+                                             .arg(middle.x())
+                                             .arg(middle.y())
+                                             .arg(middle.width())
+                                             .arg(middle.height()));
+                }
                 benchState().roadsBefore = benchValue("SELECT count(*) FROM \"Road\"");
                 oriv::e2e::focusView();
-                for (const Vec3d& p : points)
-                    benchClick(benchPixel(kBenchMiddle + p));
+                for (const QPoint& at : pixels)
+                    benchClick(at);
                 oriv::e2e::sendKey(Qt::Key_Return);
                 return true;
             }};
@@ -396,13 +418,15 @@ std::vector<Step> benchSteps()
     std::vector<Vec3d> pis;
     for (int i = 0; i < kBenchPIs; ++i)
         pis.push_back(benchPI(i));
-    steps.push_back(benchDraw(QStringLiteral("the long road, a click a PI"), pis));
+    steps.push_back(benchDraw(QStringLiteral("the long road, a click a PI"), pis, false));
     steps.push_back({QStringLiteral("the long road stored"), &benchRoadStored});
     for (const int tangent : kBenchCrossed) {
         const Vec3d at = benchCrossing(tangent);
-        for (Step& step : benchLook(QStringLiteral("crossing %1").arg(tangent), at, 400.0))
+        // From high enough that the road across lies in the view's middle.
+        for (Step& step : benchLook(QStringLiteral("crossing %1").arg(tangent), at, 900.0))
             steps.push_back(std::move(step));
-        steps.push_back(benchDraw(QStringLiteral("a road across it"), {at + Vec3d(0, -120, 0), at + Vec3d(0, 120, 0)}));
+        steps.push_back(
+            benchDraw(QStringLiteral("a road across it"), {at + Vec3d(0, -120, 0), at + Vec3d(0, 120, 0)}, true));
         steps.push_back({QStringLiteral("the road across stored"), &benchRoadStored});
     }
     steps.push_back({QStringLiteral("four junctions"), [] {
