@@ -190,8 +190,9 @@ std::vector<PendingRow> recoveryPending(const fdo::Database& w, const std::strin
     st.bind(1, fdo::Value(table));
     while (st.step()) {
         PendingRow r{st.int64(0), st.int64(1) != 0, {}};
-        if (!st.isNull(2))
+        if (!st.isNull(2)) {
             EXPECT_TRUE(kvon::DecodeRowImage(st.value(2).AsBlob(), r.before));
+        }
         rows.push_back(std::move(r));
     }
     return rows;
@@ -305,8 +306,9 @@ TEST(JournalRecovery, EachKindOfChangeLeavesExactlyItsRecord)
             EXPECT_TRUE(undone && redone);
             // With AUTOINCREMENT an insert never asks whether it is recorded:
             // the journal empties the record in the same transaction.
-            if (!autoIncrement)
+            if (!autoIncrement) {
                 EXPECT_EQ(recoveryPendingWrites, 0);
+            }
             EXPECT_TRUE(recoveryPending(w, "kvon_datasource").empty());
         }
     }
