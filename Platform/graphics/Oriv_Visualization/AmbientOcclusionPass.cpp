@@ -23,41 +23,48 @@ void main()
 }
 )";
 
-// Eye-space positions from the depth copy; the normal from the nearer of
-// the two neighbours on each axis, so an edge does not bend it.
-const char* const ambientOcclusionCommon = R"(#version 330 core
+// Eye-space positions from the depth copy, through the view's perspective
+// (x and y scale and shift, z from the third row): a few operations where a
+// 4 x 4 inverse took sixteen, for the five points each pixel reads. The
+// normal from the nearer of the two neighbours on each axis, so an edge
+// does not bend it.
+const char* const ambientOcclusionCommon = R"(
 uniform sampler2D depthImage;
-uniform mat4 inverseProjection;
+uniform ivec2 lastPixel;
+// The depth image's pixel of this target's pixel (0, 0).
+uniform ivec2 origin;
 uniform vec4 viewport;
-vec3 eyeAt(ivec2 pixel, float depth)
-{
-    vec2 ndc = (vec2(pixel) + 0.5 - viewport.xy) / viewport.zw * 2.0 - 1.0;
-    vec4 p = inverseProjection * vec4(ndc, depth * 2.0 - 1.0, 1.0);
-    return p.xyz / p.w;
-}
-// Eye-space z of a depth alone, from the perspective's third row (A, B).
+// The perspective's x and y scale and shift (P00, P11, P02, P12) and its
+// third row (A, B): clip x = P00 x + P02 z, clip w = -z.
+uniform vec4 perspective;
 uniform vec2 depthToZ;
 float eyeZ(float depth)
 {
     return -depthToZ.y / (depth * 2.0 - 1.0 + depthToZ.x);
 }
+vec3 eyeAt(ivec2 pixel, float depth)
+{
+    vec2 ndc = (vec2(pixel) + 0.5 - viewport.xy) / viewport.zw * 2.0 - 1.0;
+    float z = eyeZ(depth);
+    return vec3(-z * (ndc + perspective.zw) / perspective.xy, z);
+}
 float depthAt(ivec2 pixel)
 {
-    return texelFetch(depthImage, clamp(pixel, ivec2(0), textureSize(depthImage, 0) - 1), 0).r;
+    return texelFetch(depthImage, clamp(pixel, ivec2(0), lastPixel), 0).r;
 }
 )";
 
 const char* const ambientOcclusionFragment = R"(
-uniform mat4 projection;
-uniform int samples;
 uniform vec3 kernel[16];
+// The pattern's turn for each pixel of a 4 x 4 block (cos, sin).
+uniform vec2 turns[16];
 // The occlusion and the pixel's eye-space z (0: nothing drawn), which the
 // smoothing compares, so it reads one texel where it read two and worked
 // out a depth.
 out vec2 occlusion;
 void main()
 {
-    ivec2 px = ivec2(gl_FragCoord.xy);
+    ivec2 px = ivec2(gl_FragCoord.xy) + origin;
     float depth = depthAt(px);
     if (depth >= 1.0) {
         occlusion = vec2(1.0, 0.0);
@@ -78,19 +85,19 @@ void main()
     float radius = max(0.25, 0.05 * -p.z);
     // A turn of the pattern per pixel of a 4 x 4 block, which the smoothing
     // averages out.
-    float angle = 6.2831853 * (float((px.x & 3) * 4 + (px.y & 3)) + 0.5) / 16.0;
-    vec3 r = vec3(cos(angle), sin(angle), 0.0);
+    vec3 r = vec3(turns[(px.x & 3) * 4 + (px.y & 3)], 0.0);
     vec3 t = r - n * dot(r, n);
     t = dot(t, t) > 1e-6 ? normalize(t) : normalize(cross(n, vec3(0.0, 1.0, 0.0)) + vec3(1e-3, 0.0, 0.0));
     vec3 b = cross(n, t);
-    vec2 size = vec2(textureSize(depthImage, 0));
+    vec2 size = vec2(lastPixel + 1);
     float hidden = 0.0;
-    for (int i = 0; i < samples; ++i) {
+    // A count fixed when the program is built, so the loop unrolls.
+    for (int i = 0; i < SAMPLES; ++i) {
         vec3 s = p + (t * kernel[i].x + b * kernel[i].y + n * kernel[i].z) * radius;
-        vec4 c = projection * vec4(s, 1.0);
-        if (c.w <= 0.0)
+        if (s.z >= 0.0)
             continue;
-        vec2 pixel = (c.xy / c.w * 0.5 + 0.5) * viewport.zw + viewport.xy;
+        vec2 ndc = (perspective.xy * s.xy + perspective.zw * s.z) / -s.z;
+        vec2 pixel = (ndc * 0.5 + 0.5) * viewport.zw + viewport.xy;
         if (any(lessThan(pixel, vec2(0.0))) || any(greaterThanEqual(pixel, size)))
             continue;
         ivec2 at = ivec2(pixel);
@@ -102,28 +109,30 @@ void main()
         float near = clamp(radius / max(abs(p.z - sceneZ), 1e-6), 0.0, 1.0);
         hidden += (sceneZ >= s.z + 0.02 * radius ? 1.0 : 0.0) * near;
     }
-    occlusion = vec2(1.0 - hidden / float(max(samples, 1)), min(p.z, -1e-30));
+    occlusion = vec2(1.0 - hidden / float(SAMPLES), min(p.z, -1e-30));
 }
 )";
 
 const char* const ambientOcclusionComposite = R"(
 uniform sampler2D occlusionImage;
+// The depth image's pixel of the occlusion image's texel (0, 0).
+uniform ivec2 occlusionOrigin;
 uniform float strength;
 out vec4 fragColor;
 void main()
 {
-    ivec2 px = ivec2(gl_FragCoord.xy);
-    float z = texelFetch(occlusionImage, px, 0).g;
+    ivec2 px = ivec2(gl_FragCoord.xy) + origin;
+    float z = texelFetch(occlusionImage, px - occlusionOrigin, 0).g;
     if (z >= 0.0) {
         fragColor = vec4(1.0);
         return;
     }
-    ivec2 last = textureSize(occlusionImage, 0) - 1;
+    ivec2 last = lastPixel;
     float reach = 0.05 * -z;
     float sum = 0.0, weight = 0.0;
     for (int dy = -2; dy < 2; ++dy)
         for (int dx = -2; dx < 2; ++dx) {
-            vec2 o = texelFetch(occlusionImage, clamp(px + ivec2(dx, dy), ivec2(0), last), 0).rg;
+            vec2 o = texelFetch(occlusionImage, clamp(px + ivec2(dx, dy), ivec2(0), last) - occlusionOrigin, 0).rg;
             float w = o.g < 0.0 && abs(o.g - z) < reach ? 1.0 : 0.0;
             sum += w * o.r;
             weight += w;
@@ -198,15 +207,22 @@ AmbientOcclusionPass::~AmbientOcclusionPass()
 void AmbientOcclusionPass::abandon()
 {
     m_occlusionProgram = m_compositeProgram = m_vao = 0;
+    m_occlusionSamples = 0;
     m_depthFramebuffer = m_depthTexture = m_occlusionFramebuffer = m_occlusionTexture = 0;
 }
 
-bool AmbientOcclusionPass::build()
+bool AmbientOcclusionPass::build(int samples)
 {
-    const std::string occlusion = std::string(ambientOcclusionCommon) + ambientOcclusionFragment;
-    const std::string composite = std::string(ambientOcclusionCommon) + ambientOcclusionComposite;
+    if (m_occlusionProgram)
+        gl->glDeleteProgram(m_occlusionProgram);
+    const std::string head = "#version 330 core\n#define SAMPLES " + std::to_string(samples) + "\n";
+    const std::string occlusion = head + ambientOcclusionCommon + ambientOcclusionFragment;
     m_occlusionProgram = buildGlslProgram(gl, ambientOcclusionVertex, occlusion.c_str());
-    m_compositeProgram = buildGlslProgram(gl, ambientOcclusionVertex, composite.c_str());
+    m_occlusionSamples = samples;
+    if (!m_compositeProgram) {
+        const std::string composite = head + ambientOcclusionCommon + ambientOcclusionComposite;
+        m_compositeProgram = buildGlslProgram(gl, ambientOcclusionVertex, composite.c_str());
+    }
     if (!m_occlusionProgram || !m_compositeProgram) {
         KVON_LOG(Log::Error, "renderer: no ambient occlusion drawn");
         return false;
@@ -225,11 +241,20 @@ bool AmbientOcclusionPass::build()
     }
     gl->glUseProgram(m_occlusionProgram);
     gl->glUniform3fv(gl->glGetUniformLocation(m_occlusionProgram, "kernel[0]"), ambientOcclusionMaxSamples, kernel);
+    float turns[2 * 16];
+    for (int i = 0; i < 16; ++i) {
+        const double angle = 6.283185307179586 * (i + 0.5) / 16.0;
+        turns[2 * i] = float(std::cos(angle));
+        turns[2 * i + 1] = float(std::sin(angle));
+    }
+    gl->glUniform2fv(gl->glGetUniformLocation(m_occlusionProgram, "turns[0]"), 16, turns);
     gl->glUniform1i(gl->glGetUniformLocation(m_occlusionProgram, "depthImage"), 0);
     gl->glUseProgram(m_compositeProgram);
     gl->glUniform1i(gl->glGetUniformLocation(m_compositeProgram, "depthImage"), 0);
     gl->glUniform1i(gl->glGetUniformLocation(m_compositeProgram, "occlusionImage"), 1);
     gl->glUseProgram(0);
+    if (m_vao)
+        return true;
     gl->glGenVertexArrays(1, &m_vao);
     gl->glGenFramebuffers(1, &m_depthFramebuffer);
     gl->glGenFramebuffers(1, &m_occlusionFramebuffer);
@@ -238,15 +263,22 @@ bool AmbientOcclusionPass::build()
     return true;
 }
 
-bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height, int level)
+bool AmbientOcclusionPass::ready(int level)
 {
     const int samples = Samples(level);
-    if (samples == 0 || width <= 0 || height <= 0 || m_failed)
+    if (samples == 0 || m_failed)
         return false;
-    if (!m_occlusionProgram && !build()) {
+    if (samples != m_occlusionSamples && !build(samples)) {
         m_failed = true;
         return false;
     }
+    return true;
+}
+
+bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height, int level)
+{
+    if (width <= 0 || height <= 0 || !ready(level))
+        return false;
     GLint target = 0, viewport[4] = {0, 0, 0, 0};
     gl->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     gl->glGetIntegerv(GL_VIEWPORT, viewport);
@@ -269,21 +301,14 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
                          nullptr);
         for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
             gl->glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
-        gl->glBindTexture(GL_TEXTURE_2D, m_occlusionTexture);
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, width, height, 0, GL_RG, GL_FLOAT, nullptr);
-        for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
-            gl->glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
         gl->glBindTexture(GL_TEXTURE_2D, 0);
         gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_depthFramebuffer);
         gl->glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                                    GL_TEXTURE_2D, m_depthTexture, 0);
         gl->glDrawBuffer(GL_NONE);
         const bool depthComplete = gl->glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_occlusionFramebuffer);
-        gl->glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_occlusionTexture, 0);
-        const bool occlusionComplete = gl->glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
-        if (!depthComplete || !occlusionComplete) {
+        if (!depthComplete) {
             KVON_LOG(Log::Error, "renderer: no framebuffer for ambient occlusion: none drawn");
             m_failed = true;
             return false;
@@ -298,31 +323,69 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
     gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_depthFramebuffer);
     gl->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+    return draw(projection, m_depthTexture, width, height, viewport, 0, width, level);
+}
 
-    float proj[16], inverse[16];
-    const Mat4d inv = projection.inverted();
-    for (int i = 0; i < 16; ++i) {
-        proj[i] = float(projection[i]);
-        inverse[i] = float(inv[i]);
+bool AmbientOcclusionPass::applyPart(const Mat4d& projection, unsigned int depthTexture, int width, int height,
+                                     int x0, int partWidth, int level)
+{
+    if (width <= 0 || height <= 0 || partWidth <= 0 || x0 < 0 || x0 + partWidth > width || !depthTexture
+        || !ready(level))
+        return false;
+    const GLint view[4] = {0, 0, width, height};
+    return draw(projection, depthTexture, width, height, view, x0, partWidth, level);
+}
+
+bool AmbientOcclusionPass::draw(const Mat4d& projection, unsigned int depthTexture, int width, int height,
+                                const int view[4], int x0, int partWidth, int level)
+{
+    GLint target = 0, viewport[4] = {0, 0, 0, 0};
+    gl->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    // The occlusion of the part's columns and of the two beside it on each
+    // side that its smoothing reads.
+    const int first = std::max(0, x0 - 2), last = std::min(width, x0 + partWidth + 2);
+    if (last - first != m_occlusionWidth || height != m_occlusionHeight) {
+        gl->glBindTexture(GL_TEXTURE_2D, m_occlusionTexture);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, last - first, height, 0, GL_RG, GL_FLOAT, nullptr);
+        for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+            gl->glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_occlusionFramebuffer);
+        gl->glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_occlusionTexture, 0);
+        const bool complete = gl->glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+        if (!complete) {
+            KVON_LOG(Log::Error, "renderer: no framebuffer for ambient occlusion: none drawn");
+            m_failed = true;
+            return false;
+        }
+        m_occlusionWidth = last - first;
+        m_occlusionHeight = height;
     }
+
+    float proj[16];
+    for (int i = 0; i < 16; ++i)
+        proj[i] = float(projection[i]);
     gl->glDisable(GL_DEPTH_TEST);
     gl->glDisable(GL_STENCIL_TEST);
     gl->glDisable(GL_CULL_FACE);
     gl->glDepthMask(GL_FALSE);
     gl->glActiveTexture(GL_TEXTURE0);
-    gl->glBindTexture(GL_TEXTURE_2D, m_depthTexture);
+    gl->glBindTexture(GL_TEXTURE_2D, depthTexture);
     gl->glBindVertexArray(m_vao);
-    // The occlusion of each pixel, into a texture of the framebuffer's size.
+    // The occlusion of each pixel of those columns.
     gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_occlusionFramebuffer);
     gl->glDisable(GL_BLEND);
     gl->glUseProgram(m_occlusionProgram);
-    gl->glUniformMatrix4fv(gl->glGetUniformLocation(m_occlusionProgram, "projection"), 1, GL_FALSE, proj);
-    gl->glUniformMatrix4fv(gl->glGetUniformLocation(m_occlusionProgram, "inverseProjection"), 1, GL_FALSE, inverse);
-    gl->glUniform4f(gl->glGetUniformLocation(m_occlusionProgram, "viewport"), float(viewport[0]), float(viewport[1]),
-                    float(viewport[2]), float(viewport[3]));
-    gl->glUniform1i(gl->glGetUniformLocation(m_occlusionProgram, "samples"), samples);
+    gl->glUniform4f(gl->glGetUniformLocation(m_occlusionProgram, "viewport"), float(view[0]), float(view[1]),
+                    float(view[2]), float(view[3]));
+    gl->glUniform4f(gl->glGetUniformLocation(m_occlusionProgram, "perspective"), proj[0], proj[5], proj[8], proj[9]);
     gl->glUniform2f(gl->glGetUniformLocation(m_occlusionProgram, "depthToZ"), proj[10], proj[14]);
-    gl->glViewport(0, 0, width, height);
+    gl->glUniform2i(gl->glGetUniformLocation(m_occlusionProgram, "lastPixel"), width - 1, height - 1);
+    gl->glUniform2i(gl->glGetUniformLocation(m_occlusionProgram, "origin"), first, 0);
+    gl->glViewport(0, 0, last - first, height);
     gl->glDrawArrays(GL_TRIANGLES, 0, 3);
     // Smoothed and multiplied into the colour; alpha stays.
     gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
@@ -331,11 +394,11 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
     gl->glActiveTexture(GL_TEXTURE1);
     gl->glBindTexture(GL_TEXTURE_2D, m_occlusionTexture);
     gl->glUseProgram(m_compositeProgram);
-    gl->glUniformMatrix4fv(gl->glGetUniformLocation(m_compositeProgram, "inverseProjection"), 1, GL_FALSE, inverse);
-    gl->glUniform4f(gl->glGetUniformLocation(m_compositeProgram, "viewport"), float(viewport[0]), float(viewport[1]),
-                    float(viewport[2]), float(viewport[3]));
-    gl->glUniform2f(gl->glGetUniformLocation(m_compositeProgram, "depthToZ"), proj[10], proj[14]);
+    gl->glUniform2i(gl->glGetUniformLocation(m_compositeProgram, "lastPixel"), width - 1, height - 1);
+    gl->glUniform2i(gl->glGetUniformLocation(m_compositeProgram, "origin"), x0, 0);
+    gl->glUniform2i(gl->glGetUniformLocation(m_compositeProgram, "occlusionOrigin"), first, 0);
     gl->glUniform1f(gl->glGetUniformLocation(m_compositeProgram, "strength"), level == 2 ? 0.8f : 0.65f);
+    gl->glViewport(0, 0, partWidth, height);
     gl->glDrawArrays(GL_TRIANGLES, 0, 3);
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glActiveTexture(GL_TEXTURE0);

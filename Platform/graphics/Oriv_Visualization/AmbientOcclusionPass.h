@@ -33,14 +33,27 @@ public:
     // image unchanged, where its depth cannot be read (none, or a format
     // not copied; logged once).
     bool apply(const Mat4d& projection, int width, int height, int level);
+    // The same for the columns x0 .. x0 + partWidth of a view `width` x
+    // `height` drawn through `projection`, whose depth (all of it) another
+    // context left in `depthTexture`: the bound draw framebuffer holds
+    // those columns, its pixel (0, 0) the view's (x0, 0). The parts of a
+    // view put together are the whole view's picture, without seams.
+    bool applyPart(const Mat4d& projection, unsigned int depthTexture, int width, int height, int x0, int partWidth,
+                   int level);
 
 private:
-    bool build();
+    // The occlusion program for a count of points (built again when the
+    // level asks for another), the smoothing once.
+    bool build(int samples);
+    bool ready(int level);
+    bool draw(const Mat4d& projection, unsigned int depthTexture, int width, int height, const int view[4], int x0,
+              int partWidth, int level);
     QOpenGLFunctions_3_3_Core* gl;
     unsigned int m_occlusionProgram = 0, m_compositeProgram = 0, m_vao = 0;
     unsigned int m_depthFramebuffer = 0, m_depthTexture = 0, m_occlusionFramebuffer = 0, m_occlusionTexture = 0;
     unsigned int m_depthFormat = 0;
-    int m_width = 0, m_height = 0;
+    int m_occlusionSamples = 0;
+    int m_width = 0, m_height = 0, m_occlusionWidth = 0, m_occlusionHeight = 0;
     bool m_failed = false;
     bool m_reportedFormat = false;
 };

@@ -1,6 +1,7 @@
 #include "SceneParts.h"
 
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/AmbientOcclusionPass.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 
 #include <QGuiApplication>
@@ -73,6 +74,9 @@ public:
     QOpenGLContext context;
     QOffscreenSurface surface;
     std::unique_ptr<SceneRenderer> renderer;
+    // Made on the strip's thread by its first occlusion job.
+    std::unique_ptr<AmbientOcclusionPass> occlusion;
+    QOpenGLFunctions_3_3_Core* functions() const { return gl; }
     // Read by the calling context once finish() returned.
     GLuint colourTexture = 0, depthTexture = 0;
     int x0 = 0, width = 0, height = 0;
@@ -158,6 +162,7 @@ protected:
             changed.notify_all();
         }
         if (gl) {
+            occlusion.reset();
             renderer.reset();
             releaseTarget();
         }
@@ -192,13 +197,55 @@ struct SceneParts::Impl {
     QOpenGLContext* context = nullptr; // the one that puts the strips together
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     GLuint readFbo = 0;
+    // The whole view's depth, put together for the strips' occlusion.
+    GLuint depthFbo = 0, depthTexture = 0;
+    int depthWidth = 0, depthHeight = 0;
+    bool depthFailed = false;
     GLint maxViewport[2] = {0, 0};
     // Where the strips are cut, as fractions of the width (0 first, 1 last).
     std::vector<double> cuts;
     bool valid = false;
 
     void balance();
+    bool makeDepthTarget(int width, int height);
 };
+
+// The whole view's depth texture, in the strips' layout, and a framebuffer
+// to copy into it; made again on a new size.
+bool SceneParts::Impl::makeDepthTarget(int width, int height)
+{
+    if (depthTexture && depthWidth == width && depthHeight == height)
+        return true;
+    if (depthFailed)
+        return false;
+    if (!depthTexture)
+        gl->glGenTextures(1, &depthTexture);
+    if (!depthFbo)
+        gl->glGenFramebuffers(1, &depthFbo);
+    gl->glBindTexture(GL_TEXTURE_2D, depthTexture);
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                     nullptr);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    GLint drawn = 0;
+    gl->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthFbo);
+    gl->glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
+    gl->glDrawBuffer(GL_NONE);
+    const bool complete = gl->glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawn));
+    if (!complete) {
+        KVON_LOG(Log::Error, "renderer: no framebuffer for the view's depth: no ambient occlusion drawn");
+        gl->glDeleteTextures(1, &depthTexture);
+        depthTexture = 0;
+        depthFailed = true;
+        return false;
+    }
+    depthWidth = width;
+    depthHeight = height;
+    return true;
+}
 
 // The next frame's cuts from what the last one drew: triangles taken as
 // spread evenly within each strip (plus a share for its pixels), the cuts
@@ -275,8 +322,13 @@ SceneParts::SceneParts(int count) : d(std::make_unique<Impl>())
 SceneParts::~SceneParts()
 {
     d->parts.clear(); // each renderer goes on its own thread
-    if (d->gl && d->readFbo && QOpenGLContext::currentContext() == d->context)
-        d->gl->glDeleteFramebuffers(1, &d->readFbo);
+    if (d->gl && QOpenGLContext::currentContext() == d->context) {
+        for (GLuint fbo : {d->readFbo, d->depthFbo})
+            if (fbo)
+                d->gl->glDeleteFramebuffers(1, &fbo);
+        if (d->depthTexture)
+            d->gl->glDeleteTextures(1, &d->depthTexture);
+    }
 }
 
 bool SceneParts::isValid() const
@@ -291,7 +343,7 @@ int SceneParts::count() const
 
 void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                             const BrivoCamera& camera, int width, int height, unsigned int target,
-                            const Configure& configure)
+                            const Configure& configure, int occlusionLevel)
 {
     if (!d->valid || width <= 0 || height <= 0)
         return;
@@ -326,20 +378,52 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
         });
     }
     QOpenGLFunctions_3_3_Core* gl = d->gl;
+    const bool occlusion = AmbientOcclusionPass::Samples(occlusionLevel) > 0 && camera.hasView()
+                           && d->makeDepthTarget(width, height);
+    // Colour and depth, or with occlusion the depth first, into the target
+    // and the whole view's depth the strips then read.
+    const auto copy = [&](ScenePartsStrip& part, GLbitfield what, GLuint into) {
+        // Bound again each frame: another context's changes to a shared
+        // texture are seen only after that.
+        gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, d->readFbo);
+        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, part.colourTexture, 0);
+        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+                                   part.depthTexture, 0);
+        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
+        const int x0 = part.x0, x1 = part.x0 + part.width;
+        if (what & GL_COLOR_BUFFER_BIT)
+            gl->glBlitFramebuffer(0, 0, part.width, height, x0, 0, x1, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (what & GL_DEPTH_BUFFER_BIT)
+            gl->glBlitFramebuffer(0, 0, part.width, height, x0, 0, x1, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    };
     for (auto& part : d->parts) {
         part->finish();
         if (part->width <= 0 || !part->colourTexture)
             continue;
-        // Bound again each frame: another context's changes to a shared
-        // texture are seen only after that.
-        gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, d->readFbo);
-        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, part->colourTexture, 0);
-        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
-                                   part->depthTexture, 0);
-        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        const int x0 = part->x0, x1 = part->x0 + part->width;
-        gl->glBlitFramebuffer(0, 0, part->width, height, x0, 0, x1, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        gl->glBlitFramebuffer(0, 0, part->width, height, x0, 0, x1, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        if (!occlusion) {
+            copy(*part, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, target);
+            continue;
+        }
+        copy(*part, GL_DEPTH_BUFFER_BIT, target);
+        copy(*part, GL_DEPTH_BUFFER_BIT, d->depthFbo);
+    }
+    if (occlusion) {
+        // The strips read the whole depth from their own contexts: it must be whole.
+        gl->glFinish();
+        const Mat4d projection = camera.projectionMatrix(width, height);
+        const GLuint depth = d->depthTexture;
+        for (auto& part : d->parts)
+            if (part->width > 0 && part->colourTexture)
+                part->post([projection, depth, width, height, occlusionLevel](ScenePartsStrip& p) {
+                    if (!p.occlusion)
+                        p.occlusion = std::make_unique<AmbientOcclusionPass>(p.functions());
+                    p.occlusion->applyPart(projection, depth, width, height, p.x0, p.width, occlusionLevel);
+                });
+        for (auto& part : d->parts) {
+            part->finish();
+            if (part->width > 0 && part->colourTexture)
+                copy(*part, GL_COLOR_BUFFER_BIT, target);
+        }
     }
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, d->readFbo);
     gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);

@@ -55,9 +55,14 @@ public:
     // attachment): the same picture, so meshes drawn after it in the
     // scene's depth hide as they would. The strips' widths follow what
     // each drew last, so they keep about equal shares of the triangles.
+    // Ambient occlusion of `occlusionLevel` (AmbientOcclusionPass's; 0
+    // none) goes over the picture put together, each strip darkening its
+    // own columns from the whole view's depth, all at once: the picture
+    // one renderer draws with it. `configure` leaves the strips' own
+    // occlusion off.
     void drawColour(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                     const BrivoCamera& camera, int width, int height, unsigned int target,
-                    const Configure& configure);
+                    const Configure& configure, int occlusionLevel = 0);
 
     // Some strip left meshes out over its upload budget: draw again.
     bool uploadsDeferred() const;

@@ -271,7 +271,8 @@ void BrivoViewBase::paintGL()
                 shown.insert(entry->layer);
         const RenderList::LayerFilter shownFilter = [&shown](int64_t layer, bool) { return shown.count(layer) != 0; };
         // The frame's upload budget shared out: each strip brings up its share.
-        // Ambient occlusion goes over the strips put together, without seams.
+        // Ambient occlusion goes over the strips put together, without seams:
+        // the strips' own is off.
         VisOptions stripOptions = drawn;
         stripOptions.ambientOcclusion = 0;
         const SceneParts::Configure configure =
@@ -290,8 +291,7 @@ void BrivoViewBase::paintGL()
                 renderer.setFullDetailLayers(fullDetail);
             };
         m_parts->drawColour(snapshot, shownFilter, *camera, pixelsWide, pixelsHigh, defaultFramebufferObject(),
-                            configure);
-        m_renderer->drawAmbientOcclusion(*camera, region);
+                            configure, drawn.ambientOcclusion);
     } else {
         m_renderer->drawColour(snapshot, visible, *camera, region);
     }

@@ -5,7 +5,9 @@
 
 #include "SceneRendererDrawing.h"
 
+#include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/SceneParts.h>
+#include <Oriv_Visualization/VisOptions.h>
 
 #include <QOpenGLFunctions_3_3_Core>
 
@@ -86,7 +88,7 @@ struct ScenePartsDrawing : SceneRendererDrawing {
         renderer->drawInSceneDepth(marker.snapshot(), camera, whole());
         return target->toImage();
     }
-    QImage inParts(const RenderList& scene, const RenderList& marker)
+    QImage inParts(const RenderList& scene, const RenderList& marker, int occlusion = 0)
     {
         EXPECT_TRUE(target->bind());
         // Nothing left from a draw before: the picture and depth are the strips' alone.
@@ -96,7 +98,7 @@ struct ScenePartsDrawing : SceneRendererDrawing {
         gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SceneRenderer::fitClipRange(camera, scene.snapshot());
         parts->drawColour(scene.snapshot(), nullptr, camera, rendererTestWidth, rendererTestHeight, target->handle(),
-                          nullptr);
+                          nullptr, occlusion);
         renderer->drawInSceneDepth(marker.snapshot(), camera, whole());
         return target->toImage();
     }
@@ -140,6 +142,33 @@ TEST_F(ScenePartsDrawing, StripsDrawnAtOnceGiveThePictureAndDepthOfOneRenderer)
         const SceneRenderer::DrawCounts counts = parts->lastDrawCounts();
         EXPECT_GE(counts.meshes, size_t(count));
         parts.reset();
+    }
+}
+
+TEST_F(ScenePartsDrawing, StripsDarkenedByAmbientOcclusionGiveThePictureOfOneRenderer)
+{
+    // Each strip darkens its own columns from the whole view's depth, so
+    // the feet of the boxes across a cut darken as in one piece.
+    RenderList scene, none;
+    partsTestScene(scene, 1e9);
+    const QImage plain = inOne(scene, none);
+    for (int level : {3, 2}) {
+        SCOPED_TRACE(level);
+        VisOptions options;
+        options.ambientOcclusion = level;
+        renderer->setDrawSettings(options, ContourLinesConfig(), false);
+        const QImage one = inOne(scene, none);
+        // The occlusion shows: a share of the picture darker than without it.
+        EXPECT_GT(partsTestDifferingPixels(plain, one), one.width() * one.height() / 200);
+        for (int count : {2, 3, 5}) {
+            SCOPED_TRACE(count);
+            parts = std::make_unique<SceneParts>(count);
+            ASSERT_TRUE(parts->isValid());
+            // The strips' own renderers draw without it, as the view sets them.
+            const QImage split = inParts(scene, none, level);
+            EXPECT_EQ(partsTestDifferingPixels(one, split), 0);
+            parts.reset();
+        }
     }
 }
 
