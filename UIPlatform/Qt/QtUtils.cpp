@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QStyle>
+#include <QWidget>
 
 namespace kvon {
 
@@ -11,6 +13,14 @@ QMainWindow* QtUtils::GetMainWindow()
         if (auto* window = qobject_cast<QMainWindow*>(widget))
             return window;
     return nullptr;
+}
+
+void QtUtils::Restyle(QWidget* widget)
+{
+    if (!widget || !widget->testAttribute(Qt::WA_WState_Polished))
+        return;
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
 }
 
 } // namespace kvon

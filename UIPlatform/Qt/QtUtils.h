@@ -1,6 +1,7 @@
 #pragma once
 
 class QMainWindow;
+class QWidget;
 
 namespace kvon {
 
@@ -10,6 +11,13 @@ public:
 
     // The first top-level QMainWindow, or null; callers must check.
     static QMainWindow* GetMainWindow();
+
+    // Styles the widget again after a change of a property that its style
+    // sheet selects on. A widget not polished yet is left as it is: its first
+    // polish reads the properties as they are then, and styling it before
+    // that is work done twice (the home screen sets such states on dozens of
+    // buttons while it is built).
+    static void Restyle(QWidget* widget);
 };
 
 } // namespace kvon

@@ -1,6 +1,7 @@
 #include "LabeledIconButtonQWidget.h"
 
 #include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/Qt/QtUtils.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -117,8 +118,7 @@ void LabeledIconButtonQWidget::setStyleState(const char* name, bool value)
     widgets.prepend(this);
     for (QWidget* widget : widgets) {
         widget->setProperty(name, value);
-        style()->unpolish(widget);
-        style()->polish(widget);
+        QtUtils::Restyle(widget);
     }
 }
 

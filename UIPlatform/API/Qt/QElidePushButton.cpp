@@ -1,6 +1,7 @@
 #include "QElidePushButton.h"
 
 #include <UIPlatform/API/Qt/ElideAutoTooltip.h>
+#include <UIPlatform/Qt/QtUtils.h>
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -8,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QVariant>
 
 #include <cmath>
 
@@ -139,10 +141,20 @@ void QElidePushButton::updateStyleSheetState(const char* name, bool value)
     repolish();
 }
 
+// A button hidden before it was ever hovered keeps its style: styling it
+// again would change nothing.
+void QElidePushButton::setHovered(bool hovered)
+{
+    const QVariant current = property("isHovered");
+    if (current.isValid() && current.toBool() == hovered)
+        return;
+    setProperty("isHovered", hovered);
+    repolish();
+}
+
 void QElidePushButton::repolish()
 {
-    style()->unpolish(this);
-    style()->polish(this);
+    QtUtils::Restyle(this);
     update();
 }
 
@@ -156,13 +168,11 @@ bool QElidePushButton::event(QEvent* event)
         }
         break;
     case QEvent::HoverEnter:
-        setProperty("isHovered", true);
-        repolish();
+        setHovered(true);
         break;
     case QEvent::HoverLeave:
     case QEvent::Hide:
-        setProperty("isHovered", false);
-        repolish();
+        setHovered(false);
         break;
     default:
         break;

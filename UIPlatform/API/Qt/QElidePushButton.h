@@ -63,6 +63,7 @@ private:
     void init(const QString& text, const QString& objectName, const QString& toolTip);
     QString extendText(const QString& text) const;
     void applyPaddedText();
+    void setHovered(bool hovered);
     void repolish();
 
     QString m_plainText;

@@ -1,6 +1,7 @@
 #include "SearchBoxQWidget.h"
 
 #include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/Qt/QtUtils.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -185,8 +186,7 @@ void SearchBoxQWidget::setStateProperty(const char* name, bool value)
 {
     const auto apply = [name, value](QWidget* widget) {
         widget->setProperty(name, value);
-        widget->style()->unpolish(widget);
-        widget->style()->polish(widget);
+        QtUtils::Restyle(widget);
     };
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         apply(child);

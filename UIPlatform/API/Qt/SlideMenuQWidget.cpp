@@ -1,6 +1,7 @@
 #include "SlideMenuQWidget.h"
 
 #include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/Qt/QtUtils.h>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -11,6 +12,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStyle>
+#include <QVariant>
 
 namespace kvon::uiplatform::qt {
 
@@ -94,13 +96,18 @@ void SlideMenuQWidget::buildForm()
     ui.horizontalLayout->addWidget(ui.label);
 }
 
-void SlideMenuQWidget::setStyleState(QWidget* widget, const char* name, bool value)
+void SlideMenuQWidget::setStyleStates(QWidget* widget, std::initializer_list<std::pair<const char*, bool>> states)
 {
-    if (widget->property(name).toBool() == value && widget->property(name).isValid())
-        return;
-    widget->setProperty(name, value);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
+    bool changed = false;
+    for (const auto& [name, value] : states) {
+        const QVariant current = widget->property(name);
+        if (current.isValid() && current.toBool() == value)
+            continue;
+        widget->setProperty(name, value);
+        changed = true;
+    }
+    if (changed)
+        QtUtils::Restyle(widget);
 }
 
 QButtonGroup* SlideMenuQWidget::buttonGroup()
@@ -209,8 +216,7 @@ void SlideMenuQWidget::updateRootButtonProperties()
 {
     const bool open = isExpanded();
     const bool toTheRight = (m_direction & AccordionQWidget::anchorRight) != 0;
-    setStyleState(m_ui->rootButton, "isLeftEndItem", !open || toTheRight);
-    setStyleState(m_ui->rootButton, "isRightEndItem", !open || !toTheRight);
+    setStyleStates(m_ui->rootButton, {{"isLeftEndItem", !open || toTheRight}, {"isRightEndItem", !open || !toTheRight}});
 }
 
 void SlideMenuQWidget::updateButtonProperties()
@@ -224,9 +230,9 @@ void SlideMenuQWidget::updateButtonProperties()
             continue;
         // Counted from the root button outwards.
         const int fromRoot = toTheRight ? i : count - 1 - i;
-        setStyleState(widget, "isItemIndexPair", fromRoot % 2 == 0);
-        setStyleState(widget, "isLeftEndItem", !toTheRight && i == 0);
-        setStyleState(widget, "isRightEndItem", toTheRight && i == count - 1);
+        setStyleStates(widget, {{"isItemIndexPair", fromRoot % 2 == 0},
+                                {"isLeftEndItem", !toTheRight && i == 0},
+                                {"isRightEndItem", toTheRight && i == count - 1}});
     }
 }
 

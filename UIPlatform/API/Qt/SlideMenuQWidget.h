@@ -11,8 +11,10 @@
 #include <QColor>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -92,7 +94,9 @@ protected:
 
 private:
     void buildForm();
-    static void setStyleState(QWidget* widget, const char* name, bool value);
+    // Sets the state properties that the style sheet selects on; the widget
+    // is styled again once, when one of them changed.
+    static void setStyleStates(QWidget* widget, std::initializer_list<std::pair<const char*, bool>> states);
 
     std::unique_ptr<Form> m_ui;
     QPropertyAnimation* m_animation = nullptr;

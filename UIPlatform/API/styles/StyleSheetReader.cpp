@@ -6,6 +6,7 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,8 @@
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace kvon {
 namespace uiplatform {
@@ -57,13 +60,67 @@ ReaderSheetCache& readerSheetCache()
     return s;
 }
 
+// The tokens of style files read for ApplyStyle, kept for the process: nearly
+// every widget of the home screen names the same configuration sheet, and
+// reading, decoding and splitting it each time was most of a reading's work.
+// An entry is used only while its file keeps its device, inode, size and
+// modification time.
+struct ReaderFileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+
+    bool operator==(const ReaderFileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+               && modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
+    }
+};
+
+struct ReaderFileEntry {
+    ReaderFileStamp stamp;
+    size_t characters = 0;
+    StyleSheetTokenizer::Tokens tokens;
+};
+
+struct ReaderFileCache {
+    std::mutex mutex;
+    std::map<std::wstring, ReaderFileEntry> files;
+};
+
+ReaderFileCache& readerFileCache()
+{
+    static ReaderFileCache s;
+    return s;
+}
+
+bool readerFileStamp(const std::wstring& path, ReaderFileStamp& stamp)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(QString::fromStdWString(path)).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modifiedSeconds = info.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    return true;
+}
+
 // Expanded sheets depend on the directive handlers that made them (rendered
 // images live in a handler's folder), so a change of handlers drops them.
 void readerForgetExpandedSheets()
 {
-    ReaderSheetCache& cache = readerSheetCache();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    cache.sheets.clear();
+    {
+        ReaderSheetCache& cache = readerSheetCache();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        cache.sheets.clear();
+    }
+    ReaderFileCache& files = readerFileCache();
+    std::lock_guard<std::mutex> lock(files.mutex);
+    files.files.clear();
 }
 
 // Main thread only, like ApplyStyle.
@@ -82,6 +139,8 @@ struct StyleSheetReader::Impl {
     std::map<std::wstring, TokenHandler*> tokenTable;
     std::shared_ptr<StyleSheetReaderOptions> options;
     bool error = false;
+    // Set for readings of ApplyStyle while its caching is on.
+    bool useFileCache = false;
     int expansionsRunning = 0;
     size_t expandedCharacters = 0;
 
@@ -177,6 +236,19 @@ StyleSheetReader::Tokens StyleSheetReader::readTokens(const std::wstring& path)
         m_impl->charge(size_t(info.size()));
         return {};
     }
+    ReaderFileStamp stamp;
+    const bool cacheable = m_impl->useFileCache && readerFileStamp(path, stamp);
+    if (cacheable) {
+        ReaderFileCache& cache = readerFileCache();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        const auto found = cache.files.find(path);
+        if (found != cache.files.end() && found->second.stamp == stamp) {
+            // Charged as if read, so that the size limit holds the same.
+            if (!m_impl->charge(found->second.characters))
+                return {};
+            return found->second.tokens;
+        }
+    }
     std::vector<char> bytes;
     if (!File::ReadFromFile(path, bytes)) {
         KVON_LOG(Log::Warning, "Unable to open style sheet file " << path);
@@ -186,7 +258,15 @@ StyleSheetReader::Tokens StyleSheetReader::readTokens(const std::wstring& path)
     const std::wstring wide = Utf8ToW(text);
     if (!m_impl->charge(wide.size()))
         return {};
-    return StyleSheetTokenizer::Tokenize(wide);
+    Tokens tokens = StyleSheetTokenizer::Tokenize(wide);
+    // Only a file that did not change while it was read.
+    ReaderFileStamp after;
+    if (cacheable && readerFileStamp(path, after) && after == stamp) {
+        ReaderFileCache& cache = readerFileCache();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        cache.files[path] = ReaderFileEntry{stamp, wide.size(), tokens};
+    }
+    return tokens;
 }
 
 StyleSheetReader::Tokens StyleSheetReader::expandTokens(const Tokens& tokens, bool preprocessorOnly,
@@ -307,6 +387,10 @@ void StyleSheetReader::applyStyle(QWidget* widget, const std::wstring& styleShee
         const std::wstring configPath =
             configStyleSheet.empty() ? std::wstring() : File::ConcatPaths(folder, configStyleSheet);
         StyleSheetReader reader(sheetPath, configPath, std::move(options));
+        {
+            std::lock_guard<std::mutex> lock(cache.mutex);
+            reader.m_impl->useFileCache = !cache.disabled;
+        }
         text = reader.read(false);
         // A sheet that is missing stays missing until the cache is cleared:
         // kept too, so that a thousand rows neither look for it a thousand

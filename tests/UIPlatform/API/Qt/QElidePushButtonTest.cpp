@@ -118,4 +118,26 @@ TEST(QElidePushButtonTest, HoverIsAStyleSheetState)
     EXPECT_FALSE(button.property("isHovered").toBool());
 }
 
+// The hover state reaches the look, not only the property; a hide that
+// changes nothing leaves the look alone.
+TEST(QElidePushButtonTest, HoverStateRestylesTheButton)
+{
+    oriv::test::app();
+    QElidePushButton button(QStringLiteral("Hover"));
+    button.setStyleSheet(QStringLiteral(
+        "QPushButton { color: #0000ff; } QPushButton[isHovered=\"true\"] { color: #ff0000; }"));
+    button.show();
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    EXPECT_EQ(button.palette().color(QPalette::ButtonText), blue);
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(-1, -1));
+    QCoreApplication::sendEvent(&button, &enter);
+    EXPECT_EQ(button.palette().color(QPalette::ButtonText), red);
+    QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(5, 5));
+    QCoreApplication::sendEvent(&button, &leave);
+    EXPECT_EQ(button.palette().color(QPalette::ButtonText), blue);
+    button.hide();
+    EXPECT_FALSE(button.property("isHovered").toBool());
+    EXPECT_EQ(button.palette().color(QPalette::ButtonText), blue);
+}
+
 } // namespace

@@ -4,9 +4,13 @@
 
 #include "common/TestSupport.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QWidget>
 
 #include <memory>
+
+#include <cstdio>
 
 using kvon::uiplatform::styles::IStyleSheetReaderObserver;
 using kvon::uiplatform::styles::StyleSheetReader;
@@ -125,6 +129,54 @@ TEST_F(StyleSheetReaderTest, CacheServesASecondApplyUnlessDisabled)
     apply(&e, L"CacheFirst.qss", L"", std::make_shared<StyleSheetReaderOptions>(), &lookups);
     EXPECT_EQ(e.styleSheet(), "QLabel { color: blue; }\n");
     EXPECT_EQ(lookups, 3);
+}
+
+// Readings with options (not cached as a whole) take a file's tokens from
+// the process's file cache while the file keeps its inode, size and time; a
+// reader of its own, or caching disabled, reads the file.
+TEST_F(StyleSheetReaderTest, FileTokensAreKeptWhileTheFileKeepsItsStamp)
+{
+    folder.write("Stamped.qss", "QLabel { color: @use c; }\n");
+    folder.write("StampedConfig.qss", "@define c red\n");
+    // A whole second, which setFileTime puts back exactly.
+    const QString config = QString::fromStdWString(folder.path("StampedConfig.qss"));
+    const QDateTime modified = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 3600);
+    const auto setModified = [](const QString& path, const QDateTime& time) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    ASSERT_TRUE(setModified(config, modified));
+    const auto applied = [this] {
+        QWidget widget;
+        apply(&widget, L"Stamped.qss", L"StampedConfig.qss", std::make_shared<StyleSheetReaderOptions>());
+        return widget.styleSheet().toStdString();
+    };
+    EXPECT_EQ(applied(), "QLabel { color:red; }\n");
+
+    // Rewritten in place with the same size and its old time put back: the
+    // kept tokens serve ApplyStyle.
+    folder.write("StampedConfig.qss", "@define c tan\n");
+    ASSERT_TRUE(setModified(config, modified));
+    EXPECT_EQ(applied(), "QLabel { color:red; }\n");
+    EXPECT_EQ(expand("Stamped.qss", "StampedConfig.qss"), L"QLabel { color:tan; }\n");
+    StyleSheetReader::DisableCaching(true);
+    EXPECT_EQ(applied(), "QLabel { color:tan; }\n");
+    StyleSheetReader::DisableCaching(false);
+
+    // Another time, another size, or a new file at the path: read again.
+    ASSERT_TRUE(setModified(config, modified.addSecs(-60)));
+    EXPECT_EQ(applied(), "QLabel { color:tan; }\n");
+    folder.write("StampedConfig.qss", "@define c blue\n");
+    EXPECT_EQ(applied(), "QLabel { color:blue; }\n");
+    // Replaced by another file of the same size and time (as a safe save
+    // does): only the inode tells.
+    folder.write("StampedNew.qss", "@define c gray\n");
+    const QString replacement = QString::fromStdWString(folder.path("StampedNew.qss"));
+    ASSERT_TRUE(setModified(config, modified));
+    EXPECT_EQ(applied(), "QLabel { color:blue; }\n");
+    ASSERT_TRUE(setModified(replacement, modified));
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(config).constData()), 0);
+    EXPECT_EQ(applied(), "QLabel { color:gray; }\n");
 }
 
 TEST_F(StyleSheetReaderTest, CacheKeyIncludesTheConfigurationSheet)
