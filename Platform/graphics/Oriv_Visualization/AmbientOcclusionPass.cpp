@@ -346,9 +346,12 @@ bool AmbientOcclusionPass::draw(const Mat4d& projection, unsigned int depthTextu
     // The occlusion of the part's columns and of the two beside it on each
     // side that its smoothing reads.
     const int first = std::max(0, x0 - 2), last = std::min(width, x0 + partWidth + 2);
-    if (last - first != m_occlusionWidth || height != m_occlusionHeight) {
+    // A part's width moves a little from frame to frame: the texture only
+    // grows, with room to spare, so it is not made again each frame.
+    if (last - first > m_occlusionWidth || height != m_occlusionHeight) {
+        const int allocated = last - first >= width ? width : std::min(width, (last - first + 127) / 64 * 64);
         gl->glBindTexture(GL_TEXTURE_2D, m_occlusionTexture);
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, last - first, height, 0, GL_RG, GL_FLOAT, nullptr);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, allocated, height, 0, GL_RG, GL_FLOAT, nullptr);
         for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
             gl->glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
         gl->glBindTexture(GL_TEXTURE_2D, 0);
@@ -361,7 +364,7 @@ bool AmbientOcclusionPass::draw(const Mat4d& projection, unsigned int depthTextu
             m_failed = true;
             return false;
         }
-        m_occlusionWidth = last - first;
+        m_occlusionWidth = allocated;
         m_occlusionHeight = height;
     }
 
