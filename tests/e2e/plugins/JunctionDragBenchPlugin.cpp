@@ -384,7 +384,10 @@ bool benchRedrawn()
     BenchState& s = benchState();
     kvon::KvonView* view = oriv::e2e::activeView();
     kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
-    view->postUpdate();
+    // No frame asked for until every tile is in: the view draws what comes
+    // as it would for a user who only waits.
+    if (s.framesAtEvent >= 0)
+        view->postUpdate();
     if (s.firstTileMs < 0.0 && gc->getSceneTransactionNumber() != s.sceneAtRelease)
         s.firstTileMs = benchMs(s.clock);
     if (s.framesAtDrawn < 0 && s.firstTileMs >= 0.0 && gc->undrawnTileMeshes() == 0)
@@ -402,6 +405,7 @@ bool benchRedrawn()
             return false;
         s.meshedMs = benchMs(s.clock);
         s.framesAtEvent = view->renderedFrames();
+        view->postUpdate();
         return false;
     }
     if (view->renderedFrames() <= s.framesAtEvent)
