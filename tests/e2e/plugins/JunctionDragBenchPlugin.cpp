@@ -9,7 +9,10 @@
 // redrawn) and the release to the redrawn road and junctions (the edit
 // stored, the junctions rebuilt in its step, the tiles meshed again and a
 // frame drawn), with the frame after every tile was drawn in full (before
-// its coarser levels) along the way. It writes status.txt in ORIV_E2E_DRAGBENCH_OUT ("bench ..."
+// its coarser levels) along the way. Before the press it times frames of
+// the same view with nothing moved, and during the drag each move's own
+// event handling, so a move's frame splits into the program's work and
+// the drawing of the scene. It writes status.txt in ORIV_E2E_DRAGBENCH_OUT ("bench ..."
 // lines, then "ok <text>" or "failed <text>") and dragged.png.
 
 #include "E2eDesignGeometry.h"
@@ -82,8 +85,11 @@ struct BenchState {
     QElapsedTimer clock;
     int framesAtEvent = 0;
     std::vector<double> moves; // ms, each to its next frame
+    std::vector<double> handled; // ms, each move's own event handling
+    std::vector<double> still;   // ms, a frame asked for with nothing moved
     double releaseCall = 0.0;  // ms in the release's own handling
     uint64_t sceneAtRelease = 0;
+    int framesAtRelease = 0;
     bool stored = false;
     double storedMs = 0.0, meshedMs = 0.0;
     QString junctionBefore;
@@ -281,6 +287,37 @@ bool benchGrip()
     return found;
 }
 
+double benchMedian(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Frames of the same scene, camera and grips with nothing moved, each asked
+// for as a move's frame is: what llvmpipe's drawing of this view costs.
+constexpr int kBenchStillFrames = 15;
+
+bool benchStillFrames()
+{
+    BenchState& s = benchState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (s.framesAtEvent >= 0) {
+        if (view->renderedFrames() <= s.framesAtEvent)
+            return false;
+        s.still.push_back(double(s.clock.nsecsElapsed()) / 1e6);
+        if (int(s.still.size()) >= kBenchStillFrames) {
+            s.framesAtEvent = -1;
+            return true;
+        }
+    }
+    s.framesAtEvent = view->renderedFrames();
+    s.clock.start();
+    view->postUpdate();
+    return false;
+}
+
 double benchMonotonic()
 {
     timespec now{};
@@ -319,6 +356,7 @@ bool benchDrag()
     s.clock.start();
     oriv::e2e::sendMouse(QEvent::MouseMove, s.grip - QPoint(0, kBenchMovePixels * s.move), Qt::NoButton,
                          Qt::LeftButton);
+    s.handled.push_back(benchMs(s.clock));
     view->postUpdate();
     return false;
 }
@@ -328,6 +366,7 @@ bool benchRelease()
     BenchState& s = benchState();
     kvon::KvonView* view = oriv::e2e::activeView();
     s.sceneAtRelease = oriv::e2e::activeGC()->getSceneTransactionNumber();
+    s.framesAtRelease = view->renderedFrames();
     s.releasedAt = benchMonotonic();
     s.clock.start();
     oriv::e2e::sendMouse(QEvent::MouseButtonRelease, s.grip - QPoint(0, kBenchMovePixels * kBenchMoves), Qt::LeftButton,
@@ -345,7 +384,10 @@ bool benchRedrawn()
     BenchState& s = benchState();
     kvon::KvonView* view = oriv::e2e::activeView();
     kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
-    view->postUpdate();
+    // No frame asked for until every tile is in: the view draws what comes
+    // as it would for a user who only waits.
+    if (s.framesAtEvent >= 0)
+        view->postUpdate();
     if (s.firstTileMs < 0.0 && gc->getSceneTransactionNumber() != s.sceneAtRelease)
         s.firstTileMs = benchMs(s.clock);
     if (s.framesAtDrawn < 0 && s.firstTileMs >= 0.0 && gc->undrawnTileMeshes() == 0)
@@ -363,6 +405,7 @@ bool benchRedrawn()
             return false;
         s.meshedMs = benchMs(s.clock);
         s.framesAtEvent = view->renderedFrames();
+        view->postUpdate();
         return false;
     }
     if (view->renderedFrames() <= s.framesAtEvent)
@@ -382,17 +425,23 @@ bool benchRedrawn()
                          .arg(sorted.empty() ? 0.0 : sorted[sorted.size() / 2], 0, 'f', 1)
                          .arg(sorted.size())
                          .arg(sorted.empty() ? 0.0 : sorted.back(), 0, 'f', 1));
+    benchFlow().note(QStringLiteral("bench a move's own event handling median %1 ms; a frame of the same view with "
+                                    "nothing moved median %2 ms over %3 frames")
+                         .arg(benchMedian(s.handled), 0, 'f', 1)
+                         .arg(benchMedian(s.still), 0, 'f', 1)
+                         .arg(s.still.size()));
     benchFlow().note(QStringLiteral("bench release to redrawn road and junctions %1 ms (aim < 100 ms): the release "
                                     "itself %2 ms, the scene first changed %6 ms, every tile drawn and a frame %7 ms, "
                                     "the step stored %3 ms, every tile meshed with its coarser levels %4 ms, next "
-                                    "frame %5 ms")
+                                    "frame %5 ms, %8 frames drawn")
                          .arg(frameMs, 0, 'f', 1)
                          .arg(s.releaseCall, 0, 'f', 1)
                          .arg(s.storedMs, 0, 'f', 1)
                          .arg(s.meshedMs, 0, 'f', 1)
                          .arg(frameMs, 0, 'f', 1)
                          .arg(s.firstTileMs, 0, 'f', 1)
-                         .arg(s.drawnFrameMs, 0, 'f', 1));
+                         .arg(s.drawnFrameMs, 0, 'f', 1)
+                         .arg(view->renderedFrames() - s.framesAtRelease));
     // For a profiler's time filter (perf record -k CLOCK_MONOTONIC).
     benchFlow().note(QStringLiteral("bench window %1,%2").arg(s.releasedAt, 0, 'f', 6).arg(benchMonotonic(), 0, 'f', 6));
     benchFlow().note(QStringLiteral("bench junction centres (north) before %1 after %2").arg(s.junctionBefore, after));
@@ -453,6 +502,11 @@ std::vector<Step> benchSteps()
                          return true;
                      }});
     steps.push_back({QStringLiteral("the dragged PI's grip"), &benchGrip});
+    steps.push_back({QStringLiteral("still frames"), [] {
+                         benchState().framesAtEvent = -1;
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("still frames drawn"), &benchStillFrames});
     steps.push_back({QStringLiteral("drag"), &benchDrag});
     steps.push_back({QStringLiteral("release"), &benchRelease});
     steps.push_back({QStringLiteral("the road and its junctions redrawn"), &benchRedrawn});
