@@ -196,6 +196,7 @@ struct SceneParts::Impl {
     // Where the strips are cut, as fractions of the width (0 first, 1 last).
     std::vector<double> cuts;
     bool valid = false;
+    bool shadowDeferred = false; // the last frame's map left casters out
 
     void balance();
 };
@@ -314,12 +315,35 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
         part.x0 = x[size_t(i)];
         part.width = x[size_t(i) + 1] - x[size_t(i)];
         part.height = height;
-        // The job holds references: drawColour waits for every strip below.
-        part.post([&entries, &filter, &camera, &configure, width, height, shifted](ScenePartsStrip& p) {
+    }
+    // The sun's shadow map covers the whole view: one strip draws it, the
+    // others read it from the shared textures once it is finished, instead
+    // of each strip drawing and holding a map of its own. A strip that
+    // could not draw it leaves each to its own.
+    SceneRenderer::ShadowMap shadow;
+    const auto maker = std::find_if(d->parts.begin(), d->parts.end(), [](const auto& p) { return p->width > 0; });
+    if (maker != d->parts.end()) {
+        (*maker)->post([&entries, &filter, &camera, &configure, &shadow, width, height,
+                        shifted](ScenePartsStrip& p) {
             if (configure)
                 configure(*p.renderer);
+            shadow = p.renderer->drawShadowMap(
+                entries, filter, camera, SceneRenderer::Region{width, height, p.x0, 0, p.width, p.height, shifted});
+        });
+        (*maker)->finish();
+    }
+    d->shadowDeferred = shadow.deferred;
+    const SceneRenderer::ShadowMap* shared = shadow.prepared ? &shadow : nullptr;
+    for (int i = 0; i < n; ++i) {
+        ScenePartsStrip& part = *d->parts[size_t(i)];
+        // The job holds references: drawColour waits for every strip below.
+        part.post([&entries, &filter, &camera, &configure, shared, width, height, shifted](ScenePartsStrip& p) {
+            if (configure)
+                configure(*p.renderer);
+            p.renderer->useShadowMap(shared);
             p.renderer->drawColour(entries, filter, camera,
                                    SceneRenderer::Region{width, height, p.x0, 0, p.width, p.height, shifted});
+            p.renderer->useShadowMap(nullptr);
             p.counts = p.renderer->lastDrawCounts();
             p.deferred = p.renderer->uploadsDeferred();
             p.renderer->collectGarbage();
@@ -351,7 +375,8 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
 
 bool SceneParts::uploadsDeferred() const
 {
-    return std::any_of(d->parts.begin(), d->parts.end(), [](const auto& p) { return p->deferred; });
+    return d->shadowDeferred
+           || std::any_of(d->parts.begin(), d->parts.end(), [](const auto& p) { return p->deferred; });
 }
 
 SceneRenderer::DrawCounts SceneParts::lastDrawCounts() const
@@ -368,6 +393,7 @@ SceneRenderer::DrawCounts SceneParts::lastDrawCounts() const
         sum.drawCalls += c.drawCalls;
         sum.coarseTiles += c.coarseTiles;
         sum.meshesUploaded += c.meshesUploaded;
+        sum.shadowMaps += c.shadowMaps;
     }
     return sum;
 }
