@@ -48,11 +48,13 @@ public:
         }
     }
 
-    // Runs `job` with the strip's framebuffer bound (nullptr: stop).
-    void post(std::function<void(ScenePartsStrip&)> job)
+    // Runs `job` with the strip's framebuffer bound (nullptr: stop), or
+    // `skipped` where the strip has no pixels or no framebuffer.
+    void post(std::function<void(ScenePartsStrip&)> job, std::function<void()> skipped = {})
     {
         std::lock_guard<std::mutex> lock(mutex);
         pending = std::move(job);
+        pendingSkipped = std::move(skipped);
         ++posted;
         changed.notify_all();
     }
@@ -69,6 +71,8 @@ public:
         changed.wait(lock, [this] { return started; });
         return renderer != nullptr;
     }
+
+    QOpenGLFunctions_3_3_Core* functions() const { return gl; }
 
     QOpenGLContext context;
     QOffscreenSurface surface;
@@ -140,11 +144,13 @@ protected:
         uint64_t seen = 0;
         for (;;) {
             std::function<void(ScenePartsStrip&)> job;
+            std::function<void()> skipped;
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 changed.wait(lock, [&] { return posted != seen; });
                 seen = posted;
                 job = std::move(pending);
+                skipped = std::move(pendingSkipped);
             }
             if (!job)
                 break;
@@ -152,6 +158,8 @@ protected:
                 job(*this);
                 // Another context reads the textures: they must be whole.
                 gl->glFinish();
+            } else if (skipped) {
+                skipped();
             }
             std::lock_guard<std::mutex> lock(mutex);
             finished = seen;
@@ -183,8 +191,43 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     std::function<void(ScenePartsStrip&)> pending;
+    std::function<void()> pendingSkipped;
     bool started = false;
     uint64_t posted = 0, finished = 0;
+};
+
+// The sun's shadow map of a frame: drawn by one strip, which goes on to its
+// colour image at once, while the others wait for it only as far as they
+// need it (the map's making and the GL work it queued).
+struct ScenePartsShadow {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool published = false;
+    SceneRenderer::ShadowMap map;
+    GLsync fence = nullptr; // set where the map was drawn again
+
+    void publish(const SceneRenderer::ShadowMap& made, GLsync madeFence)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        map = made;
+        fence = madeFence;
+        published = true;
+        changed.notify_all();
+    }
+    // The map once it is whole for `gl`'s context too; null where the strip
+    // that was to draw it could not (each draws its own then).
+    const SceneRenderer::ShadowMap* wait(QOpenGLFunctions_3_3_Core* gl)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return published; });
+        if (fence)
+            for (;;) {
+                const GLenum waited = gl->glClientWaitSync(fence, 0, 1000000000);
+                if (waited != GL_TIMEOUT_EXPIRED)
+                    break;
+            }
+        return map.prepared ? &map : nullptr;
+    }
 };
 
 struct SceneParts::Impl {
@@ -316,38 +359,45 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
         part.width = x[size_t(i) + 1] - x[size_t(i)];
         part.height = height;
     }
-    // The sun's shadow map covers the whole view: one strip draws it, the
-    // others read it from the shared textures once it is finished, instead
-    // of each strip drawing and holding a map of its own. A strip that
-    // could not draw it leaves each to its own.
-    SceneRenderer::ShadowMap shadow;
+    // The sun's shadow map covers the whole view: one strip draws it and
+    // the others read it from the shared textures, instead of each strip
+    // drawing and holding a map of its own.
+    ScenePartsShadow shadow;
     const auto maker = std::find_if(d->parts.begin(), d->parts.end(), [](const auto& p) { return p->width > 0; });
-    if (maker != d->parts.end()) {
-        (*maker)->post([&entries, &filter, &camera, &configure, &shadow, width, height,
-                        shifted](ScenePartsStrip& p) {
-            if (configure)
-                configure(*p.renderer);
-            shadow = p.renderer->drawShadowMap(
-                entries, filter, camera, SceneRenderer::Region{width, height, p.x0, 0, p.width, p.height, shifted});
-        });
-        (*maker)->finish();
-    }
-    d->shadowDeferred = shadow.deferred;
-    const SceneRenderer::ShadowMap* shared = shadow.prepared ? &shadow : nullptr;
     for (int i = 0; i < n; ++i) {
         ScenePartsStrip& part = *d->parts[size_t(i)];
+        const bool making = maker != d->parts.end() && maker->get() == &part;
         // The job holds references: drawColour waits for every strip below.
-        part.post([&entries, &filter, &camera, &configure, shared, width, height, shifted](ScenePartsStrip& p) {
-            if (configure)
-                configure(*p.renderer);
-            p.renderer->useShadowMap(shared);
-            p.renderer->drawColour(entries, filter, camera,
-                                   SceneRenderer::Region{width, height, p.x0, 0, p.width, p.height, shifted});
-            p.renderer->useShadowMap(nullptr);
-            p.counts = p.renderer->lastDrawCounts();
-            p.deferred = p.renderer->uploadsDeferred();
-            p.renderer->collectGarbage();
-        });
+        part.post(
+            [&entries, &filter, &camera, &configure, &shadow, making, width, height, shifted](ScenePartsStrip& p) {
+                if (configure)
+                    configure(*p.renderer);
+                const SceneRenderer::Region region{width, height, p.x0, 0, p.width, p.height, shifted};
+                const SceneRenderer::ShadowMap* map = nullptr;
+                if (making) {
+                    const SceneRenderer::ShadowMap made = p.renderer->drawShadowMap(entries, filter, camera, region);
+                    GLsync fence = nullptr;
+                    if (made.redrawn) {
+                        fence = p.functions()->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+                        p.functions()->glFlush();
+                    }
+                    shadow.publish(made, fence);
+                    map = made.prepared ? &shadow.map : nullptr;
+                } else {
+                    map = shadow.wait(p.functions());
+                }
+                p.renderer->useShadowMap(map);
+                p.renderer->drawColour(entries, filter, camera, region);
+                p.renderer->useShadowMap(nullptr);
+                p.counts = p.renderer->lastDrawCounts();
+                p.deferred = p.renderer->uploadsDeferred();
+                p.renderer->collectGarbage();
+            },
+            [&shadow, making] {
+                // No map from this strip: the others draw their own.
+                if (making)
+                    shadow.publish(SceneRenderer::ShadowMap(), nullptr);
+            });
     }
     QOpenGLFunctions_3_3_Core* gl = d->gl;
     for (auto& part : d->parts) {
@@ -365,6 +415,9 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
         gl->glBlitFramebuffer(0, 0, part->width, height, x0, 0, x1, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         gl->glBlitFramebuffer(0, 0, part->width, height, x0, 0, x1, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
+    d->shadowDeferred = shadow.map.deferred;
+    if (shadow.fence)
+        gl->glDeleteSync(shadow.fence);
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, d->readFbo);
     gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);

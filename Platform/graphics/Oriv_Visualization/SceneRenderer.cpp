@@ -2663,6 +2663,7 @@ SceneRenderer::ShadowMap SceneRenderer::drawShadowMap(const RenderList::Snapshot
         d->gl->glActiveTexture(GL_TEXTURE0);
     }
     map.deferred = d->uploadsDeferred;
+    map.redrawn = d->counts.shadowMaps > 0;
     d->carriedShadowMaps = d->counts.shadowMaps;
     d->carriedUploads = d->counts.meshesUploaded;
     // The casters brought up now are whole for the other renderers too.

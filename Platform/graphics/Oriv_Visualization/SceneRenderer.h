@@ -185,11 +185,12 @@ public:
         Vec3d lightOrigin;
         float bias = 0.0f, texel = 0.0f;
         bool deferred = false; // casters left out over the upload budget
+        bool redrawn = false;  // drawn in this call, not kept from the frame before
     };
     // Draws the shadow map drawColour of this whole view would draw, into
     // this renderer's own map, and says what the colour image needs of it.
-    // The map is whole for other contexts once this context's work is
-    // finished (glFinish) and they bind it again.
+    // A map redrawn is whole for other contexts once this context's work on
+    // it is done (a fence or glFinish) and they bind it again.
     ShadowMap drawShadowMap(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                             const BrivoCamera& camera, const Region& region);
     // The colour images drawn from now on take their shadows from `map`
