@@ -49,11 +49,13 @@ public:
         }
     }
 
-    // Runs `job` with the strip's framebuffer bound (nullptr: stop).
-    void post(std::function<void(ScenePartsStrip&)> job)
+    // Runs `job` with the strip's framebuffer bound (nullptr: stop), or
+    // `skipped` where the strip has no pixels or no framebuffer.
+    void post(std::function<void(ScenePartsStrip&)> job, std::function<void()> skipped = {})
     {
         std::lock_guard<std::mutex> lock(mutex);
         pending = std::move(job);
+        pendingSkipped = std::move(skipped);
         ++posted;
         changed.notify_all();
     }
@@ -71,12 +73,13 @@ public:
         return renderer != nullptr;
     }
 
+    QOpenGLFunctions_3_3_Core* functions() const { return gl; }
+
     QOpenGLContext context;
     QOffscreenSurface surface;
     std::unique_ptr<SceneRenderer> renderer;
     // Made on the strip's thread by its first occlusion job.
     std::unique_ptr<AmbientOcclusionPass> occlusion;
-    QOpenGLFunctions_3_3_Core* functions() const { return gl; }
     // Read by the calling context once finish() returned.
     GLuint colourTexture = 0, depthTexture = 0;
     int x0 = 0, width = 0, height = 0;
@@ -144,11 +147,13 @@ protected:
         uint64_t seen = 0;
         for (;;) {
             std::function<void(ScenePartsStrip&)> job;
+            std::function<void()> skipped;
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 changed.wait(lock, [&] { return posted != seen; });
                 seen = posted;
                 job = std::move(pending);
+                skipped = std::move(pendingSkipped);
             }
             if (!job)
                 break;
@@ -156,6 +161,8 @@ protected:
                 job(*this);
                 // Another context reads the textures: they must be whole.
                 gl->glFinish();
+            } else if (skipped) {
+                skipped();
             }
             std::lock_guard<std::mutex> lock(mutex);
             finished = seen;
@@ -188,8 +195,43 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     std::function<void(ScenePartsStrip&)> pending;
+    std::function<void()> pendingSkipped;
     bool started = false;
     uint64_t posted = 0, finished = 0;
+};
+
+// The sun's shadow map of a frame: drawn by one strip, which goes on to its
+// colour image at once, while the others wait for it only as far as they
+// need it (the map's making and the GL work it queued).
+struct ScenePartsShadow {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool published = false;
+    SceneRenderer::ShadowMap map;
+    GLsync fence = nullptr; // set where the map was drawn again
+
+    void publish(const SceneRenderer::ShadowMap& made, GLsync madeFence)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        map = made;
+        fence = madeFence;
+        published = true;
+        changed.notify_all();
+    }
+    // The map once it is whole for `gl`'s context too; null where the strip
+    // that was to draw it could not (each draws its own then).
+    const SceneRenderer::ShadowMap* wait(QOpenGLFunctions_3_3_Core* gl)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return published; });
+        if (fence)
+            for (;;) {
+                const GLenum waited = gl->glClientWaitSync(fence, 0, 1000000000);
+                if (waited != GL_TIMEOUT_EXPIRED)
+                    break;
+            }
+        return map.prepared ? &map : nullptr;
+    }
 };
 
 struct SceneParts::Impl {
@@ -205,6 +247,7 @@ struct SceneParts::Impl {
     // Where the strips are cut, as fractions of the width (0 first, 1 last).
     std::vector<double> cuts;
     bool valid = false;
+    bool shadowDeferred = false; // the last frame's map left casters out
 
     void balance();
     bool makeDepthTarget(int width, int height);
@@ -366,16 +409,46 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
         part.x0 = x[size_t(i)];
         part.width = x[size_t(i) + 1] - x[size_t(i)];
         part.height = height;
+    }
+    // The sun's shadow map covers the whole view: one strip draws it and
+    // the others read it from the shared textures, instead of each strip
+    // drawing and holding a map of its own.
+    ScenePartsShadow shadow;
+    const auto maker = std::find_if(d->parts.begin(), d->parts.end(), [](const auto& p) { return p->width > 0; });
+    for (int i = 0; i < n; ++i) {
+        ScenePartsStrip& part = *d->parts[size_t(i)];
+        const bool making = maker != d->parts.end() && maker->get() == &part;
         // The job holds references: drawColour waits for every strip below.
-        part.post([&entries, &filter, &camera, &configure, width, height, shifted](ScenePartsStrip& p) {
-            if (configure)
-                configure(*p.renderer);
-            p.renderer->drawColour(entries, filter, camera,
-                                   SceneRenderer::Region{width, height, p.x0, 0, p.width, p.height, shifted});
-            p.counts = p.renderer->lastDrawCounts();
-            p.deferred = p.renderer->uploadsDeferred();
-            p.renderer->collectGarbage();
-        });
+        part.post(
+            [&entries, &filter, &camera, &configure, &shadow, making, width, height, shifted](ScenePartsStrip& p) {
+                if (configure)
+                    configure(*p.renderer);
+                const SceneRenderer::Region region{width, height, p.x0, 0, p.width, p.height, shifted};
+                const SceneRenderer::ShadowMap* map = nullptr;
+                if (making) {
+                    const SceneRenderer::ShadowMap made = p.renderer->drawShadowMap(entries, filter, camera, region);
+                    GLsync fence = nullptr;
+                    if (made.redrawn) {
+                        fence = p.functions()->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+                        p.functions()->glFlush();
+                    }
+                    shadow.publish(made, fence);
+                    map = made.prepared ? &shadow.map : nullptr;
+                } else {
+                    map = shadow.wait(p.functions());
+                }
+                p.renderer->useShadowMap(map);
+                p.renderer->drawColour(entries, filter, camera, region);
+                p.renderer->useShadowMap(nullptr);
+                p.counts = p.renderer->lastDrawCounts();
+                p.deferred = p.renderer->uploadsDeferred();
+                p.renderer->collectGarbage();
+            },
+            [&shadow, making] {
+                // No map from this strip: the others draw their own.
+                if (making)
+                    shadow.publish(SceneRenderer::ShadowMap(), nullptr);
+            });
     }
     QOpenGLFunctions_3_3_Core* gl = d->gl;
     const bool occlusion = AmbientOcclusionPass::Samples(occlusionLevel) > 0 && camera.hasView()
@@ -425,6 +498,9 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
                 copy(*part, GL_COLOR_BUFFER_BIT, target);
         }
     }
+    d->shadowDeferred = shadow.map.deferred;
+    if (shadow.fence)
+        gl->glDeleteSync(shadow.fence);
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, d->readFbo);
     gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
@@ -435,7 +511,8 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
 
 bool SceneParts::uploadsDeferred() const
 {
-    return std::any_of(d->parts.begin(), d->parts.end(), [](const auto& p) { return p->deferred; });
+    return d->shadowDeferred
+           || std::any_of(d->parts.begin(), d->parts.end(), [](const auto& p) { return p->deferred; });
 }
 
 SceneRenderer::DrawCounts SceneParts::lastDrawCounts() const
@@ -452,6 +529,7 @@ SceneRenderer::DrawCounts SceneParts::lastDrawCounts() const
         sum.drawCalls += c.drawCalls;
         sum.coarseTiles += c.coarseTiles;
         sum.meshesUploaded += c.meshesUploaded;
+        sum.shadowMaps += c.shadowMaps;
     }
     return sum;
 }

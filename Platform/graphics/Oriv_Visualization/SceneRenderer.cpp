@@ -37,6 +37,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 namespace kvon {
 
@@ -787,6 +788,12 @@ struct SceneRenderer::Impl {
     // Draws the shadow map of this frame where the options ask for shadows.
     void prepareShadows(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                         const BrivoCamera& camera, const Region& region);
+    // Another renderer's map of this frame in place of this one's own
+    // (SceneRenderer::useShadowMap), and what its drawing counted, added to
+    // the colour draw that follows it.
+    const SceneRenderer::ShadowMap* givenShadowMap = nullptr;
+    void applyShadowMap(const SceneRenderer::ShadowMap& map);
+    size_t carriedShadowMaps = 0, carriedUploads = 0;
     MaterialTextures materialTextures;
     bool materialTexturesBound = false; // in this draw
 
@@ -1288,8 +1295,14 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
 {
     counts = SceneRenderer::DrawCounts();
     shadowsThisFrame = false;
-    if (!idPass && !onTop)
-        prepareShadows(entries, filter, camera, region);
+    if (!idPass && !onTop) {
+        counts.shadowMaps = std::exchange(carriedShadowMaps, 0);
+        counts.meshesUploaded = std::exchange(carriedUploads, 0);
+        if (givenShadowMap)
+            applyShadowMap(*givenShadowMap);
+        else
+            prepareShadows(entries, filter, camera, region);
+    }
     if (region.shifted)
         gl->glViewport(-region.x0, region.y0 + region.subHeight - region.height, std::max(1, region.width),
                        std::max(1, region.height));
@@ -1960,6 +1973,7 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
             castPlaced = [&] { castPlacedShadows(placedCasters, eye); };
         if (!shadowPass->render(casters, lightViewProjection, lightOrigin, mapSize, castPlaced))
             return;
+        ++counts.shadowMaps;
         shadowCasters = std::move(castBy);
         shadowPlaced = std::move(placedCasters);
         shadowPlacedEye = eye;
@@ -1977,6 +1991,23 @@ void SceneRenderer::Impl::prepareShadows(const RenderList::Snapshot& entries, co
     gl->glBindTexture(GL_TEXTURE_2D, shadowPass->texture());
     gl->glActiveTexture(GL_TEXTURE0);
     shadowsThisFrame = true;
+}
+
+void SceneRenderer::Impl::applyShadowMap(const SceneRenderer::ShadowMap& map)
+{
+    sunBelow = map.sunBelow;
+    shadowsThisFrame = map.on;
+    if (!map.on || map.sunBelow)
+        return;
+    lightViewProjection = map.lightViewProjection;
+    lightOrigin = map.lightOrigin;
+    shadowBias = map.bias;
+    shadowTexel = map.texel;
+    // Bound in this context after the other finished it: only then are its
+    // changes seen here.
+    gl->glActiveTexture(GL_TEXTURE3);
+    gl->glBindTexture(GL_TEXTURE_2D, map.texture);
+    gl->glActiveTexture(GL_TEXTURE0);
 }
 
 void SceneRenderer::Impl::drawTerrainOverlays(const RenderList::Snapshot& entries,
@@ -2604,6 +2635,46 @@ std::shared_ptr<SceneRenderer::MeshShare> SceneRenderer::makeMeshShare()
 void SceneRenderer::shareMeshes(std::shared_ptr<MeshShare> share)
 {
     d->meshShare = std::move(share);
+}
+
+SceneRenderer::ShadowMap SceneRenderer::drawShadowMap(const RenderList::Snapshot& entries,
+                                                      const RenderList::LayerFilter& filter,
+                                                      const BrivoCamera& camera, const Region& region)
+{
+    ShadowMap map;
+    if (!isValid())
+        return map;
+    d->uploadedThisFrame = 0;
+    d->uploadsDeferred = false;
+    d->counts = DrawCounts();
+    d->shadowsThisFrame = false;
+    d->prepareShadows(entries, filter, camera, region);
+    map.prepared = true;
+    map.on = d->shadowsThisFrame;
+    map.sunBelow = d->sunBelow;
+    if (map.on && !map.sunBelow && d->shadowPass) {
+        map.texture = d->shadowPass->texture();
+        map.lightViewProjection = d->lightViewProjection;
+        map.lightOrigin = d->lightOrigin;
+        map.bias = d->shadowBias;
+        map.texel = d->shadowTexel;
+        d->gl->glActiveTexture(GL_TEXTURE3);
+        d->gl->glBindTexture(GL_TEXTURE_2D, 0);
+        d->gl->glActiveTexture(GL_TEXTURE0);
+    }
+    map.deferred = d->uploadsDeferred;
+    map.redrawn = d->counts.shadowMaps > 0;
+    d->carriedShadowMaps = d->counts.shadowMaps;
+    d->carriedUploads = d->counts.meshesUploaded;
+    // The casters brought up now are whole for the other renderers too.
+    if (d->meshShare)
+        d->fenceMade(false);
+    return map;
+}
+
+void SceneRenderer::useShadowMap(const ShadowMap* map)
+{
+    d->givenShadowMap = map;
 }
 
 } // namespace kvon

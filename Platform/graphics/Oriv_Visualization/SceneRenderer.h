@@ -11,6 +11,8 @@
 // serves one OpenGL context and must be used, and destroyed, with that
 // context current.
 
+#include <Oriv_Platform/Math/Mat.h>
+#include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/TerrainOverlayDrawing.h>
@@ -170,6 +172,32 @@ public:
     // Before the first draw (null: copies of this renderer's own).
     void shareMeshes(std::shared_ptr<MeshShare> share);
 
+    // The sun's shadows of one frame as drawColour prepares them: one
+    // renderer draws the map (drawShadowMap) and renderers whose contexts
+    // share its textures draw their parts of the same view with it
+    // (useShadowMap), so the strips of a frame hold and draw one map.
+    struct ShadowMap {
+        bool prepared = false; // drawShadowMap ran for this frame
+        bool on = false;       // the colour image is shaded by the sun
+        bool sunBelow = false; // everything in shade
+        unsigned int texture = 0; // the map, 0 where none was drawn
+        Mat4d lightViewProjection;
+        Vec3d lightOrigin;
+        float bias = 0.0f, texel = 0.0f;
+        bool deferred = false; // casters left out over the upload budget
+        bool redrawn = false;  // drawn in this call, not kept from the frame before
+    };
+    // Draws the shadow map drawColour of this whole view would draw, into
+    // this renderer's own map, and says what the colour image needs of it.
+    // A map redrawn is whole for other contexts once this context's work on
+    // it is done (a fence or glFinish) and they bind it again.
+    ShadowMap drawShadowMap(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
+                            const BrivoCamera& camera, const Region& region);
+    // The colour images drawn from now on take their shadows from `map`
+    // (drawn by drawShadowMap of the same view) instead of drawing a map
+    // of their own; null: their own again. The map must outlive its use.
+    void useShadowMap(const ShadowMap* map);
+
     // What the last draw call met: tiles and meshes (of the layers the
     // filter let through) drawn, and those left out as lying outside the
     // camera's view; the triangles handed to the GPU, those of closed
@@ -183,6 +211,7 @@ public:
         size_t coarseTiles = 0; // of the tiles drawn, those at a coarser level
         size_t meshesUploaded = 0; // meshes whose buffers went up in this draw
         size_t instances = 0, instancesCulled = 0; // places of placed models drawn, and out of view
+        size_t shadowMaps = 0; // shadow maps drawn (not those kept from the frame before)
     };
     DrawCounts lastDrawCounts() const;
     // Whether tiles and meshes outside the view are left out (the default);

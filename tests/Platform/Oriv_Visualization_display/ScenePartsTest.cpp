@@ -88,7 +88,8 @@ struct ScenePartsDrawing : SceneRendererDrawing {
         renderer->drawInSceneDepth(marker.snapshot(), camera, whole());
         return target->toImage();
     }
-    QImage inParts(const RenderList& scene, const RenderList& marker, int occlusion = 0)
+    QImage inParts(const RenderList& scene, const RenderList& marker, const SceneParts::Configure& configure = {},
+                   int occlusion = 0)
     {
         EXPECT_TRUE(target->bind());
         // Nothing left from a draw before: the picture and depth are the strips' alone.
@@ -98,7 +99,7 @@ struct ScenePartsDrawing : SceneRendererDrawing {
         gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SceneRenderer::fitClipRange(camera, scene.snapshot());
         parts->drawColour(scene.snapshot(), nullptr, camera, rendererTestWidth, rendererTestHeight, target->handle(),
-                          nullptr, occlusion);
+                          configure, occlusion);
         renderer->drawInSceneDepth(marker.snapshot(), camera, whole());
         return target->toImage();
     }
@@ -165,7 +166,7 @@ TEST_F(ScenePartsDrawing, StripsDarkenedByAmbientOcclusionGiveThePictureOfOneRen
             parts = std::make_unique<SceneParts>(count);
             ASSERT_TRUE(parts->isValid());
             // The strips' own renderers draw without it, as the view sets them.
-            const QImage split = inParts(scene, none, level);
+            const QImage split = inParts(scene, none, {}, level);
             EXPECT_EQ(partsTestDifferingPixels(one, split), 0);
             parts.reset();
         }
@@ -226,4 +227,51 @@ TEST_F(ScenePartsDrawing, StripsBringEachMeshUpOnceAndDrawItFromThatCopy)
     const QImage again = inParts(scene, none);
     EXPECT_EQ(parts->lastDrawCounts().meshesUploaded, 0u);
     EXPECT_EQ(partsTestDifferingPixels(first, again), 0);
+}
+
+TEST_F(ScenePartsDrawing, StripsShadeByOneSharedSunShadowMapAsOneRendererDoes)
+{
+    RenderList scene, none;
+    partsTestScene(scene, 1e9);
+    const QImage unshaded = inOne(scene, none);
+    struct Case {
+        const char* sun;
+        bool shadows;
+        float altitude, azimuth;
+        size_t maps; // drawn in the first frame
+    };
+    const Case cases[] = {
+        {"shadows off", false, 40.0f, 135.0f, 0},
+        {"south-east, low", true, 25.0f, 135.0f, 1},
+        {"west, high", true, 60.0f, 270.0f, 1},
+        {"below the horizon", true, -5.0f, 90.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sun);
+        VisOptions options;
+        options.shadows = c.shadows;
+        options.sunAltitude = c.altitude;
+        options.sunAzimuth = c.azimuth;
+        renderer->setDrawSettings(options, ContourLinesConfig(), false);
+        const QImage one = inOne(scene, none);
+        const SceneParts::Configure configure = [options](SceneRenderer& r) {
+            r.setDrawSettings(options, ContourLinesConfig(), false);
+        };
+        parts = std::make_unique<SceneParts>(3);
+        ASSERT_TRUE(parts->isValid());
+        const QImage split = inParts(scene, none, configure);
+        ASSERT_EQ(split.size(), one.size());
+        EXPECT_EQ(partsTestDifferingPixels(one, split), 0);
+        // One map for the three strips, kept while nothing changes.
+        EXPECT_EQ(parts->lastDrawCounts().shadowMaps, c.maps);
+        const QImage again = inParts(scene, none, configure);
+        EXPECT_EQ(parts->lastDrawCounts().shadowMaps, 0u);
+        EXPECT_EQ(partsTestDifferingPixels(one, again), 0);
+        // The boxes' shadows (or the shade of a sun under the horizon) show.
+        if (c.shadows)
+            EXPECT_GT(partsTestDifferingPixels(unshaded, split), 500);
+        else
+            EXPECT_EQ(partsTestDifferingPixels(unshaded, split), 0);
+        parts.reset();
+    }
 }
