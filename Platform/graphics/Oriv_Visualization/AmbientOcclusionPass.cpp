@@ -256,9 +256,7 @@ bool AmbientOcclusionPass::build(int samples)
     if (m_vao)
         return true;
     gl->glGenVertexArrays(1, &m_vao);
-    gl->glGenFramebuffers(1, &m_depthFramebuffer);
     gl->glGenFramebuffers(1, &m_occlusionFramebuffer);
-    gl->glGenTextures(1, &m_depthTexture);
     gl->glGenTextures(1, &m_occlusionTexture);
     return true;
 }
@@ -275,19 +273,22 @@ bool AmbientOcclusionPass::ready(int level)
     return true;
 }
 
-bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height, int level)
+unsigned int AmbientOcclusionPass::copyDepth(int width, int height)
 {
-    if (width <= 0 || height <= 0 || !ready(level))
-        return false;
-    GLint target = 0, viewport[4] = {0, 0, 0, 0};
+    if (m_failed || width <= 0 || height <= 0)
+        return 0;
+    if (!m_depthFramebuffer) {
+        gl->glGenFramebuffers(1, &m_depthFramebuffer);
+        gl->glGenTextures(1, &m_depthTexture);
+    }
+    GLint target = 0;
     gl->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    gl->glGetIntegerv(GL_VIEWPORT, viewport);
     const GLenum format = ambientOcclusionDepthFormat(gl, target);
     if (!format) {
         if (!m_reportedFormat)
             KVON_LOG(Log::Warning, "renderer: the view's depth cannot be read: no ambient occlusion drawn");
         m_reportedFormat = true;
-        return false;
+        return 0;
     }
     if (format != m_depthFormat || width != m_width || height != m_height) {
         const bool stencil = format == GL_DEPTH24_STENCIL8 || format == GL_DEPTH32F_STENCIL8;
@@ -311,7 +312,7 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
         if (!depthComplete) {
             KVON_LOG(Log::Error, "renderer: no framebuffer for ambient occlusion: none drawn");
             m_failed = true;
-            return false;
+            return 0;
         }
         m_depthFormat = format;
         m_width = width;
@@ -324,7 +325,17 @@ bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height,
     gl->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
     gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
-    return draw(projection, m_depthTexture, width, height, viewport, 0, width, level);
+    return m_depthTexture;
+}
+
+bool AmbientOcclusionPass::apply(const Mat4d& projection, int width, int height, int level)
+{
+    if (width <= 0 || height <= 0 || !ready(level))
+        return false;
+    GLint viewport[4] = {0, 0, 0, 0};
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    const unsigned int depth = copyDepth(width, height);
+    return depth && draw(projection, depth, width, height, viewport, 0, width, level);
 }
 
 bool AmbientOcclusionPass::applyPart(const Mat4d& projection, unsigned int depthTexture, int width, int height,
@@ -349,7 +360,7 @@ bool AmbientOcclusionPass::draw(const Mat4d& projection, unsigned int depthTextu
     // A part's width moves a little from frame to frame: the texture only
     // grows, with room to spare, so it is not made again each frame.
     if (last - first > m_occlusionWidth || height != m_occlusionHeight) {
-        const int allocated = last - first >= width ? width : std::min(width, (last - first + 127) / 64 * 64);
+        const int allocated = std::min(width, (last - first + 127) / 64 * 64);
         gl->glBindTexture(GL_TEXTURE_2D, m_occlusionTexture);
         gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, allocated, height, 0, GL_RG, GL_FLOAT, nullptr);
         for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})

@@ -40,6 +40,11 @@ public:
     // view put together are the whole view's picture, without seams.
     bool applyPart(const Mat4d& projection, unsigned int depthTexture, int width, int height, int x0, int partWidth,
                    int level);
+    // The bound draw framebuffer's depth, `width` x `height` pixels, copied
+    // into this pass's own depth texture, which it returns (0 where the
+    // depth cannot be read, logged once): the depth applyPart reads in
+    // contexts that share this one's textures.
+    unsigned int copyDepth(int width, int height);
 
 private:
     // The occlusion program for a count of points (built again when the

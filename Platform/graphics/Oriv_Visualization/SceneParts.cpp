@@ -239,10 +239,8 @@ struct SceneParts::Impl {
     QOpenGLContext* context = nullptr; // the one that puts the strips together
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     GLuint readFbo = 0;
-    // The whole view's depth, put together for the strips' occlusion.
-    GLuint depthFbo = 0, depthTexture = 0;
-    int depthWidth = 0, depthHeight = 0;
-    bool depthFailed = false;
+    // Copies the whole view's depth, put together, for the strips' occlusion.
+    std::unique_ptr<AmbientOcclusionPass> depthCopy;
     GLint maxViewport[2] = {0, 0};
     // Where the strips are cut, as fractions of the width (0 first, 1 last).
     std::vector<double> cuts;
@@ -250,45 +248,7 @@ struct SceneParts::Impl {
     bool shadowDeferred = false; // the last frame's map left casters out
 
     void balance();
-    bool makeDepthTarget(int width, int height);
 };
-
-// The whole view's depth texture, in the strips' layout, and a framebuffer
-// to copy into it; made again on a new size.
-bool SceneParts::Impl::makeDepthTarget(int width, int height)
-{
-    if (depthTexture && depthWidth == width && depthHeight == height)
-        return true;
-    if (depthFailed)
-        return false;
-    if (!depthTexture)
-        gl->glGenTextures(1, &depthTexture);
-    if (!depthFbo)
-        gl->glGenFramebuffers(1, &depthFbo);
-    gl->glBindTexture(GL_TEXTURE_2D, depthTexture);
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
-                     nullptr);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    GLint drawn = 0;
-    gl->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthFbo);
-    gl->glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
-    gl->glDrawBuffer(GL_NONE);
-    const bool complete = gl->glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawn));
-    if (!complete) {
-        KVON_LOG(Log::Error, "renderer: no framebuffer for the view's depth: no ambient occlusion drawn");
-        gl->glDeleteTextures(1, &depthTexture);
-        depthTexture = 0;
-        depthFailed = true;
-        return false;
-    }
-    depthWidth = width;
-    depthHeight = height;
-    return true;
-}
 
 // The next frame's cuts from what the last one drew: triangles taken as
 // spread evenly within each strip (plus a share for its pixels), the cuts
@@ -366,11 +326,10 @@ SceneParts::~SceneParts()
 {
     d->parts.clear(); // each renderer goes on its own thread
     if (d->gl && QOpenGLContext::currentContext() == d->context) {
-        for (GLuint fbo : {d->readFbo, d->depthFbo})
-            if (fbo)
-                d->gl->glDeleteFramebuffers(1, &fbo);
-        if (d->depthTexture)
-            d->gl->glDeleteTextures(1, &d->depthTexture);
+        if (d->readFbo)
+            d->gl->glDeleteFramebuffers(1, &d->readFbo);
+    } else if (d->depthCopy) {
+        d->depthCopy->abandon();
     }
 }
 
@@ -451,10 +410,9 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
             });
     }
     QOpenGLFunctions_3_3_Core* gl = d->gl;
-    const bool occlusion = AmbientOcclusionPass::Samples(occlusionLevel) > 0 && camera.hasView()
-                           && d->makeDepthTarget(width, height);
-    // Colour and depth, or with occlusion the depth first, into the target
-    // and the whole view's depth the strips then read.
+    const bool occlusion = AmbientOcclusionPass::Samples(occlusionLevel) > 0 && camera.hasView();
+    // Colour and depth, or with occlusion the depth first, then the colour
+    // once the strips have darkened it.
     const auto copy = [&](ScenePartsStrip& part, GLbitfield what, GLuint into) {
         // Bound again each frame: another context's changes to a shared
         // texture are seen only after that.
@@ -473,18 +431,19 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
         part->finish();
         if (part->width <= 0 || !part->colourTexture)
             continue;
-        if (!occlusion) {
-            copy(*part, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, target);
-            continue;
-        }
-        copy(*part, GL_DEPTH_BUFFER_BIT, target);
-        copy(*part, GL_DEPTH_BUFFER_BIT, d->depthFbo);
+        copy(*part, occlusion ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, target);
     }
+    GLuint depth = 0;
     if (occlusion) {
+        if (!d->depthCopy)
+            d->depthCopy = std::make_unique<AmbientOcclusionPass>(gl);
+        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        depth = d->depthCopy->copyDepth(width, height);
+    }
+    if (depth) {
         // The strips read the whole depth from their own contexts: it must be whole.
         gl->glFinish();
         const Mat4d projection = camera.projectionMatrix(width, height);
-        const GLuint depth = d->depthTexture;
         for (auto& part : d->parts)
             if (part->width > 0 && part->colourTexture)
                 part->post([projection, depth, width, height, occlusionLevel](ScenePartsStrip& p) {
@@ -492,12 +451,14 @@ void SceneParts::drawColour(const RenderList::Snapshot& entries, const RenderLis
                         p.occlusion = std::make_unique<AmbientOcclusionPass>(p.functions());
                     p.occlusion->applyPart(projection, depth, width, height, p.x0, p.width, occlusionLevel);
                 });
+    }
+    // The colour, darkened or (where the depth could not be read) as drawn.
+    if (occlusion)
         for (auto& part : d->parts) {
             part->finish();
             if (part->width > 0 && part->colourTexture)
                 copy(*part, GL_COLOR_BUFFER_BIT, target);
         }
-    }
     d->shadowDeferred = shadow.map.deferred;
     if (shadow.fence)
         gl->glDeleteSync(shadow.fence);
