@@ -17,6 +17,7 @@
 
 #include <Oriv_FeatureStore/DbPool.h>
 #include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/MetricFrame.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -32,7 +33,6 @@
 #include <QStandardPaths>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -220,16 +220,15 @@ QString dataCheckedKey(const QString& path)
 // write-ahead log is still there (open elsewhere, or left by a crash).
 QString dataFileStamp(const QString& path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)
-        || QFileInfo::exists(path + QStringLiteral("-wal")))
+    File::Stamp st;
+    if (!File::GetStamp(path.toStdWString(), st) || QFileInfo::exists(path + QStringLiteral("-wal")))
         return QString();
     return QStringLiteral("%1:%2:%3:%4.%5")
-        .arg(qulonglong(st.st_dev))
-        .arg(qulonglong(st.st_ino))
-        .arg(qlonglong(st.st_size))
-        .arg(qlonglong(st.st_mtim.tv_sec))
-        .arg(qlonglong(st.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'));
+        .arg(qulonglong(st.device))
+        .arg(qulonglong(st.inode))
+        .arg(qlonglong(st.size))
+        .arg(qlonglong(st.modifiedSeconds))
+        .arg(qlonglong(st.modifiedNanoseconds), 9, 10, QLatin1Char('0'));
 }
 
 bool dataCheckedBefore(const QString& path)

@@ -6,7 +6,6 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QWidget>
@@ -16,7 +15,6 @@
 #include <mutex>
 #include <vector>
 
-#include <sys/stat.h>
 
 namespace kvon {
 namespace uiplatform {
@@ -65,22 +63,8 @@ ReaderSheetCache& readerSheetCache()
 // reading, decoding and splitting it each time was most of a reading's work.
 // An entry is used only while its file keeps its device, inode, size and
 // modification time.
-struct ReaderFileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long modifiedSeconds = 0;
-    long modifiedNanoseconds = 0;
-
-    bool operator==(const ReaderFileStamp& other) const
-    {
-        return device == other.device && inode == other.inode && size == other.size
-               && modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
-    }
-};
-
 struct ReaderFileEntry {
-    ReaderFileStamp stamp;
+    File::Stamp stamp;
     size_t characters = 0;
     StyleSheetTokenizer::Tokens tokens;
 };
@@ -94,19 +78,6 @@ ReaderFileCache& readerFileCache()
 {
     static ReaderFileCache s;
     return s;
-}
-
-bool readerFileStamp(const std::wstring& path, ReaderFileStamp& stamp)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(QString::fromStdWString(path)).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.modifiedSeconds = info.st_mtim.tv_sec;
-    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
-    return true;
 }
 
 // Expanded sheets depend on the directive handlers that made them (rendered
@@ -236,8 +207,8 @@ StyleSheetReader::Tokens StyleSheetReader::readTokens(const std::wstring& path)
         m_impl->charge(size_t(info.size()));
         return {};
     }
-    ReaderFileStamp stamp;
-    const bool cacheable = m_impl->useFileCache && readerFileStamp(path, stamp);
+    File::Stamp stamp;
+    const bool cacheable = m_impl->useFileCache && File::GetStamp(path, stamp);
     if (cacheable) {
         ReaderFileCache& cache = readerFileCache();
         std::lock_guard<std::mutex> lock(cache.mutex);
@@ -260,8 +231,8 @@ StyleSheetReader::Tokens StyleSheetReader::readTokens(const std::wstring& path)
         return {};
     Tokens tokens = StyleSheetTokenizer::Tokenize(wide);
     // Only a file that did not change while it was read.
-    ReaderFileStamp after;
-    if (cacheable && readerFileStamp(path, after) && after == stamp) {
+    File::Stamp after;
+    if (cacheable && File::GetStamp(path, after) && after == stamp) {
         ReaderFileCache& cache = readerFileCache();
         std::lock_guard<std::mutex> lock(cache.mutex);
         cache.files[path] = ReaderFileEntry{stamp, wide.size(), tokens};

@@ -818,6 +818,19 @@ int64_t LastModifiedDateTime(const std::wstring& path)
     return int64_t(st.st_mtim.tv_sec);
 }
 
+bool GetStamp(const std::wstring& path, Stamp& stamp)
+{
+    struct stat st;
+    if (path.empty() || ::stat(fileNative(fileQ(path)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    stamp.device = uint64_t(st.st_dev);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.size = int64_t(st.st_size);
+    stamp.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = int64_t(st.st_mtim.tv_nsec);
+    return true;
+}
+
 bool GetAvailableDiskSpace(const std::wstring& path, uint64_t& bytesAvailable)
 {
     if (path.empty())

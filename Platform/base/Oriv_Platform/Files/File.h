@@ -243,6 +243,21 @@ int64_t FolderSize(const std::wstring& path);
 bool IsFolderEmpty(const std::wstring& path);
 // Seconds since 1970-01-01 UTC; -1 when nothing exists at the path.
 int64_t LastModifiedDateTime(const std::wstring& path);
+// A regular file's identity and state (device, inode, size, modification
+// time to the nanosecond): an equal stamp read later means the same file,
+// not written since as far as the file system tells.
+struct Stamp {
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+    bool operator==(const Stamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+               && modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
+    }
+    bool operator!=(const Stamp& other) const { return !(*this == other); }
+};
+// False, with `stamp` untouched, where no regular file is at the path.
+bool GetStamp(const std::wstring& path, Stamp& stamp);
 // Bytes this user may still write on the file system of the path (or of its
 // nearest existing parent folder).
 bool GetAvailableDiskSpace(const std::wstring& path, uint64_t& bytesAvailable);
