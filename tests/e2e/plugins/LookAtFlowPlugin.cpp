@@ -127,12 +127,16 @@ std::vector<oriv::e2e::Step> lookSteps()
                  return flow.finish(false, QStringLiteral("the camera left its place: eye %1, was %2")
                                                .arg(lookText(now.eye), lookText(s.before.eye))),
                         true;
-             // The point now lies in the middle of the picture.
+             // The point now lies in the middle of the picture, once the
+             // camera's flight has come to rest (near its end the target is
+             // within the tolerance above while the picture still moves).
              const QPoint middle = oriv::e2e::screenPoint(s.point);
-             if ((middle - view->rect().center()).manhattanLength() > 6)
-                 return flow.finish(false, QStringLiteral("the point is drawn at %1 %2, not in the middle")
-                                               .arg(middle.x()).arg(middle.y())),
-                        true;
+             if ((middle - view->rect().center()).manhattanLength() > 6) {
+                 if (flow.elapsed() - s.actedAt > 10000)
+                     flow.finish(false, QStringLiteral("the point is drawn at %1 %2, not in the middle")
+                                            .arg(middle.x()).arg(middle.y()));
+                 return false;
+             }
              oriv::e2e::screenFrame(*view).save(QDir(flow.out).filePath("looked.png"));
              flow.note(QStringLiteral("camera target %1").arg(lookText(now.target)));
              return true;
