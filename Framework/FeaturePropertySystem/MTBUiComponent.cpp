@@ -23,8 +23,8 @@ MTBUiComponent::MTBUiComponent(std::shared_ptr<Property> source, std::shared_ptr
     if (!source)
         return;
     KvonApplication* app = KvonApplication::Instance();
-    m_toolbar = new MiniToolBar(app ? app->MainWindow() : nullptr, app ? app->ActiveDocumentView() : nullptr,
-                                QString::fromStdString(source->getName()));
+    m_toolbar = MiniToolBar::Take(app ? app->MainWindow() : nullptr, app ? app->ActiveDocumentView() : nullptr,
+                                  QString::fromStdString(source->getName()));
     MiniToolBarEditUIComponent* edit = makeEdit(source, target, unitType, label, lockable);
     m_toolbar->addEdit(edit);
     edit->setValue(source->getValue().asDouble(0.0));
@@ -38,7 +38,8 @@ MTBUiComponent::MTBUiComponent(std::shared_ptr<Property> source, std::shared_ptr
 MTBUiComponent::~MTBUiComponent()
 {
     m_edits.clear();
-    delete m_toolbar.data();
+    // Kept for the next bar: the gizmo is built again after each edit.
+    MiniToolBar::Give(m_toolbar.data());
 }
 
 std::shared_ptr<MTBUiComponent> MTBUiComponent::Create(std::shared_ptr<Property> source,

@@ -15,6 +15,19 @@
 
 namespace kvon {
 
+namespace {
+
+// Bars given back, hidden, for the next Take; at most this many.
+constexpr std::size_t kMiniToolBarSpares = 64;
+
+std::vector<QPointer<MiniToolBar>>& miniToolBarSpares()
+{
+    static std::vector<QPointer<MiniToolBar>> spares;
+    return spares;
+}
+
+} // namespace
+
 MiniToolBar::MiniToolBar(QWidget* mainWindow, QWidget* view, const QString& title, Placement placement)
     : QFrame(placement == Placement::InView ? view : mainWindow,
              placement == Placement::InView ? Qt::WindowFlags() : Qt::WindowFlags(Qt::Tool | Qt::FramelessWindowHint))
@@ -35,6 +48,58 @@ MiniToolBar::MiniToolBar(QWidget* mainWindow, QWidget* view, const QString& titl
     // (the home screen): it goes and comes back with the view.
     if (view && placement != Placement::InView)
         view->installEventFilter(this);
+}
+
+MiniToolBar* MiniToolBar::Take(QWidget* mainWindow, QWidget* view, const QString& title)
+{
+    auto& spares = miniToolBarSpares();
+    // Bars deleted with their window, or whose view went, are of no use.
+    spares.erase(std::remove_if(spares.begin(), spares.end(),
+                                [](const QPointer<MiniToolBar>& bar) { return !bar || !bar->m_view; }),
+                 spares.end());
+    for (auto it = spares.begin(); it != spares.end(); ++it) {
+        MiniToolBar* bar = it->data();
+        if (bar->parentWidget() != mainWindow || bar->m_view.data() != view)
+            continue;
+        spares.erase(it);
+        bar->reset(title);
+        return bar;
+    }
+    return new MiniToolBar(mainWindow, view, title);
+}
+
+void MiniToolBar::Give(MiniToolBar* bar)
+{
+    if (!bar)
+        return;
+    auto& spares = miniToolBarSpares();
+    spares.erase(std::remove_if(spares.begin(), spares.end(), [](const QPointer<MiniToolBar>& b) { return !b; }),
+                 spares.end());
+    if (bar->m_placement != Placement::ToolWindow || !bar->m_view || spares.size() >= kMiniToolBarSpares) {
+        delete bar;
+        return;
+    }
+    bar->reset(QString());
+    spares.emplace_back(bar);
+}
+
+void MiniToolBar::reset(const QString& title)
+{
+    QFrame::setVisible(false);
+    // Its fields go as they would with the bar (an owner's pointers to them
+    // are gone with the owner that gave it back).
+    for (QWidget* field : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        delete field;
+    m_edits.clear();
+    m_title = title;
+    setWindowTitle(title);
+    m_screenPos = QPoint();
+    m_screenPosCount = 0;
+    m_passKeysToView = false;
+    m_hiddenOutsideView = false;
+    m_hiddenWithView = false;
+    m_keepClear.clear();
+    clearMask();
 }
 
 bool MiniToolBar::eventFilter(QObject* watched, QEvent* event)

@@ -38,6 +38,16 @@ public:
                 Placement placement = Placement::ToolWindow);
     ~MiniToolBar() override;
 
+    // A tool-window bar of `mainWindow` over `view`: one given back earlier
+    // (Give) for the same two, its fields gone and placed anew, else a new
+    // one. A tool's gizmo is built again after every edit with a bar per
+    // grip; each new bar would be a new native window, which costs the X
+    // server's round trips every time.
+    static MiniToolBar* Take(QWidget* mainWindow, QWidget* view, const QString& title);
+    // Hides the bar and deletes its fields, keeping it for the next Take
+    // (a few at most: past them it is deleted). Null does nothing.
+    static void Give(MiniToolBar* bar);
+
     QString title() const { return m_title; }
     QLabel* addLabel(const QString& text);
     // The bar takes the edit.
@@ -80,6 +90,8 @@ protected:
 
 private:
     QString settingsKey(const MiniToolBarEdit* edit) const;
+    // Back to the state of a new bar of `title`: no fields, never placed.
+    void reset(const QString& title);
     // `at` (global), moved down past every other shown bar and every place
     // to keep clear it would cover.
     QPoint clearOfOtherBars(QPoint at) const;

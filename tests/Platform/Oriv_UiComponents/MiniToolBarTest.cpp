@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QRegion>
 #include <QTest>
 #include <QWidget>
@@ -245,4 +246,88 @@ TEST(MiniToolBar, ReturnEnterAndEscapeTypedIntoAnEditGoOnToTheViewWhenTheBarPass
         QCoreApplication::processEvents();
         EXPECT_EQ(view.keys, c.reachesView ? std::vector<int>{c.key} : std::vector<int>{});
     }
+}
+
+// A bar given back and taken again for the same window and view keeps its
+// native window, but is in every other way a new bar: no fields, its new
+// title, unplaced, unmasked, sized to what is put in it, and placed exactly
+// where asked. For another view, or once its window went, a new bar comes.
+TEST(MiniToolBar, ABarGivenBackAndTakenAgainIsLikeANewOne)
+{
+    oriv::test::app();
+    QWidget window;
+    window.setGeometry(50, 40, 1200, 800);
+    window.show();
+    kvon::MiniToolBar* used = kvon::MiniToolBar::Take(&window, &window, QStringLiteral("Radius"));
+    for (const char* caption : {"Radius:", "Length:", "Station of the point of intersection:"})
+        used->addLabel(QString::fromLatin1(caption));
+    used->addEdit(new kvon::MiniToolBarEdit(QStringLiteral("Radius"), kvon::UT_Length, true, false));
+    used->setKeepClear({QRect(90, 700, 25, 800 - 10 - 5 - 700)});
+    used->passKeysToView();
+    used->show();
+    used->setScreenPos(100, 700, false);
+    ASSERT_FALSE(used->mask().isEmpty()) << "pushed half out of the view";
+    const WId native = used->winId();
+    QPointer<QWidget> field = used->edits().front();
+    kvon::MiniToolBar::Give(used);
+    EXPECT_FALSE(used->isVisible());
+    EXPECT_TRUE(field.isNull()) << "its fields went with the owner that gave it back";
+
+    kvon::MiniToolBar* again = kvon::MiniToolBar::Take(&window, &window, QStringLiteral("Length"));
+    ASSERT_EQ(again, used);
+    EXPECT_EQ(again->winId(), native);
+    EXPECT_EQ(again->title(), QStringLiteral("Length"));
+    EXPECT_EQ(again->windowTitle(), QStringLiteral("Length"));
+    EXPECT_TRUE(again->edits().empty());
+    EXPECT_TRUE(again->findChildren<QLabel*>().isEmpty());
+    EXPECT_EQ(again->screenPosCount(), 0);
+    EXPECT_FALSE(again->isVisible());
+    kvon::MiniToolBar fresh(&window, &window, QStringLiteral("Length"));
+    for (kvon::MiniToolBar* bar : {again, &fresh}) {
+        bar->addLabel(QStringLiteral("Length:"));
+        bar->show();
+    }
+    // Asked for where its old place to keep clear lies, it stands there.
+    again->setScreenPos(100, 700, false);
+    fresh.setScreenPos(600, 200, false);
+    EXPECT_EQ(again->size(), fresh.size());
+    EXPECT_TRUE(again->mask().isEmpty());
+    EXPECT_EQ(window.mapFromGlobal(again->pos()), QPoint(100, 700));
+    // Keys are the view's only where its new owner passes them.
+    QWidget* view = &window;
+    int keysAtView = 0;
+    struct Count : QObject {
+        int* count;
+        explicit Count(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                ++*count;
+            return false;
+        }
+    } counter(&keysAtView);
+    view->installEventFilter(&counter);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(again, &escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(keysAtView, 0);
+    view->removeEventFilter(&counter);
+    fresh.hide();
+
+    // Another view: a new bar; the spare stays for its own.
+    kvon::MiniToolBar::Give(again);
+    QWidget otherView;
+    kvon::MiniToolBar* other = kvon::MiniToolBar::Take(&window, &otherView, QStringLiteral("Radius"));
+    EXPECT_NE(other, again);
+    delete other;
+
+    // The spare goes with its window: a later Take makes a new bar.
+    {
+        auto gone = std::make_unique<QWidget>();
+        kvon::MiniToolBar::Give(kvon::MiniToolBar::Take(gone.get(), gone.get(), QStringLiteral("Radius")));
+    }
+    QWidget next;
+    std::unique_ptr<kvon::MiniToolBar> made(kvon::MiniToolBar::Take(&next, &next, QStringLiteral("Radius")));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->parentWidget(), &next);
 }
