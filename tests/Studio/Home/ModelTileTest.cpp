@@ -7,10 +7,12 @@
 
 #include <common/LogCapture.h>
 #include <common/TestSupport.h>
+#include "UIPlatform/API/PanelTestSupport.h"
 
 #include <Framework/ModelData/ModelData.h>
 
 #include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/service/UIPlatform.h>
 #include <UIPlatform/API/Qt/QElidePlainTextEdit.h>
 #include <UIPlatform/Qt/FadeHelpers.h>
 
@@ -22,6 +24,7 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -312,6 +315,78 @@ TEST_F(ModelTileTest, DuplicateIsOfferedForLocalModelsOfTheCurrentSchemaOnly)
         EXPECT_EQ(!form(*tile).m_modelTileDuplicateModelButton->isHidden(), std::get<2>(c))
             << QString::fromStdWString(std::get<1>(c)).toStdString();
     }
+}
+
+// Tiles styled by the shipped sheets.
+class ModelTileStyleTest : public ModelTileTest {
+protected:
+    void SetUp() override
+    {
+        using kvon::uiplatform::service::UIPlatform;
+        if (UIPlatform::IsInitialized())
+            UIPlatform::Shutdown();
+        UIPlatform::Initialize(oriv::test::panels::shippedResources(), nullptr, true, false);
+    }
+    void TearDown() override
+    {
+        using kvon::uiplatform::service::UIPlatform;
+        if (UIPlatform::IsInitialized())
+            UIPlatform::Shutdown();
+    }
+};
+
+// The badge's icon comes from selectors on its state properties: a tile
+// refreshed with a record of another kind must be styled again, and one
+// refreshed with the same record must look as it did.
+TEST_F(ModelTileStyleTest, ARefreshedTileLooksAsItsRecordSays)
+{
+    auto iconImage = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const QImage sampleIcon = iconImage(QIcon(QStringLiteral(":/Icons/Styles/style_3d_model_32.png")));
+    const QImage localIcon = iconImage(QIcon(QStringLiteral(":/Icons/Common/AddFiles_local_32.png")));
+    ASSERT_FALSE(sampleIcon.isNull());
+    ASSERT_NE(sampleIcon, localIcon);
+
+    ModelData sample(7, 42, kvon::Cloud);
+    sample.isSampleModel = true;
+    auto tile = makeTile(new ModelData(sample));
+    const auto& f = form(*tile);
+    ASSERT_TRUE(f.m_modelTypeButton->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_EQ(iconImage(f.m_modelTypeButton->icon()), sampleIcon);
+    const QString background = f.m_backgroundFrame->styleSheet();
+
+    tile->updateTile();
+    QApplication::processEvents();
+    EXPECT_EQ(iconImage(f.m_modelTypeButton->icon()), sampleIcon);
+    EXPECT_EQ(f.m_backgroundFrame->styleSheet(), background);
+
+    tile->model = std::make_shared<ModelData>(-1, -1, kvon::Local);
+    tile->model->uri = L"/models/b.sqlite";
+    tile->updateTile();
+    QApplication::processEvents();
+    EXPECT_EQ(iconImage(f.m_modelTypeButton->icon()), localIcon);
+
+    tile->model = std::make_shared<ModelData>(sample);
+    tile->updateTile();
+    QApplication::processEvents();
+    EXPECT_EQ(iconImage(f.m_modelTypeButton->icon()), sampleIcon);
+}
+
+// The model browser makes its tiles under a contents widget whose window may
+// hold its painting while the home screen is built; the tile's own sheet must
+// be applied all the same, not wait for a resume that never reaches it.
+TEST_F(ModelTileStyleTest, ATileMadeWhilePaintingIsHeldHasItsStyle)
+{
+    window.setUpdatesEnabled(false);
+    auto* sample = new ModelData(7, 42, kvon::Cloud);
+    sample->isSampleModel = true;
+    auto tile = std::make_unique<ModelTileWidget>(nullptr, &window, sample, 320, 320);
+    EXPECT_EQ(tile->tileQWidget()->parentWidget(), &window);
+    EXPECT_TRUE(tile->tileQWidget()->styleSheet().contains(QStringLiteral("m_modelTypeButton")));
+    window.setUpdatesEnabled(true);
+    tile->getHostedQWidget()->show();
+    QApplication::processEvents();
+    EXPECT_EQ(form(*tile).m_modelTypeButton->icon().pixmap(16, 16).toImage(),
+              QIcon(QStringLiteral(":/Icons/Styles/style_3d_model_32.png")).pixmap(16, 16).toImage());
 }
 
 TEST_F(ModelTileTest, AnEmptyRecordLeavesTheTileAsItWas)

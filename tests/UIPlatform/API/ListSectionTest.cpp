@@ -9,6 +9,7 @@
 #include <UIPlatform/API/Qt/ListSectionRowQWidget.h>
 #include <UIPlatform/API/Qt/QElidePushButton.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -209,6 +210,39 @@ TEST_F(ListSectionTest, SelectionAndHoverReachTheRowsWidgetsOnTheNextUpdate)
     row->setSelected(false);
     listSectionTestSend(row->getQWidget(), QEvent::Enter);
     EXPECT_TRUE(frame->property("isSelected").toBool());
+}
+
+// On screen, a hovered row looks hovered and stops when the pointer leaves,
+// while the rest of the section keeps its look.
+TEST_F(ListSectionTest, AHoveredRowOnScreenLooksHovered)
+{
+    const QColor hoveredColour(200, 0, 0);
+    const QColor plainColour(0, 0, 200);
+    ListSection section("Recent");
+    auto first = std::make_shared<ListSectionRow>(std::make_shared<TestInput>());
+    auto second = std::make_shared<ListSectionRow>(std::make_shared<TestInput>());
+    section.addRow(first);
+    section.addRow(second);
+    // A row's own sheet comes before its section's.
+    const QString sheet(QStringLiteral("QFrame { color: rgb(0, 0, 200); }"
+                                       "QFrame[isHovered=\"true\"] { color: rgb(200, 0, 0); }"));
+    for (const auto& row : {first, second})
+        listSectionTestRowWidget(*row)->setStyleSheet(sheet);
+    section.getQWidget()->show();
+    QApplication::processEvents();
+    QWidget* firstFrame = listSectionTestRowWidget(*first)->backgroundFrame();
+    QWidget* secondFrame = listSectionTestRowWidget(*second)->backgroundFrame();
+    auto look = [](QWidget* frame) { return frame->palette().color(QPalette::WindowText); };
+    ASSERT_TRUE(firstFrame->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_EQ(look(firstFrame), plainColour);
+
+    listSectionTestSend(first->getQWidget(), QEvent::Enter);
+    EXPECT_EQ(look(firstFrame), hoveredColour);
+    EXPECT_EQ(look(secondFrame), plainColour);
+    listSectionTestSend(first->getQWidget(), QEvent::Leave);
+    listSectionTestSend(second->getQWidget(), QEvent::Enter);
+    EXPECT_EQ(look(firstFrame), plainColour);
+    EXPECT_EQ(look(secondFrame), hoveredColour);
 }
 
 TEST_F(ListSectionTest, RowHiddenBeforeItIsAddedStaysHidden)

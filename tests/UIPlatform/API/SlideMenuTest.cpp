@@ -93,6 +93,37 @@ TEST_F(SlideMenuTest, ButtonsGoWhereTheIndexSaysAndAreMarkedFromTheRootOutwards)
     EXPECT_EQ(menu->getButtonId(b), -1);
 }
 
+// The end of a menu on screen is drawn by a rule on the end-item state: a
+// button added after it or taken away moves the end, and the buttons must
+// look as their new places say without the menu's sheet being set again.
+TEST_F(SlideMenuTest, TheEndItemLookFollowsButtonsAddedAndRemovedOnScreen)
+{
+    const QColor end(200, 0, 0);
+    const QColor inner(0, 0, 200);
+    widget().setStyleSheet(QStringLiteral("QPushButton { color: rgb(0, 0, 200); }"
+                                          "QPushButton[isRightEndItem=\"true\"] { color: rgb(200, 0, 0); }"));
+    const auto a = add("a", "A", "");
+    menu->setExpanded(true);
+    widget().show();
+    QApplication::processEvents();
+    auto look = [](const std::shared_ptr<Button>& button) {
+        QWidget* w = button->getQWidget();
+        w->ensurePolished();
+        return w->palette().color(QPalette::ButtonText);
+    };
+    ASSERT_TRUE(a->getQWidget()->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_EQ(look(a), end);
+
+    const auto b = add("b", "B", "");
+    QApplication::processEvents();
+    EXPECT_EQ(look(a), inner);
+    EXPECT_EQ(look(b), end);
+
+    menu->removeButton(b);
+    QApplication::processEvents();
+    EXPECT_EQ(look(a), end);
+}
+
 TEST_F(SlideMenuTest, TheClosedMenuNamesTheChosenButton)
 {
     const auto concept = Button::CreateImageButton("default_view", "dv_menu_concept_view", "Concept View", L"", L"");

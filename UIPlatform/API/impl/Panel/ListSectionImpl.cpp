@@ -5,6 +5,7 @@
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/API/Widget.h>
+#include <UIPlatform/Qt/QtUtils.h>
 
 #include <QFrame>
 #include <QVBoxLayout>
@@ -85,15 +86,29 @@ void ListSectionImpl::updateUI()
             continue;
         const QVariant selected(row->isSelected());
         const QVariant hovered(row->isHovered());
+        // A hover changes one row: only the widgets whose state changed are
+        // styled again, not the whole section.
         for (QWidget* descendant : row->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively)) {
-            descendant->setProperty("isSelected", selected);
-            descendant->setProperty("isHovered", hovered);
+            bool restyle = false;
+            if (descendant->property("isSelected") != selected) {
+                descendant->setProperty("isSelected", selected);
+                restyle = true;
+            }
+            if (descendant->property("isHovered") != hovered) {
+                descendant->setProperty("isHovered", hovered);
+                restyle = true;
+            }
+            if (restyle)
+                QtUtils::Restyle(descendant);
         }
     }
     widget->titleButton()->setEnabled(m_buttonEnabled);
     widget->titleButton()->setVisible(m_showButton);
     widget->titleBar()->setVisible(m_showTitleBar);
-    polish();
+    // The section's sheet is set once; setting it again would style every
+    // row again. Rows added later are styled under it at their first polish.
+    if (!widget->testAttribute(Qt::WA_WState_Polished) || widget->styleSheet().isEmpty())
+        polish();
 }
 
 void ListSectionImpl::setTitle(const std::string& title)

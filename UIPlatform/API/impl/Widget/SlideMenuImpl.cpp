@@ -34,18 +34,20 @@ uiplatform::qt::SlideMenuQWidget* SlideMenuImpl::menuWidget() const
     return static_cast<uiplatform::qt::SlideMenuQWidget*>(getHostedQWidget());
 }
 
+// The menu's sheet stays as it is: a button added is styled under it at its
+// first polish, and the buttons whose place changed are styled again by
+// their state properties (SlideMenuQWidget::setStyleStates). Setting the
+// same sheet again would style every button of the menu once more.
 void SlideMenuImpl::addButton(uiplatform::widget::Widget* button, int index)
 {
     if (auto* widget = menuWidget())
         widget->addButton(slideMenuButtonOf(button), index);
-    polish();
 }
 
 void SlideMenuImpl::removeButton(uiplatform::widget::Widget* button)
 {
     if (auto* widget = menuWidget())
         widget->removeButton(slideMenuButtonOf(button));
-    polish();
 }
 
 int SlideMenuImpl::buttonId(uiplatform::widget::Widget* button) const

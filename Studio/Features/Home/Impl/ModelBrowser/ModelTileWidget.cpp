@@ -9,6 +9,7 @@
 
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/Qt/QElidePlainTextEdit.h>
+#include <UIPlatform/Qt/QtUtils.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/DatabaseSchema.h>
@@ -24,6 +25,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStyle>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +142,17 @@ QString modelTileThumbnailFile(const ModelData& record)
     return resources + QStringLiteral("Visual_Assets/Pictures/ThumbnailNotFound.png");
 }
 
+// Sets a state property that style sheets select on; true when its value
+// changed (only then does the widget need styling again).
+bool setTileState(QWidget* widget, const char* name, bool value)
+{
+    const QVariant state(value);
+    if (widget->property(name) == state)
+        return false;
+    widget->setProperty(name, state);
+    return true;
+}
+
 void logTypeButtonHover(const std::shared_ptr<ModelData>& record, const QPushButton* button)
 {
     const std::wstring prefix = L"Pravo.ModelBrowser.TileWidget.ModelTypeButton.";
@@ -162,7 +175,10 @@ void logTypeButtonHover(const std::shared_ptr<ModelData>& record, const QPushBut
 
 ModelTileWidget::ModelTileWidget(uiplatform::widget::Widget* parent, QWidget* parentWidget, ModelData* record,
                                  int width, int height)
-    : QtHostWidget(std::make_unique<ModelTileQWidget>(parent ? parent->getQWidget() : nullptr),
+    // Made under the widget that shows it: styled once there, not again
+    // when it moves from one parent to the other.
+    : QtHostWidget(std::make_unique<ModelTileQWidget>(parentWidget ? parentWidget
+                                                                   : parent ? parent->getQWidget() : nullptr),
                    L"home/ModelTile.qss", std::string())
     , model(record)
     , m_width(width)
@@ -174,7 +190,11 @@ ModelTileWidget::ModelTileWidget(uiplatform::widget::Widget* parent, QWidget* pa
 
     ModelTileQWidget* tile = tileQWidget();
     tile->setFixedSize(width, height);
-    tile->setParent(parentWidget);
+    if (tile->parentWidget() != parentWidget)
+        tile->setParent(parentWidget);
+    // Under a parent whose painting is held, the style waits for a resume
+    // that comes to the parent, never to the tile: apply it now.
+    repolish();
 
     m_connections.add(tile->tilePressed.connect([this] {
         ModelTileQWidget* form = tileQWidget();
@@ -251,7 +271,10 @@ void ModelTileWidget::updateTile()
     f.m_modelTileDuplicateModelButton->setVisible(
         local && ModelBrowserUtils::ParseVersion(record.dbVersion) == std::make_tuple(15, 0, 0));
 
-    f.m_modelTileDeleteModelButton->setProperty("cached", connected);
+    // The tile view refreshes its tiles on every scroll and resize: a
+    // widget is styled again only when a state its sheet selects on changed.
+    if (setTileState(f.m_modelTileDeleteModelButton, "cached", connected))
+        QtUtils::Restyle(f.m_modelTileDeleteModelButton);
     if (local) {
         f.m_modelTileDeleteModelButton->setVisible(true);
         f.m_modelTileDeleteModelButton->setToolTip(modelTileText("Delete model"));
@@ -273,21 +296,23 @@ void ModelTileWidget::updateTile()
     }
     f.m_modelGroupNameLabel->setVisible(showGroup);
     f.m_modelAccountNameLabel->setVisible(showGroup);
-    f.m_modelGroupNameLabel->setProperty("fendra", fendra);
+    if (setTileState(f.m_modelGroupNameLabel, "fendra", fendra))
+        QtUtils::Restyle(f.m_modelGroupNameLabel);
 
     f.m_modelSizeLabel->setText(QString::fromStdString(formatModelSize(record.size)));
 
     QPushButton* badge = f.m_modelTypeButton;
-    badge->setProperty("local", local);
-    badge->setProperty("fendra", fendra && !special);
-    badge->setProperty("sampleModel", record.isSampleModel);
-    badge->setProperty("cloud", (cloud || connected) && !special);
-    badge->setProperty("cached", connected);
-    badge->setProperty("readonly", readonly && !special);
-    badge->setProperty("viewonly", viewonly && !special);
-    badge->setProperty("landweave", record.LandweaveFlag);
+    bool badgeChanged = setTileState(badge, "local", local);
+    badgeChanged |= setTileState(badge, "fendra", fendra && !special);
+    badgeChanged |= setTileState(badge, "sampleModel", record.isSampleModel);
+    badgeChanged |= setTileState(badge, "cloud", (cloud || connected) && !special);
+    badgeChanged |= setTileState(badge, "cached", connected);
+    badgeChanged |= setTileState(badge, "readonly", readonly && !special);
+    badgeChanged |= setTileState(badge, "viewonly", viewonly && !special);
+    badgeChanged |= setTileState(badge, "landweave", record.LandweaveFlag);
     // Selectors on the state properties apply only once the badge is polished again.
-    badge->setStyle(badge->style());
+    if (badgeChanged)
+        QtUtils::Restyle(badge);
 
     const QString uri = QString::fromStdWString(record.uri);
     QString badgeTip;
@@ -326,9 +351,11 @@ void ModelTileWidget::updateTile()
     else
         f.m_modelTileOpenModelButton->setToolTip(QCoreApplication::translate("kvon::ModelTileQWidget", "Open Model"));
 
-    f.m_backgroundFrame->setStyleSheet(
-        QStringLiteral("#m_backgroundFrame { background-image: url(\"%1\"); border: none; }")
-            .arg(modelTileThumbnailFile(record), 0, QLatin1Char(' ')));
+    // Setting a sheet styles the whole tile again, even the same sheet.
+    const QString background = QStringLiteral("#m_backgroundFrame { background-image: url(\"%1\"); border: none; }")
+                                   .arg(modelTileThumbnailFile(record), 0, QLatin1Char(' '));
+    if (f.m_backgroundFrame->styleSheet() != background)
+        f.m_backgroundFrame->setStyleSheet(background);
 
     // No waiting: the tile's signals run on this thread only.
     tile->typeButtonHovered.disconnect_all(false);
