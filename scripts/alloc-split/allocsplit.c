@@ -74,20 +74,25 @@ static uint32_t slotOf(uintptr_t caller)
     return 0;
 }
 
+/* With `snapshotting` held: what is live now becomes the peak. */
+static void copyPeak(int64_t now)
+{
+    peakLive[0] = atomic_load_explicit(&live[0], memory_order_relaxed);
+    uint32_t n = atomic_load(&taken);
+    for (uint32_t k = 0; k < n; ++k) {
+        uint32_t i = atomic_load_explicit(&takenSlots[k], memory_order_relaxed);
+        peakLive[i] = atomic_load_explicit(&live[i], memory_order_relaxed);
+    }
+    atomic_store(&peakTotal, now);
+    atomic_store(&nextSnapshot, now + PEAK_STEP);
+}
+
 static void snapshotPeak(int64_t now)
 {
     if (atomic_flag_test_and_set(&snapshotting))
         return;
-    if (now > atomic_load(&peakTotal)) {
-        peakLive[0] = atomic_load_explicit(&live[0], memory_order_relaxed);
-        uint32_t n = atomic_load(&taken);
-        for (uint32_t k = 0; k < n; ++k) {
-            uint32_t i = atomic_load_explicit(&takenSlots[k], memory_order_relaxed);
-            peakLive[i] = atomic_load_explicit(&live[i], memory_order_relaxed);
-        }
-        atomic_store(&peakTotal, now);
-        atomic_store(&nextSnapshot, now + PEAK_STEP);
-    }
+    if (now > atomic_load(&peakTotal))
+        copyPeak(now);
     atomic_flag_clear(&snapshotting);
 }
 
@@ -187,7 +192,6 @@ void* realloc(void* p, size_t size)
         return __libc_realloc(p, size);
     if (h->offset == sizeof(header_t)) {
         /* glibc moves or grows the block; the header moves with it */
-        uint32_t slot = h->slot;
         uint64_t old = h->size;
         h->magic = 0;
         char* raw = __libc_realloc((char*)p - sizeof(header_t), size + sizeof(header_t));
@@ -198,7 +202,6 @@ void* realloc(void* p, size_t size)
         header_t* moved = (header_t*)raw;
         moved->size = size;
         moved->magic = MAGIC;
-        (void)slot;
         count(moved->slot, (int64_t)size - (int64_t)old);
         return raw + sizeof(header_t);
     }
@@ -395,14 +398,6 @@ void allocsplit_reset_peak(void)
 {
     while (atomic_flag_test_and_set(&snapshotting))
         ;
-    int64_t now = atomic_load(&total);
-    peakLive[0] = atomic_load_explicit(&live[0], memory_order_relaxed);
-    uint32_t n = atomic_load(&taken);
-    for (uint32_t k = 0; k < n; ++k) {
-        uint32_t i = atomic_load_explicit(&takenSlots[k], memory_order_relaxed);
-        peakLive[i] = atomic_load_explicit(&live[i], memory_order_relaxed);
-    }
-    atomic_store(&peakTotal, now);
-    atomic_store(&nextSnapshot, now + PEAK_STEP);
+    copyPeak(atomic_load(&total));
     atomic_flag_clear(&snapshotting);
 }
