@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <dlfcn.h>
 #include <malloc.h>
 #include <cstdlib>
 #include <vector>
@@ -85,6 +86,36 @@ OpenBenchDrawn openBenchDrawn(const kvon::BrivoGraphicsContext* gc)
     drawn.meshMb = bytes / 1048576.0;
     return drawn;
 }
+
+// The heap's live bytes split between the program and the software
+// renderer, from scripts/alloc-split's preload when it is loaded
+// (ORIV_ALLOC_SPLIT=1 in scripts/open-benchmark); absent otherwise.
+struct OpenBenchSplit {
+    using Report = void (*)(double*, double*, double*, double*, int);
+    using Reset = void (*)();
+    Report report = reinterpret_cast<Report>(dlsym(RTLD_DEFAULT, "allocsplit_report"));
+    Reset reset = reinterpret_cast<Reset>(dlsym(RTLD_DEFAULT, "allocsplit_reset_peak"));
+    double programBefore = 0.0, rendererBefore = 0.0;
+
+    explicit operator bool() const { return report && reset; }
+    void start()
+    {
+        double peakProgram = 0.0, peakRenderer = 0.0;
+        report(&programBefore, &rendererBefore, &peakProgram, &peakRenderer, 0);
+        reset();
+    }
+    void print(int table) const
+    {
+        double program = 0.0, renderer = 0.0, peakProgram = 0.0, peakRenderer = 0.0;
+        if (table)
+            std::printf("    live heap by library, with all drawn and at the heap's peak since the open:\n");
+        report(&program, &renderer, &peakProgram, &peakRenderer, table);
+        std::printf("  heap in use above before the open, with all drawn: the program %.0f MB, the software renderer "
+                    "%.0f MB; at the heap's peak: the program %.0f MB, the software renderer %.0f MB\n",
+                    program - programBefore, renderer - rendererBefore, peakProgram - programBefore,
+                    peakRenderer - rendererBefore);
+    }
+};
 
 } // namespace
 
@@ -147,6 +178,7 @@ int main(int argc, char** argv)
                     benchmarkStatusMb("VmRSS:"), benchmarkStatusMb("VmRSS:") - bare);
     }
     std::vector<double> opens, closes, peaks, drawnAll;
+    OpenBenchSplit split;
     for (int run = 0; run < runs; ++run) {
         const double before = benchmarkStatusMb("VmRSS:");
         if (run == 0) {
@@ -156,6 +188,8 @@ int main(int argc, char** argv)
                         benchmarkStatusMb("RssFile:"));
         }
         benchmarkResetPeak();
+        if (split)
+            split.start();
         QElapsedTimer clock;
         const double mainCpu = openBenchCpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const double processCpu = openBenchCpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -211,6 +245,8 @@ int main(int argc, char** argv)
         const int coarseTiles = gc ? gc->coarseTiles() : 0;
         const int coarseGround = gc ? gc->coarseGroundTiles() : 0;
         const struct mallinfo2 drawnHeap = mallinfo2();
+        if (split)
+            split.print(qEnvironmentVariableIntValue("ORIV_ALLOC_SPLIT_TABLE"));
         // ORIV_OPEN_BENCHMARK_SHOT=<file.png>: what the view shows with all drawn.
         if (const QString shot = qEnvironmentVariable("ORIV_OPEN_BENCHMARK_SHOT"); !shot.isEmpty() && app.MainWindow())
             for (QOpenGLWidget* gl : app.MainWindow()->findChildren<QOpenGLWidget*>())

@@ -14,6 +14,7 @@
 #include <Oriv_Visualization/ITileMeshSource.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneRenderer.h>
 
 #include <QObject>
 #include <QPainter>
@@ -307,12 +308,25 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         }
         auto next = std::make_shared<std::atomic<size_t>>(0);
         auto taken = std::make_shared<Taken>();
-        const size_t workers = std::min<size_t>(jobs->size(), size_t(std::max(1, QThread::idealThreadCount())));
+        const size_t workers = std::min<size_t>(jobs->size(), tileWorkers());
         for (size_t i = 0; i < workers; ++i)
             launch(L"Tile meshes", [self = shared_from_this(), e, src, jobs, next, taken] {
                 self->work(e, *src, *jobs, *next, *taken);
             });
     }
+
+    // A request's workers. With the frame drawn in software its rasterising
+    // threads take the cores: past kSoftwareTileWorkers the tiles came no
+    // sooner, and each worker holds a reader, a tile's working set and an
+    // arena of the allocator's at once.
+    static size_t tileWorkers()
+    {
+        const int cores = std::max(1, QThread::idealThreadCount());
+        if (const QByteArray given = qgetenv("ORIV_TILE_WORKERS"); !given.isEmpty())
+            return size_t(std::clamp(given.toInt(), 1, cores));
+        return size_t(SceneRenderer::drawsInSoftware() ? std::min(cores, kSoftwareTileWorkers) : cores);
+    }
+    static constexpr int kSoftwareTileWorkers = 6;
 
     // What one request's tiles took so far of each layer's ground or coarse
     // budget (a model's layers load one request each).
@@ -494,14 +508,23 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
 
     // Once a large batch of tiles is in, the memory the workers freed (the
     // full meshes of the tiles drawn coarse among it) goes back to the
-    // system: glibc keeps it in the workers' arenas otherwise.
+    // system: glibc keeps it in the workers' arenas otherwise. So does what
+    // the source keeps for making more.
     void returnFreedMemory()
     {
+        std::shared_ptr<ITileMeshSource> made;
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (pending > 0 || planning > 0 || deferred > 0 || settling < kReturnMemoryAfterTiles)
                 return;
             settling = 0;
+            made = source;
+        }
+        if (made)
+            made->releaseIdleMemory();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            trimAfterFrame = true;
         }
 #ifdef __GLIBC__
         malloc_trim(0);
@@ -509,6 +532,9 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     }
     static constexpr int kReturnMemoryAfterTiles = 64;
     int settling = 0; // tiles swapped in since the last return
+    // The frames that draw the batch free their upload arrays and the
+    // driver's binned scenes after it: the first complete one returns them.
+    bool trimAfterFrame = false;
 };
 
 namespace {
@@ -585,6 +611,21 @@ std::shared_ptr<ITileMeshSource> BrivoGraphicsContext::tileMeshSource() const
 {
     std::lock_guard<std::mutex> lock(m_generation->mutex);
     return m_generation->source;
+}
+
+bool BrivoGraphicsContext::returnMemoryAfterFrame(bool complete)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_generation->mutex);
+        const TileGeneration& g = *m_generation;
+        if (!complete || !g.trimAfterFrame || g.pending > 0 || g.planning > 0 || g.deferred > 0)
+            return false;
+        m_generation->trimAfterFrame = false;
+    }
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    return true;
 }
 
 int BrivoGraphicsContext::pendingTileMeshes() const

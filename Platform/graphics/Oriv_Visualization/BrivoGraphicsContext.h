@@ -292,6 +292,11 @@ public:
     std::weak_ptr<const void> lifetime() const;
     // Tiles asked for and not yet swapped into the render list.
     int pendingTileMeshes() const;
+    // A view's frame is drawn (`complete`: nothing left out for later).
+    // The first complete frame after a large batch of tiles gives the memory
+    // its uploads freed back to the system, as the batch's end did for the
+    // tile workers'; true when it did.
+    bool returnMemoryAfterFrame(bool complete);
     // Of those, the ones not drawn yet at all: a tile is drawn as soon as
     // it is made, its coarser levels for drawing from afar follow.
     int undrawnTileMeshes() const;

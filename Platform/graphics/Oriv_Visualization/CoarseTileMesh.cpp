@@ -85,6 +85,7 @@ std::shared_ptr<const SceneMesh> CoarseTileMesh::Make(const std::vector<std::sha
                                 Vec3d(x, y + size, cell.z)},
                                {0, 1, 2, 0, 2, 3}, cell.color);
         }
+    coarse->shrinkToFit(); // drawn from now on
     return coarse->triangleCount() > 0 ? coarse : nullptr;
 }
 

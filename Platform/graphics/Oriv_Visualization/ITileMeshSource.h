@@ -56,6 +56,9 @@ public:
     // operation): the ground tile set's tiles there are made again too, and
     // those of the tile sets that lie on it (liesOnGround).
     virtual std::vector<BBox2d> modelChanged() { return {}; }
+    // A large batch of tiles is made: what the source keeps only to make
+    // the next tiles sooner (its idle readers' caches) may go.
+    virtual void releaseIdleMemory() {}
     // Whether the tile set's features lie on the ground as it is drawn
     // (underlay areas over roads' slopes): where the ground changed, its
     // tiles are made again with the ground's. By default none does.

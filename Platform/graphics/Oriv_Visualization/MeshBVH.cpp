@@ -92,6 +92,9 @@ void MeshBVH::buildTree()
         return;
     m_nodes.reserve(2 * (m_order.size() / MeshBvhLeafSize + 1));
     build(0, static_cast<uint32_t>(m_order.size()), centroids);
+    // Leaves hold fewer than the most where splits fall unevenly, so the
+    // nodes outgrow the guess and double: the tree stays as long as its mesh.
+    m_nodes.shrink_to_fit();
 }
 
 uint32_t MeshBVH::build(uint32_t begin, uint32_t end, std::vector<Vec3f>& centroids)

@@ -106,6 +106,7 @@ std::shared_ptr<const SceneMesh> meshSimplifierClosed(const std::shared_ptr<cons
     }
     if (!changed)
         return mesh;
+    out->shrinkToFit(); // kept as long as its tile
     return out->triangleCount() > 0 ? out : nullptr;
 }
 
@@ -182,6 +183,7 @@ std::shared_ptr<const SceneMesh> meshSimplifierOpen(const std::shared_ptr<const 
         out->indices.insert(out->indices.end(), {a, b, c});
         out->triangleObjects.push_back(mesh->triangleObjects[t]);
     }
+    out->shrinkToFit(); // kept as long as its tile
     return out->triangleCount() > 0 ? out : nullptr;
 }
 
@@ -585,6 +587,7 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
             out->triangleTextures.push_back(slots[t]);
         out->triangleObjects.push_back(objects[t]);
     }
+    out->shrinkToFit(); // kept as long as its tile
     return out->triangleCount() > 0 ? out : nullptr;
 }
 

@@ -4,6 +4,18 @@
 
 namespace kvon {
 
+void SceneMesh::shrinkToFit()
+{
+    positions.shrink_to_fit();
+    colors.shrink_to_fit();
+    indices.shrink_to_fit();
+    triangleObjects.shrink_to_fit();
+    objects.shrink_to_fit();
+    texCoords.shrink_to_fit();
+    triangleTextures.shrink_to_fit();
+    textures.shrink_to_fit();
+}
+
 bool SceneMesh::isValid() const
 {
     if (indices.size() % 3 != 0 || triangleObjects.size() != triangleCount() || colors.size() != positions.size())

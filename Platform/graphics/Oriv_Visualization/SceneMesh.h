@@ -71,6 +71,9 @@ struct SceneMesh {
     static constexpr size_t MaxTextures = 64;
 
     size_t triangleCount() const { return indices.size() / 3; }
+    // Gives back what appending left spare (up to as much again as a vector
+    // holds): for a mesh built piece by piece that stays drawn.
+    void shrinkToFit();
     // Every index names a position, every triangle an object, every
     // position has a colour.
     bool isValid() const;

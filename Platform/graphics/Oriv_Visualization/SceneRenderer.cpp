@@ -2248,6 +2248,10 @@ SceneRenderer::~SceneRenderer()
     d->gl->glDeleteVertexArrays(1, &d->emptyVao);
 }
 
+namespace {
+std::atomic<bool> sceneRendererSoftware{false};
+} // namespace
+
 bool SceneRenderer::initialize()
 {
     if (isValid())
@@ -2279,6 +2283,9 @@ bool SceneRenderer::initialize()
     d->drapeMatrixLoc = gl->glGetUniformLocation(d->drapeProgram, "planToImage");
     d->drapeImageLoc = gl->glGetUniformLocation(d->drapeProgram, "image");
     d->drapeOpacityLoc = gl->glGetUniformLocation(d->drapeProgram, "opacity");
+    if (const char* driver = reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER));
+        driver && std::strstr(driver, "llvmpipe"))
+        sceneRendererSoftware.store(true, std::memory_order_relaxed);
     d->idMvpLoc = gl->glGetUniformLocation(d->idProgram, "modelViewProjection");
     d->objectBaseLoc = gl->glGetUniformLocation(d->idProgram, "objectBase");
     d->overlaySizeLoc = gl->glGetUniformLocation(d->overlayProgram, "size");
@@ -2307,6 +2314,11 @@ bool SceneRenderer::initialize()
     gl->glBindVertexArray(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;
+}
+
+bool SceneRenderer::drawsInSoftware()
+{
+    return sceneRendererSoftware.load(std::memory_order_relaxed);
 }
 
 int SceneRenderer::llvmpipeThreads()

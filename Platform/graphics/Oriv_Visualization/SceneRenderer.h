@@ -64,6 +64,9 @@ public:
     // llvmpipe's own default for `cores` (one a core, at most 16).
     static int llvmpipeDefaultThreads(int cores) { return std::min(cores, 16); }
     static int llvmpipeThreads();
+    // Whether a renderer of this process was initialised on llvmpipe: its
+    // rasterising threads then share the processor with all else.
+    static bool drawsInSoftware();
     // Draws a triangle into the bound framebuffer with each plain program in
     // the states the scene uses, so a driver that builds its code for them
     // at their first draw (llvmpipe) does so now rather than in a model's

@@ -950,6 +950,11 @@ ToolTipProcessor* Database::GetToolTipProcessor() const
     return d->tooltips.get();
 }
 
+void Database::CloseIdleReaders() const
+{
+    fdo::DbPool::CloseAllFreeConnections(d->dbPath.c_str());
+}
+
 int64_t Database::Id() const
 {
     return d->id;

@@ -157,6 +157,9 @@ public:
     fdo::DbHandle GetPooledConnection() const;
     // Closes idle pooled connections of that file (null: of all files).
     static void CloseAllFreeConnections(const wchar_t* path);
+    // Closes the idle pooled connections of this model's file, and with
+    // them their page caches; the next reader opens its own again.
+    void CloseIdleReaders() const;
     // The store lock: serialises writes, commits, undo and redo.
     std::recursive_mutex& StoreLock() const;
     // The writer connection; only while holding StoreLock().

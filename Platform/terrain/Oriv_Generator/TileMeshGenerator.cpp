@@ -2054,6 +2054,12 @@ void TileMeshGenerator::setFeatureColorProvider(FeatureColorProvider provider)
     d->featureColorProvider = std::move(shared);
 }
 
+void TileMeshGenerator::releaseIdleMemory()
+{
+    if (d->db)
+        d->db->CloseIdleReaders();
+}
+
 std::vector<BBox2d> TileMeshGenerator::modelChanged()
 {
     std::shared_ptr<const std::vector<StoredTerrainOperation>> drawn;
@@ -2307,36 +2313,41 @@ TileMeshGenerator::Impl::makeTile(const TileSetInfo& tileSet, const TileCoords& 
     for (short cls : tileSet.classIds())
         if (db->GetClassType(cls) != ElevationGridType)
             addFeatures(builder, *ground, cls, tileBox, tile, colors.get(), featureColors.get());
+    // The meshes stay drawn: built by appending, they keep only what they hold.
+    const auto share = [&meshes](SceneMesh& mesh) {
+        mesh.shrinkToFit();
+        meshes.push_back(std::make_shared<const SceneMesh>(std::move(mesh)));
+    };
     for (int rank = 0; rank < UnderlayRanks; ++rank)
         if (builder.under[rank].triangleCount() > 0) {
             builder.under[rank].underlay = true;
             builder.under[rank].underlayRank = rank + 1;
-            meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.under[rank])));
+            share(builder.under[rank]);
         }
     for (int rank = 0; rank < UnderlayRanks; ++rank)
         if (builder.onSlopes[rank].triangleCount() > 0) {
             builder.onSlopes[rank].underlay = true;
             builder.onSlopes[rank].onEarthwork = true;
             builder.onSlopes[rank].underlayRank = rank + 1;
-            meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.onSlopes[rank])));
+            share(builder.onSlopes[rank]);
         }
     if (builder.open.triangleCount() > 0)
-        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.open)));
+        share(builder.open);
     if (builder.wholeModels.triangleCount() > 0) {
         builder.wholeModels.whole = true;
-        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.wholeModels)));
+        share(builder.wholeModels);
     }
     if (builder.water.triangleCount() > 0) {
         builder.water.water = true;
-        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.water)));
+        share(builder.water);
     }
     if (builder.earthwork.triangleCount() > 0) {
         builder.earthwork.earthwork = true;
-        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.earthwork)));
+        share(builder.earthwork);
     }
     if (builder.closed.triangleCount() > 0) {
         builder.closed.closed = true;
-        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.closed)));
+        share(builder.closed);
     }
     if (instances && builder.placements)
         *instances = builder.placements->take();

@@ -108,6 +108,9 @@ public:
     // areas of the terrain operations added, changed or removed since the
     // ground last read: their ground tiles are out of date.
     std::vector<BBox2d> modelChanged() override;
+    // Closes the model's idle readers: after a model's first batch of tiles
+    // the tile workers' eight idle readers held about 22 MB of page cache.
+    void releaseIdleMemory() override;
     // Underlay areas: draped on the ground and over graded roads' slopes.
     bool liesOnGround(const TileSetInfo& tileSet) const override;
 

@@ -327,6 +327,7 @@ void BrivoViewBase::paintGL()
         m_renderer->drawImagePieces(laidOut.atlas, pieces, pixelsWide, pixelsHigh);
     }
     m_renderer->collectGarbage();
+    gc->returnMemoryAfterFrame(!m_drawingIncomplete);
     checkResourceErrors();
     ++m_framesDrawn;
 }

@@ -8,6 +8,7 @@
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Data/Markup.h>
+#include <Oriv_FeatureStore/DbPool.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Generator/TileModelPlacements.h>
 #include <Oriv_Visualization/ModelInstances.h>
@@ -291,6 +292,32 @@ TEST(TileMeshGenerator, EachKindOfFeature)
     EXPECT_EQ(ground->second.zMin, 0.0);
     EXPECT_EQ(ground->second.zMax, 0.0);
     EXPECT_EQ(ground->second.color, TileMeshGenerator::GroundColor());
+}
+
+// Once a batch is made the generator closes the model's idle readers (their
+// page caches); the tiles made after are the same.
+TEST(TileMeshGenerator, ClosingTheIdleReadersLeavesTheNextTilesTheSame)
+{
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const ClassID buildings = m.addClass(L"Building", 208, {{L"Height", fdo::DataType_Double}});
+    ASSERT_GE(buildings, 0) << m.error.toStdString();
+    for (int i = 0; i < 4; ++i)
+        m.add(buildings, TileMeshModel::square(100 + 300 * i, 200, 10), [](CityObject& r) { r.set(L"Height", 6.0); });
+    ASSERT_TRUE(m.db->CommitChanges("Features", 0));
+    const std::wstring path = (m.dir.path() + QStringLiteral("/Mesh.sqlite")).toStdWString();
+
+    TileMeshGenerator generator(m.db.get());
+    const auto before = tileMeshCollect(m.db.get(), generator);
+    ASSERT_GT(fdo::DbPool::FreeConnectionCount(path.c_str()), 0);
+    generator.releaseIdleMemory();
+    EXPECT_EQ(fdo::DbPool::FreeConnectionCount(path.c_str()), 0);
+    const auto after = tileMeshCollect(m.db.get(), generator);
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [object, drawn] : before) {
+        ASSERT_EQ(after.count(object), 1u);
+        EXPECT_EQ(after.at(object).vertices, drawn.vertices);
+    }
 }
 
 TEST(TileMeshGenerator, BuildingsAreClosedAndFaceOutwards)

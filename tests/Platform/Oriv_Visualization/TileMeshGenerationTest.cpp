@@ -6,6 +6,7 @@
 #include <Oriv_Visualization/ITileMeshSource.h>
 #include <Oriv_Visualization/RenderList.h>
 
+#include "Platform/Oriv_Visualization/TileBatchSource.h"
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
@@ -204,4 +205,40 @@ TEST(TileMeshGeneration, AWideRegionRegeneratesTheTileSetInsteadOfListingEveryTi
     gc.tilesModified(world, nullptr, nullptr);
     ASSERT_TRUE(tileGenSettled(gc));
     EXPECT_EQ(source->totalCalls(), 2) << "the set's one tile, loaded and then regenerated";
+}
+
+// After a large batch the source lets go of what it keeps for making more
+// (the model's idle readers) and the next complete frame gives back what
+// the uploads freed; a small batch (an edit) does not pay for that. Tiles
+// made after it are drawn as before.
+TEST(TileMeshGeneration, ALargeBatchLetsTheSourceFreeItsIdleMemoryAndLaterTilesStillCome)
+{
+    oriv::test::app();
+    struct Case {
+        int tiles;
+        bool released;
+    };
+    for (const Case c : {Case{2, false}, Case{100, true}}) {
+        SCOPED_TRACE(c.tiles);
+        BrivoGraphicsContext gc;
+        auto source = std::make_shared<TileBatchSource>(c.tiles);
+        gc.setTileMeshSource(source);
+        gc.LoadTileCache(tileGenSet(4), L"");
+        ASSERT_TRUE(tileGenSettled(gc));
+        ASSERT_TRUE(oriv::test::waitFor([&] { return gc.renderList()->snapshot().size() == size_t(c.tiles); }));
+        EXPECT_EQ(source->released > 0, c.released);
+        // The first complete frame after it returns what the uploads freed, once.
+        EXPECT_FALSE(gc.returnMemoryAfterFrame(false));
+        EXPECT_EQ(gc.returnMemoryAfterFrame(true), c.released);
+        EXPECT_FALSE(gc.returnMemoryAfterFrame(true));
+
+        source->version = 2;
+        const TileCoords last(8, c.tiles - 1, 0);
+        const std::set<TileCoords> tiles{last};
+        const std::set<int64_t> layers{4};
+        gc.tilesModified(nullptr, &tiles, &layers);
+        ASSERT_TRUE(tileGenSettled(gc));
+        ASSERT_TRUE(oriv::test::waitFor([&] { return tileGenDrawn(gc, 4, last) == 2; }));
+        EXPECT_EQ(tileGenDrawn(gc, 4, TileCoords(8, 0, 0)), 1);
+    }
 }

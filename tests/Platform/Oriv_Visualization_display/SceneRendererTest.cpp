@@ -7,8 +7,14 @@
 
 #include <common/LogCapture.h>
 
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/VisOptions.h>
+
+#include "Platform/Oriv_Visualization/TileBatchSource.h"
+
+#include <QOpenGLFunctions>
+#include <QThread>
 
 #include <QPainter>
 #include <QRegion>
@@ -17,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -795,4 +802,22 @@ TEST_F(SceneRendererDrawing, OverASeeThroughGroundARoadsSlopesAreAsSeeThroughAsI
     EXPECT_EQ(pipeUnderGround, onGround) << "the pipe does not show through the see-through ground";
     EXPECT_EQ(pipeUnderSlopes, onSlopes) << "the slopes hide the pipe under a see-through ground";
     EXPECT_EQ(slopesBlue, 0) << "the slopes are not drawn";
+}
+
+// Drawn by llvmpipe, whose rasterising threads take the cores, a graphics
+// context makes its tiles with at most six workers, and with more than one.
+TEST_F(SceneRendererDrawing, OnASoftwareDriverTilesAreMadeByAFewWorkersAtOnce)
+{
+    if (!std::strstr(reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)), "llvmpipe"))
+        GTEST_SKIP() << "not drawn by llvmpipe";
+    if (QThread::idealThreadCount() < 8)
+        GTEST_SKIP() << "needs more cores than the bound";
+    ASSERT_TRUE(SceneRenderer::drawsInSoftware());
+    BrivoGraphicsContext gc;
+    auto source = std::make_shared<TileBatchSource>(60);
+    gc.setTileMeshSource(source);
+    gc.LoadTileCache(std::make_shared<const TileSetInfo>(4, L"Layer", std::vector<short>{4}, false, nullptr), L"");
+    ASSERT_TRUE(oriv::test::waitFor([&] { return gc.pendingTileMeshes() == 0; }));
+    EXPECT_LE(source->most, 6);
+    EXPECT_GE(source->most, 2);
 }
