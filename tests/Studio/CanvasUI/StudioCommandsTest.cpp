@@ -8,6 +8,7 @@
 #include <Studio/CanvasUI/StudioCommands.h>
 #include <Studio/CanvasUI/UtilityBarDropdownQWidget.h>
 #include <Studio/CanvasUI/UtilityBarImpl.h>
+#include <Studio/CanvasUI/UtilityBarProfileButtonQWidget.h>
 #include <Studio/CanvasUI/UtilityBarQWidget.h>
 
 #include <Framework/ActionManager.h>
@@ -231,6 +232,29 @@ TEST_F(StudioCommandsTest, TheHelpButtonOpensAndClosesItsFlyout)
     commands->setInitialized(true);
     EXPECT_TRUE(app->feature->getCommand("messageLogActionClick")->isEnabled());
     EXPECT_FALSE(hidden("profile"));
+}
+
+TEST_F(StudioCommandsTest, TheAccountButtonOpensItsFlyoutFromTheFirstClick)
+{
+    std::shared_ptr<UtilityBarWidget> profile = bar->findWidget("profile");
+    ASSERT_TRUE(profile);
+    QPushButton* button = static_cast<kvon::uiplatform::UtilityBarProfileButtonQWidget*>(profile->getHostedQWidget())->clickObject();
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_TRUE(profile->getToggled());
+    std::shared_ptr<kvon::uiplatform::dropdown::Flyout> flyout = commands->getAccountFlyout(profile);
+    ASSERT_TRUE(flyout);
+    EXPECT_TRUE(flyout->getQWidget()->isVisible());
+    EXPECT_TRUE(flyout->getRow("terrovan360Web"));
+    EXPECT_TRUE(app->feature->getCommand("signOutClick"));
+
+    button->click();
+    EXPECT_FALSE(profile->getToggled());
+    EXPECT_FALSE(flyout->getQWidget()->isVisible());
+    button->click();
+    ASSERT_TRUE(flyout->getQWidget()->isVisible());
+    flyout->hide();
+    EXPECT_FALSE(profile->getToggled());
 }
 
 TEST_F(StudioCommandsTest, TheProposalsButtonLetsGoWhenItsDropdownClosesByItself)
