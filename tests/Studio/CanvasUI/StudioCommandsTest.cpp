@@ -71,6 +71,20 @@ protected:
         return names;
     }
 
+    // With the flyout open: a click closes it, the next opens it again, and
+    // when the flyout goes by itself the button lets go too.
+    static void closeReopenAndLetGo(UtilityBarWidget& widget, QPushButton& button,
+                                    kvon::uiplatform::dropdown::Flyout& flyout)
+    {
+        button.click();
+        EXPECT_FALSE(widget.getToggled());
+        EXPECT_FALSE(flyout.getQWidget()->isVisible());
+        button.click();
+        ASSERT_TRUE(flyout.getQWidget()->isVisible());
+        flyout.hide();
+        EXPECT_FALSE(widget.getToggled());
+    }
+
     bool hidden(const char* name) const
     {
         std::shared_ptr<UtilityBarWidget> widget = bar->findWidget(name);
@@ -219,15 +233,7 @@ TEST_F(StudioCommandsTest, TheHelpButtonOpensAndClosesItsFlyout)
                             "communityActionClick", "onlineTrainingActionClick", "tutorialsActionClick"})
         EXPECT_TRUE(app->feature->getCommand(row)) << row;
 
-    button->click();
-    EXPECT_FALSE(help->getToggled());
-    EXPECT_FALSE(flyout->getQWidget()->isVisible());
-
-    // When the flyout goes by itself, the button lets go too.
-    button->click();
-    ASSERT_TRUE(flyout->getQWidget()->isVisible());
-    flyout->hide();
-    EXPECT_FALSE(help->getToggled());
+    closeReopenAndLetGo(*help, *button, *flyout);
 
     commands->setInitialized(true);
     EXPECT_TRUE(app->feature->getCommand("messageLogActionClick")->isEnabled());
@@ -238,7 +244,8 @@ TEST_F(StudioCommandsTest, TheAccountButtonOpensItsFlyoutFromTheFirstClick)
 {
     std::shared_ptr<UtilityBarWidget> profile = bar->findWidget("profile");
     ASSERT_TRUE(profile);
-    QPushButton* button = static_cast<kvon::uiplatform::UtilityBarProfileButtonQWidget*>(profile->getHostedQWidget())->clickObject();
+    QPushButton* button =
+        static_cast<kvon::uiplatform::UtilityBarProfileButtonQWidget*>(profile->getHostedQWidget())->clickObject();
     ASSERT_NE(button, nullptr);
     button->click();
     EXPECT_TRUE(profile->getToggled());
@@ -248,13 +255,7 @@ TEST_F(StudioCommandsTest, TheAccountButtonOpensItsFlyoutFromTheFirstClick)
     EXPECT_TRUE(flyout->getRow("terrovan360Web"));
     EXPECT_TRUE(app->feature->getCommand("signOutClick"));
 
-    button->click();
-    EXPECT_FALSE(profile->getToggled());
-    EXPECT_FALSE(flyout->getQWidget()->isVisible());
-    button->click();
-    ASSERT_TRUE(flyout->getQWidget()->isVisible());
-    flyout->hide();
-    EXPECT_FALSE(profile->getToggled());
+    closeReopenAndLetGo(*profile, *button, *flyout);
 }
 
 TEST_F(StudioCommandsTest, TheProposalsButtonLetsGoWhenItsDropdownClosesByItself)
