@@ -33,6 +33,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kvon::uiplatform::studio {
@@ -108,6 +109,9 @@ struct StudioCommands::Private {
     // The context of every Qt connection: they end with this object.
     QObject guard;
     std::shared_ptr<dropdown::Flyout> accountFlyout;
+    // Where the account flyout's arrow sits, read when the bar is set up:
+    // the flyout is made on the first click and keeps that place.
+    std::optional<int> accountAnchorOffset;
     std::shared_ptr<dropdown::Flyout> helpFlyout;
     // Made for the document open then; dropped when another one activates
     // or that one closes, since it points into the document.
@@ -276,7 +280,7 @@ void StudioCommands::setupUtilityBar()
     WidgetPtr profile = bar.addProfileButton(StudioContext::Left);
     profile->setVisible(d->initialized);
     profile->setToolTip(accountTooltip());
-    std::shared_ptr<dropdown::Flyout> account = getAccountFlyout(profile);
+    d->accountAnchorOffset = bar.getProfileAnchorOffset();
     std::weak_ptr<UtilityBarWidget> weakProfile = profile;
     UtilityBar* barPtr = d->bar.get();
     d->bindNew(
@@ -458,7 +462,8 @@ std::shared_ptr<dropdown::Flyout> StudioCommands::getAccountFlyout(const WidgetP
         return d->accountFlyout;
     auto flyout = std::make_shared<dropdown::Flyout>(anchor.get(), std::string());
     flyout->setAnchor(Dropdown::AnchorPosition::Left);
-    flyout->setAnchor(Dropdown::AnchorPosition::Custom, d->bar->getProfileAnchorOffset());
+    flyout->setAnchor(Dropdown::AnchorPosition::Custom,
+                      d->accountAnchorOffset ? *d->accountAnchorOffset : d->bar->getProfileAnchorOffset());
     flyout->setShowSelected(false);
     flyout->setAutoFade(true);
     flyout->visible()->bindOneWay(anchor->toggled(), false);

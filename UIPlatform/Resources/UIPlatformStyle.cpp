@@ -1,6 +1,7 @@
 #include <UIPlatform/Resources/UIPlatformStyle.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QStyleOption>
 #include <QVariant>
 #include <QWidget>
@@ -10,6 +11,7 @@ namespace uiplatform {
 
 namespace {
 const char* const kUseTransientScrollbarsProperty = "useTransientScrollbars";
+const QByteArray kUseTransientScrollbarsName(kUseTransientScrollbarsProperty);
 }
 
 UIPlatformStyle::UIPlatformStyle()
@@ -26,8 +28,11 @@ int UIPlatformStyle::styleHint(StyleHint hint, const QStyleOption* option, const
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     // The window is the last place asked: a dialog decides for itself,
     // whatever the main window behind it says.
+    // Asked for every scroll bar polished: QObject::property would search
+    // each class's declared properties before the dynamic ones.
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w->property(kUseTransientScrollbarsProperty).toBool())
+        if (w->dynamicPropertyNames().contains(kUseTransientScrollbarsName)
+            && w->property(kUseTransientScrollbarsProperty).toBool())
             return 1;
         if (w->isWindow())
             break;

@@ -338,10 +338,14 @@ void StyleSheetReader::applyStyle(QWidget* widget, const std::wstring& styleShee
     std::wstring key;
     std::wstring text;
     bool cached = false;
-    if (!options) {
+    // A reading with options is kept only when they name all its mapper
+    // depends on; the key's separator cannot occur in a file name.
+    if (!options || !options->mapperKey().empty()) {
         std::lock_guard<std::mutex> lock(cache.mutex);
         if (!cache.disabled) {
             key = configStyleSheet.empty() ? styleSheet : styleSheet + L";" + configStyleSheet;
+            if (options)
+                key += L'\0' + options->mapperKey();
             const auto found = cache.sheets.find(key);
             if (found != cache.sheets.end()) {
                 text = found->second;
@@ -398,9 +402,11 @@ std::shared_ptr<StyleSheetReaderOptions> StyleSheetReader::aliasImageOptions(con
 {
     const std::string widgetAlias = widget.objectName().toStdString() + "_tmpIconName";
     auto options = std::make_shared<StyleSheetReaderOptions>();
-    options->setImageMapper([iconName, widgetAlias](const std::string&, const std::string& resourceName) {
-        return resourceName == "tmpIconName" || resourceName == widgetAlias ? iconName : std::string();
-    });
+    options->setImageMapper(
+        [iconName, widgetAlias](const std::string&, const std::string& resourceName) {
+            return resourceName == "tmpIconName" || resourceName == widgetAlias ? iconName : std::string();
+        },
+        L"tmpIconName" + std::wstring(1, L'\0') + QString::fromStdString(widgetAlias + '\0' + iconName).toStdWString());
     return options;
 }
 

@@ -59,9 +59,10 @@ public:
 
     // Expands `styleSheet` and `configStyleSheet` (names relative to the UI
     // platform's style folder) and sets the result on the widget. Without
-    // options the result is cached per pair of names for the process; with
-    // them, the tokens of each file read are (while caching is on), for as
-    // long as the file keeps its inode, size and modification time.
+    // options, or with options whose image mapper has a key, the result is
+    // cached per pair of names (and mapper key) for the process; otherwise
+    // the tokens of each file read are (while caching is on), for as long as
+    // the file keeps its inode, size and modification time.
     static void ApplyStyle(QWidget* widget, const std::wstring& styleSheet,
                            const std::wstring& configStyleSheet,
                            std::shared_ptr<StyleSheetReaderOptions> options = nullptr);

@@ -10,6 +10,7 @@ namespace styles {
 
 struct StyleSheetReaderOptions::Impl {
     ImageMapper imageMapper;
+    std::wstring mapperKey;
     std::vector<std::wstring> fileStack;
     StyleSheetReader* reader = nullptr;
 };
@@ -28,9 +29,15 @@ const StyleSheetReaderOptions::ImageMapper& StyleSheetReaderOptions::imageMapper
     return m_impl->imageMapper;
 }
 
-void StyleSheetReaderOptions::setImageMapper(ImageMapper mapper)
+void StyleSheetReaderOptions::setImageMapper(ImageMapper mapper, std::wstring mapperKey)
 {
     m_impl->imageMapper = std::move(mapper);
+    m_impl->mapperKey = std::move(mapperKey);
+}
+
+const std::wstring& StyleSheetReaderOptions::mapperKey() const
+{
+    return m_impl->mapperKey;
 }
 
 bool StyleSheetReaderOptions::pushFileName(const std::wstring& path)

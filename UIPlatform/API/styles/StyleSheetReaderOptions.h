@@ -27,7 +27,11 @@ public:
     StyleSheetReaderOptions& operator=(const StyleSheetReaderOptions&) = delete;
 
     const ImageMapper& imageMapper() const;
-    void setImageMapper(ImageMapper mapper);
+    // `mapperKey`, when not empty, names everything the mapper's answers
+    // depend on: ApplyStyle then keeps the reading's result under it, as it
+    // keeps readings without options.
+    void setImageMapper(ImageMapper mapper, std::wstring mapperKey = std::wstring());
+    const std::wstring& mapperKey() const;
 
     // False when the same path is already on the stack (a sheet that would
     // include itself); otherwise pushes it.

@@ -8,6 +8,7 @@
 #include <Studio/CanvasUI/StudioCommands.h>
 #include <Studio/CanvasUI/UtilityBarDropdownQWidget.h>
 #include <Studio/CanvasUI/UtilityBarImpl.h>
+#include <Studio/CanvasUI/UtilityBarProfileButtonQWidget.h>
 #include <Studio/CanvasUI/UtilityBarQWidget.h>
 
 #include <Framework/ActionManager.h>
@@ -68,6 +69,20 @@ protected:
             if (QWidget* widget = layout->itemAt(i)->widget())
                 names << widget->objectName();
         return names;
+    }
+
+    // With the flyout open: a click closes it, the next opens it again, and
+    // when the flyout goes by itself the button lets go too.
+    static void closeReopenAndLetGo(UtilityBarWidget& widget, QPushButton& button,
+                                    kvon::uiplatform::dropdown::Flyout& flyout)
+    {
+        button.click();
+        EXPECT_FALSE(widget.getToggled());
+        EXPECT_FALSE(flyout.getQWidget()->isVisible());
+        button.click();
+        ASSERT_TRUE(flyout.getQWidget()->isVisible());
+        flyout.hide();
+        EXPECT_FALSE(widget.getToggled());
     }
 
     bool hidden(const char* name) const
@@ -218,19 +233,29 @@ TEST_F(StudioCommandsTest, TheHelpButtonOpensAndClosesItsFlyout)
                             "communityActionClick", "onlineTrainingActionClick", "tutorialsActionClick"})
         EXPECT_TRUE(app->feature->getCommand(row)) << row;
 
-    button->click();
-    EXPECT_FALSE(help->getToggled());
-    EXPECT_FALSE(flyout->getQWidget()->isVisible());
-
-    // When the flyout goes by itself, the button lets go too.
-    button->click();
-    ASSERT_TRUE(flyout->getQWidget()->isVisible());
-    flyout->hide();
-    EXPECT_FALSE(help->getToggled());
+    closeReopenAndLetGo(*help, *button, *flyout);
 
     commands->setInitialized(true);
     EXPECT_TRUE(app->feature->getCommand("messageLogActionClick")->isEnabled());
     EXPECT_FALSE(hidden("profile"));
+}
+
+TEST_F(StudioCommandsTest, TheAccountButtonOpensItsFlyoutFromTheFirstClick)
+{
+    std::shared_ptr<UtilityBarWidget> profile = bar->findWidget("profile");
+    ASSERT_TRUE(profile);
+    QPushButton* button =
+        static_cast<kvon::uiplatform::UtilityBarProfileButtonQWidget*>(profile->getHostedQWidget())->clickObject();
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_TRUE(profile->getToggled());
+    std::shared_ptr<kvon::uiplatform::dropdown::Flyout> flyout = commands->getAccountFlyout(profile);
+    ASSERT_TRUE(flyout);
+    EXPECT_TRUE(flyout->getQWidget()->isVisible());
+    EXPECT_TRUE(flyout->getRow("terrovan360Web"));
+    EXPECT_TRUE(app->feature->getCommand("signOutClick"));
+
+    closeReopenAndLetGo(*profile, *button, *flyout);
 }
 
 TEST_F(StudioCommandsTest, TheProposalsButtonLetsGoWhenItsDropdownClosesByItself)

@@ -64,9 +64,9 @@ void LabeledIconStateButtonQWidget::applyStyle()
 {
     auto options = std::make_shared<styles::StyleSheetReaderOptions>();
     const std::string iconName = m_iconName;
-    options->setImageMapper([iconName](const std::string&, const std::string& imageName) {
-        return imageName == "tmpIconName" ? iconName : std::string();
-    });
+    options->setImageMapper(
+        [iconName](const std::string&, const std::string& imageName) { return imageName == "tmpIconName" ? iconName : std::string(); },
+        L"tmpIconName" + std::wstring(1, L'\0') + QString::fromStdString(iconName).toStdWString());
     styles::StyleSheetReader::ApplyStyle(this, m_styleSheet, std::wstring(), options);
 }
 

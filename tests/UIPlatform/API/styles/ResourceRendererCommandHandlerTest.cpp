@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <iterator>
+
 using kvon::uiplatform::styles::ResourceRendererCommandHandler;
 using kvon::uiplatform::styles::StyleSheetReader;
 using kvon::uiplatform::styles::StyleSheetReaderOptions;
@@ -320,6 +322,38 @@ TEST_F(ResourceRendererCommandHandlerTest, ApplyAliasImageStyleMapsBothAliases)
     ASSERT_EQ(files.size(), 2) << text.toStdString();
     EXPECT_EQ(files[0], files[1]);
     EXPECT_EQ(QImage(files[0]).size(), QSize(8, 4));
+}
+
+TEST_F(ResourceRendererCommandHandlerTest, AliasReadingsAreKeptPerIconAndObjectName)
+{
+    oriv::test::app();
+    icons.write("ui/icons/svg/tall.svg", oriv::test::styles::svgRect(6, 12, "#00ff00"));
+    folder.write("Alias.qss", "#m_icon { image: @imagealias(hsvg, m_icon_tmpIconName); }\n"
+                              "QLabel { image: @imagealias(hsvg, tmpIconName); }\n");
+    const auto apply = [this](const char* name, const char* iconName) {
+        QWidget widget;
+        widget.setObjectName(name);
+        StyleSheetReaderTestAccess::ApplyAliasImageStyle(folder.root(), &widget, iconName, L"Alias.qss", L"");
+        return widget.styleSheet();
+    };
+    struct Case {
+        const char* name;
+        const char* icon;
+    };
+    // Kept readings are handed out in turn with fresh ones under other keys.
+    const Case cases[] = {{"m_icon", "box"}, {"m_icon", "tall"}, {"m_other", "box"}, {"m_icon", "box"}};
+    QStringList kept;
+    for (const Case& c : cases)
+        kept << apply(c.name, c.icon);
+    StyleSheetReader::DisableCaching(true);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString fresh = apply(cases[i].name, cases[i].icon);
+        EXPECT_FALSE(fresh.isEmpty()) << i;
+        EXPECT_EQ(kept[int(i)], fresh) << cases[i].name << " " << cases[i].icon;
+    }
+    StyleSheetReader::DisableCaching(false);
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_NE(kept[0], kept[2]);
 }
 
 TEST_F(ResourceRendererCommandHandlerTest, ImageDirectivesWaitForTheLastPass)
