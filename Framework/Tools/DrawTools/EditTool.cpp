@@ -76,6 +76,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSettings>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -289,6 +290,10 @@ EditTool::EditTool(const SettingsByClass* settingsByClass, QObject* parent)
 
 EditTool::~EditTool()
 {
+    // A held re-selection still selects, once this tool is gone.
+    if (std::function<void()> select = std::exchange(m_heldLeader, {}))
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, select, Qt::QueuedConnection);
     for (signals::connection& connection : m_contextConnections)
         connection.disconnect();
     for (auto it = m_gizmos.rbegin(); it != m_gizmos.rend(); ++it)
@@ -961,27 +966,71 @@ void EditTool::selectLeaderLater(KvonDocument* doc, const ClassFeatureID& leader
     QObject* context = doc ? static_cast<QObject*>(doc) : QCoreApplication::instance();
     if (!context)
         return;
+    // One held at a time: an earlier one is the older edit's, made now.
+    runHeldLeader();
     ++m_pendingLeaders;
     const QPointer<EditTool> self(this);
-    QMetaObject::invokeMethod(
-        context,
-        [doc, leader, activeDocument, self] {
-            KvonDocument* target = doc;
-            if (activeDocument) {
-                KvonApplication* app = KvonApplication::Instance();
-                target = app ? app->ActiveDocument() : nullptr;
-            }
-            const std::shared_ptr<SelectionSet> selection = target ? target->GetSelectionSet() : nullptr;
-            if (selection)
-                selection->combineFeature(SelectionSet::Replace, leader.classID, leader.featureID);
-            if (!self)
-                return;
-            --self->m_pendingLeaders;
-            // Nothing changed, so nothing built the gizmos the commit left to it.
-            if (std::exchange(self->m_skippedForLeader, false))
-                self->UpdateGizmos(true);
-        },
-        Qt::QueuedConnection);
+    auto select = [doc, leader, activeDocument, self] {
+        KvonDocument* target = doc;
+        if (activeDocument) {
+            KvonApplication* app = KvonApplication::Instance();
+            target = app ? app->ActiveDocument() : nullptr;
+        }
+        const std::shared_ptr<SelectionSet> selection = target ? target->GetSelectionSet() : nullptr;
+        if (selection)
+            selection->combineFeature(SelectionSet::Replace, leader.classID, leader.featureID);
+        if (!self)
+            return;
+        --self->m_pendingLeaders;
+        // Nothing changed, so nothing built the gizmos the commit left to it.
+        if (std::exchange(self->m_skippedForLeader, false))
+            self->UpdateGizmos(true);
+    };
+    KvonView* view = View();
+    BrivoGraphicsContext* gc = view ? view->graphicsContext() : nullptr;
+    if (!gc) {
+        QMetaObject::invokeMethod(context, select, Qt::QueuedConnection);
+        return;
+    }
+    // The edited road and its junctions are shown first: their tiles, asked
+    // for by this edit, are taken and drawn in a frame before the gizmo (its
+    // toolbars and the frame it asks for) takes the main thread. A press or
+    // key meanwhile, or a request that does not end, selects at once.
+    const QPointer<QObject> guard(context);
+    m_heldLeader = [guard, select] {
+        if (guard)
+            select();
+    };
+    const QPointer<KvonView> drawn(view);
+    auto* wait = new QTimer(this);
+    m_leaderWait = wait;
+    QElapsedTimer since;
+    since.start();
+    auto frames = std::make_shared<int>(-1);
+    QObject::connect(wait, &QTimer::timeout, this, [this, wait, guard, drawn, gc, since, frames] {
+        if (wait != m_leaderWait)
+            return;
+        bool ready = !guard || !drawn || since.elapsed() > kLeaderWaitMs;
+        if (!ready && *frames < 0 && gc->pendingTileMeshes() == 0) {
+            *frames = drawn->renderedFrames();
+            drawn->RenderLater();
+        }
+        if (!ready && *frames >= 0)
+            ready = drawn->renderedFrames() > *frames || !drawn->isVisible();
+        if (ready)
+            runHeldLeader();
+    });
+    wait->start(2);
+}
+
+void EditTool::runHeldLeader()
+{
+    if (m_leaderWait) {
+        m_leaderWait->deleteLater();
+        m_leaderWait = nullptr;
+    }
+    if (std::function<void()> select = std::exchange(m_heldLeader, {}))
+        select();
 }
 
 void EditTool::CommitAndRegen(
@@ -1904,6 +1953,7 @@ bool EditTool::isNonGrippableUIHit(QMouseEvent* event)
 
 bool EditTool::OnMouseButtonDown(QMouseEvent* event)
 {
+    runHeldLeader();
     // The navigation base offers the press to the gizmos first.
     DrawToolBase::OnMouseButtonDown(event);
     m_gizmoPress = gizmoTookPress();
@@ -1912,6 +1962,7 @@ bool EditTool::OnMouseButtonDown(QMouseEvent* event)
 
 bool EditTool::OnMouseButtonDoubleClick(QMouseEvent* event)
 {
+    runHeldLeader();
     const MouseEvent converted = editToolMouseEvent(event);
     const std::vector<Gizmo*> gizmos = m_gizmos;
     for (Gizmo* gizmo : gizmos)
@@ -1973,6 +2024,7 @@ bool EditTool::OnMouseButtonUp(QMouseEvent* event)
 
 bool EditTool::OnKeyDown(QKeyEvent* event)
 {
+    runHeldLeader();
     if (suspended())
         return false;
     const std::vector<Gizmo*> gizmos = m_gizmos;

@@ -28,6 +28,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,6 +36,7 @@
 #include <vector>
 
 class QMenu;
+class QTimer;
 class QMouseEvent;
 
 namespace kvon {
@@ -196,6 +198,9 @@ public:
     const ClassFeatureID& leaderCandidate() const { return m_leaderCandidate; }
 
     // --- Input ---
+    // Whether the leader's re-selection after a commit waits for the
+    // commit's tiles to be drawn.
+    bool leaderReselectionHeld() const { return bool(m_heldLeader); }
     bool OnMouseButtonDown(QMouseEvent* event) override;
     bool OnMouseButtonDoubleClick(QMouseEvent* event) override;
     bool OnMousePosition(QMouseEvent* event) override;
@@ -250,6 +255,8 @@ private:
     void startCommit(const QString& name, const std::set<short>& classes, const ClassFeatureID& feature,
         bool synchronous, const wchar_t* task = L"commit changed feature");
     void selectLeaderLater(KvonDocument* doc, const ClassFeatureID& leader, bool activeDocument);
+    // The held re-selection made now (nothing when none is held).
+    void runHeldLeader();
     bool hasLiveGizmos() const;
     BBox2d localBoxToModel(const BBox2d& box) const;
     // Asks once, on the next event-loop turn, for the gizmos of the bridge
@@ -270,6 +277,10 @@ private:
     // that changes nothing builds them itself.
     int m_pendingLeaders = 0;
     bool m_skippedForLeader = false;
+    // A re-selection held until the edit's tiles are drawn, and its poll.
+    std::function<void()> m_heldLeader;
+    QTimer* m_leaderWait = nullptr;
+    static constexpr qint64 kLeaderWaitMs = 1000;
     std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_featurePropertyManager;
     std::shared_ptr<EditToolHandler> m_defaultHandler;
     std::map<ClassType, std::shared_ptr<EditToolHandler>> m_handlerCache;

@@ -176,6 +176,15 @@ std::vector<Step> dgEditSteps()
     steps.push_back({QStringLiteral("the row moved"), &dgEditRowMoved});
     steps.push_back({QStringLiteral("Undo: Edit horizontal geometry"),
                      [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit horizontal geometry"); }});
+    // The edited line is selected again, with its gizmo, once its tiles are in.
+    steps.push_back({QStringLiteral("the edited line's gizmo with its PI grip again"), [] {
+                         const kvon::DesignGeometryEditGizmo* gizmo = oriv::e2e::designEditGizmo();
+                         if (!gizmo || gizmo->IsDone() || !oriv::e2e::designPIGrip())
+                             return false;
+                         dgEditFlow().note(QStringLiteral("grips back, tiles pending %1")
+                                               .arg(oriv::e2e::activeGC()->pendingTileMeshes()));
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("the row as drawn"), [&s] {
                          if (!dgEditRowIs(s.drawn))

@@ -515,12 +515,28 @@ TEST_F(EditToolTest, EveryCommitFormMakesOneNamedStepAndSignalsOnTheMainThreadOn
     }
     EXPECT_FALSE(offMain) << "the change signals reach listeners on the main thread";
 
-    // A leader is selected after the commit, from the event loop.
+    // A leader is selected after the commit, from the event loop, once the
+    // commit's tiles are taken: the redrawn feature shows before its gizmo.
     const int64_t other = drawFeature(L"Building", {{30, 30}, {40, 30}, {40, 40}}, true);
     tool->CommitAndRegen(
         QStringLiteral("New feature"), std::set<short>{classID}, box, kvon::ClassFeatureID(classID, other));
-    settle();
+    QElapsedTimer waited;
+    waited.start();
+    while (!doc->GetSelectionSet()->queryContainsOnly(classID, other) && waited.elapsed() < 5000)
+        settle();
     EXPECT_TRUE(doc->GetSelectionSet()->queryContainsOnly(classID, other));
+    EXPECT_EQ(gc->pendingTileMeshes(), 0) << "selected once the commit's tiles are in";
+    settle();
+    EXPECT_NE(editGizmo(), nullptr);
+
+    // A press in the view before then selects it at once, ahead of the press.
+    select(L"Building", {building});
+    tool->CommitAndRegen(
+        QStringLiteral("Edit density"), std::set<short>{classID}, box, kvon::ClassFeatureID(classID, other));
+    mouse(QEvent::MouseButtonPress, QPointF(5, 5));
+    EXPECT_TRUE(doc->GetSelectionSet()->queryContainsOnly(classID, other));
+    mouse(QEvent::MouseButtonRelease, QPointF(5, 5));
+    settle();
 }
 
 TEST_F(EditToolTest, DraggingAHandleWritesTheVertexWithOneStepAndSmallOrCancelledDragsWriteNothing)

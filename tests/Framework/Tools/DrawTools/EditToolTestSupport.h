@@ -8,6 +8,7 @@
 #include <Framework/Tools/DrawTools/EditTool.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 
 #include <memory>
@@ -24,6 +25,12 @@ inline void settle(kvon::KvonDocument* doc, kvon::EditTool& tool)
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
+    // A commit's leader is selected once its tiles are drawn.
+    QElapsedTimer waited;
+    waited.start();
+    while (tool.leaderReselectionHeld() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
     tool.animate(0.0);
 }
 
