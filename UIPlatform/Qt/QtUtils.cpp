@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QStyle>
+#include <QVariant>
 #include <QWidget>
 
 namespace kvon {
@@ -21,6 +22,15 @@ void QtUtils::Restyle(QWidget* widget)
         return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+}
+
+bool QtUtils::SetStyleState(QWidget* widget, const char* name, bool value)
+{
+    const QVariant current = widget->property(name);
+    if (current.isValid() && current.toBool() == value)
+        return false;
+    widget->setProperty(name, value);
+    return true;
 }
 
 } // namespace kvon

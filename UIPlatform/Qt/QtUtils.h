@@ -18,6 +18,9 @@ public:
     // that is work done twice (the home screen sets such states on dozens of
     // buttons while it is built).
     static void Restyle(QWidget* widget);
+    // Sets a boolean property that style sheets select on; true when its
+    // value changed, the only case in which the widget needs Restyle.
+    static bool SetStyleState(QWidget* widget, const char* name, bool value);
 };
 
 } // namespace kvon

@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QVariant>
 
 #include <cmath>
 
@@ -145,11 +144,8 @@ void QElidePushButton::updateStyleSheetState(const char* name, bool value)
 // again would change nothing.
 void QElidePushButton::setHovered(bool hovered)
 {
-    const QVariant current = property("isHovered");
-    if (current.isValid() && current.toBool() == hovered)
-        return;
-    setProperty("isHovered", hovered);
-    repolish();
+    if (QtUtils::SetStyleState(this, "isHovered", hovered))
+        repolish();
 }
 
 void QElidePushButton::repolish()

@@ -12,7 +12,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStyle>
-#include <QVariant>
 
 namespace kvon::uiplatform::qt {
 
@@ -99,13 +98,8 @@ void SlideMenuQWidget::buildForm()
 void SlideMenuQWidget::setStyleStates(QWidget* widget, std::initializer_list<std::pair<const char*, bool>> states)
 {
     bool changed = false;
-    for (const auto& [name, value] : states) {
-        const QVariant current = widget->property(name);
-        if (current.isValid() && current.toBool() == value)
-            continue;
-        widget->setProperty(name, value);
-        changed = true;
-    }
+    for (const auto& [name, value] : states)
+        changed |= QtUtils::SetStyleState(widget, name, value);
     if (changed)
         QtUtils::Restyle(widget);
 }

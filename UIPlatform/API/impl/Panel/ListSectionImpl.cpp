@@ -9,7 +9,6 @@
 
 #include <QFrame>
 #include <QVBoxLayout>
-#include <QVariant>
 
 namespace kvon {
 
@@ -84,20 +83,13 @@ void ListSectionImpl::updateUI()
         auto* row = dynamic_cast<ListSectionRowQWidget*>(layout->itemAt(i)->widget());
         if (!row)
             continue;
-        const QVariant selected(row->isSelected());
-        const QVariant hovered(row->isHovered());
+        const bool selected = row->isSelected();
+        const bool hovered = row->isHovered();
         // A hover changes one row: only the widgets whose state changed are
         // styled again, not the whole section.
         for (QWidget* descendant : row->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively)) {
-            bool restyle = false;
-            if (descendant->property("isSelected") != selected) {
-                descendant->setProperty("isSelected", selected);
-                restyle = true;
-            }
-            if (descendant->property("isHovered") != hovered) {
-                descendant->setProperty("isHovered", hovered);
-                restyle = true;
-            }
+            bool restyle = QtUtils::SetStyleState(descendant, "isSelected", selected);
+            restyle |= QtUtils::SetStyleState(descendant, "isHovered", hovered);
             if (restyle)
                 QtUtils::Restyle(descendant);
         }

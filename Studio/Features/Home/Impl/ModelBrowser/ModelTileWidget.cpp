@@ -25,7 +25,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStyle>
-#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -140,17 +139,6 @@ QString modelTileThumbnailFile(const ModelData& record)
     const KvonApplication* app = KvonApplication::Instance();
     const QString resources = app ? app->GetResourceDataPath() : QString();
     return resources + QStringLiteral("Visual_Assets/Pictures/ThumbnailNotFound.png");
-}
-
-// Sets a state property that style sheets select on; true when its value
-// changed (only then does the widget need styling again).
-bool setTileState(QWidget* widget, const char* name, bool value)
-{
-    const QVariant state(value);
-    if (widget->property(name) == state)
-        return false;
-    widget->setProperty(name, state);
-    return true;
 }
 
 void logTypeButtonHover(const std::shared_ptr<ModelData>& record, const QPushButton* button)
@@ -273,7 +261,7 @@ void ModelTileWidget::updateTile()
 
     // The tile view refreshes its tiles on every scroll and resize: a
     // widget is styled again only when a state its sheet selects on changed.
-    if (setTileState(f.m_modelTileDeleteModelButton, "cached", connected))
+    if (QtUtils::SetStyleState(f.m_modelTileDeleteModelButton, "cached", connected))
         QtUtils::Restyle(f.m_modelTileDeleteModelButton);
     if (local) {
         f.m_modelTileDeleteModelButton->setVisible(true);
@@ -296,20 +284,20 @@ void ModelTileWidget::updateTile()
     }
     f.m_modelGroupNameLabel->setVisible(showGroup);
     f.m_modelAccountNameLabel->setVisible(showGroup);
-    if (setTileState(f.m_modelGroupNameLabel, "fendra", fendra))
+    if (QtUtils::SetStyleState(f.m_modelGroupNameLabel, "fendra", fendra))
         QtUtils::Restyle(f.m_modelGroupNameLabel);
 
     f.m_modelSizeLabel->setText(QString::fromStdString(formatModelSize(record.size)));
 
     QPushButton* badge = f.m_modelTypeButton;
-    bool badgeChanged = setTileState(badge, "local", local);
-    badgeChanged |= setTileState(badge, "fendra", fendra && !special);
-    badgeChanged |= setTileState(badge, "sampleModel", record.isSampleModel);
-    badgeChanged |= setTileState(badge, "cloud", (cloud || connected) && !special);
-    badgeChanged |= setTileState(badge, "cached", connected);
-    badgeChanged |= setTileState(badge, "readonly", readonly && !special);
-    badgeChanged |= setTileState(badge, "viewonly", viewonly && !special);
-    badgeChanged |= setTileState(badge, "landweave", record.LandweaveFlag);
+    bool badgeChanged = QtUtils::SetStyleState(badge, "local", local);
+    badgeChanged |= QtUtils::SetStyleState(badge, "fendra", fendra && !special);
+    badgeChanged |= QtUtils::SetStyleState(badge, "sampleModel", record.isSampleModel);
+    badgeChanged |= QtUtils::SetStyleState(badge, "cloud", (cloud || connected) && !special);
+    badgeChanged |= QtUtils::SetStyleState(badge, "cached", connected);
+    badgeChanged |= QtUtils::SetStyleState(badge, "readonly", readonly && !special);
+    badgeChanged |= QtUtils::SetStyleState(badge, "viewonly", viewonly && !special);
+    badgeChanged |= QtUtils::SetStyleState(badge, "landweave", record.LandweaveFlag);
     // Selectors on the state properties apply only once the badge is polished again.
     if (badgeChanged)
         QtUtils::Restyle(badge);
