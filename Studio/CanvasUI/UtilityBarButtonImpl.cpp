@@ -21,10 +21,7 @@ UtilityBarButtonImpl::UtilityBarButtonImpl(const std::string& iconName, const st
     createProperty("down", Property::Write);
 
     auto options = std::make_shared<styles::StyleSheetReaderOptions>();
-    const std::string icon = m_iconName;
-    options->setImageMapper(
-        [icon](const std::string&, const std::string& image) { return image == "icon" ? icon : std::string(); },
-        L"icon" + std::wstring(1, L'\0') + QString::fromStdString(icon).toStdWString());
+    options->setImageAliases({"icon"}, m_iconName);
     styles::StyleSheetReader::ApplyStyle(button, L"utilitybar/UtilityBarQButton.qss", std::wstring(), options);
 }
 

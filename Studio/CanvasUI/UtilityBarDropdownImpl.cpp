@@ -55,10 +55,7 @@ void UtilityBarDropdownImpl::refreshStyle()
     if (!face)
         return;
     auto options = std::make_shared<styles::StyleSheetReaderOptions>();
-    const std::string icon = m_iconName;
-    options->setImageMapper(
-        [icon](const std::string&, const std::string& image) { return image == "tmpIconName" ? icon : std::string(); },
-        L"tmpIconName" + std::wstring(1, L'\0') + QString::fromStdString(icon).toStdWString());
+    options->setImageAliases({"tmpIconName"}, m_iconName);
     styles::StyleSheetReader::ApplyStyle(face, getStyleSheetFileName(), getConfigStyleSheetFileName(), options);
 }
 

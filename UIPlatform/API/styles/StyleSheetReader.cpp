@@ -15,7 +15,6 @@
 #include <mutex>
 #include <vector>
 
-
 namespace kvon {
 namespace uiplatform {
 namespace styles {
@@ -402,11 +401,7 @@ std::shared_ptr<StyleSheetReaderOptions> StyleSheetReader::aliasImageOptions(con
 {
     const std::string widgetAlias = widget.objectName().toStdString() + "_tmpIconName";
     auto options = std::make_shared<StyleSheetReaderOptions>();
-    options->setImageMapper(
-        [iconName, widgetAlias](const std::string&, const std::string& resourceName) {
-            return resourceName == "tmpIconName" || resourceName == widgetAlias ? iconName : std::string();
-        },
-        L"tmpIconName" + std::wstring(1, L'\0') + QString::fromStdString(widgetAlias + '\0' + iconName).toStdWString());
+    options->setImageAliases({"tmpIconName", widgetAlias}, iconName);
     return options;
 }
 

@@ -1,5 +1,7 @@
 #include "StyleSheetReaderOptions.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cassert>
 #include <vector>
@@ -29,10 +31,24 @@ const StyleSheetReaderOptions::ImageMapper& StyleSheetReaderOptions::imageMapper
     return m_impl->imageMapper;
 }
 
-void StyleSheetReaderOptions::setImageMapper(ImageMapper mapper, std::wstring mapperKey)
+void StyleSheetReaderOptions::setImageMapper(ImageMapper mapper)
 {
     m_impl->imageMapper = std::move(mapper);
-    m_impl->mapperKey = std::move(mapperKey);
+    m_impl->mapperKey.clear();
+}
+
+void StyleSheetReaderOptions::setImageAliases(std::vector<std::string> aliases, std::string image)
+{
+    // The names cannot hold a NUL: it parts them in the key.
+    std::string key;
+    for (const std::string& alias : aliases)
+        key += alias + '\0';
+    key += image;
+    m_impl->mapperKey = QString::fromStdString(key).toStdWString();
+    m_impl->imageMapper = [aliases = std::move(aliases), image = std::move(image)](const std::string&,
+                                                                                  const std::string& name) {
+        return std::find(aliases.begin(), aliases.end(), name) != aliases.end() ? image : std::string();
+    };
 }
 
 const std::wstring& StyleSheetReaderOptions::mapperKey() const

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvon {
 namespace uiplatform {
@@ -27,10 +28,13 @@ public:
     StyleSheetReaderOptions& operator=(const StyleSheetReaderOptions&) = delete;
 
     const ImageMapper& imageMapper() const;
-    // `mapperKey`, when not empty, names everything the mapper's answers
-    // depend on: ApplyStyle then keeps the reading's result under it, as it
-    // keeps readings without options.
-    void setImageMapper(ImageMapper mapper, std::wstring mapperKey = std::wstring());
+    void setImageMapper(ImageMapper mapper);
+    // The mapper that turns each of `aliases` into `image` and nothing else.
+    // Its key is made of those same names, so it names everything the
+    // mapper's answers depend on: ApplyStyle then keeps the reading's result
+    // under it, as it keeps readings without options.
+    void setImageAliases(std::vector<std::string> aliases, std::string image);
+    // Empty for a mapper set by setImageMapper.
     const std::wstring& mapperKey() const;
 
     // False when the same path is already on the stack (a sheet that would

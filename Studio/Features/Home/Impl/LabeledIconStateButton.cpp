@@ -63,10 +63,7 @@ void LabeledIconStateButtonQWidget::setIconName(const std::string& iconName)
 void LabeledIconStateButtonQWidget::applyStyle()
 {
     auto options = std::make_shared<styles::StyleSheetReaderOptions>();
-    const std::string iconName = m_iconName;
-    options->setImageMapper(
-        [iconName](const std::string&, const std::string& imageName) { return imageName == "tmpIconName" ? iconName : std::string(); },
-        L"tmpIconName" + std::wstring(1, L'\0') + QString::fromStdString(iconName).toStdWString());
+    options->setImageAliases({"tmpIconName"}, m_iconName);
     styles::StyleSheetReader::ApplyStyle(this, m_styleSheet, std::wstring(), options);
 }
 
