@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 
 namespace kvon {
@@ -286,7 +285,7 @@ void SceneParts::Impl::balance()
 
 int SceneParts::countFor(const char* renderer, int cores, int llvmpipeThreads)
 {
-    if (!renderer || !std::strstr(renderer, "llvmpipe") || cores < 1)
+    if (!SceneRenderer::isSoftwareDriver(renderer) || cores < 1)
         return 1;
     const int threads = llvmpipeThreads > 0 ? llvmpipeThreads : SceneRenderer::llvmpipeDefaultThreads(cores);
     // Below 4 threads the rasterising is the limit. From 4 on, 3 strips pay

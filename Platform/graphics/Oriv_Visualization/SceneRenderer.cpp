@@ -2283,8 +2283,7 @@ bool SceneRenderer::initialize()
     d->drapeMatrixLoc = gl->glGetUniformLocation(d->drapeProgram, "planToImage");
     d->drapeImageLoc = gl->glGetUniformLocation(d->drapeProgram, "image");
     d->drapeOpacityLoc = gl->glGetUniformLocation(d->drapeProgram, "opacity");
-    if (const char* driver = reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER));
-        driver && std::strstr(driver, "llvmpipe"))
+    if (isSoftwareDriver(reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER))))
         sceneRendererSoftware.store(true, std::memory_order_relaxed);
     d->idMvpLoc = gl->glGetUniformLocation(d->idProgram, "modelViewProjection");
     d->objectBaseLoc = gl->glGetUniformLocation(d->idProgram, "objectBase");
@@ -2314,6 +2313,11 @@ bool SceneRenderer::initialize()
     gl->glBindVertexArray(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;
+}
+
+bool SceneRenderer::isSoftwareDriver(const char* glRenderer)
+{
+    return glRenderer && std::strstr(glRenderer, "llvmpipe");
 }
 
 bool SceneRenderer::drawsInSoftware()

@@ -64,8 +64,10 @@ public:
     // llvmpipe's own default for `cores` (one a core, at most 16).
     static int llvmpipeDefaultThreads(int cores) { return std::min(cores, 16); }
     static int llvmpipeThreads();
-    // Whether a renderer of this process was initialised on llvmpipe: its
-    // rasterising threads then share the processor with all else.
+    // Whether the driver named by GL_RENDERER draws in software (llvmpipe).
+    static bool isSoftwareDriver(const char* glRenderer);
+    // Whether a renderer of this process was initialised on such a driver:
+    // its rasterising threads then share the processor with all else.
     static bool drawsInSoftware();
     // Draws a triangle into the bound framebuffer with each plain program in
     // the states the scene uses, so a driver that builds its code for them
