@@ -462,7 +462,12 @@ bool DropdownQWidget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Leave:
         m_pointerInside = false;
         if (m_autoFade && own) {
-            if (watched == m_overlayFrame && rect().contains(mapFromGlobal(QCursor::pos())))
+            const QPoint pointer = QCursor::pos();
+            // A leave with the pointer still on the opener (under the overlay)
+            // is not the user moving away: a window manager can send one just
+            // after the popup opened there.
+            if ((watched == m_overlayFrame && rect().contains(mapFromGlobal(pointer)))
+                || (watched == this && m_overlay && m_overlay->isVisible() && m_overlay->geometry().contains(pointer)))
                 cancelClose();
             else
                 animatedClose();

@@ -413,6 +413,28 @@ TEST_F(DropdownTest, FadesOutWhenThePointerLeavesUnlessItComesBack)
     EXPECT_FALSE(dropdown.getVisible());
 }
 
+TEST_F(DropdownTest, ALeaveWithThePointerStillOnTheOpenerStartsNoFade)
+{
+    Dropdown dropdown(static_cast<QWidget*>(nullptr));
+    dropdown.addItem("A");
+    dropdown.setAutoFade(true);
+    const QRect opener(300, 200, 40, 40);
+    // Where the user clicked it: above the popup, which overlaps its lower edge.
+    const QPoint onOpener(320, 205);
+    dropdown.show(kvon::BBox<2, int>(kvon::Vec<2, int>(opener.left(), opener.top()),
+                                     kvon::Vec<2, int>(opener.right() + 1, opener.bottom() + 1)));
+    DropdownQWidget* popup = popupOf(dropdown);
+    ASSERT_FALSE(popup->geometry().contains(onOpener));
+    QEvent leave(QEvent::Leave);
+    QCursor::setPos(onOpener);
+    QApplication::sendEvent(popup, &leave);
+    EXPECT_FALSE(popup->isCloseTimerActive()) << "the pointer is on the button that opened it";
+
+    QCursor::setPos(onOpener + QPoint(0, -100));
+    QApplication::sendEvent(popup, &leave);
+    EXPECT_TRUE(popup->isCloseTimerActive()) << "moved away from both";
+}
+
 TEST_F(DropdownTest, OutsideWheelAndDeactivationFollowTheSettings)
 {
     for (const bool hideOnFocusLoss : {true, false}) {
