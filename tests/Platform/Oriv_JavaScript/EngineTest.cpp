@@ -1,3 +1,4 @@
+#include <common/MappedLibrary.h>
 #include <common/TestSupport.h>
 
 #include <Oriv_JavaScript/Engine.h>
@@ -252,6 +253,7 @@ TEST_F(EngineTest, DebuggerSwitchAttachesAndDetaches)
     EXPECT_TRUE(debuggable.isEvaluatingWithDebugger());
     EXPECT_NE(debuggable.agent(), nullptr);
     EXPECT_NE(qobject_cast<QScriptEngineDebugger*>(debugger.debugger()), nullptr);
+    EXPECT_TRUE(oriv::test::isLibraryMapped("libOriv_ScriptDebugging.so"));
 
     debuggable.evaluateWithDebugger(false);
     EXPECT_FALSE(debuggable.isEvaluatingWithDebugger());
