@@ -22,14 +22,11 @@ namespace kvon {
 
 const SpaceNavOperations* SpaceNavOperationsTable()
 {
-    using Entry = const SpaceNavOperations* (*)();
     // Loaded once; a library that cannot be loaded is not tried again.
-    static const SpaceNavOperations* const table = [] {
-        auto entry = reinterpret_cast<Entry>(DynamicLib::LoadEntryBeside(
+    static const SpaceNavOperations* const table =
+        DynamicLib::LoadTableBeside<SpaceNavOperations>(
             reinterpret_cast<const void*>(&SpaceNavOperationsTable), L"libOriv_SpaceNavClient.so",
-            "oriv_spacenav_operations", L"The 3-D mouse (spacenav client)"));
-        return entry ? entry() : nullptr;
-    }();
+            "oriv_spacenav_operations", L"The 3-D mouse (spacenav client)");
     return table;
 }
 

@@ -8,14 +8,11 @@ namespace {
 
 const ScriptDebuggerOperations* scriptDebuggerOperations()
 {
-    using Entry = const ScriptDebuggerOperations* (*)();
     // Loaded once; a library that cannot be loaded is not tried again.
-    static const ScriptDebuggerOperations* const table = [] {
-        auto entry = reinterpret_cast<Entry>(kvon::DynamicLib::LoadEntryBeside(
+    static const ScriptDebuggerOperations* const table =
+        kvon::DynamicLib::LoadTableBeside<ScriptDebuggerOperations>(
             reinterpret_cast<const void*>(&scriptDebuggerOperations), L"libOriv_ScriptDebugging.so",
-            "oriv_script_debugger_operations", L"The script debugger (Qt Script Tools)"));
-        return entry ? entry() : nullptr;
-    }();
+            "oriv_script_debugger_operations", L"The script debugger (Qt Script Tools)");
     return table;
 }
 

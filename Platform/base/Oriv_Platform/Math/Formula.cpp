@@ -8,14 +8,11 @@ namespace {
 
 const FormulaOperations* formulaOperationsTable()
 {
-    using Entry = const FormulaOperations* (*)();
     // Loaded once; a library that cannot be loaded is not tried again.
-    static const FormulaOperations* const table = [] {
-        auto entry = reinterpret_cast<Entry>(DynamicLib::LoadEntryBeside(
+    static const FormulaOperations* const table =
+        DynamicLib::LoadTableBeside<FormulaOperations>(
             reinterpret_cast<const void*>(&formulaOperationsTable), L"libOriv_FormulaParser.so",
-            "oriv_formula_operations", L"Formulas (muparser)"));
-        return entry ? entry() : nullptr;
-    }();
+            "oriv_formula_operations", L"Formulas (muparser)");
     return table;
 }
 
