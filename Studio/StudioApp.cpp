@@ -24,6 +24,7 @@
 
 #include <Oriv_Application/UserSession.h>
 #include <Oriv_JavaScript/Engine.h>
+#include <Oriv_JavaScript/ScriptDebugger.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Ipc/SharedSegment.h>
 #include <Oriv_Platform/Log.h>
@@ -33,7 +34,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
-#include <QScriptEngineDebugger>
 #include <QSettings>
 #include <QSharedMemory>
 #include <QTimer>
@@ -759,7 +759,7 @@ void StudioApp::ResetScriptEngine()
         deleteScriptEngine();
     }
 
-    m_script.debugger = std::make_unique<QScriptEngineDebugger>(this);
+    m_script.debugger = std::make_unique<zell::js::ScriptDebugger>(this);
     m_script.engine = std::make_unique<zell::js::Engine>(true, m_script.debugger.get(), this);
     zell::js::Engine* engine = m_script.engine.get();
 

@@ -27,9 +27,12 @@
 #include <vector>
 
 class QScriptEngine;
-class QScriptEngineDebugger;
 class QSharedMemory;
 class QTimer;
+
+namespace zell::js {
+class ScriptDebugger;
+} // namespace zell::js
 
 namespace kvon {
 class ModelBrowserModel;
@@ -189,7 +192,7 @@ private:
     // application. The engine detaches from its debugger as it goes, so it
     // is declared last and goes first.
     struct ScriptEnginePair {
-        std::unique_ptr<QScriptEngineDebugger> debugger;
+        std::unique_ptr<zell::js::ScriptDebugger> debugger;
         std::unique_ptr<zell::js::Engine> engine;
 
         ScriptEnginePair();

@@ -1,6 +1,7 @@
 #pragma once
 
-// Zip archives of style content (libzip). Reading checks every entry name
+// Zip archives of style content (libzip, loaded with the first archive from
+// libOriv_StyleZip.so). Reading checks every entry name
 // before anything is written: no absolute path, no "." or ".." segment, no
 // backslash or drive, and only what the caller accepts.
 

@@ -1,7 +1,9 @@
 #include "SpaceMouseDevice.h"
 
 #include <Framework/KvonView.h>
+#include <Framework/SpaceMouseDevice/SpaceNavOperations.h>
 
+#include <Oriv_Platform/Files/DynamicLib.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QAction>
@@ -13,12 +15,20 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
-#include <spnav.h>
-
 #include <atomic>
 #include <cstdlib>
 
 namespace kvon {
+
+const SpaceNavOperations* SpaceNavOperationsTable()
+{
+    // Loaded once; a library that cannot be loaded is not tried again.
+    static const SpaceNavOperations* const table =
+        DynamicLib::LoadTableBeside<SpaceNavOperations>(
+            reinterpret_cast<const void*>(&SpaceNavOperationsTable), L"libOriv_SpaceNavClient.so",
+            "oriv_spacenav_operations", L"The 3-D mouse (spacenav client)");
+    return table;
+}
 
 namespace {
 
@@ -39,22 +49,22 @@ const int kSpaceMouseKeysC627[] = {0, 13, 14, 3, 4, 5, 6, 23, 24, 25, 26, 2, 1, 
 // Whether the daemon's device is a multi-axis controller of the two makers
 // this view drives. A daemon that cannot tell (protocol 0, or a serial
 // device without a USB id) is taken at its word.
-bool spaceMouseVendorAccepted()
+bool spaceMouseVendorAccepted(const SpaceNavOperations& spnav)
 {
-    if (spnav_protocol() < 1)
+    if (spnav.protocol() < 1)
         return true;
     unsigned vendor = 0, product = 0;
-    if (spnav_dev_usbid(&vendor, &product) != 0 || (vendor == 0 && product == 0))
+    if (spnav.devUsbId(&vendor, &product) != 0 || (vendor == 0 && product == 0))
         return true;
     return vendor == 0x046D || vendor == 0x256F;
 }
 
 // The device's light shows that a view listens (on) or no longer does (off).
 // Older daemons have no light control; nothing depends on the answer.
-void spaceMouseLight(bool on)
+void spaceMouseLight(const SpaceNavOperations& spnav, bool on)
 {
-    if (spnav_protocol() >= 1)
-        spnav_cfg_set_led(on ? SPNAV_CFG_LED_ON : SPNAV_CFG_LED_OFF);
+    if (spnav.protocol() >= 1)
+        spnav.setLed(on);
 }
 
 } // namespace
@@ -119,11 +129,12 @@ bool SpaceMouseDevice::isDevicePresent()
     if (s_spaceMouseCurrent && s_spaceMouseCurrent->m_connected)
         return true;
     bool present = false;
-    if (spnav_open() == 0) {
+    const SpaceNavOperations* spnav = SpaceNavOperationsTable();
+    if (spnav && spnav->open() == 0) {
         char name[128];
         // Older daemons cannot name the device; a connection is all they give.
-        present = (spnav_protocol() < 1 || spnav_dev_name(name, sizeof name) > 0) && spaceMouseVendorAccepted();
-        spnav_close();
+        present = (spnav->protocol() < 1 || spnav->devName(name, sizeof name) > 0) && spaceMouseVendorAccepted(*spnav);
+        spnav->close();
     }
     if (!present && !s_spaceMouseAbsenceLogged.exchange(true))
         KVON_LOG(Log::Info, "SpaceMouse: no 3-D mouse (the spacenav daemon does not answer or has no device).");
@@ -170,17 +181,18 @@ SpaceMouseDevice::SpaceMouseDevice(QWidget* parent, I3DEventHandler* handler)
     connect(modes, &QActionGroup::triggered, this, &SpaceMouseDevice::onNavigationModeChanged);
 
     // A newer device replaces an older one; the connection is the process's.
+    const SpaceNavOperations* spnav = SpaceNavOperationsTable();
     if (s_spaceMouseCurrent && s_spaceMouseCurrent->m_connected) {
         delete s_spaceMouseCurrent->m_notifier;
         s_spaceMouseCurrent->m_notifier = nullptr;
         s_spaceMouseCurrent->m_connected = false;
-        spnav_close();
+        spnav->close();
     }
     s_spaceMouseCurrent = this;
-    if (spnav_open() == 0 && spnav_fd() >= 0) {
+    if (spnav && spnav->open() == 0 && spnav->fd() >= 0) {
         m_connected = true;
-        spaceMouseLight(true);
-        m_notifier = new QSocketNotifier(spnav_fd(), QSocketNotifier::Read, this);
+        spaceMouseLight(*spnav, true);
+        m_notifier = new QSocketNotifier(spnav->fd(), QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &SpaceMouseDevice::readEvents);
     }
 }
@@ -188,8 +200,9 @@ SpaceMouseDevice::SpaceMouseDevice(QWidget* parent, I3DEventHandler* handler)
 SpaceMouseDevice::~SpaceMouseDevice()
 {
     if (m_connected) {
-        spaceMouseLight(false);
-        spnav_close();
+        const SpaceNavOperations* spnav = SpaceNavOperationsTable();
+        spaceMouseLight(*spnav, false);
+        spnav->close();
     }
     if (s_spaceMouseCurrent == this)
         s_spaceMouseCurrent = nullptr;
@@ -208,19 +221,21 @@ int SpaceMouseDevice::keyCode(int productId, int button)
 void SpaceMouseDevice::readEvents()
 {
     bool moved = false;
-    spnav_event event;
-    while (m_connected && spnav_poll_event(&event) > 0) {
-        if (event.type == SPNAV_EVENT_MOTION) {
-            const float values[6] = {float(event.motion.x),  float(event.motion.y),  float(event.motion.z),
-                                     float(event.motion.rx), float(event.motion.ry), float(event.motion.rz)};
+    // Connected means the library was loaded.
+    const SpaceNavOperations* spnav = m_connected ? SpaceNavOperationsTable() : nullptr;
+    SpaceNavEvent event;
+    while (m_connected && spnav->pollEvent(&event) > 0) {
+        if (event.type == SpaceNavEvent::Motion) {
+            const float values[6] = {float(event.x),  float(event.y),  float(event.z),
+                                     float(event.rx), float(event.ry), float(event.rz)};
             m_motion.report(0, values);
             moved = true;
-        } else if (event.type == SPNAV_EVENT_BUTTON && event.button.bnum >= 0 && event.button.bnum < 32) {
+        } else if (event.type == SpaceNavEvent::Button && event.button >= 0 && event.button < 32) {
             unsigned vendor = 0, product = 0;
-            spnav_dev_usbid(&vendor, &product);
-            const int code = keyCode(static_cast<int>(product), event.button.bnum + 1);
+            spnav->devUsbId(&vendor, &product);
+            const int code = keyCode(static_cast<int>(product), event.button + 1);
             if (code != 0) {
-                if (event.button.press)
+                if (event.press)
                     onKeyDown(code);
                 else
                     onKeyUp(code);

@@ -9,6 +9,7 @@
 #include <Styles/parametric/workers/WorkerFrame.h>
 #include <Styles/parametric/workers/WorkerProcess.h>
 #include <Styles/parametric/workers/WorkersPool.h>
+#include <WorkerSockets/WorkerSocketFrame.h>
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,7 @@ Dom rawExchange(WorkerProcess& worker, const QByteArray& frame)
     socket.write(frame);
     QByteArray reply;
     std::string error;
-    EXPECT_TRUE(kvon::WorkerFrame::Read(socket, reply, QDeadlineTimer(RequestTimeoutMs), error)) << error;
+    EXPECT_TRUE(kvon::WorkerSocketFrame::Read(socket, reply, QDeadlineTimer(RequestTimeoutMs), error)) << error;
     return Dom::FromJson(reply.toStdString());
 }
 

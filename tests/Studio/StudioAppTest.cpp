@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScriptEngineDebugger>
+#include <Oriv_JavaScript/ScriptDebugger.h>
 #include <QSettings>
 #include <QSharedMemory>
 #include <QSignalSpy>
@@ -270,7 +270,7 @@ TEST_F(StudioAppTest, ResetGivesAFreshEngineWithTheApplicationOnly)
     EXPECT_EQ(app->ExecuteScript("application.name", QString()).toString(), "Corvane Terrovan");
     // Exactly one engine and one debugger alive.
     EXPECT_EQ(app->findChildren<zell::js::Engine*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
-    EXPECT_EQ(app->findChildren<QScriptEngineDebugger*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(app->findChildren<zell::js::ScriptDebugger*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 TEST_F(StudioAppTest, PrintedLinesAndErrorsAreRelayedAndLogged)
@@ -324,7 +324,7 @@ TEST_F(StudioAppTest, ResetDuringAnEvaluationAbortsItAndDeletesTheEngineAfterwar
     EXPECT_NE(app->JavaScriptEngine(), first);
     ASSERT_TRUE(oriv::test::waitFor([&] { return guard.isNull(); }));
     EXPECT_EQ(app->findChildren<zell::js::Engine*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
-    EXPECT_EQ(app->findChildren<QScriptEngineDebugger*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(app->findChildren<zell::js::ScriptDebugger*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     EXPECT_EQ(app->ExecuteScript("typeof n", QString()).toString(), "undefined");
 }
 

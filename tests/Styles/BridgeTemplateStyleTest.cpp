@@ -4,6 +4,8 @@
 #include "StyleZipTestUtil.h"
 #include "parametric/ParametricStyleFixture.h"
 
+#include <common/MappedLibrary.h>
+
 #include <Styles/BridgeTemplateStyle.h>
 #include <Styles/StyleArchive.h>
 #include <Styles/StyleManager.h>
@@ -133,6 +135,8 @@ TEST(BridgeTemplateArchive, ImportTakesOnlyPartsAndStylesAndSaysWhatItRefused)
     EXPECT_FALSE(QFile::exists(outside + "/y"));
     EXPECT_FALSE(QFile::exists(library + "/Other/z"));
     EXPECT_FALSE(QFile::exists("/etc/x"));
+    // Read through the archive library loaded with the first archive.
+    EXPECT_TRUE(oriv::test::isLibraryMapped("libOriv_StyleZip.so"));
 }
 
 TEST(BridgeTemplateArchive, ExportCatalogueIsMergedIntoTheTemplateCatalogue)

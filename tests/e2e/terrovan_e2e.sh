@@ -207,20 +207,28 @@ crash_report)
 
 no_heavy_libraries)
   # A script that does nothing: start-up maps neither the web engine nor
-  # FFmpeg nor GDAL nor GEOS nor Assimp, which come in with their first
-  # feature. The loader's own list of the files it opened, the program's and
-  # its children's.
+  # FFmpeg nor GDAL nor GEOS nor Assimp, nor the libraries of the 3-D mouse,
+  # formulas, compressed textures, style archives, the parametric workers'
+  # sockets and the script debugger, which come in with their first feature.
+  # The loader's own list of the files it opened, the program's and its
+  # children's.
   printf 'application.AppExit();\n' >"$WORK/noop.js"
   LD_DEBUG=files LD_DEBUG_OUTPUT="$WORK/ld" run -NO_DIALOGS -script "$WORK/noop.js"; status=$?
   [ $status -eq 0 ] || fail "exit status $status, expected 0"
   cat "$WORK"/ld.* >"$WORK/loaded.txt" 2>/dev/null
   grep -q 'file=[^ ]*libOriv_Framework\.so' "$WORK/loaded.txt" || fail "the loader listed no libraries"
-  heavy=$(grep -oE 'file=[^ ]*(libQt5WebEngine|libOriv_WebEngine|libavcodec|libavformat|libOriv_VideoEncoding|libgdal|libOriv_GdalFiles|libgeos|libOriv_GeosGeometry|libassimp|libdraco|libOriv_AssimpFiles)[^ ]*' "$WORK/loaded.txt" | sort -u)
+  later='libQt5WebEngine|libOriv_WebEngine|libavcodec|libavformat|libOriv_VideoEncoding|libgdal|libOriv_GdalFiles'
+  later+='|libgeos|libOriv_GeosGeometry|libassimp|libdraco|libOriv_AssimpFiles|libspnav|libOriv_SpaceNavClient'
+  later+='|libmuparser|libgomp|libOriv_FormulaParser|libsquish|libOriv_SquishImages|libzip\.|libOriv_StyleZip'
+  later+='|libQt5Network|libOriv_WorkerSockets|libQt5ScriptTools|libOriv_ScriptDebugging'
+  heavy=$(grep -oE "file=[^ ]*($later)[^ ]*" "$WORK/loaded.txt" | sort -u)
   [ -z "$heavy" ] || fail "start-up loaded a library of a later feature: $heavy"
   # The libraries are there for the first web page, video, outside file,
-  # plan geometry operation and 3-D model file.
+  # plan geometry operation, 3-D model file, 3-D mouse, formula, compressed
+  # texture, style archive, worker exchange and debugged script.
   for lib in libOriv_WebEngine.so libOriv_VideoEncoding.so libOriv_GdalFiles.so libOriv_GeosGeometry.so \
-             libOriv_AssimpFiles.so; do
+             libOriv_AssimpFiles.so libOriv_SpaceNavClient.so libOriv_FormulaParser.so libOriv_SquishImages.so \
+             libOriv_StyleZip.so libOriv_WorkerSockets.so libOriv_ScriptDebugging.so; do
     [ -f "$(dirname "$TERROVAN")/$lib" ] || fail "no $lib beside the program"
   done
   ;;

@@ -10,6 +10,7 @@
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ExpressionEvaluator.h"
 
-#include <muParser.h>
+#include <Oriv_Platform/Math/Formula.h>
 
 #include <cmath>
 
@@ -12,16 +12,15 @@ namespace {
 struct ExpressionLookup {
     const std::map<std::string, double>* own;
     const std::map<std::string, double>* base;
-    const std::string* text;
     size_t* lookups;
     // The parser binds variables by address: copies of the values used,
     // stable for the one evaluation.
     std::map<std::string, double> bound;
 };
 
-double* expressionLookupVariable(const char* name, void* data)
+// Null for a name with no value, which the parse refuses.
+double* expressionLookupVariable(const char* name, ExpressionLookup* lookup)
 {
-    auto* lookup = static_cast<ExpressionLookup*>(data);
     ++*lookup->lookups;
     const double* found = nullptr;
     const auto own = lookup->own->find(name);
@@ -32,10 +31,8 @@ double* expressionLookupVariable(const char* name, void* data)
         if (base != lookup->base->end())
             found = &base->second;
     }
-    if (!found) {
-        const size_t at = lookup->text->find(name);
-        throw mu::ParserError(mu::ecUNASSIGNABLE_TOKEN, name, *lookup->text, at == std::string::npos ? -1 : int(at));
-    }
+    if (!found)
+        return nullptr;
     return &(lookup->bound[name] = *found);
 }
 
@@ -43,15 +40,13 @@ double* expressionLookupVariable(const char* name, void* data)
 
 bool ExpressionEvaluator::evaluate(const std::string& text, double& value, std::string& error) const
 {
-    ExpressionLookup lookup{&m_values, m_base, &text, &m_lookups, {}};
-    try {
-        mu::Parser parser;
-        parser.SetVarFactory(expressionLookupVariable, &lookup);
-        parser.DefineConst("pi", 3.14159265358979323846);
-        parser.SetExpr(text);
-        value = parser.Eval();
-    } catch (const mu::Parser::exception_type& e) {
-        error = "\"" + text + "\": " + e.GetMsg();
+    ExpressionLookup lookup{&m_values, m_base, &m_lookups, {}};
+    Formula formula;
+    formula.setLookup([&lookup](const char* name) { return expressionLookupVariable(name, &lookup); });
+    std::string message;
+    if (!formula.defineConstant("pi", 3.14159265358979323846, message) || !formula.setExpression(text, message)
+        || !formula.evaluate(value, message)) {
+        error = "\"" + text + "\": " + message;
         return false;
     }
     if (!std::isfinite(value)) {

@@ -1,6 +1,6 @@
 #include <Oriv_Image/DDSFileUtil.h>
 
-#include <squish.h>
+#include <Oriv_Image/ImageBlocks.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -31,7 +31,7 @@ constexpr uint32_t ddsFourCC(char a, char b, char c, char d)
 
 // How the pixels of a face are stored.
 struct DdsLayout {
-    int squishFlags = 0;  // a block format, or 0 for masked pixels
+    int blockFormat = 0;  // ImageBlocks::BC1 to ImageBlocks::BC3, or 0 for masked pixels
     int bytesPerPixel = 0; // masked pixels: 3 or 4
     uint32_t masks[4] = {0, 0, 0, 0}; // red, green, blue, alpha
 };
@@ -46,9 +46,9 @@ bool ddsFail(std::string* error, const char* why)
 // The size of one mip level of the layout, in bytes.
 uint64_t ddsLevelBytes(const DdsLayout& layout, uint64_t side)
 {
-    if (layout.squishFlags) {
+    if (layout.blockFormat) {
         const uint64_t blocks = (side + 3) / 4;
-        return blocks * blocks * (layout.squishFlags == squish::kDxt1 ? 8 : 16);
+        return blocks * blocks * (layout.blockFormat == ImageBlocks::BC1 ? 8 : 16);
     }
     return side * side * uint64_t(layout.bytesPerPixel);
 }
@@ -65,16 +65,23 @@ uint8_t ddsChannel(uint32_t pixel, uint32_t mask, uint8_t fallback)
     return uint8_t(uint64_t((pixel & mask) >> shift) * 255u / max);
 }
 
-QImage ddsDecodeFace(const DdsLayout& layout, const unsigned char* data, int side)
+// A null image with `error` set when the face cannot be decoded.
+QImage ddsDecodeFace(const DdsLayout& layout, const unsigned char* data, int side, std::string* error)
 {
     QImage face(side, side, QImage::Format_RGBA8888);
-    if (face.isNull())
+    if (face.isNull()) {
+        ddsFail(error, "there is not enough memory for the faces");
         return face;
-    if (layout.squishFlags) {
-        // Rows of the image are packed: squish writes width * 4 bytes a row.
-        if (face.bytesPerLine() != side * 4)
+    }
+    if (layout.blockFormat) {
+        if (!ImageBlocks::Available()) {
+            ddsFail(error, "the block decoder (libsquish) is not available");
             return QImage();
-        squish::DecompressImage(face.bits(), side, side, data, layout.squishFlags);
+        }
+        if (!ImageBlocks::Decompress(face.bits(), side, side, int(face.bytesPerLine()), data, layout.blockFormat)) {
+            ddsFail(error, "a face's blocks cannot be decoded");
+            return QImage();
+        }
         return face;
     }
     for (int y = 0; y < side; ++y) {
@@ -99,15 +106,15 @@ bool ddsDx10Layout(uint32_t format, DdsLayout& layout)
     switch (format) {
     case 71: // BC1_UNORM
     case 72: // BC1_UNORM_SRGB
-        layout.squishFlags = squish::kDxt1;
+        layout.blockFormat = ImageBlocks::BC1;
         return true;
     case 74: // BC2
     case 75:
-        layout.squishFlags = squish::kDxt3;
+        layout.blockFormat = ImageBlocks::BC2;
         return true;
     case 77: // BC3
     case 78:
-        layout.squishFlags = squish::kDxt5;
+        layout.blockFormat = ImageBlocks::BC3;
         return true;
     case 28: // R8G8B8A8_UNORM
     case 29:
@@ -167,11 +174,11 @@ bool DDSFileUtil::ReadCubeMap(const std::string& bytes, CubeFaces& faces, std::s
         offset = kDdsDx10End;
     } else if (pixelFlags & kDdsFourCC) {
         if (fourCC == ddsFourCC('D', 'X', 'T', '1'))
-            layout.squishFlags = squish::kDxt1;
+            layout.blockFormat = ImageBlocks::BC1;
         else if (fourCC == ddsFourCC('D', 'X', 'T', '2') || fourCC == ddsFourCC('D', 'X', 'T', '3'))
-            layout.squishFlags = squish::kDxt3;
+            layout.blockFormat = ImageBlocks::BC2;
         else if (fourCC == ddsFourCC('D', 'X', 'T', '4') || fourCC == ddsFourCC('D', 'X', 'T', '5'))
-            layout.squishFlags = squish::kDxt5;
+            layout.blockFormat = ImageBlocks::BC3;
         else
             return ddsFail(error, "the pixel format is not one that can be read (BC1 to BC3, 8-bit RGBA)");
     } else if (pixelFlags & kDdsRgb) {
@@ -200,9 +207,9 @@ bool DDSFileUtil::ReadCubeMap(const std::string& bytes, CubeFaces& faces, std::s
     CubeFaces decoded;
     for (int face = 0; face < 6; ++face) {
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.data() + offset + uint64_t(face) * faceBytes);
-        decoded[size_t(face)] = ddsDecodeFace(layout, data, int(width));
+        decoded[size_t(face)] = ddsDecodeFace(layout, data, int(width), error);
         if (decoded[size_t(face)].isNull())
-            return ddsFail(error, "there is not enough memory for the faces");
+            return false;
     }
     faces = std::move(decoded);
     return true;

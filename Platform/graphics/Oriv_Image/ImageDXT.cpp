@@ -1,9 +1,8 @@
 #include <Oriv_Image/ImageDXT.h>
 
+#include <Oriv_Image/ImageBlocks.h>
 #include <Oriv_Image/ImageUtil.h>
 #include <Oriv_Platform/Log.h>
-
-#include <squish.h>
 
 #include <cstring>
 #include <new>
@@ -13,15 +12,15 @@ namespace kvon {
 
 namespace {
 
-int imageDxtSquishFlags(IImage::Format format)
+int imageDxtBlockFormat(IImage::Format format)
 {
     switch (format) {
     case IImage::DXT1:
-        return squish::kDxt1;
+        return ImageBlocks::BC1;
     case IImage::DXT3:
-        return squish::kDxt3;
+        return ImageBlocks::BC2;
     case IImage::DXT5:
-        return squish::kDxt5;
+        return ImageBlocks::BC3;
     default:
         return 0;
     }
@@ -31,7 +30,7 @@ int imageDxtSquishFlags(IImage::Format format)
 
 std::unique_ptr<IImage> ImageDXT::DecompressImage(const IImage& image)
 {
-    const int flags = imageDxtSquishFlags(image.format());
+    const int flags = imageDxtBlockFormat(image.format());
     if (!flags) {
         KVON_LOG(Log::Warning, "Not a block-compressed image (image format " << int(image.format()) << ")");
         return nullptr;
@@ -65,8 +64,11 @@ std::unique_ptr<IImage> ImageDXT::DecompressImage(const IImage& image)
         }
         std::memcpy(blocks.data() + row * rowBytes, from, rowBytes);
     }
-    squish::DecompressImage(result->lineData(0), int(width), int(height), int(result->rowPitch(0)), blocks.data(),
-                            flags);
+    if (!ImageBlocks::Decompress(result->lineData(0), int(width), int(height), int(result->rowPitch(0)), blocks.data(),
+                                 flags)) {
+        KVON_LOG(Log::Warning, "A compressed image cannot be decoded: the block decoder (libsquish) is not available");
+        return nullptr;
+    }
     return result;
 }
 

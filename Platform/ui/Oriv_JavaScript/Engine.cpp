@@ -1,11 +1,11 @@
 #include "Engine.h"
 
-#include <QAction>
+#include "ScriptDebugger.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScriptContext>
-#include <QScriptEngineDebugger>
 #include <QTextStream>
 
 namespace zell::js {
@@ -28,7 +28,7 @@ QScriptValue zellJsPrint(QScriptContext* context, QScriptEngine* engine)
 
 } // namespace
 
-Engine::Engine(bool processEventsWhileRunning, QScriptEngineDebugger* debugger, QObject* parent)
+Engine::Engine(bool processEventsWhileRunning, ScriptDebugger* debugger, QObject* parent)
     : QScriptEngine(parent)
     , m_debugger(debugger)
 {
@@ -112,7 +112,7 @@ QScriptValue Engine::run(const QString& folder, Run&& evaluate)
     if (outermost) {
         m_reported = QScriptValue();
         if (m_withDebugger && m_debugger)
-            m_debugger->action(QScriptEngineDebugger::InterruptAction)->trigger();
+            m_debugger->interrupt();
         Q_EMIT ScriptIsRunning(true);
     }
 

@@ -2,7 +2,8 @@
 
 // The application's script engine: a QScriptEngine that reports what scripts
 // print, their uncaught errors and whether an evaluation runs through Qt
-// signals, and can run its evaluations under a QScriptEngineDebugger.
+// signals, and can run its evaluations under Qt Script's debugger
+// (ScriptDebugger).
 //
 // Main thread only, like QScriptEngine itself.
 
@@ -12,9 +13,9 @@
 #include <QString>
 #include <QStringList>
 
-class QScriptEngineDebugger;
-
 namespace zell::js {
+
+class ScriptDebugger;
 
 class Engine : public QScriptEngine {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     // The debugger stays the caller's; it is used only after
     // evaluateWithDebugger(true). A holder of both destroys the engine
     // first: it detaches from the debugger as it goes.
-    Engine(bool processEventsWhileRunning, QScriptEngineDebugger* debugger, QObject* parent = nullptr);
+    Engine(bool processEventsWhileRunning, ScriptDebugger* debugger, QObject* parent = nullptr);
     ~Engine() override;
 
     static constexpr int ProcessEventsIntervalMs = 100;
@@ -83,7 +84,7 @@ private:
     void reportUncaughtException();
     QScriptValue failWith(const QString& message);
 
-    QPointer<QScriptEngineDebugger> m_debugger;
+    QPointer<ScriptDebugger> m_debugger;
     bool m_withDebugger = false;
     int m_depth = 0;
     QStringList m_folders;

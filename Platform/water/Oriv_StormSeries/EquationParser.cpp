@@ -1,6 +1,6 @@
 #include <Oriv_StormSeries/EquationParser.h>
 
-#include <muParser.h>
+#include <Oriv_Platform/Math/Formula.h>
 
 #include <QString>
 
@@ -12,17 +12,14 @@ EquationParser::~EquationParser() = default;
 
 bool ExprTkEquationParser::evaluate(const std::wstring& expression, double& value)
 {
-    try {
-        mu::Parser parser;
-        parser.SetExpr(QString::fromStdWString(expression).toStdString());
-        const double result = parser.Eval();
-        if (!std::isfinite(result))
-            return false;
-        value = result;
-        return true;
-    } catch (const mu::Parser::exception_type&) {
+    kvon::Formula parser;
+    std::string error;
+    double result = 0.0;
+    if (!parser.setExpression(QString::fromStdWString(expression).toStdString(), error) || !parser.evaluate(result, error)
+        || !std::isfinite(result))
         return false;
-    }
+    value = result;
+    return true;
 }
 
 } // namespace solvane

@@ -2,7 +2,7 @@
 
 #include <Oriv_Platform/Log.h>
 
-#include <muParser.h>
+#include <Oriv_Platform/Math/Formula.h>
 
 #include <QString>
 
@@ -357,27 +357,28 @@ bool EquationRainfall::findNegativeIntensity(double& returnPeriodYears, double& 
     // evaluation, so the answer is what the rainfall itself would give.
     for (const auto& entry : m_params) {
         double toc = 0.0;
-        mu::Parser parser;
-        try {
-            parser.DefineVar("TOC", &toc);
-            parser.SetExpr(stormSubstitute(m_expression, entry.second, std::nullopt));
-            for (double seconds : m_durationsSec) {
-                toc = seconds / 60.0;
-                const double value = parser.Eval();
-                double own = 0.0;
-                if (!std::isfinite(value) || value >= 0)
-                    continue;
-                if (!stormEvaluateOwn(m_expression, entry.second, toc, own))
-                    break; // the text is too long with the durations in it: no value at all
-                if (own < 0) {
-                    returnPeriodYears = entry.first;
-                    durationSec = seconds;
-                    intensity = own;
-                    return true;
-                }
+        kvon::Formula parser;
+        std::string error;
+        // Not arithmetic: it gives no value at any duration.
+        if (!parser.defineVariable("TOC", &toc, error)
+            || !parser.setExpression(stormSubstitute(m_expression, entry.second, std::nullopt), error))
+            continue;
+        for (double seconds : m_durationsSec) {
+            toc = seconds / 60.0;
+            double value = 0.0;
+            if (!parser.evaluate(value, error))
+                break;
+            double own = 0.0;
+            if (!std::isfinite(value) || value >= 0)
+                continue;
+            if (!stormEvaluateOwn(m_expression, entry.second, toc, own))
+                break; // the text is too long with the durations in it: no value at all
+            if (own < 0) {
+                returnPeriodYears = entry.first;
+                durationSec = seconds;
+                intensity = own;
+                return true;
             }
-        } catch (const mu::Parser::exception_type&) {
-            // Not arithmetic: it gives no value at any duration.
         }
     }
     return false;

@@ -2,7 +2,7 @@
 
 #include "IScriptEngine.h"
 
-#include <muParser.h>
+#include <Oriv_Platform/Math/Formula.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -27,15 +27,14 @@ RuleValue ProceduralRuleSession::EvaluateScript(const std::string& script)
     if (script.size() > kMaxScriptLength)
         throw std::invalid_argument("The script is too long to evaluate.");
     double value = 0.0;
-    try {
-        // A parser of its own per script: no variables are defined, so a name
-        // in the script is an error, not a lookup.
-        mu::Parser parser;
-        parser.SetExpr(script);
-        value = parser.Eval();
-    } catch (const mu::Parser::exception_type& e) {
-        throw std::invalid_argument("The script is not arithmetic: " + e.GetMsg());
-    }
+    // A parser of its own per script: no variables are defined, so a name
+    // in the script is an error, not a lookup.
+    kvon::Formula parser;
+    std::string error;
+    if (!kvon::Formula::Available())
+        throw std::runtime_error("Scripts cannot be evaluated: the formula parser (muparser) is not available.");
+    if (!parser.setExpression(script, error) || !parser.evaluate(value, error))
+        throw std::invalid_argument("The script is not arithmetic: " + error);
     if (!std::isfinite(value))
         throw std::invalid_argument("The script's value is not a finite number.");
     return RuleValue(value);

@@ -3,6 +3,7 @@
 #include <Framework/SpaceMouseDevice/SpaceMouseDevice.h>
 
 #include "common/LogCapture.h"
+#include "common/MappedLibrary.h"
 #include "common/TestSupport.h"
 
 #include <QAction>
@@ -40,6 +41,8 @@ TEST(SpaceMouseDevice, WithoutADaemonThereIsNoDeviceAndOneLogLine)
     for (const auto& entry : log.entries())
         lines += entry.message.find(L"SpaceMouse: no 3-D mouse") != std::wstring::npos ? 1 : 0;
     EXPECT_LE(lines, 1) << "said once per process";
+    // The daemon was asked through the client library loaded for the question.
+    EXPECT_TRUE(oriv::test::isLibraryMapped("libspnav.so"));
 
     // A device object made anyway works with its menu and sends nothing.
     QWidget view;

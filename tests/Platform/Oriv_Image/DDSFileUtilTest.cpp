@@ -4,6 +4,7 @@
 #include <Oriv_Image/DDSFileUtil.h>
 
 #include <common/DdsCubeFile.h>
+#include <common/MappedLibrary.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ TEST(DDSFileUtil, ReadsTheSixFacesOfEachPixelFormat)
                 EXPECT_EQ(faces[face].pixel(at), colors[face]) << "face " << face;
         }
     }
+    // The blocks went through the decoder library loaded with the first of them.
+    EXPECT_TRUE(oriv::test::isLibraryMapped("libOriv_SquishImages.so"));
 }
 
 TEST(DDSFileUtil, RefusesDamagedAndUnusableFiles)

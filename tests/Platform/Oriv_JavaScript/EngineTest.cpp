@@ -1,3 +1,4 @@
+#include <common/MappedLibrary.h>
 #include <common/TestSupport.h>
 
 #include <Oriv_JavaScript/Engine.h>
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QScriptContext>
+#include <Oriv_JavaScript/ScriptDebugger.h>
+
 #include <QScriptEngineDebugger>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -237,16 +240,20 @@ TEST_F(EngineTest, CallFunctionReportsErrorAndRunningStateLikeAnEvaluation)
 }
 
 // The debugger itself opens a window and waits for the user, so only the
-// switch is driven here: switched off again, it no longer takes part.
+// switch is driven here: switched off again, it no longer takes part. Qt
+// Script's debugger is made (its library loaded) when first switched on.
 TEST_F(EngineTest, DebuggerSwitchAttachesAndDetaches)
 {
-    QScriptEngineDebugger debugger;
+    zell::js::ScriptDebugger debugger;
     Engine debuggable(true, &debugger);
     EXPECT_FALSE(debuggable.isEvaluatingWithDebugger());
+    EXPECT_EQ(debugger.debugger(), nullptr);
 
     debuggable.evaluateWithDebugger(true);
     EXPECT_TRUE(debuggable.isEvaluatingWithDebugger());
     EXPECT_NE(debuggable.agent(), nullptr);
+    EXPECT_NE(qobject_cast<QScriptEngineDebugger*>(debugger.debugger()), nullptr);
+    EXPECT_TRUE(oriv::test::isLibraryMapped("libOriv_ScriptDebugging.so"));
 
     debuggable.evaluateWithDebugger(false);
     EXPECT_FALSE(debuggable.isEvaluatingWithDebugger());

@@ -2,6 +2,8 @@
 // ranges, several rows, no match, typed arguments, globals, malformed
 // templates; and the arithmetic of procedural scripts.
 
+#include <common/MappedLibrary.h>
+
 #include <Quorv_RuleSystem/ModelTemplateDataSource.h>
 #include <Quorv_RuleSystem/ProceduralRuleSession.h>
 #include <Quorv_RuleSystem/RuleRuntime.h>
@@ -212,6 +214,8 @@ TEST(ProceduralRuleSessionTest, ScriptsAreArithmeticOnly)
          {"", "x + 1", "system(\"ls\")", "\"text\"", "a = 3", "1 / 0", "1 +", "std::exit(1)"})
         EXPECT_THROW(session->EvaluateScript(refused), std::invalid_argument) << refused;
     EXPECT_THROW(session->EvaluateScript(std::string(5000, '1')), std::invalid_argument);
+    // Through the formula parser library loaded with the first script.
+    EXPECT_TRUE(oriv::test::isLibraryMapped("libOriv_FormulaParser.so"));
 }
 
 } // namespace

@@ -30,6 +30,17 @@ std::wstring FolderOf(const void* address);
 void* LoadEntryBeside(const void* anchor, const std::wstring& fileName, const char* entry,
                       const std::wstring& what);
 
+// A library loaded on demand whose `entry` takes nothing and returns its
+// table of functions: that table, or null as LoadEntryBeside.
+template <typename Table>
+const Table* LoadTableBeside(const void* anchor, const std::wstring& fileName, const char* entry,
+                             const std::wstring& what)
+{
+    using Entry = const Table* (*)();
+    const auto function = reinterpret_cast<Entry>(LoadEntryBeside(anchor, fileName, entry, what));
+    return function ? function() : nullptr;
+}
+
 // The address of the exported symbol, or null (also for a null handle or name).
 void* GetSymbol(Handle handle, const char* name);
 

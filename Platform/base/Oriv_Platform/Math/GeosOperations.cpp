@@ -6,14 +6,11 @@ namespace kvon {
 
 const GeosOperations* GeosOperationsTable()
 {
-    using Entry = const GeosOperations* (*)();
     // Loaded once; a library that cannot be loaded is not tried again.
-    static const GeosOperations* const table = [] {
-        auto entry = reinterpret_cast<Entry>(DynamicLib::LoadEntryBeside(
+    static const GeosOperations* const table =
+        DynamicLib::LoadTableBeside<GeosOperations>(
             reinterpret_cast<const void*>(&GeosOperationsTable), L"libOriv_GeosGeometry.so",
-            "oriv_geos_operations", L"Plan geometry operations (GEOS)"));
-        return entry ? entry() : nullptr;
-    }();
+            "oriv_geos_operations", L"Plan geometry operations (GEOS)");
     return table;
 }
 
