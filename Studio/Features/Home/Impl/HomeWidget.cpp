@@ -8,6 +8,7 @@
 #include "RefreshButton.h"
 
 #include <Studio/CanvasUI/ModelBrowser/ServiceAvailable.h>
+#include <Studio/StudioMainWindow.h>
 
 #include <Framework/KvonApplication.h>
 #include <Framework/ModelData/UserModels.h>
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -58,6 +60,13 @@ HomeWidget::HomeWidget(uiplatform::widget::UIContext* context, StudioMainWindow*
         setURI(context->getURI(false));
 
     HomeQWidget* widget = getQWidget();
+    // Made under the window's page stack, hidden and not yet one of its
+    // pages: the parts are styled once under the window's sheet, instead of
+    // once without it and again when the screen first joins the stack.
+    if (QStackedWidget* stack = mainWindow ? mainWindow->GetMainStackWidget() : nullptr) {
+        widget->setParent(stack);
+        widget->hide();
+    }
     const HomeQWidget::Form& ui = widget->form();
     KvonApplication* app = KvonApplication::Instance();
     const std::wstring resources = app ? app->GetResourceDataPath().toStdWString() : std::wstring();
