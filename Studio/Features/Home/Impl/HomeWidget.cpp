@@ -75,7 +75,9 @@ HomeWidget::HomeWidget(uiplatform::widget::UIContext* context, StudioMainWindow*
     ui.background->setStyleSheet(
         QStringLiteral("#m_background {border-image: url(%1) 0 0 0 0 stretch stretch;}").arg(background));
 
-    m_options = std::make_shared<OptionsWidget>(this, mainWindow);
+    // Each part is made under the widget whose layout shows it, so that it is
+    // styled in place once, not again when it joins the layout.
+    m_options = std::make_shared<OptionsWidget>(this, mainWindow, ui.columnLayout->parentWidget());
     ui.columnLayout->addWidget(m_options->getQWidget());
 
     m_models = app ? app->GetUserModels() : nullptr;
@@ -85,7 +87,7 @@ HomeWidget::HomeWidget(uiplatform::widget::UIContext* context, StudioMainWindow*
     m_modelBrowser = std::make_shared<ModelBrowserWidget>(this, m_models);
     ui.columnLayout->addWidget(m_modelBrowser->getQWidget());
 
-    m_overview = std::make_shared<OverviewWidget>(this, widget);
+    m_overview = std::make_shared<OverviewWidget>(this, ui.horizontalLayout->parentWidget());
     ui.horizontalLayout->addWidget(m_overview->getQWidget());
 
     loadUserPreferences();
