@@ -13,7 +13,6 @@
 #include <UIPlatform/API/Qt/SlideMenuQWidget.h>
 #include <UIPlatform/API/SearchBox.h>
 #include <UIPlatform/API/SlideMenu.h>
-#include <UIPlatform/API/UISettings.h>
 
 #include <QApplication>
 #include <QFrame>
@@ -26,10 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <tuple>
-#include <utility>
-#include <vector>
 
 using kvon::OptionsWidget;
 using kvon::uiplatform::controls::Button;
@@ -68,17 +64,13 @@ TEST_F(OptionsWidgetTest, AddressesChildrenAndTheControlsPlaces)
 {
     EXPECT_EQ(options->getType(), "OptionsWidget");
     EXPECT_EQ(options->getURI(), "gui://home/options");
-    auto children = options->getChildObjects();
-    ASSERT_EQ(children.size(), 4u) << "the hidden project filter is made when first asked for";
+    const auto children = options->getChildObjects();
+    ASSERT_EQ(children.size(), 5u);
     EXPECT_EQ(children[0], options->getCreationMenu());
     EXPECT_EQ(children[1], options->getSortMenu());
     EXPECT_EQ(children[2], options->getToolbar());
     EXPECT_EQ(children[3], options->getSearchBox());
-    const auto filter = options->getProjectFilter();
-    children = options->getChildObjects();
-    ASSERT_EQ(children.size(), 5u);
-    EXPECT_EQ(children[4], filter);
-    EXPECT_EQ(filter->getURI(), "gui://home/options/m_projectFilter");
+    EXPECT_EQ(children[4], options->getProjectFilter());
     EXPECT_EQ(options->getCreationMenu()->getName(), "creationMenu");
     EXPECT_EQ(options->getSortMenu()->getName(), "sortMenu");
     EXPECT_EQ(options->getSearchBox()->getName(), "search");
@@ -148,50 +140,22 @@ TEST_F(OptionsWidgetTest, AMenuLeftClosedOrOpenIsWrittenOnceItsAnimationEnds)
 TEST_F(OptionsWidgetTest, CloudProjectSupportSwapsTitleAndToolbarForTheFilterAtRunTime)
 {
     QWidget* widget = options->getHostedQWidget();
-    options->showRefreshButton(true);
     widget->show();
+    QWidget* filter = options->getProjectFilter()->getQWidget();
     QWidget* toolbar = options->getToolbar()->getQWidget();
     EXPECT_TRUE(options->getTitle()->isVisible());
     EXPECT_TRUE(toolbar->isVisible());
-    EXPECT_EQ(options->getChildObjects().size(), 4u) << "no filter made while it would be hidden";
-    std::vector<std::string> changes;
-    signals::connection changed =
-        options->projectChanged.connect([&changes](const std::string& id) { changes.push_back(id); });
+    EXPECT_FALSE(filter->isVisible());
 
-    // Support turned on makes the filter, in its place after the title.
     hometest::CheckStateSetter::set(kvon::Service::GetFendraSupport(), kvon::CheckState::Passing);
-    ASSERT_EQ(options->getChildObjects().size(), 5u);
-    QWidget* filter = options->getProjectFilter()->getQWidget();
-    QHBoxLayout* front = form().FrontOptionsLayout;
-    EXPECT_EQ(front->indexOf(filter), front->indexOf(options->getTitle()) + 1);
-    EXPECT_LT(front->indexOf(filter), front->indexOf(options->getRefreshButton()->getQWidget()));
-    EXPECT_TRUE(filter->isVisible());
-    EXPECT_TRUE(changes.empty()) << "all models before and after";
-    EXPECT_EQ(options->getSelectedProjectId(), "");
     EXPECT_FALSE(options->getTitle()->isVisible());
     EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_TRUE(filter->isVisible());
 
     hometest::CheckStateSetter::set(kvon::Service::GetFendraSupport(), kvon::CheckState::Failing);
     EXPECT_TRUE(options->getTitle()->isVisible());
     EXPECT_TRUE(toolbar->isVisible());
     EXPECT_FALSE(filter->isVisible());
-    changed.disconnect(true);
-}
-
-// Before the hidden filter is made, the home screen filters by the choice
-// the filter would start with: the one stored, all models for none.
-TEST_F(OptionsWidgetTest, TheStoredProjectChoiceIsKnownBeforeTheFilterIsMade)
-{
-    const std::pair<const char*, const char*> cases[] = {{"", ""}, {"allModels", ""}, {"Bridge", "Bridge"}};
-    for (const auto& [stored, expected] : cases) {
-        options.reset();
-        kvon::uiplatform::widget::UISettings("gui://home/options/projectsFilter", settings())
-            .storeString("activeProject", stored);
-        options = std::make_unique<OptionsWidget>(nullptr, nullptr);
-        EXPECT_EQ(options->getSelectedProjectId(), expected) << stored;
-        EXPECT_EQ(options->getChildObjects().size(), 4u) << stored;
-        EXPECT_EQ(options->getProjectFilter()->getSelectedProjectId(), expected) << stored;
-    }
 }
 
 TEST_F(OptionsWidgetTest, RefreshButtonAndProgressIndicatorShareOnePlace)

@@ -337,30 +337,14 @@ void FendraProjectFilterWidget::setSelectedItemLabelText(const std::string& text
         widget->setLabelText(shown);
 }
 
-namespace {
-
-bool projectFilterStoredKey(std::string& key)
+bool FendraProjectFilterWidget::loadSettings()
 {
     QSettings* settings = uiplatform::service::UIPlatform::UserSettings();
     if (!settings)
         return false;
     const uiplatform::widget::UISettings store(kProjectFilterSettingsPath, *settings);
-    key = store.loadString("activeProject", std::string());
+    m_selectedKey = store.loadString("activeProject", std::string());
     return true;
-}
-
-} // namespace
-
-std::string FendraProjectFilterWidget::StoredProjectId()
-{
-    std::string key;
-    projectFilterStoredKey(key);
-    return key == ALL_MODELS_KEY ? std::string() : key;
-}
-
-bool FendraProjectFilterWidget::loadSettings()
-{
-    return projectFilterStoredKey(m_selectedKey);
 }
 
 void FendraProjectFilterWidget::storeSettings() const

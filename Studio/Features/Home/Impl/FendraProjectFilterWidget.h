@@ -88,9 +88,6 @@ public:
     void setEditable(bool editable);
     // The selected key; empty for all models.
     std::string getSelectedProjectId() const;
-    // The key a filter made now starts with, from the user settings; empty
-    // for all models.
-    static std::string StoredProjectId();
     std::shared_ptr<uiplatform::dropdown::DropdownRow> getSelectedRow() const;
     // Selects the row and handles the choice as a click would.
     bool setSelectedRow(const std::string& key);

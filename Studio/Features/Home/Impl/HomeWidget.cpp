@@ -95,8 +95,8 @@ HomeWidget::HomeWidget(uiplatform::widget::UIContext* context, StudioMainWindow*
     ModelBrowserWidget* browser = m_modelBrowser.get();
     m_connections.push_back(m_options->getSearchBox()->textChanged.connect(
         [browser](const std::string& text) { browser->setSearchString(text); }));
-    m_modelBrowser->setProjectFilter(m_options->getSelectedProjectId());
-    m_connections.push_back(m_options->projectChanged.connect(
+    m_modelBrowser->setProjectFilter(m_options->getProjectFilter()->getSelectedProjectId());
+    m_connections.push_back(m_options->getProjectFilter()->projectChanged.connect(
         [browser](const std::string& projectId) { browser->setProjectFilter(projectId); }));
 
     // Without a model list there is nothing to refresh: the button stays

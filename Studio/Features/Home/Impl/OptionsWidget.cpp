@@ -65,6 +65,9 @@ OptionsWidget::OptionsWidget(uiplatform::widget::UIObject* parent, StudioMainWin
     const std::string parentUri = parent ? parent->getURI(false) : std::string();
     m_toolbar = std::make_shared<ToolbarWidget>(parentUri + "options/toolbar", mainWindow);
     m_searchBox = std::make_shared<SearchBox>("search", L"home/SearchBox.qss", this);
+    m_projectFilter = std::make_shared<FendraProjectFilterWidget>(
+        "m_projectFilter", L"home/FendraProjectsFilter.qss", L"home/FendraProjectsFilterDropdown.qss", this,
+        m_searchBox.get());
     m_progressIndicator = std::make_unique<ProgressIndicator>(L"home/ProgressIndicator.qss");
     m_refreshButton = std::make_unique<RefreshButton>(this);
 
@@ -83,11 +86,9 @@ OptionsWidget::OptionsWidget(uiplatform::widget::UIObject* parent, StudioMainWin
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_title->setVisible(support.isFalse());
     ui.FrontOptionsLayout->addWidget(m_title);
-    // The project filter, with its list of projects kept up to date, is
-    // made when it is first shown or asked for: it is hidden while support
-    // is off, as it is at start-up.
-    if (support.isTrue())
-        makeProjectFilter();
+    QWidget* filter = m_projectFilter->getQWidget();
+    ui.FrontOptionsLayout->addWidget(filter);
+    filter->setVisible(support.isTrue());
     m_connections.push_back(support.stateChanged.connect([this](IFeatureOpCheck*) { onFendraSupportChanged(); }));
 
     ui.topOptionsLayout->insertWidget(0, m_toolbar->getQWidget());
@@ -103,6 +104,7 @@ OptionsWidget::OptionsWidget(uiplatform::widget::UIObject* parent, StudioMainWin
     optionsKeepSearchBoxWidth(*m_searchBox->getQWidget());
 
     m_connections.push_back(widget->resized.connect([this] { updateFrontOptionsWidth(); }));
+    m_connections.push_back(m_projectFilter->projectChanged.connect([this](const std::string&) { updateFrontOptionsWidth(); }));
     m_connections.push_back(m_creationMenu->animationFinished.connect([this] { updateFrontOptionsWidth(); }));
     m_connections.push_back(m_sortMenu->animationFinished.connect([this] { updateFrontOptionsWidth(); }));
 }
@@ -131,48 +133,7 @@ OptionsQWidget* OptionsWidget::form() const
 
 std::vector<std::shared_ptr<uiplatform::widget::UIObject>> OptionsWidget::getChildObjects() const
 {
-    std::vector<std::shared_ptr<uiplatform::widget::UIObject>> children{m_creationMenu, m_sortMenu, m_toolbar,
-                                                                        m_searchBox};
-    if (m_projectFilter)
-        children.push_back(m_projectFilter);
-    return children;
-}
-
-std::shared_ptr<FendraProjectFilterWidget> OptionsWidget::getProjectFilter()
-{
-    if (!m_projectFilter)
-        makeProjectFilter();
-    return m_projectFilter;
-}
-
-std::string OptionsWidget::getSelectedProjectId() const
-{
-    return m_projectFilter ? m_projectFilter->getSelectedProjectId() : FendraProjectFilterWidget::StoredProjectId();
-}
-
-void OptionsWidget::makeProjectFilter()
-{
-    OptionsQWidget* widget = form();
-    if (m_projectFilter || !widget)
-        return;
-    const std::string before = getSelectedProjectId();
-    m_projectFilter = std::make_shared<FendraProjectFilterWidget>(
-        "m_projectFilter", L"home/FendraProjectsFilter.qss", L"home/FendraProjectsFilterDropdown.qss", this,
-        m_searchBox.get());
-    // Between the title and the refresh button or progress indicator.
-    QHBoxLayout* layout = widget->form().FrontOptionsLayout;
-    QWidget* filter = m_projectFilter->getQWidget();
-    layout->insertWidget(layout->indexOf(m_title) + 1, filter);
-    filter->setVisible(Service::GetFendraSupport().isTrue());
-    m_connections.push_back(m_projectFilter->projectChanged.connect([this](const std::string& projectId) {
-        updateFrontOptionsWidth();
-        projectChanged.emit(true, projectId);
-    }));
-    // Made among the user's models, the filter may have chosen its stored
-    // project's row.
-    const std::string after = m_projectFilter->getSelectedProjectId();
-    if (after != before)
-        projectChanged.emit(true, after);
+    return {m_creationMenu, m_sortMenu, m_toolbar, m_searchBox, m_projectFilter};
 }
 
 std::string OptionsWidget::getType() const
@@ -232,9 +193,7 @@ void OptionsWidget::onFendraSupportChanged()
     IFeatureOpCheck& support = Service::GetFendraSupport();
     if (m_title)
         m_title->setVisible(support.isFalse());
-    if (support.isTrue() && !m_projectFilter)
-        makeProjectFilter();
-    else if (QWidget* filter = m_projectFilter ? m_projectFilter->getQWidget() : nullptr)
+    if (QWidget* filter = m_projectFilter ? m_projectFilter->getQWidget() : nullptr)
         filter->setVisible(support.isTrue());
 }
 

@@ -47,17 +47,12 @@ public:
     std::shared_ptr<uiplatform::controls::SlideMenu> getSortMenu() const { return m_sortMenu; }
     std::shared_ptr<ToolbarWidget> getToolbar() const { return m_toolbar; }
     std::shared_ptr<uiplatform::controls::SearchBox> getSearchBox() const { return m_searchBox; }
-    // Made on first use: it shows only while cloud-project support is on.
-    std::shared_ptr<FendraProjectFilterWidget> getProjectFilter();
-    // The filter's choice; before the filter is made, the stored choice it
-    // would start with. Empty for all models.
-    std::string getSelectedProjectId() const;
+    std::shared_ptr<FendraProjectFilterWidget> getProjectFilter() const { return m_projectFilter; }
     RefreshButton* getRefreshButton() const { return m_refreshButton.get(); }
     ProgressIndicator* getProgressIndicator() const { return m_progressIndicator.get(); }
     QLabel* getTitle() const { return m_title; }
 
-    // Creation menu, sort menu, toolbar, search box, and the project filter
-    // once it is made.
+    // Creation menu, sort menu, toolbar, search box, project filter.
     std::vector<std::shared_ptr<uiplatform::widget::UIObject>> getChildObjects() const override;
     std::string getType() const override;
 
@@ -70,15 +65,11 @@ public:
     // open menus, after the search box and the closed menus took theirs.
     void updateFrontOptionsWidth();
 
-    // The project filter's new choice, empty for all models.
-    signals::signal<void(const std::string&)> projectChanged;
-
 private:
     OptionsQWidget* form() const;
     void addSlideMenu(const std::shared_ptr<uiplatform::controls::SlideMenu>& menu, const std::string& settingsKey);
     void saveMenuCollapsedState(const uiplatform::controls::SlideMenu& menu, const std::string& settingsKey) const;
     void onFendraSupportChanged();
-    void makeProjectFilter();
 
     std::shared_ptr<uiplatform::controls::SlideMenu> m_creationMenu;
     std::shared_ptr<uiplatform::controls::SlideMenu> m_sortMenu;
