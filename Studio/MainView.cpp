@@ -2,6 +2,7 @@
 
 #include "CanvasUI/UtilityBarImpl.h"
 
+#include <QLayout>
 #include <QStackedWidget>
 #include <QWidget>
 
@@ -77,10 +78,11 @@ void MainView::showItem(const std::shared_ptr<widget::Widget>& item)
     if (index < 0)
         index = pages->addWidget(page);
     pages->setCurrentIndex(index);
-    // A resize makes the new page lay itself out at once.
-    const QSize size = pages->size();
-    pages->resize(size.width() + 1, size.height() + 1);
-    pages->resize(size);
+    // The new page takes the stack's place and lays itself out at once, not
+    // at the next pass of the event loop; once, where a resize back and forth
+    // laid out the whole page twice.
+    if (QLayout* layout = pages->layout())
+        layout->activate();
 }
 
 std::shared_ptr<widget::Widget> MainView::itemFor(QWidget* page) const

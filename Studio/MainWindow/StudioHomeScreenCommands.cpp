@@ -63,6 +63,7 @@ void StudioHomeScreenCommands::SetCreateMenuCommands()
     if (!home)
         return;
     const std::shared_ptr<uiplatform::controls::SlideMenu> menu = home->getCreateFlyoutMenuWidget();
+    const uiplatform::controls::SlideMenu::ButtonBatch batch(menu);
     const QPointer<StudioMainWindow> self(&m_window);
     if (const auto command = home->createCommand("action_Project_New", {})) {
         m_window.d->appConnections.push_back(command->triggered.connect([self] {
@@ -107,27 +108,33 @@ void StudioHomeScreenCommands::SetSortMenuCommands()
         {"action_Home_SortByAuthor", QT_TR_NOOP("Author"), QT_TR_NOOP("Sort by modification author"),
          ModelBrowserViewModel::Author, 1},
     };
-    for (const SortRow& row : rows) {
-        const ModelBrowserViewModel::SortProperty current = viewModel->getSortProperty();
-        const ModelBrowserViewModel::SortOrder order = viewModel->getSortOrder();
-        const auto command = home->createCommand(row.command, {});
-        if (!command)
-            continue;
-        FlyoutMenuSortButtonImpl* item = home->createFlyoutSortMenuItem(menu, command,
-            StudioMainWindow::tr(row.label).toStdWString(), StudioMainWindow::tr(row.tooltip).toStdWString(), -1);
-        if (!item)
-            continue;
-        // The menu keeps the item and the home screen the view model; the
-        // command, and with it this handler, goes with the home feature.
-        const ModelBrowserViewModel::SortProperty key = row.key;
-        m_window.d->appConnections.push_back(command->triggered.connect([viewModel, key, item] {
-            const int direction = item->toggleSortDirection();
-            viewModel->Sort(key, direction == 2 ? ModelBrowserViewModel::Descending : ModelBrowserViewModel::Ascending);
-        }));
-        const bool checked = key == current;
-        item->setChecked(checked);
-        item->setSortDirection(checked ? (order != ModelBrowserViewModel::Ascending ? 2 : 1) : row.defaultDirection,
-                               true);
+    {
+        // Each button checked and given its direction before the menu
+        // measures, and with that styles, it.
+        const uiplatform::controls::SlideMenu::ButtonBatch batch(menu);
+        for (const SortRow& row : rows) {
+            const ModelBrowserViewModel::SortProperty current = viewModel->getSortProperty();
+            const ModelBrowserViewModel::SortOrder order = viewModel->getSortOrder();
+            const auto command = home->createCommand(row.command, {});
+            if (!command)
+                continue;
+            FlyoutMenuSortButtonImpl* item = home->createFlyoutSortMenuItem(menu, command,
+                StudioMainWindow::tr(row.label).toStdWString(), StudioMainWindow::tr(row.tooltip).toStdWString(), -1);
+            if (!item)
+                continue;
+            // The menu keeps the item and the home screen the view model; the
+            // command, and with it this handler, goes with the home feature.
+            const ModelBrowserViewModel::SortProperty key = row.key;
+            m_window.d->appConnections.push_back(command->triggered.connect([viewModel, key, item] {
+                const int direction = item->toggleSortDirection();
+                viewModel->Sort(key, direction == 2 ? ModelBrowserViewModel::Descending
+                                                    : ModelBrowserViewModel::Ascending);
+            }));
+            const bool checked = key == current;
+            item->setChecked(checked);
+            const int direction = order != ModelBrowserViewModel::Ascending ? 2 : 1;
+            item->setSortDirection(checked ? direction : row.defaultDirection, true);
+        }
     }
 
     const auto applyVisibility = [menu](bool supported) {

@@ -43,6 +43,19 @@ SlideMenu::SlideMenu(const widget::UIObject* owner, const std::string& name, con
     getImpl()->animationFinished.connect([this] { animationFinished.emit(true); });
 }
 
+SlideMenu::ButtonBatch::ButtonBatch(const std::shared_ptr<SlideMenu>& menu)
+    : m_menu(menu)
+{
+    if (m_menu)
+        m_menu->getImpl()->holdRefresh(true);
+}
+
+SlideMenu::ButtonBatch::~ButtonBatch()
+{
+    if (m_menu)
+        m_menu->getImpl()->holdRefresh(false);
+}
+
 SlideMenu::~SlideMenu()
 {
     m_buttons.clear();

@@ -27,6 +27,20 @@ class SlideMenu : public widget::Widget {
 public:
     enum Direction { toTheLeft = 0, toTheRight = 1 };
 
+    // Buttons added or removed while a batch lives are marked and measured
+    // once, when it ends (batches nest): a menu filled at once styles each
+    // button once, with its checked state and properties set before that.
+    class ButtonBatch {
+    public:
+        explicit ButtonBatch(const std::shared_ptr<SlideMenu>& menu);
+        ~ButtonBatch();
+        ButtonBatch(const ButtonBatch&) = delete;
+        ButtonBatch& operator=(const ButtonBatch&) = delete;
+
+    private:
+        std::shared_ptr<SlideMenu> m_menu;
+    };
+
     SlideMenu(const widget::UIObject* owner, const std::string& name, const std::wstring& styleSheetFileName,
               const std::wstring& configStyleSheetFileName);
     ~SlideMenu() override;

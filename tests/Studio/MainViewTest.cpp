@@ -4,6 +4,7 @@
 
 #include <UIPlatform/API/Qt/QtHostWidget.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
@@ -51,6 +52,28 @@ TEST_F(MainViewTest, ShowingAWidgetTwiceAddsOnePageAndMakesItCurrent)
     EXPECT_EQ(home->getParent(), view.get());
     // Registering again returns the item stored first.
     EXPECT_EQ(view->addItem(home), home);
+}
+
+// A page shown fills the stack at once, without waiting for the event loop,
+// also when it comes back after the stack was resized while it was hidden.
+TEST_F(MainViewTest, AShownPageFillsTheStackAtOnce)
+{
+    window->resize(400, 300);
+    stack->setGeometry(0, 0, 400, 300);
+    window->show();
+    QApplication::processEvents();
+    const auto home = page();
+    const auto other = page();
+    for (const QSize size : {QSize(400, 300), QSize(520, 360), QSize(300, 200)}) {
+        stack->resize(size);
+        view->showItem(home);
+        EXPECT_EQ(home->getQWidget()->geometry(), stack->contentsRect()) << size.width();
+        EXPECT_TRUE(home->getQWidget()->isVisible());
+        stack->resize(size + QSize(30, 10));
+        view->showItem(other);
+        EXPECT_EQ(other->getQWidget()->geometry(), stack->contentsRect()) << size.width();
+        EXPECT_FALSE(home->getQWidget()->isVisible());
+    }
 }
 
 TEST_F(MainViewTest, APageAddedDirectlyIsWrappedOnceWithoutBeingOwned)

@@ -120,7 +120,10 @@ void SlideMenuQWidget::addButton(QAbstractButton* button, int index)
     button->setFocusPolicy(Qt::NoFocus);
     m_ui->buttonsLayout->insertWidget(index < 0 ? -1 : index, button);
     buttonGroup()->addButton(button);
-    refreshButtons();
+    if (m_refreshHolds > 0)
+        m_refreshPending = true;
+    else
+        refreshButtons();
 }
 
 void SlideMenuQWidget::removeButton(QAbstractButton* button)
@@ -129,6 +132,21 @@ void SlideMenuQWidget::removeButton(QAbstractButton* button)
         return;
     buttonGroup()->removeButton(button);
     m_ui->buttonsLayout->removeWidget(button);
+    if (m_refreshHolds > 0)
+        m_refreshPending = true;
+    else
+        refreshButtons();
+}
+
+void SlideMenuQWidget::holdRefresh(bool hold)
+{
+    if (hold) {
+        ++m_refreshHolds;
+        return;
+    }
+    if (m_refreshHolds == 0 || --m_refreshHolds > 0 || !m_refreshPending)
+        return;
+    m_refreshPending = false;
     refreshButtons();
 }
 
@@ -213,9 +231,10 @@ void SlideMenuQWidget::updateRootButtonProperties()
     setStyleStates(m_ui->rootButton, {{"isLeftEndItem", !open || toTheRight}, {"isRightEndItem", !open || !toTheRight}});
 }
 
+// The states come before the menu is shown: showing the menu polishes a
+// button that has not been, and a state set after that styles it again.
 void SlideMenuQWidget::updateButtonProperties()
 {
-    setVisible(!m_ui->buttonsLayout->isEmpty());
     const bool toTheRight = (m_direction & AccordionQWidget::anchorRight) != 0;
     const int count = m_ui->buttonsLayout->count();
     for (int i = 0; i < count; ++i) {
@@ -228,6 +247,7 @@ void SlideMenuQWidget::updateButtonProperties()
                                 {"isLeftEndItem", !toTheRight && i == 0},
                                 {"isRightEndItem", toTheRight && i == count - 1}});
     }
+    setVisible(!m_ui->buttonsLayout->isEmpty());
 }
 
 void SlideMenuQWidget::applyDirection()
@@ -249,12 +269,14 @@ void SlideMenuQWidget::applyDirection()
 
 void SlideMenuQWidget::refreshButtons()
 {
+    // The buttons are marked before they are measured: measuring polishes a
+    // new button, and marking it after that would style it a second time.
+    updateButtonProperties();
     if (isExpanded())
         m_ui->slideOut->expand();
     m_ui->slideOut->setVisible(isExpanded());
     updateLabel(nullptr);
     updateRootButtonProperties();
-    updateButtonProperties();
     int width = 0;
     for (int i = 0; i < m_ui->buttonsLayout->count(); ++i)
         if (QWidget* widget = m_ui->buttonsLayout->itemAt(i)->widget())

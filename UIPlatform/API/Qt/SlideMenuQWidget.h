@@ -72,6 +72,11 @@ public:
     void updateButtonProperties();
     void applyDirection();
     void refreshButtons();
+    // While held (the calls nest), buttons added or removed are marked and
+    // measured once, when the last hold is let go: each button is then
+    // styled once with the place it ends in, instead of once per button
+    // added after it.
+    void holdRefresh(bool hold);
 
     int animationDuration() const { return m_animationDuration; }
     void setAnimationDuration(int duration) { m_animationDuration = duration; }
@@ -105,6 +110,8 @@ private:
     int m_animationDuration = 1000;
     bool m_showLabelOnCollapsed = true;
     QButtonGroup* m_buttonGroup = nullptr;
+    int m_refreshHolds = 0;
+    bool m_refreshPending = false;
 };
 
 } // namespace kvon::uiplatform::qt

@@ -22,6 +22,7 @@
 #include <UIPlatform/API/service/HomeUIState.h>
 #include <UIPlatform/API/service/ModelUIState.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QStackedWidget>
 
@@ -182,6 +183,31 @@ TEST_F(HomeFeatureTest, ShowHomeScreenMakesTheHomeWidgetTheCurrentPageOnce)
     window->ShowHomeScreen(false);
     EXPECT_TRUE(window->HomeScreenActive());
     EXPECT_TRUE(std::dynamic_pointer_cast<kvon::uiplatform::service::ModelUIState>(UIPlatform::Instance().getUIState()));
+}
+
+// The home screen is made under the window's page stack, so that it is
+// styled under the window's sheet once; until it is first shown it is no
+// page of the stack and draws nothing over the page the window shows.
+TEST_F(HomeFeatureTest, TheHomeScreenWaitsHiddenUntilItIsFirstShown)
+{
+    QWidget* home = HomeFeature::Get()->getContext().getHomeWidget()->getHostedQWidget();
+    QStackedWidget* stack = window->GetMainStackWidget();
+    ASSERT_NE(home, nullptr);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(home->parentWidget(), stack);
+    EXPECT_FALSE(home->isVisible());
+    EXPECT_LT(stack->indexOf(home), 0);
+    const int pages = stack->count();
+    const auto studio = StudioFeature::Get()->getStudioContext();
+    EXPECT_NE(studio->currentMainViewItem(), HomeFeature::Get()->getContext().getHomeWidget());
+
+    window->ShowHomeScreen(true);
+    QApplication::processEvents();
+    EXPECT_EQ(stack->count(), pages + 1);
+    EXPECT_EQ(stack->currentWidget(), home);
+    EXPECT_TRUE(home->isVisible());
+    EXPECT_EQ(home->geometry(), stack->contentsRect());
 }
 
 TEST_F(HomeFeatureTest, TheWindowsDestructorUnregistersTheHomeFeature)

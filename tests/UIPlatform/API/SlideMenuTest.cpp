@@ -124,6 +124,70 @@ TEST_F(SlideMenuTest, TheEndItemLookFollowsButtonsAddedAndRemovedOnScreen)
     EXPECT_EQ(look(a), end);
 }
 
+// A menu filled in one batch (as the home screen fills its menus) marks,
+// shows and measures its buttons when the batch ends, as a menu filled
+// button by button does after each one; the end-item look is drawn from the
+// marks the buttons end with.
+TEST_F(SlideMenuTest, AMenuFilledInABatchEndsAsOneFilledButtonByButton)
+{
+    const QString sheet = QStringLiteral("QPushButton { color: rgb(0, 0, 200); padding: 2px 6px; }"
+                                         "QPushButton[isLeftEndItem=\"true\"] { color: rgb(200, 0, 0);"
+                                         " padding: 2px 20px; }");
+    const auto fill = [&sheet](const std::shared_ptr<SlideMenu>& target, bool batched) {
+        auto* qt = static_cast<SlideMenuQWidget*>(target->getQWidget());
+        qt->setStyleSheet(sheet);
+        target->setDirection(SlideMenu::toTheLeft);
+        target->setExpanded(true);
+        std::vector<std::shared_ptr<Button>> buttons;
+        {
+            std::unique_ptr<SlideMenu::ButtonBatch> batch;
+            if (batched)
+                batch = std::make_unique<SlideMenu::ButtonBatch>(target);
+            for (const char* name : {"date", "name", "group"}) {
+                buttons.push_back(Button::CreateTextButton(name, name, "", L"", L""));
+                buttons.back()->setCheckable(true);
+                target->addButton(buttons.back(), -1);
+            }
+            if (batched) {
+                EXPECT_TRUE(qt->isHidden()) << "nothing laid out before the batch ends";
+            }
+        }
+        return buttons;
+    };
+    const auto single = fill(menu, false);
+    const auto other = std::make_shared<SlideMenu>(nullptr, "batchMenu", L"", L"");
+    const auto batched = fill(other, true);
+    auto& batchedWidget = *static_cast<SlideMenuQWidget*>(other->getQWidget());
+    EXPECT_FALSE(batchedWidget.isHidden());
+
+    widget().show();
+    batchedWidget.show();
+    QApplication::processEvents();
+    EXPECT_EQ(batchedWidget.form().slideOut->sizeHint(), widget().form().slideOut->sizeHint());
+    EXPECT_EQ(batchedWidget.sizeHint(), widget().sizeHint());
+    for (size_t i = 0; i < single.size(); ++i) {
+        QWidget* a = single[i]->getQWidget();
+        QWidget* b = batched[i]->getQWidget();
+        for (const char* state : {"isItemIndexPair", "isLeftEndItem", "isRightEndItem"})
+            EXPECT_EQ(mark(b, state), mark(a, state)) << i << " " << state;
+        EXPECT_EQ(b->palette().color(QPalette::ButtonText), a->palette().color(QPalette::ButtonText)) << i;
+        EXPECT_EQ(b->width(), b->sizeHint().width()) << i << ": laid out at its own width";
+    }
+    EXPECT_EQ(batched[0]->getQWidget()->palette().color(QPalette::ButtonText), QColor(200, 0, 0));
+    EXPECT_EQ(batched[1]->getQWidget()->palette().color(QPalette::ButtonText), QColor(0, 0, 200));
+
+    // Nested batches refresh once, when the outer one ends.
+    {
+        const SlideMenu::ButtonBatch outer(other);
+        {
+            const SlideMenu::ButtonBatch inner(other);
+            other->removeButton(batched[0]);
+        }
+        EXPECT_FALSE(mark(batched[1]->getQWidget(), "isLeftEndItem")) << "held by the outer batch";
+    }
+    EXPECT_TRUE(mark(batched[1]->getQWidget(), "isLeftEndItem"));
+}
+
 TEST_F(SlideMenuTest, TheClosedMenuNamesTheChosenButton)
 {
     const auto concept = Button::CreateImageButton("default_view", "dv_menu_concept_view", "Concept View", L"", L"");

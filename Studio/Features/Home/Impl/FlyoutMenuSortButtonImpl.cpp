@@ -2,6 +2,7 @@
 
 #include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/API/impl/Widget/ButtonImpl.h>
+#include <UIPlatform/Qt/QtUtils.h>
 
 #include <QIcon>
 
@@ -37,8 +38,13 @@ void FlyoutMenuSortButtonImpl::setSortDirection(int direction, bool force)
     uiplatform::qt::QElidePushButton* button = getImpl()->button();
     const bool checked = isChecked();
     if (button) {
-        button->updateStyleSheetState("SortDirectionAscending", checked && direction == 1);
-        button->updateStyleSheetState("SortDirectionDescending", checked && direction == 2);
+        // Styled again once, and only when a state changed.
+        const bool ascending = QtUtils::SetStyleState(button, "SortDirectionAscending", checked && direction == 1);
+        const bool descending = QtUtils::SetStyleState(button, "SortDirectionDescending", checked && direction == 2);
+        if (ascending || descending) {
+            QtUtils::Restyle(button);
+            button->update();
+        }
     }
     m_indicatorCleared = false;
     if (!checked || direction == 0) {

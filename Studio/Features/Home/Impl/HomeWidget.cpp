@@ -8,6 +8,7 @@
 #include "RefreshButton.h"
 
 #include <Studio/CanvasUI/ModelBrowser/ServiceAvailable.h>
+#include <Studio/StudioMainWindow.h>
 
 #include <Framework/KvonApplication.h>
 #include <Framework/ModelData/UserModels.h>
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -58,6 +60,13 @@ HomeWidget::HomeWidget(uiplatform::widget::UIContext* context, StudioMainWindow*
         setURI(context->getURI(false));
 
     HomeQWidget* widget = getQWidget();
+    // Made under the window's page stack, hidden and not yet one of its
+    // pages: the parts are styled once under the window's sheet, instead of
+    // once without it and again when the screen first joins the stack.
+    if (QStackedWidget* stack = mainWindow ? mainWindow->GetMainStackWidget() : nullptr) {
+        widget->setParent(stack);
+        widget->hide();
+    }
     const HomeQWidget::Form& ui = widget->form();
     KvonApplication* app = KvonApplication::Instance();
     const std::wstring resources = app ? app->GetResourceDataPath().toStdWString() : std::wstring();
@@ -66,7 +75,9 @@ HomeWidget::HomeWidget(uiplatform::widget::UIContext* context, StudioMainWindow*
     ui.background->setStyleSheet(
         QStringLiteral("#m_background {border-image: url(%1) 0 0 0 0 stretch stretch;}").arg(background));
 
-    m_options = std::make_shared<OptionsWidget>(this, mainWindow);
+    // Each part is made under the widget whose layout shows it, so that it is
+    // styled in place once, not again when it joins the layout.
+    m_options = std::make_shared<OptionsWidget>(this, mainWindow, ui.columnLayout->parentWidget());
     ui.columnLayout->addWidget(m_options->getQWidget());
 
     m_models = app ? app->GetUserModels() : nullptr;
@@ -76,7 +87,7 @@ HomeWidget::HomeWidget(uiplatform::widget::UIContext* context, StudioMainWindow*
     m_modelBrowser = std::make_shared<ModelBrowserWidget>(this, m_models);
     ui.columnLayout->addWidget(m_modelBrowser->getQWidget());
 
-    m_overview = std::make_shared<OverviewWidget>(this, widget);
+    m_overview = std::make_shared<OverviewWidget>(this, ui.horizontalLayout->parentWidget());
     ui.horizontalLayout->addWidget(m_overview->getQWidget());
 
     loadUserPreferences();

@@ -55,9 +55,11 @@ void optionsKeepSearchBoxWidth(QWidget& box)
 using uiplatform::controls::SearchBox;
 using uiplatform::controls::SlideMenu;
 
-OptionsWidget::OptionsWidget(uiplatform::widget::UIObject* parent, StudioMainWindow* mainWindow)
+OptionsWidget::OptionsWidget(uiplatform::widget::UIObject* parent, StudioMainWindow* mainWindow, QWidget* host)
     : QtHostWidget(std::make_unique<OptionsQWidget>(), L"home/Options.qss", std::string())
 {
+    if (host)
+        form()->setParent(host);
     m_creationMenu = std::make_shared<SlideMenu>(this, "creationMenu", L"home/FlyoutMenuCreate.qss", std::wstring());
     m_sortMenu = std::make_shared<SlideMenu>(this, "sortMenu", L"home/FlyoutMenuSort.qss", std::wstring());
     const std::string parentUri = parent ? parent->getURI(false) : std::string();

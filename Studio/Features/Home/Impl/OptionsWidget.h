@@ -20,6 +20,7 @@
 #include <vector>
 
 class QLabel;
+class QWidget;
 class StudioMainWindow;
 
 namespace kvon {
@@ -38,7 +39,8 @@ class ToolbarWidget;
 
 class OptionsWidget : public uiplatform::qt::QtHostWidget {
 public:
-    OptionsWidget(uiplatform::widget::UIObject* parent, StudioMainWindow* mainWindow);
+    // Made under `host` when given: the widget whose layout will show it.
+    OptionsWidget(uiplatform::widget::UIObject* parent, StudioMainWindow* mainWindow, QWidget* host = nullptr);
     ~OptionsWidget() override;
 
     std::shared_ptr<uiplatform::controls::SlideMenu> getCreationMenu() const { return m_creationMenu; }

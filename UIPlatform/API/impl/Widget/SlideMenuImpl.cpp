@@ -50,6 +50,12 @@ void SlideMenuImpl::removeButton(uiplatform::widget::Widget* button)
         widget->removeButton(slideMenuButtonOf(button));
 }
 
+void SlideMenuImpl::holdRefresh(bool hold)
+{
+    if (auto* widget = menuWidget())
+        widget->holdRefresh(hold);
+}
+
 int SlideMenuImpl::buttonId(uiplatform::widget::Widget* button) const
 {
     auto* widget = menuWidget();

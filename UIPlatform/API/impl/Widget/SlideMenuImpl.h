@@ -30,6 +30,7 @@ public:
 
     void addButton(uiplatform::widget::Widget* button, int index);
     void removeButton(uiplatform::widget::Widget* button);
+    void holdRefresh(bool hold);
     int buttonId(uiplatform::widget::Widget* button) const;
     void setActiveButton(uiplatform::widget::Widget* button);
     // 0 to the left, 1 to the right.
