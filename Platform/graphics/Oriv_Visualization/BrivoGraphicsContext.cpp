@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -522,19 +523,46 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         }
         if (made)
             made->releaseIdleMemory();
+        bool drawn = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
             trimAfterFrame = true;
+            drawn = drawnByView;
+        }
+        // A view's next complete frame trims once for both, after it is on
+        // the screen: a trim here (10 ms and more) would hold back that
+        // frame, which shows the batch. Without a frame it trims after a while.
+        if (drawn && receiver) {
+            QTimer::singleShot(kTrimWithoutFrameMs, receiver.get(), [weak = weak_from_this()] {
+                if (const auto self = weak.lock())
+                    self->trimIfDue(true);
+            });
+            return;
+        }
+        trimIfDue(false);
+    }
+    static constexpr int kReturnMemoryAfterTiles = 64;
+    static constexpr int kTrimWithoutFrameMs = 1000;
+    int settling = 0; // tiles swapped in since the last return
+    // The frames that draw the batch free their upload arrays and the
+    // driver's binned scenes after it: the first complete one returns them.
+    bool trimAfterFrame = false;
+    bool drawnByView = false; // a view's frames call returnMemoryAfterFrame
+
+    // With `due`, only while the return is still owed (no frame took it);
+    // a batch under way trims at its own end.
+    void trimIfDue(bool due)
+    {
+        if (due) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!trimAfterFrame || pending > 0 || planning > 0 || deferred > 0)
+                return;
+            trimAfterFrame = false;
         }
 #ifdef __GLIBC__
         malloc_trim(0);
 #endif
     }
-    static constexpr int kReturnMemoryAfterTiles = 64;
-    int settling = 0; // tiles swapped in since the last return
-    // The frames that draw the batch free their upload arrays and the
-    // driver's binned scenes after it: the first complete one returns them.
-    bool trimAfterFrame = false;
 };
 
 namespace {
@@ -617,14 +645,23 @@ bool BrivoGraphicsContext::returnMemoryAfterFrame(bool complete)
 {
     {
         std::lock_guard<std::mutex> lock(m_generation->mutex);
-        const TileGeneration& g = *m_generation;
+        TileGeneration& g = *m_generation;
+        g.drawnByView = true;
         if (!complete || !g.trimAfterFrame || g.pending > 0 || g.planning > 0 || g.deferred > 0)
             return false;
-        m_generation->trimAfterFrame = false;
+        g.trimAfterFrame = false;
     }
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    // Called inside the frame: trimmed once the frame is shown, after the
+    // events waiting now.
+    if (m_generation->receiver)
+        QMetaObject::invokeMethod(
+            m_generation->receiver.get(), [weak = std::weak_ptr<TileGeneration>(m_generation)] {
+                if (const auto g = weak.lock())
+                    g->trimIfDue(false);
+            },
+            Qt::QueuedConnection);
+    else
+        m_generation->trimIfDue(false);
     return true;
 }
 

@@ -294,8 +294,9 @@ public:
     int pendingTileMeshes() const;
     // A view's frame is drawn (`complete`: nothing left out for later).
     // The first complete frame after a large batch of tiles gives the memory
-    // its uploads freed back to the system, as the batch's end did for the
-    // tile workers'; true when it did.
+    // its uploads and the tile workers freed back to the system, once the
+    // frame is shown (the events waiting now come first); true when it does.
+    // Until a view calls this, the batch's end gives back the workers' at once.
     bool returnMemoryAfterFrame(bool complete);
     // Of those, the ones not drawn yet at all: a tile is drawn as soon as
     // it is made, its coarser levels for drawing from afar follow.
