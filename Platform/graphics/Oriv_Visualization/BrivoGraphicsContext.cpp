@@ -543,6 +543,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     }
     static constexpr int kReturnMemoryAfterTiles = 64;
     static constexpr int kTrimWithoutFrameMs = 1000;
+    static constexpr int kTrimAfterFrameMs = 100;
     int settling = 0; // tiles swapped in since the last return
     // The frames that draw the batch free their upload arrays and the
     // driver's binned scenes after it: the first complete one returns them.
@@ -651,15 +652,14 @@ bool BrivoGraphicsContext::returnMemoryAfterFrame(bool complete)
             return false;
         g.trimAfterFrame = false;
     }
-    // Called inside the frame: trimmed once the frame is shown, after the
-    // events waiting now.
+    // Called inside the frame: trimmed a little after the frame is shown,
+    // when what the frame lets go on with (a poll, a reselection) has run.
     if (m_generation->receiver)
-        QMetaObject::invokeMethod(
-            m_generation->receiver.get(), [weak = std::weak_ptr<TileGeneration>(m_generation)] {
-                if (const auto g = weak.lock())
-                    g->trimIfDue(false);
-            },
-            Qt::QueuedConnection);
+        QTimer::singleShot(TileGeneration::kTrimAfterFrameMs, m_generation->receiver.get(),
+                           [weak = std::weak_ptr<TileGeneration>(m_generation)] {
+                               if (const auto g = weak.lock())
+                                   g->trimIfDue(false);
+                           });
     else
         m_generation->trimIfDue(false);
     return true;
