@@ -29,6 +29,7 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -513,33 +514,28 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     // the source keeps for making more.
     void returnFreedMemory()
     {
-        std::shared_ptr<ITileMeshSource> made;
+        bool drawn = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (pending > 0 || planning > 0 || deferred > 0 || settling < kReturnMemoryAfterTiles)
                 return;
             settling = 0;
-            made = source;
-        }
-        if (made)
-            made->releaseIdleMemory();
-        bool drawn = false;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
             trimAfterFrame = true;
+            sourceOwed = true;
             drawn = drawnByView;
         }
-        // A view's next complete frame trims once for both, after it is on
-        // the screen: a trim here (10 ms and more) would hold back that
-        // frame, which shows the batch. Without a frame it trims after a while.
+        // A view's next complete frame gives both back once, after it is on
+        // the screen: here (10 ms and more, closing the source's readers and
+        // trimming) it would hold back that frame, which shows the batch.
+        // Without a frame it gives them back after a while.
         if (drawn && receiver) {
             QTimer::singleShot(kTrimWithoutFrameMs, receiver.get(), [weak = weak_from_this()] {
                 if (const auto self = weak.lock())
-                    self->trimIfDue(true);
+                    self->giveBack(true);
             });
             return;
         }
-        trimIfDue(false);
+        giveBack(false);
     }
     static constexpr int kReturnMemoryAfterTiles = 64;
     static constexpr int kTrimWithoutFrameMs = 1000;
@@ -548,18 +544,29 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     // The frames that draw the batch free their upload arrays and the
     // driver's binned scenes after it: the first complete one returns them.
     bool trimAfterFrame = false;
+    bool sourceOwed = false;  // the source's idle memory not let go yet
     bool drawnByView = false; // a view's frames call returnMemoryAfterFrame
 
-    // With `due`, only while the return is still owed (no frame took it);
-    // a batch under way trims at its own end.
-    void trimIfDue(bool due)
+    // The source's idle memory (while no tiles are being made) and the
+    // allocator's free pages go back. With `due`, only while the return is
+    // still owed (no frame took it) and nothing is under way: a batch under
+    // way gives back at its own end.
+    void giveBack(bool due)
     {
-        if (due) {
+        std::shared_ptr<ITileMeshSource> made;
+        {
             std::lock_guard<std::mutex> lock(mutex);
-            if (!trimAfterFrame || pending > 0 || planning > 0 || deferred > 0)
-                return;
-            trimAfterFrame = false;
+            const bool idle = pending == 0 && planning == 0 && deferred == 0;
+            if (due) {
+                if (!trimAfterFrame || !idle)
+                    return;
+                trimAfterFrame = false;
+            }
+            if (idle && std::exchange(sourceOwed, false))
+                made = source;
         }
+        if (made)
+            made->releaseIdleMemory();
 #ifdef __GLIBC__
         malloc_trim(0);
 #endif
@@ -658,10 +665,10 @@ bool BrivoGraphicsContext::returnMemoryAfterFrame(bool complete)
         QTimer::singleShot(TileGeneration::kTrimAfterFrameMs, m_generation->receiver.get(),
                            [weak = std::weak_ptr<TileGeneration>(m_generation)] {
                                if (const auto g = weak.lock())
-                                   g->trimIfDue(false);
+                                   g->giveBack(false);
                            });
     else
-        m_generation->trimIfDue(false);
+        m_generation->giveBack(false);
     return true;
 }
 

@@ -244,9 +244,10 @@ TEST(TileMeshGeneration, ALargeBatchLetsTheSourceFreeItsIdleMemoryAndLaterTilesS
     }
 }
 
-// Once a view draws the context, a large batch's end leaves its return to
-// the view's next complete frame (one return, after the frame that shows
-// the batch), or, when no such frame comes, to a timer a second later.
+// Once a view draws the context, a large batch's end leaves its return (the
+// source's idle memory and the allocator's) to the view's next complete
+// frame, after the frame that shows the batch, or, when no such frame
+// comes, to a timer a second later.
 TEST(TileMeshGeneration, ADrawnContextReturnsABatchsMemoryWithItsNextFrameOrSoonAfter)
 {
     oriv::test::app();
@@ -259,7 +260,7 @@ TEST(TileMeshGeneration, ADrawnContextReturnsABatchsMemoryWithItsNextFrameOrSoon
         gc.LoadTileCache(tileGenSet(4), L"");
         ASSERT_TRUE(tileGenSettled(gc));
         ASSERT_TRUE(oriv::test::waitFor([&] { return gc.renderList()->snapshot().size() == size_t(100); }));
-        EXPECT_GT(source->released, 0);
+        EXPECT_EQ(source->released, 0) << "not before the frame that shows the batch";
         if (!frame) {
             QElapsedTimer since;
             since.start();
@@ -268,5 +269,6 @@ TEST(TileMeshGeneration, ADrawnContextReturnsABatchsMemoryWithItsNextFrameOrSoon
         }
         EXPECT_EQ(gc.returnMemoryAfterFrame(true), frame);
         EXPECT_FALSE(gc.returnMemoryAfterFrame(true));
+        EXPECT_TRUE(oriv::test::waitFor([&] { return source->released == 1; }));
     }
 }
