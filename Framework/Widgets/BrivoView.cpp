@@ -55,6 +55,7 @@ std::atomic<int> s_brivoAnimationPauseCount{0};
 // frames drawn in the background.
 constexpr double kBrivoViewFrameSeconds = 1.0 / 60.0;
 constexpr double kBrivoViewSlowFrameSeconds = 0.5;
+constexpr int kBrivoViewHeldPollMs = 2;
 // Drifting clouds and moving water are drawn at this pace: smooth enough for
 // slow motion, light on a machine that draws in software.
 constexpr double kBrivoViewEffectsFrameSeconds = 1.0 / 15.0;
@@ -810,11 +811,30 @@ bool BrivoView::frameDue() const
     const BrivoGraphicsContext* gc = GetGC();
     if (!gc)
         return false;
-    return m_renderRequested || isAnimating() || drawingIncomplete()
-           || (effectsMoving() && m_clock() - m_lastFrameEnd >= kBrivoViewEffectsFrameSeconds)
-           || gc->getSceneTransactionNumber() != m_drawnScene ||
-           width() != m_drawnWidth || height() != m_drawnHeight || !m_drawnViewPoint ||
-           *m_drawnViewPoint != gc->viewPoint();
+    const bool due = m_renderRequested || isAnimating() || drawingIncomplete()
+                     || (effectsMoving() && m_clock() - m_lastFrameEnd >= kBrivoViewEffectsFrameSeconds)
+                     || gc->getSceneTransactionNumber() != m_drawnScene || width() != m_drawnWidth
+                     || height() != m_drawnHeight || !m_drawnViewPoint || *m_drawnViewPoint != gc->viewPoint();
+    return due && !framesHeldForTiles();
+}
+
+void BrivoView::holdFramesForTiles(double maxSeconds)
+{
+    m_tileHoldUntil = maxSeconds > 0.0 ? m_clock() + maxSeconds : 0.0;
+}
+
+bool BrivoView::framesHeldForTiles() const
+{
+    if (m_tileHoldUntil <= 0.0)
+        return false;
+    const BrivoGraphicsContext* gc = GetGC();
+    // Only a still view waits: what moves on the screen is drawn at once.
+    const bool held = gc && m_clock() < m_tileHoldUntil && gc->pendingTileMeshes() > 0 && !isAnimating()
+                      && !drawingIncomplete() && !effectsMoving() && !m_cameraMove && width() == m_drawnWidth
+                      && height() == m_drawnHeight && m_drawnViewPoint && *m_drawnViewPoint == gc->viewPoint();
+    if (!held)
+        m_tileHoldUntil = 0.0; // once ended, the frames run as before
+    return held;
 }
 
 void BrivoView::rememberDrawnFrame()
@@ -909,7 +929,9 @@ void BrivoView::onFrameTimer()
         update();
         return;
     }
-    m_frameTimer.start(std::max(1, int(kBrivoViewFrameSeconds * 1000.0)));
+    // Held for tiles: the frame that shows them starts soon after the last.
+    m_frameTimer.start(framesHeldForTiles() ? kBrivoViewHeldPollMs
+                                            : std::max(1, int(kBrivoViewFrameSeconds * 1000.0)));
 }
 
 void BrivoView::pauseAnimation()

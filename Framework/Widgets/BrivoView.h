@@ -169,6 +169,12 @@ public:
     // --- Frame loop ---
     // Asks for a frame to be drawn even when nothing it watches changed.
     void RenderLater();
+    // Holds the frames back while the tiles an edit asked for are on their
+    // way, for at most `maxSeconds`: the frame before stays on the screen
+    // and the next one shows the edit's tiles together. The last tile taken,
+    // a camera move, a new size or an animation ends the hold at once.
+    void holdFramesForTiles(double maxSeconds);
+    bool framesHeldForTiles() const;
     void Update() override;
     // Smoothed frames per second: 0.25 of the newest frame's rate plus 0.75
     // of the previous figure.
@@ -271,6 +277,7 @@ private:
     int m_drawnWidth = -1;
     int m_drawnHeight = -1;
     std::unique_ptr<ViewPoint> m_drawnViewPoint;
+    mutable double m_tileHoldUntil = 0.0; // 0: no hold
     QTimer m_frameTimer;
     Clock m_clock;
 

@@ -995,7 +995,11 @@ void EditTool::selectLeaderLater(KvonDocument* doc, const ClassFeatureID& leader
     // The edited road and its junctions are shown first: their tiles, asked
     // for by this edit, are taken and drawn in a frame before the gizmo (its
     // toolbars and the frame it asks for) takes the main thread. A press or
-    // key meanwhile, or a request that does not end, selects at once.
+    // key meanwhile, or a request that does not end, selects at once. Until
+    // they are in, the view keeps the frame it shows (briefly): frames drawn
+    // meanwhile would show the road where it was and take the processors
+    // from the tiles' making.
+    view->holdFramesForTiles(kTileHoldSeconds);
     const QPointer<QObject> guard(context);
     m_heldLeader = [guard, select] {
         if (guard)

@@ -281,6 +281,9 @@ private:
     std::function<void()> m_heldLeader;
     QTimer* m_leaderWait = nullptr;
     static constexpr qint64 kLeaderWaitMs = 1000;
+    // How long the view keeps the frame before an edit on the screen while
+    // the edit's tiles come, so that one frame shows them together.
+    static constexpr double kTileHoldSeconds = 0.25;
     std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_featurePropertyManager;
     std::shared_ptr<EditToolHandler> m_defaultHandler;
     std::map<ClassType, std::shared_ptr<EditToolHandler>> m_handlerCache;

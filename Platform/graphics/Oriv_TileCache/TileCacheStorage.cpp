@@ -4,6 +4,7 @@
 #include <Oriv_Platform/Log.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -114,7 +115,16 @@ public:
         if (!tile.isValid())
             return false;
         std::lock_guard<std::mutex> lock(m_mutex);
-        return ensureFolder() && tileCacheWriteFile(path(tileCacheFileName(tile)), data);
+        // An edit's update writes every tile of its region again, most of
+        // them as they were: a tile that holds these bytes already costs a
+        // read instead of a new file and a rename.
+        const QString file = path(tileCacheFileName(tile));
+        const QFileInfo info(file);
+        QByteArray stored;
+        if (info.isFile() && !info.isSymLink() && info.size() == data.size()
+            && tileCacheReadFile(file, SideFile::DataCap, stored) && stored == data)
+            return true;
+        return ensureFolder() && tileCacheWriteFile(file, data);
     }
 
     void removeTile(const TileCoords& tile) override

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -28,6 +29,7 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -512,29 +514,63 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     // the source keeps for making more.
     void returnFreedMemory()
     {
-        std::shared_ptr<ITileMeshSource> made;
+        bool drawn = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (pending > 0 || planning > 0 || deferred > 0 || settling < kReturnMemoryAfterTiles)
                 return;
             settling = 0;
-            made = source;
-        }
-        if (made)
-            made->releaseIdleMemory();
-        {
-            std::lock_guard<std::mutex> lock(mutex);
             trimAfterFrame = true;
+            sourceOwed = true;
+            drawn = drawnByView;
         }
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
+        // A view's next complete frame gives both back once, after it is on
+        // the screen: here (10 ms and more, closing the source's readers and
+        // trimming) it would hold back that frame, which shows the batch.
+        // Without a frame it gives them back after a while.
+        if (drawn && receiver) {
+            QTimer::singleShot(kTrimWithoutFrameMs, receiver.get(), [weak = weak_from_this()] {
+                if (const auto self = weak.lock())
+                    self->giveBack(true);
+            });
+            return;
+        }
+        giveBack(false);
     }
     static constexpr int kReturnMemoryAfterTiles = 64;
+    static constexpr int kTrimWithoutFrameMs = 1000;
+    static constexpr int kTrimAfterFrameMs = 100;
     int settling = 0; // tiles swapped in since the last return
     // The frames that draw the batch free their upload arrays and the
     // driver's binned scenes after it: the first complete one returns them.
     bool trimAfterFrame = false;
+    bool sourceOwed = false;  // the source's idle memory not let go yet
+    bool drawnByView = false; // a view's frames call returnMemoryAfterFrame
+
+    // The source's idle memory (while no tiles are being made) and the
+    // allocator's free pages go back. With `due`, only while the return is
+    // still owed (no frame took it) and nothing is under way: a batch under
+    // way gives back at its own end.
+    void giveBack(bool due)
+    {
+        std::shared_ptr<ITileMeshSource> made;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            const bool idle = pending == 0 && planning == 0 && deferred == 0;
+            if (due) {
+                if (!trimAfterFrame || !idle)
+                    return;
+                trimAfterFrame = false;
+            }
+            if (idle && std::exchange(sourceOwed, false))
+                made = source;
+        }
+        if (made)
+            made->releaseIdleMemory();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
 };
 
 namespace {
@@ -617,14 +653,22 @@ bool BrivoGraphicsContext::returnMemoryAfterFrame(bool complete)
 {
     {
         std::lock_guard<std::mutex> lock(m_generation->mutex);
-        const TileGeneration& g = *m_generation;
+        TileGeneration& g = *m_generation;
+        g.drawnByView = true;
         if (!complete || !g.trimAfterFrame || g.pending > 0 || g.planning > 0 || g.deferred > 0)
             return false;
-        m_generation->trimAfterFrame = false;
+        g.trimAfterFrame = false;
     }
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    // Called inside the frame: trimmed a little after the frame is shown,
+    // when what the frame lets go on with (a poll, a reselection) has run.
+    if (m_generation->receiver)
+        QTimer::singleShot(TileGeneration::kTrimAfterFrameMs, m_generation->receiver.get(),
+                           [weak = std::weak_ptr<TileGeneration>(m_generation)] {
+                               if (const auto g = weak.lock())
+                                   g->giveBack(false);
+                           });
+    else
+        m_generation->giveBack(false);
     return true;
 }
 

@@ -294,8 +294,10 @@ public:
     int pendingTileMeshes() const;
     // A view's frame is drawn (`complete`: nothing left out for later).
     // The first complete frame after a large batch of tiles gives the memory
-    // its uploads freed back to the system, as the batch's end did for the
-    // tile workers'; true when it did.
+    // its uploads and the tile workers freed back to the system, with what
+    // the tile source keeps for making more, a little after the frame is
+    // shown; true when it does. Until a view calls this, the batch's end
+    // gives back the workers' and the source's at once.
     bool returnMemoryAfterFrame(bool complete);
     // Of those, the ones not drawn yet at all: a tile is drawn as soon as
     // it is made, its coarser levels for drawing from afar follow.

@@ -3,12 +3,15 @@
 #include <Oriv_Platform/Log.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace fdo {
 
@@ -44,10 +47,40 @@ std::wstring dbPoolClean(const std::wstring& path)
     return QDir::cleanPath(QFileInfo(QString::fromStdWString(path)).absoluteFilePath()).toStdWString();
 }
 
+// Every fetch of a connection asks for its file's canonical path, which
+// resolves each folder on the way. It is kept with the file it found (its
+// device and inode, through the links): a link changed since, or the file
+// replaced, is resolved anew.
+struct DbPoolCanonical {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::wstring path;
+};
+constexpr size_t kDbPoolMaxCanonical = 256;
+
 std::wstring dbPoolNormalise(const std::wstring& path)
 {
-    const QString canonical = QFileInfo(QString::fromStdWString(path)).canonicalFilePath();
-    return canonical.isEmpty() ? dbPoolClean(path) : canonical.toStdWString();
+    static std::mutex mutex;
+    static auto* kept = new std::map<std::wstring, DbPoolCanonical>; // never destroyed, as the pool
+    const QString given = QString::fromStdWString(path);
+    struct stat st {};
+    const bool exists = ::stat(QFile::encodeName(given).constData(), &st) == 0;
+    if (exists) {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto it = kept->find(path);
+        if (it != kept->end() && it->second.device == st.st_dev && it->second.inode == st.st_ino)
+            return it->second.path;
+    }
+    const QString canonical = QFileInfo(given).canonicalFilePath();
+    if (canonical.isEmpty())
+        return dbPoolClean(path);
+    if (exists) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (kept->size() >= kDbPoolMaxCanonical)
+            kept->clear();
+        (*kept)[path] = DbPoolCanonical{st.st_dev, st.st_ino, canonical.toStdWString()};
+    }
+    return canonical.toStdWString();
 }
 
 // A file opened without following links is opened by its path as given:

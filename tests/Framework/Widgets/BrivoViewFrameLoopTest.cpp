@@ -6,6 +6,7 @@
 #include <Framework/Widgets/BrivoView.h>
 
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ITileMeshSource.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
 
@@ -15,6 +16,9 @@
 
 #include <QCoreApplication>
 #include <QPaintEvent>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace kvon;
 
@@ -211,4 +215,85 @@ TEST(BrivoViewFrameLoop, RunsWhileShownAndRestsWhileHidden)
     EXPECT_EQ(view.renders, hidden);
     view.show();
     EXPECT_TRUE(oriv::test::waitFor([&] { return view.renders > hidden; })) << "showing draws the request";
+}
+
+namespace {
+
+// A tile source whose one tile is made only once the test opens its gate.
+class GatedTileSource : public ITileMeshSource {
+public:
+    int tileLevel() const override { return 8; }
+    std::vector<TileCoords> tiles(const TileSetInfo&) const override { return {TileCoords(8, 1, 1)}; }
+    std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo&, const TileCoords&) const override
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        opened.wait(lock, [this] { return open; });
+        return {loopTriangle(0.0)};
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        opened.notify_all();
+    }
+    mutable std::mutex mutex;
+    mutable std::condition_variable opened;
+    bool open = false;
+};
+
+} // namespace
+
+// While an edit's tiles are on their way the frame before stays, whatever
+// asks for a frame meanwhile; the last tile, the bound, a camera move or a
+// new size draws at once, and once ended the frames run as before.
+TEST(BrivoViewFrameLoop, FramesHeldForAnEditsTilesEndWithTheTilesOrWhatMoves)
+{
+    oriv::test::app();
+    struct Case {
+        const char* name;
+        std::function<void(LoopView&, GatedTileSource&)> end;
+    };
+    const Case cases[] = {
+        {"the last tile taken",
+         [](LoopView& view, GatedTileSource& source) {
+             source.release();
+             ASSERT_TRUE(oriv::test::waitFor([&] { return view.GetGC()->pendingTileMeshes() == 0; }));
+         }},
+        {"the bound passed", [](LoopView& view, GatedTileSource&) { view.now += 0.3; }},
+        {"the camera moved",
+         [](LoopView& view, GatedTileSource&) {
+             view.GetGC()->setViewPoint(ViewPoint(Vec3d(0, 0, 80), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+         }},
+        {"a new size", [](LoopView& view, GatedTileSource&) { view.resize(260, 100); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = std::make_shared<GatedTileSource>();
+        {
+            LoopView view;
+            ASSERT_TRUE(view.Initialize(L"/res/", true, false));
+            BrivoGraphicsContext* gc = view.GetGC();
+            view.paintNow();
+            ASSERT_EQ(view.renders, 1);
+            gc->setTileMeshSource(source);
+            gc->LoadTileCache(std::make_shared<const TileSetInfo>(7, L"Layer", std::vector<short>{7}, false, nullptr),
+                              L"");
+            ASSERT_GT(gc->pendingTileMeshes(), 0);
+            view.holdFramesForTiles(0.25);
+            view.Update();
+            gc->renderList()->setTile(9, TileCoords(), {loopTriangle(1.0)});
+            view.paintNow();
+            EXPECT_EQ(view.renders, 1) << "held: the frame before stays";
+            EXPECT_TRUE(view.framesHeldForTiles());
+
+            c.end(view, *source);
+            view.paintNow();
+            EXPECT_EQ(view.renders, 2) << "drawn at once";
+            EXPECT_FALSE(view.framesHeldForTiles());
+            view.Update();
+            view.paintNow();
+            EXPECT_EQ(view.renders, 3) << "the frames run as before";
+            source->release();
+        }
+    }
 }

@@ -78,3 +78,35 @@ TEST(DbPool, ANoFollowOpenRefusesALinkAnywhereOnThePath)
     DbPool::CloseAllFreeConnections(real.c_str());
     EXPECT_EQ(DbPool::FreeConnectionCount(real.c_str()), 0);
 }
+
+// Connections are pooled by the file a path names: a link pointed at
+// another file since hands out the new file's.
+TEST(DbPool, ALinkPointedElsewhereGivesTheNewFilesConnection)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.sqlite"), b = dir.filePath("b.sqlite"), link = dir.filePath("model.sqlite");
+    for (const QString& file : {a, b}) {
+        DbHandle h(DbPool::CreateConnection(file.toStdWString(), nullptr, nullptr, true));
+        ASSERT_TRUE(h);
+        EXPECT_TRUE(h->Exec(QFileInfo(file).baseName() == "a" ? "CREATE TABLE in_a(x)" : "CREATE TABLE in_b(x)"));
+    }
+    ASSERT_TRUE(QFile::link(a, link));
+    const std::wstring path = link.toStdWString();
+    for (int i = 0; i < 2; ++i) {
+        DbHandle h(DbPool::GetConnection(path, nullptr, nullptr, true));
+        ASSERT_TRUE(h);
+        EXPECT_TRUE(h->HasTable(L"in_a"));
+    }
+    EXPECT_EQ(DbPool::FreeConnectionCount(a.toStdWString().c_str()), 1);
+
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(b, link));
+    {
+        DbHandle h(DbPool::GetConnection(path, nullptr, nullptr, true));
+        ASSERT_TRUE(h);
+        EXPECT_TRUE(h->HasTable(L"in_b"));
+        EXPECT_FALSE(h->HasTable(L"in_a"));
+    }
+
+    DbPool::CloseAllFreeConnections(nullptr);
+}

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -77,6 +78,51 @@ TEST_F(TileCacheStorageTest, AStampTheCacheHoldsIsNotWrittenAgain)
     cache->setTransactionId(L"rev2");
     EXPECT_NE(inode(), first);
     EXPECT_EQ(storage.openTileCache(L"Road", L"master")->transactionId(), L"rev2");
+}
+
+// An edit writes every tile of its region again: bytes the tile holds
+// already leave its file as it is, any other bytes replace it, and a link
+// in the tile's place never counts as holding them (it is refused, as
+// before, and what it points at is left alone).
+TEST_F(TileCacheStorageTest, ATileWrittenWithTheBytesItHoldsIsLeftAsItIs)
+{
+    TileCacheStorage storage(root());
+    auto cache = storage.openTileCache(L"Ground", L"master");
+    const TileCoords tile(3, 1, 2);
+    ASSERT_TRUE(cache->writeTile(tile, "seed"));
+    const QString file = root() + QStringLiteral("/") + TileCacheStorage::EncodeName(L"master") + QStringLiteral("/")
+                         + TileCacheStorage::EncodeName(L"Ground") + QStringLiteral("/3_1_2.tile");
+    const auto inode = [&file] {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    struct Case {
+        QByteArray before, after;
+        bool rewritten;
+    };
+    for (const Case& c : {Case{"12 7\n", "12 7\n", false}, Case{"12 7\n", "12 8\n", true},
+                          Case{"12 7\n", "12 7\n13 9\n", true}, Case{"12 7\n", "", true}, Case{"", "", false}}) {
+        SCOPED_TRACE((c.before + " -> " + c.after).toStdString());
+        ASSERT_TRUE(cache->writeTile(tile, c.before));
+        const ino_t was = inode();
+        ASSERT_NE(was, ino_t(0));
+        EXPECT_TRUE(cache->writeTile(tile, c.after));
+        EXPECT_EQ(inode() != was, c.rewritten);
+        QByteArray read;
+        EXPECT_TRUE(storage.openTileCache(L"Ground", L"master")->readTile(tile, read));
+        EXPECT_EQ(read, c.after);
+    }
+
+    const QString elsewhere = dir.path() + QStringLiteral("/elsewhere");
+    QFile target(elsewhere);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("12 7\n");
+    target.close();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::link(elsewhere, file));
+    EXPECT_FALSE(cache->writeTile(tile, "12 7\n"));
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "12 7\n");
 }
 
 TEST_F(TileCacheStorageTest, NamesStayInsideTheFolder)

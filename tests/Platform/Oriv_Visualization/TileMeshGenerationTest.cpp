@@ -10,6 +10,7 @@
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -240,5 +241,34 @@ TEST(TileMeshGeneration, ALargeBatchLetsTheSourceFreeItsIdleMemoryAndLaterTilesS
         ASSERT_TRUE(tileGenSettled(gc));
         ASSERT_TRUE(oriv::test::waitFor([&] { return tileGenDrawn(gc, 4, last) == 2; }));
         EXPECT_EQ(tileGenDrawn(gc, 4, TileCoords(8, 0, 0)), 1);
+    }
+}
+
+// Once a view draws the context, a large batch's end leaves its return (the
+// source's idle memory and the allocator's) to the view's next complete
+// frame, after the frame that shows the batch, or, when no such frame
+// comes, to a timer a second later.
+TEST(TileMeshGeneration, ADrawnContextReturnsABatchsMemoryWithItsNextFrameOrSoonAfter)
+{
+    oriv::test::app();
+    for (const bool frame : {true, false}) {
+        SCOPED_TRACE(frame ? "a complete frame" : "no frame");
+        BrivoGraphicsContext gc;
+        EXPECT_FALSE(gc.returnMemoryAfterFrame(true)); // a view's frame, nothing owed yet
+        auto source = std::make_shared<TileBatchSource>(100);
+        gc.setTileMeshSource(source);
+        gc.LoadTileCache(tileGenSet(4), L"");
+        ASSERT_TRUE(tileGenSettled(gc));
+        ASSERT_TRUE(oriv::test::waitFor([&] { return gc.renderList()->snapshot().size() == size_t(100); }));
+        EXPECT_EQ(source->released, 0) << "not before the frame that shows the batch";
+        if (!frame) {
+            QElapsedTimer since;
+            since.start();
+            while (since.elapsed() < 1300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        EXPECT_EQ(gc.returnMemoryAfterFrame(true), frame);
+        EXPECT_FALSE(gc.returnMemoryAfterFrame(true));
+        EXPECT_TRUE(oriv::test::waitFor([&] { return source->released == 1; }));
     }
 }

@@ -9,10 +9,11 @@
 // redrawn) and the release to the redrawn road and junctions (the edit
 // stored, the junctions rebuilt in its step, the tiles meshed again and a
 // frame drawn), with the frame after every tile was drawn in full (before
-// its coarser levels) along the way. Before the press it times frames of
-// the same view with nothing moved, and during the drag each move's own
-// event handling, so a move's frame splits into the program's work and
-// the drawing of the scene. It writes status.txt in ORIV_E2E_DRAGBENCH_OUT ("bench ..."
+// its coarser levels) along the way, and the first frame begun once every
+// tile was in, which the poll may see only after it was drawn. Before the
+// press it times frames of the same view with nothing moved, and during
+// the drag each move's own event handling, so a move's frame splits into
+// the program's work and the drawing of the scene. It writes status.txt in ORIV_E2E_DRAGBENCH_OUT ("bench ..."
 // lines, then "ok <text>" or "failed <text>") and dragged.png.
 
 #include "E2eDesignGeometry.h"
@@ -97,6 +98,13 @@ struct BenchState {
     double firstTileMs = -1.0; // the scene first changed
     int framesAtDrawn = -1;    // every tile drawn (before its coarser levels)
     double drawnFrameMs = -1.0; // the frame after that
+    // The first paint begun with every tile of the edit taken (the frames
+    // drawn before it) and when its frame was seen drawn: a frame begun
+    // just after the last result shows the redrawn road, though the poll,
+    // held up by that frame, notices the last result only after it.
+    bool sawPending = false; // the edit's tile request seen under way
+    int framesAtComplete = -1;
+    double completeStartMs = -1.0, completeFrameMs = -1.0;
 };
 
 BenchState& benchState()
@@ -330,6 +338,27 @@ double benchMs(const QElapsedTimer& clock)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// Watches the view's paints from the release on (see framesAtComplete).
+class BenchPaintWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        BenchState& s = benchState();
+        if (event->type() == QEvent::Paint && s.framesAtComplete < 0 && s.releasedAt > 0.0) {
+            kvon::KvonView* view = oriv::e2e::activeView();
+            kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+            const int pending = view && gc && watched == view ? gc->pendingTileMeshes() : -1;
+            s.sawPending = s.sawPending || pending > 0;
+            if (pending == 0 && s.sawPending) {
+                s.framesAtComplete = view->renderedFrames();
+                s.completeStartMs = benchMs(s.clock);
+            }
+        }
+        return false;
+    }
+};
+
 // Pressed, then one move per tick, each timed to the next frame.
 bool benchDrag()
 {
@@ -368,6 +397,7 @@ bool benchRelease()
     s.sceneAtRelease = oriv::e2e::activeGC()->getSceneTransactionNumber();
     s.framesAtRelease = view->renderedFrames();
     s.releasedAt = benchMonotonic();
+    view->installEventFilter(new BenchPaintWatch(view));
     s.clock.start();
     oriv::e2e::sendMouse(QEvent::MouseButtonRelease, s.grip - QPoint(0, kBenchMovePixels * kBenchMoves), Qt::LeftButton,
                          Qt::NoButton);
@@ -394,6 +424,9 @@ bool benchRedrawn()
         s.framesAtDrawn = view->renderedFrames();
     if (s.framesAtDrawn >= 0 && s.drawnFrameMs < 0.0 && view->renderedFrames() > s.framesAtDrawn)
         s.drawnFrameMs = benchMs(s.clock);
+    s.sawPending = s.sawPending || gc->pendingTileMeshes() > 0;
+    if (s.framesAtComplete >= 0 && s.completeFrameMs < 0.0 && view->renderedFrames() > s.framesAtComplete)
+        s.completeFrameMs = benchMs(s.clock);
     if (!s.stored) {
         if (oriv::e2e::undoText() != QLatin1String("Undo: Edit horizontal geometry"))
             return false;
@@ -433,7 +466,8 @@ bool benchRedrawn()
     benchFlow().note(QStringLiteral("bench release to redrawn road and junctions %1 ms (aim < 100 ms): the release "
                                     "itself %2 ms, the scene first changed %6 ms, every tile drawn and a frame %7 ms, "
                                     "the step stored %3 ms, every tile meshed with its coarser levels %4 ms, next "
-                                    "frame %5 ms, %8 frames drawn")
+                                    "frame %5 ms, %8 frames drawn; the first frame begun with every tile in began "
+                                    "%9 ms and was drawn %10 ms")
                          .arg(frameMs, 0, 'f', 1)
                          .arg(s.releaseCall, 0, 'f', 1)
                          .arg(s.storedMs, 0, 'f', 1)
@@ -441,7 +475,9 @@ bool benchRedrawn()
                          .arg(frameMs, 0, 'f', 1)
                          .arg(s.firstTileMs, 0, 'f', 1)
                          .arg(s.drawnFrameMs, 0, 'f', 1)
-                         .arg(view->renderedFrames() - s.framesAtRelease));
+                         .arg(view->renderedFrames() - s.framesAtRelease)
+                         .arg(s.completeStartMs, 0, 'f', 1)
+                         .arg(s.completeFrameMs < 0.0 ? frameMs : s.completeFrameMs, 0, 'f', 1));
     // For a profiler's time filter (perf record -k CLOCK_MONOTONIC).
     benchFlow().note(QStringLiteral("bench window %1,%2").arg(s.releasedAt, 0, 'f', 6).arg(benchMonotonic(), 0, 'f', 6));
     benchFlow().note(QStringLiteral("bench junction centres (north) before %1 after %2").arg(s.junctionBefore, after));
