@@ -23,6 +23,15 @@ public:
     virtual int tileLevel() const = 0;
     // The tiles that may hold something of the tile set now.
     virtual std::vector<TileCoords> tiles(const TileSetInfo& tileSet) const = 0;
+    // The longitude-latitude area that holds whatever the tile set draws now
+    // (empty: it draws nothing): a tile touching none of it draws nothing of
+    // the set. False when the source cannot tell.
+    virtual bool heldArea(const TileSetInfo& tileSet, BBox2d& area) const
+    {
+        (void)tileSet;
+        (void)area;
+        return false;
+    }
     // What one tile of the tile set draws; empty: nothing.
     virtual std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                        const TileCoords& tile) const = 0;

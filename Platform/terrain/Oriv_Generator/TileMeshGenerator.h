@@ -92,6 +92,7 @@ public:
 
     int tileLevel() const override;
     std::vector<TileCoords> tiles(const TileSetInfo& tileSet) const override;
+    bool heldArea(const TileSetInfo& tileSet, BBox2d& area) const override;
     BBox2d tileArea(const TileCoords& tile) const override;
     std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                const TileCoords& tile) const override;
