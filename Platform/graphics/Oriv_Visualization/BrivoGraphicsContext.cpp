@@ -274,7 +274,10 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             };
             if (whole)
                 wholeSet();
-            if (!groundAreas.empty() && (set->isGround() || src->liesOnGround(*set))) {
+            // Whatever lies on the ground (draped lines and areas, footprints
+            // on it, underlays over graded roads' slopes) follows it where it
+            // changed; the layers holding nothing there are left out below.
+            if (!groundAreas.empty()) {
                 if (TileSetRegion::TileCount(groundAreas, level, kContextMaxRegionTiles) > kContextMaxRegionTiles)
                     wholeSet();
                 else

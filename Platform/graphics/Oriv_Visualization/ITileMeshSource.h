@@ -62,20 +62,12 @@ public:
     // The model changed: what the source derived from it as a whole (the
     // ground, the extent) is read again. Answers the longitude-latitude
     // areas where that changed (the ground under a changed terrain
-    // operation): the ground tile set's tiles there are made again too, and
-    // those of the tile sets that lie on it (liesOnGround).
+    // operation, the lattice stretched): every tile set's tiles there are
+    // made again too, since features of any layer may lie on the ground.
     virtual std::vector<BBox2d> modelChanged() { return {}; }
     // A large batch of tiles is made: what the source keeps only to make
     // the next tiles sooner (its idle readers' caches) may go.
     virtual void releaseIdleMemory() {}
-    // Whether the tile set's features lie on the ground as it is drawn
-    // (underlay areas over roads' slopes): where the ground changed, its
-    // tiles are made again with the ground's. By default none does.
-    virtual bool liesOnGround(const TileSetInfo& tileSet) const
-    {
-        (void)tileSet;
-        return false;
-    }
 };
 
 } // namespace kvon

@@ -2120,14 +2120,6 @@ std::vector<BBox2d> TileMeshGenerator::modelChanged()
     return areas;
 }
 
-bool TileMeshGenerator::liesOnGround(const TileSetInfo& tileSet) const
-{
-    if (!d->db || tileSet.isGround())
-        return false;
-    const auto& classes = tileSet.classIds();
-    return std::any_of(classes.begin(), classes.end(), [this](short cls) { return UnderlayRank(d->db->GetClassType(cls)) > 0; });
-}
-
 double TileMeshGenerator::groundElevation(double x, double y) const
 {
     return d->currentGround()->elevation(x, y);

@@ -113,7 +113,6 @@ public:
     // the tile workers' eight idle readers held about 22 MB of page cache.
     void releaseIdleMemory() override;
     // Underlay areas: draped on the ground and over graded roads' slopes.
-    bool liesOnGround(const TileSetInfo& tileSet) const override;
 
     // The model it reads.
     const Database* database() const;
