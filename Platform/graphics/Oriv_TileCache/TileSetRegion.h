@@ -2,6 +2,7 @@
 
 #include <Oriv_Platform/Math/BBox.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace kvon {
@@ -19,6 +20,11 @@ public:
     // The union of the boxes; empty when there is none.
     BBox2d bounds() const;
     bool intersects(const BBox2d& llBox) const;
+    // How many tiles of `level` the boxes touch, each tile counted once
+    // however many boxes touch it (a change lists many boxes over the same
+    // place). Exact up to `limit`; past it, some count above `limit`.
+    uint64_t tileCount(int level, uint64_t limit) const { return TileCount(m_boxes, level, limit); }
+    static uint64_t TileCount(const std::vector<BBox2d>& llBoxes, int level, uint64_t limit);
 
 private:
     std::vector<BBox2d> m_boxes;

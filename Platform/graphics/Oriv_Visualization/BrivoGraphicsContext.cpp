@@ -37,6 +37,35 @@
 
 namespace kvon {
 
+namespace {
+
+bool brivoSameMesh(const SceneMesh& a, const SceneMesh& b)
+{
+    return a.origin == b.origin && a.positions == b.positions && a.colors == b.colors && a.indices == b.indices
+           && a.triangleObjects == b.triangleObjects && a.objects == b.objects && a.closed == b.closed
+           && a.underlay == b.underlay && a.underlayRank == b.underlayRank && a.earthwork == b.earthwork
+           && a.onEarthwork == b.onEarthwork && a.translucent == b.translucent && a.whole == b.whole
+           && a.water == b.water && a.texCoords == b.texCoords && a.triangleTextures == b.triangleTextures
+           && a.textures == b.textures;
+}
+
+// Whether a tile made again draws exactly what is drawn already: the same
+// meshes, in their order, as the render list keeps them.
+bool brivoDrawsTheSame(const RenderList::Entry& drawn, const std::vector<std::shared_ptr<const SceneMesh>>& made)
+{
+    size_t i = 0;
+    for (const auto& mesh : made) {
+        if (!mesh || !mesh->isValid() || mesh->triangleCount() == 0)
+            continue;
+        if (i >= drawn.meshes.size() || !brivoSameMesh(drawn.meshes[i]->mesh(), *mesh))
+            return false;
+        ++i;
+    }
+    return i == drawn.meshes.size();
+}
+
+} // namespace
+
 // Tile meshes are made on the task pool and handed to the context's thread
 // through a queued call on `receiver`, which lives there. Every request
 // bumps a serial per tile, so a late result of an older request never
@@ -63,6 +92,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         size_t groundFull = 0;
         int coarseCells = 0; // a coarse tile's, and its triangles at the default cells
         size_t coarseCost = 0;
+        bool kept = false; // it draws what is drawn already: the drawn tile stays as it is
     };
     using TileKey = std::pair<int64_t, TileCoords>;
 
@@ -80,6 +110,10 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     int pending = 0;
     std::set<uint64_t> undrawn; // serials of the pending jobs whose tile is not shown yet
     std::map<TileKey, uint64_t> latest;
+    // The tiles this generation drew something in, marked before they are
+    // swapped in: a request may leave out a tile that holds nothing only
+    // when nothing is drawn there nor on its way.
+    std::set<TileKey> shown;
     // Level of detail: the non-ground tiles drawn in full with their
     // triangles, those drawn coarse, and full triangles made but not yet
     // swapped in (a budget decision counts them).
@@ -174,6 +208,8 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             }
         for (auto it = coarse.begin(); it != coarse.end();)
             it = it->first == layer ? coarse.erase(it) : std::next(it);
+        for (auto it = shown.begin(); it != shown.end();)
+            it = it->first == layer ? shown.erase(it) : std::next(it);
         for (auto it = coarseDetail.begin(); it != coarseDetail.end();)
             it = it->first.first == layer ? coarseDetail.erase(it) : std::next(it);
         for (auto it = ground.begin(); it != ground.end();)
@@ -207,14 +243,6 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     // A wide region at a deep level covers millions of tiles: past this many
     // the request regenerates the tile set's own tiles instead.
     static constexpr uint64_t kContextMaxRegionTiles = 4096;
-    static uint64_t regionTileCount(const TileSetRegion& region, int level)
-    {
-        uint64_t count = 0;
-        for (const BBox2d& box : region.boxes())
-            count += TileCoords::CountCovering(box, level);
-        return count;
-    }
-
     // Pool thread: which tiles the request covers, then their meshes.
     void plan(uint64_t e, const std::shared_ptr<ITileMeshSource>& src, const TileSetList& tileSets,
               const std::vector<TileModification>& changes, bool whole, const Vec3d& eye)
@@ -226,6 +254,17 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             groundAreas = src->modelChanged();
         const int level = src->tileLevel();
         auto jobs = std::make_shared<std::vector<Job>>();
+        // What is drawn or on its way: read after the render list, since a
+        // tile is marked shown before it is swapped in.
+        std::set<TileKey> drawnOrComing;
+        if (!whole) {
+            for (const auto& entry : renderList->snapshot())
+                drawnOrComing.emplace(entry->layer, entry->tile);
+            std::lock_guard<std::mutex> lock(mutex);
+            drawnOrComing.insert(shown.begin(), shown.end());
+            for (const auto& coming : latest)
+                drawnOrComing.insert(coming.first);
+        }
         for (const auto& set : tileSets) {
             std::set<TileCoords> tiles;
             const auto wholeSet = [&] {
@@ -237,11 +276,11 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             };
             if (whole)
                 wholeSet();
-            if (!groundAreas.empty() && (set->isGround() || src->liesOnGround(*set))) {
-                uint64_t count = 0;
-                for (const BBox2d& box : groundAreas)
-                    count += TileCoords::CountCovering(box, level);
-                if (count > kContextMaxRegionTiles)
+            // Whatever lies on the ground (draped lines and areas, footprints
+            // on it, underlays over graded roads' slopes) follows it where it
+            // changed; the layers holding nothing there are left out below.
+            if (!groundAreas.empty()) {
+                if (TileSetRegion::TileCount(groundAreas, level, kContextMaxRegionTiles) > kContextMaxRegionTiles)
                     wholeSet();
                 else
                     for (const BBox2d& box : groundAreas)
@@ -253,15 +292,21 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                     continue;
                 if (m.tiles)
                     tiles.insert(m.tiles->begin(), m.tiles->end());
-                else if (m.region && regionTileCount(*m.region, level) <= kContextMaxRegionTiles)
+                else if (m.region && m.region->tileCount(level, kContextMaxRegionTiles) <= kContextMaxRegionTiles)
                     for (const BBox2d& box : m.region->boxes())
                         for (const TileCoords& t : TileCoords::Covering(box, level))
                             tiles.insert(t);
                 else
                     wholeSet(); // no region, or one too wide to list tile by tile
             }
+            // A changed region spans every layer: a tile of a layer that holds
+            // nothing there, drawn or coming, would only be made empty again.
+            BBox2d held;
+            const bool knowsHeld = !whole && src->heldArea(*set, held);
             for (const TileCoords& t : tiles)
-                if (t.level == level)
+                if (t.level == level
+                    && (!knowsHeld || held.intersects(t.llRegion())
+                        || drawnOrComing.count(TileKey(set->layerId(), t))))
                     jobs->push_back(Job{set, t, 0, Detail::Budget});
         }
         // Nearest the camera first: they are seen first and take the budget.
@@ -411,6 +456,16 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                                 meshes.push_back(mesh);
                     }
                 }
+                // A tile that draws exactly what it drew (the rest of a changed
+                // region) keeps its picking trees and coarser levels: they are
+                // made from its meshes alone, and take longer than the meshes.
+                if (placed->empty()) {
+                    const auto drawn = renderList->entry(key.first, job.tile, job.tileSet->isGround());
+                    made.kept = drawn && drawn->instances.empty() && !drawn->levels.empty()
+                                && brivoDrawsTheSame(*drawn, meshes);
+                }
+                if (made.kept)
+                    meshes.clear();
                 for (const auto& mesh : meshes)
                     if (mesh)
                         trees->push_back(std::make_shared<const MeshBVH>(mesh));
@@ -425,7 +480,8 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                             Qt::QueuedConnection);
                 }
                 // The renderer draws far tiles coarser still, by their size on screen.
-                *levels = MeshSimplifier::Levels(meshes, job.tileSet->isGround());
+                if (!made.kept)
+                    *levels = MeshSimplifier::Levels(meshes, job.tileSet->isGround());
             } catch (const std::exception& error) {
                 ok = false; // the drawn tile stays
                 KVON_LOG(Log::Error, L"Tile mesh generation failed: " << error.what());
@@ -452,6 +508,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             if (e != epoch || it == latest.end() || it->second != job.serial)
                 return;
             undrawn.erase(job.serial);
+            shown.insert(it->first);
         }
         renderList->setTileTrees(job.tileSet->layerId(), job.tile, trees, job.tileSet->isGround(), {}, placed);
     }
@@ -475,6 +532,10 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             if (it == latest.end() || it->second != job.serial)
                 return; // a newer request for the tile is on its way
             latest.erase(it);
+            if (ok && (made.kept || !trees.empty() || !placed.empty()))
+                shown.insert(key);
+            else if (ok)
+                shown.erase(key);
             if (ok && !job.tileSet->isGround()) {
                 if (const auto own = full.find(key); own != full.end()) {
                     fullTotal -= own->second;
@@ -502,7 +563,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                 }
             }
         }
-        if (ok)
+        if (ok && !made.kept)
             renderList->setTileTrees(job.tileSet->layerId(), job.tile, trees, job.tileSet->isGround(),
                                      std::move(levels), placed);
         returnFreedMemory();

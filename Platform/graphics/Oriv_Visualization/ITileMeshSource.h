@@ -23,6 +23,15 @@ public:
     virtual int tileLevel() const = 0;
     // The tiles that may hold something of the tile set now.
     virtual std::vector<TileCoords> tiles(const TileSetInfo& tileSet) const = 0;
+    // The longitude-latitude area that holds whatever the tile set draws now
+    // (empty: it draws nothing): a tile touching none of it draws nothing of
+    // the set. False when the source cannot tell.
+    virtual bool heldArea(const TileSetInfo& tileSet, BBox2d& area) const
+    {
+        (void)tileSet;
+        (void)area;
+        return false;
+    }
     // What one tile of the tile set draws; empty: nothing.
     virtual std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                        const TileCoords& tile) const = 0;
@@ -53,20 +62,12 @@ public:
     // The model changed: what the source derived from it as a whole (the
     // ground, the extent) is read again. Answers the longitude-latitude
     // areas where that changed (the ground under a changed terrain
-    // operation): the ground tile set's tiles there are made again too, and
-    // those of the tile sets that lie on it (liesOnGround).
+    // operation, the lattice stretched): every tile set's tiles there are
+    // made again too, since features of any layer may lie on the ground.
     virtual std::vector<BBox2d> modelChanged() { return {}; }
     // A large batch of tiles is made: what the source keeps only to make
     // the next tiles sooner (its idle readers' caches) may go.
     virtual void releaseIdleMemory() {}
-    // Whether the tile set's features lie on the ground as it is drawn
-    // (underlay areas over roads' slopes): where the ground changed, its
-    // tiles are made again with the ground's. By default none does.
-    virtual bool liesOnGround(const TileSetInfo& tileSet) const
-    {
-        (void)tileSet;
-        return false;
-    }
 };
 
 } // namespace kvon

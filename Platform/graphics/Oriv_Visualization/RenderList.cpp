@@ -100,6 +100,13 @@ uint64_t RenderList::groundRevision() const
     return m_groundRevision;
 }
 
+std::shared_ptr<const RenderList::Entry> RenderList::entry(int64_t layer, const TileCoords& tile, bool ground) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_entries.find(Key(!ground, layer, tile));
+    return it == m_entries.end() ? nullptr : it->second;
+}
+
 RenderList::Snapshot RenderList::snapshot() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

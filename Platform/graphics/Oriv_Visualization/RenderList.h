@@ -74,6 +74,8 @@ public:
     uint64_t groundRevision() const;
     // The entries in drawing order.
     Snapshot snapshot() const;
+    // What one tile of one layer draws now; null: nothing.
+    std::shared_ptr<const Entry> entry(int64_t layer, const TileCoords& tile, bool ground) const;
     BBox3d bounds() const;
 
     // The nearest hit along the ray among the layers the filter lets

@@ -404,11 +404,7 @@ bool TileCacheUpdater::newTransaction(Database* database, const std::shared_ptr<
     if (affected.empty() || (region && region->isEmpty()))
         return false;
 
-    uint64_t count = 0;
-    if (region)
-        for (const BBox2d& box : region->boxes())
-            count += TileCoords::CountCovering(box, level);
-    const bool complete = !region || count > MaxTransactionTiles;
+    const bool complete = !region || region->tileCount(level, MaxTransactionTiles) > MaxTransactionTiles;
 
     std::set<TileCoords> work;
     if (complete) {

@@ -1766,6 +1766,8 @@ struct TileMeshGenerator::Impl {
     // known (null before any ground was read).
     mutable std::shared_ptr<const std::vector<StoredTerrainOperation>> drawnOperations;
     mutable double drawnStep = 0.0; // its lattice spacing
+    mutable BBox2d drawnExtent;     // and the extent and corner of its lattice
+    mutable Vec2d drawnAnchor;
     std::shared_ptr<const ColorProvider> colorProvider; // under `mutex`; null: class colours
     std::shared_ptr<const FeatureColorProvider> featureColorProvider; // under `mutex`; null: none
     std::shared_ptr<const RoadSectionProvider> roadSectionProvider;   // under `mutex`; null: none
@@ -1800,6 +1802,8 @@ struct TileMeshGenerator::Impl {
         ground = meshReadGround(db, rasterReads);
         drawnOperations = ground->operationRows;
         drawnStep = ground->step;
+        drawnExtent = ground->extent;
+        drawnAnchor = ground->anchor;
         return ground;
     }
 
@@ -2064,11 +2068,15 @@ std::vector<BBox2d> TileMeshGenerator::modelChanged()
 {
     std::shared_ptr<const std::vector<StoredTerrainOperation>> drawn;
     double step = 0.0;
+    BBox2d extent;
+    Vec2d anchor;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
         d->ground.reset();
         drawn = d->drawnOperations;
         step = d->drawnStep;
+        extent = d->drawnExtent;
+        anchor = d->drawnAnchor;
     }
     // Before any ground was read nothing was drawn from one: whatever is
     // drawn next reads the model as it is.
@@ -2091,23 +2099,25 @@ std::vector<BBox2d> TileMeshGenerator::modelChanged()
     changed(*drawn, *now, boxes);
     changed(*now, *drawn, boxes);
     // A lattice cell reaches a step past the points it holds.
-    const Vec2d margin(step, step);
-    for (BBox2d box : boxes) {
+    const auto addArea = [&](BBox2d box, double reach) {
         if (box.isEmpty())
-            continue;
-        box = BBox2d(box.min - margin, box.max + margin);
+            return;
+        box = BBox2d(box.min - Vec2d(reach, reach), box.max + Vec2d(reach, reach));
         if (d->transformBox(box, true))
             areas.push_back(box);
+    };
+    for (const BBox2d& box : boxes)
+        addArea(box, step);
+    // The ground spans the model's extent: a feature placed beyond it (a
+    // first road in an empty model) stretches the lattice, whose cells then
+    // all move, so the ground is drawn again where it was and where it
+    // reaches now.
+    const std::shared_ptr<const MeshGround> ground = d->currentGround();
+    if (ground->extent != extent || ground->step != step || ground->anchor != anchor) {
+        addArea(extent, step);
+        addArea(ground->extent, ground->step);
     }
     return areas;
-}
-
-bool TileMeshGenerator::liesOnGround(const TileSetInfo& tileSet) const
-{
-    if (!d->db || tileSet.isGround())
-        return false;
-    const auto& classes = tileSet.classIds();
-    return std::any_of(classes.begin(), classes.end(), [this](short cls) { return UnderlayRank(d->db->GetClassType(cls)) > 0; });
 }
 
 double TileMeshGenerator::groundElevation(double x, double y) const
@@ -2187,22 +2197,29 @@ double TileMeshGenerator::DefaultLineWidth(ClassType type)
     }
 }
 
-std::vector<TileCoords> TileMeshGenerator::tiles(const TileSetInfo& tileSet) const
+bool TileMeshGenerator::heldArea(const TileSetInfo& tileSet, BBox2d& area) const
 {
     BBox2d extent;
+    const auto g = d->currentGround();
     if (tileSet.isGround()) {
-        const auto g = d->currentGround();
         extent = g->extent;
         if (!extent.isEmpty()) // the ground's last cells reach past the extent
             extent = BBox2d(extent.min - Vec2d(g->step, g->step), extent.max + Vec2d(g->step, g->step));
     } else {
-        const auto g = d->currentGround();
         for (short cls : tileSet.classIds()) {
             const auto known = g->classExtents.find(cls);
             extent.extend(known != g->classExtents.end() ? known->second : d->classesExtent({cls}));
         }
     }
-    if (!d->transformBox(extent, true))
+    area = extent;
+    // A box that cannot be projected could hold anything.
+    return extent.isEmpty() || d->transformBox(area, true);
+}
+
+std::vector<TileCoords> TileMeshGenerator::tiles(const TileSetInfo& tileSet) const
+{
+    BBox2d extent;
+    if (!heldArea(tileSet, extent) || extent.isEmpty())
         return {};
     // A feature far out of the model's place would ask for a whole globe of
     // tiles at the model's level.

@@ -92,6 +92,7 @@ public:
 
     int tileLevel() const override;
     std::vector<TileCoords> tiles(const TileSetInfo& tileSet) const override;
+    bool heldArea(const TileSetInfo& tileSet, BBox2d& area) const override;
     BBox2d tileArea(const TileCoords& tile) const override;
     std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                const TileCoords& tile) const override;
@@ -112,7 +113,6 @@ public:
     // the tile workers' eight idle readers held about 22 MB of page cache.
     void releaseIdleMemory() override;
     // Underlay areas: draped on the ground and over graded roads' slopes.
-    bool liesOnGround(const TileSetInfo& tileSet) const override;
 
     // The model it reads.
     const Database* database() const;

@@ -177,6 +177,42 @@ TEST_F(TileCacheUpdaterTest, TransactionsRegenerateTheTilesOfTheirRegion)
     EXPECT_EQ(updater->pendingTileCount(), 0u);
 }
 
+// An edit lists a box for every row it wrote, many of them the same (a
+// road's box for each of its gradings and junctions): the tiles they need
+// are counted once, so the change stays a region of the filtered layers
+// instead of regenerating every tile set whole.
+TEST_F(TileCacheUpdaterTest, ARegionOfTheSameBoxManyTimesIsNotComplete)
+{
+    updater->pauseUpdateThread(false);
+    updater->registerTileSets(context());
+    ASSERT_TRUE(updater->forceUpdate({}));
+
+    const ClassID roads = db->GetClassID(L"Road");
+    const BBox2d extent = DatabaseTable(db.get(), roads).queryExtent();
+    const std::map<short, std::vector<BBox2d>> once = {{roads, {extent}}};
+    const std::map<short, std::vector<BBox2d>> often = {{roads, std::vector<BBox2d>(3000, extent)}};
+    const std::set<int64_t> layers = {roads + 1};
+    std::set<TileCoords> onceTiles, oftenTiles;
+    ASSERT_FALSE(updater->newTransaction(db.get(), TileCacheUpdater::createTileSetRegion(&once, db.get(), -1), &layers,
+                                         0, onceTiles));
+    updater->cancelUpdate();
+    ASSERT_FALSE(onceTiles.empty());
+    EXPECT_FALSE(updater->newTransaction(db.get(), TileCacheUpdater::createTileSetRegion(&often, db.get(), -1),
+                                         &layers, 0, oftenTiles));
+    EXPECT_EQ(oftenTiles, onceTiles);
+    EXPECT_EQ(updater->pendingTileCount(), onceTiles.size()); // the Road layer's alone
+    updater->cancelUpdate();
+
+    // A region whose distinct tiles are too many is still complete.
+    const std::map<short, std::vector<BBox2d>> wide = {
+        {roads, {BBox2d(extent.min - Vec2d(1e5, 1e5), extent.max + Vec2d(1e5, 1e5))}}};
+    std::set<TileCoords> none;
+    EXPECT_TRUE(updater->newTransaction(db.get(), TileCacheUpdater::createTileSetRegion(&wide, db.get(), -1), &layers, 0,
+                                        none));
+    EXPECT_TRUE(none.empty());
+    updater->cancelUpdate();
+}
+
 TEST_F(TileCacheUpdaterTest, AModelThatOutgrewItsTilingIsTiledAnewNotWithoutBound)
 {
     updater->pauseUpdateThread(false);

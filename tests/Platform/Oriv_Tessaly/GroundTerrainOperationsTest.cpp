@@ -254,3 +254,64 @@ TEST(GroundTerrainOperations, TheContextRedrawsTheGroundUnderAChangedOperation)
     EXPECT_NEAR(groundOpsDrawnNode(gc, 50, 50), GroundOpsModel::PadLevel, 1e-4);
     gc.setTileMeshSource(nullptr);
 }
+
+// The ground spans the model's extent. A feature placed beyond it (a first
+// road in an empty model) stretches the ground's lattice, so the ground is
+// drawn again, as a full redraw draws it, even when the modification named
+// only the feature's layer.
+TEST(GroundTerrainOperations, TheGroundFollowsAFeaturePlacedBeyondTheModelsExtent)
+{
+    oriv::test::app();
+    TileMeshModel model;
+    ASSERT_TRUE(model.db) << model.error.toStdString();
+    const ClassID buildings = model.addClass(L"Building", ClassType_Building);
+    ASSERT_GT(model.add(buildings, TileMeshModel::square(0, 0, 10)), 0);
+    ASSERT_TRUE(model.db->CommitChanges("Build", 0));
+    BrivoGraphicsContext gc;
+    auto generator = std::make_shared<TileMeshGenerator>(model.db.get());
+    gc.setTileMeshSource(generator);
+    std::shared_ptr<const TileSetInfo> groundSet, buildingSet;
+    for (const auto& set : groundOpsTileSets(model.db.get())) {
+        gc.LoadTileCache(set, L"");
+        if (set->isGround())
+            groundSet = set;
+        else if (set->classIds() == std::vector<short>{short(buildings)})
+            buildingSet = set;
+    }
+    ASSERT_TRUE(groundSet && buildingSet);
+    const auto settled = [&] { return oriv::test::waitFor([&] { return gc.pendingTileMeshes() == 0; }); };
+    ASSERT_TRUE(settled());
+
+    ASSERT_GT(model.add(buildings, TileMeshModel::square(900, 0, 10)), 0);
+    ASSERT_TRUE(model.db->CommitChanges("Build far", 0));
+    const std::vector<TileCoords> buildingTiles = generator->tiles(*buildingSet);
+    const std::set<TileCoords> tiles(buildingTiles.begin(), buildingTiles.end());
+    const std::set<int64_t> layers{buildingSet->layerId()};
+    gc.tilesModified(nullptr, &tiles, &layers);
+    ASSERT_TRUE(settled());
+
+    // Tile by tile what a full redraw of the ground draws.
+    std::map<TileCoords, std::vector<std::shared_ptr<const SceneMesh>>> full;
+    for (const TileCoords& t : generator->tiles(*groundSet))
+        if (auto meshes = generator->generateTile(*groundSet, t); !meshes.empty())
+            full[t] = meshes;
+    ASSERT_GT(full.size(), 1u);
+    size_t drawn = 0;
+    for (const auto& entry : gc.renderList()->snapshot()) {
+        if (!entry->ground)
+            continue;
+        ++drawn;
+        const auto want = full.find(entry->tile);
+        ASSERT_NE(want, full.end()) << "a ground tile a full redraw leaves out";
+        ASSERT_EQ(entry->meshes.size(), want->second.size());
+        for (size_t i = 0; i < want->second.size(); ++i) {
+            const SceneMesh& got = entry->meshes[i]->mesh();
+            EXPECT_EQ(got.indices, want->second[i]->indices);
+            ASSERT_EQ(got.positions.size(), want->second[i]->positions.size());
+            for (uint32_t v = 0; v < got.positions.size(); ++v)
+                EXPECT_EQ(got.position(v), want->second[i]->position(v));
+        }
+    }
+    EXPECT_EQ(drawn, full.size());
+    gc.setTileMeshSource(nullptr);
+}

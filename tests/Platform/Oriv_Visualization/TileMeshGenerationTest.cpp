@@ -272,3 +272,83 @@ TEST(TileMeshGeneration, ADrawnContextReturnsABatchsMemoryWithItsNextFrameOrSoon
         EXPECT_TRUE(oriv::test::waitFor([&] { return source->released == 1; }));
     }
 }
+
+// A change's region reaches every layer over it. A layer that holds nothing
+// there, drawn or not, is not made at all; a tile made again that draws what
+// it drew keeps its entry (its picking trees and coarser levels); a tile
+// that draws something else, or that held something and now holds nothing,
+// is made and swapped in.
+TEST(TileMeshGeneration, ARegionMakesOnlyTheTilesThatCanChangeAndKeepsThoseThatDrawTheSame)
+{
+    // A 40 x 40 grid per tile (coarser levels exist); in layer 3 only tile
+    // `a` follows the version, layer 5 holds something until `emptied`,
+    // layer 8 holds nothing.
+    class HeldAreaSource : public TileGenScriptedSource {
+    public:
+        std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& set,
+                                                                   const TileCoords& tile) const override
+        {
+            TileGenScriptedSource::generateTile(set, tile); // counts the call
+            auto mesh = std::make_shared<SceneMesh>();
+            if (set.layerId() == 8 || (set.layerId() == 5 && emptied))
+                return {};
+            const int64_t feature = set.layerId() == 3 && tile.x == 1 ? version.load() : 1;
+            std::vector<Vec3d> points;
+            std::vector<uint32_t> triangles;
+            constexpr int n = 40;
+            for (int j = 0; j <= n; ++j)
+                for (int i = 0; i <= n; ++i)
+                    points.emplace_back(tile.x * 100.0 + i, tile.y * 100.0 + j, 0.0);
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t p = uint32_t(j * (n + 1) + i);
+                    triangles.insert(triangles.end(), {p, p + 1, p + n + 2, p, p + n + 2, p + n + 1});
+                }
+            mesh->addFeature(ObjectInfo(short(set.layerId()), feature), points, triangles, Color(1, 2, 3));
+            return {mesh};
+        }
+        bool heldArea(const TileSetInfo& set, BBox2d& area) const override
+        {
+            area = BBox2d();
+            if (set.layerId() == 3 || (set.layerId() == 5 && !emptied))
+                for (const TileCoords& t : tiles(set))
+                    area.extend(t.llRegion());
+            return true;
+        }
+        std::atomic<bool> emptied{false};
+    };
+    oriv::test::app();
+    BrivoGraphicsContext gc;
+    auto source = std::make_shared<HeldAreaSource>();
+    gc.setTileMeshSource(source);
+    const TileCoords a(5, 1, 1), b(5, 2, 1);
+    for (int64_t layer : {3, 5, 8})
+        gc.LoadTileCache(tileGenSet(layer), L"");
+    ASSERT_TRUE(tileGenSettled(gc));
+    const auto before = gc.renderList()->entry(3, b, false);
+    ASSERT_TRUE(before && !before->levels.empty());
+    const int layer8Calls = source->callsOf(8, a) + source->callsOf(8, b);
+
+    // Tile a of layer 3 changes, layer 5's feature goes.
+    source->version = 2;
+    source->emptied = true;
+    const auto region = std::make_shared<TileSetRegion>(std::vector<BBox2d>{a.llRegion(), b.llRegion()});
+    const std::set<TileCoords> both{a, b};
+    gc.tilesModified(region, &both, nullptr);
+    ASSERT_TRUE(tileGenSettled(gc));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(tileGenDrawn(gc, 3, a), 2);
+    EXPECT_EQ(gc.renderList()->entry(3, b, false).get(), before.get()) << "drawn as it was: kept whole";
+    EXPECT_EQ(source->callsOf(3, b), 2) << "made again to know it";
+    EXPECT_FALSE(gc.renderList()->entry(3, a, false)->levels.empty());
+    EXPECT_EQ(tileGenDrawn(gc, 5, a), -2) << "what layer 5 drew is gone";
+    EXPECT_EQ(tileGenDrawn(gc, 5, b), -2);
+    EXPECT_EQ(source->callsOf(8, a) + source->callsOf(8, b), layer8Calls) << "layer 8 holds nothing there";
+
+    // Layer 5 holds nothing now and draws nothing: a later change leaves it out.
+    const int layer5Calls = source->callsOf(5, a) + source->callsOf(5, b);
+    gc.tilesModified(region, &both, nullptr);
+    ASSERT_TRUE(tileGenSettled(gc));
+    EXPECT_EQ(source->callsOf(5, a) + source->callsOf(5, b), layer5Calls);
+}

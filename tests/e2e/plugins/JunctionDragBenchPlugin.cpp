@@ -13,11 +13,14 @@
 // tile was in, which the poll may see only after it was drawn. Before the
 // press it times frames of the same view with nothing moved, and during
 // the drag each move's own event handling, so a move's frame splits into
-// the program's work and the drawing of the scene. It writes status.txt in ORIV_E2E_DRAGBENCH_OUT ("bench ..."
+// the program's work and the drawing of the scene. Once timed, it draws the
+// whole model again from scratch and checks that the drag's tiles, layer by
+// layer, drew the same ("redraw same ..."). It writes status.txt in ORIV_E2E_DRAGBENCH_OUT ("bench ..."
 // lines, then "ok <text>" or "failed <text>") and dragged.png.
 
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
+#include "E2eFullRedraw.h"
 #include "E2eModelFile.h"
 
 #include <Framework/KvonDocument.h>
@@ -78,6 +81,7 @@ Vec3d benchCrossing(int tangent)
 }
 
 struct BenchState {
+    oriv::e2e::DrawnScene edited; // the tiles drawn after the drag
     int frames = 0;
     qint64 roadsBefore = -1;
     size_t crossing = 0; // the crossing road being drawn
@@ -546,6 +550,24 @@ std::vector<Step> benchSteps()
     steps.push_back({QStringLiteral("drag"), &benchDrag});
     steps.push_back({QStringLiteral("release"), &benchRelease});
     steps.push_back({QStringLiteral("the road and its junctions redrawn"), &benchRedrawn});
+    // What the drag redrew, tile by tile, against the whole model drawn anew.
+    steps.push_back({QStringLiteral("a full redraw from scratch"), [] {
+                         if (oriv::e2e::activeGC()->pendingTileMeshes() > 0)
+                             return false;
+                         benchState().edited = oriv::e2e::drawnScene();
+                         return oriv::e2e::redrawFromScratch() || benchFail(QStringLiteral("no tile source to redraw"));
+                     }});
+    steps.push_back({QStringLiteral("the full redraw drawn"), [] {
+                         if (oriv::e2e::activeGC()->pendingTileMeshes() > 0)
+                             return false;
+                         const oriv::e2e::DrawnScene redrawn = oriv::e2e::drawnScene();
+                         const QString difference = oriv::e2e::drawnSceneDifference(benchState().edited, redrawn);
+                         if (!difference.isEmpty())
+                             return benchFail(QStringLiteral("the dragged model's tiles differ from a full redraw: ")
+                                              + difference);
+                         benchFlow().note(QStringLiteral("redraw same %1").arg(oriv::e2e::drawnSceneSummary(redrawn)));
+                         return true;
+                     }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("junction drag benchmark done")));
     return steps;
 }
