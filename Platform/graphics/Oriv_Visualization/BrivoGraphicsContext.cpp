@@ -580,15 +580,18 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             std::lock_guard<std::mutex> lock(mutex);
             if (pending > 0 || planning > 0 || deferred > 0 || settling < kReturnMemoryAfterTiles)
                 return;
+            drawn = drawnByView && settling < kReturnMemoryAtOnceTiles;
             settling = 0;
             trimAfterFrame = true;
             sourceOwed = true;
-            drawn = drawnByView;
         }
-        // A view's next complete frame gives both back once, after it is on
-        // the screen: here (10 ms and more, closing the source's readers and
-        // trimming) it would hold back that frame, which shows the batch.
-        // Without a frame it gives them back after a while.
+        // After an edit's batch a view's next complete frame gives both back
+        // once, after it is on the screen: here (10 ms and more, closing the
+        // source's readers and trimming) it would hold back that frame, which
+        // shows the batch. Without a frame it gives them back after a while.
+        // A model's load comes in large batches under frames that stay
+        // incomplete until its end: each gives back at once, or the memory
+        // they freed would pile up to the end.
         if (drawn && receiver) {
             QTimer::singleShot(kTrimWithoutFrameMs, receiver.get(), [weak = weak_from_this()] {
                 if (const auto self = weak.lock())
@@ -599,6 +602,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         giveBack(false);
     }
     static constexpr int kReturnMemoryAfterTiles = 64;
+    static constexpr int kReturnMemoryAtOnceTiles = 512;
     static constexpr int kTrimWithoutFrameMs = 1000;
     static constexpr int kTrimAfterFrameMs = 100;
     int settling = 0; // tiles swapped in since the last return

@@ -271,6 +271,17 @@ TEST(TileMeshGeneration, ADrawnContextReturnsABatchsMemoryWithItsNextFrameOrSoon
         EXPECT_FALSE(gc.returnMemoryAfterFrame(true));
         EXPECT_TRUE(oriv::test::waitFor([&] { return source->released == 1; }));
     }
+
+    // A model's load: its large batches come under frames that stay
+    // incomplete, so each gives back at its end, frame or not.
+    BrivoGraphicsContext gc;
+    EXPECT_FALSE(gc.returnMemoryAfterFrame(false)); // a view draws, incomplete
+    auto source = std::make_shared<TileBatchSource>(600);
+    gc.setTileMeshSource(source);
+    gc.LoadTileCache(tileGenSet(4), L"");
+    ASSERT_TRUE(tileGenSettled(gc));
+    ASSERT_TRUE(oriv::test::waitFor([&] { return gc.renderList()->snapshot().size() == size_t(600); }));
+    EXPECT_EQ(source->released, 1) << "no frame waited for";
 }
 
 // A change's region reaches every layer over it. A layer that holds nothing
