@@ -33,4 +33,14 @@ bool QtUtils::SetStyleState(QWidget* widget, const char* name, bool value)
     return true;
 }
 
+bool QtUtils::SetStyleStates(QWidget* widget, std::initializer_list<std::pair<const char*, bool>> states)
+{
+    bool changed = false;
+    for (const auto& [name, value] : states)
+        changed |= SetStyleState(widget, name, value);
+    if (changed)
+        Restyle(widget);
+    return changed;
+}
+
 } // namespace kvon

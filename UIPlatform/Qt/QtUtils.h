@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 class QMainWindow;
 class QWidget;
 
@@ -21,6 +24,9 @@ public:
     // Sets a boolean property that style sheets select on; true when its
     // value changed, the only case in which the widget needs Restyle.
     static bool SetStyleState(QWidget* widget, const char* name, bool value);
+    // Sets each of them and styles the widget again once when any changed;
+    // true when it did.
+    static bool SetStyleStates(QWidget* widget, std::initializer_list<std::pair<const char*, bool>> states);
 };
 
 } // namespace kvon

@@ -95,15 +95,6 @@ void SlideMenuQWidget::buildForm()
     ui.horizontalLayout->addWidget(ui.label);
 }
 
-void SlideMenuQWidget::setStyleStates(QWidget* widget, std::initializer_list<std::pair<const char*, bool>> states)
-{
-    bool changed = false;
-    for (const auto& [name, value] : states)
-        changed |= QtUtils::SetStyleState(widget, name, value);
-    if (changed)
-        QtUtils::Restyle(widget);
-}
-
 QButtonGroup* SlideMenuQWidget::buttonGroup()
 {
     if (!m_buttonGroup) {
@@ -120,10 +111,7 @@ void SlideMenuQWidget::addButton(QAbstractButton* button, int index)
     button->setFocusPolicy(Qt::NoFocus);
     m_ui->buttonsLayout->insertWidget(index < 0 ? -1 : index, button);
     buttonGroup()->addButton(button);
-    if (m_refreshHolds > 0)
-        m_refreshPending = true;
-    else
-        refreshButtons();
+    refreshUnlessHeld();
 }
 
 void SlideMenuQWidget::removeButton(QAbstractButton* button)
@@ -132,6 +120,11 @@ void SlideMenuQWidget::removeButton(QAbstractButton* button)
         return;
     buttonGroup()->removeButton(button);
     m_ui->buttonsLayout->removeWidget(button);
+    refreshUnlessHeld();
+}
+
+void SlideMenuQWidget::refreshUnlessHeld()
+{
     if (m_refreshHolds > 0)
         m_refreshPending = true;
     else
@@ -228,7 +221,7 @@ void SlideMenuQWidget::updateRootButtonProperties()
 {
     const bool open = isExpanded();
     const bool toTheRight = (m_direction & AccordionQWidget::anchorRight) != 0;
-    setStyleStates(m_ui->rootButton, {{"isLeftEndItem", !open || toTheRight}, {"isRightEndItem", !open || !toTheRight}});
+    QtUtils::SetStyleStates(m_ui->rootButton, {{"isLeftEndItem", !open || toTheRight}, {"isRightEndItem", !open || !toTheRight}});
 }
 
 // The states come before the menu is shown: showing the menu polishes a
@@ -243,7 +236,7 @@ void SlideMenuQWidget::updateButtonProperties()
             continue;
         // Counted from the root button outwards.
         const int fromRoot = toTheRight ? i : count - 1 - i;
-        setStyleStates(widget, {{"isItemIndexPair", fromRoot % 2 == 0},
+        QtUtils::SetStyleStates(widget, {{"isItemIndexPair", fromRoot % 2 == 0},
                                 {"isLeftEndItem", !toTheRight && i == 0},
                                 {"isRightEndItem", toTheRight && i == count - 1}});
     }

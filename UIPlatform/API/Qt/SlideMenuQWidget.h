@@ -98,10 +98,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A button added or removed: refreshed now, or when the last hold ends.
+    void refreshUnlessHeld();
     void buildForm();
-    // Sets the state properties that the style sheet selects on; the widget
-    // is styled again once, when one of them changed.
-    static void setStyleStates(QWidget* widget, std::initializer_list<std::pair<const char*, bool>> states);
 
     std::unique_ptr<Form> m_ui;
     QPropertyAnimation* m_animation = nullptr;

@@ -39,12 +39,9 @@ void FlyoutMenuSortButtonImpl::setSortDirection(int direction, bool force)
     const bool checked = isChecked();
     if (button) {
         // Styled again once, and only when a state changed.
-        const bool ascending = QtUtils::SetStyleState(button, "SortDirectionAscending", checked && direction == 1);
-        const bool descending = QtUtils::SetStyleState(button, "SortDirectionDescending", checked && direction == 2);
-        if (ascending || descending) {
-            QtUtils::Restyle(button);
+        if (QtUtils::SetStyleStates(button, {{"SortDirectionAscending", checked && direction == 1},
+                                             {"SortDirectionDescending", checked && direction == 2}}))
             button->update();
-        }
     }
     m_indicatorCleared = false;
     if (!checked || direction == 0) {

@@ -87,12 +87,8 @@ void ListSectionImpl::updateUI()
         const bool hovered = row->isHovered();
         // A hover changes one row: only the widgets whose state changed are
         // styled again, not the whole section.
-        for (QWidget* descendant : row->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively)) {
-            bool restyle = QtUtils::SetStyleState(descendant, "isSelected", selected);
-            restyle |= QtUtils::SetStyleState(descendant, "isHovered", hovered);
-            if (restyle)
-                QtUtils::Restyle(descendant);
-        }
+        for (QWidget* descendant : row->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively))
+            QtUtils::SetStyleStates(descendant, {{"isSelected", selected}, {"isHovered", hovered}});
     }
     widget->titleButton()->setEnabled(m_buttonEnabled);
     widget->titleButton()->setVisible(m_showButton);

@@ -290,17 +290,15 @@ void ModelTileWidget::updateTile()
     f.m_modelSizeLabel->setText(QString::fromStdString(formatModelSize(record.size)));
 
     QPushButton* badge = f.m_modelTypeButton;
-    bool badgeChanged = QtUtils::SetStyleState(badge, "local", local);
-    badgeChanged |= QtUtils::SetStyleState(badge, "fendra", fendra && !special);
-    badgeChanged |= QtUtils::SetStyleState(badge, "sampleModel", record.isSampleModel);
-    badgeChanged |= QtUtils::SetStyleState(badge, "cloud", (cloud || connected) && !special);
-    badgeChanged |= QtUtils::SetStyleState(badge, "cached", connected);
-    badgeChanged |= QtUtils::SetStyleState(badge, "readonly", readonly && !special);
-    badgeChanged |= QtUtils::SetStyleState(badge, "viewonly", viewonly && !special);
-    badgeChanged |= QtUtils::SetStyleState(badge, "landweave", record.LandweaveFlag);
     // Selectors on the state properties apply only once the badge is polished again.
-    if (badgeChanged)
-        QtUtils::Restyle(badge);
+    QtUtils::SetStyleStates(badge, {{"local", local},
+                                    {"fendra", fendra && !special},
+                                    {"sampleModel", record.isSampleModel},
+                                    {"cloud", (cloud || connected) && !special},
+                                    {"cached", connected},
+                                    {"readonly", readonly && !special},
+                                    {"viewonly", viewonly && !special},
+                                    {"landweave", record.LandweaveFlag}});
 
     const QString uri = QString::fromStdWString(record.uri);
     QString badgeTip;
