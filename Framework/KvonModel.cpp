@@ -31,7 +31,6 @@
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/EventManager.h>
-#include <Oriv_Platform/Tasks.h>
 #include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_TileCache/PointCloudInfoSerializer.h>
 #include <Oriv_TileCache/TileCacheStorage.h>
@@ -47,8 +46,6 @@
 #include <QMetaObject>
 
 #include <algorithm>
-#include <atomic>
-#include <future>
 
 namespace kvon {
 
@@ -452,26 +449,9 @@ void KvonModel::updateTileCacheTransactionId()
     if (!repo || !repo->LastCommitId(id, nullptr))
         return;
     const std::wstring transactionId = QString::fromUtf8(id.id).toStdWString();
-    // Each layer's stamp is a small file written through a rename: one after
-    // another a model's layers took about 20 ms, and the commit's listeners
-    // (the Undo action among them) hear of it only after them. A few are
-    // written at once, this thread taking its share.
-    std::vector<ITileCache*> caches;
     for (const auto& set : sets)
         if (ITileCache* cache = set->tileCache())
-            caches.push_back(cache);
-    auto next = std::make_shared<std::atomic<size_t>>(0);
-    const auto stamp = [caches, next, transactionId] {
-        for (size_t i = (*next)++; i < caches.size(); i = (*next)++)
-            caches[i]->setTransactionId(transactionId);
-    };
-    constexpr size_t kStampThreads = 4;
-    std::vector<std::future<void>> helpers;
-    for (size_t i = 1; i < std::min(caches.size(), kStampThreads); ++i)
-        helpers.push_back(Tasks::Run(L"Tile cache stamps", stamp));
-    stamp();
-    for (std::future<void>& helper : helpers)
-        helper.wait(); // the caches belong to `sets`
+            cache->setTransactionId(transactionId);
 }
 
 // ---------------------------------------------------------------------------
