@@ -404,7 +404,10 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         const auto& k = triangles[t];
         return k[0] == v || k[1] == v || k[2] == v;
     };
-    std::vector<uint32_t> neighbours, shared, opposite, common;
+    std::vector<uint32_t> neighbours, opposite;
+    // Each vertex's last mark as a neighbour of a candidate's two ends.
+    std::vector<uint32_t> markFrom(vertexCount, 0), markTo(vertexCount, 0);
+    uint32_t mark = 0;
     std::vector<std::pair<uint16_t, std::array<float, 2>>> toUvs;
     const auto neighboursOf = [&](uint32_t v, std::vector<uint32_t>& out) {
         out.clear();
@@ -433,12 +436,25 @@ std::shared_ptr<const SceneMesh> meshSimplifierCollapse(const std::shared_ptr<co
         if (opposite.empty())
             continue; // not an edge any more
         std::sort(opposite.begin(), opposite.end());
-        neighboursOf(c.from, neighbours);
-        neighboursOf(c.to, shared);
-        common.clear();
-        std::set_intersection(neighbours.begin(), neighbours.end(), shared.begin(), shared.end(),
-                              std::back_inserter(common));
-        if (common != opposite)
+        // Marked, not sorted: most candidates fail here or below, and a
+        // vertex's triangles (those gone with it included) can be many.
+        ++mark;
+        for (uint32_t t : around[c.from])
+            for (uint32_t v : triangles[t])
+                if (v != c.from)
+                    markFrom[v] = mark;
+        size_t common = 0;
+        for (uint32_t t : around[c.to])
+            for (uint32_t v : triangles[t])
+                if (v != c.to && markTo[v] != mark) {
+                    markTo[v] = mark;
+                    common += markFrom[v] == mark ? 1 : 0;
+                }
+        bool link = common == opposite.size();
+        for (size_t i = 0; link && i < opposite.size(); ++i)
+            link = (i == 0 || opposite[i] != opposite[i - 1]) && markFrom[opposite[i]] == mark
+                   && markTo[opposite[i]] == mark;
+        if (!link)
             continue;
         // No triangle left turns over or loses its area.
         bool turns = false;

@@ -57,8 +57,9 @@ void simplifierAddTurnedBox(SceneMesh& mesh, const ObjectInfo& object, const Vec
     mesh.addFeature(object, p, t, Color(200, 100, 50));
 }
 
-// A square lattice of `n` x `n` cells of one unit, gently sloped, open.
-std::shared_ptr<SceneMesh> simplifierLattice(int n)
+// A square lattice of `n` x `n` cells of one unit, gently sloped, open;
+// the cells from `holeFrom` to before `holeTo` along both axes left out.
+std::shared_ptr<SceneMesh> simplifierLattice(int n, int holeFrom = 0, int holeTo = 0)
 {
     auto mesh = std::make_shared<SceneMesh>();
     std::vector<Vec3d> p;
@@ -68,6 +69,8 @@ std::shared_ptr<SceneMesh> simplifierLattice(int n)
             p.push_back(Vec3d(1000.0 + i, 2000.0 + j, 0.1 * i));
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
+            if (i >= holeFrom && i < holeTo && j >= holeFrom && j < holeTo)
+                continue;
             const auto a = uint32_t(j * (n + 1) + i), b = a + 1, c = a + uint32_t(n + 1), d = c + 1;
             t.insert(t.end(), {a, b, d, a, d, c});
         }
@@ -420,4 +423,29 @@ TEST(MeshSimplifier, AMeshKeptWholeIsTheSameAtEveryLevel)
     for (const MeshDetailLevel& level : levels)
         EXPECT_NE(std::find(level.meshes.begin(), level.meshes.end(), model), level.meshes.end());
     EXPECT_TRUE(MeshSimplifier::Levels({model}).empty()) << "nothing of it to save";
+}
+
+TEST(MeshSimplifier, AHoleInAPlaneStaysOpenAtEveryCell)
+{
+    // A lattice of 8 x 8 cells on one plane with its middle 2 x 2 cut out:
+    // whatever the cell, no edge of the hole's rim collapses across it (its
+    // ends share a neighbour that no triangle on the edge has), so no
+    // triangle covers the hole's centre.
+    const std::shared_ptr<SceneMesh> mesh = simplifierLattice(8, 3, 5);
+    const Vec3d centre(1004.0, 2004.0, 0.0);
+    for (const double cell : {0.5, 1.0, 2.0, 4.0, 20.0}) {
+        const MeshDetailLevel level = MeshSimplifier::Simplify({mesh}, cell);
+        for (const auto& coarse : level.meshes)
+            for (size_t i = 0; i < coarse->triangleCount(); ++i) {
+                Vec3d k[3];
+                for (int c = 0; c < 3; ++c)
+                    k[c] = coarse->origin + Vec3d(coarse->positions[coarse->indices[3 * i + size_t(c)]]);
+                const auto side = [&](const Vec3d& a, const Vec3d& b) {
+                    return (b.x - a.x) * (centre.y - a.y) - (b.y - a.y) * (centre.x - a.x);
+                };
+                const double s0 = side(k[0], k[1]), s1 = side(k[1], k[2]), s2 = side(k[2], k[0]);
+                EXPECT_FALSE((s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0))
+                    << "cell " << cell << ": triangle " << i << " covers the hole";
+            }
+    }
 }

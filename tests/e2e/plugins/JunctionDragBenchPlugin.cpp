@@ -10,7 +10,10 @@
 // stored, the junctions rebuilt in its step, the tiles meshed again and a
 // frame drawn), with the frame after every tile was drawn in full (before
 // its coarser levels) along the way, and the first frame begun once every
-// tile was in, which the poll may see only after it was drawn. Before the
+// tile was in, timed at its paint, which the poll may see only after it
+// was drawn: the release is timed to that frame (or to the stored step, if
+// later), not to the one the poll asks for once it sees the last result.
+// Before the
 // press it times frames of the same view with nothing moved, and during
 // the drag each move's own event handling, so a move's frame splits into
 // the program's work and the drawing of the scene. Once timed, it draws the
@@ -357,6 +360,12 @@ public:
             if (pending == 0 && s.sawPending) {
                 s.framesAtComplete = view->renderedFrames();
                 s.completeStartMs = benchMs(s.clock);
+                // Painted here to time its end: after it the edit tool's
+                // reselection (its gizmo) may run before the poll does.
+                const bool handled = watched->event(event);
+                if (view->renderedFrames() > s.framesAtComplete)
+                    s.completeFrameMs = benchMs(s.clock);
+                return handled;
             }
         }
         return false;
@@ -450,6 +459,9 @@ bool benchRedrawn()
     const double frameMs = benchMs(s.clock);
     if (s.drawnFrameMs < 0.0)
         s.drawnFrameMs = frameMs;
+    // The road was redrawn by the first frame begun with every tile in,
+    // whether or not the poll saw the last result before it.
+    const double redrawnMs = s.completeFrameMs >= 0.0 ? std::max(s.storedMs, s.completeFrameMs) : frameMs;
     std::vector<double> sorted = s.moves;
     std::sort(sorted.begin(), sorted.end());
     const QString after = benchJunctionCentres();
@@ -472,7 +484,7 @@ bool benchRedrawn()
                                     "the step stored %3 ms, every tile meshed with its coarser levels %4 ms, next "
                                     "frame %5 ms, %8 frames drawn; the first frame begun with every tile in began "
                                     "%9 ms and was drawn %10 ms")
-                         .arg(frameMs, 0, 'f', 1)
+                         .arg(redrawnMs, 0, 'f', 1)
                          .arg(s.releaseCall, 0, 'f', 1)
                          .arg(s.storedMs, 0, 'f', 1)
                          .arg(s.meshedMs, 0, 'f', 1)
