@@ -87,6 +87,11 @@ KvonApplication::KvonApplication(int& argc, char** argv)
     // Before anything below can start a task that reports back.
     MainThreadImpl::Initialize();
 
+    // PROJ loads and checks its database while the window is made, so that
+    // initialize's set-up task finds it done instead of making the LL84
+    // check wait for it.
+    m_coordSysAhead = SRSCoordSys::InitAhead();
+
     m_builtinPreviewFeatures = std::make_unique<BuiltinPreviewFeatures>(this);
 
     connect(this, &QCoreApplication::aboutToQuit, this, &KvonApplication::AppAboutToQuit);
@@ -98,6 +103,8 @@ KvonApplication::~KvonApplication()
 {
     s_instance = nullptr;
     m_appTimerId = 0;
+    if (m_coordSysAhead.valid())
+        m_coordSysAhead.wait();
 
     d->registrations.unregisterAll();
 

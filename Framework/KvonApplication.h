@@ -397,6 +397,9 @@ private:
     std::wstring m_activeProjectSecond;
     // The background coordinate-system set-up, waited for before LL84 is checked.
     std::future<bool> m_coordSysInit;
+    // The same set-up started with the application; waited for on
+    // destruction, so that PROJ is not working while the process ends.
+    std::future<bool> m_coordSysAhead;
 
     // The settings stores, the recently-used lists, the locale, the
     // plug-ins, the folders, the units, the model opener and the registry

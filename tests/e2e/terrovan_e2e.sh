@@ -223,10 +223,17 @@ no_heavy_libraries)
   later+='|libQt5Network|libOriv_WorkerSockets|libQt5ScriptTools|libOriv_ScriptDebugging'
   heavy=$(grep -oE "file=[^ ]*($later)[^ ]*" "$WORK/loaded.txt" | sort -u)
   [ -z "$heavy" ] || fail "start-up loaded a library of a later feature: $heavy"
+  # PROJ comes in through its own loaded library, so that it and the
+  # thirty-odd libraries it needs stay out of the scope that every other
+  # lookup walks.
+  grep -q 'file=libproj\.so[^ ]* \[0\];  needed by [^ ]*/libOriv_ProjGeodesy\.so' "$WORK/loaded.txt" ||
+    fail "the coordinate-system library did not load PROJ"
+  linked=$(grep -E 'file=libproj\.so[^ ]* \[0\];  needed by' "$WORK/loaded.txt" | grep -v 'libOriv_ProjGeodesy\.so' || true)
+  [ -z "$linked" ] || fail "PROJ is linked with the program: $linked"
   # The libraries are there for the first web page, video, outside file,
   # plan geometry operation, 3-D model file, 3-D mouse, formula, compressed
   # texture, style archive, worker exchange and debugged script.
-  for lib in libOriv_WebEngine.so libOriv_VideoEncoding.so libOriv_GdalFiles.so libOriv_GeosGeometry.so \
+  for lib in libOriv_WebEngine.so libOriv_VideoEncoding.so libOriv_GdalFiles.so libOriv_GeosGeometry.so libOriv_ProjGeodesy.so \
              libOriv_AssimpFiles.so libOriv_SpaceNavClient.so libOriv_FormulaParser.so libOriv_SquishImages.so \
              libOriv_StyleZip.so libOriv_WorkerSockets.so libOriv_ScriptDebugging.so; do
     [ -f "$(dirname "$TERROVAN")/$lib" ] || fail "no $lib beside the program"

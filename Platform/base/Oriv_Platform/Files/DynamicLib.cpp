@@ -16,7 +16,7 @@ struct Module {
     QLibrary library;
 };
 
-Handle Load(const std::wstring& path, std::wstring* error)
+Handle Load(const std::wstring& path, std::wstring* error, Binding binding)
 {
     if (path.empty()) {
         if (error)
@@ -25,7 +25,8 @@ Handle Load(const std::wstring& path, std::wstring* error)
     }
     auto* module = new Module;
     module->library.setFileName(QString::fromStdWString(path));
-    module->library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (binding == Binding::AtLoad)
+        module->library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!module->library.load()) {
         KVON_LOG(Log::Debug, L"Cannot load library " << path << L": " << module->library.errorString());
         if (error)
@@ -45,11 +46,11 @@ std::wstring FolderOf(const void* address)
 }
 
 void* LoadEntryBeside(const void* anchor, const std::wstring& fileName, const char* entry,
-                      const std::wstring& what)
+                      const std::wstring& what, Binding binding)
 {
     const std::wstring path = FolderOf(anchor) + L"/" + fileName;
     std::wstring error;
-    void* address = GetSymbol(Load(path, &error), entry);
+    void* address = GetSymbol(Load(path, &error, binding), entry);
     if (!address) {
         KVON_LOG(Log::Error, what << L" is not available: " << (error.empty() ? path + L": no entry point" : error));
         return nullptr;

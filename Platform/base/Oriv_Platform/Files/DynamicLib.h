@@ -12,11 +12,19 @@ namespace DynamicLib {
 struct Module;
 using Handle = Module*;
 
-// Loads the library at `path` with all its symbols resolved at once, so a
-// missing dependency fails here and not at the first call. Null when it
-// cannot be loaded; the loader's reason is logged at debug level and, when
-// `error` is given, stored there.
-Handle Load(const std::wstring& path, std::wstring* error = nullptr);
+// When the functions that a loaded library and its dependencies call are
+// bound. A missing symbol that a library's data names fails the load either way.
+enum class Binding {
+    // All at once, so a missing dependency fails here and not at the first call.
+    AtLoad,
+    // Each on its first call, as for a library linked with the program: for a
+    // library whose dependencies export thousands of functions it never calls.
+    OnFirstCall,
+};
+
+// Loads the library at `path`. Null when it cannot be loaded; the loader's
+// reason is logged at debug level and, when `error` is given, stored there.
+Handle Load(const std::wstring& path, std::wstring* error = nullptr, Binding binding = Binding::AtLoad);
 
 // The folder of the loaded file (library or program) that holds `address`,
 // so a library loaded on demand is looked for only beside its caller; the
@@ -28,16 +36,16 @@ std::wstring FolderOf(const void* address);
 // available: <reason>" logged as an error, when either is missing. The
 // library stays loaded for the life of the process.
 void* LoadEntryBeside(const void* anchor, const std::wstring& fileName, const char* entry,
-                      const std::wstring& what);
+                      const std::wstring& what, Binding binding = Binding::AtLoad);
 
 // A library loaded on demand whose `entry` takes nothing and returns its
 // table of functions: that table, or null as LoadEntryBeside.
 template <typename Table>
 const Table* LoadTableBeside(const void* anchor, const std::wstring& fileName, const char* entry,
-                             const std::wstring& what)
+                             const std::wstring& what, Binding binding = Binding::AtLoad)
 {
     using Entry = const Table* (*)();
-    const auto function = reinterpret_cast<Entry>(LoadEntryBeside(anchor, fileName, entry, what));
+    const auto function = reinterpret_cast<Entry>(LoadEntryBeside(anchor, fileName, entry, what, binding));
     return function ? function() : nullptr;
 }
 

@@ -2,8 +2,6 @@
 
 #include "ProjContext.h"
 
-#include <proj_experimental.h>
-
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
@@ -25,16 +23,16 @@ std::string metricFrameDefinition(const SRSCoordSys& stored, const Vec2d& origin
     if (!ctx)
         return {};
     ProjContext::resetError();
-    ProjObject crs(proj_create(ctx, stored.Definition().c_str()));
-    ProjObject geodetic(crs ? proj_crs_get_geodetic_crs(ctx, crs.get()) : nullptr);
-    ProjObject conversion(proj_create_conversion_transverse_mercator(ctx, origin.y, origin.x, 1.0, 0.0, 0.0,
+    ProjObject crs(Proj().create(ctx, stored.Definition().c_str()));
+    ProjObject geodetic(crs ? Proj().crs_get_geodetic_crs(ctx, crs.get()) : nullptr);
+    ProjObject conversion(Proj().create_conversion_transverse_mercator(ctx, origin.y, origin.x, 1.0, 0.0, 0.0,
                                                                      "Degree", 0.0, "Metre", 1.0));
-    ProjObject cs(proj_create_cartesian_2D_cs(ctx, PJ_CART2D_EASTING_NORTHING, "Metre", 1.0));
-    ProjObject projected(geodetic && conversion && cs ? proj_create_projected_crs(ctx, "Local metric frame",
+    ProjObject cs(Proj().create_cartesian_2D_cs(ctx, PJ_CART2D_EASTING_NORTHING, "Metre", 1.0));
+    ProjObject projected(geodetic && conversion && cs ? Proj().create_projected_crs(ctx, "Local metric frame",
                                                                                   geodetic.get(), conversion.get(),
                                                                                   cs.get())
                                                       : nullptr);
-    const char* json = projected ? proj_as_projjson(ctx, projected.get(), nullptr) : nullptr;
+    const char* json = projected ? Proj().as_projjson(ctx, projected.get(), nullptr) : nullptr;
     if (!json) {
         KVON_LOG(Log::Warning, "coordinate systems: no metric frame for '" << stored.GetName() << "': "
                                                                            << ProjContext::lastError(ctx));

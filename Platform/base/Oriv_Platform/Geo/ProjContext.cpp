@@ -1,5 +1,6 @@
 #include "ProjContext.h"
 
+#include <Oriv_Platform/Files/DynamicLib.h>
 #include <Oriv_Platform/Log.h>
 
 #include <mutex>
@@ -37,13 +38,15 @@ void projLogToKvon(void*, int level, const char* message)
 
 PJ_CONTEXT* makeProjContext()
 {
-    PJ_CONTEXT* ctx = proj_context_create();
+    if (!ProjContext::functions())
+        return nullptr;
+    PJ_CONTEXT* ctx = Proj().context_create();
     if (!ctx) {
         KVON_LOG(Log::Error, "coordinate systems: PROJ could not create a context");
         return nullptr;
     }
-    proj_log_func(ctx, nullptr, &projLogToKvon);
-    proj_log_level(ctx, PJ_LOG_ERROR);
+    Proj().log_func(ctx, nullptr, &projLogToKvon);
+    Proj().log_level(ctx, PJ_LOG_ERROR);
     return ctx;
 }
 
@@ -61,6 +64,16 @@ struct ThreadProjContext {
 };
 
 } // namespace
+
+const ProjFunctions* ProjContext::functions()
+{
+    // Loaded once; a library that cannot be loaded is not tried again. PROJ's
+    // network and TLS libraries bind on first call, as they did linked.
+    static const ProjFunctions* const table = DynamicLib::LoadTableBeside<ProjFunctions>(
+        reinterpret_cast<const void*>(&ProjContext::functions), L"libOriv_ProjGeodesy.so", "oriv_proj_functions",
+        L"The coordinate-system library (PROJ)", DynamicLib::Binding::OnFirstCall);
+    return table;
+}
 
 PJ_CONTEXT* ProjContext::current()
 {
@@ -89,17 +102,17 @@ std::string ProjContext::lastError(PJ_CONTEXT* ctx)
 {
     if (!t_lastProjMessage.empty())
         return t_lastProjMessage;
-    const int code = ctx ? proj_context_errno(ctx) : 0;
+    const int code = ctx ? Proj().context_errno(ctx) : 0;
     if (code == 0)
         return "unknown error";
-    const char* text = proj_context_errno_string(ctx, code);
+    const char* text = Proj().context_errno_string(ctx, code);
     return text ? std::string(text) : "error " + std::to_string(code);
 }
 
 std::string ProjContext::databasePath()
 {
     PJ_CONTEXT* ctx = current();
-    const char* path = ctx ? proj_context_get_database_path(ctx) : nullptr;
+    const char* path = ctx ? Proj().context_get_database_path(ctx) : nullptr;
     return path ? std::string(path) : std::string();
 }
 

@@ -8,8 +8,11 @@
 // context, and an object that outlives one call (a transformation) is
 // reassigned to the calling thread's context, under the object's own lock,
 // before each use.
+//
+// PROJ itself is reached through Proj(), loaded with the first context: code
+// calls Proj() only with a context or an object that one made.
 
-#include <proj.h>
+#include "ProjFunctions.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +21,12 @@ namespace kvon {
 
 class ProjContext {
 public:
-    // The calling thread's context; null only when PROJ cannot make one.
+    // PROJ's functions, loaded on the first call (later calls wait for it);
+    // null, with the reason logged, when the library cannot be loaded.
+    static const ProjFunctions* functions();
+
+    // The calling thread's context; null when PROJ cannot be loaded or
+    // cannot make one.
     // A thread's context is kept for reuse by later threads when it ends.
     static PJ_CONTEXT* current();
 
@@ -33,8 +41,14 @@ public:
     static std::string databasePath();
 };
 
+// PROJ's functions once a context was made (ProjContext::current not null).
+inline const ProjFunctions& Proj()
+{
+    return *ProjContext::functions();
+}
+
 struct ProjObjectDeleter {
-    void operator()(PJ* object) const { proj_destroy(object); }
+    void operator()(PJ* object) const { Proj().destroy(object); }
 };
 using ProjObject = std::unique_ptr<PJ, ProjObjectDeleter>;
 

@@ -5,6 +5,7 @@
 #include <Oriv_Platform/Geo/SRSUtils.h>
 #include <Oriv_Platform/Geo/SrsLruCache.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Tasks.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 
 #include <QString>
@@ -83,8 +84,8 @@ std::wstring srsWide(const char* utf8)
 
 std::string srsIdentifier(const PJ* object)
 {
-    const char* auth = proj_get_id_auth_name(object, 0);
-    const char* code = proj_get_id_code(object, 0);
+    const char* auth = Proj().get_id_auth_name(object, 0);
+    const char* code = Proj().get_id_code(object, 0);
     return auth && code ? std::string(auth) + ":" + code : std::string();
 }
 
@@ -93,20 +94,20 @@ std::string srsIdentifier(const PJ* object)
 std::string srsIdentify(PJ_CONTEXT* ctx, const PJ* crs)
 {
     int* confidence = nullptr;
-    PJ_OBJ_LIST* candidates = proj_identify(ctx, crs, "EPSG", nullptr, &confidence);
+    PJ_OBJ_LIST* candidates = Proj().identify(ctx, crs, "EPSG", nullptr, &confidence);
     std::string id;
     if (candidates) {
-        const int n = proj_list_get_count(candidates);
+        const int n = Proj().list_get_count(candidates);
         for (int i = 0; i < n && id.empty(); ++i) {
             if (confidence[i] < 100)
                 continue;
-            ProjObject candidate(proj_list_get(ctx, candidates, i));
+            ProjObject candidate(Proj().list_get(ctx, candidates, i));
             if (candidate)
                 id = srsIdentifier(candidate.get());
         }
-        proj_list_destroy(candidates);
+        Proj().list_destroy(candidates);
     }
-    proj_int_list_destroy(confidence);
+    Proj().int_list_destroy(confidence);
     return id;
 }
 
@@ -114,13 +115,13 @@ std::string srsIdentify(PJ_CONTEXT* ctx, const PJ* crs)
 // compound one.
 ProjObject srsHorizontal(PJ_CONTEXT* ctx, const PJ* crs)
 {
-    ProjObject part(proj_clone(ctx, crs));
+    ProjObject part(Proj().clone(ctx, crs));
     for (int depth = 0; part && depth < 3; ++depth) {
-        const PJ_TYPE type = proj_get_type(part.get());
+        const PJ_TYPE type = Proj().get_type(part.get());
         if (type == PJ_TYPE_BOUND_CRS)
-            part.reset(proj_get_source_crs(ctx, part.get()));
+            part.reset(Proj().get_source_crs(ctx, part.get()));
         else if (type == PJ_TYPE_COMPOUND_CRS)
-            part.reset(proj_crs_get_sub_crs(ctx, part.get(), 0));
+            part.reset(Proj().crs_get_sub_crs(ctx, part.get(), 0));
         else
             break;
     }
@@ -197,9 +198,9 @@ public:
         ProjObject horizontal = srsHorizontal(ctx, crs);
         bool usable = false;
         const SRSCoordSys::Kind kind =
-            horizontal ? srsKindOf(proj_get_type(horizontal.get()), &usable) : SRSCoordSys::Kind::Other;
+            horizontal ? srsKindOf(Proj().get_type(horizontal.get()), &usable) : SRSCoordSys::Kind::Other;
         if (!usable) {
-            KVON_LOG(Log::Warning, "coordinate systems: '" << proj_get_name(crs)
+            KVON_LOG(Log::Warning, "coordinate systems: '" << Proj().get_name(crs)
                                                            << "' has no horizontal coordinates");
             return nullptr;
         }
@@ -207,13 +208,13 @@ public:
         std::shared_ptr<SRSCoordSys> sys(new SRSCoordSys);
         sys->m_definition = std::move(definition);
         sys->m_kind = kind;
-        sys->m_name = srsWide(proj_get_name(crs));
+        sys->m_name = srsWide(Proj().get_name(crs));
 
         const char* const wktOptions[] = {"MULTILINE=NO", nullptr};
-        sys->m_wkt = srsWide(proj_as_wkt(ctx, crs, PJ_WKT2_2019, wktOptions));
+        sys->m_wkt = srsWide(Proj().as_wkt(ctx, crs, PJ_WKT2_2019, wktOptions));
 
         if (code.empty() && kind == SRSCoordSys::Kind::Arbitrary) {
-            if (const SrsArbitrary* a = srsArbitraryByName(proj_get_name(crs)))
+            if (const SrsArbitrary* a = srsArbitraryByName(Proj().get_name(crs)))
                 code = srsWide(a->code);
         }
         if (code.empty()) {
@@ -224,11 +225,11 @@ public:
         }
         sys->m_code = std::move(code);
 
-        ProjObject cs(proj_crs_get_coordinate_system(ctx, horizontal.get()));
+        ProjObject cs(Proj().crs_get_coordinate_system(ctx, horizontal.get()));
         double factor = 1.0;
         const char* unitAuthority = nullptr;
         const char* unitCode = nullptr;
-        if (cs && proj_cs_get_axis_info(ctx, cs.get(), 0, nullptr, nullptr, nullptr, &factor, nullptr,
+        if (cs && Proj().cs_get_axis_info(ctx, cs.get(), 0, nullptr, nullptr, nullptr, &factor, nullptr,
                                         &unitAuthority, &unitCode)) {
             sys->m_unitFactor = factor;
             sys->m_unit = srsUnitOf(unitAuthority, unitCode, factor, kind == SRSCoordSys::Kind::Geographic);
@@ -256,9 +257,9 @@ std::wstring SRSCoordSys::GetWKT(int format) const
         return std::wstring();
     }
     PJ_CONTEXT* ctx = ProjContext::current();
-    ProjObject crs(ctx ? proj_create(ctx, m_definition.c_str()) : nullptr);
+    ProjObject crs(ctx ? Proj().create(ctx, m_definition.c_str()) : nullptr);
     const char* const options[] = {"MULTILINE=NO", nullptr};
-    const char* wkt = crs ? proj_as_wkt(ctx, crs.get(), type, options) : nullptr;
+    const char* wkt = crs ? Proj().as_wkt(ctx, crs.get(), type, options) : nullptr;
     if (!wkt)
         KVON_LOG(Log::Debug, "coordinate systems: '" << m_name << "' has no WKT form " << format);
     return srsWide(wkt);
@@ -289,16 +290,19 @@ SrsInitState& srsInitState()
     return state;
 }
 
-// Logs plainly why nothing can work when PROJ has no database; false then.
+// Logs plainly why nothing can work when PROJ or its database is missing;
+// false then.
 bool srsCheckDatabase()
 {
+    if (!ProjContext::functions())
+        return false; // the loader logged why
     const std::string path = ProjContext::databasePath();
     if (!path.empty())
         return true;
     const char* data = std::getenv("PROJ_DATA");
     if (!data)
         data = std::getenv("PROJ_LIB");
-    PJ_INFO info = proj_info();
+    PJ_INFO info = Proj().info();
     KVON_LOG(Log::Error, "coordinate systems: PROJ " << info.version
                              << " cannot find its database proj.db (searched: " << info.searchpath
                              << (data ? std::string("; PROJ_DATA=") + data : std::string())
@@ -318,7 +322,7 @@ SRSUtils::CoordSysList srsBuildCatalogue()
         list.emplace(L"Geographic", SRSUtils::CoordSysInfo{L"LL84", ll84->GetName(), false, true});
 
     PJ_CONTEXT* ctx = ProjContext::current();
-    PROJ_CRS_LIST_PARAMETERS* params = ctx ? proj_get_crs_list_parameters_create() : nullptr;
+    PROJ_CRS_LIST_PARAMETERS* params = ctx ? Proj().get_crs_list_parameters_create() : nullptr;
     if (!params)
         return list;
     const PJ_TYPE types[] = {PJ_TYPE_GEOGRAPHIC_2D_CRS, PJ_TYPE_PROJECTED_CRS};
@@ -326,8 +330,8 @@ SRSUtils::CoordSysList srsBuildCatalogue()
     params->typesCount = sizeof(types) / sizeof(types[0]);
     params->allow_deprecated = 0;
     int count = 0;
-    PROJ_CRS_INFO** infos = proj_get_crs_info_list_from_database(ctx, "EPSG", params, &count);
-    proj_get_crs_list_parameters_destroy(params);
+    PROJ_CRS_INFO** infos = Proj().get_crs_info_list_from_database(ctx, "EPSG", params, &count);
+    Proj().get_crs_list_parameters_destroy(params);
     std::set<std::string> listed; // PROJ lists a few systems twice
     for (int i = 0; infos && i < count; ++i) {
         const PROJ_CRS_INFO* info = infos[i];
@@ -337,11 +341,16 @@ SRSUtils::CoordSysList srsBuildCatalogue()
         list.emplace(geographic ? L"Geographic" : L"Projected",
                      SRSUtils::CoordSysInfo{L"EPSG:" + srsWide(info->code), srsWide(info->name), false, geographic});
     }
-    proj_crs_info_list_destroy(infos);
+    Proj().crs_info_list_destroy(infos);
     return list;
 }
 
 } // namespace
+
+std::future<bool> SRSCoordSys::InitAhead()
+{
+    return Tasks::Run(L"initializing coordinate systems (ahead)", [] { return Init(); });
+}
 
 bool SRSCoordSys::Init()
 {
@@ -354,7 +363,7 @@ bool SRSCoordSys::Init()
     KVON_LOG_TIMING(L"coordinate systems: Init took ");
     if (!srsCheckDatabase() || !LL84())
         return state.ok = false;
-    KVON_LOG(Log::Info, "coordinate systems: PROJ " << proj_info().version << ", database "
+    KVON_LOG(Log::Info, "coordinate systems: PROJ " << Proj().info().version << ", database "
                                                      << ProjContext::databasePath());
     return state.ok = true;
 }
@@ -389,7 +398,7 @@ std::shared_ptr<SRSCoordSys> SRSCoordSys::LL84()
     static const std::shared_ptr<SRSCoordSys> ll84 = []() -> std::shared_ptr<SRSCoordSys> {
         PJ_CONTEXT* ctx = ProjContext::current();
         ProjContext::resetError();
-        ProjObject crs(ctx ? proj_create(ctx, "OGC:CRS84") : nullptr);
+        ProjObject crs(ctx ? Proj().create(ctx, "OGC:CRS84") : nullptr);
         if (!crs) {
             srsCheckDatabase();
             KVON_LOG(Log::Error, "coordinate systems: cannot make LL84 (WGS 84 longitude/latitude): "
@@ -418,22 +427,22 @@ std::shared_ptr<SRSCoordSys> srsCreateUncached(const QString& text)
     if (!ctx)
         return nullptr;
     ProjContext::resetError();
-    ProjObject crs(proj_create(ctx, definition.c_str()));
+    ProjObject crs(Proj().create(ctx, definition.c_str()));
     if (!crs && srsLooksLikeName(definition)) {
         // The exact name of a system in PROJ's database.
         const PJ_TYPE types[] = {PJ_TYPE_GEOGRAPHIC_2D_CRS, PJ_TYPE_GEOGRAPHIC_3D_CRS, PJ_TYPE_PROJECTED_CRS,
                                  PJ_TYPE_COMPOUND_CRS,      PJ_TYPE_ENGINEERING_CRS,   PJ_TYPE_GEOCENTRIC_CRS};
-        PJ_OBJ_LIST* found = proj_create_from_name(ctx, nullptr, definition.c_str(), types,
+        PJ_OBJ_LIST* found = Proj().create_from_name(ctx, nullptr, definition.c_str(), types,
                                                    sizeof(types) / sizeof(types[0]), 0, 1, nullptr);
-        if (found && proj_list_get_count(found) > 0) {
-            crs.reset(proj_list_get(ctx, found, 0));
+        if (found && Proj().list_get_count(found) > 0) {
+            crs.reset(Proj().list_get(ctx, found, 0));
             const std::string id = crs ? srsIdentifier(crs.get()) : std::string();
             if (!id.empty())
                 definition = id;
         }
-        proj_list_destroy(found);
+        Proj().list_destroy(found);
     }
-    if (!crs || !proj_is_crs(crs.get())) {
+    if (!crs || !Proj().is_crs(crs.get())) {
         const std::string reason =
             ProjContext::databasePath().empty() ? std::string("PROJ cannot find its database proj.db")
             : crs                               ? std::string("not a coordinate system")
@@ -492,10 +501,10 @@ bool SRSCoordSys::IsEquivalent(const SRSCoordSys& other) const
     PJ_CONTEXT* ctx = ProjContext::current();
     if (!ctx)
         return false;
-    ProjObject a(proj_create(ctx, m_definition.c_str()));
-    ProjObject b(proj_create(ctx, other.m_definition.c_str()));
+    ProjObject a(Proj().create(ctx, m_definition.c_str()));
+    ProjObject b(Proj().create(ctx, other.m_definition.c_str()));
     return a && b
-           && proj_is_equivalent_to_with_ctx(ctx, a.get(), b.get(),
+           && Proj().is_equivalent_to_with_ctx(ctx, a.get(), b.get(),
                                              PJ_COMP_EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS);
 }
 

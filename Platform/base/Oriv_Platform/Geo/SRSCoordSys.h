@@ -18,6 +18,7 @@
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,11 @@ public:
     // leads into or out of them.
     virtual bool IsArbitrary() const;
 
+    // Starts Init on a pool thread and returns at once: for a program's first
+    // steps, so that loading PROJ and checking its database overlap what the
+    // program does meanwhile. The caller keeps the future and waits for it
+    // before the process may end (PROJ must not be working while it ends).
+    static std::future<bool> InitAhead();
     // Checks PROJ's database and makes LL84. Meant for a background task at
     // start-up; runs once (later calls wait for the first and answer as it
     // did). False, with an error logged, when PROJ cannot find its database:

@@ -48,14 +48,14 @@ double srsMetresPerHeightUnit(PJ_CONTEXT* ctx, const PJ* crs, const SRSCoordSys&
     if (sys.GetKind() != SRSCoordSys::Kind::Projected || sys.GetUnitFactor() == 1.0)
         return 1.0;
     ProjObject source;
-    if (proj_get_type(crs) == PJ_TYPE_BOUND_CRS) {
-        source.reset(proj_get_source_crs(ctx, crs));
+    if (Proj().get_type(crs) == PJ_TYPE_BOUND_CRS) {
+        source.reset(Proj().get_source_crs(ctx, crs));
         crs = source.get();
     }
-    if (!crs || proj_get_type(crs) != PJ_TYPE_PROJECTED_CRS)
+    if (!crs || Proj().get_type(crs) != PJ_TYPE_PROJECTED_CRS)
         return 1.0;
-    ProjObject cs(proj_crs_get_coordinate_system(ctx, crs));
-    return cs && proj_cs_get_axis_count(ctx, cs.get()) == 2 ? sys.GetUnitFactor() : 1.0;
+    ProjObject cs(Proj().crs_get_coordinate_system(ctx, crs));
+    return cs && Proj().cs_get_axis_count(ctx, cs.get()) == 2 ? sys.GetUnitFactor() : 1.0;
 }
 
 } // namespace
@@ -76,8 +76,8 @@ SRSTransform::~SRSTransform()
     // The operation may still name the context of the thread that used it
     // last; PROJ needs a live one to release it.
     if (PJ_CONTEXT* ctx = ProjContext::current())
-        proj_assign_context(m_operation, ctx);
-    proj_destroy(m_operation);
+        Proj().assign_context(m_operation, ctx);
+    Proj().destroy(m_operation);
 }
 
 std::shared_ptr<SRSTransform> SRSTransform::Create(const std::shared_ptr<const SRSCoordSys>& from,
@@ -123,17 +123,17 @@ std::shared_ptr<SRSTransform> SRSTransform::Build(const SRSCoordSys* from, const
 
     PJ_CONTEXT* ctx = ProjContext::current();
     ProjContext::resetError();
-    ProjObject source(ctx ? proj_create(ctx, from->Definition().c_str()) : nullptr);
-    ProjObject target(ctx ? proj_create(ctx, to->Definition().c_str()) : nullptr);
+    ProjObject source(ctx ? Proj().create(ctx, from->Definition().c_str()) : nullptr);
+    ProjObject target(ctx ? Proj().create(ctx, to->Definition().c_str()) : nullptr);
     ProjObject operation;
     if (source && target) {
-        if (proj_is_equivalent_to_with_ctx(ctx, source.get(), target.get(),
+        if (Proj().is_equivalent_to_with_ctx(ctx, source.get(), target.get(),
                                            PJ_COMP_EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS))
             return srsTransformResult(identity(), Status::Ok, status);
-        ProjObject candidates(proj_create_crs_to_crs_from_pj(ctx, source.get(), target.get(), nullptr, nullptr));
+        ProjObject candidates(Proj().create_crs_to_crs_from_pj(ctx, source.get(), target.get(), nullptr, nullptr));
         // Easting/longitude first on both sides, whatever the systems declare.
         if (candidates)
-            operation.reset(proj_normalize_for_visualization(ctx, candidates.get()));
+            operation.reset(Proj().normalize_for_visualization(ctx, candidates.get()));
     }
     if (!operation) {
         KVON_LOG(Log::Warning, "coordinate systems: no transformation from '" << from->GetName() << "' to '"
@@ -141,7 +141,7 @@ std::shared_ptr<SRSTransform> SRSTransform::Build(const SRSCoordSys* from, const
         return srsTransformResult(nullptr, Status::Failed, status);
     }
 
-    const char* name = proj_get_name(operation.get());
+    const char* name = Proj().get_name(operation.get());
     std::wstring description = name ? QString::fromUtf8(name).toStdWString() : std::wstring();
     const double sourceHeight = srsMetresPerHeightUnit(ctx, source.get(), *from);
     const double targetHeight = srsMetresPerHeightUnit(ctx, target.get(), *to);
@@ -168,13 +168,13 @@ bool SRSTransform::TransformPoints(double* x, double* y, double* z, size_t count
         PJ_CONTEXT* ctx = ProjContext::current();
         if (!ctx)
             return false;
-        proj_assign_context(m_operation, ctx);
+        Proj().assign_context(m_operation, ctx);
         const bool scaleHeights = z && m_metresPerSourceHeight != m_metresPerTargetHeight;
         if (scaleHeights)
             for (size_t i = 0; i < count; ++i)
                 z[i] *= m_metresPerSourceHeight;
         const size_t stride = sizeof(double);
-        proj_trans_generic(m_operation, PJ_FWD, x, stride, count, y, stride, count, z, z ? stride : 0,
+        Proj().trans_generic(m_operation, PJ_FWD, x, stride, count, y, stride, count, z, z ? stride : 0,
                            z ? count : 0, nullptr, 0, 0);
         if (scaleHeights)
             for (size_t i = 0; i < count; ++i)
@@ -206,8 +206,8 @@ bool SRSTransform::TransformBox(BBox2d& box) const
         PJ_CONTEXT* ctx = ProjContext::current();
         if (!ctx)
             return false;
-        proj_assign_context(m_operation, ctx);
-        ok = proj_trans_bounds(ctx, m_operation, PJ_FWD, box.min.x, box.min.y, box.max.x, box.max.y, &minX,
+        Proj().assign_context(m_operation, ctx);
+        ok = Proj().trans_bounds(ctx, m_operation, PJ_FWD, box.min.x, box.min.y, box.max.x, box.max.y, &minX,
                                &minY, &maxX, &maxY, 21);
     }
     // A box across the antimeridian comes back with minimum x above maximum x.

@@ -75,9 +75,9 @@ BBox2d SRSUtils::GetDomain(const SRSCoordSys* sys)
         return srsUnboundedBox();
 
     PJ_CONTEXT* ctx = ProjContext::current();
-    ProjObject crs(ctx ? proj_create(ctx, sys->Definition().c_str()) : nullptr);
+    ProjObject crs(ctx ? Proj().create(ctx, sys->Definition().c_str()) : nullptr);
     double west = 0, south = 0, east = 0, north = 0;
-    if (!crs || !proj_get_area_of_use(ctx, crs.get(), &west, &south, &east, &north, nullptr) || west < -180.0)
+    if (!crs || !Proj().get_area_of_use(ctx, crs.get(), &west, &south, &east, &north, nullptr) || west < -180.0)
         return srsUnboundedBox(); // PROJ answers -1000 for an unknown area
     if (east < west)
         east += 360.0; // across the antimeridian

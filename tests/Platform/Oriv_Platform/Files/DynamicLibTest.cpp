@@ -34,6 +34,22 @@ TEST(DynamicLib, LoadsALibraryAndCallsWhatItExports)
     kvon::DynamicLib::Unload(handle);
 }
 
+TEST(DynamicLib, ALibraryWithAnUnboundCallLoadsOnlyWhenCallsBindOnFirstCall)
+{
+    const std::wstring path = QString::fromUtf8(ORIV_TEST_DYNAMIC_LIB_UNBOUND).toStdWString();
+    std::wstring error;
+    EXPECT_EQ(kvon::DynamicLib::Load(path, &error), nullptr);
+    EXPECT_NE(error.find(L"oriv_test_nowhere_defined"), std::wstring::npos) << error;
+
+    kvon::DynamicLib::Handle handle = kvon::DynamicLib::Load(path, nullptr, kvon::DynamicLib::Binding::OnFirstCall);
+    ASSERT_NE(handle, nullptr);
+    using AddTwo = int (*)(int);
+    auto addTwo = reinterpret_cast<AddTwo>(kvon::DynamicLib::GetSymbol(handle, "oriv_test_add_two"));
+    ASSERT_NE(addTwo, nullptr);
+    EXPECT_EQ(addTwo(40), 42);
+    kvon::DynamicLib::Unload(handle);
+}
+
 TEST(DynamicLib, WhatCannotLoadGivesNull)
 {
     QTemporaryDir dir;
