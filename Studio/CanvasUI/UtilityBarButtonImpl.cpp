@@ -9,8 +9,8 @@
 
 namespace kvon::uiplatform::studio {
 
-UtilityBarButtonImpl::UtilityBarButtonImpl(const std::string& iconName, const std::string& name)
-    : UtilityBarWidget(std::make_unique<QPushButton>())
+UtilityBarButtonImpl::UtilityBarButtonImpl(const std::string& iconName, const std::string& name, QWidget* bar)
+    : UtilityBarWidget(std::make_unique<QPushButton>(bar))
     , m_iconName(iconName)
 {
     setName(SanitizeIdForUri(name));

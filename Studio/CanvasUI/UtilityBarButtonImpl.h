@@ -5,12 +5,15 @@
 #include "UtilityBarWidget.h"
 
 class QPushButton;
+class QWidget;
 
 namespace kvon::uiplatform::studio {
 
 class UtilityBarButtonImpl : public UtilityBarWidget {
 public:
-    UtilityBarButtonImpl(const std::string& iconName, const std::string& name);
+    // Made under the bar's widget (bar), when given, so that it is styled
+    // once under the bar's sheet instead of again when the bar takes it.
+    UtilityBarButtonImpl(const std::string& iconName, const std::string& name, QWidget* bar = nullptr);
     ~UtilityBarButtonImpl() override;
 
     std::string getType() const override;

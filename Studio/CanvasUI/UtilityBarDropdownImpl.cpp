@@ -7,8 +7,8 @@
 
 namespace kvon::uiplatform::studio {
 
-UtilityBarDropdownImpl::UtilityBarDropdownImpl(const std::string& name, const std::string& type)
-    : UtilityBarWidget(std::make_unique<UtilityBarDropdownQWidget>())
+UtilityBarDropdownImpl::UtilityBarDropdownImpl(const std::string& name, const std::string& type, QWidget* bar)
+    : UtilityBarWidget(std::make_unique<UtilityBarDropdownQWidget>(bar))
     , m_type(type)
 {
     setName(SanitizeIdForUri(name));

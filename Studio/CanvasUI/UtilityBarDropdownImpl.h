@@ -15,7 +15,8 @@ namespace kvon::uiplatform::studio {
 
 class UtilityBarDropdownImpl : public UtilityBarWidget {
 public:
-    UtilityBarDropdownImpl(const std::string& name, const std::string& type);
+    // Made under the bar's widget (bar), when given: styled once there.
+    UtilityBarDropdownImpl(const std::string& name, const std::string& type, QWidget* bar = nullptr);
     ~UtilityBarDropdownImpl() override;
 
     std::string getType() const override;

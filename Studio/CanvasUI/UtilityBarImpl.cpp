@@ -54,7 +54,7 @@ void UtilityBarImpl::adopt(const WidgetPtr& element)
 
 std::shared_ptr<UtilityBarWidget> UtilityBarImpl::makeButton(const std::string& iconName, const std::string& name)
 {
-    auto button = std::make_shared<UtilityBarButtonImpl>(iconName, name);
+    auto button = std::make_shared<UtilityBarButtonImpl>(iconName, name, getUtilityBarQWidget());
     adopt(button);
     UtilityBarWidget* element = button.get();
     // One usage record per click, named by the last segment of the address.
@@ -104,7 +104,7 @@ UtilityBar::WidgetPtr UtilityBarImpl::addButtonAfter(const WidgetPtr& existing, 
 std::shared_ptr<UtilityBarDropdownImpl> UtilityBarImpl::makeDropdown(const std::string& name, const std::string& type,
                                                                      const std::string& iconName, int alignment)
 {
-    auto dropdown = std::make_shared<UtilityBarDropdownImpl>(name, type);
+    auto dropdown = std::make_shared<UtilityBarDropdownImpl>(name, type, getUtilityBarQWidget());
     adopt(dropdown);
     getUtilityBarQWidget()->addWidget(dropdown->getHostedQWidget(), alignment);
     m_members.insert(dropdown);
@@ -126,7 +126,7 @@ UtilityBar::WidgetPtr UtilityBarImpl::addDesignViewDropdown(int alignment)
 
 UtilityBar::WidgetPtr UtilityBarImpl::addProfileButton(int alignment)
 {
-    auto profile = std::make_shared<UtilityBarProfileButtonImpl>("profile");
+    auto profile = std::make_shared<UtilityBarProfileButtonImpl>("profile", getUtilityBarQWidget());
     adopt(profile);
     getUtilityBarQWidget()->addWidget(profile->getHostedQWidget(), alignment);
     m_members.insert(profile);

@@ -10,8 +10,8 @@
 
 namespace kvon::uiplatform::studio {
 
-UtilityBarProfileButtonImpl::UtilityBarProfileButtonImpl(const std::string& name)
-    : UtilityBarWidget(std::make_unique<UtilityBarProfileButtonQWidget>())
+UtilityBarProfileButtonImpl::UtilityBarProfileButtonImpl(const std::string& name, QWidget* bar)
+    : UtilityBarWidget(std::make_unique<UtilityBarProfileButtonQWidget>(bar))
 {
     setName(SanitizeIdForUri(name));
     UtilityBarProfileButtonQWidget* widget = profileQWidget();

@@ -15,7 +15,8 @@ namespace kvon::uiplatform::studio {
 
 class UtilityBarProfileButtonImpl : public UtilityBarWidget {
 public:
-    explicit UtilityBarProfileButtonImpl(const std::string& name);
+    // Made under the bar's widget (bar), when given: styled once there.
+    explicit UtilityBarProfileButtonImpl(const std::string& name, QWidget* bar = nullptr);
     ~UtilityBarProfileButtonImpl() override;
 
     std::string getType() const override;

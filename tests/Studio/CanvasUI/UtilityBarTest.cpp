@@ -234,6 +234,7 @@ TEST_F(UtilityBarTest, MembershipRulesOfAddingAndRemoving)
     EXPECT_TRUE(bar->removeWidget(redo));
     EXPECT_FALSE(bar->addButtonBefore(redo, "undo", "action_Undo"));
     EXPECT_FALSE(bar->findWidget("action_Undo"));
+    EXPECT_FALSE(bar->getUtilityBarQWidget()->findChild<QWidget*>("action_Undo")) << "its button went with it";
     EXPECT_FALSE(bar->addWidgetAfter(redo, redo));
     EXPECT_FALSE(bar->findWidget("action_Redo"));
     EXPECT_EQ(bar->getChildObjects().size(), 3u);

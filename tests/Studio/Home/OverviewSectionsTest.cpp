@@ -98,6 +98,40 @@ TEST(OverviewNotices, RowsFollowTheMessagesAndRunTheirActions)
     EXPECT_FALSE(sectionShown(section)) << "hidden while the list is empty";
 }
 
+// A change that leaves the messages as the rows show them (the list its
+// controller gives at once, as the section is made) makes no row again.
+TEST(OverviewNotices, RowsStayWhileTheMessagesAreAsTheyShowThem)
+{
+    hometest::HomeAppFixture fixture{hometest::shippedResources()};
+    NoticesWidget section(nullptr, "Notices", "notices");
+    section.model()->addMessage(MessageViewModel::Warning, L"First", nullptr);
+    const auto texts = [&section] {
+        std::vector<std::string> found;
+        for (const auto& row : noticeRows(section))
+            found.push_back(noticeButton(row)->getText());
+        return found;
+    };
+    const auto messageTexts = [&section] {
+        std::vector<std::string> found;
+        for (const auto& message : section.model()->getMessages())
+            found.push_back(QString::fromStdWString(message->text).trimmed().toStdString());
+        return found;
+    };
+    ASSERT_TRUE(oriv::test::waitFor([&] { return texts() == messageTexts(); }));
+    const auto before = noticeRows(section);
+
+    section.onMessagesChanged();
+    QApplication::processEvents();
+    EXPECT_EQ(noticeRows(section), before) << "the same messages: the same rows";
+    EXPECT_TRUE(sectionShown(section));
+
+    // The equal message moves first again: the rows follow the new order.
+    section.model()->addMessage(MessageViewModel::Warning, L"Second", nullptr);
+    section.model()->addMessage(MessageViewModel::Warning, L"First", nullptr);
+    ASSERT_TRUE(oriv::test::waitFor([&] { return texts() == messageTexts(); }));
+    EXPECT_EQ(noticeRows(section).size(), section.model()->getMessages().size());
+}
+
 // A rebuild still queued when the section goes must find nothing to touch.
 TEST(OverviewNotices, AQueuedRebuildOutlivesTheSection)
 {

@@ -13,6 +13,7 @@
 #include <UIPlatform/API/impl/Dropdown/DropdownImpl.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownQWidget.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
+#include <UIPlatform/API/impl/Dropdown/DropdownRowQWidget.h>
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -145,6 +146,45 @@ TEST_F(ProjectFilterTest, RowsFollowTheListAndAClickChoosesTheActiveProject)
     records->deliver({projectRecord(6, L"Another", L"p-another")});
     EXPECT_EQ(filter->getSelectedRow()->getKey(), "Zeta");
     EXPECT_EQ(changes, std::vector<std::string>{"Zeta"});
+}
+
+// The list tells of every change; the rows are made again only when they
+// change, and then end as a filter made from scratch shows them.
+TEST_F(ProjectFilterTest, ANewListKeepsRowsThatStayAsTheyWereAndEndsAsAFreshFilter)
+{
+    std::unique_ptr<FendraProjectFilterWidget> filter = makeFilter();
+    records->deliver({projectRecord(1, L"harbour", L"p-harbour"), projectRecord(2, L"Zeta", L"p-zeta")});
+    filter->setSelectedRow("Zeta");
+    const auto all = filter->getDropdown()->getRow("allModels");
+    const auto zeta = filter->getDropdown()->getRow("Zeta");
+    const auto harbour = filter->getDropdown()->getRow("harbour");
+    ASSERT_TRUE(all && zeta && harbour);
+
+    changes.clear();
+    records->deliver({projectRecord(3, L"harbour", L"p-other")});
+    EXPECT_EQ(filter->getDropdown()->getRow("allModels"), all) << "the same projects: no row made again";
+    EXPECT_EQ(filter->getDropdown()->getRow("Zeta"), zeta);
+    EXPECT_EQ(filter->getDropdown()->getRow("harbour"), harbour);
+    EXPECT_EQ(changes, std::vector<std::string>{"Zeta"}) << "the choice is handled again as before";
+
+    // "Alpha" sorts first among the projects, the samples' row comes second.
+    records->deliver({projectRecord(4, L"Alpha", L"p-alpha"), projectRecord(5, L"Samples", L"p-samples", true)});
+    EXPECT_EQ(filter->getSelectedRow()->getKey(), "Zeta") << "the choice outlives the rows made again";
+    std::unique_ptr<FendraProjectFilterWidget> fresh = makeFilter();
+    EXPECT_EQ(filter->getItems(), (std::vector<std::string>{"<All Models>", "Sample Models", "Alpha", "Zeta", "harbour"}));
+    EXPECT_EQ(filter->getItems(), fresh->getItems());
+    const auto keys = [](const FendraProjectFilterWidget& shown) {
+        std::vector<std::string> found;
+        for (const auto& child : shown.getDropdown()->getChildObjects())
+            if (const auto row = std::dynamic_pointer_cast<kvon::uiplatform::dropdown::DropdownRow>(child))
+                found.push_back(row->getKey());
+        return found;
+    };
+    EXPECT_EQ(keys(*filter), keys(*fresh)) << "the same rows in the same order";
+    EXPECT_EQ(keys(*filter), (std::vector<std::string>{"allModels", "p-samples", "Alpha", "Zeta", "harbour"}));
+    EXPECT_EQ(form(*filter)->findChildren<kvon::DropdownRowQWidget*>().size(),
+              form(*fresh)->findChildren<kvon::DropdownRowQWidget*>().size())
+        << "no row of an earlier list is left behind";
 }
 
 TEST_F(ProjectFilterTest, TheChoiceIsStoredAndAMissingProjectStaysChosen)

@@ -209,6 +209,7 @@ void FendraProjectFilterWidget::addItem(const std::string& text, const std::stri
     if (auto row = m_dropdown->addItem(host, text, key)) {
         row->setStyleSheetFileName(L"home/FendraProjectsFilterDropdownRow.qss", std::wstring());
         m_rows.push_back(row);
+        m_itemSpecs.push_back(ItemSpec{text, key, special});
     }
 }
 
@@ -217,6 +218,19 @@ void FendraProjectFilterWidget::clearItems()
     for (const auto& row : m_rows)
         m_dropdown->removeRow(row);
     m_rows.clear();
+    m_itemSpecs.clear();
+}
+
+void FendraProjectFilterWidget::keepItems(const std::vector<ItemSpec>& wanted)
+{
+    // The list tells of each change of its models, and most leave the rows
+    // as they were: each row made again is styled anew. Any other list is
+    // built from its first row, which the drop-down chooses as it comes.
+    if (wanted == m_itemSpecs)
+        return;
+    clearItems();
+    for (const ItemSpec& item : wanted)
+        addItem(item.text, item.key, item.special);
 }
 
 std::vector<std::string> FendraProjectFilterWidget::getItems() const
@@ -271,9 +285,9 @@ void FendraProjectFilterWidget::setDropDownStyleSheetFileName(const std::wstring
 void FendraProjectFilterWidget::setItems()
 {
     m_populating = true;
-    clearItems();
     m_projects.clear();
-    addItem("<" + projectFilterOptionsText("All Models").toStdString() + ">", ALL_MODELS_KEY, true);
+    std::vector<ItemSpec> wanted;
+    wanted.push_back(ItemSpec{"<" + projectFilterOptionsText("All Models").toStdString() + ">", ALL_MODELS_KEY, true});
 
     KvonApplication* app = KvonApplication::Instance();
     UserModels* models = app ? app->GetUserModels() : nullptr;
@@ -295,10 +309,11 @@ void FendraProjectFilterWidget::setItems()
         }
     }
     if (!sampleKey.empty())
-        addItem(QCoreApplication::translate("FendraProjectFilterWidget", "Sample Models").toStdString(),
-                QString::fromStdWString(sampleKey).toStdString(), true);
+        wanted.push_back(ItemSpec{QCoreApplication::translate("FendraProjectFilterWidget", "Sample Models").toStdString(),
+                                  QString::fromStdWString(sampleKey).toStdString(), true});
     for (const auto& project : m_projects)
-        addItem(project.first, project.first, false);
+        wanted.push_back(ItemSpec{project.first, project.first, false});
+    keepItems(wanted);
     if (!setSelectedRow(m_selectedKey))
         setSelectedRow(ALL_MODELS_KEY);
     m_populating = false;

@@ -101,6 +101,17 @@ protected:
     void setSelectedItemLabelText(const std::string& text);
 
 private:
+    // What a row shows and is chosen by.
+    struct ItemSpec {
+        std::string text;
+        std::string key;
+        bool special = false;
+        bool operator==(const ItemSpec& other) const
+        {
+            return text == other.text && key == other.key && special == other.special;
+        }
+    };
+
     struct ProjectRecord {
         std::wstring hubId;
         std::wstring hubName;
@@ -112,10 +123,14 @@ private:
     void onRowSelected(const uiplatform::dropdown::DropdownRow& row);
     bool loadSettings();
     void storeSettings() const;
+    // Makes the rows those wanted, in order; rows already as wanted stay.
+    void keepItems(const std::vector<ItemSpec>& wanted);
 
     std::shared_ptr<uiplatform::dropdown::Dropdown> m_dropdown;
     // The rows in their order, for clearing and listing them.
     std::vector<std::shared_ptr<uiplatform::dropdown::DropdownRow>> m_rows;
+    // What each row of m_rows was made from.
+    std::vector<ItemSpec> m_itemSpecs;
     std::string m_selectedKey;
     std::map<std::string, ProjectRecord> m_projects;
     bool m_populating = true;

@@ -56,6 +56,15 @@ void NoticesWidget::onMessagesChanged()
             NoticesWidget* self = *held;
             self->update(
                 [self] {
+                    // The model tells of the messages its controller lists at
+                    // once, which the section's first rows already show.
+                    std::vector<std::wstring> identifiers;
+                    for (const std::shared_ptr<MessageViewModel::MsgInfo>& message : self->m_model->getMessages())
+                        identifiers.push_back(message->identifier);
+                    if (identifiers == self->m_shownIdentifiers) {
+                        self->setVisible(!identifiers.empty());
+                        return;
+                    }
                     self->clear();
                     self->setVisible(self->addNoticeRows());
                 },
@@ -67,8 +76,10 @@ void NoticesWidget::onMessagesChanged()
 bool NoticesWidget::addNoticeRows()
 {
     bool any = false;
+    m_shownIdentifiers.clear();
     for (const std::shared_ptr<MessageViewModel::MsgInfo>& message : m_model->getMessages()) {
         any = true;
+        m_shownIdentifiers.push_back(message->identifier);
         const std::string text = StringUtils::Trim(QString::fromStdWString(message->text).toStdString());
         const std::string icon = stripFlashIconPrefix(QString::fromStdWString(message->iconPath).toStdString());
         auto button = std::make_shared<uiplatform::controls::LabeledIconButton>(

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvon {
 
@@ -37,6 +38,9 @@ private:
     signals::connections m_connections;
     // A rebuild still queued when the section goes finds this expired.
     std::shared_ptr<NoticesWidget*> m_alive;
+    // The messages the rows were last built from, in their order: a
+    // message's row follows from its identifier alone.
+    std::vector<std::wstring> m_shownIdentifiers;
 };
 
 } // namespace kvon
