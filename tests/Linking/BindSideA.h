@@ -1,0 +1,6 @@
+#pragma once
+
+#include "BindShared.h"
+
+extern int bindStrongData; // defined in the first library only
+bindtest::Side bindSideA();

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "BindShared.h"
+
+bindtest::Side bindSideB();
