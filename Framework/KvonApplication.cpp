@@ -87,11 +87,6 @@ KvonApplication::KvonApplication(int& argc, char** argv)
     // Before anything below can start a task that reports back.
     MainThreadImpl::Initialize();
 
-    // PROJ loads and checks its database while the window is made, so that
-    // initialize's set-up task finds it done instead of making the LL84
-    // check wait for it.
-    m_coordSysAhead = SRSCoordSys::InitAhead();
-
     m_builtinPreviewFeatures = std::make_unique<BuiltinPreviewFeatures>(this);
 
     connect(this, &QCoreApplication::aboutToQuit, this, &KvonApplication::AppAboutToQuit);
@@ -337,6 +332,12 @@ bool KvonApplication::StartingUp(bool& /*out*/)
     VeltoWrapper::Initialize();
     StartupPlatformLib();
     return true;
+}
+
+void KvonApplication::InitCoordinateSystemsAhead()
+{
+    if (!m_coordSysAhead.valid())
+        m_coordSysAhead = SRSCoordSys::InitAhead();
 }
 
 void KvonApplication::RegisterQtMetaTypes()

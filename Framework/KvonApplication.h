@@ -133,6 +133,13 @@ public:
 
     // --- Start-up ---
     virtual bool initialize(bool& out);
+    // Starts the coordinate-system set-up of initialize on a pool thread
+    // now, for a program's first steps: loading PROJ and checking its
+    // database then overlap the making of the window, and the LL84 check
+    // finds them done. Nothing in the process may fork while it runs (PROJ's
+    // fork handlers wait for a lock the set-up may hold), so only a program
+    // that starts no process before initialize calls it.
+    void InitCoordinateSystemsAhead();
     virtual bool isInitialized() const;
     virtual void postInitialize();
 
@@ -397,8 +404,8 @@ private:
     std::wstring m_activeProjectSecond;
     // The background coordinate-system set-up, waited for before LL84 is checked.
     std::future<bool> m_coordSysInit;
-    // The same set-up started with the application; waited for on
-    // destruction, so that PROJ is not working while the process ends.
+    // The same set-up started ahead (InitCoordinateSystemsAhead); waited for
+    // on destruction, so that PROJ is not working while the process ends.
     std::future<bool> m_coordSysAhead;
 
     // The settings stores, the recently-used lists, the locale, the

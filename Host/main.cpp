@@ -67,6 +67,7 @@ int main(int argc, char** argv)
     QApplication::setStyle(style);
 
     StudioApp app(argc, argv);
+    app.InitCoordinateSystemsAhead();
     // A style's palette applies only when set (a platform theme's would win).
     QApplication::setPalette(style->standardPalette());
     hostOpenLogFile(app);
