@@ -41,6 +41,7 @@
 #include <Oriv_VisAPI/ModelConverterCache.h>
 #include <Oriv_Visualization/BrivoGraphicsShare.h>
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QLocale>
 #include <QMessageBox>
@@ -336,8 +337,15 @@ bool KvonApplication::StartingUp(bool& /*out*/)
 
 void KvonApplication::InitCoordinateSystemsAhead()
 {
-    if (!m_coordSysAhead.valid())
-        m_coordSysAhead = SRSCoordSys::InitAhead();
+    if (m_coordSysAhead.valid())
+        return;
+    // The accessibility bridge connects to the session bus on its first
+    // query (the window's first label does it), and without a bus address
+    // libdbus forks a helper to find one: done now, before PROJ opens its
+    // database on the worker, or the child can wait forever in PROJ's fork
+    // handler for the lock the worker held, and we for the child.
+    QAccessible::isActive();
+    m_coordSysAhead = SRSCoordSys::InitAhead();
 }
 
 void KvonApplication::RegisterQtMetaTypes()

@@ -137,8 +137,10 @@ public:
     // now, for a program's first steps: loading PROJ and checking its
     // database then overlap the making of the window, and the LL84 check
     // finds them done. Nothing in the process may fork while it runs (PROJ's
-    // fork handlers wait for a lock the set-up may hold), so only a program
-    // that starts no process before initialize calls it.
+    // fork handler waits in the child for a lock the set-up may hold), so
+    // only a program that starts no process before initialize calls it; the
+    // accessibility bridge, whose bus library may fork to find the session
+    // bus, is connected first.
     void InitCoordinateSystemsAhead();
     virtual bool isInitialized() const;
     virtual void postInitialize();
