@@ -1,4 +1,5 @@
 #include <Studio/LogModel.h>
+#include <UIPlatform/Qt/LazyIconEngine.h>
 
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -36,7 +37,7 @@ LogModel::LogModel(const QString& baseFolder, std::function<void()> onSevere)
     m_font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
     m_font.setFixedPitch(true);
     for (Log::Level level = Log::Trace; level <= Log::Fatal; ++level)
-        m_levelIcons[size_t(level)] = QIcon(m_baseFolder + logModelIconFile(level));
+        m_levelIcons[size_t(level)] = LazyIconEngine::FromFile(m_baseFolder + logModelIconFile(level));
 
     m_handlerId = Log::RegisterHandler(
         [this](const Log::Entry& entry) {

@@ -55,12 +55,14 @@
 #include <UIPlatform/API/service/ModelUIState.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 #include <UIPlatform/Qt/ImageConversion.h>
+#include <UIPlatform/Qt/LazyIconEngine.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
@@ -98,6 +100,27 @@ std::shared_ptr<kvon::IImage> mainWindowImageFromPixmap(const QPixmap& pixmap)
     return kvon::ImageConversion::ConvertToKvonImage(pixmap.toImage(), kvon::IImage::Format(0));
 }
 
+// The form names each command's picture in "icon_file". They are read when
+// first drawn: most sit in menus and panels that start-up never shows, and a
+// QIcon made from a file decodes it at once. (The window's own icon stays the
+// form's: setting it asks whether it is null, which reads it anyway.) One icon
+// per file, as the form compiler shares an icon set used twice.
+void mainWindowSetFormIcons(QMainWindow& window)
+{
+    const char* const property = "icon_file";
+    QHash<QString, QIcon> icons;
+    for (QAction* action : window.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QVariant file = action->property(property);
+        if (!file.isValid())
+            continue;
+        action->setProperty(property, QVariant());
+        auto it = icons.find(file.toString());
+        if (it == icons.end())
+            it = icons.insert(file.toString(), kvon::LazyIconEngine::FromFile(file.toString()));
+        action->setIcon(*it);
+    }
+}
+
 QString mainWindowApplicationPath(QString (kvon::KvonApplication::*path)() const)
 {
     const kvon::KvonApplication* app = kvon::KvonApplication::Instance();
@@ -126,6 +149,7 @@ StudioMainWindow::StudioMainWindow()
     : d(std::make_unique<Private>(*this))
 {
     d->ui->setupUi(this);
+    mainWindowSetFormIcons(*this);
     mainWindowInstance = this;
 
     // The framework's messages and questions show as boxes while the window exists.

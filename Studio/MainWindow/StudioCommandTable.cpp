@@ -40,6 +40,7 @@
 #include <Studio/StudioDoc.h>
 #include <Studio/StudioView.h>
 #include <UIPlatform/API/service/UILock.h>
+#include <UIPlatform/Qt/LazyIconEngine.h>
 
 #include <QAction>
 #include <QApplication>
@@ -645,7 +646,7 @@ void StudioCommandTable::Setup()
     };
     QAction* firstHelp = nullptr;
     for (const HelpRow& row : helpRows) {
-        auto* action = new QAction(QIcon(QLatin1String(row.icon)), StudioMainWindow::tr(row.text), &m_window);
+        auto* action = new QAction(kvon::LazyIconEngine::FromFile(QLatin1String(row.icon)), StudioMainWindow::tr(row.text), &m_window);
         action->setObjectName(QLatin1String(row.name));
         action->setToolTip(StudioMainWindow::tr(row.toolTip));
         action->setProperty("cmd_icon", QLatin1String(row.cmdIcon));
