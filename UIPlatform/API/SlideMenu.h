@@ -49,6 +49,9 @@ public:
     void addButton(const std::shared_ptr<Button>& button, int index);
     void removeButton(const std::shared_ptr<Button>& button);
     std::vector<std::shared_ptr<Button>> getButtons() const;
+    // The widget that holds the buttons: a button made under it is styled
+    // there once.
+    QWidget* buttonHost() const;
     // -1 when the button is not in the menu.
     int getButtonId(const std::shared_ptr<Button>& button) const;
     // Checks the button and names it on the label of the closed menu.
