@@ -35,8 +35,8 @@ const bool g_slideMenuSampleRegistered = widget::Widget::RegisterClassName(typei
 } // namespace
 
 SlideMenu::SlideMenu(const widget::UIObject* owner, const std::string& name, const std::wstring& styleSheetFileName,
-                     const std::wstring& configStyleSheetFileName)
-    : Widget(std::make_unique<kvon::SlideMenuImpl>(name, styleSheetFileName, configStyleSheetFileName))
+                     const std::wstring& configStyleSheetFileName, QWidget* host)
+    : Widget(std::make_unique<kvon::SlideMenuImpl>(name, styleSheetFileName, configStyleSheetFileName, host))
 {
     setParent(const_cast<widget::UIObject*>(owner));
     setName(name);

@@ -41,8 +41,10 @@ public:
         std::shared_ptr<SlideMenu> m_menu;
     };
 
+    // `host`, when given, is the widget that will hold the menu: made under
+    // it, the menu is styled there once, not alone and again when it joins.
     SlideMenu(const widget::UIObject* owner, const std::string& name, const std::wstring& styleSheetFileName,
-              const std::wstring& configStyleSheetFileName);
+              const std::wstring& configStyleSheetFileName, QWidget* host = nullptr);
     ~SlideMenu() override;
 
     // Index -1 appends. The list keeps the order of the calls.
