@@ -13,7 +13,7 @@
 namespace kvon {
 
 LoginImpl::LoginImpl(StudioMainWindow* mainWindow)
-    : m_page(std::make_shared<LoginPageImpl>(this))
+    : m_page(std::make_shared<LoginPageImpl>(this, mainWindow ? mainWindow->GetMainStackWidget() : nullptr))
     , m_mainWindow(mainWindow)
 {
 }

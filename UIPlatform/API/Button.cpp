@@ -17,8 +17,8 @@ const bool g_buttonSampleRegistered = widget::Widget::RegisterClassName(typeid(B
 
 Button::Button(const std::string& name, const std::string& text, const std::string& iconName,
                const std::string& tooltip, const std::wstring& styleSheetFileName,
-               const std::wstring& configStyleSheetFileName)
-    : Widget(std::make_unique<kvon::ButtonImpl>(name, styleSheetFileName, configStyleSheetFileName))
+               const std::wstring& configStyleSheetFileName, QWidget* host)
+    : Widget(std::make_unique<kvon::ButtonImpl>(name, styleSheetFileName, configStyleSheetFileName, host))
 {
     createProperty("text", Dom(text), Access::ReadWrite);
     createProperty("tooltip", Dom(tooltip), Access::ReadWrite);
@@ -56,9 +56,10 @@ std::shared_ptr<Button> Button::CreateImageButton(const std::string& name, const
 
 std::shared_ptr<Button> Button::CreateTextButton(const std::string& name, const std::string& text,
                                                  const std::string& tooltip, const std::wstring& styleSheetFileName,
-                                                 const std::wstring& configStyleSheetFileName)
+                                                 const std::wstring& configStyleSheetFileName, QWidget* host)
 {
-    return Create(name, text, std::string(), tooltip, styleSheetFileName, configStyleSheetFileName);
+    return std::make_shared<Button>(name, text, std::string(), tooltip, styleSheetFileName, configStyleSheetFileName,
+                                    host);
 }
 
 std::shared_ptr<Button::Property> Button::text() const { return getProperty("text"); }

@@ -21,9 +21,11 @@ namespace kvon::uiplatform::controls {
 
 class Button : public widget::Widget {
 public:
+    // `host`, when given, is the widget that will hold the button: made under
+    // it, the button is styled there once, not alone and again when it joins.
     Button(const std::string& name, const std::string& text, const std::string& iconName,
            const std::string& tooltip, const std::wstring& styleSheetFileName,
-           const std::wstring& configStyleSheetFileName);
+           const std::wstring& configStyleSheetFileName, QWidget* host = nullptr);
     ~Button() override;
 
     static std::shared_ptr<Button> Create(const std::string& name, const std::string& text,
@@ -37,7 +39,8 @@ public:
     static std::shared_ptr<Button> CreateTextButton(const std::string& name, const std::string& text,
                                                     const std::string& tooltip,
                                                     const std::wstring& styleSheetFileName,
-                                                    const std::wstring& configStyleSheetFileName);
+                                                    const std::wstring& configStyleSheetFileName,
+                                                    QWidget* host = nullptr);
 
     std::shared_ptr<Property> text() const;
     std::shared_ptr<Property> tooltip() const;

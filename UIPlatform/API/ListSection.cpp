@@ -4,6 +4,8 @@
 #include <UIPlatform/API/ListSectionRow.h>
 #include <UIPlatform/API/impl/Panel/ListSectionImpl.h>
 
+#include <QLayout>
+
 namespace kvon::uiplatform::listsection {
 
 using kvon::Dom;
@@ -65,7 +67,7 @@ ListSection::RowPtr ListSection::addAsRow(const WidgetPtr& item, const std::wstr
 {
     if (dynamic_cast<ListSectionRow*>(item.get()) || dynamic_cast<ListSection*>(item.get()))
         return nullptr;
-    addRow(std::make_shared<ListSectionRow>(item, std::string(), rowQss));
+    addRow(RowPtr(new ListSectionRow(item, std::string(), rowQss, rowHost())));
     return getLastRow();
 }
 
@@ -73,9 +75,16 @@ void ListSection::addAsRows(const std::vector<WidgetPtr>& items, const std::wstr
 {
     std::vector<RowPtr> rows;
     rows.reserve(items.size());
+    QWidget* host = rowHost();
     for (const WidgetPtr& item : items)
-        rows.push_back(std::make_shared<ListSectionRow>(item, std::string(), rowQss));
+        rows.push_back(RowPtr(new ListSectionRow(item, std::string(), rowQss, host)));
     addRows(std::move(rows));
+}
+
+QWidget* ListSection::rowHost() const
+{
+    const QLayout* layout = getImpl()->getLayout();
+    return layout ? layout->parentWidget() : nullptr;
 }
 
 void ListSection::removeRow(const RowPtr& row)

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace kvon {
 class ListSectionImpl;
 }
@@ -73,6 +75,9 @@ protected:
     kvon::ListSectionImpl* getImpl() const;
 
 private:
+    // The widget that holds the rows: a row is made under it.
+    QWidget* rowHost() const;
+
     signals::connections m_implSubscriptions;
 };
 

@@ -8,7 +8,13 @@ namespace kvon::uiplatform::listsection {
 using kvon::Dom;
 
 ListSectionRow::ListSectionRow(const WidgetPtr& item, const std::string& name, const std::wstring& qss)
-    : ContainerWidget(std::make_unique<kvon::ListSectionRowImpl>(qss))
+    : ListSectionRow(item, name, qss, nullptr)
+{
+}
+
+ListSectionRow::ListSectionRow(const WidgetPtr& item, const std::string& name, const std::wstring& qss,
+                               QWidget* host)
+    : ContainerWidget(std::make_unique<kvon::ListSectionRowImpl>(qss, host))
 {
     setName(name);
     if (item)

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+class QWidget;
+
 namespace kvon {
 class ListSectionRowImpl;
 }
@@ -53,6 +55,10 @@ protected:
 
 private:
     friend class ListSection;
+    // Made by its section under `host`, the widget that will hold its row:
+    // styled there once, not once alone and again when it joins the section.
+    ListSectionRow(const WidgetPtr& item, const std::string& name, const std::wstring& qss, QWidget* host);
+
     signals::connections m_implSubscriptions;
 };
 

@@ -1,7 +1,10 @@
 #include "SlideMenu.h"
 
 #include <UIPlatform/API/Button.h>
+#include <UIPlatform/API/Qt/SlideMenuQWidget.h>
 #include <UIPlatform/API/impl/Widget/SlideMenuImpl.h>
+
+#include <QHBoxLayout>
 
 #include <algorithm>
 #include <typeinfo>
@@ -32,8 +35,8 @@ const bool g_slideMenuSampleRegistered = widget::Widget::RegisterClassName(typei
 } // namespace
 
 SlideMenu::SlideMenu(const widget::UIObject* owner, const std::string& name, const std::wstring& styleSheetFileName,
-                     const std::wstring& configStyleSheetFileName)
-    : Widget(std::make_unique<kvon::SlideMenuImpl>(name, styleSheetFileName, configStyleSheetFileName))
+                     const std::wstring& configStyleSheetFileName, QWidget* host)
+    : Widget(std::make_unique<kvon::SlideMenuImpl>(name, styleSheetFileName, configStyleSheetFileName, host))
 {
     setParent(const_cast<widget::UIObject*>(owner));
     setName(name);
@@ -88,6 +91,12 @@ void SlideMenu::removeButton(const std::shared_ptr<Button>& button)
 std::vector<std::shared_ptr<Button>> SlideMenu::getButtons() const
 {
     return m_buttons;
+}
+
+QWidget* SlideMenu::buttonHost() const
+{
+    const kvon::uiplatform::qt::SlideMenuQWidget* widget = getImpl()->menuWidget();
+    return widget ? widget->form().buttonsLayout->parentWidget() : nullptr;
 }
 
 int SlideMenu::getButtonId(const std::shared_ptr<Button>& button) const

@@ -41,14 +41,19 @@ public:
         std::shared_ptr<SlideMenu> m_menu;
     };
 
+    // `host`, when given, is the widget that will hold the menu: made under
+    // it, the menu is styled there once, not alone and again when it joins.
     SlideMenu(const widget::UIObject* owner, const std::string& name, const std::wstring& styleSheetFileName,
-              const std::wstring& configStyleSheetFileName);
+              const std::wstring& configStyleSheetFileName, QWidget* host = nullptr);
     ~SlideMenu() override;
 
     // Index -1 appends. The list keeps the order of the calls.
     void addButton(const std::shared_ptr<Button>& button, int index);
     void removeButton(const std::shared_ptr<Button>& button);
     std::vector<std::shared_ptr<Button>> getButtons() const;
+    // The widget that holds the buttons: a button made under it is styled
+    // there once.
+    QWidget* buttonHost() const;
     // -1 when the button is not in the menu.
     int getButtonId(const std::shared_ptr<Button>& button) const;
     // Checks the button and names it on the label of the closed menu.

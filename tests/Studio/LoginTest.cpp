@@ -130,6 +130,26 @@ TEST_F(LoginTest, AFeatureNeverLoadedTakesItsPageWithIt)
     EXPECT_TRUE(page.isNull());
 }
 
+TEST_F(LoginTest, APageMadeUnderTheStackIsNoPageUntilLoadedAndGoesWithAFeatureNeverLoaded)
+{
+    ASSERT_NE(makeWindow(), nullptr);
+    QStackedWidget* stack = window->GetMainStackWidget();
+    const int pages = stack->count();
+    QPointer<LoginPageWidgetImpl> page;
+    {
+        LoginImpl login(window.data());
+        page = login.page()->pageWidget();
+        ASSERT_FALSE(page.isNull());
+        // Under the stack so that it is styled in place, but hidden and not
+        // one of its pages: it must not show over the current page.
+        EXPECT_EQ(page->parentWidget(), stack);
+        EXPECT_TRUE(page->QWidget::isHidden());
+        EXPECT_EQ(stack->indexOf(page), -1);
+        EXPECT_EQ(stack->count(), pages);
+    }
+    EXPECT_TRUE(page.isNull());
+}
+
 TEST_F(LoginTest, APageInTheStackBelongsToTheStack)
 {
     ASSERT_NE(makeWindow(), nullptr);

@@ -15,8 +15,8 @@
 
 namespace kvon::uiplatform::qt {
 
-SlideMenuQWidget::SlideMenuQWidget()
-    : QWidget(nullptr)
+SlideMenuQWidget::SlideMenuQWidget(QWidget* parent)
+    : QWidget(parent)
     , m_ui(std::make_unique<Form>())
 {
     m_animation = new QPropertyAnimation(this);

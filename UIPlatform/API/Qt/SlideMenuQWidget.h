@@ -49,7 +49,7 @@ public:
         QElideLabel* label = nullptr;
     };
 
-    SlideMenuQWidget();
+    explicit SlideMenuQWidget(QWidget* parent = nullptr);
     ~SlideMenuQWidget() override;
 
     const Form& form() const { return *m_ui; }

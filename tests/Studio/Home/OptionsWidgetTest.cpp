@@ -82,6 +82,9 @@ TEST_F(OptionsWidgetTest, AddressesChildrenAndTheControlsPlaces)
     EXPECT_EQ(bottom->itemAt(0)->widget(), options->getCreationMenu()->getQWidget());
     EXPECT_EQ(bottom->itemAt(1)->widget(), options->getSortMenu()->getQWidget());
     EXPECT_EQ(bottom->itemAt(2)->widget(), options->getSearchBox()->getQWidget());
+    // Made there, the menus were styled in place, not again when the layout took them.
+    for (const std::shared_ptr<SlideMenu>& menu : {options->getCreationMenu(), options->getSortMenu()})
+        EXPECT_EQ(menu->getQWidget()->parentWidget(), bottom->parentWidget());
     EXPECT_EQ(form().topOptionsLayout->itemAt(0)->widget(), options->getToolbar()->getQWidget());
     ASSERT_NE(options->getTitle(), nullptr);
     EXPECT_EQ(options->getTitle()->text(), QStringLiteral("My Models"));

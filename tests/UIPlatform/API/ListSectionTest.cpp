@@ -266,6 +266,67 @@ TEST_F(ListSectionTest, RowHiddenBeforeItIsAddedStaysHidden)
     window->hide();
 }
 
+// Counts the style changes Qt sends to list-section rows.
+class RowStyleChanges : public QObject {
+public:
+    RowStyleChanges() { qApp->installEventFilter(this); }
+    ~RowStyleChanges() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange && qobject_cast<ListSectionRowQWidget*>(watched))
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(ListSectionTest, RowsTheSectionMakesAreStyledLessAndEndAsRowsMadeAlone)
+{
+    for (const bool shownFirst : {false, true}) {
+        SCOPED_TRACE(shownFirst ? "sections on screen" : "sections not yet shown");
+        ListSection alone("Recent");
+        ListSection made("Recent");
+        for (ListSection* section : {&alone, &made}) {
+            section->getQWidget()->resize(300, 200);
+            if (shownFirst)
+                section->getQWidget()->show();
+        }
+        QApplication::processEvents();
+        int aloneStyled = 0;
+        {
+            RowStyleChanges styled;
+            alone.addRow(std::make_shared<ListSectionRow>(std::make_shared<TestInput>()));
+            alone.addRows({std::make_shared<ListSectionRow>(std::make_shared<TestInput>()),
+                           std::make_shared<ListSectionRow>(std::make_shared<TestInput>())});
+            aloneStyled = styled.count;
+        }
+        RowStyleChanges styled;
+        made.addAsRow(std::make_shared<TestInput>());
+        made.addAsRows({std::make_shared<TestInput>(), std::make_shared<TestInput>()});
+        // Made under the section, a row is not styled again on joining it.
+        EXPECT_LT(styled.count, aloneStyled);
+        for (ListSection* section : {&alone, &made}) {
+            section->getLastRow()->setVisible(false);
+            section->getQWidget()->show();
+        }
+        QApplication::processEvents();
+        QLayout* layout = listSectionTestWidget(made)->childrenVerticalLayout();
+        ASSERT_EQ(made.getChildren().size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            QWidget* a = alone.getChildren()[i]->getQWidget();
+            QWidget* b = made.getChildren()[i]->getQWidget();
+            EXPECT_EQ(b->parentWidget(), layout->parentWidget());
+            EXPECT_EQ(layout->indexOf(b), static_cast<int>(i));
+            EXPECT_EQ(b->isVisible(), i < 2) << i;
+            EXPECT_EQ(b->isVisible(), a->isVisible()) << i;
+            // Placed by the layout as a row made alone is.
+            EXPECT_EQ(b->geometry(), a->geometry()) << i;
+        }
+    }
+}
+
 TEST_F(ListSectionTest, QtParentDyingFirstLeavesTheObjectsWhole)
 {
     auto section = std::make_shared<ListSection>("Recent");

@@ -188,6 +188,73 @@ TEST_F(SlideMenuTest, AMenuFilledInABatchEndsAsOneFilledButtonByButton)
     EXPECT_TRUE(mark(batched[1]->getQWidget(), "isLeftEndItem"));
 }
 
+TEST_F(SlideMenuTest, ButtonsMadeUnderTheMenusButtonHostEndAsButtonsMadeAlone)
+{
+    const QString sheet = QStringLiteral("QPushButton { color: rgb(0, 0, 200); background: rgb(230, 230, 230);"
+                                         " padding: 2px 6px; }"
+                                         "QPushButton[isLeftEndItem=\"true\"] { color: rgb(200, 0, 0);"
+                                         " padding: 2px 20px; }");
+    struct Filled {
+        std::shared_ptr<SlideMenu> menu;
+        std::vector<std::shared_ptr<Button>> buttons;
+        int styleChanges = 0;
+    };
+    // Counts the style changes of the menu's buttons while they are made and added.
+    class StyleChanges : public QObject {
+    public:
+        explicit StyleChanges(int& count) : m_count(count) { qApp->installEventFilter(this); }
+        ~StyleChanges() override { qApp->removeEventFilter(this); }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::StyleChange && qobject_cast<QPushButton*>(watched) &&
+                watched->objectName().startsWith(QLatin1String("sort_")))
+                ++m_count;
+            return false;
+        }
+
+    private:
+        int& m_count;
+    };
+    const auto fill = [&sheet](const char* name, bool underHost) {
+        Filled filled;
+        filled.menu = std::make_shared<SlideMenu>(nullptr, name, L"", L"");
+        static_cast<SlideMenuQWidget*>(filled.menu->getQWidget())->setStyleSheet(sheet);
+        filled.menu->setDirection(SlideMenu::toTheLeft);
+        filled.menu->setExpanded(true);
+        const StyleChanges counting(filled.styleChanges);
+        const SlideMenu::ButtonBatch batch(filled.menu);
+        for (const char* text : {"sort_date", "sort_name", "sort_group"}) {
+            filled.buttons.push_back(Button::CreateTextButton(text, text, "", L"", L"",
+                                                              underHost ? filled.menu->buttonHost() : nullptr));
+            filled.buttons.back()->setCheckable(true);
+            filled.menu->addButton(filled.buttons.back(), -1);
+        }
+        return filled;
+    };
+    const Filled alone = fill("alone", false);
+    const Filled hosted = fill("hosted", true);
+    EXPECT_LT(hosted.styleChanges, alone.styleChanges) << "styled once in place, not again on joining";
+
+    for (const Filled* filled : {&alone, &hosted})
+        filled->menu->getQWidget()->show();
+    QApplication::processEvents();
+    QWidget* host = hosted.menu->buttonHost();
+    ASSERT_NE(host, nullptr);
+    for (size_t i = 0; i < alone.buttons.size(); ++i) {
+        QWidget* a = alone.buttons[i]->getQWidget();
+        QWidget* b = hosted.buttons[i]->getQWidget();
+        EXPECT_EQ(b->parentWidget(), host);
+        EXPECT_TRUE(b->isVisible()) << i;
+        EXPECT_EQ(b->geometry(), a->geometry()) << i;
+        EXPECT_EQ(b->palette().color(QPalette::ButtonText), a->palette().color(QPalette::ButtonText)) << i;
+        for (const char* state : {"isItemIndexPair", "isLeftEndItem", "isRightEndItem"})
+            EXPECT_EQ(mark(b, state), mark(a, state)) << i << " " << state;
+    }
+    EXPECT_EQ(hosted.menu->getQWidget()->grab().toImage(), alone.menu->getQWidget()->grab().toImage());
+}
+
 TEST_F(SlideMenuTest, TheClosedMenuNamesTheChosenButton)
 {
     const auto concept = Button::CreateImageButton("default_view", "dv_menu_concept_view", "Concept View", L"", L"");

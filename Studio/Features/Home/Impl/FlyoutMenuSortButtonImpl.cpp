@@ -10,8 +10,8 @@ namespace kvon {
 
 FlyoutMenuSortButtonImpl::FlyoutMenuSortButtonImpl(const std::string& name, const std::string& text,
                                                    const std::string& tooltip, const std::wstring& styleSheetFileName,
-                                                   const std::wstring& configStyleSheetFileName)
-    : Button(name, text, std::string(), tooltip, styleSheetFileName, configStyleSheetFileName)
+                                                   const std::wstring& configStyleSheetFileName, QWidget* host)
+    : Button(name, text, std::string(), tooltip, styleSheetFileName, configStyleSheetFileName, host)
     , m_baseTooltip(QString::fromStdString(tooltip))
     , m_pushButton(getImpl()->button())
 {

@@ -21,7 +21,8 @@ class QElidePushButton;
 class FlyoutMenuSortButtonImpl : public uiplatform::controls::Button {
 public:
     FlyoutMenuSortButtonImpl(const std::string& name, const std::string& text, const std::string& tooltip,
-                             const std::wstring& styleSheetFileName, const std::wstring& configStyleSheetFileName);
+                             const std::wstring& styleSheetFileName, const std::wstring& configStyleSheetFileName,
+                             QWidget* host = nullptr);
     ~FlyoutMenuSortButtonImpl() override;
 
     void setSortDirection(int direction, bool force);

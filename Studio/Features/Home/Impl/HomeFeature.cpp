@@ -106,9 +106,10 @@ controls::Button* HomeFeature::createFlyoutMenuItem(const std::shared_ptr<contro
 {
     if (!menu || !command)
         return nullptr;
+    // Made under the menu's buttons, where it is styled once.
     const std::shared_ptr<controls::Button> button = controls::Button::CreateTextButton(
         command->getName(), homeFeatureUtf8(text), homeFeatureUtf8(tooltip), menu->getStyleSheetFileName(),
-        menu->getConfigStyleSheetFileName());
+        menu->getConfigStyleSheetFileName(), menu->buttonHost());
     button->setCheckable(false);
     button->bind(*command);
     menu->addButton(button, index);
@@ -124,7 +125,7 @@ FlyoutMenuSortButtonImpl* HomeFeature::createFlyoutSortMenuItem(const std::share
         return nullptr;
     const auto button = std::make_shared<FlyoutMenuSortButtonImpl>(
         command->getName(), homeFeatureUtf8(text), homeFeatureUtf8(tooltip), menu->getStyleSheetFileName(),
-        menu->getConfigStyleSheetFileName());
+        menu->getConfigStyleSheetFileName(), menu->buttonHost());
     button->setCheckable(true);
     button->bind(*command);
     menu->addButton(button, index);

@@ -60,8 +60,11 @@ OptionsWidget::OptionsWidget(uiplatform::widget::UIObject* parent, StudioMainWin
 {
     if (host)
         form()->setParent(host);
-    m_creationMenu = std::make_shared<SlideMenu>(this, "creationMenu", L"home/FlyoutMenuCreate.qss", std::wstring());
-    m_sortMenu = std::make_shared<SlideMenu>(this, "sortMenu", L"home/FlyoutMenuSort.qss", std::wstring());
+    // The menus are made under the widget whose layout shows them.
+    QWidget* menuHost = form()->form().BottomOptionsLayout->parentWidget();
+    m_creationMenu =
+        std::make_shared<SlideMenu>(this, "creationMenu", L"home/FlyoutMenuCreate.qss", std::wstring(), menuHost);
+    m_sortMenu = std::make_shared<SlideMenu>(this, "sortMenu", L"home/FlyoutMenuSort.qss", std::wstring(), menuHost);
     const std::string parentUri = parent ? parent->getURI(false) : std::string();
     m_toolbar = std::make_shared<ToolbarWidget>(parentUri + "options/toolbar", mainWindow);
     m_searchBox = std::make_shared<SearchBox>("search", L"home/SearchBox.qss", this);

@@ -8,8 +8,8 @@
 
 namespace kvon {
 
-ListSectionRowImpl::ListSectionRowImpl(const std::wstring& styleSheetFileName)
-    : ContainerWidgetImpl(std::wstring(), std::wstring()), m_widget(new ListSectionRowQWidget())
+ListSectionRowImpl::ListSectionRowImpl(const std::wstring& styleSheetFileName, QWidget* host)
+    : ContainerWidgetImpl(std::wstring(), std::wstring()), m_widget(new ListSectionRowQWidget(host))
 {
     setStyleSheetFileName(styleSheetFileName.empty() ? std::wstring(L"ListSectionRow.qss") : styleSheetFileName,
                           std::wstring());
@@ -86,9 +86,11 @@ void ListSectionRowImpl::setExplicitVisible(bool visible)
     QWidget* widget = getQWidget();
     if (!widget)
         return;
-    // Showing a widget without a parent would open it as a window; hiding it
-    // marks it hidden, so Qt leaves it hidden when it gets its parent.
-    if (widget->parentWidget() || !visible)
+    // Showing a widget without a parent would open it as a window, and one
+    // made under its section's widget but not yet in its layout would be
+    // shown and laid out alone there: both are shown when the layout takes
+    // them. Hiding it marks it hidden, so Qt leaves it hidden.
+    if (!visible || (widget->parentWidget() && widget->testAttribute(Qt::WA_LaidOut)))
         widget->setVisible(visible);
 }
 

@@ -12,8 +12,9 @@ class ListSectionRowQWidget;
 
 class ListSectionRowImpl : public ContainerWidgetImpl {
 public:
-    // An empty style sheet stands for "ListSectionRow.qss".
-    explicit ListSectionRowImpl(const std::wstring& styleSheetFileName);
+    // An empty style sheet stands for "ListSectionRow.qss". The row's widget
+    // is made under `host` when given: the widget whose layout will hold it.
+    explicit ListSectionRowImpl(const std::wstring& styleSheetFileName, QWidget* host = nullptr);
     ~ListSectionRowImpl() override;
 
     QWidget* getQWidget() const override;

@@ -9,8 +9,8 @@
 namespace kvon {
 
 ButtonImpl::ButtonImpl(const std::string& name, const std::wstring& styleSheetFileName,
-                       const std::wstring& configStyleSheetFileName)
-    : QtHostWidgetImpl(std::make_unique<uiplatform::qt::QElidePushButton>())
+                       const std::wstring& configStyleSheetFileName, QWidget* host)
+    : QtHostWidgetImpl(std::make_unique<uiplatform::qt::QElidePushButton>(host))
 {
     setName(uiplatform::widget::UIObject::SanitizeIdForUri(name));
     uiplatform::qt::QElidePushButton* pushButton = button();

@@ -17,8 +17,9 @@ class QElidePushButton;
 
 class ButtonImpl : public QtHostWidgetImpl {
 public:
+    // Made under `host` when given: the widget that will hold the button.
     ButtonImpl(const std::string& name, const std::wstring& styleSheetFileName,
-               const std::wstring& configStyleSheetFileName);
+               const std::wstring& configStyleSheetFileName, QWidget* host = nullptr);
     ~ButtonImpl() override;
 
     // Null once Qt destroyed the button.

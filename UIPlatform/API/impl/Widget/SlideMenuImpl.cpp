@@ -19,8 +19,8 @@ QAbstractButton* slideMenuButtonOf(uiplatform::widget::Widget* button)
 } // namespace
 
 SlideMenuImpl::SlideMenuImpl(const std::string&, const std::wstring& styleSheetFileName,
-                             const std::wstring& configStyleSheetFileName)
-    : QtHostWidgetImpl(std::make_unique<uiplatform::qt::SlideMenuQWidget>())
+                             const std::wstring& configStyleSheetFileName, QWidget* host)
+    : QtHostWidgetImpl(std::make_unique<uiplatform::qt::SlideMenuQWidget>(host))
 {
     setStyleSheetFileName(styleSheetFileName.empty() ? std::wstring(L"SlideMenu.qss") : styleSheetFileName,
                           configStyleSheetFileName);

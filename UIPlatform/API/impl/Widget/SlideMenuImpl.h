@@ -22,7 +22,7 @@ class Widget;
 class SlideMenuImpl : public QtHostWidgetImpl {
 public:
     SlideMenuImpl(const std::string& name, const std::wstring& styleSheetFileName,
-                  const std::wstring& configStyleSheetFileName);
+                  const std::wstring& configStyleSheetFileName, QWidget* host = nullptr);
     ~SlideMenuImpl() override;
 
     // Null once Qt destroyed it.
