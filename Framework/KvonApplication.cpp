@@ -43,6 +43,8 @@
 
 #include <QAccessible>
 #include <QDesktopServices>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMetaType>
@@ -101,6 +103,8 @@ KvonApplication::~KvonApplication()
     m_appTimerId = 0;
     if (m_coordSysAhead.valid())
         m_coordSysAhead.wait();
+    if (m_fontsAhead.valid())
+        m_fontsAhead.wait();
 
     d->registrations.unregisterAll();
 
@@ -346,6 +350,18 @@ void KvonApplication::InitCoordinateSystemsAhead()
     // handler for the lock the worker held, and we for the child.
     QAccessible::isActive();
     m_coordSysAhead = SRSCoordSys::InitAhead();
+}
+
+void KvonApplication::InitFontDatabaseAhead()
+{
+    if (m_fontsAhead.valid())
+        return;
+    // The application's font reads fontconfig's configuration, which the
+    // window's first widget would do; the list of fonts that the first text
+    // measured needs is then made on a worker while the window is made (Qt
+    // makes it once, under its lock, for whichever thread asks first).
+    QGuiApplication::font();
+    m_fontsAhead = Tasks::Run(L"listing the fonts (ahead)", [] { QFontDatabase().families(); });
 }
 
 void KvonApplication::RegisterQtMetaTypes()

@@ -142,6 +142,9 @@ public:
     // accessibility bridge, whose bus library may fork to find the session
     // bus, is connected first.
     void InitCoordinateSystemsAhead();
+    // Reads the application's font now and lists the fonts on a pool thread
+    // while the program's first steps run; waited for before the application goes.
+    void InitFontDatabaseAhead();
     virtual bool isInitialized() const;
     virtual void postInitialize();
 
@@ -409,6 +412,8 @@ private:
     // The same set-up started ahead (InitCoordinateSystemsAhead); waited for
     // on destruction, so that PROJ is not working while the process ends.
     std::future<bool> m_coordSysAhead;
+    // The list of fonts made ahead (InitFontDatabaseAhead).
+    std::future<void> m_fontsAhead;
 
     // The settings stores, the recently-used lists, the locale, the
     // plug-ins, the folders, the units, the model opener and the registry

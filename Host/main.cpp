@@ -68,6 +68,7 @@ int main(int argc, char** argv)
 
     StudioApp app(argc, argv);
     app.InitCoordinateSystemsAhead();
+    app.InitFontDatabaseAhead();
     // A style's palette applies only when set (a platform theme's would win).
     QApplication::setPalette(style->standardPalette());
     hostOpenLogFile(app);
