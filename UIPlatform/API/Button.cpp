@@ -42,9 +42,10 @@ Button::~Button()
 
 std::shared_ptr<Button> Button::Create(const std::string& name, const std::string& text, const std::string& iconName,
                                        const std::string& tooltip, const std::wstring& styleSheetFileName,
-                                       const std::wstring& configStyleSheetFileName)
+                                       const std::wstring& configStyleSheetFileName, QWidget* host)
 {
-    return std::make_shared<Button>(name, text, iconName, tooltip, styleSheetFileName, configStyleSheetFileName);
+    return std::make_shared<Button>(name, text, iconName, tooltip, styleSheetFileName, configStyleSheetFileName,
+                                    host);
 }
 
 std::shared_ptr<Button> Button::CreateImageButton(const std::string& name, const std::string& iconName,
@@ -58,8 +59,7 @@ std::shared_ptr<Button> Button::CreateTextButton(const std::string& name, const 
                                                  const std::string& tooltip, const std::wstring& styleSheetFileName,
                                                  const std::wstring& configStyleSheetFileName, QWidget* host)
 {
-    return std::make_shared<Button>(name, text, std::string(), tooltip, styleSheetFileName, configStyleSheetFileName,
-                                    host);
+    return Create(name, text, std::string(), tooltip, styleSheetFileName, configStyleSheetFileName, host);
 }
 
 std::shared_ptr<Button::Property> Button::text() const { return getProperty("text"); }

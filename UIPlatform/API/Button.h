@@ -31,7 +31,7 @@ public:
     static std::shared_ptr<Button> Create(const std::string& name, const std::string& text,
                                           const std::string& iconName, const std::string& tooltip,
                                           const std::wstring& styleSheetFileName,
-                                          const std::wstring& configStyleSheetFileName);
+                                          const std::wstring& configStyleSheetFileName, QWidget* host = nullptr);
     static std::shared_ptr<Button> CreateImageButton(const std::string& name, const std::string& iconName,
                                                      const std::string& tooltip,
                                                      const std::wstring& styleSheetFileName,
