@@ -74,6 +74,21 @@ void LocalModelProvider::initialize()
     QObject::connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, m_refreshTimer.get(), changed);
     QObject::connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, m_refreshTimer.get(), changed);
     watchUserDataFolder();
+    // A watcher that still holds its watches when it goes waits for the
+    // kernel to retire them, at times 10 ms and more of the exit: dropped as
+    // the application quits, they are retired while the shut-down runs.
+    m_qtConnections.push_back(QObject::connect(app, &QCoreApplication::aboutToQuit, app,
+                                               [this] { stopWatching(); }, Qt::DirectConnection));
+}
+
+void LocalModelProvider::stopWatching()
+{
+    if (!m_watcher)
+        return;
+    m_refreshTimer->stop();
+    const QStringList paths = m_watcher->files() + m_watcher->directories();
+    if (!paths.isEmpty())
+        m_watcher->removePaths(paths);
 }
 
 void LocalModelProvider::watchUserDataFolder()

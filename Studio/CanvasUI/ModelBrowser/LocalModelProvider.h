@@ -32,6 +32,8 @@ public:
 
 protected:
     void resetImpl() override;
+    // Drops the folder's watches; done as the application quits.
+    void stopWatching();
     // Recently used models first, then those of the user data folder.
     virtual Records collectModels() const;
     // False for a local copy of a cloud model.

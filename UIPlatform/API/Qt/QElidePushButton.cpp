@@ -140,11 +140,13 @@ void QElidePushButton::updateStyleSheetState(const char* name, bool value)
     repolish();
 }
 
-// A button hidden before it was ever hovered keeps its style: styling it
-// again would change nothing.
+// The sheets select on a hovered button only: a button hidden or left before
+// it was ever hovered is marked so without being styled again (a window's
+// close hides all of its buttons).
 void QElidePushButton::setHovered(bool hovered)
 {
-    if (QtUtils::SetStyleState(this, "isHovered", hovered))
+    const bool wasHovered = property("isHovered").toBool();
+    if (QtUtils::SetStyleState(this, "isHovered", hovered) && hovered != wasHovered)
         repolish();
 }
 

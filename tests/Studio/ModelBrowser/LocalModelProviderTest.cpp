@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 
+#include <chrono>
 #include <memory>
 
 using kvon::ModelData;
@@ -27,6 +28,7 @@ namespace localprovidertest {
 class LocalProviderUnderTest : public kvon::LocalModelProvider {
 public:
     using LocalModelProvider::isLocalModel;
+    using LocalModelProvider::stopWatching;
 };
 
 class LocalModelProviderTest : public testing::Test, public ModelBrowserAppFixture {
@@ -131,4 +133,19 @@ TEST_F(LocalModelProviderTest, ApplicationNotificationsArriveAtOnce)
     ASSERT_EQ(seen.removed.size(), 1u);
     EXPECT_EQ(seen.removed[0][0]->uri, gone);
     EXPECT_EQ(seen.removed[0][0]->name, L"Gone");
+}
+
+TEST_F(LocalModelProviderTest, FollowsTheFolderUntilItsWatchesAreDropped)
+{
+    provider->reset();
+    ASSERT_TRUE(oriv::test::waitFor([this] { return seen.completed == 1; }));
+    const std::wstring copied = makeModel(QStringLiteral("Copied"));
+    ASSERT_TRUE(oriv::test::waitFor([this] { return seen.added.size() > 1; }));
+    EXPECT_EQ(seen.added.back()[0]->uri, copied);
+
+    // As the application quits: a model copied in afterwards is not listed.
+    provider->stopWatching();
+    const size_t before = seen.added.size();
+    makeModel(QStringLiteral("Late"));
+    EXPECT_FALSE(oriv::test::waitFor([&] { return seen.added.size() > before; }, std::chrono::milliseconds(1000)));
 }

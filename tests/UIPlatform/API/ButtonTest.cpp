@@ -7,6 +7,8 @@
 #include <UIPlatform/API/impl/Widget/ButtonImpl.h>
 
 #include <QApplication>
+#include <QHoverEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,41 @@ TEST_F(ButtonTest, PropertiesReachTheQtButton)
     EXPECT_TRUE(push->isChecked());
     button->setText("Open");
     EXPECT_EQ(push->plainText(), QStringLiteral("Open"));
+}
+
+TEST_F(ButtonTest, OnlyAButtonThatWasHoveredIsStyledAgainWhenHiddenOrLeft)
+{
+    // Styling applies the sheet's "flat": a button set back to not flat
+    // shows whether it was styled again since.
+    QWidget parent;
+    parent.setStyleSheet(QStringLiteral("QPushButton { qproperty-flat: true; color: #102030; } "
+                                        "QPushButton[isHovered=\"true\"] { color: #c04000; }"));
+    const auto button = Button::CreateTextButton("b", "B", "", L"", L"", &parent);
+    kvon::uiplatform::qt::QElidePushButton* push = button->getImpl()->button();
+    push->show();
+    parent.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(push->isFlat());
+    const QColor plain = push->palette().color(QPalette::ButtonText);
+    push->setFlat(false);
+
+    // Hidden and left before it was ever hovered (a window's close hides
+    // every button): marked, and not styled again.
+    push->hide();
+    QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(2, 2));
+    QApplication::sendEvent(push, &leave);
+    EXPECT_FALSE(push->isFlat());
+    EXPECT_EQ(push->property("isHovered"), QVariant(false));
+    push->show();
+
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(2, 2), QPointF(-1, -1));
+    QApplication::sendEvent(push, &enter);
+    EXPECT_TRUE(push->isFlat());
+    EXPECT_EQ(push->palette().color(QPalette::ButtonText), QColor(0xc0, 0x40, 0x00));
+    push->setFlat(false);
+    push->hide();
+    EXPECT_TRUE(push->isFlat()) << "a hovered button is styled back";
+    EXPECT_EQ(push->palette().color(QPalette::ButtonText), plain);
 }
 
 TEST_F(ButtonTest, ClicksReportTheOppositeOfTheCheckedState)
