@@ -42,9 +42,11 @@
 #include <Oriv_Visualization/BrivoGraphicsShare.h>
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMetaType>
@@ -349,6 +351,15 @@ void KvonApplication::InitCoordinateSystemsAhead()
     // database on the worker, or the child can wait forever in PROJ's fork
     // handler for the lock the worker held, and we for the child.
     QAccessible::isActive();
+    // PROJ's libraries load on the set-up's thread for some 20 ms, under the
+    // loader's lock, which loading a library or starting a thread takes too.
+    // What start-up needs of it meanwhile is done first: the first picture
+    // read (the window's icon) loads Qt's image format plug-ins, each asked
+    // whether it reads the format before Qt's own readers; and the threads
+    // the next start-up tasks run on (the list of fonts among them) start.
+    QBuffer nothing;
+    QImageReader(&nothing, "png").canRead();
+    Tasks::GetTaskPool().Prestart(3);
     m_coordSysAhead = SRSCoordSys::InitAhead();
 }
 

@@ -8,13 +8,16 @@
 #include "Framework/KvonApplication/TestKvonApp.h"
 
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Tasks.h>
 
 #include <QLabel>
 #include <QtGlobal>
 
+#include <link.h>
 #include <pthread.h>
 
 #include <atomic>
+#include <cstring>
 
 using namespace kapptest;
 
@@ -27,9 +30,36 @@ void countFork()
     ++g_forks;
 }
 
+bool imageFormatPluginLoaded()
+{
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/imageformats/"))
+                *static_cast<bool*>(data) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
 } // namespace
 
 class StartingAhead : public KvonAppTest {};
+
+// PROJ's libraries load on the set-up's worker under the loader's lock, which
+// loading a library and starting a thread take too: what start-up next needs
+// of the loader (the image format plug-ins that the window's icon loads, the
+// threads of the next start-up tasks) is there before the set-up starts.
+TEST_F(StartingAhead, WhatTheWindowNeedsOfTheLoaderIsThereBeforeTheSetUpLoadsProj)
+{
+    TestKvonApp& application = makeApp();
+    ASSERT_FALSE(imageFormatPluginLoaded()) << "this test comes first in its process";
+    application.InitCoordinateSystemsAhead();
+    EXPECT_TRUE(imageFormatPluginLoaded());
+    EXPECT_GE(kvon::Tasks::GetTaskPool().ThreadCount(), 3u);
+    EXPECT_TRUE(kvon::SRSCoordSys::Init());
+}
 
 TEST_F(StartingAhead, NothingForksOnceTheCoordinateSystemSetUpIsStarted)
 {
@@ -52,3 +82,4 @@ TEST_F(StartingAhead, NothingForksOnceTheCoordinateSystemSetUpIsStarted)
     if (!bus.isNull())
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 }
+

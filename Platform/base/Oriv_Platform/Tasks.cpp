@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -46,10 +47,25 @@ bool TaskPool::Queue(std::function<void()> job)
     if (m_stopping)
         return false;
     m_queue.push_back(std::move(job));
-    if (m_idle < m_queue.size() && m_threads.size() < m_maxThreads)
-        m_threads.emplace_back([this] { workerLoop(); });
+    if (m_idle + m_starting < m_queue.size() && m_threads.size() < m_maxThreads)
+        startThread();
     m_wake.notify_one();
     return true;
+}
+
+void TaskPool::Prestart(size_t count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stopping)
+        return;
+    while (m_threads.size() < std::min(count, m_maxThreads))
+        startThread();
+}
+
+void TaskPool::startThread()
+{
+    ++m_starting;
+    m_threads.emplace_back([this] { workerLoop(); });
 }
 
 void TaskPool::Shutdown()
@@ -85,6 +101,7 @@ void TaskPool::workerLoop()
 {
     Thread::SetCurrentName(kIdleName);
     std::unique_lock<std::mutex> lock(m_mutex);
+    --m_starting;
     for (;;) {
         ++m_idle;
         m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });

@@ -39,6 +39,10 @@ public:
     // False when the pool has been shut down; the job is then not run.
     bool Queue(std::function<void()> job);
 
+    // Starts threads until the pool holds `count` (at most its maximum), so
+    // that tasks queued afterwards find one waiting instead of starting one.
+    void Prestart(size_t count);
+
     // Runs what is queued, then joins every thread. Queue refuses afterwards.
     void Shutdown();
     bool IsShutDown() const;
@@ -46,6 +50,7 @@ public:
     size_t ThreadCount() const;
 
 private:
+    void startThread(); // under m_mutex
     void workerLoop();
 
     mutable std::mutex m_mutex;
@@ -53,6 +58,8 @@ private:
     std::deque<std::function<void()>> m_queue;
     std::vector<std::thread> m_threads;
     size_t m_idle = 0;
+    // Started and not yet waiting for their first job.
+    size_t m_starting = 0;
     size_t m_maxThreads;
     bool m_stopping = false;
 };

@@ -9,6 +9,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
 
 using kvon::Log;
 using kvon::Tasks;
@@ -113,6 +120,44 @@ TEST(TaskPool, RunsQueuedJobsBeforeShutdownAndRefusesAfter)
     EXPECT_EQ(done.load(), 10);
     EXPECT_TRUE(pool.IsShutDown());
     EXPECT_FALSE(pool.Queue([&] { ++done; }));
+}
+
+TEST(TaskPool, JobsQueuedAfterAPrestartRunOnTheThreadsItStarted)
+{
+    kvon::TaskPool pool(8);
+    pool.Prestart(3);
+    EXPECT_EQ(pool.ThreadCount(), 3u);
+    // Queued at once, before a started thread has waited for work: each job
+    // still finds one of the three, and all three run side by side.
+    std::mutex mutex;
+    std::condition_variable allThere;
+    int running = 0;
+    std::set<std::thread::id> threads;
+    std::vector<std::future<void>> jobs;
+    for (int i = 0; i < 3; ++i) {
+        auto job = std::make_shared<std::promise<void>>();
+        jobs.push_back(job->get_future());
+        ASSERT_TRUE(pool.Queue([&, job] {
+            std::unique_lock<std::mutex> lock(mutex);
+            threads.insert(std::this_thread::get_id());
+            ++running;
+            allThere.notify_all();
+            allThere.wait_for(lock, std::chrono::seconds(30), [&] { return running == 3; });
+            job->set_value();
+        }));
+    }
+    for (auto& job : jobs)
+        job.wait();
+    EXPECT_EQ(threads.size(), 3u);
+    EXPECT_EQ(pool.ThreadCount(), 3u) << "no thread started beside the three";
+
+    pool.Prestart(2);
+    EXPECT_EQ(pool.ThreadCount(), 3u) << "a pool that holds enough starts none";
+    pool.Prestart(20);
+    EXPECT_EQ(pool.ThreadCount(), 8u) << "at most the pool's maximum";
+    pool.Shutdown();
+    pool.Prestart(4);
+    EXPECT_EQ(pool.ThreadCount(), 0u) << "nothing starts once shut down";
 }
 
 } // namespace

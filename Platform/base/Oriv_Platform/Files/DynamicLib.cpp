@@ -27,6 +27,8 @@ Handle Load(const std::wstring& path, std::wstring* error, Binding binding)
     module->library.setFileName(QString::fromStdWString(path));
     if (binding == Binding::AtLoad)
         module->library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    else if (binding == Binding::OnFirstCallOwnFirst && LooksInOwnTreeFirst())
+        module->library.setLoadHints(QLibrary::DeepBindHint);
     if (!module->library.load()) {
         KVON_LOG(Log::Debug, L"Cannot load library " << path << L": " << module->library.errorString());
         if (error)
@@ -35,6 +37,15 @@ Handle Load(const std::wstring& path, std::wstring* error, Binding binding)
         return nullptr;
     }
     return module;
+}
+
+bool LooksInOwnTreeFirst()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
 }
 
 std::wstring FolderOf(const void* address)

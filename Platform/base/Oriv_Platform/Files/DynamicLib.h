@@ -20,7 +20,18 @@ enum class Binding {
     // Each on its first call, as for a library linked with the program: for a
     // library whose dependencies export thousands of functions it never calls.
     OnFirstCall,
+    // As OnFirstCall, each symbol looked for among the library's own
+    // dependencies before the program's libraries: for a library with a tree
+    // of its own, whose every lookup would otherwise walk all of the
+    // program's libraries first. A symbol that the program's libraries also
+    // define (an allocator preloaded into the program, say) is then the
+    // tree's own. Builds with AddressSanitizer, which refuses such loads,
+    // load as OnFirstCall.
+    OnFirstCallOwnFirst,
 };
+
+// Whether this build looks in a library's own tree first for OnFirstCallOwnFirst.
+bool LooksInOwnTreeFirst();
 
 // Loads the library at `path`. Null when it cannot be loaded; the loader's
 // reason is logged at debug level and, when `error` is given, stored there.

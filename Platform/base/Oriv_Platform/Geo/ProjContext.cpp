@@ -68,10 +68,14 @@ struct ThreadProjContext {
 const ProjFunctions* ProjContext::functions()
 {
     // Loaded once; a library that cannot be loaded is not tried again. PROJ's
-    // network and TLS libraries bind on first call, as they did linked.
+    // network and TLS libraries bind on first call, as they did linked. Its
+    // tree of some 40 libraries binds thousands of symbols among themselves
+    // at load (most are linked to bind at once): looked for in that tree
+    // first, not after all of the program's libraries, the load takes half
+    // as long, and start-up waits for it.
     static const ProjFunctions* const table = DynamicLib::LoadTableBeside<ProjFunctions>(
         reinterpret_cast<const void*>(&ProjContext::functions), L"libOriv_ProjGeodesy.so", "oriv_proj_functions",
-        L"The coordinate-system library (PROJ)", DynamicLib::Binding::OnFirstCall);
+        L"The coordinate-system library (PROJ)", DynamicLib::Binding::OnFirstCallOwnFirst);
     return table;
 }
 

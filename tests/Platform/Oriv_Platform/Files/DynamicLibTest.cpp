@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLibrary>
 #include <QTemporaryDir>
 
 #include <string>
@@ -48,6 +49,25 @@ TEST(DynamicLib, ALibraryWithAnUnboundCallLoadsOnlyWhenCallsBindOnFirstCall)
     ASSERT_NE(addTwo, nullptr);
     EXPECT_EQ(addTwo(40), 42);
     kvon::DynamicLib::Unload(handle);
+}
+
+TEST(DynamicLib, ALibraryLoadedOwnFirstFindsItsOwnTreeBeforeWhatTheProgramLoadedForAll)
+{
+    // A library in the process's global scope defines what the modules' own
+    // dependency defines too.
+    QLibrary global(QString::fromUtf8(ORIV_TEST_SCOPE_GLOBAL));
+    global.setLoadHints(QLibrary::ExportExternalSymbolsHint);
+    ASSERT_TRUE(global.load()) << global.errorString().toStdString();
+
+    using Ask = int (*)();
+    const auto ask = [](const char* path, kvon::DynamicLib::Binding binding) {
+        kvon::DynamicLib::Handle handle = kvon::DynamicLib::Load(QString::fromUtf8(path).toStdWString(), nullptr, binding);
+        const auto function = reinterpret_cast<Ask>(kvon::DynamicLib::GetSymbol(handle, "oriv_test_scope_ask"));
+        return function ? function() : -1;
+    };
+    EXPECT_EQ(ask(ORIV_TEST_SCOPE_FIRST, kvon::DynamicLib::Binding::OnFirstCall), 1) << "the program's first";
+    EXPECT_EQ(ask(ORIV_TEST_SCOPE_SECOND, kvon::DynamicLib::Binding::OnFirstCallOwnFirst),
+              kvon::DynamicLib::LooksInOwnTreeFirst() ? 2 : 1);
 }
 
 TEST(DynamicLib, WhatCannotLoadGivesNull)
