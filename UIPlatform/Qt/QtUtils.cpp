@@ -30,7 +30,8 @@ bool QtUtils::SetStyleState(QWidget* widget, const char* name, bool value)
     if (current.isValid() && current.toBool() == value)
         return false;
     widget->setProperty(name, value);
-    return true;
+    // Never set, the state read as false already.
+    return current.isValid() || value;
 }
 
 bool QtUtils::SetStyleStates(QWidget* widget, std::initializer_list<std::pair<const char*, bool>> states)

@@ -22,7 +22,9 @@ public:
     // buttons while it is built).
     static void Restyle(QWidget* widget);
     // Sets a boolean property that style sheets select on; true when its
-    // value changed, the only case in which the widget needs Restyle.
+    // value changed, the only case in which the widget needs Restyle. The
+    // sheets select on a state that holds (="true"), so a state never set
+    // reads as false: setting it false the first time changes nothing.
     static bool SetStyleState(QWidget* widget, const char* name, bool value);
     // Sets each of them and styles the widget again once when any changed;
     // true when it did.

@@ -140,13 +140,11 @@ void QElidePushButton::updateStyleSheetState(const char* name, bool value)
     repolish();
 }
 
-// The sheets select on a hovered button only: a button hidden or left before
-// it was ever hovered is marked so without being styled again (a window's
-// close hides all of its buttons).
+// A button hidden or left before it was ever hovered is not styled again (a
+// window's close hides all of its buttons).
 void QElidePushButton::setHovered(bool hovered)
 {
-    const bool wasHovered = property("isHovered").toBool();
-    if (QtUtils::SetStyleState(this, "isHovered", hovered) && hovered != wasHovered)
+    if (QtUtils::SetStyleState(this, "isHovered", hovered))
         repolish();
 }
 
