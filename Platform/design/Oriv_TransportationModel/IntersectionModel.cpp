@@ -113,13 +113,13 @@ std::vector<std::pair<double, double>> ixmTransitionShape(int type, double lengt
         points.emplace_back(length, shift);
         return points;
     }
-    std::vector<IxmArc> arcs;
-    if (type == 1)
-        arcs = {{r1, 1.0}, {r2, -1.0}};
-    else if (type == 2)
-        arcs = {{r1, 0.5}, {r2, 0.5}, {reverse, -1.0}};
-    else
-        arcs = {{r1, 1.0}, {reverse, -1.0}};
+    const std::vector<IxmArc> arcs = [&]() -> std::vector<IxmArc> {
+        if (type == 1)
+            return {{r1, 1.0}, {r2, -1.0}};
+        if (type == 2)
+            return {{r1, 0.5}, {r2, 0.5}, {reverse, -1.0}};
+        return {{r1, 1.0}, {reverse, -1.0}};
+    }();
     double x = 0.0, y = 0.0;
     if (type == 1) {
         // Shift made with a straight of t between the arcs turning by a:
