@@ -97,6 +97,12 @@ void KvonAppSettings::UpdateSettings2018_0(const std::wstring& applicationName)
         KVON_LOG(Log::Info, "User settings updated");
 }
 
+void KvonAppSettings::Store(QSettings& settings, const QString& key, const QVariant& value)
+{
+    if (!settings.contains(key) || settings.value(key) != value)
+        settings.setValue(key, value);
+}
+
 bool KvonAppSettings::writeUserSettings(const QString& fileName) const
 {
     if (QFileInfo::exists(fileName)) {

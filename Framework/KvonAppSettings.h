@@ -7,6 +7,7 @@
 // application's settings operations delegate here. Main thread only.
 
 #include <QString>
+#include <QVariant>
 
 #include <string>
 
@@ -32,6 +33,10 @@ public:
     bool writeUserSettings(const QString& fileName) const;
     void readUserSettings(const QString& fileName) const;
     static void copySettingsWithoutVeltoGroup(QSettings& source, QSettings& target);
+
+    // Sets the value unless the store holds it already: Qt writes the whole
+    // file again for a value set to what it was, two disk syncs each time.
+    static void Store(QSettings& settings, const QString& key, const QVariant& value);
 
 private:
     QSettings* m_user = nullptr;

@@ -2,6 +2,7 @@
 
 #include <Framework/ActionManager.h>
 #include <Framework/CommandGroup.h>
+#include <Framework/KvonAppSettings.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -505,7 +506,7 @@ void KvonMainWindow::WriteSettings()
     if (QSettings* settings = app ? app->UserSettings() : nullptr) {
         settings->beginGroup(QStringLiteral("MainWindow"));
         WriteGeometrySettings(settings);
-        settings->setValue(QStringLiteral("state"), saveState(1));
+        KvonAppSettings::Store(*settings, QStringLiteral("state"), saveState(1));
         settings->endGroup();
     }
     ShowFullScreen(fullScreen);
@@ -520,7 +521,7 @@ void KvonMainWindow::ReadGeometrySettings(const QSettings* settings)
 void KvonMainWindow::WriteGeometrySettings(QSettings* settings)
 {
     if (settings)
-        settings->setValue(QStringLiteral("geometry"), saveGeometry());
+        KvonAppSettings::Store(*settings, QStringLiteral("geometry"), saveGeometry());
 }
 
 // --- Closing ---

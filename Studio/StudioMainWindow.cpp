@@ -11,6 +11,7 @@
 #include <Framework/Analytics/ToolbarLogger.h>
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
+#include <Framework/KvonAppSettings.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -692,12 +693,14 @@ void StudioMainWindow::WriteGeometrySettings(QSettings* settings)
         return;
     // The normal rectangle is kept as its edges, right and bottom exclusive.
     const QRect normal = normalGeometry();
-    settings->setValue(QStringLiteral("geom.showCmd"),
-                       windowState().testFlag(Qt::WindowMaximized) ? kMainWindowShowMaximized : kMainWindowShowNormal);
-    settings->setValue(QStringLiteral("geom.left"), normal.left());
-    settings->setValue(QStringLiteral("geom.top"), normal.top());
-    settings->setValue(QStringLiteral("geom.right"), normal.left() + normal.width());
-    settings->setValue(QStringLiteral("geom.bottom"), normal.top() + normal.height());
+    using kvon::KvonAppSettings;
+    KvonAppSettings::Store(*settings, QStringLiteral("geom.showCmd"),
+                           windowState().testFlag(Qt::WindowMaximized) ? kMainWindowShowMaximized
+                                                                       : kMainWindowShowNormal);
+    KvonAppSettings::Store(*settings, QStringLiteral("geom.left"), normal.left());
+    KvonAppSettings::Store(*settings, QStringLiteral("geom.top"), normal.top());
+    KvonAppSettings::Store(*settings, QStringLiteral("geom.right"), normal.left() + normal.width());
+    KvonAppSettings::Store(*settings, QStringLiteral("geom.bottom"), normal.top() + normal.height());
 }
 
 void StudioMainWindow::ReadGeometrySettings(const QSettings* settings)

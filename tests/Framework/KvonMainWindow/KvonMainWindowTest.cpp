@@ -15,6 +15,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 #include <QToolBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -316,6 +319,38 @@ TEST_F(MainWindowFixture, ShowFullScreenFlipsOnlyTheFullScreenBit)
     window->ShowFullScreen(false);
     EXPECT_FALSE(window->IsFullScreen());
     EXPECT_EQ(window->windowState(), Qt::WindowMaximized);
+}
+
+// The file's identity: the store writes a new file and renames it over the old.
+ino_t mainWindowSettingsFile(const QSettings& settings)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(settings.fileName()).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST_F(MainWindowFixture, AWindowClosedWhereItWasLeavesTheSettingsFileAlone)
+{
+    QSettings* settings = loadUserSettings();
+    ASSERT_TRUE(settings);
+    window->show();
+    window->setGeometry(120, 90, 640, 480);
+    window->WriteSettings();
+    settings->sync();
+    const ino_t written = mainWindowSettingsFile(*settings);
+    ASSERT_NE(written, ino_t(0));
+
+    // Nothing moved: no value changes, so the store has nothing to write.
+    window->WriteSettings();
+    QCoreApplication::processEvents();
+    settings->sync();
+    EXPECT_EQ(mainWindowSettingsFile(*settings), written);
+
+    window->setGeometry(150, 90, 640, 480);
+    window->WriteSettings();
+    QCoreApplication::processEvents();
+    settings->sync();
+    EXPECT_NE(mainWindowSettingsFile(*settings), written);
+    EXPECT_EQ(settings->value(QStringLiteral("MainWindow/geometry")).toByteArray(), window->saveGeometry());
 }
 
 TEST_F(MainWindowFixture, SettingsKeepTheNormalGeometryOfAFullScreenWindow)
