@@ -6,6 +6,7 @@
 #include <Oriv_Platform/Log.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace kvon {
 namespace uiplatform {
@@ -237,7 +238,7 @@ TokenHandler::Tokens ImportSetclassCommandHandler::handleSetclass(Cursor& cursor
     Tokens bodies;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         bodies.insert(bodies.end(), (*it)->body.begin(), (*it)->body.end());
-    return m_options->reader().expandTokens(bodies, true, 0);
+    return m_options->reader().expandTokens(std::move(bodies), true, 0);
 }
 
 TokenHandler::Tokens ImportSetclassCommandHandler::handleDefine(Cursor& cursor, Cursor end)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -107,6 +108,10 @@ struct StyleSheetReader::Impl {
     std::wstring configPath;
     std::vector<std::unique_ptr<TokenHandler>> handlers;
     std::map<std::wstring, TokenHandler*> tokenTable;
+    // The first characters of the claimed tokens: most tokens of a sheet
+    // start with none of them and are passed on without a look-up.
+    std::wstring tokenStarts;
+    bool emptyTokenClaimed = false;
     std::shared_ptr<StyleSheetReaderOptions> options;
     bool error = false;
     // Set for readings of ApplyStyle while its caching is on.
@@ -148,6 +153,12 @@ StyleSheetReader::StyleSheetReader(const std::wstring& sheetPath, const std::wst
     for (const auto& handler : m_impl->handlers)
         for (const std::wstring& token : handler->handledTokens())
             m_impl->tokenTable[token] = handler.get();
+    for (const auto& claimed : m_impl->tokenTable) {
+        if (claimed.first.empty())
+            m_impl->emptyTokenClaimed = true;
+        else if (m_impl->tokenStarts.find(claimed.first.front()) == std::wstring::npos)
+            m_impl->tokenStarts.push_back(claimed.first.front());
+    }
 
     m_impl->options = options ? std::move(options) : std::make_shared<StyleSheetReaderOptions>();
     m_impl->options->setReader(*this);
@@ -185,7 +196,7 @@ std::wstring StyleSheetReader::read(bool leaveOutComments)
         // The configuration sheet's text is dropped; its definitions stay in
         // the handlers for the sheet.
         result = expandTokens(readTokens(m_impl->sheetPath), true, 0);
-        result = expandTokens(result, false, 0);
+        result = expandTokens(std::move(result), false, 0);
     });
     if (m_impl->error)
         result.clear();
@@ -239,8 +250,7 @@ StyleSheetReader::Tokens StyleSheetReader::readTokens(const std::wstring& path)
     return tokens;
 }
 
-StyleSheetReader::Tokens StyleSheetReader::expandTokens(const Tokens& tokens, bool preprocessorOnly,
-                                                        int depth)
+StyleSheetReader::Tokens StyleSheetReader::expandTokens(Tokens tokens, bool preprocessorOnly, int depth)
 {
     struct Running {
         int& count;
@@ -261,17 +271,26 @@ StyleSheetReader::Tokens StyleSheetReader::expandTokens(const Tokens& tokens, bo
         return {};
 
     Tokens output;
-    auto cursor = tokens.cbegin();
-    const auto end = tokens.cend();
-    while (cursor != end) {
-        const auto found = m_impl->tokenTable.find(*cursor);
-        TokenHandler* handler = found == m_impl->tokenTable.end() ? nullptr : found->second;
+    output.reserve(tokens.size());
+    // Tokens passed on are moved: the handlers read only from their
+    // directive onwards.
+    auto cursor = tokens.begin();
+    const StyleSheetTokenizer::Cursor end = tokens.cend();
+    while (cursor != tokens.end()) {
+        TokenHandler* handler = nullptr;
+        if (cursor->empty() ? m_impl->emptyTokenClaimed
+                            : m_impl->tokenStarts.find(cursor->front()) != std::wstring::npos) {
+            const auto found = m_impl->tokenTable.find(*cursor);
+            handler = found == m_impl->tokenTable.end() ? nullptr : found->second;
+        }
         if (!handler || (preprocessorOnly && !handler->isPreprocessorHandler())) {
-            output.push_back(*cursor);
+            output.push_back(std::move(*cursor));
             ++cursor;
             continue;
         }
-        Tokens replacement = handler->replaceTokens(cursor, end);
+        StyleSheetTokenizer::Cursor at = cursor;
+        Tokens replacement = handler->replaceTokens(at, end);
+        cursor = tokens.begin() + (at - tokens.cbegin());
         if (handler->hasError() || m_impl->error) {
             KVON_LOG(Log::Warning, "Handler encountered error in style sheet file");
             m_impl->error = true;

@@ -49,7 +49,7 @@ public:
     // Expands directives. The level is `depth` plus the expansions of this
     // reader already running; level 50 fails, and so does passing the size
     // limit.
-    Tokens expandTokens(const Tokens& tokens, bool preprocessorOnly, int depth);
+    Tokens expandTokens(Tokens tokens, bool preprocessorOnly, int depth);
 
     // Runs `body` with `path` on the options' file stack; refuses (error) a
     // path that is already being read further out.

@@ -373,11 +373,15 @@ TEST_F(StyleSheetReaderTest, ObserversAreToldInOrderAndOnlyOfAppliedSheets)
     EXPECT_TRUE(StyleSheetReader::UnregisterObserver(second.get()));
 }
 
-// A handler of its own for "@x": records which reader passes it ran in.
+// A handler of its own for "@x" (or another token): records which reader
+// passes it ran in.
 class EchoHandler : public TokenHandler {
 public:
-    explicit EchoHandler(std::wstring text, bool preprocessor) : m_text(std::move(text)), m_preprocessor(preprocessor) {}
-    std::vector<std::wstring> handledTokens() const override { return {L"@x"}; }
+    EchoHandler(std::wstring text, bool preprocessor, std::wstring token)
+        : m_text(std::move(text)), m_preprocessor(preprocessor), m_token(std::move(token))
+    {
+    }
+    std::vector<std::wstring> handledTokens() const override { return {m_token}; }
     Tokens replaceTokens(Cursor& cursor, Cursor) override
     {
         ++cursor;
@@ -389,20 +393,35 @@ public:
 private:
     std::wstring m_text;
     bool m_preprocessor;
+    std::wstring m_token;
 };
 
 class EchoFactory : public TokenHandler::Factory {
 public:
-    EchoFactory(std::wstring text, bool preprocessor) : m_text(std::move(text)), m_preprocessor(preprocessor) {}
+    EchoFactory(std::wstring text, bool preprocessor, std::wstring token = L"@x")
+        : m_text(std::move(text)), m_preprocessor(preprocessor), m_token(std::move(token))
+    {
+    }
     std::unique_ptr<TokenHandler> create(const std::wstring&) override
     {
-        return std::make_unique<EchoHandler>(m_text, m_preprocessor);
+        return std::make_unique<EchoHandler>(m_text, m_preprocessor, m_token);
     }
 
 private:
     std::wstring m_text;
     bool m_preprocessor;
+    std::wstring m_token;
 };
+
+TEST_F(StyleSheetReaderTest, AHandlerGetsTheTokenItClaimsWhateverItStartsWith)
+{
+    EchoFactory wide(L"narrow", true, L"wide");
+    folder.write("Wide.qss", "[wide] [widen] [w] [@x]");
+    StyleSheetReader::RegisterTokenHandler(&wide);
+    EXPECT_EQ(expand("Wide.qss"), L"[narrow] [widen] [w] [@x]");
+    StyleSheetReader::UnregisterTokenHandler(&wide);
+    EXPECT_EQ(expand("Wide.qss"), L"[wide] [widen] [w] [@x]");
+}
 
 TEST_F(StyleSheetReaderTest, RegistryKeepsOrderAndTheLaterHandlerWinsAToken)
 {
