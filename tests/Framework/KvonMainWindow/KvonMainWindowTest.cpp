@@ -6,6 +6,7 @@
 #include <Framework/CommandGroup.h>
 #include <Framework/ProgressDialogEx.h>
 
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Services/Progress.h>
 #include <Oriv_Platform/Tasks.h>
 
@@ -15,7 +16,6 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -25,8 +25,6 @@
 #include <QToolBar>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -321,11 +319,13 @@ TEST_F(MainWindowFixture, ShowFullScreenFlipsOnlyTheFullScreenBit)
     EXPECT_EQ(window->windowState(), Qt::WindowMaximized);
 }
 
-// The file's identity: the store writes a new file and renames it over the old.
-ino_t mainWindowSettingsFile(const QSettings& settings)
+// The settings file's identity and state: the store writes a new file and
+// renames it over the old.
+kvon::File::Stamp mainWindowSettingsFile(const QSettings& settings)
 {
-    struct stat status = {};
-    return ::stat(QFile::encodeName(settings.fileName()).constData(), &status) == 0 ? status.st_ino : 0;
+    kvon::File::Stamp stamp;
+    EXPECT_TRUE(kvon::File::GetStamp(settings.fileName().toStdWString(), stamp)) << settings.fileName().toStdString();
+    return stamp;
 }
 
 TEST_F(MainWindowFixture, AWindowClosedWhereItWasLeavesTheSettingsFileAlone)
@@ -336,8 +336,8 @@ TEST_F(MainWindowFixture, AWindowClosedWhereItWasLeavesTheSettingsFileAlone)
     window->setGeometry(120, 90, 640, 480);
     window->WriteSettings();
     settings->sync();
-    const ino_t written = mainWindowSettingsFile(*settings);
-    ASSERT_NE(written, ino_t(0));
+    const kvon::File::Stamp written = mainWindowSettingsFile(*settings);
+    ASSERT_NE(written.inode, 0u);
 
     // Nothing moved: no value changes, so the store has nothing to write.
     window->WriteSettings();
