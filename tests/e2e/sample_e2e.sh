@@ -18,15 +18,17 @@ command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 
 SHIPPED="$APP/SampleModels/Sample Village.sqlite"
 [ -f "$SHIPPED" ] || fail "the build made no sample model at $SHIPPED"
-# Every file of the shipped samples with its checksum; SQLite's shared-memory
-# index and empty write-ahead log, which any reader of a WAL database leaves
-# (this script's own sqlite3 among them), hold no content and are left out.
+# Every file of the shipped samples with its checksum: an installed
+# application folder may be read-only, so the program writes nothing there,
+# not even the -wal and -shm files that a plain reader of a WAL database
+# leaves beside it.
 shipped_state() {
-  (cd "$APP/SampleModels" && find -L . -type f ! -name '*-shm' ! \( -name '*-wal' -size 0 \) -print0 \
-    | sort -z | xargs -0 md5sum)
+  (cd "$APP/SampleModels" && find -L . -type f -print0 | sort -z | xargs -0 md5sum)
 }
 BEFORE_STATE=$(shipped_state) || fail "cannot read the shipped samples"
-MODEL="$SHIPPED"
+# Counted in a copy, as this script's own sqlite3 would leave them too.
+cp "$SHIPPED" "$WORK/shipped.sqlite" || fail "cannot copy the shipped sample"
+MODEL="$WORK/shipped.sqlite"
 e2e_features_before
 
 MODEL="Sample Village"
@@ -51,7 +53,9 @@ esac
 [ "$(sed -n 's/^drawn //p' "$OUT/status.txt")" -gt 0 ] 2>/dev/null || fail "nothing drawn"
 grep -qx 'moved' "$OUT/status.txt" || fail "the wheel did not move the camera"
 grep -q '^selected [1-9]' "$OUT/status.txt" || fail "the click selected nothing"
-[ "$(shipped_state)" = "$BEFORE_STATE" ] || fail "the shipped samples changed"
+AFTER_STATE=$(shipped_state)
+[ "$AFTER_STATE" = "$BEFORE_STATE" ] \
+  || fail "the shipped samples changed: $(diff <(echo "$BEFORE_STATE") <(echo "$AFTER_STATE") | grep '^[<>]')"
 # Home again, the sample and the user's copy of it are told apart: the
 # sample's badge says so in its tooltip and in words, and its date line
 # names nobody; the copy's badge names the file in the user's folders and

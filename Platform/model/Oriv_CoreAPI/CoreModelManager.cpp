@@ -8,6 +8,7 @@
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Data/ModelBoundary.h>
 #include <Oriv_Data/StandardClasses.h>
+#include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -287,15 +288,22 @@ const wchar_t* const kManagerSideFileSuffixes[] = {L"-wal", L"-shm", L"-journal"
 // The whole database, consistent even while another connection writes.
 bool managerBackupDatabase(const std::wstring& source, const std::wstring& target, QString& error)
 {
-    sqlite3* from = nullptr;
+    // The source is read without side files: a shipped sample's folder may
+    // be read-only, and a plain reader of a WAL file leaves -wal and -shm
+    // beside it. A source that another connection has open is read as usual.
+    std::wstring openError;
+    const std::unique_ptr<fdo::Database> reader =
+        fdo::Database::Open(source, fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles, &openError);
+    if (!reader) {
+        error = QString::fromStdWString(openError);
+        return false;
+    }
+    sqlite3* from = reader->Handle();
     sqlite3* to = nullptr;
-    const QByteArray sourceName = QFile::encodeName(QString::fromStdWString(source));
     const QByteArray targetName = QFile::encodeName(QString::fromStdWString(target));
-    bool ok = sqlite3_open_v2(sourceName.constData(), &from, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-              && sqlite3_open_v2(targetName.constData(), &to,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
-                                 nullptr)
-                     == SQLITE_OK;
+    bool ok = sqlite3_open_v2(targetName.constData(), &to,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr)
+              == SQLITE_OK;
     if (ok) {
         sqlite3_busy_timeout(from, 5000);
         sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
@@ -314,7 +322,6 @@ bool managerBackupDatabase(const std::wstring& source, const std::wstring& targe
     }
     if (!ok)
         error = QString::fromUtf8(sqlite3_errmsg(to ? to : from));
-    sqlite3_close(from);
     sqlite3_close(to);
     return ok;
 }

@@ -62,6 +62,21 @@ TEST_F(CoreModelManagerFilesTest, CopyIsAWholeModelOfItsOwnEvenWhileTheSourceIsO
     EXPECT_TRUE(managerTestModelExists(copy));
 }
 
+// A shipped sample is copied from a folder that may be read-only: reading a
+// closed model writes nothing beside it.
+TEST_F(CoreModelManagerFilesTest, CopyOfAClosedModelWritesNothingBesideIt)
+{
+    const QString wal = source() + "-wal", shm = source() + "-shm";
+    ASSERT_FALSE(QFileInfo::exists(wal) || QFileInfo::exists(shm));
+    const QString copy = target("Copy");
+    ASSERT_TRUE(manager.copyCityModel(sample.dbPath, copy.toStdWString(), false, journal, nullptr));
+    EXPECT_TRUE(managerTestModelExists(copy));
+    EXPECT_FALSE(QFileInfo::exists(wal));
+    EXPECT_FALSE(QFileInfo::exists(shm));
+    kvon::api::CityInfo info;
+    EXPECT_TRUE(CoreModel::GetCityInfo(info, copy.toStdWString()));
+}
+
 TEST_F(CoreModelManagerFilesTest, DeleteRefusesOpenModelsAndTheCloudCopy)
 {
     std::shared_ptr<CoreModel> open = manager.openCityModel(sample.dbPath, journal);
