@@ -51,6 +51,9 @@ void veltoCount(const QString& name)
 // State of the signal handler: fixed before it is installed, so the handler
 // itself only formats numbers and writes one file.
 char s_veltoMarkerPath[4096];
+// The file name of this session's log (no folder): the next start reports
+// the crashed session's log, not the one it has just begun itself.
+char s_veltoLogName[256];
 long long s_veltoStartMs = 0;
 std::atomic<bool> s_veltoInstalled{false};
 std::atomic<bool> s_veltoHandling{false};
@@ -89,7 +92,7 @@ void veltoAppendNumber(char* buffer, size_t& length, size_t capacity, long long 
 void veltoSignalHandler(int signal)
 {
     if (!s_veltoHandling.exchange(true)) {
-        char text[256];
+        char text[512];
         size_t length = 0;
         veltoAppend(text, length, sizeof text, "signal=");
         veltoAppendNumber(text, length, sizeof text, signal);
@@ -100,6 +103,11 @@ void veltoSignalHandler(int signal)
         veltoAppend(text, length, sizeof text, "\ncpu=");
         veltoAppendNumber(text, length, sizeof text, veltoClockMs(CLOCK_PROCESS_CPUTIME_ID));
         veltoAppend(text, length, sizeof text, "\n");
+        if (s_veltoLogName[0]) {
+            veltoAppend(text, length, sizeof text, "log=");
+            veltoAppend(text, length, sizeof text, s_veltoLogName);
+            veltoAppend(text, length, sizeof text, "\n");
+        }
         const int fd = ::open(s_veltoMarkerPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ssize_t written = ::write(fd, text, length);
@@ -128,15 +136,24 @@ QString veltoMarkerPath()
     return VeltoWrapper::CrashFolder() + QStringLiteral("/pending.crash");
 }
 
-// The newest "*.log" of the folder; of equal times the first found stays.
-QString veltoNewestLog(const QString& folder)
+// The crashed session's log: the one its marker names, a plain "*.log"
+// file of the folder; else the newest "*.log" other than this session's own
+// (of equal times the first found stays).
+QString veltoCrashedSessionLog(const QString& folder, const QString& named)
 {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return QString();
+    if (!named.isEmpty() && !named.startsWith(QLatin1Char('.')) && !named.contains(QLatin1Char('/'))
+        && named.endsWith(QLatin1String(".log"))) {
+        const QFileInfo file(dir.filePath(named));
+        if (file.isFile() && !file.isSymLink())
+            return file.absoluteFilePath();
+    }
+    const QFileInfo own(QString::fromStdWString(Log::GetLogFile()));
     QFileInfo newest;
     for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.log")}, QDir::Files, QDir::Name))
-        if (!newest.exists() || info.lastModified() > newest.lastModified())
+        if ((!own.exists() || info != own) && (!newest.exists() || info.lastModified() > newest.lastModified()))
             newest = info;
     return newest.exists() ? newest.absoluteFilePath() : QString();
 }
@@ -210,6 +227,10 @@ void VeltoWrapper::SetAndSuppressUnhandledExceptionFilter()
         return;
     }
     std::memcpy(s_veltoMarkerPath, marker.constData(), static_cast<size_t>(marker.size()) + 1);
+    const QByteArray logName = QFileInfo(QString::fromStdWString(Log::GetLogFile())).fileName().toUtf8();
+    s_veltoLogName[0] = '\0';
+    if (!logName.contains('\n') && logName.size() < static_cast<int>(sizeof s_veltoLogName))
+        std::memcpy(s_veltoLogName, logName.constData(), static_cast<size_t>(logName.size()) + 1);
     s_veltoStartMs = QDateTime::currentMSecsSinceEpoch();
     struct sigaction action {};
     action.sa_handler = veltoSignalHandler;
@@ -225,9 +246,12 @@ QString VeltoWrapper::WritePendingCrashReport()
     if (!marker.open(QIODevice::ReadOnly))
         return QString();
     QHash<QByteArray, long long> context;
+    QString crashedLog;
     for (const QByteArray& line : marker.readAll().split('\n')) {
         const int eq = line.indexOf('=');
-        if (eq > 0)
+        if (eq > 0 && line.left(eq) == "log")
+            crashedLog = QString::fromUtf8(line.mid(eq + 1));
+        else if (eq > 0)
             context.insert(line.left(eq), line.mid(eq + 1).toLongLong());
     }
     marker.close();
@@ -294,7 +318,7 @@ QString VeltoWrapper::WritePendingCrashReport()
         xml.writeAttribute(QStringLiteral("time"),
                            QDateTime::fromMSecsSinceEpoch(crashMs, Qt::UTC).toString(Qt::ISODateWithMs));
     xml.writeEndElement();
-    const QString logPath = veltoNewestLog(s_logPath);
+    const QString logPath = veltoCrashedSessionLog(s_logPath, crashedLog);
     QFile log(logPath);
     if (!logPath.isEmpty() && log.open(QIODevice::ReadOnly)) {
         if (log.size() > kVeltoLogTail)

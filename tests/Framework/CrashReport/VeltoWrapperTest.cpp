@@ -3,6 +3,7 @@
 #include <Framework/KvonApplication/TestKvonApp.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include "common/LogCapture.h"
+#include <Oriv_Platform/Log.h>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,9 @@ TEST_F(VeltoWrapperTest, AFatalSignalLeavesAMarkerAndTheProcessStillDies)
     // process and the tests after this one.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
+    QTemporaryDir logs;
     if (child == 0) {
+        kvon::Log::SetLogFile(QDir(logs.path()).filePath(QStringLiteral("Vrex_crashed.log")).toStdWString());
         VeltoWrapper::SetAndSuppressUnhandledExceptionFilter();
         if (!VeltoWrapper::IsCrashReportingAvailable())
             _exit(3);
@@ -118,7 +121,58 @@ TEST_F(VeltoWrapperTest, AFatalSignalLeavesAMarkerAndTheProcessStillDies)
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
     QFile file(marker);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().startsWith("signal=" + QByteArray::number(SIGSEGV) + "\nstart="));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("signal=" + QByteArray::number(SIGSEGV) + "\nstart="));
+    // The marker names the crashed session's log for the next start's report.
+    EXPECT_TRUE(text.endsWith("\nlog=Vrex_crashed.log\n")) << text.toStdString();
+}
+
+// The next start has begun a log of its own before it writes the report:
+// the report carries the crashed session's log, named by the marker or, from
+// a marker that names none, the newest log other than the new session's.
+TEST_F(VeltoWrapperTest, TheReportCarriesTheCrashedSessionsLogNotTheNewOne)
+{
+    loadedApp();
+    QTemporaryDir logs;
+    const QString crashed = logs.filePath(QStringLiteral("Vrex_1.log"));
+    const QString other = logs.filePath(QStringLiteral("Vrex_0.log"));
+    const QString current = logs.filePath(QStringLiteral("Vrex_2.log"));
+    veltoTestWrite(other, "an older session\n");
+    veltoTestWrite(crashed, "the crashed session's last line\n");
+    for (const QString& path : {other, crashed}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(path == other ? -120 : -60),
+                         QFileDevice::FileModificationTime);
+    }
+    ASSERT_TRUE(kvon::Log::SetLogFile(current.toStdWString()));
+    KVON_LOG(kvon::Log::Info, "the new session's first line");
+    VeltoWrapper::SetLogPath(logs.path());
+    const QString marker = VeltoWrapper::CrashFolder() + QStringLiteral("/pending.crash");
+    const struct {
+        QByteArray marker;
+        QString reported;
+    } cases[] = {
+        {"signal=11\nstart=1000\ncrash=2000\ncpu=1\nlog=Vrex_0.log\n", QStringLiteral("Vrex_0.log")},
+        {"signal=11\nstart=1000\ncrash=3000\ncpu=1\n", QStringLiteral("Vrex_1.log")},
+        // A name that is not a plain log file of the folder is not followed.
+        {"signal=11\nstart=1000\ncrash=4000\ncpu=1\nlog=../Vrex_0.log\n", QStringLiteral("Vrex_1.log")},
+    };
+    for (const auto& c : cases) {
+        veltoTestWrite(marker, c.marker);
+        const QString path = VeltoWrapper::WritePendingCrashReport();
+        ASSERT_FALSE(path.isEmpty()) << c.marker.toStdString();
+        QFile report(path);
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&report);
+        QString file;
+        while (!xml.atEnd())
+            if (xml.readNext() && xml.isStartElement() && xml.name() == QLatin1String("Log"))
+                file = xml.attributes().value(QStringLiteral("file")).toString();
+        EXPECT_EQ(file, c.reported) << c.marker.toStdString();
+    }
+    kvon::Log::SetLogFile(std::wstring());
+    VeltoWrapper::SetLogPath(QString());
 }
 
 // The next start counts the crash and writes the report. Text from the log
