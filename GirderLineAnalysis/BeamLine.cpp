@@ -86,6 +86,55 @@ double BeamLine::supportMoment(int support, int loaded, double u) const
     return moment;
 }
 
+double BeamLine::supportMomentSum(int support, int loaded, double stepM) const
+{
+    const int m = spanCount() - 1;
+    if (!m_continuous || support <= 0 || support > m)
+        return 0.0;
+    if (m_sumStep != stepM) {
+        m_sumStep = stepM;
+        m_leftTermSums.assign(m_spans.size(), 0.0);
+        m_rightTermSums.assign(m_spans.size(), 0.0);
+        for (size_t j = 0; j < m_spans.size(); ++j) {
+            // The points a uniform load's trapezoids take over the span.
+            const double a = m_supports[j], e = m_supports[j + 1], l = m_spans[j];
+            const int n = std::max(1, int(std::ceil((e - a) / stepM)));
+            const double h = (e - a) / n;
+            for (int k = 0; k <= n; ++k) {
+                // The far end belongs to the next span, whose terms are zero there.
+                if (k == n && j + 1 < m_spans.size())
+                    continue;
+                const double u = std::clamp((k == n ? e : a + k * h) - a, 0.0, l);
+                const double weight = (k == 0 || k == n ? 0.5 : 1.0) * h;
+                m_leftTermSums[j] += weight * leftSupportLoadTerm(l, u);
+                m_rightTermSums[j] += weight * rightSupportLoadTerm(l, u);
+                ++m_ordinates;
+            }
+        }
+    }
+    const double* row = &m_inverse[size_t(support - 1) * size_t(m)];
+    double sum = 0.0;
+    if (loaded >= 1)
+        sum += row[loaded - 1] * m_leftTermSums[size_t(loaded)];
+    if (loaded < m)
+        sum += row[loaded] * m_rightTermSums[size_t(loaded)];
+    return sum;
+}
+
+double BeamLine::momentInfluenceSum(double xM, int span, double stepM) const
+{
+    const int i = spanAt(xM);
+    const double l = m_spans[size_t(i)], s = std::clamp(xM - m_supports[size_t(i)], 0.0, l);
+    return supportMomentSum(i, span, stepM) * (l - s) / l + supportMomentSum(i + 1, span, stepM) * s / l;
+}
+
+double BeamLine::shearInfluenceSum(double xM, int span, double stepM) const
+{
+    const int i = spanAt(xM);
+    const double l = m_spans[size_t(i)];
+    return (supportMomentSum(i + 1, span, stepM) - supportMomentSum(i, span, stepM)) / l;
+}
+
 BeamLine::Place BeamLine::place(double xM, double pM) const
 {
     Place at;

@@ -39,6 +39,14 @@ public:
     double momentInfluence(double xM, double pM) const;
     double shearInfluence(double xM, double pM, Side atSection = Side::Left) const;
 
+    // The trapezoid sums, over span j's points every step or less (its ends
+    // included), of the ordinates at x, for a span j of a continuous line
+    // that does not hold x: there the influence line is the support moments'
+    // alone, so the sums over the span's load terms, made once, serve every
+    // section (a uniform load on that span).
+    double momentInfluenceSum(double xM, int span, double stepM) const;
+    double shearInfluenceSum(double xM, int span, double stepM) const;
+
     // Work done on the line so far: influence ordinates computed, and axle
     // placements of moving loads (counted by the live load).
     long long ordinateCount() const { return m_ordinates; }
@@ -62,12 +70,17 @@ private:
     // The moment (hogging negative) at a support for a unit load at u in
     // span `loaded`.
     double supportMoment(int support, int loaded, double u) const;
+    // Its trapezoid sum over span `loaded`'s points every step.
+    double supportMomentSum(int support, int loaded, double stepM) const;
     std::vector<double> m_spans;
     std::vector<double> m_supports;
     bool m_continuous;
     // The inverse of the three-moment equations' matrix, over the interior
     // supports, row by row.
     std::vector<double> m_inverse;
+    // The trapezoid sums of each span's load terms (left, right support), for m_sumStep.
+    mutable double m_sumStep = 0;
+    mutable std::vector<double> m_leftTermSums, m_rightTermSums;
     mutable long long m_ordinates = 0;
     mutable long long m_placements = 0;
 };

@@ -30,34 +30,52 @@ struct Influence {
     double lengthM = 0;
     double leftAtSection = 0, rightAtSection = 0;
     bool onSection(double pM) const { return std::abs(pM - xM) <= OnSectionM; }
-    double at(double pM, Side side) const
+    // The first node not below p. `hint` is where the last search ended
+    // (NoHint: none yet): a load moved on a little is found by a few steps
+    // from there.
+    static constexpr size_t NoHint = size_t(-1);
+    size_t firstNotBelow(double pM, size_t& hint) const
+    {
+        size_t k = hint;
+        if (k > p.size() || (k > 0 && p[k - 1] >= pM)) {
+            k = size_t(std::lower_bound(p.begin(), p.end(), pM) - p.begin());
+        } else {
+            for (int steps = 0; k < p.size() && p[k] < pM; ++steps, ++k)
+                if (steps == 8) {
+                    k = size_t(std::lower_bound(p.begin() + std::ptrdiff_t(k), p.end(), pM) - p.begin());
+                    break;
+                }
+        }
+        return hint = k;
+    }
+    double at(double pM, Side side, size_t& hint) const
     {
         if (pM < -1e-9 || pM > lengthM + 1e-9)
             return 0.0;
         if (onSection(pM))
             return side == Side::Left ? leftAtSection : rightAtSection;
-        // The first node not below p: for p just past the section that is
-        // the next node, whose predecessor is the section's right copy.
-        auto it = std::lower_bound(p.begin(), p.end(), pM);
-        if (it == p.end())
+        // For p just past the section the first node not below it is the
+        // next node, whose predecessor is the section's right copy.
+        const size_t k = firstNotBelow(pM, hint);
+        if (k == p.size())
             return v.back();
-        const size_t k = size_t(it - p.begin());
-        if (k == 0 || *it == pM)
+        if (k == 0 || p[k] == pM)
             return v[k];
         const double t = (pM - p[k - 1]) / (p[k] - p[k - 1]);
         return v[k - 1] * (1.0 - t) + v[k] * t;
     }
     // The nodes whose ordinates `at` takes for p in [from, to].
-    void nodesAround(double from, double to, size_t& first, size_t& last) const
+    void nodesAround(double from, double to, size_t& first, size_t& last, size_t& fromHint, size_t& toHint) const
     {
-        first = size_t(std::max<std::ptrdiff_t>(0, std::lower_bound(p.begin(), p.end(), from) - p.begin() - 1));
-        last = std::min(p.size() - 1, size_t(std::lower_bound(p.begin(), p.end(), to) - p.begin()));
+        first = firstNotBelow(from, fromHint);
+        first = first > 0 ? first - 1 : 0;
+        last = std::min(p.size() - 1, firstNotBelow(to, toHint));
     }
     // Bounds of what `at` takes for p in [from, to] (zero off the line).
     void extremes(double from, double to, double& hi, double& lo) const
     {
-        size_t first = 0, last = 0;
-        nodesAround(from, to, first, last);
+        size_t first = 0, last = 0, fromHint = NoHint, toHint = NoHint;
+        nodesAround(from, to, first, last, fromHint, toHint);
         hi = 0.0;
         lo = 0.0;
         for (size_t k = first; k <= last; ++k) {
@@ -123,10 +141,11 @@ struct InfluenceBounds {
         }
     }
     // Every value Influence::at takes for p in [from, to] lies within.
-    void between(const Influence& in, double from, double to, double& hi, double& lo) const
+    void between(const Influence& in, double from, double to, double& hi, double& lo, size_t& fromHint,
+                 size_t& toHint) const
     {
         size_t first = 0, last = 0;
-        in.nodesAround(from, to, first, last);
+        in.nodesAround(from, to, first, last, fromHint, toHint);
         hi = 0.0; // off the line the ordinate is zero
         lo = 0.0;
         for (size_t b = first / Block; b <= last / Block; ++b) {
@@ -166,10 +185,12 @@ void moveTrains(const BeamLine& line, const Influence& in, double xM, double ste
     const int blocks = (to - from) / BlockSteps + 1;
     const auto blockCount = size_t(blocks);
     std::vector<double> upper(blockCount), lower(blockCount);
+    size_t fromHint = Influence::NoHint, toHint = Influence::NoHint; // the windows move on block by block
     for (int b = 0; b < blocks; ++b) {
         const int k0 = from + b * BlockSteps, k1 = std::min(to, k0 + BlockSteps - 1);
         double hi = 0.0, lo = 0.0;
-        bounds.between(in, xM + k0 * stepM - extent - 1e-6, xM + k1 * stepM + extent + 1e-6, hi, lo);
+        bounds.between(in, xM + k0 * stepM - extent - 1e-6, xM + k1 * stepM + extent + 1e-6, hi, lo, fromHint,
+                       toHint);
         upper[size_t(b)] = total * hi;
         lower[size_t(b)] = total * lo;
     }
@@ -194,13 +215,14 @@ void moveTrains(const BeamLine& line, const Influence& in, double xM, double ste
                     }
                     if (hiBound <= maxOut && loBound >= minOut)
                         continue;
+                    std::vector<size_t> hints(offsets.size(), Influence::NoHint); // each axle moves on with k
                     for (int k = first; k <= last; ++k) {
                         // Built from the section, so the lead axle at k = 0 stands on it exactly.
                         const double leadAt = xM + k * stepM;
                         double left = 0.0, right = 0.0;
                         for (size_t a = 0; a < offsets.size(); ++a) {
                             const double pM = leadAt + sense * (offsets[a] - offsets[lead]);
-                            const double v = in.at(pM, Side::Left);
+                            const double v = in.at(pM, Side::Left, hints[a]);
                             left += loads[a] * v;
                             right += loads[a] * (in.onSection(pM) ? in.rightAtSection : v);
                         }
@@ -212,6 +234,8 @@ void moveTrains(const BeamLine& line, const Influence& in, double xM, double ste
             }
         }
     };
+    // The blocks in the order of their bounds, the most promising first, so
+    // the extremes found early leave most others unplaced.
     std::vector<int> order(blockCount);
     std::vector<char> placed(blockCount, 0);
     for (int b = 0; b < blocks; ++b)
@@ -332,11 +356,20 @@ double uniformLoadEffect(const BeamLine& line, double xM, double wKNPerM, Effect
     if (xM > 0.0 && xM < line.lengthM())
         breaks.push_back(xM);
     std::sort(breaks.begin(), breaks.end());
+    const auto& supports = line.supportsM();
+    const int section = line.spanAt(xM);
     double sum = 0.0;
     for (size_t b = 0; b + 1 < breaks.size(); ++b) {
         const double a = breaks[b], e = breaks[b + 1];
         if (e - a <= 0.0)
             continue;
+        // A whole span of a continuous line away from the section: its sums are made once.
+        const int span = line.spanAt(a);
+        if (line.continuous() && span != section && a == supports[size_t(span)] && e == supports[size_t(span) + 1]) {
+            sum += effect == Effect::Moment ? line.momentInfluenceSum(xM, span, stepM)
+                                            : line.shearInfluenceSum(xM, span, stepM);
+            continue;
+        }
         const int n = std::max(1, int(std::ceil((e - a) / stepM)));
         const double h = (e - a) / n;
         // Past the section the piece lies right of it.
