@@ -96,19 +96,23 @@ Influence influence(const BeamLine& line, double xM, Effect effect, double stepM
     // just outside interpolates towards the zero there as on the whole line.
     const double from = line.influenceStartM(xM) - stepM, to = line.influenceEndM(xM) + stepM;
     // The steps from the section both ways, in order, merged with the supports.
-    std::vector<double> steps, supports, nodes;
+    std::vector<double> steps;
+    steps.reserve(size_t(std::max(0.0, (to - from) / stepM)) + 2);
     for (double p = xM - stepM; p >= 0.0 && p >= from; p -= stepM)
         steps.push_back(p);
     std::reverse(steps.begin(), steps.end());
     for (double p = xM + stepM; p <= in.lengthM && p <= to; p += stepM)
         steps.push_back(p);
-    for (double support : line.supportsM())
-        if (support >= from && support <= to)
-            supports.push_back(support);
-    nodes.resize(steps.size() + supports.size());
-    std::merge(steps.begin(), steps.end(), supports.begin(), supports.end(), nodes.begin());
+    const auto& supports = line.supportsM();
+    auto support = std::lower_bound(supports.begin(), supports.end(), from);
+    const auto supportsEnd = std::upper_bound(support, supports.end(), to);
+    const size_t nodes = steps.size() + size_t(supportsEnd - support) + 2;
+    in.p.reserve(nodes);
+    in.v.reserve(nodes);
     bool sectionPlaced = false;
-    for (double p : nodes) {
+    for (auto step = steps.begin(); step != steps.end() || support != supportsEnd;) {
+        const bool takeSupport = step == steps.end() || (support != supportsEnd && *support < *step);
+        const double p = takeSupport ? *support++ : *step++;
         if (!sectionPlaced && p >= xM - 1e-6) {
             in.p.insert(in.p.end(), {xM, xM});
             in.v.insert(in.v.end(), {in.leftAtSection, in.rightAtSection});
