@@ -72,24 +72,36 @@ double share(const std::vector<double>& g, int j, double y)
     return reaction(g, j, y);
 }
 
-// Best total of `trucks` trucks placed left to right from `from`.
+// Best total of `trucks` trucks placed left to right from `from`, the wheel
+// lines on a grid of `step`. Each truck after the first starts a gauge and a
+// gap past the one before, a whole number of steps along the same grid, so
+// the best of the trucks from each grid point on is built from the back:
+// the work grows with the deck's width, not with its power of the trucks.
 double bestPlacement(const std::vector<double>& g, int j, double from, double right, int trucks, double step)
 {
     constexpr double Gauge = 1.8, Gap = 1.2;
     if (trucks == 0)
         return 0.0;
-    double best = -1.0;
+    std::vector<double> here; // a truck's share with its left wheels at each grid point that fits
     for (int i = 0;; ++i) {
         const double y = from + i * step;
         if (y + Gauge > right + 1e-9)
             break;
-        const double here = 0.5 * (share(g, j, y) + share(g, j, y + Gauge));
-        const double rest = bestPlacement(g, j, y + Gauge + Gap, right, trucks - 1, step);
-        if (rest < 0.0)
-            break; // no room left for the other trucks
-        best = std::max(best, here + rest);
+        here.push_back(0.5 * (share(g, j, y) + share(g, j, y + Gauge)));
     }
-    return best;
+    const size_t next = size_t(std::lround((Gauge + Gap) / step));
+    // best[i]: the best of the trucks placed so far (the last ones) with the
+    // first of them at grid point i or beyond; -1 where they do not fit.
+    std::vector<double> best(here.size() + 1, -1.0), placed(here.size() + 1, -1.0);
+    for (int t = 1; t <= trucks; ++t) {
+        for (size_t i = here.size(); i-- > 0;) {
+            const double rest = t == 1 ? 0.0 : i + next < best.size() ? best[i + next] : -1.0;
+            placed[i] = std::max(placed[i + 1], rest < 0.0 ? -1.0 : here[i] + rest);
+        }
+        std::swap(best, placed);
+        std::fill(placed.begin(), placed.end(), -1.0);
+    }
+    return best.empty() ? -1.0 : best[0];
 }
 } // namespace
 

@@ -73,10 +73,51 @@ double serviceII(double dc, double dw, double llim) { return dc + dw + 1.3 * lli
 double serviceIII(double dc, double dw, double llim) { return dc + dw + 0.8 * llim; }
 double concreteModulusMPa(double fc) { return 4800.0 * std::sqrt(fc); }
 
+LineEffects lineEffects(const std::vector<double>& spanLengthsM, bool continuous, const LiveLoadModel& liveLoad)
+{
+    LineEffects effects;
+    effects.spanLengthsM = spanLengthsM;
+    effects.continuous = continuous;
+    effects.liveLoad = liveLoad;
+    const BeamLine line(spanLengthsM, continuous);
+    const auto& supports = line.supportsM();
+    for (int s = 0; s < line.spanCount(); ++s) {
+        for (int i = 0; i <= 10; ++i) {
+            StationEffects st;
+            st.span = s;
+            st.localM = spanLengthsM[size_t(s)] * i / 10.0;
+            st.xM = supports[size_t(s)] + st.localM;
+            if (i == 10 && s + 1 < line.spanCount())
+                st.xM -= 1e-6; // the span's own side of the support
+            st.unitMoment = uniformLoadEffect(line, st.xM, 1.0, Effect::Moment);
+            st.unitShear = uniformLoadEffect(line, st.xM, 1.0, Effect::Shear);
+            st.moment = liveLoadEnvelope(line, st.xM, Effect::Moment, liveLoad);
+            st.shear = liveLoadEnvelope(line, st.xM, Effect::Shear, liveLoad);
+            effects.stations.push_back(st);
+        }
+    }
+    effects.ordinates = line.ordinateCount();
+    effects.placements = line.placementCount();
+    return effects;
+}
+
+const LineEffects& SharedLineEffects::forCase(const GirderLineCase& c)
+{
+    for (const auto& line : m_lines)
+        if (line.spanLengthsM == c.spanLengthsM && line.continuous == c.continuous && line.liveLoad == c.liveLoad)
+            return line;
+    m_lines.push_back(lineEffects(c.spanLengthsM, c.continuous, c.liveLoad));
+    return m_lines.back();
+}
+
 GirderLineResult analyseGirderLine(const GirderLineCase& c)
 {
+    return analyseGirderLine(c, lineEffects(c.spanLengthsM, c.continuous, c.liveLoad));
+}
+
+GirderLineResult analyseGirderLine(const GirderLineCase& c, const LineEffects& effects)
+{
     GirderLineResult out;
-    const BeamLine line(c.spanLengthsM, c.continuous);
     const bool steel = c.kind == GirderKind::Steel;
     const double trib = tributaryWidth(c.girderPositionsM, c.girder, c.deckLeftM, c.deckRightM);
     out.tributaryWidthM = trib;
@@ -105,31 +146,24 @@ GirderLineResult analyseGirderLine(const GirderLineCase& c)
                                            c.slabThicknessM, kg, c.lanes);
     const double dfM = out.distribution.moment, dfV = out.distribution.shear;
 
-    // Stations: tenth points of each span.
+    // Stations: tenth points of each span; the uniform loads scale the unit one's effects.
     std::vector<Station> stations;
-    const auto& supports = line.supportsM();
-    for (int s = 0; s < line.spanCount(); ++s) {
-        for (int i = 0; i <= 10; ++i) {
-            Station st;
-            st.span = s;
-            st.localM = c.spanLengthsM[size_t(s)] * i / 10.0;
-            st.xM = supports[size_t(s)] + st.localM;
-            if (i == 10 && s + 1 < line.spanCount())
-                st.xM -= 1e-6; // the span's own side of the support
-            st.mNc = uniformLoadEffect(line, st.xM, girderWeight + deckWeight, Effect::Moment);
-            st.mSdl = uniformLoadEffect(line, st.xM, sdl, Effect::Moment);
-            st.mDw = uniformLoadEffect(line, st.xM, dw, Effect::Moment);
-            st.vDc = uniformLoadEffect(line, st.xM, out.dcKNPerM, Effect::Shear);
-            st.vDw = uniformLoadEffect(line, st.xM, dw, Effect::Shear);
-            const auto m = liveLoadEnvelope(line, st.xM, Effect::Moment, c.liveLoad);
-            const auto v = liveLoadEnvelope(line, st.xM, Effect::Shear, c.liveLoad);
-            st.llPos = dfM * m.maxPositive.withImpact(c.liveLoad.impactFactor);
-            st.llNeg = dfM * m.maxNegative.withImpact(c.liveLoad.impactFactor);
-            const double vPos = v.maxPositive.withImpact(c.liveLoad.impactFactor);
-            const double vNeg = v.maxNegative.withImpact(c.liveLoad.impactFactor);
-            st.vLl = dfV * std::max(vPos, -vNeg);
-            stations.push_back(st);
-        }
+    for (const auto& e : effects.stations) {
+        Station st;
+        st.span = e.span;
+        st.localM = e.localM;
+        st.xM = e.xM;
+        st.mNc = (girderWeight + deckWeight) * e.unitMoment;
+        st.mSdl = sdl * e.unitMoment;
+        st.mDw = dw * e.unitMoment;
+        st.vDc = out.dcKNPerM * e.unitShear;
+        st.vDw = dw * e.unitShear;
+        st.llPos = dfM * e.moment.maxPositive.withImpact(c.liveLoad.impactFactor);
+        st.llNeg = dfM * e.moment.maxNegative.withImpact(c.liveLoad.impactFactor);
+        const double vPos = e.shear.maxPositive.withImpact(c.liveLoad.impactFactor);
+        const double vNeg = e.shear.maxNegative.withImpact(c.liveLoad.impactFactor);
+        st.vLl = dfV * std::max(vPos, -vNeg);
+        stations.push_back(st);
     }
 
     const double pf = c.permissibleFactor > 0 ? c.permissibleFactor : 1.0;

@@ -11,6 +11,7 @@
 #include "LiveLoad.h"
 #include "Resistance.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,39 @@ double serviceIII(double dc, double dw, double llim);
 // Modulus of elasticity of concrete, 4800 sqrt(f'c) MPa.
 double concreteModulusMPa(double fcMPa);
 
+// What the loads do at one station (a tenth point of a span), the same for
+// every girder on the same spans: the effects of a unit uniform load and the
+// live load per design lane, before distribution.
+struct StationEffects {
+    int span = 0;
+    double xM = 0, localM = 0;
+    double unitMoment = 0, unitShear = 0;
+    SectionEnvelope moment, shear;
+};
+
+struct LineEffects {
+    std::vector<double> spanLengthsM;
+    bool continuous = false;
+    LiveLoadModel liveLoad;
+    std::vector<StationEffects> stations;
+    long long ordinates = 0, placements = 0; // the work it took (BeamLine's counts)
+};
+
+LineEffects lineEffects(const std::vector<double>& spanLengthsM, bool continuous, const LiveLoadModel& liveLoad);
+
+// The effects of the lines analysed so far: girder lines on the same spans
+// under the same live load share them, so identical girders are not
+// analysed again.
+class SharedLineEffects {
+public:
+    const LineEffects& forCase(const GirderLineCase& c);
+    size_t lines() const { return m_lines.size(); }
+
+private:
+    std::deque<LineEffects> m_lines; // what forCase returned stays in place
+};
+
+GirderLineResult analyseGirderLine(const GirderLineCase& c, const LineEffects& effects);
 GirderLineResult analyseGirderLine(const GirderLineCase& c);
 
 // What a span fails by, said plainly: the check with the largest ratio, the

@@ -565,8 +565,10 @@ int runGirderLineAnalysis(const QString& runFolder, QTextStream& progress, QText
     const int total = int(jobs.size());
     progress << "progress 0 " << total << Qt::endl;
     std::vector<GirderLineResult> results;
+    SharedLineEffects effects;
     for (int k = 0; k < total; ++k) {
-        results.push_back(analyseGirderLine(jobs[size_t(k)].analysisCase));
+        const GirderLineCase& c = jobs[size_t(k)].analysisCase;
+        results.push_back(analyseGirderLine(c, effects.forCase(c)));
         dropNonFinite(results.back());
         progress << "progress " << (k + 1) << " " << total << Qt::endl;
     }

@@ -14,6 +14,7 @@
 #include <BridgeStructure/analysis/Input/Task.h>
 #include <BridgeStructure/analysis/Input/TaskParameters.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -184,11 +185,14 @@ std::vector<std::string> capProblems(In::Configuration& configuration)
     check.range("The roadway width", roadway.width(), 0.0, Caps::RoadwayWidthM, " m");
     check.atMost("The wearing surface thickness", roadway.wearingSurfaceThickness(), Caps::WearingThicknessM, " m");
 
+    In::TaskParameters* lines = nullptr;
+    In::TaskParameters* design = nullptr;
     for (const auto& task : configuration.tasks()) {
         if (!task)
             continue;
         auto& parameters = *task->taskParameters();
         if (task->taskType() == BridgeAnalysis::TaskType::CREATE_BRIDGE) {
+            lines = &parameters;
             check.count("Girder lines", parameters.girderLines().size(), size_t(Caps::GirdersPerSpan));
             for (const auto& line : parameters.girderLines())
                 if (line && line->girderLineSpans().size() > size_t(Caps::Spans)) {
@@ -196,10 +200,24 @@ std::vector<std::string> capProblems(In::Configuration& configuration)
                     break;
                 }
         } else if (task->taskType() == BridgeAnalysis::TaskType::DESIGN_GIRDER) {
+            design = &parameters;
             check.count("Girder lines the design task names", parameters.girderLineRefs().size(),
                         size_t(Caps::GirdersPerSpan));
             check.atMost("The permissible factor", parameters.userPermissibleFactor(), Caps::PermissibleFactor, "");
         }
+    }
+    if (lines && check.problems.empty()) {
+        // Each line analysed reports a girder per span of the bridge it has.
+        size_t girders = 0;
+        const std::vector<uint32_t> named = design ? design->girderLineRefs() : std::vector<uint32_t>();
+        for (const auto& line : lines->girderLines()) {
+            if (!line)
+                continue;
+            if (named.empty() || std::find(named.begin(), named.end(), line->referenceID()) != named.end())
+                girders += std::min(line->girderLineSpans().size(), s.spans().size());
+        }
+        check.count("Girders to report (the girder lines analysed times their spans)", girders,
+                    size_t(Caps::ReportedGirders));
     }
     return check.problems;
 }

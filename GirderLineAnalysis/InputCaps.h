@@ -5,10 +5,12 @@
 // before any analysis, so a model cannot make the program run without end,
 // take memory without bound or compute with infinities.
 //
-// The work of one girder line grows with its span count times its length
-// (the influence lines are stepped over the whole line for every tenth
-// point), and with the square of the span count when it is continuous: the
-// length and span caps bound it.
+// The work of a girder line grows with its length (influence lines of a
+// simple span are stepped over that span) and, when continuous, with its
+// span count times its length (they reach over the whole line); girder
+// lines on the same spans share them. Each girder's report takes a few
+// milliseconds of its own, which the girders' cap bounds. Within all caps a
+// run answers in well under 10 s (GirderLineAnalysis/README.md).
 
 #include <cstdint>
 #include <string>
@@ -27,6 +29,9 @@ inline constexpr int Spans = 100;
 inline constexpr int ContinuousSpans = 20;
 inline constexpr double LineLengthM = 5000.0;
 inline constexpr int GirdersPerSpan = 50; // also the girder lines
+// Girders reported in one run (the lines analysed times their spans): each
+// has a PDF report of its own.
+inline constexpr int ReportedGirders = 600;
 inline constexpr double GirderSpacingM = 15.0;
 inline constexpr double RoadwayWidthM = 100.0;
 inline constexpr double OverhangM = 10.0;

@@ -8,7 +8,9 @@
 // over the line's influence lines in 0.1 m steps, both directions, each axle
 // in turn from the section itself; an axle on the section takes the side of
 // the shear's unit jump that governs (just right of it for the most positive
-// shear, just left for the most negative).
+// shear, just left for the most negative). Placements that cannot reach the
+// extremes (where the influence line under the whole load stays below them)
+// are skipped.
 // Units: kN, m, kN·m.
 
 #include "BeamLine.h"
@@ -34,6 +36,8 @@ struct LiveLoadModel {
     // 8, 32, 32 kip at 14 and 14-30 ft; tandem 2 × 25 kip at 4 ft; 0.64 klf,
     // converted exactly to kN and m.
     static LiveLoadModel usCustomary();
+
+    bool operator==(const LiveLoadModel& o) const;
 };
 
 // The extreme effects at one section, per design lane (no distribution).

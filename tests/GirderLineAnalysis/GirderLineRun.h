@@ -122,6 +122,27 @@ inline void setSpans(Input::SuperStructure& s, int count, double lengthM)
 inline Input::TaskParameters& createTask(Input::Configuration& c) { return *c.tasks().front()->taskParameters(); }
 inline Input::TaskParameters& designTask(Input::Configuration& c) { return *c.tasks().back()->taskParameters(); }
 
+// The steel bridge on `spans` simple 30 m spans with `lines` girders across
+// and a girder line for each.
+inline Input::Configuration simpleSpans(int lines, int spans)
+{
+    Input::Configuration c = steelBridge();
+    auto& s = *c.bridges().front()->superStructure();
+    s.setGirderContinuity(GirderContinuityType::SIMPLY_SUPPORTED);
+    s.girderGroups()[0]->setNumberOfGirders(uint32_t(lines));
+    setSpans(s, spans, 30.0);
+    auto& all = createTask(c).girderLines();
+    const auto first = all.front();
+    all.clear();
+    for (int k = 1; k <= lines; ++k) {
+        auto line = std::make_shared<Input::GirderLine>(*first);
+        line->setReferenceID(uint32_t(k));
+        line->girderLineSpans().assign(size_t(spans), first->girderLineSpans().front());
+        all.push_back(line);
+    }
+    return c;
+}
+
 inline void writeInput(const QString& run, const std::string& text)
 {
     ASSERT_TRUE(QDir(run).mkpath("Json"));

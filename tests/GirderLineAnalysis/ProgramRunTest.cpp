@@ -275,6 +275,7 @@ TEST(GirderLineProgram, RefusesInputsPastItsCaps)
         {"100,000 girders", bridge([](auto&, auto& s) { s.girderGroups()[0]->setNumberOfGirders(100000); }),
          "girders"},
         {"100,000 girder lines", manyLines(), "Girder lines: 100000"},
+        {"7 girder lines of 100 spans", simpleSpans(7, 100).toJson("", ""), "Girders to report"},
         {"web of 1e308 m", bridge([](auto&, auto& s) { s.sections()[0]->girder()->dimensions()->setWebDepth(1e308); }),
          "web depth"},
         {"flange of 1e308 m",
