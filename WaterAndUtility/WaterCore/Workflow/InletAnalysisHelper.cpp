@@ -1345,7 +1345,9 @@ bool InletAnalysisRoadHelper::laneAndShoulderWidths(double station, bool leftSid
 
 double InletAnalysisRoadHelper::averageLaneWidth(double station) const
 {
-    // Without lanes in the road data: half the road's width, one lane a side.
+    // The rule's allowable spread is a share of the lane beside the gutter
+    // (after HEC-22's design spread by road class); a road whose data lists
+    // no lanes counts as one lane a side: half the road's width.
     double left = 0.0, right = 0.0;
     if (!m_widthSolver || !m_widthSolver->getRoadWidths(station, left, right))
         return 0.0;
