@@ -725,6 +725,32 @@ bool cardsKillWhenRunning()
     return watch.connected();
 }
 
+// The state the job manager last reported, from the step that watches it:
+// the card's results read complete before a new run has its own.
+int& cardsJobState()
+{
+    static int state = -1;
+    return state;
+}
+
+bool cardsWatchJob()
+{
+    cardsJobState() = -1;
+    static signals::connection watch = kvon::BridgeAnalysis::BridgeAnalysisJobManager::Instance()->jobStateChanged.connect(
+        [](const kvon::ClassFeatureID&, const std::wstring&, kvon::BridgeAnalysis::BridgeAnalysisStateStatus status) {
+            cardsJobState() = status.state;
+        });
+    return watch.connected();
+}
+
+// The watched run ended complete and the card reads its results.
+bool cardsNewRunComplete()
+{
+    if (cardsJobState() == kvon::BridgeAnalysisStateFailed)
+        return cardsFail(QStringLiteral("the new analysis failed: ") + cardsLabel("gline_analysis_status"));
+    return cardsJobState() == kvon::BridgeAnalysisStateComplete && cardsResultsRead("Analysis complete");
+}
+
 // What the card says of the run the kill left, and that it offers a new one.
 bool cardsUnfinishedShown()
 {
@@ -762,9 +788,9 @@ std::vector<Step> cardsSteps()
         steps.push_back({QStringLiteral("killed while running"), [] { return false; }});
     } else if (cardsPhase("after-kill")) {
         steps.push_back({QStringLiteral("the unfinished run said"), &cardsUnfinishedShown});
+        steps.push_back({QStringLiteral("watch the new run"), &cardsWatchJob});
         steps.push_back({QStringLiteral("click Start Analysis"), &cardsStart});
-        // The results still read failed until the new run's are in.
-        steps.push_back({QStringLiteral("the new analysis complete"), [] { return cardsResultsRead("Analysis complete"); }});
+        steps.push_back({QStringLiteral("the new analysis complete"), &cardsNewRunComplete});
     } else {
         steps.push_back({QStringLiteral("type a job name"), &cardsTypeJobName});
         steps.push_back({QStringLiteral("one undo step"), &cardsUndoStep});
@@ -902,13 +928,11 @@ std::vector<Step> cardsSteps()
         steps.push_back({QStringLiteral("the card shown again"), &cardsCardShown});
         steps.push_back({QStringLiteral("the renamed bridge's results out of date"),
                          [] { return cardsResultsRead("Analysis is out-of-date"); }});
+        // Until the run ends the card reads the results it had: the program
+        // must not close under the run.
+        steps.push_back({QStringLiteral("watch the new run"), &cardsWatchJob});
         steps.push_back({QStringLiteral("click Start Analysis again"), &cardsStart});
-        steps.push_back({QStringLiteral("the new analysis complete"), [] {
-                             const QString status = cardsLabel("gline_analysis_status");
-                             if (status.contains(QLatin1String("Analysis failed")))
-                                 return cardsFail(QStringLiteral("the second analysis failed: ") + status);
-                             return cardsResultsRead("Analysis complete");
-                         }});
+        steps.push_back({QStringLiteral("the new analysis complete"), &cardsNewRunComplete});
         steps.push_back({QStringLiteral("the new labels under the cards"), [] {
                              return cardsGirderLineLabels().size() >= cardsState().girders
                                     && cardsLabelsUnderCards("after a new run");
