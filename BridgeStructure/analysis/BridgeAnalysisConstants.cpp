@@ -7,6 +7,7 @@ const wchar_t* BridgeAnalysisDrolmInputName() { return L"DrolmInput.json"; }
 const wchar_t* BridgeAnalysisUserInputFileName() { return L"BridgeAnalysisInput.json"; }
 const wchar_t* BridgeAnalysisUserInputFolder() { return L"Bridge Analysis/"; }
 const wchar_t* BridgeAnalysisBVOutputName() { return L"Json/BVOutput.json"; }
+const wchar_t* BridgeAnalysisRunningMarkerName() { return L"Json/Running.txt"; }
 const wchar_t* BridgeAnalysisFolderText() { return L"BridgeAnalysis/"; }
 const wchar_t* BridgeAnalysisPurchasedFolder() { return L"LineGirderAnalysis/"; }
 const wchar_t* BridgeAnalysisLastRunFolder() { return L"LastRun/"; }

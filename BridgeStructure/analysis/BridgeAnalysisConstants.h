@@ -12,6 +12,9 @@ const wchar_t* BridgeAnalysisUserInputFileName();
 const wchar_t* BridgeAnalysisUserInputFolder();
 // The result file inside a run's folder.
 const wchar_t* BridgeAnalysisBVOutputName();
+// Lies in a run folder while its run is under way; a run folder that still
+// holds it with no job of it in the program was never seen to end.
+const wchar_t* BridgeAnalysisRunningMarkerName();
 const wchar_t* BridgeAnalysisFolderText();
 const wchar_t* BridgeAnalysisPurchasedFolder();
 const wchar_t* BridgeAnalysisLastRunFolder();

@@ -7,15 +7,26 @@
 #include <BridgeStructure/analysis/Input/Bridge.h>
 #include <BridgeStructure/analysis/Output/AnalysisResults.h>
 
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 namespace kvon::BridgeAnalysis {
 
@@ -41,12 +52,57 @@ bool isFolderName(const QString& id)
 }
 
 std::wstring text(const QString& s) { return s.toStdWString(); }
+
+bool jobEnded(int32_t state)
+{
+    return state == BridgeAnalysisStateComplete || state == BridgeAnalysisStateCanceled
+           || state == BridgeAnalysisStateFailed;
+}
+
+// "<data>/Resources/LineGirderAnalysis/(<feature number>)<reference>/<id>"
+QString jobRunFolder(const QString& modelDataFolder, int64_t featureNumber, const QString& reference,
+                     const QString& id)
+{
+    return QDir(modelDataFolder)
+        .filePath("Resources/" + QString::fromWCharArray(BridgeAnalysisPurchasedFolder()) + "("
+                  + QString::number(featureNumber) + ")" + reference + "/" + id);
+}
+
+QString jobRunMarker(const QString& folder)
+{
+    return QDir(folder).filePath(QString::fromWCharArray(BridgeAnalysisRunningMarkerName()));
+}
+
+// The analysis program ends with this program, even when this one is
+// killed: a run left going would write on into a folder the next open has
+// set aside.
+class GirderLineJobProcess : public QProcess {
+public:
+    explicit GirderLineJobProcess(QObject* parent) : QProcess(parent) {}
+
+protected:
+    void setupChildProcess() override
+    {
+#ifdef Q_OS_LINUX
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Ended before the line above: nothing would stop the program.
+        if (::getppid() != m_parent)
+            ::_exit(127);
+#endif
+    }
+
+private:
+#ifdef Q_OS_LINUX
+    const pid_t m_parent = ::getpid();
+#endif
+};
 } // namespace
 
 struct BridgeAnalysisJobManager::Job {
     ClassFeatureID bridge;
     std::wstring id;
     QString folder;
+    QString root; // the model's files folder the run folder lies in
     BridgeAnalysisStateStatus status;
     std::vector<std::wstring> errors;
     QPointer<QProcess> process;
@@ -95,6 +151,9 @@ void BridgeAnalysisJobManager::setProgramPath(const QString& path) { m_programPa
 void BridgeAnalysisJobManager::report(Job& job, int32_t state, int64_t completed, int64_t pending)
 {
     job.status = {state, completed, pending};
+    // Seen to end here: the folder no longer says it is under way.
+    if (jobEnded(state) && !job.folder.isEmpty())
+        SideFile::Remove(jobRunMarker(job.folder).toStdWString(), job.root.toStdWString());
     const ClassFeatureID bridge = job.bridge;
     const std::wstring id = job.id;
     jobStateChanged.emit(true, bridge, id, job.status);
@@ -126,16 +185,18 @@ bool BridgeAnalysisJobManager::writeInput(Job& job, const std::set<ClassFeatureI
         fail(job, {L"The bridge's analysis folder cannot be made under the model."});
         return false;
     }
-    job.folder = QDir(m_modelDataFolder)
-                     .filePath("Resources/" + QString::fromWCharArray(BridgeAnalysisPurchasedFolder()) + "("
-                               + QString::number(job.bridge.featureID) + ")" + reference + "/"
-                               + QString::fromStdWString(job.id));
+    job.folder = jobRunFolder(m_modelDataFolder, job.bridge.featureID, reference, QString::fromStdWString(job.id));
+    job.root = m_modelDataFolder;
     // The model's files folder travels with the model: a link in it is never
     // followed (it could lead the input, and the program's files, outside).
     const QString input = QDir(job.folder).filePath("Json/" + QString::fromWCharArray(BridgeAnalysisUserInputFileName()));
     std::string error;
+    // Marked before the program starts: a program killed from then on
+    // leaves a run that the next look knows did not finish.
     if (!SideFile::Write(input.toStdWString(), configuration->toJson("\t", "\r\n"), &error,
-                         m_modelDataFolder.toStdWString())) {
+                         m_modelDataFolder.toStdWString())
+        || !SideFile::Write(jobRunMarker(job.folder).toStdWString(), "running\n", &error,
+                            m_modelDataFolder.toStdWString())) {
         fail(job, {QString::fromStdString(error).toStdWString()});
         return false;
     }
@@ -177,7 +238,7 @@ void BridgeAnalysisJobManager::start(Job& job)
 {
     ++job.attempts;
     job.pending.clear();
-    auto* process = new QProcess(m_context.get());
+    auto* process = new GirderLineJobProcess(m_context.get());
     job.process = process;
     process->setProgram(m_programPath.isEmpty()
                             ? QDir(QCoreApplication::applicationDirPath()).filePath("terrovan-girderline")
@@ -325,6 +386,55 @@ QString BridgeAnalysisJobManager::runFolder(const ClassFeatureID& bridge) const
 {
     auto it = m_jobs.find(bridge);
     return it == m_jobs.end() || !it->second ? QString() : it->second->folder;
+}
+
+std::wstring BridgeAnalysisJobManager::unfinishedRunText()
+{
+    return L"The last analysis did not finish.";
+}
+
+bool BridgeAnalysisJobManager::recoverUnfinishedRun(int64_t modelContext, const QString& modelDataFolder,
+                                                    const ClassFeatureID& id)
+{
+    Q_ASSERT(QThread::currentThread() == m_context->thread());
+    const auto bridge = id.isValid() ? ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(
+                                           modelContext, id)
+                                     : nullptr;
+    if (!bridge || modelDataFolder.isEmpty())
+        return false;
+    const std::wstring jobId = bridge->settings().analysis.analysisId;
+    const QString reference = QString::fromStdWString(bridge->guid());
+    if (!isFolderName(QString::fromStdWString(jobId)) || !isFolderName(reference))
+        return false;
+    // A job of the run in this program says what became of it.
+    if (const auto it = m_jobs.find(id); it != m_jobs.end() && it->second && it->second->id == jobId)
+        return false;
+    const QString run = jobRunFolder(modelDataFolder, id.featureID, reference, QString::fromStdWString(jobId));
+    const std::wstring root = modelDataFolder.toStdWString();
+    const std::wstring aside = jobId + L".unfinished";
+    // Reached without links (the model's folder travels): a link is never
+    // followed or moved.
+    bool unfinished = SideFile::IsFile(jobRunMarker(run).toStdWString(), root);
+    if (unfinished) {
+        if (!SideFile::Rename(run.toStdWString(), (run + QStringLiteral(".unfinished")).toStdWString(), root))
+            KVON_LOG(Log::Warning, L"The unfinished girder-line analysis " << jobId
+                                   << L" could not be set aside; its folder stays marked and is not read");
+    } else {
+        // Set aside at an earlier look, and no run of that id since.
+        const auto folders = SideFile::ListFolders(QFileInfo(run).path().toStdWString(), root);
+        const auto has = [&folders](const std::wstring& name) {
+            return std::find(folders.begin(), folders.end(), name) != folders.end();
+        };
+        unfinished = has(aside) && !has(jobId);
+    }
+    if (!unfinished)
+        return false;
+    auto& slot = m_jobs[id];
+    slot = std::make_unique<Job>();
+    slot->bridge = id;
+    slot->id = jobId;
+    fail(*slot, {unfinishedRunText()});
+    return true;
 }
 
 } // namespace kvon::BridgeAnalysis

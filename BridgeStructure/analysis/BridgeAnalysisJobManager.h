@@ -87,6 +87,17 @@ public:
     // The run folder of the bridge's last job; empty without one.
     QString runFolder(const ClassFeatureID& bridge) const;
 
+    // The run the bridge's settings name, when it was under way as the
+    // program last ended (its folder still marked and no job of it here),
+    // did not finish: its folder is set aside as "<id>.unfinished", so its
+    // partial reports are never read as results, and the bridge gets a
+    // failed job of that id saying so, which a new run replaces. True for
+    // such a run, and for one set aside before; false when a job of the run
+    // is known here. `modelDataFolder` is the model's "<model>.files/".
+    bool recoverUnfinishedRun(int64_t modelContext, const QString& modelDataFolder, const ClassFeatureID& bridge);
+    // "The last analysis did not finish."
+    static std::wstring unfinishedRunText();
+
     signals::signal<void(const ClassFeatureID&, const std::wstring&, BridgeAnalysisStateStatus)> jobStateChanged;
 
 private:

@@ -133,6 +133,10 @@ std::shared_ptr<IBridgeGirderLineAnalysisResults> BridgeGirderLineAnalysisManage
     const auto existing = [](const std::wstring& path) { return girderLineExists(path) ? path : std::wstring(); };
     std::wstring output, root;
     BridgeGirderLineAnalysisResultsImp::Folders folders;
+    // A run still marked is under way, or was never seen to end: nothing in
+    // its folder is its results.
+    if (!kept.empty() && girderLineExists(kept + BridgeAnalysisRunningMarkerName()))
+        return nullptr;
     // The kept run wins even when it lacks the output file.
     if (!kept.empty() && girderLineExists(kept)) {
         root = modelData;

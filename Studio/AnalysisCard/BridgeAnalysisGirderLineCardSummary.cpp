@@ -150,8 +150,14 @@ void BridgeAnalysisGirderLineCardSummary::initializeController(BridgeAnalysisGir
     if (!m_bound)
         return;
     m_controller->initialize(this);
-    if (!m_refreshing && editable())
-        BridgeAnalysis::BridgeAnalysisJobManager::Instance()->sendGetJobStateRequest(classFeatureID());
+    if (!m_refreshing && editable()) {
+        auto* jobs = BridgeAnalysis::BridgeAnalysisJobManager::Instance();
+        // A run under way when the program last ended is a failed one that says so.
+        if (const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>(); core && m_card)
+            jobs->recoverUnfinishedRun(m_card->sessionHandler(), QString::fromStdWString(core->modelDataFolder()),
+                                       classFeatureID());
+        jobs->sendGetJobStateRequest(classFeatureID());
+    }
 }
 
 void BridgeAnalysisGirderLineCardSummary::uninitialize()

@@ -44,7 +44,7 @@ grep -q '^renamed in the file: Gully North' "$OUT/status.txt" || fail "the new n
 [ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM PipeConnector WHERE Name = 'Gully North'")" = 0 ] \
   || fail "the model file still holds the new name after Undo"
 [ -s "$OUT/stack.png" ] || fail "no screenshot"
-# Roads keep no lanes yet: each catchment on a road logs that it measured none.
+# A road without lanes in its cross section is named once in the log.
 # The runoff coefficient of 0 leaves the inlet without flow, as logged.
-e2e_log_clean 'Failed to get lane width\.\.\.|The catchment gives no flow \(|The inlet.s catchment gives no design flow|Failed to call analyzeInlet'
+e2e_log_clean 'lists no lanes in its cross section|The catchment gives no flow \(|The inlet.s catchment gives no design flow|Failed to call analyzeInlet'
 echo "PASS: drainage_stack"

@@ -44,6 +44,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <set>
 #include <limits>
 
 namespace kvon {
@@ -54,6 +55,27 @@ using ModelCore::CacheManager;
 using ModelCore::ModelWater::IDrainageConnectorModelInfo;
 using WaterModelAPI::DrainageDesignUtils::TransformUtils;
 namespace RoadUtils = WaterCore::RoadUtils;
+
+// Once per road and process: the analyses of a run ask for each catchment.
+void noteRoadWithoutLanes(const Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& model,
+                          const ClassFeatureID& road)
+{
+    static std::mutex mutex;
+    static std::set<std::wstring> noted;
+    const std::wstring key = (db ? db->FileName() : std::wstring()) + L"|" + std::to_wstring(road.classID) + L":"
+                             + std::to_wstring(road.featureID);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!noted.insert(key).second)
+            return;
+    }
+    std::wstring name = model ? model->featureAttribute(ModelCore::FeatureAttribute::Name) : std::wstring();
+    if (name.empty())
+        name = L"Road " + std::to_wstring(road.featureID);
+    KVON_LOG(Log::Warning, L"The road \"" << name
+                               << L"\" lists no lanes in its cross section: its inlets' allowable spread takes "
+                                  L"half the road's width as the lane width");
+}
 
 bool sameStation(double a, double b)
 {
@@ -292,7 +314,12 @@ void InletAnalysisRoadHelper::initRoadLineData(api::CoreModel* model, const Clas
         side = -1;
     double start = 0.0, end = 1.0;
     if (side == 0 || !roadData->getLaneOffsets(side, 0, start, end)) {
-        KVON_LOG(Log::Error, "Failed to get lane width...");
+        // A road whose cross section lists no lanes (a street of tracks, or
+        // no lane provider in the process) is no fault: the allowable spread
+        // takes its lanes at the inlet's station, else half the road's width
+        // as its one lane a side. Every catchment of a run asks again, so it
+        // is said once per road.
+        noteRoadWithoutLanes(model ? model->Db() : nullptr, roadData->road(), road);
         return;
     }
     const double width = std::fabs(end - start);
@@ -1318,7 +1345,9 @@ bool InletAnalysisRoadHelper::laneAndShoulderWidths(double station, bool leftSid
 
 double InletAnalysisRoadHelper::averageLaneWidth(double station) const
 {
-    // Without lanes in the road data: half the road's width, one lane a side.
+    // The rule's allowable spread is a share of the lane beside the gutter
+    // (after HEC-22's design spread by road class); a road whose data lists
+    // no lanes counts as one lane a side: half the road's width.
     double left = 0.0, right = 0.0;
     if (!m_widthSolver || !m_widthSolver->getRoadWidths(station, left, right))
         return 0.0;

@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,17 @@ struct JobManagerFixture : ::testing::Test {
             if (out.empty() || out.back() != s.state)
                 out.push_back(s.state);
         return out;
+    }
+    // The bridge's settings name the run `id`, as the card's start stores them.
+    bool nameTheRun()
+    {
+        const auto bridge = model.current();
+        ModelCore::BridgeModelSettings settings = bridge->settings();
+        settings.analysis.analysisId = id;
+        settings.analysis.jobName = L"Job";
+        settings.analysis.jobNumber = L"17";
+        settings.analysis.status = 1;
+        return bridge->setSettings(settings) && bridge->updateSettings();
     }
     // A stand-in program: a script that the system runs by its first line.
     QString standIn(const char* body)
@@ -175,13 +187,7 @@ TEST_F(JobManagerFixture, AnEditOfTheBridgeMakesItsRunOutOfDate)
 {
     oriv::test::app();
     model.services->dataFolder = (dataFolder.path() + "/model.files/").toStdWString();
-    const auto bridge = model.current();
-    ModelCore::BridgeModelSettings settings = bridge->settings();
-    settings.analysis.analysisId = id;
-    settings.analysis.jobName = L"Job";
-    settings.analysis.jobNumber = L"17";
-    settings.analysis.status = 1;
-    ASSERT_TRUE(bridge->setSettings(settings) && bridge->updateSettings());
+    ASSERT_TRUE(nameTheRun());
     BridgeGirderLineAnalysisManager results;
     EXPECT_FALSE(results.analysedBridgeIsCurrent(model.ctx, model.bridge->id(), catalog)) << "no run yet";
     ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
@@ -315,6 +321,87 @@ TEST_F(JobManagerFixture, AnAnalysisWritesTheDimensionsItsBridgeLacks)
     ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
     ASSERT_TRUE(waitForState(BridgeAnalysisStateComplete)) << (seen.empty() ? -1 : seen.back().state);
     EXPECT_FALSE(services->dimensionsUpdatePending(model.ctx, identifier));
+}
+
+// A run the program never saw end (killed: here its manager goes without a
+// word, as with the process, and its analysis program with it) is failed at
+// the next look, saying so: its folder with 4 of 9 reports, and the whole
+// results of an earlier attempt, set aside and never read; a new run starts.
+// A run that ended here, however, is left as it ended.
+TEST_F(JobManagerFixture, ARunUnderWayWhenTheProgramEndedIsFailedAtTheNextLook)
+{
+    oriv::test::app();
+    const QString files = dataFolder.path() + "/model.files/";
+    model.services->dataFolder = files.toStdWString();
+    ASSERT_TRUE(nameTheRun());
+    // Ended here (complete, or an earlier attempt's results read, or
+    // cancelled): nothing to recover.
+    ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+    ASSERT_TRUE(waitForState(BridgeAnalysisStateComplete));
+    const QString run = manager.runFolder(model.bridge->id());
+    {
+        BridgeAnalysisJobManager next;
+        EXPECT_FALSE(next.recoverUnfinishedRun(model.ctx, files, model.bridge->id())) << "a complete run";
+        EXPECT_TRUE(BridgeGirderLineAnalysisManager().getResults(model.ctx, model.bridge->id()));
+    }
+    for (const char* program : {"exit 0", "trap '' TERM\necho progress 0 3\nwhile :; do sleep 0.1; done"}) {
+        seen.clear();
+        manager.setProgramPath(standIn(program));
+        ASSERT_TRUE(manager.sendCreateJobRequest(model.bridge->id(), id, {}));
+        ASSERT_TRUE(oriv::test::waitFor([&] { return !seen.empty() && seen.back().state != 0; }));
+        manager.sendCancelJobRequest(model.bridge->id());
+        ASSERT_TRUE(oriv::test::waitFor([&] { return seen.back().state == 4 || seen.back().state >= 9; }));
+        BridgeAnalysisJobManager next;
+        EXPECT_FALSE(next.recoverUnfinishedRun(model.ctx, files, model.bridge->id())) << program;
+    }
+
+    // Four reports written, then killed with its program.
+    const QString started = dataFolder.filePath("started");
+    {
+        BridgeAnalysisJobManager killed;
+        killed.setCatalogManager(catalog);
+        killed.setModel(model.ctx, files);
+        killed.setProgramPath(standIn(("mkdir -p \"$1/Report\"\nfor i in 1 2 3 4; do echo pdf > \"$1/Report/G$i.pdf\"; "
+                                       "echo \"reports $i 9\"; done\necho $$ > '"
+                                       + started + "'\nwhile :; do sleep 0.1; done")
+                                          .toUtf8()
+                                          .constData()));
+        ASSERT_TRUE(killed.sendCreateJobRequest(model.bridge->id(), id, {}));
+        ASSERT_TRUE(oriv::test::waitFor([&] { return QFile::exists(started) && QFileInfo(started).size() > 0; }));
+        ASSERT_TRUE(oriv::test::waitFor([&] {
+            return killed.pickJobStateProcess(model.bridge->id(), id) == BridgeAnalysisStateDownloading;
+        }));
+    }
+    ASSERT_TRUE(QFile::exists(run + "/Json/BVOutput.json")) << "the earlier attempt's whole results";
+    EXPECT_FALSE(BridgeGirderLineAnalysisManager().getResults(model.ctx, model.bridge->id())) << "not this run's";
+
+    BridgeAnalysisJobManager next;
+    std::vector<int> states;
+    const auto watch = next.jobStateChanged.connect(
+        [&](const ClassFeatureID&, const std::wstring&, BridgeAnalysisStateStatus s) { states.push_back(s.state); });
+    EXPECT_TRUE(next.recoverUnfinishedRun(model.ctx, files, model.bridge->id()));
+    EXPECT_EQ(states, (std::vector<int>{BridgeAnalysisStateFailed}));
+    EXPECT_EQ(next.pickJobStateProcess(model.bridge->id(), id), BridgeAnalysisStateFailed);
+    std::vector<std::wstring> errors;
+    ASSERT_TRUE(next.getErrors(model.bridge->id(), id, errors));
+    EXPECT_EQ(errors, std::vector<std::wstring>{L"The last analysis did not finish."});
+    EXPECT_FALSE(QFileInfo::exists(run));
+    EXPECT_EQ(QDir(run + ".unfinished/Report").entryList({"G?.pdf"}, QDir::Files).size(), 4);
+    EXPECT_FALSE(BridgeGirderLineAnalysisManager().getResults(model.ctx, model.bridge->id()));
+    // Its job known now, it is not failed again; a later look still says so.
+    EXPECT_FALSE(next.recoverUnfinishedRun(model.ctx, files, model.bridge->id()));
+    EXPECT_EQ(states.size(), 1u);
+    EXPECT_TRUE(BridgeAnalysisJobManager().recoverUnfinishedRun(model.ctx, files, model.bridge->id()));
+
+    // Offered again, it runs.
+    next.setCatalogManager(catalog);
+    next.setModel(model.ctx, files);
+    next.setProgramPath(ORIV_GIRDERLINE_PROGRAM);
+    ASSERT_TRUE(next.sendCreateJobRequest(model.bridge->id(), id, {}));
+    ASSERT_TRUE(oriv::test::waitFor(
+        [&] { return next.pickJobStateProcess(model.bridge->id(), id) == BridgeAnalysisStateComplete; }));
+    EXPECT_TRUE(BridgeGirderLineAnalysisManager().getResults(model.ctx, model.bridge->id()));
+    EXPECT_FALSE(BridgeAnalysisJobManager().recoverUnfinishedRun(model.ctx, files, model.bridge->id()));
 }
 
 TEST_F(JobManagerFixture, AProgramCrashingTwiceIsRetriedOnceThenFails)

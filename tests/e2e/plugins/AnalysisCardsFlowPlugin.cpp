@@ -8,7 +8,10 @@
 // then drags the card 100 px left and closes it (the lines go) and shows the
 // lines again from the deck's menu "Show Girder-Line Results". Run again
 // with ORIV_E2E_CARDS_PHASE=2 it opens the card the same way and notes where
-// it stands.
+// it stands. With ORIV_E2E_CARDS_PHASE=kill it starts the analysis and ends
+// the program by SIGKILL at the job's first report that it runs; with
+// ORIV_E2E_CARDS_PHASE=after-kill it opens the card again, notes what it says
+// of that run ("unfinished" line) and runs the analysis again to its results.
 // It writes status.txt in ORIV_E2E_CARDS_OUT ("card", "undo", "status",
 // "results", "girder", "girder lines", "moved", "placed" lines, then "ok
 // <text>" or "failed <text>"), card.png and girderlines.png.
@@ -28,6 +31,7 @@
 #include <UIPlatform/API/CoordUtils.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 
+#include <BridgeStructure/analysis/BridgeAnalysisJobManager.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
@@ -50,6 +54,9 @@
 
 #include <cmath>
 #include <memory>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +97,11 @@ bool cardsFail(const QString& message)
 bool cardsSecondRun()
 {
     return qgetenv("ORIV_E2E_CARDS_PHASE") == "2";
+}
+
+bool cardsPhase(const char* phase)
+{
+    return qgetenv("ORIV_E2E_CARDS_PHASE") == phase;
 }
 
 QString cardsModelFile()
@@ -696,6 +708,61 @@ bool cardsPlaced()
     return true;
 }
 
+// The program ends as by `kill -9` the moment its job first reports that
+// the analysis program runs: that program is then in its girder lines.
+bool cardsKillWhenRunning()
+{
+    static signals::connection watch = kvon::BridgeAnalysis::BridgeAnalysisJobManager::Instance()->jobStateChanged.connect(
+        [](const kvon::ClassFeatureID&, const std::wstring& job, kvon::BridgeAnalysis::BridgeAnalysisStateStatus status) {
+            if (status.state != kvon::BridgeAnalysisStateRunning)
+                return;
+            cardsFlow().note(QStringLiteral("killed running %1 at %2 of %3")
+                                 .arg(QString::fromStdWString(job))
+                                 .arg(status.completed)
+                                 .arg(status.completed + status.pending));
+            ::kill(::getpid(), SIGKILL);
+        });
+    return watch.connected();
+}
+
+// The state the job manager last reported, from the step that watches it:
+// the card's results read complete before a new run has its own.
+int& cardsJobState()
+{
+    static int state = -1;
+    return state;
+}
+
+bool cardsWatchJob()
+{
+    cardsJobState() = -1;
+    static signals::connection watch = kvon::BridgeAnalysis::BridgeAnalysisJobManager::Instance()->jobStateChanged.connect(
+        [](const kvon::ClassFeatureID&, const std::wstring&, kvon::BridgeAnalysis::BridgeAnalysisStateStatus status) {
+            cardsJobState() = status.state;
+        });
+    return watch.connected();
+}
+
+// The watched run ended complete and the card reads its results.
+bool cardsNewRunComplete()
+{
+    if (cardsJobState() == kvon::BridgeAnalysisStateFailed)
+        return cardsFail(QStringLiteral("the new analysis failed: ") + cardsLabel("gline_analysis_status"));
+    return cardsJobState() == kvon::BridgeAnalysisStateComplete && cardsResultsRead("Analysis complete");
+}
+
+// What the card says of the run the kill left, and that it offers a new one.
+bool cardsUnfinishedShown()
+{
+    const QString status = cardsLabel("gline_analysis_status");
+    auto* button = cardsControl<QPushButton>("gline_analysis_state");
+    if (!status.contains(QLatin1String("did not finish")) || !button || !button->isEnabled())
+        return false;
+    cardsFlow().note(QStringLiteral("unfinished status '%1' results '%2' button '%3'")
+                         .arg(status.trimmed(), cardsLabel("gline_analysis_results_tx1"), button->text()));
+    return true;
+}
+
 std::vector<Step> cardsSteps()
 {
     oriv::e2e::Flow& flow = cardsFlow();
@@ -715,6 +782,15 @@ std::vector<Step> cardsSteps()
     steps.push_back({QStringLiteral("the card shown"), &cardsCardShown});
     if (cardsSecondRun()) {
         steps.push_back({QStringLiteral("the card's place"), &cardsPlaced});
+    } else if (cardsPhase("kill")) {
+        steps.push_back({QStringLiteral("watch for the running analysis"), &cardsKillWhenRunning});
+        steps.push_back({QStringLiteral("click Start Analysis"), &cardsStart});
+        steps.push_back({QStringLiteral("killed while running"), [] { return false; }});
+    } else if (cardsPhase("after-kill")) {
+        steps.push_back({QStringLiteral("the unfinished run said"), &cardsUnfinishedShown});
+        steps.push_back({QStringLiteral("watch the new run"), &cardsWatchJob});
+        steps.push_back({QStringLiteral("click Start Analysis"), &cardsStart});
+        steps.push_back({QStringLiteral("the new analysis complete"), &cardsNewRunComplete});
     } else {
         steps.push_back({QStringLiteral("type a job name"), &cardsTypeJobName});
         steps.push_back({QStringLiteral("one undo step"), &cardsUndoStep});
@@ -852,13 +928,11 @@ std::vector<Step> cardsSteps()
         steps.push_back({QStringLiteral("the card shown again"), &cardsCardShown});
         steps.push_back({QStringLiteral("the renamed bridge's results out of date"),
                          [] { return cardsResultsRead("Analysis is out-of-date"); }});
+        // Until the run ends the card reads the results it had: the program
+        // must not close under the run.
+        steps.push_back({QStringLiteral("watch the new run"), &cardsWatchJob});
         steps.push_back({QStringLiteral("click Start Analysis again"), &cardsStart});
-        steps.push_back({QStringLiteral("the new analysis complete"), [] {
-                             const QString status = cardsLabel("gline_analysis_status");
-                             if (status.contains(QLatin1String("Analysis failed")))
-                                 return cardsFail(QStringLiteral("the second analysis failed: ") + status);
-                             return cardsResultsRead("Analysis complete");
-                         }});
+        steps.push_back({QStringLiteral("the new analysis complete"), &cardsNewRunComplete});
         steps.push_back({QStringLiteral("the new labels under the cards"), [] {
                              return cardsGirderLineLabels().size() >= cardsState().girders
                                     && cardsLabelsUnderCards("after a new run");

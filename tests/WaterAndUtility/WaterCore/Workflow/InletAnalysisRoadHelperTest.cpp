@@ -204,15 +204,19 @@ TEST_F(InletAnalysisRoadHelperTest, AnInletFindsItsRoadOnlyWithinReach)
     EXPECT_TRUE(log.contains(L"Cannot find a road according to the specified point"));
     EXPECT_FALSE(InletAnalysisRoadHelper::FindRoadByFeature(model.get(), ClassFeatureID(connectors, -1), road));
 
-    // Road data without lanes: the lane width stays as it was, logged.
+    // Road data without lanes: the lane width stays as it was, said once
+    // for the road as a warning naming it, however often it is asked.
     ASSERT_TRUE(InletAnalysisRoadHelper::FindRoadByPoint(model.get(), kvon::Vec3d(500300, 5500200, 11), road));
     std::shared_ptr<kvon::RoadData> data;
     std::shared_ptr<kvon::RoadLineProvider> lines;
     double laneWidth = 3.5;
-    InletAnalysisRoadHelper::initRoadLineData(model.get(), road->id(), data, lines, laneWidth);
+    for (int i = 0; i < 3; ++i)
+        InletAnalysisRoadHelper::initRoadLineData(model.get(), road->id(), data, lines, laneWidth);
     EXPECT_TRUE(data && lines);
     EXPECT_EQ(laneWidth, 3.5);
-    EXPECT_TRUE(log.contains(L"Failed to get lane width..."));
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"lists no lanes in its cross section"), 1u);
+    EXPECT_TRUE(log.contains(L"The road \"Road " + std::to_wstring(road->id().featureID) + L"\" lists no lanes"));
+    EXPECT_EQ(log.count(kvon::Log::Error, L"lane width"), 0u);
 
     // A road with lanes gives its first lane's width: the right side's, else the left's.
     struct LaneCase {
@@ -238,7 +242,7 @@ TEST_F(InletAnalysisRoadHelperTest, AnInletFindsItsRoadOnlyWithinReach)
         oriv::test::LogCapture quiet;
         InletAnalysisRoadHelper::initRoadLineData(model.get(), road->id(), laned, laneLines, width);
         EXPECT_NEAR(width, c.width, 1e-9) << c.name;
-        EXPECT_FALSE(quiet.contains(L"Failed to get lane width...")) << c.name;
+        EXPECT_FALSE(quiet.contains(L"lists no lanes")) << c.name;
     }
     kvon::RoadDataFactory::instance()->setLaneProvider(nullptr);
 
@@ -662,10 +666,15 @@ TEST_F(InletAnalysisRoadHelperTest, TheWorkflowCarriesEachInletsBypassDownTheGut
     const ClassFeatureID c = addGrate(242, false);
     const ClassFeatureID sag = addGrate(250, true, 9.3);
 
+    // The street lists no lanes (no lane provider here): each catchment of
+    // the chains asks, the road is named once.
+    oriv::test::LogCapture log(kvon::Log::Warning);
     kvon::PavementInletAnalysisWorkflow wa(model.get()), wb(model.get()), wc(model.get());
     ASSERT_TRUE(wa.update(a));
     ASSERT_TRUE(wb.update(b));
     ASSERT_TRUE(wc.update(c));
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"lists no lanes in its cross section"), 1u);
+    EXPECT_EQ(log.count(kvon::Log::Error, L"lane width"), 0u);
 
     // The first inlet below the crest takes only its own catchment's flow.
     EXPECT_EQ(wa.bypassFlowFromUpstream(), 0.0);
