@@ -52,9 +52,8 @@ const Style* roadWidthStyle(const StyleManager* styles, const std::wstring& styl
 double getWidthForTransportationStyle(const Style* style)
 {
     if (const auto* street = dynamic_cast<const StreetStyle*>(style)) {
-        const double left = roadWidthOfBucket(street->buckets[0]);
-        const double right = street->isSymmetric ? left : roadWidthOfBucket(street->buckets[2]);
-        return left + roadWidthOfBucket(street->buckets[1]) + right;
+        return roadWidthOfBucket(street->sideBucket(true)) + roadWidthOfBucket(street->buckets[1])
+               + roadWidthOfBucket(street->sideBucket(false));
     }
     if (const auto* railway = dynamic_cast<const RailwayStyle*>(style))
         return roadWidthOfRailway(*railway, railway->trackCount);
@@ -103,8 +102,8 @@ bool isCurbWidthInRoadStyle(const StreetStyle& style, bool& left, bool& right)
                 return true;
         return false;
     };
-    left = hasCurb(style.buckets[0]);
-    right = style.isSymmetric ? left : hasCurb(style.buckets[2]);
+    left = hasCurb(style.sideBucket(true));
+    right = hasCurb(style.sideBucket(false));
     return left || right;
 }
 

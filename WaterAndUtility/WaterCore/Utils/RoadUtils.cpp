@@ -121,8 +121,8 @@ int roadCurbBits(const StyleManager& styles, const std::wstring& name)
 {
     const StyleCache& cache = styles.styleCache();
     if (const auto* street = dynamic_cast<const StreetStyle*>(cache.getStyle(name, StreetStyle::GetType(), false))) {
-        const bool left = roadHasCurb(street->buckets[0]);
-        const bool right = street->isSymmetric ? left : roadHasCurb(street->buckets[2]);
+        const bool left = roadHasCurb(street->sideBucket(true));
+        const bool right = roadHasCurb(street->sideBucket(false));
         return (left ? CurbLeft : 0) | (right ? CurbRight : 0);
     }
     std::unique_ptr<ComponentModel::AssemblyStyle> instanced;

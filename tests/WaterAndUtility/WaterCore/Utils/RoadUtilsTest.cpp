@@ -66,6 +66,10 @@ TEST(RoadUtils, AZoneIsCurbedOnTheSidesWhereItsStyleHasACurbTrack)
     ASSERT_TRUE(styles.addStyle(L"Street/Test/Right curb",
                                 roadUtilsStyle({L"Roadway", L"Shoulder"}, {L"Roadway", L"Curb"})));
     ASSERT_TRUE(styles.addStyle(L"Street/Test/Rural", roadUtilsStyle({L"Roadway", L"Shoulder"}, {})));
+    // Symmetric with its right side given, as the shipped streets are.
+    kvon::StreetStyle shipped = roadUtilsStyle({}, {L"Roadway", L"Curb", L"Sidewalk"});
+    shipped.isSymmetric = true;
+    ASSERT_TRUE(styles.addStyle(L"Street/Test/Right side given", shipped));
     const struct {
         const wchar_t* style;
         RoadUtils::RoadZoneType type;
@@ -74,6 +78,7 @@ TEST(RoadUtils, AZoneIsCurbedOnTheSidesWhereItsStyleHasACurbTrack)
         {L"Street/Test/Urban", RoadUtils::CurbZone, RoadUtils::CurbLeft | RoadUtils::CurbRight},
         {L"Street/Test/Right curb", RoadUtils::CurbZone, RoadUtils::CurbRight},
         {L"Street/Test/Rural", RoadUtils::NoCurbZone, 0},
+        {L"Street/Test/Right side given", RoadUtils::CurbZone, RoadUtils::CurbLeft | RoadUtils::CurbRight},
         {L"Street/Test/Nowhere", RoadUtils::NoCurbZone, 0},
     };
     // A street of the model, 400 m long, drawn with the road tool.
