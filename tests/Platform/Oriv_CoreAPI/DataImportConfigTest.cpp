@@ -279,4 +279,49 @@ TEST_F(DataImportConfigTest, AModelFileIsCopiedWithTheFilesItNamesAndARefusedOne
     EXPECT_FALSE(refused->hasBeenImported());
 }
 
+// The copy goes through the side-file layer: a "Models" folder that is a
+// link out of the files folder refuses the import, which says why, and
+// nothing is written where the link points; once it is a real folder, the
+// same import goes through.
+TEST_F(DataImportConfigTest, AModelImportNeverWritesThroughALinkInTheFilesFolder)
+{
+    QTemporaryDir source, elsewhere;
+    ASSERT_TRUE(source.isValid() && elsewhere.isValid());
+    const QString folder = source.filePath(QStringLiteral("house"));
+    ASSERT_TRUE(oriv::test::writeTwoToneImage(folder + QStringLiteral("/textures/look.png"), Qt::red, Qt::yellow));
+    ASSERT_TRUE(oriv::test::writeTexturedObjModel(folder, QStringLiteral("house"), "textures/look.png"));
+    const QString files = QString::fromStdWString(model->Db()->FilesPath());
+    ASSERT_TRUE(QDir().mkpath(files));
+    const QString models = files + QStringLiteral("Models");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), models));
+
+    auto house = std::make_shared<kvon::api::ThreeDimensionalModelDataImportConfig>(model.get());
+    house->name = L"house";
+    house->setModelFile((folder + QStringLiteral("/house.obj")).toStdWString());
+    house->placed = true;
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    EXPECT_FALSE(house->import(extent, added, updated, removed, false, false));
+    const std::wstring why = house->failedReason();
+    EXPECT_NE(why.find(L"The model's files folder cannot be written"), std::wstring::npos)
+        << QString::fromStdWString(why).toStdString();
+    EXPECT_NE(why.find(L"a folder on its way is a link"), std::wstring::npos);
+    EXPECT_TRUE(QDir(elsewhere.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    EXPECT_FALSE(house->hasBeenImported());
+    EXPECT_EQ(added, 0u);
+    EXPECT_TRUE(QFileInfo(models).isSymLink());
+
+    ASSERT_TRUE(QFile::remove(models));
+    ASSERT_TRUE(house->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(house->failedReason()).toStdString();
+    QStringList copied;
+    QDirIterator walk(models, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        copied.append(QFileInfo(walk.next()).fileName());
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList{QStringLiteral("house.obj"), QStringLiteral("look.mtl"), QStringLiteral("look.png")}));
+}
+
 } // namespace
