@@ -59,6 +59,17 @@ protected:
         return record;
     }
 
+    // A 3-D model source for `file`, placed where it is.
+    std::shared_ptr<kvon::api::ThreeDimensionalModelDataImportConfig> placedModel(const std::wstring& name,
+                                                                                  const QString& file)
+    {
+        auto config = std::make_shared<kvon::api::ThreeDimensionalModelDataImportConfig>(model.get());
+        config->name = name;
+        config->setModelFile(file.toStdWString());
+        config->placed = true;
+        return config;
+    }
+
     oriv::test::SampleModelDir sample;
     kvon::api::CoreModelManager manager;
     kvon::DatabaseUpgradeJournal journal;
@@ -237,10 +248,7 @@ TEST_F(DataImportConfigTest, AModelFileIsCopiedWithTheFilesItNamesAndARefusedOne
         row.endQuery();
         return QFileInfo(QString::fromStdWString(model->Db()->FilesPath()) + uri).absolutePath();
     };
-    auto house = std::make_shared<kvon::api::ThreeDimensionalModelDataImportConfig>(model.get());
-    house->name = L"house";
-    house->setModelFile((folder + QStringLiteral("/house.obj")).toStdWString());
-    house->placed = true;
+    auto house = placedModel(L"house", folder + QStringLiteral("/house.obj"));
     kvon::BBox2d extent;
     uint64_t added = 0, updated = 0, removed = 0;
     ASSERT_TRUE(house->import(extent, added, updated, removed, false, false))
@@ -267,10 +275,7 @@ TEST_F(DataImportConfigTest, AModelFileIsCopiedWithTheFilesItNamesAndARefusedOne
 
     const QString stray = source.filePath(QStringLiteral("stray"));
     ASSERT_TRUE(oriv::test::writeTexturedObjModel(stray, QStringLiteral("stray"), "../house/textures/look.png"));
-    auto refused = std::make_shared<kvon::api::ThreeDimensionalModelDataImportConfig>(model.get());
-    refused->name = L"stray";
-    refused->setModelFile((stray + QStringLiteral("/stray.obj")).toStdWString());
-    refused->placed = true;
+    auto refused = placedModel(L"stray", stray + QStringLiteral("/stray.obj"));
     const QStringList before = copies();
     EXPECT_FALSE(refused->import(extent, added, updated, removed, false, false));
     EXPECT_EQ(refused->failedReason(),
@@ -295,10 +300,7 @@ TEST_F(DataImportConfigTest, AModelImportNeverWritesThroughALinkInTheFilesFolder
     const QString models = files + QStringLiteral("Models");
     ASSERT_TRUE(QFile::link(elsewhere.path(), models));
 
-    auto house = std::make_shared<kvon::api::ThreeDimensionalModelDataImportConfig>(model.get());
-    house->name = L"house";
-    house->setModelFile((folder + QStringLiteral("/house.obj")).toStdWString());
-    house->placed = true;
+    auto house = placedModel(L"house", folder + QStringLiteral("/house.obj"));
     kvon::BBox2d extent;
     uint64_t added = 0, updated = 0, removed = 0;
     EXPECT_FALSE(house->import(extent, added, updated, removed, false, false));
