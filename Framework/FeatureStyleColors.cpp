@@ -4,6 +4,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ModelPaths.h>
+#include <Oriv_Image/ImageIO.h>
 #include <Oriv_Visualization/MaterialTextures.h>
 #include <Styles/BridgeStyle.h>
 #include <Styles/CoverageStyle.h>
@@ -223,7 +224,7 @@ std::optional<SceneTexture> FeatureStyleColors::resolveTexture(const std::wstrin
     texture.matrix = material->texParams.getTextureMatrix();
     // Where the texture is not drawn (far tiles drawn coarse), its mean colour;
     // an image that cannot be read is the renderer's to report.
-    QImage image(QString::fromStdWString(texture.imagePath));
+    const QImage image = ImageIO::ReadCheckedFile(texture.imagePath);
     if (!image.isNull()) {
         const QColor mean = image.convertToFormat(QImage::Format_RGB32)
                                 .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

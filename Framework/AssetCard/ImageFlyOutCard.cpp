@@ -2,9 +2,11 @@
 
 #include <Framework/AssetCard/ImageFlyOutCardFeature.h>
 
+#include <Oriv_Image/ImageIO.h>
 #include <UIPlatform/API/RowImage.h>
 #include <UIPlatform/API/Section.h>
 
+#include <QImage>
 #include <QPixmap>
 
 namespace kvon {
@@ -12,7 +14,7 @@ namespace kvon {
 ImageFlyOutCard::ImageFlyOutCard(std::shared_ptr<ImageFlyOutCardFeature> feature, const ClassFeatureID& id,
                                  const std::wstring& imageFile, const std::string& name)
     : AssetCard(std::move(feature), id, name, L"FlyoutImagePanel.qss")
-    , m_picture(QPixmap(QString::fromStdWString(imageFile)))
+    , m_picture(QPixmap::fromImage(ImageIO::ReadCheckedFile(imageFile)))
 {
     initPanel();
 }

@@ -1,6 +1,7 @@
 #include "TextureSky.h"
 
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Image/ImageIO.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ViewPoint.h>
@@ -66,10 +67,11 @@ bool TextureSky::load(int type, const QString& path, QString* error)
             face = face.convertToFormat(QImage::Format_RGB32);
         m_faces = std::move(faces);
     } else if (type == api::SkyType_Texture) {
-        QImage dome = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()));
+        std::wstring refused;
+        const QImage dome = ImageIO::ReadCheckedBytes(QByteArray::fromStdString(bytes), &refused);
         if (dome.isNull()) {
             if (error)
-                *error = QStringLiteral("the file is not a picture that can be read");
+                *error = QStringLiteral("the picture ") + QString::fromStdWString(refused);
             return false;
         }
         m_dome = dome.convertToFormat(QImage::Format_RGB32);

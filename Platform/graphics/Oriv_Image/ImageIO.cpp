@@ -46,12 +46,52 @@ QImage imageIOToQImage(const IImage& image)
 
 namespace {
 
+// ReadChecked; `tooLarge` tells a refused size from a file that does not read.
+QImage imageIOReadChecked(QImageReader& reader, std::wstring* why, bool& tooLarge)
+{
+    tooLarge = false;
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason.toStdWString();
+        return QImage();
+    };
+    // Qt 5 sets no limit of its own on what a decoder allocates.
+    const QSize claimed = reader.size();
+    if (!claimed.isValid() || claimed.isEmpty())
+        return fail(QStringLiteral("cannot be read (%1)")
+                        .arg(reader.canRead() ? QStringLiteral("its header gives no size") : reader.errorString()));
+    const auto within = [](const QSize& size) {
+        return std::int64_t(size.width()) * size.height() <= ImageIO::MaxPixels;
+    };
+    const auto refuse = [&](const QSize& size) {
+        tooLarge = true;
+        return fail(QStringLiteral("claims %1 x %2 pixels, more than %3 (%4 x %4)")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(ImageIO::MaxPixels)
+                        .arg(ImageIO::MaxSquareSide));
+    };
+    if (!within(claimed))
+        return refuse(claimed);
+    QImage image = reader.read();
+    if (image.isNull())
+        return fail(QStringLiteral("cannot be read (%1)").arg(reader.errorString()));
+    // A frame larger than the header said.
+    if (!within(image.size()))
+        return refuse(image.size());
+    if (why)
+        why->clear();
+    return image;
+}
+
 std::unique_ptr<IImage> imageIORead(QImageReader& reader, const std::wstring& path)
 {
     reader.setDecideFormatFromContent(true);
-    QImage loaded = reader.read();
+    std::wstring why;
+    bool tooLarge = false;
+    QImage loaded = imageIOReadChecked(reader, &why, tooLarge);
     if (loaded.isNull()) {
-        KVON_LOG(Log::Debug, "Image not read from " << path << ": " << reader.errorString().toStdWString());
+        KVON_LOG(tooLarge ? Log::Warning : Log::Debug, L"Image \"" << path << L"\" not read: it " << why);
         return nullptr;
     }
     loaded = loaded.convertToFormat(QImage::Format_ARGB32);
@@ -102,6 +142,28 @@ QByteArray imageIOEncode(const std::wstring& path, const IImage& image, QByteArr
 }
 
 } // namespace
+
+QImage ImageIO::ReadChecked(QImageReader& reader, std::wstring* why)
+{
+    bool tooLarge = false;
+    return imageIOReadChecked(reader, why, tooLarge);
+}
+
+QImage ImageIO::ReadCheckedFile(const std::wstring& path, std::wstring* why)
+{
+    QImageReader reader(QString::fromStdWString(path));
+    reader.setDecideFormatFromContent(true);
+    return ReadChecked(reader, why);
+}
+
+QImage ImageIO::ReadCheckedBytes(const QByteArray& bytes, std::wstring* why)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return ReadChecked(reader, why);
+}
 
 std::unique_ptr<IImage> ImageIO::Load(const std::wstring& path)
 {

@@ -1,5 +1,6 @@
 #include "MaterialTextures.h"
 
+#include <Oriv_Image/ImageIO.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QFileInfo>
@@ -60,9 +61,10 @@ int MaterialTextures::layerOf(const std::wstring& path)
     } else {
         QImageReader reader(file);
         reader.setAutoTransform(true);
-        image = reader.read();
+        std::wstring refused;
+        image = ImageIO::ReadChecked(reader, &refused);
         if (image.isNull()) {
-            why = QStringLiteral("cannot be read (%1)").arg(reader.errorString());
+            why = QString::fromStdWString(refused);
         } else if (memoryUsed() + LayerBytes() > m_limit) {
             why = QStringLiteral("is over the texture memory limit of %1 MB").arg(double(m_limit) / (1 << 20), 0, 'f', 1);
             image = QImage();

@@ -4,7 +4,8 @@
 // through Qt's image readers (PNG, JPEG, ...), each squared to one layer of a
 // mip-mapped texture array, so any triangle of a mesh may take any of them in
 // one draw. The layers' memory on the GPU (mipmaps included) stays within a
-// limit. A file that is missing, unreadable or over the limit gets no layer:
+// limit. A file that is missing, unreadable, claims more pixels than
+// ImageIO::MaxPixels or is over the limit gets no layer:
 // its triangles keep their material's colour, and the log says so once per
 // file for the whole process.
 //

@@ -12,12 +12,12 @@
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
 #include <QJsonArray>
@@ -348,14 +348,18 @@ bool DataImportConfig::chooseFileRowTarget(const Database& db, int type)
 }
 
 // A copy's folder, and those above it, once empty, up to the files folder's
-// own folders (a source's folder inside "Models" goes, "Models" stays).
+// own folders (a source's folder inside "Models" goes, "Models" stays); none
+// reached through a link.
 static void dataImportRemoveEmptyFolders(const QString& folder, const QString& filesRoot)
 {
     const QString root = QDir::cleanPath(filesRoot);
+    const std::wstring base = root.toStdWString();
     QString at = QDir::cleanPath(folder);
     while (at.startsWith(root + QLatin1Char('/'))) {
         const QString parent = QFileInfo(at).absolutePath();
-        if (QDir::cleanPath(parent) == root || !QDir(at).isEmpty() || !QDir().rmdir(at))
+        const std::wstring here = at.toStdWString();
+        if (QDir::cleanPath(parent) == root || !SideFile::ListFiles(here, std::wstring(), base, true).empty()
+            || !SideFile::ListFolders(here, base, true).empty() || !SideFile::RemoveFolder(here, base))
             return;
         at = QDir::cleanPath(parent);
     }
@@ -366,19 +370,26 @@ bool DataImportConfig::importFileRow(Database& db, const QStringList& files, con
                                      bool keepExisting, const std::function<QStringList(const QString&)>& filesOf,
                                      const std::function<void(CityObject&)>& fillRow)
 {
-    // Copy first; the copies go again if anything after fails.
-    const QString folder = QString::fromStdWString(db.FilesPath()) + folderName;
-    if (files.isEmpty() || !QDir().mkpath(folder))
-        return importFailed(L"The model's files folder cannot be written.");
+    // Copy first; the copies go again if anything after fails. Every file
+    // goes through the side-file layer: a link anywhere below the files
+    // folder (its "Models" folder to elsewhere) refuses the import.
+    const QString filesRoot = QString::fromStdWString(db.FilesPath());
+    const std::wstring root = db.FilesPath();
+    const QString folder = filesRoot + folderName;
+    if (files.isEmpty())
+        return importFailed(L"The data source names no file.");
+    if (!SideFile::MakeFolder(folder.toStdWString(), root))
+        return importFailed(L"The model's files folder cannot be written: the folder '" + folder.toStdWString()
+                            + L"' cannot be made, or a folder on its way is a link.");
     const QFileInfo main(files.front());
+    const std::wstring sourceRoot = main.absolutePath().toStdWString();
     QString stem = main.completeBaseName();
     for (int n = 2; QFileInfo::exists(QDir(folder).filePath(stem + QLatin1Char('.') + main.suffix())); ++n)
         stem = main.completeBaseName() + QStringLiteral(" (%1)").arg(n);
     QStringList copied;
-    const QString filesRoot = QString::fromStdWString(db.FilesPath());
-    const auto removeCopies = [&copied, &filesRoot] {
+    const auto removeCopies = [&copied, &filesRoot, &root] {
         for (const QString& file : copied)
-            QFile::remove(file);
+            SideFile::Remove(file.toStdWString(), root);
         for (const QString& file : copied)
             dataImportRemoveEmptyFolders(QFileInfo(file).absolutePath(), filesRoot);
     };
@@ -397,13 +408,15 @@ bool DataImportConfig::importFileRow(Database& db, const QStringList& files, con
                                     + main.fileName().toStdWString() + L"'.");
             }
             target = QDir(folder).filePath(relative);
-            QDir().mkpath(QFileInfo(target).absolutePath());
         }
-        if (QFileInfo::exists(target))
-            continue; // named twice
-        if (!QFile::copy(file, target)) {
+        // Named twice; or a file of an earlier import in a shared folder.
+        if (copied.contains(target) || SideFile::IsFile(target.toStdWString(), root))
+            continue;
+        std::string why;
+        if (!SideFile::CopyIn(file.toStdWString(), sourceRoot, target.toStdWString(), root, SideFile::ImportCap, &why)) {
             removeCopies();
-            return importFailed(L"'" + file.toStdWString() + L"' cannot be copied into the model's files folder.");
+            return importFailed(L"'" + file.toStdWString() + L"' cannot be copied into the model's files folder: "
+                                + QString::fromStdString(why).toStdWString());
         }
         copied.append(target);
     }
@@ -456,7 +469,7 @@ bool DataImportConfig::importFileRow(Database& db, const QStringList& files, con
     for (const std::wstring& old : oldFiles)
         if (File::IsPathInsideFolder(old) && old != uri && filesOf)
             for (const QString& file : filesOf(QString::fromStdWString(File::ConcatPaths(db.FilesPath(), old)))) {
-                QFile::remove(file);
+                SideFile::Remove(file.toStdWString(), root);
                 dataImportRemoveEmptyFolders(QFileInfo(file).absolutePath(), filesRoot);
             }
     extent.extend(box);

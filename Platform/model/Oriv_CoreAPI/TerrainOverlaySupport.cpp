@@ -8,6 +8,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_Image/ImageIO.h>
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
@@ -106,14 +107,15 @@ QImage overlayImage(const Database* db, const ClassFeatureID& id)
         return QImage();
     }
     const QString path = QString::fromStdWString(db->FilesPath() + uri);
-    QImage image(path);
-    // An imported GeoTIFF has no Qt reader here: GDAL reads it, as a draped image.
     std::wstring error;
+    QImage image = ImageIO::ReadCheckedFile(path.toStdWString(), &error);
+    // An imported GeoTIFF has no Qt reader here, and a picture too large to
+    // decode whole is read scaled: GDAL reads them, as a draped image.
     api::RasterFileInspector* inspector = image.isNull() ? api::RasterFileInspector::Get(error) : nullptr;
     if (inspector && !inspector->readImage(path.toStdWString(), 4096, image, error))
         image = QImage();
     if (image.isNull())
-        KVON_LOG(Log::Warning, "Cannot read the terrain overlay image " << path.toStdString());
+        KVON_LOG(Log::Warning, L"Cannot read the terrain overlay image " << path.toStdWString() << L": " << error);
     return image;
 }
 

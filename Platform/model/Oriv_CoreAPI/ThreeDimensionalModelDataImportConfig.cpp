@@ -1,10 +1,12 @@
 #include "ThreeDimensionalModelDataImportConfig.h"
+#include "ThreeDimensionalModelImportFiles.h"
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/PointCloud.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
@@ -12,13 +14,7 @@
 #include <Oriv_Visualization/ModelMesh.h>
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <QUrl>
 #include <QUuid>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -36,137 +32,31 @@ const char kModelKey[] = "model";
 // its own, so that it keeps its name and the material file it names.
 const char kModelImportFolder[] = "Models";
 
-// `name` as a file that `from` names, when it is a regular file inside the
-// model's folder (links are not followed out of it); empty otherwise.
-QString modelImportSideFile(const QDir& folder, QString name)
-{
-    name = name.trimmed();
-    if (name.startsWith(QLatin1String("file://")))
-        name = QUrl(name).toLocalFile();
-    else if (name.contains(QLatin1Char('%')))
-        name = QUrl::fromPercentEncoding(name.toUtf8());
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (name.isEmpty())
-        return QString();
-    const QString root = QDir::cleanPath(folder.absolutePath()) + QLatin1Char('/');
-    const QFileInfo file(QDir::cleanPath(QDir::isAbsolutePath(name) ? name : folder.absoluteFilePath(name)));
-    const QString real = file.canonicalFilePath(), realRoot = QFileInfo(folder.absolutePath()).canonicalFilePath();
-    if (!file.absoluteFilePath().startsWith(root) || !file.isFile() || file.isSymLink() || real.isEmpty()
-        || !real.startsWith(realRoot + QLatin1Char('/')))
-        return QString();
-    return file.absoluteFilePath();
-}
-
-// The image an OBJ material statement names: its last words after the
-// options (-o u v w, -clamp on, ...).
-QString modelImportMapName(const QStringList& words)
-{
-    static const QHash<QString, int> arguments{
-        {QStringLiteral("-blendu"), 1}, {QStringLiteral("-blendv"), 1}, {QStringLiteral("-cc"), 1},
-        {QStringLiteral("-clamp"), 1},  {QStringLiteral("-texres"), 1}, {QStringLiteral("-bm"), 1},
-        {QStringLiteral("-boost"), 1},  {QStringLiteral("-imfchan"), 1}, {QStringLiteral("-type"), 1},
-        {QStringLiteral("-mm"), 2},     {QStringLiteral("-o"), 3},      {QStringLiteral("-s"), 3},
-        {QStringLiteral("-t"), 3}};
-    int i = 1;
-    while (i < words.size() && arguments.contains(words[i])) {
-        const int most = arguments.value(words[i]);
-        ++i;
-        // -o, -s and -t take one to three numbers.
-        for (int n = 0; n < most && i < words.size(); ++n, ++i) {
-            bool number = false;
-            words[i].toDouble(&number);
-            if (!number && most == 3 && n > 0)
-                break;
-        }
-    }
-    return words.mid(i).join(QLatin1Char(' '));
-}
-
-// The model and the files beside it that it names, each once: a Wavefront
-// file's material files (its mtllib lines) and their images, a COLLADA
-// file's images; only regular files inside the model's folder.
-QStringList modelImportFiles(const QString& path)
-{
-    const QFileInfo model(path);
-    QStringList files{model.absoluteFilePath()};
-    const QDir folder = model.dir();
-    const auto add = [&files](const QString& file) {
-        if (!file.isEmpty() && !files.contains(file))
-            files.append(file);
-    };
-    const auto lines = [](const QString& file) {
-        QFile text(file);
-        if (!text.open(QIODevice::ReadOnly) || text.size() > 64ll * 1024 * 1024)
-            return QStringList();
-        return QString::fromUtf8(text.readAll()).split(QLatin1Char('\n'));
-    };
-    const QString suffix = model.suffix().toLower();
-    if (suffix == QLatin1String("obj")) {
-        QStringList materials;
-        for (const QString& line : lines(path)) {
-            const QString trimmed = line.trimmed();
-            if (!trimmed.startsWith(QLatin1String("mtllib ")) && !trimmed.startsWith(QLatin1String("mtllib\t")))
-                continue;
-            // One name with spaces, or several names.
-            const QString rest = trimmed.mid(7).trimmed();
-            const QString whole = modelImportSideFile(folder, rest);
-            if (!whole.isEmpty())
-                materials.append(whole);
-            else
-                for (const QString& name : rest.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                    materials.append(modelImportSideFile(folder, name));
-        }
-        // Files made before mtllib was read: the material file of the model's name.
-        materials.append(modelImportSideFile(folder, model.completeBaseName() + QStringLiteral(".mtl")));
-        for (const QString& material : materials) {
-            if (material.isEmpty() || files.contains(material))
-                continue;
-            add(material);
-            for (const QString& line : lines(material)) {
-                const QStringList words = line.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-                if (words.size() < 2)
-                    continue;
-                const QString key = words.front().toLower();
-                if (key.startsWith(QLatin1String("map_")) || key == QLatin1String("bump") || key == QLatin1String("disp")
-                    || key == QLatin1String("decal") || key == QLatin1String("refl"))
-                    add(modelImportSideFile(folder, modelImportMapName(words)));
-            }
-        }
-    } else if (suffix == QLatin1String("dae")) {
-        static const QRegularExpression image(QStringLiteral("<init_from>\\s*([^<]+?)\\s*</init_from>"));
-        auto found = image.globalMatch(lines(path).join(QLatin1Char('\n')));
-        while (found.hasNext())
-            add(modelImportSideFile(folder, found.next().captured(1)));
-    }
-    return files;
-}
-
 // Images named by absolute paths inside the source's folder are named
 // from the copy's folder in its material and COLLADA files: the copy's
-// images must lie inside its own folder to be drawn.
-void modelImportRelativeImages(const QString& sourceFolder, const QString& copyFolder)
+// images must lie inside its own folder to be drawn. The copy is read and
+// written as the other side files are (no link, temporary name then rename).
+void modelImportRelativeImages(const QString& sourceFolder, const std::wstring& copyFolder, const std::wstring& root)
 {
     const QString prefix = QDir::cleanPath(sourceFolder) + QLatin1Char('/');
-    QDirIterator walk(copyFolder, {QStringLiteral("*.mtl"), QStringLiteral("*.dae"), QStringLiteral("*.MTL"),
-                                   QStringLiteral("*.DAE")},
-                      QDir::Files, QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        const QString file = walk.next();
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly) || in.size() > 64ll * 1024 * 1024)
+    for (const std::wstring& sub : SideFile::ListFolders(copyFolder, root, true))
+        modelImportRelativeImages(sourceFolder, copyFolder + L'/' + sub, root);
+    for (const std::wstring& name : SideFile::ListFiles(copyFolder, std::wstring(), root, true)) {
+        const QString suffix = QFileInfo(QString::fromStdWString(name)).suffix().toLower();
+        if (suffix != QLatin1String("mtl") && suffix != QLatin1String("dae"))
             continue;
-        const QByteArray text = in.readAll();
-        in.close();
+        const std::wstring file = copyFolder + L'/' + name;
+        std::string text;
+        if (SideFile::Read(file, ThreeDimensionalModelImportScanCap, text, nullptr, root) != SideFile::Status::Ok)
+            continue;
         // Named from the file's own folder (a material file in a subfolder
         // names its images from the model's folder all the same).
-        QByteArray relative = text;
+        QByteArray relative = QByteArray::fromStdString(text);
         relative.replace(("file://" + prefix).toUtf8(), QByteArray()).replace(prefix.toUtf8(), QByteArray());
-        if (relative == text)
+        if (relative.toStdString() == text)
             continue;
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(relative) != relative.size() || !out.commit())
-            KVON_LOG(Log::Warning, L"The images of the 3-D model file \"" << file.toStdWString()
-                                                                          << L"\" keep their absolute paths");
+        if (!SideFile::Write(file, relative.toStdString(), nullptr, root))
+            KVON_LOG(Log::Warning, L"The images of the 3-D model file \"" << file << L"\" keep their absolute paths");
     }
 }
 
@@ -329,12 +219,17 @@ bool ThreeDimensionalModelDataImportConfig::import(BBox2d& extent, uint64_t& add
     const BBox2d box(Vec2d(placedBounds.min.x, placedBounds.min.y), Vec2d(placedBounds.max.x, placedBounds.max.y));
     const QString folder = QLatin1String(kModelImportFolder) + QLatin1Char('/')
                            + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (!importFileRow(*db, modelImportFiles(QString::fromStdWString(path)), folder, box, extent, added, removed,
-                       keepExisting, modelImportFiles,
+    QString tooMany;
+    const QStringList files = ThreeDimensionalModelImportFiles(QString::fromStdWString(path), &tooMany);
+    if (!tooMany.isEmpty())
+        return importFailed(L"The 3-D model '" + QFileInfo(QString::fromStdWString(path)).fileName().toStdWString()
+                            + L"' is refused: " + tooMany.toStdWString() + L".");
+    const auto filesOf = [](const QString& copy) { return ThreeDimensionalModelImportFiles(copy); };
+    if (!importFileRow(*db, files, folder, box, extent, added, removed, keepExisting, filesOf,
                        [&placement](CityObject& row) { static_cast<PointCloud&>(row).setBaseXForm(placement); }))
         return false;
     modelImportRelativeImages(QFileInfo(QString::fromStdWString(path)).absolutePath(),
-                              QString::fromStdWString(db->FilesPath()) + folder);
+                              db->FilesPath() + folder.toStdWString(), db->FilesPath());
     return true;
 }
 

@@ -59,6 +59,17 @@ protected:
         return record;
     }
 
+    // A 3-D model source for `file`, placed where it is.
+    std::shared_ptr<kvon::api::ThreeDimensionalModelDataImportConfig> placedModel(const std::wstring& name,
+                                                                                  const QString& file)
+    {
+        auto config = std::make_shared<kvon::api::ThreeDimensionalModelDataImportConfig>(model.get());
+        config->name = name;
+        config->setModelFile(file.toStdWString());
+        config->placed = true;
+        return config;
+    }
+
     oriv::test::SampleModelDir sample;
     kvon::api::CoreModelManager manager;
     kvon::DatabaseUpgradeJournal journal;
@@ -237,10 +248,7 @@ TEST_F(DataImportConfigTest, AModelFileIsCopiedWithTheFilesItNamesAndARefusedOne
         row.endQuery();
         return QFileInfo(QString::fromStdWString(model->Db()->FilesPath()) + uri).absolutePath();
     };
-    auto house = std::make_shared<kvon::api::ThreeDimensionalModelDataImportConfig>(model.get());
-    house->name = L"house";
-    house->setModelFile((folder + QStringLiteral("/house.obj")).toStdWString());
-    house->placed = true;
+    auto house = placedModel(L"house", folder + QStringLiteral("/house.obj"));
     kvon::BBox2d extent;
     uint64_t added = 0, updated = 0, removed = 0;
     ASSERT_TRUE(house->import(extent, added, updated, removed, false, false))
@@ -267,16 +275,55 @@ TEST_F(DataImportConfigTest, AModelFileIsCopiedWithTheFilesItNamesAndARefusedOne
 
     const QString stray = source.filePath(QStringLiteral("stray"));
     ASSERT_TRUE(oriv::test::writeTexturedObjModel(stray, QStringLiteral("stray"), "../house/textures/look.png"));
-    auto refused = std::make_shared<kvon::api::ThreeDimensionalModelDataImportConfig>(model.get());
-    refused->name = L"stray";
-    refused->setModelFile((stray + QStringLiteral("/stray.obj")).toStdWString());
-    refused->placed = true;
+    auto refused = placedModel(L"stray", stray + QStringLiteral("/stray.obj"));
     const QStringList before = copies();
     EXPECT_FALSE(refused->import(extent, added, updated, removed, false, false));
     EXPECT_EQ(refused->failedReason(),
               L"The 3-D model 'stray.obj' is refused: its texture '../house/textures/look.png' lies outside its folder.");
     EXPECT_EQ(copies(), before);
     EXPECT_FALSE(refused->hasBeenImported());
+}
+
+// The copy goes through the side-file layer: a "Models" folder that is a
+// link out of the files folder refuses the import, which says why, and
+// nothing is written where the link points; once it is a real folder, the
+// same import goes through.
+TEST_F(DataImportConfigTest, AModelImportNeverWritesThroughALinkInTheFilesFolder)
+{
+    QTemporaryDir source, elsewhere;
+    ASSERT_TRUE(source.isValid() && elsewhere.isValid());
+    const QString folder = source.filePath(QStringLiteral("house"));
+    ASSERT_TRUE(oriv::test::writeTwoToneImage(folder + QStringLiteral("/textures/look.png"), Qt::red, Qt::yellow));
+    ASSERT_TRUE(oriv::test::writeTexturedObjModel(folder, QStringLiteral("house"), "textures/look.png"));
+    const QString files = QString::fromStdWString(model->Db()->FilesPath());
+    ASSERT_TRUE(QDir().mkpath(files));
+    const QString models = files + QStringLiteral("Models");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), models));
+
+    auto house = placedModel(L"house", folder + QStringLiteral("/house.obj"));
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    EXPECT_FALSE(house->import(extent, added, updated, removed, false, false));
+    const std::wstring why = house->failedReason();
+    EXPECT_NE(why.find(L"The model's files folder cannot be written"), std::wstring::npos)
+        << QString::fromStdWString(why).toStdString();
+    EXPECT_NE(why.find(L"a folder on its way is a link"), std::wstring::npos);
+    EXPECT_TRUE(QDir(elsewhere.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    EXPECT_FALSE(house->hasBeenImported());
+    EXPECT_EQ(added, 0u);
+    EXPECT_TRUE(QFileInfo(models).isSymLink());
+
+    ASSERT_TRUE(QFile::remove(models));
+    ASSERT_TRUE(house->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(house->failedReason()).toStdString();
+    QStringList copied;
+    QDirIterator walk(models, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        copied.append(QFileInfo(walk.next()).fileName());
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList{QStringLiteral("house.obj"), QStringLiteral("look.mtl"), QStringLiteral("look.png")}));
 }
 
 } // namespace

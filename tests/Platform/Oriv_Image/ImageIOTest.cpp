@@ -1,6 +1,9 @@
 #include <Oriv_Image/ImageIO.h>
 #include <Oriv_Image/ImageUtil.h>
 
+#include <common/ClaimingImages.h>
+#include <common/LogCapture.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,6 +88,51 @@ TEST(ImageIOTest, BadFilesAreRefused)
     EXPECT_FALSE(ImageIO::Load(pathIn(dir, "broken.png")));
     EXPECT_FALSE(ImageIO::Load(pathIn(dir, "missing.png")));
     EXPECT_FALSE(ImageIO::Load(dir.path().toStdWString()));
+}
+
+// A few hundred bytes whose header claims gigabytes are refused before
+// anything is decoded, with the file and the claimed size in the warning;
+// at the cap's side a picture is still taken.
+TEST(ImageIOTest, PicturesClaimingMoreThanTheCapAreRefusedFromTheirHeader)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const wchar_t* claim;
+    };
+    const Case cases[] = {
+        {"huge.jpg", oriv::test::jpegClaiming(30000, 30000), L"claims 30000 x 30000 pixels"},
+        {"huge.png", oriv::test::pngClaiming(23000, 23000), L"claims 23000 x 23000 pixels"},
+        // Past the cap in pixels, not in either side alone.
+        {"wide.png", oriv::test::pngClaiming(1000000, 68), L"claims 1000000 x 68 pixels"},
+        {"huge.bmp", oriv::test::bmpClaiming(16000, 16000), L"claims 16000 x 16000 pixels"},
+        {"huge.gif", oriv::test::gifClaiming(65535, 65535), L"claims 65535 x 65535 pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        ASSERT_LT(c.bytes.size(), 4096);
+        const std::wstring path = pathIn(dir, c.file);
+        QFile file(QString::fromStdWString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+
+        oriv::test::LogCapture log(Log::Warning);
+        EXPECT_FALSE(ImageIO::Load(path));
+        EXPECT_EQ(log.count(Log::Warning, path), 1u);
+        EXPECT_EQ(log.count(Log::Warning, c.claim), 1u);
+        std::wstring why;
+        EXPECT_TRUE(ImageIO::ReadCheckedBytes(c.bytes, &why).isNull());
+        EXPECT_NE(why.find(c.claim), std::wstring::npos) << QString::fromStdWString(why).toStdString();
+        EXPECT_NE(why.find(L"more than 67108864 (8192 x 8192)"), std::wstring::npos);
+    }
+    // Claims within the cap are decoded (the file's few bytes give what they give).
+    std::wstring why;
+    EXPECT_FALSE(ImageIO::ReadCheckedBytes(oriv::test::smallPicture("PNG"), &why).isNull()) << why.size();
+    EXPECT_TRUE(why.empty());
 }
 
 TEST(ImageIOTest, SaveRefusesWhatItCannotWriteAndKeepsTheOldFile)

@@ -1,11 +1,13 @@
 // Material textures as the renderer takes them: texture coordinates of a
 // feature's triangles in model units (a repetition's size, the placement's
 // rotation, walls in their own plane), and the images behind them (read once,
-// each file's failure logged once: missing, unreadable, over the memory limit).
+// each file's failure logged once: missing, unreadable, claiming more pixels
+// than are decoded, over the memory limit).
 
 #include <Oriv_Visualization/MaterialTextures.h>
 #include <Oriv_Visualization/SceneMesh.h>
 
+#include <common/ClaimingImages.h>
 #include <common/LogCapture.h>
 #include <common/TestSupport.h>
 
@@ -141,6 +143,13 @@ TEST(MaterialTexturesTest, ImagesThatCannotBeDrawnFallBackOnceLoggedOnce)
         file.write("\x89PNG\r\n\x1a\n not really an image");
     }
     const QString missing = dir.filePath(QStringLiteral("missing.png"));
+    // 693 bytes that would decode to 30000 x 30000 pixels.
+    const QString huge = dir.filePath(QStringLiteral("huge.jpg"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(oriv::test::jpegClaiming(30000, 30000));
+    }
 
     oriv::test::LogCapture log(Log::Warning);
     // Room for one layer only.
@@ -156,6 +165,7 @@ TEST(MaterialTexturesTest, ImagesThatCannotBeDrawnFallBackOnceLoggedOnce)
     const std::vector<Case> cases = {
         {missing, L"is missing"},
         {broken, L"cannot be read"},
+        {huge, L"claims 30000 x 30000 pixels, more than 67108864 (8192 x 8192)"},
         {second, L"is over the texture memory limit"},
     };
     for (const Case& c : cases) {
@@ -173,5 +183,5 @@ TEST(MaterialTexturesTest, ImagesThatCannotBeDrawnFallBackOnceLoggedOnce)
     MaterialTextures another;
     EXPECT_EQ(another.layerOf(second.toStdWString()), 0);
     EXPECT_EQ(another.layerOf(missing.toStdWString()), -1);
-    EXPECT_EQ(log.count(), 3u);
+    EXPECT_EQ(log.count(), 4u);
 }

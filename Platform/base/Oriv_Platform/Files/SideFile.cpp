@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <random>
 
@@ -238,15 +239,14 @@ std::wstring RootOf(const std::wstring& path)
 
 namespace {
 
-// `reason` says why, without the file's name. At most `limit` bytes are
-// read from the start (-1: the whole file, which must then stay within the cap).
-Status sideFileRead(const std::wstring& path, int64_t cap, std::string& bytes, std::string& reason,
-                    const std::wstring& root, int64_t limit = -1)
+// Opens the file as Read reads it; `reason` says why not, without the
+// file's name. `size` is its size at the open.
+Status sideFileOpenRead(const std::wstring& path, int64_t cap, const std::wstring& root, SideFileFd& fd,
+                        int64_t& size, std::string& reason)
 {
-    bytes.clear();
     reason.clear();
     const auto fail = [&](Status status, const std::string& why) {
-        bytes.clear();
+        fd.reset();
         reason = status == Status::Missing ? std::string() : why;
         return status;
     };
@@ -263,7 +263,7 @@ Status sideFileRead(const std::wstring& path, int64_t cap, std::string& bytes, s
         return fail(Status::Refused, "it is no regular file");
     // Non-blocking and checked again on the open descriptor: whatever took
     // the name in between is not waited on.
-    SideFileFd fd(::openat(folder, walk.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    fd.reset(::openat(folder, walk.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid())
         return fail(Status::Refused, std::string("it cannot be opened: ") + std::strerror(errno));
     struct stat st {};
@@ -271,8 +271,28 @@ Status sideFileRead(const std::wstring& path, int64_t cap, std::string& bytes, s
         return fail(Status::Refused, "it is no regular file");
     if (st.st_size > cap)
         return fail(Status::Refused, "it is larger than " + std::to_string(cap) + " bytes");
+    size = st.st_size;
+    return Status::Ok;
+}
+
+// `reason` says why, without the file's name. At most `limit` bytes are
+// read from the start (-1: the whole file, which must then stay within the cap).
+Status sideFileRead(const std::wstring& path, int64_t cap, std::string& bytes, std::string& reason,
+                    const std::wstring& root, int64_t limit = -1)
+{
+    bytes.clear();
+    const auto fail = [&](Status status, const std::string& why) {
+        bytes.clear();
+        reason = status == Status::Missing ? std::string() : why;
+        return status;
+    };
+    SideFileFd fd;
+    int64_t size = 0;
+    const Status opened = sideFileOpenRead(path, cap, root, fd, size, reason);
+    if (opened != Status::Ok)
+        return opened;
     const int64_t wanted = limit < 0 ? cap : std::min(limit, cap);
-    bytes.reserve(size_t(std::min<int64_t>(st.st_size, wanted)));
+    bytes.reserve(size_t(std::min<int64_t>(size, wanted)));
     char buffer[65536];
     while (limit < 0 || int64_t(bytes.size()) < wanted) {
         const int64_t room = wanted - int64_t(bytes.size());
@@ -348,8 +368,11 @@ Status ReadJson(const std::wstring& path, int64_t cap, Dom& value, std::string* 
 
 namespace {
 
-bool sideFileWrite(const std::wstring& path, const std::string& bytes, std::string* error, const std::wstring& root,
-                   bool synced)
+// Fills a temporary file beside `path` (in the real folder below the root)
+// by `fill`, which gives a reason when it fails, then renames it over the
+// name; with `noReplace` only onto a name that is free.
+bool sideFileWriteWith(const std::wstring& path, const std::wstring& root, bool synced, bool noReplace,
+                       const std::function<std::string(int)>& fill, std::string* error)
 {
     const auto fail = [&](const std::string& reason) {
         const std::string text = "The file " + sideFileUtf8(path) + " was not written: " + reason;
@@ -367,6 +390,8 @@ bool sideFileWrite(const std::wstring& path, const std::string& bytes, std::stri
     if (::fstatat(folder, walk.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISREG(st.st_mode))
             return fail(S_ISLNK(st.st_mode) ? "it is a link" : "it is no regular file");
+        if (noReplace)
+            return fail("a file of that name is there already");
         mode = st.st_mode & 07777;
     }
     // Written beside it in the same real folder and renamed over the name:
@@ -383,17 +408,10 @@ bool sideFileWrite(const std::wstring& path, const std::string& bytes, std::stri
         return fail(std::string("no temporary file: ") + std::strerror(errno));
     if (mode != 0666)
         ::fchmod(fd.get(), mode);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            const int code = errno;
-            ::unlinkat(folder, temp.c_str(), 0);
-            return fail(std::strerror(code));
-        }
-        done += size_t(put);
+    const std::string filled = fill(fd.get());
+    if (!filled.empty()) {
+        ::unlinkat(folder, temp.c_str(), 0);
+        return fail(filled);
     }
     // Closed here, exactly once: a second close could hit a descriptor that
     // another thread has opened meanwhile under the same number.
@@ -405,7 +423,9 @@ bool sideFileWrite(const std::wstring& path, const std::string& bytes, std::stri
         ::unlinkat(folder, temp.c_str(), 0);
         return fail(std::strerror(code));
     }
-    if (::renameat(folder, temp.c_str(), folder, walk.name.c_str()) != 0) {
+    const bool renamed = noReplace ? sideFileRenameNoReplace(folder, temp, folder, walk.name)
+                                   : ::renameat(folder, temp.c_str(), folder, walk.name.c_str()) == 0;
+    if (!renamed) {
         const int code = errno;
         ::unlinkat(folder, temp.c_str(), 0);
         return fail(std::strerror(code));
@@ -413,6 +433,28 @@ bool sideFileWrite(const std::wstring& path, const std::string& bytes, std::stri
     if (error)
         error->clear();
     return true;
+}
+
+// Writes all of `size` bytes; empty, or the reason.
+std::string sideFilePut(int fd, const char* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(fd, data + done, size - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return std::strerror(errno);
+        done += size_t(put);
+    }
+    return std::string();
+}
+
+bool sideFileWrite(const std::wstring& path, const std::string& bytes, std::string* error, const std::wstring& root,
+                   bool synced)
+{
+    return sideFileWriteWith(
+        path, root, synced, false, [&bytes](int fd) { return sideFilePut(fd, bytes.data(), bytes.size()); }, error);
 }
 
 } // namespace
@@ -507,6 +549,55 @@ bool Copy(const std::wstring& source, const std::wstring& target, bool overwrite
         return true;
     std::string bytes;
     return Read(source, AssetCap, bytes) == Status::Ok && Write(target, bytes);
+}
+
+int OpenRead(const std::wstring& path, int64_t cap, Status& status, std::string* error, const std::wstring& root)
+{
+    SideFileFd fd;
+    int64_t size = 0;
+    std::string reason;
+    status = sideFileOpenRead(path, cap, root, fd, size, reason);
+    if (error)
+        *error = reason.empty() ? std::string() : sideFileMessage(path, reason);
+    return status == Status::Ok ? fd.release() : -1;
+}
+
+bool CopyIn(const std::wstring& source, const std::wstring& sourceRoot, const std::wstring& target,
+            const std::wstring& targetRoot, int64_t cap, std::string* error)
+{
+    SideFileFd in;
+    int64_t size = 0;
+    std::string reason;
+    const Status opened = sideFileOpenRead(source, cap, sourceRoot, in, size, reason);
+    if (opened != Status::Ok) {
+        const std::string text =
+            sideFileMessage(source, opened == Status::Missing ? std::string("it is missing") : reason);
+        KVON_LOG(Log::Warning, text);
+        if (error)
+            *error = text;
+        return false;
+    }
+    const auto fill = [&](int out) {
+        std::vector<char> buffer(size_t(1) << 20);
+        int64_t copied = 0;
+        for (;;) {
+            const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return "the file " + sideFileUtf8(source) + " cannot be read: " + std::strerror(errno);
+            if (got == 0)
+                return std::string();
+            // It may grow while it is copied.
+            copied += got;
+            if (copied > cap)
+                return "the file " + sideFileUtf8(source) + " is larger than " + std::to_string(cap) + " bytes";
+            const std::string put = sideFilePut(out, buffer.data(), size_t(got));
+            if (!put.empty())
+                return put;
+        }
+    };
+    return sideFileWriteWith(target, targetRoot, true, true, fill, error);
 }
 
 bool CopyFolder(const std::wstring& source, const std::wstring& target, bool overwrite, const std::wstring& root)

@@ -36,6 +36,9 @@ inline constexpr int64_t RecordCap = int64_t(16) << 20;
 inline constexpr int64_t DataCap = int64_t(64) << 20;
 // A content asset of a style library (a mesh, a texture, a picture).
 inline constexpr int64_t AssetCap = int64_t(256) << 20;
+// A file imported into a model's files folder (a 3-D model with the files it
+// names, a point cloud, a raster): copied in pieces, never whole in memory.
+inline constexpr int64_t ImportCap = int64_t(64) << 30;
 
 enum class Status {
     Ok,
@@ -106,6 +109,21 @@ bool MakeFolder(const std::wstring& folder, const std::wstring& root = std::wstr
 // Copies one file, both ends as Read and Write take them (at most AssetCap
 // bytes). Without overwrite, a file already at the target is kept (true).
 bool Copy(const std::wstring& source, const std::wstring& target, bool overwrite);
+
+// Opens the file for reading as Read checks it (below the root without
+// links, a regular file, never waited on, at most `cap` bytes), reading
+// nothing: for a reader that takes the file in pieces. A descriptor the
+// caller closes, or -1 with the status and, unless Missing, the reason.
+int OpenRead(const std::wstring& path, int64_t cap, Status& status, std::string* error = nullptr,
+             const std::wstring& root = std::wstring());
+
+// Copies a file of at most `cap` bytes in pieces: the source opened as
+// OpenRead opens it below `sourceRoot`, the target written as Write writes it
+// below `targetRoot` (a temporary name, then renamed). Nothing is replaced:
+// false when anything is at the target already. `error` names the file and
+// the reason (logged too).
+bool CopyIn(const std::wstring& source, const std::wstring& sourceRoot, const std::wstring& target,
+            const std::wstring& targetRoot, int64_t cap, std::string* error = nullptr);
 
 // Copies the content of a folder of the application (files and sub-folders,
 // links left out) into `target` below its root, every file written as Write

@@ -1,9 +1,9 @@
 // Every source file that handles a model's side files (the undo journal's
-// versioned files and the model settings among them), a style library or the
-// stack configuration reads and writes them through SideFile: this test finds
-// those files by the names of the side files and their folders, and fails on
-// one that opens a file another way. A file that must keep a raw call names it below, with
-// the reason.
+// versioned files and the model settings among them, the files an import
+// copies in), a style library or the stack configuration reads and writes
+// them through SideFile: this test finds those files by the names of the
+// side files and their folders, and fails on one that opens a file another
+// way. A file that must keep a raw call names it below, with the reason.
 
 #include "common/TestSupport.h"
 #include <gtest/gtest.h>
@@ -32,6 +32,7 @@ const char* const kSideFileMarkers[] = {
     "Bookmarks/",         "Stories/",           "SunAndSky",      "ModelExplorerConfig", "DrawTools/",
     "Watermark",          "StyleManager",       "Pelmara",        "ThemingFile",   "jsonFilesFolder",
     "MODEL_SETTINGS_FILE", "ModelSettings::load", "StackConfig::",  "PointCloudInfoSerializer::",
+    "importFileRow",      "ThreeDimensionalModelImportFiles",
 };
 
 // Ways of opening a file other than SideFile.
@@ -108,7 +109,9 @@ TEST(SideFileReadersTest, EveryReaderOfSideFilesGoesThroughTheLayer)
                               "Platform/model/Oriv_ContentManager/ContentLibrary.cpp",
                               "Platform/model/Oriv_Data/ChangeJournal.cpp", "Platform/model/Oriv_Data/ModelSettings.cpp",
                               "Platform/model/Oriv_Data/DatabaseSchema.cpp", "UIPlatform/API/impl/Stack/StackConfig.cpp",
-                              "Platform/graphics/Oriv_TileCache/PointCloudInfoSerializer.cpp"})
+                              "Platform/graphics/Oriv_TileCache/PointCloudInfoSerializer.cpp",
+                              "Platform/model/Oriv_CoreAPI/DataImportConfig.cpp",
+                              "Platform/model/Oriv_CoreAPI/ThreeDimensionalModelDataImportConfig.cpp"})
         EXPECT_TRUE(readers.count(QString::fromLatin1(known))) << known;
 }
 

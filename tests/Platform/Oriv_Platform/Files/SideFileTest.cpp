@@ -153,6 +153,73 @@ TEST_F(SideFileTest, WritesNeverGoThroughALinkAndReplaceFilesWhole)
     EXPECT_FALSE(QFile::exists(outside() + "/x.json"));
 }
 
+// A copy into the files folder (an import): larger than its buffer, taken in
+// pieces; refused, with the file named and nothing made outside or left
+// half-written, when the source or the target passes a link, the source is a
+// FIFO or over the cap, or the target is taken.
+TEST_F(SideFileTest, ACopyInGoesWholeOrNotAtAllAndNeverThroughALink)
+{
+    const QString source = dir.path() + "/source";
+    ASSERT_TRUE(QDir().mkpath(source));
+    QByteArray big(3 << 20, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 4096);
+    put(source + "/model.obj", big);
+    const std::wstring from = (source + "/model.obj").toStdWString();
+    const std::wstring root = files().toStdWString();
+    std::string error;
+    ASSERT_TRUE(SideFile::CopyIn(from, source.toStdWString(), side("Models/a/model.obj"), root, SideFile::ImportCap, &error))
+        << error;
+    QFile copy(files() + "/Models/a/model.obj");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), big);
+    EXPECT_EQ(QDir(files() + "/Models/a").entryList(QDir::Files | QDir::Hidden), QStringList{"model.obj"});
+
+    int fifoKeeper = -1;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        QString source;
+        QString target;
+        int64_t cap;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"the target's folder is a link out", [&] { QFile::link(outside(), files() + "/Models/b"); },
+         source + "/model.obj", "Models/b/model.obj", SideFile::ImportCap, "is a link or no folder"},
+        {"a link as the target", [&] { QFile::link(victim(), files() + "/Models/a/link.obj"); }, source + "/model.obj",
+         "Models/a/link.obj", SideFile::ImportCap, "it is a link"},
+        {"a file at the target", [] {}, source + "/model.obj", "Models/a/model.obj", SideFile::ImportCap,
+         "is there already"},
+        {"the source is a link", [&] { QFile::link(victim(), source + "/look.png"); }, source + "/look.png",
+         "Models/a/look.png", SideFile::ImportCap, "it is a link"},
+        {"the source's folder is a link", [&] { QFile::link(outside(), source + "/textures"); },
+         source + "/textures/victim.txt", "Models/a/textures/victim.txt", SideFile::ImportCap, "is a link or no folder"},
+        {"the source is a FIFO",
+         [&] {
+             ASSERT_EQ(::mkfifo((source + "/pipe.mtl").toLocal8Bit().constData(), 0600), 0);
+             fifoKeeper = ::open((source + "/pipe.mtl").toLocal8Bit().constData(), O_RDWR | O_NONBLOCK);
+         },
+         source + "/pipe.mtl", "Models/a/pipe.mtl", SideFile::ImportCap, "no regular file"},
+        {"the source is over the cap", [] {}, source + "/model.obj", "Models/a/small.obj", 1 << 20, "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const auto outsideBefore = oriv::test::folderSnapshot(outside());
+        const QStringList before = QDir(files() + "/Models/a").entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        error.clear();
+        EXPECT_FALSE(SideFile::CopyIn(c.source.toStdWString(), source.toStdWString(), side(c.target), root, c.cap, &error));
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_EQ(oriv::test::folderSnapshotDifference(outsideBefore, oriv::test::folderSnapshot(outside())), "");
+        EXPECT_EQ(QDir(files() + "/Models/a").entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+    }
+    if (fifoKeeper >= 0)
+        ::close(fifoKeeper);
+    copy.seek(0);
+    EXPECT_EQ(copy.readAll(), big);
+}
+
 TEST_F(SideFileTest, ALinkedFolderIsSetAsideItselfAndEarlierCopiesAreKept)
 {
     ASSERT_TRUE(QDir(files() + "/unversioned").removeRecursively());
