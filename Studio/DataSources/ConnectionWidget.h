@@ -28,6 +28,7 @@ namespace kvon {
 
 namespace api {
 class CoreModel;
+class FdoServerDataProvider;
 class DataImportConfig;
 } // namespace api
 
@@ -106,6 +107,12 @@ protected:
     // that needed it.
     void keepPassword(const QString& service, const QString& user, const QString& password,
                       fdo::ServerConnection login, bool ticked);
+    // Runs `call`, which waits on a server through `provider` (the wait
+    // runs on a worker, see FdoServerDataProvider::cancelConnect), while a
+    // progress window saying `text` offers Cancel; answers what `call` did,
+    // and sets `cancelled` when Cancel ended the wait.
+    bool waitOnServer(api::FdoServerDataProvider& provider, const QString& title, const QString& text,
+                      const std::function<bool()>& call, bool& cancelled);
 
 private:
     QString m_name;

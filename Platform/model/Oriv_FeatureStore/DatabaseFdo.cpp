@@ -2,10 +2,17 @@
 
 #include "FeatureFileReader.h"
 #include "ServerConnection.h"
+#include "ServiceAbort.h"
 #include "TableDef.h"
 
 #include <QFileInfo>
 #include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace fdo {
 
@@ -73,6 +80,58 @@ bool DatabaseFdo::ListServerDataStores(const ServerConnection& connection, std::
     names.clear();
     std::unique_ptr<FeatureFileReader> reader = FeatureFileReader::New(error);
     return reader && reader->ListServerDatabases(connection, names, error);
+}
+
+void DatabaseFdo::Interrupt()
+{
+    if (d)
+        d->Interrupt();
+}
+
+struct DatabaseFdo::CancelWatch::Private {
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool ending = false;
+    std::unique_ptr<ServiceAbortScope> abort;
+    std::thread watcher;
+};
+
+DatabaseFdo::CancelWatch::CancelWatch(DatabaseFdo& database, std::function<bool()> cancelled)
+    : d(std::make_unique<Private>())
+{
+    d->abort = std::make_unique<ServiceAbortScope>(d->cancelled);
+    Private* watch = d.get();
+    d->watcher = std::thread([watch, &database, cancelled = std::move(cancelled)] {
+        std::unique_lock<std::mutex> lock(watch->mutex);
+        auto next = std::chrono::milliseconds(50);
+        while (!watch->wake.wait_for(lock, next, [watch] { return watch->ending; })) {
+            if (!watch->cancelled && !cancelled())
+                continue;
+            watch->cancelled = true;
+            // The reading may have moved on to its next statement: asked again.
+            lock.unlock();
+            database.Interrupt();
+            lock.lock();
+            next = std::chrono::milliseconds(1000);
+        }
+    });
+}
+
+DatabaseFdo::CancelWatch::~CancelWatch()
+{
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->ending = true;
+    }
+    d->wake.notify_all();
+    d->watcher.join();
+    d->abort.reset();
+}
+
+bool DatabaseFdo::CancelWatch::Cancelled() const
+{
+    return d->cancelled;
 }
 
 void DatabaseFdo::Disconnect()
