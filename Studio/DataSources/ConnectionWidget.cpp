@@ -253,7 +253,7 @@ void ConnectionWidget::showRememberedPassword(const QString& service, const QStr
 }
 
 bool ConnectionWidget::waitOnServer(api::FdoServerDataProvider& provider, const QString& title, const QString& text,
-                                    const std::function<bool()>& call, bool& cancelled)
+                                    const std::function<bool()>& call)
 {
     // A server may take long to answer, or never: the wait can be stopped.
     // The Connect dialog may be closed by now: its owner holds the progress.
@@ -271,7 +271,7 @@ bool ConnectionWidget::waitOnServer(api::FdoServerDataProvider& provider, const 
     progress.show();
     const bool done = call();
     QApplication::restoreOverrideCursor();
-    cancelled = provider.connectCancelled();
+    m_cancelled = provider.connectCancelled();
     return done;
 }
 

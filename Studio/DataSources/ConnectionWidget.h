@@ -83,6 +83,8 @@ public:
     virtual bool isReadyForConnect() const { return false; }
     virtual bool connectToSource(const Sink& sink) = 0;
     virtual QString sourceName() const = 0;
+    // The user stopped the last wait on a server (waitOnServer) with Cancel.
+    bool connectCancelled() const { return m_cancelled; }
 
     static void rememberPassword(const QString& name, const QString& service, const QString& user,
                                  const QString& password);
@@ -109,16 +111,16 @@ protected:
                       fdo::ServerConnection login, bool ticked);
     // Runs `call`, which waits on a server through `provider` (the wait
     // runs on a worker, see FdoServerDataProvider::cancelConnect), while a
-    // progress window saying `text` offers Cancel; answers what `call` did,
-    // and sets `cancelled` when Cancel ended the wait.
+    // progress window saying `text` offers Cancel; answers what `call` did.
     bool waitOnServer(api::FdoServerDataProvider& provider, const QString& title, const QString& text,
-                      const std::function<bool()>& call, bool& cancelled);
+                      const std::function<bool()>& call);
 
 private:
     QString m_name;
     api::CoreModel* m_model;
     MruStore m_recent;
     std::vector<fdo::ServerConnection> m_forgetOnClose;
+    bool m_cancelled = false;
 };
 
 } // namespace kvon

@@ -160,7 +160,6 @@ bool ServerConnectionWidget::connectToSource(const Sink& sink)
     connection.password = m_password->text().toStdWString();
     connection.database = sourceName().toStdWString();
     QStringList errors;
-    bool cancelled = false;
     const bool connected = waitOnServer(
         *m_provider, tr("Database Server"), tr("Connecting to %1 on %2...").arg(sourceName(), serviceText()),
         [&] {
@@ -169,9 +168,8 @@ bool ServerConnectionWidget::connectToSource(const Sink& sink)
                                                  errors << QString::fromWCharArray(text);
                                                  return true;
                                              });
-        },
-        cancelled);
-    if (!connected && !cancelled) {
+        });
+    if (!connected && !connectCancelled()) {
         QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("QObject", "Data Import"),
                         tr("The data store '%1' could not be connected.").arg(sourceName()), QMessageBox::Ok,
                         this);
@@ -237,17 +235,16 @@ void ServerConnectionWidget::setVisible(bool bVisible)
 void ServerConnectionWidget::onLogin()
 {
     m_dataStores.clear();
-    bool cancelled = false;
     // The list is read on a worker (the provider's): the window answers
     // meanwhile, and Cancel ends a wait on a server that does not answer.
     const bool listed = m_provider ? waitOnServer(*m_provider, tr("Database Server"),
                                                   tr("Logging in to %1...").arg(serviceText()),
-                                                  [this] { return fetchDataStores(); }, cancelled)
+                                                  [this] { return fetchDataStores(); })
                                    : fetchDataStores();
     if (!listed) {
         m_dataStores.clear();
         setLoggedIn(false);
-        if (cancelled)
+        if (m_provider && connectCancelled())
             return;
         QMessageBox box(QMessageBox::Critical, tr("Logging Failed"), tr("Login to the server failed."),
                         QMessageBox::Ok, this);

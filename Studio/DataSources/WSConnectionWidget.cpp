@@ -144,7 +144,6 @@ QString WSConnectionWidget::connectionString() const
 bool WSConnectionWidget::connectToSource(const Sink& sink)
 {
     m_errors.clear();
-    m_cancelled = false;
     bool connected = false;
     if (!m_provider) {
         m_errors.append(tr("Web feature services are not available."));
@@ -157,8 +156,7 @@ bool WSConnectionWidget::connectToSource(const Sink& sink)
                                                                           m_errors.append(QString::fromWCharArray(error));
                                                                           return true;
                                                                       });
-                                 },
-                                 m_cancelled);
+                                 });
         // Ticked, remembered for this process only, as the box promises;
         // unticked, only until the dialog is done, as on the server pages.
         fdo::ServerConnection login;

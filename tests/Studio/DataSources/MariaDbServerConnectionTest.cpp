@@ -5,14 +5,8 @@
 
 #include "ServerPageFixture.h"
 
-#include "../../common/HangWatchdog.h"
-
-#include <Oriv_Platform/Services/Progress.h>
-
 #include <QStandardPaths>
 #include <QThread>
-
-#include <thread>
 
 namespace {
 
@@ -137,13 +131,7 @@ INSERT INTO spatial_ref_sys VALUES (32633, 'EPSG', 32633, '%3');
         session.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("--unbuffered"),
                                                   QStringLiteral("-S"), m_socket, QStringLiteral("-u"),
                                                   QStringLiteral("root"), QStringLiteral("gis")});
-        session.write((statements + QStringLiteral("\nSELECT 'held';\n")).toUtf8());
-        QByteArray said;
-        while (!said.contains("held") && session.waitForReadyRead(60000))
-            said += session.readAllStandardOutput();
-        if (!said.contains("held"))
-            why = QStringLiteral("the session did not start: ") + QString::fromLocal8Bit(session.readAllStandardError());
-        return said.contains("held");
+        return servertest::ServerFolder::hold(session, statements, why);
     }
 
     // The answer of one statement, as text.
@@ -289,28 +277,11 @@ TEST_F(MariaDbServerConnectionTest, AnImportOfALockedTableIsCancelledOrEndsByThe
     ASSERT_TRUE(s_server->hold(locker, QStringLiteral("LOCK TABLES buildings WRITE;"), why)) << why.toStdString();
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "lock timeout");
-        oriv::test::HangWatchdog watchdog(cancel ? "a cancelled import of a locked table" : "an import waiting on a lock");
-        bool imported = true;
-        std::thread importer([&] {
-            kvon::BBox2d extent;
-            uint64_t added = 0, updated = 0, removed = 0;
-            imported = source->import(extent, added, updated, removed, false, true);
-        });
-        if (cancel) {
-            // Once the import's statement waits for the lock.
-            while (s_server->answer(QStringLiteral("SELECT count(*) FROM information_schema.processlist "
+        const QString reason = importLocked(source, cancel, [] {
+            return s_server->answer(QStringLiteral("SELECT count(*) FROM information_schema.processlist "
                                                    "WHERE state LIKE '%lock%' AND user = 'planner'"))
-                   == QStringLiteral("0"))
-                QThread::msleep(20);
-            kvon::Progress::LockProgressInfo();
-            for (kvon::Progress* entry : kvon::Progress::GetRootElements())
-                if (entry->description() == L"Importing buildings")
-                    entry->cancel();
-            kvon::Progress::UnlockProgressInfo();
-        }
-        importer.join();
-        EXPECT_FALSE(imported);
-        const QString reason = QString::fromStdWString(source->failedReason());
+                   != QStringLiteral("0");
+        });
         EXPECT_TRUE(reason.contains(cancel ? QStringLiteral("The import was cancelled.") : QStringLiteral("Lock wait timeout")))
             << reason.toStdString();
         EXPECT_EQ(buildings(), 0);

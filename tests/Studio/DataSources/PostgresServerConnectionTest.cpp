@@ -12,24 +12,20 @@
 #include <Studio/DataSources/LoginDialog.h>
 
 #include "../../common/FuzzLoop.h"
-#include "../../common/HangWatchdog.h"
 
 #include <Oriv_Platform/Math/GeometryBuffer.h>
-#include <Oriv_Platform/Services/Progress.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 
 #include <cctype>
 #include <deque>
 #include <map>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -127,13 +123,7 @@ CREATE TABLE fuzzed(id serial PRIMARY KEY, name text, height_m double precision,
     {
         session.setProcessEnvironment(environment());
         session.start(QString::fromLatin1(kPgBin) + QStringLiteral("/psql"), arguments(QStringLiteral("gis")));
-        session.write((statements + QStringLiteral("\nSELECT 'held';\n")).toUtf8());
-        QByteArray said;
-        while (!said.contains("held") && session.waitForReadyRead(60000))
-            said += session.readAllStandardOutput();
-        if (!said.contains("held"))
-            why = QStringLiteral("the session did not start: ") + QString::fromLocal8Bit(session.readAllStandardError());
-        return said.contains("held");
+        return servertest::ServerFolder::hold(session, statements, why);
     }
 
     // The answer of one query, as text.
@@ -216,6 +206,19 @@ protected:
     {
         return ServerPageFixture::logIn(dialog, QStringLiteral("PostgreSQL"), server, QLatin1String(kPgUser), password,
                                         said, remember);
+    }
+
+    // The data sources of the database 'gis', logged in and connected on
+    // the dialog's page; the password is known while the dialog lives.
+    std::vector<std::shared_ptr<DataImportConfig>> connectGis(kvon::ConnectDataSourceDlg& dialog)
+    {
+        kvon::ServerConnectionWidget* page = logIn(dialog, service(), QLatin1String(kPgPassword));
+        EXPECT_TRUE(page && page->isLoggedIn());
+        if (!page || !page->isLoggedIn())
+            return {};
+        auto* stores = page->findChild<QComboBox*>(QStringLiteral("dataStoreCombo"));
+        stores->setCurrentIndex(stores->findText(QStringLiteral("gis")));
+        return connect(dialog);
     }
 
     static std::unique_ptr<PostgresServer> s_server;
@@ -388,11 +391,7 @@ TEST_F(PostgresServerConnectionTest, ARefusedLoginNamesTheServerAndLeavesTheMode
 TEST_F(PostgresServerConnectionTest, NonFiniteAndFarValuesAreRefusedByTableFeatureAndColumn)
 {
     kvon::ConnectDataSourceDlg dialog(model, window);
-    kvon::ServerConnectionWidget* page = logIn(dialog, service(), QLatin1String(kPgPassword));
-    ASSERT_TRUE(page && page->isLoggedIn());
-    auto* stores = page->findChild<QComboBox*>(QStringLiteral("dataStoreCombo"));
-    stores->setCurrentIndex(stores->findText(QStringLiteral("gis")));
-    const std::vector<std::shared_ptr<DataImportConfig>> configs = connect(dialog);
+    const std::vector<std::shared_ptr<DataImportConfig>> configs = connectGis(dialog);
     const struct {
         const wchar_t* table;
         const char* filter; // the one row read, empty: all
@@ -440,11 +439,7 @@ TEST_F(PostgresServerConnectionTest, NonFiniteAndFarValuesAreRefusedByTableFeatu
 TEST_F(PostgresServerConnectionTest, AnImportOfALockedTableIsCancelledOrEndsByTheLockTimeout)
 {
     kvon::ConnectDataSourceDlg dialog(model, window);
-    kvon::ServerConnectionWidget* page = logIn(dialog, service(), QLatin1String(kPgPassword));
-    ASSERT_TRUE(page && page->isLoggedIn());
-    auto* stores = page->findChild<QComboBox*>(QStringLiteral("dataStoreCombo"));
-    stores->setCurrentIndex(stores->findText(QStringLiteral("gis")));
-    std::shared_ptr<FdoDataImportConfig> source = table(connect(dialog), L"buildings");
+    std::shared_ptr<FdoDataImportConfig> source = table(connectGis(dialog), L"buildings");
     ASSERT_TRUE(source);
     source->targetClassName = L"Building";
     ASSERT_TRUE(source->save(false));
@@ -455,27 +450,9 @@ TEST_F(PostgresServerConnectionTest, AnImportOfALockedTableIsCancelledOrEndsByTh
         << why.toStdString();
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "lock timeout");
-        oriv::test::HangWatchdog watchdog(cancel ? "a cancelled import of a locked table" : "an import waiting on a lock");
-        bool imported = true;
-        // As the explorer runs it: on a task, its progress cancelled from the window.
-        std::thread importer([&] {
-            kvon::BBox2d extent;
-            uint64_t added = 0, updated = 0, removed = 0;
-            imported = source->import(extent, added, updated, removed, false, true);
+        const QString said = importLocked(source, cancel, [] {
+            return s_server->answer(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")) != QStringLiteral("0");
         });
-        if (cancel) {
-            // Once the import's statement waits for the lock.
-            while (s_server->answer(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")) == QStringLiteral("0"))
-                QThread::msleep(20);
-            kvon::Progress::LockProgressInfo();
-            for (kvon::Progress* entry : kvon::Progress::GetRootElements())
-                if (entry->description() == L"Importing buildings")
-                    entry->cancel();
-            kvon::Progress::UnlockProgressInfo();
-        }
-        importer.join();
-        EXPECT_FALSE(imported);
-        const QString said = QString::fromStdWString(source->failedReason());
         EXPECT_TRUE(said.contains(cancel ? QStringLiteral("The import was cancelled.") : QStringLiteral("lock timeout")))
             << said.toStdString();
         EXPECT_EQ(buildings(), 0);
@@ -600,11 +577,7 @@ class PostgresAnswersFuzz : public PostgresServerConnectionTest {};
 TEST_F(PostgresAnswersFuzz, Mutations)
 {
     kvon::ConnectDataSourceDlg dialog(model, window);
-    kvon::ServerConnectionWidget* page = logIn(dialog, service(), QLatin1String(kPgPassword));
-    ASSERT_TRUE(page && page->isLoggedIn());
-    auto* stores = page->findChild<QComboBox*>(QStringLiteral("dataStoreCombo"));
-    stores->setCurrentIndex(stores->findText(QStringLiteral("gis")));
-    std::shared_ptr<FdoDataImportConfig> source = table(connect(dialog), L"fuzzed");
+    std::shared_ptr<FdoDataImportConfig> source = table(connectGis(dialog), L"fuzzed");
     ASSERT_TRUE(source);
     source->targetClassName = L"Building";
     source->attributeMappings[L"Height"] = {L"height_m", kvon::UOM_None};
