@@ -683,6 +683,8 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     }
 
     progress.updateTotalValue(source.RowCount(table));
+    if (fromServer && !source.LastError().empty() && !cancelled())
+        return rollBack(L"The " + described + L" cannot be read: " + source.LastError());
     if (!source.BeginRead(table) || cancelled())
         return rollBack(cancelled()                  ? L"The import was cancelled."
                         : source.LastError().empty() ? quoted + L" cannot be read."

@@ -171,7 +171,10 @@ std::string DatabaseFdo::CoordSysWkt(int table) const
 
 int64_t DatabaseFdo::RowCount(int table) const
 {
-    return d ? d->RowCount(table) : 0;
+    const int64_t count = d ? d->RowCount(table) : 0;
+    if (d && !d->ReadError().empty())
+        m_error = d->ReadError();
+    return count;
 }
 
 bool DatabaseFdo::BeginRead(int table)

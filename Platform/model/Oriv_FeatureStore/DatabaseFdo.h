@@ -60,6 +60,7 @@ public:
     // The coordinate system of the geometry column as WKT; empty when the
     // file does not say.
     std::string CoordSysWkt(int table) const;
+    // 0 when unknown; a server's count that failed sets LastError.
     int64_t RowCount(int table) const;
 
     // Reading: BeginRead, ReadNext until it answers false, EndRead.
@@ -93,7 +94,7 @@ public:
 private:
     // Null while not connected.
     std::unique_ptr<FeatureFileReader> d;
-    std::wstring m_error;
+    mutable std::wstring m_error; // RowCount sets it too
 };
 
 } // namespace fdo

@@ -783,8 +783,14 @@ int64_t GdalFeatureFileReader::RowCount(int table) const
         return 0;
     // A service is not read through to count it: unknown is 0.
     const auto http = d->http();
-    CPLPushErrorHandler(CPLQuietErrorHandler);
+    std::vector<std::string> messages;
+    CPLPushErrorHandlerEx(fdoServerErrors, &messages);
+    CPLErrorReset();
     const GIntBig count = OGR_L_GetFeatureCount(d->tables[size_t(table)].layer, d->service ? FALSE : TRUE);
+    // A server's count that failed (a lock timeout, a cancel) fails the reading that follows.
+    d->readError = d->server.provider.empty() || CPLGetLastErrorType() < CE_Failure
+                       ? std::wstring()
+                       : fdoServerReason(messages, std::string(), d->server);
     CPLPopErrorHandler();
     return count < 0 ? 0 : count;
 }
