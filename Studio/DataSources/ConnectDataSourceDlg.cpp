@@ -144,8 +144,8 @@ QStringList ConnectDataSourceDlg::lastErrors() const
 
 bool ConnectDataSourceDlg::connectCancelled() const
 {
-    const auto* web = qobject_cast<const WSConnectionWidget*>(m_pages->currentWidget());
-    return web && web->connectCancelled();
+    const auto* page = qobject_cast<const ConnectionWidget*>(m_pages->currentWidget());
+    return page && page->connectCancelled();
 }
 
 QString ConnectDataSourceDlg::sourceName() const

@@ -1,6 +1,10 @@
 #include "ConnectionWidget.h"
 
 #include <Framework/KvonApplication.h>
+#include <Oriv_CoreAPI/FdoServerDataProvider.h>
+
+#include <QApplication>
+#include <QProgressDialog>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -246,6 +250,29 @@ void ConnectionWidget::showRememberedPassword(const QString& service, const QStr
     password->setText(remembered);
     if (remember->isChecked() != !remembered.isEmpty())
         remember->setChecked(!remembered.isEmpty());
+}
+
+bool ConnectionWidget::waitOnServer(api::FdoServerDataProvider& provider, const QString& title, const QString& text,
+                                    const std::function<bool()>& call)
+{
+    // A server may take long to answer, or never: the wait can be stopped.
+    // The Connect dialog may be closed by now: its owner holds the progress.
+    QWidget* owner = window()->isVisible() || !window()->parentWidget() ? window() : window()->parentWidget();
+    QProgressDialog progress(text, tr("Cancel"), 0, 0, owner);
+    progress.setObjectName(QStringLiteral("connectProgress"));
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    connect(&progress, &QProgressDialog::canceled, this, [&provider] { provider.cancelConnect(); });
+    // The wait cursor of the caller would hide that Cancel can be clicked.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    progress.show();
+    const bool done = call();
+    QApplication::restoreOverrideCursor();
+    m_cancelled = provider.connectCancelled();
+    return done;
 }
 
 } // namespace kvon

@@ -28,6 +28,7 @@ namespace kvon {
 
 namespace api {
 class CoreModel;
+class FdoServerDataProvider;
 class DataImportConfig;
 } // namespace api
 
@@ -82,6 +83,8 @@ public:
     virtual bool isReadyForConnect() const { return false; }
     virtual bool connectToSource(const Sink& sink) = 0;
     virtual QString sourceName() const = 0;
+    // The user stopped the last wait on a server (waitOnServer) with Cancel.
+    bool connectCancelled() const { return m_cancelled; }
 
     static void rememberPassword(const QString& name, const QString& service, const QString& user,
                                  const QString& password);
@@ -106,12 +109,18 @@ protected:
     // that needed it.
     void keepPassword(const QString& service, const QString& user, const QString& password,
                       fdo::ServerConnection login, bool ticked);
+    // Runs `call`, which waits on a server through `provider` (the wait
+    // runs on a worker, see FdoServerDataProvider::cancelConnect), while a
+    // progress window saying `text` offers Cancel; answers what `call` did.
+    bool waitOnServer(api::FdoServerDataProvider& provider, const QString& title, const QString& text,
+                      const std::function<bool()>& call);
 
 private:
     QString m_name;
     api::CoreModel* m_model;
     MruStore m_recent;
     std::vector<fdo::ServerConnection> m_forgetOnClose;
+    bool m_cancelled = false;
 };
 
 } // namespace kvon

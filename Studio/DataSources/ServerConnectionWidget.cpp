@@ -160,17 +160,16 @@ bool ServerConnectionWidget::connectToSource(const Sink& sink)
     connection.password = m_password->text().toStdWString();
     connection.database = sourceName().toStdWString();
     QStringList errors;
-    bool connected = false;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        connected = m_provider->connectServer(model(), sink, connection, !m_showGeometry->isChecked(),
-                                              [&errors](const wchar_t* text) {
-                                                  errors << QString::fromWCharArray(text);
-                                                  return true;
-                                              });
-        QApplication::restoreOverrideCursor();
-    }
-    if (!connected) {
+    const bool connected = waitOnServer(
+        *m_provider, tr("Database Server"), tr("Connecting to %1 on %2...").arg(sourceName(), serviceText()),
+        [&] {
+            return m_provider->connectServer(model(), sink, connection, !m_showGeometry->isChecked(),
+                                             [&errors](const wchar_t* text) {
+                                                 errors << QString::fromWCharArray(text);
+                                                 return true;
+                                             });
+        });
+    if (!connected && !connectCancelled()) {
         QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("QObject", "Data Import"),
                         tr("The data store '%1' could not be connected.").arg(sourceName()), QMessageBox::Ok,
                         this);
@@ -236,18 +235,17 @@ void ServerConnectionWidget::setVisible(bool bVisible)
 void ServerConnectionWidget::onLogin()
 {
     m_dataStores.clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool listed = false;
-    try {
-        listed = fetchDataStores();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    // The list is read on a worker (the provider's): the window answers
+    // meanwhile, and Cancel ends a wait on a server that does not answer.
+    const bool listed = m_provider ? waitOnServer(*m_provider, tr("Database Server"),
+                                                  tr("Logging in to %1...").arg(serviceText()),
+                                                  [this] { return fetchDataStores(); })
+                                   : fetchDataStores();
     if (!listed) {
         m_dataStores.clear();
         setLoggedIn(false);
+        if (m_provider && connectCancelled())
+            return;
         QMessageBox box(QMessageBox::Critical, tr("Logging Failed"), tr("Login to the server failed."),
                         QMessageBox::Ok, this);
         box.setInformativeText(m_lastError);

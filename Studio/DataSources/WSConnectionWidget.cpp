@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QVBoxLayout>
 
 namespace kvon {
@@ -145,32 +144,19 @@ QString WSConnectionWidget::connectionString() const
 bool WSConnectionWidget::connectToSource(const Sink& sink)
 {
     m_errors.clear();
-    m_cancelled = false;
     bool connected = false;
     if (!m_provider) {
         m_errors.append(tr("Web feature services are not available."));
     } else {
-        // A server may take long to answer, or never: the wait can be stopped.
-        // The Connect dialog is closed by now: its owner holds the progress.
-        QWidget* owner = window()->isVisible() || !window()->parentWidget() ? window() : window()->parentWidget();
-        QProgressDialog progress(tr("Connecting to %1...").arg(serverText()), tr("Cancel"), 0, 0, owner);
-        progress.setObjectName(QStringLiteral("connectProgress"));
-        progress.setWindowTitle(tr("Web Feature Service"));
-        progress.setWindowModality(Qt::ApplicationModal);
-        progress.setMinimumDuration(0);
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
-        connect(&progress, &QProgressDialog::canceled, this, [this] { m_provider->cancelConnect(); });
-        // The wait cursor of the caller would hide that Cancel can be clicked.
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        progress.show();
-        connected = m_provider->connectServer(model(), sink, connectionString().toStdWString(), nullptr, true,
-                                              [this](const wchar_t* error) {
-                                                  m_errors.append(QString::fromWCharArray(error));
-                                                  return true;
-                                              });
-        QApplication::restoreOverrideCursor();
-        m_cancelled = m_provider->connectCancelled();
+        connected = waitOnServer(*m_provider, tr("Web Feature Service"), tr("Connecting to %1...").arg(serverText()),
+                                 [&] {
+                                     return m_provider->connectServer(model(), sink,
+                                                                      connectionString().toStdWString(), nullptr,
+                                                                      true, [this](const wchar_t* error) {
+                                                                          m_errors.append(QString::fromWCharArray(error));
+                                                                          return true;
+                                                                      });
+                                 });
         // Ticked, remembered for this process only, as the box promises;
         // unticked, only until the dialog is done, as on the server pages.
         fdo::ServerConnection login;

@@ -32,7 +32,6 @@ public:
     // Why the last connect gave nothing, each naming the server.
     const QStringList& lastErrors() const { return m_errors; }
     // The user stopped the last connect while it waited on the server.
-    bool connectCancelled() const { return m_cancelled; }
 
 public Q_SLOTS:
     void setVisible(bool bVisible) override;
@@ -45,7 +44,6 @@ private:
 
     std::shared_ptr<api::FdoServerDataProvider> m_provider;
     QStringList m_errors;
-    bool m_cancelled = false;
     QComboBox* m_version = nullptr;
     QComboBox* m_server = nullptr;
     QComboBox* m_userName = nullptr;

@@ -21,10 +21,12 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBoxClip.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Math/ModelReach.h>
 #include <Oriv_Platform/Services/Progress.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 
 #include <QJsonObject>
+#include <QLocale>
 #include <QString>
 
 #include <cmath>
@@ -192,7 +194,40 @@ struct FdoImportMapping {
     fdo::DataType type = fdo::DataType_String;
     SrcExprEvaluator expression;
     Unit from = UOM_None; // the source values' unit; converted into the model's
+    bool length = false;  // a length or height: within the model's reach
+    std::wstring source;  // the expression, for messages
 };
+
+std::wstring fdoImportReachText()
+{
+    return L"\u00b1" + QLocale(QLocale::English).toString(qlonglong(kModelCoordinateReach)).toStdWString();
+}
+
+// Why a value that is to be stored is refused: a number that is not finite
+// (SQLite would keep NaN as NULL, and infinities as they are), or a length
+// beyond the reach of any model; empty when it is taken.
+std::wstring fdoImportRefusedNumber(const fdo::Value& value, bool length)
+{
+    if (value.GetKind() != fdo::Value::Kind_Double)
+        return std::wstring();
+    if (!std::isfinite(value.AsReal()))
+        return L"is not a finite number";
+    if (length && !IsWithinModelReach(value.AsReal()))
+        return L"lies beyond " + fdoImportReachText() + L" m, far outside any model";
+    return std::wstring();
+}
+
+// Whether every coordinate is finite and within the model's reach: a point
+// at 1e308 would become an infinite box of the spatial index.
+bool fdoImportWithinReach(const GeometryBuffer& geometry)
+{
+    for (size_t i = 0; i < geometry.point_count(); ++i) {
+        const Vec3d p = geometry.GetPoint(i);
+        if (!IsWithinModelReach(p.x) || !IsWithinModelReach(p.y) || (geometry.Is3D() && !IsWithinModelReach(p.z)))
+            return false;
+    }
+    return true;
+}
 
 // Whether values in `unit` can be given to an attribute of `type`: the
 // length units serve lengths, widths and stationing.
@@ -482,8 +517,12 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
     if (targetDef->IndexOf(CityObject::_DataSourceID()) < 0)
         return fail(L"The feature class '" + targetClassName + L"' cannot hold imported features.");
 
-    // The source and its table.
+    // The source and its table. A server's or a service's read can be
+    // cancelled while it waits on the server (the watch below).
+    Progress progress(L"Importing " + name, 0, true, true);
     fdo::DatabaseFdo source;
+    std::unique_ptr<fdo::DatabaseFdo::CancelWatch> cancelWatch;
+    const auto cancelled = [&cancelWatch] { return cancelWatch && cancelWatch->Cancelled(); };
     const std::wstring file = fromServer ? described : sourceFile();
     const std::wstring quoted = fromServer ? described : L"'" + file + L"'";
     if (fromServer) {
@@ -493,6 +532,7 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                         + L" is not known: connect to the server again with Connect to Data Source.");
         if (!source.ConnectServer(server, true))
             return fail(source.LastError());
+        cancelWatch = std::make_unique<fdo::DatabaseFdo::CancelWatch>(source, [&progress] { return progress.isCanceled(); });
     } else {
         if (file.empty())
             return fail(L"The data source names no file.");
@@ -568,6 +608,8 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                             + L", which is no unit of that attribute.");
             mapping.from = expr.unit;
         }
+        mapping.length = unitType == UT_Length;
+        mapping.source = expr.expression;
         mappings.push_back(std::move(mapping));
     }
 
@@ -640,9 +682,13 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
         deleted = static_cast<uint64_t>(before);
     }
 
-    Progress progress(L"Importing " + name, source.RowCount(table), true, true);
-    if (!source.BeginRead(table))
-        return rollBack(source.LastError().empty() ? quoted + L" cannot be read." : source.LastError());
+    progress.updateTotalValue(source.RowCount(table));
+    if (fromServer && !source.LastError().empty() && !cancelled())
+        return rollBack(L"The " + described + L" cannot be read: " + source.LastError());
+    if (!source.BeginRead(table) || cancelled())
+        return rollBack(cancelled()                  ? L"The import was cancelled."
+                        : source.LastError().empty() ? quoted + L" cannot be read."
+                                                     : source.LastError());
     fdo::Row row(def);
     int64_t number = 0;
     while (source.ReadNext(row)) {
@@ -662,12 +708,21 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                 if (!geometry.LoadFromDaz(bytes.constData(), static_cast<size_t>(bytes.size()), &why))
                     return rollBack(L"The geometry of feature " + std::to_wstring(number) + L" cannot be read: "
                                     + QString::fromStdString(why).toStdWString());
+                const auto outOfReach = [&] {
+                    return rollBack(L"The geometry of feature " + std::to_wstring(number) + L" in '" + geometryColumn
+                                    + L"' has a coordinate that is not finite or lies beyond " + fdoImportReachText()
+                                    + L", far outside any model: nothing was imported.");
+                };
+                if (!fdoImportWithinReach(geometry))
+                    return outOfReach();
                 // Imported all the same; the user is warned afterwards.
                 if (!hasInvalidPoints() && fdoImportOutsideGeographicRange(*from, geometry.GetBBox2d()))
                     setHasInvalidPoints(true);
                 if (!transform->Transform(geometry))
                     return rollBack(L"The geometry of feature " + std::to_wstring(number)
                                     + L" cannot be transformed into the model's coordinate system.");
+                if (!fdoImportWithinReach(geometry))
+                    return outOfReach();
                 if (!modelExtent.isEmpty() && !modelExtent.intersects(geometry.GetBBox2d()))
                     continue;
                 // A feature crossing the extent keeps only its part inside.
@@ -693,6 +748,9 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                         || !std::isfinite(height.AsReal()))
                         return rollBack(L"The elevation '" + z.AsString() + L"' of feature " + std::to_wstring(number)
                                         + L" is not a number.");
+                    if (!IsWithinModelReach(height.AsReal()))
+                        return rollBack(L"The elevation '" + z.AsString() + L"' of feature " + std::to_wstring(number)
+                                        + L" lies beyond " + fdoImportReachText() + L" m, far outside any model.");
                     geometry.To3D(height.AsReal());
                 }
                 if (gridding) {
@@ -736,6 +794,11 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                     || (extended && column == extendedAt && !fdoImportIsObjectText(stored)))
                     return rollBack(L"The value '" + value.AsString() + L"' of feature " + std::to_wstring(number)
                                     + L" cannot be stored in '" + attribute + L"'.");
+                const UnitType unitType = db->GetSchemaInfo() ? db->GetSchemaInfo()->unitType(attribute) : UT_None;
+                const std::wstring refused = fdoImportRefusedNumber(stored, unitType == UT_Length);
+                if (!refused.empty())
+                    return rollBack(L"The value '" + value.AsString() + L"' of feature " + std::to_wstring(number)
+                                    + L" for '" + attribute + L"' " + refused + L": nothing was imported.");
                 target.set(attribute, stored);
                 scriptSetExtended = scriptSetExtended || column == extendedAt;
             }
@@ -749,6 +812,11 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
                 || (extended && mapping.column == CityFeature::_ExtendedAttributes() && !fdoImportIsObjectText(stored)))
                 return rollBack(L"The value '" + value.AsString() + L"' of feature " + std::to_wstring(number)
                                 + L" cannot be stored in '" + mapping.column + L"'.");
+            const std::wstring refused = fdoImportRefusedNumber(stored, mapping.length);
+            if (!refused.empty())
+                return rollBack(L"The value '" + value.AsString() + L"' of feature " + std::to_wstring(number)
+                                + L" for '" + mapping.column + L"' (from " + mapping.source + L") " + refused
+                                + L": nothing was imported.");
             target.set(mapping.column, stored);
         }
         if (!objectSources.empty() && !extendedMapped && !scriptSetExtended) {
@@ -772,6 +840,8 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
             addedRoads.emplace_back(targetClassID, featureID);
     }
     // A read that stopped before the end (a service's failed page) imports nothing.
+    if (cancelled())
+        return rollBack(L"The import was cancelled.");
     if (!source.LastError().empty())
         return rollBack((fromServer ? L"The " + described : quoted) + L" cannot be read: " + source.LastError());
     source.EndRead();

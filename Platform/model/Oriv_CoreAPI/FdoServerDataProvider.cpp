@@ -11,14 +11,49 @@
 #include <QEventLoop>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
 namespace kvon {
 namespace api {
+
+namespace {
+
+// What the data sources of a server or a service are made of, read on the
+// connect's worker: no call of a driver runs on the calling thread.
+struct ServerListing {
+    bool ok = false;
+    std::wstring error;
+    std::vector<std::shared_ptr<const fdo::TableDef>> tables;
+    std::vector<bool> geometry;
+    std::vector<std::string> wkts;
+};
+
+void serverListingRead(const fdo::ServerConnection& server, bool allTables, const std::atomic<bool>& abort,
+                       ServerListing& out)
+{
+    fdo::ServiceAbortScope scope(abort);
+    fdo::DatabaseFdo database;
+    out.ok = database.ConnectServer(server, allTables);
+    if (!out.ok) {
+        out.error = database.LastError();
+        return;
+    }
+    for (int i = 0; i < database.Count() && !abort; ++i) {
+        out.tables.push_back(database.GetTableDef(i));
+        out.geometry.push_back(!database.GeometryColumn(i).empty());
+        out.wkts.push_back(database.CoordSysWkt(i));
+    }
+}
+
+} // namespace
 
 const wchar_t* FdoServerDataProvider::WfsProviderName()
 {
@@ -113,7 +148,65 @@ bool FdoServerDataProvider::listDataStores(const fdo::ServerConnection& connecti
     }
     fdo::ServerConnection server = connection;
     server.provider = m_name;
-    return fdo::DatabaseFdo::ListServerDataStores(server, names, error);
+    struct Listed {
+        bool ok = false;
+        std::vector<std::wstring> names;
+        std::wstring error;
+    };
+    auto listed = std::make_shared<Listed>();
+    if (!runConnect([listed, server](const std::atomic<bool>&) {
+            listed->ok = fdo::DatabaseFdo::ListServerDataStores(server, listed->names, listed->error);
+        })) {
+        error = L"Logging in to the " + server.DescribeServer() + L" was cancelled.";
+        return false;
+    }
+    names = std::move(listed->names);
+    error = std::move(listed->error);
+    return listed->ok;
+}
+
+bool FdoServerDataProvider::runConnect(std::function<void(const std::atomic<bool>& abort)> work) const
+{
+    struct Shared {
+        std::atomic<bool> abort{false};
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    m_cancel = false;
+    std::thread([shared, work = std::move(work)] {
+        work(shared->abort);
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->done = true;
+        shared->finished.notify_all();
+    }).detach();
+    const auto ended = [&shared, this] {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        return shared->done || m_cancel;
+    };
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        // The calling thread's events go on (the dialog answers, its Cancel works).
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &ended] {
+            if (ended())
+                loop.quit();
+        });
+        poll.start();
+        if (!ended())
+            loop.exec();
+    } else {
+        std::unique_lock<std::mutex> lock(shared->mutex);
+        while (!shared->finished.wait_for(lock, std::chrono::milliseconds(20), [&shared] { return shared->done; })
+               && !m_cancel) {
+        }
+    }
+    if (!m_cancel)
+        return true;
+    shared->abort = true;
+    return false;
 }
 
 bool FdoServerDataProvider::connectServer(CoreModel* model, const DataImportConfigSink& sink,
@@ -130,28 +223,44 @@ bool FdoServerDataProvider::connectServer(CoreModel* model, const DataImportConf
     server.table.clear();
     if (!isEnabled())
         return report(L"Connections to " + getFriendlyName() + L" servers are not available.");
-    if (server.IsWebService())
-        return connectService(model, sink, server, errors);
-    fdo::DatabaseFdo database;
-    if (!database.ConnectServer(server, !geometryOnly))
-        return report(database.LastError());
+    const bool service = server.IsWebService();
+    if (service) {
+        // The address becomes the stored source: a password in it would be kept in the clear.
+        const QUrl address(QString::fromStdWString(server.service));
+        if (!address.password().isEmpty())
+            return report(L"The address " + address.toDisplayString(QUrl::RemovePassword).toStdWString()
+                          + L" holds a password: type it in the password field instead.");
+    }
+    auto listing = std::make_shared<ServerListing>();
+    if (!runConnect([listing, server, geometryOnly, service](const std::atomic<bool>& abort) {
+            serverListingRead(server, service || !geometryOnly, abort, *listing);
+        }))
+        return report(L"Connecting to the " + server.DescribeServer() + L" was cancelled.");
+    if (!listing->ok)
+        return report(listing->error);
+    if (service && listing->tables.empty())
+        return report(L"The " + server.DescribeServer() + L" offers no layers.");
     fdo::ServerCredentials::Remember(server);
     bool any = false;
-    for (int i = 0; i < database.Count(); ++i) {
-        if (geometryOnly && database.GeometryColumn(i).empty())
+    for (size_t i = 0; i < listing->tables.size(); ++i) {
+        if (!service && geometryOnly && !listing->geometry[i])
             continue;
-        const std::shared_ptr<const fdo::TableDef> def = database.GetTableDef(i);
-        fdo::ServerConnection table = server;
-        table.table = def->Name();
-        table.password.clear();
+        const std::shared_ptr<const fdo::TableDef>& def = listing->tables[i];
         auto config = std::make_shared<FdoDataImportConfig>(model);
         config->name = def->Name();
-        config->connectionString = table.ToSource();
+        if (service) {
+            config->connectionString = FdoDataImportConfig::MakeServiceConnectionString(server.service, def->Name());
+            config->serviceUser = server.user;
+        } else {
+            fdo::ServerConnection table = server;
+            table.table = def->Name();
+            table.password.clear();
+            config->connectionString = table.ToSource();
+        }
         config->providerName = m_name;
         config->setSrcTable(def);
-        const std::string wkt = database.CoordSysWkt(i);
-        if (!wkt.empty())
-            config->srcCS = SRSCoordSys::Create(QString::fromStdString(wkt).toStdWString());
+        if (!listing->wkts[i].empty())
+            config->srcCS = SRSCoordSys::Create(QString::fromStdString(listing->wkts[i]).toStdWString());
         any = true;
         if (sink && !sink(config))
             break;
@@ -172,63 +281,6 @@ bool FdoServerDataProvider::connectServer(CoreModel* model, const DataImportConf
         return false;
     }
     return connectServer(model, sink, server, false, errors);
-}
-
-bool FdoServerDataProvider::connectService(CoreModel* model, const DataImportConfigSink& sink,
-                                           const fdo::ServerConnection& server, const TextSink& errors)
-{
-    const auto report = [&errors](const std::wstring& text) {
-        if (errors)
-            errors(text.c_str());
-        return false;
-    };
-    // The address becomes the stored source: a password in it would be kept in the clear.
-    const QUrl address(QString::fromStdWString(server.service));
-    if (!address.password().isEmpty())
-        return report(L"The address " + address.toDisplayString(QUrl::RemovePassword).toStdWString()
-                      + L" holds a password: type it in the password field instead.");
-    fdo::DatabaseFdo service;
-    m_cancel = false;
-    bool opened = false;
-    {
-        // The calling thread's events go on (the dialog answers, its Cancel
-        // works) while the worker waits on the server.
-        QEventLoop loop;
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
-            fdo::ServiceAbortScope abort(m_cancel);
-            opened = service.ConnectServer(server, true);
-            done = true;
-            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-        });
-        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
-            while (!done)
-                loop.exec();
-        }
-        worker.join();
-    }
-    if (m_cancel)
-        return report(L"Connecting to the " + server.DescribeServer() + L" was cancelled.");
-    if (!opened)
-        return report(service.LastError());
-    if (service.Count() == 0)
-        return report(L"The " + server.DescribeServer() + L" offers no layers.");
-    fdo::ServerCredentials::Remember(server);
-    for (int i = 0; i < service.Count(); ++i) {
-        const std::shared_ptr<const fdo::TableDef> def = service.GetTableDef(i);
-        auto config = std::make_shared<FdoDataImportConfig>(model);
-        config->name = def->Name();
-        config->connectionString = FdoDataImportConfig::MakeServiceConnectionString(server.service, def->Name());
-        config->providerName = m_name;
-        config->serviceUser = server.user;
-        config->setSrcTable(def);
-        const std::string wkt = service.CoordSysWkt(i);
-        if (!wkt.empty())
-            config->srcCS = SRSCoordSys::Create(QString::fromStdString(wkt).toStdWString());
-        if (sink && !sink(config))
-            break;
-    }
-    return true;
 }
 
 void FdoServerDataProvider::cancelConnect()

@@ -12,6 +12,7 @@
 #include <Oriv_CoreAPI/IDataProvider.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ public:
     const char* getTrScope() const override;
 
     // The databases of the server; false, with the reason, when it cannot
-    // be reached or listed (a web feature service has none).
+    // be reached or listed (a web feature service has none), or when
+    // cancelConnect ended the wait (connectCancelled).
     bool listDataStores(const fdo::ServerConnection& connection, std::vector<std::wstring>& names,
                         std::wstring& error) const;
     // One configuration per table of the connection's database (only the
@@ -60,10 +62,12 @@ public:
     bool connectServer(CoreModel* model, const DataImportConfigSink& sink, const std::wstring& connectionString,
                        const wchar_t* configuration, bool describe, const TextSink& errors = {});
 
-    // A web feature service is reached on a worker thread while the calling
-    // thread keeps handling its events; cancelConnect (from those events: a
-    // Cancel button) ends the wait within a moment, and connectServer
-    // returns false with connectCancelled true.
+    // A server or a web feature service is reached on a worker thread while
+    // the calling thread keeps handling its events; cancelConnect (from
+    // those events: a Cancel button, or another thread) ends the wait within
+    // a moment, and connectServer and listDataStores return false with
+    // connectCancelled true. A driver call that cannot be stopped goes on
+    // alone on its worker, and what it gives is dropped.
     void cancelConnect();
     bool connectCancelled() const;
 
@@ -72,11 +76,13 @@ public:
     static std::shared_ptr<DataImportConfig> ConfigForStoredSource(const DataImportConfig& record);
 
 private:
-    bool connectService(CoreModel* model, const DataImportConfigSink& sink, const fdo::ServerConnection& connection,
-                        const TextSink& errors);
+    // Runs `work` on a thread of its own (see cancelConnect); false when the
+    // wait was cancelled first. `work` gets the flag that tells it to stop,
+    // and must hold what it uses by value: it may outlive this call.
+    bool runConnect(std::function<void(const std::atomic<bool>& abort)> work) const;
 
     std::wstring m_name;
-    std::atomic<bool> m_cancel{false};
+    mutable std::atomic<bool> m_cancel{false};
 };
 
 } // namespace api

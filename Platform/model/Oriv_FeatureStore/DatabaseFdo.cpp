@@ -2,10 +2,17 @@
 
 #include "FeatureFileReader.h"
 #include "ServerConnection.h"
+#include "ServiceAbort.h"
 #include "TableDef.h"
 
 #include <QFileInfo>
 #include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace fdo {
 
@@ -75,6 +82,58 @@ bool DatabaseFdo::ListServerDataStores(const ServerConnection& connection, std::
     return reader && reader->ListServerDatabases(connection, names, error);
 }
 
+void DatabaseFdo::Interrupt()
+{
+    if (d)
+        d->Interrupt();
+}
+
+struct DatabaseFdo::CancelWatch::Private {
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool ending = false;
+    std::unique_ptr<ServiceAbortScope> abort;
+    std::thread watcher;
+};
+
+DatabaseFdo::CancelWatch::CancelWatch(DatabaseFdo& database, std::function<bool()> cancelled)
+    : d(std::make_unique<Private>())
+{
+    d->abort = std::make_unique<ServiceAbortScope>(d->cancelled);
+    Private* watch = d.get();
+    d->watcher = std::thread([watch, &database, cancelled = std::move(cancelled)] {
+        std::unique_lock<std::mutex> lock(watch->mutex);
+        auto next = std::chrono::milliseconds(50);
+        while (!watch->wake.wait_for(lock, next, [watch] { return watch->ending; })) {
+            if (!watch->cancelled && !cancelled())
+                continue;
+            watch->cancelled = true;
+            // The reading may have moved on to its next statement: asked again.
+            lock.unlock();
+            database.Interrupt();
+            lock.lock();
+            next = std::chrono::milliseconds(1000);
+        }
+    });
+}
+
+DatabaseFdo::CancelWatch::~CancelWatch()
+{
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->ending = true;
+    }
+    d->wake.notify_all();
+    d->watcher.join();
+    d->abort.reset();
+}
+
+bool DatabaseFdo::CancelWatch::Cancelled() const
+{
+    return d->cancelled;
+}
+
 void DatabaseFdo::Disconnect()
 {
     d.reset();
@@ -112,7 +171,10 @@ std::string DatabaseFdo::CoordSysWkt(int table) const
 
 int64_t DatabaseFdo::RowCount(int table) const
 {
-    return d ? d->RowCount(table) : 0;
+    const int64_t count = d ? d->RowCount(table) : 0;
+    if (d && !d->ReadError().empty())
+        m_error = d->ReadError();
+    return count;
 }
 
 bool DatabaseFdo::BeginRead(int table)

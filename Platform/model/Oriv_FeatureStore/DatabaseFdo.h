@@ -9,6 +9,7 @@
 
 #include <Oriv_FeatureStore/Row.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@ public:
     // The coordinate system of the geometry column as WKT; empty when the
     // file does not say.
     std::string CoordSysWkt(int table) const;
+    // 0 when unknown; a server's count that failed sets LastError.
     int64_t RowCount(int table) const;
 
     // Reading: BeginRead, ReadNext until it answers false, EndRead.
@@ -67,10 +69,32 @@ public:
     bool ReadNext(Row& row);
     void EndRead();
 
+    // From any thread while another reads: stops the statement a database
+    // server runs for this connection now (FeatureFileReader::Interrupt).
+    void Interrupt();
+
+    // While it lives, what the creating thread reads of `database` can be
+    // stopped from another: a thread of its own asks `cancelled` every
+    // 50 ms; once it answers true, a web service's requests on the creating
+    // thread end (ServiceAbortScope) and the server's running statement is
+    // interrupted, again each second while the watch lives.
+    class CancelWatch {
+    public:
+        CancelWatch(DatabaseFdo& database, std::function<bool()> cancelled);
+        ~CancelWatch();
+        CancelWatch(const CancelWatch&) = delete;
+        CancelWatch& operator=(const CancelWatch&) = delete;
+        bool Cancelled() const;
+
+    private:
+        struct Private;
+        std::unique_ptr<Private> d;
+    };
+
 private:
     // Null while not connected.
     std::unique_ptr<FeatureFileReader> d;
-    std::wstring m_error;
+    mutable std::wstring m_error; // RowCount sets it too
 };
 
 } // namespace fdo

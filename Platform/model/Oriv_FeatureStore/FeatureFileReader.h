@@ -49,6 +49,10 @@ public:
     virtual bool BeginRead(int table) = 0;
     virtual bool ReadNext(Row& row) = 0;
     virtual void EndRead() = 0;
+    // From any thread, while another one reads: stops the statement that a
+    // database server runs for this reader now (the reading call then
+    // fails); nothing for files and web services.
+    virtual void Interrupt() {}
 
     // A new reader; null, with the reason, when the library cannot be loaded
     // (tried once per process).

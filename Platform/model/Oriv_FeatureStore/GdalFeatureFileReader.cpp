@@ -7,8 +7,12 @@
 #include "TableDef.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -17,6 +21,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -36,6 +41,27 @@
 #include <ogr_srs_api.h>
 
 namespace fdo {
+
+// The requests of one service's connect or one layer's reading: the abort
+// flag of the thread, and what bounds the answers. Used on the thread that
+// reads the service only.
+struct GdalServiceWatch {
+    const std::atomic<bool>* abort = nullptr;
+    bool reading = false; // a layer's pages, not the connect
+    int pages = 0;
+    int layers = 0;
+    QSet<QByteArray> seen; // digests of the pages read
+    std::wstring refusal;  // why an answer was refused, for the message
+
+    void start(bool layerPages)
+    {
+        reading = layerPages;
+        pages = 0;
+        layers = 0;
+        seen.clear();
+        refusal.clear();
+    }
+};
 
 namespace {
 
@@ -124,6 +150,20 @@ QByteArray fdoGeometryBlob(OGRGeometryH geometry)
 const char kServiceTimeout[] = "30";
 const char kServiceConnectTimeout[] = "10";
 
+// What a web feature service may give, at most: a service is outside data,
+// and its links, pages and lists could go on without end.
+constexpr qint64 kServiceMaxAnswerBytes = 32 * 1024 * 1024; // one answer
+constexpr int kServiceMaxLayers = 1000;                     // collections or feature types listed
+constexpr int kServiceMaxPages = 2000;                      // pages of one layer's reading
+constexpr int64_t kServiceMaxFeatures = 1000000;            // features of one layer's reading
+// Features asked for per page of OGC API Features (GDAL asks for 10).
+const char kServicePageSize[] = "PAGE_SIZE=1000";
+
+std::wstring fdoCountText(int64_t n)
+{
+    return QLocale(QLocale::English).toString(qlonglong(n)).toStdWString();
+}
+
 // One request of a thread that may be told to stop. GDAL's HTTP client
 // cannot be interrupted while a server stays silent (its progress callback
 // runs only once data flows), so the request runs on a helper thread and is
@@ -138,6 +178,10 @@ struct ServiceFetch {
     CPLHTTPResult* result = nullptr;
     CPLHTTPFetchWriteFunc write = nullptr;
     void* writeArg = nullptr;
+    // The answer, kept here when the caller has no writer of its own.
+    QByteArray body;
+    qint64 received = 0;
+    bool oversize = false;
 };
 
 CPLHTTPResult* fdoFailedFetch(const char* message)
@@ -149,6 +193,13 @@ CPLHTTPResult* fdoFailedFetch(const char* message)
     return result;
 }
 
+CPLHTTPResult* fdoRefusedFetch(CPLHTTPResult* result, GdalServiceWatch& watch, const std::wstring& why)
+{
+    CPLHTTPDestroyResult(result);
+    watch.refusal = why;
+    return fdoFailedFetch(QString::fromStdWString(why).toUtf8().constData());
+}
+
 int CPL_STDCALL fdoFetchProgress(double, const char*, void* data)
 {
     return static_cast<ServiceFetch*>(data)->abandoned.load() ? FALSE : TRUE;
@@ -158,15 +209,72 @@ size_t fdoFetchWrite(void* buffer, size_t count, size_t size, void* data)
 {
     auto* fetch = static_cast<ServiceFetch*>(data);
     std::lock_guard<std::mutex> lock(fetch->mutex);
-    return fetch->abandoned ? 0 : fetch->write(buffer, count, size, fetch->writeArg);
+    if (fetch->abandoned)
+        return 0;
+    fetch->received += qint64(count * size);
+    if (fetch->received > kServiceMaxAnswerBytes) {
+        fetch->oversize = true;
+        return 0;
+    }
+    if (fetch->write)
+        return fetch->write(buffer, count, size, fetch->writeArg);
+    fetch->body.append(static_cast<const char*>(buffer), int(count * size));
+    return count * size;
+}
+
+// How many layers an answer lists: the collections of OGC API Features,
+// the feature types of WFS capabilities; -1 for other answers.
+int fdoListedLayers(const QByteArray& url, const QByteArray& body)
+{
+    const QUrl address(QString::fromUtf8(url));
+    if (address.path().endsWith(QLatin1String("/collections"))) {
+        const QJsonDocument document = QJsonDocument::fromJson(body);
+        return document.isObject() ? document.object().value(QLatin1String("collections")).toArray().size() : -1;
+    }
+    if (url.toLower().contains("request=getcapabilities"))
+        return body.count("FeatureType>") / 2;
+    return -1;
+}
+
+// The checks of one answer on the reading thread: a page seen before (a
+// `next` link that leads back), more pages or layers than are taken.
+CPLHTTPResult* fdoCheckedFetch(CPLHTTPResult* result, const char* url, GdalServiceWatch& watch)
+{
+    if (!result || result->nStatus != 0 || !result->pabyData)
+        return result;
+    const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char*>(result->pabyData),
+                                                    result->nDataLen);
+    const int listed = watch.reading ? -1 : fdoListedLayers(QByteArray(url), body);
+    if (listed >= 0) {
+        watch.layers += listed;
+        if (watch.layers > kServiceMaxLayers)
+            return fdoRefusedFetch(result, watch,
+                                   L"The web feature service lists more than " + fdoCountText(kServiceMaxLayers)
+                                       + L" layers, the most a connect takes.");
+    }
+    if (!watch.reading && listed < 0)
+        return result;
+    ++watch.pages;
+    if (watch.reading && watch.pages > kServiceMaxPages)
+        return fdoRefusedFetch(result, watch,
+                               L"The layer comes in more than " + fdoCountText(kServiceMaxPages)
+                                   + L" pages, the most a reading takes.");
+    const QByteArray digest = QCryptographicHash::hash(body, QCryptographicHash::Sha1);
+    if (watch.seen.contains(digest))
+        return fdoRefusedFetch(result, watch,
+                               L"The web feature service gave page " + fdoCountText(watch.pages)
+                                   + L" as a page already read: its 'next' link leads back, and the reading stopped.");
+    watch.seen.insert(digest);
+    return result;
 }
 
 CPLHTTPResult* fdoAbortableFetch(const char* url, CSLConstList options, GDALProgressFunc, void*,
                                  CPLHTTPFetchWriteFunc write, void* writeArg, void* user)
 {
-    const auto* abort = static_cast<const std::atomic<bool>*>(user);
+    auto& watch = *static_cast<GdalServiceWatch*>(user);
+    const std::atomic<bool>* abort = watch.abort;
     constexpr char kCancelled[] = "The request was cancelled.";
-    if (abort->load())
+    if (abort && abort->load())
         return fdoFailedFetch(kCancelled);
     auto fetch = std::make_shared<ServiceFetch>();
     fetch->write = write;
@@ -177,8 +285,8 @@ CPLHTTPResult* fdoAbortableFetch(const char* url, CSLConstList options, GDALProg
     std::thread([fetch, request = std::string(url), copied, settings] {
         CPLSetThreadLocalConfigOptions(settings);
         CSLDestroy(settings);
-        CPLHTTPResult* result = CPLHTTPFetchEx(request.c_str(), copied, fdoFetchProgress, fetch.get(),
-                                               fetch->write ? fdoFetchWrite : nullptr, fetch.get());
+        CPLHTTPResult* result = CPLHTTPFetchEx(request.c_str(), copied, fdoFetchProgress, fetch.get(), fdoFetchWrite,
+                                               fetch.get());
         CSLDestroy(copied);
         CPLSetThreadLocalConfigOptions(nullptr);
         std::lock_guard<std::mutex> lock(fetch->mutex);
@@ -186,50 +294,48 @@ CPLHTTPResult* fdoAbortableFetch(const char* url, CSLConstList options, GDALProg
             CPLHTTPDestroyResult(result);
             return;
         }
+        if (result && !fetch->write && !fetch->oversize) {
+            // As GDAL keeps an answer: its bytes and a closing zero.
+            CPLFree(result->pabyData);
+            result->pabyData = static_cast<GByte*>(CPLMalloc(size_t(fetch->body.size()) + 1));
+            std::memcpy(result->pabyData, fetch->body.constData(), size_t(fetch->body.size()));
+            result->pabyData[fetch->body.size()] = 0;
+            result->nDataLen = fetch->body.size();
+            result->nDataAlloc = fetch->body.size() + 1;
+        }
+        fetch->body.clear();
         fetch->result = result;
         fetch->done = true;
         fetch->finished.notify_all();
     }).detach();
     std::unique_lock<std::mutex> lock(fetch->mutex);
     while (!fetch->finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return fetch->done; })) {
-        if (abort->load()) {
+        if (abort && abort->load()) {
             fetch->abandoned = true;
             return fdoFailedFetch(kCancelled);
         }
     }
-    return fetch->result;
+    if (fetch->oversize)
+        return fdoRefusedFetch(fetch->result, watch,
+                               L"An answer of the web feature service is larger than "
+                                   + fdoCountText(kServiceMaxAnswerBytes / (1024 * 1024))
+                                   + L" MB, the most one request may bring.");
+    return fdoCheckedFetch(fetch->result, url, watch);
 }
 
-// The HTTP settings of one service on the calling thread while it lives
-// (GDAL reads them per request); what was set before comes back after.
-class ServiceHttpScope {
+// Configuration options of GDAL on the calling thread while it lives;
+// what was set before comes back after.
+class GdalConfigScope {
 public:
-    explicit ServiceHttpScope(const std::string& userPassword)
-    {
-        if (const std::atomic<bool>* abort = ServiceAbortScope::Current())
-            m_fetchPushed = CPLHTTPPushFetchCallback(fdoAbortableFetch, const_cast<std::atomic<bool>*>(abort)) != 0;
-        set("GDAL_HTTP_TIMEOUT", CPLGetConfigOption("GDAL_HTTP_TIMEOUT", nullptr) ? nullptr : kServiceTimeout);
-        set("GDAL_HTTP_CONNECTTIMEOUT",
-            CPLGetConfigOption("GDAL_HTTP_CONNECTTIMEOUT", nullptr) ? nullptr : kServiceConnectTimeout);
-        set("GDAL_HTTP_USERPWD", userPassword.empty() ? nullptr : userPassword.c_str());
-        // A failed request is a failed read, not an empty page.
-        set("GDAL_HTTP_MAX_RETRY", "0");
-    }
-    ~ServiceHttpScope()
+    GdalConfigScope() = default;
+    ~GdalConfigScope()
     {
         for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
             CPLSetThreadLocalConfigOption(it->first.c_str(), it->second.isNull ? nullptr : it->second.value.c_str());
-        if (m_fetchPushed)
-            CPLHTTPPopFetchCallback();
     }
-    ServiceHttpScope(const ServiceHttpScope&) = delete;
-    ServiceHttpScope& operator=(const ServiceHttpScope&) = delete;
+    GdalConfigScope(const GdalConfigScope&) = delete;
+    GdalConfigScope& operator=(const GdalConfigScope&) = delete;
 
-private:
-    struct Saved {
-        bool isNull = true;
-        std::string value;
-    };
     void set(const char* key, const char* value)
     {
         if (!value)
@@ -238,7 +344,44 @@ private:
         m_saved.emplace_back(key, Saved{before == nullptr, before ? before : ""});
         CPLSetThreadLocalConfigOption(key, value);
     }
+    // Our value only where the user's settings give none.
+    void setDefault(const char* key, const char* value)
+    {
+        set(key, CPLGetConfigOption(key, nullptr) ? nullptr : value);
+    }
+
+private:
+    struct Saved {
+        bool isNull = true;
+        std::string value;
+    };
     std::vector<std::pair<std::string, Saved>> m_saved;
+};
+
+// The HTTP settings of one service on the calling thread while it lives
+// (GDAL reads them per request), and the checks of its answers.
+class ServiceHttpScope {
+public:
+    ServiceHttpScope(const std::string& userPassword, GdalServiceWatch& watch)
+    {
+        watch.abort = ServiceAbortScope::Current();
+        m_fetchPushed = CPLHTTPPushFetchCallback(fdoAbortableFetch, &watch) != 0;
+        m_config.setDefault("GDAL_HTTP_TIMEOUT", kServiceTimeout);
+        m_config.setDefault("GDAL_HTTP_CONNECTTIMEOUT", kServiceConnectTimeout);
+        m_config.set("GDAL_HTTP_USERPWD", userPassword.empty() ? nullptr : userPassword.c_str());
+        // A failed request is a failed read, not an empty page.
+        m_config.set("GDAL_HTTP_MAX_RETRY", "0");
+    }
+    ~ServiceHttpScope()
+    {
+        if (m_fetchPushed)
+            CPLHTTPPopFetchCallback();
+    }
+    ServiceHttpScope(const ServiceHttpScope&) = delete;
+    ServiceHttpScope& operator=(const ServiceHttpScope&) = delete;
+
+private:
+    GdalConfigScope m_config;
     bool m_fetchPushed = false;
 };
 
@@ -259,9 +402,15 @@ struct GdalFeatureFileReader::Private {
     bool service = false;
     std::string userPassword;
     std::wstring readError;
+    mutable GdalServiceWatch watch;
+    int64_t featuresRead = 0;
+    // A database server: the connection and the session's id, for
+    // Interrupt; set when opened, only read after.
+    ServerConnection server;
+    long long sessionId = 0;
     std::unique_ptr<ServiceHttpScope> http() const
     {
-        return service ? std::make_unique<ServiceHttpScope>(userPassword) : nullptr;
+        return service ? std::make_unique<ServiceHttpScope>(userPassword, watch) : nullptr;
     }
 };
 
@@ -341,14 +490,22 @@ bool GdalFeatureFileReader::OpenService(const std::wstring& url, const std::wstr
         if (cancelled())
             return false;
         const char* const drivers[] = {attempt.driver, nullptr};
+        const char* const pages[] = {kServicePageSize, nullptr};
         const QByteArray name = QByteArray(attempt.prefix) + address;
         CPLPushErrorHandler(CPLQuietErrorHandler);
         CPLErrorReset();
-        d->dataset = GDALOpenEx(name.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
+        d->watch.start(false);
+        d->dataset = GDALOpenEx(name.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers,
+                                std::strcmp(attempt.driver, "OAPIF") == 0 ? pages : nullptr, nullptr);
         const std::wstring why = fdoText(CPLGetLastErrorMsg());
         CPLPopErrorHandler();
         if (d->dataset)
             break;
+        // An answer beyond our bounds is the reason, whatever the driver made of it.
+        if (!d->watch.refusal.empty()) {
+            error = d->watch.refusal;
+            return false;
+        }
         reasons += (reasons.empty() ? L"" : L"; ") + std::wstring(attempt.protocol) + L": "
                    + (why.empty() ? std::wstring(L"no answer") : why);
     }
@@ -363,7 +520,7 @@ bool GdalFeatureFileReader::OpenService(const std::wstring& url, const std::wstr
     const bool loaded = readLayers(error);
     // Describing a layer fetches it: a failed request leaves an empty layer.
     if (loaded && CPLGetLastErrorType() >= CE_Failure)
-        error = fdoText(CPLGetLastErrorMsg());
+        error = d->watch.refusal.empty() ? fdoText(CPLGetLastErrorMsg()) : d->watch.refusal;
     CPLPopErrorHandler();
     if (!loaded || !error.empty() || cancelled()) {
         d->tables.clear();
@@ -421,7 +578,25 @@ std::wstring fdoServerReason(const std::vector<std::string>& messages, const std
     return lines.join(QLatin1Char(' ')).toStdWString();
 }
 
-GDALDatasetH fdoOpenServer(const ServerConnection& connection, bool allTables, std::wstring& error)
+// The first column of the first row of a statement's answer, as an integer; 0 without one.
+long long fdoServerInteger(GDALDatasetH dataset, const std::string& sql)
+{
+    long long value = 0;
+    if (OGRLayerH result = GDALDatasetExecuteSQL(dataset, sql.c_str(), nullptr, nullptr)) {
+        if (OGRFeatureH feature = OGR_L_GetNextFeature(result)) {
+            if (OGR_F_GetFieldCount(feature) > 0 && OGR_F_IsFieldSetAndNotNull(feature, 0))
+                value = OGR_F_GetFieldAsInteger64(feature, 0);
+            OGR_F_Destroy(feature);
+        }
+        GDALDatasetReleaseResultSet(dataset, result);
+    }
+    return value;
+}
+
+// A session on the server, its waits bounded (ServerConnection's
+// timeouts); `sessionId`, when asked for, gets the session's id.
+GDALDatasetH fdoOpenServer(const ServerConnection& connection, bool allTables, std::wstring& error,
+                           long long* sessionId = nullptr)
 {
     std::string driver;
     std::string text;
@@ -431,6 +606,11 @@ GDALDatasetH fdoOpenServer(const ServerConnection& connection, bool allTables, s
     const char* const drivers[] = {driver.c_str(), nullptr};
     const char* const listAll[] = {"LIST_ALL_TABLES=YES", nullptr};
     std::vector<std::string> messages;
+    GdalConfigScope config;
+    // The MySQL client waits without end for a server that accepts and
+    // never answers; GDAL gives it this connect timeout.
+    const std::string connectTimeout = std::to_string(ServerConnection::kConnectTimeoutSeconds);
+    config.setDefault("MYSQL_TIMEOUT", connectTimeout.c_str());
     CPLPushErrorHandlerEx(fdoServerErrors, &messages);
     GDALDatasetH dataset = GDALOpenEx(text.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers,
                                       allTables && driver == "PostgreSQL" ? listAll : nullptr, nullptr);
@@ -438,7 +618,15 @@ GDALDatasetH fdoOpenServer(const ServerConnection& connection, bool allTables, s
     if (!dataset) {
         const std::wstring reason = fdoServerReason(messages, text, connection);
         error = L"Cannot connect to " + connection.Describe() + (reason.empty() ? L"." : L": " + reason);
+        return nullptr;
     }
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    for (const std::string& sql : connection.SessionSetupSql())
+        if (OGRLayerH result = GDALDatasetExecuteSQL(dataset, sql.c_str(), nullptr, nullptr))
+            GDALDatasetReleaseResultSet(dataset, result);
+    if (sessionId && !connection.SessionIdSql().empty())
+        *sessionId = fdoServerInteger(dataset, connection.SessionIdSql());
+    CPLPopErrorHandler();
     return dataset;
 }
 
@@ -446,8 +634,28 @@ GDALDatasetH fdoOpenServer(const ServerConnection& connection, bool allTables, s
 
 bool GdalFeatureFileReader::OpenServer(const ServerConnection& connection, bool allTables, std::wstring& error)
 {
-    d->dataset = fdoOpenServer(connection, allTables, error);
+    d->server = connection;
+    d->dataset = fdoOpenServer(connection, allTables, error, &d->sessionId);
     return d->dataset && readLayers(error);
+}
+
+void GdalFeatureFileReader::Interrupt()
+{
+    // A session of its own asks the server to stop the statement that the
+    // reading session runs: the driver's call on the other thread then
+    // ends with the server's error. Only what OpenServer set is read here.
+    const std::string sql = d->server.CancelSql(d->sessionId);
+    if (sql.empty())
+        return;
+    std::wstring error;
+    GDALDatasetH other = fdoOpenServer(d->server, false, error);
+    if (!other)
+        return;
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    if (OGRLayerH result = GDALDatasetExecuteSQL(other, sql.c_str(), nullptr, nullptr))
+        GDALDatasetReleaseResultSet(other, result);
+    CPLPopErrorHandler();
+    GDALClose(other);
 }
 
 bool GdalFeatureFileReader::ListServerDatabases(const ServerConnection& connection,
@@ -482,6 +690,13 @@ bool GdalFeatureFileReader::ListServerDatabases(const ServerConnection& connecti
 
 bool GdalFeatureFileReader::readLayers(std::wstring& error)
 {
+    if (d->service && GDALDatasetGetLayerCount(d->dataset) > kServiceMaxLayers) {
+        error = L"The web feature service offers " + fdoCountText(GDALDatasetGetLayerCount(d->dataset))
+                + L" layers, more than the " + fdoCountText(kServiceMaxLayers) + L" a connect takes.";
+        GDALClose(d->dataset);
+        d->dataset = nullptr;
+        return false;
+    }
     for (int i = 0; i < GDALDatasetGetLayerCount(d->dataset); ++i) {
         Private::FdoTable table;
         table.layer = GDALDatasetGetLayer(d->dataset, i);
@@ -568,8 +783,14 @@ int64_t GdalFeatureFileReader::RowCount(int table) const
         return 0;
     // A service is not read through to count it: unknown is 0.
     const auto http = d->http();
-    CPLPushErrorHandler(CPLQuietErrorHandler);
+    std::vector<std::string> messages;
+    CPLPushErrorHandlerEx(fdoServerErrors, &messages);
+    CPLErrorReset();
     const GIntBig count = OGR_L_GetFeatureCount(d->tables[size_t(table)].layer, d->service ? FALSE : TRUE);
+    // A server's count that failed (a lock timeout, a cancel) fails the reading that follows.
+    d->readError = d->server.provider.empty() || CPLGetLastErrorType() < CE_Failure
+                       ? std::wstring()
+                       : fdoServerReason(messages, std::string(), d->server);
     CPLPopErrorHandler();
     return count < 0 ? 0 : count;
 }
@@ -583,6 +804,8 @@ bool GdalFeatureFileReader::BeginRead(int table)
     OGR_L_ResetReading(d->tables[size_t(table)].layer);
     d->reading = table;
     d->readError.clear();
+    d->watch.start(true);
+    d->featuresRead = 0;
     return true;
 }
 
@@ -591,19 +814,32 @@ bool GdalFeatureFileReader::ReadNext(Row& row)
     if (d->reading < 0)
         return false;
     const Private::FdoTable& table = d->tables[size_t(d->reading)];
+    if (d->service && d->featuresRead >= kServiceMaxFeatures) {
+        d->readError = L"The layer '" + table.def->Name() + L"' has more than " + fdoCountText(kServiceMaxFeatures)
+                       + L" features, the most a reading of a web feature service takes.";
+        return false;
+    }
     OGRFeatureH feature = nullptr;
     {
         const auto http = d->http();
-        CPLPushErrorHandler(CPLQuietErrorHandler);
+        // A server's first messages say why (a lock timeout); the last
+        // ones only what failed after it.
+        std::vector<std::string> messages;
+        CPLPushErrorHandlerEx(fdoServerErrors, &messages);
         CPLErrorReset();
         feature = OGR_L_GetNextFeature(table.layer);
         // The end of a layer raises nothing; a failed page of a service does.
         if (!feature && CPLGetLastErrorType() >= CE_Failure)
-            d->readError = fdoText(CPLGetLastErrorMsg());
+            d->readError = !d->watch.refusal.empty() ? d->watch.refusal
+                           : d->service              ? fdoText(CPLGetLastErrorMsg())
+                                                     : fdoServerReason(messages, std::string(), d->server);
+        else if (!feature && !d->watch.refusal.empty())
+            d->readError = d->watch.refusal;
         CPLPopErrorHandler();
     }
     if (!feature)
         return false;
+    ++d->featuresRead;
     row = Row(table.def);
     row.Set(0, Value(static_cast<long long>(OGR_F_GetFID(feature))));
     for (int f = 0; f < table.attributeCount; ++f) {

@@ -30,6 +30,7 @@ public:
     bool BeginRead(int table) override;
     bool ReadNext(Row& row) override;
     void EndRead() override;
+    void Interrupt() override;
 
 private:
     bool readLayers(std::wstring& error);

@@ -17,8 +17,6 @@ const wchar_t* const kServerPostgreSql = L"OSGeo.PostgreSQL";
 const wchar_t* const kServerMySql = L"OSGeo.MySQL";
 const wchar_t* const kServerSqlServer = L"OSGeo.SQLServerSpatial";
 const wchar_t* const kServerWebService = L"OSGeo.WFS";
-// Seconds a connection attempt may take before it is given up.
-const char* const kServerConnectTimeout = "15";
 
 QString serverEncode(const std::wstring& value)
 {
@@ -226,7 +224,13 @@ bool ServerConnection::GdalConnection(std::string& driver, std::string& text, st
         items << QStringLiteral("password=") + serverPgQuote(passwordText);
         items << QStringLiteral("dbname=") + serverPgQuote(databaseText.isEmpty() ? QStringLiteral("postgres")
                                                                                   : databaseText);
-        items << QStringLiteral("connect_timeout=%1").arg(QLatin1String(kServerConnectTimeout));
+        items << QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds);
+        // A statement or a lock held by another session ends the wait with
+        // the server's own error instead of holding the import.
+        items << QStringLiteral("options=")
+                     + serverPgQuote(QStringLiteral("-c statement_timeout=%1s -c lock_timeout=%2s")
+                                         .arg(kStatementTimeoutSeconds)
+                                         .arg(kLockTimeoutSeconds));
         driver = "PostgreSQL";
         text = (QStringLiteral("PG:") + items.join(QLatin1Char(' '))).toStdString();
         return true;
@@ -279,6 +283,37 @@ std::string ServerConnection::ListDatabasesSql() const
         return "SHOW DATABASES";
     if (provider == kServerSqlServer)
         return "SELECT name FROM sys.databases ORDER BY name";
+    return std::string();
+}
+
+std::vector<std::string> ServerConnection::SessionSetupSql() const
+{
+    if (provider != kServerMySql)
+        return {};
+    const std::string lock = std::to_string(kLockTimeoutSeconds);
+    return {"SET SESSION lock_wait_timeout=" + lock, "SET SESSION innodb_lock_wait_timeout=" + lock,
+            // MariaDB, then MySQL (milliseconds, SELECT only).
+            "SET SESSION max_statement_time=" + std::to_string(kStatementTimeoutSeconds),
+            "SET SESSION max_execution_time=" + std::to_string(kStatementTimeoutSeconds * 1000)};
+}
+
+std::string ServerConnection::SessionIdSql() const
+{
+    if (provider == kServerPostgreSql)
+        return "SELECT pg_backend_pid()";
+    if (provider == kServerMySql)
+        return "SELECT CONNECTION_ID()";
+    return std::string();
+}
+
+std::string ServerConnection::CancelSql(long long sessionId) const
+{
+    if (sessionId <= 0)
+        return std::string();
+    if (provider == kServerPostgreSql)
+        return "SELECT pg_cancel_backend(" + std::to_string(sessionId) + ")";
+    if (provider == kServerMySql)
+        return "KILL QUERY " + std::to_string(sessionId);
     return std::string();
 }
 

@@ -50,6 +50,21 @@ struct ServerConnection {
     bool GdalConnection(std::string& driver, std::string& text, std::wstring& error) const;
     // SQL that lists the server's databases, one name per row.
     std::string ListDatabasesSql() const;
+
+    // What bounds a session's waits: seconds a connection attempt, a
+    // statement and a wait for another session's lock may take.
+    static constexpr int kConnectTimeoutSeconds = 15;
+    static constexpr int kStatementTimeoutSeconds = 60;
+    static constexpr int kLockTimeoutSeconds = 10;
+    // Statements that set those bounds on a new session where the
+    // connection text cannot (MySQL, MariaDB); each may fail on a server
+    // that lacks its setting.
+    std::vector<std::string> SessionSetupSql() const;
+    // The session's id on its server (one row, one integer), and the
+    // statement that another session sends to stop what that one runs now.
+    // Empty where the provider has none.
+    std::string SessionIdSql() const;
+    std::string CancelSql(long long sessionId) const;
 };
 
 // Passwords typed for server and web service connections in this process,

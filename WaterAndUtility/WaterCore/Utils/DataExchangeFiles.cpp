@@ -58,8 +58,7 @@ std::wstring shapeTooManyVertices(const std::wstring& name, const ShapeImportLim
 
 bool shapeWithinReach(const Vec3d& p)
 {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::abs(p.x) <= kModelCoordinateReach
-           && std::abs(p.y) <= kModelCoordinateReach && std::abs(p.z) <= kModelCoordinateReach;
+    return IsWithinModelReach(p.x) && IsWithinModelReach(p.y) && IsWithinModelReach(p.z);
 }
 
 // The set's members in `folder` are replaced by those in `scratch` (a

@@ -1,5 +1,7 @@
 #include "DataSourceExplorerFixture.h"
 
+#include "../../common/HangWatchdog.h"
+
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_CoreAPI/FdoFileDataProvider.h>
 #include <Oriv_CoreAPI/DataProviderRegistry.h>
@@ -19,9 +21,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <vector>
 
@@ -269,6 +275,62 @@ TEST_F(ConnectDataSourceDlgTest, AServerLoginThatCannotReachAServerSaysSoAndStay
     EXPECT_FALSE(page.isReadyForConnect());
     EXPECT_EQ(user->currentText(), QStringLiteral(" u ")) << "typed fields stay";
     EXPECT_EQ(password->text(), QStringLiteral(" pw "));
+}
+
+// A server that accepts and never answers (the MySQL client waits for its
+// greeting): the login waits on a worker, the window answers, Cancel ends
+// the wait at once, and without it the connect timeout ends the login.
+TEST_F(ConnectDataSourceDlgTest, ALoginToAServerThatNeverAnswersCanBeCancelledAndEndsByItsTimeout)
+{
+    QTcpServer mute;
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost, 0));
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    QObject::connect(&mute, &QTcpServer::newConnection, [&] {
+        while (mute.hasPendingConnections())
+            held.emplace_back(mute.nextPendingConnection());
+    });
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(mute.serverPort());
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "timed out");
+        oriv::test::HangWatchdog watchdog(cancel ? "a cancelled login" : "a login waiting for its timeout");
+        ConnectDataSourceDlg dialog(model, window);
+        auto* types = child<QComboBox>(dialog, "comboConnectionType");
+        types->setCurrentIndex(types->findText(QStringLiteral("MySQL")));
+        auto* page = qobject_cast<kvon::ServerConnectionWidget*>(child<QStackedWidget>(dialog, "swConn")->currentWidget());
+        ASSERT_NE(page, nullptr);
+        child<QComboBox>(*page, "serviceCombo")->setEditText(server);
+        child<QComboBox>(*page, "userNameComboBox")->setEditText(QStringLiteral("planner"));
+        child<QLineEdit>(*page, "passwordLineEdit")->setText(QStringLiteral("pw"));
+        const size_t before = held.size();
+        bool waited = false;
+        QStringList boxes;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxes << box->text() + QLatin1Char('|') + box->informativeText();
+                box->accept();
+            } else if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+                waited = true;
+                // Once the client has reached the server and waits on it.
+                if (cancel && held.size() > before)
+                    progress->findChild<QPushButton*>()->click();
+            }
+        });
+        poll.start();
+        child<QPushButton>(*page, "loginButton")->click();
+        EXPECT_TRUE(waited) << "the login waits with a window that answers";
+        EXPECT_GT(held.size(), before) << "the client reached the server";
+        EXPECT_FALSE(page->isLoggedIn());
+        if (cancel) {
+            EXPECT_TRUE(boxes.isEmpty()) << "a cancel is no failure: " << boxes.join(QLatin1Char('\n')).toStdString();
+        } else {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Login to the server failed.|"))) << boxes[0].toStdString();
+            EXPECT_TRUE(boxes[0].contains(server)) << boxes[0].toStdString();
+        }
+    }
 }
 
 TEST_F(ConnectDataSourceDlgTest, AServerLoginListsDataStoresAndRemembersThePasswordInMemoryOnly)

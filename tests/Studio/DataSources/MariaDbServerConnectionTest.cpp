@@ -97,6 +97,10 @@ INSERT INTO buildings(name, height_m, geom) VALUES
 CREATE TABLE geometry_columns(F_TABLE_CATALOG VARCHAR(256), F_TABLE_SCHEMA VARCHAR(256), F_TABLE_NAME VARCHAR(256) NOT NULL,
                               F_GEOMETRY_COLUMN VARCHAR(256) NOT NULL, COORD_DIMENSION INT, SRID INT, TYPE VARCHAR(256) NOT NULL);
 INSERT INTO geometry_columns VALUES (NULL, NULL, 'buildings', 'geom', 2, 32633, 'POLYGON');
+CREATE TABLE far(id INT AUTO_INCREMENT PRIMARY KEY, geom POINT REF_SYSTEM_ID=32633 NOT NULL);
+INSERT INTO far(geom) VALUES (ST_GeomFromText('POINT(500000 5500000)', 32633)),
+                             (ST_GeomFromText('POINT(1e308 -1e308)', 32633));
+INSERT INTO geometry_columns VALUES (NULL, NULL, 'far', 'geom', 2, 32633, 'POINT');
 CREATE TABLE spatial_ref_sys(SRID INT NOT NULL, AUTH_NAME VARCHAR(256), AUTH_SRID INT, SRTEXT VARCHAR(2048));
 INSERT INTO spatial_ref_sys VALUES (32633, 'EPSG', 32633, '%3');
 )")
@@ -119,6 +123,27 @@ INSERT INTO spatial_ref_sys VALUES (32633, 'EPSG', 32633, '%3');
     }
 
     ~MariaDbServer() { stop(); }
+
+    // A session of its own that ran `statements` and stays open (holding
+    // its locks) until `session` is closed.
+    bool hold(QProcess& session, const QString& statements, QString& why)
+    {
+        session.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("--unbuffered"),
+                                                  QStringLiteral("-S"), m_socket, QStringLiteral("-u"),
+                                                  QStringLiteral("root"), QStringLiteral("gis")});
+        return servertest::ServerFolder::hold(session, statements, why);
+    }
+
+    // The answer of one statement, as text.
+    QString answer(const QString& statement)
+    {
+        QProcess client;
+        client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-N"), QStringLiteral("-B"),
+                                                 QStringLiteral("-S"), m_socket, QStringLiteral("-u"), QStringLiteral("root"),
+                                                 QStringLiteral("-e"), statement});
+        client.waitForFinished(60000);
+        return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
+    }
 
     quint16 port = 0;
 
@@ -211,10 +236,58 @@ TEST_F(MariaDbServerConnectionTest, AUserLogsInWithAPasswordAndImportsTheBuildin
     EXPECT_NEAR(extent.min.x, 500000.0, 1e-6) << "in the model's own coordinate system, unchanged";
     EXPECT_NEAR(extent.max.y, 5500030.0, 1e-6);
 
+    // A point no model can hold is refused by table, feature and column.
+    std::shared_ptr<FdoDataImportConfig> far = table(configs, L"far");
+    ASSERT_TRUE(far) << said.toStdString();
+    far->targetClassName = L"Building";
+    ASSERT_TRUE(far->save(false));
+    EXPECT_FALSE(far->import(extent, added, updated, removed, false, true));
+    const QString why = QString::fromStdWString(far->failedReason());
+    EXPECT_TRUE(why.contains(QStringLiteral("feature 2 in 'geom' has a coordinate that is not finite or lies beyond")))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("table 'far'"))) << why.toStdString();
+    EXPECT_EQ(buildings(), 3);
+
     app->CloseDocument();
     const QByteArray bytes = storedBytes();
     EXPECT_TRUE(bytes.contains(QByteArray(kMariaDbUser))) << "the user is kept";
     EXPECT_FALSE(bytes.contains(QByteArray(kMariaDbPassword))) << "the password is not";
+}
+
+// A table another session holds locked: Cancel reaches the import's
+// statement that waits for it (KILL QUERY from a session of our own), and
+// without Cancel the lock wait timeout ends it.
+TEST_F(MariaDbServerConnectionTest, AnImportOfALockedTableIsCancelledOrEndsByTheLockTimeout)
+{
+    const QString service = QStringLiteral("localhost:%1").arg(s_server->port);
+    kvon::ConnectDataSourceDlg dialog(model, window);
+    QString said;
+    kvon::ServerConnectionWidget* page = logIn(dialog, QStringLiteral("MySQL"), service, QLatin1String(kMariaDbUser),
+                                               QLatin1String(kMariaDbPassword), &said);
+    ASSERT_TRUE(page->isLoggedIn()) << said.toStdString();
+    auto* stores = page->findChild<QComboBox*>(QStringLiteral("dataStoreCombo"));
+    stores->setCurrentIndex(stores->findText(QStringLiteral("gis")));
+    std::shared_ptr<FdoDataImportConfig> source = table(connect(dialog, &said), L"buildings");
+    ASSERT_TRUE(source) << said.toStdString();
+    source->targetClassName = L"Building";
+    ASSERT_TRUE(source->save(false));
+
+    QProcess locker;
+    QString why;
+    ASSERT_TRUE(s_server->hold(locker, QStringLiteral("LOCK TABLES buildings WRITE;"), why)) << why.toStdString();
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "lock timeout");
+        const QString reason = importLocked(source, cancel, [] {
+            return s_server->answer(QStringLiteral("SELECT count(*) FROM information_schema.processlist "
+                                                   "WHERE state LIKE '%lock%' AND user = 'planner'"))
+                   != QStringLiteral("0");
+        });
+        EXPECT_TRUE(reason.contains(cancel ? QStringLiteral("The import was cancelled.") : QStringLiteral("Lock wait timeout")))
+            << reason.toStdString();
+        EXPECT_EQ(buildings(), 0);
+    }
+    locker.closeWriteChannel();
+    locker.waitForFinished(30000);
 }
 
 } // namespace

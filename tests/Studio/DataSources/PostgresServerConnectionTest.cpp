@@ -11,6 +11,10 @@
 #include <Oriv_FeatureStore/ServerConnection.h>
 #include <Studio/DataSources/LoginDialog.h>
 
+#include "../../common/FuzzLoop.h"
+
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +22,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cctype>
 #include <deque>
 #include <map>
 #include <optional>
@@ -85,6 +90,16 @@ CREATE TABLE broken(id serial PRIMARY KEY, geom geometry(Point, 32633));
 INSERT INTO broken(geom) VALUES (ST_SetSRID(ST_MakePoint(500000, 5500000), 32633)),
                                 (ST_SetSRID(ST_MakePoint('NaN'::float8, 5500000), 32633));
 CREATE TABLE owners(id serial PRIMARY KEY, owner text);
+CREATE TABLE far(id serial PRIMARY KEY, geom geometry(Point, 32633));
+INSERT INTO far(geom) VALUES (ST_SetSRID(ST_MakePoint(500000, 5500000), 32633)),
+                             (ST_SetSRID(ST_MakePoint(1e308, -1e308), 32633));
+CREATE TABLE heights(id serial PRIMARY KEY, name text, height_m double precision, geom geometry(Polygon, 32633));
+INSERT INTO heights(name, height_m, geom) VALUES
+  ('Fine', 5.0, ST_GeomFromText('POLYGON((500000 5500000, 500020 5500000, 500020 5500010, 500000 5500000))', 32633)),
+  ('Endless', 'Infinity', ST_GeomFromText('POLYGON((500100 5500000, 500120 5500000, 500120 5500010, 500100 5500000))', 32633)),
+  ('Unknown', 'NaN', ST_GeomFromText('POLYGON((500200 5500000, 500220 5500000, 500220 5500010, 500200 5500000))', 32633)),
+  ('Tower', 2e9, ST_GeomFromText('POLYGON((500300 5500000, 500320 5500000, 500320 5500010, 500300 5500000))', 32633));
+CREATE TABLE fuzzed(id serial PRIMARY KEY, name text, height_m double precision, geom geometry(Polygon, 32633));
 )"),
                           why);
     }
@@ -102,9 +117,43 @@ CREATE TABLE owners(id serial PRIMARY KEY, owner text);
 
     ~PostgresServer() { stop(); }
 
+    // A session of its own that ran `statements` and stays open (holding
+    // its locks) until `session` is closed.
+    bool hold(QProcess& session, const QString& statements, QString& why)
+    {
+        session.setProcessEnvironment(environment());
+        session.start(QString::fromLatin1(kPgBin) + QStringLiteral("/psql"), arguments(QStringLiteral("gis")));
+        return servertest::ServerFolder::hold(session, statements, why);
+    }
+
+    // The answer of one query, as text.
+    QString answer(const QString& query)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QString::fromLatin1(kPgBin) + QStringLiteral("/psql"),
+                      arguments(QStringLiteral("gis")) << QStringLiteral("-At") << QStringLiteral("-c") << query);
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
     quint16 port = 0;
 
 private:
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PGPASSWORD"), QLatin1String(kPgPassword));
+        return environment;
+    }
+
+    QStringList arguments(const QString& database) const
+    {
+        return {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), QStringLiteral("localhost"),
+                QStringLiteral("-p"), QString::number(port), QStringLiteral("-U"), QLatin1String(kPgUser),
+                QStringLiteral("-d"), database};
+    }
+
     bool run(const QString& program, const QStringList& arguments, QString& why)
     {
         return m_dir.run(QString::fromLatin1(kPgBin) + QLatin1Char('/') + program, arguments, why);
@@ -157,6 +206,19 @@ protected:
     {
         return ServerPageFixture::logIn(dialog, QStringLiteral("PostgreSQL"), server, QLatin1String(kPgUser), password,
                                         said, remember);
+    }
+
+    // The data sources of the database 'gis', logged in and connected on
+    // the dialog's page; the password is known while the dialog lives.
+    std::vector<std::shared_ptr<DataImportConfig>> connectGis(kvon::ConnectDataSourceDlg& dialog)
+    {
+        kvon::ServerConnectionWidget* page = logIn(dialog, service(), QLatin1String(kPgPassword));
+        EXPECT_TRUE(page && page->isLoggedIn());
+        if (!page || !page->isLoggedIn())
+            return {};
+        auto* stores = page->findChild<QComboBox*>(QStringLiteral("dataStoreCombo"));
+        stores->setCurrentIndex(stores->findText(QStringLiteral("gis")));
+        return connect(dialog);
     }
 
     static std::unique_ptr<PostgresServer> s_server;
@@ -323,6 +385,82 @@ TEST_F(PostgresServerConnectionTest, ARefusedLoginNamesTheServerAndLeavesTheMode
     EXPECT_EQ(buildings(), 0);
 }
 
+// Values no model can hold: refused by table, feature and column, and
+// nothing of the table lands (a point at 1e308 would be an infinite box of
+// the spatial index, a NaN height a NULL).
+TEST_F(PostgresServerConnectionTest, NonFiniteAndFarValuesAreRefusedByTableFeatureAndColumn)
+{
+    kvon::ConnectDataSourceDlg dialog(model, window);
+    const std::vector<std::shared_ptr<DataImportConfig>> configs = connectGis(dialog);
+    const struct {
+        const wchar_t* table;
+        const char* filter; // the one row read, empty: all
+        const char* said;
+    } cases[] = {
+        {L"far", "", "feature 2 in 'geom' has a coordinate that is not finite or lies beyond \u00b11,000,000,000"},
+        {L"heights", "name = 'Endless'", "for 'Height' (from height_m) is not a finite number"},
+        {L"heights", "name = 'Unknown'", "for 'Height' (from height_m) is not a finite number"},
+        {L"heights", "name = 'Tower'", "for 'Height' (from height_m) lies beyond \u00b11,000,000,000 m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        std::shared_ptr<FdoDataImportConfig> source = table(configs, c.table);
+        ASSERT_TRUE(source);
+        source->targetClassName = L"Building";
+        if (std::wstring(c.table) == L"heights") {
+            source->attributeMappings[L"Name"] = {L"name", kvon::UOM_None};
+            source->attributeMappings[L"Height"] = {L"height_m", kvon::UOM_None};
+        }
+        source->sourceFilter = QString::fromUtf8(c.filter).toStdWString();
+        ASSERT_TRUE(source->save(false));
+        kvon::BBox2d extent;
+        uint64_t added = 0, updated = 0, removed = 0;
+        EXPECT_FALSE(source->import(extent, added, updated, removed, false, true));
+        const QString why = QString::fromStdWString(source->failedReason());
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.said))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("table '") + QString::fromWCharArray(c.table) + QLatin1Char('\'')))
+            << why.toStdString();
+        EXPECT_EQ(buildings(), 0);
+    }
+    // The finite rows of the same table are taken.
+    std::shared_ptr<FdoDataImportConfig> fine = table(configs, L"heights");
+    fine->sourceFilter = L"name = 'Fine'";
+    ASSERT_TRUE(fine->save(false));
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    ASSERT_TRUE(fine->import(extent, added, updated, removed, false, true))
+        << QString::fromStdWString(fine->failedReason()).toStdString();
+    EXPECT_DOUBLE_EQ(heightOf(L"Fine"), 5.0);
+}
+
+// A table another session holds locked: the import's read waits on the
+// server. Cancel reaches the waiting statement, and without Cancel the lock
+// timeout ends the wait; nothing of the table lands either way.
+TEST_F(PostgresServerConnectionTest, AnImportOfALockedTableIsCancelledOrEndsByTheLockTimeout)
+{
+    kvon::ConnectDataSourceDlg dialog(model, window);
+    std::shared_ptr<FdoDataImportConfig> source = table(connectGis(dialog), L"buildings");
+    ASSERT_TRUE(source);
+    source->targetClassName = L"Building";
+    ASSERT_TRUE(source->save(false));
+
+    QProcess locker;
+    QString why;
+    ASSERT_TRUE(s_server->hold(locker, QStringLiteral("BEGIN; LOCK TABLE buildings IN ACCESS EXCLUSIVE MODE;"), why))
+        << why.toStdString();
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "lock timeout");
+        const QString said = importLocked(source, cancel, [] {
+            return s_server->answer(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")) != QStringLiteral("0");
+        });
+        EXPECT_TRUE(said.contains(cancel ? QStringLiteral("The import was cancelled.") : QStringLiteral("lock timeout")))
+            << said.toStdString();
+        EXPECT_EQ(buildings(), 0);
+    }
+    locker.closeWriteChannel();
+    locker.waitForFinished(30000);
+}
+
 TEST_F(PostgresServerConnectionTest, RememberPasswordKeepsItForTheSessionOnlyWhenTicked)
 {
     for (const bool remember : {true, false}) {
@@ -428,6 +566,79 @@ TEST_F(PostgresServerConnectionTest, ALaterRefreshAsksForThePasswordAgainAfterAR
     delete explorer.data();
     app->CloseDocument();
     EXPECT_FALSE(storedBytes().contains(QByteArray(kPgPassword))) << "the typed password is not stored";
+}
+
+// The server's answers, mutated: rows of numbers (coordinates and heights,
+// 'Infinity', 'NaN', 1e308 among them) stored in a table and imported. An
+// import either refuses the table by name, keeping the model as it was, or
+// stores only finite values within the model's reach.
+class PostgresAnswersFuzz : public PostgresServerConnectionTest {};
+
+TEST_F(PostgresAnswersFuzz, Mutations)
+{
+    kvon::ConnectDataSourceDlg dialog(model, window);
+    std::shared_ptr<FdoDataImportConfig> source = table(connectGis(dialog), L"fuzzed");
+    ASSERT_TRUE(source);
+    source->targetClassName = L"Building";
+    source->attributeMappings[L"Height"] = {L"height_m", kvon::UOM_None};
+    ASSERT_TRUE(source->save(false));
+
+    const std::vector<QByteArray> seeds = {"500000 5500000 7.5\n500100 5500000 21",
+                                           "1e308 -1e308 3\n500000 5500000 4", "500000 5500000 Infinity",
+                                           "500000 5500000 NaN", "500000 5500000 -Infinity\n2e9 0 1",
+                                           "500000 5500000 2e9", "1e9 1e9 1e9"};
+    oriv::test::FuzzOptions options;
+    options.dictionary = {"Infinity", "-Infinity", "NaN", "1e308", "-1e308", "1e9", "1.0000001e9", "0", "\n", " "};
+    options.maxSize = 512;
+    oriv::test::FuzzFirstFailure failure;
+    oriv::test::fuzzLoop("PostgresAnswersFuzz", seeds, [&](const QByteArray& input) {
+        // Numbers only reach the statement: the fuzzer makes values, not SQL.
+        QStringList rows;
+        for (const QByteArray& line : input.split('\n').mid(0, 8)) {
+            QStringList numbers;
+            for (const QByteArray& token : line.simplified().split(' ')) {
+                QString number;
+                for (const char c : token)
+                    if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-')
+                        number += QLatin1Char(c);
+                numbers << QLatin1Char('\'') + (number.isEmpty() ? QStringLiteral("0") : number.left(40))
+                               + QStringLiteral("'::float8");
+            }
+            while (numbers.size() < 3)
+                numbers << QStringLiteral("0");
+            const QString& x = numbers[0];
+            const QString& y = numbers[1];
+            rows << QStringLiteral("('F', %3, ST_SetSRID(ST_MakePolygon(ST_MakeLine(ARRAY[ST_MakePoint(%1, %2), "
+                                   "ST_MakePoint(%1 + 1, %2), ST_MakePoint(%1, %2 + 1), ST_MakePoint(%1, %2)])), 32633))")
+                        .arg(x, y, numbers[2]);
+        }
+        s_server->answer(QStringLiteral("DELETE FROM fuzzed; INSERT INTO fuzzed(name, height_m, geom) VALUES ")
+                         + rows.join(QLatin1Char(',')));
+        const int64_t before = buildings();
+        kvon::BBox2d extent;
+        uint64_t added = 0, updated = 0, removed = 0;
+        if (!source->import(extent, added, updated, removed, false, true)) {
+            const std::wstring why = source->failedReason();
+            if (why.find(L"table 'fuzzed'") == std::wstring::npos)
+                failure.record(input, L"a refusal that does not name the table: " + why);
+            if (buildings() != before)
+                failure.record(input, "a refused import changed the model");
+            return;
+        }
+        kvon::CityObject building(model->Db(), L"Building");
+        if (!building.querySequential())
+            return;
+        while (building.readNext()) {
+            const fdo::Value height = building.get(L"Height");
+            kvon::GeometryBuffer shape;
+            const bool shaped = building.getGeometryBuffer(shape);
+            const kvon::BBox2d box = shaped ? shape.GetBBox2d() : kvon::BBox2d();
+            for (const double v : {height.IsNull() ? 0.0 : height.AsReal(), box.min.x, box.min.y, box.max.x, box.max.y})
+                if (shaped && !(std::abs(v) <= 1e9))
+                    failure.record(input, "a stored value that is not finite or beyond 1e9: " + std::to_string(v));
+        }
+    }, options);
+    EXPECT_TRUE(failure.empty()) << failure.report();
 }
 
 } // namespace

@@ -9,10 +9,13 @@
 #include "../StudioDocumentFixture.h"
 #include "DataSourceExplorerFixture.h"
 
+#include "../../common/HangWatchdog.h"
+
 #include <Framework/KvonApplication.h>
 #include <Oriv_CoreAPI/FdoDataImportConfig.h>
 #include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Platform/Services/Progress.h>
 #include <Studio/DataSources/ConnectDataSourceDlg.h>
 #include <Studio/DataSources/ServerConnectionWidget.h>
 
@@ -29,13 +32,16 @@
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace servertest {
@@ -103,6 +109,20 @@ public:
             program = QStringLiteral("runuser");
         }
         process.start(program, arguments);
+    }
+
+    // Runs `statements` in the started client `session` (one SQL session
+    // reading its standard input), then waits until it has done them; the
+    // session keeps its locks while it stays open.
+    static bool hold(QProcess& session, const QString& statements, QString& why)
+    {
+        session.write((statements + QStringLiteral("\nSELECT 'held';\n")).toUtf8());
+        QByteArray said;
+        while (!said.contains("held") && session.waitForReadyRead(60000))
+            said += session.readAllStandardOutput();
+        if (!said.contains("held"))
+            why = QStringLiteral("the session did not start: ") + QString::fromLocal8Bit(session.readAllStandardError());
+        return said.contains("held");
     }
 
     // A port nothing listens on now.
@@ -204,6 +224,34 @@ protected:
         if (said)
             *said = text;
         return configs;
+    }
+
+    // Imports `source` on a thread of its own, as the explorer's task does,
+    // while another session holds its table locked: with `cancel`, the
+    // import's progress is cancelled once `waiting()` says that its
+    // statement waits for the lock. The import's reason when it fails.
+    QString importLocked(const std::shared_ptr<FdoDataImportConfig>& source, bool cancel,
+                         const std::function<bool()>& waiting)
+    {
+        oriv::test::HangWatchdog watchdog(cancel ? "a cancelled import of a locked table" : "an import waiting on a lock");
+        bool imported = true;
+        std::thread importer([&] {
+            kvon::BBox2d extent;
+            uint64_t added = 0, updated = 0, removed = 0;
+            imported = source->import(extent, added, updated, removed, false, true);
+        });
+        if (cancel) {
+            while (!waiting())
+                QThread::msleep(20);
+            kvon::Progress::LockProgressInfo();
+            for (kvon::Progress* entry : kvon::Progress::GetRootElements())
+                if (entry->description() == L"Importing " + source->name)
+                    entry->cancel();
+            kvon::Progress::UnlockProgressInfo();
+        }
+        importer.join();
+        EXPECT_FALSE(imported);
+        return QString::fromStdWString(source->failedReason());
     }
 
     static std::shared_ptr<FdoDataImportConfig> table(const std::vector<std::shared_ptr<DataImportConfig>>& configs,

@@ -7,10 +7,14 @@
 
 #include "ModalScript.h"
 
+#include "../../common/FuzzLoop.h"
+#include "../../common/HangWatchdog.h"
 #include "../../common/StaticHttpServer.h"
 
 #include <Oriv_CoreAPI/FdoServerDataProvider.h>
 #include <Oriv_CoreAPI/NewModelConfig.h>
+#include <Oriv_FeatureStore/DatabaseFdo.h>
+#include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_FeatureStore/ServerConnection.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Studio/DataSources/ConnectDataSourceDlg.h>
@@ -565,6 +569,133 @@ TEST_F(WebFeatureServiceTest, AProtectedServiceAsksForItsPasswordWhenRefreshedIn
             EXPECT_FALSE(file.readAll().contains("s3 cret")) << name.toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The items of a collection as pages: feature `first` and on, one a page,
+// each page's `next` link leading to the page at `next(i)`.
+QByteArray wfsPage(int id, const QString& next)
+{
+    return QStringLiteral(R"({"type": "FeatureCollection", "features": [{"type": "Feature", "id": %1,
+ "properties": {"name": "B%1"}, "geometry": {"type": "Point", "coordinates": [15.0, 48.0]}}],
+ "links": [{"href": "%2", "rel": "next", "type": "application/geo+json"}]})")
+        .arg(id)
+        .arg(next)
+        .toUtf8();
+}
+
+// The collections of a service that lists `count` of them.
+QByteArray wfsManyCollections(const QString& base, int count)
+{
+    QByteArray list = "{\"links\": [], \"collections\": [";
+    for (int i = 0; i < count; ++i)
+        list += (i ? "," : "") + wfsCollection(base, QByteArray("c" + QByteArray::number(i)).constData(), "C");
+    return list + "]}";
+}
+
+// A service whose pages or lists have no end: the connect or the import
+// stops at its bound and says so, and nothing of the layer is kept.
+TEST_F(WebFeatureServiceTest, EndlessPagesAndListsStopAtTheirBoundsAndSaySo)
+{
+    StaticHttpServer server;
+    // A `next` link that leads back to the page itself.
+    serveFeatures(server, QStringLiteral("/loop"));
+    const QString items = QStringLiteral("/loop/collections/buildings/items");
+    server.setJson(items, wfsPage(1, server.url(items)), "application/geo+json");
+    // Pages that go on, each a new one, past the bound of 2,000.
+    serveFeatures(server, QStringLiteral("/long"));
+    server.setJson(QStringLiteral("/long/collections/buildings/items"),
+                   wfsPage(1, server.url(QStringLiteral("/long/p/2"))), "application/geo+json");
+    for (int i = 2; i <= 2001; ++i)
+        server.setJson(QStringLiteral("/long/p/%1").arg(i),
+                       wfsPage(i, server.url(QStringLiteral("/long/p/%1").arg(i + 1))), "application/geo+json");
+    const struct {
+        const char* root;
+        const char* said;
+    } pages[] = {{"/loop", "as a page already read: its 'next' link leads back"},
+                 {"/long", "more than 2,000 pages"}};
+    for (const auto& c : pages) {
+        SCOPED_TRACE(c.root);
+        oriv::test::HangWatchdog watchdog(std::string("the pages of ") + c.root);
+        Flow flow;
+        flow.url = server.url(QLatin1String(c.root));
+        flow.chosen = QStringLiteral("buildings");
+        addService(flow);
+        ASSERT_TRUE(flow.configured);
+        const QString shown = flow.messages.join(QLatin1Char('\n'));
+        EXPECT_TRUE(shown.contains(QLatin1String(c.said))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(flow.url)) << shown.toStdString();
+        EXPECT_EQ(kvon::CityObject(model->Db(), L"Building").queryCount(fdo::Expression()), 0);
+    }
+
+    // A list of more collections than a connect takes.
+    serveFeatures(server, QStringLiteral("/many"));
+    server.setJson(QStringLiteral("/many/collections"), wfsManyCollections(server.url(QStringLiteral("/many")), 1001));
+    Flow flow;
+    flow.url = server.url(QStringLiteral("/many"));
+    addService(flow);
+    EXPECT_TRUE(flow.collections.isEmpty()) << "no chooser";
+    ASSERT_EQ(flow.messages.size(), 1);
+    EXPECT_TRUE(flow.messages[0].contains(QStringLiteral("lists more than 1,000 layers"))) << flow.messages[0].toStdString();
+}
+
+// The answers of a service, mutated: its collection list, and two pages of
+// items whose links lead on, back or nowhere. Each connect and reading
+// ends (refused or done) within its bounds.
+class WebFeatureServiceFuzz : public WebFeatureServiceTest {};
+
+TEST_F(WebFeatureServiceFuzz, Mutations)
+{
+    qputenv("GDAL_HTTP_TIMEOUT", "2");
+    StaticHttpServer server;
+    serveFeatures(server, QStringLiteral("/f"));
+    const QString base = server.url(QStringLiteral("/f"));
+    const QByteArray marker = "@BASE@";
+    const QByteArray collections = "{\"links\": [], \"collections\": [" + wfsCollection(QString::fromLatin1(marker), "c", "C") + "]}";
+    const auto seed = [&](const QByteArray& list, const QByteArray& first, const QByteArray& second) {
+        return list + "\n~~\n" + first + "\n~~\n" + second;
+    };
+    const QByteArray toSecond = wfsPage(1, QStringLiteral("@BASE@/p2"));
+    std::vector<QByteArray> seeds = {
+        seed(collections, toSecond, kWfsBuildings),                                  // two pages, then the end
+        seed(collections, toSecond, wfsPage(2, QStringLiteral("@BASE@/p2"))),         // the second leads to itself
+        seed(collections, toSecond, wfsPage(2, QStringLiteral("@BASE@/collections/c/items"))), // back to the first
+        seed(collections, wfsPage(1, QStringLiteral("@BASE@/collections/c/items")), ""), // the first to itself
+        seed(wfsManyCollections(QString::fromLatin1(marker), 1001), kWfsBuildings, ""),                  // a list too long
+    };
+    oriv::test::FuzzOptions options;
+    options.dictionary = {"\"next\"", "\"rel\"", "\"href\"", "\"links\"", "\"collections\"", "@BASE@/p2",
+                          "@BASE@/collections/c/items", "1e308", "NaN", "[", "]", "{", "}", ","};
+    options.maxSize = 80 * 1024;
+    int64_t featuresRead = 0;
+    const oriv::test::FuzzResult result = oriv::test::fuzzLoop("WebFeatureServiceFuzz", seeds, [&](const QByteArray& input) {
+        QList<QByteArray> parts = QByteArray(input).replace(marker, base.toUtf8()).split('~');
+        while (parts.size() < 5)
+            parts << QByteArray();
+        server.setJson(QStringLiteral("/f/collections"), parts[0]);
+        server.setJson(QStringLiteral("/f/collections/c/items"), parts[2], "application/geo+json");
+        server.setJson(QStringLiteral("/f/p2"), parts[4], "application/geo+json");
+        fdo::DatabaseFdo service;
+        if (!service.ConnectService(base.toStdWString(), {}, {}))
+            return;
+        EXPECT_LE(service.Count(), 1000);
+        for (int t = 0; t < service.Count(); ++t) {
+            if (!service.BeginRead(t))
+                continue;
+            fdo::Row row(service.GetTableDef(t));
+            int64_t rows = 0;
+            while (service.ReadNext(row))
+                ++rows;
+            EXPECT_LE(rows, 1000000);
+            featuresRead += rows;
+            service.EndRead();
+        }
+    }, options);
+    EXPECT_GE(result.runs, 5u);
+    EXPECT_GT(featuresRead, 0) << "the seeds reach the pages";
 }
 
 } // namespace
