@@ -1,0 +1,491 @@
+#include "AssimpModelFileScan.h"
+
+#include "ModelMesh.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace kvon {
+
+namespace {
+
+using ScanVerdict = AssimpModelScanResult::Verdict;
+
+AssimpModelScanResult modelScanFail(ScanVerdict verdict, const std::wstring& why)
+{
+    return {verdict, why};
+}
+
+std::wstring modelScanText(const std::string& utf8)
+{
+    return QString::fromStdString(utf8).toStdWString();
+}
+
+// Nodes by index, each with its children (a child named twice is
+// instanced twice), and the nodes the scenes start from.
+struct ModelNodeGraph {
+    std::vector<std::vector<int>> children;
+    std::vector<int> roots;
+    bool rootsKnown = false; // else every node without a parent is a root
+
+    int add()
+    {
+        children.emplace_back();
+        return int(children.size()) - 1;
+    }
+};
+
+// The nodes Assimp would build for the graph, each shared node once per
+// path to it; refused when it loops, is deeper than the limit or builds
+// more nodes than the limit. Iterative: the graph is the file's.
+AssimpModelScanResult modelNodeGraphCheck(const ModelNodeGraph& graph, const ModelMeshLimits& limits)
+{
+    const size_t n = graph.children.size();
+    const uint64_t cap = uint64_t(limits.maxNodes) + 1;
+    std::vector<uint64_t> built(n, 0);
+    std::vector<int> depth(n, 0);
+    std::vector<uint8_t> state(n, 0); // 0 unseen, 1 on the path, 2 done
+    std::vector<std::pair<int, size_t>> path;
+    for (size_t start = 0; start < n; ++start) {
+        if (state[start] != 0)
+            continue;
+        path.emplace_back(int(start), 0);
+        state[start] = 1;
+        while (!path.empty()) {
+            auto& [node, next] = path.back();
+            const std::vector<int>& kids = graph.children[size_t(node)];
+            if (next < kids.size()) {
+                const int child = kids[next++];
+                if (state[size_t(child)] == 1)
+                    return modelScanFail(ScanVerdict::Refused, L"its nodes contain themselves (a node is its own "
+                                                               L"ancestor through its children or instances).");
+                if (state[size_t(child)] == 0) {
+                    state[size_t(child)] = 1;
+                    path.emplace_back(child, 0);
+                }
+                continue;
+            }
+            uint64_t count = 1;
+            int deepest = 0;
+            for (int child : kids) {
+                count = std::min(cap, count + built[size_t(child)]);
+                deepest = std::max(deepest, depth[size_t(child)]);
+            }
+            built[size_t(node)] = count;
+            depth[size_t(node)] = deepest + 1;
+            state[size_t(node)] = 2;
+            path.pop_back();
+        }
+    }
+    std::vector<int> roots = graph.roots;
+    if (!graph.rootsKnown) {
+        std::vector<uint8_t> isChild(n, 0);
+        for (const auto& kids : graph.children)
+            for (int child : kids)
+                isChild[size_t(child)] = 1;
+        for (size_t k = 0; k < n; ++k)
+            if (!isChild[k])
+                roots.push_back(int(k));
+    }
+    uint64_t total = 0;
+    int deepest = 0;
+    for (int root : roots) {
+        total = std::min(cap, total + built[size_t(root)]);
+        deepest = std::max(deepest, depth[size_t(root)]);
+    }
+    if (deepest > limits.maxNodeDepth)
+        return modelScanFail(ScanVerdict::Refused, L"its nodes nest " + std::to_wstring(deepest)
+                                                       + L" levels deep, more than the "
+                                                       + std::to_wstring(limits.maxNodeDepth) + L" a model may have.");
+    if (total > limits.maxNodes)
+        return modelScanFail(ScanVerdict::Refused, L"its shared nodes make more than "
+                                                       + std::to_wstring(limits.maxNodes)
+                                                       + L" node instances, more than a model may have.");
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// COLLADA
+
+AssimpModelScanResult modelScanCollada(const std::string& bytes, const ModelMeshLimits& limits)
+{
+    QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), int(bytes.size())));
+    ModelNodeGraph graph;
+    graph.rootsKnown = true;
+    std::map<QString, int> nodeById;
+    std::vector<std::pair<int, QString>> instances; // (node, id it instances)
+    std::vector<int> openNodes;
+    std::map<QString, uint64_t> arrayValues; // the values Assimp reads of each array
+    struct Accessor {
+        QString source;
+        uint64_t count, stride, offset, params;
+    };
+    std::vector<Accessor> accessors;
+    int depth = 0, visualScenes = 0;
+    const auto number = [](const QStringRef& text, uint64_t fallback) {
+        bool ok = false;
+        const qulonglong v = text.toULongLong(&ok);
+        return ok ? uint64_t(v) : fallback;
+    };
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            if (xml.name() == QLatin1String("node") && !openNodes.empty())
+                openNodes.pop_back();
+            else if (xml.name() == QLatin1String("visual_scene"))
+                --visualScenes;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (++depth > 2 * limits.maxNodeDepth + 16)
+            return modelScanFail(ScanVerdict::Refused, L"its XML nests deeper than "
+                                                           + std::to_wstring(2 * limits.maxNodeDepth + 16)
+                                                           + L" levels.");
+        const QStringRef name = xml.name();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (name == QLatin1String("visual_scene")) {
+            ++visualScenes;
+        } else if (name == QLatin1String("node")) {
+            const int node = graph.add();
+            const QString id = attributes.value(QLatin1String("id")).toString();
+            if (!id.isEmpty())
+                nodeById.emplace(id, node);
+            if (!openNodes.empty())
+                graph.children[size_t(openNodes.back())].push_back(node);
+            else if (visualScenes > 0)
+                graph.roots.push_back(node);
+            openNodes.push_back(node);
+        } else if (name == QLatin1String("instance_node") && !openNodes.empty()) {
+            QString url = attributes.value(QLatin1String("url")).toString();
+            if (url.startsWith(QLatin1Char('#')))
+                url.remove(0, 1);
+            instances.emplace_back(openNodes.back(), url);
+        } else if (name.endsWith(QLatin1String("_array"))) {
+            const QString id = attributes.value(QLatin1String("id")).toString();
+            const QStringRef countText = attributes.value(QLatin1String("count"));
+            // Without a count Assimp reads no values: accessors then reach past them.
+            const uint64_t count = number(countText, 0);
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            --depth;
+            // Each value takes a character and a separator: a count beyond
+            // that is a claim, reserved for before it is read.
+            if (count > uint64_t(text.size()) / 2 + 1)
+                return modelScanFail(ScanVerdict::Refused, L"its array '" + id.toStdWString() + L"' claims "
+                                                               + std::to_wstring(count) + L" values in "
+                                                               + std::to_wstring(text.size()) + L" characters.");
+            if (!id.isEmpty())
+                arrayValues[id] = count;
+        } else if (name == QLatin1String("accessor")) {
+            QString source = attributes.value(QLatin1String("source")).toString();
+            if (source.startsWith(QLatin1Char('#')))
+                source.remove(0, 1);
+            accessors.push_back({source, number(attributes.value(QLatin1String("count")), 0),
+                                 number(attributes.value(QLatin1String("stride")), 1),
+                                 number(attributes.value(QLatin1String("offset")), 0), 0});
+        } else if (name == QLatin1String("param") && !accessors.empty()) {
+            ++accessors.back().params;
+        }
+    }
+    if (xml.hasError())
+        return modelScanFail(ScanVerdict::Unreadable, L"it is not well-formed XML (line "
+                                                          + std::to_wstring(xml.lineNumber()) + L": "
+                                                          + xml.errorString().toStdWString() + L").");
+    for (const auto& [node, id] : instances) {
+        const auto found = nodeById.find(id);
+        if (found != nodeById.end())
+            graph.children[size_t(node)].push_back(found->second);
+    }
+    for (const Accessor& accessor : accessors) {
+        const auto array = arrayValues.find(accessor.source);
+        if (array == arrayValues.end() || accessor.count == 0)
+            continue;
+        // Assimp reads each element's values from offset + index * stride on.
+        const uint64_t width = std::max<uint64_t>({accessor.params, accessor.stride, 1});
+        const uint64_t reach = accessor.offset + (accessor.count - 1) * accessor.stride + width;
+        if (accessor.count > array->second || reach > array->second)
+            return modelScanFail(ScanVerdict::Refused, L"its accessor of '" + accessor.source.toStdWString()
+                                                           + L"' reads past the " + std::to_wstring(array->second)
+                                                           + L" values the array holds.");
+    }
+    return modelNodeGraphCheck(graph, limits);
+}
+
+// ---------------------------------------------------------------------------
+// glTF (JSON, and the JSON chunk of a binary file)
+
+// Reads the node graph of a glTF 2 file (nodes by index) or a glTF 1 file
+// (nodes by name) without building the document.
+class ModelGltfSax : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit ModelGltfSax(int maxDepth) : m_maxDepth(maxDepth) { }
+
+    ModelNodeGraph graph;
+    std::string error;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t v) override { return v >= 0 ? reference(std::to_string(v)) : value(); }
+    bool number_unsigned(number_unsigned_t v) override { return reference(std::to_string(v)); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t& v) override { return reference(v); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool key(string_t& k) override
+    {
+        m_frames.back().key = k;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        error = "at byte " + std::to_string(position) + ": " + e.what();
+        return false;
+    }
+
+    // Children and scene roots named by the file, resolved once all nodes are
+    // known.
+    void resolve()
+    {
+        for (const auto& [node, name] : m_children) {
+            const auto found = m_nodeByName.find(name);
+            if (found != m_nodeByName.end())
+                graph.children[size_t(node)].push_back(found->second);
+        }
+        for (const std::string& name : m_roots) {
+            const auto found = m_nodeByName.find(name);
+            if (found != m_nodeByName.end())
+                graph.roots.push_back(found->second);
+        }
+        graph.rootsKnown = !m_roots.empty();
+    }
+
+private:
+    struct Frame {
+        bool object;
+        std::string key; // the member being read, in an object
+        size_t index = 0; // the element being read, in an array
+        int node = -1; // the node this object is
+        bool nodeList = false, children = false, sceneList = false, sceneNodes = false;
+    };
+
+    // The name the entry being read has in its container.
+    std::string entryName() const
+    {
+        const Frame& f = m_frames.back();
+        return f.object ? f.key : std::to_string(f.index);
+    }
+
+    bool open(bool object)
+    {
+        if (int(m_frames.size()) >= m_maxDepth) {
+            error = "it nests deeper than " + std::to_string(m_maxDepth) + " levels";
+            return false;
+        }
+        Frame frame{object, {}};
+        if (!m_frames.empty()) {
+            const Frame& parent = m_frames.back();
+            const size_t level = m_frames.size();
+            if (level == 1 && parent.key == "nodes")
+                frame.nodeList = true;
+            else if (level == 1 && parent.key == "scenes")
+                frame.sceneList = true;
+            else if (parent.nodeList && object) {
+                frame.node = graph.add();
+                m_nodeByName[entryName()] = frame.node;
+            } else if (parent.node >= 0 && parent.key == "children" && !object)
+                frame.children = true;
+            else if (parent.sceneList && object)
+                frame.sceneNodes = false;
+            else if (level == 3 && m_frames[1].sceneList && parent.key == "nodes" && !object)
+                frame.sceneNodes = true;
+        }
+        m_frames.push_back(frame);
+        return true;
+    }
+
+    bool close()
+    {
+        m_frames.pop_back();
+        return value();
+    }
+
+    // A value read: the next element of an array.
+    bool value()
+    {
+        if (!m_frames.empty() && !m_frames.back().object)
+            ++m_frames.back().index;
+        return true;
+    }
+
+    bool reference(const std::string& name)
+    {
+        if (!m_frames.empty()) {
+            const Frame& f = m_frames.back();
+            if (f.children)
+                m_children.emplace_back(m_frames[m_frames.size() - 2].node, name);
+            else if (f.sceneNodes)
+                m_roots.push_back(name);
+        }
+        return value();
+    }
+
+    int m_maxDepth;
+    std::vector<Frame> m_frames;
+    std::map<std::string, int> m_nodeByName;
+    std::vector<std::pair<int, std::string>> m_children;
+    std::vector<std::string> m_roots;
+};
+
+AssimpModelScanResult modelScanGltfJson(const char* begin, const char* end, const ModelMeshLimits& limits)
+{
+    ModelGltfSax sax(std::max(8, limits.maxNodeDepth / 2));
+    bool parsed = false;
+    try {
+        parsed = nlohmann::json::sax_parse(begin, end, &sax);
+    } catch (const std::exception& e) {
+        sax.error = e.what();
+    }
+    if (!parsed)
+        return modelScanFail(ScanVerdict::Unreadable, L"its JSON cannot be read (" + modelScanText(sax.error) + L").");
+    sax.resolve();
+    return modelNodeGraphCheck(sax.graph, limits);
+}
+
+uint32_t modelScanLe32(const std::string& bytes, size_t at)
+{
+    uint32_t v = 0;
+    for (int k = 3; k >= 0; --k)
+        v = (v << 8) | uint8_t(bytes[at + size_t(k)]);
+    return v;
+}
+
+AssimpModelScanResult modelScanGlb(const std::string& bytes, const ModelMeshLimits& limits)
+{
+    const auto damaged = modelScanFail(ScanVerdict::Unreadable, L"its binary glTF header is damaged.");
+    if (bytes.size() < 20)
+        return damaged;
+    const uint32_t version = modelScanLe32(bytes, 4);
+    // Version 1: the JSON follows a 20-byte header; version 2: the first chunk.
+    const uint64_t length = modelScanLe32(bytes, 12);
+    const size_t start = 20;
+    if (version == 2 && std::memcmp(bytes.data() + 16, "JSON", 4) != 0)
+        return damaged;
+    if (version != 1 && version != 2)
+        return damaged;
+    if (start + length > bytes.size())
+        return modelScanFail(ScanVerdict::Refused, L"its binary glTF header claims " + std::to_wstring(length)
+                                                       + L" bytes of JSON, more than the file holds.");
+    return modelScanGltfJson(bytes.data() + start, bytes.data() + start + length, limits);
+}
+
+// ---------------------------------------------------------------------------
+// PLY
+
+uint64_t modelPlyTypeSize(const std::string& type)
+{
+    static const std::map<std::string, uint64_t> sizes
+        = {{"char", 1},  {"uchar", 1},   {"int8", 1},   {"uint8", 1},  {"short", 2}, {"ushort", 2},
+           {"int16", 2}, {"uint16", 2},  {"int", 4},    {"uint", 4},   {"int32", 4}, {"uint32", 4},
+           {"float", 4}, {"float32", 4}, {"double", 8}, {"float64", 8}};
+    const auto found = sizes.find(type);
+    return found == sizes.end() ? 0 : found->second;
+}
+
+// The least bytes each record of the header's elements takes (a list with
+// no items), against what follows the header.
+AssimpModelScanResult modelScanPly(const std::string& bytes)
+{
+    const size_t headerEnd = bytes.find("end_header");
+    if (headerEnd == std::string::npos)
+        return {};
+    std::istringstream header(bytes.substr(0, headerEnd));
+    bool binary = false;
+    struct Element {
+        std::string name;
+        uint64_t count = 0, least = 0;
+    };
+    std::vector<Element> elements;
+    std::string line;
+    while (std::getline(header, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "format") {
+            std::string format;
+            words >> format;
+            binary = format.rfind("binary", 0) == 0;
+        } else if (word == "element") {
+            Element element;
+            words >> element.name >> element.count;
+            elements.push_back(element);
+        } else if (word == "property" && !elements.empty()) {
+            std::string type;
+            words >> type;
+            if (type == "list")
+                words >> type; // the count's type: an empty list holds only it
+            const uint64_t size = modelPlyTypeSize(type);
+            // A text value takes at least a digit and a separator.
+            elements.back().least += binary ? std::max<uint64_t>(size, 1) : 2;
+        }
+    }
+    const uint64_t body = bytes.size() - headerEnd;
+    uint64_t needed = 0;
+    for (const Element& element : elements) {
+        const uint64_t least = std::max<uint64_t>(element.least, 1);
+        if (element.count > body / least || needed + element.count * least > body)
+            return modelScanFail(ScanVerdict::Refused, L"its header claims " + std::to_wstring(element.count) + L" "
+                                                           + modelScanText(element.name) + L" records, more than its "
+                                                           + std::to_wstring(bytes.size()) + L" bytes can hold.");
+        needed += element.count * least;
+    }
+    return {};
+}
+
+bool modelScanStartsWith(const std::string& bytes, const char* text)
+{
+    return bytes.compare(0, std::strlen(text), text) == 0;
+}
+
+} // namespace
+
+AssimpModelScanResult AssimpModelFileScan(const std::string& bytes, const std::wstring& suffix,
+                                          const ModelMeshLimits& limits)
+{
+    const QString ext = QString::fromStdWString(suffix).toLower();
+    // By content first: Assimp takes a file by its signature when its
+    // extension names no reader.
+    if (modelScanStartsWith(bytes, "glTF"))
+        return modelScanGlb(bytes, limits);
+    if (modelScanStartsWith(bytes, "ply"))
+        return modelScanPly(bytes);
+    const size_t text = bytes.find_first_not_of(" \t\r\n\xef\xbb\xbf");
+    if (text != std::string::npos && bytes[text] == '{')
+        return modelScanGltfJson(bytes.data() + text, bytes.data() + bytes.size(), limits);
+    // Its XML is inside a zip archive, out of the scan's reach.
+    if (ext == QLatin1String("zae"))
+        return modelScanFail(ScanVerdict::Refused,
+                             L"zipped COLLADA files are not read: unzip it and read its .dae file.");
+    if (ext == QLatin1String("dae") || ext == QLatin1String("xml")
+        || bytes.substr(0, 4096).find("<COLLADA") != std::string::npos)
+        return modelScanCollada(bytes, limits);
+    if (ext == QLatin1String("gltf"))
+        return modelScanFail(ScanVerdict::Unreadable, L"it is not a glTF file.");
+    return {};
+}
+
+} // namespace kvon
