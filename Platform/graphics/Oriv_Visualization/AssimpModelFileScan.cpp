@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -118,12 +119,77 @@ AssimpModelScanResult modelNodeGraphCheck(const ModelNodeGraph& graph, const Mod
 // ---------------------------------------------------------------------------
 // COLLADA
 
+// 1: the element holds whole numbers (indices, counts), 2: real numbers; 0: neither.
+int modelColladaNumbers(const QStringRef& name)
+{
+    static const char* const whole[] = {"p", "vcount", "v", "h"};
+    static const char* const real[] = {"matrix", "translate", "rotate", "scale", "lookat", "skew"};
+    for (const char* n : whole)
+        if (name == QLatin1String(n))
+            return 1;
+    for (const char* n : real)
+        if (name == QLatin1String(n))
+            return 2;
+    return 0;
+}
+
+// Whether [b, e) is a number as Assimp's parsers take it: whole (an
+// optional sign and digits) or real (also a point, an exponent, nan, inf).
+bool modelColladaNumber(const QChar* b, const QChar* e, bool real)
+{
+    if (b != e && (*b == QLatin1Char('-') || *b == QLatin1Char('+')))
+        ++b;
+    const auto digits = [&] {
+        const QChar* from = b;
+        while (b != e && b->unicode() >= '0' && b->unicode() <= '9')
+            ++b;
+        return b - from;
+    };
+    if (!real)
+        return digits() > 0 && b == e;
+    const QString rest = QString::fromRawData(b, int(e - b)).toLower();
+    if (rest == QLatin1String("nan") || rest == QLatin1String("inf") || rest == QLatin1String("infinity"))
+        return true;
+    auto count = digits();
+    if (b != e && *b == QLatin1Char('.')) {
+        ++b;
+        count += digits();
+    }
+    if (count == 0)
+        return false;
+    if (b != e && (*b == QLatin1Char('e') || *b == QLatin1Char('E'))) {
+        ++b;
+        if (b != e && (*b == QLatin1Char('-') || *b == QLatin1Char('+')))
+            ++b;
+        if (digits() == 0)
+            return false;
+    }
+    return b == e;
+}
+
+// The first word of `text` that is no number; empty when every word is one.
+QString modelColladaJunk(const QString& text, bool real)
+{
+    const QChar* at = text.constData();
+    const QChar* const end = at + text.size();
+    while (at != end) {
+        while (at != end && at->isSpace())
+            ++at;
+        const QChar* word = at;
+        while (at != end && !at->isSpace())
+            ++at;
+        if (word != at && !modelColladaNumber(word, at, real))
+            return QString(word, int(std::min<ptrdiff_t>(at - word, 16)));
+    }
+    return {};
+}
+
 AssimpModelScanResult modelScanCollada(const std::string& bytes, const ModelMeshLimits& limits)
 {
     QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), int(bytes.size())));
     ModelNodeGraph graph;
     graph.rootsKnown = true;
-    std::map<QString, int> nodeById;
+    std::multimap<QString, int> nodeById;
     std::vector<std::pair<int, QString>> instances; // (node, id it instances)
     std::vector<int> openNodes;
     std::map<QString, uint64_t> arrayValues; // the values Assimp reads of each array
@@ -160,9 +226,13 @@ AssimpModelScanResult modelScanCollada(const std::string& bytes, const ModelMesh
             ++visualScenes;
         } else if (name == QLatin1String("node")) {
             const int node = graph.add();
-            const QString id = attributes.value(QLatin1String("id")).toString();
-            if (!id.isEmpty())
-                nodeById.emplace(id, node);
+            // Assimp finds an instanced node by its id or its name: each
+            // node so named counts.
+            for (const char* key : {"id", "name", "sid"}) {
+                const QString name = attributes.value(QLatin1String(key)).toString();
+                if (!name.isEmpty())
+                    nodeById.emplace(name, node);
+            }
             if (!openNodes.empty())
                 graph.children[size_t(openNodes.back())].push_back(node);
             else if (visualScenes > 0)
@@ -188,6 +258,22 @@ AssimpModelScanResult modelScanCollada(const std::string& bytes, const ModelMesh
                                                                + std::to_wstring(text.size()) + L" characters.");
             if (!id.isEmpty())
                 arrayValues[id] = count;
+            if (name == QLatin1String("float_array") || name == QLatin1String("int_array")) {
+                const QString junk = modelColladaJunk(text, name == QLatin1String("float_array"));
+                if (!junk.isEmpty())
+                    return modelScanFail(ScanVerdict::Refused, L"its array '" + id.toStdWString() + L"' holds '"
+                                                                   + junk.toStdWString() + L"', no number.");
+            }
+        } else if (modelColladaNumbers(name) != 0) {
+            // Assimp's number parsers stop without moving on at a character
+            // they do not take, and wait there for good.
+            const bool real = modelColladaNumbers(name) == 2;
+            const QString element = name.toString();
+            const QString junk = modelColladaJunk(xml.readElementText(QXmlStreamReader::IncludeChildElements), real);
+            --depth;
+            if (!junk.isEmpty())
+                return modelScanFail(ScanVerdict::Refused, L"its <" + element.toStdWString() + L"> holds '"
+                                                               + junk.toStdWString() + L"', no number.");
         } else if (name == QLatin1String("accessor")) {
             QString source = attributes.value(QLatin1String("source")).toString();
             if (source.startsWith(QLatin1Char('#')))
@@ -204,9 +290,12 @@ AssimpModelScanResult modelScanCollada(const std::string& bytes, const ModelMesh
                                                           + std::to_wstring(xml.lineNumber()) + L": "
                                                           + xml.errorString().toStdWString() + L").");
     for (const auto& [node, id] : instances) {
-        const auto found = nodeById.find(id);
-        if (found != nodeById.end())
-            graph.children[size_t(node)].push_back(found->second);
+        std::vector<int>& children = graph.children[size_t(node)];
+        const auto [first, last] = nodeById.equal_range(id);
+        std::set<int> targets;
+        for (auto it = first; it != last; ++it)
+            if (targets.insert(it->second).second)
+                children.push_back(it->second);
     }
     for (const Accessor& accessor : accessors) {
         const auto array = arrayValues.find(accessor.source);
@@ -406,48 +495,73 @@ uint64_t modelPlyTypeSize(const std::string& type)
     return found == sizes.end() ? 0 : found->second;
 }
 
-// The least bytes each record of the header's elements takes (a list with
-// no items), against what follows the header.
+// The header, line by line as PLY has it (Assimp's reader loops for good on
+// some it does not understand), and the least bytes each record of its
+// elements takes (a list with no items) against what follows the header.
 AssimpModelScanResult modelScanPly(const std::string& bytes)
 {
-    const size_t headerEnd = bytes.find("end_header");
-    if (headerEnd == std::string::npos)
-        return {};
-    std::istringstream header(bytes.substr(0, headerEnd));
-    bool binary = false;
     struct Element {
         std::string name;
         uint64_t count = 0, least = 0;
     };
     std::vector<Element> elements;
-    std::string line;
-    while (std::getline(header, line)) {
+    bool binary = false, formatSeen = false;
+    size_t at = 0, body = std::string::npos;
+    for (int number = 1; body == std::string::npos; ++number) {
+        const size_t end = bytes.find('\n', at);
+        if (end == std::string::npos || number > 10000)
+            return modelScanFail(ScanVerdict::Unreadable, L"its PLY header has no end.");
+        std::string line = bytes.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         std::istringstream words(line);
-        std::string word;
-        words >> word;
-        if (word == "format") {
-            std::string format;
-            words >> format;
-            binary = format.rfind("binary", 0) == 0;
-        } else if (word == "element") {
-            Element element;
-            words >> element.name >> element.count;
-            elements.push_back(element);
-        } else if (word == "property" && !elements.empty()) {
-            std::string type;
-            words >> type;
-            if (type == "list")
-                words >> type; // the count's type: an empty list holds only it
-            const uint64_t size = modelPlyTypeSize(type);
-            // A text value takes at least a digit and a separator.
-            elements.back().least += binary ? std::max<uint64_t>(size, 1) : 2;
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        const auto bad = [&] {
+            return modelScanFail(ScanVerdict::Unreadable,
+                                 L"its PLY header line " + std::to_wstring(number) + L" is not understood.");
+        };
+        const auto isCount = [](const std::string& text) {
+            return !text.empty() && text.size() <= 19 && text.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (number == 1) {
+            if (line != "ply")
+                return bad();
+        } else if (w.empty()) {
+            return bad();
+        } else if (w[0] == "comment" || w[0] == "obj_info") {
+        } else if (w[0] == "format") {
+            if (w.size() != 3 || formatSeen
+                || (w[1] != "ascii" && w[1] != "binary_little_endian" && w[1] != "binary_big_endian"))
+                return bad();
+            formatSeen = true;
+            binary = w[1] != "ascii";
+        } else if (w[0] == "element") {
+            if (w.size() != 3 || !isCount(w[2]))
+                return bad();
+            elements.push_back({w[1], std::stoull(w[2]), 0});
+        } else if (w[0] == "property") {
+            const bool list = w.size() == 5 && w[1] == "list";
+            if (elements.empty() || (w.size() != 3 && !list) || modelPlyTypeSize(w[list ? 2 : 1]) == 0
+                || (list && modelPlyTypeSize(w[3]) == 0))
+                return bad();
+            // A list's count alone; a text value takes a digit and a separator.
+            elements.back().least += binary ? modelPlyTypeSize(w[list ? 2 : 1]) : 2;
+        } else if (w.size() == 1 && w[0] == "end_header" && line == "end_header") {
+            body = at;
+        } else {
+            return bad();
         }
     }
-    const uint64_t body = bytes.size() - headerEnd;
+    if (!formatSeen)
+        return modelScanFail(ScanVerdict::Unreadable, L"its PLY header names no format.");
+    const uint64_t room = bytes.size() - body;
     uint64_t needed = 0;
     for (const Element& element : elements) {
         const uint64_t least = std::max<uint64_t>(element.least, 1);
-        if (element.count > body / least || needed + element.count * least > body)
+        if (element.count > room / least || needed + element.count * least > room)
             return modelScanFail(ScanVerdict::Refused, L"its header claims " + std::to_wstring(element.count) + L" "
                                                            + modelScanText(element.name) + L" records, more than its "
                                                            + std::to_wstring(bytes.size()) + L" bytes can hold.");
@@ -471,7 +585,7 @@ AssimpModelScanResult AssimpModelFileScan(const std::string& bytes, const std::w
     // extension names no reader.
     if (modelScanStartsWith(bytes, "glTF"))
         return modelScanGlb(bytes, limits);
-    if (modelScanStartsWith(bytes, "ply"))
+    if (ext == QLatin1String("ply") || QByteArray::fromRawData(bytes.data(), int(std::min<size_t>(bytes.size(), 3))).toLower() == "ply")
         return modelScanPly(bytes);
     const size_t text = bytes.find_first_not_of(" \t\r\n\xef\xbb\xbf");
     if (text != std::string::npos && bytes[text] == '{')

@@ -178,9 +178,29 @@ std::shared_ptr<ModelMesh> AssimpReadModelMesh(const std::wstring& path, const M
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     // No flattening step: the instances are counted on the node graph
     // before anything is copied, and placed here.
-    const aiScene* scene = importer.ReadFile(info.absoluteFilePath().toStdString(),
-                                             aiProcess_Triangulate | aiProcess_SortByPType
-                                                 | aiProcess_ValidateDataStructure);
+    const aiScene* scene = importer.ReadFile(info.absoluteFilePath().toStdString(), aiProcess_ValidateDataStructure);
+    if (scene) {
+        // Some readers (PLY) mark meshes of triangles as polygons, or keep
+        // faces without corners, which the triangulation asserts on: the
+        // kinds are taken from the faces, and a face without corners is no model's.
+        for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+            aiMesh* mesh = scene->mMeshes[m];
+            unsigned kinds = 0;
+            for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+                const unsigned n = mesh->mFaces[f].mNumIndices;
+                if (n == 0) {
+                    error = unreadable + L"a face of its mesh " + std::to_wstring(m) + L" has no corners.";
+                    return nullptr;
+                }
+                kinds |= unsigned(n == 1   ? aiPrimitiveType_POINT
+                                  : n == 2 ? aiPrimitiveType_LINE
+                                  : n == 3 ? aiPrimitiveType_TRIANGLE
+                                           : aiPrimitiveType_POLYGON);
+            }
+            mesh->mPrimitiveTypes = kinds;
+        }
+        scene = importer.ApplyPostProcessing(aiProcess_Triangulate | aiProcess_SortByPType);
+    }
     if (!files->refusal().empty()) {
         error = refused + files->refusal();
         return nullptr;
