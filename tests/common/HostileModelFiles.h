@@ -112,6 +112,41 @@ inline QByteArray glbTriangle(QByteArray json = {})
     return "glTF" + le32(2) + le32(uint32_t(12 + body.size())) + body;
 }
 
+// The text FBX square (tests/Platform/Oriv_Visualization/models/
+// square-ascii.fbx, its model 1000003) with its model its own child.
+inline QByteArray fbxSelfParent(QByteArray fbx)
+{
+    fbx.replace("C: \"OO\", 1000003, 0\n", "C: \"OO\", 1000003, 0\n\tC: \"OO\", 1000003, 1000003\n");
+    return fbx;
+}
+
+// The binary FBX square (square.fbx) with its model its own parent, not the
+// scene's child: in a loop that Assimp never reaches, but a loop.
+inline QByteArray fbxBinarySelfParent(QByteArray fbx)
+{
+    const auto id = [](int64_t v) { return "L" + QByteArray(reinterpret_cast<const char*>(&v), 8); };
+    fbx.replace(id(1000003) + id(0), id(1000003) + id(1000003));
+    return fbx;
+}
+
+// The text FBX square with a chain of `levels` pairs of models, each model
+// the child of both of the pair before it: 2^levels nodes from a few kilobytes.
+inline QByteArray fbxDoublingChain(QByteArray fbx, int levels)
+{
+    QByteArray models, links = "C: \"OO\", 2000000, 0\n\tC: \"OO\", 2100000, 0\n";
+    for (int k = 0; k < levels; ++k)
+        for (int side : {2000000, 2100000}) {
+            const QByteArray id = QByteArray::number(side + k);
+            models += "\tModel: " + id + ", \"Model::m" + id + "\", \"Null\" {\n\t\tVersion: 232\n\t}\n";
+            if (k + 1 < levels)
+                links += "\tC: \"OO\", " + QByteArray::number(2000000 + k + 1) + ", " + id + "\n\tC: \"OO\", "
+                         + QByteArray::number(2100000 + k + 1) + ", " + id + "\n";
+        }
+    fbx.replace("\tModel: 1000003,", models + "\tModel: 1000003,");
+    fbx.replace("C: \"OO\", 1000003, 0\n", "C: \"OO\", 1000003, 0\n\t" + links);
+    return fbx;
+}
+
 // A square as text and as binary STL, `p` its first vertex.
 inline QByteArray stlSquare(const QByteArray& first = "0 0 5")
 {

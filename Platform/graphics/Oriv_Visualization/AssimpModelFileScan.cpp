@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -570,6 +571,222 @@ AssimpModelScanResult modelScanPly(const std::string& bytes)
     return {};
 }
 
+// ---------------------------------------------------------------------------
+// FBX: its models (nodes) and the connections that make one model another's
+// child; Assimp builds a node for every path to a model.
+
+struct ModelFbxGraph {
+    std::map<std::string, int> modelByKey; // a model's id (a name in old files)
+    std::vector<std::pair<std::string, std::string>> links; // (child, parent)
+    std::string error;
+};
+
+AssimpModelScanResult modelFbxCheck(const ModelFbxGraph& fbx, const ModelMeshLimits& limits)
+{
+    ModelNodeGraph graph;
+    graph.rootsKnown = true;
+    graph.children.resize(fbx.modelByKey.size());
+    for (const auto& [child, parent] : fbx.links) {
+        const auto c = fbx.modelByKey.find(child);
+        if (c == fbx.modelByKey.end())
+            continue;
+        const auto p = fbx.modelByKey.find(parent);
+        if (p != fbx.modelByKey.end())
+            graph.children[size_t(p->second)].push_back(c->second);
+        else if (parent == "0" || parent.empty() || parent == "Model::Scene")
+            graph.roots.push_back(c->second);
+    }
+    return modelNodeGraphCheck(graph, limits);
+}
+
+// The text form: keys ("Name:"), values (numbers, "strings", *counts) and
+// braces; ';' starts a comment.
+ModelFbxGraph modelFbxText(const std::string& bytes)
+{
+    ModelFbxGraph fbx;
+    std::vector<std::string> scopes; // the keys whose braces are open
+    std::string key; // the key whose values are being read
+    std::vector<std::string> values;
+    const auto finish = [&] {
+        if (scopes.size() == 1 && scopes[0] == "Objects" && key == "Model" && !values.empty())
+            fbx.modelByKey.emplace(values[0], int(fbx.modelByKey.size()));
+        else if (scopes.size() == 1 && scopes[0] == "Connections" && (key == "C" || key == "Connect")
+                 && values.size() >= 3)
+            fbx.links.emplace_back(values[1], values[2]);
+        values.clear();
+    };
+    size_t at = 0;
+    const size_t n = bytes.size();
+    while (at < n) {
+        const char c = bytes[at];
+        if (c == ';') {
+            at = bytes.find('\n', at);
+            at = at == std::string::npos ? n : at;
+        } else if (c == '{') {
+            finish();
+            scopes.push_back(key);
+            key.clear();
+            ++at;
+        } else if (c == '}') {
+            finish();
+            if (!scopes.empty())
+                scopes.pop_back();
+            key.clear();
+            ++at;
+        } else if (c == '"') {
+            const size_t end = bytes.find('"', at + 1);
+            values.push_back(bytes.substr(at + 1, (end == std::string::npos ? n : end) - at - 1));
+            at = end == std::string::npos ? n : end + 1;
+        } else if (std::isspace(static_cast<unsigned char>(c)) || c == ',') {
+            ++at;
+        } else {
+            size_t end = at;
+            while (end < n && !std::isspace(static_cast<unsigned char>(bytes[end])) && bytes[end] != ','
+                   && bytes[end] != '{' && bytes[end] != '}' && bytes[end] != '"' && bytes[end] != ';')
+                ++end;
+            std::string word = bytes.substr(at, end - at);
+            at = end;
+            if (!word.empty() && word.back() == ':') {
+                finish();
+                word.pop_back();
+                key = word;
+            } else {
+                values.push_back(word);
+            }
+        }
+    }
+    finish();
+    return fbx;
+}
+
+// The binary form: nested records (end offset, property count and length,
+// name, properties, child records); only Objects' and Connections' own
+// records are read.
+ModelFbxGraph modelFbxBinary(const std::string& bytes)
+{
+    ModelFbxGraph fbx;
+    const uint64_t size = bytes.size();
+    const uint32_t version = modelScanLe32(bytes, 23);
+    const bool wide = version >= 7500;
+    const uint64_t headerBytes = wide ? 25 : 13;
+    const auto le = [&](uint64_t at, int width) {
+        uint64_t v = 0;
+        for (int k = width - 1; k >= 0; --k)
+            v = (v << 8) | uint8_t(bytes[size_t(at) + size_t(k)]);
+        return v;
+    };
+    struct Record {
+        uint64_t end = 0, properties = 0, propertiesEnd = 0;
+        std::string name;
+    };
+    // The record at `at`, false at a null record or one that does not fit.
+    const auto record = [&](uint64_t at, uint64_t limit, Record& r) {
+        if (at + headerBytes > limit)
+            return false;
+        const int width = wide ? 8 : 4;
+        r.end = le(at, width);
+        r.properties = le(at + uint64_t(width), width);
+        const uint64_t length = le(at + 2 * uint64_t(width), width);
+        const uint64_t nameLength = uint8_t(bytes[size_t(at + headerBytes - 1)]);
+        if (r.end == 0)
+            return false;
+        const uint64_t nameAt = at + headerBytes;
+        if (r.end <= at || r.end > limit || nameAt + nameLength > r.end || length > r.end - nameAt - nameLength) {
+            fbx.error = "a record at byte " + std::to_string(at) + " does not fit";
+            return false;
+        }
+        r.name = bytes.substr(size_t(nameAt), size_t(nameLength));
+        r.propertiesEnd = nameAt + nameLength + length;
+        return true;
+    };
+    // The record's first properties as text (ids as numbers, strings as they are).
+    const auto properties = [&](const Record& r, uint64_t at, size_t wanted) {
+        std::vector<std::string> out;
+        for (uint64_t k = 0; k < r.properties && out.size() < wanted && at < r.propertiesEnd; ++k) {
+            const char type = bytes[size_t(at++)];
+            const auto fixed = [&](uint64_t width) {
+                if (at + width > r.propertiesEnd)
+                    return false;
+                out.push_back(std::to_string(int64_t(le(at, int(width)))));
+                at += width;
+                return true;
+            };
+            bool ok = true;
+            if (type == 'L')
+                ok = fixed(8);
+            else if (type == 'I')
+                ok = fixed(4);
+            else if (type == 'Y')
+                ok = fixed(2);
+            else if (type == 'C')
+                ok = fixed(1);
+            else if (type == 'F' || type == 'D') {
+                out.emplace_back();
+                at += type == 'F' ? 4 : 8;
+            } else if (type == 'S' || type == 'R') {
+                ok = at + 4 <= r.propertiesEnd && at + 4 + le(at, 4) <= r.propertiesEnd;
+                if (ok) {
+                    out.push_back(bytes.substr(size_t(at + 4), size_t(le(at, 4))));
+                    at += 4 + le(at, 4);
+                }
+            } else if (type == 'f' || type == 'd' || type == 'l' || type == 'i' || type == 'b') {
+                ok = at + 12 <= r.propertiesEnd;
+                if (ok) {
+                    out.emplace_back();
+                    at += 12 + le(at + 8, 4);
+                }
+            } else {
+                ok = false;
+            }
+            if (!ok) {
+                fbx.error = "a property of " + r.name + " does not fit";
+                break;
+            }
+        }
+        // Old files name a model "Model::name\0\1Model": the name is the key.
+        for (std::string& p : out)
+            if (p.find('\0') != std::string::npos)
+                p = p.substr(0, p.find('\0'));
+        return out;
+    };
+    for (uint64_t at = 27; at < size;) {
+        Record top;
+        if (!record(at, size, top))
+            break;
+        if (top.name == "Objects" || top.name == "Connections") {
+            for (uint64_t child = top.propertiesEnd; child < top.end;) {
+                Record r;
+                if (!record(child, top.end, r))
+                    break;
+                if (top.name == "Objects" && r.name == "Model") {
+                    const std::vector<std::string> p = properties(r, child + headerBytes + r.name.size(), 1);
+                    if (!p.empty())
+                        fbx.modelByKey.emplace(p[0], int(fbx.modelByKey.size()));
+                } else if (r.name == "C") {
+                    const std::vector<std::string> p = properties(r, child + headerBytes + r.name.size(), 3);
+                    if (p.size() >= 3)
+                        fbx.links.emplace_back(p[1], p[2]);
+                }
+                child = r.end;
+            }
+        }
+        if (!fbx.error.empty())
+            break;
+        at = top.end;
+    }
+    return fbx;
+}
+
+AssimpModelScanResult modelScanFbx(const std::string& bytes, const ModelMeshLimits& limits)
+{
+    const bool binary = bytes.size() >= 27 && bytes.compare(0, 18, "Kaydara FBX Binary") == 0;
+    const ModelFbxGraph fbx = binary ? modelFbxBinary(bytes) : modelFbxText(bytes);
+    if (!fbx.error.empty())
+        return modelScanFail(ScanVerdict::Unreadable,
+                             L"its FBX structure is damaged (" + modelScanText(fbx.error) + L").");
+    return modelFbxCheck(fbx, limits);
+}
+
 bool modelScanStartsWith(const std::string& bytes, const char* text)
 {
     return bytes.compare(0, std::strlen(text), text) == 0;
@@ -585,7 +802,8 @@ AssimpModelScanResult AssimpModelFileScan(const std::string& bytes, const std::w
     // extension names no reader.
     if (modelScanStartsWith(bytes, "glTF"))
         return modelScanGlb(bytes, limits);
-    if (ext == QLatin1String("ply") || QByteArray::fromRawData(bytes.data(), int(std::min<size_t>(bytes.size(), 3))).toLower() == "ply")
+    if (ext == QLatin1String("ply")
+        || QByteArray::fromRawData(bytes.data(), int(std::min<size_t>(bytes.size(), 3))).toLower() == "ply")
         return modelScanPly(bytes);
     const size_t text = bytes.find_first_not_of(" \t\r\n\xef\xbb\xbf");
     if (text != std::string::npos && bytes[text] == '{')
@@ -599,6 +817,10 @@ AssimpModelScanResult AssimpModelFileScan(const std::string& bytes, const std::w
         return modelScanCollada(bytes, limits);
     if (ext == QLatin1String("gltf"))
         return modelScanFail(ScanVerdict::Unreadable, L"it is not a glTF file.");
+    // Assimp's FBX reader takes any file that says "fbx" near its start.
+    if (ext == QLatin1String("fbx")
+        || QByteArray::fromRawData(bytes.data(), int(std::min<size_t>(bytes.size(), 256))).toLower().contains("fbx"))
+        return modelScanFbx(bytes, limits);
     return {};
 }
 

@@ -143,6 +143,9 @@ TEST(ModelMeshFuzz, FbxMutations)
     const QString models = oriv::test::fuzzSourceRoot() + QStringLiteral("/tests/Platform/Oriv_Visualization/models");
     std::vector<QByteArray> seeds = oriv::test::fuzzSeedsFromDir(models, {"*.fbx"});
     ASSERT_EQ(seeds.size(), 2u) << "the binary and the text FBX square in " << models.toStdString();
+    const QByteArray text = seeds[0].startsWith("Kaydara") ? seeds[1] : seeds[0];
+    seeds.push_back(oriv::test::fbxSelfParent(text));
+    seeds.push_back(oriv::test::fbxDoublingChain(text, 22));
     fuzzModelFormat("model-fbx", QStringLiteral("fuzzed.fbx"), std::move(seeds),
                     {"C: \"OO\", 1000001, 1000003\n", "C: \"OO\", 1000003, 1000001\n", "C: \"OO\", 1000003, 1000003\n",
                      "Model: ", "Geometry: ", "Vertices: *12 {\n\t\ta: 0,0,5,10,0,5,10,10,5,0,10,5\n\t}",

@@ -5,6 +5,8 @@
 #include "common/HostileModelFiles.h"
 #include "common/ModelTestFiles.h"
 
+#include <common/FuzzLoop.h>
+
 #include <Oriv_Visualization/ModelMesh.h>
 #include <Oriv_Visualization/SceneMesh.h>
 
@@ -337,12 +339,22 @@ TEST(ModelMesh, HostileFilesAreRefusedBeforeTheyAreExpanded)
     QTemporaryDir dir;
     QByteArray loop = oriv::test::gltfTriangle();
     loop.replace("\"nodes\":[{\"mesh\":0}]", "\"nodes\":[{\"mesh\":0,\"children\":[1]},{\"children\":[0]}]");
+    QFile fbxSquare(oriv::test::fuzzSourceRoot() + QStringLiteral("/tests/Platform/Oriv_Visualization/models/square-ascii.fbx"));
+    ASSERT_TRUE(fbxSquare.open(QIODevice::ReadOnly));
+    const QByteArray fbx = fbxSquare.readAll();
+    QFile fbxBinarySquare(oriv::test::fuzzSourceRoot() + QStringLiteral("/tests/Platform/Oriv_Visualization/models/square.fbx"));
+    ASSERT_TRUE(fbxBinarySquare.open(QIODevice::ReadOnly));
+    const QByteArray fbxBinary = fbxBinarySquare.readAll();
     const struct {
         const char* file;
         QByteArray content;
         std::wstring says;
     } cases[] = {
         {"self.dae", oriv::test::colladaSelfInstancing(), L"is refused: its nodes contain themselves"},
+        {"self.fbx", oriv::test::fbxSelfParent(fbx), L"is refused: its nodes contain themselves"},
+        {"self-binary.fbx", oriv::test::fbxBinarySelfParent(fbxBinary), L"is refused: its nodes contain themselves"},
+        {"chain.fbx", oriv::test::fbxDoublingChain(fbx, 17),
+         L"is refused: its shared nodes make more than 100000 node instances"},
         {"uncounted.dae", oriv::test::colladaArrayWithoutCount(),
          L"is refused: its accessor of 'square-pos-array' reads past the 0 values the array holds."},
         {"loop.gltf", loop, L"is refused: its nodes contain themselves"},
@@ -465,5 +477,40 @@ TEST(ModelMesh, FilesAModelNamesStayInItsFolderAndAreNeverWaitedOn)
         EXPECT_FALSE(model);
         const std::wstring says = L"The 3-D model '" + QString::fromLatin1(c.file).toStdWString() + L"' " + c.says;
         EXPECT_EQ(error, says);
+    }
+}
+
+// The other formats Assimp reads come through the same checks and the
+// same placing: the square (the triangle for glTF), its bounds as written.
+TEST(ModelMesh, ReadsGltfFbxStlAndPlyPlacedByTheirNodes)
+{
+    QTemporaryDir dir;
+    const QString models = oriv::test::fuzzSourceRoot() + QStringLiteral("/tests/Platform/Oriv_Visualization/models/");
+    const auto fixture = [&](const char* name) {
+        QFile file(models + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const struct {
+        const char* file;
+        QByteArray content;
+        size_t triangles;
+    } cases[] = {
+        {"triangle.gltf", oriv::test::gltfTriangle(), 1},  {"triangle.glb", oriv::test::glbTriangle(), 1},
+        {"square.fbx", fixture("square.fbx"), 2},          {"square-ascii.fbx", fixture("square-ascii.fbx"), 2},
+        {"square.stl", oriv::test::stlSquare(), 2},        {"square-binary.stl", oriv::test::stlBinarySquare(), 2},
+        {"square.ply", oriv::test::plySquare(), 2},        {"square-binary.ply", oriv::test::plyBinarySquare(), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QLatin1String(c.file));
+        ASSERT_TRUE(modelMeshWrite(path, c.content));
+        std::wstring error;
+        const auto model = ModelMeshReader::Read(path.toStdWString(), {}, error);
+        ASSERT_TRUE(model) << modelMeshText(error);
+        EXPECT_EQ(model->triangleCount(), c.triangles);
+        EXPECT_NEAR(model->bounds.min.x, 0.0, 1e-6);
+        EXPECT_NEAR(model->bounds.max.x, 10.0, 1e-6);
+        EXPECT_NEAR(model->bounds.max.y, 10.0, 1e-6);
+        EXPECT_NEAR(model->bounds.max.z, 5.0, 1e-6);
     }
 }
