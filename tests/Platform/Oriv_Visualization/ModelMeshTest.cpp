@@ -330,6 +330,27 @@ std::string modelMeshText(const std::wstring& text)
     return QString::fromStdWString(text).toStdString();
 }
 
+// `content` written as `file` in `dir`, then read.
+std::shared_ptr<const ModelMesh> modelMeshReadWritten(const QTemporaryDir& dir, const char* file,
+                                                      const QByteArray& content, std::wstring& error)
+{
+    const QString path = dir.filePath(QLatin1String(file));
+    error.clear();
+    if (!modelMeshWrite(path, content)) {
+        error = L"not written";
+        return nullptr;
+    }
+    return ModelMeshReader::Read(path.toStdWString(), {}, error);
+}
+
+// A model in tests/Platform/Oriv_Visualization/models/.
+QByteArray modelMeshFixture(const char* name)
+{
+    QFile file(oriv::test::fuzzSourceRoot() + QStringLiteral("/tests/Platform/Oriv_Visualization/models/")
+               + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 // Files of a few hundred bytes that claim gigabytes, loop, or reach past
@@ -339,12 +360,8 @@ TEST(ModelMesh, HostileFilesAreRefusedBeforeTheyAreExpanded)
     QTemporaryDir dir;
     QByteArray loop = oriv::test::gltfTriangle();
     loop.replace("\"nodes\":[{\"mesh\":0}]", "\"nodes\":[{\"mesh\":0,\"children\":[1]},{\"children\":[0]}]");
-    QFile fbxSquare(oriv::test::fuzzSourceRoot() + QStringLiteral("/tests/Platform/Oriv_Visualization/models/square-ascii.fbx"));
-    ASSERT_TRUE(fbxSquare.open(QIODevice::ReadOnly));
-    const QByteArray fbx = fbxSquare.readAll();
-    QFile fbxBinarySquare(oriv::test::fuzzSourceRoot() + QStringLiteral("/tests/Platform/Oriv_Visualization/models/square.fbx"));
-    ASSERT_TRUE(fbxBinarySquare.open(QIODevice::ReadOnly));
-    const QByteArray fbxBinary = fbxBinarySquare.readAll();
+    const QByteArray fbx = modelMeshFixture("square-ascii.fbx"), fbxBinary = modelMeshFixture("square.fbx");
+    ASSERT_FALSE(fbx.isEmpty() || fbxBinary.isEmpty());
     const struct {
         const char* file;
         QByteArray content;
@@ -370,10 +387,8 @@ TEST(ModelMesh, HostileFilesAreRefusedBeforeTheyAreExpanded)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString path = dir.filePath(QLatin1String(c.file));
-        ASSERT_TRUE(modelMeshWrite(path, c.content));
         std::wstring error;
-        EXPECT_FALSE(ModelMeshReader::Read(path.toStdWString(), {}, error));
+        EXPECT_FALSE(modelMeshReadWritten(dir, c.file, c.content, error));
         const std::wstring says = L"The 3-D model '" + QString::fromLatin1(c.file).toStdWString() + L"' " + c.says;
         EXPECT_EQ(error.compare(0, says.size(), says), 0) << modelMeshText(error);
     }
@@ -402,10 +417,8 @@ TEST(ModelMesh, VerticesThatAreNotFiniteRefuseTheModel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString path = dir.filePath(QLatin1String(c.file));
-        ASSERT_TRUE(modelMeshWrite(path, c.content));
         std::wstring error;
-        const auto model = ModelMeshReader::Read(path.toStdWString(), {}, error);
+        const auto model = modelMeshReadWritten(dir, c.file, c.content, error);
         EXPECT_FALSE(model) << "bounds x " << (model ? model->bounds.min.x : 0) << ".."
                             << (model ? model->bounds.max.x : 0);
         const std::wstring says
@@ -416,10 +429,8 @@ TEST(ModelMesh, VerticesThatAreNotFiniteRefuseTheModel)
     QByteArray doubled = oriv::test::gltfTriangle();
     doubled.replace("\"nodes\":[{\"mesh\":0}]",
                     "\"nodes\":[{\"children\":[1],\"scale\":[2,2,2]},{\"mesh\":0,\"scale\":[2,2,2]}]");
-    const QString path = dir.filePath(QStringLiteral("doubled.gltf"));
-    ASSERT_TRUE(modelMeshWrite(path, doubled));
     std::wstring error;
-    const auto model = ModelMeshReader::Read(path.toStdWString(), {}, error);
+    const auto model = modelMeshReadWritten(dir, "doubled.gltf", doubled, error);
     ASSERT_TRUE(model) << modelMeshText(error);
     EXPECT_EQ(model->triangleCount(), 1u);
     EXPECT_NEAR(model->bounds.max.x, 40.0, 1e-9);
@@ -485,27 +496,24 @@ TEST(ModelMesh, FilesAModelNamesStayInItsFolderAndAreNeverWaitedOn)
 TEST(ModelMesh, ReadsGltfFbxStlAndPlyPlacedByTheirNodes)
 {
     QTemporaryDir dir;
-    const QString models = oriv::test::fuzzSourceRoot() + QStringLiteral("/tests/Platform/Oriv_Visualization/models/");
-    const auto fixture = [&](const char* name) {
-        QFile file(models + QLatin1String(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
     const struct {
         const char* file;
         QByteArray content;
         size_t triangles;
     } cases[] = {
-        {"triangle.gltf", oriv::test::gltfTriangle(), 1},  {"triangle.glb", oriv::test::glbTriangle(), 1},
-        {"square.fbx", fixture("square.fbx"), 2},          {"square-ascii.fbx", fixture("square-ascii.fbx"), 2},
-        {"square.stl", oriv::test::stlSquare(), 2},        {"square-binary.stl", oriv::test::stlBinarySquare(), 2},
-        {"square.ply", oriv::test::plySquare(), 2},        {"square-binary.ply", oriv::test::plyBinarySquare(), 2},
+        {"triangle.gltf", oriv::test::gltfTriangle(), 1},
+        {"triangle.glb", oriv::test::glbTriangle(), 1},
+        {"square.fbx", modelMeshFixture("square.fbx"), 2},
+        {"square-ascii.fbx", modelMeshFixture("square-ascii.fbx"), 2},
+        {"square.stl", oriv::test::stlSquare(), 2},
+        {"square-binary.stl", oriv::test::stlBinarySquare(), 2},
+        {"square.ply", oriv::test::plySquare(), 2},
+        {"square-binary.ply", oriv::test::plyBinarySquare(), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString path = dir.filePath(QLatin1String(c.file));
-        ASSERT_TRUE(modelMeshWrite(path, c.content));
         std::wstring error;
-        const auto model = ModelMeshReader::Read(path.toStdWString(), {}, error);
+        const auto model = modelMeshReadWritten(dir, c.file, c.content, error);
         ASSERT_TRUE(model) << modelMeshText(error);
         EXPECT_EQ(model->triangleCount(), c.triangles);
         EXPECT_NEAR(model->bounds.min.x, 0.0, 1e-6);
