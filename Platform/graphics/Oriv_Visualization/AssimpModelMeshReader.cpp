@@ -139,12 +139,11 @@ std::vector<ModelMeshPlacedNode> modelMeshPlacedNodes(const aiScene& scene)
         open.pop_back();
         if (at.node->mNumMeshes > 0)
             placed.push_back(at);
-        for (unsigned k = 0; k < at.node->mNumChildren; ++k)
+        // Taken last first: pushed from the last, they come in the file's order.
+        for (unsigned k = at.node->mNumChildren; k-- > 0;)
             if (const aiNode* child = at.node->mChildren[k])
                 open.push_back({child, at.transform * modelMeshMatrix(child->mTransformation)});
     }
-    // The file's order: children were taken last first.
-    std::reverse(placed.begin(), placed.end());
     return placed;
 }
 
