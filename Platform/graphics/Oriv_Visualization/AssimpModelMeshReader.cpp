@@ -209,18 +209,21 @@ std::shared_ptr<ModelMesh> AssimpReadModelMesh(const std::wstring& path, const M
         error = unreadable + (why.empty() ? L"it is not a 3-D model" : why);
         return nullptr;
     }
+    std::vector<uint64_t> meshTriangles(scene->mNumMeshes, 0);
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+        for (unsigned f = 0; f < scene->mMeshes[m]->mNumFaces; ++f)
+            meshTriangles[m] += scene->mMeshes[m]->mFaces[f].mNumIndices == 3 ? 1 : 0;
     const std::vector<ModelMeshPlacedNode> placed = modelMeshPlacedNodes(*scene);
     std::vector<std::pair<const aiMesh*, const Mat4d*>> instances;
     uint64_t triangles = 0, vertices = 0;
     for (const ModelMeshPlacedNode& at : placed)
         for (unsigned k = 0; k < at.node->mNumMeshes; ++k) {
-            if (at.node->mMeshes[k] >= scene->mNumMeshes)
+            const unsigned m = at.node->mMeshes[k];
+            if (m >= scene->mNumMeshes)
                 continue;
-            const aiMesh* mesh = scene->mMeshes[at.node->mMeshes[k]];
-            instances.emplace_back(mesh, &at.transform);
-            vertices += mesh->mNumVertices;
-            for (unsigned f = 0; f < mesh->mNumFaces; ++f)
-                triangles += mesh->mFaces[f].mNumIndices == 3 ? 1 : 0;
+            instances.emplace_back(scene->mMeshes[m], &at.transform);
+            vertices += scene->mMeshes[m]->mNumVertices;
+            triangles += meshTriangles[m];
         }
     if (triangles > limits.maxTriangles) {
         error = L"The 3-D model '" + name + L"' has too many triangles: " + std::to_wstring(triangles)

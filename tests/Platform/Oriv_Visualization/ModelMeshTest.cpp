@@ -357,6 +357,7 @@ QByteArray modelMeshFixture(const char* name)
 // their data: refused from what they claim, before Assimp builds them.
 TEST(ModelMesh, HostileFilesAreRefusedBeforeTheyAreExpanded)
 {
+    oriv::test::HangWatchdog watchdog("reading hostile model files");
     QTemporaryDir dir;
     QByteArray loop = oriv::test::gltfTriangle();
     loop.replace("\"nodes\":[{\"mesh\":0}]", "\"nodes\":[{\"mesh\":0,\"children\":[1]},{\"children\":[0]}]");
@@ -382,6 +383,13 @@ TEST(ModelMesh, HostileFilesAreRefusedBeforeTheyAreExpanded)
          L"is refused: its shared nodes make more than 100000 node instances"},
         {"chain.glb", oriv::test::glbTriangle(oriv::test::gltfDoublingChain(16)),
          L"is refused: its shared nodes make more than 100000 node instances"},
+        // Assimp's readers wait for good on these, or assert.
+        {"junk.dae", QByteArray(oriv::test::colladaModel()).replace("<p>0 1 2 0 2 3</p>", "<p>0 1 2`0 2 3</p>"),
+         L"is refused: its <p> holds '2`0', no number."},
+        {"broken.ply", oriv::test::plySquare().replace("property float y\n", "propert\ny float y\n"),
+         L"cannot be read: its PLY header line 5 is not understood."},
+        {"cornerless.ply", oriv::test::plySquare().replace("3 0 2 3\n", "0\n"),
+         L"cannot be read: a face of its mesh 0 has no corners."},
         {"billion.ply", oriv::test::plyBinarySquare(1000000000),
          L"is refused: its header claims 1000000000 vertex records, more than its"},
     };
