@@ -348,18 +348,19 @@ public:
     }
 
     // Children and scene roots named by the file, resolved once all nodes are
-    // known.
+    // known. A name given twice (a key repeated) names every node so named:
+    // which one Assimp's JSON reader takes is its own affair.
     void resolve()
     {
         for (const auto& [node, name] : m_children) {
-            const auto found = m_nodeByName.find(name);
-            if (found != m_nodeByName.end())
-                graph.children[size_t(node)].push_back(found->second);
+            const auto [first, last] = m_nodeByName.equal_range(name);
+            for (auto it = first; it != last; ++it)
+                graph.children[size_t(node)].push_back(it->second);
         }
         for (const std::string& name : m_roots) {
-            const auto found = m_nodeByName.find(name);
-            if (found != m_nodeByName.end())
-                graph.roots.push_back(found->second);
+            const auto [first, last] = m_nodeByName.equal_range(name);
+            for (auto it = first; it != last; ++it)
+                graph.roots.push_back(it->second);
         }
         graph.rootsKnown = !m_roots.empty();
     }
@@ -396,11 +397,9 @@ private:
                 frame.sceneList = true;
             else if (parent.nodeList && object) {
                 frame.node = graph.add();
-                m_nodeByName[entryName()] = frame.node;
+                m_nodeByName.emplace(entryName(), frame.node);
             } else if (parent.node >= 0 && parent.key == "children" && !object)
                 frame.children = true;
-            else if (parent.sceneList && object)
-                frame.sceneNodes = false;
             else if (level == 3 && m_frames[1].sceneList && parent.key == "nodes" && !object)
                 frame.sceneNodes = true;
         }
@@ -436,7 +435,7 @@ private:
 
     int m_maxDepth;
     std::vector<Frame> m_frames;
-    std::map<std::string, int> m_nodeByName;
+    std::multimap<std::string, int> m_nodeByName;
     std::vector<std::pair<int, std::string>> m_children;
     std::vector<std::string> m_roots;
 };
