@@ -3,6 +3,8 @@
 
 #include "AssimpModelMeshReader.h"
 
+#include "AssimpModelFileScan.h"
+#include "AssimpModelIOSystem.h"
 #include "MaterialTextures.h"
 #include "SceneMesh.h"
 
@@ -22,6 +24,9 @@
 #include <cmath>
 #include <list>
 #include <mutex>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
@@ -29,6 +34,8 @@ namespace {
 
 uint8_t modelMeshChannel(float value)
 {
+    if (!(value > 0.0f))
+        return 0; // NaN too
     return uint8_t(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
@@ -96,6 +103,50 @@ bool modelMeshTexture(const aiMaterial& material, const QString& folder, std::ws
     return true;
 }
 
+std::wstring modelMeshNumber(double value)
+{
+    std::wostringstream text;
+    text << value;
+    return text.str();
+}
+
+// A node as placed: its transform composed with its ancestors'.
+struct ModelMeshPlacedNode {
+    const aiNode* node;
+    Mat4d transform;
+};
+
+Mat4d modelMeshMatrix(const aiMatrix4x4& m)
+{
+    Mat4d out;
+    const ai_real* rows = &m.a1;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            out(r, c) = double(rows[4 * r + c]);
+    return out;
+}
+
+// Every node of the scene as placed, walked without recursion (the tree is
+// the file's). Meshes are placed once per node that names them.
+std::vector<ModelMeshPlacedNode> modelMeshPlacedNodes(const aiScene& scene)
+{
+    std::vector<ModelMeshPlacedNode> placed;
+    if (!scene.mRootNode)
+        return placed;
+    std::vector<ModelMeshPlacedNode> open{{scene.mRootNode, modelMeshMatrix(scene.mRootNode->mTransformation)}};
+    while (!open.empty()) {
+        const ModelMeshPlacedNode at = open.back();
+        open.pop_back();
+        if (at.node->mNumMeshes > 0)
+            placed.push_back(at);
+        // Taken last first: pushed from the last, they come in the file's order.
+        for (unsigned k = at.node->mNumChildren; k-- > 0;)
+            if (const aiNode* child = at.node->mChildren[k])
+                open.push_back({child, at.transform * modelMeshMatrix(child->mTransformation)});
+    }
+    return placed;
+}
+
 } // namespace
 
 std::shared_ptr<ModelMesh> AssimpReadModelMesh(const std::wstring& path, const ModelMeshOptions& options,
@@ -103,24 +154,85 @@ std::shared_ptr<ModelMesh> AssimpReadModelMesh(const std::wstring& path, const M
 {
     const QFileInfo info(QString::fromStdWString(path));
     const std::wstring name = info.fileName().toStdWString();
+    const std::wstring refused = L"The 3-D model '" + name + L"' is refused: ";
+    const std::wstring unreadable = L"The 3-D model '" + name + L"' cannot be read: ";
     Assimp::Importer importer;
+    // Owned by the importer from here on.
+    auto* files = new AssimpModelIOSystem(path, limits.maxFileBytes);
+    importer.SetIOHandler(files);
+    {
+        // Judged on what the file claims before Assimp builds any of it.
+        std::string bytes;
+        if (!files->ReadModelFile(bytes)) {
+            error = files->refusal().empty() ? unreadable + L"it cannot be opened." : refused + files->refusal();
+            return nullptr;
+        }
+        const AssimpModelScanResult scan = AssimpModelFileScan(bytes, info.suffix().toStdWString(), limits);
+        if (scan.verdict != AssimpModelScanResult::Verdict::Ok) {
+            error = (scan.verdict == AssimpModelScanResult::Verdict::Unreadable ? unreadable : refused) + scan.why;
+            return nullptr;
+        }
+    }
     // Points and lines are not drawn; they only slow the reading down.
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    const aiScene* scene = importer.ReadFile(info.absoluteFilePath().toStdString(),
-                                             aiProcess_Triangulate | aiProcess_PreTransformVertices
-                                                 | aiProcess_SortByPType | aiProcess_ValidateDataStructure);
-    if (!scene) {
-        std::wstring why = QString::fromUtf8(importer.GetErrorString()).toStdWString();
-        error = L"The 3-D model '" + name + L"' cannot be read: " + (why.empty() ? L"it is not a 3-D model" : why);
+    // No flattening step: the instances are counted on the node graph
+    // before anything is copied, and placed here.
+    const aiScene* scene = importer.ReadFile(info.absoluteFilePath().toStdString(), aiProcess_ValidateDataStructure);
+    if (scene) {
+        // Some readers (PLY) mark meshes of triangles as polygons, or keep
+        // faces without corners, which the triangulation asserts on: the
+        // kinds are taken from the faces, and a face without corners is no model's.
+        for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+            aiMesh* mesh = scene->mMeshes[m];
+            unsigned kinds = 0;
+            for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+                const unsigned n = mesh->mFaces[f].mNumIndices;
+                if (n == 0) {
+                    error = unreadable + L"a face of its mesh " + std::to_wstring(m) + L" has no corners.";
+                    return nullptr;
+                }
+                kinds |= unsigned(n == 1   ? aiPrimitiveType_POINT
+                                  : n == 2 ? aiPrimitiveType_LINE
+                                  : n == 3 ? aiPrimitiveType_TRIANGLE
+                                           : aiPrimitiveType_POLYGON);
+            }
+            mesh->mPrimitiveTypes = kinds;
+        }
+        scene = importer.ApplyPostProcessing(aiProcess_Triangulate | aiProcess_SortByPType);
+    }
+    if (!files->refusal().empty()) {
+        error = refused + files->refusal();
         return nullptr;
     }
-    size_t triangles = 0;
+    if (!scene) {
+        std::wstring why = QString::fromUtf8(importer.GetErrorString()).toStdWString();
+        error = unreadable + (why.empty() ? L"it is not a 3-D model" : why);
+        return nullptr;
+    }
+    std::vector<uint64_t> meshTriangles(scene->mNumMeshes, 0);
     for (unsigned m = 0; m < scene->mNumMeshes; ++m)
         for (unsigned f = 0; f < scene->mMeshes[m]->mNumFaces; ++f)
-            triangles += scene->mMeshes[m]->mFaces[f].mNumIndices == 3 ? 1 : 0;
+            meshTriangles[m] += scene->mMeshes[m]->mFaces[f].mNumIndices == 3 ? 1 : 0;
+    const std::vector<ModelMeshPlacedNode> placed = modelMeshPlacedNodes(*scene);
+    std::vector<std::pair<const aiMesh*, const Mat4d*>> instances;
+    uint64_t triangles = 0, vertices = 0;
+    for (const ModelMeshPlacedNode& at : placed)
+        for (unsigned k = 0; k < at.node->mNumMeshes; ++k) {
+            const unsigned m = at.node->mMeshes[k];
+            if (m >= scene->mNumMeshes)
+                continue;
+            instances.emplace_back(scene->mMeshes[m], &at.transform);
+            vertices += scene->mMeshes[m]->mNumVertices;
+            triangles += meshTriangles[m];
+        }
     if (triangles > limits.maxTriangles) {
         error = L"The 3-D model '" + name + L"' has too many triangles: " + std::to_wstring(triangles)
                 + L", more than the " + std::to_wstring(limits.maxTriangles) + L" a model may have.";
+        return nullptr;
+    }
+    if (vertices > 3 * uint64_t(limits.maxTriangles)) {
+        error = L"The 3-D model '" + name + L"' has too many vertices: " + std::to_wstring(vertices)
+                + L", more than the " + std::to_wstring(3 * uint64_t(limits.maxTriangles)) + L" a model may have.";
         return nullptr;
     }
     auto model = std::make_shared<ModelMesh>();
@@ -142,8 +254,7 @@ std::shared_ptr<ModelMesh> AssimpReadModelMesh(const std::wstring& path, const M
             return nullptr;
         }
     }
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
-        const aiMesh* mesh = scene->mMeshes[m];
+    for (const auto& [mesh, transform] : instances) {
         Color material = modelMeshMaterialColor(*scene, mesh->mMaterialIndex);
         if (options.invertTransparency)
             material.a = uint8_t(255 - material.a);
@@ -169,13 +280,23 @@ std::shared_ptr<ModelMesh> AssimpReadModelMesh(const std::wstring& path, const M
             if (slot != 0)
                 // The file's v runs up the image, the renderer's down.
                 model->texCoords.push_back(Vec2f(mesh->mTextureCoords[0][v].x, 1.0f - mesh->mTextureCoords[0][v].y));
-            Vec3d p(mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z);
+            const aiVector3D& file = mesh->mVertices[v];
+            Vec3d p = transform->transformPoint(Vec3d(file.x, file.y, file.z));
             if (yUp)
                 p = Vec3d(p.x, -p.z, p.y);
             if (options.flipYZ)
                 p = Vec3d(p.x, -p.z, p.y); // Y up becomes Z up
             if (options.invertUpAxis)
                 p = Vec3d(p.x, -p.y, -p.z);
+            // Infinite bounds would place and pick nothing; such a vertex is no model's.
+            if (!(std::abs(p.x) <= limits.maxCoordinate && std::abs(p.y) <= limits.maxCoordinate
+                  && std::abs(p.z) <= limits.maxCoordinate)) {
+                std::wostringstream where;
+                where << L"(" << p.x << L", " << p.y << L", " << p.z << L")";
+                error = refused + L"a vertex lies at " + where.str() + L", not a finite point within "
+                        + modelMeshNumber(limits.maxCoordinate) + L" of its origin.";
+                return nullptr;
+            }
             model->positions.push_back(p);
             model->colors.push_back(color);
             model->bounds.extend(p);

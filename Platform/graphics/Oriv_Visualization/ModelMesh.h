@@ -4,9 +4,10 @@
 // draws: positions in the file's units with every node's transform applied,
 // a colour per vertex from its material, the material's diffuse image with
 // the file's texture coordinates, and the repairs a data source asks for.
-// The file's size and triangle count are bounded so that one file cannot
-// take the program's memory; an image named outside the file's folder
-// refuses the model.
+// The files' size, the node graph and the triangle count are bounded so
+// that one file cannot take the program's memory; a file named outside the
+// model's folder, a FIFO or a device, and a vertex that is not finite
+// refuse the model.
 
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Color.h>
@@ -57,8 +58,16 @@ struct ModelMeshOptions {
 };
 
 struct ModelMeshLimits {
+    // The model file and every file it names, together.
     int64_t maxFileBytes = 256ll * 1024 * 1024;
+    // Counted through the node graph: a mesh placed by n nodes counts n times.
     size_t maxTriangles = 4000000;
+    // Node instances (a node shared by n parents counts n times) and levels
+    // of nodes, counted in the file before it is read.
+    size_t maxNodes = 100000;
+    int maxNodeDepth = 256;
+    // Vertices farther from the file's origin (or not finite) refuse the model.
+    double maxCoordinate = 1.0e12;
 };
 
 class ModelMeshReader {

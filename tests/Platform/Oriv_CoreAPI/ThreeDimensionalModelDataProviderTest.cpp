@@ -1,3 +1,5 @@
+#include "common/HostileModelFiles.h"
+
 #include <Oriv_CoreAPI/DataProviderRegistry.h>
 #include <Oriv_CoreAPI/ThreeDimensionalModelDataImportConfig.h>
 #include <Oriv_CoreAPI/ThreeDimensionalModelDataProvider.h>
@@ -37,6 +39,10 @@ TEST(ThreeDimensionalModelDataProviderTest, AModelFileBecomesOneSourceWithItsExt
         {"cube.obj", kModelTestCube, true},
         {"notes.obj", "this is no model at all\n", false},
         {"empty.dae", "", false},
+        // Refused, not a crash of the reader.
+        {"self.dae", oriv::test::colladaSelfInstancing(), false},
+        // Refused, not a source of infinite extent.
+        {"nan.obj", "v nan 0 0\nv 10 0 0\nv 0 10 0\nf 1 2 3\n", false},
     };
     for (const auto& c : cases) {
         const QString path = QDir(folder.path()).filePath(QLatin1String(c.file));

@@ -1,7 +1,10 @@
-// Mutated OBJ and COLLADA files against the model reader: each is read into
-// a mesh whose every index, colour and bound holds, or refused with a
-// reason; never a crash, a hang or a sanitizer report inside the importer.
+// Mutated OBJ, COLLADA, glTF (text and binary), FBX, STL and PLY files
+// against the model reader: each is read into a mesh whose every index,
+// colour and bound holds, or refused with a reason; never a crash, a hang,
+// a memory bomb or a sanitizer report inside the importer. The hostile
+// files the reader refuses are among the seeds.
 
+#include "common/HostileModelFiles.h"
 #include "common/ModelTestFiles.h"
 
 #include <Oriv_Visualization/ModelMesh.h>
@@ -93,12 +96,81 @@ TEST(ModelMeshFuzz, ObjMutations)
 
 TEST(ModelMeshFuzz, ColladaMutations)
 {
-    fuzzModelFormat("model-collada", QStringLiteral("fuzzed.dae"), {oriv::test::colladaModel()},
+    fuzzModelFormat("model-collada", QStringLiteral("fuzzed.dae"),
+                    {oriv::test::colladaModel(), oriv::test::colladaModel("look.png"),
+                     oriv::test::colladaSelfInstancing(), oriv::test::colladaArrayWithoutCount(),
+                     oriv::test::colladaDoublingChain(22),
+                     oriv::test::colladaWithPositions("nan 0 5 10 0 5 10 10 5 0 10 5")},
                     {"<triangles material=\"blue-mat\" count=\"2\">", "</triangles>", "<p>0 1 2 0 2 3</p>",
                      "<p>0 9 2</p>", "count=\"4\"", "count=\"-1\"", "stride=\"0\"", "stride=\"3\"",
                      "<float_array id=\"a\" count=\"3\">1 2 nan</float_array>", "<up_axis>Y_UP</up_axis>",
                      "<node id=\"n\"><node id=\"m\"/></node>", "<matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</matrix>",
-                     "<instance_geometry url=\"#square\"/>", "url=\"#missing\"", "<", ">", "\"", "#"});
+                     "<instance_geometry url=\"#square\"/>", "url=\"#missing\"", "<", ">", "\"", "#",
+                     "<instance_node url=\"#node\"/>", "<instance_node url=\"#n1\"/>", "<library_nodes>",
+                     "</library_nodes>", "count=\"4294967295\"", "offset=\"3\"", " 1e39", " inf"});
+}
+
+const std::vector<QByteArray> kModelMeshGltfTokens = {
+    "\"children\":[0]", "\"children\":[1,1]", ",{\"children\":[0,0]}", "\"mesh\":0", "\"mesh\":7",
+    "\"scale\":[1e30,1e30,1e30]", "\"matrix\":[1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1]", "\"translation\":[1e39,0,0]",
+    "\"count\":3", "\"count\":4294967295", "\"byteLength\":4000000000", "\"byteOffset\":36", "\"byteStride\":4",
+    "\"indices\":0", "\"mode\":0", "\"componentType\":5123", "\"type\":\"SCALAR\"", "\"uri\":\"missing.bin\"",
+    "\"scene\":1", "[", "]", "{", "}", ",", ":", "\"", "-1", "1e308", "null"};
+
+TEST(ModelMeshFuzz, GltfMutations)
+{
+    QByteArray scaled = oriv::test::gltfTriangle();
+    scaled.replace("\"nodes\":[{\"mesh\":0}]",
+                   "\"nodes\":[{\"children\":[1],\"scale\":[1e30,1e30,1e30]},{\"mesh\":0,\"scale\":[1e30,1e30,1e30]}]");
+    fuzzModelFormat("model-gltf", QStringLiteral("fuzzed.gltf"),
+                    {oriv::test::gltfTriangle(), oriv::test::gltfDoublingChain(22), scaled,
+                     oriv::test::gltfTriangle({std::nanf(""), 0, 5, 10, 0, 5, 10, 10, 5})},
+                    kModelMeshGltfTokens);
+}
+
+TEST(ModelMeshFuzz, GlbMutations)
+{
+    std::vector<QByteArray> tokens = kModelMeshGltfTokens;
+    tokens.insert(tokens.end(), {QByteArray("JSON"), QByteArray("BIN\0", 4), QByteArray("\xff\xff\xff\x7f", 4),
+                                 QByteArray("\0\0\0\0", 4)});
+    fuzzModelFormat("model-glb", QStringLiteral("fuzzed.glb"),
+                    {oriv::test::glbTriangle(), oriv::test::glbTriangle(oriv::test::gltfDoublingChain(22))},
+                    std::move(tokens));
+}
+
+TEST(ModelMeshFuzz, FbxMutations)
+{
+    const QString models = oriv::test::fuzzSourceRoot() + QStringLiteral("/tests/Platform/Oriv_Visualization/models");
+    std::vector<QByteArray> seeds = oriv::test::fuzzSeedsFromDir(models, {"*.fbx"});
+    ASSERT_EQ(seeds.size(), 2u) << "the binary and the text FBX square in " << models.toStdString();
+    const QByteArray text = seeds[0].startsWith("Kaydara") ? seeds[1] : seeds[0];
+    seeds.push_back(oriv::test::fbxSelfParent(text));
+    seeds.push_back(oriv::test::fbxDoublingChain(text, 22));
+    fuzzModelFormat("model-fbx", QStringLiteral("fuzzed.fbx"), std::move(seeds),
+                    {"C: \"OO\", 1000001, 1000003\n", "C: \"OO\", 1000003, 1000001\n", "C: \"OO\", 1000003, 1000003\n",
+                     "Model: ", "Geometry: ", "Vertices: *12 {\n\t\ta: 0,0,5,10,0,5,10,10,5,0,10,5\n\t}",
+                     "PolygonVertexIndex: *3 {\n\t\ta: 0,1,-3\n\t}", "*4294967295", "nan", "1e39", "{", "}", ",",
+                     QByteArray("\xff\xff\xff\xff", 4), QByteArray("\0\0\0\0", 4)});
+}
+
+TEST(ModelMeshFuzz, StlMutations)
+{
+    fuzzModelFormat("model-stl", QStringLiteral("fuzzed.stl"),
+                    {oriv::test::stlSquare(), oriv::test::stlBinarySquare(), oriv::test::stlSquare("nan 0 5")},
+                    {"facet normal 0 0 1\n", "outer loop\n", "vertex 1 2 3\n", "endloop\n", "endfacet\n", "solid ",
+                     "endsolid\n", " nan", " inf", " 1e39", QByteArray("\xff\xff\xff\x7f", 4),
+                     QByteArray("\x00\x00\xc0\x7f", 4)});
+}
+
+TEST(ModelMeshFuzz, PlyMutations)
+{
+    fuzzModelFormat("model-ply", QStringLiteral("fuzzed.ply"),
+                    {oriv::test::plySquare(), oriv::test::plyBinarySquare(), oriv::test::plyBinarySquare(1000000000)},
+                    {"element vertex 1000000000\n", "element face 4294967295\n", "property float x\n",
+                     "property double z\n", "property list uchar int vertex_index\n",
+                     "property list uint int vertex_index\n", "format binary_big_endian 1.0\n",
+                     "format ascii 1.0\n", "end_header\n", "comment x\n", " nan", " 1e39", "3 0 1 2\n",
+                     QByteArray("\xff\xff\xff\xff", 4), QByteArray("\x00\x00\xc0\x7f", 4)});
 }
 
 } // namespace

@@ -2,10 +2,15 @@
 // triangles with the repairs applied, and refused with a reason when
 // missing, unreadable or over the file-size or triangle limits.
 
+#include "common/HostileModelFiles.h"
 #include "common/ModelTestFiles.h"
+
+#include <common/FuzzLoop.h>
 
 #include <Oriv_Visualization/ModelMesh.h>
 #include <Oriv_Visualization/SceneMesh.h>
+
+#include <common/HangWatchdog.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +20,9 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kvon;
 
@@ -305,5 +313,220 @@ TEST(ModelMesh, SimplificationKeepsAboutTheShareOfTrianglesAndTheTexture)
             EXPECT_NEAR(simple->texCoords[v].x, simple->positions[v].x / 24.0, 1e-4) << v;
             EXPECT_NEAR(simple->texCoords[v].y, 1.0 - simple->positions[v].y / 24.0, 1e-4) << v;
         }
+    }
+}
+
+namespace {
+
+bool modelMeshWrite(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+std::string modelMeshText(const std::wstring& text)
+{
+    return QString::fromStdWString(text).toStdString();
+}
+
+// `content` written as `file` in `dir`, then read.
+std::shared_ptr<const ModelMesh> modelMeshReadWritten(const QTemporaryDir& dir, const char* file,
+                                                      const QByteArray& content, std::wstring& error)
+{
+    const QString path = dir.filePath(QLatin1String(file));
+    error.clear();
+    if (!modelMeshWrite(path, content)) {
+        error = L"not written";
+        return nullptr;
+    }
+    return ModelMeshReader::Read(path.toStdWString(), {}, error);
+}
+
+// A model in tests/Platform/Oriv_Visualization/models/.
+QByteArray modelMeshFixture(const char* name)
+{
+    QFile file(oriv::test::fuzzSourceRoot() + QStringLiteral("/tests/Platform/Oriv_Visualization/models/")
+               + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Files of a few hundred bytes that claim gigabytes, loop, or reach past
+// their data: refused from what they claim, before Assimp builds them.
+TEST(ModelMesh, HostileFilesAreRefusedBeforeTheyAreExpanded)
+{
+    oriv::test::HangWatchdog watchdog("reading hostile model files");
+    QTemporaryDir dir;
+    QByteArray loop = oriv::test::gltfTriangle();
+    loop.replace("\"nodes\":[{\"mesh\":0}]", "\"nodes\":[{\"mesh\":0,\"children\":[1]},{\"children\":[0]}]");
+    const QByteArray fbx = modelMeshFixture("square-ascii.fbx"), fbxBinary = modelMeshFixture("square.fbx");
+    ASSERT_FALSE(fbx.isEmpty() || fbxBinary.isEmpty());
+    const struct {
+        const char* file;
+        QByteArray content;
+        std::wstring says;
+    } cases[] = {
+        {"self.dae", oriv::test::colladaSelfInstancing(), L"is refused: its nodes contain themselves"},
+        {"self.fbx", oriv::test::fbxSelfParent(fbx), L"is refused: its nodes contain themselves"},
+        {"self-binary.fbx", oriv::test::fbxBinarySelfParent(fbxBinary), L"is refused: its nodes contain themselves"},
+        {"chain.fbx", oriv::test::fbxDoublingChain(fbx, 17),
+         L"is refused: its shared nodes make more than 100000 node instances"},
+        {"uncounted.dae", oriv::test::colladaArrayWithoutCount(),
+         L"is refused: its accessor of 'square-pos-array' reads past the 0 values the array holds."},
+        {"loop.gltf", loop, L"is refused: its nodes contain themselves"},
+        // 2^16 instances of one triangle: about 130,000 nodes.
+        {"chain.gltf", oriv::test::gltfDoublingChain(16),
+         L"is refused: its shared nodes make more than 100000 node instances"},
+        {"chain.dae", oriv::test::colladaDoublingChain(16),
+         L"is refused: its shared nodes make more than 100000 node instances"},
+        {"chain.glb", oriv::test::glbTriangle(oriv::test::gltfDoublingChain(16)),
+         L"is refused: its shared nodes make more than 100000 node instances"},
+        // Assimp's readers wait for good on these, or assert.
+        {"junk.dae", QByteArray(oriv::test::colladaModel()).replace("<p>0 1 2 0 2 3</p>", "<p>0 1 2`0 2 3</p>"),
+         L"is refused: its <p> holds '2`0', no number."},
+        {"broken.ply", oriv::test::plySquare().replace("property float y\n", "propert\ny float y\n"),
+         L"cannot be read: its PLY header line 5 is not understood."},
+        {"cornerless.ply", oriv::test::plySquare().replace("3 0 2 3\n", "0\n"),
+         L"cannot be read: a face of its mesh 0 has no corners."},
+        {"billion.ply", oriv::test::plyBinarySquare(1000000000),
+         L"is refused: its header claims 1000000000 vertex records, more than its"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::wstring error;
+        EXPECT_FALSE(modelMeshReadWritten(dir, c.file, c.content, error));
+        const std::wstring says = L"The 3-D model '" + QString::fromLatin1(c.file).toStdWString() + L"' " + c.says;
+        EXPECT_EQ(error.compare(0, says.size(), says), 0) << modelMeshText(error);
+    }
+}
+
+// A vertex that is not finite, or that its nodes place beyond any model's
+// reach, gives bounds that place and pick nothing: the model is refused.
+TEST(ModelMesh, VerticesThatAreNotFiniteRefuseTheModel)
+{
+    QTemporaryDir dir;
+    const QByteArray triangle = "\nv 10 0 5\nv 10 10 5\nf 1 2 3\n";
+    QByteArray scaled = oriv::test::gltfTriangle();
+    scaled.replace("\"nodes\":[{\"mesh\":0}]", "\"nodes\":[{\"children\":[1],\"scale\":[1e30,1e30,1e30]},"
+                                               "{\"mesh\":0,\"scale\":[1e30,1e30,1e30]}]");
+    const struct {
+        const char* file;
+        QByteArray content;
+    } cases[] = {
+        {"nan.obj", "v nan 0 5" + triangle},
+        {"inf.obj", "v inf 0 5" + triangle},
+        {"overflow.obj", "v 1e39 0 5" + triangle},
+        {"nan.gltf", oriv::test::gltfTriangle({std::nanf(""), 0, 5, 10, 0, 5, 10, 10, 5})},
+        {"scaled.gltf", scaled},
+        {"nan.dae", oriv::test::colladaWithPositions("nan 0 5 10 0 5 10 10 5 0 10 5")},
+        {"nan.stl", oriv::test::stlSquare("nan 0 5")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::wstring error;
+        const auto model = modelMeshReadWritten(dir, c.file, c.content, error);
+        EXPECT_FALSE(model) << "bounds x " << (model ? model->bounds.min.x : 0) << ".."
+                            << (model ? model->bounds.max.x : 0);
+        const std::wstring says
+            = L"The 3-D model '" + QString::fromLatin1(c.file).toStdWString() + L"' is refused: a vertex lies at (";
+        EXPECT_EQ(error.compare(0, says.size(), says), 0) << modelMeshText(error);
+    }
+    // The same files in range are read, placed by their nodes.
+    QByteArray doubled = oriv::test::gltfTriangle();
+    doubled.replace("\"nodes\":[{\"mesh\":0}]",
+                    "\"nodes\":[{\"children\":[1],\"scale\":[2,2,2]},{\"mesh\":0,\"scale\":[2,2,2]}]");
+    std::wstring error;
+    const auto model = modelMeshReadWritten(dir, "doubled.gltf", doubled, error);
+    ASSERT_TRUE(model) << modelMeshText(error);
+    EXPECT_EQ(model->triangleCount(), 1u);
+    EXPECT_NEAR(model->bounds.max.x, 40.0, 1e-9);
+}
+
+// Every file a model names is read only where it resolves inside the
+// model's folder, only when it is a regular file (a FIFO is refused, never
+// waited on), and only while the model's files stay within the size cap.
+TEST(ModelMesh, FilesAModelNamesStayInItsFolderAndAreNeverWaitedOn)
+{
+    oriv::test::HangWatchdog watchdog("reading models whose side files are FIFOs");
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("model"));
+    const QByteArray square = "v 0 0 5\nv 10 0 5\nv 10 10 5\nf 1 2 3\n";
+    ASSERT_TRUE(modelMeshWrite(dir.filePath(QStringLiteral("outside.mtl")), "newmtl red\nKd 1 0 0\n"));
+    ASSERT_TRUE(modelMeshWrite(folder + QStringLiteral("/big.mtl"),
+                               "newmtl red\nKd 1 0 0\n" + QByteArray(1536 * 1024, '#') + "\n"));
+    ASSERT_TRUE(modelMeshWrite(folder + QStringLiteral("/fifo.obj"), "mtllib pipe.mtl\nusemtl red\n" + square));
+    ASSERT_TRUE(modelMeshWrite(folder + QStringLiteral("/linked.obj"), "mtllib out.mtl\nusemtl red\n" + square));
+    ASSERT_TRUE(modelMeshWrite(folder + QStringLiteral("/big.obj"), "mtllib big.mtl\nusemtl red\n" + square));
+    ASSERT_TRUE(modelMeshWrite(folder + QStringLiteral("/fifo.gltf"),
+                               oriv::test::gltfTriangle({0, 0, 5, 10, 0, 5, 10, 10, 5}, {}, "pipe.bin")));
+    ASSERT_EQ(::mkfifo((folder + QStringLiteral("/pipe.mtl")).toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder + QStringLiteral("/pipe.bin")).toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(::symlink("../outside.mtl", (folder + QStringLiteral("/out.mtl")).toLocal8Bit().constData()), 0);
+    // The model file itself is the user's choice, a link or not.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+    ASSERT_TRUE(oriv::test::writeObjModel(dir.filePath(QStringLiteral("elsewhere/squares.obj"))));
+    ASSERT_EQ(::symlink("../elsewhere/squares.obj", (folder + QStringLiteral("/chosen.obj")).toLocal8Bit().constData()),
+              0);
+    ModelMeshLimits oneMegabyte;
+    oneMegabyte.maxFileBytes = 1024 * 1024;
+    const struct {
+        const char* file;
+        ModelMeshLimits limits;
+        std::wstring says; // empty: read
+    } cases[] = {
+        {"fifo.obj", {}, L"is refused: its file 'pipe.mtl' is refused: it is no regular file."},
+        {"fifo.gltf", {}, L"is refused: its file 'pipe.bin' is refused: it is no regular file."},
+        {"linked.obj", {}, L"is refused: its file 'out.mtl' lies outside the model's folder."},
+        {"big.obj", oneMegabyte,
+         L"is refused: its file 'big.mtl' is too large: the model's files would hold more than 1 MB."},
+        {"big.obj", {}, {}},
+        {"chosen.obj", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::wstring error;
+        const auto model = ModelMeshReader::Read((folder + QLatin1Char('/') + QLatin1String(c.file)).toStdWString(), {},
+                                                 error, c.limits);
+        if (c.says.empty()) {
+            EXPECT_TRUE(model) << modelMeshText(error);
+            continue;
+        }
+        EXPECT_FALSE(model);
+        const std::wstring says = L"The 3-D model '" + QString::fromLatin1(c.file).toStdWString() + L"' " + c.says;
+        EXPECT_EQ(error, says);
+    }
+}
+
+// The other formats Assimp reads come through the same checks and the
+// same placing: the square (the triangle for glTF), its bounds as written.
+TEST(ModelMesh, ReadsGltfFbxStlAndPlyPlacedByTheirNodes)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* file;
+        QByteArray content;
+        size_t triangles;
+    } cases[] = {
+        {"triangle.gltf", oriv::test::gltfTriangle(), 1},
+        {"triangle.glb", oriv::test::glbTriangle(), 1},
+        {"square.fbx", modelMeshFixture("square.fbx"), 2},
+        {"square-ascii.fbx", modelMeshFixture("square-ascii.fbx"), 2},
+        {"square.stl", oriv::test::stlSquare(), 2},
+        {"square-binary.stl", oriv::test::stlBinarySquare(), 2},
+        {"square.ply", oriv::test::plySquare(), 2},
+        {"square-binary.ply", oriv::test::plyBinarySquare(), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::wstring error;
+        const auto model = modelMeshReadWritten(dir, c.file, c.content, error);
+        ASSERT_TRUE(model) << modelMeshText(error);
+        EXPECT_EQ(model->triangleCount(), c.triangles);
+        EXPECT_NEAR(model->bounds.min.x, 0.0, 1e-6);
+        EXPECT_NEAR(model->bounds.max.x, 10.0, 1e-6);
+        EXPECT_NEAR(model->bounds.max.y, 10.0, 1e-6);
+        EXPECT_NEAR(model->bounds.max.z, 5.0, 1e-6);
     }
 }
