@@ -175,8 +175,9 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         return 0;
     flow.logName = QStringLiteral("import kill flow");
     flow.noteSteps = true;
-    flow.giveUpMs = 400000;
-    flow.stepMs = 360000;
+    // Watchdogs against a hang only: a server-sized import takes minutes.
+    flow.giveUpMs = 3500000;
+    flow.stepMs = 3400000;
     oriv::e2e::setUpDialogFlow(flow);
     if (qgetenv("ORIV_E2E_IMPORTKILL_RUN") == "import") {
         flow.steps.push_back(importKillOpen(false));
