@@ -63,6 +63,23 @@ void modelOpenerReportSetAside(bool interactive)
     box.show();
 }
 
+// A change that a killed program left without an undo step and that the
+// open kept as it was (too large to become a step, or its step could not be
+// written): the model holds it, but neither it nor the steps before it undo.
+// The log names the model and the change's size where the store kept it.
+void modelOpenerReportKeptWithoutUndo(bool interactive, const QString& appName)
+{
+    if (Database::TakeChangesKeptWithoutUndo().empty() || !interactive)
+        return;
+    const QString text = KvonApplication::tr("%1 ended before it could record the last changes to this model as a "
+                                             "step that can be undone. The changes were kept, but they cannot be "
+                                             "undone, nor can the steps before them.")
+                             .arg(appName);
+    uiplatform::ModalMessageBox box(KvonApplication::tr("Changes Kept Without Undo").toStdString(), text.toStdString(),
+                                    uiplatform::StandardButton::OK, true);
+    box.show();
+}
+
 std::wstring modelOpenerW(const QString& text)
 {
     return text.toStdWString();
@@ -135,10 +152,12 @@ KvonDocument* KvonAppModelOpener::OpenDocument(const QString& path, bool interac
         journal = fresh.get();
     }
     SideFile::TakeSetAside(); // only what this open sets aside is reported
+    Database::TakeChangesKeptWithoutUndo();
     KvonDocument* doc = OpenDocumentImpl(path, interactive, readOnly, markUpgraded, *journal);
     if (!doc)
         modelOpenerCloseFreeConnections(path);
     modelOpenerReportSetAside(interactive);
+    modelOpenerReportKeptWithoutUndo(interactive && doc, m_app.GetApplicationName());
     return doc;
 }
 

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <map>
+#include <mutex>
 #include <set>
 
 namespace kvon {
@@ -740,6 +741,13 @@ struct ChangeJournal::Impl {
         return st.step();
     }
     void finishInterruptedApply();
+    bool countPending(int64_t& count) const;
+    // The model as it stands becomes the base state `baseline`, with no
+    // steps: the undo history is forgotten, and the rows, files and values
+    // since the last step are no longer undone. `cs` holds those rows'
+    // changes for the proposals' graph (empty: not known).
+    bool rebase(const std::string& baseline, const QByteArray& cs, const std::vector<JournalFileChange>& files,
+                const std::vector<JournalTouch>& touches);
 
     bool startSession()
     {
@@ -1358,10 +1366,51 @@ bool ChangeJournal::watchTables()
     return d->watchAll();
 }
 
+namespace {
+
+// The models whose recovery kept a change without a step, until an open takes them.
+std::mutex g_journalKeptMutex;
+std::vector<std::wstring> g_journalKept;
+
+} // namespace
+
+std::vector<std::wstring> ChangeJournal::TakeKeptWithoutStep()
+{
+    std::lock_guard<std::mutex> lock(g_journalKeptMutex);
+    std::vector<std::wstring> out;
+    out.swap(g_journalKept);
+    return out;
+}
+
+// How many rows the crash record names or the tables hold above their
+// sequence value of the last step, counted without reading them (a row
+// recorded above it counts twice: the count only chooses how to recover).
+bool ChangeJournal::Impl::countPending(int64_t& count) const
+{
+    count = 0;
+    fdo::Statement recorded = writer.Prepare("SELECT count(*) FROM kvon_pending");
+    if (!recorded.step())
+        return false;
+    count = recorded.int64(0);
+    recorded = fdo::Statement();
+    for (const auto& w : watched) {
+        if (!w.second.autoIncrement)
+            continue;
+        const std::string key = fdo::Expression::QuoteIdentifier(w.second.key);
+        fdo::Statement fresh = writer.Prepare(
+            "SELECT count(*) FROM main." + fdo::Expression::QuoteIdentifier(w.first) + " WHERE " + key
+            + " > coalesce((SELECT seq FROM kvon_pending_seq WHERE tbl = ?), 0)");
+        if (!fresh.bind(1, fdo::Value(w.first)) || !fresh.step())
+            return false;
+        count += fresh.int64(0);
+    }
+    return true;
+}
+
 // Rows and files changed since the last step, left by a process that ended
-// without a step, become the step "Recovered changes": the rows go back to
-// their recorded images, a new session starts, and the current rows are
-// written again, so the session's changeset undoes and redoes them.
+// without a step, become the step "Recovered changes" (recoverAsStep). A
+// change too large to copy, or whose step cannot be written, stays as it is
+// without a step; only a crash record that cannot be read refuses the open.
 bool ChangeJournal::recover()
 {
     Impl& j = *d;
@@ -1370,6 +1419,64 @@ bool ChangeJournal::recover()
     j.finishInterruptedApply();
     if (!journalAdoptUnversioned(j.writer, j.filesDir))
         KVON_LOG(Log::Warning, "Cannot record the model's theme, explorer, bookmark and stack files as they are");
+
+    int64_t rows = 0;
+    if (!j.countPending(rows)) {
+        j.error = "cannot read its crash record";
+        return false;
+    }
+    std::vector<JournalFileChange> files;
+    std::vector<JournalTouch> touches;
+    if (!j.scan(files, touches)) {
+        j.error = "cannot read its files folder";
+        return false;
+    }
+    if (rows == 0 && files.empty())
+        return true;
+    bool damaged = false;
+    if (rows <= kRecoverStepRows && recoverAsStep(files.size(), damaged))
+        return true;
+    if (damaged)
+        return false;
+    j.endSession(); // it recorded only what the rollback took back
+
+    const QString path = QString::fromStdWString(j.writer.Path());
+    {
+        std::lock_guard<std::mutex> lock(g_journalKeptMutex);
+        g_journalKept.push_back(j.writer.Path());
+    }
+    if (!j.rebase(NewBaselineId(), QByteArray(), files, touches)) {
+        KVON_LOG(Log::Error, "Changes of " << path << " left without a step (" << rows << " rows, " << files.size()
+                                           << " files) cannot be recorded; the model opens with them as they are");
+        return true;
+    }
+    KVON_LOG(Log::Warning, "Changes of " << path << " left without a step (" << rows << " rows, " << files.size()
+                                         << " files) were kept as they are: they and the steps before them cannot "
+                                            "be undone");
+    return true;
+}
+
+// The rows go back to their recorded images, a new session starts, and the
+// current rows are written again, so the session's changeset undoes and
+// redoes them; all in one transaction. At most kRecoverStepRows rows and
+// kRecoverStepBytes of their images are read.
+bool ChangeJournal::recoverAsStep(size_t fileCount, bool& damaged)
+{
+    Impl& j = *d;
+    damaged = false;
+    auto refuse = [&](const std::string& why) {
+        j.error = why;
+        damaged = true;
+        return false;
+    };
+    int64_t bytes = 0;
+    auto tooLarge = [&](size_t rowCount) {
+        if (static_cast<int64_t>(rowCount) <= kRecoverStepRows && bytes <= kRecoverStepBytes)
+            return false;
+        KVON_LOG(Log::Warning, "The changes left without a step are too large to copy into a step (more than "
+                                   << kRecoverStepRows << " rows or " << (kRecoverStepBytes >> 20) << " MB)");
+        return true;
+    };
 
     struct Pending {
         std::string table;
@@ -1380,12 +1487,14 @@ bool ChangeJournal::recover()
     std::vector<Pending> rows;
     {
         fdo::Statement st = j.writer.Prepare("SELECT tbl, id, existed, before FROM kvon_pending ORDER BY tbl, id");
-        while (st.step())
+        while (st.step()) {
             rows.push_back({st.value(0).AsUtf8(), st.int64(1), st.int64(2) != 0, st.value(3).AsBlob()});
-        if (!st.isValid() || st.failed()) {
-            j.error = "cannot read its crash record";
-            return false;
+            bytes += rows.back().before.size();
+            if (tooLarge(rows.size()))
+                return false;
         }
+        if (!st.isValid() || st.failed())
+            return refuse("cannot read its crash record");
     }
     // Rows above the sequence value of the last step were inserted since.
     {
@@ -1393,10 +1502,8 @@ bool ChangeJournal::recover()
         fdo::Statement st = j.writer.Prepare("SELECT tbl, seq FROM kvon_pending_seq");
         while (st.step())
             seqs[st.value(0).AsUtf8()] = st.int64(1);
-        if (!st.isValid() || st.failed()) {
-            j.error = "cannot read its crash record";
-            return false;
-        }
+        if (!st.isValid() || st.failed())
+            return refuse("cannot read its crash record");
         std::set<std::pair<std::string, int64_t>> recorded;
         for (Pending& p : rows) {
             const auto w = j.watched.find(p.table);
@@ -1414,27 +1521,23 @@ bool ChangeJournal::recover()
                 + fdo::Expression::QuoteIdentifier(w.first) + " WHERE " + fdo::Expression::QuoteIdentifier(w.second.key)
                 + " > ?");
             fresh.bind(1, fdo::Value(static_cast<long long>(seq == seqs.end() ? 0 : seq->second)));
-            while (fresh.step())
+            while (fresh.step()) {
                 if (!recorded.count({w.first, fresh.int64(0)}))
                     rows.push_back({w.first, fresh.int64(0), false, QByteArray()});
-            if (!fresh.isValid() || fresh.failed()) {
-                j.error = "cannot read " + w.first;
-                return false;
+                if (tooLarge(rows.size()))
+                    return false;
             }
+            if (!fresh.isValid() || fresh.failed())
+                return refuse("cannot read " + w.first);
         }
     }
-    std::vector<JournalFileChange> files;
-    std::vector<JournalTouch> touches;
-    if (!j.scan(files, touches)) {
-        j.error = "cannot read its files folder";
-        return false;
-    }
-    if (rows.empty() && files.empty())
+    if (rows.empty() && fileCount == 0)
         return true;
 
     JournalTx tx(j.writer);
     if (!tx.begin()) {
-        j.error = "cannot write the model";
+        KVON_LOG(Log::Warning, "Cannot write the model to recover its changes: "
+                                   << QString::fromStdWString(j.writer.LastError()));
         return false;
     }
     Impl::Quiet quiet(j.recording);
@@ -1448,16 +1551,12 @@ bool ChangeJournal::recover()
     for (size_t i = 0; i < rows.size(); ++i) {
         const Pending& p = rows[i];
         const auto w = j.watched.find(p.table);
-        if (w == j.watched.end()) {
-            j.error = "its crash record names the table " + p.table + ", which it does not record";
-            return false;
-        }
+        if (w == j.watched.end())
+            return refuse("its crash record names the table " + p.table + ", which it does not record");
         tables[i] = &w->second;
         if (p.existed
-            && (!DecodeRowImage(p.before, before[i].values) || before[i].values.size() != w->second.columns.size())) {
-            j.error = "its crash record of " + p.table + " row " + std::to_string(p.id) + " is damaged";
-            return false;
-        }
+            && (!DecodeRowImage(p.before, before[i].values) || before[i].values.size() != w->second.columns.size()))
+            return refuse("its crash record of " + p.table + " row " + std::to_string(p.id) + " is damaged");
         before[i].found = p.existed;
         std::string select = "SELECT ";
         for (size_t c = 0; c < w->second.columns.size(); ++c)
@@ -1467,12 +1566,15 @@ bool ChangeJournal::recover()
         st.bind(1, fdo::Value(static_cast<long long>(p.id)));
         if (st.step()) {
             after[i].found = true;
-            for (int c = 0; c < st.columnCount(); ++c)
+            for (int c = 0; c < st.columnCount(); ++c) {
                 after[i].values.push_back(RowImageColumn(st.handle(), c));
+                bytes += after[i].values.back().bytes.size() + 8;
+            }
         } else if (st.failed()) {
-            j.error = "cannot read " + p.table;
-            return false;
+            return refuse("cannot read " + p.table);
         }
+        if (tooLarge(rows.size()))
+            return false;
     }
 
     // Deletes first, then inserts, so unique columns never clash on the way.
@@ -1506,18 +1608,20 @@ bool ChangeJournal::recover()
         return true;
     };
     if (!put(before) || !j.startSession() || !put(after)) {
-        j.error = "cannot put back its rows: " + QString::fromStdWString(j.writer.LastError()).toStdString();
+        KVON_LOG(Log::Warning, "Cannot put back the rows left without a step: "
+                                   << QString::fromStdWString(j.writer.LastError()));
         return false;
     }
     if (!commit(kJournalRecoveredText, 0) || !tx.commit()) {
-        j.error = "cannot commit the recovered changes";
+        KVON_LOG(Log::Warning, "Cannot commit the recovered changes");
         return false;
     }
     KVON_LOG(Log::Info, "Changes of " << QString::fromStdWString(j.writer.Path()) << " left without a step ("
-                              << rows.size() << " rows, " << files.size() << " files) became the step \""
+                              << rows.size() << " rows, " << fileCount << " files) became the step \""
                               << kJournalRecoveredText << "\"");
     return true;
 }
+
 
 bool ChangeJournal::commit(const std::string& text, int undoType)
 {
@@ -1715,26 +1819,35 @@ bool ChangeJournal::flush()
         journalHashMeta(hash, values);
         baseline = hash.result().toHex().toStdString();
     }
+    if (!d->rebase(baseline, cs, files, touches))
+        return false;
+    // The flush wrote only its own bookkeeping over the checked file: the
+    // next flush with nothing changed in between need not check again.
+    fileCheckedNow();
+    return true;
+}
+
+bool ChangeJournal::Impl::rebase(const std::string& baseline, const QByteArray& cs,
+                                 const std::vector<JournalFileChange>& files, const std::vector<JournalTouch>& touches)
+{
+    fdo::Database& w = writer;
     JournalTx tx(w);
     if (!tx.begin())
         return false;
-    const std::string fromId = d->lastId();
+    const std::string fromId = lastId();
     const bool ok = w.Exec("DELETE FROM kvon_undo_file") && journalForgetMeta(w, std::string())
                     && w.Exec("DELETE FROM kvon_undo")
                     && ProposalStore::MoveHead(w, fromId, baseline, cs, journalProposalFiles(files))
                     && journalRecordFiles(w, files, touches)
                     && w.Exec("INSERT OR REPLACE INTO kvon_meta(key, value) VALUES('BaselineId', ?)",
                               {fdo::Value(baseline)})
-                    && journalCollectGarbage(w) && d->clearPending() && tx.commit();
+                    && journalCollectGarbage(w) && clearPending() && tx.commit();
     if (!ok) {
-        KVON_LOG(Log::Error, "Cannot flush the undo history: " << QString::fromStdWString(w.LastError()));
+        KVON_LOG(Log::Error, "Cannot forget the undo history: " << QString::fromStdWString(w.LastError()));
         tx.rollback();
         return false;
     }
-    d->startSession();
-    // The flush wrote only its own bookkeeping over the checked file: the
-    // next flush with nothing changed in between need not check again.
-    fileCheckedNow();
+    startSession();
     return true;
 }
 

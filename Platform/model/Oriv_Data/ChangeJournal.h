@@ -27,7 +27,11 @@
 // them. Opening a model that has recorded or new rows, or whose files
 // folder differs from the manifest, puts the rows back as they were, writes
 // the current ones again under a new session and commits that as the step
-// "Recovered changes".
+// "Recovered changes". A change of more rows than that copy takes
+// (kRecoverStepRows, or row images of more than kRecoverStepBytes), or one
+// whose step cannot be written, is kept as it is without a step: the model
+// as it stands becomes the base state, the undo history is forgotten and
+// TakeKeptWithoutStep names the model, so that the open tells the user.
 
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/TableDef.h>
@@ -35,6 +39,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,6 +76,14 @@ public:
     ~ChangeJournal();
     ChangeJournal(const ChangeJournal&) = delete;
     ChangeJournal& operator=(const ChangeJournal&) = delete;
+
+    // The most rows, and bytes of row images, that recovery copies into the
+    // step "Recovered changes".
+    static constexpr int64_t kRecoverStepRows = 50000;
+    static constexpr int64_t kRecoverStepBytes = int64_t(256) << 20;
+    // The models (database paths) whose recovery kept a change without a
+    // step since the last call, and forgets them: what an open reports once.
+    static std::vector<std::wstring> TakeKeptWithoutStep();
 
     // Opening recovers what a crash left outside the journal (see above).
     bool isValid() const; // the session could be attached (and recovery ran)
@@ -116,6 +129,10 @@ public:
 
 private:
     bool recover();
+    // The pending rows as the step "Recovered changes"; false when it was
+    // not made (nothing written). `damaged`: the record cannot be read, and
+    // the open must refuse the model.
+    bool recoverAsStep(size_t files, bool& damaged);
 
     struct Impl;
     std::unique_ptr<Impl> d;

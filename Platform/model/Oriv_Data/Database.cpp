@@ -1034,6 +1034,11 @@ bool Database::FlushUndoStack()
     return !d->readOnly && d->journal->flush();
 }
 
+std::vector<std::wstring> Database::TakeChangesKeptWithoutUndo()
+{
+    return ChangeJournal::TakeKeptWithoutStep();
+}
+
 bool Database::WatchJournalTables()
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);

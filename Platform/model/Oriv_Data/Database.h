@@ -179,7 +179,12 @@ public:
     // ---- The journal (used by api::CoreModel; any thread, under the store lock) ----
     // Edits that a process left outside a step (it was killed, or the store
     // was destroyed without a commit) come back at the next read-write Open
-    // as the step "Recovered changes" (see ChangeJournal.h).
+    // as the step "Recovered changes" (see ChangeJournal.h); a change too
+    // large for that step, or whose step cannot be written, stays as it is
+    // without a step and with no undo history before it.
+    // The models (database paths) whose open since the last call kept such
+    // a change, and forgets them: the open tells the user once.
+    static std::vector<std::wstring> TakeChangesKeptWithoutUndo();
     // Closes the changes made since the last step (rows of the feature
     // classes and files of the files folder outside the unversioned folder)
     // into one undo step named `utf8Text`. Nothing pending: true, no step.

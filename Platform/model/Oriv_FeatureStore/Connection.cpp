@@ -205,14 +205,21 @@ std::atomic<int64_t> g_fdoNextConnId{1};
 // journal; past SQLite's 64 KiB that journal becomes a file, and it stays one
 // for the rest of the transaction: each insert of a large import (its index
 // triggers touch several pages) then costs a dozen writes to it. Kept in
-// memory up to a bound that only a statement changing hundreds of pages
+// memory up to a bound that only a statement changing about 30 pages
 // passes. SQLite takes the bound as the size of the journal's first block,
 // allocated and freed by every such statement: a larger one makes each
-// insert of a batch pay for mapping and clearing it.
+// insert of a batch pay for mapping and clearing it. It must stay below
+// 128 KiB: past the bound SQLite writes that block to the file in one call,
+// its unix layer writes at most 0x1ffff bytes a call and takes the short
+// write for a full disk, so a larger bound fails every statement that
+// spills (the commit or undo of a step of 20,000 rows) with "database or
+// disk is full".
+constexpr int kFdoStatementJournalBound = 124 * 1024;
 bool fdoConfigureSqlite()
 {
-    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK
-                                   && sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 1 << 20) == SQLITE_OK;
+    static const bool configured =
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK
+        && sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kFdoStatementJournalBound) == SQLITE_OK;
     return configured;
 }
 [[maybe_unused]] const bool g_fdoSqliteConfigured = fdoConfigureSqlite();
