@@ -55,14 +55,14 @@ struct StreetStyle : public TransportationStyle {
     bool readyToUse(const StyleCache* cache, const PathResolver* resolver,
                     const StyleReportCallback& report) const override;
 
-    // The tracks that make one side of the street. A symmetric street keeps
-    // one side's tracks, the right bucket's as the default street does (the
-    // left's when the right holds none), and mirrors them.
+    // The tracks that make one side of the street. A symmetric street
+    // mirrors one side: its left, or its right when the left holds no tracks,
+    // as the default and the shipped streets keep it.
     const Bucket& sideBucket(bool left) const
     {
         if (!isSymmetric)
             return buckets[left ? 0 : 2];
-        return buckets[2].tracks.empty() ? buckets[0] : buckets[2];
+        return buckets[0].tracks.empty() ? buckets[2] : buckets[0];
     }
 
     static StyleType GetType() { return StyleType(15); }

@@ -75,15 +75,15 @@ TEST(RoadWidthStyleUtilities, WidthAndHeightOfStoredStyles)
         bool known;
     };
     const StreetStyle asymmetric = roadWidthTestStreet({3.5, 2.0}, {1.0}, {3.25}, false);
-    // A symmetric street mirrors its right side, as the default and the
-    // shipped streets keep it, or its left when only that is given.
-    const StreetStyle symmetric = roadWidthTestStreet({9.0}, {0.5}, {3.0, 1.5}, true);
-    const StreetStyle leftGiven = roadWidthTestStreet({3.0, 1.5}, {0.5}, {}, true);
+    // A symmetric street mirrors its left side, or its right when only that
+    // is given, as the default and the shipped streets keep it.
+    const StreetStyle symmetric = roadWidthTestStreet({3.0, 1.5}, {0.5}, {9.0}, true);
+    const StreetStyle rightGiven = roadWidthTestStreet({}, {0.5}, {3.0, 1.5}, true);
     const StreetStyle negative = roadWidthTestStreet({-2.0, 4.0}, {}, {}, true);
     const Case cases[] = {
         {L"Street/Test/Asymmetric", &asymmetric, 3.5 + 2.0 + 1.0 + 3.25, 0.0, true},
         {L"Street/Test/Symmetric", &symmetric, 2 * (3.0 + 1.5) + 0.5, 0.0, true},
-        {L"Street/Test/Symmetric left", &leftGiven, 2 * (3.0 + 1.5) + 0.5, 0.0, true},
+        {L"Street/Test/Symmetric right", &rightGiven, 2 * (3.0 + 1.5) + 0.5, 0.0, true},
         {L"Street/Test/Tunnel", &tunnel, 7.0, 6.0, true},
         {L"Street/Test/Bridge", &bridge, 6.0, 0.0, true},
         {L"Street/Test/Negative track", &negative, 8.0, 0.0, true},
