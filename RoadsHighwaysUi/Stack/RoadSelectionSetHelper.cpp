@@ -290,6 +290,7 @@ void RoadSelectionSetHelper::updateDesignSpeedRows(bool componentRoad)
     if (vm->isDesignSpeedPropertyEditable()) {
         m_attributesTemplate->insert(m_designSpeedRow, unsigned(m_designSpeedRowIndex))
             .addUnitConverters(UT_Speed, Unit(49), Unit(49))
+            .addValidator(RoadStackValidators::createDesignSpeedValidator(*m_roadViewModelHelper), true, true)
             .setToolTip(Tr("Design speed of the road"))
             .setEditable(false, true);
     } else {

@@ -185,6 +185,7 @@ void RoadSelectionSetHelper::buildAttributesSection()
     m_designSpeedRangeRow = RowConfig::Textfield(VM::DesignSpeedRange, RoadSelectionSetHelper::Tr("Speed"));
     section->add(m_designSpeedRow)
         .addUnitConverters(UT_Speed, Unit(49), Unit(49))
+        .addValidator(RoadStackValidators::createDesignSpeedValidator(*m_roadViewModelHelper), true, true)
         .setToolTip(RoadSelectionSetHelper::Tr("Design speed of the road"))
         .setEditable(false, true);
     section->add(RowConfig::Textfield(VM::DesignStandards, RoadSelectionSetHelper::Tr("Design Standards")))

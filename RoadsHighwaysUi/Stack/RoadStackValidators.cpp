@@ -7,7 +7,9 @@
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_RoadsApp/RoadViewModels/RoadAttributesViewModel.h>
+#include <Oriv_RoadsApp/RoadViewModels/RoadCreationViewModel.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
+#include <UIPlatform/API/Qt/Validators.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QCoreApplication>
@@ -205,6 +207,73 @@ Dom formatDesignSpeedRange(const Dom& value)
     if (value.isArray() && value.size() == 2)
         return Dom(QStringLiteral("%1 - %2").arg(speed(value[0]), speed(value[1])).toUtf8().toStdString());
     return Dom(speed(value).toUtf8().toStdString());
+}
+
+namespace {
+
+bool rsvInRange(const Dom& rangeDom, UnitType unitType, const Dom& value)
+{
+    RoadViewModels::DoubleValueRange r;
+    if (rangeDom.isNull() || !RoadViewModels::from_dom(rangeDom, r))
+        return true;
+    double typed = std::numeric_limits<double>::quiet_NaN();
+    if (value.isString())
+        typed = StringUtils::String2Double(value.asString(), typed);
+    else if (value.isNumber())
+        typed = value.asDouble();
+    // The row checks before its unit converter: the value is in the display unit.
+    const double v = UnitConverter::UnitToMeters(uiplatform::service::UIPlatform::GetUnit(unitType), typed);
+    if (std::isnan(v))
+        return false;
+    const bool aboveMin = r.minimumInclusive ? v >= r.minimum : v > r.minimum;
+    const bool belowMax = r.maximumInclusive ? v <= r.maximum : v < r.maximum;
+    return aboveMin && belowMax;
+}
+
+std::string rsvRangeText(const Dom& rangeDom, UnitType unitType)
+{
+    RoadViewModels::DoubleValueRange r;
+    if (rangeDom.isNull() || !RoadViewModels::from_dom(rangeDom, r))
+        return std::string();
+    const Unit unit = uiplatform::service::UIPlatform::GetUnit(unitType);
+    const auto shown = [unitType](double v) {
+        return PropertyFormatStringUtils::getFormattedValue(v, unitType, true, true, 3);
+    };
+    // Rounded inwards, so that the bounds the message names are allowed.
+    const double minimum = std::ceil(UnitConverter::MetersToUnit(unit, r.minimum) * 1000.0) * 0.001;
+    if (std::isfinite(r.maximum)) {
+        const double maximum = std::floor(UnitConverter::MetersToUnit(unit, r.maximum) * 1000.0) * 0.001;
+        return uiplatform::qt::Validators::RangeMessage(shown(minimum), shown(maximum)).toUtf8().toStdString();
+    }
+    return QCoreApplication::translate("kvon::RoadStackValidators", r.minimumInclusive
+                                                                        ? "Enter a value not less than %1"
+                                                                        : "Enter a value greater than %1")
+        .arg(shown(minimum))
+        .toUtf8()
+        .toStdString();
+}
+
+} // namespace
+
+std::shared_ptr<SimpleValidator> createDesignSpeedValidator(IViewModelHelper& helper)
+{
+    IViewModelHelper* h = &helper;
+    return createRangeValidator(
+        [h] {
+            const RoadAttributesViewModel* vm = rsvViewModel(*h);
+            return vm ? vm->designSpeedLimits() : Dom();
+        },
+        UT_Speed);
+}
+
+std::shared_ptr<SimpleValidator> createRangeValidator(std::function<Dom()> range, UnitType unitType)
+{
+    return SimpleValidator::Create(
+        [range, unitType](const Dom& v) { return rsvInRange(range ? range() : Dom(), unitType, v); },
+        SimpleValidator::MessageFunction([range, unitType](Platform::Properties::IValidator::State) {
+            return rsvRangeText(range ? range() : Dom(), unitType);
+        }),
+        true);
 }
 
 } // namespace kvon::RoadStackValidators

@@ -6,7 +6,9 @@
 // length unit are checked in metres against the geometry first.
 
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Units/UnitTypes.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,11 +28,22 @@ std::shared_ptr<Platform::Properties::SimpleValidator> createSpiralOutLengthVali
 std::shared_ptr<Platform::Properties::SimpleValidator> createSpiralInAValueValidator(IViewModelHelper& helper);
 std::shared_ptr<Platform::Properties::SimpleValidator> createSpiralOutAValueValidator(IViewModelHelper& helper);
 
+// The road's design speed against the speeds of its design standards: the
+// range and the message of the road tool's design speed.
+std::shared_ptr<Platform::Properties::SimpleValidator> createDesignSpeedValidator(IViewModelHelper& helper);
+
 bool commitElementValue(IViewModelHelper& helper, const Dom& value, const std::string& key);
 bool isBelowDesignStandard(IViewModelHelper& helper, const Dom& value, const std::string& key);
 // State 1: below the design standard; 2: outside what the geometry allows.
 std::string elementValidationMessage(IViewModelHelper& helper, const std::string& key, int state);
 Dom formatDesignSpeedRange(const Dom& value);
+
+// An error validator of a row typed in the display unit of `unitType`
+// against the range (a view model's range Dom, in model units) that `range`
+// gives when asked: "Enter a value between %1 and %2" when outside. A null
+// range lets every value through.
+std::shared_ptr<Platform::Properties::SimpleValidator> createRangeValidator(std::function<Dom()> range,
+                                                                            UnitType unitType);
 
 } // namespace RoadStackValidators
 } // namespace kvon

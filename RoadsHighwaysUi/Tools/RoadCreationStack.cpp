@@ -9,6 +9,7 @@
 #include "RoadLayoutHelpWidget.h"
 
 #include "../Stack/RadioButtonGroupWidget.h"
+#include "../Stack/RoadStackValidators.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonModel.h>
@@ -58,13 +59,6 @@ namespace {
 std::string rcsText(const char* text)
 {
     return QCoreApplication::translate("kvon::RoadCreationStack", text).toUtf8().toStdString();
-}
-
-double rcsNumber(const Dom& value)
-{
-    if (value.isString())
-        return StringUtils::String2Double(value.asString(), std::numeric_limits<double>::quiet_NaN());
-    return value.isNumber() ? value.asDouble() : std::numeric_limits<double>::quiet_NaN();
 }
 
 bool rcsIsRamp(const RoadDrawToolBase& tool)
@@ -344,16 +338,13 @@ void RoadCreationStack::addStyleRow(PanelLayoutTemplatesCollection& panels, cons
 void RoadCreationStack::addUnitRow(PanelLayoutTemplate& panel, UnitType unitType, const char* name,
                                    const char* caption, const char* rangeName, const char* hasName)
 {
-    auto row = RowConfig::TextfieldForUnitType(unitType, name, rcsText(caption), 0.0,
-                                               std::numeric_limits<double>::max(), true);
+    // Any number gets through the box, its sign included: the validator
+    // below judges it against the view model's range and says which.
+    auto row = RowConfig::TextfieldForUnitType(unitType, name, rcsText(caption), true);
     const std::string range = rangeName;
-    auto validator = Platform::Properties::SimpleValidator::Create(
-        [this, range, unitType](const Dom& v) { return isInRange(range.c_str(), unitType, v); },
-        Platform::Properties::SimpleValidator::MessageFunction(
-            [this, range, unitType](Platform::Properties::IValidator::State) {
-                return rangeErrorText(range.c_str(), unitType);
-            }),
-        true);
+    auto validator = RoadStackValidators::createRangeValidator(
+        [this, range] { return m_viewModel && m_viewModel->getProperty(range) ? m_viewModel->getPropertyValue(range) : Dom(); },
+        unitType);
     PropertyLayoutDescriptor& d = panel.add(row);
     d.addUnitConverters(unitType, Unit(49), Unit(49));
     d.addValidator(validator, true, true);
@@ -438,49 +429,6 @@ std::shared_ptr<RoadDesignStandards> RoadCreationStack::LoadModelDesignStandards
     bool ok = false;
     auto standards = RoadDesignStandards::CreateRoadDesignStandards(name, app->GetResourceDataPath().toStdWString(), ok);
     return ok ? standards : nullptr;
-}
-
-bool RoadCreationStack::isInRange(const char* rangeName, UnitType unitType, const Dom& value) const
-{
-    if (!m_viewModel || !m_viewModel->getProperty(rangeName))
-        return true;
-    RoadViewModels::DoubleValueRange r;
-    RoadViewModels::from_dom(m_viewModel->getPropertyValue(rangeName), r);
-    // The row checks before its unit converter: the value is in the display unit.
-    const double v =
-        UnitConverter::UnitToMeters(uiplatform::service::UIPlatform::GetUnit(unitType), rcsNumber(value));
-    if (std::isnan(v))
-        return false;
-    const bool aboveMin = r.minimumInclusive ? v >= r.minimum : v > r.minimum;
-    const bool belowMax = r.maximumInclusive ? v <= r.maximum : v < r.maximum;
-    return aboveMin && belowMax;
-}
-
-std::string RoadCreationStack::rangeErrorText(const char* rangeName, UnitType unitType) const
-{
-    if (!m_viewModel || !m_viewModel->getProperty(rangeName))
-        return std::string();
-    RoadViewModels::DoubleValueRange r;
-    RoadViewModels::from_dom(m_viewModel->getPropertyValue(rangeName), r);
-    const Unit unit = uiplatform::service::UIPlatform::GetUnit(unitType);
-    const auto shown = [unitType](double v) {
-        return PropertyFormatStringUtils::getFormattedValue(v, unitType, true, true, 3);
-    };
-    // Rounded inwards, so that the bounds the message names are allowed.
-    const double minimum = std::ceil(UnitConverter::MetersToUnit(unit, r.minimum) * 1000.0) * 0.001;
-    if (std::isfinite(r.maximum)) {
-        const double maximum = std::floor(UnitConverter::MetersToUnit(unit, r.maximum) * 1000.0) * 0.001;
-        return QCoreApplication::translate("kvon::RoadCreationStack", "Enter a value between %1 and %2")
-            .arg(shown(minimum), shown(maximum))
-            .toUtf8()
-            .toStdString();
-    }
-    return QCoreApplication::translate("kvon::RoadCreationStack", r.minimumInclusive
-                                                                      ? "Enter a value not less than %1"
-                                                                      : "Enter a value greater than %1")
-        .arg(shown(minimum))
-        .toUtf8()
-        .toStdString();
 }
 
 void RoadCreationStack::onElementBasedChanged(const Dom& value)

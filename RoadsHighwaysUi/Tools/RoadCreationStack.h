@@ -62,8 +62,6 @@ public:
     // The range check and message of a row: the value (display unit of the
     // type) against the view model's range property (model unit); everything
     // passes, with no message, without one.
-    bool isInRange(const char* rangeName, UnitType unitType, const Dom& value) const;
-    std::string rangeErrorText(const char* rangeName, UnitType unitType) const;
 
     // The design standards the model names, read from the resource folder;
     // null when it names none or they cannot be read. `name` gets the name.

@@ -3,7 +3,8 @@
 # temporary application folder with the test plug-in, which makes a new
 # model through the New Model dialog, draws two crossing design roads with
 # the palette's road tool, checks the junction in the file, on screen and in
-# its property stack, types a corner's radius, curb-return type (from its
+# its property stack, types radii outside a corner's range (each refused
+# whole with the range in words, nothing stored), a corner's radius, curb-return type (from its
 # picker's pictures), offset and taper in the stack (each changing the drawn
 # outline by its hand-worked area), drags a radius grip, converts it to a
 # roundabout from its edit menu and from its stack's junction-type picker,
@@ -26,7 +27,7 @@ MODEL="$WORK/models/JunctionsModel.sqlite"
 e2e_run JUNCTIONS "did not finish the intersections flow"
 grep -E '^(junction|pixels|stack|roundabout|grip|typed|picker|warning|drawn) ' "$OUT/status.txt"
 for step in "junction rows 1 arms 4 roads 2 cut arms 4" "pixels " "stack junction rows" \
-            "typed radius " "picker curb return .*:picture,.*:picture" "typed offset and taper " \
+            "typed refused radius '-50' kept '-50" "typed radius " "picker curb return .*:picture,.*:picture" "typed offset and taper " \
             "grip radius .* grew 1 cut grew 1" "junction menu convert 1 rebuild 1" "roundabout cut arms 4" "pixels roundabout" \
             "junction conversion undone" "stack roundabout picker .*Roundabout:picture" "pixels stack roundabout" \
             "stack conversion undone" "junction radius undone" "typed values undone" \

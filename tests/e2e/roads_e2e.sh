@@ -3,7 +3,9 @@
 # application folder with the test plug-in, which makes a new model through
 # the New Model dialog with the metric road standards, draws a design road
 # with the palette's road tool and the road-creation panel (stored with a
-# profile on its ground), drags its middle
+# profile on its ground; a radius of -50 and a speed of 1000 flagged there
+# whole with the range, the speed of 1000 refused alike in the drawn road's
+# stack), drags its middle
 # PI with the edit tool and undoes it, drags it 20 m east by its box's move
 # triad and undoes that, draws a component road of the panel's
 # assembly (the panel first naming the tool's own) and inserts a barrier with the place tool and undoes that, moves
@@ -24,7 +26,7 @@ mkdir -p "$WORK/models"
 MODEL="$WORK/models/RoadsModel.sqlite"
 e2e_run ROADS "did not finish the roads flow"
 grep -E '^(model|panel|row|profile|road|component|drag|references|shot|reopened) ' "$OUT/status.txt"
-for step in "model made with AASHTO_Metric_2011" "panel speed" "panel names" "panel assembly" "row drawn" "profile PVIs" "row edited" \
+for step in "model made with AASHTO_Metric_2011" "panel speed" "panel radius -50 kept '-50' tip 'Enter a value" "panel speed 1000 tip 'Enter a value between" "road speed 1000 tip 'Enter a value between" "panel names" "panel assembly" "row drawn" "profile PVIs" "row edited" \
             "row undone" "road moved" "road move undone" "references drawn" "references inserted" "references undone" \
             "component road moved" "component road move undone" "reopened"; do
   grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"

@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegExp>
 #include <QRegExpValidator>
 #include <QStyle>
+#include <QTimer>
 #include <QVariant>
 
 namespace kvon::uiplatform::qt {
@@ -115,9 +117,44 @@ void EditableTextQWidget::focusOutEvent(QFocusEvent* event)
     if (isReadOnly())
         return;
     update();
+    const QString refused = m_changed ? refusal() : QString();
+    if (!refused.isEmpty()) {
+        m_changed = false;
+        QLineEdit::setText(m_savedText);
+    }
     QElideLineEdit::focusOutEvent(event);
     onTextEdited();
     focusChanged.emit(true, false);
+    // Once the focus has moved on: a tip hides on any focus change.
+    if (!refused.isEmpty())
+        QTimer::singleShot(0, this, [this, refused] { Validators::ShowRefused(this, refused); });
+}
+
+void EditableTextQWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!isReadOnly() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        const QString refused = refusal();
+        if (!refused.isEmpty()) {
+            m_changed = false;
+            QLineEdit::setText(m_savedText);
+            selectAll();
+            Validators::ShowRefused(this, refused);
+            return;
+        }
+    }
+    QElideLineEdit::keyPressEvent(event);
+}
+
+QString EditableTextQWidget::refusal() const
+{
+    const QValidator* checker = validator();
+    if (!checker)
+        return QString();
+    QString typed = text();
+    int position = 0;
+    if (checker->validate(typed, position) == QValidator::Acceptable)
+        return QString();
+    return Validators::RangeMessageOf(checker, -1, m_rangeSuffix);
 }
 
 void EditableTextQWidget::updateTooltip(QString& autoTooltip)

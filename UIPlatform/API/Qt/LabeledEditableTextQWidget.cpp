@@ -133,6 +133,7 @@ void LabeledEditableTextQWidget::setDisplayText(const std::string& text)
 void LabeledEditableTextQWidget::setPostfix(const std::string& text)
 {
     m_postfix->setText(QString::fromStdString(text));
+    m_value->setRangeSuffix(m_postfix->text());
     showPostfix(false);
 }
 

@@ -2,6 +2,11 @@
 
 #include <Oriv_Platform/Units/LocaleSettings.h>
 
+#include <QCoreApplication>
+#include <QLocale>
+#include <QToolTip>
+#include <QWidget>
+
 namespace kvon::uiplatform::qt::Validators {
 
 using kvon::Platform::Properties::NumberParser;
@@ -11,18 +16,23 @@ namespace {
 // Mode of editable fields: whole or decimal numbers, a blank entry clears.
 constexpr int validatorsParserMode = 23;
 
-// Steps 1 and 2 of both validators; true when `state` decides.
-bool validatorsSignDecides(const QString& input, bool noMinus, bool noPlus, QValidator::State& state)
+// Step 1 of both validators: an empty text clears. A sign outside the range
+// is judged with its number, as any number outside the range is.
+bool validatorsEmptyDecides(const QString& input, QValidator::State& state)
 {
-    if (input.isEmpty()) {
-        state = QValidator::Acceptable;
-        return true;
-    }
-    if ((noMinus && input.startsWith(QLatin1Char('-'))) || (noPlus && input.startsWith(QLatin1Char('+')))) {
-        state = QValidator::Invalid;
-        return true;
-    }
-    return false;
+    if (!input.isEmpty())
+        return false;
+    state = QValidator::Acceptable;
+    return true;
+}
+
+// The bounds as short as they go, up to `decimals` places (all when < 0).
+QString validatorsBound(double value, int decimals)
+{
+    const QLocale locale;
+    if (decimals >= 0)
+        return locale.toString(value, 'f', decimals);
+    return locale.toString(value, 'g', 15);
 }
 
 } // namespace
@@ -30,6 +40,36 @@ bool validatorsSignDecides(const QString& input, bool noMinus, bool noPlus, QVal
 NumberParser DefaultParser()
 {
     return NumberParser(LocaleSettings::AppLocale(), validatorsParserMode);
+}
+
+QString RangeMessage(const QString& minimum, const QString& maximum)
+{
+    return QCoreApplication::translate("kvon::Validators", "Enter a value between %1 and %2").arg(minimum, maximum);
+}
+
+QString RangeMessage(double minimum, double maximum, int decimals, const QString& suffix)
+{
+    return RangeMessage(validatorsBound(minimum, decimals) + suffix, validatorsBound(maximum, decimals) + suffix);
+}
+
+void ShowRefused(QWidget* box, const QString& message)
+{
+    if (!box || message.isEmpty())
+        return;
+    // Under the box, so that the tip does not hide what was typed.
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), message, box, QRect(), 8000);
+}
+
+QString RangeMessageOf(const QValidator* validator, int decimals, const QString& suffix)
+{
+    if (const auto* d = dynamic_cast<const DoubleValidatorWithEmpty*>(validator)) {
+        if (d->minimum() > std::numeric_limits<double>::lowest() || d->maximum() < std::numeric_limits<double>::max())
+            return RangeMessage(d->minimum(), d->maximum(), decimals, suffix);
+    } else if (const auto* i = dynamic_cast<const IntegerValidatorWithEmpty*>(validator)) {
+        if (i->minimum() > std::numeric_limits<long long>::min() || i->maximum() < std::numeric_limits<long long>::max())
+            return RangeMessage(double(i->minimum()), double(i->maximum()), 0, suffix);
+    }
+    return QString();
 }
 
 DoubleValidatorWithEmpty::DoubleValidatorWithEmpty(QObject* parent, NumberParser parser)
@@ -58,7 +98,7 @@ void DoubleValidatorWithEmpty::setRange(double minimum, double maximum)
 QValidator::State DoubleValidatorWithEmpty::validate(QString& input, int&) const
 {
     State state = Invalid;
-    if (validatorsSignDecides(input, m_minimum >= 0, m_maximum < 0, state))
+    if (validatorsEmptyDecides(input, state))
         return state;
     bool ok = false;
     const double value = m_parser.parseDouble(input.toStdWString(), &ok);
@@ -94,7 +134,7 @@ void IntegerValidatorWithEmpty::setRange(long long minimum, long long maximum)
 QValidator::State IntegerValidatorWithEmpty::validate(QString& input, int&) const
 {
     State state = Invalid;
-    if (validatorsSignDecides(input, m_minimum >= 0, m_maximum < 0, state))
+    if (validatorsEmptyDecides(input, state))
         return state;
     bool ok = false;
     const long long value = m_parser.parseInteger(input.toStdWString(), &ok);
@@ -102,14 +142,7 @@ QValidator::State IntegerValidatorWithEmpty::validate(QString& input, int&) cons
         m_parser.parseInteger((input + QLatin1Char('0')).toStdWString(), &ok);
         return ok ? Intermediate : Invalid;
     }
-    if (value >= m_minimum && value <= m_maximum)
-        return Acceptable;
-    if (value >= 0 && value <= m_maximum)
-        return Intermediate;
-    if (value >= 0)
-        // A minus sign may still be typed in front (-v never overflows for v >= 0).
-        return -value >= m_minimum ? Intermediate : Invalid;
-    return value >= m_minimum ? Intermediate : Invalid;
+    return value >= m_minimum && value <= m_maximum ? Acceptable : Intermediate;
 }
 
 RejectAllValidator::RejectAllValidator(QObject* parent)

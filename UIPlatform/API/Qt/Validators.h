@@ -1,16 +1,20 @@
 #pragma once
 
 // Validators of editable number texts in the application's locale: an
-// empty text is always acceptable, a number outside the range is
-// intermediate (it may still become valid, or be committed on focus loss
-// for the property to judge), anything the number reader cannot read, even
-// with a digit appended, is refused.
+// empty text is always acceptable, a number outside the range (a sign the
+// range does not allow included) is intermediate, so that a keystroke never
+// turns what is typed into another number: the box refuses the whole entry
+// when it is committed. Anything the number reader cannot read, even with a
+// digit appended, is refused.
 
 #include <Oriv_Platform/Properties/NumberParser.h>
 
+#include <QString>
 #include <QValidator>
 
 #include <limits>
+
+class QWidget;
 
 namespace kvon::uiplatform::qt::Validators {
 
@@ -19,6 +23,16 @@ enum Validator { None = 0, Double = 1, Integer = 2 };
 
 // A reader of the application locale in the mode of editable fields.
 kvon::Platform::Properties::NumberParser DefaultParser();
+
+// "Enter a value between %1 and %2", the bounds as the caller shows them.
+QString RangeMessage(const QString& minimum, const QString& maximum);
+// The same with the bounds in the application locale, as a box shows them.
+QString RangeMessage(double minimum, double maximum, int decimals, const QString& suffix);
+// Shows why an entry was refused under the box that refused it.
+void ShowRefused(QWidget* box, const QString& message);
+// The message of a ranged number validator, empty when it has no finite
+// range; `decimals` < 0 shows the bounds as short as they go.
+QString RangeMessageOf(const QValidator* validator, int decimals, const QString& suffix);
 
 class DoubleValidatorWithEmpty : public QValidator {
 public:

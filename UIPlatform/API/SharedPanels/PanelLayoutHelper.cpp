@@ -17,6 +17,7 @@
 #include <UIPlatform/API/LayoutManagement/Origin.h>
 #include <UIPlatform/API/LayoutManagement/PanelLayoutParser.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
+#include <UIPlatform/API/Qt/Validators.h>
 #include <UIPlatform/API/impl/Stack/StackClient.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 #include <UIPlatform/API/service/UIPlatform.h>
@@ -86,9 +87,7 @@ PanelLayoutHelper::ValidatorPtr plhNumericRange(UnitType unitType, const Dom& pa
         const auto bound = [&](double x) {
             return PropertyFormatStringUtils::getConvertedAndFormattedValue(x, unit, false, false) + suffix;
         };
-        return QCoreApplication::translate("kvon::PanelLayoutHelper", "Enter a value between %1 and %2")
-            .arg(bound(minimum), bound(maximum))
-            .toStdString();
+        return uiplatform::qt::Validators::RangeMessage(bound(minimum), bound(maximum)).toStdString();
     };
     return SimpleValidator::Create(check, message, isError);
 }

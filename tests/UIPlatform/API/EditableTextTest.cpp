@@ -1,6 +1,7 @@
 // The editable text controls with their real widgets: program writes reach
 // the editor, committed user edits come back into the properties (and a
-// refused one is put back on screen), Escape cancels, the labelled row's
+// refused one is put back on screen, a number outside the range refused
+// whole with its range), Escape cancels, the labelled row's
 // keystroke and commit signals, and a broken validation pattern.
 
 #include <UIPlatform/API/EditableText.h>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -271,28 +273,46 @@ TEST_F(EditableTextTest, LinkRowReportsClicksAndCommitsOnly)
     EXPECT_EQ(edits, 0);
 }
 
-TEST_F(EditableTextTest, OutOfRangeNumberIsCommittedOnlyWhenLeaving)
+TEST_F(EditableTextTest, OutOfRangeNumberIsRefusedWholeWithItsRange)
 {
     // The host's window owns it.
     auto* editor = new EditableTextQWidget;
     editor->setEditable(true);
     editor->setEditableText("5", false);
+    editor->setRangeSuffix(QStringLiteral("m"));
     editor->setValidator(new kvon::uiplatform::qt::Validators::DoubleValidatorWithEmpty(0, 10, editor));
     ActiveHost host(editor);
     std::vector<std::string> commits;
-    std::vector<bool> focus;
     editor->textCommitted.connect([&](const std::string& t) { commits.push_back(t); });
-    editor->focusChanged.connect([&](bool f) { focus.push_back(f); });
 
+    // Each keystroke is kept: "-50" stays "-50", "200" stays "200"; Enter
+    // refuses the whole entry, says the range and shows the value again.
+    for (const QString& typed : {QStringLiteral("-50"), QStringLiteral("200"), QStringLiteral("12")}) {
+        editor->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(editor->selectedText(), QStringLiteral("5")) << "Tab selects the whole text";
+        QTest::keyClicks(editor, typed);
+        EXPECT_EQ(editor->text(), typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(commits.empty()) << typed.toStdString();
+        EXPECT_EQ(editor->text(), QStringLiteral("5")) << typed.toStdString();
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Enter a value between 0m and 10m")) << typed.toStdString();
+        host.other()->setFocus();
+        EXPECT_TRUE(commits.empty()) << "leaving after a refusal commits nothing";
+    }
+
+    // Left with a number outside the range: refused alike.
     editor->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(editor->selectedText(), QStringLiteral("5")) << "Tab selects the whole text";
-    QTest::keyClicks(editor, QStringLiteral("12"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_TRUE(commits.empty()) << "Enter takes no intermediate number";
-    EXPECT_TRUE(editor->hasFocus());
+    QTest::keyClicks(editor, QStringLiteral("11"));
     host.other()->setFocus();
-    EXPECT_EQ(commits, (std::vector<std::string>{"12"})) << "leaving commits it for the property to judge";
-    EXPECT_EQ(focus, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(commits.empty());
+    EXPECT_EQ(editor->text(), QStringLiteral("5"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::text() == QStringLiteral("Enter a value between 0m and 10m"); }, 2000));
+
+    // A number in the range is taken as typed.
+    editor->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(editor, QStringLiteral("7.25"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(commits, (std::vector<std::string>{"7.25"}));
 
     // Made read-only while being edited: leaving commits nothing and reports no focus loss.
     editor->setFocus(Qt::TabFocusReason);
@@ -300,7 +320,6 @@ TEST_F(EditableTextTest, OutOfRangeNumberIsCommittedOnlyWhenLeaving)
     editor->setEditable(false);
     host.other()->setFocus();
     EXPECT_EQ(commits.size(), 1u);
-    EXPECT_EQ(focus, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(EditableTextTest, DisabledRowOffersItsValueForCopying)

@@ -20,6 +20,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -140,11 +141,6 @@ TEST_F(SpinBoxTest, TypedNumberIsCommittedOnceOnEnter)
     EXPECT_EQ(changes, std::vector<int>{5});
     EXPECT_FALSE(widget->titleLabel()->property("inputFocus").toBool());
 
-    // A number beyond the range never gets in: Qt refuses the keystroke.
-    typeNumber(widget->spinBox(), QStringLiteral("9"));
-    QTest::keyClick(widget->spinBox(), Qt::Key_Return);
-    EXPECT_EQ(spin.getValue(), 5);
-
     // Escape goes back to the value at focus-in and reports nothing.
     host.other()->setFocus();
     typeNumber(widget->spinBox(), QStringLiteral("7"));
@@ -152,6 +148,61 @@ TEST_F(SpinBoxTest, TypedNumberIsCommittedOnceOnEnter)
     EXPECT_EQ(widget->getValue(), 5);
     EXPECT_EQ(spin.getValue(), 5);
     EXPECT_FALSE(widget->spinBox()->hasFocus());
+}
+
+// Typed key by key, a number outside the range is kept whole, never cut to
+// the digits the range allows ("200" to "2"), and Return refuses it: the
+// range in words, the stored value shown again, nothing reported.
+TEST_F(SpinBoxTest, OutOfRangeNumberIsRefusedWholeWithItsRange)
+{
+    LabeledDoubleSpinBox radius("Radius", 5.0, 2, 1.0, 15.0, 0.5, "radius");
+    auto* dwidget = qtWidgetOf<LabeledDoubleSpinBoxQWidget>(radius);
+    dwidget->setSuffix(" m");
+    LabeledSpinBox lanes("Lanes", 2, 1, 6, 1, "lanes");
+    auto* iwidget = qtWidgetOf<LabeledSpinBoxQWidget>(lanes);
+    ActiveHost host(dwidget);
+    host.window()->layout()->addWidget(iwidget);
+    std::vector<double> changes;
+    radius.value()->valueChanged.connect([&](const Property*, const Dom& v) { changes.push_back(v.asDouble()); });
+    lanes.value()->valueChanged.connect([&](const Property*, const Dom& v) { changes.push_back(v.asDouble()); });
+
+    const QString radiusRange = QStringLiteral("Enter a value between 1.00 m and 15.00 m");
+    const struct {
+        QAbstractSpinBox* box;
+        QString typed, shownAfter, message;
+    } cases[] = {
+        {dwidget->spinBox(), "200", "5.00 m", radiusRange}, {dwidget->spinBox(), "25", "5.00 m", radiusRange},
+        {dwidget->spinBox(), "19", "5.00 m", radiusRange},  {dwidget->spinBox(), "-50", "5.00 m", radiusRange},
+        {dwidget->spinBox(), "0", "5.00 m", radiusRange},   {iwidget->spinBox(), "-2", "2", "Enter a value between 1 and 6"},
+        {iwidget->spinBox(), "40", "2", "Enter a value between 1 and 6"},
+    };
+    for (const auto& c : cases) {
+        host.other()->setFocus();
+        c.box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(c.box, c.typed);
+        EXPECT_TRUE(c.box->text().startsWith(c.typed)) << c.typed.toStdString() << " shown as " << c.box->text().toStdString();
+        QTest::keyClick(c.box, Qt::Key_Return);
+        EXPECT_EQ(c.box->text(), c.shownAfter) << c.typed.toStdString();
+        EXPECT_EQ(QToolTip::text(), c.message) << c.typed.toStdString();
+        host.other()->setFocus();
+        EXPECT_TRUE(changes.empty()) << c.typed.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(radius.getValue(), 5.0);
+    EXPECT_EQ(lanes.getValue(), 2);
+
+    // Left instead of Return: refused alike.
+    dwidget->spinBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(dwidget->spinBox(), QStringLiteral("16"));
+    host.other()->setFocus();
+    EXPECT_EQ(dwidget->spinBox()->text(), QStringLiteral("5.00 m"));
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == radiusRange; }, 2000));
+
+    // A number in the range is taken as typed.
+    dwidget->spinBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(dwidget->spinBox(), QStringLiteral("12.5"));
+    QTest::keyClick(dwidget->spinBox(), Qt::Key_Return);
+    EXPECT_EQ(changes, std::vector<double>{12.5});
 }
 
 TEST_F(SpinBoxTest, UnfocusedBoxIgnoresTheWheel)

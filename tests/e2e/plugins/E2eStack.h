@@ -10,6 +10,7 @@
 #include <UIPlatform/API/impl/Stack/Stack.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QString>
 #include <QTest>
@@ -42,6 +43,17 @@ inline QString stackShown(const QString& title)
     if (text.isEmpty())
         text = row->valueEditor()->text();
     return QStringLiteral("%1 %2").arg(text, row->postfixLabel()->text()).trimmed();
+}
+
+// The text of the error tip on screen (the one a row with a refused entry
+// shows when it takes the focus again); empty when none is up.
+inline QString errortipShown()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("Errortip") && widget->isVisible())
+            if (auto* label = widget->findChild<QLabel*>(QStringLiteral("m_Contents")))
+                return label->text();
+    return QString();
 }
 
 // Typed into the row's field as the user types: a click into it, the text

@@ -61,6 +61,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 #include <typeinfo>
@@ -667,6 +668,41 @@ std::vector<Step> junctionsSteps()
                              return false;
                          s.area = s.areaAtStart = junctionsArea();
                          return s.area > 0.0 || junctionsFail(QStringLiteral("the junction has no outline"));
+                     }});
+    // Radii outside the corner's range typed key by key, then Return: each
+    // refused whole with the range in words, never cut to the digits the
+    // range allows ("200" to "20"); the file and the undo stack unchanged,
+    // the box showing the stored radius again.
+    steps.push_back({QStringLiteral("radii outside the range refused"), [&s] {
+                         auto* row = junctionsStackWidget<kvon::uiplatform::qt::LabeledDoubleSpinBoxQWidget>(
+                             QStringLiteral("Radius"));
+                         if (!row)
+                             return false;
+                         QAbstractSpinBox* box = row->spinBox();
+                         const QString path = QStringLiteral("$.regions[%1].radius").arg(s.typed);
+                         const double stored = junctionsRecord(path);
+                         const QString undo = oriv::e2e::undoText(), shown = box->text();
+                         const QString maximum = QString::number(row->spinBox()->maximum(), 'f', 2);
+                         for (const QString& typed : {QStringLiteral("200"), QStringLiteral("-50"), QStringLiteral("0")}) {
+                             box->setFocus();
+                             box->selectAll();
+                             QTest::keyClicks(box, typed);
+                             const QString kept = box->text();
+                             QTest::keyClick(box, Qt::Key_Return);
+                             const QString tip = QToolTip::text();
+                             junctionsFlow().note(QStringLiteral("typed refused radius '%1' kept '%2' shown '%3' tip '%4'")
+                                                      .arg(typed, kept, box->text(), tip));
+                             if (!kept.startsWith(typed))
+                                 return junctionsFail(QStringLiteral("the radius box kept '%1' of '%2'").arg(kept, typed));
+                             if (!tip.startsWith(QLatin1String("Enter a value between ")) || !tip.contains(maximum))
+                                 return junctionsFail(QStringLiteral("'%1' refused with '%2'").arg(typed, tip));
+                             if (box->text() != shown || junctionsRecord(path) != stored || oriv::e2e::undoText() != undo)
+                                 return junctionsFail(QStringLiteral("'%1' changed the corner: shown '%2' radius %3 '%4'")
+                                                          .arg(typed, box->text())
+                                                          .arg(junctionsRecord(path))
+                                                          .arg(oriv::e2e::undoText()));
+                         }
+                         return true;
                      }});
     // Within what the 30 m arms take: the curb and its taper end 20 m out.
     constexpr double kTypedRadius = 12.0, kTypedOffset = 0.5, kTypedTaper = 8.0;

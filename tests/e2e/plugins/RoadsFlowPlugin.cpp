@@ -112,6 +112,7 @@ struct RoadsState {
     RoadsMoving designMove, componentMove;
     Vec3d componentMiddle;
     int shotFrames = -1;
+    QString toolSpeedTip; // what the road tool says of a design speed of 1000
 };
 
 RoadsState& roadsState()
@@ -851,6 +852,51 @@ std::vector<Step> roadsSteps()
     // A design road from the panel's standards, edited in place with its PI grip.
     steps.push_back(roadsStartTool("Design Roads", "kvon::DesignRoadDrawTool"));
     steps.push_back(roadsPanelSpeed(QStringLiteral("60")));
+    // A negative radius typed key by key reaches the tool's range check
+    // whole (never cut to "50"): the row flags it with the range in words.
+    auto radiusBefore = std::make_shared<QString>();
+    steps.push_back({QStringLiteral("the road tool's radius -50 flagged"), [radiusBefore] {
+                         auto* row = oriv::e2e::stackRow(QStringLiteral("Curve Radius"));
+                         if (!row)
+                             return false;
+                         if (radiusBefore->isEmpty()) {
+                             *radiusBefore = row->valueEditor()->text();
+                             roadsType(QStringLiteral("Curve Radius"), QStringLiteral("-50"));
+                         }
+                         auto* edit = row->valueEditor();
+                         // Back into the field: its error tip says why.
+                         QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+                         const QString tip = oriv::e2e::errortipShown();
+                         roadsFlow().note(QStringLiteral("panel radius -50 kept '%1' tip '%2'").arg(edit->text(), tip));
+                         if (edit->text() != QLatin1String("-50"))
+                             return roadsFail(QStringLiteral("the radius field turned -50 into '%1'").arg(edit->text()));
+                         if (!tip.startsWith(QLatin1String("Enter a value ")))
+                             return false;
+                         // The radius the panel had, typed back for the road to come.
+                         edit->selectAll();
+                         QTest::keyClicks(edit, *radiusBefore);
+                         QTest::keyClick(edit, Qt::Key_Return);
+                         return true;
+                     }});
+    // The tool's design speed of 1000 km/h, beyond its standards: flagged
+    // with their range; the drawn road's stack must say the same.
+    steps.push_back({QStringLiteral("the road tool's design speed 1000 flagged"), [] {
+                         auto* row = oriv::e2e::stackRow(QStringLiteral("Design Speed"));
+                         if (!row)
+                             return false;
+                         auto* edit = row->valueEditor();
+                         if (edit->text() != QLatin1String("1000"))
+                             roadsType(QStringLiteral("Design Speed"), QStringLiteral("1000"));
+                         QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+                         roadsState().toolSpeedTip = oriv::e2e::errortipShown();
+                         roadsFlow().note(QStringLiteral("panel speed 1000 tip '%1'").arg(roadsState().toolSpeedTip));
+                         if (!roadsState().toolSpeedTip.startsWith(QLatin1String("Enter a value between ")))
+                             return false;
+                         edit->selectAll();
+                         QTest::keyClicks(edit, QStringLiteral("60"));
+                         QTest::keyClick(edit, Qt::Key_Return);
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("the road named in the panel"), [] { return roadsPanelName(QStringLiteral("Main Street")); }});
     steps.push_back({QStringLiteral("three clicks and Return"), [] {
                          return roadsDraw({{0.30, 0.45}, {0.50, 0.25}, {0.70, 0.45}});
@@ -861,6 +907,34 @@ std::vector<Step> roadsSteps()
                          return oriv::e2e::startEditTool(error) || (!error.isEmpty() && roadsFail(error));
                      }});
     steps.push_back({QStringLiteral("the road's edit gizmo with its PI grip"), [] { return oriv::e2e::designPIGrip() != nullptr; }});
+    // The drawn road's design speed typed in its stack: 1000 km/h refused
+    // with the road tool's range and words, the stored speed kept.
+    steps.push_back({QStringLiteral("the drawn road's design speed 1000 flagged"), [] {
+                         auto* row = oriv::e2e::stackRow(QStringLiteral("Speed"));
+                         if (!row)
+                             return false;
+                         const QByteArray speed =
+                             "SELECT json_extract(d.\"DesignGeometry\", '$.DesignSpeeds[0].Speed') FROM \"Road\" r "
+                             "JOIN \"ConstrainedDefinition\" d ON r.\"ParentGuid\" = d.\"Guid\" WHERE r.\"ID\" = ?";
+                         const double stored = oriv::e2e::modelFileValue(roadsFlow().model, speed, roadsState().road).value_or(-1.0);
+                         auto* edit = row->valueEditor();
+                         if (edit->text() != QLatin1String("1000"))
+                             roadsType(QStringLiteral("Speed"), QStringLiteral("1000"));
+                         QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+                         const QString tip = oriv::e2e::errortipShown();
+                         const double after = oriv::e2e::modelFileValue(roadsFlow().model, speed, roadsState().road).value_or(-1.0);
+                         roadsFlow().note(QStringLiteral("road speed 1000 tip '%1' stored %2 then %3").arg(tip).arg(stored).arg(after));
+                         if (after != stored || after == 1000.0)
+                             return roadsFail(QStringLiteral("the road took the design speed 1000: %1").arg(after));
+                         if (tip.isEmpty())
+                             return false;
+                         if (tip != roadsState().toolSpeedTip)
+                             return roadsFail(QStringLiteral("the road's stack says '%1', the road tool '%2'")
+                                                  .arg(tip, roadsState().toolSpeedTip));
+                         // Left without a commit (Escape would end the edit tool too).
+                         oriv::e2e::focusView();
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("drag the PI"), [] {
                          QPoint from;
                          return oriv::e2e::dragPIGripUp(from);

@@ -1,4 +1,5 @@
 #include "RoadAttributesViewModel.h"
+#include "RoadCreationViewModel.h"
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -486,6 +487,11 @@ bool RoadAttributesViewModel::isElementPropertyEditable(const std::string& key) 
 bool RoadAttributesViewModel::isDesignSpeedPropertyEditable() const
 {
     return getProperty(DesignSpeed) != nullptr && m_road && m_road->isEditable();
+}
+
+Dom RoadAttributesViewModel::designSpeedLimits() const
+{
+    return to_dom(DesignSpeedRangeOf(m_standards.get()));
 }
 
 bool RoadAttributesViewModel::getElementDesignStandard(const std::string& key, double& value) const

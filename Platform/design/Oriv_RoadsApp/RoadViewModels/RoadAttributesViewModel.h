@@ -171,6 +171,9 @@ public:
 
     bool isElementPropertyEditable(const std::string& key) const;
     bool isDesignSpeedPropertyEditable() const;
+    // The design speeds the road's standards allow, as the road tool's
+    // range Dom (km/h).
+    Dom designSpeedLimits() const;
     // Superelevation is switched on a road that takes it; the runoff
     // shares only while applied, each where the selected curve uses it (a
     // plain arc the tangent's, a spiralled one the spiral's; both with no

@@ -71,6 +71,21 @@ bool from_dom(const Dom& dom, DoubleValueRange& range)
     return true;
 }
 
+DoubleValueRange DesignSpeedRangeOf(const RoadDesignStandards* standards)
+{
+    DoubleValueRange speeds;
+    speeds.maximum = std::numeric_limits<double>::infinity();
+    speeds.minimumInclusive = false;
+    if (!standards || standards->designSpeeds().empty())
+        return speeds;
+    int culture = 0;
+    const double scale = standards->getUnitCulture(culture) && culture == 1 ? kMphInKmh : 1.0;
+    speeds.minimum = standards->designSpeeds().front().speed * scale;
+    speeds.maximum = standards->designSpeeds().back().speed * scale;
+    speeds.minimumInclusive = true;
+    return speeds;
+}
+
 RoadCreationViewModel::RoadCreationViewModel(std::shared_ptr<const RoadDesignStandards> standards,
                                              const std::wstring& standardsName, ControllerGetter controller,
                                              const Dom& defaults, int unitCulture, bool isRamp)
@@ -94,15 +109,7 @@ RoadCreationViewModel::RoadCreationViewModel(std::shared_ptr<const RoadDesignSta
         function = rcvmUtf8(m_standards->defaultRoadFunction(1, 1));
     addProperty(RoadFunction, Dom(function), Property::ReadWrite);
 
-    DoubleValueRange speeds;
-    speeds.maximum = std::numeric_limits<double>::infinity();
-    speeds.minimumInclusive = false;
-    if (m_standards && !m_standards->designSpeeds().empty()) {
-        speeds.minimum = toModelSpeed(m_standards->designSpeeds().front().speed);
-        speeds.maximum = toModelSpeed(m_standards->designSpeeds().back().speed);
-        speeds.minimumInclusive = true;
-    }
-    addProperty(DesignSpeedRange, to_dom(speeds), Property::Read);
+    addProperty(DesignSpeedRange, to_dom(DesignSpeedRangeOf(m_standards.get())), Property::Read);
     addProperty(DesignSpeed, Dom(0.0), Property::ReadWrite);
 
     DoubleValueRange positive;

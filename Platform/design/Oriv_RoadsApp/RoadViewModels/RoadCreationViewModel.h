@@ -37,6 +37,10 @@ Dom to_dom(const DoubleValueRange& range);
 // False, with 0 to 0 inclusive, when `dom` is not a range.
 bool from_dom(const Dom& dom, DoubleValueRange& range);
 
+// The design speeds a road of `standards` may have, in km/h: its table's
+// lowest to highest speed; any speed above 0 without a table.
+DoubleValueRange DesignSpeedRangeOf(const RoadDesignStandards* standards);
+
 class RoadCreationViewModel : public Platform::Properties::PropertyList {
 public:
     static const char* const Name;

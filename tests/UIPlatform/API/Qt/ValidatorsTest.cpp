@@ -46,14 +46,15 @@ TEST(ValidatorsTest, DecimalRanges)
         State expected;
     } cases[] = {
         {0, 10, "", QValidator::Acceptable},
-        {0, 10, "-1", QValidator::Invalid},
+        {0, 10, "-1", QValidator::Intermediate}, // kept whole, refused on commit
+        {0, 10, "-", QValidator::Intermediate},
         {0, 10, "11", QValidator::Intermediate},
         {0, 10, "5", QValidator::Acceptable},
         {0, 10, "2.5", QValidator::Acceptable},
         {0, 10, "abc", QValidator::Invalid},
         {-10, 10, "-", QValidator::Intermediate},
         {-10, 10, "-11", QValidator::Intermediate},
-        {-10, -1, "+3", QValidator::Invalid},
+        {-10, -1, "+3", QValidator::Intermediate},
         {-10, 10, "1e", QValidator::Intermediate},
     };
     for (const auto& c : cases) {
@@ -70,14 +71,16 @@ TEST(ValidatorsTest, IntegerRanges)
         State expected;
     } cases[] = {
         {10, 99, "1", QValidator::Intermediate},
-        {10, 99, "100", QValidator::Invalid},
+        {10, 99, "100", QValidator::Intermediate}, // never cut back to "10"
         {10, 99, "50", QValidator::Acceptable},
         {10, 99, "5.5", QValidator::Invalid},
         {-99, -10, "5", QValidator::Intermediate},
-        {-99, -10, "100", QValidator::Invalid},
-        {-99, -10, "+5", QValidator::Invalid},
+        {-99, -10, "100", QValidator::Intermediate},
+        {-99, -10, "+5", QValidator::Intermediate},
+        {0, 6, "-2", QValidator::Intermediate},
         {-99, -10, "-5", QValidator::Intermediate},
-        {-99, -10, "-100", QValidator::Invalid},
+        {-99, -10, "-100", QValidator::Intermediate},
+        {-99, -10, "x", QValidator::Invalid},
         {-99, -10, "-", QValidator::Intermediate},
         {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), "9223372036854775807",
          QValidator::Acceptable},
