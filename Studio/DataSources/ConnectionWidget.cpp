@@ -255,9 +255,17 @@ void ConnectionWidget::showRememberedPassword(const QString& service, const QStr
 bool ConnectionWidget::waitOnServer(api::FdoServerDataProvider& provider, const QString& title, const QString& text,
                                     const std::function<bool()>& call)
 {
-    // A server may take long to answer, or never: the wait can be stopped.
     // The Connect dialog may be closed by now: its owner holds the progress.
     QWidget* owner = window()->isVisible() || !window()->parentWidget() ? window() : window()->parentWidget();
+    const bool done = WaitOnServer(owner, provider.worker(), title, text, call);
+    m_cancelled = provider.connectCancelled();
+    return done;
+}
+
+bool ConnectionWidget::WaitOnServer(QWidget* owner, api::ServerWorker& worker, const QString& title,
+                                    const QString& text, const std::function<bool()>& call)
+{
+    // A server may take long to answer, or never: the wait can be stopped.
     QProgressDialog progress(text, tr("Cancel"), 0, 0, owner);
     progress.setObjectName(QStringLiteral("connectProgress"));
     progress.setWindowTitle(title);
@@ -265,13 +273,12 @@ bool ConnectionWidget::waitOnServer(api::FdoServerDataProvider& provider, const 
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    connect(&progress, &QProgressDialog::canceled, this, [&provider] { provider.cancelConnect(); });
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&worker] { worker.cancel(); });
     // The wait cursor of the caller would hide that Cancel can be clicked.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     progress.show();
     const bool done = call();
     QApplication::restoreOverrideCursor();
-    m_cancelled = provider.connectCancelled();
     return done;
 }
 

@@ -30,6 +30,7 @@ namespace api {
 class CoreModel;
 class FdoServerDataProvider;
 class DataImportConfig;
+class ServerWorker;
 } // namespace api
 
 class ConnectionWidget : public QWidget {
@@ -90,6 +91,11 @@ public:
                                  const QString& password);
     static QString rememberedPassword(const QString& name, const QString& service, const QString& user);
     static void forgetRememberedPassword(const QString& name, const QString& service, const QString& user);
+    // Runs `call`, which waits on a server through `worker`, while a
+    // progress window over `owner` saying `text` offers Cancel (the
+    // worker's cancel); answers what `call` did.
+    static bool WaitOnServer(QWidget* owner, api::ServerWorker& worker, const QString& title, const QString& text,
+                             const std::function<bool()>& call);
 
 Q_SIGNALS:
     void readyForConnectChanged();

@@ -3,6 +3,7 @@
 #include "DataImportServiceChecks.h"
 #include "DataSourceConfigurationDlg.h"
 #include "ConnectDataSourceDlg.h"
+#include "ConnectionWidget.h"
 #include "DataSourceReconnectDlg.h"
 #include "LoginDialog.h"
 #include "SelectDataSourceDlg.h"
@@ -17,11 +18,14 @@
 #include <Framework/Utils/WatchFunc.h>
 #include <Framework/Widgets/ToolTipEditor.h>
 #include <Oriv_CoreAPI/DataImportConfig.h>
+#include <Oriv_CoreAPI/FdoDataImportConfig.h>
 #include <Oriv_CoreAPI/IDataProvider.h>
+#include <Oriv_CoreAPI/ServerWorker.h>
 #include <Framework/SelectionSet.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/ITopologyUpdater.h>
+#include <Oriv_FeatureStore/ServerConnection.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/FeatureType.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -758,8 +762,24 @@ int DataSourceExplorer::configureDataSources(const DsConfigList& ready)
     int result = 0;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        for (const std::shared_ptr<api::DataImportConfig>& config : ready)
-            config->initializeForUI();
+        // A server's source is read while Cancel is offered; after a cancel
+        // the others wait no more, and the dialog opens without their fields.
+        api::ServerWorker worker;
+        for (const std::shared_ptr<api::DataImportConfig>& config : ready) {
+            const auto* features = dynamic_cast<const api::FdoDataImportConfig*>(config.get());
+            fdo::ServerConnection server;
+            if (!features || !features->sourceConnection(server)) {
+                config->initializeForUI();
+                continue;
+            }
+            ConnectionWidget::WaitOnServer(parent, worker, tr("Data Source"),
+                                           tr("Reading %1...").arg(QString::fromStdWString(config->name)), [&] {
+                                               config->initializeForUI(&worker);
+                                               return true;
+                                           });
+            if (worker.cancelled())
+                break;
+        }
         DataSourceConfigurationDlg dialog(parent);
         dialog.setImportConfigs(&ready);
         QApplication::restoreOverrideCursor();
@@ -1309,14 +1329,19 @@ bool DataSourceExplorer::ensureConnectionCredentials()
                     break;
                 }
                 std::wstring why;
-                bool accepted = false;
-                {
-                    const OverrideCursor wait;
-                    accepted = config->setConnectionCredentials(dialog.userName().toStdWString(),
-                                                                dialog.password().toStdWString(), &why);
-                }
+                api::ServerWorker worker;
+                const bool accepted = ConnectionWidget::WaitOnServer(
+                    this, worker, tr("Data Source Login"), tr("Connecting to %1...").arg(name), [&] {
+                        return config->setConnectionCredentials(dialog.userName().toStdWString(),
+                                                                dialog.password().toStdWString(), &why, &worker);
+                    });
                 if (accepted) {
                     config->save(true);
+                    break;
+                }
+                // A cancelled wait is the user's choice, as a cancelled prompt is.
+                if (worker.cancelled()) {
+                    declined.append(item);
                     break;
                 }
                 KvonApplication* app = KvonApplication::Instance();

@@ -174,10 +174,13 @@ bool DataImportConfig::needsConnectionCredentials(std::wstring&) const
     return false;
 }
 
-bool DataImportConfig::setConnectionCredentials(const std::wstring&, const std::wstring&, std::wstring*)
+bool DataImportConfig::setConnectionCredentials(const std::wstring&, const std::wstring&, std::wstring*,
+                                                ServerWorker*)
 {
     return true;
 }
+
+void DataImportConfig::initializeForUI(ServerWorker*) {}
 
 void DataImportConfig::potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const
 {

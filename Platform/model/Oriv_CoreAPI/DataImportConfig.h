@@ -41,6 +41,7 @@ namespace api {
 
 class CoreModel;
 class SelectionSet;
+class ServerWorker;
 
 class DataImportConfig {
 public:
@@ -118,8 +119,10 @@ public:
     // False when a source file is missing.
     bool sourceAvailable() const;
     // Reads what the configuration dialog offers and a stored record does
-    // not keep (a feature source's fields); before the dialog opens.
-    virtual void initializeForUI() {}
+    // not keep (a feature source's fields); before the dialog opens. A
+    // server is read on `worker` (ServerWorker::run); cancelled, the source
+    // is left as it was.
+    virtual void initializeForUI(ServerWorker* worker = nullptr);
     // Ready to import: a target class is chosen.
     virtual bool isComplete() const { return !targetClassName.empty(); }
     // Each feature class of the model the source may import into: those
@@ -183,9 +186,11 @@ public:
     virtual bool needsConnectionCredentials(std::wstring& userName) const;
     // Tries the credentials on the source; accepted, the source keeps the
     // user (stored with the next save) and the password for this process
-    // only. False, with the reason in `why` when given, when refused.
+    // only. False, with the reason in `why` when given, when refused. The
+    // server is tried on `worker`; cancelled (worker->cancelled()), false
+    // and the source is left as it was.
     virtual bool setConnectionCredentials(const std::wstring& userName, const std::wstring& password,
-                                          std::wstring* why = nullptr);
+                                          std::wstring* why = nullptr, ServerWorker* worker = nullptr);
 
     // Record tables made before the mapping was kept have no column for it:
     // such a model reads empty mappings until the column is added. The

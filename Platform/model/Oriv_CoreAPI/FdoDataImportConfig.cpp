@@ -2,6 +2,7 @@
 
 #include "DataImportTransaction.h"
 #include "FdoImportScript.h"
+#include "ServerWorker.h"
 #include "SrcExprEvaluator.h"
 
 #include <Oriv_Data/CityFeature.h>
@@ -14,6 +15,7 @@
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/DatabaseFdo.h>
 #include <Oriv_FeatureStore/ServerConnection.h>
+#include <Oriv_FeatureStore/ServiceAbort.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -270,6 +272,15 @@ fdo::Value fdoImportInModelUnit(const fdo::Value& value, Unit from)
     return fdo::Value(UnitConverter::UnitToMeters(from, number));
 }
 
+// The table `store` of an open source; with no store named, its first.
+std::shared_ptr<const fdo::TableDef> fdoImportSourceTable(fdo::DatabaseFdo& source, const std::wstring& store)
+{
+    for (int i = 0; i < source.Count(); ++i)
+        if (store.empty() || source.GetTableDef(i)->Name() == store)
+            return source.GetTableDef(i);
+    return nullptr;
+}
+
 } // namespace
 
 FdoDataImportConfig::FdoDataImportConfig(CoreModel* model)
@@ -417,26 +428,33 @@ std::wstring FdoDataImportConfig::sourceDataStore() const
                                        : connectionString.substr(store + std::wstring(kFdoImportStoreKey).size());
 }
 
-void FdoDataImportConfig::initializeForUI()
+void FdoDataImportConfig::initializeForUI(ServerWorker* worker)
 {
     if (m_srcTable)
         return;
     fdo::ServerConnection server;
-    const bool fromServer = sourceConnection(server);
-    const std::wstring file = fromServer ? std::wstring() : sourceFile();
-    fdo::DatabaseFdo source;
-    // A server's table is read with the password asked for this session;
-    // without it, or on any failure, the import says why.
-    if (fromServer ? (!fdo::ServerCredentials::Lookup(server) && !(server.IsWebService() && server.user.empty()))
-                         || !source.ConnectServer(server, true)
-                   : file.empty() || !source.Connect(file, nullptr, nullptr, false, true))
+    if (!sourceConnection(server)) {
+        const std::wstring file = sourceFile();
+        fdo::DatabaseFdo source;
+        if (!file.empty() && source.Connect(file, nullptr, nullptr, false, true))
+            m_srcTable = fdoImportSourceTable(source, sourceDataStore());
         return;
-    const std::wstring store = fromServer ? server.table : sourceDataStore();
-    for (int i = 0; i < source.Count(); ++i)
-        if (store.empty() || source.GetTableDef(i)->Name() == store) {
-            m_srcTable = source.GetTableDef(i);
-            return;
-        }
+    }
+    // A server's table is read with the password asked for this session;
+    // without it, on any failure or a cancel, the import says why.
+    if (!fdo::ServerCredentials::Lookup(server) && !(server.IsWebService() && server.user.empty()))
+        return;
+    // The worker reads into `read` alone: this source changes here, after it.
+    auto read = std::make_shared<std::shared_ptr<const fdo::TableDef>>();
+    ServerWorker own;
+    if (!(worker ? *worker : own).run([read, server](const std::atomic<bool>& abort) {
+            const fdo::ServiceAbortScope scope(abort);
+            fdo::DatabaseFdo source;
+            if (source.ConnectServer(server, true))
+                *read = fdoImportSourceTable(source, server.table);
+        }))
+        return;
+    m_srcTable = *read;
 }
 
 bool FdoDataImportConfig::checkExpressions(std::wstring& error) const
@@ -470,7 +488,7 @@ bool FdoDataImportConfig::needsConnectionCredentials(std::wstring& userName) con
 }
 
 bool FdoDataImportConfig::setConnectionCredentials(const std::wstring& userName, const std::wstring& password,
-                                                   std::wstring* why)
+                                                   std::wstring* why, ServerWorker* worker)
 {
     fdo::ServerConnection server;
     if (!sourceConnection(server))
@@ -479,10 +497,26 @@ bool FdoDataImportConfig::setConnectionCredentials(const std::wstring& userName,
     server.password = password;
     // Opening the source's database (the service) is the check: a login to
     // the server alone would accept a user who may not read this database.
-    fdo::DatabaseFdo probe;
-    if (!probe.ConnectServer(server, false)) {
+    struct Probe {
+        bool ok = false;
+        std::wstring error;
+    };
+    auto probe = std::make_shared<Probe>();
+    ServerWorker own;
+    if (!(worker ? *worker : own).run([probe, server](const std::atomic<bool>& abort) {
+            const fdo::ServiceAbortScope scope(abort);
+            fdo::DatabaseFdo database;
+            probe->ok = database.ConnectServer(server, false);
+            if (!probe->ok)
+                probe->error = database.LastError();
+        })) {
         if (why)
-            *why = probe.LastError();
+            *why = L"Logging in to the " + server.DescribeServer() + L" was cancelled.";
+        return false;
+    }
+    if (!probe->ok) {
+        if (why)
+            *why = probe->error;
         return false;
     }
     fdo::ServerCredentials::Remember(server);

@@ -77,7 +77,7 @@ public:
     void setSrcTable(std::shared_ptr<const fdo::TableDef> def) { m_srcTable = std::move(def); }
     // A record read back from the model has no source table: it is read
     // from the source file, so that the dialog offers its fields.
-    void initializeForUI() override;
+    void initializeForUI(ServerWorker* worker = nullptr) override;
     // False, with the import's message, when a mapping, the source filter
     // or the elevation does not compile over the source table: checked
     // before an import starts. True when the source table is not known.
@@ -112,7 +112,7 @@ public:
     // whose password is not known in this process.
     bool needsConnectionCredentials(std::wstring& userName) const override;
     bool setConnectionCredentials(const std::wstring& userName, const std::wstring& password,
-                                  std::wstring* why = nullptr) override;
+                                  std::wstring* why = nullptr, ServerWorker* worker = nullptr) override;
 
 protected:
     void writeMapping(QJsonObject& mapping) const override;

@@ -10,6 +10,7 @@
 // (fdo::ServerCredentials).
 
 #include <Oriv_CoreAPI/IDataProvider.h>
+#include <Oriv_CoreAPI/ServerWorker.h>
 
 #include <atomic>
 #include <functional>
@@ -70,19 +71,19 @@ public:
     // alone on its worker, and what it gives is dropped.
     void cancelConnect();
     bool connectCancelled() const;
+    // What connectServer and listDataStores wait on: its cancel is cancelConnect.
+    ServerWorker& worker() const { return m_worker; }
 
     // The stored record as a feature data source, when its source names a
     // database server or a web feature service's layer.
     static std::shared_ptr<DataImportConfig> ConfigForStoredSource(const DataImportConfig& record);
 
 private:
-    // Runs `work` on a thread of its own (see cancelConnect); false when the
-    // wait was cancelled first. `work` gets the flag that tells it to stop,
-    // and must hold what it uses by value: it may outlive this call.
+    // ServerWorker::run on this provider's worker.
     bool runConnect(std::function<void(const std::atomic<bool>& abort)> work) const;
 
     std::wstring m_name;
-    mutable std::atomic<bool> m_cancel{false};
+    mutable ServerWorker m_worker;
 };
 
 } // namespace api

@@ -1,4 +1,6 @@
 #include "DataSourceExplorerFixture.h"
+#include "ModalScript.h"
+#include "MuteServer.h"
 
 #include "../../common/HangWatchdog.h"
 
@@ -6,6 +8,7 @@
 #include <Oriv_CoreAPI/FdoFileDataProvider.h>
 #include <Oriv_CoreAPI/DataProviderRegistry.h>
 #include <Oriv_CoreAPI/RasterDataImportConfig.h>
+#include <Oriv_FeatureStore/ServerConnection.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Studio/DataSources/BingConnectionWidget.h>
 #include <Studio/DataSources/ConnectDataSourceDlg.h>
@@ -15,6 +18,7 @@
 #include <Studio/DataSources/WSConnectionWidget.h>
 
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -282,14 +286,10 @@ TEST_F(ConnectDataSourceDlgTest, AServerLoginThatCannotReachAServerSaysSoAndStay
 // the wait at once, and without it the connect timeout ends the login.
 TEST_F(ConnectDataSourceDlgTest, ALoginToAServerThatNeverAnswersCanBeCancelledAndEndsByItsTimeout)
 {
-    QTcpServer mute;
-    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost, 0));
-    std::vector<std::unique_ptr<QTcpSocket>> held;
-    QObject::connect(&mute, &QTcpServer::newConnection, [&] {
-        while (mute.hasPendingConnections())
-            held.emplace_back(mute.nextPendingConnection());
-    });
-    const QString server = QStringLiteral("127.0.0.1:%1").arg(mute.serverPort());
+    datasourcetest::MuteServer mute;
+    ASSERT_TRUE(mute.listening);
+    const std::vector<std::unique_ptr<QTcpSocket>>& held = mute.held;
+    const QString server = mute.address();
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "timed out");
         oriv::test::HangWatchdog watchdog(cancel ? "a cancelled login" : "a login waiting for its timeout");
@@ -330,6 +330,74 @@ TEST_F(ConnectDataSourceDlgTest, ALoginToAServerThatNeverAnswersCanBeCancelledAn
             EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Login to the server failed.|"))) << boxes[0].toStdString();
             EXPECT_TRUE(boxes[0].contains(server)) << boxes[0].toStdString();
         }
+    }
+}
+
+// A stored source on a server that accepts and never answers: the password
+// prompt's check and the read before the Configure dialog wait with Cancel,
+// and a cancel leaves the source as it was.
+TEST_F(ConnectDataSourceDlgTest, TheExplorersWaitsOnAServerThatNeverAnswersAreCancelledAndChangeNothing)
+{
+    datasourcetest::MuteServer mute;
+    ASSERT_TRUE(mute.listening);
+    const fdo::ServerConnection table{L"OSGeo.MySQL", mute.address().toStdWString(), L"planner", {}, L"gis",
+                                      L"parcels"};
+    auto config = std::make_shared<kvon::api::FdoDataImportConfig>(model);
+    config->name = L"Parcels";
+    config->connectionString = table.ToSource();
+    config->providerName = L"OSGeo.MySQL";
+    config->targetClassName = L"Road";
+    ASSERT_TRUE(config->save(false));
+    delete explorer.data();
+    explorer = new kvon::DataSourceExplorer(window);
+    auto* refresh = explorer->findChild<QAction*>(QStringLiteral("REFRESH"));
+    ASSERT_TRUE(refresh);
+    const auto selected = [this, &config]() -> std::shared_ptr<kvon::api::FdoDataImportConfig> {
+        explorer->selectDataSources({config->id()});
+        const std::vector<std::shared_ptr<DataImportConfig>> configs = explorer->selectedConfigs();
+        return configs.size() == 1 ? std::dynamic_pointer_cast<kvon::api::FdoDataImportConfig>(configs.front())
+                                   : nullptr;
+    };
+    {
+        oriv::test::HangWatchdog watchdog("a cancelled login from the password prompt");
+        ASSERT_TRUE(selected());
+        datasourcetest::ModalScript script({QStringLiteral("pw")});
+        const size_t before = mute.held.size();
+        script.cancelWhen = [&mute, before] { return mute.held.size() > before; };
+        refresh->trigger();
+        EXPECT_EQ(script.prompts.size(), 1) << script.prompts.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(script.waits, 1) << "the check waits with a window that answers";
+        EXPECT_GT(mute.held.size(), before) << "the client reached the server";
+        EXPECT_TRUE(script.boxes.isEmpty()) << "a cancel is no failure: " << script.boxes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(explorer->selectedConfigs().empty()) << "the cancelled source is declined";
+        fdo::ServerConnection known = table;
+        EXPECT_FALSE(fdo::ServerCredentials::Lookup(known)) << "the password is not taken";
+        const std::shared_ptr<kvon::api::FdoDataImportConfig> stored = selected();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->connectionString, config->connectionString);
+        std::wstring user;
+        EXPECT_TRUE(stored->needsConnectionCredentials(user));
+        EXPECT_EQ(user, L"planner");
+    }
+    {
+        oriv::test::HangWatchdog watchdog("a cancelled read before the Configure dialog");
+        fdo::ServerConnection login = table;
+        login.password = L"pw";
+        fdo::ServerCredentials::Remember(login);
+        const std::shared_ptr<kvon::api::FdoDataImportConfig> source = selected();
+        ASSERT_TRUE(source);
+        datasourcetest::ModalScript script({});
+        const size_t before = mute.held.size();
+        script.cancelWhen = [&mute, before] { return mute.held.size() > before; };
+        explorer->onConfigureDataSourcesAction();
+        EXPECT_EQ(script.waits, 1) << "the read waits with a window that answers";
+        EXPECT_GT(mute.held.size(), before) << "the client reached the server";
+        EXPECT_TRUE(script.prompts.isEmpty());
+        EXPECT_TRUE(script.boxes.isEmpty()) << script.boxes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(script.others, QStringList{QStringLiteral("kvon::DataSourceConfigurationDlg")})
+            << "the dialog opens after the cancel";
+        EXPECT_EQ(source->srcTable(), nullptr) << "the source is left without its table's definition";
+        fdo::ServerCredentials::Forget(login);
     }
 }
 

@@ -11,17 +11,21 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace datasourcetest {
 
 // Answers the modal windows as they come: each credentials prompt with the
-// next password (none: Cancel), every message box with OK; notes each.
+// next password (none: Cancel), every message box with OK; notes each. A
+// wait on a server (its progress window) is counted, and cancelled once
+// `cancelWhen` says so.
 struct ModalScript {
     explicit ModalScript(std::deque<std::optional<QString>> passwords)
         : answers(std::move(passwords))
@@ -34,6 +38,15 @@ struct ModalScript {
     void answer()
     {
         QWidget* modal = QApplication::activeModalWidget();
+        if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+            if (progress != waitingOn) {
+                waitingOn = progress;
+                ++waits;
+            }
+            if (cancelWhen && cancelWhen())
+                progress->findChild<QPushButton*>()->click();
+            return;
+        }
         if (!modal || modal == last || !modal->isVisible())
             return;
         last = modal;
@@ -62,7 +75,10 @@ struct ModalScript {
 
     std::deque<std::optional<QString>> answers;
     QStringList prompts, boxes, others;
+    std::function<bool()> cancelWhen;
+    int waits = 0;
     QPointer<QWidget> last;
+    QPointer<QProgressDialog> waitingOn;
     QTimer timer;
 };
 

@@ -552,6 +552,22 @@ TEST_F(PostgresServerConnectionTest, ALaterRefreshAsksForThePasswordAgainAfterAR
         EXPECT_EQ(points(), 1);
     }
     {
+        // Known: Configure reads the tables' columns (on its worker) before its dialog opens.
+        explorer->selectDataSources(both);
+        const std::vector<std::shared_ptr<DataImportConfig>> configs = explorer->selectedConfigs();
+        ASSERT_EQ(configs.size(), 2u);
+        ModalScript script({});
+        explorer->onConfigureDataSourcesAction();
+        EXPECT_TRUE(script.prompts.isEmpty()) << script.prompts.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(script.boxes.isEmpty()) << script.boxes.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(script.others, QStringList{QStringLiteral("kvon::DataSourceConfigurationDlg")});
+        for (const std::shared_ptr<DataImportConfig>& config : configs) {
+            const auto* features = dynamic_cast<const FdoDataImportConfig*>(config.get());
+            ASSERT_TRUE(features);
+            EXPECT_NE(features->srcTable(), nullptr) << QString::fromStdWString(config->name).toStdString();
+        }
+    }
+    {
         // Every prompt cancelled: Configure stops before its dialog.
         fdo::ServerConnection known;
         ASSERT_TRUE(fdo::ServerConnection::FromSource(sources[0]->connectionString, known));
