@@ -61,8 +61,11 @@ kill_and_reopen() {
     e2e_run OPKILL "did not finish the reopen run after the $run"
   grep -E '^(opened|message) ' "$OUT/status.txt"
   grep -q '^message ' "$OUT/status.txt" && fail "the reopen showed a message"
-  grep '^row ' "$OUT/status.txt" | diff "$WORK/killed-$run.txt" - \
-    || fail "the reopened model does not show $class as the killed file holds it"
+  # Text is compared as its hex: the differing lines are shown cut short.
+  if ! grep '^row ' "$OUT/status.txt" | diff "$WORK/killed-$run.txt" - >"$WORK/diff-$run.txt"; then
+    cut -c 1-160 "$WORK/diff-$run.txt"
+    fail "the reopened model does not show $class as the killed file holds it"
+  fi
   rows_of "$model" "$class" "$column" | cmp -s "$WORK/killed-$run.txt" - \
     || fail "the model file holds other $class rows after the reopen"
   [ "$(sqlite3 -readonly "$model" 'PRAGMA integrity_check')" = ok ] || fail "the reopened model fails SQLite's integrity check"
