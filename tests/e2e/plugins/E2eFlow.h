@@ -331,4 +331,17 @@ private:
     QTimer* m_timer = nullptr; // the application's child
 };
 
+// The state that steps shared by several plug-ins keep: the flow they note
+// in and end, which the plug-in sets before they run.
+struct SharedStepState {
+    Flow* flow = nullptr;
+
+    // Ends the flow as failed; false, for a step to return.
+    bool fail(const QString& message) const
+    {
+        flow->finish(false, message);
+        return false;
+    }
+};
+
 } // namespace oriv::e2e

@@ -16,6 +16,7 @@
 
 #include "E2eDataSources.h"
 #include "E2eFlow.h"
+#include "E2eKillReopen.h"
 
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -26,10 +27,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
 
 #include <csignal>
 #include <memory>
@@ -60,43 +58,6 @@ qint64 importKillRows()
     kvon::Database* db = model ? model->Db() : nullptr;
     const kvon::ClassID id = db ? db->GetClassID(kImportKillClass) : -1;
     return id < 0 ? -1 : kvon::CityObject(db, id).queryCount();
-}
-
-// Every message box of the UI platform that shows: "message <title>: <text>", then OK.
-void importKillAnswerMessages()
-{
-    auto* timer = new QTimer(QCoreApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, timer, [] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() != QLatin1String("ModalMessageBoxQWidget") || !top->isVisible())
-                continue;
-            auto* title = top->findChild<QLabel*>(QStringLiteral("m_Title"));
-            auto* text = top->findChild<QLabel*>(QStringLiteral("m_Text"));
-            auto* ok = top->findChild<QPushButton*>(QStringLiteral("m_pushButtonOK"));
-            if (!title || !text || !ok)
-                continue;
-            importKillFlow().note(QStringLiteral("message %1: %2").arg(title->text(), text->text()));
-            ok->click();
-        }
-    });
-    timer->start(20);
-}
-
-// The model open and shown; "opened <ms>" notes how long the open took. The
-// reopen opens as a user does, with its messages.
-Step importKillOpen(bool interactive)
-{
-    return {QStringLiteral("open the model"), [interactive] {
-                oriv::e2e::Flow& flow = importKillFlow();
-                QElapsedTimer clock;
-                clock.start();
-                if (!kvon::KvonApplication::Instance()->OpenDocument(flow.model, interactive, false, false, nullptr)) {
-                    flow.finish(false, QStringLiteral("the model did not open"));
-                    return true;
-                }
-                flow.note(QStringLiteral("opened %1").arg(clock.elapsed()));
-                return true;
-            }};
 }
 
 // The file connected, mapped and added as the dock's Add File does, then
@@ -180,12 +141,12 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.stepMs = 3400000;
     oriv::e2e::setUpDialogFlow(flow);
     if (qgetenv("ORIV_E2E_IMPORTKILL_RUN") == "import") {
-        flow.steps.push_back(importKillOpen(false));
+        flow.steps.push_back(oriv::e2e::openTimedStep(flow, false));
         flow.steps.push_back({QStringLiteral("the Data Sources dock"), &oriv::e2e::openDataSourcesDock});
         flow.steps.push_back(importKillImport());
     } else {
-        importKillAnswerMessages();
-        flow.steps.push_back(importKillOpen(true));
+        oriv::e2e::answerMessages(flow);
+        flow.steps.push_back(oriv::e2e::openTimedStep(flow, true));
         flow.steps.push_back(importKillCheck());
         flow.steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("import kill reopen done")));
     }
