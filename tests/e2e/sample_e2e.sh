@@ -16,6 +16,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 e2e_display_begin sample-e2e zz_sampleflow.orivplugin.so "$@"
 command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 
+# This run's own copy of the samples the build made: tests running beside it
+# read the build's folder with sqlite3, which leaves -wal and -shm there.
+BUILT_SAMPLES="$(dirname "$(readlink -f "$TERROVAN")")/SampleModels"
+rm "$APP/SampleModels" && cp -r "$BUILT_SAMPLES" "$APP/SampleModels" \
+  && rm -f "$APP"/SampleModels/*-wal "$APP"/SampleModels/*-shm || fail "cannot copy the samples"
 SHIPPED="$APP/SampleModels/Sample Village.sqlite"
 [ -f "$SHIPPED" ] || fail "the build made no sample model at $SHIPPED"
 # Every file of the shipped samples with its checksum: an installed
