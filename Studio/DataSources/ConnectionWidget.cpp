@@ -258,7 +258,7 @@ bool ConnectionWidget::waitOnServer(api::FdoServerDataProvider& provider, const 
     // The Connect dialog may be closed by now: its owner holds the progress.
     QWidget* owner = window()->isVisible() || !window()->parentWidget() ? window() : window()->parentWidget();
     const bool done = WaitOnServer(owner, provider.worker(), title, text, call);
-    m_cancelled = provider.connectCancelled();
+    m_cancelled = provider.worker().cancelled();
     return done;
 }
 

@@ -116,7 +116,7 @@ protected:
     void keepPassword(const QString& service, const QString& user, const QString& password,
                       fdo::ServerConnection login, bool ticked);
     // Runs `call`, which waits on a server through `provider` (the wait
-    // runs on a worker, see FdoServerDataProvider::cancelConnect), while a
+    // runs on the provider's worker, ServerWorker), while a
     // progress window saying `text` offers Cancel; answers what `call` did.
     bool waitOnServer(api::FdoServerDataProvider& provider, const QString& title, const QString& text,
                       const std::function<bool()>& call);

@@ -146,7 +146,7 @@ bool FdoServerDataProvider::listDataStores(const fdo::ServerConnection& connecti
         std::wstring error;
     };
     auto listed = std::make_shared<Listed>();
-    if (!runConnect([listed, server](const std::atomic<bool>&) {
+    if (!m_worker.run([listed, server](const std::atomic<bool>&) {
             listed->ok = fdo::DatabaseFdo::ListServerDataStores(server, listed->names, listed->error);
         })) {
         error = L"Logging in to the " + server.DescribeServer() + L" was cancelled.";
@@ -155,11 +155,6 @@ bool FdoServerDataProvider::listDataStores(const fdo::ServerConnection& connecti
     names = std::move(listed->names);
     error = std::move(listed->error);
     return listed->ok;
-}
-
-bool FdoServerDataProvider::runConnect(std::function<void(const std::atomic<bool>& abort)> work) const
-{
-    return m_worker.run(std::move(work));
 }
 
 bool FdoServerDataProvider::connectServer(CoreModel* model, const DataImportConfigSink& sink,
@@ -185,7 +180,7 @@ bool FdoServerDataProvider::connectServer(CoreModel* model, const DataImportConf
                           + L" holds a password: type it in the password field instead.");
     }
     auto listing = std::make_shared<ServerListing>();
-    if (!runConnect([listing, server, geometryOnly, service](const std::atomic<bool>& abort) {
+    if (!m_worker.run([listing, server, geometryOnly, service](const std::atomic<bool>& abort) {
             serverListingRead(server, service || !geometryOnly, abort, *listing);
         }))
         return report(L"Connecting to the " + server.DescribeServer() + L" was cancelled.");
@@ -234,16 +229,6 @@ bool FdoServerDataProvider::connectServer(CoreModel* model, const DataImportConf
         return false;
     }
     return connectServer(model, sink, server, false, errors);
-}
-
-void FdoServerDataProvider::cancelConnect()
-{
-    m_worker.cancel();
-}
-
-bool FdoServerDataProvider::connectCancelled() const
-{
-    return m_worker.cancelled();
 }
 
 std::shared_ptr<DataImportConfig> FdoServerDataProvider::ConfigForStoredSource(const DataImportConfig& record)

@@ -47,8 +47,8 @@ public:
     const char* getTrScope() const override;
 
     // The databases of the server; false, with the reason, when it cannot
-    // be reached or listed (a web feature service has none), or when
-    // cancelConnect ended the wait (connectCancelled).
+    // be reached or listed (a web feature service has none), or when the
+    // worker's wait was cancelled.
     bool listDataStores(const fdo::ServerConnection& connection, std::vector<std::wstring>& names,
                         std::wstring& error) const;
     // One configuration per table of the connection's database (only the
@@ -63,15 +63,11 @@ public:
     bool connectServer(CoreModel* model, const DataImportConfigSink& sink, const std::wstring& connectionString,
                        const wchar_t* configuration, bool describe, const TextSink& errors = {});
 
-    // A server or a web feature service is reached on a worker thread while
-    // the calling thread keeps handling its events; cancelConnect (from
-    // those events: a Cancel button, or another thread) ends the wait within
-    // a moment, and connectServer and listDataStores return false with
-    // connectCancelled true. A driver call that cannot be stopped goes on
-    // alone on its worker, and what it gives is dropped.
-    void cancelConnect();
-    bool connectCancelled() const;
-    // What connectServer and listDataStores wait on: its cancel is cancelConnect.
+    // What connectServer and listDataStores wait on: a server or a web
+    // feature service is reached on its thread while the calling thread
+    // keeps handling its events; the worker's cancel (from those events: a
+    // Cancel button, or another thread) ends the wait within a moment, and
+    // they return false with the worker's cancelled() true.
     ServerWorker& worker() const { return m_worker; }
 
     // The stored record as a feature data source, when its source names a
@@ -79,9 +75,6 @@ public:
     static std::shared_ptr<DataImportConfig> ConfigForStoredSource(const DataImportConfig& record);
 
 private:
-    // ServerWorker::run on this provider's worker.
-    bool runConnect(std::function<void(const std::atomic<bool>& abort)> work) const;
-
     std::wstring m_name;
     mutable ServerWorker m_worker;
 };

@@ -551,17 +551,6 @@ bool Copy(const std::wstring& source, const std::wstring& target, bool overwrite
     return Read(source, AssetCap, bytes) == Status::Ok && Write(target, bytes);
 }
 
-int OpenRead(const std::wstring& path, int64_t cap, Status& status, std::string* error, const std::wstring& root)
-{
-    SideFileFd fd;
-    int64_t size = 0;
-    std::string reason;
-    status = sideFileOpenRead(path, cap, root, fd, size, reason);
-    if (error)
-        *error = reason.empty() ? std::string() : sideFileMessage(path, reason);
-    return status == Status::Ok ? fd.release() : -1;
-}
-
 bool CopyIn(const std::wstring& source, const std::wstring& sourceRoot, const std::wstring& target,
             const std::wstring& targetRoot, int64_t cap, std::string* error)
 {

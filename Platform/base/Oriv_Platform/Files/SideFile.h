@@ -110,15 +110,8 @@ bool MakeFolder(const std::wstring& folder, const std::wstring& root = std::wstr
 // bytes). Without overwrite, a file already at the target is kept (true).
 bool Copy(const std::wstring& source, const std::wstring& target, bool overwrite);
 
-// Opens the file for reading as Read checks it (below the root without
-// links, a regular file, never waited on, at most `cap` bytes), reading
-// nothing: for a reader that takes the file in pieces. A descriptor the
-// caller closes, or -1 with the status and, unless Missing, the reason.
-int OpenRead(const std::wstring& path, int64_t cap, Status& status, std::string* error = nullptr,
-             const std::wstring& root = std::wstring());
-
-// Copies a file of at most `cap` bytes in pieces: the source opened as
-// OpenRead opens it below `sourceRoot`, the target written as Write writes it
+// Copies a file of at most `cap` bytes in pieces: the source opened under
+// Read's checks below `sourceRoot`, the target written as Write writes it
 // below `targetRoot` (a temporary name, then renamed). Nothing is replaced:
 // false when anything is at the target already. `error` names the file and
 // the reason (logged too).
