@@ -58,6 +58,10 @@ long long s_veltoStartMs = 0;
 std::atomic<bool> s_veltoInstalled{false};
 std::atomic<bool> s_veltoHandling{false};
 const int kVeltoSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The handlers there before ours (a sanitizer's or a debugging tool's): each
+// still gets the signal after the marker is written, with its context, so
+// the stack it prints is the crash's own.
+struct sigaction s_veltoPrevious[sizeof kVeltoSignals / sizeof kVeltoSignals[0]];
 
 long long veltoClockMs(clockid_t clock)
 {
@@ -89,7 +93,7 @@ void veltoAppendNumber(char* buffer, size_t& length, size_t capacity, long long 
 }
 
 // Async-signal-safe: open, write and close only.
-void veltoSignalHandler(int signal)
+void veltoSignalHandler(int signal, siginfo_t* info, void* context)
 {
     if (!s_veltoHandling.exchange(true)) {
         char text[512];
@@ -113,6 +117,20 @@ void veltoSignalHandler(int signal)
             ssize_t written = ::write(fd, text, length);
             (void)written;
             ::close(fd);
+        }
+    }
+    for (size_t i = 0; i < sizeof kVeltoSignals / sizeof kVeltoSignals[0]; ++i) {
+        if (kVeltoSignals[i] != signal)
+            continue;
+        const struct sigaction& previous = s_veltoPrevious[i];
+        sigaction(signal, &previous, nullptr);
+        if ((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction) {
+            previous.sa_sigaction(signal, info, context);
+            return;
+        }
+        if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+            previous.sa_handler(signal);
+            return;
         }
     }
     // The default action ends the process as the signal would have.
@@ -233,10 +251,11 @@ void VeltoWrapper::SetAndSuppressUnhandledExceptionFilter()
         std::memcpy(s_veltoLogName, logName.constData(), static_cast<size_t>(logName.size()) + 1);
     s_veltoStartMs = QDateTime::currentMSecsSinceEpoch();
     struct sigaction action {};
-    action.sa_handler = veltoSignalHandler;
+    action.sa_sigaction = veltoSignalHandler;
+    action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
-    for (const int signal : kVeltoSignals)
-        sigaction(signal, &action, nullptr);
+    for (size_t i = 0; i < sizeof kVeltoSignals / sizeof kVeltoSignals[0]; ++i)
+        sigaction(kVeltoSignals[i], &action, &s_veltoPrevious[i]);
     s_veltoInstalled = true;
 }
 

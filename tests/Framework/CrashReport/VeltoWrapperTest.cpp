@@ -93,38 +93,72 @@ void veltoTestWrite(const QString& path, const QByteArray& content)
 
 } // namespace
 
+namespace {
+
+// A child process that stands in for the program: with no handler before
+// ours it installs the filter and dies of a segmentation fault.
+void veltoCrashingChild(const QString& logs, void (*before)(int, siginfo_t*, void*))
+{
+    struct sigaction previous {};
+    if (before) {
+        previous.sa_sigaction = before;
+        previous.sa_flags = SA_SIGINFO;
+    } else {
+        previous.sa_handler = SIG_DFL; // a sanitizer's own handler stays out of the first case
+    }
+    sigemptyset(&previous.sa_mask);
+    sigaction(SIGSEGV, &previous, nullptr);
+    kvon::Log::SetLogFile(QDir(logs).filePath(QStringLiteral("Vrex_crashed.log")).toStdWString());
+    VeltoWrapper::SetAndSuppressUnhandledExceptionFilter();
+    if (!VeltoWrapper::IsCrashReportingAvailable())
+        _exit(3);
+    std::raise(SIGSEGV);
+    _exit(0); // not reached
+}
+
+// A handler there before ours (a sanitizer's, which prints the crash's
+// stack) is called with the signal after the marker is written.
+void veltoEarlierHandler(int signal, siginfo_t* info, void* context)
+{
+    _exit(signal == SIGSEGV && info && info->si_signo == SIGSEGV && context ? 42 : 43);
+}
+
+} // namespace
+
 // A real crash: a child process of this test dies of a segmentation fault
-// and leaves its marker; nothing is reported before the next start.
+// and leaves its marker; nothing is reported before the next start. A
+// handler installed before ours still gets the signal.
 TEST_F(VeltoWrapperTest, AFatalSignalLeavesAMarkerAndTheProcessStillDies)
 {
     loadedApp();
     EXPECT_FALSE(VeltoWrapper::IsCrashReportingAvailable());
     const QString marker = VeltoWrapper::CrashFolder() + QStringLiteral("/pending.crash");
-    QFile::remove(marker);
-
-    // Only the child installs the filter: the handlers stay out of this
-    // process and the tests after this one.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    QTemporaryDir logs;
-    if (child == 0) {
-        kvon::Log::SetLogFile(QDir(logs.path()).filePath(QStringLiteral("Vrex_crashed.log")).toStdWString());
-        VeltoWrapper::SetAndSuppressUnhandledExceptionFilter();
-        if (!VeltoWrapper::IsCrashReportingAvailable())
-            _exit(3);
-        std::raise(SIGSEGV);
-        _exit(0); // not reached
+    for (const bool earlierHandler : {false, true}) {
+        SCOPED_TRACE(earlierHandler ? "a handler before ours" : "no handler before ours");
+        QFile::remove(marker);
+        // Only the child installs the filter: the handlers stay out of this
+        // process and the tests after this one.
+        QTemporaryDir logs;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            veltoCrashingChild(logs.path(), earlierHandler ? veltoEarlierHandler : nullptr);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (earlierHandler) {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 42) << "the earlier handler was not called with the signal";
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the child exited with " << WEXITSTATUS(status);
+            EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+        }
+        QFile file(marker);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        EXPECT_TRUE(text.startsWith("signal=" + QByteArray::number(SIGSEGV) + "\nstart="));
+        // The marker names the crashed session's log for the next start's report.
+        EXPECT_TRUE(text.endsWith("\nlog=Vrex_crashed.log\n")) << text.toStdString();
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child exited with " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-    QFile file(marker);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    EXPECT_TRUE(text.startsWith("signal=" + QByteArray::number(SIGSEGV) + "\nstart="));
-    // The marker names the crashed session's log for the next start's report.
-    EXPECT_TRUE(text.endsWith("\nlog=Vrex_crashed.log\n")) << text.toStdString();
 }
 
 // The next start has begun a log of its own before it writes the report:
