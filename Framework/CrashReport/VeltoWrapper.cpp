@@ -252,7 +252,8 @@ void VeltoWrapper::SetAndSuppressUnhandledExceptionFilter()
     s_veltoStartMs = QDateTime::currentMSecsSinceEpoch();
     struct sigaction action {};
     action.sa_sigaction = veltoSignalHandler;
-    action.sa_flags = SA_SIGINFO;
+    // On the alternate stack where one is set (a sanitizer sets one), so an overflow is still caught.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (size_t i = 0; i < sizeof kVeltoSignals / sizeof kVeltoSignals[0]; ++i)
         sigaction(kVeltoSignals[i], &action, &s_veltoPrevious[i]);
