@@ -1,7 +1,10 @@
 #include "RoadTopologyRefresh.h"
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/JunctionCutBacks.h>
+#include <Oriv_Data/Road.h>
+#include <Oriv_Data/TransportationBase.h>
 #include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Tessaly/IPrimitiveScheduler.h>
@@ -42,6 +45,27 @@ std::set<ClassFeatureID> RoadTopologyRefresh::MovedRoads(Database* db, const std
         if (std::find(moved.begin(), moved.end(), feature) == moved.end())
             moved.push_back(feature);
     return touched;
+}
+
+bool RoadTopologyRefresh::IsTopologyColumn(ClassType type, const std::wstring& column)
+{
+    if (type != ClassType_Road && type != ClassType_Railway)
+        return false;
+    const std::wstring* shared[] = {&CityFeature::_ElevationOffset(),        &TransportationBase::_ElevationOffsetFrom(),
+                                    &TransportationBase::_ElevationOffsetTo(), &TransportationBase::_StackedOrderFrom(),
+                                    &TransportationBase::_StackedOrderTo(),    &CityFeature::_ManualStyle(),
+                                    &CityFeature::_RuleStyle()};
+    for (const std::wstring* name : shared)
+        if (column == *name)
+            return true;
+    // A road class that keeps one count for both directions keeps it in
+    // Lanes, as railways do; a railway's own track count overrides its style's.
+    if (column == TransportationBase::_Lanes())
+        return true;
+    if (type == ClassType_Railway)
+        return column == TransportationBase::_Tracks();
+    return column == TransportationBase::_LanesForward() || column == TransportationBase::_LanesBackward()
+           || column == Road::_ReverseDirection();
 }
 
 void RoadTopologyRefresh::Collect(const Database* db, const std::set<ClassFeatureID>& touched, const BBox2d& extent,

@@ -7,11 +7,13 @@
 // added to the caller's changed classes and regions, so the caller signals
 // and generates it with its own change. Main thread.
 
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace kvon {
@@ -37,6 +39,10 @@ public:
                                                const BBox2d& extent, std::set<short>& classes,
                                                std::map<short, std::vector<BBox2d>>& regions,
                                                std::vector<ClassFeatureID>& moved);
+    // Whether a change of `column` of a feature of `type` moves where a road
+    // or railway meets the features at its ends (its style, lanes, tracks,
+    // heights at its ends): its junctions must be rebuilt.
+    static bool IsTopologyColumn(ClassType type, const std::wstring& column);
     // What Run adds for features a topology update touched.
     static void Collect(const Database* db, const std::set<ClassFeatureID>& touched, const BBox2d& extent,
                         std::set<short>& classes, std::map<short, std::vector<BBox2d>>& regions);

@@ -6,6 +6,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/FeatureOps/RoadTopologyRefresh.h>
 #include <Framework/Policies/PropertyEditPolicy.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/PropertyBrowser/QtProperty.h>
@@ -30,6 +31,7 @@
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_RoadsApp/IRoadsAppServices.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <Oriv_FeatureStore/ColumnDef.h>
 #include <Oriv_Platform/Log.h>
 
@@ -338,6 +340,35 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
 
     if (!bridgeChanges.empty())
         commitRefreshBridges(db, session, bridgeChanges);
+    // A road's or railway's new style, lanes, tracks or end heights change how
+    // it meets the others: its junctions are rebuilt in the same undo step,
+    // and told and drawn with it.
+    std::map<short, std::vector<BBox2d>> regions;
+    {
+        std::vector<ClassFeatureID> roads;
+        BBox2d roadsExtent;
+        for (const auto& [classID, ids] : written) {
+            const ClassType type = db->GetClassType(classID);
+            if (std::none_of(changed.begin(), changed.end(), [&](QtProperty* property) {
+                    return RoadTopologyRefresh::IsTopologyColumn(type, manager.data(property)->column->Name);
+                }))
+                continue;
+            for (int64_t id : ids)
+                roads.emplace_back(classID, id);
+            roadsExtent.extend(DatabaseTable(db, classID).queryExtent(fdo::Expression::CreateInFilter(DatabaseTable::_ID(), ids)));
+        }
+        std::set<short> touchedClasses;
+        const std::set<ClassFeatureID> touched = roads.empty() || !roadsExtent.isValid()
+                                                     ? std::set<ClassFeatureID>()
+                                                     : RoadTopologyRefresh::Run(db, roads, roadsExtent, touchedClasses, regions);
+        if (!touched.empty())
+            IPrimitiveScheduler::FlushModelPrimitives();
+        for (const ClassFeatureID& feature : touched) {
+            std::vector<int64_t>& ids = written[feature.classID];
+            if (std::find(ids.begin(), ids.end(), feature.featureID) == ids.end())
+                ids.push_back(feature.featureID);
+        }
+    }
     if (const auto roads = DynamicServiceManager::getService<IRoadsAppServices>()) {
         std::map<short, std::vector<int64_t>> asked;
         for (const auto& entry : written)
@@ -373,7 +404,6 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
         }
     }, Qt::QueuedConnection);
 
-    std::map<short, std::vector<BBox2d>> regions;
     for (const auto& entry : written) {
         DatabaseTable rows(db, entry.first);
         if (entry.second.size() > kCommitPerFeatureLimit) {

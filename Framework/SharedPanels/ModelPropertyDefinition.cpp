@@ -86,28 +86,6 @@ void logUpdateDuration(std::chrono::steady_clock::time_point start)
     KVON_LOG(Log::TaskStart, "Updating database including subtasks took " << ms.count() << " ms");
 }
 
-// The columns whose change moves where a road or railway meets the features
-// at its ends.
-bool isTopologyColumn(ClassType type, const std::wstring& column)
-{
-    if (type != ClassType_Road && type != ClassType_Railway)
-        return false;
-    const std::wstring* shared[] = {&CityFeature::_ElevationOffset(),        &TransportationBase::_ElevationOffsetFrom(),
-                                    &TransportationBase::_ElevationOffsetTo(), &TransportationBase::_StackedOrderFrom(),
-                                    &TransportationBase::_StackedOrderTo(),    &CityFeature::_ManualStyle(),
-                                    &CityFeature::_RuleStyle()};
-    for (const std::wstring* name : shared)
-        if (column == *name)
-            return true;
-    // A road class that keeps one count for both directions keeps it in
-    // Lanes, as railways do.
-    if (column == TransportationBase::_Lanes())
-        return true;
-    return type == ClassType_Road
-           && (column == TransportationBase::_LanesForward() || column == TransportationBase::_LanesBackward()
-               || column == Road::_ReverseDirection());
-}
-
 struct WrittenTable {
     ClassID classID;
     const std::vector<long long>* ids;
@@ -236,7 +214,7 @@ bool ModelPropertyDefinition::updateDatabase()
         std::vector<ClassFeatureID> roads;
         BBox2d box;
         for (const WrittenTable& table : written) {
-            if (!isTopologyColumn(m_database->GetClassType(table.classID), column))
+            if (!RoadTopologyRefresh::IsTopologyColumn(m_database->GetClassType(table.classID), column))
                 continue;
             for (long long id : *table.ids)
                 roads.emplace_back(table.classID, id);

@@ -11,6 +11,10 @@
 //   beyond it as wide as its tracks: measured across it on the screenshot,
 //   7.5 m for one track and 11.5 m for two (tracks x ballast 3.0, the 1.0 gap
 //   between tracks, ballast run 1.0 + cess 0.25 + railbed run 1.0 each side).
+// - selects the double-track railway and types the one-track style into its
+//   Style in the Properties dock, then Update: the junction's arms on it are
+//   rebuilt as narrow as the other railway's, in the one "Edit feature
+//   properties" step, and Undo puts them back.
 // It writes status.txt ("junction ...", "width ..." lines, then "ok <text>"
 // or "failed <text>") and railways.png in ORIV_E2E_RAILWAYS_OUT;
 // ORIV_E2E_RAILWAYS_MODEL names the model file to make.
@@ -21,11 +25,19 @@
 #include "E2eModelFile.h"
 #include "E2eNewModel.h"
 
+#include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
+#include <Framework/FeatureProperties/FdoPropertyManager.h>
+#include <Framework/FeatureProperties/LineEditChooser.h>
 #include <Framework/KvonApplication.h>
+#include <Framework/PropertyBrowser/QtProperty.h>
+#include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/SelectionSet.h>
 #include <Studio/StudioMainWindow.h>
 
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Services/CmdDispatch.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -36,6 +48,10 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +80,8 @@ struct RailState {
     qint64 railwaysBefore = -1;
     int shotFrames = -1;
     Vec3d centre; // of the junction
+    qint64 doubleTrack = -1; // the railway drawn in the double-track style
+    double wideArms = NAN, narrowArms = NAN; // the arms' half widths on each railway
 };
 
 RailState& railState()
@@ -201,6 +219,105 @@ bool railOnScreen()
     return true;
 }
 
+// The half width of the junction's arms on the railway `id`, the widest.
+double railArmHalfWidth(qint64 id)
+{
+    return oriv::e2e::modelFileValue(
+               railFlow().model,
+               "SELECT max(json_extract(a.value, '$.halfWidth')) FROM \"Intersection\" AS j, "
+               "json_each(j.\"JunctionData\", '$.arms') AS a WHERE json_extract(a.value, '$.road[1]') = ?",
+               id)
+        .value_or(NAN);
+}
+
+kvon::CityObjectPropertyWidget* railPropertiesPanel()
+{
+    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+    return window ? window->findChild<kvon::CityObjectPropertyWidget*>() : nullptr;
+}
+
+// The double-track railway selected and the Properties dock shown; the
+// arms' widths on both railways before the edit.
+bool railSelectDoubleTrack()
+{
+    RailState& s = railState();
+    s.doubleTrack = railValue("SELECT \"ID\" FROM \"Railway\" WHERE \"ManualStyle\" = 'Railway/Double Track'");
+    const qint64 single = railValue("SELECT \"ID\" FROM \"Railway\" WHERE \"ManualStyle\" <> 'Railway/Double Track'");
+    if (s.doubleTrack < 0 || single < 0)
+        return railFail(QStringLiteral("no double-track railway beside a one-track one in the file"));
+    s.wideArms = railArmHalfWidth(s.doubleTrack);
+    s.narrowArms = railArmHalfWidth(single);
+    railFlow().note(QStringLiteral("arms before: double track %1 m, one track %2 m")
+                        .arg(s.wideArms, 0, 'f', 2)
+                        .arg(s.narrowArms, 0, 'f', 2));
+    if (!(s.wideArms > s.narrowArms + 0.5))
+        return railFail(QStringLiteral("the double-track railway's arms are not wider than the other's"));
+    kvon::KvonView* view = oriv::e2e::activeView();
+    view->Document()->GetSelectionSet()->combineFeatures(
+        kvon::SelectionSet::Replace, {kvon::ClassFeatureID(view->Db()->GetClassID(L"Railway"), s.doubleTrack)});
+    auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
+    if (!window)
+        return false;
+    window->ShowPropertiesDock(true);
+    return true;
+}
+
+// The one-track style typed into the railway's Style and Update pressed.
+bool railTypeOneTrackStyle()
+{
+    kvon::CityObjectPropertyWidget* panel = railPropertiesPanel();
+    QtProperty* style = panel ? panel->valueManager()->propertyByColumnName(kvon::CityFeature::_ManualStyle()) : nullptr;
+    if (!style || style->valueText() != QLatin1String("Railway/Double Track"))
+        return false;
+    const QString oneTrack = QString::fromStdWString([] {
+        kvon::DatabaseTable rows(oriv::e2e::activeView()->Db(), L"Railway");
+        std::wstring name;
+        if (rows.querySequential()) {
+            while (rows.readNext())
+                if (rows.get(kvon::CityFeature::_ManualStyle()).AsString() != L"Railway/Double Track")
+                    name = rows.get(kvon::CityFeature::_ManualStyle()).AsString();
+            rows.endQuery();
+        }
+        return name;
+    }());
+    if (oneTrack.isEmpty() || !panel->browser()->editProperty(style))
+        return railFail(QStringLiteral("the Properties dock opened no editor for the railway's style"));
+    auto* chooser = qobject_cast<kvon::LineEditChooser*>(panel->browser()->editorOf(style));
+    if (!chooser)
+        return railFail(QStringLiteral("the style's editor is no text box with a chooser"));
+    chooser->lineEdit()->selectAll();
+    QTest::keyClicks(chooser->lineEdit(), oneTrack);
+    panel->browser()->treeView()->setCurrentIndex(QModelIndex());
+    QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
+    railFlow().note(QStringLiteral("style typed %1").arg(oneTrack));
+    return true;
+}
+
+// The junction's arms on the restyled railway as narrow as the other's.
+bool railArmsRebuilt()
+{
+    RailState& s = railState();
+    const double now = railArmHalfWidth(s.doubleTrack);
+    railFlow().waiting = QStringLiteral("arms %1 m, undo '%2'").arg(now).arg(oriv::e2e::undoText());
+    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit feature properties"))
+        return false;
+    if (std::abs(now - s.narrowArms) > 0.01)
+        return false;
+    railFlow().note(QStringLiteral("arms after the style edit %1 m").arg(now, 0, 'f', 2));
+    return true;
+}
+
+bool railArmsBack()
+{
+    RailState& s = railState();
+    const double now = railArmHalfWidth(s.doubleTrack);
+    railFlow().waiting = QStringLiteral("arms %1 m after the undo").arg(now);
+    if (std::abs(now - s.wideArms) > 0.01)
+        return false;
+    railFlow().note(QStringLiteral("arms after the undo %1 m").arg(now, 0, 'f', 2));
+    return true;
+}
+
 std::vector<Step> railSteps()
 {
     oriv::e2e::Flow& flow = railFlow();
@@ -234,6 +351,11 @@ std::vector<Step> railSteps()
                          return oriv::e2e::startEditTool(error) || (!error.isEmpty() && railFail(error));
                      }});
     steps.push_back({QStringLiteral("the railways on screen"), &railOnScreen});
+    steps.push_back({QStringLiteral("the double-track railway selected"), &railSelectDoubleTrack});
+    steps.push_back({QStringLiteral("the one-track style typed in the Properties dock"), &railTypeOneTrackStyle});
+    steps.push_back({QStringLiteral("the junction rebuilt for one track"), &railArmsRebuilt});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the junction as before"), &railArmsBack});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("railway crossing flow done")));
     return steps;
 }
