@@ -1,5 +1,7 @@
 #include "ModifiedRationalMethodCalculator.h"
 
+#include "HydrologyFormulas.h"
+
 #include <Oriv_Platform/Log.h>
 
 #include <algorithm>
@@ -21,7 +23,7 @@ double ModifiedRationalMethodCalculator::storageForDurationCft(double runoffCoef
                                                                double areaAcres, double allowedReleaseCfs,
                                                                double durationMin, double timeOfConcentrationMin)
 {
-    const double inflowPeakCfs = runoffCoefficient * intensityInPerHour * areaAcres;
+    const double inflowPeakCfs = rationalPeakFlowCfs(runoffCoefficient, intensityInPerHour, areaAcres);
     return 60.0 * (inflowPeakCfs * durationMin - allowedReleaseCfs * (durationMin + timeOfConcentrationMin) / 2.0);
 }
 
@@ -39,7 +41,8 @@ bool ModifiedRationalMethodCalculator::calculate(double& requiredStorageCft)
     const int first = std::max(m_timeOfConcentrationMin, static_cast<int>(std::ceil(m_firstDurationMin)));
     double best = 0.0;
     int bestDuration = 0;
-    const double peakAtTc = m_runoffCoefficient * m_intensity(m_aepYears, m_timeOfConcentrationMin) * m_areaAcres;
+    const double peakAtTc =
+        rationalPeakFlowCfs(m_runoffCoefficient, m_intensity(m_aepYears, m_timeOfConcentrationMin), m_areaAcres);
     for (int duration = first; duration <= kLongestDurationMin; ++duration) {
         const double intensity = m_intensity(m_aepYears, duration);
         if (!(intensity > 0.0)) {

@@ -7,6 +7,7 @@
 #include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
 #include <WaterAndUtility/WaterCore/Utils/UnitUtils.h>
 
+#include <Oriv_HydrologyEngine/HydrologyFormulas.h>
 #include <Oriv_HydrologyEngine/ModifiedRationalMethodCalculator.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Geo/ITransform.h>
@@ -77,7 +78,7 @@ bool StorageUtils::CalculateRequiredStorage(double& preDevelopmentFlow, double& 
     const double acres = UnitConverter::UnitToUnit(UOM_SquareMeter, UOM_Acre, siteArea);
     const StorageRainfallSource source(useChosenRainfall, rainfallId);
     const double intensity = source.intensity(aep, preDevelopmentToC);
-    double preCfs = intensity * preDevelopmentRunoffCoeff * acres;
+    double preCfs = ModelCore::ModelWater::rationalPeakFlowCfs(preDevelopmentRunoffCoeff, intensity, acres);
     double postCfs = 0.0;
     double storageCft = 0.0;
     bool ok = intensity > 0.0;

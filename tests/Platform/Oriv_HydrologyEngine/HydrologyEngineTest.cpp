@@ -25,21 +25,24 @@ constexpr double kSiteAcres = 40469.0 / 4046.8564224; // 10.0 ac
 } // namespace
 
 // A 10-acre site, C 0.2 / 30 min before, 0.7 / 5 min after: i(30) = 3.26 in/h,
-// Qpre = 0.2 · 3.26 · 10 = 6.52 ft³/s; post peak 0.7 · 7.30 · 10 = 51.1 ft³/s;
-// critical duration 74 min (i 1.76, Qp 12.3), V = 60 · (12.3 · 74 − 6.52 · 79/2) = 39,200 ft³.
+// Qpre = 0.2 · 1.008 · 3.26 · 10 = 6.57 ft³/s; post peak 0.7 · 1.008 · 7.30 · 10 = 51.5 ft³/s
+// (1.459 m³/s, as C i A / 360 gives in m³/s from 185.5 mm/h and 4.047 ha);
+// critical duration 74 min (i 1.76, Qp 12.4), V = 60 · (12.4 · 74 − 6.57 · 79/2) = 39,470 ft³.
 TEST(ModifiedRationalMethod, HandWorkedSite)
 {
-    const double qpre = 0.2 * tenYearCurve(10, 30) * kSiteAcres;
-    EXPECT_NEAR(qpre, 6.52, 0.01);
+    const double qpre = 0.2 * 1.008 * tenYearCurve(10, 30) * kSiteAcres;
+    EXPECT_NEAR(qpre, 6.57, 0.01);
     ModifiedRationalMethodCalculator calculator(10, kSiteAcres, 0.7, qpre, 5, 0.0, tenYearCurve);
     double storage = -1;
     ASSERT_TRUE(calculator.calculate(storage));
-    EXPECT_NEAR(calculator.postDevelopmentPeakFlowCfs(), 51.1, 0.1);
+    EXPECT_NEAR(calculator.postDevelopmentPeakFlowCfs(), 51.5, 0.1);
+    EXPECT_NEAR(calculator.postDevelopmentPeakFlowCfs() * 0.3048 * 0.3048 * 0.3048,
+                0.7 * (7.302 * 25.4) * (kSiteAcres * 0.40468564224) / 360.0, 0.001);
     EXPECT_EQ(calculator.criticalDurationMin(), 74);
-    EXPECT_NEAR(storage, 39200, 100);
+    EXPECT_NEAR(storage, 39470, 100);
     const struct {
         double durationMin, volumeCft;
-    } neighbours[] = {{30, 34200}, {120, 37000}};
+    } neighbours[] = {{30, 34490}, {120, 37320}};
     for (const auto& n : neighbours) {
         const double v = ModifiedRationalMethodCalculator::storageForDurationCft(
             0.7, tenYearCurve(10, n.durationMin), kSiteAcres, qpre, n.durationMin, 5);

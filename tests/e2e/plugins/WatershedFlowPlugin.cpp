@@ -284,7 +284,7 @@ bool wsSitePanel()
         }
         return false;
     }
-    if (std::abs(required - 1110.0) > 11.1)
+    if (std::abs(required - 1118.0) > 11.2)
         return wsFail(QStringLiteral("the project site's panel shows a required storage of %1 m³").arg(required));
     wsFlow().note(QStringLiteral("site panel required storage %1 area %2")
                       .arg(required)
@@ -376,7 +376,7 @@ bool wsClickBasin()
 }
 
 // The basin's panel: its volume (the file's, or more) and the storage the
-// 10-acre site needs, 1,110 m³.
+// 10-acre site needs, 1,118 m³.
 bool wsBasinPanel(bool deeper)
 {
     const double volume = wsRowNumber(QStringLiteral("Volume (m³)"));
@@ -386,7 +386,7 @@ bool wsBasinPanel(bool deeper)
     const bool same = std::abs(volume - wsState().volume) <= 1e-3 * std::max(1.0, wsState().volume);
     if (deeper ? (same || volume < wsState().volume) : !same)
         return false;
-    if (std::abs(required - 1110.0) > 11.1)
+    if (std::abs(required - 1118.0) > 11.2)
         return wsFail(QStringLiteral("the basin's panel shows a required volume of %1 m³").arg(required));
     const QString bottom = oriv::e2e::stackShown(QStringLiteral("Bottom elevation (m)"));
     if (!deeper && wsState().bottom.isEmpty())

@@ -69,7 +69,8 @@ protected:
     }
 };
 
-// Qpre 6.52 ft³/s = 0.185 m³/s, post peak 51.1 ft³/s = 1.45 m³/s, storage 39,200 ft³ = 1,110 m³.
+// Qpre 6.57 ft³/s = 0.186 m³/s, post peak 51.5 ft³/s = 1.459 m³/s, storage 39,470 ft³ = 1,118 m³
+// (the rational method's 1.008 turns acre-inches an hour into ft³/s).
 TEST_F(RequiredStorageTest, BuiltInCurveAndChosenRainfall)
 {
     // The chosen rainfall stored in mm/h: the same curve, asked in in/h.
@@ -92,9 +93,9 @@ TEST_F(RequiredStorageTest, BuiltInCurveAndChosenRainfall)
     for (const auto& c : cases) {
         const Result r = run(c.id, c.chosen);
         ASSERT_TRUE(r.ok) << c.name;
-        EXPECT_NEAR(r.pre, 0.185, 0.001) << c.name;
-        EXPECT_NEAR(r.post, 1.45, 0.005) << c.name;
-        EXPECT_NEAR(r.storage, 1110, 11) << c.name;
+        EXPECT_NEAR(r.pre, 0.186, 0.0005) << c.name;
+        EXPECT_NEAR(r.post, 1.459, 0.002) << c.name;
+        EXPECT_NEAR(r.storage, 1118, 5) << c.name;
     }
 }
 

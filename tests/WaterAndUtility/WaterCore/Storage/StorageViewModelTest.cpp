@@ -127,7 +127,7 @@ TEST_F(StorageViewModelTest, Bioretention)
     EXPECT_EQ(value(none, BioretentionAnalysisViewModel::WaterQualityVolumeRef), 0.0);
 }
 
-// 10 acres, C 0.2 / 30 min before, 0.7 / 5 min after, 10 years: 1,110 m³.
+// 10 acres, C 0.2 / 30 min before, 0.7 / 5 min after, 10 years: 1,118 m³ (39,470 ft³).
 TEST_F(StorageViewModelTest, RequiredStorage)
 {
     StorageVolumeRequiredViewModel vm(context, sites[1], false, 10.0, "IDF/Anything");
@@ -135,7 +135,7 @@ TEST_F(StorageViewModelTest, RequiredStorage)
     auto connection = vm.valuesChanged.connect([&changes] { ++changes; });
     EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefPreDevelopmentFlow), 0.185, 0.001);
     EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefPostDevelopmentFlow), 1.45, 0.005);
-    EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefRequiredStorage), 1110, 11);
+    EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefRequiredStorage), 1118, 5);
 
     // An output typed by hand stays until the next recalculation.
     ASSERT_TRUE(vm.setPropertyValue(StorageVolumeRequiredViewModel::RefRequiredStorage, Dom(5.0)));
@@ -144,11 +144,11 @@ TEST_F(StorageViewModelTest, RequiredStorage)
     // The id changes nothing with the flag clear, but recalculates.
     ASSERT_TRUE(vm.setPropertyValue(StorageVolumeRequiredViewModel::RefIDFDataId, Dom("IDF/Other")));
     EXPECT_EQ(changes, 1);
-    EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefRequiredStorage), 1110, 11);
+    EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefRequiredStorage), 1118, 5);
     // A storm the curve does not have fails: the outputs keep their values.
     ASSERT_TRUE(vm.setPropertyValue(StorageVolumeRequiredViewModel::RefAEP, Dom(7.0)));
     EXPECT_EQ(changes, 1);
-    EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefRequiredStorage), 1110, 11);
+    EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefRequiredStorage), 1118, 5);
     connection.disconnect();
 
     StorageVolumeRequiredViewModel none(context, ClassFeatureID(sites[0].classID, 99999), false, 10.0, "");
