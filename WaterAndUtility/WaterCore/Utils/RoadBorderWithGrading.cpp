@@ -1,8 +1,10 @@
-// The border of a road with its grading: where the model's ground as graded
-// (the terrain with its operations, the roads' earthwork among them) differs
-// from the ground as surveyed, joined with the road's own outline. The ground
-// is compared on its own lattice, the grid the drawn ground and the terrain
-// heights follow, so the border is as fine as the ground the user sees.
+// The border of a road with its grading. A road that files its side
+// gradings: its outline joined with each grading from the road's edge out to
+// its daylight line, where its cut or fill slope meets the ground. Else where
+// the model's ground as graded (the terrain with its operations) differs from
+// the ground as surveyed, joined with the road's own outline; that ground is
+// compared on its own lattice, the grid the drawn ground follows, so on a
+// coarse grid it takes whole cells.
 
 #include "RoadUtils.h"
 
@@ -15,7 +17,10 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Math/PolygonClip.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/TerrainOperation.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -38,6 +43,87 @@ PlanPolygon rbgRing(const GeometryBuffer& polygon)
     if (p.ring.size() > 1 && p.ring.front() == p.ring.back())
         p.ring.pop_back();
     return p;
+}
+
+// The piece of `pieces` the road lies in (else the largest) as a closed
+// ring on the graded ground.
+bool rbgBorderOf(const TileMeshGenerator& ground, const PlanPolygonSet& pieces, const PlanPolygon& road,
+                 GeometryBuffer& border)
+{
+    const PlanPolygonSet joined = unionPolygons(pieces);
+    const PlanPolygon* best = nullptr;
+    double bestArea = 0.0;
+    for (const PlanPolygon& piece : joined) {
+        double area = getClipperPolygonArea(piece);
+        if (!road.ring.empty()) {
+            area = 0.0;
+            for (const PlanPolygon& common : clipPolygon(PolygonClip_Intersection, piece, road))
+                area += getClipperPolygonArea(common);
+        }
+        if (area > bestArea) {
+            bestArea = area;
+            best = &piece;
+        }
+    }
+    if (!best || best->ring.size() < 3)
+        return false;
+    const auto at = [&ground](const Vec2d& p) {
+        double z = 0.0;
+        if (!ground.terrainElevation(p.x, p.y, z))
+            ground.surveyedElevation(p.x, p.y, z);
+        return Vec3d{p.x, p.y, z};
+    };
+    border = GeometryBuffer(static_cast<int>(best->ring.size() + 1), GeometryBuffer::Dim_XYZ, false);
+    border.SetGeometryType(GeometryBuffer::GT_Polygon);
+    border.MoveTo(at(best->ring.front()));
+    for (size_t i = 1; i < best->ring.size(); ++i)
+        border.LineTo(at(best->ring[i]));
+    border.LineTo(at(best->ring.front()));
+    return true;
+}
+
+// The border out to the daylight lines of the gradings the road's rows
+// filed, within `region`; false when they file none.
+bool rbgDaylightBorder(Database* db, const ModelCore::IRoadModel& road, const GeometryBuffer& region,
+                       const GeometryBuffer& outline, GeometryBuffer& border)
+{
+    std::vector<ClassFeatureID> rows;
+    if (!road.getAssociatedFeatures(rows))
+        rows = {road.id()};
+    TerrainAPI terrain(db);
+    std::vector<std::wstring> names;
+    for (const ClassFeatureID& row : rows) {
+        const TerrainAPI::OperationFilter filed(ObjectInfo(row), 0, std::wstring(), BBox2d(), TerrainOperationType_Grading);
+        for (std::wstring& name : terrain.operationNames(filed))
+            names.push_back(std::move(name));
+    }
+    PlanPolygonSet slopes;
+    for (const std::wstring& name : names) {
+        const auto grading = std::dynamic_pointer_cast<const Grading>(terrain.queryOperation(name));
+        if (!grading)
+            continue;
+        // The tied edge and the daylight line run section by section: a
+        // quadrilateral between two sections never crosses itself.
+        const std::vector<Vec3d>& edge = grading->tiedEdge();
+        const std::vector<Vec3d>& daylight = grading->boundaries().daylight;
+        if (edge.size() < 2 || daylight.size() != edge.size())
+            continue;
+        for (size_t i = 0; i + 1 < edge.size(); ++i) {
+            PlanPolygon quad;
+            quad.ring = {{edge[i].x, edge[i].y}, {edge[i + 1].x, edge[i + 1].y},
+                         {daylight[i + 1].x, daylight[i + 1].y}, {daylight[i].x, daylight[i].y}};
+            if (planRingSignedArea(quad.ring) < 0.0)
+                std::reverse(quad.ring.begin(), quad.ring.end());
+            if (std::abs(planRingSignedArea(quad.ring)) > 1e-9)
+                slopes.push_back(std::move(quad));
+        }
+    }
+    if (slopes.empty())
+        return false;
+    const PlanPolygon surface = rbgRing(outline);
+    slopes.push_back(surface);
+    const PlanPolygonSet within = clipPolygon(PolygonClip_Intersection, rbgRing(region), unionPolygons(slopes));
+    return rbgBorderOf(TileMeshGenerator(db), within, surface, border);
 }
 
 } // namespace
@@ -110,37 +196,7 @@ bool computeBoundaryOfRoadWithGrading(const api::CoreModel* model, const Geometr
         road = rbgRing(*also);
         pieces.push_back(road);
     }
-    const PlanPolygonSet joined = unionPolygons(pieces);
-    // The piece the road lies in, else the largest.
-    const PlanPolygon* best = nullptr;
-    double bestArea = 0.0;
-    for (const PlanPolygon& piece : joined) {
-        double area = getClipperPolygonArea(piece);
-        if (!road.ring.empty()) {
-            area = 0.0;
-            for (const PlanPolygon& common : clipPolygon(PolygonClip_Intersection, piece, road))
-                area += getClipperPolygonArea(common);
-        }
-        if (area > bestArea) {
-            bestArea = area;
-            best = &piece;
-        }
-    }
-    if (!best || best->ring.size() < 3)
-        return false;
-    const auto at = [&ground](const Vec2d& p) {
-        double z = 0.0;
-        if (!ground.terrainElevation(p.x, p.y, z))
-            ground.surveyedElevation(p.x, p.y, z);
-        return Vec3d{p.x, p.y, z};
-    };
-    border = GeometryBuffer(static_cast<int>(best->ring.size() + 1), GeometryBuffer::Dim_XYZ, false);
-    border.SetGeometryType(GeometryBuffer::GT_Polygon);
-    border.MoveTo(at(best->ring.front()));
-    for (size_t i = 1; i < best->ring.size(); ++i)
-        border.LineTo(at(best->ring[i]));
-    border.LineTo(at(best->ring.front()));
-    return true;
+    return rbgBorderOf(ground, pieces, road, border);
 }
 
 } // namespace kvon
@@ -175,6 +231,8 @@ bool getRoadBorderByRoadModel(const api::CoreModel* model, const ModelCore::IRoa
     region.LineTo(box.max.x + margin, box.max.y + margin, 0.0);
     region.LineTo(box.max.x + margin, box.min.y - margin, 0.0);
     region.LineTo(box.min.x - margin, box.min.y - margin, 0.0);
+    if (rbgDaylightBorder(model->Db(), road, region, *outline, border))
+        return true;
     std::set<int> excluded{222, 220, 225};
     if (excludeBuildings)
         excluded.insert(201);

@@ -43,6 +43,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <UIPlatform/API/impl/Stack/Stack.h>
@@ -193,6 +194,18 @@ bool cvOneCulvertOnTheBrook()
         return cvFail(QStringLiteral("a culvert end lies off the brook"));
     if (!((a.y - 5500120.0) * (b.y - 5500120.0) < 0.0))
         return cvFail(QStringLiteral("the culvert's ends are on one side of the street"));
+    // The barrel spans the embankment: each end beyond the street's edge, out
+    // where its graded slopes meet the ground.
+    double left = 0.0, right = 0.0;
+    kvon::RoadSideGradings::SideWidthsOf(*db, cvState().road, left, right);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    cvFlow().note(QStringLiteral("culvert barrel %1 m long under a street %2 m wide, ends %3 and %4 m from its line")
+                      .arg(length, 0, 'f', 2)
+                      .arg(left + right, 0, 'f', 2)
+                      .arg(std::fabs(a.y - 5500120.0), 0, 'f', 2)
+                      .arg(std::fabs(b.y - 5500120.0), 0, 'f', 2));
+    if (!(left + right > 0.0) || std::fabs(a.y - 5500120.0) <= left || std::fabs(b.y - 5500120.0) <= right)
+        return cvFail(QStringLiteral("the culvert's barrel does not reach past the street's edges"));
     return true;
 }
 

@@ -443,6 +443,48 @@ TEST_F(CulvertPlacementTest, OnATerrainTheCulvertEndsWhereTheStreamLeavesTheGrad
         EXPECT_NEAR(std::fabs(p.y - 5500200.0), 6.0, 0.05);
 }
 
+// On a terrain sampled every 20 m (as coarse as the shipped samples' grids
+// are against a road) the barrel still spans the embankment: its ends are
+// where the stream meets the road's daylight lines, the fill slopes' feet,
+// not the edges of the lattice cells the fill touches.
+TEST_F(CulvertPlacementTest, OnACoarseTerrainTheBarrelSpansTheEmbankmentToItsDaylightLines)
+{
+    const auto groundAt = [](double y) { return 10.5 - 0.1 * std::abs(y - 5500200.0); };
+    QString error;
+    const kvon::ClassID grid = model->Db()->AddClass(L"Grid", kvon::ClassType_TerrainSurface,
+                                                     {{L"Elevation", fdo::DataType_Double}}, &error);
+    ASSERT_GE(grid, 0) << error.toStdString();
+    for (double x = 500000.0; x <= 500600.0; x += 20.0)
+        for (double y = 5500100.0; y <= 5500300.0; y += 20.0) {
+            kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+            g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+            g.MoveTo(x, y, groundAt(y));
+            kvon::CityObject node(model->Db(), grid);
+            node.setGeometryBuffer(g);
+            node.set(L"Elevation", fdo::Value(groundAt(y)));
+            ASSERT_GT(node.insert(), 0);
+        }
+    const auto design = std::dynamic_pointer_cast<kvon::DesignRoadModel>(road);
+    ASSERT_TRUE(design);
+    ASSERT_TRUE(design->refileGradings(*model->Db()));
+    addStream({{500250, 5500130}, {500250, 5500270}});
+    services->active = model.get();
+    const int placed = place(solvane::CulvertOpAddToRoad);
+    services->active = nullptr;
+    ASSERT_EQ(placed, 1);
+    const auto ends = culvertEnds();
+    ASSERT_EQ(ends.size(), 1u);
+    // The street's grading starts at its edge, 3.5 m from the centre line,
+    // and reaches 10 m out, to the ground: the barrel is 2 x 13.5 = 27 m
+    // long, each end on the ground there (10.5 - 0.1 x 13.5 = 9.15 m).
+    for (const Vec3d& p : {ends[0].a, ends[0].b}) {
+        SCOPED_TRACE(p.y - 5500200.0);
+        EXPECT_NEAR(p.x, 500250.0, 1e-6);
+        EXPECT_NEAR(std::fabs(p.y - 5500200.0), 13.5, 0.05);
+        EXPECT_NEAR(p.z, 9.15, 0.05);
+    }
+}
+
 // A culvert is made through the feature cache from its creation context: new
 // until its first commit inserts its row with its analysis, then the one the
 // cache answers for that row. Another context makes no culvert.
