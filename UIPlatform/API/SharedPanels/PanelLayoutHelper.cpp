@@ -393,8 +393,15 @@ void PanelLayoutHelper::initPanels()
                         case PropertyDefinition::DataType_Decimal:
                         case PropertyDefinition::DataType_Double:
                         case PropertyDefinition::DataType_Single:
-                            config = unit == UOM_None ? RowConfig::TextfieldForUnitType(unitType, name, title, true)
-                                                      : RowConfig::TextfieldForDoubles(name, title, 3, 6, true, suffix);
+                            // A value of no unit type (a coefficient, an angle) may give its own
+                            // decimals and suffix.
+                            if (unitType == UT_None && definition.property("Decimals").isNumber())
+                                config = RowConfig::TextfieldForDoubles(
+                                    name, title, int(definition.property("Decimals").asInt(2)), 6, true, suffix);
+                            else
+                                config = unit == UOM_None
+                                             ? RowConfig::TextfieldForUnitType(unitType, name, title, true)
+                                             : RowConfig::TextfieldForDoubles(name, title, 3, 6, true, suffix);
                             break;
                         default:
                             config = RowConfig::Textfield(name, title);

@@ -51,6 +51,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -352,6 +353,14 @@ bool cvPanelShowsHeadwater()
     if (!(headwater > 0.0) || !(skew >= 0.0 && skew < 90.0) || !siblings.isArray() || siblings.size() < 1)
         return false;
     cvState().headwater = headwater;
+    // A coefficient as engineers write it, an angle with its unit.
+    const QString manning = oriv::e2e::stackShown(QStringLiteral("Manning's n"));
+    const QString skewShown = oriv::e2e::stackShown(QStringLiteral("Skew angle"));
+    cvFlow().note(QStringLiteral("panel Manning's n '%1', skew '%2'").arg(manning, skewShown));
+    if (!QRegularExpression(QStringLiteral("^0\\.0\\d\\d$")).match(manning).hasMatch())
+        return cvFail(QStringLiteral("Manning's n shows as '%1', not with three decimals").arg(manning));
+    if (!skewShown.endsWith(QStringLiteral("\u00b0")))
+        return cvFail(QStringLiteral("the skew angle shows as '%1', without its unit").arg(skewShown));
     cvFlow().note(QStringLiteral("panel %1 headwater %2 (%3), barrels %4, skew %5, %6 under the street")
                       .arg(QString::fromStdString(stack->getAssetType()))
                       .arg(headwater)
