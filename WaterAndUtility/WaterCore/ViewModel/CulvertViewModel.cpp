@@ -19,6 +19,8 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_Platform/Units/UnitsManager.h>
 
 #include <QCoreApplication>
 #include <QString>
@@ -243,6 +245,30 @@ double cvmSkewAngle(int64_t context, const ICulvertModelInfo& culvert)
         return 0.0;
     const double along = std::fabs(((b.x - a.x) * at.direction.x + (b.y - a.y) * at.direction.y) / length);
     return std::asin(std::min(1.0, along)) * 180.0 / M_PI;
+}
+
+// The elevation of the road's centre line over the barrel's middle, in
+// metres; NaN without a design road over it.
+double cvmRoadOverElevation(int64_t context, const ICulvertModelInfo& culvert)
+{
+    const auto road = cvmRoadModelOver(context, culvert);
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    ModelCore::HorizLocation at;
+    Vec3d point;
+    if (!horizontal || !horizontal->getGeomDataNearPoint((culvert.getEntrance() + culvert.getExit()) * 0.5, at)
+        || !road->centrelinePoint(at.station, point))
+        return std::nan("");
+    return point.z;
+}
+
+// A length in metres in the model's length unit, with its abbreviation.
+std::string cvmLengthText(double metres)
+{
+    const Unit unit = UnitsManager::getUnit(UT_Length);
+    return QStringLiteral("%1 %2")
+        .arg(UnitConverter::MetersToUnit(unit, metres), 0, 'f', 2)
+        .arg(QString::fromLatin1(UnitConverter::UnitToEnglishAbbr(unit)))
+        .toStdString();
 }
 
 // In metres: the barrel's invert above the headwall's foot and its rise,
@@ -487,6 +513,16 @@ void CulvertViewModel::getPropertiesFromAsset(ModelCore::IFeature* asset)
     std::string status = analysed ? "Analysed" : "Out of date";
     if (analysis.isObject() && analysis["Error"].isString())
         status += ": " + analysis["Error"].asString();
+    // What an engineer must not miss: walls too low for the barrel, water over the road.
+    const double minimumHeadwall = cvmMinHeadwallHeight(*culvert);
+    if (headwalls && culvert->getHeadwallHeight() < minimumHeadwall - 1e-6)
+        status += "; the headwall (" + cvmLengthText(culvert->getHeadwallHeight()) + ") is lower than its minimum ("
+                  + cvmLengthText(minimumHeadwall) + ")";
+    const double roadOver = analysed ? cvmRoadOverElevation(context(), *culvert) : std::nan("");
+    const double headwaterElevation = analysed ? analysis["HeadwaterElevation"].asDouble(std::nan("")) : std::nan("");
+    if (headwaterElevation > roadOver)
+        status += "; the headwater (" + cvmLengthText(headwaterElevation) + ") stands above the road over it ("
+                  + cvmLengthText(roadOver) + "): the road is overtopped";
     addPropertyValue(Status, Dom(status));
 }
 

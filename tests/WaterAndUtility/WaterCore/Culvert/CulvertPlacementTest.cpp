@@ -911,6 +911,40 @@ TEST_F(CulvertPlacementTest, ACulvertsPanelShowsItsSkewItsHeadwallMinimumAndTheC
     kvon::CulvertViewModel diagonal(ctx, {skewed}, "Culvert", kvon::UC_Metric);
     EXPECT_NEAR(diagonal.getPropertyValue(kvon::CulvertViewModel::SkewAngle).asDouble(-1), 45.0, 1e-6);
 
+    // Its status says what an engineer must not miss: a headwall lower than
+    // its minimum, a headwater above the road over the barrel (at station 50).
+    Vec3d crown;
+    ASSERT_TRUE(road->centrelinePoint(50.0, crown));
+    const struct {
+        const char* name;
+        double headwall, aboveRoad;
+        std::vector<std::string> said;
+    } statuses[] = {
+        {"walls high enough, water below the road", 1.5, -0.5, {}},
+        {"headwall too low", 0.0, -0.5, {"the headwall (0.00 m) is lower than its minimum (1.35 m)"}},
+        {"road overtopped", 1.5, 0.34,
+         {"stands above the road over it (" + QString::number(crown.z, 'f', 2).toStdString() + " m): the road is overtopped"}},
+    };
+    for (const auto& c : statuses) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(table.queryID(square.featureID));
+        table.set(kvon::CulvertColumns::_HeadwallHeight(), c.headwall);
+        table.set(kvon::CulvertColumns::_CulvertStatus(), int(kvon::ModelCore::ModelWater::ICulvertModelInfo::Status_Current));
+        table.set(kvon::CulvertColumns::_Analysis(),
+                  QStringLiteral("{\"Headwater\": 1.2, \"HeadwaterElevation\": %1, \"ControlType\": 1}")
+                      .arg(crown.z + c.aboveRoad, 0, 'f', 6)
+                      .toStdWString());
+        ASSERT_TRUE(table.update());
+        kvon::ModelCore::CacheManager::Instance()->clearCache(ctx);
+        const std::string status = kvon::CulvertViewModel(ctx, {square}, "Culvert", kvon::UC_Metric)
+                                       .getPropertyValue(kvon::CulvertViewModel::Status)
+                                       .asString();
+        if (c.said.empty())
+            EXPECT_EQ(status, "Analysed");
+        for (const std::string& words : c.said)
+            EXPECT_NE(status.find(words), std::string::npos) << status;
+    }
+
     // A larger barrel on the second: both shown, the larger minimum.
     ASSERT_TRUE(table.queryID(skewed.featureID));
     table.set(kvon::CulvertColumns::_PartSizeId(), std::wstring(L"RCP-1-HeadwallWingwalls-Metric-1200"));
