@@ -3,8 +3,15 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Data/ITopologyUpdater.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonMainWindow.h>
 #include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Tessaly/IPrimitiveScheduler.h>
+#include <UIPlatform/API/UITooltipManager.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -42,6 +49,29 @@ std::set<ClassFeatureID> RoadTopologyRefresh::MovedRoads(Database* db, const std
         if (std::find(moved.begin(), moved.end(), feature) == moved.end())
             moved.push_back(feature);
     return touched;
+}
+
+void RoadTopologyRefresh::TellRefusals(const std::vector<RoadTopology::Refusal>& refusals)
+{
+    QStringList reasons;
+    for (const RoadTopology::Refusal& refusal : refusals) {
+        const QString reason = QCoreApplication::translate("Intersection", refusal.reason.c_str());
+        if (!reasons.contains(reason))
+            reasons << reason;
+    }
+    if (reasons.isEmpty())
+        return;
+    KvonApplication* app = KvonApplication::Instance();
+    QWidget* window = app ? app->MainWindow() : nullptr;
+    if (!window)
+        return;
+    const QString text = QCoreApplication::translate("RoadTopologyRefresh",
+                                                     "No junction is made where the roads cross: %1 The roads stay whole.")
+                             .arg(reasons.join(QLatin1Char(' ')));
+    uiplatform::service::UITooltipManager::Initialize();
+    // As long as the other warnings of road commands: long enough to read.
+    uiplatform::service::UITooltipManager::Instance().showBottomScreenWarningTipWithTimer(
+        window->pos(), window->rect(), text.toStdWString(), 12000, 300, 300);
 }
 
 void RoadTopologyRefresh::Collect(const Database* db, const std::set<ClassFeatureID>& touched, const BBox2d& extent,
