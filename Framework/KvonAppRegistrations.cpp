@@ -3,6 +3,7 @@
 #include <Framework/Clipboard/KvonClipboard.h>
 #include <Framework/ComponentRoadSections.h>
 #include <Framework/DesignViews/DesignViewModule.h>
+#include <Framework/FeatureOps/RoadTopologyRefresh.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonModelSession.h>
 #include <Framework/PreviewFeatures/PreviewFeatureManager.h>
@@ -72,6 +73,7 @@ void KvonAppRegistrations::registerAll()
     IntersectionModel::RegisterFeatureFactory();
     // Roads crossing at grade meet in junctions made by the topology engine.
     RoadTopology::Register();
+    RoadTopology::SetRefusalPresenter(&RoadTopologyRefresh::TellRefusals);
     LogicLayer::StructureFeatures::RegisterFactories();
     Analytics::SetConsentPresenter(&ConsentMessageBox::Show);
 
@@ -127,6 +129,7 @@ void KvonAppRegistrations::unregisterAll()
     RoadSideGradings::SetSideWidthProvider(nullptr);
     IntersectionModel::UnregisterFeatureFactory();
     RoadTopology::Unregister();
+    RoadTopology::SetRefusalPresenter({});
 
     PreviewFeatureManager::UnRegister();
 

@@ -42,9 +42,6 @@ const Database* roadsAppDatabase()
 // (the arms overlap there).
 class IntersectionWarningChecks final : public IRoadsAppServices::IWarningMessages {
 public:
-    // Corners sharper than this warn.
-    static constexpr double SharpestCornerDegrees = 30.0;
-
     void clearWarningMessages() override
     {
         m_curb.clear();
@@ -65,19 +62,19 @@ public:
             double corner = b - a;
             while (corner <= 0.0)
                 corner += 2.0 * M_PI;
-            if (corner * 180.0 / M_PI < SharpestCornerDegrees)
-                m_curb[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms meet at too sharp an angle."));
+            if (corner * 180.0 / M_PI < IntersectionModel::SharpestCornerDegrees)
+                m_curb[region] = warning(IntersectionModel::SharpCornerWarning());
             // The arms' edges meet beyond where a curb return could part
             // them: no curb fits a corner this sharp, or it starts at or past
             // the end of an arm (no lane group is left on it).
             const auto found = regions->region(region);
             const bool noCurb = corner < M_PI / 2.0 && (!found || !found->hasRadius);
             if (noCurb || queries->maxYieldLineOffset(region, true) <= 0.0)
-                m_incoming[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms overlap here."));
+                m_incoming[region] = warning(IntersectionModel::OverlapWarning());
             if (noCurb || queries->maxYieldLineOffset(region, false) <= 0.0)
-                m_outgoing[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms overlap here."));
+                m_outgoing[region] = warning(IntersectionModel::OverlapWarning());
             if ((m_incoming.count(region) || m_outgoing.count(region)) && !m_curb.count(region))
-                m_curb[region] = warning(QT_TRANSLATE_NOOP("Intersection", "The arms overlap here."));
+                m_curb[region] = warning(IntersectionModel::OverlapWarning());
         }
     }
     ModelCore::IntersectionWarning curbReturnWarning(int region) const override { return find(m_curb, region); }

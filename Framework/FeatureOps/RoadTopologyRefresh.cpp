@@ -6,8 +6,15 @@
 #include <Oriv_Data/Road.h>
 #include <Oriv_Data/TransportationBase.h>
 #include <Oriv_Data/ITopologyUpdater.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonMainWindow.h>
 #include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Tessaly/IPrimitiveScheduler.h>
+#include <UIPlatform/API/UITooltipManager.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -66,6 +73,29 @@ bool RoadTopologyRefresh::IsTopologyColumn(ClassType type, const std::wstring& c
         return column == TransportationBase::_Tracks();
     return column == TransportationBase::_LanesForward() || column == TransportationBase::_LanesBackward()
            || column == Road::_ReverseDirection();
+}
+
+void RoadTopologyRefresh::TellRefusals(const std::vector<RoadTopology::Refusal>& refusals)
+{
+    QStringList reasons;
+    for (const RoadTopology::Refusal& refusal : refusals) {
+        const QString reason = QCoreApplication::translate("Intersection", refusal.reason.c_str());
+        if (!reasons.contains(reason))
+            reasons << reason;
+    }
+    if (reasons.isEmpty())
+        return;
+    KvonApplication* app = KvonApplication::Instance();
+    QWidget* window = app ? app->MainWindow() : nullptr;
+    if (!window)
+        return;
+    const QString text = QCoreApplication::translate("RoadTopologyRefresh",
+                                                     "No junction is made where the roads cross: %1 The roads stay whole.")
+                             .arg(reasons.join(QLatin1Char(' ')));
+    uiplatform::service::UITooltipManager::Initialize();
+    // As long as the other warnings of road commands: long enough to read.
+    uiplatform::service::UITooltipManager::Instance().showBottomScreenWarningTipWithTimer(
+        window->pos(), window->rect(), text.toStdWString(), 12000, 300, 300);
 }
 
 void RoadTopologyRefresh::Collect(const Database* db, const std::set<ClassFeatureID>& touched, const BBox2d& extent,

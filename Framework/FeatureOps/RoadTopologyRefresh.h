@@ -10,6 +10,7 @@
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_TransportationModel/RoadTopology.h>
 
 #include <map>
 #include <set>
@@ -43,6 +44,10 @@ public:
     // or railway meets the features at its ends (its style, lanes, tracks,
     // heights at its ends): its junctions must be rebuilt.
     static bool IsTopologyColumn(ClassType type, const std::wstring& column);
+    // The crossings a topology update left without a junction, told to the
+    // user in the warning tip at the foot of the main window: why, in the
+    // junction checks' words. The application's presenter of RoadTopology.
+    static void TellRefusals(const std::vector<RoadTopology::Refusal>& refusals);
     // What Run adds for features a topology update touched.
     static void Collect(const Database* db, const std::set<ClassFeatureID>& touched, const BBox2d& extent,
                         std::set<short>& classes, std::map<short, std::vector<BBox2d>>& regions);

@@ -66,6 +66,38 @@ double ixmCross(double ax, double ay, double bx, double by)
     return ax * by - ay * bx;
 }
 
+// Whether a closed outline crosses itself in plan: two of its edges that
+// are not neighbours cross each other's interior. Repeated points and
+// edges that only touch (an outline folding back along itself to zero
+// width) do not count.
+bool ixmOutlineCrossesItself(const std::vector<Vec3d>& outline)
+{
+    std::vector<Vec3d> p;
+    for (const Vec3d& v : outline)
+        if (p.empty() || std::hypot(v.x - p.back().x, v.y - p.back().y) > 1e-6)
+            p.push_back(v);
+    while (p.size() > 1 && std::hypot(p.front().x - p.back().x, p.front().y - p.back().y) <= 1e-6)
+        p.pop_back();
+    const std::size_t n = p.size();
+    if (n < 4)
+        return false;
+    const auto side = [](const Vec3d& a, const Vec3d& b, const Vec3d& c) {
+        const double turn = ixmCross(b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y);
+        return turn > 1e-9 ? 1 : turn < -1e-9 ? -1 : 0;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3d &a = p[i], &b = p[(i + 1) % n];
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1)
+                continue; // the closing edge neighbours the first
+            const Vec3d &c = p[j], &d = p[(j + 1) % n];
+            if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 // A chain of arcs (radius, share of the turn, its sign), traced from the
 // origin heading along +x and turning towards +y first.
 struct IxmArc {
@@ -413,6 +445,42 @@ struct IntersectionModel::Record {
         boundary = inner + arms[arm].centerTurnWidening;
         outer = boundary + arms[arm].centerTurnTransition;
     }
+    // The outline of the whole junction, in plan.
+    std::vector<Vec3d> boundary() const
+    {
+        std::vector<Vec3d> points;
+        const int n = int(regions.size());
+        for (int i = 0; i < n; ++i) {
+            // Across the mouth of an arm whose road is cut back to it, so
+            // the road's end meets the junction's edge.
+            if (cutsRoad(i)) {
+                const double mouth = mouthStation(i);
+                points.push_back(edgePoint((i - 1 + n) % n, false, mouth));
+                points.push_back(edgePoint(i, true, mouth));
+            }
+            // Its widenings widen the junction beside the arms; where no
+            // mouth closes an arm, the outline comes back along the edge.
+            const std::vector<Vec3d> in = wideningEdge(i, true);
+            if (!in.empty() && !cutsRoad(i))
+                points.push_back(edgePoint(i, true, cornerStation(i, true)));
+            points.insert(points.end(), in.rbegin(), in.rend());
+            const std::vector<Vec3d> kerb = curb(i);
+            points.insert(points.end(), kerb.begin(), kerb.end());
+            const std::vector<Vec3d> out = wideningEdge(i, false);
+            points.insert(points.end(), out.begin(), out.end());
+            if (!out.empty() && !cutsRoad(outArm(i)))
+                points.push_back(edgePoint(i, false, cornerStation(i, false)));
+        }
+        return points;
+    }
+    // The sharpest corner between neighbouring arms.
+    double sharpestCorner() const
+    {
+        double sharpest = 2.0 * kIxmPi;
+        for (int i = 0; i < int(arms.size()); ++i)
+            sharpest = std::min(sharpest, corner(i));
+        return sharpest;
+    }
     // The surface over the arms' own heights; none where no arm keeps them.
     std::optional<JunctionSurface> surface() const
     {
@@ -667,7 +735,23 @@ bool IntersectionModel::MakeRecord(const Vec3d& centre, const std::vector<ArmSpe
     record.regions.resize(record.arms.size());
     for (Record::Region& region : record.regions)
         region.radius = region.defaultRadius = radius;
+    // Arms that still overlap where they end leave no outline that does not
+    // cross itself: it could be neither drawn nor cut into the roads.
+    if (ixmOutlineCrossesItself(record.boundary()))
+        return fail(QString::fromLatin1(record.sharpestCorner() < SharpestCornerDegrees * kIxmPi / 180.0
+                                            ? SharpCornerWarning()
+                                            : OverlapWarning()));
     return true;
+}
+
+const char* IntersectionModel::SharpCornerWarning()
+{
+    return QT_TRANSLATE_NOOP("Intersection", "The arms meet at too sharp an angle.");
+}
+
+const char* IntersectionModel::OverlapWarning()
+{
+    return QT_TRANSLATE_NOOP("Intersection", "The arms overlap here.");
 }
 
 void IntersectionModel::RegisterFeatureFactory()
@@ -1343,32 +1427,8 @@ std::shared_ptr<GeometryBuffer> IntersectionModel::zoneOutline(int kind, int ind
         r.raise(points);
         return kvon::ixmPolygon(points);
     };
-    if (kind == Zone_Boundary) {
-        std::vector<Vec3d> points;
-        const int n = int(r.regions.size());
-        for (int i = 0; i < n; ++i) {
-            // Across the mouth of an arm whose road is cut back to it, so
-            // the road's end meets the junction's edge.
-            if (r.cutsRoad(i)) {
-                const double mouth = r.mouthStation(i);
-                points.push_back(r.edgePoint((i - 1 + n) % n, false, mouth));
-                points.push_back(r.edgePoint(i, true, mouth));
-            }
-            // Its widenings widen the junction beside the arms; where no
-            // mouth closes an arm, the outline comes back along the edge.
-            const std::vector<Vec3d> in = r.wideningEdge(i, true);
-            if (!in.empty() && !r.cutsRoad(i))
-                points.push_back(r.edgePoint(i, true, r.cornerStation(i, true)));
-            points.insert(points.end(), in.rbegin(), in.rend());
-            const std::vector<Vec3d> curb = r.curb(i);
-            points.insert(points.end(), curb.begin(), curb.end());
-            const std::vector<Vec3d> out = r.wideningEdge(i, false);
-            points.insert(points.end(), out.begin(), out.end());
-            if (!out.empty() && !r.cutsRoad(r.outArm(i)))
-                points.push_back(r.edgePoint(i, false, r.cornerStation(i, false)));
-        }
-        return ixmPolygon(points);
-    }
+    if (kind == Zone_Boundary)
+        return ixmPolygon(r.boundary());
     if (!validRegion(index))
         return nullptr;
     switch (kind) {

@@ -7,7 +7,8 @@
 // and the next one counter-clockwise; its curb return is an arc tangent to
 // both arms' edges, and each of its sides may carry a widening. Arms may
 // carry centre-turn lanes. A geometric stand-in, not an engineering solver:
-// no turning paths, no lane markings beyond their outline, no warnings.
+// no turning paths, no lane markings beyond their outline; the warnings
+// shown while it is edited are the roads plug-in's, in the words given here.
 //
 // The cache makes one for every junction row whose record is of kind 0
 // (RegisterFeatureFactory). Main thread only.
@@ -59,9 +60,20 @@ public:
         double crossSlope = 0.0;
     };
 
+    // The words of the junction checks (untranslated, context
+    // "Intersection"): a corner sharper than SharpestCornerDegrees, and arms
+    // that overlap where a curb return should part them.
+    static constexpr double SharpestCornerDegrees = 30.0;
+    static const char* SharpCornerWarning();
+    static const char* OverlapWarning();
+
     // A new intersection stored in `db` (the junction and region classes are
     // added when missing); null, with `error`, when fewer than three arms are
-    // given, two arms point the same way or a row cannot be written.
+    // given, two arms point the same way, a row cannot be written or no
+    // junction can be built on the arms: they overlap still where they end,
+    // so its outline would cross itself (`error` is then SharpCornerWarning
+    // when a corner is sharper than SharpestCornerDegrees, else
+    // OverlapWarning).
     static std::shared_ptr<IntersectionModel> Create(Database* db, int64_t context, const Vec3d& centre,
                                                      const std::vector<ArmSpec>& arms, double radius,
                                                      QString* error = nullptr);

@@ -285,6 +285,12 @@ QJsonObject rtpRecord(const DatabaseTable& table)
     return QJsonDocument::fromJson(QString::fromStdWString(table.get(column).AsString()).toUtf8()).object();
 }
 
+RoadTopology::RefusalPresenter& rtpRefusalPresenter()
+{
+    static RoadTopology::RefusalPresenter presenter;
+    return presenter;
+}
+
 ClassFeatureID rtpId(const QJsonValue& value)
 {
     const QJsonArray a = value.toArray();
@@ -393,6 +399,7 @@ void RoadTopology::addFeature(const ClassFeatureID& id)
 std::set<ClassFeatureID> RoadTopology::update()
 {
     std::set<ClassFeatureID> touched;
+    m_refused.clear();
     if (!m_db || m_roads.empty())
         return touched;
     touched.insert(m_roads.begin(), m_roads.end());
@@ -470,9 +477,10 @@ std::set<ClassFeatureID> RoadTopology::update()
                 KVON_LOG(Log::Info, L"The roundabout " << kept->id.featureID << L" becomes an intersection: "
                                                        << error.toStdWString());
             if (!IntersectionModel::StoreInto(m_db, kept->id, c.point, arms, kept->radius, &error)) {
-                KVON_LOG(Log::Warning, L"The intersection " << kept->id.featureID << L" of roads " << c.a.featureID
-                                                             << L" and " << c.b.featureID
-                                                             << L" cannot be stored again: " << error.toStdWString());
+                KVON_LOG(Log::Info, L"The intersection " << kept->id.featureID << L" of roads " << c.a.featureID
+                                                          << L" and " << c.b.featureID
+                                                          << L" cannot be stored again: " << error.toStdWString());
+                m_refused.push_back({c.point, c.a, c.b, error.toStdString()});
                 kept->matched = false; // deleted below
                 continue;
             }
@@ -483,9 +491,10 @@ std::set<ClassFeatureID> RoadTopology::update()
         const std::shared_ptr<IntersectionModel> made =
             IntersectionModel::Create(m_db, context, c.point, arms, CurbRadius, &error);
         if (!made) {
-            KVON_LOG(Log::Warning, L"No intersection is made where roads " << c.a.featureID << L" and "
-                                                                          << c.b.featureID
-                                                                          << L" cross: " << error.toStdWString());
+            // The roads stay whole through the crossing; the presenter tells the user why.
+            KVON_LOG(Log::Info, L"No intersection is made where roads " << c.a.featureID << L" and " << c.b.featureID
+                                                                       << L" cross: " << error.toStdWString());
+            m_refused.push_back({c.point, c.a, c.b, error.toStdString()});
             continue;
         }
         touched.insert(made->id());
@@ -503,6 +512,9 @@ std::set<ClassFeatureID> RoadTopology::update()
     }
     for (const auto& [id, road] : loaded)
         touched.insert(id);
+    if (!m_refused.empty())
+        if (const RefusalPresenter presenter = rtpRefusalPresenter())
+            presenter(m_refused);
     // Only the roads some junction made, stored again or deleted cuts or
     // cut need drawing again.
     for (auto it = touched.begin(); it != touched.end();) {
@@ -515,6 +527,11 @@ std::set<ClassFeatureID> RoadTopology::update()
             ++it;
     }
     return touched;
+}
+
+void RoadTopology::SetRefusalPresenter(RefusalPresenter presenter)
+{
+    rtpRefusalPresenter() = std::move(presenter);
 }
 
 void RoadTopology::Register()

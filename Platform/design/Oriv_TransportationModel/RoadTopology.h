@@ -16,6 +16,10 @@
 
 #include <Oriv_Data/ITopologyUpdater.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace kvon {
 
 class RoadTopology final : public ITopologyUpdater {
@@ -38,8 +42,23 @@ public:
     // rows are looked up now, while they still exist).
     void addFeature(const ClassFeatureID& id) override;
     // The roads given, the roads they cross and every junction (and region)
-    // made, stored again or deleted.
+    // made, stored again or deleted. A crossing whose junction cannot be
+    // built (IntersectionModel refuses its arms) keeps no junction: its
+    // roads stay whole, and the refusal presenter hears where and why.
     std::set<ClassFeatureID> update() override;
+
+    // A crossing an update left without a junction: where (model
+    // coordinates), its two roads, and why in English (the junction checks'
+    // words where they apply: translation context "Intersection").
+    struct Refusal {
+        Vec3d point;
+        ClassFeatureID first, second;
+        std::string reason;
+    };
+    // Told of every update's refusals, when there are any (the application
+    // shows them to the user); an empty function: nobody.
+    using RefusalPresenter = std::function<void(const std::vector<Refusal>&)>;
+    static void SetRefusalPresenter(RefusalPresenter presenter);
 
     // Makes ITopologyUpdater::Create hand out this engine.
     static void Register();
@@ -49,6 +68,7 @@ private:
     struct Impl;
     Database* m_db;
     std::set<ClassFeatureID> m_roads;
+    std::vector<Refusal> m_refused;
 };
 
 } // namespace kvon

@@ -53,6 +53,7 @@ protected:
     }
     void TearDown() override
     {
+        kvon::RoadTopology::SetRefusalPresenter({});
         kvon::RoadTopology::Unregister();
         ModelCore::CacheManager::Instance()->clearCache(ctx);
         ModelCore::CacheManager::Instance()->unregisterSession(ctx);
@@ -67,11 +68,11 @@ protected:
             g.AddPoint(i == 0, points[i]);
         return g;
     }
-    ClassFeatureID addRoad(const std::vector<Vec3d>& points, bool threeD = false)
+    ClassFeatureID addRoad(const std::vector<Vec3d>& points, bool threeD = false, int lanes = 2)
     {
         kvon::DatabaseTable table(db.get(), roads);
         table.clearPending();
-        table.set(L"Lanes", fdo::Value(2));
+        table.set(L"Lanes", fdo::Value(lanes));
         table.setGeometryBuffer(line(points, threeD));
         return ClassFeatureID(roads, table.insert());
     }
@@ -205,6 +206,78 @@ TEST_F(RoadTopologyTest, HowRoadsMeetDecidesTheJunction)
         }
         TearDown();
     }
+}
+
+// Roads that cross so shallowly that their arms still overlap where the
+// arms end leave no junction outline that does not cross itself: no
+// junction is built, both roads stay whole, and the presenter is told why
+// in the junction checks' words. Arms run 30 m; four lanes make an arm 7 m
+// to its edge, whose edges meet 7 / tan(9 degrees) = 44.2 m out at 18
+// degrees (past the arms' ends) but 7 / tan(15 degrees) = 26.1 m out at 30.
+// Two lanes (3.5 m) meet 22.1 m out at 18 degrees: a sharp junction is
+// built, as before; they pass the arms' ends below 2 atan(3.5 / 30) = 13.3
+// degrees (30.7 m out at 13, 28.5 m at 14).
+TEST_F(RoadTopologyTest, ACrossingTooShallowForItsRoadsLeavesThemWholeAndSaysWhy)
+{
+    struct Case {
+        double degrees;
+        int lanes;
+        bool built;
+    };
+    const Case cases[] = {{18.0, 4, false}, {18.0, 2, true}, {13.0, 2, false}, {14.0, 2, true},
+                          {30.0, 4, true},  {45.0, 4, true}, {90.0, 4, true}};
+    std::vector<kvon::RoadTopology::Refusal> told;
+    const auto listen = [&told] {
+        told.clear();
+        kvon::RoadTopology::SetRefusalPresenter([&told](const auto& refusals) {
+            told.insert(told.end(), refusals.begin(), refusals.end());
+        });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees, " << c.lanes << " lanes");
+        SetUp();
+        listen();
+        const double a = c.degrees * M_PI / 180.0;
+        const ClassFeatureID first = addRoad({{0, 100, 0}, {200, 100, 0}}, false, c.lanes);
+        const ClassFeatureID second =
+            addRoad({{100 - 100 * std::cos(a), 100 - 100 * std::sin(a), 0}, {100 + 100 * std::cos(a), 100 + 100 * std::sin(a), 0}},
+                    false, c.lanes);
+        const std::set<ClassFeatureID> touched = topology({second});
+        EXPECT_EQ(junctions().size(), c.built ? 1u : 0u);
+        EXPECT_EQ(cuts(first).empty(), !c.built);
+        EXPECT_EQ(cuts(second).empty(), !c.built);
+        EXPECT_TRUE(touched.count(first) && touched.count(second));
+        if (c.built) {
+            EXPECT_TRUE(told.empty());
+        } else {
+            EXPECT_EQ(regionRows(), 0);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told.front().reason, "The arms meet at too sharp an angle.");
+            EXPECT_NEAR(told.front().point.x, 100.0, 1e-6);
+            EXPECT_NEAR(told.front().point.y, 100.0, 1e-6);
+            EXPECT_TRUE((told.front().first == second && told.front().second == first)
+                        || (told.front().first == first && told.front().second == second));
+        }
+        TearDown();
+    }
+
+    // A junction whose road is turned to cross too shallowly goes: both
+    // roads are whole again, and the presenter hears why.
+    SetUp();
+    listen();
+    const ClassFeatureID first = addRoad({{0, 100, 0}, {200, 100, 0}}, false, 4);
+    const ClassFeatureID second = addRoad({{100, 0, 0}, {100, 200, 0}}, false, 4);
+    topology({second});
+    ASSERT_EQ(junctions().size(), 1u);
+    const double a = 18.0 * M_PI / 180.0;
+    moveRoad(second, {{100 - 100 * std::cos(a), 100 - 100 * std::sin(a), 0}, {100 + 100 * std::cos(a), 100 + 100 * std::sin(a), 0}});
+    const std::set<ClassFeatureID> touched = topology({second});
+    EXPECT_TRUE(junctions().empty());
+    EXPECT_EQ(regionRows(), 0);
+    EXPECT_TRUE(cuts(first).empty() && cuts(second).empty());
+    EXPECT_TRUE(touched.count(first) && touched.count(second));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front().reason, "The arms meet at too sharp an angle.");
 }
 
 // Two design roads on the level ground of a new model, crossing at right

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -71,6 +73,12 @@ inline qint64 modelFileCount(const QString& model, const QString& table)
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     const QByteArray sql = (QStringLiteral("SELECT count(*) FROM \"") + quoted + QLatin1Char('"')).toUtf8();
     return qint64(modelFileValue(model, sql).value_or(-1));
+}
+
+// The rows of the table; 0 also before the model has made it.
+inline qint64 modelFileRows(const QString& model, const QString& table)
+{
+    return std::max<qint64>(0, modelFileCount(model, table));
 }
 
 } // namespace oriv::e2e

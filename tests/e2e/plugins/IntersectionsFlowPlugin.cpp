@@ -135,8 +135,7 @@ qint64 junctionsRoads()
 // Junction rows; 0 when the model has no junction class yet.
 qint64 junctionsCount()
 {
-    const qint64 classes = junctionsValue("SELECT count(*) FROM sqlite_master WHERE name = 'Intersection'");
-    return classes == 1 ? junctionsValue("SELECT count(*) FROM \"Intersection\"") : 0;
+    return oriv::e2e::modelFileRows(junctionsFlow().model, QStringLiteral("Intersection"));
 }
 
 bool junctionsFillNewModel()

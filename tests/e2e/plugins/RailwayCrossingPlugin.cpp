@@ -108,8 +108,7 @@ qint64 railRailways()
 
 qint64 railJunctions()
 {
-    const qint64 classes = railValue("SELECT count(*) FROM sqlite_master WHERE name = 'Intersection'");
-    return classes == 1 ? railValue("SELECT count(*) FROM \"Intersection\"") : 0;
+    return oriv::e2e::modelFileRows(railFlow().model, QStringLiteral("Intersection"));
 }
 
 // A railway through two points off the middle, two clicks and Return.
