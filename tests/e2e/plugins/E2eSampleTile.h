@@ -1,7 +1,8 @@
 // A shipped sample opened as a user opens one on a first start: the home
 // screen lists the samples as tiles, the pointer goes over the sample's tile
 // and its Open button is clicked (the program copies the sample into the
-// user's folders and opens the copy). Inline, as E2eFlow.h.
+// user's folders and opens the copy); the copy's own tile opens it again.
+// Inline, as E2eFlow.h.
 
 #pragma once
 
@@ -68,6 +69,37 @@ inline bool clickOpenOnSample(const QString& name)
     QTimer::singleShot(0, [button] {
         if (button)
             QTest::mouseClick(button, Qt::LeftButton);
+    });
+    return true;
+}
+
+// The shown tile of the user's copy of the sample `name` (the one without
+// the sample badge), else null.
+inline kvon::ModelTileQWidget* copyTile(const QString& name)
+{
+    kvon::KvonMainWindow* window = mainWindow();
+    for (kvon::ModelTileQWidget* tile : window ? window->findChildren<kvon::ModelTileQWidget*>()
+                                               : QList<kvon::ModelTileQWidget*>())
+        if (tile->isVisible() && tile->text() == name
+            && !tile->form().m_modelTypeButton->property("sampleModel").toBool())
+            return tile;
+    return nullptr;
+}
+
+// The pointer over the copy's tile and its Open button clicked from the
+// event loop; false until the tile shows the button.
+inline bool clickOpenOnCopy(const QString& name)
+{
+    kvon::ModelTileQWidget* tile = copyTile(name);
+    if (!tile)
+        return false;
+    QTest::mouseMove(tile, tile->rect().center());
+    const QPointer<QPushButton> open(tile->form().m_modelTileOpenModelButton);
+    if (!open->isVisible())
+        return false;
+    QTimer::singleShot(0, [open] {
+        if (open)
+            QTest::mouseClick(open, Qt::LeftButton);
     });
     return true;
 }

@@ -35,9 +35,6 @@
 
 #include <QDir>
 #include <QMenu>
-#include <QPointer>
-#include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
 #include <optional>
@@ -378,26 +375,6 @@ void sampleGripsAppendJunctionChecks(std::vector<Step>& steps, const QString& wh
                      }});
 }
 
-// The tile of the user's copy of the sample (the one without the sample badge).
-bool sampleGripsOpenCopy()
-{
-    for (kvon::ModelTileQWidget* tile : oriv::e2e::mainWindow()->findChildren<kvon::ModelTileQWidget*>()) {
-        if (!tile->isVisible() || tile->text() != kSampleGripsModel
-            || tile->form().m_modelTypeButton->property("sampleModel").toBool())
-            continue;
-        QTest::mouseMove(tile, tile->rect().center());
-        const QPointer<QPushButton> open(tile->form().m_modelTileOpenModelButton);
-        if (!open->isVisible())
-            return false;
-        QTimer::singleShot(0, [open] {
-            if (open)
-                QTest::mouseClick(open, Qt::LeftButton);
-        });
-        return true;
-    }
-    return false;
-}
-
 std::vector<Step> sampleGripsSteps()
 {
     oriv::e2e::Flow& flow = sampleGripsFlow();
@@ -439,7 +416,7 @@ std::vector<Step> sampleGripsSteps()
                          return true;
                      }});
     steps.push_back({QStringLiteral("the home screen"), [] { return oriv::e2e::noModelShown(); }});
-    steps.push_back({QStringLiteral("open the copy from its tile"), &sampleGripsOpenCopy});
+    steps.push_back({QStringLiteral("open the copy from its tile"), [] { return oriv::e2e::clickOpenOnCopy(kSampleGripsModel); }});
     steps.push_back({QStringLiteral("the copy shown"), [&s] {
                          if (!oriv::e2e::shownModel(kSampleGripsModel))
                              return false;
