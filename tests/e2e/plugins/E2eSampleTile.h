@@ -56,12 +56,11 @@ inline bool pointAtSample(const QString& name)
     return true;
 }
 
-// Clicks the Open button the tile of `name` shows under the pointer; false
-// until it shows. The click runs from the event loop: the copy shows a
-// progress window.
-inline bool clickOpenOnSample(const QString& name)
+// Clicks the Open button the tile shows under the pointer; false without
+// the tile or until the button shows. The click runs from the event loop:
+// the copy shows a progress window.
+inline bool clickOpenOnTile(kvon::ModelTileQWidget* tile)
 {
-    kvon::ModelTileQWidget* tile = sampleTile(name);
     QPushButton* open = tile ? tile->form().m_modelTileOpenModelButton : nullptr;
     if (!open || !open->isVisible())
         return false;
@@ -71,6 +70,11 @@ inline bool clickOpenOnSample(const QString& name)
             QTest::mouseClick(button, Qt::LeftButton);
     });
     return true;
+}
+
+inline bool clickOpenOnSample(const QString& name)
+{
+    return clickOpenOnTile(sampleTile(name));
 }
 
 // The shown tile of the user's copy of the sample `name` (the one without
@@ -86,22 +90,14 @@ inline kvon::ModelTileQWidget* copyTile(const QString& name)
     return nullptr;
 }
 
-// The pointer over the copy's tile and its Open button clicked from the
-// event loop; false until the tile shows the button.
+// The pointer over the copy's tile and its Open button clicked; false
+// until the tile shows the button.
 inline bool clickOpenOnCopy(const QString& name)
 {
     kvon::ModelTileQWidget* tile = copyTile(name);
-    if (!tile)
-        return false;
-    QTest::mouseMove(tile, tile->rect().center());
-    const QPointer<QPushButton> open(tile->form().m_modelTileOpenModelButton);
-    if (!open->isVisible())
-        return false;
-    QTimer::singleShot(0, [open] {
-        if (open)
-            QTest::mouseClick(open, Qt::LeftButton);
-    });
-    return true;
+    if (tile)
+        QTest::mouseMove(tile, tile->rect().center());
+    return clickOpenOnTile(tile);
 }
 
 // The model of the active view, once the window's title names `name`.
