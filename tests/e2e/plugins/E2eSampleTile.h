@@ -1,7 +1,8 @@
 // A shipped sample opened as a user opens one on a first start: the home
 // screen lists the samples as tiles, the pointer goes over the sample's tile
 // and its Open button is clicked (the program copies the sample into the
-// user's folders and opens the copy). Inline, as E2eFlow.h.
+// user's folders and opens the copy); the copy's own tile opens it again.
+// Inline, as E2eFlow.h.
 
 #pragma once
 
@@ -55,12 +56,11 @@ inline bool pointAtSample(const QString& name)
     return true;
 }
 
-// Clicks the Open button the tile of `name` shows under the pointer; false
-// until it shows. The click runs from the event loop: the copy shows a
-// progress window.
-inline bool clickOpenOnSample(const QString& name)
+// Clicks the Open button the tile shows under the pointer; false without
+// the tile or until the button shows. The click runs from the event loop:
+// the copy shows a progress window.
+inline bool clickOpenOnTile(kvon::ModelTileQWidget* tile)
 {
-    kvon::ModelTileQWidget* tile = sampleTile(name);
     QPushButton* open = tile ? tile->form().m_modelTileOpenModelButton : nullptr;
     if (!open || !open->isVisible())
         return false;
@@ -70,6 +70,34 @@ inline bool clickOpenOnSample(const QString& name)
             QTest::mouseClick(button, Qt::LeftButton);
     });
     return true;
+}
+
+inline bool clickOpenOnSample(const QString& name)
+{
+    return clickOpenOnTile(sampleTile(name));
+}
+
+// The shown tile of the user's copy of the sample `name` (the one without
+// the sample badge), else null.
+inline kvon::ModelTileQWidget* copyTile(const QString& name)
+{
+    kvon::KvonMainWindow* window = mainWindow();
+    for (kvon::ModelTileQWidget* tile : window ? window->findChildren<kvon::ModelTileQWidget*>()
+                                               : QList<kvon::ModelTileQWidget*>())
+        if (tile->isVisible() && tile->text() == name
+            && !tile->form().m_modelTypeButton->property("sampleModel").toBool())
+            return tile;
+    return nullptr;
+}
+
+// The pointer over the copy's tile and its Open button clicked; false
+// until the tile shows the button.
+inline bool clickOpenOnCopy(const QString& name)
+{
+    kvon::ModelTileQWidget* tile = copyTile(name);
+    if (tile)
+        QTest::mouseMove(tile, tile->rect().center());
+    return clickOpenOnTile(tile);
 }
 
 // The model of the active view, once the window's title names `name`.

@@ -133,22 +133,11 @@ bool homeAgain()
     return oriv::e2e::noModelShown() && !layoutView();
 }
 
-// The tile of the user's copy of the sample (the one without the sample badge).
-kvon::ModelTileQWidget* copyTile()
-{
-    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-    for (kvon::ModelTileQWidget* tile : window->findChildren<kvon::ModelTileQWidget*>())
-        if (tile->isVisible() && tile->text() == layoutFlow().model
-            && !tile->form().m_modelTypeButton->property("sampleModel").toBool())
-            return tile;
-    return nullptr;
-}
-
 // "tile <picture file> <exists> <width>x<height> <colours>": the picture
 // the tile's background names, and what is in that file.
 bool noteCopyTile()
 {
-    kvon::ModelTileQWidget* tile = copyTile();
+    kvon::ModelTileQWidget* tile = oriv::e2e::copyTile(layoutFlow().model);
     if (!tile)
         return false;
     const QRegularExpressionMatch url = QRegularExpression(QStringLiteral("url\\(\"([^\"]*)\"\\)"))
@@ -168,23 +157,6 @@ bool noteCopyTile()
                           .arg(colours.size()));
     layoutFlow().note(QStringLiteral("tile path ") + file);
     oriv::e2e::mainWindow()->grab().save(QDir(layoutFlow().out).filePath(QStringLiteral("home.png")));
-    return true;
-}
-
-bool openCopyFromTile()
-{
-    kvon::ModelTileQWidget* tile = copyTile();
-    QPushButton* open = tile ? tile->form().m_modelTileOpenModelButton : nullptr;
-    if (!tile)
-        return false;
-    QTest::mouseMove(tile, tile->rect().center());
-    if (!open->isVisible())
-        return false;
-    const QPointer<QPushButton> button(open);
-    QTimer::singleShot(0, [button] {
-        if (button)
-            QTest::mouseClick(button, Qt::LeftButton);
-    });
     return true;
 }
 
@@ -233,7 +205,8 @@ std::vector<Step> layoutSteps(const QString& run)
                          }});
     } else {
         steps.push_back({QStringLiteral("the copy's tile"), &noteCopyTile});
-        steps.push_back({QStringLiteral("open the copy from its tile"), &openCopyFromTile});
+        steps.push_back({QStringLiteral("open the copy from its tile"),
+                         [] { return oriv::e2e::clickOpenOnCopy(layoutFlow().model); }});
         steps.push_back({QStringLiteral("the copy shown"),
                          [] { return oriv::e2e::shownModel(layoutFlow().model) != nullptr; }});
         steps.push_back(openDataTable(QStringLiteral("reopened")));
