@@ -267,6 +267,8 @@ struct IntersectionModel::Record {
         return c.curveType == 1 ? std::max(0.0, c.offset) : 0.0;
     }
     double taperLength(int region) const { return curbOffset(region) * regions[region].curbReturn.taper; }
+    // A curb return is set out at most a lane's width from the arms' edges.
+    double laneOffsetBound(int region) const { return std::min(arms[region].laneWidth, arms[outArm(region)].laneWidth); }
     // The arc of radius r tangent to both edges of the corner (moved out by
     // the curb's offset); its stations are where it touches them.
     Fillet fillet(int region, double r) const
@@ -1725,14 +1727,32 @@ double IntersectionModel::maxCurbReturnOffset(int region) const
 {
     if (!validRegion(region))
         return 0.0;
-    const Record& r = *m_state;
-    return std::min(r.arms[region].laneWidth, r.arms[r.outArm(region)].laneWidth);
+    const double bound = m_state->laneOffsetBound(region);
+    if (!m_state->hasCurb(region))
+        return bound;
+    // Its taper (the offset run out over 1 : taper) must still fit the arms
+    // beside the curb: the largest offset that does, to the centimetre below.
+    Record trial = *m_state;
+    const auto fits = [&](double offset) {
+        trial.regions[region].curbReturn.offset = offset;
+        return trial.widenings(region, trial.regions[region].radius);
+    };
+    if (fits(bound))
+        return bound;
+    if (!fits(0.0))
+        return 0.0;
+    double low = 0.0, high = bound;
+    while (high - low > 1e-4) {
+        const double middle = (low + high) / 2.0;
+        (fits(middle) ? low : high) = middle;
+    }
+    return std::floor(low * 100.0) / 100.0;
 }
 
 bool IntersectionModel::setCurbReturn(int region, const ModelCore::IntersectionCurbReturnSettings& settings)
 {
     if (!validRegion(region) || !m_state->hasCurb(region) || settings.curveType < 0 || settings.curveType > 1
-        || !(settings.offset >= 0.0 && settings.offset <= maxCurbReturnOffset(region) + 1e-9)
+        || !(settings.offset >= 0.0 && settings.offset <= m_state->laneOffsetBound(region) + 1e-9)
         || !(settings.taper > 0.0 && settings.taper <= 100.0))
         return false;
     // Its tapers and widenings must still fit their arms.

@@ -209,6 +209,35 @@ TEST_F(IntersectionModelTest, AStraightCornerHasNoCurbAndWideningsMustFitTheirAr
     EXPECT_FALSE(manip->setWideningLengths(0, true, 0.4, 10.0));
 }
 
+// A curb return's offset is run out over 1 : taper beside the curb, which
+// must end 5 m short of the arm's end: the largest offset the panel offers is
+// the one that still fits, so a larger one is refused with that range, never
+// put back without a word. A right-angle corner of radius 10, arms 3.6 to their
+// edges and 60 long, taper 1 : 100: the curb leaves each edge 3.6 + o + 10 m
+// out and the taper runs 100 o further, 13.6 + 101 o <= 55, o <= 0.41 m.
+TEST_F(IntersectionModelTest, ACurbReturnsLargestOffsetIsTheOneWhoseTaperStillFitsItsArms)
+{
+    auto model = make({0.0, 90.0, 180.0, 270.0});
+    ASSERT_TRUE(model);
+    auto* settings = model->settings();
+    const double lane = settings->maxCurbReturnOffset(1);
+    kvon::BBox2d changed;
+    ASSERT_TRUE(model->applyUpdate([](ModelCore::IIntersectionModel& m) { return m.settings()->setCurbReturn(1, {1, 0.1, 100.0}); },
+                                   changed));
+    const double fitting = settings->maxCurbReturnOffset(1);
+    EXPECT_LT(fitting, lane) << "a long taper leaves less than a lane's width";
+    EXPECT_NEAR(fitting, 41.4 / 101.0, 0.011);
+    EXPECT_TRUE(model->applyUpdate(
+        [fitting](ModelCore::IIntersectionModel& m) { return m.settings()->setCurbReturn(1, {1, fitting, 100.0}); }, changed));
+    EXPECT_FALSE(model->applyUpdate(
+        [fitting](ModelCore::IIntersectionModel& m) { return m.settings()->setCurbReturn(1, {1, fitting + 0.02, 100.0}); },
+        changed));
+    // A short taper leaves the lane's width.
+    EXPECT_TRUE(model->applyUpdate([](ModelCore::IIntersectionModel& m) { return m.settings()->setCurbReturn(1, {1, 0.1, 10.0}); },
+                                   changed));
+    EXPECT_DOUBLE_EQ(settings->maxCurbReturnOffset(1), lane);
+}
+
 TEST_F(IntersectionModelTest, ArmsGrowAwayFromTheCentreAndTooFewArmsAreRefused)
 {
     auto model = make({90.0, 210.0, 330.0});
@@ -279,7 +308,7 @@ TEST_F(IntersectionModelTest, TheSettingsOfItsPartsAreStoredAndRefusedValuesChan
              j.designVehicle = L"Spaceship";
              return s.setJunctionSettings(j);
          }},
-        {"offset beyond the lane", [](auto& s) { return s.setCurbReturn(1, {0, s.maxCurbReturnOffset(1) + 0.01, 10.0}); }},
+        {"offset beyond the lane (3.6 wide)", [](auto& s) { return s.setCurbReturn(1, {0, 3.6 + 0.01, 10.0}); }},
         {"zero taper", [](auto& s) { return s.setCurbReturn(1, {1, 0.0, 0.0}); }},
         {"curve type 2", [](auto& s) { return s.setCurbReturn(1, {2, 0.0, 10.0}); }},
         {"transition type 4", [](auto& s) { return s.setWidening(2, false, {4, 30.0, 30.0, 30.0}); }},
