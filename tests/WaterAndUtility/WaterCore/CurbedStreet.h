@@ -1,7 +1,8 @@
 #pragma once
 
 // A symmetric street of a 4 m roadway, a 0.5 m curb and a 0.5 m sidewalk a
-// side, and model-core services that give the tests' street styles.
+// side, model-core services that give the tests' street styles, and the
+// sloping ground the tests lay under it.
 
 #include "TestModelCoreServices.h"
 
@@ -12,12 +13,47 @@
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleManager.h>
 
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
 #include <QString>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace water_test {
+
+// Ground falling 0.1 per metre away from the street's line (y 5500200),
+// 10.5 there.
+inline double groundBesideStreet(double y)
+{
+    return 10.5 - 0.1 * std::abs(y - 5500200.0);
+}
+
+// That ground as a terrain class of nodes every `step` over x0..x1, y0..y1;
+// false (and `error` set) when it cannot be written.
+inline bool addGroundBesideStreet(kvon::Database& db, double x0, double x1, double y0, double y1, double step,
+                                  QString& error)
+{
+    const kvon::ClassID grid =
+        db.AddClass(L"Grid", kvon::ClassType_TerrainSurface, {{L"Elevation", fdo::DataType_Double}}, &error);
+    if (grid < 0)
+        return false;
+    for (double x = x0; x <= x1; x += step)
+        for (double y = y0; y <= y1; y += step) {
+            kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+            g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+            g.MoveTo(x, y, groundBesideStreet(y));
+            kvon::CityObject node(&db, grid);
+            node.setGeometryBuffer(g);
+            node.set(L"Elevation", fdo::Value(groundBesideStreet(y)));
+            if (node.insert() <= 0) {
+                error = QStringLiteral("a ground node could not be written");
+                return false;
+            }
+        }
+    return true;
+}
 
 inline kvon::StreetStyle curbedStreet()
 {

@@ -388,22 +388,10 @@ TEST_F(CulvertPlacementTest, EachStreamCrossingGetsOneCulvertReachingPastTheBord
 // grading: beyond the curbs, on the ground there, upstream first.
 TEST_F(CulvertPlacementTest, OnATerrainTheCulvertEndsWhereTheStreamLeavesTheGradedBorder)
 {
-    const auto groundAt = [](double y) { return 10.5 - 0.1 * std::abs(y - 5500200.0); };
+    const auto groundAt = water_test::groundBesideStreet;
     QString error;
-    const kvon::ClassID grid = model->Db()->AddClass(L"Grid", kvon::ClassType_TerrainSurface,
-                                                     {{L"Elevation", fdo::DataType_Double}}, &error);
-    ASSERT_GE(grid, 0) << error.toStdString();
     // Over the whole street and the margin its border is looked for in.
-    for (double x = 500040.0; x <= 500560.0; x += 2.0)
-        for (double y = 5500130.0; y <= 5500270.0; y += 2.0) {
-            kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
-            g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
-            g.MoveTo(x, y, groundAt(y));
-            kvon::CityObject node(model->Db(), grid);
-            node.setGeometryBuffer(g);
-            node.set(L"Elevation", fdo::Value(groundAt(y)));
-            ASSERT_GT(node.insert(), 0);
-        }
+    ASSERT_TRUE(water_test::addGroundBesideStreet(*model->Db(), 500040.0, 500560.0, 5500130.0, 5500270.0, 2.0, error)) << error.toStdString();
     const auto design = std::dynamic_pointer_cast<kvon::DesignRoadModel>(road);
     ASSERT_TRUE(design);
     ASSERT_TRUE(design->refileGradings(*model->Db()));
@@ -449,21 +437,8 @@ TEST_F(CulvertPlacementTest, OnATerrainTheCulvertEndsWhereTheStreamLeavesTheGrad
 // not the edges of the lattice cells the fill touches.
 TEST_F(CulvertPlacementTest, OnACoarseTerrainTheBarrelSpansTheEmbankmentToItsDaylightLines)
 {
-    const auto groundAt = [](double y) { return 10.5 - 0.1 * std::abs(y - 5500200.0); };
     QString error;
-    const kvon::ClassID grid = model->Db()->AddClass(L"Grid", kvon::ClassType_TerrainSurface,
-                                                     {{L"Elevation", fdo::DataType_Double}}, &error);
-    ASSERT_GE(grid, 0) << error.toStdString();
-    for (double x = 500000.0; x <= 500600.0; x += 20.0)
-        for (double y = 5500100.0; y <= 5500300.0; y += 20.0) {
-            kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
-            g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
-            g.MoveTo(x, y, groundAt(y));
-            kvon::CityObject node(model->Db(), grid);
-            node.setGeometryBuffer(g);
-            node.set(L"Elevation", fdo::Value(groundAt(y)));
-            ASSERT_GT(node.insert(), 0);
-        }
+    ASSERT_TRUE(water_test::addGroundBesideStreet(*model->Db(), 500000.0, 500600.0, 5500100.0, 5500300.0, 20.0, error)) << error.toStdString();
     const auto design = std::dynamic_pointer_cast<kvon::DesignRoadModel>(road);
     ASSERT_TRUE(design);
     ASSERT_TRUE(design->refileGradings(*model->Db()));
@@ -939,8 +914,9 @@ TEST_F(CulvertPlacementTest, ACulvertsPanelShowsItsSkewItsHeadwallMinimumAndTheC
         const std::string status = kvon::CulvertViewModel(ctx, {square}, "Culvert", kvon::UC_Metric)
                                        .getPropertyValue(kvon::CulvertViewModel::Status)
                                        .asString();
-        if (c.said.empty())
+        if (c.said.empty()) {
             EXPECT_EQ(status, "Analysed");
+        }
         for (const std::string& words : c.said)
             EXPECT_NE(status.find(words), std::string::npos) << status;
     }

@@ -547,21 +547,9 @@ TEST_F(DrainageNetworkLayoutTest, OnTheActiveModelOutfallsDaylightOnItsTerrainAn
 TEST_F(DrainageNetworkLayoutTest, OutfallsEndBeyondTheRoadsGradedSlopes)
 {
     // Ground falling 0.1 per metre away from the centreline, 2 m nodes.
-    const auto groundAt = [](double y) { return 10.5 - 0.1 * std::abs(y - 5500200.0); };
     QString error;
-    const kvon::ClassID grid = model->Db()->AddClass(L"Grid", kvon::ClassType_TerrainSurface,
-                                                     {{L"Elevation", fdo::DataType_Double}}, &error);
-    ASSERT_GE(grid, 0) << error.toStdString();
-    for (double x = 500050.0; x <= 500550.0; x += 2.0)
-        for (double y = 5500140.0; y <= 5500260.0; y += 2.0) {
-            kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
-            g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
-            g.MoveTo(x, y, groundAt(y));
-            kvon::CityObject node(model->Db(), grid);
-            node.setGeometryBuffer(g);
-            node.set(L"Elevation", fdo::Value(groundAt(y)));
-            ASSERT_GT(node.insert(), 0);
-        }
+    ASSERT_TRUE(water_test::addGroundBesideStreet(*model->Db(), 500050.0, 500550.0, 5500140.0, 5500260.0, 2.0, error))
+        << error.toStdString();
     const auto design = std::dynamic_pointer_cast<kvon::DesignRoadModel>(road);
     ASSERT_TRUE(design);
     ASSERT_TRUE(design->refileGradings(*model->Db()));
