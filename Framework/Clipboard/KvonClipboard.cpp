@@ -21,8 +21,10 @@
 #include <Oriv_CoreAPI/TransportationUnitSupport.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Tunnel.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Platform/Geo/Geocentric.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -173,7 +175,7 @@ bool KvonClipboard::containsUsableData() const
     return m_impl->data || readData();
 }
 
-bool KvonClipboard::validateSchemaClasses(const Database* target, const std::wstring& targetName)
+bool KvonClipboard::validateSchemaClasses(Database* target, const std::wstring& targetName)
 {
     m_schemaValidated = true;
     m_impl->validatedTarget = target;
@@ -184,6 +186,10 @@ bool KvonClipboard::validateSchemaClasses(const Database* target, const std::wst
         m_schemaValidated = false;
         return false;
     }
+    // A model gets the class of design-road definitions with its first
+    // design road: a pasted one is such a first.
+    if (data.classNames.count(ConstrainedDefinition::DbTableName()) && !target->HasTable(ConstrainedDefinition::DbTableName()))
+        DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(target);
     // The document's own class list stays whole: the next target may have
     // the classes this one lacks.
     QStringList missing;

@@ -29,6 +29,8 @@
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 
 #include <nlohmann/json.hpp>
 
@@ -131,28 +133,46 @@ protected:
         doc->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace, ids);
     }
 
-    // A second model: the sample's classes in another coordinate system, or
-    // no classes at all.
-    void openOtherModel(const wchar_t* code, bool withBuildings)
+    // A second model: the sample's buildings (and the class `also`) in
+    // another coordinate system, or no classes at all.
+    void openOtherModel(const wchar_t* code, bool withBuildings, const wchar_t* also = nullptr)
     {
         const std::wstring path = (otherDir.path() + "/Other.sqlite").toStdWString();
         {
             QString error;
             std::unique_ptr<kvon::Database> db = kvon::Database::Create(path, code, &error);
             ASSERT_TRUE(db) << error.toStdString();
-            if (withBuildings) {
+            std::vector<std::wstring> classes;
+            if (withBuildings)
+                classes.push_back(L"Building");
+            if (also)
+                classes.push_back(also);
+            for (const std::wstring& name : classes) {
+                const kvon::ClassID source = model->Db()->GetClassID(name);
                 std::vector<fdo::ColumnDef> columns;
-                const auto def = model->Db()->GetTableDef(buildingClass);
+                const auto def = model->Db()->GetTableDef(source);
                 for (const fdo::ColumnDef& column : def->Columns())
                     if (column.Name != L"ID" && column.Name != L"Guid" && column.Name != L"Geometry" &&
                         column.Name.rfind(L"Min", 0) != 0 && column.Name.rfind(L"Max", 0) != 0)
                         columns.push_back(column);
-                ASSERT_GE(db->AddClass(L"Building", model->Db()->GetClassType(buildingClass), columns, &error), 0)
+                ASSERT_GE(db->AddClass(name, model->Db()->GetClassType(source), columns, &error), 0)
                     << error.toStdString();
             }
         }
         otherModel = std::make_shared<kvon::KvonModel>();
         ASSERT_TRUE(otherModel->open(path, L"", L"", otherJournal, L""));
+    }
+
+    // The clipboard pasted into the other model where it was copied; the
+    // texts of the message boxes the paste showed.
+    QStringList pasteIntoOtherInPlace(std::vector<ClassFeatureID>& inserted)
+    {
+        viewtest::MessageCatcher messages;
+        Vec2d centre;
+        clipboard->getClipboardFeaturesPosition(centre);
+        std::map<short, std::vector<BBox2d>> regions;
+        clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), nullptr, regions, inserted);
+        return messages.texts;
     }
 
     std::unique_ptr<KvonClipboard> clipboard;
@@ -316,20 +336,57 @@ TEST_F(KvonClipboardPasteTest, PasteIntoAModelInAnotherCoordinateSystemLandsAtTh
     EXPECT_TRUE(clipBuildings(otherModel->Db()).empty());
 }
 
+// A design road pasted into a model that has roads but no design road yet
+// arrives as a design road: the model gets the class of their definitions.
+TEST_F(KvonClipboardPasteTest, ADesignRoadPastedIntoAModelWithoutDesignsStaysADesignRoad)
+{
+    kvon::Database* db = model->Db();
+    kvon::DesignGeometryFeaturizerBase road(db);
+    road.setClassID(db->GetClassID(L"Road"));
+    kvon::GeometryBuffer line(3, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.MoveTo(500000, 5500100, 0);
+    line.LineTo(500060, 5500100, 0);
+    line.LineTo(500120, 5500130, 0);
+    kvon::Vec3d reference;
+    ASSERT_TRUE(road.initializeDesignGeometry(kvon::Vec3d(500000, 5500100, 0)));
+    ASSERT_TRUE(kvon::TransportationModelUtilities::InitializeHorizontalConstraintsFromGeomBuff(
+        line, *road.getDesignGeometry()->getConstraintManager(), reference));
+    road.getDesignGeometry()->setReferencePoint(reference, db);
+    ASSERT_TRUE(road.commitDesignGeometry().isValid());
+    ASSERT_TRUE(db->CommitChanges("New feature", 0));
+    doc->GetSelectionSet()->combineFeature(kvon::api::SelectionSet::Replace, kvon::ConstrainedDefinition::DbClassID(db),
+                                           road.definitionRow());
+    clipboard->onCopySelection();
+    ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", false, L"Road"));
+    ASSERT_FALSE(otherModel->Db()->HasTable(kvon::ConstrainedDefinition::DbTableName()));
+    ASSERT_TRUE(clipboard->containsUsableData());
+
+    std::vector<ClassFeatureID> inserted;
+    const QStringList messages = pasteIntoOtherInPlace(inserted);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+    ASSERT_EQ(inserted.size(), 2u) << "the definition and its road";
+    kvon::Database* other = otherModel->Db();
+    const ClassFeatureID pastedRoad(other->GetClassID(L"Road"), DatabaseTable(other, L"Road").queryIDs().front());
+    kvon::ObjectInfo definition;
+    ASSERT_TRUE(kvon::TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(
+        other, kvon::ObjectInfo(pastedRoad), definition));
+    kvon::ConstrainedDefinition stored(other);
+    ASSERT_TRUE(stored.queryID(definition.featureID()));
+    ASSERT_TRUE(stored.getReferencePoint(reference));
+    EXPECT_NEAR(reference.x, 500000.0, 0.01);
+    EXPECT_NEAR(reference.y, 5500100.0, 0.01);
+}
+
 TEST_F(KvonClipboardPasteTest, AModelWithoutTheClassIsWarnedAndGetsNothing)
 {
     selectAllBuildings();
     clipboard->onCopySelection();
     ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", false));
     ASSERT_TRUE(clipboard->containsUsableData());
-    viewtest::MessageCatcher messages;
-    Vec2d centre;
-    clipboard->getClipboardFeaturesPosition(centre);
-    std::map<short, std::vector<BBox2d>> regions;
     std::vector<ClassFeatureID> inserted;
-    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), nullptr, regions, inserted);
+    EXPECT_EQ(pasteIntoOtherInPlace(inserted), QStringList{QStringLiteral("Feature class Building doesn't exist on target.")});
     EXPECT_TRUE(inserted.empty());
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Feature class Building doesn't exist on target.")});
     EXPECT_FALSE(otherModel->Db()->HasPendingChanges());
 }
 
