@@ -583,6 +583,18 @@ TEST_F(KvonClipboardUnitPasteTest, PastedUnitMembersShareANewUnitName)
 
 namespace cliptest {
 
+// The header and schema of a document copied in another instance.
+nlohmann::ordered_json foreignDocument(const std::vector<std::shared_ptr<const fdo::TableDef>>& tables)
+{
+    nlohmann::ordered_json doc;
+    doc["city_name"] = "Elsewhere";
+    doc["session_id"] = "another instance";
+    doc["srs_code"] = "EPSG:32633";
+    for (const auto& table : tables)
+        doc["schema"][table->NameUTF8()] = kvon::ClipboardJsonCodec::tableToJson(*table);
+    return doc;
+}
+
 fdo::Row pasteRow(const std::shared_ptr<const fdo::TableDef>& def,
                   const std::vector<std::pair<std::wstring, fdo::Value>>& values)
 {
@@ -708,13 +720,7 @@ TEST(JsonClipboardPasteHandler, MarkupChildrenFollowTheirParentsNewGuidInEitherO
 
     for (const bool childFirst : {true, false}) {
         using kvon::ClipboardJsonCodec::rowToJson;
-        using kvon::ClipboardJsonCodec::tableToJson;
-        nlohmann::ordered_json doc;
-        doc["city_name"] = "Elsewhere";
-        doc["session_id"] = "another instance";
-        doc["srs_code"] = "EPSG:32633";
-        doc["schema"]["Markup"] = tableToJson(*markupDef);
-        doc["schema"]["Note"] = tableToJson(*noteDef);
+        nlohmann::ordered_json doc = foreignDocument({markupDef, noteDef});
         nlohmann::ordered_json markupEntry = {{"class_name", "Markup"}, {"data", {rowToJson(markup)}}};
         nlohmann::ordered_json noteEntry = {{"class_name", "Note"}, {"data", {rowToJson(child)}}};
         doc["features"] = childFirst ? nlohmann::ordered_json::array({noteEntry, markupEntry})
@@ -814,13 +820,7 @@ TEST(JsonClipboardPasteHandler, DesignRoadsArriveWholeOrAsPlainRoads)
         return row;
     };
     using kvon::ClipboardJsonCodec::rowToJson;
-    using kvon::ClipboardJsonCodec::tableToJson;
-    nlohmann::ordered_json doc;
-    doc["city_name"] = "Elsewhere";
-    doc["session_id"] = "another instance";
-    doc["srs_code"] = "EPSG:32633";
-    doc["schema"]["Road"] = tableToJson(*roadDef);
-    doc["schema"]["ConstrainedDefinition"] = tableToJson(*definitionDef);
+    nlohmann::ordered_json doc = foreignDocument({roadDef, definitionDef});
     // The roads come first: their definitions' new GUIDs are made on first use.
     doc["features"] = nlohmann::ordered_json::array(
         {{{"class_name", "Road"},
