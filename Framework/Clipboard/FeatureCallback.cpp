@@ -8,6 +8,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Markup.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
@@ -15,6 +16,7 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <cmath>
+#include <functional>
 
 namespace kvon {
 
@@ -49,6 +51,35 @@ BBox2d storedExtent(const fdo::Row& row)
     if (minX.IsNull() || minY.IsNull() || maxX.IsNull() || maxY.IsNull())
         return BBox2d();
     return BBox2d(Vec2d(minX.AsReal(), minY.AsReal()), Vec2d(maxX.AsReal(), maxY.AsReal()));
+}
+
+// A design road's stored geometry made the copy's own: its GUID, its
+// reference point (from which its PIs are measured) moved by `move`, and its
+// profile raised by `rise`. False when the text is no stored geometry.
+bool clipboardMovedDesignGeometry(const std::string& json, const std::wstring& guid,
+                                  const std::function<Vec2d(Vec2d)>& move, double rise, std::string& out)
+{
+    bool ok = false;
+    Dom stored = Dom::FromJson(json, &ok);
+    if (!ok || !stored.isObject() || !stored["ReferencePoint"].isArray() || stored["ReferencePoint"].size() != 3)
+        return false;
+    Dom& reference = stored["ReferencePoint"];
+    const Vec2d moved = move(Vec2d(reference[0].asDouble(NAN), reference[1].asDouble(NAN)));
+    const double z = reference[2].asDouble(NAN) + rise;
+    if (!std::isfinite(moved.x) || !std::isfinite(moved.y) || !std::isfinite(z))
+        return false;
+    reference[0] = moved.x;
+    reference[1] = moved.y;
+    reference[2] = z;
+    stored["Guid"] = QString::fromStdWString(guid).toStdString();
+    if (rise != 0.0 && stored.has("Profile") && stored["Profile"].isArray())
+        for (size_t i = 0; i < stored["Profile"].size(); ++i) {
+            Dom& pvi = stored["Profile"][i];
+            if (pvi.isObject() && pvi.has("Elevation") && pvi["Elevation"].isNumber())
+                pvi["Elevation"] = pvi["Elevation"].asDouble() + rise;
+        }
+    out = stored.ToJson();
+    return true;
 }
 
 } // namespace
@@ -142,6 +173,17 @@ double FeatureCallback::groundShift(const BBox2d& landed) const
     return std::isfinite(target) ? target - m_sourceGround[row] : 0.0;
 }
 
+Vec2d FeatureCallback::movedPoint(Vec2d point) const
+{
+    if (m_toGeographic)
+        m_toGeographic->Transform(point);
+    point.x += m_insertPoint.x - m_sourceCentre.x;
+    point.y += m_insertPoint.y - m_sourceCentre.y;
+    if (m_toModel)
+        m_toModel->Transform(point);
+    return point;
+}
+
 bool FeatureCallback::Feature(const fdo::Row& row)
 {
     ++m_row;
@@ -167,16 +209,14 @@ bool FeatureCallback::Feature(const fdo::Row& row)
     }
 
     const bool componentRoad = m_classType == ClassType_ComponentRoad;
-    if (m_classType == ClassType_ConstrainedDefinition)
-        return true;
-    bool markupChild = false;
+    const bool definition = m_classType == ClassType_ConstrainedDefinition;
+    // A child follows its parent's new GUID: a markup's, or a design road's
+    // row its definition's.
+    bool child = false;
     const bool hasParentTable = target.IndexOf(CityObject::_ParentTable()) >= 0;
-    if (!componentRoad && hasParentTable && !row.Get(CityObject::_ParentTable()).IsNull()) {
+    if (!componentRoad && !definition && hasParentTable && !row.Get(CityObject::_ParentTable()).IsNull()) {
         const std::wstring parentTable = row.Get(CityObject::_ParentTable()).AsString();
-        if (parentTable == Markup::DbTableName())
-            markupChild = true;
-        else if (parentTable == ConstrainedDefinition::DbTableName())
-            return true;
+        child = parentTable == Markup::DbTableName() || parentTable == ConstrainedDefinition::DbTableName();
     }
 
     double rise = 0.0;
@@ -199,15 +239,7 @@ bool FeatureCallback::Feature(const fdo::Row& row)
         widen(geometry.GetBBox2d());
     } else if (const BBox2d box = storedExtent(row); box.isValid()) {
         // Corners move as points: a box of a transformed box would grow.
-        Vec2d corners[2] = {box.min, box.max};
-        for (Vec2d& corner : corners) {
-            if (m_toGeographic)
-                m_toGeographic->Transform(corner);
-            corner.x += m_insertPoint.x - m_sourceCentre.x;
-            corner.y += m_insertPoint.y - m_sourceCentre.y;
-            if (m_toModel)
-                m_toModel->Transform(corner);
-        }
+        Vec2d corners[2] = {movedPoint(box.min), movedPoint(box.max)};
         BBox2d moved;
         moved.extend(corners[0]);
         moved.extend(corners[1]);
@@ -223,8 +255,26 @@ bool FeatureCallback::Feature(const fdo::Row& row)
 
     if (componentRoad) {
         m_table->setGuid(mappedGuid(*m_guidMap, row.Get(DatabaseTable::_Guid()).AsString()));
+    } else if (definition) {
+        // Its rows name it by GUID, and it names its road by the road's.
+        const std::wstring oldGuid = row.Get(DatabaseTable::_Guid()).AsString();
+        const std::wstring guid = oldGuid.empty() ? StringUtils::CreateGuid() : mappedGuid(*m_guidMap, oldGuid);
+        m_table->setGuid(guid);
+        const fdo::Value asset = row.Get(ConstrainedDefinition::_DefaultAssetGuid());
+        if (target.IndexOf(ConstrainedDefinition::_DefaultAssetGuid()) >= 0 && !asset.IsNull()
+            && !asset.AsString().empty())
+            m_table->set(ConstrainedDefinition::_DefaultAssetGuid(), fdo::Value(mappedGuid(*m_guidMap, asset.AsString())));
+        std::string moved;
+        const fdo::Value stored = row.Get(ConstrainedDefinition::_DesignGeometry());
+        const auto move = [this](Vec2d point) { return movedPoint(point); };
+        if (target.IndexOf(ConstrainedDefinition::_DesignGeometry()) < 0 || stored.IsNull()
+            || !clipboardMovedDesignGeometry(stored.AsUtf8(), guid, move, rise, moved)) {
+            KVON_LOG(Log::Warning, L"kvon::FeatureCallback::Feature: a design without a readable geometry is not pasted");
+            return false;
+        }
+        m_table->set(ConstrainedDefinition::_DesignGeometry(), fdo::Value::FromUtf8(moved));
     } else {
-        if (markupChild)
+        if (child)
             m_table->set(CityObject::_ParentGuid(),
                          fdo::Value(mappedGuid(*m_guidMap, row.Get(CityObject::_ParentGuid()).AsString())));
         // Every new GUID is remembered, so a markup child read before or

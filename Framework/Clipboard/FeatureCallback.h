@@ -45,7 +45,9 @@ private:
 // point (both in longitude and latitude), new GUIDs. A feature whose source
 // ground is known is raised or lowered by the difference between that ground
 // and the target's ground where it lands (3-D vertices and a roof height
-// above sea level), so that it stands on the ground there.
+// above sea level), so that it stands on the ground there. A design road's
+// definition moves its stored geometry along (reference point, profile) and
+// its road rows follow its new GUID.
 class FeatureCallback : public ExtractExtentReaderCallback {
 public:
     FeatureCallback(ClassID classId, const Vec2d& insertPoint, const BBox2d& extent, const std::wstring& srsCode,
@@ -60,6 +62,8 @@ private:
     // The vertical move that sets the row landing over `landed` (model
     // coordinates) on the target's ground; 0 when either ground is unknown.
     double groundShift(const BBox2d& landed) const;
+    // A point of the document moved as the paste moves it, in model coordinates.
+    Vec2d movedPoint(Vec2d point) const;
 
     const Database* m_db;
     std::unique_ptr<DatabaseTable> m_table;

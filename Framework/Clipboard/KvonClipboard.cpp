@@ -1,5 +1,6 @@
 #include "KvonClipboard.h"
 
+#include "ClipboardRoads.h"
 #include "JsonClipboardPasteHandler.h"
 #include "VexoMimeData.h"
 
@@ -20,8 +21,10 @@
 #include <Oriv_CoreAPI/TransportationUnitSupport.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Tunnel.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Platform/Geo/Geocentric.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -172,7 +175,7 @@ bool KvonClipboard::containsUsableData() const
     return m_impl->data || readData();
 }
 
-bool KvonClipboard::validateSchemaClasses(const Database* target, const std::wstring& targetName)
+bool KvonClipboard::validateSchemaClasses(Database* target, const std::wstring& targetName)
 {
     m_schemaValidated = true;
     m_impl->validatedTarget = target;
@@ -183,6 +186,10 @@ bool KvonClipboard::validateSchemaClasses(const Database* target, const std::wst
         m_schemaValidated = false;
         return false;
     }
+    // A model gets the class of design-road definitions with its first
+    // design road: a pasted one is such a first.
+    if (data.classNames.count(ConstrainedDefinition::DbTableName()) && !target->HasTable(ConstrainedDefinition::DbTableName()))
+        DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(target);
     // The document's own class list stays whole: the next target may have
     // the classes this one lacks.
     QStringList missing;
@@ -225,7 +232,8 @@ bool KvonClipboard::containsValidObjectsForCopy()
     for (ClassID id : selection->getUsedClassIDs())
         if (!unusable.count(id) && !clipboardIsComponentClass(db, id))
             return true;
-    return false;
+    // A design road is selected by its definition.
+    return !ClipboardRoads::SelectedDefinitions(db, *selection).empty();
 }
 
 void KvonClipboard::copySelection(Database* db, api::SelectionSet* selection, api::InternalSelectionSet* copySet,
@@ -234,6 +242,9 @@ void KvonClipboard::copySelection(Database* db, api::SelectionSet* selection, ap
     ORIV_ASSERT_MAIN_THREAD();
     if (!db || !selection || !copySet)
         return;
+    // Design roads travel whole, definition and road rows; their
+    // definitions stay selected (they are the roads: a cut deletes them).
+    const std::vector<ClassFeatureID> designRoads = ClipboardRoads::DesignRoadsOf(db, *selection);
     for (ClassType type : kCopyExcludedTypes)
         for (ClassID id : db->GetClassIDs(type))
             selection->clear(id);
@@ -243,6 +254,8 @@ void KvonClipboard::copySelection(Database* db, api::SelectionSet* selection, ap
     const ClassID overlay = TerrainOverlaySupport::GetOverlayClassID(db);
     if (overlay >= 0)
         selection->clear(overlay);
+    if (!designRoads.empty())
+        selection->combineFeatures(api::SelectionSet::Add, designRoads);
 
     if (selection->queryIsEmpty(-1)) {
         clear();
@@ -250,6 +263,7 @@ void KvonClipboard::copySelection(Database* db, api::SelectionSet* selection, ap
         return;
     }
     copySet->combineSet(api::SelectionSet::Replace, *selection);
+    ClipboardRoads::AddDesignRoads(db, designRoads, *copySet);
     TransportationUnitSupport::ResolveSelection(*copySet);
     api::MarkupSelector(db).GetSelectionSetForTransform(*copySet);
 
@@ -450,15 +464,21 @@ void KvonClipboard::onPlaceOnPosition(const Vec2d& insertPt, const QString& csco
         // Copies of a unit's members form a unit of their own, in the same
         // undo step as the paste.
         TransportationUnitSupport::AssignUniqueTransportationUnitNames(model->Db(), inserted);
+        // Pasted roads meet the others as drawn ones do, in the same step.
+        std::set<ClassFeatureID> touched;
+        model->updateWithProgress([&] { touched = ClipboardRoads::FinishPaste(model->Db(), inserted, regions); });
         if (undoredo)
             doc->UndoCheckpoint(m_duplicating ? QStringLiteral("Duplicate features") : QStringLiteral("Paste features"),
                                 UndoType_Default);
         for (const ClassFeatureID& id : inserted)
             doc->SignalFeatureChanged(id.classID, id.featureID);
+        for (const ClassFeatureID& id : touched)
+            doc->SignalFeatureChanged(id.classID, id.featureID);
         if (!regions.empty())
             model->Generate(&regions, false, false, false, false);
         if (const std::shared_ptr<SelectionSet> selection = doc->GetSelectionSet())
-            selection->combineFeatures(api::SelectionSet::Replace, inserted);
+            selection->combineFeatures(api::SelectionSet::Replace,
+                                       ClipboardRoads::SelectionOfPasted(model->Db(), inserted));
     }
     if (m_duplicating) {
         clear();

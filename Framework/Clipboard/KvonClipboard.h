@@ -90,7 +90,7 @@ private:
     struct Impl;
 
     bool readData() const;
-    bool validateSchemaClasses(const Database* target, const std::wstring& targetName);
+    bool validateSchemaClasses(Database* target, const std::wstring& targetName);
     bool pastingAllowed(const api::CoreModel* target);
     ClipboardPlacementTool* getPlacementTool();
     // The preview of the copied features, as the active view draws them:

@@ -6,6 +6,7 @@
 #include "Framework/Tools/DrawTools/RailwayTracks.h"
 
 #include <Framework/Clipboard/ClipboardJsonCodec.h>
+#include <Framework/Clipboard/ClipboardRoads.h>
 #include <Framework/Clipboard/FeatureCallback.h>
 #include <Framework/Clipboard/JsonClipboardPasteHandler.h>
 #include <Framework/Clipboard/JsonClipboardReader.h>
@@ -19,13 +20,17 @@
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 
 #include <nlohmann/json.hpp>
 
@@ -128,28 +133,46 @@ protected:
         doc->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace, ids);
     }
 
-    // A second model: the sample's classes in another coordinate system, or
-    // no classes at all.
-    void openOtherModel(const wchar_t* code, bool withBuildings)
+    // A second model: the sample's buildings (and the class `also`) in
+    // another coordinate system, or no classes at all.
+    void openOtherModel(const wchar_t* code, bool withBuildings, const wchar_t* also = nullptr)
     {
         const std::wstring path = (otherDir.path() + "/Other.sqlite").toStdWString();
         {
             QString error;
             std::unique_ptr<kvon::Database> db = kvon::Database::Create(path, code, &error);
             ASSERT_TRUE(db) << error.toStdString();
-            if (withBuildings) {
+            std::vector<std::wstring> classes;
+            if (withBuildings)
+                classes.push_back(L"Building");
+            if (also)
+                classes.push_back(also);
+            for (const std::wstring& name : classes) {
+                const kvon::ClassID source = model->Db()->GetClassID(name);
                 std::vector<fdo::ColumnDef> columns;
-                const auto def = model->Db()->GetTableDef(buildingClass);
+                const auto def = model->Db()->GetTableDef(source);
                 for (const fdo::ColumnDef& column : def->Columns())
                     if (column.Name != L"ID" && column.Name != L"Guid" && column.Name != L"Geometry" &&
                         column.Name.rfind(L"Min", 0) != 0 && column.Name.rfind(L"Max", 0) != 0)
                         columns.push_back(column);
-                ASSERT_GE(db->AddClass(L"Building", model->Db()->GetClassType(buildingClass), columns, &error), 0)
+                ASSERT_GE(db->AddClass(name, model->Db()->GetClassType(source), columns, &error), 0)
                     << error.toStdString();
             }
         }
         otherModel = std::make_shared<kvon::KvonModel>();
         ASSERT_TRUE(otherModel->open(path, L"", L"", otherJournal, L""));
+    }
+
+    // The clipboard pasted into the other model where it was copied; the
+    // texts of the message boxes the paste showed.
+    QStringList pasteIntoOtherInPlace(std::vector<ClassFeatureID>& inserted)
+    {
+        viewtest::MessageCatcher messages;
+        Vec2d centre;
+        clipboard->getClipboardFeaturesPosition(centre);
+        std::map<short, std::vector<BBox2d>> regions;
+        clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), nullptr, regions, inserted);
+        return messages.texts;
     }
 
     std::unique_ptr<KvonClipboard> clipboard;
@@ -313,20 +336,57 @@ TEST_F(KvonClipboardPasteTest, PasteIntoAModelInAnotherCoordinateSystemLandsAtTh
     EXPECT_TRUE(clipBuildings(otherModel->Db()).empty());
 }
 
+// A design road pasted into a model that has roads but no design road yet
+// arrives as a design road: the model gets the class of their definitions.
+TEST_F(KvonClipboardPasteTest, ADesignRoadPastedIntoAModelWithoutDesignsStaysADesignRoad)
+{
+    kvon::Database* db = model->Db();
+    kvon::DesignGeometryFeaturizerBase road(db);
+    road.setClassID(db->GetClassID(L"Road"));
+    kvon::GeometryBuffer line(3, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.MoveTo(500000, 5500100, 0);
+    line.LineTo(500060, 5500100, 0);
+    line.LineTo(500120, 5500130, 0);
+    kvon::Vec3d reference;
+    ASSERT_TRUE(road.initializeDesignGeometry(kvon::Vec3d(500000, 5500100, 0)));
+    ASSERT_TRUE(kvon::TransportationModelUtilities::InitializeHorizontalConstraintsFromGeomBuff(
+        line, *road.getDesignGeometry()->getConstraintManager(), reference));
+    road.getDesignGeometry()->setReferencePoint(reference, db);
+    ASSERT_TRUE(road.commitDesignGeometry().isValid());
+    ASSERT_TRUE(db->CommitChanges("New feature", 0));
+    doc->GetSelectionSet()->combineFeature(kvon::api::SelectionSet::Replace, kvon::ConstrainedDefinition::DbClassID(db),
+                                           road.definitionRow());
+    clipboard->onCopySelection();
+    ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", false, L"Road"));
+    ASSERT_FALSE(otherModel->Db()->HasTable(kvon::ConstrainedDefinition::DbTableName()));
+    ASSERT_TRUE(clipboard->containsUsableData());
+
+    std::vector<ClassFeatureID> inserted;
+    const QStringList messages = pasteIntoOtherInPlace(inserted);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+    ASSERT_EQ(inserted.size(), 2u) << "the definition and its road";
+    kvon::Database* other = otherModel->Db();
+    const ClassFeatureID pastedRoad(other->GetClassID(L"Road"), DatabaseTable(other, L"Road").queryIDs().front());
+    kvon::ObjectInfo definition;
+    ASSERT_TRUE(kvon::TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(
+        other, kvon::ObjectInfo(pastedRoad), definition));
+    kvon::ConstrainedDefinition stored(other);
+    ASSERT_TRUE(stored.queryID(definition.featureID()));
+    ASSERT_TRUE(stored.getReferencePoint(reference));
+    EXPECT_NEAR(reference.x, 500000.0, 0.01);
+    EXPECT_NEAR(reference.y, 5500100.0, 0.01);
+}
+
 TEST_F(KvonClipboardPasteTest, AModelWithoutTheClassIsWarnedAndGetsNothing)
 {
     selectAllBuildings();
     clipboard->onCopySelection();
     ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", false));
     ASSERT_TRUE(clipboard->containsUsableData());
-    viewtest::MessageCatcher messages;
-    Vec2d centre;
-    clipboard->getClipboardFeaturesPosition(centre);
-    std::map<short, std::vector<BBox2d>> regions;
     std::vector<ClassFeatureID> inserted;
-    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), nullptr, regions, inserted);
+    EXPECT_EQ(pasteIntoOtherInPlace(inserted), QStringList{QStringLiteral("Feature class Building doesn't exist on target.")});
     EXPECT_TRUE(inserted.empty());
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Feature class Building doesn't exist on target.")});
     EXPECT_FALSE(otherModel->Db()->HasPendingChanges());
 }
 
@@ -523,6 +583,18 @@ TEST_F(KvonClipboardUnitPasteTest, PastedUnitMembersShareANewUnitName)
 
 namespace cliptest {
 
+// The header and schema of a document copied in another instance.
+nlohmann::ordered_json foreignDocument(const std::vector<std::shared_ptr<const fdo::TableDef>>& tables)
+{
+    nlohmann::ordered_json doc;
+    doc["city_name"] = "Elsewhere";
+    doc["session_id"] = "another instance";
+    doc["srs_code"] = "EPSG:32633";
+    for (const auto& table : tables)
+        doc["schema"][table->NameUTF8()] = kvon::ClipboardJsonCodec::tableToJson(*table);
+    return doc;
+}
+
 fdo::Row pasteRow(const std::shared_ptr<const fdo::TableDef>& def,
                   const std::vector<std::pair<std::wstring, fdo::Value>>& values)
 {
@@ -648,13 +720,7 @@ TEST(JsonClipboardPasteHandler, MarkupChildrenFollowTheirParentsNewGuidInEitherO
 
     for (const bool childFirst : {true, false}) {
         using kvon::ClipboardJsonCodec::rowToJson;
-        using kvon::ClipboardJsonCodec::tableToJson;
-        nlohmann::ordered_json doc;
-        doc["city_name"] = "Elsewhere";
-        doc["session_id"] = "another instance";
-        doc["srs_code"] = "EPSG:32633";
-        doc["schema"]["Markup"] = tableToJson(*markupDef);
-        doc["schema"]["Note"] = tableToJson(*noteDef);
+        nlohmann::ordered_json doc = foreignDocument({markupDef, noteDef});
         nlohmann::ordered_json markupEntry = {{"class_name", "Markup"}, {"data", {rowToJson(markup)}}};
         nlohmann::ordered_json noteEntry = {{"class_name", "Note"}, {"data", {rowToJson(child)}}};
         doc["features"] = childFirst ? nlohmann::ordered_json::array({noteEntry, markupEntry})
@@ -689,6 +755,125 @@ TEST(JsonClipboardPasteHandler, MarkupChildrenFollowTheirParentsNewGuidInEitherO
         EXPECT_TRUE(childExternal.empty()) << "source identities are not copied";
         EXPECT_EQ(childText, L"hello");
     }
+}
+
+// Design roads from another instance's document: a definition and its road
+// arrive together, the road naming the definition's new GUID and the stored
+// geometry moved with the paste; a definition whose geometry does not read
+// is left out (its road is then a plain road), and one without its road is
+// taken out again.
+TEST(JsonClipboardPasteHandler, DesignRoadsArriveWholeOrAsPlainRoads)
+{
+    oriv::test::app();
+    QTemporaryDir folder;
+    const std::wstring path = (folder.path() + "/Target.sqlite").toStdWString();
+    {
+        QString error;
+        std::unique_ptr<kvon::Database> db = kvon::Database::Create(path, L"EPSG:32633", &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        ASSERT_GE(db->AddClass(L"Road", kvon::ClassType_Road,
+                               {{kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                {L"Name", fdo::DataType_String}},
+                               &error),
+                  0)
+            << error.toStdString();
+        ASSERT_GE(kvon::DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(db.get()), 0);
+    }
+    kvon::DatabaseUpgradeJournal journal;
+    auto model = std::make_shared<kvon::KvonModel>();
+    ASSERT_TRUE(model->open(path, L"", L"", journal, L""));
+    kvon::Database* db = model->Db();
+    const kvon::ClassID roadClass = db->GetClassID(L"Road");
+    const kvon::ClassID definitionClass = kvon::ConstrainedDefinition::DbClassID(db);
+    const auto roadDef = db->GetTableDef(roadClass);
+    const auto definitionDef = db->GetTableDef(definitionClass);
+
+    const auto geometry = [](const char* guid) {
+        return QStringLiteral(R"({"Version": 1, "Guid": "%1", "ReferencePoint": [500000, 5500000, 300],
+            "Closed": false, "StartStation": 0, "Vertices": [{"X": 0, "Y": 0}, {"X": 60, "Y": 0}, {"X": 120, "Y": 30}],
+            "Profile": [{"Station": 0, "Elevation": 300, "CurveLength": 0}, {"Station": 120, "Elevation": 304, "CurveLength": 0}]})")
+            .arg(QLatin1String(guid))
+            .toStdString();
+    };
+    const auto definition = [&](const char* guid, const std::string& stored, const wchar_t* road) {
+        return pasteRow(definitionDef, {{DatabaseTable::_Guid(), fdo::Value(QString::fromLatin1(guid).toStdWString())},
+                                        {kvon::ConstrainedDefinition::_AssetType(), fdo::Value(L"Road")},
+                                        {kvon::ConstrainedDefinition::_DefaultAssetGuid(), fdo::Value(road)},
+                                        {kvon::ConstrainedDefinition::_DesignGeometry(), fdo::Value::FromUtf8(stored)},
+                                        {DatabaseTable::_MinX(), 500000.0}, {DatabaseTable::_MinY(), 5500000.0},
+                                        {DatabaseTable::_MaxX(), 500120.0}, {DatabaseTable::_MaxY(), 5500030.0}});
+    };
+    const auto road = [&](const wchar_t* guid, const char* parent, const wchar_t* name) {
+        kvon::GeometryBuffer line(3, kvon::GeometryBuffer::Dim_XYZ, false);
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.MoveTo(500000, 5500000, 300);
+        line.LineTo(500060, 5500000, 301);
+        line.LineTo(500120, 5500030, 302);
+        fdo::Row row = pasteRow(roadDef, {{DatabaseTable::_Guid(), fdo::Value(guid)},
+                                          {kvon::CityObject::_ParentTable(), fdo::Value(kvon::ConstrainedDefinition::DbTableName())},
+                                          {kvon::CityObject::_ParentGuid(), fdo::Value(QString::fromLatin1(parent).toStdWString())},
+                                          {L"Name", fdo::Value(name)}});
+        const std::vector<uint8_t> blob = line.SaveToDaz();
+        row.Set(DatabaseTable::_Geometry(),
+                fdo::Value(QByteArray(reinterpret_cast<const char*>(blob.data()), int(blob.size()))));
+        return row;
+    };
+    using kvon::ClipboardJsonCodec::rowToJson;
+    nlohmann::ordered_json doc = foreignDocument({roadDef, definitionDef});
+    // The roads come first: their definitions' new GUIDs are made on first use.
+    doc["features"] = nlohmann::ordered_json::array(
+        {{{"class_name", "Road"},
+          {"data", {rowToJson(road(L"road-whole", "def-whole", L"Whole")), rowToJson(road(L"road-broken", "def-broken", L"Broken"))}}},
+         {{"class_name", "ConstrainedDefinition"},
+          {"data", {rowToJson(definition("def-whole", geometry("def-whole"), L"road-whole")),
+                    rowToJson(definition("def-broken", "{\"Guid\": \"def-broken\"}", L"road-broken")),
+                    rowToJson(definition("def-alone", geometry("def-alone"), L"road-missing"))}}}});
+    const QString file = folder.filePath("roads.cb.json");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(doc.dump()));
+    }
+
+    // Pasted 100 m east of where the document's features stood; the paste
+    // hands both points over in longitude and latitude.
+    kvon::Vec2d source(500060.0, 5500015.0), target(500160.0, 5500015.0);
+    const auto toLL84 = kvon::SRSTransform::Create(kvon::SRSCoordSys::Create(L"EPSG:32633"), kvon::SRSCoordSys::LL84());
+    ASSERT_TRUE(toLL84 && toLL84->Transform(source) && toLL84->Transform(target));
+    kvon::JsonClipboardPasteHandler handler(model.get(), false, target, kvon::BBox2d(source, source), L"EPSG:32633");
+    ASSERT_TRUE(handler.read(file));
+    std::vector<ClassFeatureID> pasted = handler.pastedFeatures();
+    ASSERT_EQ(pasted.size(), 4u) << "two roads, the readable definitions";
+    std::map<short, std::vector<BBox2d>> regions;
+    kvon::ClipboardRoads::FinishPaste(db, pasted, regions);
+    ASSERT_EQ(pasted.size(), 3u) << "the definition without its road is taken out";
+    EXPECT_EQ(DatabaseTable(db, definitionClass).queryIDs().size(), 1u);
+
+    kvon::ConstrainedDefinition stored(db);
+    ASSERT_TRUE(stored.querySequential() && stored.readNext());
+    const std::wstring newGuid = stored.getGuid();
+    kvon::Vec3d reference;
+    ASSERT_TRUE(stored.getReferencePoint(reference));
+    const nlohmann::json written = nlohmann::json::parse(stored.get(kvon::ConstrainedDefinition::_DesignGeometry()).AsUtf8());
+    const std::wstring defaultRoad = stored.get(kvon::ConstrainedDefinition::_DefaultAssetGuid()).AsString();
+    stored.endQuery();
+    EXPECT_NE(newGuid, L"def-whole");
+    EXPECT_EQ(QString::fromStdString(written.at("Guid").get<std::string>()).toStdWString(), newGuid);
+    EXPECT_NEAR(reference.x, 500100.0, 0.01);
+    EXPECT_NEAR(reference.y, 5500000.0, 0.01);
+    EXPECT_NEAR(written.at("Profile").at(1).at("Elevation").get<double>(), 304.0, 1e-9) << "no ground known: no rise";
+
+    std::map<std::wstring, std::pair<std::wstring, std::wstring>> roads; // name: its GUID and parent GUID
+    kvon::CityObject rows(db, roadClass);
+    ASSERT_TRUE(rows.querySequential());
+    while (rows.readNext())
+        roads[rows.get(L"Name").AsString()] = {rows.getGuid(), rows.getParentGuid()};
+    rows.endQuery();
+    ASSERT_EQ(roads.size(), 2u);
+    EXPECT_EQ(roads[L"Whole"].second, newGuid) << "the road follows its definition";
+    EXPECT_EQ(roads[L"Whole"].first, defaultRoad) << "the definition names its new road";
+    EXPECT_TRUE(roads[L"Broken"].second.empty()) << "without its definition it is a plain road";
 }
 
 // Styles and their resource files travel with copied features between two
