@@ -113,10 +113,7 @@ ContextMenuSelect::ContextMenuSelect(KvonView* view, NavToolBase* tool, const Ob
         addSeparator();
     }
 
-    // A design road travels whole through the clipboard; other designs do not.
-    const bool designRoad = associated && definition.valid()
-                            && TransportationModelUtilities::IsAConstrainedDefinitionForARoad(db, definition.classFeatureID());
-    const bool copyable = m_object.valid() && (!associated || designRoad) && siteOk
+    const bool copyable = m_object.valid() && !associated && siteOk
                           && (ClipboardMenuEntries::selectionCopyable() || ClipboardMenuEntries::holdsFeatures());
     ClipboardMenuEntries::add(*this, copyable, editable);
     addOverlayPlacementEntries(editable);

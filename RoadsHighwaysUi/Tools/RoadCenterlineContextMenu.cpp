@@ -4,8 +4,6 @@
 #include <RoadsHighwaysUi/DrawTools/DesignSpeedEditor.h>
 
 #include <Framework/ActionManager.h>
-#include <Framework/Clipboard/ClipboardMenuEntries.h>
-#include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/Common/RoadComponentActionIds.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
@@ -158,12 +156,6 @@ void RoadCenterlineContextMenu::initializeFeatureSpecificActions(ConstraintGripG
             addAction(action);
             addSeparator();
         }
-    }
-    // The clipboard's commands, as on any selected feature: the road is
-    // cut, copied and duplicated whole.
-    if (road) {
-        ClipboardMenuEntries::add(*this, ClipboardMenuEntries::selectionCopyable(), ModelCanBeEditedByUser::IsTrue());
-        addSeparator();
     }
     if (designSpeedShown) {
         addItem(tr("Add Design Speed"), "RoadContextMenuEdit_AddDesignSpeed", &RoadCenterlineContextMenu::onAddDesignSpeed);

@@ -2,7 +2,7 @@
 
 // The right-click menu of a road centreline edited in place: after the
 // grip's or element's own entries, the road's display facets and
-// component-road commands, the clipboard's commands, adding a design speed, the drainage and
+// component-road commands, adding a design speed, the drainage and
 // right-of-way commands, structures and the profile and cross-section
 // views and the JSON exports of the road's data. Edits change the geometry the centreline gizmo stores and tell
 // the interaction context, whose final event the gizmo stores as one undo

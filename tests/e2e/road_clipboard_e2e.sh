@@ -3,8 +3,7 @@
 # the shipped "Sample Valley" opened from its tile; one of its plain roads
 # clicked, Ctrl+C and Ctrl+Shift+V (one road more where it lies, Ctrl+Z takes
 # it back); a design road drawn across it with the palette's Design Roads
-# (a junction made), clicked (its right-click menu offers Cut, Copy and
-# Duplicate),
+# (a junction made), clicked,
 # copied and pasted in place (its PIs and length), at the pointer (its PIs
 # moved by one offset), its copy's PI dragged (the original stays),
 # duplicated with Ctrl+D, each taken back by Ctrl+Z; then cut with Ctrl+X (its
@@ -30,7 +29,6 @@ note 'plain road pasted in place: length kept, off <0.05 m, Undo: Paste features
   "Ctrl+Shift+V did not paste the plain road where it lies in one step"
 note 'plain paste undone' "Ctrl+Z did not take the plain road's paste back"
 note 'design road drawn: 3 PIs, junctions made' "the drawn design road made no junction with the plain road it crosses"
-note 'menu on the design road: Cut on, Copy on, Duplicate on' "the design road's right-click menu does not offer the clipboard"
 note 'copied design road: paste on, paste in place on' "Ctrl+C on a design road copied nothing"
 note 'design road pasted in place: PIs 3 of 3, apart <0.05 m after the offset, offset <0.05, length kept, own guid 1, Undo: Paste features' \
   "the design road pasted in place is not the original's copy"

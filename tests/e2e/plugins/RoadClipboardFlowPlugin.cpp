@@ -6,8 +6,7 @@
 //   In Place): one road more, as long as the original and where it lies;
 //   Ctrl+Z takes it back;
 // - draws a design road of three PIs across a plain road with the palette's
-//   Design Roads (it makes a junction there), clicks it (its right-click
-//   menu offers Cut, Copy and Duplicate), presses Ctrl+C and
+//   Design Roads (it makes a junction there), clicks it, presses Ctrl+C and
 //   Ctrl+Shift+V: one design road more with the original's PIs and length,
 //   Ctrl+Z takes it back;
 // - points at open ground and presses Ctrl+V and Return: the copy's PIs are
@@ -500,39 +499,6 @@ std::vector<Step> rcSteps()
                          return !tool || QLatin1String(tool->metaObject()->className()) != "kvon::DesignRoadDrawTool";
                      }});
     rcSelectDesignRoad(steps, QStringLiteral("drawn"));
-    // Its right-click menu offers the clipboard's commands for it.
-    steps.push_back({QStringLiteral("right-click the design road"), [&s] {
-                         kvon::KvonView* view = oriv::e2e::activeView();
-                         const std::optional<QPoint> at = oriv::e2e::featureDrawnPixel(
-                             QRect(40, 40, view->width() - 80, view->height() - 80),
-                             kvon::ClassFeatureID(rcDb()->GetClassID(L"Road"), s.road));
-                         if (!at)
-                             return rcFail(QStringLiteral("the drawn road is not drawn"));
-                         // The menu runs its own loop: clicked from the event loop.
-                         const QPoint pixel = *at;
-                         QTimer::singleShot(0, [pixel] {
-                             QTest::mouseClick(oriv::e2e::activeView(), Qt::RightButton, Qt::NoModifier, pixel);
-                         });
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("the design road's menu"), [] {
-                         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                         if (!menu || !menu->isVisible())
-                             return false;
-                         QStringList entries;
-                         for (const char* name : {"kCut", "kCopy", "kDuplicate"}) {
-                             QAction* action = menu->findChild<QAction*>(QLatin1String(name));
-                             entries << QStringLiteral("%1 %2").arg(action ? action->text() : QLatin1String(name),
-                                                                    action && action->isEnabled() ? QStringLiteral("on")
-                                                                                                  : QStringLiteral("off"));
-                         }
-                         rcFlow().note(QStringLiteral("menu on the design road: ") + entries.join(QStringLiteral(", ")));
-                         menu->close();
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("the menu closed"), [&s] {
-                         return !QApplication::activePopupWidget() && rcDesignRoadSelected(s.definition, s.road);
-                     }});
     steps.push_back(rcPress(QStringLiteral("Ctrl+C on the design road"), Qt::Key_C, Qt::ControlModifier));
     steps.push_back(rcCopied(QStringLiteral("design road")));
 
