@@ -1,5 +1,6 @@
 #include "CorePanelsModule.h"
 
+#include "CorePanelsTranslationProvider.h"
 #include "CorePanelsTranslationProviderFactory.h"
 #include "DataSourceTranslator.h"
 #include "DbModelHelper.h"
@@ -45,6 +46,32 @@ namespace kvon {
 namespace {
 
 constexpr int kCorePanelsPriority = 100;
+
+// The rows the view model computes name no column: they keep their
+// layout's caption.
+class CorePanelsComputedRowCaptions : public CorePanelsTranslationProvider {
+public:
+    using CorePanelsTranslationProvider::CorePanelsTranslationProvider;
+
+    std::string translatedRowName(const std::string& rowName, const std::string* defaultName) override
+    {
+        if (defaultName && DbModelHelper::IsEarthworkRow(rowName))
+            return QCoreApplication::translate("kvon::CorePanelsModule", defaultName->c_str()).toStdString();
+        return CorePanelsTranslationProvider::translatedRowName(rowName, defaultName);
+    }
+};
+
+class CorePanelsTranslations : public CorePanelsTranslationProviderFactory {
+public:
+    using CorePanelsTranslationProviderFactory::CorePanelsTranslationProviderFactory;
+
+protected:
+    std::shared_ptr<IPanelTranslationProvider> createProvider(const std::string& panelName) const override
+    {
+        std::string name = StackFeature::GetPanelDisplayName(StackFeature::GetPanelId(panelName));
+        return std::make_shared<CorePanelsComputedRowCaptions>(std::move(name), database());
+    }
+};
 
 } // namespace
 
@@ -209,7 +236,7 @@ void CorePanelsModule::init(bool createSelectionSetHelper)
     m_data.reset(); // the old client leaves the stack before the new one joins
     m_data = std::make_shared<Data>();
 
-    auto translations = std::make_shared<CorePanelsTranslationProviderFactory>(db);
+    auto translations = std::make_shared<CorePanelsTranslations>(db);
     auto dataSources = std::make_shared<DataSourceTranslator>(db);
     SimplePanelLayoutHelper layouts(m_data->stackClient, L"CorePanelSchema.json");
     layouts.registerValidatorGroup("RoofHeight", Platform::Properties::SimpleValidatorGroup::Create(&ValidateRoofHeight, true),

@@ -8,9 +8,13 @@
 #include <Framework/Utils/AssetUtil.h>
 #include <Framework/Utils/SchemaTranslator.h>
 
+#include <Oriv_CoreAPI/CoreModelQuantities.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SchemaInfo.h>
+
+#include <UIPlatform/API/LayoutManagement/SimpleViewModelProperty.h>
 
 #include <QCoreApplication>
 #include <QString>
@@ -18,6 +22,31 @@
 namespace kvon {
 
 using Platform::Properties::Property;
+
+namespace {
+
+const char* const kDbModelCutVolume = "CutVolume";
+const char* const kDbModelFillVolume = "FillVolume";
+
+// The earthwork rows of one selected building pad: its cut and fill in cubic
+// metres, read only; none when the model cannot tell them.
+void dbModelAddEarthwork(KvonDocument& doc, Database& db,
+                         std::map<std::string, std::shared_ptr<IViewModelProperty>>& properties)
+{
+    ClassFeatureID selected;
+    doc.GetSingleSelectedFeature(selected);
+    double cut = 0.0, fill = 0.0;
+    if (!selected.isValid() || db.GetClassType(selected.classID) != ClassType_BuildingPad || !doc.Model()
+        || !api::ComputeFeatureEarthwork(*doc.Model(), selected, cut, fill))
+        return;
+    const auto readOnly = std::make_shared<Property>(nullptr, "readOnly", Dom(false));
+    const std::pair<const char*, double> rows[] = {{kDbModelCutVolume, cut}, {kDbModelFillVolume, fill}};
+    for (const auto& [name, volume] : rows)
+        properties[name] = std::make_shared<SimpleViewModelProperty>(
+            std::make_shared<Property>(nullptr, name, Dom(volume)), readOnly);
+}
+
+} // namespace
 
 DbModelHelper::DbModelHelper()
     : m_assetTag(std::make_shared<Property>(nullptr, "assetTag", Property::ReadWrite))
@@ -59,6 +88,11 @@ void DbModelHelper::zap()
 {
     m_properties.reset();
     setCurrentTable();
+}
+
+bool DbModelHelper::IsEarthworkRow(const std::string& name)
+{
+    return name == kDbModelCutVolume || name == kDbModelFillVolume;
 }
 
 std::string DbModelHelper::GetDisplayNameForVariousAssets()
@@ -120,6 +154,8 @@ bool DbModelHelper::refreshData()
     m_assetType->setValue(Dom(title.toStdString()));
     for (const std::shared_ptr<ModelPropertyDefinition>& definition : definitions)
         m_properties->emplace(definition->getColumnName(), definition);
+    if (count == 1 && doc && db)
+        dbModelAddEarthwork(*doc, *db, *m_properties);
     return true;
 }
 

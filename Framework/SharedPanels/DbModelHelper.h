@@ -34,6 +34,9 @@ public:
     void zap();
 
     static std::string GetDisplayNameForVariousAssets();
+    // The rows computed here rather than read from a column: one building
+    // pad's cut and fill, in cubic metres.
+    static bool IsEarthworkRow(const std::string& name);
     static const char* VariousTable() { return "__various__"; }
 
 protected:

@@ -390,6 +390,9 @@ std::string SelectionSetHelper::baseClassName(const std::string& className) cons
     for (const StandardClasses::Class& standard : StandardClasses::List())
         if (standard.type == type)
             return selectionUtf8(standard.name);
+    // A design class of the schema (a building pad's) is its own base.
+    if (StandardClasses::SchemaClassType(selectionWide(className)) == type)
+        return className;
     return {};
 }
 

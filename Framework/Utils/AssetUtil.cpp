@@ -111,6 +111,7 @@ QString AssetUtil::GetTranslatedDesignator(ClassType type, bool plural, bool* kn
     case ClassType_LinearFeature: return pick("Linear Feature", "Linear Feature");
     case ClassType_Tunnel: return pick("Tunnel", "Tunnels");
     case ClassType_DrainageBasin: return pick("Drainage Basin", "Drainage Basins");
+    case ClassType_BuildingPad: return pick("Building Pad", "Building Pad");
     default: break;
     }
     KVON_LOG(Log::Debug, "No translated designator defined for feature type: " << type);

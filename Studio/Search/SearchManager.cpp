@@ -7,8 +7,11 @@
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
 
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Tools/ToolManager.h>
 #include <Framework/Utils/AssetUtil.h>
 #include <Framework/Utils/SchemaTranslator.h>
 #include <Oriv_CoreAPI/SelectionSet.h>
@@ -20,6 +23,7 @@
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QThread>
@@ -68,6 +72,25 @@ void searchTellSelectionChanged()
 {
     if (StudioMainWindow* mainWindow = searchMainWindow())
         QMetaObject::invokeMethod(mainWindow, "OnSelectionChanged", Qt::DirectConnection);
+}
+
+// One result picked is worked on as a click picks it: the edit tool back
+// where editing is the view's default (the search took it away), and a
+// road's design made the active road before its row is selected, as a click
+// on the road makes it, so that its stack shows the sections of an active
+// road (a component road's Geometry).
+void searchPickAsAClick(KvonDocument& doc, const ObjectInfo& object)
+{
+    StudioApp* app = searchApp();
+    StudioView* view = app ? app->ActiveDocumentView() : nullptr;
+    ToolManager* tools = view ? view->GetToolManager() : nullptr;
+    if (tools && tools->DefaultToolActive() && view->defaultInteractionMode() == 1)
+        view->enableEditing(true);
+    const Database* db = doc.Model() ? doc.Model()->Db() : nullptr;
+    AppLayer::InteractionContext* context = doc.GetInteractionContext();
+    ObjectInfo definition;
+    if (db && context && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition))
+        context->activateRoadModel(db, definition.classFeatureID(), false);
 }
 
 // Runs `work` on the object's (the main) thread and waits for it. The main
@@ -314,6 +337,8 @@ void SearchManager::SelectResultItem(const ObjectInfo& object)
     std::shared_ptr<SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
     if (!selection)
         return;
+    if (object.valid())
+        searchPickAsAClick(*doc, object);
     selection->clear(-1);
     // An invalid object (the panel's empty key) names no feature to add.
     if (object.valid())

@@ -10,6 +10,8 @@
 // Elsewhere the terrain is measured against the least-squares plane through
 // it at the polygon's corners (cut: terrain above the plane).
 
+#include "CoreModelQuantities.h"
+
 #include "CoreModel.h"
 
 #include <Oriv_Data/Database.h>
@@ -292,6 +294,26 @@ double qtoBoundedStep(const QtoRing& ring, double step, double maxCells)
     return cells > maxCells ? step * std::ceil(std::sqrt(cells / maxCells)) : step;
 }
 
+// The earthwork of `operations` over `ring` (relative to `origin`): the
+// surveyed ground against the ground they design, on a lattice through the
+// ground's nodes fine enough for a road's slopes. False where the ring
+// reaches where there is no terrain.
+bool qtoEarthwork(const QtoRing& ring, const Vec2d& origin, const Vec2d& anchor, double step,
+                  const TileMeshGenerator& ground, const TerrainOperationList& operations, QtoSums& sums)
+{
+    double fine = step / std::ceil(step / kQtoEarthworkStep);
+    fine = qtoBoundedStep(ring, fine, kQtoEarthworkMaxCells);
+    return qtoSweep(ring, origin, anchor, fine, [&](double x, double y, double& h, double& e) {
+        // A cut-out leaves the height it found, as the ground is drawn.
+        const double surveyed = ground.surveyedGroundElevation(x, y);
+        bool has = true;
+        h = surveyed;
+        operations.apply(x, y, has, h);
+        e = surveyed - h;
+        return true;
+    }, sums);
+}
+
 } // namespace
 
 bool CoreModel::computeQTO(const GeometryBuffer& polygon, double& net, double& cut, double& fill,
@@ -362,19 +384,8 @@ bool CoreModel::computeQTO(const GeometryBuffer& polygon, double& net, double& c
         }))
         return false; // the polygon reaches where there is no terrain
     if (!operations.empty()) {
-        double fine = step / std::ceil(step / kQtoEarthworkStep);
-        fine = qtoBoundedStep(ring, fine, kQtoEarthworkMaxCells);
         QtoSums sums;
-        const bool whole = qtoSweep(ring, origin, anchor, fine, [&](double x, double y, double& h, double& e) {
-            // A cut-out leaves the height it found, as the ground is drawn.
-            const double surveyed = ground.surveyedGroundElevation(x, y);
-            bool has = true;
-            h = surveyed;
-            operations.apply(x, y, has, h);
-            e = surveyed - h;
-            return true;
-        }, sums);
-        if (!whole)
+        if (!qtoEarthwork(ring, origin, anchor, step, ground, operations, sums))
             return false;
         if (sums.cut > 0.0 || sums.fill > 0.0)
             return answer(sums);
@@ -420,6 +431,46 @@ bool CoreModel::computeQTO(const GeometryBuffer& polygon, double& net, double& c
                                 },
                                 sums);
     return whole && answer(sums);
+}
+
+bool ComputeFeatureEarthwork(const CoreModel& model, const ClassFeatureID& owner, double& cut, double& fill)
+{
+    Database* db = model.Db();
+    if (!db || !owner.isValid() || db->GetClassIDs(TileMeshGenerator::ElevationGridType).empty())
+        return false;
+    std::vector<StoredTerrainOperation> rows;
+    if (!TerrainOperationTable::Read(*db, BBox2d(), rows))
+        return false;
+    // Only the feature's own operations, each over the surveyed ground: what
+    // another feature graded beside or over it is not its earthwork.
+    BBox2d box;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const StoredTerrainOperation& row) { return row.owner.classFeatureID() != owner; }),
+               rows.end());
+    for (const StoredTerrainOperation& row : rows)
+        box.extend(row.box);
+    const TerrainOperationList operations(rows);
+    if (operations.empty() || box.isEmpty()) {
+        cut = fill = 0.0;
+        return true;
+    }
+    const TileMeshGenerator ground(db);
+    Vec2d anchor;
+    double step = 0.0;
+    if (!ground.groundLattice(anchor, step))
+        return false;
+    // The box of the operations, a lattice cell wider all round so that the
+    // sweep's clipped edge cells hold no earthwork.
+    const double margin = step;
+    const Vec2d origin(box.min.x - margin, box.min.y - margin);
+    const double w = box.max.x - box.min.x + 2.0 * margin, h = box.max.y - box.min.y + 2.0 * margin;
+    const QtoRing ring = {{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}};
+    QtoSums sums;
+    if (!qtoEarthwork(ring, origin, anchor, step, ground, operations, sums))
+        return false;
+    cut = sums.cut;
+    fill = sums.fill;
+    return true;
 }
 
 } // namespace api

@@ -4,6 +4,7 @@
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/CoreModelQuantities.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -14,6 +15,9 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/GradingComponent.h>
+#include <Oriv_Tin/GradingSchema.h>
+#include <Oriv_Tin/PadGrading.h>
 #include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_TransportationModel/RoadZones.h>
@@ -256,6 +260,92 @@ TEST(CoreModelQuantities, ARoadAcrossASlopeIsCutOnItsHighSideAndFilledOnItsLowSi
     ASSERT_TRUE(t.model->computeQTO(high, net, c, f, area3D));
     EXPECT_NEAR(c, cut, cut * 0.01);
     EXPECT_NEAR(f, 0.0, fill * 0.01);
+
+    // The road's own earthwork, without a polygon, is the same.
+    double roadCut = NAN, roadFill = NAN;
+    ASSERT_TRUE(kvon::api::ComputeFeatureEarthwork(*t.model, kvon::ClassFeatureID(roads, 1), roadCut, roadFill));
+    EXPECT_NEAR(roadCut, cut, cut * 0.01);
+    EXPECT_NEAR(roadFill, fill, fill * 0.01);
+}
+
+// Two flat pads of 20 m by 10 m on level ground at 10 m, one raised to 11 m,
+// one sunk to 9 m, their faces sloped 1:2 (rise 0.5 a metre) to the ground:
+// the top's prism 20 * 10 * 1 = 200 m3, the sides' wedges of 1 m by 2 m
+// (1 m2) along the 60 m of edge, and at the four corners a quarter cone
+// each of radius 2 m and height 1 m: pi * 2^2 * 1 / 3 = 4.18879 m3. Each
+// pad's earthwork is 264.189 m3, fill for the raised one and cut for the
+// sunk one; Terrain Statistics over one pad's slopes read the same.
+TEST(CoreModelQuantities, APadsEarthworkIsItsOwnPrismAndSlopes)
+{
+    QtoTerrain t(400.0, 1.0, [](double, double) { return 10.0; });
+    ASSERT_TRUE(t.model);
+    kvon::Database* db = t.model->Db();
+    QString error;
+    const kvon::ClassID pads = db->AddClass(L"Pad", kvon::ClassType_BuildingPad, {}, &error);
+    ASSERT_GE(pads, 0) << error.toStdString();
+
+    kvon::Dom level = kvon::Dom::Object();
+    level["faces"] = kvon::Dom::Array();
+    for (int i = 0; i < 4; ++i) {
+        kvon::Dom face = kvon::Dom::Object();
+        kvon::FixedSlopeGrading(20.0, 0.5, 0.5, kvon::GradingComponent::SlopeDirection1, L"", L"").toDom(face);
+        level["faces"].append(face);
+    }
+    kvon::Dom body = kvon::Dom::Object();
+    body["levels"] = kvon::Dom::Array();
+    body["levels"].append(level);
+    kvon::GradingSchema schema;
+    ASSERT_TRUE(schema.fromJson(body.ToJson()));
+
+    const kvon::TileMeshGenerator surveyed(db);
+    const kvon::PadGrading::Ground ground = [&](double x, double y, double& z) {
+        return surveyed.surveyedElevation(x, y, z);
+    };
+    kvon::TerrainAPI terrain(db);
+    struct Pad {
+        int64_t id;
+        double x0, y0, z;
+    } const layout[] = {{1, 100.0, 100.0, 11.0}, {2, 250.0, 250.0, 9.0}};
+    for (const Pad& pad : layout) {
+        GeometryBuffer outline(5, GeometryBuffer::Dim_XYZ, false);
+        outline.SetGeometryType(GeometryBuffer::GT_Polygon);
+        outline.AddPoint(true, kX0 + pad.x0, kY0 + pad.y0, pad.z);
+        outline.AddPoint(false, kX0 + pad.x0 + 20.0, kY0 + pad.y0, pad.z);
+        outline.AddPoint(false, kX0 + pad.x0 + 20.0, kY0 + pad.y0 + 10.0, pad.z);
+        outline.AddPoint(false, kX0 + pad.x0, kY0 + pad.y0 + 10.0, pad.z);
+        outline.Close();
+        const auto faces = kvon::PadGrading::Faces(outline, schema, ground);
+        ASSERT_EQ(faces.size(), 4u);
+        for (const kvon::PadGrading::Face& face : faces)
+            ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(pads, pad.id, face.partID),
+                                              *kvon::PadGrading::Operation(outline, face), L"", L"", L"", -1)
+                             .empty());
+    }
+    ASSERT_TRUE(db->CommitChanges("Pad gradings", 0));
+
+    const double volume = 200.0 + 60.0 + M_PI * 4.0 / 3.0;
+    struct Case {
+        const char* what;
+        int64_t id;
+        double cut, fill;
+    } const cases[] = {
+        {"the raised pad is filled", 1, 0.0, volume},
+        {"the sunk pad is cut", 2, volume, 0.0},
+        {"a pad without grading shapes nothing", 3, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        double cut = NAN, fill = NAN;
+        ASSERT_TRUE(kvon::api::ComputeFeatureEarthwork(*t.model, kvon::ClassFeatureID(pads, c.id), cut, fill)) << c.what;
+        EXPECT_NEAR(cut, c.cut, volume * 0.01) << c.what;
+        EXPECT_NEAR(fill, c.fill, volume * 0.01) << c.what;
+    }
+    double net = 0, cut = 0, fill = 0, area3D = 0;
+    ASSERT_TRUE(t.model->computeQTO(qtoRing({{95.0, 95.0}, {125.0, 95.0}, {125.0, 115.0}, {95.0, 115.0}}), net, cut,
+                                    fill, area3D));
+    EXPECT_NEAR(fill, volume, volume * 0.01);
+    EXPECT_NEAR(cut, 0.0, volume * 0.01);
+    double none = 0.0;
+    EXPECT_FALSE(kvon::api::ComputeFeatureEarthwork(*t.model, kvon::ClassFeatureID(), none, none));
 }
 
 // A model whose ground is its elevation grid of points, without a raster:

@@ -12,9 +12,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QString>
 #include <QTest>
 #include <QWidget>
+
+#include <cmath>
 
 namespace oriv::e2e {
 
@@ -43,6 +46,15 @@ inline QString stackShown(const QString& title)
     if (text.isEmpty())
         text = row->valueEditor()->text();
     return QStringLiteral("%1 %2").arg(text, row->postfixLabel()->text()).trimmed();
+}
+
+// A volume a row shows, in cubic metres; NaN without the row or in another
+// unit.
+inline double stackCubicMetres(const QString& title)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^([-0-9.,]+) m\u00b3$")).match(stackShown(title));
+    return m.hasMatch() ? QString(m.captured(1)).remove(QLatin1Char(',')).toDouble() : std::nan("");
 }
 
 // The text of the error tip on screen (the one a row with a refused entry
