@@ -16,6 +16,7 @@
 
 #include "DrawToolControllerWendleData.h"
 
+#include <Oriv_CoreAPI/UserNotification.h>
 #include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_Json/Dom.h>
@@ -131,6 +132,9 @@ public:
     // spirals); the kernel's defaults until set.
     void setDefaultCurveValues(const DesignGeom::CurveValues& values) { m_defaultCurve = values; }
     const DesignGeom::CurveValues& defaultCurveValues() const { return m_defaultCurve; }
+    // What the last click said of the curve it made: empty unless the
+    // default radius had to be cut to fit between the curve's tangents.
+    const std::string& curveNote() const { return m_curveNote; }
     // A design speed above 0 is written at the start station on commit.
     void setDesignSpeed(double speed) { m_designSpeed = speed; }
     double designSpeed() const { return m_designSpeed; }
@@ -148,8 +152,9 @@ private:
     static std::vector<Vertex> verticesOf(const DesignGeom::HAlignment& h);
     // Solves a vertex list; false when the kernel refuses it.
     bool solve(std::vector<Vertex>& vertices, DesignGeom::HAlignment& out) const;
-    bool autoCurve(std::vector<Vertex>& vertices, std::size_t inner) const;
+    bool autoCurve(std::vector<Vertex>& vertices, std::size_t inner, std::string& note) const;
     bool commitVertices(std::vector<Vertex> vertices, bool prepended = false);
+    void showCurveNote();
     bool addThreePointCurve(const Vec2d& through, const Vec2d& end);
 
     std::unique_ptr<DesignGeometryFeaturizerBase> m_featurizer;
@@ -167,6 +172,8 @@ private:
     DesignGeom::HAlignment m_preview;
     DrawToolControllerWendleData m_wendleData;
     DesignGeom::CurveValues m_defaultCurve;
+    std::string m_curveNote;
+    UserNotification m_shownCurveNote;
     double m_designSpeed = 0.0;
 };
 
