@@ -5,7 +5,6 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryStateConfigurator.h>
 #include <Oriv_DesignGeometryCore/Kernel/DesignSpeeds.h>
-#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QCoreApplication>
@@ -37,26 +36,7 @@ DrawToolController::DrawToolController(std::unique_ptr<DesignGeometryFeaturizerB
 {
 }
 
-DrawToolController::~DrawToolController()
-{
-    m_curveNote.clear();
-    showCurveNote();
-}
-
-// The bar at the bottom of the window says the last click's note; the one
-// before goes.
-void DrawToolController::showCurveNote()
-{
-    UserNotificationDispatcher& dispatcher = UserNotificationDispatcher::Instance();
-    if (!m_shownCurveNote.text.empty())
-        dispatcher.hideNotification(m_shownCurveNote);
-    m_shownCurveNote = UserNotification();
-    if (m_curveNote.empty())
-        return;
-    m_shownCurveNote = UserNotification(5, "kvon::DrawToolController", m_curveNote);
-    m_shownCurveNote.timed = true;
-    dispatcher.showNotification(m_shownCurveNote);
-}
+DrawToolController::~DrawToolController() = default;
 
 void DrawToolController::setFeaturizer(std::unique_ptr<DesignGeometryFeaturizerBase> featurizer)
 {
@@ -215,9 +195,10 @@ bool DrawToolController::addPoint(const Vec3d& local)
     if (!commitVertices(std::move(next)))
         return false;
     m_curveNote = note;
-    if (!note.empty())
+    if (!note.empty()) {
         KVON_LOG(Log::Info, QString::fromStdString(note).toStdWString());
-    showCurveNote();
+        curveCut.emit(true, note);
+    }
     m_undo.push_back(std::move(before));
     m_preview = HAlignment();
     m_wendleData.noteCreation(false, m_elementType == ElementType::Curve ? "Curve" : "Line");

@@ -16,7 +16,6 @@
 
 #include "DrawToolControllerWendleData.h"
 
-#include <Oriv_CoreAPI/UserNotification.h>
 #include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_Json/Dom.h>
@@ -143,6 +142,8 @@ public:
     signals::signal<void()> actionChanged;
     // The drawn geometry changed (a point added, undone, closed).
     signals::signal<void()> geometryChanged;
+    // A click's curve took less than the default radius: the note says so.
+    signals::signal<void(const std::string&)> curveCut;
 
 private:
     struct Vertex {
@@ -154,7 +155,6 @@ private:
     bool solve(std::vector<Vertex>& vertices, DesignGeom::HAlignment& out) const;
     bool autoCurve(std::vector<Vertex>& vertices, std::size_t inner, std::string& note) const;
     bool commitVertices(std::vector<Vertex> vertices, bool prepended = false);
-    void showCurveNote();
     bool addThreePointCurve(const Vec2d& through, const Vec2d& end);
 
     std::unique_ptr<DesignGeometryFeaturizerBase> m_featurizer;
@@ -173,7 +173,6 @@ private:
     DrawToolControllerWendleData m_wendleData;
     DesignGeom::CurveValues m_defaultCurve;
     std::string m_curveNote;
-    UserNotification m_shownCurveNote;
     double m_designSpeed = 0.0;
 };
 

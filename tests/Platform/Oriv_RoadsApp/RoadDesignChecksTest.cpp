@@ -3,11 +3,12 @@
 // radius of at least 135 m and grades of at most 9 %; an imperial set tables
 // mph and feet (64 km/h is 39.8 mph, the 40 mph row: at least 420 ft = 128.016 m).
 
+#include "ShippedRoadStandards.h"
+
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignStandards/RoadDesignStandards.h>
 #include <Oriv_RoadsApp/RoadViewModels/RoadDesignChecks.h>
 
-#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@ namespace {
 using kvon::RoadDesignStandards;
 namespace dg = kvon::DesignGeom;
 namespace rvm = kvon::RoadViewModels;
-
-std::shared_ptr<RoadDesignStandards> rdctStandards(const wchar_t* name)
-{
-    bool ok = false;
-    auto s = RoadDesignStandards::CreateRoadDesignStandards(name, QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString(),
-                                                            ok);
-    EXPECT_TRUE(ok && s);
-    return s;
-}
 
 // A road of two tangents 300 m long turning at PI 2 on a curve of
 // `radius`, designed for 60 km/h, over the profile `pvis`.
@@ -48,8 +40,8 @@ kvon::ConstraintManager rdctRoad(double radius, const std::vector<dg::PVI>& pvis
 
 TEST(RoadDesignChecks, TheStandardsGiveTheMinimumRadiusAndMaximumGradeOfASpeed)
 {
-    const auto metric = rdctStandards(L"AASHTO_Metric_2011");
-    const auto imperial = rdctStandards(L"AASHTO_Imperial_2011");
+    const auto metric = shippedRoadStandards(L"AASHTO_Metric_2011");
+    const auto imperial = shippedRoadStandards(L"AASHTO_Imperial_2011");
     // A speed between rows takes the row above it (the safer curve); one
     // above the table its last row.
     const struct {
@@ -69,7 +61,7 @@ TEST(RoadDesignChecks, TheStandardsGiveTheMinimumRadiusAndMaximumGradeOfASpeed)
 
 TEST(RoadDesignChecks, ACurveBelowTheMinimumAndGradesBeyondTheMaximumAreSaidUntilMended)
 {
-    const auto metric = rdctStandards(L"AASHTO_Metric_2011");
+    const auto metric = shippedRoadStandards(L"AASHTO_Metric_2011");
     // 42 m up over 100 m, 31 m down over the next 100 m, then nearly level.
     const std::vector<dg::PVI> steep = {{0.0, 100.0, 0.0}, {100.0, 142.0, 0.0}, {200.0, 111.0, 0.0}, {600.0, 113.0, 0.0}};
     const kvon::JunctionSurface::TieIn tieIn{{}, {}, 150.0, 0.42};
