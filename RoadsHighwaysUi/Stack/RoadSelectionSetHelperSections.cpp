@@ -191,6 +191,20 @@ void RoadSelectionSetHelper::buildAttributesSection()
     section->add(RowConfig::Textfield(VM::DesignStandards, RoadSelectionSetHelper::Tr("Design Standards")))
         .setToolTip(RoadSelectionSetHelper::Tr("Design standard currently applied to the road"))
         .setEditable(false, true);
+    // Shown only while the road breaks its standards; the row's warning
+    // tip gives the whole text where the field is too narrow for it.
+    auto checks = std::make_shared<std::string>();
+    section->add(RowConfig::Textfield(VM::DesignChecks, RoadSelectionSetHelper::Tr("Design Checks")))
+        .addValidator(Platform::Properties::SimpleValidator::Create(
+                          [](const Dom&) { return true; },
+                          [checks](const Dom& v) {
+                              *checks = v.isString() ? v.asString() : std::string();
+                              return !checks->empty();
+                          },
+                          [checks](Platform::Properties::IValidator::State) { return *checks; }, false),
+                      true, true)
+        .setEditable(false, true)
+        .setToolTip(RoadSelectionSetHelper::Tr("Where the road breaks the standards of its design speed"));
     section->add(RowConfig::ToggleButton(VM::SuperElevation, RoadSelectionSetHelper::Tr("Superelevation"), std::wstring()))
         .setToolTip(RoadSelectionSetHelper::Tr("Apply or Remove Superelevation"));
     m_superelevationToggle = section->properties().back();

@@ -14,10 +14,14 @@
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Platform/Log.h>
+#include <UIPlatform/API/UITooltipManager.h>
 
 #include <QDir>
+#include <QPoint>
+#include <QRect>
 #include <QSettings>
 #include <QString>
+#include <QWidget>
 
 #include <utility>
 #include <vector>
@@ -162,6 +166,15 @@ void RoadDrawToolBase::setup()
     }
     if (m_controller)
         connections += m_controller->geometryChanged.connect([this] { onDrawnGeometryChanged(); });
+    // A curve cut to fit its tangents, on the bar at the foot of the window
+    // long enough to read after the road is done.
+    if (m_controller)
+        connections += m_controller->curveCut.connect([](const std::string& note) {
+            QWidget* window = KvonApplication::Instance() ? KvonApplication::Instance()->MainWindow() : nullptr;
+            uiplatform::service::UITooltipManager::ShowWarningTipWithTimer(
+                window ? window->pos() : QPoint(), window ? window->rect() : QRect(),
+                QString::fromStdString(note).toStdWString(), 8000, 300, 300);
+        });
 }
 
 void RoadDrawToolBase::onDrawnGeometryChanged()

@@ -13,7 +13,11 @@
 # stored PI moves there, one undo step, the road drawn anew), clicks that curve's grip and types 400 over the view into its radius box (stored, the road reshaped) and undoes
 # both, one step each; then opens the Road Profile and, from the side, points
 # at a PVI grip: the profile hovers that PVI, and "Show PVI in Profile" from
-# that grip's right-click menu frames the profile on it. The script checks the notes, the screenshots and a
+# that grip's right-click menu frames the profile on it. Where the drawn
+# road breaks its design speed's standards it says so: the bar at the foot
+# of the window names a curve cut to fit its tangents, the road's stack the
+# crossed roads' steep tie-ins and a typed radius of 40 below the minimum
+# (gone again with its Undo). The script checks the notes, the screenshots and a
 # clean log.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   alignment_grips_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -26,8 +30,8 @@ e2e_window_manager
 [ -f "$APP/SampleModels/Sample Village.sqlite" ] || fail "the build made no sample model"
 MODEL="Sample Village"
 E2E_TIMEOUT=300 e2e_run GRIPS "did not finish the alignment grips flow"
-grep -E '^(grip|box|zoomed|station|PI|road|radius|undone|side|view|profile|menu) ' "$OUT/status.txt"
-for note in 'radius box shows' 'grip drawn PI 1' 'grip reselected PI 2' 'box reselected' 'grip in Geometry mode PI 2' 'side view: alignment grips hidden, profile grips shown' 'view from above: alignment grips shown, profile grips hidden' 'grip from above again PI 2' 'station boxes' 'PI moved' 'road redrawn' 'radius stored 400' 'undone' 'station boxes restored after the radius undo' 'station boxes restored after the PI undo' 'curve grips apart' 'PVI grip hovered at station' 'PVI hovered in the profile' 'profile framed stations'; do
+grep -E '^(grip|box|zoomed|station|PI|road|radius|undone|side|view|profile|menu|bar|design) ' "$OUT/status.txt"
+for note in 'radius box shows' 'grip drawn PI 1' 'grip reselected PI 2' 'box reselected' 'grip in Geometry mode PI 2' 'side view: alignment grips hidden, profile grips shown' 'view from above: alignment grips shown, profile grips hidden' 'grip from above again PI 2' 'station boxes' 'PI moved' 'road redrawn' 'radius stored 400' 'undone' 'station boxes restored after the radius undo' 'station boxes restored after the PI undo' 'curve grips apart' 'PVI grip hovered at station' 'PVI hovered in the profile' 'profile framed stations' 'bar ' 'design checks say' 'design checks no longer say'; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 for shot in drawn reselected side dragged radius framed; do

@@ -7,6 +7,9 @@
 #include <Oriv_DesignGeometryCore/Kernel/DesignSpeeds.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 
@@ -136,20 +139,31 @@ bool DrawToolController::commitVertices(std::vector<Vertex> vertices, bool prepe
 // default curve, its radius cut to the whole metres that take at most half
 // of the free tangent on either side; none when not even that fits. A curve
 // filling a tangent would refuse every later move of its PIs.
-// False when the vertices do not solve at all.
-bool DrawToolController::autoCurve(std::vector<Vertex>& vertices, std::size_t inner) const
+// False when the vertices do not solve at all. A cut radius is said in
+// `note`: the user asked for the default one.
+bool DrawToolController::autoCurve(std::vector<Vertex>& vertices, std::size_t inner, std::string& note) const
 {
+    note.clear();
     HAlignment base;
     if (!solve(vertices, base))
         return false;
     if (m_elementType != ElementType::Curve || inner == 0 || inner + 1 >= vertices.size() || vertices[inner].curve)
         return true;
     CurveValues values = m_defaultCurve;
+    const double asked = values.radius;
     const double half = base.maxRadius(inner) / 2.0;
     if (values.radius > half)
         values.radius = std::floor(half);
-    if (values.radius > 0.0 && base.setPICurveValues(inner, values) == StatusCode::Ok)
+    if (values.radius > 0.0 && base.setPICurveValues(inner, values) == StatusCode::Ok) {
         vertices[inner].curve = values;
+        if (values.radius < asked)
+            note = QCoreApplication::translate("kvon::DrawToolController",
+                                               "The curve at PI %1 takes %2 m, not the %3 m asked: its tangents are "
+                                               "too short.")
+                       .arg(inner + 1)
+                       .arg(QString::number(values.radius, 'f', 1), QString::number(asked, 'f', 1))
+                       .toStdString();
+    }
     return true;
 }
 
@@ -174,11 +188,17 @@ bool DrawToolController::addPoint(const Vec3d& local)
     }
     std::vector<Vertex> next = m_vertices;
     next.push_back(Vertex{p, std::nullopt});
-    if (!autoCurve(next, next.size() - 2))
+    std::string note;
+    if (!autoCurve(next, next.size() - 2, note))
         return false;
     std::vector<Vertex> before = m_vertices;
     if (!commitVertices(std::move(next)))
         return false;
+    m_curveNote = note;
+    if (!note.empty()) {
+        KVON_LOG(Log::Info, QString::fromStdString(note).toStdWString());
+        curveCut.emit(true, note);
+    }
     m_undo.push_back(std::move(before));
     m_preview = HAlignment();
     m_wendleData.noteCreation(false, m_elementType == ElementType::Curve ? "Curve" : "Line");
@@ -265,7 +285,8 @@ bool DrawToolController::previewPoint(const Vec3d& local)
         next.push_back(Vertex{p, std::nullopt});
     } else {
         next.push_back(Vertex{p, std::nullopt});
-        if (!autoCurve(next, next.size() - 2))
+        std::string note; // said when the click comes
+        if (!autoCurve(next, next.size() - 2, note))
             return false;
     }
     HAlignment solved;

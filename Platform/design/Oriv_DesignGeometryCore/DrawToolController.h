@@ -131,6 +131,9 @@ public:
     // spirals); the kernel's defaults until set.
     void setDefaultCurveValues(const DesignGeom::CurveValues& values) { m_defaultCurve = values; }
     const DesignGeom::CurveValues& defaultCurveValues() const { return m_defaultCurve; }
+    // What the last click said of the curve it made: empty unless the
+    // default radius had to be cut to fit between the curve's tangents.
+    const std::string& curveNote() const { return m_curveNote; }
     // A design speed above 0 is written at the start station on commit.
     void setDesignSpeed(double speed) { m_designSpeed = speed; }
     double designSpeed() const { return m_designSpeed; }
@@ -139,6 +142,8 @@ public:
     signals::signal<void()> actionChanged;
     // The drawn geometry changed (a point added, undone, closed).
     signals::signal<void()> geometryChanged;
+    // A click's curve took less than the default radius: the note says so.
+    signals::signal<void(const std::string&)> curveCut;
 
 private:
     struct Vertex {
@@ -148,7 +153,7 @@ private:
     static std::vector<Vertex> verticesOf(const DesignGeom::HAlignment& h);
     // Solves a vertex list; false when the kernel refuses it.
     bool solve(std::vector<Vertex>& vertices, DesignGeom::HAlignment& out) const;
-    bool autoCurve(std::vector<Vertex>& vertices, std::size_t inner) const;
+    bool autoCurve(std::vector<Vertex>& vertices, std::size_t inner, std::string& note) const;
     bool commitVertices(std::vector<Vertex> vertices, bool prepended = false);
     bool addThreePointCurve(const Vec2d& through, const Vec2d& end);
 
@@ -167,6 +172,7 @@ private:
     DesignGeom::HAlignment m_preview;
     DrawToolControllerWendleData m_wendleData;
     DesignGeom::CurveValues m_defaultCurve;
+    std::string m_curveNote;
     double m_designSpeed = 0.0;
 };
 

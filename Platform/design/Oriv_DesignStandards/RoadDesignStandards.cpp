@@ -137,6 +137,10 @@ std::shared_ptr<RoadDesignStandards> RoadDesignStandards::CreateRoadDesignStanda
             || !rdsNumber(row, "max-superelevation", 0.0, speed.maxSuperelevation, reason)
             || !rdsNumber(row, "runoff-length", 0.0, speed.runoffLength, reason))
             return refuse(rulesPath, reason);
+        // Optional: a set without it checks no grades.
+        if (row.has("maximum-grade")
+            && (!rdsNumber(row, "maximum-grade", 1.0e-9, speed.maximumGrade, reason) || speed.maximumGrade >= 1.0))
+            return refuse(rulesPath, "a design speed's \"maximum-grade\" is not a fraction above 0 and below 1");
         if (speed.minimumRadius > speed.defaultRadius || speed.maxSuperelevation >= 1.0)
             return refuse(rulesPath, "a design speed's minimum radius lies above its default or its "
                                      "superelevation is not below 1");

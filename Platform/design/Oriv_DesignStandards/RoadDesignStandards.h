@@ -10,12 +10,13 @@
 //   "default-function-by-lanes":  [{"lanes": int, "function": text}]
 //   "design-speeds":              [{"speed", "default-radius", "minimum-radius",
 //                                   "spiral-in", "spiral-out",
-//                                   "max-superelevation", "runoff-length"}]
+//                                   "max-superelevation", "runoff-length",
+//                                   "maximum-grade" (optional)}]
 //   "sight-distance" (optional):  {"eye-height", "object-height",
 //                                  "passing-object-height", "headlight-height",
 //                                  "headlight-beam-angle"}
 // Lengths are in the set's unit culture (metres or feet), speeds in km/h or
-// mph, the superelevation as a fraction, the beam angle in degrees.
+// mph, the superelevation and grade as fractions, the beam angle in degrees.
 //
 // Shipped files are application data: read through the side-file layer, but
 // an unreadable one is only logged and left where it is.
@@ -39,6 +40,7 @@ struct RoadSpeedStandard {
     double spiralOut = 0.0;
     double maxSuperelevation = 0.0;
     double runoffLength = 0.0;
+    double maximumGrade = 0.0; // fraction; 0 when the set gives none
 };
 
 // The heights a vertical curve's sight distances are measured between

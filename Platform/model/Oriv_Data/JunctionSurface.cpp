@@ -1,5 +1,9 @@
 #include "JunctionSurface.h"
 
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -247,6 +251,78 @@ double JunctionSurface::roadsAt(double x, double y, const Ground& ground, const 
     double u = std::clamp((station - from) / (to - from), 0.0, 1.0);
     u = u * u * (3.0 - 2.0 * u);
     return mainZ + u * side * (otherZ - mainZ);
+}
+
+double JunctionSurface::tieInGrade(std::size_t index) const
+{
+    if (index >= m_arms.size() || m_arms[index].main || m_arms[index].heights.size() < 2)
+        return 0.0;
+    const Arm& n = m_arms[index];
+    const auto m = std::find_if(m_arms.begin(), m_arms.end(), [](const Arm& a) { return a.main && !a.heights.empty(); });
+    if (m == m_arms.end())
+        return 0.0;
+    // The ramp's stretch as roadsAt lays it out.
+    const double sine = std::abs(m->direction.x * n.direction.y - m->direction.y * n.direction.x);
+    const double from = m->halfWidth / std::max(sine, 0.2);
+    const double to = std::max(n.mouth, from + 0.5);
+    const auto at = [&](double s) {
+        return heightAt(m_centre.x + n.direction.x * s, m_centre.y + n.direction.y * s);
+    };
+    double steepest = 0.0;
+    double s = from, z = at(s);
+    while (s < to) {
+        const double next = std::min(to, s + 0.5), zNext = at(next);
+        const double grade = (zNext - z) / (next - s);
+        if (std::abs(grade) > std::abs(steepest))
+            steepest = grade;
+        s = next;
+        z = zNext;
+    }
+    return steepest;
+}
+
+std::vector<JunctionSurface::TieIn> JunctionSurface::TieInsOf(const Database* db, const ClassFeatureID& road)
+{
+    std::vector<TieIn> out;
+    if (!db || !road.isValid())
+        return out;
+    static const std::wstring column = L"JunctionData";
+    const auto idOf = [](const QJsonValue& value) {
+        const QJsonArray a = value.toArray();
+        return a.size() == 2 ? ClassFeatureID(ClassID(a.at(0).toInt(-1)), int64_t(a.at(1).toDouble(-1)))
+                             : ClassFeatureID();
+    };
+    for (const ClassID cls : db->GetClassIDs(ClassType_Intersection)) {
+        DatabaseTable table(db, cls);
+        if (!table.getTableDef() || table.getTableDef()->IndexOf(column) < 0 || !table.querySequential())
+            continue;
+        while (table.readNext()) {
+            if (table.isNull(column))
+                continue;
+            const std::wstring record = table.get(column).AsString();
+            const QJsonArray arms = QJsonDocument::fromJson(QString::fromStdWString(record).toUtf8())
+                                        .object()
+                                        .value(QStringLiteral("arms"))
+                                        .toArray();
+            const auto ours = std::find_if(arms.begin(), arms.end(), [&](const QJsonValue& arm) {
+                return idOf(arm.toObject().value(QStringLiteral("road"))) == road;
+            });
+            const std::optional<JunctionSurface> surface = ours == arms.end() ? std::nullopt : FromRecord(record);
+            // FromRecord keeps every arm of the record, in its order.
+            if (!surface || surface->arms().size() != std::size_t(arms.size()))
+                continue;
+            const double station = ours->toObject().value(QStringLiteral("roadStation")).toDouble(0.0);
+            for (std::size_t k = 0; k < surface->arms().size(); ++k) {
+                if (surface->arms()[k].main || surface->arms()[k].heights.size() < 2)
+                    continue;
+                out.push_back({ClassFeatureID(cls, table.getID()),
+                               idOf(arms.at(int(k)).toObject().value(QStringLiteral("road"))), station,
+                               surface->tieInGrade(k)});
+            }
+        }
+        table.endQuery();
+    }
+    return out;
 }
 
 } // namespace kvon

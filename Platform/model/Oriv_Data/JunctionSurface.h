@@ -12,7 +12,10 @@
 // (a junction of roads on the ground, or one written before junctions kept
 // them) has none. Any thread.
 
+#include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/Vec.h>
+
+#include <cstddef>
 
 #include <functional>
 #include <optional>
@@ -20,6 +23,8 @@
 #include <vector>
 
 namespace kvon {
+
+class Database;
 
 class JunctionSurface {
 public:
@@ -80,6 +85,24 @@ public:
                      const Lie& lie = {}) const;
     // Heights of an arm's road sampled every few metres (at least two).
     static int SampleCount(double length);
+
+    // The steepest grade (rise per metre, away from the centre) along the
+    // centreline of arm `arm` where the surface ramps from the road that
+    // goes through to the arm's own road at its mouth, every half metre;
+    // 0 for a main arm or one without heights.
+    double tieInGrade(std::size_t arm) const;
+
+    // A tie-in of a junction that `road` takes part in: the arm of a road
+    // that does not go through, its road, the junction's station along
+    // `road` and the tie-in's grade.
+    struct TieIn {
+        ClassFeatureID junction;
+        ClassFeatureID armRoad;
+        double station = 0.0;
+        double grade = 0.0;
+    };
+    // Every junction record of the model with an arm on `road`.
+    static std::vector<TieIn> TieInsOf(const Database* db, const ClassFeatureID& road);
 
     const Vec3d& centre() const { return m_centre; }
     const std::vector<Arm>& arms() const { return m_arms; }

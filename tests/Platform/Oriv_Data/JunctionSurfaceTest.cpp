@@ -114,3 +114,49 @@ TEST(JunctionSurfaceTest, ATransitionKeepsItsEndsAndGradesWhateverItsRadius)
 }
 
 } // namespace
+
+namespace {
+
+// An intersection: a road through east-west at 100 m (half width 3.5, no
+// cross slope), the crossing road's north arm at 104.5 m and its south arm
+// at 97 m, both with their mouths 15 m out.
+JunctionSurface jstCrossing()
+{
+    std::vector<JunctionSurface::Arm> arms;
+    for (const double dx : {1.0, -1.0}) {
+        JunctionSurface::Arm main;
+        main.direction = Vec3d(dx, 0.0, 0.0);
+        main.main = true;
+        main.heights = {100.0, 100.0};
+        arms.push_back(main);
+    }
+    for (const auto& [dy, z] : {std::pair{1.0, 104.5}, std::pair{-1.0, 97.0}}) {
+        JunctionSurface::Arm arm;
+        arm.direction = Vec3d(0.0, dy, 0.0);
+        arm.heights = {z, z};
+        arms.push_back(arm);
+    }
+    return JunctionSurface(Vec3d(0.0, 0.0, 100.0), arms);
+}
+
+} // namespace
+
+// The ramp from the road's edge (3.5 m out) to the mouth (15 m) eases in
+// and out (3u^2 - 2u^3 of the rise), steepest halfway at 1.5 times the mean
+// grade: 4.5 m over 11.5 m gives 1.5 * 4.5 / 11.5 = 58.70 %, 3 m down gives
+// -39.13 %. The road that goes through has no tie-in.
+TEST(JunctionSurfaceTest, ATieInsGradeIsTheSteepestOfItsRampToTheMouth)
+{
+    const JunctionSurface surface = jstCrossing();
+    const struct {
+        std::size_t arm;
+        double grade;
+    } cases[] = {{0, 0.0}, {1, 0.0}, {2, 1.5 * 4.5 / 11.5}, {3, -1.5 * 3.0 / 11.5}};
+    for (const auto& c : cases) {
+        const double grade = surface.tieInGrade(c.arm);
+        if (c.grade == 0.0)
+            EXPECT_EQ(grade, 0.0) << "arm " << c.arm;
+        else
+            EXPECT_NEAR(grade, c.grade, 0.01 * std::abs(c.grade)) << "arm " << c.arm;
+    }
+}

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using kvon::CityObject;
 using kvon::ClassFeatureID;
@@ -210,14 +212,21 @@ TEST(DrawToolController, LayoutActions)
 
     // The default curve is cut to take at most half of either free tangent
     // (whole metres), so the PIs of a drawn line can still move; one that
-    // takes less is kept.
+    // takes less is kept. Each cut is said, with the radius asked and the
+    // one given.
+    std::vector<std::string> cuts;
+    controller.curveCut.connect([&cuts](const std::string& note) { cuts.push_back(note); });
     controller.setElementType(DesignGeometry::ElementType::Curve);
     ASSERT_TRUE(controller.addPoint(Vec3d(130, 130, 0)));
+    const std::string cut51 = "The curve at PI 3 takes 51.0 m, not the 100.0 m asked: its tangents are too short.";
+    EXPECT_EQ(controller.curveNote(), cut51);
     ASSERT_TRUE(controller.addPoint(Vec3d(160, 100, 0)));
     EXPECT_EQ(h.vertex(2).type, dtc::HPIType::Arc);
     EXPECT_EQ(h.vertex(2).radius, 51.0) << "half of the 102.4 that would fill the 42.4 m tangent";
     EXPECT_EQ(h.vertex(3).type, dtc::HPIType::Arc);
     EXPECT_EQ(h.vertex(3).radius, 10.0);
+    const std::string cut10 = "The curve at PI 4 takes 10.0 m, not the 100.0 m asked: its tangents are too short.";
+    EXPECT_EQ(controller.curveNote(), cut10);
     {
         const auto drawn = controller.designGeometry();
         Vec3d pi;
@@ -228,6 +237,8 @@ TEST(DrawToolController, LayoutActions)
     ASSERT_TRUE(controller.addPoint(Vec3d(400, -100, 0)));
     EXPECT_EQ(h.vertex(4).type, dtc::HPIType::Arc);
     EXPECT_EQ(h.vertex(4).radius, 100.0);
+    EXPECT_EQ(controller.curveNote(), "") << "the radius asked fits";
+    EXPECT_EQ(cuts, (std::vector<std::string>{cut51, cut10}));
     ASSERT_TRUE(controller.undo());
 
     // Three-point curve: an arc from the last vertex through a point to an end.

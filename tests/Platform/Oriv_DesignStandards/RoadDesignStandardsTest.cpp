@@ -97,6 +97,7 @@ TEST_F(RoadDesignStandardsTest, TheShippedSetsReadWithTheirTables)
         EXPECT_GT(row.spiralIn, 0.0) << row.speed;
         EXPECT_GT(row.runoffLength, 0.0) << row.speed;
         EXPECT_GT(row.maxSuperelevation, 0.0) << row.speed;
+        EXPECT_GT(row.maximumGrade, 0.0) << row.speed;
     }
     // Between tabled speeds the next higher row (the larger curve) applies;
     // above the table the highest.
@@ -160,6 +161,8 @@ TEST_F(RoadDesignStandardsTest, AnUnreadableOrForeignSetIsLeftOutWithALogLine)
         {"NoSpeeds", road, R"({"unit-culture": 0, "functions": [{"name": "Local", "default-speed": 50}]})",
          "design-speeds"},
         {"NoEye", road, QByteArray(good).replace("\"eye-height\": 1.08", "\"eye-height\": 0"), "eye-height"},
+        {"Grade", road, QByteArray(good).replace("\"maximum-grade\": 0.12", "\"maximum-grade\": 12"),
+         "maximum-grade"},
         {"Beam", road, QByteArray(good).replace("\"headlight-beam-angle\": 1.0", "\"headlight-beam-angle\": 90"),
          "beam angle"},
     };

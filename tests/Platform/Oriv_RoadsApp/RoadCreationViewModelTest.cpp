@@ -2,6 +2,8 @@
 // defaults that follow function and speed, the values handed to the drawing
 // controller, and the ranges read back from their stored form.
 
+#include "ShippedRoadStandards.h"
+
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -30,15 +32,6 @@ using kvon::DesignGeometry::DrawToolController;
 using kvon::RoadViewModels::DoubleValueRange;
 using kvon::RoadViewModels::RoadCreationViewModel;
 
-std::shared_ptr<RoadDesignStandards> shippedStandards(const wchar_t* name)
-{
-    bool ok = false;
-    auto s = RoadDesignStandards::CreateRoadDesignStandards(name, QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString(),
-                                                            ok);
-    EXPECT_TRUE(ok && s);
-    return s;
-}
-
 DoubleValueRange rangeOf(const RoadCreationViewModel& vm, const char* name)
 {
     DoubleValueRange r;
@@ -59,7 +52,7 @@ struct ViewModelOnController {
 
 TEST(RoadCreationViewModel, MetricStandardsGiveRangesAndDefaultsThatFollowFunctionAndSpeed)
 {
-    ViewModelOnController f(shippedStandards(L"AASHTO_Metric_2011"));
+    ViewModelOnController f(shippedRoadStandards(L"AASHTO_Metric_2011"));
     RoadCreationViewModel& vm = f.vm;
     EXPECT_TRUE(vm.getPropertyValue(RoadCreationViewModel::DesignStandardsLoaded).asBool());
     EXPECT_EQ(vm.getPropertyValue(RoadCreationViewModel::DesignStandards).asString(), "AASHTO_Metric_2011");
@@ -105,11 +98,11 @@ TEST(RoadCreationViewModel, ImperialStandardsAreConvertedToModelUnitsAndToolDefa
     Dom defaults = Dom::Object();
     defaults["DesignSpeed"] = 30.0 * 1.609344; // 30 mph
     defaults["Style"] = "Two lanes";
-    ViewModelOnController f(shippedStandards(L"AASHTO_Imperial_2011"), defaults, true);
+    ViewModelOnController f(shippedRoadStandards(L"AASHTO_Imperial_2011"), defaults, true);
     RoadCreationViewModel& vm = f.vm;
     EXPECT_EQ(vm.getPropertyValue(RoadCreationViewModel::Style).asString(), "Two lanes");
     EXPECT_NEAR(vm.getPropertyValue(RoadCreationViewModel::DesignSpeed).asDouble(), 48.28, 0.01);
-    const auto s = shippedStandards(L"AASHTO_Imperial_2011");
+    const auto s = shippedRoadStandards(L"AASHTO_Imperial_2011");
     const kvon::RoadSpeedStandard* row = s->speedStandard(30.0);
     ASSERT_TRUE(row);
     EXPECT_NEAR(vm.getPropertyValue(RoadCreationViewModel::CurveRadius).asDouble(),
@@ -134,7 +127,7 @@ TEST(RoadCreationViewModel, RoadDrawnWithThePanelsValuesIsStoredWithThemAsOneSte
 
     auto controller =
         std::make_shared<DrawToolController>(std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
-    RoadCreationViewModel vm(shippedStandards(L"AASHTO_Metric_2011"), L"AASHTO_Metric_2011",
+    RoadCreationViewModel vm(shippedRoadStandards(L"AASHTO_Metric_2011"), L"AASHTO_Metric_2011",
                              [&controller] { return controller; }, Dom(), 0, false);
     ASSERT_TRUE(vm.setPropertyValue(RoadCreationViewModel::DesignSpeed, Dom(30.0)));
     ASSERT_TRUE(vm.setPropertyValue(RoadCreationViewModel::SpiralLength, Dom(0.0)));
@@ -189,7 +182,7 @@ TEST(RoadCreationViewModel, TheNameTypedInThePanelIsTheRoadsName)
     };
 
     auto controller = std::make_shared<DrawToolController>(std::make_unique<kvon::RoadAlignmentFeaturizer>(db.get()));
-    RoadCreationViewModel vm(shippedStandards(L"AASHTO_Metric_2011"), L"AASHTO_Metric_2011",
+    RoadCreationViewModel vm(shippedRoadStandards(L"AASHTO_Metric_2011"), L"AASHTO_Metric_2011",
                              [&controller] { return controller; }, Dom(), 0, false);
     ASSERT_TRUE(vm.setPropertyValue(RoadCreationViewModel::Name, Dom("Main Street")));
     ASSERT_TRUE(controller->initialize({kvon::Vec3d(500000.0, 4000000.0, 0.0), kvon::Vec3d(0, 0, -1)}, road));

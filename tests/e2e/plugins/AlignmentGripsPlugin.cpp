@@ -33,7 +33,13 @@
 // - opens the Road Profile and looks at the road from the side again: the
 //   PVI grip under the pointer is the profile's hovered PVI; "Show PVI in
 //   Profile" from that grip's right-click menu frames the profile's plot on
-//   that PVI (its stations and height in the window, its triangle drawn).
+//   that PVI (its stations and height in the window, its triangle drawn);
+// - the standards of the road's design speed: the bar at the foot of the
+//   window says where a curve took less than the radius asked; once the
+//   road is selected its stack's "Design Checks" warns of the tie-ins that
+//   ramp the crossed roads beyond the maximum grade; after the undos a
+//   radius of 40 typed into a curve's box is taken and warned of there as
+//   below the minimum radius, and one Undo takes the warning with it.
 // It writes status.txt in ORIV_E2E_GRIPS_OUT and drawn.png, reselected.png,
 // side.png, dragged.png, radius.png and framed.png.
 
@@ -44,6 +50,7 @@
 #include "E2eProfile.h"
 #include "E2eRoadMenu.h"
 #include "E2eSampleTile.h"
+#include "E2eStack.h"
 
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -945,9 +952,9 @@ bool gripsClickCurve()
     return true;
 }
 
-// Its "Radius:" box opens with the radius selected: 400 typed where the
-// keyboard is, then Return, with no click into the box.
-bool gripsTypeRadius()
+// Its "Radius:" box opens with the radius selected: `radius` typed where
+// the keyboard is, then Return, with no click into the box.
+bool gripsTypeRadius(const QString& radius)
 {
     GripsState& s = gripsState();
     kvon::MiniToolBar* bar = s.curve ? s.curve->miniToolBar(0) : nullptr;
@@ -962,7 +969,7 @@ bool gripsTypeRadius()
         return gripsFail(QStringLiteral("the radius box does not open with its radius selected"));
     if (!keyboard)
         keyboard = oriv::e2e::activeView();
-    QTest::keyClicks(keyboard, QStringLiteral("400"));
+    QTest::keyClicks(keyboard, radius);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : keyboard, Qt::Key_Return);
     return true;
 }
@@ -1011,6 +1018,17 @@ bool gripsStationsRestored(const std::vector<double>& expected, const char* step
                          .arg(QLatin1String(step), shown.join(QLatin1Char(' ')), wanted.join(QLatin1Char(' '))));
 }
 
+// The road's stack row "Design Checks" says `text` (or, `says` false, no
+// longer says it); its warning tip gives the same words.
+bool gripsChecksSay(const QString& text, bool says)
+{
+    const QString shown = oriv::e2e::stackShown(QStringLiteral("Design Checks"));
+    if (shown.contains(text) != says)
+        return false;
+    gripsFlow().note(QStringLiteral("design checks %1 '%2'").arg(says ? QStringLiteral("say") : QStringLiteral("no longer say"), says ? shown : text));
+    return true;
+}
+
 bool gripsUndo()
 {
     return oriv::e2e::trigger(oriv::e2e::action("action_Undo"));
@@ -1047,6 +1065,15 @@ std::vector<Step> gripsSteps()
                          return true;
                      }});
     steps.push_back({QStringLiteral("the road stored"), &gripsRoadStored});
+    // The default radius does not fit at every PI: the bar at the foot of
+    // the window names the one taken and the one asked.
+    steps.push_back({QStringLiteral("the bar says a curve was cut to fit"), [] {
+                         const QString bar = oriv::e2e::messageBarText();
+                         if (!bar.contains(QLatin1String(" m asked: its tangents are too short.")))
+                             return false;
+                         gripsFlow().note(QStringLiteral("bar '%1'").arg(bar));
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("the grips on the drawn road"), [] {
                          if (!gripsPIGrip(1))
                              return false;
@@ -1066,6 +1093,12 @@ std::vector<Step> gripsSteps()
                              return false;
                          gripsShot("reselected.png");
                          return gripsOnTheRoad("reselected") && gripsUncovered("reselected");
+                     }});
+    // The crossed roads meet it in junctions that ramp them to its profile
+    // more steeply than its design speed allows.
+    steps.push_back({QStringLiteral("the stack warns of the crossing roads' tie-ins"), [] {
+                         return gripsChecksSay(QStringLiteral("The tie-in of a crossing road at station "), true)
+                                && gripsChecksSay(QStringLiteral(" % maximum for "), true);
                      }});
     // It keeps the box whose move triad moves it as a whole.
     steps.push_back({QStringLiteral("the selected road's box with its move triad"), [] {
@@ -1108,7 +1141,7 @@ std::vector<Step> gripsSteps()
                      }});
     steps.push_back({QStringLiteral("the road drawn anew"), &gripsRoadRedrawn});
     steps.push_back({QStringLiteral("a click on the curve's grip"), &gripsClickCurve});
-    steps.push_back({QStringLiteral("400 typed into the curve's radius box"), &gripsTypeRadius});
+    steps.push_back({QStringLiteral("400 typed into the curve's radius box"), [] { return gripsTypeRadius(QStringLiteral("400")); }});
     steps.push_back({QStringLiteral("the stored radius 400"), &gripsRadiusStored});
     // The longer curve moves its ends along the road: the boxes say so
     // without the road being selected again.
@@ -1152,6 +1185,23 @@ std::vector<Step> gripsSteps()
                      }});
     steps.push_back({QStringLiteral("the station boxes of the drawn road"),
                      [&s] { return gripsStationsRestored(s.stationsDrawn, "the PI undo"); }});
+    // A radius far below the design speed's minimum is taken, and the
+    // road's stack says so until the curve is mended (here by Undo).
+    steps.push_back({QStringLiteral("the curve's grip clicked again"), &gripsClickCurve});
+    steps.push_back({QStringLiteral("40 typed into the curve's radius box"), [] { return gripsTypeRadius(QStringLiteral("40")); }});
+    steps.push_back({QStringLiteral("the stored radius 40, the stack's design check says so"), [] {
+                         const std::optional<double> radius = gripsStoredRadius(1);
+                         if (!radius || std::abs(*radius - 40.0) > 1e-6)
+                             return false;
+                         return gripsChecksSay(QStringLiteral("The curve at PI 2 has a radius of 40.0 m, below the "), true);
+                     }});
+    steps.push_back({QStringLiteral("Undo the radius of 40"), &gripsUndo});
+    steps.push_back({QStringLiteral("the radius back, the design check gone"), [&s] {
+                         const std::optional<double> radius = gripsStoredRadius(1);
+                         if (!radius || std::abs(*radius - s.radiusBefore) > 1e-6)
+                             return false;
+                         return gripsChecksSay(QStringLiteral("The curve at PI 2 has a radius of "), false);
+                     }});
     // With the profile open, a PVI grip under the pointer in a side view
     // is the profile's hovered PVI too.
     steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));

@@ -45,7 +45,8 @@
       "spiral-in": 60,
       "spiral-out": 60,
       "max-superelevation": 0.08,
-      "runoff-length": 60
+      "runoff-length": 60,
+      "maximum-grade": 0.12
     },
     {
       "speed": 25,
@@ -54,7 +55,8 @@
       "spiral-in": 75,
       "spiral-out": 75,
       "max-superelevation": 0.08,
-      "runoff-length": 75
+      "runoff-length": 75,
+      "maximum-grade": 0.11
     },
     {
       "speed": 30,
@@ -63,7 +65,8 @@
       "spiral-in": 90,
       "spiral-out": 90,
       "max-superelevation": 0.08,
-      "runoff-length": 90
+      "runoff-length": 90,
+      "maximum-grade": 0.1
     },
     {
       "speed": 35,
@@ -72,7 +75,8 @@
       "spiral-in": 105,
       "spiral-out": 105,
       "max-superelevation": 0.08,
-      "runoff-length": 105
+      "runoff-length": 105,
+      "maximum-grade": 0.1
     },
     {
       "speed": 40,
@@ -81,7 +85,8 @@
       "spiral-in": 120,
       "spiral-out": 120,
       "max-superelevation": 0.08,
-      "runoff-length": 120
+      "runoff-length": 120,
+      "maximum-grade": 0.09
     },
     {
       "speed": 45,
@@ -90,7 +95,8 @@
       "spiral-in": 135,
       "spiral-out": 135,
       "max-superelevation": 0.08,
-      "runoff-length": 135
+      "runoff-length": 135,
+      "maximum-grade": 0.08
     },
     {
       "speed": 50,
@@ -99,7 +105,8 @@
       "spiral-in": 150,
       "spiral-out": 150,
       "max-superelevation": 0.08,
-      "runoff-length": 150
+      "runoff-length": 150,
+      "maximum-grade": 0.07
     },
     {
       "speed": 55,
@@ -108,7 +115,8 @@
       "spiral-in": 165,
       "spiral-out": 165,
       "max-superelevation": 0.08,
-      "runoff-length": 165
+      "runoff-length": 165,
+      "maximum-grade": 0.06
     },
     {
       "speed": 60,
@@ -117,7 +125,8 @@
       "spiral-in": 180,
       "spiral-out": 180,
       "max-superelevation": 0.08,
-      "runoff-length": 180
+      "runoff-length": 180,
+      "maximum-grade": 0.06
     },
     {
       "speed": 65,
@@ -126,7 +135,8 @@
       "spiral-in": 195,
       "spiral-out": 195,
       "max-superelevation": 0.08,
-      "runoff-length": 195
+      "runoff-length": 195,
+      "maximum-grade": 0.05
     },
     {
       "speed": 70,
@@ -135,7 +145,8 @@
       "spiral-in": 210,
       "spiral-out": 210,
       "max-superelevation": 0.08,
-      "runoff-length": 210
+      "runoff-length": 210,
+      "maximum-grade": 0.05
     },
     {
       "speed": 75,
@@ -144,7 +155,8 @@
       "spiral-in": 225,
       "spiral-out": 225,
       "max-superelevation": 0.08,
-      "runoff-length": 225
+      "runoff-length": 225,
+      "maximum-grade": 0.05
     }
   ],
   "sight-distance": {

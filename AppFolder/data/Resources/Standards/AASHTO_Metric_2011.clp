@@ -45,7 +45,8 @@
       "spiral-in": 20,
       "spiral-out": 20,
       "max-superelevation": 0.08,
-      "runoff-length": 20
+      "runoff-length": 20,
+      "maximum-grade": 0.12
     },
     {
       "speed": 40,
@@ -54,7 +55,8 @@
       "spiral-in": 25,
       "spiral-out": 25,
       "max-superelevation": 0.08,
-      "runoff-length": 25
+      "runoff-length": 25,
+      "maximum-grade": 0.11
     },
     {
       "speed": 50,
@@ -63,7 +65,8 @@
       "spiral-in": 30,
       "spiral-out": 30,
       "max-superelevation": 0.08,
-      "runoff-length": 30
+      "runoff-length": 30,
+      "maximum-grade": 0.1
     },
     {
       "speed": 60,
@@ -72,7 +75,8 @@
       "spiral-in": 35,
       "spiral-out": 35,
       "max-superelevation": 0.08,
-      "runoff-length": 35
+      "runoff-length": 35,
+      "maximum-grade": 0.09
     },
     {
       "speed": 70,
@@ -81,7 +85,8 @@
       "spiral-in": 40,
       "spiral-out": 40,
       "max-superelevation": 0.08,
-      "runoff-length": 40
+      "runoff-length": 40,
+      "maximum-grade": 0.08
     },
     {
       "speed": 80,
@@ -90,7 +95,8 @@
       "spiral-in": 45,
       "spiral-out": 45,
       "max-superelevation": 0.08,
-      "runoff-length": 45
+      "runoff-length": 45,
+      "maximum-grade": 0.07
     },
     {
       "speed": 90,
@@ -99,7 +105,8 @@
       "spiral-in": 50,
       "spiral-out": 50,
       "max-superelevation": 0.08,
-      "runoff-length": 50
+      "runoff-length": 50,
+      "maximum-grade": 0.06
     },
     {
       "speed": 100,
@@ -108,7 +115,8 @@
       "spiral-in": 55,
       "spiral-out": 55,
       "max-superelevation": 0.08,
-      "runoff-length": 55
+      "runoff-length": 55,
+      "maximum-grade": 0.06
     },
     {
       "speed": 110,
@@ -117,7 +125,8 @@
       "spiral-in": 60,
       "spiral-out": 60,
       "max-superelevation": 0.08,
-      "runoff-length": 60
+      "runoff-length": 60,
+      "maximum-grade": 0.05
     },
     {
       "speed": 120,
@@ -126,7 +135,8 @@
       "spiral-in": 65,
       "spiral-out": 65,
       "max-superelevation": 0.08,
-      "runoff-length": 65
+      "runoff-length": 65,
+      "maximum-grade": 0.05
     }
   ],
   "sight-distance": {

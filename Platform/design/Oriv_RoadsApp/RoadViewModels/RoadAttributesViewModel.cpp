@@ -1,5 +1,6 @@
 #include "RoadAttributesViewModel.h"
 #include "RoadCreationViewModel.h"
+#include "RoadDesignChecks.h"
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -13,6 +14,7 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IZoneReader.h>
 #include <Oriv_ModelCore/Superelevation.h>
+#include <Oriv_Platform/Log.h>
 
 #include <QString>
 
@@ -36,6 +38,7 @@ RAVM_KEY(EditMode)
 RAVM_KEY(RoadLength)
 RAVM_KEY(ElevationRange)
 RAVM_KEY(GradeRange)
+RAVM_KEY(DesignChecks)
 RAVM_KEY(ElementLength)
 RAVM_KEY(ElementRadius)
 RAVM_KEY(ElementStartStation)
@@ -113,7 +116,6 @@ const char* const RoadAttributesViewModel::GradingDirectionFill = "Fill";
 namespace {
 
 constexpr double kRavmFootInMetres = 0.3048;
-constexpr double kRavmMphInKmh = 1.609344;
 constexpr double kRavmPi = 3.14159265358979323846;
 
 std::string ravmUtf8(const std::wstring& w)
@@ -334,6 +336,8 @@ void RoadAttributesViewModel::refreshRoad()
         }
     }
 
+    refreshDesignChecks(*manager);
+
     const auto& keys = manager->designSpeeds().keys();
     if (keys.size() == 1) {
         removeProperty(DesignSpeedRange);
@@ -366,6 +370,23 @@ void RoadAttributesViewModel::refreshRoad()
         removeProperty(DesignSpeed);
         setRead(DesignSpeedRange, range);
     }
+}
+
+void RoadAttributesViewModel::refreshDesignChecks(const ConstraintManager& manager)
+{
+    Database* db = ModelCore::CacheManager::DatabaseFromContext(m_road->context());
+    ClassID roadClass = -1;
+    const int64_t row = db ? ravmRoadRow(db, *m_road, roadClass) : -1;
+    const std::vector<JunctionSurface::TieIn> tieIns =
+        row >= 0 ? JunctionSurface::TieInsOf(db, ClassFeatureID(roadClass, row)) : std::vector<JunctionSurface::TieIn>();
+    const std::vector<std::string> found = CheckRoadDesign(manager, m_standards.get(), tieIns);
+    std::string text;
+    for (const std::string& sentence : found)
+        text += (text.empty() ? "" : " ") + sentence;
+    const Dom before = getPropertyValue(DesignChecks);
+    showReadValue(DesignChecks, Dom(text), !text.empty());
+    if (!text.empty() && (!before.isString() || before.asString() != text))
+        KVON_LOG(Log::Info, L"Design checks of road " << m_id.featureID << L": " << QString::fromStdString(text).toStdWString());
 }
 
 void RoadAttributesViewModel::refreshElement()
@@ -506,7 +527,7 @@ bool RoadAttributesViewModel::getElementDesignStandard(const std::string& key, d
         return false;
     int culture = 0;
     const bool imperial = m_standards->getUnitCulture(culture) && culture == 1;
-    const RoadSpeedStandard* row = m_standards->speedStandard(imperial ? *speed / kRavmMphInKmh : *speed);
+    const RoadSpeedStandard* row = SpeedRowOf(m_standards.get(), *speed);
     if (!row)
         return false;
     const double scale = imperial ? kRavmFootInMetres : 1.0;

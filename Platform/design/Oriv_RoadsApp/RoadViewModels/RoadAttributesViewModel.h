@@ -25,6 +25,7 @@
 
 namespace kvon {
 
+class ConstraintManager;
 class RoadDesignStandards;
 
 namespace ModelCore {
@@ -47,6 +48,9 @@ public:
     static const char* const RoadLength;
     static const char* const ElevationRange;
     static const char* const GradeRange;
+    // Where the geometry breaks its design speed's standards, one sentence
+    // each; absent while it breaks none.
+    static const char* const DesignChecks;
     static const char* const ElementLength;
     static const char* const ElementRadius;
     static const char* const ElementStartStation;
@@ -203,6 +207,7 @@ public:
 private:
     void addRowProperties();
     void refreshRoad();
+    void refreshDesignChecks(const ConstraintManager& manager);
     void refreshElement();
     void refreshZone();
     // The selected grading zone's method, limit, slopes, materials, benching,
