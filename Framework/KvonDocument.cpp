@@ -658,13 +658,10 @@ void KvonDocument::SynchActiveModelForInteractionContext(bool keepEditing)
     if (single.isValid()) {
         const Database* db = d->model ? d->model->Db() : nullptr;
         // After an undo the road being edited is selected by its road row,
-        // while the edit tool had made its definition the active one; a
-        // road row selected while its definition is the active road (a
-        // search result) keeps it so.
+        // while the edit tool had made its definition the active one.
         ObjectInfo definition;
-        if (db && !TransportationModelUtilities::IsAConstrainedDefinitionForARoad(db, single)
-            && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, ObjectInfo(single), definition)
-            && (keepEditing || d->interactionContext->isActiveRoadModel(definition.classFeatureID())))
+        if (keepEditing && db && !TransportationModelUtilities::IsAConstrainedDefinitionForARoad(db, single)
+            && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, ObjectInfo(single), definition))
             single = definition.classFeatureID();
         d->interactionContext->activateRoadModel(db, single, keepEditing);
         return;

@@ -337,12 +337,20 @@ void SearchManager::SelectResultItem(const ObjectInfo& object)
     std::shared_ptr<SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
     if (!selection)
         return;
-    if (object.valid())
+    ObjectInfo picked = object;
+    if (object.valid()) {
         searchPickAsAClick(*doc, object);
+        // A design road is selected by its design, as the active road is.
+        const Database* db = doc->Model() ? doc->Model()->Db() : nullptr;
+        ObjectInfo definition;
+        if (db && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition)
+            && TransportationModelUtilities::IsAConstrainedDefinitionForARoad(db, definition.classFeatureID()))
+            picked = definition;
+    }
     selection->clear(-1);
     // An invalid object (the panel's empty key) names no feature to add.
-    if (object.valid())
-        selection->combineFeature(api::SelectionSet::Add, object.classID(), object.featureID());
+    if (picked.valid())
+        selection->combineFeature(api::SelectionSet::Add, picked.classID(), picked.featureID());
     searchTellSelectionChanged();
 }
 

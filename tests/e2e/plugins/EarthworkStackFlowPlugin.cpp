@@ -21,6 +21,10 @@
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
 
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -163,8 +167,14 @@ bool esRoadGeometryShown(const char* shot)
         || !std::isfinite(oriv::e2e::stackCubicMetres(QStringLiteral("Fill Volume"))))
         return false;
     esShot(shot);
-    const kvon::ClassFeatureID road =
-        oriv::e2e::activeView()->Document()->GetSelectionSet()->getOnlySelectedItem();
+    // Selected by its design, as a click selects it; its gradings are filed
+    // under its road row.
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    kvon::DatabaseTable roads(db, db->GetClassID(L"Road"));
+    kvon::ClassFeatureID road;
+    for (int64_t id : roads.queryIDs())
+        if (roads.queryID(id) && roads.get(kvon::CityObject::_Name()).AsString() == L"Harbour Avenue")
+            road = kvon::ClassFeatureID(roads.getClassID(), id);
     return esSameAsStatistics(road, "road");
 }
 
