@@ -2197,7 +2197,7 @@ Color TileMeshGenerator::RoundaboutColor(RoundaboutLayout::Piece piece, const Co
     switch (piece) {
     case RoundaboutLayout::Piece::Apron: return Color(168, 158, 142);
     case RoundaboutLayout::Piece::Island:
-    case RoundaboutLayout::Piece::Splitter: return Color(96, 146, 72);
+    case RoundaboutLayout::Piece::Splitter: return Color(64, 124, 44);
     case RoundaboutLayout::Piece::Roadway: break;
     }
     return roadway;
