@@ -104,7 +104,6 @@ struct JunctionsState {
     QRgb ground = 0;
     int ringFrames = -1; // after a roundel edit
     int undoneFrames = -1;
-    int roundaboutFrames = -1;
     QString menu; // the entries the junction's edit menu offered
     int region = -1; // the corner whose radius grip was dragged
     double cutBefore = 0.0;
@@ -504,8 +503,9 @@ bool junctionsRoundaboutDrawn(const QImage& shot, const QString& note)
                          QColor(outside).name(), QColor(splitter).name(), QColor(lane).name());
     // The new model's ground is a pale green: the island's is its own.
     const auto isIsland = [&s](QRgb c) { return junctionsGreen(c) && junctionsApart(c, s.ground) > 30; };
-    if (!isIsland(centre) || !isIsland(splitter) || junctionsApart(ring, s.junction) > 12 || junctionsApart(ringEdge, s.junction) > 12
-        || junctionsApart(outside, s.ground) > 30 || junctionsApart(lane, s.junction) > 12
+    if (!isIsland(centre) || !isIsland(splitter) || junctionsApart(ring, s.junction) > 12
+        || junctionsApart(ringEdge, s.junction) > 12 || junctionsApart(outside, s.ground) > 30
+        || junctionsApart(lane, s.junction) > 12
         || junctionsGreen(apronAt) || junctionsApart(apronAt, s.junction) <= 30)
         return false;
     junctionsFlow().note(QStringLiteral("pixels %1 %2").arg(note, s.waiting));
@@ -714,6 +714,58 @@ bool junctionsTypedArea(const QString& what, double expected)
     return true;
 }
 
+// An edit's regeneration may bring its gizmo back over the cleared
+// selection, and its zone's fill is not the drawing: cleared again, and
+// the frames counted afresh.
+bool junctionsNoEditGizmo()
+{
+    // The pointer moved off the roundabout, over the ground, as a user
+    // looking at the result does.
+    oriv::e2e::sendMouse(QEvent::MouseMove, junctionsPixel(junctionsAround(60.0, 45.0)), Qt::NoButton, Qt::NoButton);
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    if (!tool || !tool->FindEditGizmo())
+        return true;
+    oriv::e2e::activeView()->Document()->GetSelectionSet()->clear();
+    oriv::e2e::activeView()->postUpdate();
+    junctionsState().waiting = QStringLiteral("an edit gizmo is still up");
+    junctionsState().ringFrames = -1;
+    return false;
+}
+
+// The roundabout drawn as the file holds it, a few frames after the
+// selection is cleared (`shot` names the screenshot and the note), and its
+// outline round (`outline` in its note).
+void junctionsRoundaboutShown(std::vector<Step>& steps, const QString& shot, const QString& outline)
+{
+    JunctionsState& s = junctionsState();
+    steps.push_back({QStringLiteral("the roundabout redrawn"), [&s] {
+                         s.ringFrames = -1;
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the roundabout on screen, ") + shot, [&s, shot] {
+                         return junctionsNoEditGizmo() && junctionsShownAfter(s.ringFrames, QString(shot).replace(QLatin1Char(' '), QLatin1Char('_')) + ".png",
+                                                    [shot](const QImage& image) { return junctionsRoundaboutDrawn(image, shot); });
+                     }});
+    steps.push_back({QStringLiteral("the roundabout's outline round, ") + outline, [outline] {
+                         return junctionsOutlineRound(outline);
+                     }});
+}
+
+// A click `radius` out in the roundel (away from its grips) selects the
+// roundabout, a second one its roundel: the stack shows the roundel's rows.
+void junctionsRoundelClicked(std::vector<Step>& steps, double radius)
+{
+    for (const char* name : {"a click on the roundabout", "a click on its roundel"}) {
+        steps.push_back({QLatin1String(name), [radius] {
+                             oriv::e2e::focusView();
+                             junctionsClick(junctionsPixel(junctionsAround(radius, 120.0)));
+                             return true;
+                         }});
+        if (QLatin1String(name) == QLatin1String("a click on the roundabout"))
+            steps.push_back({QStringLiteral("the roundabout selected"), &junctionsOneSelected});
+    }
+}
+
 std::vector<Step> junctionsSteps()
 {
     oriv::e2e::Flow& flow = junctionsFlow();
@@ -913,25 +965,8 @@ std::vector<Step> junctionsSteps()
                          junctionsFlow().note(QStringLiteral("roundabout cut arms %1 menu %2").arg(cuts).arg(s.menu));
                          return cuts == 4 || junctionsFail(QStringLiteral("the roundabout does not cut its roads back"));
                      }});
-    steps.push_back({QStringLiteral("the roundabout on screen"), [&s] {
-                         return junctionsShownAfter(s.roundaboutFrames, QStringLiteral("roundabout.png"), [](const QImage& shot) {
-                             return junctionsRoundaboutDrawn(shot, QStringLiteral("roundabout"));
-                         });
-                     }});
-    steps.push_back({QStringLiteral("the roundabout's outline round"), [] { return junctionsOutlineRound(QStringLiteral("converted")); }});
-    // Its roundel clicked (selected first), away from its grips: the
-    // stack shows the roundel's rows.
-    steps.push_back({QStringLiteral("a click on the roundabout"), [] {
-                         oriv::e2e::focusView();
-                         junctionsClick(junctionsPixel(junctionsAround(10.0, 120.0)));
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("the roundabout selected"), &junctionsOneSelected});
-    steps.push_back({QStringLiteral("a click on its roundel"), [] {
-                         oriv::e2e::focusView();
-                         junctionsClick(junctionsPixel(junctionsAround(10.0, 120.0)));
-                         return true;
-                     }});
+    junctionsRoundaboutShown(steps, QStringLiteral("roundabout"), QStringLiteral("converted"));
+    junctionsRoundelClicked(steps, 10.0);
     const QString icdRow = QStringLiteral("Inscribed Circle Diameter");
     // Beyond what the 30 m arms allow (each blend point at most 1 m inside
     // its road's end, the circle 1 m inside that: 2 x 28 = 56 m): refused
@@ -966,29 +1001,10 @@ std::vector<Step> junctionsSteps()
                          junctionsFlow().note(QStringLiteral("typed diameter 40 radius %1").arg(icd));
                          return std::abs(icd - 20.0) < 1e-9 || junctionsFail(QStringLiteral("a diameter of 40 stored as ") + s.waiting);
                      }});
-    steps.push_back({QStringLiteral("the ring drawn out to 20 m"), [&s] {
-                         s.ringFrames = -1;
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("the larger roundabout on screen"), [&s] {
-                         return junctionsShownAfter(s.ringFrames, QStringLiteral("roundabout40.png"), [](const QImage& shot) {
-                             return junctionsRoundaboutDrawn(shot, QStringLiteral("diameter 40"));
-                         });
-                     }});
-    steps.push_back({QStringLiteral("the larger outline round"), [] { return junctionsOutlineRound(QStringLiteral("diameter 40")); }});
+    junctionsRoundaboutShown(steps, QStringLiteral("diameter 40"), QStringLiteral("diameter 40"));
     // Two circulating lanes of the same width: the roadway widens inwards
     // (20 - 2 x 5 = 10), over where the island was (13).
-    steps.push_back({QStringLiteral("the roundel selected again"), [] {
-                         oriv::e2e::focusView();
-                         junctionsClick(junctionsPixel(junctionsAround(16.0, 120.0)));
-                         return true;
-                     }});
-    steps.push_back({QStringLiteral("the roundabout selected again"), &junctionsOneSelected});
-    steps.push_back({QStringLiteral("its roundel again"), [] {
-                         oriv::e2e::focusView();
-                         junctionsClick(junctionsPixel(junctionsAround(16.0, 120.0)));
-                         return true;
-                     }});
+    junctionsRoundelClicked(steps, 16.0);
     steps.push_back({QStringLiteral("two circulating lanes typed"), [&s] {
                          auto* row = junctionsStackWidget<kvon::uiplatform::qt::LabeledSpinBoxQWidget>(QStringLiteral("Circulating Lanes"));
                          s.waiting = QStringLiteral("no circulating lanes box");
@@ -1015,7 +1031,8 @@ std::vector<Step> junctionsSteps()
                          return true;
                      }});
     steps.push_back({QStringLiteral("the widened ring on screen"), [&s] {
-                         return junctionsShownAfter(s.ringFrames, QStringLiteral("roundabout_lanes.png"), [&s](const QImage& shot) {
+                         return junctionsNoEditGizmo()
+                                && junctionsShownAfter(s.ringFrames, QStringLiteral("roundabout_lanes.png"), [&s](const QImage& shot) {
                              // Road where the island was.
                              const QRgb was = junctionsPixelOf(shot, junctionsAround(12.0, 30.0));
                              return junctionsApart(was, s.junction) <= 12
