@@ -30,9 +30,10 @@ void JunctionRowLimits::Bind(IViewModelHelper& helper, const RowConfig& row, con
                              const char* maximum, bool length)
 {
     std::shared_ptr<IPropertyBindingHandler> handler;
-    if (length)
-        handler = std::make_shared<Platform::Properties::UnitChanger>(UOM_Meter,
-                                                                      uiplatform::service::UIPlatform::GetUnit(UT_Length));
+    if (length) {
+        const Unit shown = uiplatform::service::UIPlatform::GetUnit(UT_Length);
+        handler = std::make_shared<Platform::Properties::UnitChanger>(UOM_Meter, shown);
+    }
     BindRecorded(helper, minimum, row.getProperty("minimum"), handler);
     BindRecorded(helper, maximum, row.getProperty("maximum"), handler);
 }

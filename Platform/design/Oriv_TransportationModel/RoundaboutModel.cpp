@@ -178,7 +178,8 @@ struct RoundaboutModel::Record {
                 return false;
         return reference.x == o.reference.x && reference.y == o.reference.y && offset.x == o.offset.x
                && offset.y == o.offset.y && centreZ == o.centreZ && icd == o.icd && apron == o.apron
-               && island == o.island && lanes == o.lanes && slope == o.slope && bearing == o.bearing && attributes == o.attributes;
+               && island == o.island && lanes == o.lanes && slope == o.slope && bearing == o.bearing
+               && attributes == o.attributes;
     }
 
     Vec3d centre() const { return Vec3d(reference.x + offset.x, reference.y + offset.y, centreZ); }
@@ -1063,7 +1064,8 @@ bool RoundaboutModel::setIcdRadius(double radius)
         if (!r.entry(i, 0.0, tc) || !r.entry(i, a.halfWidth, tr) || !r.entry(i, -a.halfWidth, tl))
             continue;
         const double furthest = std::min(a.length - 1.0, r.maxBlend);
-        a.blend = std::min(furthest, std::max({a.blend + tc - entries[i], std::max(tr, tl) + 1.0, a.blend}));
+        const double wanted = std::max(a.blend + tc - entries[i], std::max(tr, tl) + 1.0);
+        a.blend = std::max(a.blend, std::min(furthest, wanted));
     }
     if (!r.solvable()) {
         *m_state = before;

@@ -17,7 +17,8 @@ RoundaboutRoundelViewModel::RoundaboutRoundelViewModel(int64_t session, const Cl
     addEditable(kstr_centralElevation);
     addReadOnly(kstr_laneWidth);
     addEditable(kstr_circulatingLanes);
-    for (const char* name : {kstr_minIcdDiameter, kstr_maxIcdDiameter, kstr_minCirculatingLanes, kstr_maxCirculatingLanes})
+    for (const char* name :
+         {kstr_minIcdDiameter, kstr_maxIcdDiameter, kstr_minCirculatingLanes, kstr_maxCirculatingLanes})
         addReadOnly(name);
     addEditable(kstr_planeSlope);
     addEditable(kstr_planeBearing);
