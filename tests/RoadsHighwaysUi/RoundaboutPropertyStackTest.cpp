@@ -252,10 +252,19 @@ TEST_F(RoundaboutPropertyStackTest, ShowsEachLevelOfARoundaboutAndStoresEachEdit
     auto* lanes = widgetTitled<LanesRow>(QStringLiteral("Circulating Lanes"));
     EXPECT_EQ(lanes->spinBox()->value(), 1);
     EXPECT_EQ(lanes->spinBox()->maximum(), 2) << "a third would leave no island";
-    lanes->spinBox()->setFocus();
-    lanes->spinBox()->selectAll();
-    QTest::keyClicks(lanes->spinBox(), QStringLiteral("2"));
-    QTest::keyClick(lanes->spinBox(), Qt::Key_Return);
+    const QString lanesStep = undoText();
+    for (const char* typed : {"3", "2"}) {
+        lanes->spinBox()->setFocus();
+        lanes->spinBox()->selectAll();
+        QTest::keyClicks(lanes->spinBox(), QLatin1String(typed));
+        QTest::keyClick(lanes->spinBox(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (QLatin1String(typed) == QLatin1String("3")) {
+            EXPECT_EQ(QToolTip::text(), QStringLiteral("Enter a value between 1 and 2"));
+            EXPECT_EQ(record().value(QStringLiteral("circulatingLanes")).toInt(), 1);
+            EXPECT_EQ(undoText(), lanesStep);
+        }
+    }
     EXPECT_TRUE(oriv::test::waitFor([this] { return record().value(QStringLiteral("circulatingLanes")).toInt() == 2; }));
     EXPECT_DOUBLE_EQ(record().value(QStringLiteral("apronRadius")).toDouble(), 5.0);
     EXPECT_DOUBLE_EQ(record().value(QStringLiteral("islandRadius")).toDouble(), 3.0);
