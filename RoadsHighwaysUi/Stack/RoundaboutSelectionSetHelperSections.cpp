@@ -5,6 +5,7 @@
 
 #include "RoundaboutSelectionSetHelper.h"
 
+#include "JunctionRowLimits.h"
 #include "JunctionToolTipLink.h"
 #include "RoundaboutStylePickerCallbacks.h"
 #include "RoundaboutViewModelHelper.h"
@@ -198,9 +199,15 @@ void RoundaboutSelectionSetHelper::buildRoundelGeometrySection()
 {
     using VM = RoundaboutRoundelViewModel;
     auto section = m_collections[1]->addPanel(int(StackFeature::Geometry));
+    // The box takes what the roundel can be: a diameter outside it is
+    // refused whole with the range in words, not dropped by the model.
     rsshSpin(*section, VM::kstr_icdDiameter, "Inscribed Circle Diameter", "Inscribed Circle Diameter of the roundel",
              UT_Length, 0, 200000)
-        .addUnitConverters(UT_Length, Unit(49), Unit(49));
+        .addUnitConverters(UT_Length, Unit(49), Unit(49))
+        .onBind([](const std::string&, IViewModelHelper& helper, const RowConfig* row) {
+            if (row)
+                JunctionRowLimits::Bind(helper, *row, VM::kstr_minIcdDiameter, VM::kstr_maxIcdDiameter, true);
+        });
     rsshSpin(*section, VM::kstr_apronWidth, "Apron Width", "Apron width of the roundel", UT_Length, 0, 50000)
         .addUnitConverters(UT_Length, Unit(49), Unit(49));
     rsshSpin(*section, VM::kstr_islandDiameter, "Center Island Diameter", "Center island diameter of the roundel",
@@ -214,8 +221,15 @@ void RoundaboutSelectionSetHelper::buildRoundelGeometrySection()
 
 void RoundaboutSelectionSetHelper::buildRoundelLanesSection()
 {
+    using VM = RoundaboutRoundelViewModel;
     auto section = m_collections[1]->addPanel("RoundelLanes", Tr("Lane Widths"), int(StackFeature::Geometry));
-    rsshLength(*section, RoundaboutRoundelViewModel::kstr_laneWidth, "Total Width of Lanes", "The total width of lanes");
+    section->add(RowConfig::SpinBoxForInt(VM::kstr_circulatingLanes, Tr("Circulating Lanes"), 1, 3, 1, std::string()))
+        .setToolTip(Tr("The count of circulating lanes, each as wide as the lanes now"))
+        .onBind([](const std::string&, IViewModelHelper& helper, const RowConfig* row) {
+            if (row)
+                JunctionRowLimits::Bind(helper, *row, VM::kstr_minCirculatingLanes, VM::kstr_maxCirculatingLanes, false);
+        });
+    rsshLength(*section, VM::kstr_laneWidth, "Total Width of Lanes", "The total width of lanes");
 }
 
 void RoundaboutSelectionSetHelper::buildRoundelSlopeSection()

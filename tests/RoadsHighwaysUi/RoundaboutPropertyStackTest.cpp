@@ -18,6 +18,7 @@
 #include <Framework/Tools/ToolManager.h>
 #include <UIPlatform/API/Qt/ImageListViewQWidget.h>
 #include <UIPlatform/API/Qt/LabeledDoubleSpinBoxQWidget.h>
+#include <UIPlatform/API/Qt/LabeledSpinBoxQWidget.h>
 #include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/API/Qt/StylePreviewControlQWidget.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
@@ -39,6 +40,7 @@
 #include <QJsonObject>
 #include <QListView>
 #include <QTest>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -209,6 +211,15 @@ TEST_F(RoundaboutPropertyStackTest, ShowsEachLevelOfARoundaboutAndStoresEachEdit
     for (const auto& [title, text] : refused) {
         SCOPED_TRACE(title);
         spin(QLatin1String(title), QLatin1String(text));
+        // The box takes the roundel's own range: its island down to 0.1
+        // (2 x (15 - 8 + 0.1)), each blend point 1 m inside its arm's end and
+        // the circle 1 m inside that, less the centre's offset
+        // (2 x (60 - 2 - hypot(1.5, 2.25)) = 110.59).
+        if (QLatin1String(title) == QLatin1String("Inscribed Circle Diameter")) {
+            const QString tip = QToolTip::text();
+            EXPECT_TRUE(tip.startsWith(QLatin1String("Enter a value between 14.20")) && tip.contains(QLatin1String("110.59")))
+                << tip.toStdString();
+        }
         EXPECT_DOUBLE_EQ(storedIcdRadius(), 15.0);
         EXPECT_DOUBLE_EQ(record().value(QStringLiteral("islandRadius")).toDouble(), 8.0);
         EXPECT_EQ(undoText(), stepBefore);
@@ -222,11 +233,46 @@ TEST_F(RoundaboutPropertyStackTest, ShowsEachLevelOfARoundaboutAndStoresEachEdit
     EXPECT_TRUE(oriv::test::waitFor(
         [this] { return undoText() == QLatin1String("Change Junction Property: InscribedCircleDiameter"); }))
         << undoText().toStdString();
-    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Total Width of Lanes")) == QLatin1String("6.00 m"); }))
-        << shown(QStringLiteral("Total Width of Lanes")).toStdString();
+    // The roadway and apron keep their widths: the island takes the change.
+    EXPECT_TRUE(oriv::test::waitFor([] {
+        SpinRow* row = widgetTitled<SpinRow>(QStringLiteral("Center Island Diameter"));
+        return row && row->spinBox()->value() == 18.0;
+    })) << record().value(QStringLiteral("islandRadius")).toDouble();
+    EXPECT_EQ(shown(QStringLiteral("Total Width of Lanes")), QStringLiteral("5.00 m"));
     doc->UndoSomething();
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(storedIcdRadius(), 15.0);
+
+    // Two circulating lanes as wide as the one: the roadway twice as wide
+    // inwards (apron 10 - 5, island 8 - 5), one step.
+    // (The undo showed the whole roundabout again.)
+    publish(QStringLiteral("/intersection/roundabout/roundel"), {{QStringLiteral("arm_index"), -1}});
+    using LanesRow = kvon::uiplatform::qt::LabeledSpinBoxQWidget;
+    ASSERT_TRUE(oriv::test::waitFor([] { return widgetTitled<LanesRow>(QStringLiteral("Circulating Lanes")) != nullptr; }));
+    auto* lanes = widgetTitled<LanesRow>(QStringLiteral("Circulating Lanes"));
+    EXPECT_EQ(lanes->spinBox()->value(), 1);
+    EXPECT_EQ(lanes->spinBox()->maximum(), 2) << "a third would leave no island";
+    const QString lanesStep = undoText();
+    for (const char* typed : {"3", "2"}) {
+        lanes->spinBox()->setFocus();
+        lanes->spinBox()->selectAll();
+        QTest::keyClicks(lanes->spinBox(), QLatin1String(typed));
+        QTest::keyClick(lanes->spinBox(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (QLatin1String(typed) == QLatin1String("3")) {
+            EXPECT_EQ(QToolTip::text(), QStringLiteral("Enter a value between 1 and 2"));
+            EXPECT_EQ(record().value(QStringLiteral("circulatingLanes")).toInt(), 1);
+            EXPECT_EQ(undoText(), lanesStep);
+        }
+    }
+    EXPECT_TRUE(oriv::test::waitFor([this] { return record().value(QStringLiteral("circulatingLanes")).toInt() == 2; }));
+    EXPECT_DOUBLE_EQ(record().value(QStringLiteral("apronRadius")).toDouble(), 5.0);
+    EXPECT_DOUBLE_EQ(record().value(QStringLiteral("islandRadius")).toDouble(), 3.0);
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Total Width of Lanes")) == QLatin1String("10.00 m"); }))
+        << shown(QStringLiteral("Total Width of Lanes")).toStdString();
+    doc->UndoSomething();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(record().value(QStringLiteral("circulatingLanes")).toInt(), 1);
 
     // --- Arm 2: read-only rows; no vertical transitions in this model.
     publish(QStringLiteral("/intersection/roundabout/arm"), {{QStringLiteral("arm_index"), 2}});

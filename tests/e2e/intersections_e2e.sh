@@ -29,6 +29,11 @@ grep -E '^(junction|pixels|stack|roundabout|grip|typed|picker|warning|drawn) ' "
 for step in "junction rows 1 arms 4 roads 2 cut arms 4" "pixels " "stack junction rows" \
             "typed refused radius '-50' kept '-50" "typed radius " "picker curb return .*:picture,.*:picture" "typed offset and taper " \
             "grip radius .* grew 1 cut grew 1" "junction menu convert 1 rebuild 1" "roundabout cut arms 4" "pixels roundabout" \
+            "outline converted points [0-9]+ on the circle of 13, 8 off it" \
+            "typed refused diameter '80' kept '80.* tip 'Enter a value between .*56.00" "typed diameter 40 radius 20" \
+            "pixels diameter 40 icd 20 " "outline diameter 40 points [0-9]+ on the circle of 20, 8 off it" \
+            "typed lanes lanes 2 apron 10 " "pixels two lanes icd 20 apron 10 island 8" \
+            "roundel the lanes undone" "roundel the diameter undone" \
             "junction conversion undone" "stack roundabout picker .*Roundabout:picture" "pixels stack roundabout" \
             "stack conversion undone" "junction radius undone" "typed values undone" \
             "junction undone, roads 1" "pixels undone crossing" \

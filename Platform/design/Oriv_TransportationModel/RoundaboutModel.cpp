@@ -7,6 +7,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Data/JunctionSurface.h>
+#include <Oriv_Data/RoundaboutLayout.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +27,9 @@ constexpr double kRbmPi = 3.14159265358979323846;
 // The circulatory carriageway between the apron and the inscribed circle.
 constexpr double kRbmRingWidth = 2.0;
 constexpr int kRbmCircleSegments = 48;
+// The smallest central island an inscribed circle may shrink to.
+constexpr double kRbmMinIsland = 0.1;
+constexpr int kRbmMaxLanes = 3;
 
 Vec3d rbmCompass(double degrees)
 {
@@ -157,6 +161,7 @@ struct RoundaboutModel::Record {
     double icd = 15.0;
     double apron = 10.0;
     double island = 8.0;
+    int lanes = 1; // circulating lanes, sharing the roadway between the apron and the circle
     double slope = 0.0;
     double bearing = 0.0;
     double minBlend = 20.0;
@@ -173,7 +178,8 @@ struct RoundaboutModel::Record {
                 return false;
         return reference.x == o.reference.x && reference.y == o.reference.y && offset.x == o.offset.x
                && offset.y == o.offset.y && centreZ == o.centreZ && icd == o.icd && apron == o.apron
-               && island == o.island && slope == o.slope && bearing == o.bearing && attributes == o.attributes;
+               && island == o.island && lanes == o.lanes && slope == o.slope && bearing == o.bearing
+               && attributes == o.attributes;
     }
 
     Vec3d centre() const { return Vec3d(reference.x + offset.x, reference.y + offset.y, centreZ); }
@@ -244,16 +250,29 @@ struct RoundaboutModel::Record {
     // Where the arm's line at an offset meets the inscribed circle; false when it misses.
     bool entry(int arm, double o, double& t) const
     {
-        const Vec3d p = armPoint(arm, 0.0, o);
-        const Vec3d c = centre();
-        const Vec3d& u = arms[arm].direction;
-        const double bx = p.x - c.x, by = p.y - c.y;
-        const double b = bx * u.x + by * u.y;
-        const double disc = b * b - (bx * bx + by * by - icd * icd);
-        if (disc <= 0.0)
-            return false;
-        t = -b + std::sqrt(disc);
-        return t > 0.0;
+        return RoundaboutLayout::Entry(reference, arms[arm].direction, o, centre(), icd, t);
+    }
+    RoundaboutLayout layout() const
+    {
+        RoundaboutLayout l;
+        l.reference = Vec3d(reference.x, reference.y, 0.0);
+        l.centre = Vec3d(reference.x + offset.x, reference.y + offset.y, 0.0);
+        l.icdRadius = icd;
+        l.apronRadius = apron;
+        l.islandRadius = island;
+        for (const Arm& a : arms)
+            l.arms.push_back({a.direction, a.halfWidth, a.blend});
+        return l;
+    }
+    double laneWidth() const { return (icd - apron) / std::max(lanes, 1); }
+    // The largest circle every arm still reaches its blend point outside
+    // of, with its blend point moved out as far as its road allows.
+    double largestIcd() const
+    {
+        double m = 1e300;
+        for (const Arm& a : arms)
+            m = std::min(m, std::min(a.length - 1.0, maxBlend) - 1.0);
+        return m - std::hypot(offset.x, offset.y);
     }
     double compassOf(const Vec3d& p) const
     {
@@ -317,13 +336,6 @@ struct RoundaboutModel::Record {
                 return true;
         }
         return false;
-    }
-    double smallestBlend() const
-    {
-        double m = 1e300;
-        for (const Arm& a : arms)
-            m = std::min(m, a.blend);
-        return m;
     }
 };
 
@@ -528,6 +540,7 @@ bool RoundaboutModel::load()
     r.icd = root.value(QStringLiteral("icdRadius")).toDouble(15.0);
     r.apron = root.value(QStringLiteral("apronRadius")).toDouble(10.0);
     r.island = root.value(QStringLiteral("islandRadius")).toDouble(8.0);
+    r.lanes = std::clamp(root.value(QStringLiteral("circulatingLanes")).toInt(1), 1, kRbmMaxLanes);
     r.slope = root.value(QStringLiteral("planeSlope")).toDouble();
     r.bearing = root.value(QStringLiteral("planeBearing")).toDouble();
     r.minBlend = root.value(QStringLiteral("minBlendDistance")).toDouble(20.0);
@@ -574,6 +587,7 @@ bool RoundaboutModel::store()
     root.insert(QStringLiteral("icdRadius"), r.icd);
     root.insert(QStringLiteral("apronRadius"), r.apron);
     root.insert(QStringLiteral("islandRadius"), r.island);
+    root.insert(QStringLiteral("circulatingLanes"), r.lanes);
     root.insert(QStringLiteral("planeSlope"), r.slope);
     root.insert(QStringLiteral("planeBearing"), r.bearing);
     root.insert(QStringLiteral("minBlendDistance"), r.minBlend);
@@ -615,14 +629,11 @@ bool RoundaboutModel::store()
         attributes.insert(QString::fromStdString(key), QString::fromStdWString(value));
     if (!attributes.isEmpty())
         root.insert(QStringLiteral("attributes"), attributes);
-    // The outline of the whole roundabout: every arm's edge around the roundel.
-    std::vector<Vec3d> points;
-    for (int i = 0; i < int(r.arms.size()); ++i) {
-        ModelCore::RoundaboutArmGeometries g;
-        if (armGeometries(i, g) && g.a1)
-            for (std::size_t k = 0; k < g.a1->point_count(); ++k)
-                points.push_back(g.a1->GetPoint(k));
-    }
+    // The outline of the whole roundabout: the circle between the arms and
+    // every arm's edges out to its blend point.
+    std::vector<Vec3d> points = r.layout().outline(kRbmCircleSegments);
+    for (Vec3d& p : points)
+        p = r.onPlane(p.x, p.y);
     const auto outline = rbmLine(points, true);
     DatabaseTable table(m_db, id().classID);
     if (!outline || !table.getTableDef() || !table.queryID(id().featureID))
@@ -912,7 +923,22 @@ double RoundaboutModel::islandRadius() const
 
 ModelCore::IRoundaboutModel::Range RoundaboutModel::icdRadiusRange() const
 {
-    return {m_state->apron + kRbmRingWidth, m_state->smallestBlend() - 1.0};
+    // The roadway and the apron keep their widths: the island takes the change.
+    const Record& r = *m_state;
+    return {r.icd - r.island + kRbmMinIsland, std::max(r.icd, r.largestIcd())};
+}
+
+int RoundaboutModel::circulatingLanes() const
+{
+    return m_state->lanes;
+}
+
+std::pair<int, int> RoundaboutModel::circulatingLanesRange() const
+{
+    // More lanes of the same width take the room from the apron's inside.
+    const Record& r = *m_state;
+    const int more = int(std::floor((r.island - kRbmMinIsland) / r.laneWidth() + 1e-9));
+    return {1, std::clamp(r.lanes + more, r.lanes, kRbmMaxLanes)};
 }
 
 ModelCore::IRoundaboutModel::Range RoundaboutModel::apronRadiusRange() const
@@ -922,7 +948,7 @@ ModelCore::IRoundaboutModel::Range RoundaboutModel::apronRadiusRange() const
 
 ModelCore::IRoundaboutModel::Range RoundaboutModel::islandRadiusRange() const
 {
-    return {0.1, m_state->apron - 0.5};
+    return {kRbmMinIsland, m_state->apron - 0.5};
 }
 
 ModelCore::IRoundaboutModel::Range RoundaboutModel::centreElevationRange() const
@@ -1018,7 +1044,52 @@ bool rbmSetWithin(double& field, double value, const std::pair<double, double>& 
 
 bool RoundaboutModel::setIcdRadius(double radius)
 {
-    return rbmSetWithin(m_state->icd, radius, icdRadiusRange(), [this] { return m_state->solvable(); });
+    const Range range = icdRadiusRange();
+    if (!(radius >= range.first - 1e-9 && radius <= range.second + 1e-9))
+        return false;
+    const Record before = *m_state;
+    Record& r = *m_state;
+    const double shift = radius - r.icd;
+    std::vector<double> entries(r.arms.size(), 0.0);
+    for (int i = 0; i < int(r.arms.size()); ++i)
+        r.entry(i, 0.0, entries[i]);
+    r.icd = radius;
+    r.apron += shift;
+    r.island += shift;
+    // A larger circle moves each blend point out with it, so the arm keeps
+    // the stretch it had to blend in, as far as its road allows.
+    for (int i = 0; shift > 0.0 && i < int(r.arms.size()); ++i) {
+        Record::Arm& a = r.arms[i];
+        double tc = 0.0, tr = 0.0, tl = 0.0;
+        if (!r.entry(i, 0.0, tc) || !r.entry(i, a.halfWidth, tr) || !r.entry(i, -a.halfWidth, tl))
+            continue;
+        const double furthest = std::min(a.length - 1.0, r.maxBlend);
+        const double wanted = std::max(a.blend + tc - entries[i], std::max(tr, tl) + 1.0);
+        a.blend = std::max(a.blend, std::min(furthest, wanted));
+    }
+    if (!r.solvable()) {
+        *m_state = before;
+        return false;
+    }
+    return true;
+}
+
+bool RoundaboutModel::setCirculatingLanes(int lanes)
+{
+    const std::pair<int, int> range = circulatingLanesRange();
+    if (lanes < range.first || lanes > range.second)
+        return false;
+    const Record before = *m_state;
+    Record& r = *m_state;
+    const double wider = (lanes - r.lanes) * r.laneWidth();
+    r.apron -= wider;
+    r.island -= wider;
+    r.lanes = lanes;
+    if (!r.solvable()) {
+        *m_state = before;
+        return false;
+    }
+    return true;
 }
 
 bool RoundaboutModel::setApronRadius(double radius)

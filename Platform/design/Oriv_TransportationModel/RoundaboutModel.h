@@ -148,6 +148,8 @@ private:
     Range apronRadiusRange() const override;
     Range islandRadiusRange() const override;
     Range centreElevationRange() const override;
+    int circulatingLanes() const override;
+    std::pair<int, int> circulatingLanesRange() const override;
     Range planeSlopeRange() const override;
     Vec3d icdGripPoint() const override;
     Vec3d apronGripPoint() const override;
@@ -160,6 +162,7 @@ private:
     bool setIcdRadius(double radius) override;
     bool setApronRadius(double radius) override;
     bool setIslandRadius(double radius) override;
+    bool setCirculatingLanes(int lanes) override;
     bool setPlaneSlope(double slope) override;
     bool setPlaneBearing(double degrees) override;
     // ZoneGeometry

@@ -105,6 +105,10 @@ public:
         virtual Range apronRadiusRange() const = 0;
         virtual Range islandRadiusRange() const = 0;
         virtual Range centreElevationRange() const = 0;
+        // The circulating lanes that share the roadway between the apron and
+        // the inscribed circle, and how many it may have.
+        virtual int circulatingLanes() const { return 1; }
+        virtual std::pair<int, int> circulatingLanesRange() const { return {1, 1}; }
         virtual Range planeSlopeRange() const = 0;
         virtual Vec3d icdGripPoint() const = 0;
         virtual Vec3d apronGripPoint() const = 0;

@@ -17,6 +17,12 @@ public:
     virtual bool setIcdRadius(double radius) = 0;
     virtual bool setApronRadius(double radius) = 0;
     virtual bool setIslandRadius(double radius) = 0;
+    // Lanes of the same width: the roadway widens or narrows inwards.
+    virtual bool setCirculatingLanes(int lanes)
+    {
+        (void)lanes;
+        return false;
+    }
     virtual bool setPlaneSlope(double slope) = 0;
     virtual bool setPlaneBearing(double degrees) = 0;
 };

@@ -24,6 +24,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Data/JunctionSurface.h>
+#include <Oriv_Data/RoundaboutLayout.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/ModelBoundary.h>
@@ -937,6 +938,17 @@ public:
         }
     }
 
+    // As addLine draws a road lying on the ground: its height above the
+    // terrain kept over the ground mesh.
+    double lieOnGround(double x, double y, double z) const
+    {
+        double terrain = 0.0;
+        if (!m_ground.measuredElevation(x, y, terrain))
+            terrain = drawnGroundZ(x, y);
+        const double above = z - terrain;
+        return std::abs(above) <= kMeshOnGround ? drawnGroundZ(x, y) + std::max(above, TileMeshGenerator::DrapeOffset) : z;
+    }
+
     // A junction's surface at the heights of the roads it meets (lying on
     // the ground where an arm's road does), its triangles cut small enough
     // to follow a road's crown and grade and the ramps between the roads.
@@ -954,23 +966,22 @@ public:
         std::vector<Vec3d> triangles;
         if (!meshTessellate(polygon, triangles))
             return false;
+        return addOnSurface(object, triangles, &surface, onGround, 0.0, color);
+    }
+
+    // Plan triangles laid on a junction's surface (the ground where it has
+    // none), cut small enough to follow it, `rise` over it.
+    bool addOnSurface(const ObjectInfo& object, const std::vector<Vec3d>& triangles, const JunctionSurface* surface,
+                      bool onGround, double rise, const Color& color)
+    {
         const auto ground = [this](double x, double y) { return drawnGroundZ(x, y); };
-        // As addLine draws a road lying on the ground: its height above the
-        // terrain kept over the ground mesh.
-        const auto lie = [this](double x, double y, double z) {
-            double terrain = 0.0;
-            if (!m_ground.measuredElevation(x, y, terrain))
-                terrain = drawnGroundZ(x, y);
-            const double above = z - terrain;
-            return std::abs(above) <= kMeshOnGround ? drawnGroundZ(x, y) + std::max(above, TileMeshGenerator::DrapeOffset)
-                                                    : z;
-        };
+        const auto lie = [this](double x, double y, double z) { return lieOnGround(x, y, z); };
         std::vector<Vec3d> corners;
         const auto lay = [&](const Vec3d& p) {
-            double z = surface.heightAt(p.x, p.y, ground, lie);
-            if (onGround)
+            double z = surface ? surface->heightAt(p.x, p.y, ground, lie) : drawnGroundZ(p.x, p.y);
+            if (surface && onGround)
                 z = lie(p.x, p.y, z);
-            corners.push_back(Vec3d(p.x, p.y, z + TileMeshGenerator::DrapeOffset));
+            corners.push_back(Vec3d(p.x, p.y, z + rise + TileMeshGenerator::DrapeOffset));
         };
         for (size_t t = 0; t + 2 < triangles.size(); t += 3)
             meshHalves(triangles[t], triangles[t + 1], triangles[t + 2], 1.5, 7, [&](const Vec3d& a, const Vec3d& b,
@@ -986,6 +997,22 @@ public:
             return false;
         emit(open, object, corners, indices, color);
         return true;
+    }
+
+    // A roundabout drawn from its layout: its roadway (circulatory and arms)
+    // in the junction's colour, the apron in concrete, the raised island and
+    // splitters in grass, each standing its rise over the surface. A theme's
+    // colour paints every piece.
+    bool addRoundabout(const ObjectInfo& object, const RoundaboutLayout& layout,
+                       const std::optional<JunctionSurface>& surface, const Color& color, bool themed, bool onGround)
+    {
+        bool drawn = false;
+        for (const RoundaboutLayout::Part& part : layout.parts())
+            drawn = addOnSurface(object, part.triangles, surface ? &*surface : nullptr, onGround,
+                                 RoundaboutLayout::RiseOf(part.piece),
+                                 themed ? color : TileMeshGenerator::RoundaboutColor(part.piece, color))
+                    || drawn;
+        return drawn;
     }
 
     void addLine(const ObjectInfo& object, const GeometryBuffer& line, const Color& color, double width,
@@ -2165,6 +2192,17 @@ Color TileMeshGenerator::FillColor()
     return Color(176, 160, 104);
 }
 
+Color TileMeshGenerator::RoundaboutColor(RoundaboutLayout::Piece piece, const Color& roadway)
+{
+    switch (piece) {
+    case RoundaboutLayout::Piece::Apron: return Color(168, 158, 142);
+    case RoundaboutLayout::Piece::Island:
+    case RoundaboutLayout::Piece::Splitter: return Color(64, 124, 44);
+    case RoundaboutLayout::Piece::Roadway: break;
+    }
+    return roadway;
+}
+
 Color TileMeshGenerator::ClassColor(ClassType type)
 {
     switch (type) {
@@ -3192,6 +3230,11 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         case GeometryBuffer::GT_MultiPolygon:
         case GeometryBuffer::GT_CurvePolygon:
         case GeometryBuffer::GT_MultiCurvePolygon:
+            if (!row.junction.empty())
+                if (const std::optional<RoundaboutLayout> layout = RoundaboutLayout::FromRecord(row.junction))
+                    if (builder.addRoundabout(object, *layout, JunctionSurface::FromRecord(row.junction), color, themed,
+                                              !builder.anyGraded(row.junction)))
+                        break;
             if (!row.junction.empty() && row.geometry.geom_type() == GeometryBuffer::GT_Polygon)
                 if (const std::optional<JunctionSurface> surface = JunctionSurface::FromRecord(row.junction))
                     if (builder.addJunction(object, row.geometry, *surface, color, !builder.anyGraded(row.junction)))

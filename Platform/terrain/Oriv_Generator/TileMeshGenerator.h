@@ -38,6 +38,7 @@
 // the colour provider's, by default the colour of its class type.
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/RoundaboutLayout.h>
 #include <Oriv_Generator/PointCloudMesher.h>
 #include <Oriv_Generator/TilePartMesher.h>
 #include <Oriv_Platform/ClassFeatureID.h>
@@ -275,6 +276,9 @@ public:
     // where the ground was cut away and where it was filled up.
     static Color CutColor();
     static Color FillColor();
+    // A roundabout's pieces: its roadway in `roadway` (the junction's), its
+    // apron in concrete, its island and splitters in grass.
+    static Color RoundaboutColor(RoundaboutLayout::Piece piece, const Color& roadway);
     // The ribbon width of a line class without a Width column; roads take
     // 3.5 m per lane and pipes their Diameter when they have those columns.
     static double DefaultLineWidth(ClassType type);

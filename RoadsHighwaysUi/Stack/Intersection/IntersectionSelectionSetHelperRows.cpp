@@ -7,9 +7,10 @@
 
 #include "IntersectionSelectionSetHelper.h"
 
+#include "../JunctionRowLimits.h"
+
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/SimpleModificator.h>
-#include <Oriv_Platform/Properties/UnitChanger.h>
 #include <Oriv_RoadsApp/ViewModels/Intersection/IntersectionViewModel.h>
 #include <Oriv_RoadsApp/ViewModels/Intersection/TurningZoneViewModel.h>
 #include <Oriv_RoadsApp/ViewModels/Intersection/WideningZoneViewModel.h>
@@ -18,7 +19,6 @@
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
 #include <UIPlatform/API/SharedPanels/PropertyLayoutDescriptor.h>
 #include <UIPlatform/API/SharedPanels/RowConfig.h>
-#include <UIPlatform/API/service/UIPlatform.h>
 
 namespace kvon::Stack::Intersection {
 
@@ -47,20 +47,10 @@ void isshAddValueTexts(PropertyLayoutDescriptor& row, const TextMap& texts, cons
     row.addHandler(isshMapper(values), PropertyLayoutDescriptor::FromView, false);
 }
 
-// Binds a view-model value one way to a row property through `handler`,
-// recorded so that the next show releases it.
 void isshBindRecorded(IViewModelHelper& helper, const char* source, const std::shared_ptr<Property>& target,
                       std::shared_ptr<IPropertyBindingHandler> handler)
 {
-    const auto property = target ? helper.getProperty(source, std::string()) : nullptr;
-    const auto value = property ? property->value() : nullptr;
-    if (!value)
-        return;
-    if (handler)
-        value->bindOneWay(target, true, std::move(handler));
-    else
-        value->bindOneWay(target, true);
-    helper.recordConnection(value, target.get());
+    JunctionRowLimits::BindRecorded(helper, source, target, std::move(handler));
 }
 
 bool isshTransitionRowShown(const std::string& row, const std::string& type)
@@ -87,10 +77,7 @@ void isshTaperVisibility(IViewModelHelper& helper, const RowConfig& row)
 
 void isshLimits(IViewModelHelper& helper, const RowConfig& row, const char* minimum, const char* maximum)
 {
-    const std::shared_ptr<IPropertyBindingHandler> handler = std::make_shared<Platform::Properties::UnitChanger>(
-        UOM_Meter, uiplatform::service::UIPlatform::GetUnit(UT_Length));
-    isshBindRecorded(helper, minimum, row.getProperty("minimum"), handler);
-    isshBindRecorded(helper, maximum, row.getProperty("maximum"), handler);
+    JunctionRowLimits::Bind(helper, row, minimum, maximum, true);
 }
 
 } // namespace

@@ -142,12 +142,79 @@ TEST_F(RoundaboutModelTest, ItsRoundelAndArmsAreStoredByTheUpdaterAndReadBackAft
     EXPECT_EQ(loaded->arms()->count(), 3);
     EXPECT_EQ(loaded->attribute("Name"), L"Ring \u00e9");
     EXPECT_EQ(loaded->attribute("Tag"), L"");
-    // The row's geometry is the outline round all arms.
+    // The row's geometry is the outline round all arms: each arm's four
+    // corners and the circle between them.
     kvon::DatabaseTable table(db.get(), id.classID);
     ASSERT_TRUE(table.queryID(id.featureID));
     kvon::GeometryBuffer outline;
     ASSERT_TRUE(table.getGeometryBuffer(outline));
-    EXPECT_EQ(outline.point_count(), 3u * 4u + 1u);
+    EXPECT_GT(outline.point_count(), 3u * 4u + 3u * 10u);
+}
+
+// As the program converts a crossing of two roads (arms of 30 m): a roundel
+// of radius 13 (apron 8, island 6: a roadway of 5 m, one lane) in rows of
+// its own. Hand-worked: an inscribed circle may grow until each arm's blend
+// point is 1 m inside its road's end, 29 - 1 = 28, and shrink until the
+// island is 0.1 across, 13 - 6 + 0.1 = 7.1; a circle of 20 keeps the roadway
+// and apron (apron 15, island 13) and moves each blend point out with it
+// (20 + 7 = 27); two lanes of 5 m widen the roadway inwards to 10 (apron
+// 10, island 8), and a third would still fit, a fourth not.
+TEST_F(RoundaboutModelTest, AConvertedCrossingTakesAFortyMetreCircleAndWidensItsRoadwayForTwoLanes)
+{
+    std::vector<kvon::IntersectionModel::ArmSpec> arms;
+    for (double a : {0.0, 90.0, 180.0, 270.0})
+        arms.push_back({heading(a), 3.6, 30.0, ClassFeatureID()});
+    QString error;
+    auto crossing = kvon::IntersectionModel::Create(db.get(), ctx, kCentre, arms, 10.0, &error);
+    ASSERT_TRUE(crossing) << error.toStdString();
+    id = crossing->id();
+    ASSERT_TRUE(crossing->typeConverter()->convert(true));
+    auto model = reread();
+    ASSERT_TRUE(model);
+    mc::IRoundaboutModel::Roundel* r = model->roundel();
+    mc::IRoundaboutRoundelManip* m = model->roundelManip();
+    EXPECT_DOUBLE_EQ(r->icdRadius(), 13.0);
+    EXPECT_DOUBLE_EQ(r->apronRadius(), 8.0);
+    EXPECT_DOUBLE_EQ(r->islandRadius(), 6.0);
+    EXPECT_EQ(r->circulatingLanes(), 1);
+    EXPECT_NEAR(r->icdRadiusRange().first, 7.1, 1e-9);
+    EXPECT_NEAR(r->icdRadiusRange().second, 28.0, 1e-9);
+
+    EXPECT_FALSE(m->setIcdRadius(28.01));
+    ASSERT_TRUE(m->setIcdRadius(20.0));
+    EXPECT_DOUBLE_EQ(r->apronRadius(), 15.0);
+    EXPECT_DOUBLE_EQ(r->islandRadius(), 13.0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(model->arms()->blendDistance(i), 27.0, 1e-9) << i;
+    EXPECT_EQ(r->circulatingLanesRange(), (std::pair<int, int>{1, 3}));
+    EXPECT_FALSE(m->setCirculatingLanes(4));
+    EXPECT_FALSE(m->setCirculatingLanes(0));
+    ASSERT_TRUE(m->setCirculatingLanes(2));
+    EXPECT_DOUBLE_EQ(r->icdRadius(), 20.0);
+    EXPECT_DOUBLE_EQ(r->apronRadius(), 10.0);
+    EXPECT_DOUBLE_EQ(r->islandRadius(), 8.0);
+    ASSERT_TRUE(model->updater()->apply());
+
+    const auto stored = reread();
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->roundel()->icdRadius(), 20.0);
+    EXPECT_DOUBLE_EQ(stored->roundel()->apronRadius(), 10.0);
+    EXPECT_EQ(stored->roundel()->circulatingLanes(), 2);
+    // Its outline is round: every point on the circle but the arms' corners
+    // at their blend points.
+    kvon::DatabaseTable table(db.get(), id.classID);
+    ASSERT_TRUE(table.queryID(id.featureID));
+    kvon::GeometryBuffer outline;
+    ASSERT_TRUE(table.getGeometryBuffer(outline));
+    int corners = 0, round = 0;
+    for (std::size_t i = 0; i < outline.point_count(); ++i) {
+        const double d = planDistance(outline.GetPoint(i), kCentre);
+        corners += std::abs(d - std::hypot(27.0, 3.6)) < 1e-6;
+        round += std::abs(d - 20.0) < 1e-6;
+    }
+    EXPECT_EQ(corners, 8);
+    EXPECT_GT(round, 40);
+    EXPECT_EQ(std::size_t(corners + round), outline.point_count());
 }
 
 TEST_F(RoundaboutModelTest, ItsGeometryFollowsTheRoundelAndTheArms)

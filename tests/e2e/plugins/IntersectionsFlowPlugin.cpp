@@ -14,7 +14,14 @@
 //   grows and the roads are cut further back;
 // - right-clicks it: its edit menu offers the junction entries, and
 //   "Convert to Roundabout" makes it a roundabout that cuts both roads back
-//   to its blend points, drawn in the junction's colour;
+//   to its blend points, drawn as one: its circulatory roadway in the
+//   junction's colour between its apron and the circle, a green island at
+//   its centre, splitter islands on its arms, the ground between the arms
+//   outside the circle, and an outline that follows the circle;
+// - clicks its roundel and types in its stack: an inscribed circle diameter
+//   beyond what its arms allow refused whole with the range in words, 40 m
+//   taken (the ring drawn out to 20 m), two circulating lanes (the ring
+//   widened inwards over the old island); both undone;
 // - undoes the conversion and the radius, then the second road: the road and the junction
 //   go together and the first road is drawn across the crossing again;
 // - redoes the road, clicks it beyond the junction and deletes it: the
@@ -47,6 +54,7 @@
 #include <Oriv_Visualization/SceneMesh.h>
 #include <UIPlatform/API/Qt/ImageListViewQWidget.h>
 #include <UIPlatform/API/Qt/LabeledDoubleSpinBoxQWidget.h>
+#include <UIPlatform/API/Qt/LabeledSpinBoxQWidget.h>
 #include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/API/Qt/StylePreviewControlQWidget.h>
 
@@ -93,8 +101,9 @@ struct JunctionsState {
     QString waiting; // what a step waits for, said when it times out
     QRgb road = 0;
     QRgb junction = 0;
+    QRgb ground = 0;
+    int ringFrames = -1; // after a roundel edit
     int undoneFrames = -1;
-    int roundaboutFrames = -1;
     QString menu; // the entries the junction's edit menu offered
     int region = -1; // the corner whose radius grip was dragged
     double cutBefore = 0.0;
@@ -306,6 +315,7 @@ bool junctionsOnScreen()
             }
     s.road = road;
     s.junction = junction;
+    s.ground = ground;
     junctionsFlow().note(QStringLiteral("pixels ground %1 junction %2 road %3 unlike %4 of %5 bare %6 of %7")
                              .arg(QColor(ground).name(), QColor(junction).name(), QColor(road).name())
                              .arg(unlike)
@@ -439,6 +449,107 @@ void junctionsConvertFromMenu(int tries)
         if (convert && rebuild)
             convert->trigger();
     });
+}
+
+// A record value of the one junction as the file holds it.
+double junctionsRecord(const QString& path);
+QRgb junctionsPixelOf(const QImage& shot, const Vec3d& world);
+
+// A plan point at a distance from the junction's centre, `degrees`
+// counter-clockwise from east.
+Vec3d junctionsAround(double radius, double degrees)
+{
+    const double a = degrees * M_PI / 180.0;
+    return junctionsState().centre + Vec3d(radius * std::cos(a), radius * std::sin(a), 0.0);
+}
+
+bool junctionsGreen(QRgb c)
+{
+    return qGreen(c) - std::max(qRed(c), qBlue(c)) > 25;
+}
+
+// The roundabout as the file holds it drawn in `shot`: its island green at
+// the centre, its apron neither island nor road, its circulatory roadway
+// in the junction's colour out to the circle, the ground beyond it between
+// the arms, the arm's lanes beside its green splitter. False while the
+// tiles are not drawn yet (`waiting` says what was seen).
+bool junctionsRoundaboutDrawn(const QImage& shot, const QString& note)
+{
+    JunctionsState& s = junctionsState();
+    const double icd = junctionsRecord(QStringLiteral("$.icdRadius"));
+    const double apron = junctionsRecord(QStringLiteral("$.apronRadius"));
+    const double island = junctionsRecord(QStringLiteral("$.islandRadius"));
+    const double blend = junctionsRecord(QStringLiteral("$.arms[0].blendDistance"));
+    const double half = junctionsRecord(QStringLiteral("$.arms[0].halfWidth"));
+    const QRgb centre = junctionsPixelOf(shot, s.centre);
+    const QRgb apronAt = junctionsPixelOf(shot, junctionsAround((island + apron) / 2.0, 30.0));
+    const QRgb ring = junctionsPixelOf(shot, junctionsAround((apron + icd) / 2.0, 30.0));
+    const QRgb ringEdge = junctionsPixelOf(shot, junctionsAround(icd - 1.0, 30.0));
+    const QRgb outside = junctionsPixelOf(shot, junctionsAround(icd + 2.0, 30.0));
+    // Arm 0 runs south (the arms are kept counter-clockwise from west).
+    const Vec3d armDirection(junctionsRecord(QStringLiteral("$.arms[0].direction[0]")),
+                             junctionsRecord(QStringLiteral("$.arms[0].direction[1]")), 0.0);
+    // Where the arm's centreline meets the circle (the centre is the junction point).
+    const double inner = icd + 0.15 * (blend - icd);
+    const QRgb splitter = junctionsPixelOf(shot, s.centre + armDirection * (inner + 0.5));
+    const Vec3d side(armDirection.y, -armDirection.x, 0.0);
+    const QRgb lane = junctionsPixelOf(shot, s.centre + armDirection * (inner + 0.5) + side * (half * 0.6));
+    s.waiting = QStringLiteral("icd %1 apron %2 island %3: centre %4 apron %5 ring %6 edge %7 outside %8 splitter %9 lane %10")
+                    .arg(icd)
+                    .arg(apron)
+                    .arg(island)
+                    .arg(QColor(centre).name(), QColor(apronAt).name(), QColor(ring).name(), QColor(ringEdge).name(),
+                         QColor(outside).name(), QColor(splitter).name(), QColor(lane).name());
+    // The new model's ground is a pale green: the island's is its own.
+    const auto isIsland = [&s](QRgb c) { return junctionsGreen(c) && junctionsApart(c, s.ground) > 30; };
+    if (!isIsland(centre) || !isIsland(splitter) || junctionsApart(ring, s.junction) > 12
+        || junctionsApart(ringEdge, s.junction) > 12 || junctionsApart(outside, s.ground) > 30
+        || junctionsApart(lane, s.junction) > 12
+        || junctionsGreen(apronAt) || junctionsApart(apronAt, s.junction) <= 30)
+        return false;
+    junctionsFlow().note(QStringLiteral("pixels %1 %2").arg(note, s.waiting));
+    return true;
+}
+
+bool junctionsOneSelected()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    std::vector<kvon::ClassFeatureID> ids;
+    view->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+    junctionsState().waiting = QStringLiteral("%1 selected").arg(ids.size());
+    return ids.size() == 1 && view->Db()->GetClassType(ids.front().classID) == kvon::ClassType_Intersection;
+}
+
+// The junction's row outline follows its circle: every point on it but
+// the arms' corners at their blend points (within 1 %).
+bool junctionsOutlineRound(const QString& note)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    kvon::Database* db = view ? view->Db() : nullptr;
+    const double icd = junctionsRecord(QStringLiteral("$.icdRadius"));
+    kvon::GeometryBuffer g;
+    for (const kvon::ClassID cls : db ? db->GetClassIDs(kvon::ClassType_Intersection) : std::vector<kvon::ClassID>()) {
+        kvon::DatabaseTable table(db, cls);
+        if (table.getTableDef() && table.querySequential()) {
+            table.readNext() && table.getGeometryBuffer(g);
+            table.endQuery();
+        }
+    }
+    int round = 0, off = 0;
+    for (size_t i = 0; i < g.point_count(); ++i) {
+        const Vec3d p = g.GetPoint(i);
+        const double d = std::hypot(p.x - junctionsState().centre.x, p.y - junctionsState().centre.y);
+        ++(std::abs(d - icd) <= 0.01 * icd ? round : off);
+    }
+    junctionsFlow().note(QStringLiteral("outline %1 points %2 on the circle of %3, %4 off it")
+                             .arg(note)
+                             .arg(round)
+                             .arg(icd)
+                             .arg(off));
+    return (round >= 24 && off == 8)
+           || junctionsFail(QStringLiteral("the roundabout's outline does not follow its circle: %1 points on it, %2 off")
+                                .arg(round)
+                                .arg(off));
 }
 
 // Pixels of the crossing after a change: the junction's colour at the
@@ -600,6 +711,58 @@ bool junctionsTypedArea(const QString& what, double expected)
                                  .arg(what));
     s.area = area;
     return true;
+}
+
+// An edit's regeneration may bring its gizmo back over the cleared
+// selection, and its zone's fill is not the drawing: cleared again, and
+// the frames counted afresh.
+bool junctionsNoEditGizmo()
+{
+    // The pointer moved off the roundabout, over the ground, as a user
+    // looking at the result does.
+    oriv::e2e::sendMouse(QEvent::MouseMove, junctionsPixel(junctionsAround(60.0, 45.0)), Qt::NoButton, Qt::NoButton);
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    if (!tool || !tool->FindEditGizmo())
+        return true;
+    oriv::e2e::activeView()->Document()->GetSelectionSet()->clear();
+    oriv::e2e::activeView()->postUpdate();
+    junctionsState().waiting = QStringLiteral("an edit gizmo is still up");
+    junctionsState().ringFrames = -1;
+    return false;
+}
+
+// The roundabout drawn as the file holds it, a few frames after the
+// selection is cleared (`shot` names the screenshot and the note), and its
+// outline round (`outline` in its note).
+void junctionsRoundaboutShown(std::vector<Step>& steps, const QString& shot, const QString& outline)
+{
+    JunctionsState& s = junctionsState();
+    steps.push_back({QStringLiteral("the roundabout redrawn"), [&s] {
+                         s.ringFrames = -1;
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the roundabout on screen, ") + shot, [&s, shot] {
+                         return junctionsNoEditGizmo() && junctionsShownAfter(s.ringFrames, QString(shot).replace(QLatin1Char(' '), QLatin1Char('_')) + ".png",
+                                                    [shot](const QImage& image) { return junctionsRoundaboutDrawn(image, shot); });
+                     }});
+    steps.push_back({QStringLiteral("the roundabout's outline round, ") + outline, [outline] {
+                         return junctionsOutlineRound(outline);
+                     }});
+}
+
+// A click `radius` out in the roundel (away from its grips) selects the
+// roundabout, a second one its roundel: the stack shows the roundel's rows.
+void junctionsRoundelClicked(std::vector<Step>& steps, double radius)
+{
+    for (const char* name : {"a click on the roundabout", "a click on its roundel"}) {
+        steps.push_back({QLatin1String(name), [radius] {
+                             oriv::e2e::focusView();
+                             junctionsClick(junctionsPixel(junctionsAround(radius, 120.0)));
+                             return true;
+                         }});
+        if (QLatin1String(name) == QLatin1String("a click on the roundabout"))
+            steps.push_back({QStringLiteral("the roundabout selected"), &junctionsOneSelected});
+    }
 }
 
 std::vector<Step> junctionsSteps()
@@ -801,18 +964,91 @@ std::vector<Step> junctionsSteps()
                          junctionsFlow().note(QStringLiteral("roundabout cut arms %1 menu %2").arg(cuts).arg(s.menu));
                          return cuts == 4 || junctionsFail(QStringLiteral("the roundabout does not cut its roads back"));
                      }});
-    steps.push_back({QStringLiteral("the roundabout on screen"), [&s] {
-                         return junctionsShownAfter(s.roundaboutFrames, QStringLiteral("roundabout.png"), [&s](const QImage& shot) {
-                             // Beyond the intersection's mouths, inside the roundabout's blend points.
-                             const QRgb centre = junctionsPixelOf(shot, s.centre);
-                             const QRgb arm = junctionsPixelOf(shot, s.centre + Vec3d(-16.0, 0.0, 0.0));
-                             s.waiting = QStringLiteral("centre %1 arm %2").arg(QColor(centre).name(), QColor(arm).name());
-                             if (junctionsApart(centre, s.junction) > 12 || junctionsApart(arm, s.junction) > 12)
-                                 return false;
-                             junctionsFlow().note(QStringLiteral("pixels roundabout %1").arg(s.waiting));
-                             return true;
+    junctionsRoundaboutShown(steps, QStringLiteral("roundabout"), QStringLiteral("converted"));
+    junctionsRoundelClicked(steps, 10.0);
+    const QString icdRow = QStringLiteral("Inscribed Circle Diameter");
+    // Beyond what the 30 m arms allow (each blend point at most 1 m inside
+    // its road's end, the circle 1 m inside that: 2 x 28 = 56 m): refused
+    // whole, the range said, nothing stored.
+    steps.push_back({QStringLiteral("a diameter beyond the arms refused"), [&s, icdRow] {
+                         auto* row = junctionsStackWidget<kvon::uiplatform::qt::LabeledDoubleSpinBoxQWidget>(icdRow);
+                         s.waiting = QStringLiteral("no roundel diameter box");
+                         if (!row || !row->spinBox()->isEnabled())
+                             return false;
+                         QAbstractSpinBox* box = row->spinBox();
+                         const QString undo = oriv::e2e::undoText();
+                         const double stored = junctionsRecord(QStringLiteral("$.icdRadius"));
+                         box->setFocus();
+                         box->selectAll();
+                         QTest::keyClicks(box, QStringLiteral("80"));
+                         const QString kept = box->text();
+                         QTest::keyClick(box, Qt::Key_Return);
+                         const QString tip = QToolTip::text();
+                         junctionsFlow().note(QStringLiteral("typed refused diameter '80' kept '%1' tip '%2'").arg(kept, tip));
+                         if (!tip.startsWith(QLatin1String("Enter a value between ")) || !tip.contains(QLatin1String("56.00")))
+                             return junctionsFail(QStringLiteral("a diameter of 80 refused with '%1'").arg(tip));
+                         if (junctionsRecord(QStringLiteral("$.icdRadius")) != stored || oriv::e2e::undoText() != undo)
+                             return junctionsFail(QStringLiteral("a diameter of 80 changed the roundabout"));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("a diameter of 40 typed"), [icdRow] { return junctionsSpin(icdRow, 40.0); }});
+    steps.push_back({QStringLiteral("the diameter of 40 stored"), [&s] {
+                         const double icd = junctionsRecord(QStringLiteral("$.icdRadius"));
+                         s.waiting = QStringLiteral("icd radius %1 undo '%2'").arg(icd).arg(oriv::e2e::undoText());
+                         if (oriv::e2e::undoText() != QLatin1String("Undo: Change Junction Property: InscribedCircleDiameter"))
+                             return false;
+                         junctionsFlow().note(QStringLiteral("typed diameter 40 radius %1").arg(icd));
+                         return std::abs(icd - 20.0) < 1e-9 || junctionsFail(QStringLiteral("a diameter of 40 stored as ") + s.waiting);
+                     }});
+    junctionsRoundaboutShown(steps, QStringLiteral("diameter 40"), QStringLiteral("diameter 40"));
+    // Two circulating lanes of the same width: the roadway widens inwards
+    // (20 - 2 x 5 = 10), over where the island was (13).
+    junctionsRoundelClicked(steps, 16.0);
+    steps.push_back({QStringLiteral("two circulating lanes typed"), [&s] {
+                         auto* row = junctionsStackWidget<kvon::uiplatform::qt::LabeledSpinBoxQWidget>(QStringLiteral("Circulating Lanes"));
+                         s.waiting = QStringLiteral("no circulating lanes box");
+                         if (!row || !row->spinBox()->isEnabled())
+                             return false;
+                         row->spinBox()->setFocus();
+                         row->spinBox()->selectAll();
+                         QTest::keyClicks(row->spinBox(), QStringLiteral("2"));
+                         QTest::keyClick(row->spinBox(), Qt::Key_Return);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("two circulating lanes stored"), [&s] {
+                         const double lanes = junctionsRecord(QStringLiteral("$.circulatingLanes"));
+                         const double apron = junctionsRecord(QStringLiteral("$.apronRadius"));
+                         s.waiting = QStringLiteral("lanes %1 apron %2 undo '%3'").arg(lanes).arg(apron).arg(oriv::e2e::undoText());
+                         if (oriv::e2e::undoText() != QLatin1String("Undo: Change Junction Property: CirculatingLanes"))
+                             return false;
+                         junctionsFlow().note(QStringLiteral("typed lanes ") + s.waiting);
+                         return (lanes == 2.0 && std::abs(apron - 10.0) < 1e-9)
+                                || junctionsFail(QStringLiteral("two lanes stored as ") + s.waiting);
+                     }});
+    steps.push_back({QStringLiteral("the widened ring"), [&s] {
+                         s.ringFrames = -1;
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the widened ring on screen"), [&s] {
+                         return junctionsNoEditGizmo()
+                                && junctionsShownAfter(s.ringFrames, QStringLiteral("roundabout_lanes.png"), [&s](const QImage& shot) {
+                             // Road where the island was.
+                             const QRgb was = junctionsPixelOf(shot, junctionsAround(12.0, 30.0));
+                             return junctionsApart(was, s.junction) <= 12
+                                    && junctionsRoundaboutDrawn(shot, QStringLiteral("two lanes"));
                          });
                      }});
+    for (const char* what : {"the lanes undone", "the diameter undone"}) {
+        steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+        const bool lanes = QLatin1String(what) == QLatin1String("the lanes undone");
+        steps.push_back({QLatin1String(what), [lanes, what] {
+                             if (lanes ? junctionsRecord(QStringLiteral("$.circulatingLanes")) != 1.0
+                                       : junctionsRecord(QStringLiteral("$.icdRadius")) != 13.0)
+                                 return false;
+                             junctionsFlow().note(QStringLiteral("roundel %1").arg(QLatin1String(what)));
+                             return true;
+                         }});
+    }
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("the conversion undone"), [] {
                          if (junctionsKind() != 0)
@@ -842,14 +1078,8 @@ std::vector<Step> junctionsSteps()
                                 || junctionsFail(QStringLiteral("the junction types have no pictures: ") + s.pictures);
                      }});
     steps.push_back({QStringLiteral("the stack's roundabout on screen"), [&s] {
-                         return junctionsShownAfter(s.stackConversionFrames, QStringLiteral("stack_roundabout.png"), [&s](const QImage& shot) {
-                             const QRgb centre = junctionsPixelOf(shot, s.centre);
-                             const QRgb arm = junctionsPixelOf(shot, s.centre + Vec3d(-16.0, 0.0, 0.0));
-                             s.waiting = QStringLiteral("centre %1 arm %2").arg(QColor(centre).name(), QColor(arm).name());
-                             if (junctionsApart(centre, s.junction) > 12 || junctionsApart(arm, s.junction) > 12)
-                                 return false;
-                             junctionsFlow().note(QStringLiteral("pixels stack roundabout %1").arg(s.waiting));
-                             return true;
+                         return junctionsShownAfter(s.stackConversionFrames, QStringLiteral("stack_roundabout.png"), [](const QImage& shot) {
+                             return junctionsRoundaboutDrawn(shot, QStringLiteral("stack roundabout"));
                          });
                      }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
@@ -1082,7 +1312,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         return 0;
     flow.logName = QStringLiteral("intersections flow");
     flow.noteSteps = true;
-    flow.giveUpMs = 160000;
+    flow.giveUpMs = 220000;
     flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
     flow.steps = junctionsSteps();
     flow.timeoutDetail = [] {

@@ -3,6 +3,8 @@
 #include <Oriv_ModelCore/IRoundaboutModel.h>
 #include <Oriv_ModelCore/IRoundaboutRoundelManip.h>
 
+#include <cmath>
+
 namespace kvon::ViewModels::Intersection {
 
 RoundaboutRoundelViewModel::RoundaboutRoundelViewModel(int64_t session, const ClassFeatureID& junction)
@@ -14,6 +16,10 @@ RoundaboutRoundelViewModel::RoundaboutRoundelViewModel(int64_t session, const Cl
     addReadOnly(kstr_ixOffset);
     addEditable(kstr_centralElevation);
     addReadOnly(kstr_laneWidth);
+    addEditable(kstr_circulatingLanes);
+    for (const char* name :
+         {kstr_minIcdDiameter, kstr_maxIcdDiameter, kstr_minCirculatingLanes, kstr_maxCirculatingLanes})
+        addReadOnly(name);
     addEditable(kstr_planeSlope);
     addEditable(kstr_planeBearing);
     start();
@@ -29,6 +35,13 @@ void RoundaboutRoundelViewModel::readRoundabout(ModelCore::IRoundaboutModel& mod
         return;
     show(kstr_centralElevation, Dom(roundel->centre().z));
     show(kstr_laneWidth, Dom(roundel->icdRadius() - roundel->apronRadius()));
+    const ModelCore::IRoundaboutModel::Range icd = roundel->icdRadiusRange();
+    show(kstr_minIcdDiameter, Dom(2.0 * icd.first));
+    show(kstr_maxIcdDiameter, Dom(2.0 * icd.second));
+    const std::pair<int, int> lanes = roundel->circulatingLanesRange();
+    show(kstr_circulatingLanes, Dom(int64_t(roundel->circulatingLanes())));
+    show(kstr_minCirculatingLanes, Dom(int64_t(lanes.first)));
+    show(kstr_maxCirculatingLanes, Dom(int64_t(lanes.second)));
     show(kstr_planeSlope, Dom(roundel->planeSlope() * 100.0));
     show(kstr_planeBearing, Dom(roundel->planeBearing()));
 }
@@ -45,6 +58,8 @@ bool RoundaboutRoundelViewModel::changeRoundabout(ModelCore::IRoundaboutModel& m
         return number > 0.0 && manip->setIcdRadius(number / 2.0);
     if (name == kstr_apronWidth)
         return number > 0.0 && manip->setApronRadius(roundel->islandRadius() + number);
+    if (name == kstr_circulatingLanes)
+        return number == std::floor(number) && std::abs(number) < 1e6 && manip->setCirculatingLanes(int(number));
     if (name == kstr_islandDiameter)
         return number > 0.0 && manip->setIslandRadius(number / 2.0);
     if (name == kstr_centralElevation) {

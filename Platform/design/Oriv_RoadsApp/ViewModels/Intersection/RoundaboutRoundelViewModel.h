@@ -2,8 +2,8 @@
 
 // The roundel of a roundabout: the inscribed circle's and the central
 // island's diameters, the apron's width, the centre's offset from the
-// junction point and its elevation, the total width of the circulating
-// lanes, and the tilted plane's slope (percent) and bearing (degrees
+// junction point and its elevation, the count and total width of the
+// circulating lanes, and the tilted plane's slope (percent) and bearing (degrees
 // clockwise from north). Lengths are in metres.
 
 #include "RoundaboutPartViewModel.h"
@@ -18,6 +18,13 @@ public:
     static constexpr const char* kstr_ixOffset = Keys::IxOffset;
     static constexpr const char* kstr_centralElevation = Keys::CentralElevation;
     static constexpr const char* kstr_laneWidth = Keys::RoundelLaneWidth;
+    static constexpr const char* kstr_circulatingLanes = Keys::CirculatingLanes;
+    // The values the model takes (read only): the inscribed circle's
+    // diameter in metres and the count of circulating lanes.
+    static constexpr const char* kstr_minIcdDiameter = Keys::MinIcdDiameter;
+    static constexpr const char* kstr_maxIcdDiameter = Keys::MaxIcdDiameter;
+    static constexpr const char* kstr_minCirculatingLanes = Keys::MinCirculatingLanes;
+    static constexpr const char* kstr_maxCirculatingLanes = Keys::MaxCirculatingLanes;
     static constexpr const char* kstr_planeSlope = Keys::PlaneSlope;
     static constexpr const char* kstr_planeBearing = Keys::PlaneBearing;
 

@@ -35,7 +35,16 @@ bool rvmApplyRoundel(ModelCore::IRoundaboutRoundelManip& manip, const Roundabout
             if (!done[i])
                 done[i] = i == 0 ? manip.setIcdRadius(targets[0])
                                  : i == 1 ? manip.setApronRadius(targets[1]) : manip.setIslandRadius(targets[2]);
-    return done[0] && done[1] && done[2];
+    if (!(done[0] && done[1] && done[2]))
+        return false;
+    // An inscribed circle set in a later pass moved the apron and island
+    // with it: they are set again, in either order.
+    bool apron = false, islandSet = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        apron = manip.setApronRadius(targets[1]);
+        islandSet = manip.setIslandRadius(targets[2]);
+    }
+    return apron && islandSet;
 }
 
 bool rvmIsText(const std::string& name)
