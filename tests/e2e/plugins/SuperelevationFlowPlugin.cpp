@@ -42,10 +42,7 @@
 
 #include <UIPlatform/API/Qt/LabeledToggleButtonQWidget.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <cmath>
@@ -216,16 +213,7 @@ bool superTypeRadius()
     if (!row)
         return false;
     superFlow().note(QStringLiteral("radius shown %1").arg(row->valueEditor()->text()));
-    auto* edit = row->valueEditor();
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-    edit->setText(QString::number(kSuperRadius));
-    Q_EMIT edit->textEdited(edit->text());
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(edit, &press);
-    QCoreApplication::sendEvent(edit, &release);
-    return true;
+    return oriv::e2e::enterIntoRow(QStringLiteral("Curve Radius"), QString::number(kSuperRadius));
 }
 
 bool superRadiusStored()
