@@ -126,6 +126,14 @@ TEST(SuperelevationFormulasTest, RoadCurvesUseTheFormulasAndFlatCurvesKeepTheirC
     ASSERT_TRUE(se::ISuperelevation::SideSlopesAt(curves, middle, left, right));
     EXPECT_NEAR(right, c.rate, 1e-12);
     EXPECT_NEAR(left, -c.rate, 1e-12);
+
+    // At 30 km/h side friction holds both curves (0.0236 - 0.28 on the
+    // 300 m one): nothing to superelevate, so it cannot be switched on.
+    manager->designSpeeds().setSpeed(0, 30);
+    EXPECT_TRUE(design.getAllCurvesSuperElevData().empty());
+    design.remove();
+    EXPECT_FALSE(design.apply());
+    EXPECT_FALSE(design.isApplied());
 }
 
 } // namespace
