@@ -331,8 +331,9 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
     EXPECT_TRUE(oriv::test::waitFor([&] { return shown(QStringLiteral("Elevation Range")) != rangeBefore; }))
         << rangeBefore.toStdString();
     ASSERT_NO_FATAL_FAILURE(editElement(dg::HCurveType::Arc));
-    type(QStringLiteral("Curve Radius"), QStringLiteral("150"));
-    EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 150.0) < 1e-6; })) << storedRadius();
+    // Sharp enough at 50 km/h to need superelevation below.
+    type(QStringLiteral("Curve Radius"), QStringLiteral("80"));
+    EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 80.0) < 1e-6; })) << storedRadius();
     EXPECT_DOUBLE_EQ(storedPvi(), raised) << "the radius edit stored the profile from before";
 
     // --- Superelevation, on the road made a component road (an instanced assembly style).

@@ -1,6 +1,7 @@
 #include "SuperelevationDesign.h"
 
 #include "ConstraintManager.h"
+#include "SuperelevationFormulas.h"
 
 #include <Oriv_Json/Dom.h>
 
@@ -12,16 +13,6 @@ namespace kvon {
 namespace {
 
 using namespace ModelCore::Superelevation;
-
-double sedSideFriction(double speed)
-{
-    return std::max(0.08, 0.19 - 0.00075 * speed);
-}
-
-double sedRelativeGradient(double speed)
-{
-    return std::max(0.0035, 0.008 - 0.00004 * (speed - 20.0));
-}
 
 StationRange sedRange(double start, double end)
 {
@@ -114,16 +105,17 @@ std::vector<CurveData> SuperelevationDesign::computeCurves() const
             speed = m_inputs.defaultSpeed;
 
         const double nominal = m_inputs.nominalSlope;
-        const double rMin = speed * speed / (127.0 * (se.maxRate + sedSideFriction(speed)));
-        const double ratio = std::min(1.0, rMin / radius);
-        const double rate = std::clamp(se.maxRate * ratio * (2.0 - ratio), nominal, se.maxRate);
-        const double runoff =
-            m_inputs.laneWidth * std::max(1, m_inputs.lanesPerSide) * rate / sedRelativeGradient(speed);
-        const double runout = runoff * nominal / rate;
+        const auto design = SuperelevationFormulas::DesignRate(speed, radius, se.maxRate, nominal);
+        if (design.normalCrown)
+            continue;
+        const double rate = design.rate;
+        const int lanes = std::max(1, m_inputs.lanesPerSide);
+        const double runoff = SuperelevationFormulas::RunoffLength(m_inputs.laneWidth, lanes, rate, speed);
+        const double runout = SuperelevationFormulas::TangentRunoutLength(runoff, nominal, rate);
 
         curve.designSpeed = speed;
         curve.laneWidth = m_inputs.laneWidth;
-        curve.laneCount = std::max(1, m_inputs.lanesPerSide);
+        curve.laneCount = lanes;
         curve.nominalSlope = nominal;
         curve.shoulderTreatment = 2;
         curve.roadwayType = 0x10002;

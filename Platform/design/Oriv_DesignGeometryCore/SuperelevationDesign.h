@@ -6,12 +6,11 @@
 // them, the alignment's curves and the design speeds. Setting or applying
 // changes the loaded geometry only; the caller stores it.
 //
-// The figures are our own defaults, not checked against a published
-// standard: the rate of a curve of radius R at design speed V (km/h) is
-// emax (Rmin/R)(2 - Rmin/R), Rmin = V^2 / (127 (emax + f)), f = 0.19 -
-// 0.00075 V (at least 0.08), never below the normal crown slope; the
-// run-off is w n e / d with d = 0.008 - 0.00004 (V - 20) (at least 0.0035),
-// the run-out the run-off times the crown slope over the rate.
+// Each curve's rate, run-off and run-out follow AASHTO's formulas
+// (SuperelevationFormulas.h) from its radius, its design speed and the
+// road's emax; a curve that needs no superelevation keeps its normal crown
+// and has no curve data. The lanes turn about the centreline (the crown),
+// so the lanes rotated are those of the wider side.
 
 #include <Oriv_ModelCore/Superelevation.h>
 

@@ -1315,9 +1315,11 @@ public:
     // swept with its parts blending from one end's outline to the other's.
     // False when the provider gives none: the caller sweeps the style's.
     // `definitionRow`: the definition that keeps the components, when the
-    // drawn row is not the definition itself.
+    // drawn row is not the definition itself; `gradings`: the road's, whose
+    // footprints tilt its sides on a superelevated curve.
     bool addRoadStretches(const ObjectInfo& object, const Database* db, const GeometryBuffer& g, const Color* themed,
-                          int64_t definitionRow = -1, const std::vector<std::pair<double, double>>& cuts = {})
+                          int64_t definitionRow = -1, const std::vector<std::pair<double, double>>& cuts = {},
+                          const std::vector<std::shared_ptr<const Grading>>& gradings = {})
     {
         if (!roadStretches || g.cntr_count() != 1)
             return false;
@@ -1343,6 +1345,9 @@ public:
                 continue;
             std::vector<double> along;
             const std::vector<Vec3d> centreline = sweptCentreline(piece, 0, piece.point_count(), g.Is3D(), lift, &along);
+            // A superelevated curve tilts its sides, as its gradings' footprints do.
+            const std::vector<Vec2d> bank =
+                GradedRoadMesh::Bank(centreline, gradings, TileMeshGenerator::RoadCrossSlope);
             // A piece left between cuts blends as its share of the stretch.
             const double span = stretch.to - stretch.from;
             if (span > 0.0)
@@ -1358,7 +1363,8 @@ public:
                 const ObjectInfo drawn = from.component > 0
                                              ? ObjectInfo(object.classID(), object.featureID(), from.component)
                                              : object;
-                if (RoadSectionSweep::SweepBlended(from.outline, to.outline, centreline, along, corners, indices))
+                if (RoadSectionSweep::SweepBlended(from.outline, to.outline, centreline, along, corners, indices,
+                                                   bank.empty() ? nullptr : &bank))
                     emit(open, drawn, corners, indices, themed ? *themed : from.color,
                          themed ? nullptr : &from.texture);
             }
@@ -3145,12 +3151,15 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
             // is drawn by them, whatever its style, cut back to its
             // junctions as before, with its gradings' side slopes: the
             // ground is cut for them as for a road drawn from its footprints.
+            const auto stretchGradings = info.type == ClassType_Road && builder.roadStretches
+                                                 && !row.parentGuid.empty() && row.geometry.Is3D()
+                                             ? builder.gradingsOf(object)
+                                             : std::vector<std::shared_ptr<const Grading>>();
             if (info.type == ClassType_Road && builder.roadStretches && !row.parentGuid.empty()
                 && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr,
-                                            meshDefinitionRow(db, row.parentGuid), cuts)) {
+                                            meshDefinitionRow(db, row.parentGuid), cuts, stretchGradings)) {
                 if (row.geometry.Is3D())
-                    builder.addGradingFaces(object, builder.gradingsOf(object), themed ? &color : nullptr,
-                                            &row.geometry, cuts);
+                    builder.addGradingFaces(object, stretchGradings, themed ? &color : nullptr, &row.geometry, cuts);
                 break;
             }
             // ... and over its bridges their decks do.

@@ -330,62 +330,85 @@ TEST(RoadSideGradings, ASuperelevatedCurveTurnsTheSidesItsWay)
 }
 
 // A component road's section swept along a superelevated curve tilts with
-// its gradings: in the full superelevation its outside (the left) rises 6 %
-// to its edge, its inside falls 6 %, where the level section alone has both
-// level.
+// its gradings, whether it is styled with an assembly or keeps its own
+// components (drawn or converted): in the full superelevation its outside
+// (the left) rises 6 % to its edge, its inside falls 6 %, where the level
+// section alone has both level.
 TEST(RoadSideGradings, AComponentRoadsSectionTiltsWithItsSuperelevatedGradings)
 {
-    using oriv::test::TileMeshModel;
-    TileMeshModel m;
-    ASSERT_TRUE(m.db) << m.error.toStdString();
-    m.addElevationGrid([](double, double) { return 20.0; });
-    const kvon::ClassID roads =
-        m.addClass(L"Road", kvon::ClassType_Road, {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String}});
-    ASSERT_GE(roads, 0) << m.error.toStdString();
-    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
-    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
-    line.MoveTo(TileMeshModel::X0, TileMeshModel::Y0 + 50, 30.0);
-    line.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 30.0);
-    const int64_t row = m.add(roads, line, [](kvon::CityObject& r) { r.set(kvon::CityFeature::_ManualStyle(), L"{}"); });
-    ASSERT_GT(row, 0);
+    for (const bool components : {false, true}) {
+        SCOPED_TRACE(components ? "keeping its components" : "styled with an assembly");
+        using oriv::test::TileMeshModel;
+        TileMeshModel m;
+        ASSERT_TRUE(m.db) << m.error.toStdString();
+        m.addElevationGrid([](double, double) { return 20.0; });
+        const kvon::ClassID roads =
+            m.addClass(L"Road", kvon::ClassType_Road, {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                                       {kvon::CityFeature::_ManualStyle(), fdo::DataType_String}});
+        // A road keeps its components with its definition.
+        ASSERT_GE(m.addClass(L"ConstrainedDefinition", kvon::ClassType_ConstrainedDefinition, {}), 0);
+        ASSERT_GE(roads, 0) << m.error.toStdString();
+        kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.MoveTo(TileMeshModel::X0, TileMeshModel::Y0 + 50, 30.0);
+        line.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 30.0);
+        const int64_t row = m.add(roads, line, [components](kvon::CityObject& r) {
+            if (components)
+                r.setParentGuid(L"{road-definition}");
+            else
+                r.set(kvon::CityFeature::_ManualStyle(), L"{}");
+        });
+        ASSERT_GT(row, 0);
 
-    auto geometry = std::make_shared<kvon::DesignGeometryDef>();
-    geometry->setReferencePoint(Vec3d(TileMeshModel::X0, TileMeshModel::Y0 + 50, 0.0), nullptr);
-    geometry->getConstraintManager()->horizontal() = dg::HAlignment({{0.0, 0.0}, {100.0, 0.0}});
-    geometry->getConstraintManager()->vertical() = dg::VProfile({{0.0, 30.0, 0.0}, {100.0, 30.0, 0.0}});
-    const auto flat = [](double, double, double& z) {
-        z = 20.0;
-        return true;
-    };
-    kvon::TerrainAPI terrain(m.db.get());
-    const kvon::ClassFeatureID road(roads, row);
-    for (const auto& made : RoadSideGradings::Make(*geometry, 6.0, nullptr, flat, {rsgtCurve()}))
-        ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(road, made.part), *made.grading, L"", L"", L"", -1).empty());
-    ASSERT_TRUE(m.db->CommitChanges("Grade", 0));
+        auto geometry = std::make_shared<kvon::DesignGeometryDef>();
+        geometry->setReferencePoint(Vec3d(TileMeshModel::X0, TileMeshModel::Y0 + 50, 0.0), nullptr);
+        geometry->getConstraintManager()->horizontal() = dg::HAlignment({{0.0, 0.0}, {100.0, 0.0}});
+        geometry->getConstraintManager()->vertical() = dg::VProfile({{0.0, 30.0, 0.0}, {100.0, 30.0, 0.0}});
+        const auto flat = [](double, double, double& z) {
+            z = 20.0;
+            return true;
+        };
+        kvon::TerrainAPI terrain(m.db.get());
+        const kvon::ClassFeatureID road(roads, row);
+        for (const auto& made : RoadSideGradings::Make(*geometry, 6.0, nullptr, flat, {rsgtCurve()}))
+            ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(road, made.part), *made.grading, L"", L"", L"", -1).empty());
+        ASSERT_TRUE(m.db->CommitChanges("Grade", 0));
 
-    kvon::TileMeshGenerator generator(m.db.get());
-    generator.setRoadSectionProvider([](const std::wstring&, kvon::TileMeshGenerator::RoadSection& section) {
+        kvon::TileMeshGenerator generator(m.db.get());
+        kvon::TileMeshGenerator::RoadSection section;
         section.parts = {{{kvon::Vec2d(-3, 0), kvon::Vec2d(3, 0), kvon::Vec2d(3, -0.3), kvon::Vec2d(-3, -0.3)},
                           kvon::Color(10, 0, 0)}};
-        return true;
-    });
-    // The section's top corners at x = 50 (the left lies at +y).
-    double left = NAN, right = NAN;
-    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
-        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
-            if (mesh.triangleObject(t).featureID() != row || mesh.colors[mesh.indices[3 * t]].r != 10)
-                continue;
-            for (int k = 0; k < 3; ++k) {
-                const Vec3d p = mesh.position(mesh.indices[3 * t + k]);
-                if (std::abs(p.x - TileMeshModel::X0 - 50) > 1e-6)
+        // Drawn with the styles' colours, as the program draws.
+        generator.setColorProvider([](kvon::ClassType, const std::wstring&) { return kvon::Color(70, 70, 70); });
+        if (components)
+            generator.setRoadStretchProvider([section](const kvon::Database*, int64_t, auto& stretches) {
+                stretches.assign(1, {0.0, 100.0, section, section});
+                return true;
+            });
+        else
+            generator.setRoadSectionProvider([section](const std::wstring&, kvon::TileMeshGenerator::RoadSection& out) {
+                out = section;
+                return true;
+            });
+        // The section's top corners in the full superelevation, 45 to 55
+        // along (the left lies at +y).
+        double left = NAN, right = NAN;
+        TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+            for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                if (mesh.triangleObject(t).featureID() != row || mesh.colors[mesh.indices[3 * t]].r != 10)
                     continue;
-                double& top = p.y > TileMeshModel::Y0 + 50 ? left : right;
-                top = std::isnan(top) ? p.z : std::max(top, p.z);
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3d p = mesh.position(mesh.indices[3 * t + k]);
+                    if (std::abs(p.x - TileMeshModel::X0 - 50) > 5.0)
+                        continue;
+                    double& top = p.y > TileMeshModel::Y0 + 50 ? left : right;
+                    top = std::isnan(top) ? p.z : std::max(top, p.z);
+                }
             }
-        }
-    });
-    EXPECT_NEAR(left, 30.0 + 0.08 * 3, 1e-6);
-    EXPECT_NEAR(right, 30.0 - 0.04 * 3, 1e-6);
+        });
+        EXPECT_NEAR(left, 30.0 + 0.08 * 3, 1e-6);
+        EXPECT_NEAR(right, 30.0 - 0.04 * 3, 1e-6);
+    }
 }
 
 // A narrow level road in a shallow cut (1:1 slopes, 0.5 m deep) running

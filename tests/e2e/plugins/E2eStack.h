@@ -11,6 +11,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QString>
@@ -80,6 +82,26 @@ inline bool typeIntoRow(const QString& title, const QString& text)
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+// The row's field given `text` as an edit with the focus in it, then
+// Return; false without the row. For fields whose click a gizmo above the
+// view would take.
+inline bool enterIntoRow(const QString& title, const QString& text)
+{
+    auto* row = stackRow(title);
+    if (!row)
+        return false;
+    auto* edit = row->valueEditor();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    edit->setText(text);
+    Q_EMIT edit->textEdited(edit->text());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &press);
+    QCoreApplication::sendEvent(edit, &release);
     return true;
 }
 

@@ -249,16 +249,7 @@ bool rvTypeRadius()
     if (!row)
         return false;
     rvFlow().note(QStringLiteral("radius shown %1").arg(row->valueEditor()->text()));
-    auto* edit = row->valueEditor();
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-    edit->setText(QStringLiteral("100"));
-    Q_EMIT edit->textEdited(edit->text());
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(edit, &press);
-    QCoreApplication::sendEvent(edit, &release);
-    return true;
+    return oriv::e2e::enterIntoRow(QStringLiteral("Curve Radius"), QStringLiteral("100"));
 }
 
 bool rvRadiusStored()

@@ -694,9 +694,12 @@ void RoadAttributesViewModel::onSuperelevationChanged(const std::string& key, co
     if (se && m_road->isEditable()) {
         SeSettings settings = se->settings();
         if (key == SuperElevation && value.isBool()) {
-            if (value.asBool())
+            if (value.asBool()) {
                 changed = se->apply();
-            else
+                if (!changed)
+                    KVON_LOG(Log::Warning, L"Superelevation not applied to road " << m_id.featureID
+                                               << L": none of its curves needs it at its design speed");
+            } else
                 se->remove(), changed = true;
         } else if (value.isNumber() && settings.applied) {
             double& field = key == SuperMaxRate            ? settings.maxRate
