@@ -44,6 +44,8 @@ grep -q '^three piers, file 3 piers, deck 0.25 m, continuity 2,2,2; ' "$OUT/stat
   || fail "a new number of piers did not keep the deck thickness and the continuity in panel and card"
 grep -q '^piers undone, file 2 piers, deck 0.25 m, continuity 2,2; ' "$OUT/status.txt" \
   || fail "Undo did not give back two piers with the values kept"
+grep -q '^three piers from the card, file 3 piers, deck 0.25 m, continuity 2,2,2; panel 3 piers' "$OUT/status.txt" \
+  || fail "the panel did not follow the number of piers typed in the card"
 grep -q "^offset refused, the row reads 35, shown 'A pier must stay 4 m from the abutments and 2 m from other piers'" \
   "$OUT/status.txt" || fail "the pier offset was not refused with its reason"
 grep -q '^pier stack Pier 2' "$OUT/status.txt" || fail "the navigate bar did not lead to the second pier"

@@ -10,7 +10,8 @@
 // panel: 0.25 m typed as deck thickness, "Deck and girders" chosen and 3
 // typed as the number of piers lays out three piers over the same deck and
 // continuity, and the panel and the card both show them; one Undo gives back
-// two piers with the same values (and two more the first ones).
+// two piers with the same values; the same typed in the card shows in the
+// panel too (and two more Undos the first values).
 // The navigate bar lists the bridge's road and the bridge. A click on the
 // first pier selects it and shows its panel: an offset of 69 m is refused
 // with the pier rule's words and the row reads 35 m again; "Pier 2" chosen
@@ -82,6 +83,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
@@ -1293,6 +1295,38 @@ QString bsCardChoice(const char* name)
     return box ? box->currentText() : QString();
 }
 
+// The number typed into the bridge card's field, its folded section opened
+// first as a user opens it.
+bool bsTypeCardPiers(int piers)
+{
+    QLineEdit* edit = bsCardField("bridge_card_pier_count");
+    if (!edit)
+        return bsFail(QStringLiteral("the bridge card has no number of piers"));
+    for (QWidget* w = edit->parentWidget(); w; w = w->parentWidget())
+        if (w->objectName().startsWith(QLatin1String("section_"))) {
+            auto* arrow = w->findChild<QToolButton*>(QStringLiteral("SectionExpander"));
+            if (arrow && !arrow->isChecked())
+                QTest::mouseClick(arrow, Qt::LeftButton);
+            break;
+        }
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::number(piers));
+    QTest::keyClick(edit, Qt::Key_Return);
+    bsState().typed.start();
+    return true;
+}
+
+// `piers` typed until the file holds them, in the panel or in the card.
+bool bsPiersTyped(int piers, bool inCard)
+{
+    if (bsPierStateInFile().piers == piers)
+        return true;
+    if (!bsState().typed.isValid() || bsState().typed.elapsed() > 3000)
+        inCard ? bsTypeCardPiers(piers) : bsTypePiers(piers);
+    return false;
+}
+
 // The girder-line card opened from its command; the bridge selected anew
 // with it shows its own card beside it.
 bool bsBridgeCardShown()
@@ -1440,16 +1474,18 @@ std::vector<Step> bsSteps()
                          bsState().typed.invalidate();
                          return bsPiersAgree(2, "continuity 2 piers");
                      }});
-    steps.push_back({QStringLiteral("3 typed as number of piers"), [] {
-                         if (bsPierStateInFile().piers == 3)
-                             return true;
-                         if (!bsState().typed.isValid() || bsState().typed.elapsed() > 3000)
-                             bsTypePiers(3);
-                         return false;
-                     }});
+    steps.push_back({QStringLiteral("3 typed as number of piers"), [] { return bsPiersTyped(3, false); }});
     steps.push_back({QStringLiteral("three piers, the rest kept"), [] { return bsPiersAgree(3, "three piers"); }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
-    steps.push_back({QStringLiteral("two piers again, the rest kept"), [] { return bsPiersAgree(2, "piers undone"); }});
+    steps.push_back({QStringLiteral("two piers again, the rest kept"), [] {
+                         bsState().typed.invalidate();
+                         return bsPiersAgree(2, "piers undone");
+                     }});
+    // The same typed in the card: the panel follows it.
+    steps.push_back({QStringLiteral("3 typed in the card"), [] { return bsPiersTyped(3, true); }});
+    steps.push_back({QStringLiteral("three piers from the card"), [] { return bsPiersAgree(3, "three piers from the card"); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("two piers again"), [] { return bsPiersAgree(2, "card piers undone"); }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the continuity undone"), [] { return bsPierStateInFile().continuity == bsState().continuityBefore; }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
