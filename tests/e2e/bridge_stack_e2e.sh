@@ -3,7 +3,10 @@
 # Village" from its tile, flies to its bookmark "Bridge", clicks the deck
 # (the bridge is selected, the stack shows its panel), types a diaphragm
 # width the rules refuse (its reason shown, the old value back) and a deck thickness that is stored as one undo
-# step "Edit bridge", reads the navigate bar and undoes the edit; then it
+# step "Edit bridge", reads the navigate bar and undoes the edit; with the
+# bridge's card open beside the panel, a new number of piers keeps the deck
+# thickness and continuity typed before, in both, and Undo gives the two
+# piers back with them; then it
 # clicks a pier, types an offset the pier rule refuses and goes to the
 # second pier through the navigate bar, where the pier's Dimensions card
 # refuses a negative cap width and stores a larger one as one undo step
@@ -30,13 +33,19 @@ e2e_window_manager
 
 MODEL="Sample Village"
 E2E_SHOW="stack.png" e2e_run BRIDGESTACK "did not finish the bridge stack flow"
-grep -E '^(deck|stack|refused|thickness|navigation|undone|pier|offset|haunch|slice|foundation|girder|cap|component|size|render|style) ' "$OUT/status.txt"
+grep -E '^(deck|stack|refused|thickness|navigation|undone|three|piers|continuity|bridge|pier|offset|haunch|slice|foundation|girder|cap|component|size|render|style) ' "$OUT/status.txt"
 grep -q '^stack Bridge: Bridge 1, Concrete girders, AASHTO LRFD, ' "$OUT/status.txt" \
   || fail "the stack did not show the bridge with its type and standard"
 grep -q "^refused 0.05, the row reads 0, undo 'Undo', shown 'Enter 0 or a width from 0.1 m to 5 m'" "$OUT/status.txt" \
   || fail "the diaphragm width was not refused with its reason"
 grep -q "^thickness in the file 0.35, 'Undo: Edit bridge'" "$OUT/status.txt" || fail "the thickness was not one step"
 grep -q '^navigation Viaduct Road, ' "$OUT/status.txt" || fail "the navigate bar does not list the road"
+grep -q '^three piers, file 3 piers, deck 0.25 m, continuity 2,2,2; ' "$OUT/status.txt" \
+  || fail "a new number of piers did not keep the deck thickness and the continuity in panel and card"
+grep -q '^piers undone, file 2 piers, deck 0.25 m, continuity 2,2; ' "$OUT/status.txt" \
+  || fail "Undo did not give back two piers with the values kept"
+grep -q '^three piers from the card, file 3 piers, deck 0.25 m, continuity 2,2,2; panel 3 piers' "$OUT/status.txt" \
+  || fail "the panel did not follow the number of piers typed in the card"
 grep -q "^offset refused, the row reads 35, shown 'A pier must stay 4 m from the abutments and 2 m from other piers'" \
   "$OUT/status.txt" || fail "the pier offset was not refused with its reason"
 grep -q '^pier stack Pier 2' "$OUT/status.txt" || fail "the navigate bar did not lead to the second pier"

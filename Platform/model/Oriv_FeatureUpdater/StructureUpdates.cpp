@@ -126,7 +126,8 @@ std::string bridgePartPlace(ClassType type, const Dom& definition, int ordinal)
 using BridgePartChoices = std::map<std::string, Dom>;
 
 // The definition keys a part keeps through a new layout: its own size,
-// render parts, name and descriptive texts; a girder also its end offsets and the plates typed for it,
+// render parts, name and descriptive texts; a pier its girder continuity and
+// diaphragm; a girder also its end offsets and the plates typed for it,
 // with the section values they set.
 BridgePartChoices bridgePartChoices(const ModelCore::IBridgeModel& bridge)
 {
@@ -138,7 +139,8 @@ BridgePartChoices bridgePartChoices(const ModelCore::IBridgeModel& bridge)
         const Dom definition = part->definition();
         Dom kept = Dom::Object();
         for (const char* key : {ModelCore::BridgePartSizeKey, ModelCore::BridgeRenderPartsKey, "startOffset",
-                                "endOffset", "startGap", "endGap", "curved", "material", "attributes"})
+                                "endOffset", "startGap", "endGap", "curved", "material", "attributes",
+                                "girderContinuity", "diaphragmWidth"})
             if (definition.has(key))
                 kept[key] = definition[key];
         // Its name as it stands (the user's, or the one the layout gave it).
@@ -180,7 +182,7 @@ void applyBridgePartChoices(const BridgePartChoices& choices, BridgePartPlan& pa
     }
     const Dom& kept = found->second;
     for (const char* key : {ModelCore::BridgeRenderPartsKey, "startOffset", "endOffset", "startGap", "endGap",
-                            "curved", "attributes"})
+                            "curved", "attributes", "girderContinuity", "diaphragmWidth"})
         if (kept.has(key))
             part.definition[key] = kept[key];
     if (kept["name"].isString())
@@ -454,6 +456,22 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
     for (const auto& pier : bridge->piers())
         BridgeLayoutGenerator::ReadPierShape(layout, pier->definition());
     readBridgePartSizes(*bridge, layout);
+    // The deck keeps a thickness typed since it was laid out, unless a size
+    // of another thickness was chosen for it since.
+    if (const auto deck = bridge->deck()) {
+        const double own = deck->dimension(L"Thickness", NAN), laid = deck->definition()["thickness"].asDouble(NAN);
+        if (std::isfinite(own) && own > 0.0 && own != laid && layout.deckThickness == laid)
+            layout.deckThickness = own;
+    }
+    // Girder continuity and diaphragm are the bridge's over every pier: a pier
+    // new to the bridge takes the first one's.
+    Dom pierContinuity = Dom::Object();
+    if (const auto piers = bridge->piers(); !piers.empty()) {
+        const Dom first = piers.front()->definition();
+        for (const char* key : {"girderContinuity", "diaphragmWidth"})
+            if (first.has(key))
+                pierContinuity[key] = first[key];
+    }
     const BridgePartChoices choices = bridgePartChoices(*bridge);
     std::vector<BridgePartPlan> parts;
     std::wstring why;
@@ -471,6 +489,10 @@ bool writeBridgeParts(const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
     std::map<int, int> ordinals;
     for (BridgePartPlan& part : parts) {
         applyBridgePartChoices(choices, part, ordinals[int(part.classType)]++);
+        if (part.classType == ClassType_Pier)
+            for (const Dom::Member& member : pierContinuity.objects())
+                if (!part.definition.has(member.first))
+                    part.definition[member.first] = member.second;
         const std::vector<ClassID> classes = db->GetClassIDs(part.classType);
         // A model without the class keeps the bridge without those parts.
         if (classes.empty())

@@ -239,4 +239,32 @@ TEST(BridgeAttributesViewModel, APierCountLaysThePiersOutAnewAndARefusedOneReads
     EXPECT_TRUE(heard.take().empty());
 }
 
+// A new number of piers lays the piers and spans out anew; everything else
+// the user set stays, and the rows read it from the bridge afterwards.
+TEST(BridgeAttributesViewModel, APierCountKeepsTheDeckThicknessAndTheGirderContinuity)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    VM model(m.ctx, m.bridge->id(), "Bridge");
+    ASSERT_EQ(m.current()->piers().size(), 2u);
+    ASSERT_TRUE(model.setPropertyValue(VM::DeckThicknessName, Dom(0.25)));
+    ASSERT_TRUE(model.setPropertyValue(VM::PiersGirderContinuityName, Dom(int64_t(mc::BridgeModel::DeckAndGirders))));
+    ASSERT_TRUE(model.setPropertyValue(VM::PiersDiaphragmWidthName, Dom(0.5)));
+    ASSERT_TRUE(model.setPropertyValue(VM::DeckConcreteStrengthName, Dom(35.0)));
+
+    ASSERT_TRUE(model.setPropertyValue(VM::PiersNumberName, Dom(int64_t(3))));
+    const auto bridge = m.current();
+    ASSERT_EQ(bridge->piers().size(), 3u);
+    EXPECT_DOUBLE_EQ(bridge->deck()->dimension(L"Thickness", 0), 0.25);
+    EXPECT_DOUBLE_EQ(bridge->settings().deckSection.concreteStrength, 35.0);
+    for (const auto& pier : bridge->piers()) {
+        EXPECT_EQ(pier->girderContinuity(), mc::BridgeModel::DeckAndGirders);
+        EXPECT_DOUBLE_EQ(pier->diaphragmWidth(), 0.5);
+    }
+    model.refreshFromModel();
+    EXPECT_EQ(model.getPropertyValue(VM::PiersNumberName).asInt(-1), 3);
+    EXPECT_DOUBLE_EQ(model.getPropertyValue(VM::DeckThicknessName).asDouble(0), 0.25);
+    EXPECT_EQ(model.getPropertyValue(VM::PiersGirderContinuityName).asInt(-1), mc::BridgeModel::DeckAndGirders);
+}
+
 } // namespace bridgeattributesviewmodeltest

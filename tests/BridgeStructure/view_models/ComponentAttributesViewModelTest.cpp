@@ -201,6 +201,25 @@ TEST(ComponentAttributesViewModel, AChosenSizeGivesThePartItsDimensions)
     EXPECT_DOUBLE_EQ(parameter(*m.girder(1, 0), L"Depth"), 2.0);
 }
 
+// A thickness typed for the deck outlives a new layout of the bridge; a
+// size chosen later lays the deck out as thick as the size says.
+TEST(ComponentAttributesViewModel, ATypedDeckThicknessStaysUntilASizeIsChosen)
+{
+    CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    const RegisteredPartSizes sizes;
+    mc::BridgeModelSettings settings = m.current()->settings();
+    settings.deckSection.thickness = 0.28;
+    const auto bridge = m.current();
+    ASSERT_TRUE(bridge->setSettings(settings) && bridge->updateSettings());
+    ASSERT_TRUE(layOutBridgeAgain(m.ctx, m.bridge->id()));
+    EXPECT_DOUBLE_EQ(parameter(*m.current()->deck(), L"Thickness"), 0.28);
+
+    VM deckCard(m.ctx, m.current()->deck()->id(), VM::CatalogTypeOf(*m.current()->deck()), "Deck");
+    ASSERT_TRUE(deckCard.setPropertyValue(VM::PartCatalogIdName, Dom("SD-250")));
+    EXPECT_DOUBLE_EQ(parameter(*m.current()->deck(), L"Thickness"), 0.25);
+}
+
 // A deck's, footing's or abutment's size is drawn as well: the deck's
 // thickness moves the girders under it, a footing takes the size's plan and
 // thickness, an abutment its thickness; each card follows its part, the

@@ -6,6 +6,12 @@
 // width of 0.05 m typed into its row is refused (the reason is shown, the
 // row reads 0 again and the piers' rows are unchanged); a deck thickness of 0.35 m is stored in
 // the deck's row as one undo step "Edit bridge", and one Undo puts 0.3 back.
+// With the girder-line card open the bridge's own card stands beside the
+// panel: 0.25 m typed as deck thickness, "Deck and girders" chosen and 3
+// typed as the number of piers lays out three piers over the same deck and
+// continuity, and the panel and the card both show them; one Undo gives back
+// two piers with the same values; the same typed in the card shows in the
+// panel too (and two more Undos the first values).
 // The navigate bar lists the bridge's road and the bridge. A click on the
 // first pier selects it and shows its panel: an offset of 69 m is refused
 // with the pier rule's words and the row reads 35 m again; "Pier 2" chosen
@@ -37,6 +43,7 @@
 
 #include "E2eBookmark.h"
 #include "E2eBridgeRecord.h"
+#include "E2eCards.h"
 #include "E2eDesignGeometry.h"
 #include "E2eEditing.h"
 #include "E2eFlow.h"
@@ -50,6 +57,7 @@
 #include <Framework/SelectionSet.h>
 
 #include <UIPlatform/API/Qt/LabeledLinkButtonQWidget.h>
+#include <UIPlatform/API/Qt/LabeledSpinBoxQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/API/impl/Dropdown/Dropdown.h>
@@ -69,10 +77,14 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -121,6 +133,9 @@ struct BsState {
     int notches = 0;
     QString footingsBefore;
     double firstPierHeight = 0.0;
+    int64_t bridge = -1;
+    QElapsedTimer agreeing;
+    QString continuityBefore;
 };
 
 BsState& bsState()
@@ -1194,6 +1209,220 @@ bool bsGirderOffsetUndone()
     return true;
 }
 
+// The bridge's deck and piers as the model file keeps them: the newest deck
+// (a new layout writes its parts anew) and the piers of its bridge.
+const char* const kBsNewestDeck = "(SELECT \"ParentGuid\" FROM \"Deck\" ORDER BY \"ID\" DESC LIMIT 1)";
+
+struct BsPierState {
+    int piers = -1;
+    double thickness = NAN;
+    QString continuity; // each pier's, comma-separated
+};
+
+BsPierState bsPierStateInFile()
+{
+    BsPierState state;
+    state.thickness =
+        oriv::e2e::modelFileValue(bsFile(), "SELECT \"Thickness\" FROM \"Deck\" ORDER BY \"ID\" DESC LIMIT 1")
+            .value_or(NAN);
+    const QByteArray piers = QByteArray("SELECT count(*), group_concat(json_extract(\"Definition\", '$.girderContinuity'), ',') "
+                                        "FROM \"Pier\" WHERE \"ParentGuid\" = ")
+                             + kBsNewestDeck;
+    oriv::e2e::modelFileRow(bsFile(), piers, std::nullopt, [&state](sqlite3_stmt* row) {
+        state.piers = sqlite3_column_int(row, 0);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+        state.continuity = text ? QString::fromUtf8(text) : QString();
+    });
+    return state;
+}
+
+// The panel's "Number of piers" box; null while none shows.
+QSpinBox* bsPierCountBox()
+{
+    auto* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    for (QWidget* child : column ? column->findChildren<QWidget*>() : QList<QWidget*>()) {
+        auto* row = dynamic_cast<kvon::uiplatform::qt::LabeledSpinBoxQWidget*>(child);
+        auto* box = row ? row->findChild<QSpinBox*>() : nullptr;
+        if (box && row->getTitle() == "Number of piers" && row->isVisibleTo(column))
+            return box;
+    }
+    return nullptr;
+}
+
+int bsPanelPiers()
+{
+    QSpinBox* box = bsPierCountBox();
+    return box ? box->value() : -1;
+}
+
+// The number typed into the box as the user types it.
+bool bsTypePiers(int piers)
+{
+    QSpinBox* box = bsPierCountBox();
+    if (!box)
+        return bsFail(QStringLiteral("the stack has no row 'Number of piers'"));
+    oriv::e2e::mainWindow()->activateWindow();
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(piers));
+    QTest::keyClick(box, Qt::Key_Return);
+    bsState().typed.start();
+    return true;
+}
+
+// With a card over the view the main window is made active first, as a
+// user's click into the panel makes it.
+bool bsTypeBesideCards(const char* row, const char* text)
+{
+    oriv::e2e::mainWindow()->activateWindow();
+    if (auto* found = oriv::e2e::stackRow(QString::fromUtf8(row)))
+        found->valueEditor()->setFocus(Qt::MouseFocusReason);
+    return bsType(row, text);
+}
+
+QLineEdit* bsCardField(const char* name)
+{
+    QFrame* card = oriv::e2e::cardWindow("BRIDGE");
+    return card ? card->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
+}
+
+QString bsCardChoice(const char* name)
+{
+    QFrame* card = oriv::e2e::cardWindow("BRIDGE");
+    auto* box = card ? card->findChild<QComboBox*>(QString::fromLatin1(name)) : nullptr;
+    return box ? box->currentText() : QString();
+}
+
+// The number typed into the bridge card's field, its folded section opened
+// first as a user opens it.
+bool bsTypeCardPiers(int piers)
+{
+    QLineEdit* edit = bsCardField("bridge_card_pier_count");
+    if (!edit)
+        return bsFail(QStringLiteral("the bridge card has no number of piers"));
+    for (QWidget* w = edit->parentWidget(); w; w = w->parentWidget())
+        if (w->objectName().startsWith(QLatin1String("section_"))) {
+            auto* arrow = w->findChild<QToolButton*>(QStringLiteral("SectionExpander"));
+            if (arrow && !arrow->isChecked())
+                QTest::mouseClick(arrow, Qt::LeftButton);
+            break;
+        }
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::number(piers));
+    QTest::keyClick(edit, Qt::Key_Return);
+    bsState().typed.start();
+    return true;
+}
+
+// `piers` typed until the file holds them, in the panel or in the card.
+bool bsPiersTyped(int piers, bool inCard)
+{
+    if (bsPierStateInFile().piers == piers)
+        return true;
+    if (!bsState().typed.isValid() || bsState().typed.elapsed() > 3000)
+        inCard ? bsTypeCardPiers(piers) : bsTypePiers(piers);
+    return false;
+}
+
+// The girder-line card opened from its command; the bridge selected anew
+// with it shows its own card beside it.
+bool bsBridgeCardShown()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const auto selection = view->Document()->GetSelectionSet();
+    BsState& s = bsState();
+    if (s.bridge < 0) {
+        const kvon::ClassFeatureID only = selection->getOnlySelectedItem();
+        if (!only.isValid())
+            return bsFail(QStringLiteral("no bridge selected for its card"));
+        s.bridge = only.featureID;
+        selection->clear();
+        selection->combineFeature(kvon::SelectionSet::Replace, only.classID, only.featureID);
+    }
+    QLineEdit* piers = bsCardField("bridge_card_pier_count");
+    if (!piers || piers->text() != QLatin1String("2") || bsPanelPiers() != 2) {
+        static int polls = 0;
+        if (++polls % 200 == 0)
+            bsFlow().note(QStringLiteral("waiting for the bridge card: analysis card %1, bridge card %2, its piers '%3', "
+                                         "the panel's %4")
+                              .arg(oriv::e2e::cardWindow("LINE GIRDER ANALYSIS") ? "shown" : "none",
+                                   oriv::e2e::cardWindow("BRIDGE") ? "shown" : "none",
+                                   piers ? piers->text() : QStringLiteral("-"))
+                              .arg(bsPanelPiers()));
+        return false;
+    }
+    s.continuityBefore = bsPierStateInFile().continuity;
+    s.typed.invalidate();
+    bsFlow().note(QStringLiteral("bridge card piers %1, continuity %2, thickness %3")
+                      .arg(piers->text(), bsCardChoice("bridge_card_continuity"),
+                           bsCardField("bridge_card_deck_thickness") ? bsCardField("bridge_card_deck_thickness")->text()
+                                                                     : QString()));
+    return true;
+}
+
+bool bsSameText(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// The file, the panel and the card all hold `piers` piers over a deck
+// 0.25 m thick with girders continuous over them; `what` names the note.
+bool bsPiersAgree(int piers, const char* what)
+{
+    BsState& s = bsState();
+    const BsPierState file = bsPierStateInFile();
+    if (file.piers != piers) {
+        s.agreeing.invalidate();
+        return false;
+    }
+    if (!s.agreeing.isValid())
+        s.agreeing.start();
+    const QStringList stored = file.continuity.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const bool fileKept = std::abs(file.thickness - 0.25) < 1e-9 && stored.size() == piers
+                          && stored.count(QStringLiteral("2")) == piers;
+    const QString cardPiers = bsCardField("bridge_card_pier_count") ? bsCardField("bridge_card_pier_count")->text() : QString();
+    const QString cardThickness =
+        bsCardField("bridge_card_deck_thickness") ? bsCardField("bridge_card_deck_thickness")->text() : QString();
+    const QString panelContinuity = bsChoice("Girder continuity"), cardContinuity = bsCardChoice("bridge_card_continuity");
+    const bool shown = bsPanelPiers() == piers && cardPiers == QString::number(piers)
+                       && std::abs(bsRowNumber("Deck thickness (m)") - 0.25) < 1e-9
+                       && cardThickness == QLatin1String("0.25 m") && bsSameText(panelContinuity, "Deck and girders")
+                       && bsSameText(cardContinuity, "Deck and girders");
+    const QString seen = QStringLiteral("file %1 piers, deck %2 m, continuity %3; panel %4 piers, deck %5 m, %6; "
+                                        "card %7 piers, deck %8, %9; '%10'")
+                             .arg(file.piers)
+                             .arg(file.thickness)
+                             .arg(file.continuity)
+                             .arg(bsPanelPiers())
+                             .arg(bsRowNumber("Deck thickness (m)"))
+                             .arg(panelContinuity, cardPiers, cardThickness, cardContinuity, oriv::e2e::undoText());
+    if (fileKept && shown) {
+        bsFlow().note(QStringLiteral("%1, %2").arg(QLatin1String(what), seen));
+        return true;
+    }
+    // The panel and the card read the model again in a later turn: a while
+    // for them, not for a model that lost the values.
+    if (s.agreeing.elapsed() > 10000)
+        return bsFail(QStringLiteral("%1 disagree: %2").arg(QLatin1String(what), seen));
+    return false;
+}
+
+// Both cards closed again, as a user closes them, so that the view is clear
+// for the clicks that follow.
+bool bsCardsClosed()
+{
+    for (const char* title : {"BRIDGE", "LINE GIRDER ANALYSIS"})
+        if (QFrame* card = oriv::e2e::cardWindow(title)) {
+            if (auto* close = card->findChild<QAbstractButton*>(QStringLiteral("ObjectCardClose")))
+                QTest::mouseClick(close, Qt::LeftButton);
+            return false;
+        }
+    return true;
+}
+
 std::vector<Step> bsSteps()
 {
     oriv::e2e::Flow& flow = bsFlow();
@@ -1225,6 +1454,45 @@ std::vector<Step> bsSteps()
     steps.push_back({QStringLiteral("the navigate bar"), &bsNavigation});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the thickness undone"), &bsUndone});
+    // A new number of piers keeps every other value the user set; the
+    // panel and the bridge's card show the one bridge, before and after Undo.
+    steps.push_back(oriv::e2e::triggerStep("action_Bridge_LineGirderAnalysis"));
+    steps.push_back({QStringLiteral("the bridge's card beside the panel"), &bsBridgeCardShown});
+    // A typed value that the panel did not take (the window was not active
+    // yet) is typed again, as a user does.
+    steps.push_back({QStringLiteral("0.25 m typed as deck thickness"), [] {
+                         if (std::abs(bsPierStateInFile().thickness - 0.25) < 1e-9
+                             && bsRowNumber("Deck thickness (m)") == 0.25)
+                             return true;
+                         if (!bsState().typed.isValid() || bsState().typed.elapsed() > 3000)
+                             bsTypeBesideCards("Deck thickness (m)", "0.25");
+                         return false;
+                     }});
+    steps.push_back({QStringLiteral("open the continuity chooser"), [] { return bsOpenChooser("Girder continuity"); }});
+    steps.push_back({QStringLiteral("choose Deck and girders"), [] { return bsChooseSlice(QStringLiteral("Deck and girders")); }});
+    steps.push_back({QStringLiteral("the continuity stored"), [] {
+                         bsState().typed.invalidate();
+                         return bsPiersAgree(2, "continuity 2 piers");
+                     }});
+    steps.push_back({QStringLiteral("3 typed as number of piers"), [] { return bsPiersTyped(3, false); }});
+    steps.push_back({QStringLiteral("three piers, the rest kept"), [] { return bsPiersAgree(3, "three piers"); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("two piers again, the rest kept"), [] {
+                         bsState().typed.invalidate();
+                         return bsPiersAgree(2, "piers undone");
+                     }});
+    // The same typed in the card: the panel follows it.
+    steps.push_back({QStringLiteral("3 typed in the card"), [] { return bsPiersTyped(3, true); }});
+    steps.push_back({QStringLiteral("three piers from the card"), [] { return bsPiersAgree(3, "three piers from the card"); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("two piers again"), [] { return bsPiersAgree(2, "card piers undone"); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the continuity undone"), [] { return bsPierStateInFile().continuity == bsState().continuityBefore; }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the deck's thickness undone"), [] {
+                         return std::abs(bsPierStateInFile().thickness - 0.3) < 1e-9;
+                     }});
+    steps.push_back({QStringLiteral("the cards closed"), &bsCardsClosed});
     // With the bridge selected, a click on a pier selects the pier.
     steps.push_back({QStringLiteral("click the first pier"), [&s] {
                          s.clicks = 1;
