@@ -133,8 +133,8 @@ TEST_F(StorageViewModelTest, RequiredStorage)
     StorageVolumeRequiredViewModel vm(context, sites[1], false, 10.0, "IDF/Anything");
     int changes = 0;
     auto connection = vm.valuesChanged.connect([&changes] { ++changes; });
-    EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefPreDevelopmentFlow), 0.185, 0.001);
-    EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefPostDevelopmentFlow), 1.45, 0.005);
+    EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefPreDevelopmentFlow), 0.186, 0.0005);
+    EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefPostDevelopmentFlow), 1.459, 0.002);
     EXPECT_NEAR(value(vm, StorageVolumeRequiredViewModel::RefRequiredStorage), 1118, 5);
 
     // An output typed by hand stays until the next recalculation.
