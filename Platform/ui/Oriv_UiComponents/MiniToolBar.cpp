@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <optional>
 
 namespace kvon {
 
@@ -267,15 +268,33 @@ void MiniToolBar::setScreenPosBeside(const QPoint& point, int clearance)
                             {point.x() - gap - size.width(), point.y() - size.height() / 2},
                             {point.x() - size.width() / 2, point.y() + gap},
                             {point.x() - size.width() / 2, point.y() - gap - size.height()}};
-    const std::vector<QRect> taken = view.contains(point) ? takenInView() : std::vector<QRect>();
-    const QPoint* found = nullptr;
-    for (const QPoint& at : sides) {
-        const QRect area(at, size);
-        if (view.contains(point) && view.contains(area)
-            && std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(area); })) {
-            found = &at;
+    // Clear of everything; else, crowded, over another bar (whose point is
+    // elsewhere) but still clear of the grips and the view's panels.
+    std::optional<QPoint> found;
+    for (const bool barsToo : {true, false}) {
+        if (found || !view.contains(point))
             break;
+        const std::vector<QRect> taken = takenInView(barsToo);
+        for (const QPoint& at : sides) {
+            const QRect area(at, size);
+            if (view.contains(area)
+                && std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(area); })) {
+                found = at;
+                break;
+            }
         }
+    }
+    if (!found && view.contains(point)) {
+        // No room beside it even so (a view too small for it): centred on
+        // its point and moved below what it would cover, as any bar, not
+        // past the view's left or top edge.
+        m_beside = false;
+        m_noRoom = false;
+        --m_screenPosCount;
+        const int dx = size.width() / 2 < point.x() ? size.width() / 2 : 0;
+        const int dy = size.height() / 2 < point.y() ? size.height() / 2 : 0;
+        setScreenPos(point.x() - dx, point.y() - dy, false);
+        return;
     }
     m_noRoom = !found;
     if (!found) {
@@ -294,12 +313,12 @@ void MiniToolBar::setScreenPosBeside(const QPoint& point, int clearance)
     }
 }
 
-std::vector<QRect> MiniToolBar::takenInView() const
+std::vector<QRect> MiniToolBar::takenInView(bool bars) const
 {
     std::vector<QRect> taken(m_keepClear);
     if (!m_view)
         return taken;
-    for (const QRect& bar : otherShownBars())
+    for (const QRect& bar : bars ? otherShownBars() : std::vector<QRect>())
         taken.push_back(m_placement == Placement::InView ? bar : QRect(m_view->mapFromGlobal(bar.topLeft()), bar.size()));
     for (const QRect& panel : viewPanels())
         taken.push_back(panel);
@@ -352,7 +371,7 @@ void MiniToolBar::showEvent(QShowEvent* event)
     // shown since waits for its next placement.
     if (m_beside && m_view) {
         const QRect area(m_view->mapFromGlobal(mapToGlobal(QPoint())), size());
-        const std::vector<QRect> taken = takenInView();
+        const std::vector<QRect> taken = takenInView(false);
         if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(area); })) {
             QFrame::setVisible(false);
             m_hiddenOutsideView = true;

@@ -77,9 +77,11 @@ public:
     // `clearance` pixels either side of it (the grip drawn there): right of
     // it, else left, below or above, the first of these that lies inside
     // the view clear of the other shown bars, of the places to keep clear
-    // and of the view's own panels (its canvas toolbar). A label is read at
-    // its point: where there is no room beside it, or the point is outside
-    // the view, the bar waits hidden until a later placement finds room.
+    // and of the view's own panels (its canvas toolbar); crowded, it may
+    // stand over another bar, never over a grip or a panel. In a view too
+    // small for any of these it is placed as setScreenPos places it,
+    // centred on its point. While its point is outside the view it waits
+    // hidden.
     void setScreenPosBeside(const QPoint& point, int clearance);
     // Places in the view (its pixels) the bar is not to cover, such as the
     // grips its tool draws there: it is placed below them as below another
@@ -108,9 +110,9 @@ private:
     // Masks the bar to its part over the view; false when no part is.
     bool clipToView();
     // What a bar placed beside its point must not cover, in the view's
-    // pixels: the other shown bars, the places to keep clear, the view's
-    // shown panels.
-    std::vector<QRect> takenInView() const;
+    // pixels: the places to keep clear, the view's shown panels and, with
+    // `bars`, the other shown bars.
+    std::vector<QRect> takenInView(bool bars) const;
     // The view's shown panels (its toolbar), in its pixels: no bar covers them.
     std::vector<QRect> viewPanels() const;
 
