@@ -264,10 +264,15 @@ void MiniToolBar::setScreenPosBeside(const QPoint& point, int clearance)
     const QRect view = m_view->rect();
     const QSize size = isVisible() ? frameGeometry().size() : sizeHint();
     const int gap = clearance + 1;
+    // The four sides, then the four corners touching the square at the point.
     const QPoint sides[] = {{point.x() + gap, point.y() - size.height() / 2},
                             {point.x() - gap - size.width(), point.y() - size.height() / 2},
                             {point.x() - size.width() / 2, point.y() + gap},
-                            {point.x() - size.width() / 2, point.y() - gap - size.height()}};
+                            {point.x() - size.width() / 2, point.y() - gap - size.height()},
+                            {point.x() + gap, point.y() + gap},
+                            {point.x() + gap, point.y() - gap - size.height()},
+                            {point.x() - gap - size.width(), point.y() + gap},
+                            {point.x() - gap - size.width(), point.y() - gap - size.height()}};
     // Clear of everything; else, crowded, over another bar (whose point is
     // elsewhere) but still clear of the grips and the view's panels.
     std::optional<QPoint> found;
@@ -284,10 +289,12 @@ void MiniToolBar::setScreenPosBeside(const QPoint& point, int clearance)
             }
         }
     }
-    if (!found && view.contains(point)) {
-        // No room beside it even so (a view too small for it): centred on
-        // its point and moved below what it would cover, as any bar, not
-        // past the view's left or top edge.
+    const bool fits = std::any_of(std::begin(sides), std::end(sides),
+                                  [&](const QPoint& at) { return view.contains(QRect(at, size)); });
+    if (!found && !fits && view.contains(point)) {
+        // A view too small for it beside its point: centred on its point
+        // and moved below what it would cover, as any bar, not past the
+        // view's left or top edge.
         m_beside = false;
         m_noRoom = false;
         --m_screenPosCount;

@@ -75,13 +75,14 @@ public:
     void setScreenPos(int x, int y, bool animate);
     // Places the bar beside the view's pixel `point`, clear of the square
     // `clearance` pixels either side of it (the grip drawn there): right of
-    // it, else left, below or above, the first of these that lies inside
+    // it, else left, below, above or at a corner, the first that lies inside
     // the view clear of the other shown bars, of the places to keep clear
     // and of the view's own panels (its canvas toolbar); crowded, it may
     // stand over another bar, never over a grip or a panel. In a view too
     // small for any of these it is placed as setScreenPos places it,
-    // centred on its point. While its point is outside the view it waits
-    // hidden.
+    // centred on its point. A label is read at its point: while grips or
+    // panels leave it no room there, or its point is outside the view, it
+    // waits hidden until a later placement finds room.
     void setScreenPosBeside(const QPoint& point, int clearance);
     // Places in the view (its pixels) the bar is not to cover, such as the
     // grips its tool draws there: it is placed below them as below another
