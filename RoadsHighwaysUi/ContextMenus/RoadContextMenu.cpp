@@ -7,7 +7,7 @@
 #include "RoadSiteDesignContextSubMenu.h"
 #include "RoadStructuresContextSubMenu.h"
 
-#include <RoadsHighwaysUi/DrawTools/DesignSpeedEditor.h>
+#include <RoadsHighwaysUi/DrawTools/DesignSpeedAdding.h>
 #include <RoadsHighwaysUi/RoadsHighwaysUiConstants.h>
 
 #include <Framework/Common/DesignGeometryMessageKeys.h>
@@ -17,15 +17,12 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonView.h>
-#include <Framework/Tools/DrawTools/ConstrainedStationPicker.h>
 #include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemCheckboxStateSerializer.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_ModelCore/IRoadModel.h>
-#include <Oriv_Platform/Units/UnitConverter.h>
-#include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QString>
 #include <QStringList>
@@ -178,20 +175,13 @@ bool RoadContextMenu::onShowCrossSectionView()
 
 bool RoadContextMenu::onAddDesignSpeed()
 {
-    DesignSpeedEditor editor;
-    if (!editor.exec())
-        return false;
-    bool number = false;
-    const double typed = QString::fromStdString(editor.getValue()).toDouble(&number);
+    KvonView* view = m_tool ? m_tool->View() : nullptr;
+    const std::optional<double> speed = DesignSpeedAdding::AskSpeed(view ? view->Model() : nullptr);
     Context* context = Context::GetInteractionContext();
     const auto road = roadmenu::activeRoad();
-    if (!number || !(typed > 0.0) || !context || !road || !m_designGeometry)
+    if (!speed || !context || !road || !m_designGeometry
+        || !DesignSpeedAdding::AddAtPickedStation(road->id(), road->id(), *speed, m_designGeometry.get()))
         return false;
-    double station = 0.0;
-    if (!ConstrainedStationPicker::promptSplitZone(road->id(), Context::eEditGeometry, Dom(1), station, true))
-        return false;
-    const double speed = UnitConverter::UnitToMeters(uiplatform::service::UIPlatform::GetUnit(UT_Speed), typed);
-    m_designGeometry->getConstraintManager()->designSpeeds().setSpeed(station, speed);
     context->fireDesignSpeedModified(Context::eSourceContextMenu, road->id(), true);
     endAction(Dom::Object());
     return true;

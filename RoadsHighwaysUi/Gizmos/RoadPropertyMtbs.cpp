@@ -7,8 +7,11 @@
 #include <Oriv_Platform/Properties/PropertyList.h>
 #include <Oriv_RoadsApp/RoadPropertyProviders/RoadPropertyProviderBase.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_Visualization/ICanvas.h>
 
 #include <QTimer>
+
+#include <cmath>
 
 namespace kvon {
 
@@ -92,6 +95,20 @@ void RoadPropertyMtbs::rebuild(const std::string& key)
     if (list.empty())
         return;
     auto bar = std::make_shared<ElementStatePropertyMtb>(tool(), 0, 0, false, false, false);
+    // Read at its point, taking no click meant for the grip drawn there
+    // (some 20 pixels across): the road's own point, at its height.
+    const std::string first = list.front().first->name();
+    bar->placeBeside(12, [this, first](Vec2d& pixel) {
+        Vec3d at;
+        ICanvas* canvas = tool() ? tool()->canvas() : nullptr;
+        if (!canvas || !m_provider || !m_provider->modelPoint(first, at))
+            return false;
+        const Vec3d screen = canvas->world2Screen(at);
+        pixel = Vec2d(screen.x, screen.y);
+        return screen.z >= 0.0 && std::isfinite(screen.x) && std::isfinite(screen.y);
+    });
+    if (MiniToolBar* widget = bar->miniToolBar())
+        widget->setKeepClear(m_keepClear ? m_keepClear() : std::vector<QRect>());
     bar->initialize(list);
     place(*bar, m_keepClear ? m_keepClear() : std::vector<QRect>());
     if (MiniToolBar* widget = bar->miniToolBar())
@@ -138,8 +155,11 @@ void RoadPropertyMtbs::hideAll()
 void RoadPropertyMtbs::followView()
 {
     const std::vector<QRect> keepClear = m_keepClear ? m_keepClear() : std::vector<QRect>();
-    for (const auto& [key, bar] : m_toolBars)
-        place(*bar, keepClear);
+    // A bar may have found no room beside a bar that moves away later in
+    // the pass: the second pass gives it the room that left.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [key, bar] : m_toolBars)
+            place(*bar, keepClear);
 }
 
 void RoadPropertyMtbs::place(ElementStatePropertyMtb& bar, const std::vector<QRect>& keepClear) const

@@ -1,7 +1,7 @@
 #include "RoadCenterlineContextMenu.h"
 
 #include <RoadsHighwaysUi/ContextMenus/RoadAssetCommands.h>
-#include <RoadsHighwaysUi/DrawTools/DesignSpeedEditor.h>
+#include <RoadsHighwaysUi/DrawTools/DesignSpeedAdding.h>
 
 #include <Framework/ActionManager.h>
 #include <Framework/Common/RoadComponentActionIds.h>
@@ -10,7 +10,6 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/Services/BridgeFrameworkReactors.h>
-#include <Framework/Tools/DrawTools/ConstrainedStationPicker.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 
 #include <Framework/KvonModel.h>
@@ -30,8 +29,6 @@
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_Platform/MainThread.h>
 #include <Oriv_Platform/Properties/Property.h>
-#include <Oriv_Platform/Units/UnitConverter.h>
-#include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QAction>
 #include <QDir>
@@ -413,31 +410,19 @@ void RoadCenterlineContextMenu::onAddDesignSpeed()
     const auto road = this->road();
     if (!road)
         return;
-    DesignSpeedEditor editor;
-    if (!editor.exec())
-        return;
-    bool number = false;
-    const double typed = QString::fromStdString(editor.getValue()).toDouble(&number);
-    if (!number || !(typed > 0.0))
+    KvonView* view = editTool() ? editTool()->View() : nullptr;
+    const std::optional<double> speed = DesignSpeedAdding::AskSpeed(view ? view->Model() : nullptr);
+    if (!speed)
         return;
     // The station is picked once the menu has gone; the speed goes to the
     // road the menu was opened on, whatever is active by then.
-    // The gizmo stores the featurizer's geometry when its feature is named.
     const ClassFeatureID picked = road->id();
     const ClassFeatureID id = getMyFeaturizer()->id();
-    const std::weak_ptr<DesignGeometryFeaturizerBase> featurizer = getMyFeaturizer();
     MainThread::InvokeAsync(
-        [typed, picked, id, featurizer] {
-            const auto edited = featurizer.lock();
-            const auto geometry = edited ? edited->getDesignGeometry() : nullptr;
+        [speed = *speed, picked, id] {
             Context* context = Context::GetInteractionContext();
-            double station = 0.0;
-            if (!geometry || !context
-                || !ConstrainedStationPicker::promptSplitZone(picked, Context::eEditGeometry, Dom(1), station, true))
-                return;
-            const double speed = UnitConverter::UnitToMeters(uiplatform::service::UIPlatform::GetUnit(UT_Speed), typed);
-            geometry->getConstraintManager()->designSpeeds().setSpeed(station, speed);
-            context->fireDesignSpeedModified(Context::eSourceContextMenu, id, true);
+            if (context && DesignSpeedAdding::AddAtPickedStation(picked, id, speed, nullptr))
+                context->fireDesignSpeedModified(Context::eSourceContextMenu, id, true);
         },
         MainThread::Normal);
 }

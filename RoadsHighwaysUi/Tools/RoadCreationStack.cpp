@@ -1,5 +1,7 @@
 #include "RoadCreationStack.h"
 
+#include <RoadsHighwaysUi/DrawTools/DesignSpeedAdding.h>
+
 #include <RoadsHighwaysUi/Stack/RoadAssemblyLinkImageCallbacks.h>
 #include <RoadsHighwaysUi/Stack/RoadStyleLinkImageCallbacks.h>
 
@@ -422,13 +424,7 @@ void RoadCreationStack::buildRampPanels()
 std::shared_ptr<RoadDesignStandards> RoadCreationStack::LoadModelDesignStandards(const KvonModel* model,
                                                                                 std::wstring& name)
 {
-    name = model ? model->GetRoadDesignStandards().toStdWString() : std::wstring();
-    KvonApplication* app = KvonApplication::Instance();
-    if (!app || name.empty())
-        return nullptr;
-    bool ok = false;
-    auto standards = RoadDesignStandards::CreateRoadDesignStandards(name, app->GetResourceDataPath().toStdWString(), ok);
-    return ok ? standards : nullptr;
+    return DesignSpeedAdding::ModelDesignStandards(model, name);
 }
 
 void RoadCreationStack::onElementBasedChanged(const Dom& value)

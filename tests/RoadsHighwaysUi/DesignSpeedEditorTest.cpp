@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QTimer>
 
 #include <functional>
@@ -90,6 +91,53 @@ TEST(DesignSpeedEditor, ConfirmedUntouchedItGivesThirtyAndTakesOnlyWholeNumbers)
         EXPECT_EQ(run.accepted, c.accepted);
         EXPECT_EQ(run.value, c.value);
     }
+}
+
+// With the speeds of the design standards, a speed outside them is refused
+// whole with the range in words, by Return and by OK (which keeps the
+// dialog open); one inside them is taken.
+TEST(DesignSpeedEditor, RefusesASpeedOutsideTheStandardsWholeAndKeepsTheDialogOpen)
+{
+    oriv::test::app();
+    kvon::DesignSpeedEditor editor;
+    editor.setSpeedRange(30.0, 130.0);
+    auto* dialog = static_cast<kvon::DialogQWidget*>(editor.getQWidget());
+    QLineEdit* line = nullptr;
+    QString afterReturn, tip;
+    bool openAfterOk = false;
+    const auto type = [&](const char* text) {
+        // Focused as a user focuses it: the box keeps what it held before.
+        QApplication::setActiveWindow(dialog);
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+    };
+    QTimer::singleShot(0, [&] {
+        for (QLineEdit* candidate : dialog->findChildren<QLineEdit*>())
+            if (candidate->text() == QStringLiteral("30"))
+                line = candidate;
+        if (!line) {
+            dialog->close();
+            return;
+        }
+        type("1000");
+        QTest::keyClick(line, Qt::Key_Return);
+        afterReturn = line->text();
+        tip = QToolTip::text();
+        type("1000");
+        QTest::mouseClick(dialog->form().m_okButton, Qt::LeftButton);
+        QTimer::singleShot(0, [&] {
+            openAfterOk = dialog->isVisible();
+            type("80");
+            QTest::mouseClick(dialog->form().m_okButton, Qt::LeftButton);
+        });
+    });
+    QTimer::singleShot(60000, dialog, [dialog] { dialog->close(); });
+    ASSERT_TRUE(editor.exec());
+    EXPECT_EQ(afterReturn, QStringLiteral("30"));
+    EXPECT_EQ(tip, QStringLiteral("Enter a value between 30 and 130"));
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(editor.getValue(), "80");
 }
 
 } // namespace

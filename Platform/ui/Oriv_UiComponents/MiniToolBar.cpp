@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <optional>
 
 namespace kvon {
 
@@ -98,6 +99,9 @@ void MiniToolBar::reset(const QString& title)
     m_passKeysToView = false;
     m_hiddenOutsideView = false;
     m_hiddenWithView = false;
+    m_beside = false;
+    m_noRoom = false;
+    m_clearance = 0;
     m_keepClear.clear();
     clearMask();
 }
@@ -247,9 +251,101 @@ void MiniToolBar::setScreenPos(int x, int y, bool)
     }
 }
 
+void MiniToolBar::setScreenPosBeside(const QPoint& point, int clearance)
+{
+    m_beside = true;
+    m_clearance = clearance;
+    m_screenPos = point;
+    ++m_screenPosCount;
+    if (!m_view) {
+        move(point);
+        return;
+    }
+    const QRect view = m_view->rect();
+    const QSize size = isVisible() ? frameGeometry().size() : sizeHint();
+    const int gap = clearance + 1;
+    // The four sides, then the four corners touching the square at the point.
+    const QPoint sides[] = {{point.x() + gap, point.y() - size.height() / 2},
+                            {point.x() - gap - size.width(), point.y() - size.height() / 2},
+                            {point.x() - size.width() / 2, point.y() + gap},
+                            {point.x() - size.width() / 2, point.y() - gap - size.height()},
+                            {point.x() + gap, point.y() + gap},
+                            {point.x() + gap, point.y() - gap - size.height()},
+                            {point.x() - gap - size.width(), point.y() + gap},
+                            {point.x() - gap - size.width(), point.y() - gap - size.height()}};
+    // Clear of everything; else, crowded, over another bar (whose point is
+    // elsewhere) but still clear of the grips and the view's panels.
+    std::optional<QPoint> found;
+    for (const bool barsToo : {true, false}) {
+        if (found || !view.contains(point))
+            break;
+        const std::vector<QRect> taken = takenInView(barsToo);
+        for (const QPoint& at : sides) {
+            const QRect area(at, size);
+            if (view.contains(area)
+                && std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(area); })) {
+                found = at;
+                break;
+            }
+        }
+    }
+    const bool fits = std::any_of(std::begin(sides), std::end(sides),
+                                  [&](const QPoint& at) { return view.contains(QRect(at, size)); });
+    if (!found && !fits && view.contains(point)) {
+        // A view too small for it beside its point: centred on its point
+        // and moved below what it would cover, as any bar, not past the
+        // view's left or top edge.
+        m_beside = false;
+        m_noRoom = false;
+        --m_screenPosCount;
+        const int dx = size.width() / 2 < point.x() ? size.width() / 2 : 0;
+        const int dy = size.height() / 2 < point.y() ? size.height() / 2 : 0;
+        setScreenPos(point.x() - dx, point.y() - dy, false);
+        return;
+    }
+    m_noRoom = !found;
+    if (!found) {
+        if (isVisible()) {
+            QFrame::setVisible(false);
+            m_hiddenOutsideView = true;
+        }
+        return;
+    }
+    move(m_placement == Placement::InView ? *found : m_view->mapToGlobal(*found));
+    if (!mask().isEmpty())
+        clearMask();
+    if (m_hiddenOutsideView) {
+        m_hiddenOutsideView = false;
+        QFrame::setVisible(true);
+    }
+}
+
+std::vector<QRect> MiniToolBar::takenInView(bool bars) const
+{
+    std::vector<QRect> taken(m_keepClear);
+    if (!m_view)
+        return taken;
+    for (const QRect& bar : bars ? otherShownBars() : std::vector<QRect>())
+        taken.push_back(m_placement == Placement::InView ? bar : QRect(m_view->mapFromGlobal(bar.topLeft()), bar.size()));
+    for (const QRect& panel : viewPanels())
+        taken.push_back(panel);
+    return taken;
+}
+
+std::vector<QRect> MiniToolBar::viewPanels() const
+{
+    std::vector<QRect> panels;
+    // The view's own shown panels drawn over it, such as its toolbar.
+    if (m_view)
+        for (QWidget* panel : m_view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (panel != this && !qobject_cast<MiniToolBar*>(panel) && panel->isVisible() && !panel->isWindow())
+                panels.push_back(panel->geometry());
+    return panels;
+}
+
 void MiniToolBar::setVisible(bool visible)
 {
-    if (visible && m_view && m_screenPosCount > 0 && !m_view->rect().contains(m_screenPos)) {
+    if (visible && m_view && m_screenPosCount > 0 && (m_noRoom || !m_view->rect().contains(m_screenPos))) {
         // Shown while its point is outside the view: it comes up once the
         // point is back (setScreenPos).
         m_hiddenOutsideView = true;
@@ -276,6 +372,17 @@ void MiniToolBar::showEvent(QShowEvent* event)
         at.setY(std::max(view.top(), std::min(at.y(), view.bottom() + 1 - size.height())));
         move(clearOfOtherBars(m_placement == Placement::InView ? at : m_view->mapToGlobal(at)));
         clipToView();
+        return;
+    }
+    // A bar beside its point stays there; one that lost its room to bars
+    // shown since waits for its next placement.
+    if (m_beside && m_view) {
+        const QRect area(m_view->mapFromGlobal(mapToGlobal(QPoint())), size());
+        const std::vector<QRect> taken = takenInView(false);
+        if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(area); })) {
+            QFrame::setVisible(false);
+            m_hiddenOutsideView = true;
+        }
         return;
     }
     // Others may have come up since this bar was placed.
@@ -314,12 +421,8 @@ bool MiniToolBar::clipToView()
     return true;
 }
 
-QPoint MiniToolBar::clearOfOtherBars(QPoint at) const
+std::vector<QRect> MiniToolBar::otherShownBars() const
 {
-    // Bars of different grips and tools show at once, each placed beside its
-    // own point; one over another hides its fields. Each step moves below
-    // one bar or place, so this ends after as many steps as there are.
-    constexpr int gap = 5;
     std::vector<QRect> others;
     // Bars in one view are its children, in its coordinates; the others are
     // windows of one main window, in the screen's. Either way only bars of
@@ -335,7 +438,23 @@ QPoint MiniToolBar::clearOfOtherBars(QPoint at) const
             && bar->m_placement == m_placement)
             others.push_back(bar->frameGeometry());
     }
-    for (const QRect& place : m_keepClear)
+    return others;
+}
+
+QPoint MiniToolBar::clearOfOtherBars(QPoint at) const
+{
+    // Bars of different grips and tools show at once, each placed beside its
+    // own point; one over another hides its fields. Each step moves below
+    // one bar or place, so this ends after as many steps as there are.
+    constexpr int gap = 5;
+    std::vector<QRect> others = otherShownBars();
+    std::vector<QRect> places = m_keepClear;
+    // Below a panel across the view's top (its toolbar), not below one down
+    // its side (a docked stack), which would take the bar out of the view.
+    for (const QRect& panel : viewPanels())
+        if (m_view && panel.height() * 2 < m_view->height())
+            places.push_back(panel);
+    for (const QRect& place : places)
         others.push_back(m_view && m_placement != Placement::InView
                              ? QRect(m_view->mapToGlobal(place.topLeft()), place.size())
                              : place);

@@ -73,6 +73,17 @@ public:
     // it is placed inside again; of a bar pushed below others past the
     // view's edge only the part over the view shows.
     void setScreenPos(int x, int y, bool animate);
+    // Places the bar beside the view's pixel `point`, clear of the square
+    // `clearance` pixels either side of it (the grip drawn there): right of
+    // it, else left, below, above or at a corner, the first that lies inside
+    // the view clear of the other shown bars, of the places to keep clear
+    // and of the view's own panels (its canvas toolbar); crowded, it may
+    // stand over another bar, never over a grip or a panel. In a view too
+    // small for any of these it is placed as setScreenPos places it,
+    // centred on its point. A label is read at its point: while grips or
+    // panels leave it no room there, or its point is outside the view, it
+    // waits hidden until a later placement finds room.
+    void setScreenPosBeside(const QPoint& point, int clearance);
     // Places in the view (its pixels) the bar is not to cover, such as the
     // grips its tool draws there: it is placed below them as below another
     // bar. Applied from the next placement on.
@@ -95,8 +106,16 @@ private:
     // `at` (global), moved down past every other shown bar and every place
     // to keep clear it would cover.
     QPoint clearOfOtherBars(QPoint at) const;
+    // The frames of the other shown bars of this one's parent and placement.
+    std::vector<QRect> otherShownBars() const;
     // Masks the bar to its part over the view; false when no part is.
     bool clipToView();
+    // What a bar placed beside its point must not cover, in the view's
+    // pixels: the places to keep clear, the view's shown panels and, with
+    // `bars`, the other shown bars.
+    std::vector<QRect> takenInView(bool bars) const;
+    // The view's shown panels (its toolbar), in its pixels: no bar covers them.
+    std::vector<QRect> viewPanels() const;
 
     QString m_title;
     Placement m_placement;
@@ -108,6 +127,10 @@ private:
     bool m_passKeysToView = false;
     bool m_hiddenOutsideView = false;
     bool m_hiddenWithView = false;
+    // Placed beside its point (setScreenPosBeside), which found no room.
+    bool m_beside = false;
+    bool m_noRoom = false;
+    int m_clearance = 0;
     std::vector<QRect> m_keepClear;
 };
 

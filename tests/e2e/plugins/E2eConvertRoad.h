@@ -127,4 +127,17 @@ inline bool pressConvert(Flow& flow)
     return true;
 }
 
+// The steps from a right-click on the selected road at `onRoad` (read when
+// the step runs) to Convert pressed with the assembly picked.
+inline void appendConvertToComponentRoad(std::vector<Step>& steps, Flow& flow, const QPoint& onRoad,
+                                         const QString& assembly)
+{
+    steps.push_back({QStringLiteral("a right-click on the road"), [&onRoad] { return rightClickSelectedRoad(onRoad); }});
+    steps.push_back({QStringLiteral("Convert to Component Road"), [&flow] { return chooseConvertToComponentRoad(flow); }});
+    steps.push_back({QStringLiteral("the panel's assembly link"), [&flow] { return openAssemblyBrowser(flow); }});
+    steps.push_back({QStringLiteral("the assembly clicked in the content browser"),
+                     [&flow, assembly] { return pickAssembly(flow, assembly); }});
+    steps.push_back({QStringLiteral("Convert"), [&flow] { return pressConvert(flow); }});
+}
+
 } // namespace oriv::e2e

@@ -994,13 +994,7 @@ std::vector<Step> rvSteps()
     steps.push_back({QStringLiteral("Design Roads"), &rvStartRoadTool});
     steps.push_back({QStringLiteral("three clicks and Return"), &rvDrawRoad});
     steps.push_back({QStringLiteral("the road stored, Undo: New feature"), &rvRoadStored});
-    steps.push_back({QStringLiteral("a right-click on the road"), [&s] { return oriv::e2e::rightClickSelectedRoad(s.onRoad); }});
-    steps.push_back({QStringLiteral("Convert to Component Road"),
-                     [&flow] { return oriv::e2e::chooseConvertToComponentRoad(flow); }});
-    steps.push_back({QStringLiteral("the panel's assembly link"), [&flow] { return oriv::e2e::openAssemblyBrowser(flow); }});
-    steps.push_back({QStringLiteral("the assembly clicked in the content browser"),
-                     [&flow] { return oriv::e2e::pickAssembly(flow, QStringLiteral("Component/Two Lane Urban")); }});
-    steps.push_back({QStringLiteral("Convert"), [&flow] { return oriv::e2e::pressConvert(flow); }});
+    oriv::e2e::appendConvertToComponentRoad(steps, flow, s.onRoad, QStringLiteral("Component/Two Lane Urban"));
     steps.push_back({QStringLiteral("the components stored, one undo step"), &rvConverted});
     steps.push_back({QStringLiteral("Escape and a click on the road"), &rvReselectRoad});
     steps.push_back({QStringLiteral("the road selected"), &rvSelectRoad});

@@ -199,6 +199,7 @@ void DesignGeometryEditGizmo::initialize()
     makeGrips();
     makePresentationRecords();
     m_storedExtent = modelExtent();
+    m_storedDesignSpeeds = designSpeeds();
     tessellateGeomPointsForScaling();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     onGizmoUpdate(nan, nan, 0.0);
@@ -650,9 +651,25 @@ void DesignGeometryEditGizmo::onDesignSpeedModified(Source source, const ClassFe
 {
     if (!m_featurizer || id != m_featurizer->id() || !preDesignSpeedModified(source, id, final))
         return;
-    if (final && source != AppLayer::InteractionContext::eSourceCanvas)
-        EndFeatureUpdate(QStringLiteral("Edit design speed"), L"Edit.DesignSpeed");
+    // Another gizmo open on the feature may hold the changed copy: only
+    // that one stores it.
+    const std::vector<std::pair<double, double>> now = designSpeeds();
+    if (final && source != AppLayer::InteractionContext::eSourceCanvas && now != m_storedDesignSpeeds)
+        EndFeatureUpdate(now.size() > m_storedDesignSpeeds.size()   ? QStringLiteral("Add design speed")
+                         : now.size() < m_storedDesignSpeeds.size() ? QStringLiteral("Remove design speed")
+                                                                    : QStringLiteral("Edit design speed"),
+                         L"Edit.DesignSpeed");
     postDesignSpeedModified(source, id, final);
+}
+
+std::vector<std::pair<double, double>> DesignGeometryEditGizmo::designSpeeds() const
+{
+    std::vector<std::pair<double, double>> speeds;
+    const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+    if (const auto manager = geometry ? geometry->getConstraintManager() : nullptr)
+        for (const DesignGeom::TransitionKey& key : manager->designSpeeds().keys())
+            speeds.emplace_back(key.station, key.speed);
+    return speeds;
 }
 
 void DesignGeometryEditGizmo::onSuperelevationModified(Source source, const ClassFeatureID& id, bool final,

@@ -219,9 +219,14 @@ protected:
     signals::connections m_connections;
 
 private:
+    // As the geometry was read: a design-speed step is named for what it
+    // did, and a gizmo whose copy did not change stores nothing.
+    std::vector<std::pair<double, double>> m_storedDesignSpeeds;
     // The stored outline's plan box, model coordinates: what a commit
     // redraws besides the new outline.
     BBox2d modelExtent() const;
+    // The edited geometry's design-speed changes (station, speed).
+    std::vector<std::pair<double, double>> designSpeeds() const;
     bool pressedPickSet() const;
     // The edited geometry has a profile: its alignment is then edited from
     // above and its profile from the side.

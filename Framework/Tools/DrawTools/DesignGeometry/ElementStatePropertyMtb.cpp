@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+#include <cmath>
+
 namespace kvon {
 
 namespace {
@@ -108,6 +110,13 @@ void ElementStatePropertyMtb::setMtbLocation(const Vec2d& point)
         return;
     const int x = int(point.x);
     const int y = int(point.y);
+    if (besideClearance >= 0) {
+        Vec2d at = point;
+        if (besideAnchor && !besideAnchor(at))
+            at = Vec2d(-1.0, -1.0);
+        m_miniToolBar->setScreenPosBeside(QPoint(int(std::lround(at.x)), int(std::lround(at.y))), besideClearance);
+        return;
+    }
     int dx = 0, dy = 0;
     if (!alignTopLeft) {
         const int halfWidth = m_miniToolBar->sizeHint().width() / 2;

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <vector>
 
 namespace kvon {
@@ -31,8 +32,19 @@ public:
     // Puts the keyboard into the toolbar.
     void setFocus();
     // Centres the toolbar on the view's pixel unless that pushes it past the
-    // view's left or top edge.
+    // view's left or top edge; once placed beside, beside the pixel.
     void setMtbLocation(const Vec2d& point);
+    // From now on placed beside its point, clear of a square `clearance`
+    // pixels either side of it (MiniToolBar::setScreenPosBeside). `anchor`
+    // gives that point's pixel where the owner knows the point itself (the
+    // properties' places are plan points dropped onto the ground, which is
+    // not known where its tiles are still loading); false: out of sight.
+    using Anchor = std::function<bool(Vec2d&)>;
+    void placeBeside(int clearance, Anchor anchor)
+    {
+        besideClearance = clearance;
+        besideAnchor = std::move(anchor);
+    }
 
 protected:
     std::shared_ptr<BoundPropertyData> createBoundPropertyData(int index, PresentationProperty* property,
@@ -44,6 +56,8 @@ protected:
     void doOnPropVisibilityChanged(BoundPropertyData* record) override;
 
     bool autoFocus;
+    int besideClearance = -1;
+    Anchor besideAnchor;
     std::vector<Qt::Key> ignoreKeys;
     QPointer<MiniToolBar> m_miniToolBar;
 };

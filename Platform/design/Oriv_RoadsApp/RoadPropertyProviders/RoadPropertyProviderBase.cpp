@@ -63,11 +63,23 @@ void RoadPropertyProviderBase::refresh()
             m_properties.push_back(std::move(property));
         }
     }
+    m_modelPoints.clear();
     for (std::size_t i = 0; i < values.size(); ++i) {
+        m_modelPoints.push_back(values[i].at);
         m_properties[i]->setValue(values[i].value);
         m_properties[i]->setLocation(toLocal(values[i].at));
     }
     propertiesChanged.emit(true);
+}
+
+bool RoadPropertyProviderBase::modelPoint(const std::string& name, Vec3d& at) const
+{
+    for (std::size_t i = 0; i < m_properties.size() && i < m_modelPoints.size(); ++i)
+        if (m_properties[i]->name() == name) {
+            at = m_modelPoints[i];
+            return true;
+        }
+    return false;
 }
 
 std::vector<FeatureProperty> RoadPropertyProviderBase::getFeatureProperties() const

@@ -39,6 +39,9 @@ public:
     void refresh();
 
     const std::vector<std::shared_ptr<PresentationProperty>>& presentationProperties() const { return m_properties; }
+    // The road's own point (model coordinates, its height on the profile)
+    // of the named value; false for a name it does not have.
+    bool modelPoint(const std::string& name, Vec3d& at) const;
     std::vector<FeatureProperty> getFeatureProperties() const override;
     bool undo() override { return false; }
 
@@ -75,6 +78,7 @@ private:
     std::shared_ptr<const ModelCore::IRoadModel> m_road;
     const LocalCS* m_localCS = nullptr;
     std::vector<std::shared_ptr<PresentationProperty>> m_properties;
+    std::vector<Vec3d> m_modelPoints; // one a property, as collected
     signals::connections m_connections;
 };
 
