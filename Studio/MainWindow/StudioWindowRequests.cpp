@@ -87,6 +87,21 @@ bool requestsFilterableClassType(kvon::ClassType type, bool landAreas)
     return type == kvon::ClassType_TerrainOverlay || kvon::IsListedFeatureClassType(type);
 }
 
+// The model's name as a file name in the export folder: characters no model
+// name may have (a separator among them) become "_", so the name cannot
+// lead out of the folder.
+QString requestsExportBaseName(const KvonModel* model)
+{
+    QString name = model ? model->Name().trimmed() : QString();
+    const QString invalid = QString::fromWCharArray(api::CoreModel::InvalidNameCharacters());
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control || invalid.contains(c))
+            c = QLatin1Char('_');
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("Export");
+    return name;
+}
+
 } // namespace
 
 StudioWindowRequests::StudioWindowRequests(StudioMainWindow& window)
@@ -202,7 +217,8 @@ void StudioWindowRequests::ExportToModelFile()
     const QString key = QStringLiteral("RecentlyUsedMovraExportDir");
     const QString folder = settings->value(key, app->GetUserDataSourcePath()).toString();
     const QString target = QDir::toNativeSeparators(QString::fromStdWString(
-        File::AbsoluteFilePath((folder + QStringLiteral("/Quelt_Export.dae")).toStdWString())));
+        File::AbsoluteFilePath((folder + QLatin1Char('/') + requestsExportBaseName(document->Model())
+                                + QStringLiteral(".dae")).toStdWString())));
     auto config = std::make_shared<M3DFileExportConfig>();
     if (!document->SetupModelExport(config.get(), target, GeometryBuffer(5, 0, true), false))
         return; // the document told the user why

@@ -221,11 +221,11 @@ TEST_F(ModelExportDialogTest, TheWindowCommandExportsAnObjFileAndRemembersTheFol
     kvon::Analytics::ClearRecorded();
     const QString target = out.filePath(QStringLiteral("sub/Model.obj"));
     QStringList told;
-    ExportModalWatch watch([&target, &told](QWidget* modal) {
+    ExportModalWatch watch([this, &target, &told](QWidget* modal) {
         if (auto* dialog = qobject_cast<ModelExportDialog*>(modal)) {
-            EXPECT_TRUE(dialog->findChild<QLineEdit*>(QStringLiteral("leSingleFile"))
-                            ->text()
-                            .endsWith(QStringLiteral("Quelt_Export.dae")));
+            // Named after the model, in the data-source folder.
+            EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("leSingleFile"))->text(),
+                      QDir::toNativeSeparators(out.filePath(QStringLiteral("Port.dae"))));
             dialog->findChild<QLineEdit*>(QStringLiteral("leSingleFile"))->setText(target);
             dialog->findChild<kvon::CityExtentWidget*>(QStringLiteral("gbExtent"))->setUseEntireModel(true);
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();

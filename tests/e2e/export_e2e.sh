@@ -3,8 +3,9 @@
 # starts from a temporary application folder with the test plug-in, which
 # has a ".movra" target refused, then exports the ground and the buildings
 # of the middle of the model to OBJ and to COLLADA, one file each, and reads
-# every file back with Assimp; each export ends with its message naming the
-# files.
+# every file back with Assimp in the up axis the file declares (its
+# buildings stand upright: their top is the highest roof); each export ends
+# with its message naming the files.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   export_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -34,6 +35,13 @@ for suffix in obj dae; do
     [ "${triangles:-0}" -gt 0 ] || fail "$suffix $type: no triangles read back ($line)"
     [ "${outside:-1}" = 0 ] || fail "$suffix $type: $outside of $triangles triangles outside the extent"
   done
+  # Read in the up axis the file declares, the highest point is a roof: at
+  # least the highest of the buildings wholly inside, at most the highest
+  # of those reaching in.
+  read -r inside reaching <<<"$(noted $suffix-roofs)"
+  top=$(awk -v k="$suffix-building" '$1 == "value" && index($2, k) == 1 { print $6 }' "$OUT/status.txt")
+  awk -v t="$top" -v lo="$inside" -v hi="$reaching" 'BEGIN { exit !(t >= lo - 0.5 && t <= hi + 0.5) }' \
+    || fail "$suffix: the buildings' highest point is $top up, not a roof between $inside and $reaching"
 done
 [ -n "$(ls "$OUT"/obj/*.mtl 2>/dev/null)" ] || fail "the OBJ files have no materials beside them"
 e2e_log_clean

@@ -6,8 +6,9 @@
 # frames.txt); plays it in the dock and holds the view's picture at a time
 # against the recorded frame of that time; saves a snapshot through Create
 # Snapshot; records over an earlier file and cancels with Escape in the
-# progress window, and records into a folder that cannot be made. The
-# message boxes it answered are in boxes.txt.
+# progress window, records into a folder that cannot be made, and records
+# at 5 x 3 pixels into a name typed as odd.avi. The message boxes it
+# answered are in boxes.txt.
 # With ORIV_E2E_VIDEO_BENCH="seconds,fps,width,height" (and
 # ORIV_E2E_VIDEO_FEATURES) a made model of that many features is recorded
 # once, of seconds rounded up to whole orbits, and the time it took is
@@ -76,10 +77,14 @@ box() { awk -F '\t' -v f="$1" '$1 == f { line = $0; sub(/^[^\t]*\t/, "", line); 
 [ "$(cat "$OUT/replaced.mp4")" = "the earlier one" ] || fail "the cancelled recording changed the file it would replace"
 [ "$(box video.mp4 | wc -l)" = 1 ] || fail "more than one message"
 [ "$(box blocked.mp4)" = "Export Video: The video export failed.||Details:|Cannot open video file for writing." ] || fail "the unwritable folder told: $(box blocked.mp4)"
+# The odd size is rounded with a word, and H.264 goes into an .mp4 file
+# whatever extension was typed.
+[ "$(box odd.mp4)" = "Operation Complete: The video recording is finished.|The video is 4 x 2 pixels: the encoder takes even sizes only." ] || fail "the odd size told: $(box odd.mp4)"
+[ -s "$OUT/odd.mp4" ] && [ ! -e "$OUT/odd.avi" ] || fail "the H.264 video was not written to odd.mp4 alone"
 # No label or tooltip of the program shows an ampersand it meant as a
 # mnemonic or escaped, in the window and the dialogs the flow met.
 [ ! -s "$OUT/labels.txt" ] || fail "labels show their ampersand: $(tr '\n' ';' < "$OUT/labels.txt")"
-ls "$OUT" | grep -v -x -E 'status.txt|boxes.txt|frames.txt|snapshot.txt|labels.txt|first.png|last.png|at.png|view.png|screen.png|snapshot.png|video.mp4|replaced.mp4|notafolder' && fail "files left behind"
+ls "$OUT" | grep -v -x -E 'status.txt|boxes.txt|frames.txt|snapshot.txt|labels.txt|first.png|last.png|at.png|view.png|screen.png|snapshot.png|video.mp4|replaced.mp4|odd.mp4|notafolder' && fail "files left behind"
 # The main window's panels warn of two fields at every start today; nothing
 # else may warn.
 e2e_log_clean 'Callback for advanced : _ToolTip missing|Unknown representation TextLinkField'

@@ -253,6 +253,24 @@ VideoFrames videoFrameLoop(VideoExporter& exporter, BrivoGraphicsContext& gc, in
     }
 }
 
+// A line for the closing message when the encoder made the video smaller
+// than asked (it takes only sizes of some step, even ones most often);
+// empty when it kept the size.
+QString videoSettledSizeNote(int settledWidth, int settledHeight, int width, int height)
+{
+    if (settledWidth <= 0 || settledHeight <= 0 || (settledWidth == width && settledHeight == height))
+        return QString();
+    const QString size = QStringLiteral("%1 x %2").arg(settledWidth).arg(settledHeight);
+    if (settledWidth == width - width % 2 && settledHeight == height - height % 2)
+        return QLatin1Char('\n')
+               + VideoExportController::tr("The video is %1 pixels: the encoder takes even sizes only.").arg(size);
+    return QLatin1Char('\n')
+           + VideoExportController::tr("The video is %1 pixels: the encoder does not take %2 x %3.")
+                 .arg(size)
+                 .arg(width)
+                 .arg(height);
+}
+
 void videoMessage(QMessageBox::Icon icon, const QString& title, const QString& text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
@@ -331,7 +349,10 @@ bool VideoExportController::ExportVideoImpl(const VideoExporter::Encoder& encode
                 videoMessage(QMessageBox::Warning, tr("Export Video"),
                              tr("The video export failed.\n\nDetails:\n%1").arg(DecodeVideoExporterErrorCode(error)));
             else if (result)
-                videoMessage(QMessageBox::Information, tr("Operation Complete"), tr("The video recording is finished."));
+                videoMessage(QMessageBox::Information, tr("Operation Complete"),
+                             tr("The video recording is finished.")
+                                 + videoSettledSizeNote(exporter->recordedWidth(), exporter->recordedHeight(), width,
+                                                        height));
             else
                 videoMessage(QMessageBox::Information, tr("Operation Cancelled"),
                              tr("The video recording was cancelled."));

@@ -353,9 +353,16 @@ void VideoExportDialog::checkAccept()
     const VideoExporter::Encoder* encoder = currentEncoder();
     if (!encoder)
         return;
+    // The encoder's container is written whatever the name says: a typed
+    // extension of another format becomes the encoder's.
+    QString text = m_fileName->text();
+    const QString extension = QString::fromStdWString(encoder->getDefaultExtension());
+    const QString suffix = QFileInfo(text).suffix();
+    if (!extension.isEmpty() && !suffix.isEmpty() && suffix.compare(extension, Qt::CaseInsensitive) != 0) {
+        text = text.left(text.size() - suffix.size()) + extension;
+        setFileName(text); // a new name: asked about below when it exists
+    }
     if (m_fileNameDirty) {
-        QString text = m_fileName->text();
-        const QString extension = QString::fromStdWString(encoder->getDefaultExtension());
         if (!extension.isEmpty() && QFileInfo(text).suffix().isEmpty()) {
             text += QLatin1Char('.') + extension;
             setFileName(text);

@@ -147,6 +147,8 @@ bool VideoExporter::stopRecording(bool keepFile)
     const bool stopped = recording->stop(keepFile && error == NoError);
     if (error == NoError)
         error = recording->getError();
+    m_recordedWidth = recording->settledWidth();
+    m_recordedHeight = recording->settledHeight();
     recording.reset();
     return stopped && error == NoError;
 }

@@ -103,6 +103,10 @@ public:
     bool stopRecording(bool keepFile = true);
     ErrorCode getError() const;
     void graphicsErrorOccured();
+    // The frame size the last recording settled with its encoder, which may
+    // be below the one asked for (0 x 0 until a recording has stopped).
+    int recordedWidth() const { return m_recordedWidth; }
+    int recordedHeight() const { return m_recordedHeight; }
 
     // The handover time-out of later recordings, at least 5 s (60 s unless set).
     int setTimeout(int seconds);
@@ -115,6 +119,8 @@ private:
     std::unique_ptr<VideoThread> recording;
     ErrorCode error = NoError;
     int timeoutSeconds = 60;
+    int m_recordedWidth = 0;
+    int m_recordedHeight = 0;
 };
 
 } // namespace kvon

@@ -168,8 +168,21 @@ bool AssimpWriteModelFile(Database& db, const std::wstring& fileName, const Mode
     if (materialColors.empty())
         materialColors.push_back(Color(200, 200, 200));
 
+    // The model is Z up. COLLADA says so in its header: the exporter writes
+    // Z_UP only for a root that turns Z up into Y up and holds no meshes
+    // itself. OBJ has no such field and its readers take Y as up, so its
+    // points are turned to Y up: (x, y, z) becomes (x, z, -y).
+    const bool obj = qstrcmp(format, "obj") == 0 || qstrcmp(format, "objnomtl") == 0;
+    const auto inFile = [obj](const aiVector3D& p) { return obj ? aiVector3D(p.x, p.z, -p.y) : p; };
     aiScene scene;
     scene.mRootNode = new aiNode("Model");
+    aiNode* holder = scene.mRootNode;
+    if (!obj) {
+        scene.mRootNode->mTransformation = aiMatrix4x4(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);
+        holder = new aiNode("Meshes");
+        holder->mParent = scene.mRootNode;
+        scene.mRootNode->addChildren(1, &holder);
+    }
     scene.mNumMaterials = unsigned(materialColors.size());
     scene.mMaterials = new aiMaterial*[scene.mNumMaterials];
     for (unsigned m = 0; m < scene.mNumMaterials; ++m) {
@@ -183,8 +196,8 @@ bool AssimpWriteModelFile(Database& db, const std::wstring& fileName, const Mode
     }
     scene.mNumMeshes = unsigned(meshes.size());
     scene.mMeshes = new aiMesh*[scene.mNumMeshes];
-    scene.mRootNode->mNumMeshes = scene.mNumMeshes;
-    scene.mRootNode->mMeshes = new unsigned[scene.mNumMeshes];
+    holder->mNumMeshes = scene.mNumMeshes;
+    holder->mMeshes = new unsigned[scene.mNumMeshes];
     for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
         const WriterMesh& in = meshes[m];
         auto* mesh = new aiMesh;
@@ -193,19 +206,19 @@ bool AssimpWriteModelFile(Database& db, const std::wstring& fileName, const Mode
         mesh->mMaterialIndex = options.materials ? in.material : 0;
         mesh->mNumVertices = unsigned(in.vertices.size());
         mesh->mVertices = new aiVector3D[mesh->mNumVertices];
-        std::copy(in.vertices.begin(), in.vertices.end(), mesh->mVertices);
+        std::transform(in.vertices.begin(), in.vertices.end(), mesh->mVertices, inFile);
         // OBJ files carry normals: without them the exporter makes smooth
         // ones by searching every mesh for vertices at the same place, most
         // of an export's time. Ours come from the triangles that share each
         // vertex.
-        if (qstrcmp(format, "obj") == 0 || qstrcmp(format, "objnomtl") == 0) {
+        if (obj) {
             mesh->mNormals = new aiVector3D[mesh->mNumVertices];
             for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
                 const Vec3d& n = in.normals[v];
                 const double length = n.length();
-                mesh->mNormals[v] = length > 0.0 ? aiVector3D(ai_real(n.x / length), ai_real(n.y / length),
-                                                              ai_real(n.z / length))
-                                                 : aiVector3D(0, 0, 1);
+                mesh->mNormals[v] = inFile(length > 0.0 ? aiVector3D(ai_real(n.x / length), ai_real(n.y / length),
+                                                                      ai_real(n.z / length))
+                                                         : aiVector3D(0, 0, 1));
             }
         }
         mesh->mNumFaces = unsigned(in.indices.size() / 3);
@@ -216,7 +229,7 @@ bool AssimpWriteModelFile(Database& db, const std::wstring& fileName, const Mode
             face.mIndices = new unsigned[3]{in.indices[f * 3], in.indices[f * 3 + 1], in.indices[f * 3 + 2]};
         }
         scene.mMeshes[m] = mesh;
-        scene.mRootNode->mMeshes[m] = m;
+        holder->mMeshes[m] = m;
     }
 
     // Written beside the target, then moved: a failed export leaves no part.

@@ -55,18 +55,21 @@ struct ExportSample {
     QString out(const QString& name) const { return dir.filePath(QStringLiteral("out/") + name); }
 };
 
+// East and north are the plan of the model, up its heights, each as the
+// file declares them: Assimp turns a COLLADA file's up axis to Y, and an OBJ
+// file is Y up, so east, north and up are the file's x, -z and y.
 struct ReadBack {
     size_t vertices = 0;
     size_t meshes = 0;
-    double minX = std::numeric_limits<double>::max(), minY = minX;
-    double maxX = -std::numeric_limits<double>::max(), maxY = maxX;
+    double minX = std::numeric_limits<double>::max(), minY = minX, minUp = minX;
+    double maxX = -std::numeric_limits<double>::max(), maxY = maxX, maxUp = maxX;
 };
 
 ReadBack readBack(const QString& path)
 {
     ReadBack r;
     Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(QFile::encodeName(path).toStdString(), 0);
+    const aiScene* scene = importer.ReadFile(QFile::encodeName(path).toStdString(), aiProcess_PreTransformVertices);
     EXPECT_TRUE(scene) << importer.GetErrorString();
     if (!scene)
         return r;
@@ -75,10 +78,13 @@ ReadBack readBack(const QString& path)
         const aiMesh* mesh = scene->mMeshes[m];
         r.vertices += mesh->mNumVertices;
         for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
-            r.minX = std::min(r.minX, double(mesh->mVertices[v].x));
-            r.minY = std::min(r.minY, double(mesh->mVertices[v].y));
-            r.maxX = std::max(r.maxX, double(mesh->mVertices[v].x));
-            r.maxY = std::max(r.maxY, double(mesh->mVertices[v].y));
+            const aiVector3D& p = mesh->mVertices[v];
+            r.minX = std::min(r.minX, double(p.x));
+            r.maxX = std::max(r.maxX, double(p.x));
+            r.minY = std::min(r.minY, -double(p.z));
+            r.maxY = std::max(r.maxY, -double(p.z));
+            r.minUp = std::min(r.minUp, double(p.y));
+            r.maxUp = std::max(r.maxUp, double(p.y));
         }
     }
     return r;
@@ -112,6 +118,12 @@ TEST(ModelFileWriter, ObjAndColladaHoldTheLayersInTheTargetSystemMovedByTheOffse
         EXPECT_GT(r.minY, -200.0) << name;
         EXPECT_LT(r.maxX, s.options.size + 200.0) << name;
         EXPECT_LT(r.maxY, s.options.size + 200.0) << name;
+        // Upright: the plan lies across east and north, the heights up
+        // (the ground near 300 m, buildings at most 30 m over it).
+        EXPECT_GT(r.maxX - r.minX, s.options.size / 2) << name;
+        EXPECT_GT(r.maxY - r.minY, s.options.size / 2) << name;
+        EXPECT_GT(r.minUp, 250.0) << name;
+        EXPECT_LT(r.maxUp, 380.0) << name;
     }
     EXPECT_TRUE(QFile::exists(s.out(QStringLiteral("model.mtl")))) << "materials beside the OBJ file";
     // Nothing of the staging folder stays.
@@ -148,7 +160,7 @@ TEST(ModelFileWriter, TheBoundaryKeepsOnlyWhatLiesInsideIt)
 
 // The tiles are made on several threads: the file must not depend on their
 // order. Its normals are ours (no smoothing search by the exporter): unit
-// length, and over the ground, a height field, pointing up.
+// length, and over the ground, a height field, pointing up (Y in OBJ).
 TEST(ModelFileWriter, AnObjFileIsTheSameEachTimeWithUnitNormalsUpFromTheGround)
 {
     ExportSample s;
@@ -191,7 +203,7 @@ TEST(ModelFileWriter, AnObjFileIsTheSameEachTimeWithUnitNormalsUpFromTheGround)
         for (unsigned v = 0; v < mesh->mNumVertices; ++v, ++normals) {
             const aiVector3D& n = mesh->mNormals[v];
             notUnit += std::abs(n.Length() - 1.0f) > 1e-3f ? 1 : 0;
-            down += n.z <= 0.0f ? 1 : 0;
+            down += n.y <= 0.0f ? 1 : 0;
         }
     }
     EXPECT_GT(normals, 100u);

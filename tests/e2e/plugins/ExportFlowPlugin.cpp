@@ -15,13 +15,16 @@
 #include <Framework/KvonModel.h>
 #include <Framework/Widgets/CSPicker/CSLineEdit.h>
 #include <Framework/Widgets/CityExtentWidget.h>
+#include <Oriv_Data/Building.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Studio/ModelExportDialog.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
 #include <QApplication>
@@ -32,7 +35,10 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -194,7 +200,35 @@ bool exportWritten(const QString& suffix)
     return true;
 }
 
-// Reads every file back and notes "value <suffix>-<file> <meshes> <triangles> <outside>".
+// The highest roof of the buildings that lie wholly inside `box`, and of
+// those that reach into it (each such building may be cut by the extent).
+std::pair<double, double> exportHighestRoofs(const kvon::BBox2d& box)
+{
+    double inside = -std::numeric_limits<double>::max(), reaching = inside;
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    if (!db || !db->HasTable(L"Building"))
+        return {inside, reaching};
+    kvon::DatabaseTable table(db, L"Building");
+    table.querySequential();
+    while (table.readNext()) {
+        const kvon::BBox2d e = table.getExtent();
+        if (table.isNull(kvon::Building::_RoofHeight()) || !e.isValid() || e.min.x > box.max.x || e.max.x < box.min.x
+            || e.min.y > box.max.y || e.max.y < box.min.y)
+            continue;
+        const double roof = table.get(kvon::Building::_RoofHeight()).AsReal();
+        reaching = std::max(reaching, roof);
+        if (e.min.x >= box.min.x && e.max.x <= box.max.x && e.min.y >= box.min.y && e.max.y <= box.max.y)
+            inside = std::max(inside, roof);
+    }
+    table.endQuery();
+    return {inside, reaching};
+}
+
+// Reads every file back in the up axis it declares (Assimp turns a COLLADA
+// file's up to Y; an OBJ file has no such field and is Y up), so the model's
+// east, north and up are the file's x, -z and y. Notes
+// "value <suffix>-<file> <meshes> <triangles> <outside> <top>", the top being
+// the highest point in the model's heights.
 bool exportReadBack(const QString& suffix)
 {
     const ExportAsked& asked = exportAsked();
@@ -212,10 +246,12 @@ bool exportReadBack(const QString& suffix)
                           .arg(folder.entryList({QStringLiteral("*.") + suffix}, QDir::Files).size()));
     for (const QString& file : asked.files) {
         Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(QFile::encodeName(file).toStdString(), 0);
+        const aiScene* scene =
+            importer.ReadFile(QFile::encodeName(file).toStdString(), aiProcess_PreTransformVertices);
         if (!scene)
             return exportFail(QStringLiteral("Assimp cannot read %1: %2").arg(file, importer.GetErrorString()));
         size_t triangles = 0, outside = 0;
+        double top = -std::numeric_limits<double>::max();
         for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
             const aiMesh* mesh = scene->mMeshes[m];
             for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
@@ -226,8 +262,9 @@ bool exportReadBack(const QString& suffix)
                 for (unsigned i = 0; i < 3; ++i) {
                     const aiVector3D& v = mesh->mVertices[face.mIndices[i]];
                     c[0] += v.x / 3.0;
-                    c[1] += v.y / 3.0;
-                    c[2] += v.z / 3.0;
+                    c[1] -= v.z / 3.0;
+                    c[2] += v.y / 3.0;
+                    top = std::max(top, double(v.y) + asked.offset.z);
                 }
                 double x = c[0] + asked.offset.x, y = c[1] + asked.offset.y, z = c[2] + asked.offset.z;
                 if (back && !back->TransformPoints(&x, &y, &z, 1))
@@ -240,12 +277,15 @@ bool exportReadBack(const QString& suffix)
                     ++outside;
             }
         }
-        exportFlow().note(QStringLiteral("value %1-%2 %3 %4 %5")
+        exportFlow().note(QStringLiteral("value %1-%2 %3 %4 %5 %6")
                               .arg(suffix, QFileInfo(file).completeBaseName())
                               .arg(scene->mNumMeshes)
                               .arg(triangles)
-                              .arg(outside));
+                              .arg(outside)
+                              .arg(top, 0, 'f', 2));
     }
+    const std::pair<double, double> roofs = exportHighestRoofs(asked.box);
+    exportFlow().note(QStringLiteral("value %1-roofs %2 %3").arg(suffix).arg(roofs.first, 0, 'f', 2).arg(roofs.second, 0, 'f', 2));
     return true;
 }
 

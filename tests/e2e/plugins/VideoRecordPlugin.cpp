@@ -94,6 +94,8 @@ struct VideoRun {
     bool escapeSent = false;
     bool filled = false;
     bool ended = false;
+    QString typed; // the name typed into the dialog, when it is not `file`
+    int width = 0, height = 0; // the size typed, when it is not the first recording's
 };
 
 // Each drawn frame of a play: the storyboard's play time.
@@ -217,8 +219,13 @@ void videoFillDialog(QWidget* dialog)
     encoder->setFocus();
     for (int step = 0; step < encoder->count() && encoder->currentIndex() != h264; ++step)
         QTest::keyClick(encoder, encoder->currentIndex() < h264 ? Qt::Key_Down : Qt::Key_Up);
-    videoType(dialog->findChild<QLineEdit*>(QStringLiteral("lineEditFileName")), s.run.file);
-    const VideoShape& shape = videoShape();
+    videoType(dialog->findChild<QLineEdit*>(QStringLiteral("lineEditFileName")),
+              s.run.typed.isEmpty() ? s.run.file : s.run.typed);
+    VideoShape shape = videoShape();
+    if (s.run.width > 0) {
+        shape.width = s.run.width;
+        shape.height = s.run.height;
+    }
     auto* rate = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxFrameRate"));
     if (rate->value() != shape.fps)
         videoType(rate, QString::number(shape.fps));
@@ -282,14 +289,16 @@ void videoDrive()
 }
 
 // Presses the dock's record button; the driver works the windows that follow.
-bool videoRecord(const QString& file, bool cancel)
+// `typed` and the size, when given, are typed instead of the file and the
+// first recording's size.
+bool videoRecord(const QString& file, bool cancel, const QString& typed = QString(), int width = 0, int height = 0)
 {
     VideoState& s = videoState();
     kvon::ChronellWidget* dock = videoDock();
     QToolButton* record = dock ? dock->form().tbRecordStoryboard : nullptr;
     if (!record || !record->isEnabled() || QApplication::activeModalWidget())
         return false;
-    s.run = VideoRun{file, cancel, false, false, false};
+    s.run = VideoRun{file, cancel, false, false, false, typed, width, height};
     s.boxes.clear();
     if (!s.driver) {
         s.driver = new QTimer(QCoreApplication::instance());
@@ -691,6 +700,10 @@ std::vector<Step> videoSteps()
                                             false);
                      }});
     steps.push_back({QStringLiteral("refused"), &videoRecorded});
+    // A size H.264 cannot take and the extension of another format.
+    steps.push_back({QStringLiteral("odd size"),
+                     [] { return videoRecord(videoOut("odd.mp4"), false, videoOut("odd.avi"), 5, 3); }});
+    steps.push_back({QStringLiteral("odd recorded"), &videoRecorded});
     steps.push_back({QStringLiteral("labels"),
                      [] {
                          videoState().literalLabels.removeDuplicates();

@@ -150,6 +150,44 @@ TEST_F(VideoExportDialogTest, RecordGivesTheNameTheEncodersExtensionAndAsksBefor
     EXPECT_DOUBLE_EQ(VideoExportDialog::s_FrameRate, 30.0);
 }
 
+// A name typed after the encoder was chosen: the file gets the encoder's
+// container whatever the name said, so its extension becomes the encoder's,
+// and the replace question is about the file that will be written.
+TEST_F(VideoExportDialogTest, RecordPutsTheEncodersExtensionInPlaceOfAnotherFormats)
+{
+    const int h264 = exportDialogRowOf(exporter, "libx264");
+    ASSERT_GE(h264, 0);
+    QTemporaryDir folder;
+    {
+        QFile existing(folder.filePath("there.mp4"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* typed;
+        const char* recorded;
+        bool asked;
+    } cases[] = {
+        {"x.avi", "x.mp4", false},
+        {"take.2.mov", "take.2.mp4", false},
+        {"kept.MP4", "kept.MP4", false},
+        {"there.avi", "there.mp4", true},
+    };
+    for (const auto& c : cases) {
+        VideoExportDialog dialog(exporter.getAvailableEncoders());
+        child<QComboBox>(dialog, "comboBoxEncoder")->setCurrentIndex(h264);
+        dialog.setFileName(folder.filePath(QLatin1String(c.typed)));
+        ExportDialogBoxes yes(QMessageBox::Yes);
+        child<QPushButton>(dialog, "okButton")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.typed;
+        EXPECT_EQ(QDir::fromNativeSeparators(dialog.getFileName()), folder.filePath(QLatin1String(c.recorded)))
+            << c.typed;
+        EXPECT_EQ(yes.texts.size(), c.asked ? 1 : 0) << c.typed;
+        if (c.asked && !yes.texts.isEmpty()) {
+            EXPECT_TRUE(yes.texts.front().endsWith("there.mp4 already exists.\nReplace it?")) << c.typed;
+        }
+    }
+}
+
 TEST_F(VideoExportDialogTest, ASectionMustRunForwardAndOnlyShowsWithADuration)
 {
     VideoExportDialog dialog(exporter.getAvailableEncoders());
