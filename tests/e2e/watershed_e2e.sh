@@ -51,8 +51,8 @@ grep -q '^import message east_hollow.shp was imported.' "$OUT/status.txt" || fai
   || fail "the model file does not hold East Hollow with North Creek's NRCS method"
 grep -q '^hydrology East Hollow method NRCS curve number result [0-9.]* mm' "$OUT/status.txt" \
   || fail "East Hollow's panel did not show its NRCS runoff"
-[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageBasin")" = 2 ] \
-  || fail "the model file does not hold the basin and the bioretention area"
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageBasin")" = 3 ] \
+  || fail "the model file does not hold the two basins and the bioretention area"
 grep -q '^bioretention panel water quality volume' "$OUT/status.txt" || fail "the bioretention panel was not read"
 grep -q '^stack Watershed: North Creek curve number 71 method NRCS curve number result 35.4 mm' "$OUT/status.txt" \
   || fail "the panel did not show curve number 71 and 35.4 mm of runoff"
@@ -67,6 +67,9 @@ grep -Eq '"compositeCurveNumber"[[:space:]]*:[[:space:]]*71' "$stats" || fail "t
 grep -q '^basin markers 4 tip .*freeboard' "$OUT/status.txt" || fail "the elevation rows did not show the invalid bottom"
 grep -q '^basin markers 0' "$OUT/status.txt" || fail "the elevation rows stayed marked after Undo"
 grep -q '^step the reopened basin.s panel' "$OUT/status.txt" || fail "the reopened basin's panel was not checked"
+grep -q '^basin depth ' "$OUT/status.txt" || fail "the maximum depth did not follow the lower bottom"
+grep -q '^basin status warned .*deeper than the berm allows' "$OUT/status.txt" || fail "the deep bottom was not warned of"
+grep -q '^basin South Creek required ' "$OUT/status.txt" || fail "the basin in South Creek did not show its storage"
 [ -s "$OUT/basin.png" ] || fail "no screenshot of the basin"
 # The sample has no rainfall of its own: the required storage takes the
 # built-in curve and says so.
