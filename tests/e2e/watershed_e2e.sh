@@ -9,10 +9,12 @@
 # from its right-click menu and finds East Hollow's runoff; then draws a
 # drainage basin in the project site with the Drainage Basin tool of
 # Drainage > Design, finds its panel with the storage the site needs, types
-# a bottom above its berm (both elevation rows marked invalid) and a lower
-# one, undoing each; draws a bioretention area with the Bioretention tool
+# a bottom above its berm (both elevation rows marked invalid), a lower
+# one (the maximum depth follows it) and one deeper than the inside slopes
+# reach (the status row warns), undoing each; draws a bioretention area with the Bioretention tool
 # and reads its volume; then closes and reopens the model and finds the basin's
-# values again. The script checks the plug-in's notes, the watershed's statistics
+# values again, and draws a basin in South Creek, outside the site, whose
+# panel shows the storage that watershed needs. The script checks the plug-in's notes, the watershed's statistics
 # file, that the model file holds the old name, and that nothing was logged at
 # warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -62,8 +64,11 @@ grep -q '^renamed in the file: North Fork' "$OUT/status.txt" || fail "the new na
 stats="${MODEL%.sqlite}.files/Resources/WatershedAnalysis/WatershedData-Watershed($id).json"
 [ -s "$stats" ] || fail "no statistics file $stats"
 grep -Eq '"compositeCurveNumber"[[:space:]]*:[[:space:]]*71' "$stats" || fail "the statistics file holds no curve number 71"
-[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageBasin WHERE RequiredVolume > 1000")" = 1 ] \
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageBasin WHERE RequiredVolume BETWEEN 1106 AND 1130")" = 1 ] \
   || fail "the model file does not hold one basin with the storage its site needs"
+# South Creek's 6.00 ha with the site rule's coefficients: 1,657 m³.
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageBasin WHERE RequiredVolume BETWEEN 1640 AND 1674")" = 1 ] \
+  || fail "the model file does not hold the South Creek basin with its watershed's storage"
 grep -q '^basin markers 4 tip .*freeboard' "$OUT/status.txt" || fail "the elevation rows did not show the invalid bottom"
 grep -q '^basin markers 0' "$OUT/status.txt" || fail "the elevation rows stayed marked after Undo"
 grep -q '^step the reopened basin.s panel' "$OUT/status.txt" || fail "the reopened basin's panel was not checked"

@@ -456,12 +456,18 @@ bool wsElevationMarks(bool invalid)
     return true;
 }
 
+// The bottom typed `offset` metres off what the row `from` shows.
+bool wsTypeBottomOff(const QString& from, double offset)
+{
+    const double value = wsRowNumber(from);
+    if (std::isnan(value))
+        return false;
+    return oriv::e2e::typeIntoRow(QStringLiteral("Bottom elevation (m)"), QString::number(value + offset, 'f', 3));
+}
+
 bool wsTypeHighBottom()
 {
-    const double berm = wsRowNumber(QStringLiteral("Berm elevation (m)"));
-    if (std::isnan(berm))
-        return false;
-    return oriv::e2e::typeIntoRow(QStringLiteral("Bottom elevation (m)"), QString::number(berm + 1.0, 'f', 3));
+    return wsTypeBottomOff(QStringLiteral("Berm elevation (m)"), 1.0);
 }
 
 // The model closed and opened again, its scene drawn and looked down on.
@@ -496,10 +502,7 @@ void wsReopen(std::vector<Step>& steps)
 
 bool wsTypeDeeperBottom()
 {
-    const double bottom = wsRowNumber(QStringLiteral("Bottom elevation (m)"));
-    if (std::isnan(bottom))
-        return false;
-    return oriv::e2e::typeIntoRow(QStringLiteral("Bottom elevation (m)"), QString::number(bottom - 0.5, 'f', 3));
+    return wsTypeBottomOff(QStringLiteral("Bottom elevation (m)"), -0.5);
 }
 
 bool wsFileVolume(bool deeper)
@@ -651,43 +654,65 @@ bool wsImportedPanel()
     return true;
 }
 
-bool wsDrawCell()
+// A 20 m high rectangle from x0 to x1 and y metres off the site's middle
+// (wsBasinCorners) clicked with the running tool; `where` names what
+// must be in view.
+bool wsDrawRectangle(double x0, double x1, double y, QRect& pixels, const QString& where)
 {
     kvon::KvonView* view = oriv::e2e::activeView();
     std::vector<QPoint> corners;
     QRectF drawn;
-    if (!wsBasinCorners(corners, drawn, -80.0, -50.0))
+    if (!wsBasinCorners(corners, drawn, x0, x1, y))
         return wsFail(QStringLiteral("the view does not draw the project site"));
     if (!QRectF(view->rect()).contains(drawn))
-        return wsFail(QStringLiteral("the project site is outside the view"));
-    wsState().cellPixels = drawn.toAlignedRect();
+        return wsFail(where + QStringLiteral(" is outside the view"));
+    pixels = drawn.toAlignedRect();
     oriv::e2e::clickShape(corners);
+    return true;
+}
+
+bool wsDrawCell()
+{
+    return wsDrawRectangle(-80.0, -50.0, 0.0, wsState().cellPixels, QStringLiteral("the project site"));
+}
+
+// The newest drainage-basin row once Undo reads `undo`, into `id`.
+bool wsNewDrainageBasin(const QString& undo, int64_t& id)
+{
+    if (oriv::e2e::undoText() != undo)
+        return false;
+    const std::optional<double> newest = oriv::e2e::modelFileValue(
+        wsFlow().model, "SELECT max(\"ID\") FROM \"DrainageBasin\"", std::nullopt);
+    if (!newest || int64_t(*newest) == wsState().basin || int64_t(*newest) == wsState().cell)
+        return false;
+    id = int64_t(*newest);
     return true;
 }
 
 bool wsCellMade()
 {
-    if (oriv::e2e::undoText() != QLatin1String("Undo: Add Bioretention"))
+    if (!wsNewDrainageBasin(QStringLiteral("Undo: Add Bioretention"), wsState().cell))
         return false;
-    const std::optional<double> id = oriv::e2e::modelFileValue(
-        wsFlow().model, "SELECT max(\"ID\") FROM \"DrainageBasin\"", std::nullopt);
-    if (!id || int64_t(*id) == wsState().basin)
-        return false;
-    wsState().cell = int64_t(*id);
     wsFlow().note(QStringLiteral("bioretention %1 in the file").arg(wsState().cell));
+    return true;
+}
+
+// A drainage basin or bioretention area clicked where the view draws it
+// inside the rectangle it was drawn as.
+bool wsClickDrainageBasin(const QRect& pixels, int64_t id)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID basin(wsClassOf(L"DrainageBasin"), id);
+    const std::optional<QPoint> pixel = oriv::e2e::featureDrawnPixel(pixels.adjusted(-2, -2, 2, 2) & view->rect(), basin);
+    if (!pixel)
+        return false;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
     return true;
 }
 
 bool wsClickCell()
 {
-    kvon::KvonView* view = oriv::e2e::activeView();
-    const kvon::ClassFeatureID cell(wsClassOf(L"DrainageBasin"), wsState().cell);
-    const std::optional<QPoint> pixel =
-        oriv::e2e::featureDrawnPixel(wsState().cellPixels.adjusted(-2, -2, 2, 2) & view->rect(), cell);
-    if (!pixel)
-        return false;
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
-    return true;
+    return wsClickDrainageBasin(wsState().cellPixels, wsState().cell);
 }
 
 // The area's panel sizes it over the 201.17 m square site (40,469 m²) with
@@ -729,10 +754,7 @@ bool wsDeeperDepth()
 
 bool wsTypeBottomUnderTheSlopes()
 {
-    const double berm = wsRowNumber(QStringLiteral("Berm elevation (m)"));
-    if (std::isnan(berm))
-        return false;
-    return oriv::e2e::typeIntoRow(QStringLiteral("Bottom elevation (m)"), QString::number(berm - 5.0, 'f', 3));
+    return wsTypeBottomOff(QStringLiteral("Berm elevation (m)"), -5.0);
 }
 
 // The status row warns of a bottom the inside slopes cannot reach, or no longer.
@@ -749,48 +771,26 @@ bool wsDepthWarned(bool warned)
 // project site's (the sample's block).
 bool wsDrawShedBasin()
 {
-    kvon::KvonView* view = oriv::e2e::activeView();
-    std::vector<QPoint> corners;
-    QRectF drawn;
-    if (!wsBasinCorners(corners, drawn, -470.585, -430.585, 399.415))
-        return wsFail(QStringLiteral("the view does not draw the project site"));
-    if (!QRectF(view->rect()).contains(drawn))
-        return wsFail(QStringLiteral("South Creek is outside the view"));
-    wsState().shedBasinPixels = drawn.toAlignedRect();
-    oriv::e2e::clickShape(corners);
-    return true;
+    return wsDrawRectangle(-470.585, -430.585, 399.415, wsState().shedBasinPixels, QStringLiteral("South Creek"));
 }
 
 bool wsShedBasinMade()
 {
-    if (oriv::e2e::undoText() != QLatin1String("Undo: Add Drainage Basin"))
-        return false;
-    const std::optional<double> id = oriv::e2e::modelFileValue(
-        wsFlow().model, "SELECT max(\"ID\") FROM \"DrainageBasin\"", std::nullopt);
-    if (!id || int64_t(*id) == wsState().basin || int64_t(*id) == wsState().cell)
-        return false;
-    wsState().shedBasin = int64_t(*id);
-    return true;
+    return wsNewDrainageBasin(QStringLiteral("Undo: Add Drainage Basin"), wsState().shedBasin);
 }
 
 bool wsClickShedBasin()
 {
-    kvon::KvonView* view = oriv::e2e::activeView();
-    const kvon::ClassFeatureID basin(wsClassOf(L"DrainageBasin"), wsState().shedBasin);
-    const std::optional<QPoint> pixel =
-        oriv::e2e::featureDrawnPixel(wsState().shedBasinPixels.adjusted(-2, -2, 2, 2) & view->rect(), basin);
-    if (!pixel)
-        return false;
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
-    return true;
+    return wsClickDrainageBasin(wsState().shedBasinPixels, wsState().shedBasin);
 }
 
 // Outside the project site the basin takes South Creek's 6.00 ha = 14.826
-// ac, its own C 0.3 over 20 min after development and the site rule's 0.2
-// over 30 min before, 10 years on the built-in curve 73 / (10.5 + t)^0.84
-// in/h: Qo = 0.2 · 1.008 · 3.259 · 14.826 = 9.74 ft³/s; over Td = 34 min
-// Qi = 0.3 · 1.008 · 3.011 · 14.826 = 13.50 ft³/s and V = 60 (13.50 · 34 −
-// 9.74 · 54 / 2) = 11,759 ft³ = 333 m³.
+// ac. All Watersheds gave South Creek North Creek's NRCS method, so it has
+// no runoff coefficient of its own: the site rule's 0.7 over 5 min after
+// development, 0.2 over 30 min before, 10 years on the built-in curve
+// 73 / (10.5 + t)^0.84 in/h: Qo = 0.2 · 1.008 · 3.259 · 14.826 = 9.74 ft³/s;
+// over Td = 74 min Qi = 0.7 · 1.008 · 1.757 · 14.826 = 18.38 ft³/s and
+// V = 60 (18.38 · 74 − 9.74 · 79 / 2) = 58,524 ft³ = 1,657 m³.
 bool wsShedBasinPanel()
 {
     const double required = wsRowNumber(QStringLiteral("Required volume (m³)"));
@@ -798,7 +798,8 @@ bool wsShedBasinPanel()
     if (wsStackTitle() != QLatin1String("Drainage Basin") || std::isnan(required)
         || !status.contains(QStringLiteral("South Creek")))
         return false;
-    if (std::abs(required - 333.0) > 3.3 || !status.contains(QStringLiteral("the watershed's 0.30 over 20 min after")))
+    if (std::abs(required - 1657.0) > 16.6
+        || !status.contains(QStringLiteral("no post-development runoff coefficient, so the site rule's 0.70 over 5 min")))
         return wsFail(QStringLiteral("the basin in South Creek shows %1 m³: %2").arg(required).arg(status));
     wsFlow().note(QStringLiteral("basin South Creek required %1 status %2").arg(required).arg(status));
     return true;
