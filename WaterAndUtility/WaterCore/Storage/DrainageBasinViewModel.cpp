@@ -285,7 +285,8 @@ std::vector<std::string> DrainageBasinViewModel::warnings() const
             inside.empty() ? DrainageBasinRuleInfo::ToBasinGrading(m_rule.getInsideGrading()) : inside.front();
         const double run = basinRunPerRise(grading.cutRun, grading.cutRise);
         LocalCS cs;
-        const double radius = StorageUtils::GetInscribedRadius(ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(db, *outline, cs));
+        const double radius =
+            StorageUtils::GetInscribedRadius(ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(db, *outline, cs));
         // The inside slopes running in from the outline meet this far under the berm.
         const double reach = run > 0.0 ? radius / run : std::numeric_limits<double>::infinity();
         if (radius > 0.0 && berm - bottom > reach + 1e-6)

@@ -189,7 +189,8 @@ ClassFeatureID StorageDesignServices::DrainingWatershed(int64_t context, const G
             continue;
         for (const int64_t row : rows.queryIDs(meets)) {
             const ClassFeatureID id(cls, row);
-            const auto shed = CacheManager::Instance()->getFeatureAs<ModelCore::ModelWater::IWatershedModel>(context, id);
+            const auto shed =
+                CacheManager::Instance()->getFeatureAs<ModelCore::ModelWater::IWatershedModel>(context, id);
             DatabaseTable shape(db, cls);
             GeometryBuffer geometry;
             if (!shed || !shape.queryID(row) || !shape.getGeometryBuffer(geometry))
