@@ -9,10 +9,12 @@
 # from its right-click menu and finds East Hollow's runoff; then draws a
 # drainage basin in the project site with the Drainage Basin tool of
 # Drainage > Design, finds its panel with the storage the site needs, types
-# a bottom above its berm (both elevation rows marked invalid) and a lower
-# one, undoing each; draws a bioretention area with the Bioretention tool
+# a bottom above its berm (both elevation rows marked invalid), a lower
+# one (the maximum depth follows it) and one deeper than the inside slopes
+# reach (the status row warns), undoing each; draws a bioretention area with the Bioretention tool
 # and reads its volume; then closes and reopens the model and finds the basin's
-# values again. The script checks the plug-in's notes, the watershed's statistics
+# values again, and draws a basin in South Creek, outside the site, whose
+# panel shows the storage that watershed needs. The script checks the plug-in's notes, the watershed's statistics
 # file, that the model file holds the old name, and that nothing was logged at
 # warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -51,8 +53,8 @@ grep -q '^import message east_hollow.shp was imported.' "$OUT/status.txt" || fai
   || fail "the model file does not hold East Hollow with North Creek's NRCS method"
 grep -q '^hydrology East Hollow method NRCS curve number result [0-9.]* mm' "$OUT/status.txt" \
   || fail "East Hollow's panel did not show its NRCS runoff"
-[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageBasin")" = 2 ] \
-  || fail "the model file does not hold the basin and the bioretention area"
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageBasin")" = 3 ] \
+  || fail "the model file does not hold the two basins and the bioretention area"
 grep -q '^bioretention panel water quality volume' "$OUT/status.txt" || fail "the bioretention panel was not read"
 grep -q '^stack Watershed: North Creek curve number 71 method NRCS curve number result 35.4 mm' "$OUT/status.txt" \
   || fail "the panel did not show curve number 71 and 35.4 mm of runoff"
@@ -62,11 +64,17 @@ grep -q '^renamed in the file: North Fork' "$OUT/status.txt" || fail "the new na
 stats="${MODEL%.sqlite}.files/Resources/WatershedAnalysis/WatershedData-Watershed($id).json"
 [ -s "$stats" ] || fail "no statistics file $stats"
 grep -Eq '"compositeCurveNumber"[[:space:]]*:[[:space:]]*71' "$stats" || fail "the statistics file holds no curve number 71"
-[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageBasin WHERE RequiredVolume > 1000")" = 1 ] \
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageBasin WHERE RequiredVolume BETWEEN 1106 AND 1130")" = 1 ] \
   || fail "the model file does not hold one basin with the storage its site needs"
+# South Creek's 6.00 ha with the site rule's coefficients: 1,657 m³.
+[ "$(sqlite3 -readonly "$MODEL" "SELECT count(*) FROM DrainageBasin WHERE RequiredVolume BETWEEN 1640 AND 1674")" = 1 ] \
+  || fail "the model file does not hold the South Creek basin with its watershed's storage"
 grep -q '^basin markers 4 tip .*freeboard' "$OUT/status.txt" || fail "the elevation rows did not show the invalid bottom"
 grep -q '^basin markers 0' "$OUT/status.txt" || fail "the elevation rows stayed marked after Undo"
 grep -q '^step the reopened basin.s panel' "$OUT/status.txt" || fail "the reopened basin's panel was not checked"
+grep -q '^basin depth ' "$OUT/status.txt" || fail "the maximum depth did not follow the lower bottom"
+grep -q '^basin status warned .*deeper than the berm allows' "$OUT/status.txt" || fail "the deep bottom was not warned of"
+grep -q '^basin South Creek required ' "$OUT/status.txt" || fail "the basin in South Creek did not show its storage"
 [ -s "$OUT/basin.png" ] || fail "no screenshot of the basin"
 # The sample has no rainfall of its own: the required storage takes the
 # built-in curve and says so.

@@ -298,6 +298,13 @@ void DrainageBasinFeature::onGeometryChanged()
     m_values.volume = computeVolume();
 }
 
+void DrainageBasinFeature::followDepth()
+{
+    Values& v = m_values;
+    if (std::isfinite(v.bottomElevation) && std::isfinite(v.bermElevation))
+        v.maxDepth = v.bermElevation - v.freeboardHeight - v.bottomElevation;
+}
+
 double DrainageBasinFeature::computeVolume() const
 {
     const Values& v = m_values;

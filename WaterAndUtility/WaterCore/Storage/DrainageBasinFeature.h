@@ -78,9 +78,17 @@ public:
     std::string getBioretentionInputs() const override { return m_values.bioretentionInputs; }
 
     void setName(const std::wstring& name) override { m_values.name = name; }
-    void setBottomElevation(double value, int) override { m_values.bottomElevation = value; }
+    void setBottomElevation(double value, int) override
+    {
+        m_values.bottomElevation = value;
+        followDepth();
+    }
     void setBottomSlope(double slope) override { m_values.bottomSlope = slope; }
-    void setBermElevation(double value, int) override { m_values.bermElevation = value; }
+    void setBermElevation(double value, int) override
+    {
+        m_values.bermElevation = value;
+        followDepth();
+    }
     void setBermWidth(double value, int) override { m_values.bermWidth = value; }
     void setBermSlope(double slope) override { m_values.bermSlope = slope; }
     void setInsideGrading(const BasinGrading& grading, int index) override;
@@ -101,6 +109,9 @@ public:
     bool commit() override;
 
 private:
+    // The depth of water the elevations give: the berm less the freeboard,
+    // down to the bottom (may be negative; the panel warns of it).
+    void followDepth();
     // The water held up to the berm less the freeboard (m³); 0 when the
     // basin's surface cannot be made.
     double computeVolume() const;

@@ -3,6 +3,15 @@
 #include "StorageDesignServices.h"
 #include "StorageUtils.h"
 
+#include <WaterAndUtility/WaterCore/Utils/DrainageUtils.h>
+#include <WaterAndUtility/WaterCore/Utils/WaterCoreUtils.h>
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Geo/LocalCS.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Math/PolygonClip.h>
+
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/ISiteModelInfo.h>
@@ -11,9 +20,11 @@
 #include <Oriv_Platform/Log.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kvon::storage::core {
 
@@ -44,6 +55,7 @@ const char* const DrainageBasinViewModel::FreeboardHeight = "drainageBasinFreebo
 const char* const DrainageBasinViewModel::BottomElevationMarker = "drainageBasinBottomElevationMarker";
 const char* const DrainageBasinViewModel::BermElevationMarker = "drainageBasinBermElevationMarker";
 const char* const DrainageBasinViewModel::BermWidthMarker = "drainageBasinBermWidthMarker";
+const char* const DrainageBasinViewModel::Status = "drainageBasinStatus";
 
 namespace {
 
@@ -63,6 +75,22 @@ std::wstring basinWide(const Dom& value)
 double basinRunPerRise(double run, double rise)
 {
     return rise != 0.0 ? run / rise : std::nan("");
+}
+
+QString basinFixed(double value, int decimals = 2)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString basinHectares(double squareMetres)
+{
+    return basinFixed(squareMetres / 10000.0) + QStringLiteral(" ha");
+}
+
+// "1 building", "2 roads".
+QString basinCount(size_t n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
 } // namespace
@@ -90,6 +118,7 @@ DrainageBasinViewModel::DrainageBasinViewModel(int64_t context, const ClassFeatu
     showValues(true);
     for (const char* marker : {BottomElevationMarker, BermElevationMarker, BermWidthMarker})
         addProperty(marker, Dom(0), Property::ReadWrite);
+    addProperty(Status, Dom(std::string()), Property::ReadWrite);
     for (const auto& entry : getProperties())
         entry.second->bindChanged(this, [this](const Property* property, const Dom& value) {
             onPropertyChanged(property, value);
@@ -184,8 +213,9 @@ void DrainageBasinViewModel::refresh()
     m_refreshing = false;
 }
 
-bool DrainageBasinViewModel::currentRecord(DrainageBasinAnalysisData& record) const
+bool DrainageBasinViewModel::currentRecord(DrainageBasinAnalysisData& record, std::string& source) const
 {
+    source.clear();
     const auto basin = fetch();
     if (!basin)
         return false;
@@ -195,11 +225,18 @@ bool DrainageBasinViewModel::currentRecord(DrainageBasinAnalysisData& record) co
         outline ? StorageDesignServices::EnclosingSite(context(), *outline) : ClassFeatureID();
     const auto site = CacheManager::Instance()->getFeatureAs<ModelCore::ModelSite::ISiteModelInfo>(context(), siteId);
     if (!site) {
-        // In no site: no storage is needed, the record is kept as it is.
+        const ClassFeatureID shed =
+            outline ? StorageDesignServices::DrainingWatershed(context(), *outline) : ClassFeatureID();
+        if (shed.isValid())
+            return watershedRecord(shed, record, source);
+        // Nothing drains to it: no storage is needed, the record is kept as it is.
         record.requiredVolume = 0.0;
         return false;
     }
     const double area = site->getArea();
+    source = QStringLiteral("Required volume for the project site enclosing the basin (%1).")
+                 .arg(basinHectares(area))
+                 .toStdString();
     if ((record.siteArea - area) * (record.siteArea - area) <= 1e-10)
         return false;
     double pre = 0.0, post = 0.0, storage = 0.0;
@@ -215,15 +252,91 @@ bool DrainageBasinViewModel::currentRecord(DrainageBasinAnalysisData& record) co
     return true;
 }
 
+bool DrainageBasinViewModel::watershedRecord(const ClassFeatureID& watershed, DrainageBasinAnalysisData& record,
+                                             std::string& source) const
+{
+    const DrainageBasinAnalysisData stored = record;
+    if (!StorageDesignServices::WatershedStorage(context(), watershed, m_useRainfall, record, source))
+        return false;
+    return std::abs(stored.requiredVolume - record.requiredVolume) > 1e-6
+           || std::abs(stored.siteArea - record.siteArea) > 1e-6;
+}
+
+std::vector<std::string> DrainageBasinViewModel::warnings() const
+{
+    std::vector<std::string> out;
+    const auto basin = fetch();
+    if (!basin)
+        return out;
+    const double bottom = basin->getBottomElevation(kBasinMetres);
+    const double berm = basin->getBermElevation(kBasinMetres);
+    const double freeboard = basin->getFreeboardHeight(kBasinMetres);
+    const double depth = basin->getMaxDepth(kBasinMetres);
+    const Database* db = CacheManager::DatabaseFromContext(context());
+    const std::shared_ptr<GeometryBuffer> outline = basin->getGeometry();
+    if (std::isfinite(depth) && depth < 0.0) {
+        out.push_back(QStringLiteral("Maximum depth %1 m: the bottom (%2 m) lies above the berm (%3 m) less the "
+                                     "freeboard (%4 m).")
+                          .arg(basinFixed(depth), basinFixed(bottom), basinFixed(berm), basinFixed(freeboard))
+                          .toStdString());
+    } else if (db && outline && outline->point_count() >= 3 && std::isfinite(bottom) && std::isfinite(berm)) {
+        const auto inside = basin->getInsideGradings();
+        const BasinGrading grading =
+            inside.empty() ? DrainageBasinRuleInfo::ToBasinGrading(m_rule.getInsideGrading()) : inside.front();
+        const double run = basinRunPerRise(grading.cutRun, grading.cutRise);
+        LocalCS cs;
+        const double radius =
+            StorageUtils::GetInscribedRadius(ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(db, *outline, cs));
+        // The inside slopes running in from the outline meet this far under the berm.
+        const double reach = run > 0.0 ? radius / run : std::numeric_limits<double>::infinity();
+        if (radius > 0.0 && berm - bottom > reach + 1e-6)
+            out.push_back(QStringLiteral("The bottom (%1 m) lies %2 m below the berm, deeper than the berm allows: "
+                                         "its inside slopes (%3:1) meet %4 m below the berm (at %5 m).")
+                              .arg(basinFixed(bottom), basinFixed(berm - bottom), basinFixed(run, 1),
+                                   basinFixed(reach), basinFixed(berm - reach))
+                              .toStdString());
+    }
+    if (db && outline && outline->point_count() >= 3) {
+        const auto over = [&](std::initializer_list<ClassType> types) {
+            size_t count = 0;
+            for (const ClassType type : types)
+                for (const ClassID cls : db->GetClassIDs(type)) {
+                    std::vector<ClassFeatureID> found;
+                    if (kvon::DrainageUtils::FindIntersectedAsset(db, m_id, cls, found))
+                        count += found.size();
+                }
+            return count;
+        };
+        const size_t buildings = over({ClassType_Building});
+        const size_t roads = over({ClassType_Road, ClassType_ComponentRoad});
+        QStringList under;
+        if (buildings > 0)
+            under << basinCount(buildings, "building", "buildings");
+        if (roads > 0)
+            under << basinCount(roads, "road", "roads");
+        if (!under.isEmpty())
+            out.push_back(QStringLiteral("The basin's outline is drawn over %1.")
+                              .arg(under.join(QStringLiteral(" and ")))
+                              .toStdString());
+    }
+    return out;
+}
+
 void DrainageBasinViewModel::refreshRequiredVolume()
 {
     DrainageBasinAnalysisData record;
     if (!fetch())
         return;
-    currentRecord(record);
+    std::string source;
+    currentRecord(record, source);
+    std::string status =
+        source.empty() ? std::string("No project site or watershed drains to this basin: no required volume.") : source;
+    for (const std::string& warning : warnings())
+        status += " " + warning;
     const bool refreshing = m_refreshing;
     m_refreshing = true;
     setPropertyValue(RequiredVolume, Dom(record.requiredVolume));
+    setPropertyValue(Status, Dom(status));
     m_refreshing = refreshing;
 }
 
@@ -231,7 +344,7 @@ void DrainageBasinViewModel::onPropertyChanged(const Property* property, const D
 {
     const std::string& key = property->getName();
     if (m_refreshing || key == BottomElevationMarker || key == BermElevationMarker || key == BermWidthMarker
-        || key == Volume || key == RequiredVolume || key == MaxDepth || key == FreeboardHeight)
+        || key == Volume || key == RequiredVolume || key == MaxDepth || key == FreeboardHeight || key == Status)
         return;
     const auto basin = std::dynamic_pointer_cast<IDrainageBasinModelManip>(fetch());
     if (!basin)
@@ -287,7 +400,8 @@ void DrainageBasinViewModel::onPropertyChanged(const Property* property, const D
     }
     // The storage record goes with the user's edit, as its site needs it now.
     DrainageBasinAnalysisData record;
-    if (currentRecord(record))
+    std::string source;
+    if (currentRecord(record, source))
         basin->setAnalysisData(record);
     save(*basin, needsRefresh);
 }

@@ -9,7 +9,12 @@
 
 #include <WaterAndUtility/WaterCore/Rainfall/RainfallManager.h>
 
+#include <WaterAndUtility/WaterCore/Watershed/WatershedFeature.h>
+
+#include <Oriv_HydrologyEngine/HydrologyMethods.h>
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Markup.h>
+#include <Oriv_ModelCore/IWatershedModel.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/ISiteModelInfo.h>
 #include <Oriv_Data/Database.h>
@@ -17,6 +22,8 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +33,16 @@ namespace kvon::storage::core {
 namespace {
 
 using ModelCore::CacheManager;
+
+QString storageFixed(double value, int decimals = 2)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString storageHectares(double squareMetres)
+{
+    return storageFixed(squareMetres / 10000.0) + QStringLiteral(" ha");
+}
 
 // The analysis record a new basin of this outline starts with.
 ModelCore::ModelStorage::DrainageBasinAnalysisData storageRecord(int64_t context, const GeometryBuffer& outline)
@@ -41,8 +58,12 @@ ModelCore::ModelStorage::DrainageBasinAnalysisData storageRecord(int64_t context
     record.postTimeOfConcentration = rule.getPostDevelopmentTimeOfConcentration();
     const ClassFeatureID siteId = StorageDesignServices::EnclosingSite(context, outline);
     const auto site = CacheManager::Instance()->getFeatureAs<ModelCore::ModelSite::ISiteModelInfo>(context, siteId);
-    if (!site)
+    if (!site) {
+        std::string source;
+        StorageDesignServices::WatershedStorage(context, StorageDesignServices::DrainingWatershed(context, outline),
+                                                true, record, source);
         return record;
+    }
     double pre = 0.0, post = 0.0, storage = 0.0;
     if (StorageUtils::CalculateRequiredStorage(pre, post, storage, record.preDevelopmentRunoffCoefficient,
                                                int(record.preTimeOfConcentration),
@@ -146,6 +167,98 @@ ClassFeatureID StorageDesignServices::EnclosingSite(int64_t context, const Geome
             return feature->id();
     }
     return ClassFeatureID();
+}
+
+ClassFeatureID StorageDesignServices::DrainingWatershed(int64_t context, const GeometryBuffer& outline)
+{
+    const Database* db = CacheManager::DatabaseFromContext(context);
+    if (!db || outline.point_count() == 0)
+        return ClassFeatureID();
+    Vec2d middle(0.0, 0.0);
+    for (size_t i = 0; i < outline.point_count(); ++i) {
+        const Vec3d p = outline.GetPoint(i);
+        middle = Vec2d(middle.x + p.x, middle.y + p.y);
+    }
+    middle = Vec2d(middle.x / double(outline.point_count()), middle.y / double(outline.point_count()));
+    const fdo::Expression meets = CityObject::CreateFilter(DatabaseTable::_Geometry(), outline, 4);
+    ClassFeatureID first, holding;
+    double holdingArea = 0.0;
+    for (const ClassID cls : db->GetClassIDs(ClassType_Watershed)) {
+        DatabaseTable rows(db, cls);
+        if (!rows.isValid())
+            continue;
+        for (const int64_t row : rows.queryIDs(meets)) {
+            const ClassFeatureID id(cls, row);
+            const auto shed =
+                CacheManager::Instance()->getFeatureAs<ModelCore::ModelWater::IWatershedModel>(context, id);
+            DatabaseTable shape(db, cls);
+            GeometryBuffer geometry;
+            if (!shed || !shape.queryID(row) || !shape.getGeometryBuffer(geometry))
+                continue;
+            if (!first.isValid())
+                first = id;
+            if (geometry.PointInPolygon(middle.x, middle.y)
+                && (!holding.isValid() || shed->getArea() < holdingArea)) {
+                holding = id;
+                holdingArea = shed->getArea();
+            }
+        }
+    }
+    return holding.isValid() ? holding : first;
+}
+
+// The watershed's runoff after development is its own rational method's
+// coefficient and time; before development, and where it has none, the
+// site rule's values the basin's record carries.
+bool StorageDesignServices::WatershedStorage(int64_t context, const ClassFeatureID& watershed, bool useRainfall,
+                                             ModelCore::ModelStorage::DrainageBasinAnalysisData& record,
+                                             std::string& source)
+{
+    using ModelCore::ModelWater::IHydrologyMethod;
+    using ModelCore::ModelWater::RationalHydrologyMethod;
+    const auto shed =
+        CacheManager::Instance()->getFeatureAs<ModelCore::ModelWater::IWatershedModel>(context, watershed);
+    if (!shed)
+        return false;
+    const auto* named = dynamic_cast<const ModelCore::ModelWater::WatershedFeature*>(shed.get());
+    const QString name = named && !named->getName().empty() ? QString::fromStdWString(named->getName())
+                                                            : QStringLiteral("%1").arg(watershed.featureID);
+    RationalHydrologyMethod rational;
+    const bool own = shed->getHydrologyMethodType() == IHydrologyMethod::MethodType_Rational
+                     && rational.setParameters(shed->getHydrologyParameters());
+    const double postC = own ? rational.runoffCoefficient() : record.postDevelopmentRunoffCoefficient;
+    const int postTc = own ? int(rational.timeOfConcentrationMin()) : int(record.postTimeOfConcentration);
+    const double area = shed->getArea();
+    QString text = QStringLiteral("Required volume for watershed \"%1\" (%2), %3-year storm: runoff coefficient "
+                                  "%4 over %5 min before development (the site rule's); ")
+                       .arg(name, storageHectares(area))
+                       .arg(record.aepYears)
+                       .arg(storageFixed(record.preDevelopmentRunoffCoefficient))
+                       .arg(int(record.preTimeOfConcentration));
+    text += own ? QStringLiteral("the watershed's %1 over %2 min after.").arg(storageFixed(postC)).arg(postTc)
+                : QStringLiteral("the watershed has no post-development runoff coefficient, so the site rule's %1 "
+                                 "over %2 min is used after.")
+                      .arg(storageFixed(postC))
+                      .arg(postTc);
+    double pre = 0.0, post = 0.0, storage = 0.0;
+    if (!StorageUtils::CalculateRequiredStorage(pre, post, storage, record.preDevelopmentRunoffCoefficient,
+                                                int(record.preTimeOfConcentration), postC, postTc, area,
+                                                record.aepYears, record.idfDataId, useRainfall)) {
+        source = QStringLiteral("Watershed \"%1\" drains to this basin, but no required volume could be worked out "
+                                "for its %2-year storm.")
+                     .arg(name)
+                     .arg(record.aepYears)
+                     .toStdString();
+        record.requiredVolume = 0.0;
+        return false;
+    }
+    source = text.toStdString();
+    record.siteArea = area;
+    record.preDevelopmentFlow = pre;
+    record.postDevelopmentFlow = post;
+    record.requiredVolume = storage;
+    record.status = 0;
+    return true;
 }
 
 std::vector<int64_t> StorageDesignServices::featurizeMarkup(Database* db, int64_t markupID, bool bioretention)

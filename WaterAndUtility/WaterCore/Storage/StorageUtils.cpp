@@ -15,6 +15,7 @@
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Math/PolygonClip.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_Tin/DrainageBasinGenerator.h>
 #include <Oriv_Tin/TinSurface.h>
@@ -123,6 +124,68 @@ bool StorageUtils::GetBasinVolume(const GeometryBuffer& outline, double bermElev
         return false;
     volume = water;
     return true;
+}
+
+namespace {
+
+// Distance from p to the nearest edge of the ring, negative outside it.
+double storageSignedEdgeDistance(const std::vector<Vec2d>& ring, const Vec2d& p)
+{
+    double nearest = std::numeric_limits<double>::max();
+    bool inside = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const Vec2d& a = ring[j];
+        const Vec2d& b = ring[i];
+        if ((b.y > p.y) != (a.y > p.y) && p.x < (a.x - b.x) * (p.y - b.y) / (a.y - b.y) + b.x)
+            inside = !inside;
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        const double t = length2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+    }
+    return inside ? nearest : -nearest;
+}
+
+} // namespace
+
+double StorageUtils::GetInscribedRadius(const PlanPolygon& polygon)
+{
+    const std::vector<Vec2d>& ring = polygon.ring;
+    if (ring.size() < 3)
+        return 0.0;
+    const auto depthAt = [&](const Vec2d& p) {
+        double d = storageSignedEdgeDistance(ring, p);
+        for (const auto& hole : polygon.holes)
+            if (hole.size() >= 3)
+                d = std::min(d, -storageSignedEdgeDistance(hole, p));
+        return d;
+    };
+    double x0 = ring[0].x, x1 = x0, y0 = ring[0].y, y1 = y0;
+    for (const Vec2d& p : ring) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    // A grid over the box, then finer grids round the best point so far.
+    constexpr int cells = 32;
+    Vec2d best((x0 + x1) / 2, (y0 + y1) / 2);
+    double bestDepth = depthAt(best);
+    double w = x1 - x0, h = y1 - y0;
+    Vec2d centre = best;
+    for (int level = 0; level < 8; ++level) {
+        for (int i = 0; i <= cells; ++i)
+            for (int j = 0; j <= cells; ++j) {
+                const Vec2d p(centre.x - w / 2 + w * i / cells, centre.y - h / 2 + h * j / cells);
+                const double d = depthAt(p);
+                if (d > bestDepth) {
+                    bestDepth = d;
+                    best = p;
+                }
+            }
+        centre = best;
+        w *= 4.0 / cells;
+        h *= 4.0 / cells;
+    }
+    return std::max(0.0, bestDepth);
 }
 
 std::shared_ptr<TinSurface> StorageUtils::GetExistingGround(const Database* db, const BBox2d& box,

@@ -18,6 +18,7 @@ class GeometryBuffer;
 class ITransform;
 class SRSCoordSys;
 class TinSurface;
+struct PlanPolygon;
 } // namespace kvon
 
 namespace kvon::storage::core {
@@ -42,6 +43,11 @@ public:
     static bool GetBasinVolume(const GeometryBuffer& outline, double bermElevation, double insideSlopeRun,
                                const Vec3d& lowPoint, const Vec3d& flowPoint, double planeElevation,
                                double& volume);
+
+    // The radius of the largest circle inside the polygon (its units): how
+    // far in from the outline inside slopes can run before they meet. 0 for
+    // a ring of fewer than 3 points.
+    static double GetInscribedRadius(const PlanPolygon& polygon);
 
     // The vertex of the first contour farthest along `direction` where the
     // outline turns back; either ring order gives the same vertex.

@@ -16,9 +16,12 @@
 // the site needs. A bottom typed above the berm marks both elevation rows
 // invalid with the check's text, and Undo clears them. A bottom 0.5 m lower
 // holds more, and one Undo gives the volume back in the file and the panel.
+// Its maximum depth follows the lower bottom; a bottom 5 m under the berm,
+// deeper than its inside slopes reach, is warned of in the status row.
 // The Bioretention tool, from the same menu, draws a 30 x 20 m area in
 // the site; its panel sizes it over the site's 10 acres.
-// Closed and opened again, the basin clicked shows the same values.
+// Closed and opened again, the basin clicked shows the same values. A
+// basin drawn in South Creek, outside the site, shows that watershed's storage.
 // It writes status.txt in ORIV_E2E_WATERSHED_OUT ("watershed", "stack",
 // "renamed", "status", "import", "hydrology", "basin", "bioretention" lines, then "ok <text>" or "failed <text>"),
 // watershed.png and basin.png.
@@ -90,6 +93,9 @@ struct WsState {
     QString method;        // North Creek's hydrology method, as its panel shows it
     QRect cellPixels;      // where the bioretention area was drawn
     int64_t cell = -1;
+    double depth = std::nan(""); // the maximum depth the basin's panel first showed
+    QRect shedBasinPixels;       // where the basin in South Creek was drawn
+    int64_t shedBasin = -1;
 };
 
 WsState& wsState()
@@ -295,13 +301,14 @@ bool wsSitePanel()
 // The corners on screen of a rectangle from x0 to x1 and y0 to y1 metres
 // off the middle of the project site (the basin's 40 x 20 m round it by
 // default), and the rectangle they span; false while the site is not drawn.
-bool wsBasinCorners(std::vector<QPoint>& corners, QRectF& drawn, double x0 = -20.0, double x1 = 20.0)
+bool wsBasinCorners(std::vector<QPoint>& corners, QRectF& drawn, double x0 = -20.0, double x1 = 20.0,
+                    double y = 0.0)
 {
     const kvon::BBox3d site = wsSiteBox();
     if (!site.isValid())
         return false;
     const kvon::Vec3d c = site.center();
-    for (const auto& [dx, dy] : {std::pair{x0, -10.0}, {x1, -10.0}, {x1, 10.0}, {x0, 10.0}}) {
+    for (const auto& [dx, dy] : {std::pair{x0, y - 10.0}, {x1, y - 10.0}, {x1, y + 10.0}, {x0, y + 10.0}}) {
         const QPointF at = wsPixel(kvon::Vec3d(c.x + dx, c.y + dy, site.max.z));
         corners.push_back(at.toPoint());
         drawn = drawn.isNull() ? QRectF(at, QSizeF(1, 1)) : drawn.united(QRectF(at, QSizeF(1, 1)));
@@ -389,6 +396,8 @@ bool wsBasinPanel(bool deeper)
     if (std::abs(required - 1118.0) > 11.2)
         return wsFail(QStringLiteral("the basin's panel shows a required volume of %1 m³").arg(required));
     const QString bottom = oriv::e2e::stackShown(QStringLiteral("Bottom elevation (m)"));
+    if (!deeper && std::isnan(wsState().depth))
+        wsState().depth = wsRowNumber(QStringLiteral("Maximum depth (m)"));
     if (!deeper && wsState().bottom.isEmpty())
         wsState().bottom = bottom;
     else if (!deeper && bottom != wsState().bottom)
@@ -447,12 +456,18 @@ bool wsElevationMarks(bool invalid)
     return true;
 }
 
+// The bottom typed `offset` metres off what the row `from` shows.
+bool wsTypeBottomOff(const QString& from, double offset)
+{
+    const double value = wsRowNumber(from);
+    if (std::isnan(value))
+        return false;
+    return oriv::e2e::typeIntoRow(QStringLiteral("Bottom elevation (m)"), QString::number(value + offset, 'f', 3));
+}
+
 bool wsTypeHighBottom()
 {
-    const double berm = wsRowNumber(QStringLiteral("Berm elevation (m)"));
-    if (std::isnan(berm))
-        return false;
-    return oriv::e2e::typeIntoRow(QStringLiteral("Bottom elevation (m)"), QString::number(berm + 1.0, 'f', 3));
+    return wsTypeBottomOff(QStringLiteral("Berm elevation (m)"), 1.0);
 }
 
 // The model closed and opened again, its scene drawn and looked down on.
@@ -487,10 +502,7 @@ void wsReopen(std::vector<Step>& steps)
 
 bool wsTypeDeeperBottom()
 {
-    const double bottom = wsRowNumber(QStringLiteral("Bottom elevation (m)"));
-    if (std::isnan(bottom))
-        return false;
-    return oriv::e2e::typeIntoRow(QStringLiteral("Bottom elevation (m)"), QString::number(bottom - 0.5, 'f', 3));
+    return wsTypeBottomOff(QStringLiteral("Bottom elevation (m)"), -0.5);
 }
 
 bool wsFileVolume(bool deeper)
@@ -642,43 +654,65 @@ bool wsImportedPanel()
     return true;
 }
 
-bool wsDrawCell()
+// A 20 m high rectangle from x0 to x1 and y metres off the site's middle
+// (wsBasinCorners) clicked with the running tool; `where` names what
+// must be in view.
+bool wsDrawRectangle(double x0, double x1, double y, QRect& pixels, const QString& where)
 {
     kvon::KvonView* view = oriv::e2e::activeView();
     std::vector<QPoint> corners;
     QRectF drawn;
-    if (!wsBasinCorners(corners, drawn, -80.0, -50.0))
+    if (!wsBasinCorners(corners, drawn, x0, x1, y))
         return wsFail(QStringLiteral("the view does not draw the project site"));
     if (!QRectF(view->rect()).contains(drawn))
-        return wsFail(QStringLiteral("the project site is outside the view"));
-    wsState().cellPixels = drawn.toAlignedRect();
+        return wsFail(where + QStringLiteral(" is outside the view"));
+    pixels = drawn.toAlignedRect();
     oriv::e2e::clickShape(corners);
+    return true;
+}
+
+bool wsDrawCell()
+{
+    return wsDrawRectangle(-80.0, -50.0, 0.0, wsState().cellPixels, QStringLiteral("the project site"));
+}
+
+// The newest drainage-basin row once Undo reads `undo`, into `id`.
+bool wsNewDrainageBasin(const QString& undo, int64_t& id)
+{
+    if (oriv::e2e::undoText() != undo)
+        return false;
+    const std::optional<double> newest = oriv::e2e::modelFileValue(
+        wsFlow().model, "SELECT max(\"ID\") FROM \"DrainageBasin\"", std::nullopt);
+    if (!newest || int64_t(*newest) == wsState().basin || int64_t(*newest) == wsState().cell)
+        return false;
+    id = int64_t(*newest);
     return true;
 }
 
 bool wsCellMade()
 {
-    if (oriv::e2e::undoText() != QLatin1String("Undo: Add Bioretention"))
+    if (!wsNewDrainageBasin(QStringLiteral("Undo: Add Bioretention"), wsState().cell))
         return false;
-    const std::optional<double> id = oriv::e2e::modelFileValue(
-        wsFlow().model, "SELECT max(\"ID\") FROM \"DrainageBasin\"", std::nullopt);
-    if (!id || int64_t(*id) == wsState().basin)
-        return false;
-    wsState().cell = int64_t(*id);
     wsFlow().note(QStringLiteral("bioretention %1 in the file").arg(wsState().cell));
+    return true;
+}
+
+// A drainage basin or bioretention area clicked where the view draws it
+// inside the rectangle it was drawn as.
+bool wsClickDrainageBasin(const QRect& pixels, int64_t id)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassFeatureID basin(wsClassOf(L"DrainageBasin"), id);
+    const std::optional<QPoint> pixel = oriv::e2e::featureDrawnPixel(pixels.adjusted(-2, -2, 2, 2) & view->rect(), basin);
+    if (!pixel)
+        return false;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
     return true;
 }
 
 bool wsClickCell()
 {
-    kvon::KvonView* view = oriv::e2e::activeView();
-    const kvon::ClassFeatureID cell(wsClassOf(L"DrainageBasin"), wsState().cell);
-    const std::optional<QPoint> pixel =
-        oriv::e2e::featureDrawnPixel(wsState().cellPixels.adjusted(-2, -2, 2, 2) & view->rect(), cell);
-    if (!pixel)
-        return false;
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, *pixel);
-    return true;
+    return wsClickDrainageBasin(wsState().cellPixels, wsState().cell);
 }
 
 // The area's panel sizes it over the 201.17 m square site (40,469 m²) with
@@ -705,6 +739,69 @@ bool wsCellPanel()
                           .arg(area)
                           .arg(wqv, 0, 'f', 1)
                           .arg(wqv / 0.54864, 0, 'f', 1));
+    return true;
+}
+
+// The maximum depth shown follows the bottom typed 0.5 m lower.
+bool wsDeeperDepth()
+{
+    const double depth = wsRowNumber(QStringLiteral("Maximum depth (m)"));
+    if (std::isnan(depth) || std::isnan(wsState().depth) || std::abs(depth - wsState().depth - 0.5) > 0.002)
+        return false;
+    wsFlow().note(QStringLiteral("basin depth %1 m after %2 m").arg(depth).arg(wsState().depth));
+    return true;
+}
+
+bool wsTypeBottomUnderTheSlopes()
+{
+    return wsTypeBottomOff(QStringLiteral("Berm elevation (m)"), -5.0);
+}
+
+// The status row warns of a bottom the inside slopes cannot reach, or no longer.
+bool wsDepthWarned(bool warned)
+{
+    const QString status = oriv::e2e::stackShown(QStringLiteral("Status"));
+    if (status.isEmpty() || status.contains(QStringLiteral("deeper than the berm allows")) != warned)
+        return false;
+    wsFlow().note(QStringLiteral("basin status %1 %2").arg(warned ? "warned" : "clear", status));
+    return true;
+}
+
+// South Creek's middle lies 450.585 m west and 399.415 m north of the
+// project site's (the sample's block).
+bool wsDrawShedBasin()
+{
+    return wsDrawRectangle(-470.585, -430.585, 399.415, wsState().shedBasinPixels, QStringLiteral("South Creek"));
+}
+
+bool wsShedBasinMade()
+{
+    return wsNewDrainageBasin(QStringLiteral("Undo: Add Drainage Basin"), wsState().shedBasin);
+}
+
+bool wsClickShedBasin()
+{
+    return wsClickDrainageBasin(wsState().shedBasinPixels, wsState().shedBasin);
+}
+
+// Outside the project site the basin takes South Creek's 6.00 ha = 14.826
+// ac. All Watersheds gave South Creek North Creek's NRCS method, so it has
+// no runoff coefficient of its own: the site rule's 0.7 over 5 min after
+// development, 0.2 over 30 min before, 10 years on the built-in curve
+// 73 / (10.5 + t)^0.84 in/h: Qo = 0.2 · 1.008 · 3.259 · 14.826 = 9.74 ft³/s;
+// over Td = 74 min Qi = 0.7 · 1.008 · 1.757 · 14.826 = 18.38 ft³/s and
+// V = 60 (18.38 · 74 − 9.74 · 79 / 2) = 58,524 ft³ = 1,657 m³.
+bool wsShedBasinPanel()
+{
+    const double required = wsRowNumber(QStringLiteral("Required volume (m³)"));
+    const QString status = oriv::e2e::stackShown(QStringLiteral("Status"));
+    if (wsStackTitle() != QLatin1String("Drainage Basin") || std::isnan(required)
+        || !status.contains(QStringLiteral("South Creek")))
+        return false;
+    if (std::abs(required - 1657.0) > 16.6
+        || !status.contains(QStringLiteral("no post-development runoff coefficient, so the site rule's 0.70 over 5 min")))
+        return wsFail(QStringLiteral("the basin in South Creek shows %1 m³: %2").arg(required).arg(status));
+    wsFlow().note(QStringLiteral("basin South Creek required %1 status %2").arg(required).arg(status));
     return true;
 }
 
@@ -789,11 +886,18 @@ std::vector<Step> wsSteps()
     steps.push_back({QStringLiteral("a bottom 0.5 m lower typed"), &wsTypeDeeperBottom});
     steps.push_back({QStringLiteral("the file holds more"), [] { return wsFileVolume(true); }});
     steps.push_back({QStringLiteral("the panel shows more"), [] { return wsBasinPanel(true); }});
+    steps.push_back({QStringLiteral("the maximum depth 0.5 m more"), &wsDeeperDepth});
     steps.push_back({QStringLiteral("Undo: Edit Drainage Basin"),
                      [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit Drainage Basin"); }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the file holds the first volume"), [] { return wsFileVolume(false); }});
     steps.push_back({QStringLiteral("the panel shows it"), [] { return wsBasinPanel(false); }});
+    steps.push_back({QStringLiteral("a bottom 5 m under the berm typed"), &wsTypeBottomUnderTheSlopes});
+    steps.push_back({QStringLiteral("the status row warns of it"), [] { return wsDepthWarned(true); }});
+    steps.push_back({QStringLiteral("Undo: Edit Drainage Basin (the deep bottom)"),
+                     [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit Drainage Basin"); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
+    steps.push_back({QStringLiteral("the warning gone"), [] { return wsDepthWarned(false); }});
     wsChooseTool(steps, QStringLiteral("Bioretention"));
     steps.push_back({QStringLiteral("a bioretention area drawn in the project site"), &wsDrawCell});
     steps.push_back({QStringLiteral("Undo: Add Bioretention, the area in the file"), &wsCellMade});
@@ -812,6 +916,15 @@ std::vector<Step> wsSteps()
     steps.push_back({QStringLiteral("the reopened basin clicked"), &wsClickBasin});
     steps.push_back({QStringLiteral("the reopened basin's panel"), [] { return wsBasinPanel(false); }});
     steps.push_back({QStringLiteral("the file still holds the first volume"), [] { return wsFileVolume(false); }});
+    wsChooseTool(steps, QStringLiteral("Drainage Basin"));
+    steps.push_back({QStringLiteral("a basin drawn in South Creek"), &wsDrawShedBasin});
+    steps.push_back({QStringLiteral("Undo: Add Drainage Basin, the South Creek basin in the file"), &wsShedBasinMade});
+    steps.push_back({QStringLiteral("Escape ends the tool again"), [] {
+                         oriv::e2e::sendKey(Qt::Key_Escape);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the South Creek basin clicked"), &wsClickShedBasin});
+    steps.push_back({QStringLiteral("its panel shows South Creek's storage"), &wsShedBasinPanel});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("watershed flow done")));
     return steps;
 }

@@ -79,6 +79,25 @@ protected:
     }
     double groundAt(double px) const { return 100.0 + 0.1 * (px - x); }
 
+    // A 40 x 20 m basin drawn as a markup and made by storage design.
+    ClassFeatureID drawBasin()
+    {
+        const ClassID basins = db->GetClassID(L"DrainageBasin");
+        Markup markup(db);
+        markup.setGeometryBuffer(water_test::planBox(x + 10, y + 10, x + 50, y + 30));
+        markup.set(Markup::_AssetClassID(), int(basins));
+        const auto ids = storage::core::StorageDesignServices().featurizeMarkup(db, markup.insert(), false);
+        return ids.size() == 1 ? ClassFeatureID(basins, ids.front()) : ClassFeatureID();
+    }
+
+    // The panel of a basin drawn now, read through a fresh cache.
+    std::shared_ptr<storage::core::DrainageBasinViewModel> openDrawnBasin(ClassFeatureID& id)
+    {
+        id = drawBasin();
+        CacheManager::Instance()->clearCache(ctx);
+        return id.isValid() ? storage::core::DrainageBasinViewModel::CreateInstance(ctx, id, true) : nullptr;
+    }
+
     int64_t add(const wchar_t* cls, const GeometryBuffer& g)
     {
         CityObject row(db, db->GetClassID(cls));
@@ -255,16 +274,11 @@ TEST_F(StorageFeaturesTest, ABasinsPanelChecksStoresAndFollowsItsSite)
     using storage::core::DrainageBasinViewModel;
     addSlopedGround();
     const int64_t siteRow = add(L"ProjectSite", water_test::planBox(x, y, x + 201.17, y + 201.17));
-    const ClassID basins = db->GetClassID(L"DrainageBasin");
-    Markup markup(db);
-    markup.setGeometryBuffer(water_test::planBox(x + 10, y + 10, x + 50, y + 30));
-    markup.set(Markup::_AssetClassID(), int(basins));
-    const auto ids = storage::core::StorageDesignServices().featurizeMarkup(db, markup.insert(), false);
-    ASSERT_EQ(ids.size(), 1u);
-    const ClassFeatureID id(basins, ids.front());
+    const ClassFeatureID id = drawBasin();
+    ASSERT_TRUE(id.isValid());
     auto* cache = CacheManager::Instance();
     cache->clearCache(ctx);
-    EXPECT_FALSE(DrainageBasinViewModel::CreateInstance(ctx, ClassFeatureID(basins, 9999), true));
+    EXPECT_FALSE(DrainageBasinViewModel::CreateInstance(ctx, ClassFeatureID(id.classID, 9999), true));
     auto vm = DrainageBasinViewModel::CreateInstance(ctx, id, true);
     ASSERT_TRUE(vm);
     const auto number = [&](const char* key) { return vm->getPropertyValue(key).asDouble(-1.0); };
@@ -273,7 +287,7 @@ TEST_F(StorageFeaturesTest, ABasinsPanelChecksStoresAndFollowsItsSite)
                                     vm->getPropertyValue(DrainageBasinViewModel::BermElevationMarker).asInt(-1),
                                     vm->getPropertyValue(DrainageBasinViewModel::BermWidthMarker).asInt(-1)};
     };
-    EXPECT_EQ(vm->getProperties().size(), 20u);
+    EXPECT_EQ(vm->getProperties().size(), 21u);
     EXPECT_EQ(markers(), (std::vector<int64_t>{0, 0, 0}));
     EXPECT_GT(number(DrainageBasinViewModel::Volume), 0.0);
     const double required = number(DrainageBasinViewModel::RequiredVolume);
@@ -335,6 +349,132 @@ TEST_F(StorageFeaturesTest, ABasinsPanelChecksStoresAndFollowsItsSite)
     cache->clearCache(ctx);
     basin = cache->getFeatureAs<ModelStorage::IDrainageBasinModelInfo>(ctx, id);
     EXPECT_NEAR(basin->getAnalysisData().requiredVolume, required, 1e-6);
+}
+
+// A basin outside any project site: the panel says that nothing drains to
+// it, then takes the required volume from the watershed it lies in through
+// the site's modified rational method (intensity 73 / (10.5 + t)^0.84 in/h,
+// 10 years, before development C 0.2 over 30 min). The watershed is 250 x
+// 200 m = 5.00 ha = 12.355 ac; Qo = 0.2 · 1.008 · 3.259 · 12.355 = 8.12 ft³/s.
+//   its own C 0.5 over 10 min: Td 54 min, Qi = 0.5 · 1.008 · 2.204 · 12.355
+//     = 13.73 ft³/s, V = 60 (13.73 · 54 − 8.12 · 64 / 2) = 28,891 ft³ = 818 m³;
+//   no method of its own, the site rule's 0.7 over 5 min: Td 74 min, Qi =
+//     15.32 ft³/s, V = 60 (15.32 · 74 − 8.12 · 79 / 2) = 48,770 ft³ = 1,381 m³.
+// A 10-acre site drawn round it then wins: 1,118 m³.
+TEST_F(StorageFeaturesTest, ABasinOutsideASiteTakesItsVolumeFromTheWatershedDrainingToIt)
+{
+    using storage::core::DrainageBasinViewModel;
+    addSlopedGround();
+    ClassFeatureID id;
+    const auto vm = openDrawnBasin(id);
+    ASSERT_TRUE(vm);
+    auto* cache = CacheManager::Instance();
+    const auto required = [&] { return vm->getPropertyValue(DrainageBasinViewModel::RequiredVolume).asDouble(-1.0); };
+    const auto status = [&] { return vm->getPropertyValue("drainageBasinStatus").asString(); };
+    EXPECT_EQ(required(), 0.0);
+    EXPECT_EQ(status(), "No project site or watershed drains to this basin: no required volume.");
+
+    CityObject shedRow(db, db->GetClassID(L"Watershed"));
+    shedRow.setGeometryBuffer(water_test::planBox(x, y, x + 250, y + 200));
+    shedRow.set(CityObject::_Name(), std::wstring(L"North"));
+    const ClassFeatureID shed(db->GetClassID(L"Watershed"), shedRow.insert());
+    cache->clearCache(ctx);
+    vm->refresh();
+    EXPECT_NEAR(required(), 1381.0, 13.8);
+    EXPECT_NE(status().find("watershed \"North\" (5.00 ha)"), std::string::npos) << status();
+    EXPECT_NE(status().find("no post-development runoff coefficient, so the site rule's 0.70 over 5 min is used"),
+              std::string::npos)
+        << status();
+
+    auto watershed = cache->getFeatureAs<ModelWater::IWatershedModel>(ctx, shed);
+    ASSERT_TRUE(watershed);
+    watershed->setHydrologyMethodType(ModelWater::IHydrologyMethod::MethodType_Rational);
+    watershed->setHydrologyParameters(
+        {{L"RunoffCoefficient", Dom(0.5)}, {L"TimeOfConcentration", Dom(10.0)}, {L"ReturnPeriod", Dom(10.0)}});
+    ASSERT_TRUE(watershed->save());
+    cache->clearCache(ctx);
+    vm->refresh();
+    EXPECT_NEAR(required(), 818.0, 8.2);
+    EXPECT_NE(status().find("the watershed's 0.50 over 10 min after"), std::string::npos) << status();
+
+    add(L"ProjectSite", water_test::planBox(x, y, x + 201.17, y + 201.17));
+    cache->clearCache(ctx);
+    vm->refresh();
+    EXPECT_NEAR(required(), 1118.0, 11.2);
+    EXPECT_NE(status().find("project site enclosing the basin (4.05 ha)"), std::string::npos) << status();
+}
+
+// The maximum depth follows the elevations as stored (the berm less the
+// freeboard, down to the bottom), and the panel warns of a bottom deeper
+// than the inside slopes reach from the 40 x 20 m outline (10 m in, at
+// 3:1 they meet 3.33 m below the berm), of a depth below 0, and of an
+// outline drawn over buildings or a road.
+TEST_F(StorageFeaturesTest, ABasinsDepthFollowsItsBottomAndThePanelWarnsOfWhatCannotBeBuilt)
+{
+    using storage::core::DrainageBasinViewModel;
+    addSlopedGround();
+    add(L"ProjectSite", water_test::planBox(x, y, x + 201.17, y + 201.17));
+    ClassFeatureID id;
+    const auto vm = openDrawnBasin(id);
+    ASSERT_TRUE(vm);
+    auto* cache = CacheManager::Instance();
+    const auto number = [&](const char* key) { return vm->getPropertyValue(key).asDouble(std::nan("")); };
+    const auto status = [&] { return vm->getPropertyValue("drainageBasinStatus").asString(); };
+    const double berm = number(DrainageBasinViewModel::BermElevation);
+    const double freeboard = number(DrainageBasinViewModel::FreeboardHeight);
+    ASSERT_EQ(vm->getPropertyValue(DrainageBasinViewModel::InsideSlope).asDouble(0.0), 3.0);
+    const std::string tooDeep = "deeper than the berm allows: its inside slopes (3.0:1) meet 3.33 m below the berm";
+    const struct {
+        const char* what;
+        double bottom;
+        const char* warning;
+    } cases[] = {
+        {"1 m lower than drawn", number(DrainageBasinViewModel::BottomElevation) - 1.0, nullptr},
+        {"3.30 m under the berm: the slopes still reach it", berm - 3.30, nullptr},
+        {"3.40 m under the berm", berm - 3.40, tooDeep.c_str()},
+        {"above the berm less the freeboard", berm - freeboard + 0.10, "Maximum depth -0.10 m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(vm->setPropertyValue(DrainageBasinViewModel::BottomElevation, Dom(c.bottom)));
+        cache->clearCache(ctx);
+        vm->refresh();
+        EXPECT_NEAR(number(DrainageBasinViewModel::MaxDepth), berm - freeboard - c.bottom, 1e-9);
+        const auto stored = cache->getFeatureAs<ModelStorage::IDrainageBasinModelInfo>(ctx, id);
+        ASSERT_TRUE(stored);
+        EXPECT_NEAR(stored->getMaxDepth(3), berm - freeboard - c.bottom, 1e-9);
+        if (c.warning)
+            EXPECT_NE(status().find(c.warning), std::string::npos) << status();
+        else
+            EXPECT_EQ(status().find("deeper"), std::string::npos) << status();
+        EXPECT_EQ(status().find("drawn over"), std::string::npos) << status();
+    }
+
+    // Two buildings and a road across the outline; a building beside it does not count.
+    const auto classOf = [&](ClassType type, const wchar_t* name) {
+        const auto classes = db->GetClassIDs(type);
+        return classes.empty() ? db->AddClass(name, type, {}) : classes.front();
+    };
+    const ClassID buildings = classOf(ClassType_Building, L"Building");
+    const ClassID roads = classOf(ClassType_Road, L"Road");
+    for (const GeometryBuffer& footprint : {water_test::planBox(x + 5, y + 5, x + 15, y + 15),
+                                            water_test::planBox(x + 45, y + 25, x + 55, y + 35),
+                                            water_test::planBox(x + 60, y + 10, x + 70, y + 20)}) {
+        CityObject row(db, buildings);
+        row.setGeometryBuffer(footprint);
+        ASSERT_GE(row.insert(), 0);
+    }
+    GeometryBuffer centreline(2, GeometryBuffer::Dim_XY, false);
+    centreline.SetGeometryType(GeometryBuffer::GT_LineString);
+    centreline.MoveTo(x + 30, y - 20);
+    centreline.LineTo(x + 30, y + 60);
+    CityObject road(db, roads);
+    road.setGeometryBuffer(centreline);
+    ASSERT_GE(road.insert(), 0);
+    cache->clearCache(ctx);
+    vm->refresh();
+    EXPECT_NE(status().find("The basin's outline is drawn over 2 buildings and 1 road."), std::string::npos)
+        << status();
 }
 
 // A bioretention area's panel sizes it over its site with the inputs the

@@ -6,6 +6,7 @@
 #include <common/LogCapture.h>
 
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Math/PolygonClip.h>
 #include <Oriv_StormSeries/Rainfall.h>
 
 #include <gtest/gtest.h>
@@ -159,6 +160,26 @@ TEST(StorageUtils, AdjustedPointBasedOnGrading)
     EXPECT_FALSE(StorageUtils::GetAdjustedPointBasedOnGrading(square, 5, 0.5, 10, 8, point));
     EXPECT_FALSE(StorageUtils::GetAdjustedPointBasedOnGrading(square, -1, 0.5, 10, 8, point));
     EXPECT_FALSE(StorageUtils::GetAdjustedPointBasedOnGrading(square, 0, 0.0, 10, 8, point)); // flat: never meets
+}
+
+// How far in inside slopes can run: the largest circle's radius.
+TEST(StorageUtils, InscribedRadius)
+{
+    using kvon::PlanPolygon;
+    const struct {
+        const char* name;
+        PlanPolygon polygon;
+        double radius;
+    } cases[] = {
+        {"40 x 20 m rectangle", {{{0, 0}, {40, 0}, {40, 20}, {0, 20}}, {}}, 10.0},
+        {"3-4-5 triangle: (3 + 4 - 5) / 2", {{{0, 0}, {4, 0}, {0, 3}}, {}}, 1.0},
+        // On the diagonal t from a corner meets the hole's corner at sqrt(2) (8 - t).
+        {"20 m square round a 4 m hole", {{{0, 0}, {20, 0}, {20, 20}, {0, 20}}, {{{8, 8}, {12, 8}, {12, 12}, {8, 12}}}},
+         8.0 * std::sqrt(2.0) / (1.0 + std::sqrt(2.0))},
+        {"two points", {{{0, 0}, {10, 0}}, {}}, 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(StorageUtils::GetInscribedRadius(c.polygon), c.radius, 1e-3) << c.name;
 }
 
 TEST(StorageUtils, BasinValidator)
