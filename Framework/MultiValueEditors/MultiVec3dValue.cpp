@@ -4,6 +4,9 @@
 
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
 
+#include <QCoreApplication>
+#include <QMessageBox>
+
 #include <cmath>
 
 namespace kvon {
@@ -43,18 +46,34 @@ void MultiVec3dValue::reset()
 
 void MultiVec3dValue::set(Vec<3, double>* value)
 {
-    for (int c = 0; c < 3; ++c) {
-        const double v = vec3Component(*value, c);
-        if (m_values.empty()) {
-            SetValue(m_edits[c], v);
-            continue;
-        }
-        const double first = vec3Component(*m_values.front(), c);
-        const bool differ = std::isnan(v) != std::isnan(first) || (!std::isnan(first) && v != first);
-        if (differ)
-            SetMultiValue(m_edits[c]);
-    }
     m_values.push_back(value);
+    for (int c = 0; c < 3; ++c)
+        showComponent(c);
+}
+
+// The first record's value, or the multiple-values state when any differs.
+void MultiVec3dValue::showComponent(int c)
+{
+    if (m_values.empty()) {
+        SetEmpty(m_edits[c]);
+        return;
+    }
+    const double first = vec3Component(*m_values.front(), c);
+    for (Vec<3, double>* value : m_values) {
+        const double v = vec3Component(*value, c);
+        if (std::isnan(v) != std::isnan(first) || (!std::isnan(first) && v != first)) {
+            SetMultiValue(m_edits[c]);
+            return;
+        }
+    }
+    SetValue(m_edits[c], first);
+}
+
+void MultiVec3dValue::refuseNotAbove(double bottom, const QString& what)
+{
+    m_bottom = bottom;
+    m_bounded = true;
+    m_what = what;
 }
 
 void MultiVec3dValue::markComplete(bool x, bool y, bool z)
@@ -81,6 +100,18 @@ void MultiVec3dValue::edited(int component)
     double number = 0;
     if (!ReadNumberOrEmpty(edit->text(), number))
         return;
+    if (m_bounded && !(number > m_bottom)) {
+        const QString typed = edit->text();
+        showComponent(component);
+        QMessageBox box(QMessageBox::Warning, m_what,
+                        QCoreApplication::translate("kvon::MultiVec3dValue", "Enter a value greater than %1")
+                            .arg(NumberText(m_bottom)),
+                        QMessageBox::Ok, edit->window());
+        box.setInformativeText(
+            QCoreApplication::translate("kvon::MultiVec3dValue", "%1 was not applied.").arg(typed));
+        box.exec();
+        return;
+    }
     for (Vec<3, double>* value : m_values)
         vec3Component(*value, component) = number;
     Q_EMIT modified();

@@ -22,6 +22,9 @@ public:
 
     void set(Vec<3, double>* value);
     void markComplete(bool x, bool y, bool z);
+    // Refuses, with a message titled `what`, a typed value not above `bottom`;
+    // the records keep what they had.
+    void refuseNotAbove(double bottom, const QString& what);
 
 public Q_SLOTS:
     void reset() override;
@@ -31,9 +34,13 @@ public Q_SLOTS:
 
 private:
     void edited(int component);
+    void showComponent(int component);
 
     ExtendedLineEdit* m_edits[3] = {nullptr, nullptr, nullptr};
     std::vector<Vec<3, double>*> m_values;
+    double m_bottom = 0;
+    bool m_bounded = false;
+    QString m_what;
 };
 
 } // namespace kvon

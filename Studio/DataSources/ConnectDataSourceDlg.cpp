@@ -113,7 +113,17 @@ ConnectDataSourceDlg::ConnectDataSourceDlg(api::CoreModel* model, QWidget* paren
            new GenericConnectionWidget(model, std::make_shared<api::GenericFdoDataProvider>(), this));
 
     m_shownRow = -1;
-    m_connectionType->setCurrentIndex(s_lastConnectionType >= 0 ? s_lastConnectionType : 0);
+    // The first dialog opens on a server kind that can log in here, not on
+    // one whose page only says it is not available.
+    int first = 0;
+    for (auto row = m_widgets.cbegin(); row != m_widgets.cend(); ++row) {
+        const auto* server = qobject_cast<const ServerConnectionWidget*>(row.value());
+        if (!server || server->available()) {
+            first = row.key();
+            break;
+        }
+    }
+    m_connectionType->setCurrentIndex(s_lastConnectionType >= 0 ? s_lastConnectionType : first);
     connect(m_connectionType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ConnectDataSourceDlg::onSelectConnection);
     onSelectConnection(m_connectionType->currentIndex());

@@ -125,6 +125,24 @@ DsGeoLocWidget::DsGeoLocWidget(QWidget* parent)
     const QMap<int, QString> anchors = {
         {0, tr("Local Origin")}, {1, tr("Center 2D")}, {2, tr("Center 3D")}, {3, tr("Lower Left Front")}};
     m_anchor = new MultiEnumValue(anchors, m_anchorBox, this);
+    // Which point of the source lands on the position: the names alone do
+    // not say that X, Y, Z are where that point goes.
+    const QMap<int, QString> anchorTips = {
+        {0, tr("The origin (0, 0, 0) of the source's own coordinates is placed at X, Y, Z.")},
+        {1, tr("The centre of the bottom of the source's box is placed at X, Y, Z.")},
+        {2, tr("The centre of the source's box is placed at X, Y, Z.")},
+        {3, tr("The lower left front corner of the source's box is placed at X, Y, Z.")}};
+    for (int i = 0; i < m_anchorBox->count(); ++i)
+        m_anchorBox->setItemData(i, anchorTips.value(m_anchorBox->itemData(i).toInt()), Qt::ToolTipRole);
+    m_anchorBox->setToolTip(tr("The point of the source that is placed at the position X, Y, Z"));
+    m_scale->refuseNotAbove(0, tr("Scale"));
+    // Wide enough for any number shown at full precision, so no digits
+    // scroll out of sight.
+    const int numberWidth =
+        fontMetrics().horizontalAdvance(QStringLiteral("-8.88888888888888e-308")) + 2 * fontMetrics().height() + 8;
+    for (auto& box : m_edits)
+        for (ExtendedLineEdit* edit : box)
+            edit->setMinimumWidth(numberWidth);
 
     for (MultiValueBase* mandatory : std::initializer_list<MultiValueBase*>{m_position, m_srcCS, m_posCS})
         connect(mandatory, &MultiValueBase::modified, this, &DsGeoLocWidget::onMandatoryChanged);

@@ -248,7 +248,8 @@ void ServerConnectionWidget::onLogin()
             return;
         QMessageBox box(QMessageBox::Critical, tr("Logging Failed"), tr("Login to the server failed."),
                         QMessageBox::Ok, this);
-        box.setInformativeText(m_lastError);
+        // Server texts come with line breaks and indents made for a console.
+        box.setInformativeText(m_lastError.simplified());
         box.exec();
         return;
     }

@@ -36,6 +36,8 @@ public:
     QString connectionString() const;
     QString dataStoreConnectionString() const;
     bool isLoggedIn() const { return m_loggedIn; }
+    // A provider with a driver here: the page can log in.
+    bool available() const;
 
 public Q_SLOTS:
     void setVisible(bool bVisible) override;
@@ -56,7 +58,6 @@ private:
     void setLoggedIn(bool loggedIn);
     QString serviceText() const;
     QString userText() const;
-    bool available() const;
 
     std::shared_ptr<api::FdoServerDataProvider> m_provider;
     QStringList m_dataStores;

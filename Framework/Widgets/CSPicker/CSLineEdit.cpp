@@ -91,8 +91,8 @@ bool CSLineEdit::isKnownCode(const QString& code) const
         return kindShown(record->arbitrary, record->geographic);
     // Systems outside the catalogue (given as WKT, 3-D ones) count once they
     // were set or used.
-    if (code == m_committed)
-        return isValidCode(code);
+    if (code == m_committed || code == m_shown)
+        return isValidCode(m_committed);
     KvonApplication* app = KvonApplication::Instance();
     if (app && app->GetMRUStringList(CSPickerWidget::MruListName).contains(code))
         return isValidCode(code);
@@ -106,9 +106,23 @@ bool CSLineEdit::isValidCoordSys() const
 
 void CSLineEdit::setCoordSys(const std::shared_ptr<SRSCoordSys>& sys)
 {
-    m_committed = QString::fromStdWString(SRSUtils::GetAbbreviation(sys));
+    commit(QString::fromStdWString(SRSUtils::GetAbbreviation(sys)));
     m_rejected.clear();
-    setText(m_committed);
+    setText(m_shown);
+}
+
+void CSLineEdit::commit(const QString& code)
+{
+    m_committed = code;
+    m_shown = code;
+    const std::shared_ptr<SRSCoordSys> sys = code.isEmpty() ? nullptr : SRSCoordSys::Create(code.toStdWString());
+    const QString name = sys ? QString::fromStdWString(sys->GetName()) : QString();
+    const QString known = sys ? QString::fromStdWString(sys->GetCode(false)) : QString();
+    if (!known.isEmpty())
+        m_shown = known;
+    else if (!name.isEmpty())
+        m_shown = name;
+    setToolTip(known.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, known));
 }
 
 void CSLineEdit::setCoordSysWkt(const QString& wkt)
@@ -129,14 +143,14 @@ void CSLineEdit::showGeographicCS(bool show)
 
 void CSLineEdit::restoreCommitted()
 {
-    setText(m_committed);
+    setText(m_shown);
 }
 
 // Falls back, remembering what was dropped so that a dialog can still say so.
 void CSLineEdit::dropInvalid()
 {
     const QString typed = text().trimmed();
-    if (!typed.isEmpty() && typed != m_committed)
+    if (!typed.isEmpty() && typed != m_committed && typed != m_shown)
         m_rejected = typed;
     restoreCommitted();
 }
@@ -170,7 +184,7 @@ void CSLineEdit::showCSPicker()
     }
     m_picker->setFilter(text());
     if (isValidCoordSys())
-        m_picker->setCurrentCS(text());
+        m_picker->setCurrentCS(text() == m_shown ? m_committed : text());
 }
 
 void CSLineEdit::toggleCSPicker()
@@ -194,7 +208,7 @@ void CSLineEdit::toggleCSPicker()
 void CSLineEdit::onEditingFinished()
 {
     // A typed code counts once the edit is over, not at each keystroke.
-    if (text() != m_committed && !m_picker->isVisible())
+    if (text() != m_committed && text() != m_shown && !m_picker->isVisible())
         updateCS(text());
     if (const std::shared_ptr<SRSCoordSys> sys = coordSys())
         m_picker->addRecentlyUsedCS(QString::fromStdWString(SRSUtils::GetAbbreviation(sys)));
@@ -207,14 +221,17 @@ void CSLineEdit::editCode(const QString& text)
     (void)text;
 }
 
-void CSLineEdit::updateCS(const QString& code)
+void CSLineEdit::updateCS(const QString& typed)
 {
+    // The shown name stands for the committed system.
+    const QString code = typed == m_shown && !m_shown.isEmpty() ? m_committed : typed;
     setText(code);
     if (!code.isEmpty() && !isValidCoordSys()) {
         dropInvalid();
         return;
     }
-    m_committed = code;
+    commit(code);
+    setText(m_shown);
     m_rejected.clear();
     Q_EMIT coordSysChanged();
 }

@@ -77,9 +77,13 @@ private:
     bool kindShown(bool arbitrary, bool geographic) const;
     void restoreCommitted();
     void dropInvalid();
+    void commit(const QString& code);
 
     CSPickerWidget* m_picker = nullptr;
     QString m_committed;
+    // What the field shows for the committed system: its code, or its name
+    // when it has none (a WKT would not fit).
+    QString m_shown;
     QString m_rejected;
     QMenu* m_recentMenu = nullptr;
     QPoint m_lastGlobalPos;

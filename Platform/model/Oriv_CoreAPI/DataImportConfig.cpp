@@ -3,6 +3,7 @@
 #include "CoreModel.h"
 #include "DataImportTransaction.h"
 #include "DataProviderRegistry.h"
+#include "FdoServerDataProvider.h"
 #include "IDataProvider.h"
 #include "SelectionSet.h"
 
@@ -11,6 +12,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_FeatureStore/ServerConnection.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -222,6 +224,10 @@ std::string DataImportConfig::sourceTypeName() const
     const std::vector<std::wstring> files = sourceFiles();
     if (files.empty() && connectionString.compare(0, 14, L"FeatureServer=") == 0)
         return "Web Feature Service";
+    fdo::ServerConnection server;
+    if (files.empty() && fdo::ServerConnection::FromSource(connectionString, server)
+        && fdo::ServerConnection::IsServerProvider(server.provider))
+        return QString::fromStdWString(FdoServerDataProvider::FriendlyName(server.provider)).toStdString();
     if (files.empty())
         return "Unknown";
     std::wstring name;

@@ -86,19 +86,24 @@ std::wstring FdoServerDataProvider::getName() const
     return m_name;
 }
 
+std::wstring FdoServerDataProvider::FriendlyName(const std::wstring& fdoProviderName)
+{
+    if (fdoProviderName == L"OSGeo.PostgreSQL")
+        return L"PostgreSQL";
+    if (fdoProviderName == L"OSGeo.MySQL")
+        return L"MySQL";
+    if (fdoProviderName == L"OSGeo.SQLServerSpatial")
+        return L"SQL Server Spatial";
+    if (fdoProviderName == L"Corvane.Oracle")
+        return L"Oracle";
+    if (fdoProviderName == WfsProviderName())
+        return L"WFS";
+    return fdoProviderName;
+}
+
 std::wstring FdoServerDataProvider::getFriendlyName() const
 {
-    if (m_name == L"OSGeo.PostgreSQL")
-        return L"PostgreSQL";
-    if (m_name == L"OSGeo.MySQL")
-        return L"MySQL";
-    if (m_name == L"OSGeo.SQLServerSpatial")
-        return L"SQL Server Spatial";
-    if (m_name == L"Corvane.Oracle")
-        return L"Oracle";
-    if (m_name == WfsProviderName())
-        return L"WFS";
-    return m_name;
+    return FriendlyName(m_name);
 }
 
 std::wstring FdoServerDataProvider::getProviderGuid() const

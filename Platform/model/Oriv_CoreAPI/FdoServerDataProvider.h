@@ -32,6 +32,9 @@ public:
     // optionally "Username=<user>;" and "Password=<password>;". Fills the
     // service (the URL), user and password; the provider is "OSGeo.WFS".
     static bool ParseConnectionString(const std::wstring& text, fdo::ServerConnection& out);
+    // "PostgreSQL", "MySQL", ... for a feature-store provider name; the name
+    // itself when it is none of these.
+    static std::wstring FriendlyName(const std::wstring& fdoProviderName);
 
     explicit FdoServerDataProvider(std::wstring fdoProviderName);
     ~FdoServerDataProvider() override;

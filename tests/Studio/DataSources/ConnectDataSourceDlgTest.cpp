@@ -106,8 +106,13 @@ TEST_F(ConnectDataSourceDlgTest, OkFollowsTheShownPageAndTheLastTypeIsKeptForThe
         ASSERT_EQ(types->count(), 7);
         EXPECT_EQ(types->itemText(4), QStringLiteral("WFS"));
         EXPECT_EQ(types->itemText(6), QStringLiteral("Generic"));
-        EXPECT_EQ(types->currentIndex(), 0) << "the first dialog opens on the first server type";
-        EXPECT_EQ(pages->currentWidget()->objectName(), QString()) << "a server page, not the error page";
+        EXPECT_EQ(types->itemText(0), QStringLiteral("Oracle"));
+        EXPECT_EQ(types->currentText(), QStringLiteral("MySQL"))
+            << "the first dialog opens on the first server kind that connects here";
+        auto* server = qobject_cast<kvon::ServerConnectionWidget*>(pages->currentWidget());
+        ASSERT_NE(server, nullptr) << "a server page, not the error page";
+        EXPECT_TRUE(server->available());
+        EXPECT_EQ(server->findChild<QLabel*>(QStringLiteral("lblNotAvailable")), nullptr);
         EXPECT_FALSE(ok->isEnabled());
 
         // The WFS page is ready once a URL is typed; the imagery page is ready with its name.

@@ -7,6 +7,7 @@
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/FdoFileDataProvider.h>
+#include <Oriv_FeatureStore/ServerConnection.h>
 #include <Studio/DataSources/ConnectDataSourceDlg.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
 #include <Studio/DataSources/SelectDataSourceDlg.h>
@@ -216,6 +217,35 @@ TEST_F(DataSourceExplorerTest, SourcesGroupByFeatureTypeOrSourceTypeAndTheStatus
     }
     chooseIndex("comboShowStatus", DataSourceExplorer::NotImported);
     EXPECT_EQ(children(QStringLiteral("<No Feature Type>")), QStringList{QStringLiteral("loose")});
+}
+
+// A table of a database server is listed by the server's kind, and its
+// details name the kind and the table.
+TEST_F(DataSourceExplorerTest, AServerTableIsListedByItsServerKindAndNamesItsTable)
+{
+    const struct {
+        const wchar_t* provider;
+        QString table;
+        QString kind;
+    } cases[] = {{L"OSGeo.PostgreSQL", QStringLiteral("public.buildings"), QStringLiteral("PostgreSQL")},
+                 {L"OSGeo.MySQL", QStringLiteral("parcels"), QStringLiteral("MySQL")}};
+    for (const auto& c : cases) {
+        fdo::ServerConnection server{c.provider, L"db.local:5432", L"u", L"", L"gis", c.table.toStdWString()};
+        record(c.table, server.ToSource(), L"Building");
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        ASSERT_NE(item(c.table), nullptr);
+        EXPECT_EQ(item(c.table)->text(1), c.kind);
+        tree->clearSelection();
+        item(c.table)->setSelected(true);
+        EXPECT_EQ(detail("editSourceType"), c.kind);
+        EXPECT_TRUE(detail("editConnectionString").endsWith(QStringLiteral("Table=") + c.table))
+            << detail("editConnectionString").toStdString();
+    }
+    chooseIndex("comboGroupBy", DataSourceExplorer::SourceType);
+    EXPECT_EQ(children(QStringLiteral("PostgreSQL")), QStringList{QStringLiteral("public.buildings")});
+    EXPECT_EQ(children(QStringLiteral("MySQL")), QStringList{QStringLiteral("parcels")});
 }
 
 // The panel's own controls each leave one usage record of what was chosen.

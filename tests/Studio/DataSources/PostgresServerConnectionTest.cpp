@@ -380,6 +380,7 @@ TEST_F(PostgresServerConnectionTest, ARefusedLoginNamesTheServerAndLeavesTheMode
         EXPECT_TRUE(said.contains(QLatin1String(c.reason))) << c.what << ": " << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("server '") + c.server)) << c.what << ": " << said.toStdString();
         EXPECT_FALSE(said.contains(c.password) && c.password != QStringLiteral("wrong")) << c.what;
+        EXPECT_EQ(said, said.simplified()) << c.what << ": the server's text on one line, single-spaced";
         EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("pbOk"))->isEnabled());
     }
     EXPECT_EQ(buildings(), 0);

@@ -98,6 +98,7 @@ bool serverFillPage()
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("comboConnectionType"));
     if (!types)
         return serverFail(QStringLiteral("Connect to Data Source has no connection type list"));
+    serverFlow().note(QStringLiteral("value opened on %1").arg(types->currentText()));
     if (types->currentText() != QLatin1String("PostgreSQL")) {
         types->setFocus();
         QTest::keyClicks(types, QStringLiteral("PostgreSQL"));
@@ -202,6 +203,17 @@ bool serverImported()
         return false;
     serverState().imported = count;
     serverFlow().note(QStringLiteral("count imported %1").arg(count));
+    // How the dock lists the new source: its kind and its table.
+    kvon::DataSourceExplorer* explorer = oriv::e2e::dataSourceExplorer();
+    auto* tree = explorer ? explorer->findChild<QTreeWidget*>(QStringLiteral("treeDataSources")) : nullptr;
+    const QList<QTreeWidgetItem*> found =
+        tree ? tree->findItems(QStringLiteral("buildings"), Qt::MatchRecursive) : QList<QTreeWidgetItem*>();
+    auto* kind = explorer ? explorer->findChild<QLineEdit*>(QStringLiteral("editSourceType")) : nullptr;
+    if (found.isEmpty() || !kind)
+        return serverFail(QStringLiteral("the Data Sources dock does not list buildings"));
+    tree->clearSelection();
+    found.front()->setSelected(true);
+    serverFlow().note(QStringLiteral("value listed %1 %2 %3").arg(found.front()->text(0), found.front()->text(1), kind->text()));
     return true;
 }
 
