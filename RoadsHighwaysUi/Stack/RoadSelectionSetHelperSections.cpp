@@ -225,19 +225,6 @@ void RoadSelectionSetHelper::buildGeometrySection()
         .addFormatter(std::make_shared<GradingRangeFormatter>())
         .setEditable(false, true)
         .setToolTip(RoadSelectionSetHelper::Tr("Range of grade change along the road"));
-    const struct {
-        const char* key;
-        const char* caption;
-        const char* tooltip;
-    } earthwork[] = {
-        {RoadViewModelHelper::CutVolume, "Cut Volume", "Ground the road's grading takes away from the surveyed ground"},
-        {RoadViewModelHelper::FillVolume, "Fill Volume", "Ground the road's grading adds to the surveyed ground"},
-    };
-    for (const auto& row : earthwork)
-        section->add(RowConfig::TextfieldForUnitType(UT_Volume, row.key, RoadSelectionSetHelper::Tr(row.caption), true))
-            .addUnitConverters(UT_Volume, Unit(49), Unit(49))
-            .setEditable(false, true)
-            .setToolTip(RoadSelectionSetHelper::Tr(row.tooltip));
 }
 
 void RoadSelectionSetHelper::buildSublayersSection()

@@ -19,7 +19,6 @@
 #include <Oriv_RoadsApp/ISublayerUtil.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_CoreAPI/Analytics.h>
-#include <Oriv_CoreAPI/CoreModelQuantities.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
@@ -30,7 +29,6 @@
 #include <Oriv_Platform/MainThread.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_RoadsApp/RoadViewModels/RoadAttributesViewModel.h>
-#include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <UIPlatform/API/LayoutManagement/SimpleViewModelProperty.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
@@ -92,9 +90,6 @@ RoadViewModelHelper::RoadViewModelHelper(KvonDocument* document)
     m_assetDisplayName = std::make_shared<Property>(nullptr, "assetDisplayName", Dom(rvmhText("Design Road")));
     m_navigationItems = std::make_shared<Property>(nullptr, "navigationItems", Dom());
     m_navigationSelection = std::make_shared<Property>(nullptr, "navigationSelection", Dom());
-    m_cutVolume = std::make_shared<Property>(nullptr, CutVolume, Dom());
-    m_fillVolume = std::make_shared<Property>(nullptr, FillVolume, Dom());
-    m_readOnly = std::make_shared<Property>(nullptr, "readOnly", Dom(false));
 
     if (InteractionContext* context = rvmhContext()) {
         m_connections += context->DesignRoadModified.connect([this](const ClassFeatureID& id) { onDesignRoadModified(id); });
@@ -144,13 +139,6 @@ RoadViewModelHelper::~RoadViewModelHelper()
 
 std::shared_ptr<IViewModelProperty> RoadViewModelHelper::getProperty(const std::string& name, const std::string&)
 {
-    if (name == CutVolume || name == FillVolume) {
-        if (!m_viewModel)
-            return {};
-        if (!m_earthworkRead)
-            readEarthwork();
-        return std::make_shared<SimpleViewModelProperty>(name == CutVolume ? m_cutVolume : m_fillVolume, m_readOnly);
-    }
     const auto value = m_viewModel ? m_viewModel->getProperty(name) : nullptr;
     if (!value)
         return {};
@@ -182,7 +170,6 @@ void RoadViewModelHelper::bindRoad(const ClassFeatureID& road)
     releaseConnections();
     signals::disconnect_all(m_viewModelConnections, false);
     m_viewModel.reset();
-    m_earthworkRead = false;
     InteractionContext* context = rvmhContext();
     KvonDocument* doc = m_document;
     if (!context || !doc)
@@ -225,32 +212,12 @@ bool RoadViewModelHelper::followLoadedRoad()
     return m_viewModel->useRoadModel(loaded);
 }
 
-void RoadViewModelHelper::readEarthwork()
-{
-    m_earthworkRead = true;
-    Dom cut, fill;
-    // The gradings are filed under the road's row, not its definition.
-    const auto road = m_viewModel ? std::dynamic_pointer_cast<DesignRoadModel>(m_viewModel->roadModel()) : nullptr;
-    const ClassFeatureID row = road ? road->roadRowID() : ClassFeatureID();
-    double c = 0.0, f = 0.0;
-    const KvonModel* model = m_document ? m_document->Model() : nullptr;
-    if (row.isValid() && model && api::ComputeFeatureEarthwork(*model, row, c, f)) {
-        cut = Dom(c);
-        fill = Dom(f);
-    }
-    m_cutVolume->setValue(cut);
-    m_fillVolume->setValue(fill);
-}
-
 void RoadViewModelHelper::refreshRoad()
 {
     if (!m_viewModel)
         return;
     followLoadedRoad();
     m_viewModel->refreshProperties();
-    // Rows already showing the figures follow the edit at once.
-    if (m_earthworkRead)
-        readEarthwork();
     propertiesRefreshed.emit(true);
 }
 

@@ -40,10 +40,6 @@ public:
     RoadViewModelHelper(const RoadViewModelHelper&) = delete;
     RoadViewModelHelper& operator=(const RoadViewModelHelper&) = delete;
 
-    // The road's earthwork rows: cut and fill in cubic metres, read only.
-    static constexpr const char* CutVolume = "CutVolume";
-    static constexpr const char* FillVolume = "FillVolume";
-
     std::shared_ptr<IViewModelProperty> getProperty(const std::string& name, const std::string& panelTag) override;
     bool hasData() const override { return bool(m_viewModel); }
     PropertyPtr stackTitle() override { return m_stackTitle; }
@@ -92,9 +88,6 @@ private:
     void onUndoRedoCompleted();
     void selectRoadPart(const std::shared_ptr<ModelCore::IRoadModel>& road, int64_t part);
     void emitSectionsChanged() { sectionsChanged.emit(true); }
-    // The bound road's cut and fill against the surveyed ground; null when
-    // the model cannot tell them.
-    void readEarthwork();
 
     QPointer<KvonDocument> m_document;
     std::unique_ptr<QObject> m_context; // owns the Qt connections
@@ -104,11 +97,6 @@ private:
     PropertyPtr m_assetDisplayName;
     PropertyPtr m_navigationItems;
     PropertyPtr m_navigationSelection;
-    PropertyPtr m_cutVolume;
-    PropertyPtr m_fillVolume;
-    PropertyPtr m_readOnly;
-    // Read when a row first asks after a bind, then after each edit.
-    bool m_earthworkRead = false;
     int m_sectionMode = 0;
     signals::connections m_connections;
     signals::connections m_viewModelConnections;

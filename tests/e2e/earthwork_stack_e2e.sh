@@ -4,7 +4,7 @@
 # face of "Yard Pad" (the pad's panel shows its cut and fill in cubic metres,
 # as Terrain Statistics over it read them), then finds "Harbour Avenue" with
 # the search over the view: its result clicked opens the road's stack with
-# its Geometry section and its cut and fill. The script checks the notes,
+# its Geometry section. The script checks the notes,
 # the screenshots and that nothing was logged at warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   earthwork_stack_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -20,8 +20,8 @@ E2E_TIMEOUT=240 e2e_run EARTHSTACK "did not finish the earthwork stack flow"
 grep -E '^(pad|stack|search) ' "$OUT/status.txt"
 grep -qE '^stack "Building Pad" name "Yard Pad" cut "[0-9.,]+ m.*" fill "[0-9.,]+ m' "$OUT/status.txt" \
   || fail "the pad's panel gave no cut and fill"
-grep -qE '^search stack .* length "[0-9.,]+ m" .* cut "[0-9.,]+ m' "$OUT/status.txt" \
-  || fail "the road found by the search showed no Geometry with its cut"
+grep -qE '^search stack .* length "[0-9.,]+ m" elevation range "[^"]+' "$OUT/status.txt" \
+  || fail "the road found by the search showed no Geometry"
 for shot in pad.png search.png; do
   [ -s "$OUT/$shot" ] || fail "no screenshot $shot"
 done

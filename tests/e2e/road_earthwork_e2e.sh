@@ -4,8 +4,8 @@
 # palette's road tool, checks in the view that the ground is cut on the high
 # side and filled on the low side to the daylight lines, that the Road
 # Profile dock plots the surveyed and the designed ground, reads cut and fill
-# from Terrain Statistics over the road and the same from the road's stack,
-# deletes the road (the ground and the statistics as before it) and undoes it (the cut back). The script checks the notes, the
+# from Terrain Statistics over the road, deletes the road (the ground and the
+# statistics as before it) and undoes it (the cut back). The script checks the notes, the
 # screenshots, the file and that nothing was logged at warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   road_earthwork_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
@@ -18,13 +18,12 @@ e2e_window_manager
 
 MODEL="Sample Village"
 e2e_run EARTHWORK "did not finish the road earthwork flow"
-grep -E '^(road|grade|stats|stack|profile) ' "$OUT/status.txt"
+grep -E '^(road|grade|stats|profile) ' "$OUT/status.txt"
 for note in 'road ' 'grade drawn' 'profile surveyed' 'stats surveyed' 'stats road' 'stats deleted' 'stats undone'; do
   grep -q "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 
 grep -q '^stats road .*Volume Cut: [0-9.,]* m' "$OUT/status.txt" || fail "no cut in cubic metres"
-grep -q '^stack cut "[0-9.,]* m' "$OUT/status.txt" || fail "the road's stack gave no cut"
 for shot in graded profile deleted undone; do
   [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"
 done

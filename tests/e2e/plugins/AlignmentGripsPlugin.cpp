@@ -108,6 +108,7 @@ struct GripsState {
     double radiusBefore = 0.0;
     QImage beforeDrag;
     int framesAfterDrag = -1;
+    int redrawPolls = 0;
     int closeNotches = 0;
     int outNotches = 0;   // wheel notches away from the camera after the edits
     int uncoveredChecks = 0; // cameras on the way out with grips in view
@@ -876,6 +877,9 @@ bool gripsRoadRedrawn()
         const QRgb a = now.pixel(at), b = s.beforeDrag.pixel(at);
         changed += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 30;
     }
+    // The edit's tiles may come some frames after the first ones drawn.
+    if (!(probed >= 3 && changed * 2 >= probed) && ++s.redrawPolls < 60)
+        return false;
     gripsShot("dragged.png");
     gripsFlow().note(QStringLiteral("road redrawn: %1 of %2 pixels round the moved PI changed").arg(changed).arg(probed));
     return (probed >= 3 && changed * 2 >= probed)

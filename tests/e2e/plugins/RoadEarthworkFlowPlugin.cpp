@@ -7,8 +7,7 @@
 // line where it was; where the slopes are the id image shows ground, not the
 // road. The road clicked, the Road Profile dock plots the surveyed and the
 // designed ground. Terrain Statistics over the same polygon read cut and fill
-// (m3) from the window; the road clicked again, its stack gives its cut and
-// fill as Terrain Statistics over its slopes read them (within 1 %); Delete gives the ground back (the view and the
+// (m3) from the window; Delete gives the ground back (the view and the
 // statistics as before the road: against their corners' plane, the sample's
 // ground being no plane), Undo brings the cut back (the same statistics).
 // It writes status.txt in ORIV_E2E_EARTHWORK_OUT ("road", "grade", "stats",
@@ -16,13 +15,11 @@
 // profile.png, deleted.png, undone.png.
 
 #include "E2eDesignGeometry.h"
-#include "E2eEarthwork.h"
 #include "E2eDrawTool.h"
 #include "E2eModelFile.h"
 #include "E2eNadrix.h"
 #include "E2eProfile.h"
 #include "E2eSampleTile.h"
-#include "E2eStack.h"
 
 #include <Studio/RoadProfile/RoadProfileWidget.h>
 
@@ -397,38 +394,6 @@ bool earthStatistics(const char* step, int phase)
     return true;
 }
 
-// The clicked road's stack gives its cut and fill, as Terrain Statistics
-// over its slopes alone read them (within 1 %); the statistics over the
-// large polygon, on their coarser lattice, gained about as much with it.
-bool earthStackShowsEarthwork()
-{
-    EarthState& s = earthState();
-    if (oriv::e2e::stackShown(QStringLiteral("Length")).isEmpty())
-        return false;
-    const double cut = oriv::e2e::stackCubicMetres(QStringLiteral("Cut Volume"));
-    const double fill = oriv::e2e::stackCubicMetres(QStringLiteral("Fill Volume"));
-    double statsCut = NAN, statsFill = NAN;
-    if (!oriv::e2e::statisticsOverGradings(s.road, statsCut, statsFill))
-        return earthFail(QStringLiteral("no terrain statistics over the road's slopes"));
-    earthFlow().note(QStringLiteral("stack cut \"%1\" fill \"%2\" (statistics over its slopes %3, %4; "
-                                    "over the polygon %5, %6 more than before it)")
-                         .arg(oriv::e2e::stackShown(QStringLiteral("Cut Volume")),
-                              oriv::e2e::stackShown(QStringLiteral("Fill Volume")))
-                         .arg(statsCut)
-                         .arg(statsFill)
-                         .arg(s.cut - s.surveyedCut)
-                         .arg(s.fill - s.surveyedFill));
-    if (!std::isfinite(cut) || !std::isfinite(fill))
-        return earthFail(QStringLiteral("the road's stack shows no cut and fill in cubic metres"));
-    if (std::abs(cut - statsCut) > 0.01 * statsCut || std::abs(fill - statsFill) > 0.01 * statsFill)
-        return earthFail(QStringLiteral("the road's stack gives cut %1 and fill %2, Terrain Statistics %3 and %4")
-                             .arg(cut)
-                             .arg(fill)
-                             .arg(statsCut)
-                             .arg(statsFill));
-    return true;
-}
-
 // A click where the id image shows the road itself.
 bool earthClickRoad()
 {
@@ -479,8 +444,6 @@ std::vector<oriv::e2e::Step> earthSteps()
     steps.push_back(oriv::e2e::triggerStep("ID_Window_ProfileView"));
     steps.push_back({QStringLiteral("the profile plots both grounds"), &earthProfileShown});
     steps.push_back({QStringLiteral("terrain statistics over the road"), [] { return earthStatistics("road", 1); }});
-    steps.push_back({QStringLiteral("the road clicked for its stack"), &earthClickRoad});
-    steps.push_back({QStringLiteral("the stack gives the road's cut and fill"), &earthStackShowsEarthwork});
     steps.push_back({QStringLiteral("the road clicked for Delete"), &earthClickRoad});
     steps.push_back({QStringLiteral("the road selected for Delete"), &earthRoadSelected});
     steps.push_back({QStringLiteral("Delete"), [&s] {
