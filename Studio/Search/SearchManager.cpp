@@ -89,7 +89,8 @@ void searchPickAsAClick(KvonDocument& doc, const ObjectInfo& object)
     const Database* db = doc.Model() ? doc.Model()->Db() : nullptr;
     AppLayer::InteractionContext* context = doc.GetInteractionContext();
     ObjectInfo definition;
-    if (db && context && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition))
+    if (db && context && db->GetClassType(object.classID()) == ClassType_Road
+        && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition))
         context->activateRoadModel(db, definition.classFeatureID(), false);
 }
 
@@ -343,7 +344,8 @@ void SearchManager::SelectResultItem(const ObjectInfo& object)
         // A design road is selected by its design, as the active road is.
         const Database* db = doc->Model() ? doc->Model()->Db() : nullptr;
         ObjectInfo definition;
-        if (db && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition)
+        if (db && db->GetClassType(object.classID()) == ClassType_Road
+            && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition)
             && TransportationModelUtilities::IsAConstrainedDefinitionForARoad(db, definition.classFeatureID()))
             picked = definition;
     }
