@@ -76,10 +76,11 @@ void searchTellSelectionChanged()
 
 // One result picked is worked on as a click picks it: the edit tool back
 // where editing is the view's default (the search took it away), and a
-// road's design made the active road before its row is selected, as a click
-// on the road makes it, so that its stack shows the sections of an active
-// road (a component road's Geometry).
-void searchPickAsAClick(KvonDocument& doc, const ObjectInfo& object)
+// road's design made the active road, as a click on the road makes it, so
+// that its stack shows the sections of an active road (a component road's
+// Geometry). What to select: a design road by its design, as the active road
+// is; anything else as it is.
+ObjectInfo searchPickAsAClick(KvonDocument& doc, const ObjectInfo& object)
 {
     StudioApp* app = searchApp();
     StudioView* view = app ? app->ActiveDocumentView() : nullptr;
@@ -87,11 +88,14 @@ void searchPickAsAClick(KvonDocument& doc, const ObjectInfo& object)
     if (tools && tools->DefaultToolActive() && view->defaultInteractionMode() == 1)
         view->enableEditing(true);
     const Database* db = doc.Model() ? doc.Model()->Db() : nullptr;
-    AppLayer::InteractionContext* context = doc.GetInteractionContext();
     ObjectInfo definition;
-    if (db && context && db->GetClassType(object.classID()) == ClassType_Road
-        && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition))
+    if (!db || db->GetClassType(object.classID()) != ClassType_Road
+        || !TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition))
+        return object;
+    if (AppLayer::InteractionContext* context = doc.GetInteractionContext())
         context->activateRoadModel(db, definition.classFeatureID(), false);
+    return TransportationModelUtilities::IsAConstrainedDefinitionForARoad(db, definition.classFeatureID()) ? definition
+                                                                                                         : object;
 }
 
 // Runs `work` on the object's (the main) thread and waits for it. The main
@@ -338,17 +342,7 @@ void SearchManager::SelectResultItem(const ObjectInfo& object)
     std::shared_ptr<SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
     if (!selection)
         return;
-    ObjectInfo picked = object;
-    if (object.valid()) {
-        searchPickAsAClick(*doc, object);
-        // A design road is selected by its design, as the active road is.
-        const Database* db = doc->Model() ? doc->Model()->Db() : nullptr;
-        ObjectInfo definition;
-        if (db && db->GetClassType(object.classID()) == ClassType_Road
-            && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition)
-            && TransportationModelUtilities::IsAConstrainedDefinitionForARoad(db, definition.classFeatureID()))
-            picked = definition;
-    }
+    const ObjectInfo picked = object.valid() ? searchPickAsAClick(*doc, object) : object;
     selection->clear(-1);
     // An invalid object (the panel's empty key) names no feature to add.
     if (picked.valid())
