@@ -17,8 +17,8 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Math/PolygonClip.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
-#include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_Tin/TerrainOperation.h>
+#include <Oriv_Tin/TerrainOperationTable.h>
 
 #include <algorithm>
 #include <cmath>
@@ -90,16 +90,17 @@ bool rbgDaylightBorder(Database* db, const ModelCore::IRoadModel& road, const Ge
     std::vector<ClassFeatureID> rows;
     if (!road.getAssociatedFeatures(rows))
         rows = {road.id()};
-    TerrainAPI terrain(db);
-    std::vector<std::wstring> names;
-    for (const ClassFeatureID& row : rows) {
-        const TerrainAPI::OperationFilter filed(ObjectInfo(row), 0, std::wstring(), BBox2d(), TerrainOperationType_Grading);
-        for (std::wstring& name : terrain.operationNames(filed))
-            names.push_back(std::move(name));
-    }
+    // One read of the operations meeting the region; what lies beyond it is
+    // clipped away below.
+    std::vector<StoredTerrainOperation> filed;
+    if (!TerrainOperationTable::Read(*db, region.GetBBox2d(), filed))
+        return false;
     PlanPolygonSet slopes;
-    for (const std::wstring& name : names) {
-        const auto grading = std::dynamic_pointer_cast<const Grading>(terrain.queryOperation(name));
+    for (const StoredTerrainOperation& row : filed) {
+        if (row.kind != TerrainOperation::GradingKind
+            || std::find(rows.begin(), rows.end(), row.owner.classFeatureID()) == rows.end())
+            continue;
+        const auto grading = std::dynamic_pointer_cast<const Grading>(row.operation());
         if (!grading)
             continue;
         // The tied edge and the daylight line run section by section: a
