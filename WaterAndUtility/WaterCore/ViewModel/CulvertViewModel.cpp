@@ -234,9 +234,8 @@ std::shared_ptr<ModelCore::IRoadModel> cvmRoadModelOver(int64_t context, const I
 
 // Degrees from square: 0 when the barrel runs across the road at right
 // angles, towards 90 as it turns along it.
-double cvmSkewAngle(int64_t context, const ICulvertModelInfo& culvert)
+double cvmSkewAngle(const ModelCore::IRoadModel* road, const ICulvertModelInfo& culvert)
 {
-    const auto road = cvmRoadModelOver(context, culvert);
     const auto horizontal = road ? road->horizontalGeometry() : nullptr;
     const Vec3d a = culvert.getEntrance(), b = culvert.getExit();
     const double length = std::hypot(b.x - a.x, b.y - a.y);
@@ -249,9 +248,8 @@ double cvmSkewAngle(int64_t context, const ICulvertModelInfo& culvert)
 
 // The elevation of the road's centre line over the barrel's middle, in
 // metres; NaN without a design road over it.
-double cvmRoadOverElevation(int64_t context, const ICulvertModelInfo& culvert)
+double cvmRoadOverElevation(const ModelCore::IRoadModel* road, const ICulvertModelInfo& culvert)
 {
-    const auto road = cvmRoadModelOver(context, culvert);
     const auto horizontal = road ? road->horizontalGeometry() : nullptr;
     ModelCore::HorizLocation at;
     Vec3d point;
@@ -463,7 +461,9 @@ void CulvertViewModel::getPropertiesFromAsset(ModelCore::IFeature* asset)
     addPropertyValue(EntranceInvert, Dom(entrance.z));
     addPropertyValue(ExitInvert, Dom(exit.z));
     addPropertyValue(Slope, Dom(plan > 0.0 ? (entrance.z - exit.z) / plan : 0.0));
-    addPropertyValue(SkewAngle, Dom(cvmSkewAngle(context(), *culvert)));
+    // The design road over the barrel, looked up once for its skew and its height.
+    const auto roadOver = cvmRoadModelOver(context(), *culvert);
+    addPropertyValue(SkewAngle, Dom(cvmSkewAngle(roadOver.get(), *culvert)));
     addPropertyValue(BarrelNumber, Dom(culvert->getBarrelCount()));
     addPropertyValue(AvailableShapes, cvmShapeList());
     addPropertyValue(Shape, Dom(culvert->getShape()));
@@ -518,11 +518,11 @@ void CulvertViewModel::getPropertiesFromAsset(ModelCore::IFeature* asset)
     if (headwalls && culvert->getHeadwallHeight() < minimumHeadwall - 1e-6)
         status += "; the headwall (" + cvmLengthText(culvert->getHeadwallHeight()) + ") is lower than its minimum ("
                   + cvmLengthText(minimumHeadwall) + ")";
-    const double roadOver = analysed ? cvmRoadOverElevation(context(), *culvert) : std::nan("");
+    const double roadElevation = analysed ? cvmRoadOverElevation(roadOver.get(), *culvert) : std::nan("");
     const double headwaterElevation = analysed ? analysis["HeadwaterElevation"].asDouble(std::nan("")) : std::nan("");
-    if (headwaterElevation > roadOver)
+    if (headwaterElevation > roadElevation)
         status += "; the headwater (" + cvmLengthText(headwaterElevation) + ") stands above the road over it ("
-                  + cvmLengthText(roadOver) + "): the road is overtopped";
+                  + cvmLengthText(roadElevation) + "): the road is overtopped";
     addPropertyValue(Status, Dom(status));
 }
 
