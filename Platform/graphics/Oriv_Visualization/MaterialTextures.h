@@ -55,6 +55,8 @@ public:
     // layer, on texture unit `unit` (GL_TEXTURE0 + n); false, nothing bound,
     // while there are none.
     bool bind(QOpenGLFunctions_3_3_Core* gl, unsigned unit);
+    // True while a layer read since the last `bind` is not on the GPU yet.
+    bool hasLayersToUpload() const { return m_uploadedLayers != int(m_layers.size()); }
     // Frees the GPU array (the images stay); with its context current.
     void release(QOpenGLFunctions_3_3_Core* gl);
 

@@ -856,7 +856,10 @@ struct SceneRenderer::Impl {
     // there are none (unit 3 holds the shadow map, 5 the water's sky).
     bool bindMaterialTextures()
     {
-        if (!materialTexturesBound)
+        // A mesh uploaded after the frame's first bind may have read a new
+        // image: its layer goes up before that mesh is drawn, else it samples
+        // an empty layer (black) until something else redraws the view.
+        if (!materialTexturesBound || materialTextures.hasLayersToUpload())
             materialTexturesBound = materialTextures.bind(gl, GL_TEXTURE4);
         return materialTexturesBound;
     }

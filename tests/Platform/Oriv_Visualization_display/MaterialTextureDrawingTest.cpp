@@ -92,6 +92,42 @@ TEST_F(SceneRendererDrawing, ATextureRepeatsEveryItsSizeAndFallsBackToTheColour)
     }
 }
 
+// Two meshes met first in one frame, each with an image the renderer has not
+// read before: the second's image goes up before it is drawn (it drew black
+// until something else redrew the view).
+TEST_F(SceneRendererDrawing, ImagesFirstMetInOneFrameAreAllDrawnInThatFrame)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto plain = [&dir](const char* name, QRgb rgb) {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(rgb);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    };
+    const Color grey(128, 128, 128);
+    // 20 m squares either side of the origin.
+    const auto square = [&grey](const QString& image, double x0) {
+        Mat<3, double> matrix;
+        matrix(0, 0) = 0.1;
+        matrix(1, 1) = -0.1;
+        auto mesh = std::make_shared<SceneMesh>();
+        mesh->addFeature(ObjectInfo(5, x0 < 0 ? 1 : 2),
+                         {Vec3d(x0, -10, 0), Vec3d(x0 + 20, -10, 0), Vec3d(x0 + 20, 10, 0), Vec3d(x0, 10, 0)},
+                         {0, 1, 2, 0, 2, 3}, SceneTexture{image.toStdWString(), matrix, grey});
+        return mesh;
+    };
+    RenderList list;
+    list.setTile(2, TileCoords(),
+                 {square(plain("red.png", qRgb(255, 0, 0)), -22), square(plain("blue.png", qRgb(0, 0, 255)), 2)});
+    draw(list);
+    const QImage image = fbo->toImage();
+    const QColor w = pixelAt(image, Vec3d(-12, 0, 0)), e = pixelAt(image, Vec3d(12, 0, 0));
+    EXPECT_TRUE(textureDrawingIs(w, 255, 0, 0)) << w.red() << "," << w.green() << "," << w.blue();
+    EXPECT_TRUE(textureDrawingIs(e, 0, 0, 255)) << e.red() << "," << e.green() << "," << e.blue();
+}
+
 TEST_F(SceneRendererDrawing, APlacedModelDrawsItsTextureWhereverItStands)
 {
     QTemporaryDir dir;
