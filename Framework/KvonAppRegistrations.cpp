@@ -4,6 +4,7 @@
 #include <Framework/ComponentRoadSections.h>
 #include <Framework/DesignViews/DesignViewModule.h>
 #include <Framework/FeatureOps/RoadTopologyRefresh.h>
+#include <Framework/FeaturePropertySystem/UserNotificationUiHandler.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonModelSession.h>
 #include <Framework/PreviewFeatures/PreviewFeatureManager.h>
@@ -76,6 +77,8 @@ void KvonAppRegistrations::registerAll()
     // Roads crossing at grade meet in junctions made by the topology engine.
     RoadTopology::Register();
     RoadTopology::SetRefusalPresenter(&RoadTopologyRefresh::TellRefusals);
+    // Refusals of menu commands reach the user with no tool in the view too.
+    DesignGeometry::UserNotificationUiHandler::ShowWhileNoToolShows();
     LogicLayer::StructureFeatures::RegisterFactories();
     Analytics::SetConsentPresenter(&ConsentMessageBox::Show);
 

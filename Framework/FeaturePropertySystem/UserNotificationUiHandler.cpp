@@ -47,21 +47,45 @@ UserNotificationUiHandler::UserNotificationUiHandler(NavToolBase* tool, std::sha
                                                      std::shared_ptr<Dom> style)
     : FeaturePropertyUiHandlerBase(tool, std::move(journal), std::move(style))
 {
+    ++s_alive;
     UserNotificationDispatcher& dispatcher = UserNotificationDispatcher::Instance();
     m_connections.push_back(
-        dispatcher.notificationShown.connect([this](const UserNotification& n) { showNotification(n); }));
-    m_connections.push_back(
-        dispatcher.notificationRefreshed.connect([this](const UserNotification& n) { refreshNotification(n); }));
-    m_connections.push_back(dispatcher.notificationHidden.connect([this](const UserNotification&) { hideAll(); }));
+        dispatcher.notificationShown.connect([](const UserNotification& n) { present(n, false); }));
+    m_connections.push_back(dispatcher.notificationRefreshed.connect(&UserNotificationUiHandler::refresh));
+    m_connections.push_back(dispatcher.notificationHidden.connect([](const UserNotification&) { hideShown(); }));
 }
 
 UserNotificationUiHandler::~UserNotificationUiHandler()
 {
     for (signals::connection& connection : m_connections)
         connection.disconnect();
+    --s_alive;
 }
 
-void UserNotificationUiHandler::showNotification(const UserNotification& n)
+int UserNotificationUiHandler::s_alive = 0;
+
+void UserNotificationUiHandler::ShowWhileNoToolShows()
+{
+    static bool connected = false;
+    if (connected)
+        return;
+    connected = true;
+    UserNotificationDispatcher& dispatcher = UserNotificationDispatcher::Instance();
+    dispatcher.notificationShown.connect([](const UserNotification& n) {
+        if (s_alive == 0)
+            present(n, true);
+    });
+    dispatcher.notificationRefreshed.connect([](const UserNotification& n) {
+        if (s_alive == 0)
+            refresh(n);
+    });
+    dispatcher.notificationHidden.connect([](const UserNotification&) {
+        if (s_alive == 0)
+            hideShown();
+    });
+}
+
+void UserNotificationUiHandler::present(const UserNotification& n, bool forceTimed)
 {
     KvonApplication* app = KvonApplication::Instance();
     QWidget* window = app ? app->MainWindow() : nullptr;
@@ -73,7 +97,7 @@ void UserNotificationUiHandler::showNotification(const UserNotification& n)
     UITooltipManager::Initialize();
     UITooltipManager& tips = UITooltipManager::Instance();
     // A success is never left on screen.
-    if (n.timed || n.type == 3) {
+    if (n.timed || n.type == 3 || forceTimed) {
         switch (n.type) {
         case 1: tips.showBottomScreenInformationTipWithTimer(point, rect, text, d, unhFade, unhFade); break;
         case 2: tips.showBottomScreenTipMessageWithTimer(point, rect, text, d, unhFade, unhFade); break;
@@ -93,7 +117,7 @@ void UserNotificationUiHandler::showNotification(const UserNotification& n)
     }
 }
 
-void UserNotificationUiHandler::refreshNotification(const UserNotification& n)
+void UserNotificationUiHandler::refresh(const UserNotification& n)
 {
     UITooltipManager::RefreshBottomScreenTipWithTimer(unhText(n), unhDuration(n), unhBarType(n.type));
 }
@@ -111,6 +135,11 @@ void UserNotificationUiHandler::removeUi(const std::vector<std::string>&)
 }
 
 void UserNotificationUiHandler::hideAll()
+{
+    hideShown();
+}
+
+void UserNotificationUiHandler::hideShown()
 {
     if (!(UserNotificationDispatcher::Instance().lastNotification() == UserNotification()))
         UITooltipManager::HideCurrentTip();

@@ -23,7 +23,7 @@ using kvon::UserNotification;
 using kvon::UserNotificationDispatcher;
 using kvon::uiplatform::service::UITooltipManager;
 
-class UserNotificationUiHandlerTest : public ::testing::Test {
+class UserNotificationBarTest : public ::testing::Test {
 protected:
 
     void SetUp() override
@@ -62,6 +62,10 @@ protected:
     // The application comes before any widget.
     bool appMade = (static_cast<void>(oriv::test::app()), true);
     QMainWindow window;
+};
+
+class UserNotificationUiHandlerTest : public UserNotificationBarTest {
+protected:
     kvon::DesignGeometry::UserNotificationUiHandler handler{nullptr, nullptr, nullptr};
 };
 
@@ -123,6 +127,38 @@ TEST_F(UserNotificationUiHandlerTest, ARefreshReplacesTheTextAndLookAndClearingH
     UITooltipManager::ShowBottomScreenTipWithTimer(QPoint(), QRect(), L"Another", 0, 0, 0);
     handler.removeUi({"anything"});
     EXPECT_FALSE(bar()->isVisible());
+}
+
+// A menu command refused with no tool in the view (nothing selected): the
+// shell's presenter shows it, and takes a persistent one off by itself; while
+// a tool's handler is alive it is shown once, by that handler.
+TEST_F(UserNotificationBarTest, WithNoToolTheShellShowsANotificationAndLetsItGo)
+{
+    kvon::DesignGeometry::UserNotificationUiHandler::ShowWhileNoToolShows();
+    UserNotificationDispatcher& dispatcher = UserNotificationDispatcher::Instance();
+    const UserNotification refused = note(4, false, 40, "Select a design road first");
+    dispatcher.forceShowNotification(refused);
+    ASSERT_TRUE(bar());
+    QPointer<QWidget> shown = bar();
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(barText(), QStringLiteral("Select a design road first"));
+    EXPECT_EQ(barLook(), QStringLiteral("error"));
+    EXPECT_TRUE(oriv::test::waitFor([&] { return shown.isNull() || !shown->isVisible(); }));
+    dispatcher.hideNotification(refused);
+
+    {
+        kvon::DesignGeometry::UserNotificationUiHandler handler{nullptr, nullptr, nullptr};
+        const UserNotification held = note(2, false, 40, "Held by the tool");
+        dispatcher.showNotification(held);
+        ASSERT_TRUE(bar());
+        QPointer<QWidget> tip = bar();
+        EXPECT_EQ(barText(), QStringLiteral("Held by the tool"));
+        // The tool's persistent tip stays: the shell did not time it.
+        EXPECT_FALSE(oriv::test::waitFor([&] { return tip.isNull() || !tip->isVisible(); },
+                                         std::chrono::milliseconds(150)));
+        dispatcher.hideNotification(held);
+        EXPECT_TRUE(tip.isNull() || !tip->isVisible());
+    }
 }
 
 } // namespace unhtest
