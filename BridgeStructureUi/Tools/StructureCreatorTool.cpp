@@ -309,6 +309,9 @@ void StructureCreatorTool::createToolBar()
     m_lengthEdit->installEventFilter(this);
     m_stationEdit->setValue(m_controller->getStartStation());
     m_toolBar->show();
+    // The bar is the command's input: typed keys go to its start station,
+    // not to the view under it (Ctrl+A there selected the whole model).
+    m_toolBar->focus(true);
 }
 
 void StructureCreatorTool::removeToolBar()

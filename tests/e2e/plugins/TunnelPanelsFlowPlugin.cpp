@@ -156,7 +156,7 @@ bool panelsTypeStartTab()
         return false;
     kvon::MiniToolBarEdit* station = bar->edits()[0];
     kvon::MiniToolBarEdit* length = bar->edits()[1];
-    QTest::mouseClick(station, Qt::LeftButton, Qt::NoModifier, station->rect().center());
+    // Typed without a click: the bar took the keyboard when it showed.
     station->selectAll();
     QTest::keyClicks(station, QString::number(kPanelsStart));
     QTest::keyClick(station, Qt::Key_Tab);
@@ -365,6 +365,10 @@ std::vector<Step> panelsSteps()
                          return s.menu->step();
                      }});
     steps.push_back({QStringLiteral("the creator tool"), [] { return oriv::e2e::structureCreatorRunning() && panelsCreatorBar(); }});
+    steps.push_back({QStringLiteral("the creator's bar has the keyboard"), [] {
+                         kvon::MiniToolBar* bar = panelsCreatorBar();
+                         return bar && QApplication::focusWidget() == bar->edits()[0];
+                     }});
     steps.push_back({QStringLiteral("type the start, Tab"), &panelsTypeStartTab});
     steps.push_back({QStringLiteral("type a length of -50"), [] { return panelsTypeLength(-50.0); }});
     steps.push_back({QStringLiteral("the length refused in words"), &panelsLengthRefused});
