@@ -26,6 +26,16 @@ namespace {
 
 constexpr ClassType kMeshGroundAreaType = ClassType_PlatformTerrainOverlay;
 
+// A provider kept as a shared copy (none for an empty one): a tile being made
+// holds on to the one it started with while a new one is set.
+template <typename Provider>
+void meshKeepProvider(std::mutex& mutex, std::shared_ptr<const Provider>& kept, Provider provider)
+{
+    auto shared = provider ? std::make_shared<const Provider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(mutex);
+    kept = std::move(shared);
+}
+
 } // namespace
 
 namespace tilemeshgen {
@@ -105,58 +115,42 @@ int TileMeshGenerator::tileLevel() const
 
 void TileMeshGenerator::setColorProvider(ColorProvider provider)
 {
-    auto shared = provider ? std::make_shared<const ColorProvider>(std::move(provider)) : nullptr;
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->colorProvider = std::move(shared);
+    meshKeepProvider(d->mutex, d->colorProvider, std::move(provider));
 }
 
 void TileMeshGenerator::setTextureProvider(TextureProvider provider)
 {
-    auto shared = provider ? std::make_shared<const TextureProvider>(std::move(provider)) : nullptr;
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->textureProvider = std::move(shared);
+    meshKeepProvider(d->mutex, d->textureProvider, std::move(provider));
 }
 
 void TileMeshGenerator::setRoadSectionProvider(RoadSectionProvider provider)
 {
-    auto shared = provider ? std::make_shared<const RoadSectionProvider>(std::move(provider)) : nullptr;
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->roadSectionProvider = std::move(shared);
+    meshKeepProvider(d->mutex, d->roadSectionProvider, std::move(provider));
 }
 
 void TileMeshGenerator::setRoadStretchProvider(RoadStretchProvider provider)
 {
-    auto shared = provider ? std::make_shared<const RoadStretchProvider>(std::move(provider)) : nullptr;
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->roadStretchProvider = std::move(shared);
+    meshKeepProvider(d->mutex, d->roadStretchProvider, std::move(provider));
 }
 
 void TileMeshGenerator::setRoadModelProvider(RoadModelProvider provider)
 {
-    auto shared = provider ? std::make_shared<const RoadModelProvider>(std::move(provider)) : nullptr;
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->roadModelProvider = std::move(shared);
+    meshKeepProvider(d->mutex, d->roadModelProvider, std::move(provider));
 }
 
 void TileMeshGenerator::setRoadTransitionProvider(RoadTransitionProvider provider)
 {
-    auto shared = provider ? std::make_shared<const RoadTransitionProvider>(std::move(provider)) : nullptr;
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->roadTransitionProvider = std::move(shared);
+    meshKeepProvider(d->mutex, d->roadTransitionProvider, std::move(provider));
 }
 
 void TileMeshGenerator::setRoadSideWidthProvider(RoadSideWidthProvider provider)
 {
-    auto shared = provider ? std::make_shared<const RoadSideWidthProvider>(std::move(provider)) : nullptr;
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->roadSideWidthProvider = std::move(shared);
+    meshKeepProvider(d->mutex, d->roadSideWidthProvider, std::move(provider));
 }
 
 void TileMeshGenerator::setRailwayWidthProvider(RailwayWidthProvider provider)
 {
-    auto shared = provider ? std::make_shared<const RailwayWidthProvider>(std::move(provider)) : nullptr;
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->railwayWidthProvider = std::move(shared);
+    meshKeepProvider(d->mutex, d->railwayWidthProvider, std::move(provider));
 }
 
 void TileMeshGenerator::setPartMesher(std::shared_ptr<const TilePartMesher> mesher)
@@ -167,23 +161,17 @@ void TileMeshGenerator::setPartMesher(std::shared_ptr<const TilePartMesher> mesh
 
 void TileMeshGenerator::setPlacedModelProvider(PlacedModelProvider provider)
 {
-    auto shared = provider ? std::make_shared<const PlacedModelProvider>(std::move(provider)) : nullptr;
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->placedModelProvider = std::move(shared);
+    meshKeepProvider(d->mutex, d->placedModelProvider, std::move(provider));
 }
 
 void TileMeshGenerator::setPointColorProvider(PointColorProvider provider)
 {
-    auto shared = provider ? std::make_shared<const PointColorProvider>(std::move(provider)) : nullptr;
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->pointColorProvider = std::move(shared);
+    meshKeepProvider(d->mutex, d->pointColorProvider, std::move(provider));
 }
 
 void TileMeshGenerator::setFeatureColorProvider(FeatureColorProvider provider)
 {
-    auto shared = provider ? std::make_shared<const FeatureColorProvider>(std::move(provider)) : nullptr;
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->featureColorProvider = std::move(shared);
+    meshKeepProvider(d->mutex, d->featureColorProvider, std::move(provider));
 }
 
 void TileMeshGenerator::releaseIdleMemory()
