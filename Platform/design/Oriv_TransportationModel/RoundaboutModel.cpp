@@ -169,6 +169,31 @@ struct RoundaboutModel::Record {
     std::vector<Arm> arms;
     std::map<std::string, std::wstring> attributes;
 
+    // The arms of `specs` (`directions` their plan directions, of unit
+    // length), in the order of their bearings.
+    void setArms(const std::vector<ArmSpec>& specs, const std::vector<Vec3d>& directions)
+    {
+        arms.clear();
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            Arm a;
+            a.direction = directions[i];
+            a.halfWidth = specs[i].halfWidth;
+            a.length = specs[i].length;
+            a.atEnd = specs[i].atArmEnd;
+            a.road = specs[i].road;
+            a.roadStation = specs[i].roadStation;
+            a.roadDirection = specs[i].roadDirection < 0 ? -1 : 1;
+            a.heights = specs[i].heights;
+            a.main = specs[i].main;
+            a.crossSlope = specs[i].crossSlope;
+            a.blend = specs[i].blendDistance;
+            arms.push_back(a);
+        }
+        std::sort(arms.begin(), arms.end(), [](const Arm& a, const Arm& b) {
+            return std::atan2(a.direction.y, a.direction.x) < std::atan2(b.direction.y, b.direction.x);
+        });
+    }
+
     bool operator==(const Record& o) const
     {
         if (arms.size() != o.arms.size())
@@ -430,24 +455,7 @@ std::shared_ptr<RoundaboutModel> RoundaboutModel::Create(Database* db, int64_t c
     r.island = roundel.islandRadius;
     r.minBlend = roundel.minBlendDistance;
     r.maxBlend = roundel.maxBlendDistance;
-    for (std::size_t i = 0; i < arms.size(); ++i) {
-        Record::Arm a;
-        a.direction = directions[i];
-        a.halfWidth = arms[i].halfWidth;
-        a.length = arms[i].length;
-        a.atEnd = arms[i].atArmEnd;
-        a.road = arms[i].road;
-        a.roadStation = arms[i].roadStation;
-        a.roadDirection = arms[i].roadDirection < 0 ? -1 : 1;
-        a.heights = arms[i].heights;
-        a.main = arms[i].main;
-        a.crossSlope = arms[i].crossSlope;
-        a.blend = arms[i].blendDistance;
-        r.arms.push_back(a);
-    }
-    std::sort(r.arms.begin(), r.arms.end(), [](const Record::Arm& a, const Record::Arm& b) {
-        return std::atan2(a.direction.y, a.direction.x) < std::atan2(b.direction.y, b.direction.x);
-    });
+    r.setArms(arms, directions);
     for (int i = 0; i < int(r.arms.size()); ++i) {
         if (r.arms[i].blend < 0.0) {
             double tr = 0.0, tl = 0.0;
@@ -480,26 +488,10 @@ bool RoundaboutModel::StoreInto(Database* db, const ClassFeatureID& junction, co
     Record& r = *model.m_state;
     r.reference = centre;
     r.centreZ = centre.z;
-    double shortest = 1e300, widest = 0.0;
-    for (std::size_t i = 0; i < arms.size(); ++i) {
-        Record::Arm a;
-        a.direction = directions[i];
-        a.halfWidth = arms[i].halfWidth;
-        a.length = arms[i].length;
-        a.atEnd = arms[i].atArmEnd;
-        a.road = arms[i].road;
-        a.roadStation = arms[i].roadStation;
-        a.roadDirection = arms[i].roadDirection < 0 ? -1 : 1;
-        a.heights = arms[i].heights;
-        a.main = arms[i].main;
-        a.crossSlope = arms[i].crossSlope;
-        r.arms.push_back(a);
+    r.setArms(arms, directions);
+    double shortest = 1e300;
+    for (const Record::Arm& a : r.arms)
         shortest = std::min(shortest, a.length);
-        widest = std::max(widest, a.halfWidth);
-    }
-    std::sort(r.arms.begin(), r.arms.end(), [](const Record::Arm& a, const Record::Arm& b) {
-        return std::atan2(a.direction.y, a.direction.x) < std::atan2(b.direction.y, b.direction.x);
-    });
     // The largest standard roundel that leaves each arm room to blend in.
     r.icd = std::min(15.0, shortest / 2.0 - 2.0);
     r.apron = r.icd - kRbmRingWidth - 3.0;
