@@ -174,13 +174,39 @@ bool GradedRoadCover::meets(const BBox2d& box) const
     return !candidates(box).empty();
 }
 
-bool GradedRoadCover::uncovered(const BBox2d& box, std::vector<Vec3d>& triangles) const
+namespace {
+
+// What is left of `rest` once each of `holes` is taken away, as triangles.
+bool grcRestOutside(GeometryBuffer rest, const std::vector<const GeometryBuffer*>& holes,
+                    std::vector<Vec3d>& triangles)
+{
+    for (const GeometryBuffer* hole : holes) {
+        if (rest.point_count() == 0)
+            break;
+        GeometryBuffer left;
+        if (!rest.Difference(left, *hole))
+            return false;
+        rest = std::move(left);
+    }
+    if (rest.point_count() == 0)
+        return true;
+    if (!rest.TessellateTriangles(triangles))
+        return false;
+    for (Vec3d& p : triangles)
+        p.z = 0.0;
+    return true;
+}
+
+} // namespace
+
+bool GradedRoadCover::uncovered(const BBox2d& box, std::vector<Vec3d>& triangles,
+                                const std::vector<const GeometryBuffer*>& holes) const
 {
     triangles.clear();
     const std::vector<int64_t> found = candidates(box);
     GeometryBuffer cell(box);
     if (found.empty())
-        return false;
+        return !holes.empty() && grcRestOutside(cell, holes, triangles);
     GeometryBuffer cutters(int(found.size() * 4), GeometryBuffer::Dim_XY, false);
     cutters.SetGeometryType(GeometryBuffer::GT_MultiPolygon);
     for (const int64_t index : found) {
@@ -194,13 +220,14 @@ bool GradedRoadCover::uncovered(const BBox2d& box, std::vector<Vec3d>& triangles
     GeometryBuffer rest;
     if (!cell.Difference(rest, cutters))
         return false;
-    if (rest.point_count() == 0)
-        return true;
-    if (!rest.TessellateTriangles(triangles))
-        return false;
-    for (Vec3d& p : triangles)
-        p.z = 0.0;
-    return true;
+    return grcRestOutside(std::move(rest), holes, triangles);
+}
+
+bool GradedRoadCover::Outside(const BBox2d& box, const std::vector<const GeometryBuffer*>& holes,
+                              std::vector<Vec3d>& triangles)
+{
+    triangles.clear();
+    return !holes.empty() && grcRestOutside(GeometryBuffer(box), holes, triangles);
 }
 
 void GradedRoadCover::under(const std::function<bool(double x, double y)>& mine, std::vector<Vec3d>& triangles) const

@@ -23,6 +23,7 @@ namespace kvon {
 
 class Database;
 class DatabaseTable;
+class GeometryBuffer;
 struct StoredTerrainOperation;
 
 class GradedRoadCover {
@@ -46,10 +47,15 @@ public:
     bool empty() const { return m_triangles.empty(); }
     // Whether a drawn road reaches into the box.
     bool meets(const BBox2d& box) const;
-    // The box's area that no road covers, as triangles (plan, counter-
-    // clockwise, z 0); none when roads cover it all. False when it cannot be
-    // worked out: the caller keeps the box whole.
-    bool uncovered(const BBox2d& box, std::vector<Vec3d>& triangles) const;
+    // The box's area that no road covers, nor any of `holes` (cut-out
+    // footprints) takes away, as triangles (plan, counter-clockwise, z 0);
+    // none when they cover it all. False when it cannot be worked out (or
+    // nothing meets the box): the caller keeps the box whole.
+    bool uncovered(const BBox2d& box, std::vector<Vec3d>& triangles,
+                   const std::vector<const GeometryBuffer*>& holes = {}) const;
+    // The same where no road is: the box without `holes`.
+    static bool Outside(const BBox2d& box, const std::vector<const GeometryBuffer*>& holes,
+                        std::vector<Vec3d>& triangles);
     // The ground under what the roads draw, as triangles a little below it:
     // the graded ground there, for whatever finds the ground's height, hidden
     // by the road. Only those whose centre `mine` takes.

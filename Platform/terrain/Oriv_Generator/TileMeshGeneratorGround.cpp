@@ -304,21 +304,26 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
                        g.anchor + Vec2d(double(x1) * step, double(y1) * step));
     const TerrainOperationList ops = g.operations.meeting(cells);
     bool has = true;
-    // A cell whose centre a cut-out took away is left out: the hole.
-    if (!ops.empty())
-        for (size_t c = 0; c < keep.size(); ++c)
-            if (keep[c]) {
-                g.elevation(cx[c], cy[c], ops, has);
-                keep[c] = has;
-            }
-
-    // A graded road draws its own surface and slopes: the cells it reaches
-    // leave that area to it, cut along its outline, and are drawn alone.
     const int64_t cellsX = x1 - x0, cellsY = y1 - y0;
     const auto cellBox = [&](int64_t i, int64_t j) {
         const Vec2d low = g.anchor + Vec2d(double(x0 + i) * step, double(y0 + j) * step);
         return BBox2d(low, low + Vec2d(step, step));
     };
+    // A cut-out takes the ground away inside its footprint alone: a cell it
+    // reaches is drawn without that part, alone (whole, a coarse cell round
+    // a tunnel's portal left a hole many times the portal's size).
+    std::vector<bool> cut(keep.size(), false);
+    bool anyCut = false;
+    if (!ops.empty())
+        for (int64_t j = 0; j < cellsY; ++j)
+            for (int64_t i = 0; i < cellsX; ++i)
+                if (keep[size_t(j * cellsX + i)] && !ops.cutOutFootprints(cellBox(i, j)).empty()) {
+                    cut[size_t(j * cellsX + i)] = true;
+                    anyCut = true;
+                }
+
+    // A graded road draws its own surface and slopes: the cells it reaches
+    // leave that area to it, cut along its outline, and are drawn alone.
     std::vector<bool> graded(keep.size(), false);
     std::optional<GradedRoadCover> cover;
     // Only over surveyed ground: a flat placeholder has no cut to rise over.
@@ -341,7 +346,8 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
     const int64_t k = std::max(1, spacing);
     const int64_t nx = cellsX + 1;
     const auto kept = [&](int64_t i, int64_t j) {
-        return keep[size_t(j * cellsX + i)] && !graded[size_t(j * cellsX + i)];
+        const size_t c = size_t(j * cellsX + i);
+        return keep[c] && !graded[c] && !cut[c];
     };
     const auto blockStart = [k](int64_t global) { return global >= 0 ? global / k * k : -((-global + k - 1) / k) * k; };
     std::vector<bool> covered(keep.size(), false);
@@ -396,13 +402,18 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
                        c = vertex(q.node + q.height * nx + q.width), e = vertex(q.node + q.height * nx);
         indices.insert(indices.end(), {a, b, c, a, c, e});
     }
-    if (cover) {
+    if (cover || anyCut) {
         std::vector<Vec3d> pieces;
         for (int64_t j = 0; j < cellsY; ++j)
             for (int64_t i = 0; i < cellsX; ++i) {
-                if (!graded[size_t(j * cellsX + i)])
+                const size_t cell = size_t(j * cellsX + i);
+                if (!graded[cell] && !cut[cell])
                     continue;
-                if (!cover->uncovered(cellBox(i, j), pieces)) {
+                const BBox2d box = cellBox(i, j);
+                const std::vector<const GeometryBuffer*> holes =
+                    cut[cell] ? ops.cutOutFootprints(box) : std::vector<const GeometryBuffer*>();
+                if (!(graded[cell] ? cover->uncovered(box, pieces, holes)
+                                : GradedRoadCover::Outside(box, holes, pieces))) {
                     const int64_t node = j * nx + i;
                     const uint32_t a = vertex(node), b = vertex(node + 1), c = vertex(node + nx + 1),
                                    e = vertex(node + nx);
@@ -419,7 +430,7 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
                     for (size_t v = t; v < t + 3; ++v) {
                         const Vec3d& p = pieces[v];
                         const double toCentre = std::hypot(centre.x - p.x, centre.y - p.y);
-                        const double f = toCentre > 0.0 ? std::min(0.5, 1e-3 / toCentre) : 0.0;
+                        const double f = graded[cell] && toCentre > 0.0 ? std::min(0.5, 1e-3 / toCentre) : 0.0;
                         indices.push_back(uint32_t(corners.size()));
                         corners.push_back(Vec3d(p.x, p.y,
                                                 g.elevation(p.x + (centre.x - p.x) * f, p.y + (centre.y - p.y) * f,
@@ -429,14 +440,15 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
             }
         // Under the road, once: in the cell holding each triangle's centre.
         pieces.clear();
-        cover->under(
-            [&](double x, double y) {
-                const double fi = std::floor((x - g.anchor.x) / step) - double(x0);
-                const double fj = std::floor((y - g.anchor.y) / step) - double(y0);
-                return fi >= 0.0 && fj >= 0.0 && fi < double(cellsX) && fj < double(cellsY)
-                       && graded[size_t(int64_t(fj) * cellsX + int64_t(fi))];
-            },
-            pieces);
+        if (cover)
+            cover->under(
+                [&](double x, double y) {
+                    const double fi = std::floor((x - g.anchor.x) / step) - double(x0);
+                    const double fj = std::floor((y - g.anchor.y) / step) - double(y0);
+                    return fi >= 0.0 && fj >= 0.0 && fi < double(cellsX) && fj < double(cellsY)
+                           && graded[size_t(int64_t(fj) * cellsX + int64_t(fi))];
+                },
+                pieces);
         for (const Vec3d& p : pieces) {
             indices.push_back(uint32_t(corners.size()));
             corners.push_back(p);

@@ -99,6 +99,15 @@ TerrainOperationList TerrainOperationList::meeting(const BBox2d& box) const
     return list;
 }
 
+std::vector<const GeometryBuffer*> TerrainOperationList::cutOutFootprints(const BBox2d& box) const
+{
+    std::vector<const GeometryBuffer*> out;
+    for (const Item& item : m_items)
+        if (item.operation->kind() == TerrainOperation::CutOutKind && item.box.intersects(box))
+            out.push_back(&item.operation->geometry());
+    return out;
+}
+
 void TerrainOperationList::apply(double x, double y, bool& has, double& z) const
 {
     const Vec2d p(x, y);

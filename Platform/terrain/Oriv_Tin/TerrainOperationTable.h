@@ -18,6 +18,7 @@
 namespace kvon {
 
 class Database;
+class GeometryBuffer;
 class TerrainOperation;
 
 struct StoredTerrainOperation {
@@ -63,6 +64,8 @@ public:
     // The terrain at (x, y) after every operation in order, from the
     // terrain before them (`has`: whether there is terrain there).
     void apply(double x, double y, bool& has, double& z) const;
+    // The footprints of the cut-outs among them whose area meets `box`.
+    std::vector<const GeometryBuffer*> cutOutFootprints(const BBox2d& box) const;
 
 private:
     struct Item {

@@ -218,6 +218,49 @@ TEST(GroundTerrainOperations, GroundTilesAreDrawnGradedWithTheCutOutLeftOpen)
     EXPECT_GT(onPad, 0u);
 }
 
+// A cut-out smaller than the lattice's cells (a tunnel's portal on a coarse
+// ground) takes away its footprint, no more and no less: the cell holding
+// one whose centre it covers keeps the rest (it was dropped whole), and the
+// cell holding one clear of its centre is opened (it was drawn whole).
+TEST(GroundTerrainOperations, ACutOutWithinACellOpensItsFootprintAlone)
+{
+    GroundOpsModel model;
+    ASSERT_TRUE(model.db) << model.error.toStdString();
+    {
+        TerrainAPI terrain(model.db.get());
+        ASSERT_FALSE(terrain.addOperation(model.portal, CutOut(TileMeshModel::square(22, 62, 5)), L"", L"", L"", -1)
+                         .empty());
+        ASSERT_FALSE(terrain.addOperation(model.portal, CutOut(TileMeshModel::square(11, 11, 3)), L"", L"", L"", -1)
+                         .empty());
+        ASSERT_TRUE(model.db->CommitChanges("Portals", 0));
+    }
+    const TileMeshGenerator generator(model.db.get());
+    // Plan area drawn in each of the two cells, and inside each footprint.
+    double cellA = 0.0, cellB = 0.0, inA = 0.0, inB = 0.0;
+    const auto inside = [](double x, double y, double x0, double y0, double side) {
+        return x > x0 && x < x0 + side && y > y0 && y < y0 + side;
+    };
+    TileMeshModel::forEachMesh(model.db.get(), generator, [&](const TileSetInfo& set, const TileCoords&,
+                                                              const SceneMesh& mesh) {
+        if (!set.isGround())
+            return;
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const Vec3d a = mesh.position(mesh.indices[3 * t]), b = mesh.position(mesh.indices[3 * t + 1]),
+                        c = mesh.position(mesh.indices[3 * t + 2]);
+            const double area = std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
+            const double x = (a.x + b.x + c.x) / 3.0 - TileMeshModel::X0, y = (a.y + b.y + c.y) / 3.0 - TileMeshModel::Y0;
+            cellA += inside(x, y, 20, 60, 10) ? area : 0.0;
+            cellB += inside(x, y, 10, 10, 10) ? area : 0.0;
+            inA += inside(x, y, 22, 62, 5) ? area : 0.0;
+            inB += inside(x, y, 11, 11, 3) ? area : 0.0;
+        }
+    });
+    EXPECT_NEAR(cellA, 100.0 - 25.0, 1e-6);
+    EXPECT_NEAR(cellB, 100.0 - 9.0, 1e-6);
+    EXPECT_EQ(inA, 0.0);
+    EXPECT_EQ(inB, 0.0);
+}
+
 TEST(GroundTerrainOperations, TheContextRedrawsTheGroundUnderAChangedOperation)
 {
     oriv::test::app();
