@@ -153,7 +153,7 @@ KvonDocument* KvonAppModelOpener::OpenDocument(const QString& path, bool interac
     }
     SideFile::TakeSetAside(); // only what this open sets aside is reported
     Database::TakeChangesKeptWithoutUndo();
-    KvonDocument* doc = OpenDocumentImpl(path, interactive, readOnly, markUpgraded, *journal);
+    KvonDocument* doc = m_app.OpenDocumentImpl(path, interactive, readOnly, markUpgraded, *journal);
     if (!doc)
         modelOpenerCloseFreeConnections(path);
     modelOpenerReportSetAside(interactive);
