@@ -45,7 +45,9 @@ void hostOpenLogFile(const StudioApp& app)
 void hostReportStartupFailure(const StudioApp& app, const QString& message)
 {
     KVON_LOG(kvon::Log::Fatal, message);
-    if (!app.IsUseDialogsEnabled())
+    // A failure inside initialize may come before the studio applied
+    // "-NO_DIALOGS": the command line is asked itself.
+    if (!app.IsUseDialogsEnabled() || StudioApp::ParseCommandLine(QCoreApplication::arguments().mid(1)).noDialogs)
         return;
     QMessageBox box(QMessageBox::Critical, app.GetApplicationName(), message, QMessageBox::Close, app.MainWindow());
     box.setTextFormat(Qt::PlainText);
