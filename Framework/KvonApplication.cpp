@@ -93,9 +93,9 @@ KvonApplication::KvonApplication(int& argc, char** argv)
 
     m_builtinPreviewFeatures = std::make_unique<BuiltinPreviewFeatures>(this);
 
+    d->registrations.registerServices();
     connect(this, &QCoreApplication::aboutToQuit, this, &KvonApplication::AppAboutToQuit);
-
-    d->registrations.registerAll();
+    d->registrations.registerModules();
 }
 
 KvonApplication::~KvonApplication()
