@@ -153,7 +153,7 @@ KvonDocument* KvonAppModelOpener::OpenDocument(const QString& path, bool interac
     }
     SideFile::TakeSetAside(); // only what this open sets aside is reported
     Database::TakeChangesKeptWithoutUndo();
-    KvonDocument* doc = OpenDocumentImpl(path, interactive, readOnly, markUpgraded, *journal);
+    KvonDocument* doc = m_app.OpenDocumentImpl(path, interactive, readOnly, markUpgraded, *journal);
     if (!doc)
         modelOpenerCloseFreeConnections(path);
     modelOpenerReportSetAside(interactive);
@@ -526,7 +526,10 @@ bool KvonAppModelOpener::MoveModelToCacheIfRequired(const QString& path, QString
     if (!repo.HasRemote(L"origin"))
         return false;
     const std::wstring pathW = modelOpenerW(path);
-    const QString cacheFolder = m_app.GetModelStoragePath(ServiceEnvironmentProd, File::BaseName(pathW));
+    const ServiceFoundation* foundation = ServiceFoundation::Instance(true);
+    const ServiceEnvironmentType environment =
+        foundation ? foundation->GetConfiguration().GetServiceEnvironmentType() : ServiceEnvironmentProd;
+    const QString cacheFolder = m_app.GetModelStoragePath(environment, File::BaseName(pathW));
     const QString target = CityDirectory(cacheFolder).cityPath(QString::fromStdWString(File::BaseName(pathW)));
     const std::wstring targetW = modelOpenerW(target);
     if (target.isEmpty() || File::IsFile(targetW) || File::Equals(pathW, targetW) || !File::IsFile(pathW))

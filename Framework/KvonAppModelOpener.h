@@ -35,10 +35,12 @@ public:
     KvonDocument* OpenDocument(const QString& path, bool interactive, bool readOnly, bool markUpgraded,
                                DatabaseUpgradeJournal* journal);
     KvonDocument* NewDocument(const api::NewModelConfig& config, const QString& folder);
-
-private:
+    // As KvonApplication::OpenDocumentImpl, which OpenDocument calls (a
+    // derived application may override it).
     KvonDocument* OpenDocumentImpl(const QString& path, bool interactive, bool readOnly, bool markUpgraded,
                                    DatabaseUpgradeJournal& journal);
+
+private:
     bool CreateAndActivateDocument(const QString& path, bool interactive, bool readOnly,
                                    DatabaseUpgradeJournal& journal, QString& error);
     bool ModelFilesAreOpenable(const QString& path, QString& error) const;

@@ -47,7 +47,7 @@
 
 namespace kvon {
 
-void KvonAppRegistrations::registerAll()
+void KvonAppRegistrations::registerServices()
 {
     DynamicServiceManager& services = DynamicServiceManager::instance();
     services.registerService(std::make_shared<ModelCoreServicesImpl>(), typeid(ModelCore::IModelCoreServices));
@@ -62,6 +62,10 @@ void KvonAppRegistrations::registerAll()
                              typeid(SiteDesign::SiteCore::ISiteDesignCoreServices));
     services.registerService(std::make_shared<QuantitiesServicesImpl>(),
                              typeid(ModelCore::IQuantitiesServices));
+}
+
+void KvonAppRegistrations::registerModules()
+{
     // The model core's cache hands out a design road's definition as its
     // road model (the edit gizmos and the interaction context ask for one).
     DesignRoadModel::RegisterRoadModelFactory();

@@ -18,8 +18,12 @@ public:
     {
     }
 
-    void registerAll();
-    // Every entry registerAll made, and the session modules a derived
+    // The framework's services, which the model core and the water and
+    // bridge libraries look up by type; then everything else: providers,
+    // the preview-feature manager and the session-module factories.
+    void registerServices();
+    void registerModules();
+    // Every entry the two made, and the session modules a derived
     // application named in the application's factory-name lists.
     void unregisterAll();
 

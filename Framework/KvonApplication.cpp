@@ -25,7 +25,6 @@
 #include <Oriv_DesignGeometryCore/ActionLogger.h>
 #include <Oriv_DesignGeometryCore/WaypointLogger.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
-#include <Oriv_Platform/Exception.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -94,9 +93,9 @@ KvonApplication::KvonApplication(int& argc, char** argv)
 
     m_builtinPreviewFeatures = std::make_unique<BuiltinPreviewFeatures>(this);
 
+    d->registrations.registerServices();
     connect(this, &QCoreApplication::aboutToQuit, this, &KvonApplication::AppAboutToQuit);
-
-    d->registrations.registerAll();
+    d->registrations.registerModules();
 }
 
 KvonApplication::~KvonApplication()
@@ -423,10 +422,11 @@ bool KvonApplication::initialize(bool& out)
             KVON_LOG(Log::Error, "coordinate system set-up failed");
         }
     }
-    if (!SRSCoordSys::LL84()) {
-        throw Exception(L"The application cannot initialize the coordinate system library. "
-                        L"Uninstall and reinstall Corvane Terrovan, and then try again.");
-    }
+    // The caller of initialize (the host) tells the user; a plain narrow
+    // string, as the hosts of this framework expect.
+    if (!SRSCoordSys::LL84())
+        throw "The application cannot initialize the coordinate system library. "
+              "Uninstall and reinstall Corvane Terrovan, and then try again.";
 
     IApplication::initialize();
 

@@ -119,6 +119,9 @@ public:
     // beside the start-up step initialize(bool&).
     using IApplication::initialize;
 
+    // The virtual operations below stand in the order the framework's
+    // hosts and plug-ins were built against; new ones go after InitI18N.
+
     // --- Plug-ins ---
     virtual void InitBuiltinPreviewFeatures();
     virtual void InitPlugins();
@@ -133,18 +136,6 @@ public:
 
     // --- Start-up ---
     virtual bool initialize(bool& out);
-    // Starts the coordinate-system set-up of initialize on a pool thread
-    // now, for a program's first steps: loading PROJ and checking its
-    // database then overlap the making of the window, and the LL84 check
-    // finds them done. Nothing in the process may fork while it runs (PROJ's
-    // fork handler waits in the child for a lock the set-up may hold), so
-    // only a program that starts no process before initialize calls it; the
-    // accessibility bridge, whose bus library may fork to find the session
-    // bus, is connected first.
-    void InitCoordinateSystemsAhead();
-    // Reads the application's font now and lists the fonts on a pool thread
-    // while the program's first steps run; waited for before the application goes.
-    void InitFontDatabaseAhead();
     virtual bool isInitialized() const;
     virtual void postInitialize();
 
@@ -167,44 +158,6 @@ public:
     virtual ActionManager& GetActionManager() const;
     virtual ToolTipUI* CreateJsToolTip(const QString& text, int controlBar, QWidget* parent) = 0;
     virtual KvonMainWindow* MainWindow() const;
-
-    // --- The active document ---
-    // The main window's active view; null without main window or view.
-    virtual KvonView* ActiveDocumentView();
-    // The active view's document; null without view.
-    virtual KvonDocument* ActiveDocument();
-    // The active document's model; without a document, the model of the
-    // active model session (a model being opened); else null.
-    virtual KvonModel* GetActiveModel();
-    // The database of GetActiveModel; null without model.
-    virtual Database* GetActiveModelDb();
-
-    // --- Opening, creating, closing and deleting models ---
-    // Closes the active document and opens the model as the active one;
-    // null on failure. `interactive` allows questions and message boxes;
-    // `journal` may be null (a fresh one is used).
-    virtual KvonDocument* OpenDocument(const QString& path, bool interactive, bool readOnly,
-                                       bool markUpgraded, DatabaseUpgradeJournal* journal);
-    // Creates the model the configuration names in the folder and opens it.
-    virtual KvonDocument* NewDocument(const api::NewModelConfig& config, const QString& folder);
-    // Closes the active document; nothing while a document is pending.
-    virtual void CloseDocument();
-    // Deletes a model that is not the active document.
-    virtual bool DeleteDocument(const QString& path);
-    // Whether the active document's model is the file at `path`.
-    virtual bool IsActiveDocument(const QString& path);
-    // The core-model manager's operations; models come back as KvonModel.
-    virtual std::shared_ptr<KvonModel> OpenCityModel(const QString& path, DatabaseUpgradeJournal& journal);
-    virtual std::shared_ptr<KvonModel> NewCityModel(const api::NewModelConfig& config, const QString& path);
-    virtual bool IsOpenCityModel(const QString& path) const;
-    virtual void GetOpenCityModels(const std::function<bool(std::shared_ptr<KvonModel>)>& visit) const;
-    virtual bool CopyCityModel(const QString& source, const QString& target, bool flag,
-                               DatabaseUpgradeJournal& journal, const wchar_t* text) const;
-    bool DeleteCityModel(const QString& path, bool remote, bool purge) const;
-    // The active cloud project, kept in memory only. The getter is false
-    // (and writes nothing) while either identifier is empty.
-    bool GetActiveFendraProject(std::wstring& first, std::wstring& second) const;
-    void SetActiveFendraProject(const std::wstring& first, const std::wstring& second);
 
     // --- Folders ---
     virtual QString GetAssetsDataPath() const;
@@ -239,21 +192,116 @@ public:
     virtual void Restart();
     virtual void EnterEditMode();
 
+    // --- Models: the core-model manager's operations; models come back as KvonModel ---
+    virtual std::shared_ptr<KvonModel> OpenCityModel(const QString& path, DatabaseUpgradeJournal& journal);
+    virtual std::shared_ptr<KvonModel> NewCityModel(const api::NewModelConfig& config, const QString& path);
+    virtual void GetOpenCityModels(const std::function<bool(std::shared_ptr<KvonModel>)>& visit) const;
+    virtual bool IsOpenCityModel(const QString& path) const;
+    // The active document's model; without a document, the model of the
+    // active model session (a model being opened); else null.
+    virtual KvonModel* GetActiveModel();
+    // The database of GetActiveModel; null without model.
+    virtual Database* GetActiveModelDb();
+    virtual bool CopyCityModel(const QString& source, const QString& target, bool flag,
+                               DatabaseUpgradeJournal& journal, const wchar_t* text) const;
+
     virtual UserModels* GetUserModels() const = 0;
+
+    // --- Documents ---
+    // Creates the model the configuration names in the folder and opens it.
+    virtual KvonDocument* NewDocument(const api::NewModelConfig& config, const QString& folder);
+    // Closes the active document and opens the model as the active one;
+    // null on failure. `interactive` allows questions and message boxes;
+    // `journal` may be null (a fresh one is used).
+    virtual KvonDocument* OpenDocument(const QString& path, bool interactive, bool readOnly,
+                                       bool markUpgraded, DatabaseUpgradeJournal* journal);
+    // Closes the active document; nothing while a document is pending.
+    virtual void CloseDocument();
+    // Deletes a model that is not the active document.
+    virtual bool DeleteDocument(const QString& path);
+    // Whether the active document's model is the file at `path`.
+    virtual bool IsActiveDocument(const QString& path);
+    // The active view's document; null without view.
+    virtual KvonDocument* ActiveDocument();
+    // The main window's active view; null without main window or view.
+    virtual KvonView* ActiveDocumentView();
 
     virtual bool IsUseDialogsEnabled() const;
     virtual void SetUseDialogsEnabled(bool enabled);
-
-    // What shows the framework's messages and questions; the main window
-    // installs one. Without one (null) they go to the log.
-    void SetPrompt(std::shared_ptr<KvonPrompt> prompt);
-    KvonPrompt* Prompt() const;
 
 public Q_SLOTS:
     // Closes the main window (which decides), or ends the event loop.
     virtual void AppExit();
 
 public:
+    // The first entry of "Mru.Cities" that still exists, or empty.
+    virtual QString getFirstExistingMRUModel() const;
+    // Put `value` first (or remove it) and keep at most maxCount items (at
+    // least one); lists are most recent first and written through on every change.
+    virtual void UpdateMRUList(const QString& name, const QStringList& value, unsigned int maxCount, bool remove);
+    virtual void UpdateMRUList(const QString& name, const QString& value, unsigned int maxCount, bool remove);
+
+protected:
+    virtual bool StartingUp(bool& out);
+    virtual void ShuttingDown();
+    virtual KvonMainWindow* MainWindowFactory() = 0;
+    virtual KvonDocument* DocumentFactory() = 0;
+    virtual KvonView* ViewFactory(QWidget* parent) = 0;
+    // The gate of OpenDocument and NewDocument: closes the active document.
+    virtual bool ReadyToAddDocument();
+    virtual bool ActivateDocument(KvonDocument* doc, bool readOnly);
+    virtual bool CreatePathAndSetValueUserSettings(const QString& key, const QString& path);
+
+private:
+    // The opening road of OpenDocument, once the open model's own checks
+    // are done (the model opener carries it out).
+    virtual KvonDocument* OpenDocumentImpl(const QString& path, bool interactive, bool readOnly,
+                                           bool markUpgraded, DatabaseUpgradeJournal& journal);
+
+protected:
+    virtual void InitI18N();
+    // The folder of the start-up files, the translations and the plug-ins:
+    // the program's own folder. A test application points it elsewhere.
+    virtual QString applicationFolder() const;
+
+    void timerEvent(QTimerEvent* event) override;
+    // Delivers the event; an exception that escapes a handler is logged at
+    // level 6 and the event counts as not handled.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    bool checkForRegDefaultUnits();
+    Unit getLegacyUnit(UnitType type, const char*& key) const;
+    void updateUM_RemoveLegacySettings();
+    void LoadRegistryNavFlags();
+
+protected Q_SLOTS:
+    void AppAboutToQuit();
+
+public:
+    // Starts the coordinate-system set-up of initialize on a pool thread
+    // now, for a program's first steps: loading PROJ and checking its
+    // database then overlap the making of the window, and the LL84 check
+    // finds them done. Nothing in the process may fork while it runs (PROJ's
+    // fork handler waits in the child for a lock the set-up may hold), so
+    // only a program that starts no process before initialize calls it; the
+    // accessibility bridge, whose bus library may fork to find the session
+    // bus, is connected first.
+    void InitCoordinateSystemsAhead();
+    // Reads the application's font now and lists the fonts on a pool thread
+    // while the program's first steps run; waited for before the application goes.
+    void InitFontDatabaseAhead();
+
+    bool DeleteCityModel(const QString& path, bool remote, bool purge) const;
+    // The active cloud project, kept in memory only. The getter is false
+    // (and writes nothing) while either identifier is empty.
+    bool GetActiveFendraProject(std::wstring& first, std::wstring& second) const;
+    void SetActiveFendraProject(const std::wstring& first, const std::wstring& second);
+
+    // What shows the framework's messages and questions; the main window
+    // installs one. Without one (null) they go to the log.
+    void SetPrompt(std::shared_ptr<KvonPrompt> prompt);
+    KvonPrompt* Prompt() const;
+
     // --- Non-virtual operations ---
     CmdDispatch& CmdHandler();
     api::CoreModelManager* GetCoreModelManager() const;
@@ -281,14 +329,8 @@ public:
     QVariant GetMRUItem(const QString& name) const;
     QString GetMRUItemAsString(const QString& name) const;
     QStringList GetMRUStringList(const QString& name);
-    // Puts `value` first (or removes it) and keeps at most maxCount items
-    // (at least one).
-    virtual void UpdateMRUList(const QString& name, const QString& value, unsigned int maxCount, bool remove);
-    virtual void UpdateMRUList(const QString& name, const QStringList& value, unsigned int maxCount, bool remove);
     void RemoveMRUList(const QString& name);
     void FlushMRULists();
-    // The first entry of "Mru.Cities" that still exists, or empty.
-    virtual QString getFirstExistingMRUModel() const;
 
     // --- Settings (start-up files, export and import) ---
     bool LoadSettings();
@@ -331,34 +373,6 @@ Q_SIGNALS:
     void ModelUpgraded(kvon::KvonModel* doc);
 
 protected:
-    virtual bool StartingUp(bool& out);
-    virtual void ShuttingDown();
-    virtual KvonMainWindow* MainWindowFactory() = 0;
-    virtual KvonDocument* DocumentFactory() = 0;
-    virtual KvonView* ViewFactory(QWidget* parent) = 0;
-    virtual bool CreatePathAndSetValueUserSettings(const QString& key, const QString& path);
-    virtual void InitI18N();
-    // The folder of the start-up files, the translations and the plug-ins:
-    // the program's own folder. A test application points it elsewhere.
-    virtual QString applicationFolder() const;
-    // The gate of OpenDocument and NewDocument: closes the active document.
-    virtual bool ReadyToAddDocument();
-    virtual bool ActivateDocument(KvonDocument* doc, bool readOnly);
-
-    void timerEvent(QTimerEvent* event) override;
-    // Delivers the event; an exception that escapes a handler is logged at
-    // level 6 and the event counts as not handled.
-    bool notify(QObject* receiver, QEvent* event) override;
-
-    bool checkForRegDefaultUnits();
-    Unit getLegacyUnit(UnitType type, const char*& key) const;
-    void updateUM_RemoveLegacySettings();
-    void LoadRegistryNavFlags();
-
-protected Q_SLOTS:
-    void AppAboutToQuit();
-
-protected:
     // Read by a derived ShuttingDown: start the program again.
     bool restartRequested = false;
     // Names the constructor's (and a derived constructor's) module-factory
@@ -381,6 +395,8 @@ private:
     friend class KvonAppFolders;
     friend class KvonAppModelOpener;
     friend class KvonAppRegistrations;
+    // Holds the document pending while an export writes from the model.
+    friend class ModelExporter;
 
     void RegisterQtMetaTypes();
     bool SetUnitInternal(UnitType type, Unit unit);

@@ -57,6 +57,12 @@ KvonDocument* KvonApplication::OpenDocument(const QString& path, bool interactiv
     return d->modelOpener.OpenDocument(path, interactive, readOnly, markUpgraded, journal);
 }
 
+KvonDocument* KvonApplication::OpenDocumentImpl(const QString& path, bool interactive, bool readOnly,
+                                                bool markUpgraded, DatabaseUpgradeJournal& journal)
+{
+    return d->modelOpener.OpenDocumentImpl(path, interactive, readOnly, markUpgraded, journal);
+}
+
 KvonDocument* KvonApplication::NewDocument(const api::NewModelConfig& config, const QString& folder)
 {
     return d->modelOpener.NewDocument(config, folder);

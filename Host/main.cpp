@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
 
@@ -39,16 +40,32 @@ void hostOpenLogFile(const StudioApp& app)
         KVON_LOG(kvon::Log::Warning, "the log file could not be opened: " << fileName);
 }
 
+// A start-up failure the user must hear of: the log has it; with dialogs a
+// critical box says it too, or the program would end without a word.
+void hostReportStartupFailure(const StudioApp& app, const QString& message)
+{
+    KVON_LOG(kvon::Log::Fatal, message);
+    // A failure inside initialize may come before the studio applied
+    // "-NO_DIALOGS": the command line is asked itself.
+    if (!app.IsUseDialogsEnabled() || StudioApp::ParseCommandLine(QCoreApplication::arguments().mid(1)).noDialogs)
+        return;
+    QMessageBox box(QMessageBox::Critical, app.GetApplicationName(), message, QMessageBox::Close, app.MainWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 // initialize with the start-up's own failures turned into a result: the
 // framework throws when the coordinate systems cannot be set up.
 bool hostInitialize(StudioApp& app, bool& quit)
 {
     try {
         return app.initialize(quit);
+    } catch (const char* message) {
+        hostReportStartupFailure(app, QString::fromUtf8(message ? message : ""));
     } catch (const kvon::Exception& error) {
-        KVON_LOG(kvon::Log::Fatal, error.message());
+        hostReportStartupFailure(app, QString::fromStdWString(error.message()));
     } catch (const std::exception& error) {
-        KVON_LOG(kvon::Log::Fatal, "start-up failed: " << error.what());
+        hostReportStartupFailure(app, QStringLiteral("start-up failed: ") + QString::fromUtf8(error.what()));
     } catch (...) {
         KVON_LOG(kvon::Log::Fatal, "start-up failed");
     }

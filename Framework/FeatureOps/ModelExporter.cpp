@@ -7,6 +7,7 @@
 #include <Framework/KvonProgressReporter.h>
 #include <Framework/KvonPrompt.h>
 #include <Framework/KvonView.h>
+#include <Framework/Utils/WatchFunc.h>
 
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/ClassTypes.h>
@@ -32,6 +33,7 @@ namespace {
 struct ExportLoopTexts {
     const char* dialogTitle;
     const wchar_t* overall;
+    const char* watchOne;    // the watched call's text with a single target
     bool movra;              // checks cancelling first, never the latest format
 };
 
@@ -65,22 +67,33 @@ void exportRunTargets(KvonModel* model, AModelExportConfig& config, const Export
             const QString shown = QString::fromStdWString(fileName);
             std::wstring error;
             bool done = false;
-            const auto exportOne = [&](bool latestFormat) {
-                done = model && model->exportModel(fileName, layers, config.m_boundary, config.m_srs,
-                                                      config.m_offset, !config.m_ignoreTextures,
-                                                      config.m_optimizeMesh, latestFormat, &error, source);
-                if (!model)
+            // The file is written on a pool thread while this thread goes on
+            // drawing and answering the user: the store reads on any thread
+            // and the view's mesh source is made for pool threads.
+            const auto exportOne = [&](bool latestFormat, const QString& watchText) {
+                if (!model) {
                     error = L"No model is open.";
+                    return;
+                }
+                WatchFunc::exec(
+                    [&] {
+                        done = model->exportModel(fileName, layers, config.m_boundary, config.m_srs,
+                                                  config.m_offset, !config.m_ignoreTextures,
+                                                  config.m_optimizeMesh, latestFormat, &error, source);
+                    },
+                    watchText, WatchFunc::AllowUserInput, false);
+                if (!done && error.empty())
+                    error = L"The export stopped with an error; the log has it.";
             };
             if (count == 1) {
                 overall.updateDescription(
                     QStringLiteral("Exporting scene content to \"%1\" ...").arg(shown).toStdWString());
-                exportOne(!texts.movra && config.m_latestFormat);
+                exportOne(!texts.movra && config.m_latestFormat, QString::fromLatin1(texts.watchOne));
             } else {
                 Progress nested;
                 nested.updateDescription(
                     QStringLiteral("Exporting scene content to\n\"%1\" ...").arg(shown).toStdWString());
-                exportOne(false);
+                exportOne(false, QStringLiteral("Exporting scene..."));
                 if (nested.isCanceled())
                     overall.cancel(false);
             }
@@ -166,20 +179,39 @@ bool ModelExporter::setup(AModelExportConfig* config, const QString& fileName, c
 
 void ModelExporter::exportToFile(AModelExportConfig* config)
 {
-    ORIV_ASSERT_MAIN_THREAD();
-    if (config)
-        exportRunTargets(m_document.Model(), *config,
-                         {"Exporting scene extent to File...", L"Exporting to File...", false},
-                         exportViewSource(m_document));
+    run(config, false);
 }
 
 void ModelExporter::exportToMovra(AModelExportConfig* config)
 {
+    run(config, true);
+}
+
+void ModelExporter::run(AModelExportConfig* config, bool movra)
+{
     ORIV_ASSERT_MAIN_THREAD();
-    if (config)
-        exportRunTargets(m_document.Model(), *config,
-                         {"Exporting scene extent to Movra...", L"Exporting to Movra...", true},
-                         exportViewSource(m_document));
+    if (!config)
+        return;
+    if (m_running) {
+        KvonPrompt::ask(KvonPrompt::Icon::Warning, KvonPrompt::Over::ActiveWindow, QStringLiteral("Export Model"),
+                        QStringLiteral("An export of this model is still running. Export again once it has ended."));
+        return;
+    }
+    m_running = true;
+    const cleanup_guard running([this] { m_running = false; });
+    const cleanup_guard held = holdDocument();
+    const ExportLoopTexts texts =
+        movra ? ExportLoopTexts{"Exporting scene extent to Movra...", L"Exporting to Movra...", "Exporting scene...", true}
+              : ExportLoopTexts{"Exporting scene extent to File...", L"Exporting to File...", "Exporting scene.,..", false};
+    exportRunTargets(m_document.Model(), *config, texts, exportViewSource(m_document));
+}
+
+cleanup_guard ModelExporter::holdDocument()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (!app || app->m_documentPending)
+        return cleanup_guard();
+    return app->setDocPending();
 }
 
 } // namespace kvon

@@ -6,6 +6,8 @@
 //
 // Main thread only.
 
+#include <Oriv_Platform/CleanupGuard.h>
+
 #include <QString>
 
 namespace kvon {
@@ -27,7 +29,16 @@ public:
     void exportToMovra(AModelExportConfig* config);
 
 private:
+    // Runs one export loop; a second one asked for meanwhile (the user
+    // works on while the file is written) is refused.
+    void run(AModelExportConfig* config, bool movra);
+    // While the files are written nothing may close the model under the
+    // export: the application counts as busy with its document, so closing,
+    // opening another model and quitting wait for it.
+    cleanup_guard holdDocument();
+
     KvonDocument& m_document;
+    bool m_running = false;
 };
 
 } // namespace kvon

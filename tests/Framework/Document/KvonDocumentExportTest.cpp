@@ -15,6 +15,7 @@
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -231,5 +232,52 @@ TEST_F(KvonDocumentExportTest, WithoutAPromptEachKindLogsAtItsLevelAndTakesTheDe
                                   QStringLiteral("Text"), KvonPrompt::Yes | KvonPrompt::No, c.defaultButton),
                   c.defaultButton);
         EXPECT_EQ(log.count(c.level, L"Title: Text"), 1u) << "level " << c.level;
+    }
+}
+
+// The file is written by a watched task on the pool while the main thread
+// goes on with its events; meanwhile the model is held open and a second
+// export is refused with a word to the user (here, without a prompt, the log).
+TEST_F(KvonDocumentExportTest, FilesAreWrittenByAWatchedTaskWhileTheModelIsHeldOpen)
+{
+    loadedApp();
+    TestDocument& d = boundDocument();
+    app->SetPrompt(nullptr);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString target = out.filePath(QStringLiteral("scene.obj"));
+    const QString second = out.filePath(QStringLiteral("again.obj"));
+    ExportTestConfig config;
+    ASSERT_TRUE(d.SetupModelExport(&config, target, kvon::GeometryBuffer(), false));
+    ExportTestConfig again;
+    again.m_files[second.toStdWString()] = config.m_files.begin()->second;
+
+    const struct {
+        bool movra;
+        const wchar_t* task;
+    } cases[] = {{false, L"task 'Exporting scene.,..' started"}, {true, L"task 'Exporting scene...' started"}};
+    for (const auto& c : cases) {
+        QFile::remove(target);
+        oriv::test::LogCapture log(kvon::Log::Debug);
+        int ticks = 0;
+        bool pendingSeen = false;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            ++ticks;
+            pendingSeen = pendingSeen || app->isDocumentPending();
+            if (ticks == 1)
+                c.movra ? d.ExportToMovra(&again) : d.ExportToFile(&again);
+        });
+        tick.start(0);
+        c.movra ? d.ExportToMovra(&config) : d.ExportToFile(&config);
+        tick.stop();
+
+        EXPECT_TRUE(log.contains(c.task)) << "movra " << c.movra;
+        EXPECT_GT(ticks, 0) << "no event was handled while the file was written";
+        EXPECT_TRUE(pendingSeen) << "the model was not held open during the export";
+        EXPECT_FALSE(app->isDocumentPending());
+        EXPECT_EQ(log.count(kvon::Log::Warning, L"Export Model: An export of this model is still running."), 1u);
+        EXPECT_FALSE(QFileInfo::exists(second)) << "the second export ran inside the first";
+        EXPECT_TRUE(QFileInfo(target).size() > 0) << "movra " << c.movra;
     }
 }
