@@ -5,7 +5,9 @@
 // coordinates (station, elevation). A left press on a grip selects it for
 // the core, a drag sends the core "_mouseLocation" messages and the release
 // "_mouseButtonUp"; the core answers by changing the grip property, so a
-// move it refuses leaves the grip where it was.
+// move it refuses leaves the grip where it was. A right press on a grip
+// selects it and asks the core for its menu. Grips take the graph's mouse
+// before its lines and labels.
 
 #include <Framework/FeaturePropertySystem/GripUiHandler.h>
 #include <Framework/Graphs/GraphCanvas.h>
@@ -13,6 +15,8 @@
 #include <QPointF>
 
 namespace kvon {
+struct SelectionInfo;
+
 namespace DesignGeometry {
 
 class ProfileViewGripUiHandler : public GripUiHandler {
@@ -56,6 +60,8 @@ private:
     bool readGrip(const Property& source, const Property& gripProperty, ProfileGrip& grip);
     void drawGrip(const std::string& name, const ProfileGrip& grip);
     std::string gripAt(const GraphCanvas::MouseInput& input) const;
+    SelectionInfo gripSelection(const ProfileGrip& grip) const;
+    void selectGrip(const ProfileGrip& grip);
     void bindGraph();
     void unbindGraph();
 
@@ -63,6 +69,7 @@ private:
     std::map<std::string, Messages> m_messages;
     std::shared_ptr<Property> m_selectionChanged;
     std::shared_ptr<Property> m_cursor;
+    std::shared_ptr<Property> m_menuRequest;
     std::string m_dragged;
     bool m_moved = false;
     // The graph that has this handler's input hook, and what the hook checks

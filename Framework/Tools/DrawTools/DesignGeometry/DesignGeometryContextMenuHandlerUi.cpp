@@ -14,20 +14,68 @@
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
+#include <QTimer>
+
+#include <utility>
+
 namespace kvon {
 
 using DesignGeom::HAlignment;
 using DesignGeom::HCurve;
 using DesignGeom::HCurveType;
 
+namespace {
+
+// The geometry whose profile the graph showed when its menu went: a stored
+// or undone edit makes a new edit gizmo, whose menu shows it again.
+std::wstring& dgcmFollowedGeometry()
+{
+    static std::wstring guid;
+    return guid;
+}
+
+bool dgcmProfileGraphShown()
+{
+    using namespace GraphFramework;
+    const std::shared_ptr<GraphPanel> panel = GraphFactory::Instance().findGraph(GraphType::ProfileView);
+    return panel && panel->getVisible();
+}
+
+} // namespace
+
 DesignGeometryContextMenuHandlerUi::DesignGeometryContextMenuHandlerUi(std::shared_ptr<IDesignGeometryDef> designGeometry,
                                                                        NavToolBase* tool)
     : m_designGeometry(std::move(designGeometry))
     , m_tool(tool)
 {
+    if (!m_designGeometry)
+        return;
+    // The next menu made with a geometry takes the graph over, or lets it go.
+    const std::wstring followed = std::exchange(dgcmFollowedGeometry(), std::wstring());
+    if (followed.empty() || followed != m_designGeometry->getGuid())
+        return;
+    // Once the gizmo that makes this menu is built.
+    const std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, [this, alive] {
+        if (!alive.expired() && dgcmProfileGraphShown())
+            openProfileView();
+    });
 }
 
-DesignGeometryContextMenuHandlerUi::~DesignGeometryContextMenuHandlerUi() = default;
+DesignGeometryContextMenuHandlerUi::~DesignGeometryContextMenuHandlerUi()
+{
+    if (m_profileView && m_designGeometry && dgcmProfileGraphShown())
+        dgcmFollowedGeometry() = m_designGeometry->getGuid();
+}
+
+void DesignGeometryContextMenuHandlerUi::openProfileView()
+{
+    m_profileView.reset();
+    if (m_designGeometry && m_designGeometry->getConstraintManager())
+        m_profileView = std::make_unique<ProfileViewSession>(
+            m_tool, m_designGeometry->getConstraintManager(), ProfileViewSession::groundAlong(*m_designGeometry),
+            [this] { endAction(Dom::Object()); });
+}
 
 void DesignGeometryContextMenuHandlerUi::prepareMenus(const Dom& selection)
 {
@@ -59,10 +107,7 @@ bool DesignGeometryContextMenuHandlerUi::onShowProfileGraph(const Dom&)
     if (!panel)
         return true;
     // The graph shows the geometry as it is now: a new view replaces the last.
-    m_profileView.reset();
-    if (m_designGeometry && m_designGeometry->getConstraintManager())
-        m_profileView = std::make_unique<ProfileViewSession>(m_tool, m_designGeometry->getConstraintManager(),
-                                                             ProfileViewSession::groundAlong(*m_designGeometry));
+    openProfileView();
     panel->show();
     return true;
 }
