@@ -16,6 +16,7 @@
 
 #include <QTimer>
 
+#include <list>
 #include <utility>
 
 namespace kvon {
@@ -27,11 +28,20 @@ using DesignGeom::HCurveType;
 namespace {
 
 // The geometry whose profile the graph showed when its menu went: a stored
-// or undone edit makes a new edit gizmo, whose menu shows it again.
+// or undone edit makes a new edit gizmo (before or after the old one goes),
+// whose menu shows it again.
 std::wstring& dgcmFollowedGeometry()
 {
     static std::wstring guid;
     return guid;
+}
+
+// The menus that live, oldest first: a gizmo's own menu comes before the
+// sub-menus it makes.
+std::list<DesignGeometryContextMenuHandlerUi*>& dgcmLiveMenus()
+{
+    static std::list<DesignGeometryContextMenuHandlerUi*> menus;
+    return menus;
 }
 
 bool dgcmProfileGraphShown()
@@ -48,24 +58,40 @@ DesignGeometryContextMenuHandlerUi::DesignGeometryContextMenuHandlerUi(std::shar
     : m_designGeometry(std::move(designGeometry))
     , m_tool(tool)
 {
-    if (!m_designGeometry)
-        return;
-    // The next menu made with a geometry takes the graph over, or lets it go.
-    const std::wstring followed = std::exchange(dgcmFollowedGeometry(), std::wstring());
-    if (followed.empty() || followed != m_designGeometry->getGuid())
-        return;
-    // Once the gizmo that makes this menu is built.
-    const std::weak_ptr<bool> alive = m_alive;
-    QTimer::singleShot(0, [this, alive] {
-        if (!alive.expired() && dgcmProfileGraphShown())
-            openProfileView();
-    });
+    dgcmLiveMenus().push_back(this);
 }
 
 DesignGeometryContextMenuHandlerUi::~DesignGeometryContextMenuHandlerUi()
 {
+    dgcmLiveMenus().remove(this);
     if (m_profileView && m_designGeometry && dgcmProfileGraphShown())
         dgcmFollowedGeometry() = m_designGeometry->getGuid();
+}
+
+void DesignGeometryContextMenuHandlerUi::followProfileView()
+{
+    if (!m_designGeometry)
+        return;
+    const std::wstring guid = m_designGeometry->getGuid();
+    bool followed = dgcmFollowedGeometry() == guid;
+    for (const DesignGeometryContextMenuHandlerUi* menu : dgcmLiveMenus())
+        followed = followed
+                   || (menu != this && menu->m_profileView && menu->m_designGeometry
+                       && menu->m_designGeometry->getGuid() == guid);
+    if (!followed)
+        return;
+    // Once the gizmo that made this menu is built.
+    const std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, [this, alive] {
+        if (alive.expired() || !m_designGeometry || !dgcmProfileGraphShown())
+            return;
+        const std::wstring guid = m_designGeometry->getGuid();
+        for (DesignGeometryContextMenuHandlerUi* menu : dgcmLiveMenus())
+            if (menu != this && menu->m_designGeometry && menu->m_designGeometry->getGuid() == guid)
+                menu->m_profileView.reset();
+        dgcmFollowedGeometry().clear();
+        openProfileView();
+    });
 }
 
 void DesignGeometryContextMenuHandlerUi::openProfileView()
@@ -107,6 +133,7 @@ bool DesignGeometryContextMenuHandlerUi::onShowProfileGraph(const Dom&)
     if (!panel)
         return true;
     // The graph shows the geometry as it is now: a new view replaces the last.
+    dgcmFollowedGeometry().clear();
     openProfileView();
     panel->show();
     return true;

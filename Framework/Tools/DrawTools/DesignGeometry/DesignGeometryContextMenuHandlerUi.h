@@ -6,8 +6,8 @@
 // horizontal alignment (disabled on a geometry point where an arc meets). A
 // removal that is refused changes nothing and tells the user. Each edit
 // made on the graph ends this menu's action, which the edit gizmo stores as
-// one undo step; the gizmo made for the geometry after that shows the graph
-// on. Main thread.
+// one undo step; the next gizmo of the geometry takes the graph over.
+// Main thread.
 
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemContextMenuHandler.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
@@ -46,6 +46,10 @@ public:
     void addSubMenu(const std::string& id, const std::string& text,
                     std::shared_ptr<DesignGeometryContextMenuHandlerUi> subMenu, bool enabled);
     void addSeparator();
+    // Called by the edit gizmo whose menu this is: when the profile-view
+    // graph shows this geometry (through another gizmo's menu, or one gone),
+    // it shows it through this one from now on.
+    void followProfileView();
     // What the profile-view graph shows of this geometry; null when it shows nothing of it.
     const ProfileViewSession* profileView() const { return m_profileView.get(); }
 
