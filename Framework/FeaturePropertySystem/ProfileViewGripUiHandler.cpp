@@ -24,8 +24,6 @@ namespace {
 
 // How near (in pixels) a press must be to take a grip.
 constexpr double kProfileGripPickPixels = 8.0;
-// Before the lines and labels, which a grip stands on.
-constexpr int kProfileGripHookPriority = 2;
 
 Dom profileGripSelectionMessage(const SelectionInfo& selection)
 {
@@ -111,7 +109,7 @@ void ProfileViewGripUiHandler::createUi(const Property* source, const std::share
     const std::string& name = gripProperty->getName();
     const ProfileGrip& stored = m_profileGrips[name] = grip;
     drawGrip(name, stored);
-    bindGraph();
+    m_hook.bind();
     if (!m_messages.count(stored.gripType)) {
         const auto handlers = source->getBindingHandlers(gripProperty.get());
         for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
@@ -176,7 +174,7 @@ void ProfileViewGripUiHandler::removeUi(const std::vector<std::string>& names)
             m_visibilityController->removeFromCache(name);
     }
     if (m_profileGrips.empty())
-        unbindGraph();
+        m_hook.unbind();
 }
 
 void ProfileViewGripUiHandler::clearAll()
@@ -185,7 +183,7 @@ void ProfileViewGripUiHandler::clearAll()
     for (const auto& entry : m_profileGrips)
         names.push_back(entry.first);
     removeUi(names);
-    unbindGraph();
+    m_hook.unbind();
     stopFollowingAll();
 }
 
@@ -216,26 +214,7 @@ void ProfileViewGripUiHandler::initMessageProperties(const std::vector<std::shar
     }
 }
 
-void ProfileViewGripUiHandler::bindGraph()
-{
-    GraphCanvas* graph = graphCanvas();
-    if (!graph || graph == m_boundGraph)
-        return;
-    unbindGraph();
-    m_boundGraph = graph;
-    const std::weak_ptr<bool> alive = m_alive;
-    graph->addInputHook(
-        this, [this, alive](const GraphCanvas::MouseInput& input) { return !alive.expired() && onGraphMouse(input); },
-        kProfileGripHookPriority);
-}
 
-void ProfileViewGripUiHandler::unbindGraph()
-{
-    // A graph replaced since is gone with its hooks; only the current one is told.
-    if (m_boundGraph && m_boundGraph == profileViewCanvas(false))
-        m_boundGraph->removeInputHook(this);
-    m_boundGraph = nullptr;
-}
 
 std::string ProfileViewGripUiHandler::gripAt(const GraphCanvas::MouseInput& input) const
 {

@@ -10,6 +10,7 @@
 // before its lines and labels.
 
 #include <Framework/FeaturePropertySystem/GripUiHandler.h>
+#include <Framework/FeaturePropertySystem/ProfileViewGraph.h>
 #include <Framework/Graphs/GraphCanvas.h>
 
 #include <QPointF>
@@ -62,8 +63,6 @@ private:
     std::string gripAt(const GraphCanvas::MouseInput& input) const;
     SelectionInfo gripSelection(const ProfileGrip& grip) const;
     void selectGrip(const ProfileGrip& grip);
-    void bindGraph();
-    void unbindGraph();
 
     std::map<std::string, ProfileGrip> m_profileGrips;
     std::map<std::string, Messages> m_messages;
@@ -72,10 +71,10 @@ private:
     std::shared_ptr<Property> m_menuRequest;
     std::string m_dragged;
     bool m_moved = false;
-    // The graph that has this handler's input hook, and what the hook checks
-    // before it calls back (a graph may outlive its handler).
-    GraphCanvas* m_boundGraph = nullptr;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Grips take the graph's mouse first: they stand on the lines and beside the labels.
+    static constexpr int graphHookPriority = 2;
+    ProfileViewGraphHook m_hook{this, graphHookPriority,
+                                [this](const GraphCanvas::MouseInput& input) { return onGraphMouse(input); }};
 };
 
 } // namespace DesignGeometry

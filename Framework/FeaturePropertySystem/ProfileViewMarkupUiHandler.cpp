@@ -77,7 +77,7 @@ bool ProfileViewMarkupUiHandler::updateHelperGizmo(const Property* source, const
         return false;
     const HelperGizmoInfo& stored = m_elements[property.getName()] = record;
     drawLine(*graph, property.getName(), stored);
-    bindGraph();
+    m_hook.bind();
     if (create && m_visibilityController)
         m_visibilityController->setViewBasedVisibility(property.getName(), stored.viewDirection);
     return true;
@@ -125,7 +125,7 @@ void ProfileViewMarkupUiHandler::clearAll()
     for (const auto& entry : m_elements)
         names.push_back(entry.first);
     removeUi(names);
-    unbindGraph();
+    m_hook.unbind();
     stopFollowingAll();
 }
 
@@ -144,7 +144,7 @@ void ProfileViewMarkupUiHandler::removeUi(const std::vector<std::string>& names)
             m_visibilityController->removeFromCache(name);
     }
     if (m_elements.empty())
-        unbindGraph();
+        m_hook.unbind();
 }
 
 void ProfileViewMarkupUiHandler::initMessageProperties(const std::vector<std::shared_ptr<Property>>& messages)
@@ -167,25 +167,7 @@ void ProfileViewMarkupUiHandler::initMessageProperties(const std::vector<std::sh
     }
 }
 
-void ProfileViewMarkupUiHandler::bindGraph()
-{
-    GraphCanvas* graph = graphCanvas();
-    if (!graph || graph == m_boundGraph)
-        return;
-    unbindGraph();
-    m_boundGraph = graph;
-    const std::weak_ptr<bool> alive = m_alive;
-    graph->addInputHook(this, [this, alive](const GraphCanvas::MouseInput& input) {
-        return !alive.expired() && onGraphMouse(input);
-    });
-}
 
-void ProfileViewMarkupUiHandler::unbindGraph()
-{
-    if (m_boundGraph && m_boundGraph == profileViewCanvas(false))
-        m_boundGraph->removeInputHook(this);
-    m_boundGraph = nullptr;
-}
 
 std::string ProfileViewMarkupUiHandler::lineAt(const GraphCanvas::MouseInput& input, QPointF* nearest) const
 {

@@ -8,6 +8,7 @@
 // core), and a right press on it asks the core for its menu.
 
 #include <Framework/FeaturePropertySystem/MarkupUiHandler.h>
+#include <Framework/FeaturePropertySystem/ProfileViewGraph.h>
 #include <Framework/Graphs/GraphCanvas.h>
 
 namespace kvon {
@@ -49,15 +50,15 @@ private:
     // The nearest visible line within the pick distance; empty when none.
     std::string lineAt(const GraphCanvas::MouseInput& input, QPointF* nearest = nullptr) const;
     void highlight(const std::string& hovered, const std::string& selected);
-    void bindGraph();
-    void unbindGraph();
 
     std::shared_ptr<Property> m_selectionChanged;
     std::shared_ptr<Property> m_menuRequest;
     std::string m_graphHovered;
     std::string m_graphSelected;
-    GraphCanvas* m_boundGraph = nullptr;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Lines take the graph's mouse after the grips and labels that stand on them.
+    static constexpr int graphHookPriority = 0;
+    ProfileViewGraphHook m_hook{this, graphHookPriority,
+                                [this](const GraphCanvas::MouseInput& input) { return onGraphMouse(input); }};
 };
 
 } // namespace DesignGeometry

@@ -866,7 +866,6 @@ TEST_F(RoadContextMenusTest, ConvertingKeepsTheRadiusBelowTheLargestThatFitsAndS
     }
 }
 
-} // namespace
 
 TEST_F(RoadContextMenusTest, OnTheProfileGraphADraggedPVIAndATypedCurveLengthAreOneUndoStepEach)
 {
@@ -965,3 +964,5 @@ TEST_F(RoadContextMenusTest, OnTheProfileGraphADraggedPVIAndATypedCurveLengthAre
     EXPECT_EQ(stored()->getConstraintManager()->vertical().pvi(1).station, 60.0);
     EXPECT_EQ(grip(1), QPointF(60, 12));
 }
+
+} // namespace

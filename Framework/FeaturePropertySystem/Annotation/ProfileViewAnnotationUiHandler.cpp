@@ -30,9 +30,6 @@ ProfileViewAnnotationUiHandler::ProfileViewAnnotationUiHandler(NavToolBase* tool
 
 namespace {
 
-// Labels take the graph's mouse after the grips (which they stand clear of)
-// and before the lines.
-constexpr int kProfileLabelHookPriority = 1;
 // Pixels around a label's text that still count as the label.
 constexpr double kProfileLabelMargin = 3.0;
 
@@ -109,7 +106,7 @@ void ProfileViewAnnotationUiHandler::createUi(const Property* bindingProperty, c
     const std::string& name = property->getName();
     m_labels.insert(name);
     m_properties[name] = property;
-    bindGraph();
+    m_hook.bind();
     AnnoStyleRecord style;
     if (m_visibilityController)
         m_visibilityController->setViewBasedVisibility(name, readAnnoStyle(*bindingProperty, style) ? style.viewDirection
@@ -168,28 +165,10 @@ void ProfileViewAnnotationUiHandler::removeUi(const std::vector<std::string>& na
             m_visibilityController->removeFromCache(name);
     }
     if (m_labels.empty())
-        unbindGraph();
+        m_hook.unbind();
 }
 
-void ProfileViewAnnotationUiHandler::bindGraph()
-{
-    GraphCanvas* graph = graphCanvas();
-    if (!graph || graph == m_boundGraph)
-        return;
-    unbindGraph();
-    m_boundGraph = graph;
-    const std::weak_ptr<bool> alive = m_alive;
-    graph->addInputHook(
-        this, [this, alive](const GraphCanvas::MouseInput& input) { return !alive.expired() && onGraphMouse(input); },
-        kProfileLabelHookPriority);
-}
 
-void ProfileViewAnnotationUiHandler::unbindGraph()
-{
-    if (m_boundGraph && m_boundGraph == profileViewCanvas(false))
-        m_boundGraph->removeInputHook(this);
-    m_boundGraph = nullptr;
-}
 
 bool ProfileViewAnnotationUiHandler::onGraphMouse(const GraphCanvas::MouseInput& input)
 {
@@ -274,7 +253,7 @@ void ProfileViewAnnotationUiHandler::clearAll()
     const std::vector<std::string> names(m_labels.begin(), m_labels.end());
     removeUi(names);
     closeEditor();
-    unbindGraph();
+    m_hook.unbind();
     stopFollowingAll();
 }
 

@@ -9,6 +9,7 @@
 // send theirs. Escape, another click or the label's removal closes it.
 
 #include <Framework/FeaturePropertySystem/Annotation/AnnotationUiHandler.h>
+#include <Framework/FeaturePropertySystem/ProfileViewGraph.h>
 #include <Framework/Graphs/GraphCanvas.h>
 
 #include <functional>
@@ -59,8 +60,6 @@ private:
     class EditorKeys;
 
     bool drawLabel(const Property* bindingProperty, const Property& property);
-    void bindGraph();
-    void unbindGraph();
 
     std::set<std::string> m_labels;
     std::map<std::string, std::weak_ptr<Property>> m_properties;
@@ -69,8 +68,10 @@ private:
     std::shared_ptr<Property> m_editorSource;
     std::unique_ptr<EditorKeys> m_keys;
     std::string m_edited;
-    GraphCanvas* m_boundGraph = nullptr;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Labels take the graph's mouse after the grips (which they stand clear of) and before the lines.
+    static constexpr int graphHookPriority = 1;
+    ProfileViewGraphHook m_hook{this, graphHookPriority,
+                                [this](const GraphCanvas::MouseInput& input) { return onGraphMouse(input); }};
 };
 
 } // namespace DesignGeometry
