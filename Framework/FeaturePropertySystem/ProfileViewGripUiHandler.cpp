@@ -214,8 +214,6 @@ void ProfileViewGripUiHandler::initMessageProperties(const std::vector<std::shar
     }
 }
 
-
-
 std::string ProfileViewGripUiHandler::gripAt(const GraphCanvas::MouseInput& input) const
 {
     std::string best;

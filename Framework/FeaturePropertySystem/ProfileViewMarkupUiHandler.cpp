@@ -167,8 +167,6 @@ void ProfileViewMarkupUiHandler::initMessageProperties(const std::vector<std::sh
     }
 }
 
-
-
 std::string ProfileViewMarkupUiHandler::lineAt(const GraphCanvas::MouseInput& input, QPointF* nearest) const
 {
     GraphCanvas* graph = profileViewCanvas(false);

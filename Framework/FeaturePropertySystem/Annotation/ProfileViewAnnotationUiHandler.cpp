@@ -39,6 +39,8 @@ constexpr double kProfileLabelMargin = 3.0;
 class ProfileViewAnnotationUiHandler::EditorKeys : public QObject {
 public:
     explicit EditorKeys(std::function<void()> close) : m_close(std::move(close)) {}
+    // The field went another way: a key's late close does nothing.
+    void disarm() { m_close = nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -48,7 +50,10 @@ protected:
         // The field goes after its key is handled, never under it.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
-            QTimer::singleShot(0, this, [this] { m_close(); });
+            QTimer::singleShot(0, this, [this] {
+                if (m_close)
+                    m_close();
+            });
         return key == Qt::Key_Escape;
     }
 
@@ -168,8 +173,6 @@ void ProfileViewAnnotationUiHandler::removeUi(const std::vector<std::string>& na
         m_hook.unbind();
 }
 
-
-
 bool ProfileViewAnnotationUiHandler::onGraphMouse(const GraphCanvas::MouseInput& input)
 {
     if (input.kind != GraphCanvas::MouseInput::Press || input.button != Qt::LeftButton)
@@ -241,8 +244,10 @@ void ProfileViewAnnotationUiHandler::closeEditor()
     if (m_editor->getVisible())
         m_editor->setVisible(false);
     // Not now if a key of its own is being handled.
-    if (m_keys)
+    if (m_keys) {
+        m_keys->disarm();
         m_keys.release()->deleteLater();
+    }
     m_editor.reset();
     m_editorSource.reset();
     m_edited.clear();

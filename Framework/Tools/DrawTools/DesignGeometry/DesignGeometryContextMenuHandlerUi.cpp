@@ -27,17 +27,16 @@ using DesignGeom::HCurveType;
 
 namespace {
 
-// The geometry whose profile the graph showed when its menu went: a stored
-// or undone edit makes a new edit gizmo (before or after the old one goes),
-// whose menu shows it again.
+// The geometry whose profile the graph showed when its menu went: the next
+// edit gizmo of that geometry shows it again.
 std::wstring& dgcmFollowedGeometry()
 {
     static std::wstring guid;
     return guid;
 }
 
-// The menus that live, oldest first: a gizmo's own menu comes before the
-// sub-menus it makes.
+// The menus that live: a stored or undone edit makes a new edit gizmo while
+// the old one may live on, and the graph goes over to the new one's menu.
 std::list<DesignGeometryContextMenuHandlerUi*>& dgcmLiveMenus()
 {
     static std::list<DesignGeometryContextMenuHandlerUi*> menus;
