@@ -136,8 +136,9 @@ TEST(GraphCanvas, APixelPicksTheNearestMarkerFirstThenTheNearestLine)
         QString name;
         QPointF at;
         EXPECT_EQ(canvas.pick(c.pixel, 8.0, name, at), c.hit) << c.name;
-        if (c.hit)
+        if (c.hit) {
             EXPECT_EQ(name, c.name);
+        }
     }
     canvas.setItemVisible("grip", false);
     QString name;
