@@ -25,6 +25,13 @@ namespace {
 // How near (in pixels) a press must be to take a grip.
 constexpr double kProfileGripPickPixels = 8.0;
 
+Dom profileGripSelectionMessage(const SelectionInfo& selection)
+{
+    Dom message = Dom::Object();
+    message[ContextMenuRecipe::SelectionInfo] = selection.toDom();
+    return message;
+}
+
 Dom profileGripPoint(const QPointF& p)
 {
     Dom point = Dom::Array();
@@ -102,7 +109,7 @@ void ProfileViewGripUiHandler::createUi(const Property* source, const std::share
     const std::string& name = gripProperty->getName();
     const ProfileGrip& stored = m_profileGrips[name] = grip;
     drawGrip(name, stored);
-    bindGraph();
+    m_hook.bind();
     if (!m_messages.count(stored.gripType)) {
         const auto handlers = source->getBindingHandlers(gripProperty.get());
         for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
@@ -167,7 +174,7 @@ void ProfileViewGripUiHandler::removeUi(const std::vector<std::string>& names)
             m_visibilityController->removeFromCache(name);
     }
     if (m_profileGrips.empty())
-        unbindGraph();
+        m_hook.unbind();
 }
 
 void ProfileViewGripUiHandler::clearAll()
@@ -176,7 +183,7 @@ void ProfileViewGripUiHandler::clearAll()
     for (const auto& entry : m_profileGrips)
         names.push_back(entry.first);
     removeUi(names);
-    unbindGraph();
+    m_hook.unbind();
     stopFollowingAll();
 }
 
@@ -202,28 +209,9 @@ void ProfileViewGripUiHandler::initMessageProperties(const std::vector<std::shar
             m_selectionChanged = message;
         else if (message->getName() == Msg_CursorUpdate && !m_cursor)
             m_cursor = message;
+        else if (message->getName() == Msg_ContextMenu_RequestMenuRecipe && !m_menuRequest)
+            m_menuRequest = message;
     }
-}
-
-void ProfileViewGripUiHandler::bindGraph()
-{
-    GraphCanvas* graph = graphCanvas();
-    if (!graph || graph == m_boundGraph)
-        return;
-    unbindGraph();
-    m_boundGraph = graph;
-    const std::weak_ptr<bool> alive = m_alive;
-    graph->addInputHook(this, [this, alive](const GraphCanvas::MouseInput& input) {
-        return !alive.expired() && onGraphMouse(input);
-    });
-}
-
-void ProfileViewGripUiHandler::unbindGraph()
-{
-    // A graph replaced since is gone with its hooks; only the current one is told.
-    if (m_boundGraph && m_boundGraph == profileViewCanvas(false))
-        m_boundGraph->removeInputHook(this);
-    m_boundGraph = nullptr;
 }
 
 std::string ProfileViewGripUiHandler::gripAt(const GraphCanvas::MouseInput& input) const
@@ -245,28 +233,44 @@ std::string ProfileViewGripUiHandler::gripAt(const GraphCanvas::MouseInput& inpu
     return best;
 }
 
+SelectionInfo ProfileViewGripUiHandler::gripSelection(const ProfileGrip& grip) const
+{
+    SelectionInfo selection = m_selectionChanged
+                                  ? SelectionInfo::fromDom(m_selectionChanged->getValue()[ContextMenuRecipe::SelectionInfo])
+                                  : SelectionInfo();
+    selection.typeString = "grip";
+    selection.gripTypeString = grip.gripType;
+    selection.elemIds = grip.elementIds;
+    selection.mouseLocLCS = Vec3d(grip.at.x(), grip.at.y(), 0.0);
+    return selection;
+}
+
+void ProfileViewGripUiHandler::selectGrip(const ProfileGrip& grip)
+{
+    if (m_selectionChanged)
+        m_selectionChanged->setValue(profileGripSelectionMessage(gripSelection(grip)));
+}
+
 bool ProfileViewGripUiHandler::onGraphMouse(const GraphCanvas::MouseInput& input)
 {
     switch (input.kind) {
     case GraphCanvas::MouseInput::Press: {
-        if (input.button != Qt::LeftButton)
+        if (input.button != Qt::LeftButton && input.button != Qt::RightButton)
             return false;
         const std::string name = gripAt(input);
         if (name.empty())
             return false;
+        const ProfileGrip& grip = m_profileGrips.at(name);
+        if (input.button == Qt::RightButton) {
+            selectGrip(grip);
+            // The menu runs now; the grip may be gone when it returns.
+            if (m_menuRequest)
+                m_menuRequest->setValue(profileGripSelectionMessage(gripSelection(grip)));
+            return true;
+        }
         m_dragged = name;
         m_moved = false;
-        const ProfileGrip& grip = m_profileGrips.at(name);
-        if (m_selectionChanged) {
-            SelectionInfo selection = SelectionInfo::fromDom(m_selectionChanged->getValue()[ContextMenuRecipe::SelectionInfo]);
-            selection.typeString = "grip";
-            selection.gripTypeString = grip.gripType;
-            selection.elemIds = grip.elementIds;
-            selection.mouseLocLCS = Vec3d(grip.at.x(), grip.at.y(), 0.0);
-            Dom message = Dom::Object();
-            message[ContextMenuRecipe::SelectionInfo] = selection.toDom();
-            m_selectionChanged->setValue(message);
-        }
+        selectGrip(grip);
         if (m_cursor)
             m_cursor->setValue(Dom(Msg_ClosedHandCursor));
         drawGrip(name, grip);

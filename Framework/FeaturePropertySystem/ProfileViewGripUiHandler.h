@@ -5,14 +5,19 @@
 // coordinates (station, elevation). A left press on a grip selects it for
 // the core, a drag sends the core "_mouseLocation" messages and the release
 // "_mouseButtonUp"; the core answers by changing the grip property, so a
-// move it refuses leaves the grip where it was.
+// move it refuses leaves the grip where it was. A right press on a grip
+// selects it and asks the core for its menu. Grips take the graph's mouse
+// before its lines and labels.
 
 #include <Framework/FeaturePropertySystem/GripUiHandler.h>
+#include <Framework/FeaturePropertySystem/ProfileViewGraph.h>
 #include <Framework/Graphs/GraphCanvas.h>
 
 #include <QPointF>
 
 namespace kvon {
+struct SelectionInfo;
+
 namespace DesignGeometry {
 
 class ProfileViewGripUiHandler : public GripUiHandler {
@@ -56,19 +61,20 @@ private:
     bool readGrip(const Property& source, const Property& gripProperty, ProfileGrip& grip);
     void drawGrip(const std::string& name, const ProfileGrip& grip);
     std::string gripAt(const GraphCanvas::MouseInput& input) const;
-    void bindGraph();
-    void unbindGraph();
+    SelectionInfo gripSelection(const ProfileGrip& grip) const;
+    void selectGrip(const ProfileGrip& grip);
 
     std::map<std::string, ProfileGrip> m_profileGrips;
     std::map<std::string, Messages> m_messages;
     std::shared_ptr<Property> m_selectionChanged;
     std::shared_ptr<Property> m_cursor;
+    std::shared_ptr<Property> m_menuRequest;
     std::string m_dragged;
     bool m_moved = false;
-    // The graph that has this handler's input hook, and what the hook checks
-    // before it calls back (a graph may outlive its handler).
-    GraphCanvas* m_boundGraph = nullptr;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Grips take the graph's mouse first: they stand on the lines and beside the labels.
+    static constexpr int graphHookPriority = 2;
+    ProfileViewGraphHook m_hook{this, graphHookPriority,
+                                [this](const GraphCanvas::MouseInput& input) { return onGraphMouse(input); }};
 };
 
 } // namespace DesignGeometry

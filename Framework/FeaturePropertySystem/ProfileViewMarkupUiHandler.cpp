@@ -1,6 +1,10 @@
 #include "ProfileViewMarkupUiHandler.h"
 
 #include "ProfileViewGraph.h"
+#include "SelectionInfo.h"
+
+#include <Framework/Common/ContextMenuRecipeKeys.h>
+#include <Framework/Common/DesignGeometryMessageKeys.h>
 
 #include <Framework/Graphs/GraphCanvas.h>
 
@@ -13,6 +17,13 @@
 namespace kvon {
 namespace DesignGeometry {
 
+namespace {
+
+// How near (in pixels) the pointer must be to a line to take it.
+constexpr double kProfileLinePickPixels = 6.0;
+
+} // namespace
+
 const Color ProfileViewMarkupUiHandler::lineColour{0x01, 0x75, 0x39, 0xFF};
 
 ProfileViewMarkupUiHandler::ProfileViewMarkupUiHandler(NavToolBase* tool, std::shared_ptr<Journal> journal,
@@ -23,6 +34,8 @@ ProfileViewMarkupUiHandler::ProfileViewMarkupUiHandler(NavToolBase* tool, std::s
 
 ProfileViewMarkupUiHandler::~ProfileViewMarkupUiHandler()
 {
+    if (m_selectionChanged)
+        m_selectionChanged->unbind(&m_selectionChanged);
     ProfileViewMarkupUiHandler::clearAll();
 }
 
@@ -49,8 +62,9 @@ void ProfileViewMarkupUiHandler::drawLine(GraphCanvas& graph, const std::string&
     points.reserve(static_cast<int>(record.points.size()));
     for (const Vec3d& p : record.points)
         points.append(QPointF(p.x, p.y));
-    graph.setCurve(QString::fromStdString(name), points,
-                   QColor(lineColour.r, lineColour.g, lineColour.b, lineColour.a));
+    const QString item = QString::fromStdString(name);
+    graph.setCurve(item, points, QColor(lineColour.r, lineColour.g, lineColour.b, lineColour.a));
+    graph.setCurveWidth(item, name == m_graphHovered || name == m_graphSelected ? highlightedLineWidth : lineWidth);
 }
 
 bool ProfileViewMarkupUiHandler::updateHelperGizmo(const Property* source, const Property& property, bool create)
@@ -63,6 +77,7 @@ bool ProfileViewMarkupUiHandler::updateHelperGizmo(const Property* source, const
         return false;
     const HelperGizmoInfo& stored = m_elements[property.getName()] = record;
     drawLine(*graph, property.getName(), stored);
+    m_hook.bind();
     if (create && m_visibilityController)
         m_visibilityController->setViewBasedVisibility(property.getName(), stored.viewDirection);
     return true;
@@ -110,6 +125,7 @@ void ProfileViewMarkupUiHandler::clearAll()
     for (const auto& entry : m_elements)
         names.push_back(entry.first);
     removeUi(names);
+    m_hook.unbind();
     stopFollowingAll();
 }
 
@@ -120,9 +136,107 @@ void ProfileViewMarkupUiHandler::removeUi(const std::vector<std::string>& names)
         stopFollowing(name);
         if (m_elements.erase(name) && graph)
             graph->removeCurve(QString::fromStdString(name));
+        if (m_graphHovered == name)
+            m_graphHovered.clear();
+        if (m_graphSelected == name)
+            m_graphSelected.clear();
         if (m_visibilityController)
             m_visibilityController->removeFromCache(name);
     }
+    if (m_elements.empty())
+        m_hook.unbind();
+}
+
+void ProfileViewMarkupUiHandler::initMessageProperties(const std::vector<std::shared_ptr<Property>>& messages)
+{
+    MarkupUiHandler::initMessageProperties(messages);
+    for (const auto& message : messages) {
+        if (!message)
+            continue;
+        if (message->getName() == Msg_GripSelectionChanged && !m_selectionChanged) {
+            m_selectionChanged = message;
+            // A grip taken on the graph ends the line's selection.
+            message->bindChanged(&m_selectionChanged, [this](const Property*, const Dom& value) {
+                if (!m_graphSelected.empty()
+                    && SelectionInfo::fromDom(value[ContextMenuRecipe::SelectionInfo]).typeString == "grip")
+                    highlight(m_graphHovered, std::string());
+            });
+        } else if (message->getName() == Msg_ContextMenu_RequestMenuRecipe && !m_menuRequest) {
+            m_menuRequest = message;
+        }
+    }
+}
+
+std::string ProfileViewMarkupUiHandler::lineAt(const GraphCanvas::MouseInput& input, QPointF* nearest) const
+{
+    GraphCanvas* graph = profileViewCanvas(false);
+    std::string best;
+    double bestDistance = kProfileLinePickPixels;
+    for (const auto& entry : m_elements) {
+        if (!graph)
+            break;
+        QPointF on;
+        const double distance = graph->curveDistancePixels(QString::fromStdString(entry.first), input.point, &on);
+        if (distance <= bestDistance) {
+            bestDistance = distance;
+            best = entry.first;
+            if (nearest)
+                *nearest = on;
+        }
+    }
+    return best;
+}
+
+void ProfileViewMarkupUiHandler::highlight(const std::string& hovered, const std::string& selected)
+{
+    m_graphHovered = hovered;
+    m_graphSelected = selected;
+    if (GraphCanvas* graph = profileViewCanvas(false))
+        for (const auto& entry : m_elements)
+            graph->setCurveWidth(QString::fromStdString(entry.first),
+                                 entry.first == hovered || entry.first == selected ? highlightedLineWidth : lineWidth);
+}
+
+bool ProfileViewMarkupUiHandler::onGraphMouse(const GraphCanvas::MouseInput& input)
+{
+    if (input.kind == GraphCanvas::MouseInput::Move) {
+        // No hover while something is dragged.
+        if (input.buttons == Qt::NoButton) {
+            const std::string over = lineAt(input);
+            if (over != m_graphHovered)
+                highlight(over, m_graphSelected);
+        }
+        return false;
+    }
+    if (input.kind != GraphCanvas::MouseInput::Press)
+        return false;
+    QPointF at;
+    const std::string name = lineAt(input, &at);
+    // The line and the point on it where the press was.
+    auto message = [&] {
+        SelectionInfo selection =
+            m_selectionChanged ? SelectionInfo::fromDom(m_selectionChanged->getValue()[ContextMenuRecipe::SelectionInfo])
+                               : SelectionInfo();
+        selection.typeString = "element";
+        selection.elemIds = {m_elements.at(name).elementKey};
+        selection.mouseLocLCS = Vec3d(at.x(), at.y(), 0.0);
+        Dom value = Dom::Object();
+        value[ContextMenuRecipe::SelectionInfo] = selection.toDom();
+        return value;
+    };
+    if (input.button == Qt::LeftButton) {
+        highlight(m_graphHovered, name);
+        if (!name.empty() && m_selectionChanged)
+            m_selectionChanged->setValue(message());
+        // A drag from a line still pans the graph.
+        return false;
+    }
+    if (input.button != Qt::RightButton || name.empty() || !m_menuRequest)
+        return false;
+    highlight(name, m_graphSelected);
+    // The menu runs now; the line may be gone when it returns.
+    m_menuRequest->setValue(message());
+    return true;
 }
 
 } // namespace DesignGeometry

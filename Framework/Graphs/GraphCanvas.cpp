@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kvon {
 
@@ -95,6 +96,52 @@ QColor GraphCanvas::curveColour(const QString& name) const
     return source ? source->pen().color() : QColor();
 }
 
+void GraphCanvas::setCurveWidth(const QString& name, double width)
+{
+    QwtPlotCurve* target = curve(name);
+    if (!target || target->pen().widthF() == width)
+        return;
+    QPen pen = target->pen();
+    pen.setWidthF(width);
+    target->setPen(pen);
+    replot();
+}
+
+double GraphCanvas::curveWidth(const QString& name) const
+{
+    const QwtPlotCurve* source = curve(name);
+    return source ? source->pen().widthF() : 0.0;
+}
+
+double GraphCanvas::curveDistancePixels(const QString& name, const QPointF& point, QPointF* nearest) const
+{
+    double best = std::numeric_limits<double>::infinity();
+    const QwtPlotCurve* source = curve(name);
+    if (!source || !source->isVisible() || source->dataSize() == 0)
+        return best;
+    const QPointF p = toPixel(point);
+    QPointF previous = toPixel(source->sample(0));
+    auto consider = [&](const QPointF& a, const QPointF& b) {
+        const QPointF d = b - a;
+        const double length = QPointF::dotProduct(d, d);
+        const double t = length > 0.0 ? std::clamp(QPointF::dotProduct(p - a, d) / length, 0.0, 1.0) : 0.0;
+        const QPointF on = a + t * d;
+        const double distance = std::hypot(on.x() - p.x(), on.y() - p.y());
+        if (distance < best) {
+            best = distance;
+            if (nearest)
+                *nearest = toGraph(on);
+        }
+    };
+    consider(previous, previous);
+    for (size_t i = 1; i < source->dataSize(); ++i) {
+        const QPointF next = toPixel(source->sample(static_cast<int>(i)));
+        consider(previous, next);
+        previous = next;
+    }
+    return best;
+}
+
 QStringList GraphCanvas::itemNames(int rtti) const
 {
     QStringList names;
@@ -160,14 +207,14 @@ void GraphCanvas::setPoint(const QString& name, const QPointF& at, const QColor&
     replot();
 }
 
-void GraphCanvas::setLabel(const QString& name, const QPointF& at, const QString& text)
+void GraphCanvas::setLabel(const QString& name, const QPointF& at, const QString& text, bool below)
 {
     if (!m_plot)
         return;
     QwtPlotMarker* target = makeMarker(name);
     target->setValue(at);
     target->setLabel(QwtText(text));
-    target->setLabelAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    target->setLabelAlignment((below ? Qt::AlignBottom : Qt::AlignTop) | Qt::AlignHCenter);
     replot();
 }
 
@@ -194,6 +241,54 @@ QString GraphCanvas::markerText(const QString& name) const
 {
     const QwtPlotMarker* source = marker(name);
     return source ? source->label().text() : QString();
+}
+
+QRectF GraphCanvas::labelRect(const QString& name) const
+{
+    const QwtPlotMarker* source = marker(name);
+    if (!source || source->label().isEmpty() || !m_plot)
+        return QRectF();
+    // As setLabel places it: centred above or below its point, a spacing off.
+    const QSizeF size = source->label().textSize(m_plot->canvas()->font());
+    const QPointF at = toPixel(source->value());
+    const double top = source->labelAlignment() & Qt::AlignBottom ? at.y() + source->spacing()
+                                                                  : at.y() - source->spacing() - size.height();
+    return QRectF(at.x() - size.width() / 2, top, size.width(), size.height());
+}
+
+bool GraphCanvas::pick(const QPointF& pixel, double pixels, QString& name, QPointF& at) const
+{
+    if (!m_plot)
+        return false;
+    const QPointF point = toGraph(pixel);
+    double best = pixels;
+    bool found = false;
+    for (const QwtPlotItem* candidate : m_plot->itemList(QwtPlotItem::Rtti_PlotMarker)) {
+        const auto* source = static_cast<const QwtPlotMarker*>(candidate);
+        if (!source->isVisible())
+            continue;
+        const QPointF p = toPixel(source->value());
+        const double distance = std::hypot(p.x() - pixel.x(), p.y() - pixel.y());
+        if (distance <= best) {
+            best = distance;
+            name = source->title().text();
+            at = source->value();
+            found = true;
+        }
+    }
+    if (found)
+        return true;
+    for (const QString& line : curveNames()) {
+        QPointF on;
+        const double distance = curveDistancePixels(line, point, &on);
+        if (distance <= best) {
+            best = distance;
+            name = line;
+            at = on;
+            found = true;
+        }
+    }
+    return found;
 }
 
 void GraphCanvas::setItemVisible(const QString& name, bool visible)
@@ -277,22 +372,25 @@ QPointF GraphCanvas::toPixel(const QPointF& point) const
     return PlotAxes::ToPixel(m_plot, point);
 }
 
-void GraphCanvas::addInputHook(const void* owner, InputHook hook)
+void GraphCanvas::addInputHook(const void* owner, InputHook hook, int priority)
 {
     if (!owner || !hook)
         return;
     // An owner's new hook keeps its place in the order.
-    for (auto& entry : m_hooks)
-        if (entry.first == owner) {
-            entry.second = std::move(hook);
+    for (Hook& entry : m_hooks)
+        if (entry.owner == owner && entry.priority == priority) {
+            entry.call = std::move(hook);
             return;
         }
-    m_hooks.emplace_back(owner, std::move(hook));
+    removeInputHook(owner);
+    // After every hook of the same or a higher priority.
+    const auto at = std::find_if(m_hooks.begin(), m_hooks.end(), [priority](const Hook& h) { return h.priority < priority; });
+    m_hooks.insert(at, Hook{owner, std::move(hook), priority});
 }
 
 void GraphCanvas::removeInputHook(const void* owner)
 {
-    m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [owner](const auto& h) { return h.first == owner; }),
+    m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [owner](const Hook& h) { return h.owner == owner; }),
                   m_hooks.end());
 }
 
@@ -303,13 +401,13 @@ bool GraphCanvas::offerMouse(MouseInput input)
     // A hook may remove itself or another while it runs: each owner is
     // looked up again before its turn.
     std::vector<const void*> owners;
-    for (const auto& hook : m_hooks)
-        owners.push_back(hook.first);
+    for (const Hook& hook : m_hooks)
+        owners.push_back(hook.owner);
     for (const void* owner : owners) {
-        const auto it = std::find_if(m_hooks.begin(), m_hooks.end(), [owner](const auto& h) { return h.first == owner; });
+        const auto it = std::find_if(m_hooks.begin(), m_hooks.end(), [owner](const Hook& h) { return h.owner == owner; });
         if (it == m_hooks.end())
             continue;
-        const InputHook hook = it->second;
+        const InputHook hook = it->call;
         if (hook(input))
             return true;
     }

@@ -58,6 +58,13 @@ public:
     void setCurve(const QString& name, const QVector<QPointF>& points, const QColor& colour = QColor());
     QVector<QPointF> curvePoints(const QString& name) const;
     QColor curveColour(const QString& name) const;
+    // The pen width of a line (pixels): wider while hovered or selected.
+    void setCurveWidth(const QString& name, double width);
+    double curveWidth(const QString& name) const;
+    // Pixels from the graph point to the nearest segment of a line (infinity
+    // without the line or a visible sample); `nearest` gets the graph point
+    // there.
+    double curveDistancePixels(const QString& name, const QPointF& point, QPointF* nearest = nullptr) const;
     QStringList curveNames() const;
     bool removeCurve(const QString& name);
     // A road's vertical profile: station (distance along the line in plan)
@@ -65,15 +72,22 @@ public:
     void setProfile(const QString& name, const QVector<QPointF>& planXY, const QVector<double>& elevations);
 
     // A point of that name drawn as a filled square, or (with a text) a
-    // label at the point; replaced when the name exists.
+    // label centred above the point (or below it); replaced when the name
+    // exists.
     void setPoint(const QString& name, const QPointF& at, const QColor& colour);
-    void setLabel(const QString& name, const QPointF& at, const QString& text);
+    void setLabel(const QString& name, const QPointF& at, const QString& text, bool below = false);
     bool removeMarker(const QString& name);
     QStringList markerNames() const;
     bool markerPosition(const QString& name, QPointF& at) const;
     QString markerText(const QString& name) const;
+    // Where a label's text stands, in plot-area pixels; null without it.
+    QRectF labelRect(const QString& name) const;
     void setItemVisible(const QString& name, bool visible);
     bool isItemVisible(const QString& name) const;
+    // The visible marker (within `pixels` of its point) or else line (within
+    // `pixels`) nearest to the plot-area pixel; false when none is near.
+    // `at` gets the item's graph point there.
+    bool pick(const QPointF& pixel, double pixels, QString& name, QPointF& at) const;
 
     // Every line and marker goes.
     void clear();
@@ -91,9 +105,10 @@ public:
     QPointF toGraph(const QPointF& pixel) const;
     QPointF toPixel(const QPointF& point) const;
 
-    // Mouse input on the plot reaches the hooks (in the order added) until
-    // one takes it. One hook per owner; an owner removes its own.
-    void addInputHook(const void* owner, InputHook hook);
+    // Mouse input on the plot reaches the hooks (higher priority first,
+    // then in the order added) until one takes it. One hook per owner; an
+    // owner removes its own.
+    void addInputHook(const void* owner, InputHook hook, int priority = 0);
     void removeInputHook(const void* owner);
     bool offerMouse(MouseInput input);
 
@@ -108,7 +123,12 @@ private:
     bool hasItems() const;
 
     QwtPlot* m_plot = nullptr;
-    std::vector<std::pair<const void*, InputHook>> m_hooks;
+    struct Hook {
+        const void* owner;
+        InputHook call;
+        int priority;
+    };
+    std::vector<Hook> m_hooks;
 };
 
 namespace GraphFramework {

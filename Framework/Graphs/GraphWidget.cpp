@@ -1,5 +1,7 @@
 #include "GraphWidget.h"
 
+#include "MatrixFunctions.h"
+
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 
@@ -7,6 +9,9 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <iostream>
+#include <sstream>
 
 namespace kvon::GraphFramework {
 
@@ -92,6 +97,19 @@ void GraphWidget::mousePressEvent(QMouseEvent* event)
 {
     m_lastPosition = event->localPos();
     m_hookTookPress = offerToCanvas(GraphCanvas::MouseInput::Press, event);
+    if (m_hookTookPress || !m_canvas || !m_plot->canvas() || !(event->modifiers() & Qt::ShiftModifier))
+        return;
+    // A debugging aid: Shift and a click name what is under the pointer.
+    QString name;
+    QPointF at;
+    if (!m_canvas->pick(m_plot->canvas()->mapFrom(this, event->pos()), 8.0, name, at))
+        return;
+    // Built wide and written narrow: stderr is a byte stream here, and a wide
+    // write to it after a narrow one would be dropped.
+    std::wostringstream text;
+    text << L"ID: " << name.toStdWString() << L"\n" << L"Pos: ";
+    writeVec3d(text, at.x(), at.y(), 0.0) << L"\n";
+    std::cerr << QString::fromStdWString(text.str()).toStdString() << std::flush;
 }
 
 void GraphWidget::mouseMoveEvent(QMouseEvent* event)

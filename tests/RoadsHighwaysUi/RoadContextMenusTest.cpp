@@ -6,7 +6,9 @@
 // component road the superelevation applied from the centreline menu is one
 // undo step and its data are saved as JSON; in Tessaly mode so are the
 // road's RPS pieces. The convert rules run on small
-// geometries of their own.
+// geometries of their own. The road's profile graph, driven with the mouse:
+// a PVI dragged and a curve length typed there, each one undo step with the
+// graph following the stored road.
 
 #include "RoadEditFixture.h"
 
@@ -15,6 +17,16 @@
 #include <Framework/Common/ContextMenuRecipeKeys.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
+#include <Framework/FeaturePropertySystem/Annotation/ProfileViewAnnotationUiHandler.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/Graphs/GraphCanvas.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryContextMenuHandlerUi.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ProfileViewSession.h>
+#include <Framework/Graphs/GraphFactory.h>
+#include <Framework/Graphs/GraphPanel.h>
+#include <UIPlatform/API/LabeledEditableText.h>
+#include <UIPlatform/API/Qt/QElideLineEdit.h>
+#include <UIPlatform/API/impl/InputWidget/SingleEditInputWidgetForDouble.h>
 
 #include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
@@ -45,6 +57,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QPointer>
 #include <QTimer>
 
@@ -851,6 +864,105 @@ TEST_F(RoadContextMenusTest, ConvertingKeepsTheRadiusBelowTheLargestThatFitsAndS
             EXPECT_EQ(h.vertex(1).spiralLength1, length);
         }
     }
+}
+
+
+TEST_F(RoadContextMenusTest, OnTheProfileGraphADraggedPVIAndATypedCurveLengthAreOneUndoStepEach)
+{
+    using kvon::GraphFramework::GraphFactory;
+    using kvon::GraphFramework::GraphType;
+    // Whatever the test's end, the graph goes with it (not at the process's).
+    struct GraphGuard {
+        GraphGuard() { kvon::FeatureToggles::instance().setEnabled("CDG", 6, true); }
+        ~GraphGuard()
+        {
+            if (const auto shown = GraphFactory::Instance().findGraph(GraphType::ProfileView))
+                shown->hide();
+            kvon::FeatureToggles::instance().clearOverride("CDG", 6);
+            GraphFactory::Instance().clearAll();
+        }
+    } guard;
+    auto menu = roadMenu();
+    ASSERT_TRUE(menu);
+    request(*menu, selection("asset"));
+    click(*menu, "Show Graph");
+    const auto panel = GraphFactory::Instance().getGraph(GraphType::ProfileView);
+    ASSERT_TRUE(panel && panel->graphCanvas());
+    kvon::GraphCanvas& graph = *panel->graphCanvas();
+    QWidget* widget = panel->graphCanvasWidget();
+    widget->window()->resize(900, 800);
+    widget->window()->show();
+    QApplication::processEvents();
+    graph.zoomToBox(QRectF(-20, 0, 290, 20));
+    QApplication::processEvents();
+    const auto pixel = [&](const QPointF& at) { return graph.plotArea()->mapTo(widget, graph.toPixel(at).toPoint()); };
+    const auto mouse = [&](QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    const auto grip = [&graph](int i) {
+        QPointF at(NAN, NAN);
+        graph.markerPosition(QStringLiteral("ProfileView_PVIGrip_%1").arg(i), at);
+        return at;
+    };
+    ASSERT_EQ(grip(1), QPointF(60, 12));
+
+    // A PVI dragged on the graph: one undo step, the stored road moved, the
+    // graph showing the road as stored.
+    std::size_t steps = doc->checkpoints.size();
+    const QPoint from = pixel(QPointF(60, 12)), to = pixel(QPointF(90, 13));
+    const QPointF target = graph.toGraph(graph.plotArea()->mapFrom(widget, to));
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, pixel(QPointF(75, 12.5)), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    auto pvis = stored()->getConstraintManager()->vertical().pvis();
+    ASSERT_EQ(pvis.size(), 3u);
+    EXPECT_NEAR(pvis[1].station, target.x(), 1e-6);
+    EXPECT_NEAR(pvis[1].elevation, target.y(), 1e-6);
+    EXPECT_NEAR(grip(1).x(), target.x(), 1e-6);
+    EXPECT_TRUE(panel->getVisible());
+
+    // A curve length typed into its label: one more step.
+    auto* labels = [&] {
+        auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmoBase*>(tool->FindEditGizmo());
+        auto* handlerMenu = gizmo && gizmo->uiManager()
+                                ? dynamic_cast<kvon::DesignGeometryContextMenuHandlerUi*>(
+                                      gizmo->uiManager()->contextMenuHandler().get())
+                                : nullptr;
+        const kvon::ProfileViewSession* view = handlerMenu ? handlerMenu->profileView() : nullptr;
+        return view ? dynamic_cast<kvon::DesignGeometry::ProfileViewAnnotationUiHandler*>(
+                          view->manager()->handler(kvon::DesignGeometry::HT_ProfileViewAnnotation).get())
+                    : nullptr;
+    }();
+    ASSERT_TRUE(labels) << "the new gizmo's menu shows the graph on";
+    const QRectF box = graph.labelRect("ProfileView_CurveLength_1");
+    ASSERT_FALSE(box.isNull());
+    const QPoint onLabel = graph.plotArea()->mapTo(widget, box.center().toPoint());
+    mouse(QEvent::MouseButtonPress, onLabel, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, onLabel, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(labels->editor());
+    auto* edit = labels->editor()->editor()->getQWidget()->findChild<kvon::uiplatform::qt::QElideLineEdit*>();
+    ASSERT_TRUE(edit);
+    steps = doc->checkpoints.size();
+    edit->selectAll();
+    QTest::keyClicks(edit, "16");
+    QTest::keyClick(edit, Qt::Key_Return);
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(stored()->getConstraintManager()->vertical().pvi(1).curveLength, 16.0);
+    EXPECT_TRUE(graph.markerText("ProfileView_CurveLength_1").contains("16"));
+
+    // Undo takes the steps back one by one, and the graph follows.
+    doc->UndoSomething();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(stored()->getConstraintManager()->vertical().pvi(1).curveLength, 10.0);
+    doc->UndoSomething();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(stored()->getConstraintManager()->vertical().pvi(1).station, 60.0);
+    EXPECT_EQ(grip(1), QPointF(60, 12));
 }
 
 } // namespace

@@ -49,7 +49,8 @@ public:
     PVIActions()
         : mouseLocation(std::make_shared<Property>(nullptr, "_mouseLocation", Dom(), Property::ReadWrite)),
           mouseButtonUp(std::make_shared<Property>(nullptr, "_mouseButtonUp", Dom(), Property::ReadWrite)),
-          escapeKeyDown(std::make_shared<Property>(nullptr, "_escapeKeyDown", Dom(0), Property::ReadWrite))
+          escapeKeyDown(std::make_shared<Property>(nullptr, "_escapeKeyDown", Dom(0), Property::ReadWrite)),
+          typedValue(std::make_shared<Property>(nullptr, "_typedValue", Dom(), Property::ReadWrite))
     {
     }
     bool runAction(const std::string&, const Dom&) override { return false; }
@@ -61,11 +62,20 @@ public:
             return mouseButtonUp;
         if (name == "_escapeKeyDown")
             return escapeKeyDown;
+        if (name == "_typedValue")
+            return typedValue;
         return nullptr;
+    }
+    // A curve length typed into a PVI's label.
+    std::shared_ptr<Property> getTargetProperty(const std::string& baseId, const std::string&) const override
+    {
+        std::size_t index = 0;
+        return pviIndex(baseId, index) ? typedValue : nullptr;
     }
     std::shared_ptr<Property> mouseLocation;
     std::shared_ptr<Property> mouseButtonUp;
     std::shared_ptr<Property> escapeKeyDown;
+    std::shared_ptr<Property> typedValue;
 };
 
 ProfileViewFeaturePropertyProvider::ProfileViewFeaturePropertyProvider(std::shared_ptr<ConstraintManager> constraints,
@@ -84,6 +94,13 @@ ProfileViewFeaturePropertyProvider::ProfileViewFeaturePropertyProvider(std::shar
             propertiesChanged.emit(true);
         }
     });
+    // The same length typed twice is still an edit (the first may have been refused).
+    m_actions->typedValue->bindChanged(this, [this](const Platform::Properties::Property*, const Dom& value) {
+        if (value.isNull())
+            return;
+        onTypedValue(value);
+        m_actions->typedValue->setValue(Dom());
+    });
 }
 
 ProfileViewFeaturePropertyProvider::~ProfileViewFeaturePropertyProvider()
@@ -92,11 +109,29 @@ ProfileViewFeaturePropertyProvider::~ProfileViewFeaturePropertyProvider()
     m_actions->mouseLocation->unbind(this);
     m_actions->mouseButtonUp->unbind(this);
     m_actions->escapeKeyDown->unbind(this);
+    m_actions->typedValue->unbind(this);
 }
 
 std::shared_ptr<Platform::Properties::IPropertyBindingHandler> ProfileViewFeaturePropertyProvider::pviActions() const
 {
     return m_actions;
+}
+
+std::shared_ptr<Platform::Properties::IPropertyBindingHandler> ProfileViewFeaturePropertyProvider::curveLengthActions() const
+{
+    return m_actions;
+}
+
+bool ProfileViewFeaturePropertyProvider::pviIndex(const std::string& elementId, std::size_t& index)
+{
+    const std::size_t prefix = std::char_traits<char>::length(kPVIElementPrefix);
+    if (elementId.size() <= prefix || elementId.compare(0, prefix, kPVIElementPrefix) != 0)
+        return false;
+    for (std::size_t i = prefix; i < elementId.size(); ++i)
+        if (elementId[i] < '0' || elementId[i] > '9')
+            return false;
+    index = static_cast<std::size_t>(std::strtoul(elementId.c_str() + prefix, nullptr, 10));
+    return true;
 }
 
 std::vector<FeatureProperty> ProfileViewFeaturePropertyProvider::getFeatureProperties() const
@@ -148,6 +183,10 @@ std::vector<FeatureProperty> ProfileViewFeaturePropertyProvider::getFeaturePrope
         Dom label = Dom::Object();
         label["Element"] = id;
         label["Position"] = pvfppPoint(pvi.station, elevation);
+        // The PVI the curve rounds, which the graph keeps its label away from.
+        Dom pviPoint = Dom::Array();
+        pviPoint.append(pvfppPoint(pvi.station, pvi.elevation));
+        label["Points"] = pviPoint;
         label["Value"] = pvi.curveLength;
         out.push_back({"ProfileView_CurveLength_" + std::to_string(i), curveBinding, HT_ProfileViewAnnotation, label});
     }
@@ -158,18 +197,25 @@ void ProfileViewFeaturePropertyProvider::onMouseLocation(const Dom& message)
 {
     const Dom& ids = message["_gripInfo"];
     const Dom& at = message["_mouseLocation"];
-    const std::string id = ids.isArray() && ids.size() > 0 ? ids[0].asString() : std::string();
-    if (id.rfind(kPVIElementPrefix, 0) != 0 || !at.isArray() || at.size() < 2)
+    std::size_t index = 0;
+    if (!ids.isArray() || ids.size() == 0 || !pviIndex(ids[0].asString(), index) || !at.isArray() || at.size() < 2)
         return;
-    char* end = nullptr;
-    const unsigned long index = std::strtoul(id.c_str() + std::char_traits<char>::length(kPVIElementPrefix), &end, 10);
     const double station = at[0].asDouble(NAN);
     const double elevation = at[1].asDouble(NAN);
-    if (*end || !m_constraints || index >= m_constraints->vertical().getPVICount() || !std::isfinite(station)
+    if (!m_constraints || index >= m_constraints->vertical().getPVICount() || !std::isfinite(station)
         || !std::isfinite(elevation))
         return;
-    m_preview = std::make_pair(static_cast<std::size_t>(index), std::make_pair(station, elevation));
+    m_preview = std::make_pair(index, std::make_pair(station, elevation));
     propertiesChanged.emit(true);
+}
+
+void ProfileViewFeaturePropertyProvider::onTypedValue(const Dom& message)
+{
+    // As the label's field writes it: {"_elemId": {"BaseId": "PVI_<n>"}, "_typedValue": length}.
+    std::size_t index = 0;
+    if (!pviIndex(message["_elemId"]["BaseId"].asString(), index))
+        return;
+    setCurveLength(index, message["_typedValue"].asDouble(NAN));
 }
 
 void ProfileViewFeaturePropertyProvider::onMouseButtonUp()
@@ -182,27 +228,81 @@ void ProfileViewFeaturePropertyProvider::onMouseButtonUp()
         propertiesChanged.emit(true); // the grip goes back
 }
 
-bool ProfileViewFeaturePropertyProvider::movePVI(std::size_t index, double station, double elevation)
+bool ProfileViewFeaturePropertyProvider::edit(
+    const char* what, const std::function<DesignGeom::StatusCode(DesignGeom::VProfile&)>& change)
 {
     if (!m_constraints)
         return false;
     DesignGeom::VProfile& profile = m_constraints->vertical();
     const std::vector<DesignGeom::PVI> before = profile.pvis();
-    if (!std::isfinite(station) || !std::isfinite(elevation)) {
-        refuse(QCoreApplication::translate("kvon::ProfileView", "Enter a valid station and elevation.").toStdString());
-        return false;
-    }
-    const DesignGeom::StatusCode status = profile.movePVI(index, station, elevation);
+    const DesignGeom::StatusCode status =
+        profile.isEmpty() ? DesignGeom::StatusCode::InvalidIndex : change(profile);
     if (status != DesignGeom::StatusCode::Ok) {
-        refuse(QCoreApplication::translate("kvon::ProfileView", "The PVI cannot be moved there: %1")
+        refuse(QCoreApplication::translate("kvon::ProfileView", what)
                    .arg(QString::fromUtf8(DesignGeom::statusMessage(status)))
                    .toStdString());
+        // What was shown for the edit (a typed label, a dragged grip) goes back.
+        propertiesChanged.emit(true);
         return false;
     }
     m_undo.push_back(before);
     m_lastRefusal.clear();
     propertiesChanged.emit(true);
+    if (m_edited)
+        m_edited();
     return true;
+}
+
+bool ProfileViewFeaturePropertyProvider::movePVI(std::size_t index, double station, double elevation)
+{
+    if (!m_constraints)
+        return false;
+    if (!std::isfinite(station) || !std::isfinite(elevation)) {
+        refuse(QCoreApplication::translate("kvon::ProfileView", "Enter a valid station and elevation.").toStdString());
+        return false;
+    }
+    return edit(QT_TRANSLATE_NOOP("kvon::ProfileView", "The PVI cannot be moved there: %1"),
+                [&](DesignGeom::VProfile& p) { return p.movePVI(index, station, elevation); });
+}
+
+bool ProfileViewFeaturePropertyProvider::setCurveLength(std::size_t index, double length)
+{
+    if (m_constraints && !std::isfinite(length)) {
+        refuse(QCoreApplication::translate("kvon::ProfileView", "Enter a valid curve length.").toStdString());
+        propertiesChanged.emit(true);
+        return false;
+    }
+    return edit(QT_TRANSLATE_NOOP("kvon::ProfileView", "The curve length cannot be set: %1"),
+                [&](DesignGeom::VProfile& p) { return p.setCurveLength(index, length); });
+}
+
+bool ProfileViewFeaturePropertyProvider::insertPVI(double station)
+{
+    return edit(QT_TRANSLATE_NOOP("kvon::ProfileView", "You cannot add a PVI here: %1"), [&](DesignGeom::VProfile& p) {
+        double elevation = NAN;
+        // Where the profile passes, so that its shape stays until the PVI is moved.
+        if (!std::isfinite(station) || !p.elevationAt(station, elevation))
+            return DesignGeom::StatusCode::InvalidValue;
+        return p.insertPVI(station, elevation);
+    });
+}
+
+bool ProfileViewFeaturePropertyProvider::removePVI(std::size_t index)
+{
+    return edit(QT_TRANSLATE_NOOP("kvon::ProfileView", "You cannot remove this PVI: %1"),
+                [&](DesignGeom::VProfile& p) { return p.deletePVI(index); });
+}
+
+bool ProfileViewFeaturePropertyProvider::addVerticalCurve(std::size_t index)
+{
+    return edit(QT_TRANSLATE_NOOP("kvon::ProfileView", "Unable to fit a vertical curve: %1"),
+                [&](DesignGeom::VProfile& p) { return p.addVerticalCurve(index); });
+}
+
+bool ProfileViewFeaturePropertyProvider::removeVerticalCurve(std::size_t index)
+{
+    return edit(QT_TRANSLATE_NOOP("kvon::ProfileView", "Could not remove the vertical curve: %1"),
+                [&](DesignGeom::VProfile& p) { return p.deleteVerticalCurve(index); });
 }
 
 void ProfileViewFeaturePropertyProvider::refuse(const std::string& why)

@@ -1,12 +1,18 @@
 // The profile view of a design geometry on the real profile-view graph: the
 // finished profile, the ground, the PVI grips and the curve labels that the
 // profile-view handlers draw, and a PVI dragged on the graph with the mouse
-// moving the geometry's profile, or snapping back when the profile refuses.
+// moving the geometry's profile, or snapping back when the profile refuses;
+// lines hovered, picked and right-clicked, a PVI's menu, a curve length
+// typed into its label, each edit the profile takes reported once.
 
 #include "FeaturePropertyTestSupport.h"
 
+#include <Framework/Common/ContextMenuRecipeKeys.h>
+#include <Framework/FeaturePropertySystem/Annotation/ProfileViewAnnotationUiHandler.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/ProfileViewGripUiHandler.h>
+#include <Framework/FeaturePropertySystem/ProfileViewMarkupUiHandler.h>
+#include <Framework/FeaturePropertySystem/SelectionInfo.h>
 #include <Framework/Graphs/GraphCanvas.h>
 #include <Framework/Graphs/GraphFactory.h>
 #include <Framework/Graphs/GraphPanel.h>
@@ -14,17 +20,27 @@
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/ProfileViewFeaturePropertyProvider.h>
+#include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
+#include <UIPlatform/API/LabeledEditableText.h>
+#include <UIPlatform/API/Qt/QElideLineEdit.h>
+#include <UIPlatform/API/impl/InputWidget/SingleEditInputWidgetForDouble.h>
 
 #include <common/TestSupport.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 
 namespace dg = kvon::DesignGeometry;
 using kvon::FeatureToggles;
@@ -78,10 +94,50 @@ struct PvhFixture {
     {
         return graph->plotArea()->mapTo(widget, graph->toPixel(at).toPoint());
     }
-    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, modifiers);
         QApplication::sendEvent(widget, &event);
+    }
+    void hover(const QPointF& at) { mouse(QEvent::MouseMove, pixelOf(at), Qt::NoButton, Qt::NoButton); }
+    void click(const QPointF& at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        mouse(QEvent::MouseButtonPress, pixelOf(at), button, button);
+        mouse(QEvent::MouseButtonRelease, pixelOf(at), button, Qt::NoButton);
+    }
+    // A right click at the graph point; the menu it shows is read into
+    // `shown` (by entry id: enabled) and the entry `choose` is chosen, or
+    // the menu closed. False when no menu came.
+    bool menuAt(const QPointF& at, std::map<QString, bool>* shown = nullptr, const QString& choose = QString())
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* menu = qobject_cast<QMenu*>(top);
+                if (!menu || !menu->isVisible())
+                    continue;
+                seen = true;
+                QAction* chosen = nullptr;
+                for (QAction* action : menu->findChildren<QAction*>()) {
+                    if (action->objectName().isEmpty())
+                        continue;
+                    if (shown)
+                        (*shown)[action->objectName()] = action->isEnabled();
+                    if (action->objectName() == choose && action->isEnabled())
+                        chosen = action;
+                }
+                menu->close();
+                if (chosen)
+                    chosen->trigger();
+                return;
+            }
+        });
+        mouse(QEvent::MouseButtonPress, pixelOf(at), Qt::RightButton, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, pixelOf(at), Qt::RightButton, Qt::NoButton);
+        // The timer is not needed when no menu ran.
+        QApplication::processEvents();
+        return seen;
     }
     void drag(const QPointF& from, const QPointF& to)
     {
@@ -91,6 +147,12 @@ struct PvhFixture {
         mouse(QEvent::MouseMove, middle, Qt::NoButton, Qt::LeftButton);
         mouse(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
         mouse(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    }
+    double elevationAt(double station) const
+    {
+        double elevation = NAN;
+        constraints->vertical().elevationAt(station, elevation);
+        return elevation;
     }
     QPointF marker(const char* name) const
     {
@@ -137,9 +199,10 @@ TEST(ProfileViewUiHandlers, AThreePILineWithAProfileShowsItsProfileGroundPVIsAnd
     EXPECT_TRUE(f.graph->markerText("ProfileView_CurveLength_1").contains("40"))
         << f.graph->markerText("ProfileView_CurveLength_1").toStdString();
     EXPECT_EQ(f.graph->markerNames().size(), 4);
-    // Only the profile-view handlers: the 3-D ones are the tool's manager's.
+    // Only the profile-view handlers and the graph's menus: the 3-D ones are the tool's manager's.
     EXPECT_EQ(session.manager()->handlerKinds(),
-              (std::vector<int>{dg::HT_ProfileViewGrip, dg::HT_ProfileViewMarkup, dg::HT_ProfileViewAnnotation}));
+              (std::vector<int>{dg::HT_ContextMenu, dg::HT_ProfileViewGrip, dg::HT_ProfileViewMarkup,
+                                dg::HT_ProfileViewAnnotation}));
 
     // The handlers take their items with them.
     session.manager()->clearAll({});
@@ -190,4 +253,176 @@ TEST(ProfileViewUiHandlers, APVIDraggedOnTheGraphMovesTheProfileAndARefusedMoveS
     ASSERT_TRUE(session.provider()->undo());
     EXPECT_EQ(f.constraints->vertical().pvi(1).station, 100);
     EXPECT_EQ(f.marker("ProfileView_PVIGrip_1"), QPointF(100, 14));
+}
+
+TEST(ProfileViewUiHandlers, LinesOnTheGraphAreHoveredPickedAndRightClickedForTheirMenus)
+{
+    PvhFixture f;
+    ASSERT_TRUE(f.graph && f.widget);
+    int edits = 0;
+    kvon::ProfileViewSession session(&f.tool, f.constraints, {{0, 5}, {100, 7}, {200, 6}}, [&edits] { ++edits; });
+    f.layOut();
+    const auto width = [&f](const char* line) { return f.graph->curveWidth(QString::fromLatin1(line)); };
+    ASSERT_EQ(width("ProfileView_Profile"), dg::ProfileViewMarkupUiHandler::lineWidth);
+
+    // The line under the pointer is drawn wider while the pointer is there.
+    f.hover(QPointF(40, f.elevationAt(40)));
+    EXPECT_EQ(width("ProfileView_Profile"), dg::ProfileViewMarkupUiHandler::highlightedLineWidth);
+    EXPECT_EQ(width("ProfileView_Ground"), dg::ProfileViewMarkupUiHandler::lineWidth);
+    f.hover(QPointF(40, 25));
+    EXPECT_EQ(width("ProfileView_Profile"), dg::ProfileViewMarkupUiHandler::lineWidth);
+
+    // A click picks a line: it stays wide and the core hears of it.
+    f.click(QPointF(50, 6));
+    f.hover(QPointF(40, 25));
+    EXPECT_EQ(width("ProfileView_Ground"), dg::ProfileViewMarkupUiHandler::highlightedLineWidth);
+    const kvon::SelectionInfo picked = kvon::SelectionInfo::fromDom(
+        session.manager()->getProperty("GripSelectionChanged")->getValue()[kvon::ContextMenuRecipe::SelectionInfo]);
+    EXPECT_EQ(picked.typeString, "element");
+    EXPECT_EQ(picked.elemIds, std::vector<std::string>{"Ground"});
+    EXPECT_NEAR(picked.mouseLocLCS.x, 50, 1.0);
+    // A click on nothing drops it; the ground has no menu.
+    f.click(QPointF(40, 25));
+    EXPECT_EQ(width("ProfileView_Ground"), dg::ProfileViewMarkupUiHandler::lineWidth);
+    EXPECT_FALSE(f.menuAt(QPointF(50, 6)));
+
+    // The profile's menu: a PVI where it runs straight, the curve's removal on a curve.
+    std::map<QString, bool> shown;
+    ASSERT_TRUE(f.menuAt(QPointF(40, f.elevationAt(40)), &shown, "AddPVI"));
+    EXPECT_EQ(shown, (std::map<QString, bool>{{"AddPVI", true}}));
+    ASSERT_EQ(f.constraints->vertical().getPVICount(), 4u);
+    const kvon::DesignGeom::PVI added = f.constraints->vertical().pvi(1);
+    EXPECT_NEAR(added.station, 40, 0.5);
+    EXPECT_NEAR(added.elevation, 10 + added.station * 0.04, 1e-9) << "on the tangent";
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(f.graph->markerNames().count("ProfileView_PVIGrip_3"), 1);
+
+    shown.clear();
+    ASSERT_TRUE(f.menuAt(QPointF(90, f.elevationAt(90)), &shown, "RemoveVerticalCurve"));
+    EXPECT_EQ(shown, (std::map<QString, bool>{{"RemoveVerticalCurve", true}}));
+    EXPECT_EQ(f.constraints->vertical().pvi(2).curveLength, 0.0);
+    EXPECT_FALSE(f.graph->markerNames().contains("ProfileView_CurveLength_2"));
+    EXPECT_EQ(edits, 2);
+}
+
+TEST(ProfileViewUiHandlers, APVIsMenuRemovesItOrAddsAndRemovesItsCurve)
+{
+    PvhFixture f;
+    ASSERT_TRUE(f.graph && f.widget);
+    int edits = 0;
+    kvon::ProfileViewSession session(&f.tool, f.constraints, {}, [&edits] { ++edits; });
+    f.layOut();
+
+    struct Case {
+        QPointF pvi;
+        std::map<QString, bool> shown;
+    };
+    const Case cases[] = {
+        {{100, 14}, {{"RemovePVI", true}, {"RemoveVerticalCurve", true}}},
+        {{0, 10}, {{"RemovePVI", false}, {"AddVerticalCurve", false}}}, // an end
+        {{200, 12}, {{"RemovePVI", false}, {"AddVerticalCurve", false}}},
+    };
+    for (const Case& c : cases) {
+        std::map<QString, bool> shown;
+        EXPECT_TRUE(f.menuAt(c.pvi, &shown)) << c.pvi.x();
+        EXPECT_EQ(shown, c.shown) << c.pvi.x();
+    }
+    EXPECT_EQ(edits, 0);
+
+    ASSERT_TRUE(f.menuAt(QPointF(100, 14), nullptr, "RemoveVerticalCurve"));
+    EXPECT_EQ(f.constraints->vertical().pvi(1).curveLength, 0.0);
+    std::map<QString, bool> shown;
+    ASSERT_TRUE(f.menuAt(QPointF(100, 14), &shown, "AddVerticalCurve"));
+    EXPECT_TRUE(shown["AddVerticalCurve"]);
+    EXPECT_NEAR(f.constraints->vertical().pvi(1).curveLength, f.constraints->vertical().maxCurveLength(1), 1e-9);
+    EXPECT_GT(f.constraints->vertical().pvi(1).curveLength, 0.0);
+    ASSERT_TRUE(f.menuAt(QPointF(100, 14), nullptr, "RemovePVI"));
+    EXPECT_EQ(f.constraints->vertical().getPVICount(), 2u);
+    EXPECT_FALSE(f.graph->markerNames().contains("ProfileView_PVIGrip_2"));
+    EXPECT_EQ(edits, 3);
+
+    // Each edit is a step of its own.
+    ASSERT_TRUE(session.provider()->undo());
+    EXPECT_EQ(f.constraints->vertical().getPVICount(), 3u);
+}
+
+TEST(ProfileViewUiHandlers, ACurveLengthTypedIntoItsLabelChangesTheCurveAndABadOneIsRefused)
+{
+    PvhFixture f;
+    ASSERT_TRUE(f.graph && f.widget);
+    int edits = 0;
+    kvon::ProfileViewSession session(&f.tool, f.constraints, {}, [&edits] { ++edits; });
+    f.layOut();
+    auto* labels = dynamic_cast<dg::ProfileViewAnnotationUiHandler*>(
+        session.manager()->handler(dg::HT_ProfileViewAnnotation).get());
+    ASSERT_TRUE(labels);
+    const QString label = "ProfileView_CurveLength_1";
+    // Under the crest's middle, clear of its PVI's grip above.
+    EXPECT_GT(f.graph->labelRect(label).top(), f.graph->toPixel(f.marker("ProfileView_CurveLength_1")).y());
+    // Opens the label's field with a click on its text and types into it.
+    const auto type = [&](const QString& text, int key) {
+        const QRectF box = f.graph->labelRect(label);
+        EXPECT_FALSE(box.isNull());
+        const QPoint at = f.graph->plotArea()->mapTo(f.widget, box.center().toPoint());
+        f.mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        f.mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        const auto editor = labels->editor();
+        EXPECT_TRUE(editor && editor->getVisible()) << text.toStdString();
+        if (!editor)
+            return QString();
+        auto* edit = editor->editor()->getQWidget()->findChild<kvon::uiplatform::qt::QElideLineEdit*>();
+        EXPECT_TRUE(edit);
+        if (!edit)
+            return QString();
+        const QString before = edit->text();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key(key));
+        QApplication::processEvents();
+        return before;
+    };
+
+    // Return takes the length: the curve, its label and one edit.
+    EXPECT_TRUE(type("60", Qt::Key_Return).startsWith("40"));
+    EXPECT_EQ(f.constraints->vertical().pvi(1).curveLength, 60.0);
+    EXPECT_TRUE(f.graph->markerText(label).contains("60")) << f.graph->markerText(label).toStdString();
+    EXPECT_EQ(edits, 1);
+    EXPECT_TRUE(labels->editedLabel().empty()) << "the field closes";
+
+    // Too long to fit, or not above 0: the curve stays; Escape leaves it too.
+    type("500", Qt::Key_Return);
+    EXPECT_EQ(f.constraints->vertical().pvi(1).curveLength, 60.0);
+    EXPECT_FALSE(session.provider()->lastRefusal().empty());
+    EXPECT_TRUE(f.graph->markerText(label).contains("60"));
+    type("0", Qt::Key_Return);
+    type("80", Qt::Key_Escape);
+    EXPECT_EQ(f.constraints->vertical().pvi(1).curveLength, 60.0);
+    EXPECT_EQ(edits, 1);
+    labels->closeEditor();
+
+    // The label's field comes only from its text: a click beside it pans.
+    f.click(QPointF(150, 25));
+    EXPECT_FALSE(labels->editor());
+}
+
+TEST(ProfileViewUiHandlers, AShiftClickThatNothingTakesNamesTheItemUnderThePointer)
+{
+    PvhFixture f;
+    ASSERT_TRUE(f.graph && f.widget);
+    kvon::ProfileViewSession session(&f.tool, f.constraints, {{0, 5}, {200, 7}});
+    f.layOut();
+    const auto shiftClick = [&f](const QPointF& at) {
+        testing::internal::CaptureStderr();
+        f.mouse(QEvent::MouseButtonPress, f.pixelOf(at), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+        f.mouse(QEvent::MouseButtonRelease, f.pixelOf(at), Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+        return QString::fromStdString(testing::internal::GetCapturedStderr());
+    };
+    const QString text = shiftClick(QPointF(100, 6));
+    ASSERT_TRUE(text.startsWith("ID: ProfileView_Ground\nPos: ")) << text.toStdString();
+    const QStringList position = text.section("Pos: ", 1).trimmed().split(", ");
+    ASSERT_EQ(position.size(), 3);
+    EXPECT_NEAR(position[0].toDouble(), 100, 1.0);
+    EXPECT_NEAR(position[1].toDouble(), 6, 0.1);
+    EXPECT_EQ(position[2], "0");
+    EXPECT_EQ(shiftClick(QPointF(150, 25)), QString()) << "nothing under the pointer";
 }

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <cmath>
+#include <string>
+
 using kvon::GraphCanvas;
 
 TEST(GraphCanvas, WithoutAPlotNothingIsDrawnAndNothingFails)
@@ -83,4 +88,62 @@ TEST(GraphCanvas, InputHooksAreAskedInTurnUntilOneTakesTheEvent)
     canvas.removeInputHook(&a);
     EXPECT_FALSE(canvas.offerMouse({}));
     EXPECT_EQ(first, 2);
+
+    // A hook of a higher priority is asked first, whenever it came.
+    std::string order;
+    const int c = 0;
+    canvas.addInputHook(&a, [&](const GraphCanvas::MouseInput&) { return order += "a", false; });
+    canvas.addInputHook(&c, [&](const GraphCanvas::MouseInput&) { return order += "c", false; }, 2);
+    canvas.addInputHook(&b, [&](const GraphCanvas::MouseInput&) { return order += "b", false; }, 1);
+    EXPECT_FALSE(canvas.offerMouse({}));
+    EXPECT_EQ(order, "cba");
+}
+
+TEST(GraphCanvas, APixelPicksTheNearestMarkerFirstThenTheNearestLine)
+{
+    oriv::test::app();
+    kvon::GraphFramework::GraphWidget widget;
+    widget.resize(600, 600);
+    widget.initializeCanvas();
+    widget.show();
+    ASSERT_TRUE(widget.canvas());
+    GraphCanvas& canvas = *widget.canvas();
+    canvas.setCurve("low", {{0, 0}, {100, 0}});
+    canvas.setCurve("high", {{0, 10}, {100, 10}});
+    canvas.setPoint("grip", {50, 10}, Qt::red);
+    canvas.zoomToBox(QRectF(-10, -10, 120, 30));
+    QCoreApplication::processEvents();
+    const QPointF onHigh = canvas.toPixel({20, 10});
+    const double ppuY = (canvas.toPixel({0, 0}) - canvas.toPixel({0, 1})).y();
+    ASSERT_GT(ppuY, 5.0);
+
+    EXPECT_NEAR(canvas.curveDistancePixels("high", {20, 10}), 0.0, 1e-6);
+    EXPECT_NEAR(canvas.curveDistancePixels("high", {20, 10 - 2 / ppuY}), 2.0, 1e-6);
+    EXPECT_TRUE(std::isinf(canvas.curveDistancePixels("none", {20, 10})));
+    struct Case {
+        QPointF pixel;
+        bool hit;
+        const char* name;
+    };
+    const Case cases[] = {
+        {onHigh + QPointF(0, 3), true, "high"},                    // beside a line
+        {canvas.toPixel({50, 10}) + QPointF(4, 4), true, "grip"},  // a marker before the line it stands on
+        {canvas.toPixel({20, 0}) - QPointF(0, 5), true, "low"},
+        {canvas.toPixel({20, 5}), false, ""},                      // between the lines, far from both
+        {canvas.toPixel({150, 10}), false, ""},                    // past a line's end
+    };
+    for (const Case& c : cases) {
+        QString name;
+        QPointF at;
+        EXPECT_EQ(canvas.pick(c.pixel, 8.0, name, at), c.hit) << c.name;
+        if (c.hit) {
+            EXPECT_EQ(name, c.name);
+        }
+    }
+    canvas.setItemVisible("grip", false);
+    QString name;
+    QPointF at;
+    ASSERT_TRUE(canvas.pick(canvas.toPixel({50, 10}), 8.0, name, at));
+    EXPECT_EQ(name, "high") << "a hidden marker is not picked";
+    EXPECT_NEAR(at.x(), 50, 0.5);
 }

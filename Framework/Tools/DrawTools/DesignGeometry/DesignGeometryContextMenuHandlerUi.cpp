@@ -14,20 +14,93 @@
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
+#include <QTimer>
+
+#include <list>
+#include <utility>
+
 namespace kvon {
 
 using DesignGeom::HAlignment;
 using DesignGeom::HCurve;
 using DesignGeom::HCurveType;
 
+namespace {
+
+// The geometry whose profile the graph showed when its menu went: the next
+// edit gizmo of that geometry shows it again.
+std::wstring& dgcmFollowedGeometry()
+{
+    static std::wstring guid;
+    return guid;
+}
+
+// The menus that live: a stored or undone edit makes a new edit gizmo while
+// the old one may live on, and the graph goes over to the new one's menu.
+std::list<DesignGeometryContextMenuHandlerUi*>& dgcmLiveMenus()
+{
+    static std::list<DesignGeometryContextMenuHandlerUi*> menus;
+    return menus;
+}
+
+bool dgcmProfileGraphShown()
+{
+    using namespace GraphFramework;
+    const std::shared_ptr<GraphPanel> panel = GraphFactory::Instance().findGraph(GraphType::ProfileView);
+    return panel && panel->getVisible();
+}
+
+} // namespace
+
 DesignGeometryContextMenuHandlerUi::DesignGeometryContextMenuHandlerUi(std::shared_ptr<IDesignGeometryDef> designGeometry,
                                                                        NavToolBase* tool)
     : m_designGeometry(std::move(designGeometry))
     , m_tool(tool)
 {
+    dgcmLiveMenus().push_back(this);
 }
 
-DesignGeometryContextMenuHandlerUi::~DesignGeometryContextMenuHandlerUi() = default;
+DesignGeometryContextMenuHandlerUi::~DesignGeometryContextMenuHandlerUi()
+{
+    dgcmLiveMenus().remove(this);
+    if (m_profileView && m_designGeometry && dgcmProfileGraphShown())
+        dgcmFollowedGeometry() = m_designGeometry->getGuid();
+}
+
+void DesignGeometryContextMenuHandlerUi::followProfileView()
+{
+    if (!m_designGeometry)
+        return;
+    const std::wstring guid = m_designGeometry->getGuid();
+    bool followed = dgcmFollowedGeometry() == guid;
+    for (const DesignGeometryContextMenuHandlerUi* menu : dgcmLiveMenus())
+        followed = followed
+                   || (menu != this && menu->m_profileView && menu->m_designGeometry
+                       && menu->m_designGeometry->getGuid() == guid);
+    if (!followed)
+        return;
+    // Once the gizmo that made this menu is built.
+    const std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, [this, alive] {
+        if (alive.expired() || !m_designGeometry || !dgcmProfileGraphShown())
+            return;
+        const std::wstring guid = m_designGeometry->getGuid();
+        for (DesignGeometryContextMenuHandlerUi* menu : dgcmLiveMenus())
+            if (menu != this && menu->m_designGeometry && menu->m_designGeometry->getGuid() == guid)
+                menu->m_profileView.reset();
+        dgcmFollowedGeometry().clear();
+        openProfileView();
+    });
+}
+
+void DesignGeometryContextMenuHandlerUi::openProfileView()
+{
+    m_profileView.reset();
+    if (m_designGeometry && m_designGeometry->getConstraintManager())
+        m_profileView = std::make_unique<ProfileViewSession>(
+            m_tool, m_designGeometry->getConstraintManager(), ProfileViewSession::groundAlong(*m_designGeometry),
+            [this] { endAction(Dom::Object()); });
+}
 
 void DesignGeometryContextMenuHandlerUi::prepareMenus(const Dom& selection)
 {
@@ -59,10 +132,8 @@ bool DesignGeometryContextMenuHandlerUi::onShowProfileGraph(const Dom&)
     if (!panel)
         return true;
     // The graph shows the geometry as it is now: a new view replaces the last.
-    m_profileView.reset();
-    if (m_designGeometry && m_designGeometry->getConstraintManager())
-        m_profileView = std::make_unique<ProfileViewSession>(m_tool, m_designGeometry->getConstraintManager(),
-                                                             ProfileViewSession::groundAlong(*m_designGeometry));
+    dgcmFollowedGeometry().clear();
+    openProfileView();
     panel->show();
     return true;
 }

@@ -4,7 +4,10 @@
 // the whole feature (behind a development toggle) and, on point grips,
 // "Remove Point", which removes the point between two tangents of the
 // horizontal alignment (disabled on a geometry point where an arc meets). A
-// removal that is refused changes nothing and tells the user. Main thread.
+// removal that is refused changes nothing and tells the user. Each edit
+// made on the graph ends this menu's action, which the edit gizmo stores as
+// one undo step; the next gizmo of the geometry takes the graph over.
+// Main thread.
 
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemContextMenuHandler.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
@@ -43,6 +46,12 @@ public:
     void addSubMenu(const std::string& id, const std::string& text,
                     std::shared_ptr<DesignGeometryContextMenuHandlerUi> subMenu, bool enabled);
     void addSeparator();
+    // Called by the edit gizmo whose menu this is: when the profile-view
+    // graph shows this geometry (through another gizmo's menu, or one gone),
+    // it shows it through this one from now on.
+    void followProfileView();
+    // What the profile-view graph shows of this geometry; null when it shows nothing of it.
+    const ProfileViewSession* profileView() const { return m_profileView.get(); }
 
 protected:
     void prepareMenus(const Dom& selection) override;
@@ -63,6 +72,9 @@ protected:
                              DesignGeom::HAlignment& result, DesignGeom::CurveChangeInfo& changes,
                              bool curveAware) const;
     void endAction(const Dom& value);
+    // Draws this geometry's profile on the profile-view graph, replacing
+    // what it showed.
+    void openProfileView();
 
     std::shared_ptr<IDesignGeometryDef> m_designGeometry;
     NavToolBase* m_tool;
@@ -74,6 +86,7 @@ private:
                                   DesignGeom::CurveChangeInfo& changes) const;
 
     std::unique_ptr<ProfileViewSession> m_profileView;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace kvon

@@ -1,5 +1,7 @@
 #include "DesignGeometryEditGizmoBase.h"
 
+#include "DesignGeometryContextMenuHandlerUi.h"
+
 #include <Framework/Common/DesignGeometryMessageKeys.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgrHolder.h>
@@ -177,6 +179,9 @@ void DesignGeometryEditGizmoBase::createUIMgr()
             });
     if (m_editTool)
         m_editTool->setFeaturePropertyManager(m_uiManager);
+    // An edit stored from the profile graph makes this gizmo: the graph goes on with it.
+    if (const auto own = std::dynamic_pointer_cast<DesignGeometryContextMenuHandlerUi>(menu))
+        own->followProfileView();
 }
 
 std::shared_ptr<DesignGeometry::IFeaturePropertyProvider> DesignGeometryEditGizmoBase::createFeaturePropertyProvider() const

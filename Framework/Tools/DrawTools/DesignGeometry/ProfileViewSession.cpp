@@ -1,5 +1,7 @@
 #include "ProfileViewSession.h"
 
+#include "ProfileViewContextMenu.h"
+
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/Services/RoadServicesImpl.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/HelperGizmoBindingHandlerBase.h>
@@ -16,9 +18,9 @@ using DesignGeometry::ProfileViewFeaturePropertyProvider;
 
 namespace {
 
-// The profile view's manager keeps only the profile-view handlers: the 3-D
-// ones belong to the tool's own manager (a second notification handler
-// would show every message twice).
+// The profile view's manager keeps only the profile-view handlers and the
+// one that shows the graph's menus: the 3-D ones belong to the tool's own
+// manager (a second notification handler would show every message twice).
 class ProfileViewSessionHandlerMgr : public FeaturePropertyUiHandlerMgr {
 public:
     using FeaturePropertyUiHandlerMgr::FeaturePropertyUiHandlerMgr;
@@ -27,6 +29,7 @@ public:
         for (auto it = m_handlers.begin(); it != m_handlers.end();)
             it = it->first == DesignGeometry::HT_ProfileViewGrip || it->first == DesignGeometry::HT_ProfileViewMarkup
                          || it->first == DesignGeometry::HT_ProfileViewAnnotation
+                         || it->first == DesignGeometry::HT_ContextMenu
                      ? std::next(it)
                      : m_handlers.erase(it);
     }
@@ -35,10 +38,12 @@ public:
 } // namespace
 
 ProfileViewSession::ProfileViewSession(NavToolBase* tool, std::shared_ptr<ConstraintManager> constraints,
-                                       std::vector<std::pair<double, double>> ground)
+                                       std::vector<std::pair<double, double>> ground, std::function<void()> edited)
     : m_constraints(std::move(constraints)),
-      m_provider(std::make_shared<ProfileViewFeaturePropertyProvider>(m_constraints, std::move(ground)))
+      m_provider(std::make_shared<ProfileViewFeaturePropertyProvider>(m_constraints, std::move(ground))),
+      m_menu(std::make_shared<ProfileViewContextMenu>(m_provider))
 {
+    m_provider->setEditedCallback(std::move(edited));
     // The profile-view markup draws its own colour; the lines only need to
     // be helper lines of the profile-view kind.
     auto line = [] {
@@ -50,7 +55,8 @@ ProfileViewSession::ProfileViewSession(NavToolBase* tool, std::shared_ptr<Constr
     (*custom)[ProfileViewFeaturePropertyProvider::profileBinding] = {line()};
     (*custom)[ProfileViewFeaturePropertyProvider::groundBinding] = {line()};
     (*custom)[ProfileViewFeaturePropertyProvider::pviBinding] = {m_provider->pviActions()};
-    auto manager = std::make_shared<ProfileViewSessionHandlerMgr>(tool, m_provider, nullptr, custom);
+    (*custom)[ProfileViewFeaturePropertyProvider::curveBinding] = {m_provider->curveLengthActions()};
+    auto manager = std::make_shared<ProfileViewSessionHandlerMgr>(tool, m_provider, nullptr, custom, m_menu);
     manager->keepProfileViewHandlers();
     m_manager = manager;
 }
