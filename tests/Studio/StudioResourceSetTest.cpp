@@ -102,8 +102,9 @@ TEST(StudioResourceSetTest, TheApplicationFolderHoldsTheImagesLoadedByPath)
         QImageReader reader(resources + QLatin1String(image.file));
         const QImage read = reader.read();
         ASSERT_FALSE(read.isNull()) << reader.errorString().toStdString();
-        if (!image.size.isEmpty())
+        if (!image.size.isEmpty()) {
             EXPECT_EQ(read.size(), image.size);
+        }
     }
 
     // The donut's busy animation moves.
