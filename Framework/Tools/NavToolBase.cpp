@@ -1143,19 +1143,23 @@ void NavToolBase::UpdateStatusLine()
     }
     Vec3d coordinate;
     std::string text = " ";
-    if (documentView->lastCursorCoordinate(coordinate)) {
-        char buffer[256];
-        // Longitude and latitude are degrees; only the height is in the unit.
-        const std::shared_ptr<CRSHelper> crs = documentView->crsHelper();
-        const bool geographic = crs && crs->UserIsGeographic();
-        const char* degrees = geographic ? "\u00b0" : "";
-        const int planDecimals = CursorReadout::planDecimals(crs ? crs->UserCRS() : nullptr, geographic);
-        const int heightDecimals = CursorReadout::heightDecimals();
-        std::snprintf(buffer, sizeof buffer, "X: %.*f%s Y: %.*f%s Z: %.*f %s", planDecimals, coordinate.x, degrees,
-                      planDecimals, coordinate.y, degrees, heightDecimals, coordinate.z, m_unitText.c_str());
-        text = buffer;
-    }
+    if (documentView->lastCursorCoordinate(coordinate))
+        text = CursorCoordinateText(*documentView, coordinate, m_unitText);
     documentView->SetStatusLine(text);
+}
+
+std::string NavToolBase::CursorCoordinateText(const KvonView& view, const Vec3d& coordinate, const std::string& unit)
+{
+    char buffer[256];
+    // Longitude and latitude are degrees; only the height is in the unit.
+    const std::shared_ptr<CRSHelper> crs = view.crsHelper();
+    const bool geographic = crs && crs->UserIsGeographic();
+    const char* degrees = geographic ? "\u00b0" : "";
+    const int planDecimals = CursorReadout::planDecimals(crs ? crs->UserCRS() : nullptr, geographic);
+    const int heightDecimals = CursorReadout::heightDecimals();
+    std::snprintf(buffer, sizeof buffer, "X: %.*f%s Y: %.*f%s Z: %.*f %s", planDecimals, coordinate.x, degrees,
+                  planDecimals, coordinate.y, degrees, heightDecimals, coordinate.z, unit.c_str());
+    return buffer;
 }
 
 bool NavToolBase::isNonGrippableUIHit(QMouseEvent*)

@@ -219,6 +219,10 @@ protected:
     virtual void ShowContextMenu(QMouseEvent* event);
     // The coordinate under the cursor on the document view's status line.
     virtual void UpdateStatusLine();
+    // "X: .. Y: .. Z: .. unit" for a cursor coordinate of `view`: plan
+    // decimals of the user's coordinate system (degrees marked), the height
+    // at the length unit's precision.
+    static std::string CursorCoordinateText(const KvonView& view, const Vec3d& coordinate, const std::string& unit);
     // The selection set of the document view's document; null without.
     std::shared_ptr<SelectionSet> GetSelectionSet() const;
     virtual bool isNonGrippableUIHit(QMouseEvent* event);

@@ -2176,10 +2176,8 @@ void EditTool::UpdateStatusLine()
     std::string text;
     AppLayer::InteractionContext* context = interactionContext();
     if (context && context->getStatusLine(this, &event, unit, text)) {
-        char buffer[256];
-        std::snprintf(buffer, sizeof buffer, "%s\nX: %.6f Y: %.6f Z: %.6f %s", text.c_str(), cursor.x, cursor.y,
-                      cursor.z, m_statusUnitText.c_str());
-        documentView->SetStatusLine(buffer);
+        // The coordinates as the view's own line gives them, not to six decimals.
+        documentView->SetStatusLine(text + "\n" + CursorCoordinateText(*documentView, cursor, m_statusUnitText));
         return;
     }
     DrawToolBase::UpdateStatusLine();

@@ -2023,6 +2023,12 @@ TEST_F(EditToolTest, TheStatusLineSaysWhatTheEditGizmoTellsOfThePointUnderTheCur
     moveTo(pixel(4, 5));
     const std::string told = view->StatusLine();
     EXPECT_EQ(told.rfind("Zone 3\nX: ", 0), 0u) << told;
+    // Its coordinates read as the plain line's, not to six decimals.
+    const auto decimalsOfX = [](const std::string& line) {
+        const size_t x = line.find("X: "), dot = line.find('.', x), end = line.find(' ', x + 3);
+        return dot < end ? end - dot - 1 : 0;
+    };
+    EXPECT_EQ(decimalsOfX(told), decimalsOfX(plain)) << told << " against " << plain;
     tool->MarkGizmosDone();
 }
 
