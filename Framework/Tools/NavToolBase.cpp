@@ -358,6 +358,13 @@ KvonView* NavToolBase::View() const
     return dynamic_cast<KvonView*>(view());
 }
 
+AppLayer::InteractionContext* NavToolBase::interactionContext() const
+{
+    KvonView* documentView = View();
+    KvonDocument* doc = documentView ? documentView->Document() : nullptr;
+    return doc ? doc->GetInteractionContext() : nullptr;
+}
+
 ICanvas* NavToolBase::canvas() const
 {
     IView* attached = view();

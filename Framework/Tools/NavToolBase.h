@@ -39,6 +39,10 @@ class QLabel;
 
 namespace kvon {
 
+namespace AppLayer {
+class InteractionContext;
+}
+
 class BrivoGraphicsContext;
 class CanvasNavigationSupport;
 class Gizmo;
@@ -73,6 +77,8 @@ public:
 
     // The document view; null when detached or attached to another kind of view.
     KvonView* View() const;
+    // The interaction context of the view's document; null without either.
+    AppLayer::InteractionContext* interactionContext() const;
     // The canvas of the attached view; null when detached.
     ICanvas* canvas() const;
     BrivoGraphicsContext* Brivo() const;

@@ -15,11 +15,17 @@
 #include <Framework/Tools/DrawTools/Roundabouts/RoundaboutModelUtil.h>
 #include <Framework/Tools/DrawTools/TerrainOverlayPlacingTool.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Framework/Services/DrainageDesignUtils.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
+#include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/CulvertColumns.h>
+#include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/ModelWater/ICulvertModelManip.h>
@@ -28,6 +34,7 @@
 #include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMouseEvent>
 
@@ -310,6 +317,38 @@ void ContextMenuEdit::OnRebuildIntersection()
     IntersectionModelUtil::RebuildFromContextMenu();
 }
 
+namespace {
+
+// Once no culvert of the model is out of date, the explorer's "Out of date"
+// subsets of the culvert classes have nothing left to show and go.
+void contextMenuEditDropOutOfDateCulvertSubsets(Database* db)
+{
+    const fdo::Expression outOfDate = fdo::Expression::CreateValueFilter(
+        CulvertColumns::_CulvertStatus(), fdo::Expression::Op_Equal, fdo::Value(1));
+    const std::vector<ClassID> classes = db->GetClassIDs(ClassType_Culvert);
+    for (const ClassID culvertClass : classes)
+        if (!DatabaseTable(db, culvertClass).queryIsEmpty(outOfDate))
+            return;
+    const ModelExplorer* explorer = ModelExplorer::Get();
+    ModelExplorerModel* explorerModel = explorer ? explorer->model() : nullptr;
+    if (!explorerModel)
+        return;
+    const QString filterText = QString::fromStdWString(outOfDate.ToString());
+    const QString label = QCoreApplication::translate("ModelExplorer", "Out of date");
+    for (const ClassID culvertClass : classes) {
+        QModelIndex classItem;
+        QList<QModelIndex> subsets;
+        const auto stale = [&](const SubTypeItem& subset) {
+            return subset.fdoExpression() == filterText && subset.text() == label;
+        };
+        if (WaterModelAPI::DrainageDesignUtils::findModelExplorerItems(
+                explorerModel, QString::fromStdWString(db->GetDBClassName(culvertClass)), stale, classItem, subsets))
+            explorerModel->removeSubset(subsets);
+    }
+}
+
+} // namespace
+
 void ContextMenuEdit::OnCulvertAnalysis()
 {
     KvonDocument* doc = m_view ? m_view->Document() : nullptr;
@@ -338,6 +377,7 @@ void ContextMenuEdit::OnCulvertAnalysis()
         for (const ClassFeatureID& id : changed)
             doc->SignalFeatureChanged(id.classID, id.featureID);
     }
+    contextMenuEditDropOutOfDateCulvertSubsets(db);
     m_view->ShowProperties(true);
 }
 

@@ -320,12 +320,6 @@ KvonDocument* EditTool::document() const
     return documentView ? documentView->Document() : nullptr;
 }
 
-AppLayer::InteractionContext* EditTool::interactionContext() const
-{
-    KvonDocument* doc = document();
-    return doc ? doc->GetInteractionContext() : nullptr;
-}
-
 void EditTool::setView(IView* newView)
 {
     for (const QMetaObject::Connection& connection : m_documentConnections)

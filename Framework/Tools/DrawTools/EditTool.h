@@ -239,7 +239,6 @@ private:
     void fireGizmosUpdated();
     void fireSelectionChanged();
     void fireAddedFeatureEditGizmoToTool();
-    AppLayer::InteractionContext* interactionContext() const;
     KvonDocument* document() const;
     void deleteGizmo(Gizmo* gizmo);
     void addBBOXGizmo();

@@ -2,6 +2,7 @@
 
 #include <UIPlatform/API/CoordUtils.h>
 #include <UIPlatform/API/Qt/EditableTextQWidget.h>
+#include <UIPlatform/API/Qt/QElideLineEdit.h>
 #include <UIPlatform/API/Qt/StackFormUtils.h>
 #include <UIPlatform/API/impl/Widget/NavigateBarWidgetImp.h>
 
@@ -23,7 +24,8 @@ void StackHeader::build(QWidget* parent)
     auto* firstRow = new QWidget(m_header);
     firstRow->setObjectName(QStringLiteral("m_firstRow"));
     QHBoxLayout* firstRowLayout = stackform::tightLayout<QHBoxLayout>(firstRow, "m_horizontalLayoutFirstRow");
-    m_lineEditAssetType = new QLineEdit(firstRow);
+    // A long type is elided, its whole text in the tool tip.
+    m_lineEditAssetType = new uiplatform::qt::QElideLineEdit(firstRow, true);
     m_lineEditAssetType->setObjectName(QStringLiteral("m_lineEditAssetType"));
     m_lineEditAssetType->setFrame(false);
     m_lineEditAssetType->setReadOnly(true);

@@ -11,7 +11,6 @@
 
 #include <string>
 
-class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -19,6 +18,7 @@ namespace kvon {
 
 namespace uiplatform::qt {
 class EditableTextQWidget;
+class QElideLineEdit;
 }
 
 class NavigateBarWidgetImp;
@@ -67,7 +67,7 @@ private:
     void refreshManageButtonToolTip();
 
     QWidget* m_header = nullptr;
-    QLineEdit* m_lineEditAssetType = nullptr;
+    uiplatform::qt::QElideLineEdit* m_lineEditAssetType = nullptr;
     QPushButton* m_stackManageButton = nullptr;
     QPushButton* m_stackAutoHideButton = nullptr;
     uiplatform::qt::EditableTextQWidget* m_lineEditAssetName = nullptr;

@@ -1,5 +1,6 @@
 #include <UIPlatform/API/Qt/StackManageArea.h>
 
+#include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/API/Qt/StackFormUtils.h>
 
 #include <QFrame>
@@ -28,8 +29,10 @@ void StackManageArea::build(QWidget* parent)
     m_manageModeSaveButton->setObjectName(QStringLiteral("m_manageModeSaveButton"));
     m_manageModeSaveButton->setFlat(true);
     buttonLayout->addWidget(m_manageModeSaveButton);
-    m_manageModeCancelButton = new QPushButton(buttonRow);
+    // A long translation of "Cancel" is elided rather than widening the row.
+    m_manageModeCancelButton = new uiplatform::qt::QElidePushButton(buttonRow);
     m_manageModeCancelButton->setObjectName(QStringLiteral("m_manageModeCancelButton"));
+    m_manageModeCancelButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_manageModeCancelButton->setFlat(true);
     buttonLayout->addWidget(m_manageModeCancelButton);
     manageLayout->addWidget(buttonRow);

@@ -3,8 +3,9 @@
 // The stack column's manage area under the panels: Reset, Save and Cancel
 // of the customize-attributes mode. Hidden until the stack shows it.
 
+#include <UIPlatform/API/Qt/QElidePushButton.h>
+
 class QFrame;
-class QPushButton;
 class QWidget;
 
 namespace kvon {
@@ -25,7 +26,7 @@ private:
     QFrame* m_bottomManageArea = nullptr;
     QPushButton* m_manageModeResetButton = nullptr;
     QPushButton* m_manageModeSaveButton = nullptr;
-    QPushButton* m_manageModeCancelButton = nullptr;
+    uiplatform::qt::QElidePushButton* m_manageModeCancelButton = nullptr;
 };
 
 } // namespace kvon

@@ -529,7 +529,8 @@ bool StackQWidget::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     }
     if (watched == d->panels.contents()) {
-        if (event->type() == QEvent::LayoutRequest) {
+        // A slide sets the column's width itself, frame by frame.
+        if (event->type() == QEvent::LayoutRequest && !d->autoHide.isAnimating()) {
             d->panels.scrollArea()->updateGeometry();
             d->docking.fitWindowToColumn();
         }

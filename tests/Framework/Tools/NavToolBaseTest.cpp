@@ -1,6 +1,7 @@
 #include "Framework/Views/SceneCanvas.h"
 #include "Framework/Views/ViewTestSupport.h"
 
+#include <Framework/KvonDocument.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Widgets/BrivoView.h>
 
@@ -159,9 +160,12 @@ class NavToolBaseLocalEditFrame : public viewtest::DocumentViewFixture {};
 TEST_F(NavToolBaseLocalEditFrame, TheModelsViewGivesTheToolAFrameWithoutOrigin)
 {
     navtooltest::FrameTool tool;
+    EXPECT_EQ(tool.interactionContext(), nullptr) << "detached";
     view->GetGC()->setGeocentric(true);
     tool.attachView(view);
     EXPECT_FALSE(tool.localEditCSInitialized());
+    ASSERT_NE(view->Document(), nullptr);
+    EXPECT_EQ(tool.interactionContext(), view->Document()->GetInteractionContext());
 
     // Central Europe, in the model's coordinate system's zone.
     const Vec3d origin = Geocentric::FromGeodetic(15.0, 50.0, 250.0);

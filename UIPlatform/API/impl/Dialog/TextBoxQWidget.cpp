@@ -20,12 +20,9 @@ TextBoxQWidget::TextBoxQWidget(QWidget* parent, bool lightBox)
 
     QPushButton* ok = form().m_pushButtonOK;
     QPushButton* cancel = form().m_pushButtonCancel;
-    // Return takes the text only where the user could press OK: a box shown
-    // without OK (or with OK disabled) is not accepted from the keyboard.
-    m_editConnections += m_edit->enterPressed.connect([ok] {
-        if (!ok->isHidden() && ok->isEnabled())
-            ok->click();
-    });
+    // Return in the field accepts the text also when OK is not shown (a
+    // programmatic click works on a hidden button); a disabled OK refuses it.
+    m_editConnections += m_edit->enterPressed.connect([ok] { ok->click(); });
     m_editConnections += m_edit->escapePressed.connect([cancel] { cancel->click(); });
     ok->setShortcut(QKeySequence(Qt::Key_Enter));
 }

@@ -175,9 +175,10 @@ void StackImpl::onVisibilityChanging(bool visible, bool* cancel)
             *cancel = true;
         return;
     }
-    setSuspended(!visible, true);
+    // The column keeps the size its layout or the user gave it.
+    setSuspended(!visible, false);
     if (!property->setValue(Dom(visible)))
-        setSuspended(!property->getValue().asBool(false), true);
+        setSuspended(!property->getValue().asBool(false), false);
 }
 
 void StackImpl::onAssetNameEdited(const std::string& name)

@@ -5,13 +5,19 @@
 #include "Framework/Tools/DrawTools/GizmoTestSupport.h"
 #include "Framework/Tools/DrawTools/RailwayTracks.h"
 #include "Framework/Views/ViewTestSupport.h"
+#include "Framework/Widgets/ModelExplorerTree/ExplorerSessionTestSupport.h"
 
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/ContextMenuEdit.h>
 #include <Framework/Tools/DrawTools/ContextMenuEditHost.h>
+#include <Framework/Services/WaterUtilityServicesImpl.h>
 #include <Framework/Tools/DrawTools/FeatureCombineEdit.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
+#include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 
+#include <Oriv_Data/CulvertColumns.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_ModelCore/ModelWater/IWatershedHydrologyServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
@@ -172,6 +178,8 @@ protected:
         };
         parcels = {square(L"Parcel", 0), square(L"Parcel", 10)};
         easement = square(L"Easement", 20);
+        ASSERT_GE(db.AddClass(L"Culvert", kvon::ClassType_Culvert, kvon::CulvertColumns::List(), &error), 0)
+            << error.toStdString();
     }
 
     void SetUp() override
@@ -434,6 +442,64 @@ TEST_F(ContextMenuEditTest, HydrologyOfTheSelectedWatershedGoesToAllInOneStep)
     const std::unique_ptr<ContextMenuEdit> menu = openMenu(0x20000);
     entry(*entry(*menu, "kApplyHydrologyTo")->menu(), "kApplyHydrologyToWatersheds")->trigger();
     EXPECT_TRUE(sheds->sources.empty());
+}
+
+// The explorer's "Out of date" subset of the culverts goes once an analysis
+// leaves no culvert out of date; a subset of the user's own stays.
+TEST_F(ContextMenuEditTest, CulvertAnalysisDropsTheOutOfDateSubsetOnceNoCulvertIsOutOfDate)
+{
+    kvon::Database* db = view->Db();
+    const kvon::ClassID culverts = db->GetClassID(L"Culvert");
+    ASSERT_GE(culverts, 0);
+    const std::wstring& status = kvon::CulvertColumns::_CulvertStatus();
+    ClassFeatureID culvert = railtest::addLine(*db, culverts, {Vec2d(0, 50), Vec2d(30, 50)});
+    {
+        kvon::DatabaseTable row(db, culverts);
+        ASSERT_TRUE(row.queryID(culvert.featureID));
+        row.set(status, 1);
+        ASSERT_TRUE(row.update());
+    }
+    kvon::mxtest::ExplorerSession session(model.get(), doc, view);
+    kvon::ModelExplorerModel* explorer = session.model();
+    ASSERT_NE(explorer, nullptr);
+    const fdo::Expression outOfDate =
+        fdo::Expression::CreateValueFilter(status, fdo::Expression::Op_Equal, fdo::Value(1));
+    kvon::WaterUtilityServicesImpl().addOutOfDateSubset(db, culverts, &outOfDate);
+    const QModelIndex culvertItem = explorer->getModelExplorerItemIndex("Culvert", QString());
+    QModelIndex mine;
+    explorer->newSubset(mine, culvertItem, QString::fromStdWString(outOfDate.ToString()), QStringLiteral("Mine"),
+                        false, {}, false);
+    using Names = std::set<std::string>;
+    const auto subsets = [&] {
+        Names names;
+        const QModelIndex parent = explorer->getModelExplorerItemIndex("Culvert", QString());
+        for (int row = 0; row < explorer->rowCount(parent); ++row)
+            if (const auto* subset =
+                    dynamic_cast<kvon::SubTypeItem*>(explorer->itemFromIndex(explorer->index(row, 0, parent))))
+                names.insert(subset->text().toStdString());
+        return names;
+    };
+    ASSERT_EQ(subsets(), (Names{"Out of date", "Mine"}));
+
+    select({culvert});
+    const auto analyse = [&] {
+        std::unique_ptr<ContextMenuEdit> menu = openMenu(0x40);
+        QAction* action = entry(*menu, "kCulvertAnalysisPanel");
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+    };
+    // No water library here analyses it: the culvert stays out of date.
+    analyse();
+    EXPECT_EQ(subsets(), (Names{"Out of date", "Mine"}));
+
+    {
+        kvon::DatabaseTable row(db, culverts);
+        ASSERT_TRUE(row.queryID(culvert.featureID));
+        row.set(status, 0);
+        ASSERT_TRUE(row.update());
+    }
+    analyse();
+    EXPECT_EQ(subsets(), (Names{"Mine"}));
 }
 
 } // namespace menuedittest

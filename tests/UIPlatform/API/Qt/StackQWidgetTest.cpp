@@ -5,6 +5,8 @@
 #include "../impl/Stack/StackTestSupport.h"
 
 #include <UIPlatform/API/Qt/EditableTextQWidget.h>
+#include <UIPlatform/API/Qt/QElideLineEdit.h>
+#include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/Qt/StackHoverAreaQWidget.h>
 #include <UIPlatform/API/Qt/UIPlatformQWindow.h>
@@ -123,6 +125,33 @@ TEST_F(StackQWidgetTest, AssetNameShowsOneNameOrVariousNames)
     column->setAssetName(kvon::Dom("Culvert 8"));
     EXPECT_EQ(edit->getDisplayTextOverride(), "");
     EXPECT_EQ(column->getAssetNameText(), "Culvert 8");
+}
+
+// Texts longer than their room are cut with an ellipsis, the asset type's
+// whole text in its tool tip, instead of running out of the column.
+TEST_F(StackQWidgetTest, LongAssetTypeAndCancelTextAreElided)
+{
+    column->setDocked(true);
+    column->setVisible(true);
+    column->setBottomManageAreaVisible(true);
+    QApplication::processEvents();
+    auto* type = child<kvon::uiplatform::qt::QElideLineEdit>("m_lineEditAssetType");
+    ASSERT_NE(type, nullptr);
+    const std::string longType(400, 'W');
+    column->setAssetType(longType);
+    EXPECT_EQ(column->getAssetType(), longType);
+    type->grab();
+    EXPECT_TRUE(type->isTextElided());
+    EXPECT_EQ(type->toolTip(), QString::fromStdString(longType));
+    column->setAssetType("Road");
+    type->grab();
+    EXPECT_FALSE(type->isTextElided());
+    EXPECT_EQ(type->toolTip(), "");
+
+    auto* cancel = child<kvon::uiplatform::qt::QElidePushButton>("m_manageModeCancelButton");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->plainText(), "Cancel");
+    EXPECT_EQ(cancel->toolTip(), "Cancel changes made in customize attributes mode");
 }
 
 TEST_F(StackQWidgetTest, ButtonToolTipsFollowTheirState)

@@ -62,28 +62,34 @@ TEST_F(ModalTextBoxTest, ReturnAcceptsTheTypedTextAndEscapeKeepsTheOldOne)
     }
 }
 
-// Return presses OK only where the user could: not when OK is hidden or
-// disabled (then the field's Escape still cancels).
-TEST_F(ModalTextBoxTest, ReturnDoesNothingWithoutAnUsableOkButton)
+// Return in the field clicks OK even where OK is not shown (a Cancel-only
+// box still takes the text); a disabled OK refuses it, and Escape cancels.
+TEST_F(ModalTextBoxTest, ReturnClicksAHiddenOkButNotADisabledOne)
 {
     struct Case {
         int buttons;
         bool disableOk;
+        int result;
+        const char* text;
     };
-    for (const Case& c : {Case{16, false}, Case{17, true}}) {
+    for (const Case& c : {Case{16, false, StandardButton::OK, "typed"}, Case{17, true, StandardButton::Cancel, "kept"}}) {
         ModalTextBox box("Name", "kept", c.buttons, false);
         if (c.disableOk)
             dialogButton(box, "m_pushButtonOK")->setEnabled(false);
         bool stillRunning = false;
         QTimer::singleShot(0, [&] { typeAndPress(box, QStringLiteral("typed"), Qt::Key_Return); });
-        QTimer::singleShot(150, [&] {
+        // Ends with this case's box, so a box that closed at once is not probed later.
+        QTimer probe;
+        probe.setSingleShot(true);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
             stillRunning = windowOf(box)->isVisible();
             QTest::keyClick(edit(box), Qt::Key_Escape);
         });
+        probe.start(150);
         ModalWatchdog watchdog(windowOf(box));
-        EXPECT_EQ(box.show(), StandardButton::Cancel) << c.buttons;
-        EXPECT_TRUE(stillRunning) << c.buttons;
-        EXPECT_EQ(box.getText(), "kept") << c.buttons;
+        EXPECT_EQ(box.show(), c.result) << c.buttons;
+        EXPECT_EQ(stillRunning, c.result == StandardButton::Cancel) << c.buttons;
+        EXPECT_EQ(box.getText(), c.text) << c.buttons;
     }
 }
 

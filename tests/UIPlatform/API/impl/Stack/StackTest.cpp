@@ -277,6 +277,42 @@ TEST_F(StackStateTest, RefusedAssetNameIsShownBackInTheEdit)
     EXPECT_EQ(stack->getAssetName().asString(), "Bridge 2");
 }
 
+// The column's visibility is the stack's "visible": a value the property
+// refuses cancels the request, and the column keeps the size its layout gave.
+TEST_F(StackStateTest, VisibilityRequestsGoThroughTheVisibleProperty)
+{
+    Stack* stack = makeStack();
+    kvon::StackQWidget* col = column();
+    ASSERT_TRUE(col->isDocked());
+    ASSERT_TRUE(col->isVisible());
+    bool refuseHiding = true;
+    stack->visible()->bindChanging(this, [&](const kvon::Platform::Properties::Property*, const kvon::Dom& value,
+                                             bool* cancel) { *cancel = refuseHiding && !value.asBool(true); });
+    col->setVisible(false);
+    EXPECT_TRUE(col->isVisible()) << "a refused request leaves the column shown";
+    EXPECT_TRUE(stack->getVisible());
+    EXPECT_TRUE(col->updatesEnabled());
+
+    refuseHiding = false;
+    col->setVisible(false);
+    EXPECT_FALSE(col->isVisible());
+    EXPECT_FALSE(stack->getVisible());
+    EXPECT_FALSE(col->updatesEnabled()) << "a hidden column rests";
+
+    const QSize laidOut = col->size();
+    col->setVisible(true);
+    EXPECT_TRUE(col->isVisible());
+    EXPECT_TRUE(stack->getVisible());
+    EXPECT_TRUE(col->updatesEnabled());
+    EXPECT_EQ(col->size(), laidOut) << "showing does not shrink the column to its own hint";
+
+    // After a request the stack's own hide and show work again.
+    EXPECT_TRUE(stack->setPropertyValue("visible", kvon::Dom(false)));
+    EXPECT_FALSE(col->isVisible());
+    EXPECT_TRUE(stack->setPropertyValue("visible", kvon::Dom(true)));
+    EXPECT_TRUE(col->isVisible());
+}
+
 TEST_F(StackStateTest, RefusedManageButtonStateFlipsTheButtonBack)
 {
     Stack* stack = makeStack();
