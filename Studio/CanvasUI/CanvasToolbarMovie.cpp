@@ -4,12 +4,14 @@
 #include <Framework/KvonCommandDef.h>
 #include <Framework/KvonMainWindow.h>
 #include <Oriv_Flarex/FlarexMovieRegistry.h>
+#include <Oriv_Json/Dom.h>
 #include <UIPlatform/API/Panel.h>
 #include <UIPlatform/API/toolbar/ToolbarContext.h>
 #include <UIPlatform/API/toolbar/ToolbarFeature.h>
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
 
 #include <QAction>
+#include <QColor>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -422,6 +424,14 @@ void CanvasToolbarMovie::takeStates()
                 button->setText(text);
         }
         button->setToolTip(toolbarMovieTip(item));
+        // A group's button is underlined in the group's colour.
+        const Dom& color = item->color()->getValue();
+        const QString sheet = color.isNumber()
+                                  ? QStringLiteral("QToolButton { border-bottom: 3px solid %1; }")
+                                        .arg(QColor(QRgb(color.asInt())).name())
+                                  : QString();
+        if (button->styleSheet() != sheet)
+            button->setStyleSheet(sheet);
         button->setEnabled(item->enabled()->getValue().asBool(true));
         const bool toggled = item->toggled()->getValue().asBool(false);
         if (button->isCheckable() != toggled) {

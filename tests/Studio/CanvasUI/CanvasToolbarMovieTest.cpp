@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -160,6 +161,27 @@ TEST_F(CanvasToolbarMovieTest, AnAmpersandInAGroupsNameShowsAsItself)
     CanvasToolbarMovie movie(feature);
     ASSERT_EQ(toolbarTestNames(movie), (QStringList{"home", "Edit", "Settings", "Help"}));
     EXPECT_EQ(movie.buttons()[2]->text(), QStringLiteral("Settings && Utilities"));
+}
+
+// A group's button is underlined in its group's colour, and follows it.
+TEST_F(CanvasToolbarMovieTest, GroupButtonsAreUnderlinedInTheirColour)
+{
+    feature->getContext().createMainItem("Roads", "Roads", "roads", 0x937741);
+    CanvasToolbarMovie movie(feature);
+    movie.resize(movie.sizeHint());
+    ASSERT_EQ(toolbarTestNames(movie), (QStringList{"home", "Edit", "Roads", "Help"}));
+    const auto underline = [&movie](int index) {
+        QToolButton* button = movie.buttons()[size_t(index)];
+        const QImage image = movie.grab().toImage();
+        const QRect box = button->geometry();
+        return QColor(image.pixel(box.center().x(), box.bottom())).rgb() & 0xFFFFFF;
+    };
+    EXPECT_EQ(underline(2), 0x937741u);
+    EXPECT_NE(underline(3), 0x937741u) << "a utility item has no group colour";
+
+    feature->getContext().getMainItem("Roads")->setColor(0x009990);
+    movie.syncUI();
+    EXPECT_EQ(underline(2), 0x009990u);
 }
 
 } // namespace
