@@ -4,7 +4,6 @@
 
 #include "StudioDocumentFixture.h"
 
-#include <Framework/ActionManager.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Oriv_Data/DatabaseSchema.h>
@@ -145,13 +144,11 @@ TEST_F(StudioMainWindowModelFilesTest, OpenShowsTheModelAndCloseSwitchesToHome)
     QAction* close = window->findChild<QAction*>(QStringLiteral("action_Project_Close"));
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->toolTip(), QStringLiteral("Switch to Home"));
-    app->GetActionManager().UpdateAllActions();
-    EXPECT_TRUE(close->isEnabled());
+    EXPECT_TRUE(close->isEnabled()) << "at once on leaving Home, not at the next refresh";
     trigger("action_Project_Close");
     EXPECT_EQ(app->ActiveDocument(), doc);
     EXPECT_TRUE(window->HomeScreenActive());
     EXPECT_EQ(backToModel->text(), QStringLiteral("Back to Model"));
-    app->GetActionManager().UpdateAllActions();
     EXPECT_FALSE(close->isEnabled()) << "nothing to leave on the home screen";
 
     // Closed for good, the home screen stays.
