@@ -424,14 +424,15 @@ void CanvasToolbarMovie::takeStates()
                 button->setText(text);
         }
         button->setToolTip(toolbarMovieTip(item));
-        // A group's button is underlined in the group's colour.
+        // A group's menu opens under a band of the group's colour. Only the
+        // open menu shows it: the bar over the view keeps to its greys.
         const Dom& color = item->color()->getValue();
         const QString sheet = color.isNumber()
-                                  ? QStringLiteral("QToolButton { border-bottom: 3px solid %1; }")
+                                  ? QStringLiteral("QMenu { border-top: 4px solid %1; }")
                                         .arg(QColor(QRgb(color.asInt())).name())
                                   : QString();
-        if (button->styleSheet() != sheet)
-            button->setStyleSheet(sheet);
+        if (QMenu* menu = button->menu(); menu && menu->styleSheet() != sheet)
+            menu->setStyleSheet(sheet);
         button->setEnabled(item->enabled()->getValue().asBool(true));
         const bool toggled = item->toggled()->getValue().asBool(false);
         if (button->isCheckable() != toggled) {
