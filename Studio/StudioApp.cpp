@@ -670,6 +670,7 @@ StudioApp::ScriptEntries StudioApp::ParseCommandLineArguments()
     if (!refusals.isEmpty() && IsUseDialogsEnabled()) {
         QMessageBox box(QMessageBox::Warning, tr("Command Line Error"), tr("Invalid command line arguments."),
                         QMessageBox::Ok, MainWindow());
+        // One refusal a line: joined without a break they would run together.
         box.setDetailedText(refusals.join(QLatin1Char('\n')));
         box.exec();
     }

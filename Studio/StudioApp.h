@@ -114,7 +114,7 @@ public:
     void UpdateMRUList(const QString& name, const QStringList& value, unsigned int maxCount, bool remove) override;
 
     // --- Services ---
-    // Null: the search manager is not part of this build yet.
+    // The search manager; null before initialize.
     virtual kvon::SearchManager* Searcher() const;
     // True when another instance of this user runs; it is then asked to come
     // to the front and this one should stop.

@@ -422,6 +422,11 @@ void StudioMainWindow::ShowHomeScreen(bool show)
     UpdateBackToModelAction();
     home->activateHome(show);
     UpdateUndoActions();
+    // The commands that need the model page (Close among them) follow at
+    // once, not at the next refresh: a menu opened meanwhile would offer them
+    // in the old state.
+    if (kvon::KvonApplication* app = kvon::KvonApplication::Instance())
+        app->GetActionManager().UpdateAllActions();
     if (show)
         setWindowTitle(GenerateWindowTitle());
     Q_EMIT HomeScreenToggledSig(show);

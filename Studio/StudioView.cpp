@@ -285,13 +285,24 @@ void StudioView::SetDocument(kvon::KvonDocument* doc)
 
 void StudioView::UnInitialize()
 {
+    releaseSavePanel();
     releaseAnalysisCards();
     m_drawToolManager.reset();
     EmptyToolManager();
     removeToolCommands();
     releaseCanvas();
     m_tools.clear();
+    m_parametricCatalogContentManager.reset();
+    m_drainageCatalogContentManager.reset();
     KvonView::UnInitialize();
+}
+
+void StudioView::releaseSavePanel()
+{
+    if (!m_savePanel)
+        return;
+    m_savePanel->showPanel(false, 400, 400);
+    m_savePanel.reset();
 }
 
 void StudioView::releaseCanvas()
@@ -470,8 +481,14 @@ kvon::HUDBaseGizmo* StudioView::HUD()
 
 kvon::ISavePanel* StudioView::GetISavePanel()
 {
-    if (!m_savePanel)
+    if (!m_savePanel) {
         m_savePanel = std::make_unique<kvon::ItemSavePanel>();
+        // A panel made after the view was activated (a reloaded HUD) takes
+        // this view's HUD now rather than at the next activation.
+        StudioApp* app = StudioApp::Instance();
+        if (app && app->ActiveDocumentView() == this)
+            m_savePanel->onDocumentActivated(this);
+    }
     return m_savePanel.get();
 }
 
@@ -517,6 +534,9 @@ void StudioView::SetContentBrowserCloseBtnTooltip(const std::string& text)
 
 void StudioView::ReloadFlash()
 {
+    // The panel lives in the HUD that goes: the next GetISavePanel makes one
+    // in the new HUD.
+    releaseSavePanel();
     deleteHUD();
     if (studioViewHasHUDMovie()) {
         createHUD();

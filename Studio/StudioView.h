@@ -171,6 +171,8 @@ private:
     void deleteHUD();
     // Hides the girder-line card and removes every analysis card.
     void releaseAnalysisCards();
+    // Hides the add-to-library panel and deletes it.
+    void releaseSavePanel();
     // Opens the girder-line card when, with editing on, the selection
     // changes from no bridge part to one.
     void onBridgeSelectionChanged();

@@ -4,12 +4,14 @@
 #include <Framework/KvonCommandDef.h>
 #include <Framework/KvonMainWindow.h>
 #include <Oriv_Flarex/FlarexMovieRegistry.h>
+#include <Oriv_Json/Dom.h>
 #include <UIPlatform/API/Panel.h>
 #include <UIPlatform/API/toolbar/ToolbarContext.h>
 #include <UIPlatform/API/toolbar/ToolbarFeature.h>
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
 
 #include <QAction>
+#include <QColor>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -422,6 +424,15 @@ void CanvasToolbarMovie::takeStates()
                 button->setText(text);
         }
         button->setToolTip(toolbarMovieTip(item));
+        // A group's menu opens under a band of the group's colour. Only the
+        // open menu shows it: the bar over the view keeps to its greys.
+        const Dom& color = item->color()->getValue();
+        const QString sheet = color.isNumber()
+                                  ? QStringLiteral("QMenu { border-top: 4px solid %1; }")
+                                        .arg(QColor(QRgb(color.asInt())).name())
+                                  : QString();
+        if (QMenu* menu = button->menu(); menu && menu->styleSheet() != sheet)
+            menu->setStyleSheet(sheet);
         button->setEnabled(item->enabled()->getValue().asBool(true));
         const bool toggled = item->toggled()->getValue().asBool(false);
         if (button->isCheckable() != toggled) {

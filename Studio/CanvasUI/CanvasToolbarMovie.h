@@ -3,7 +3,7 @@
 // The canvas toolbar's movie, "Toolbar.swf": a bar over the top of a studio
 // view that shows the window's toolbar (ToolbarFeature): the home button,
 // the window's Undo and Redo and a "Model" menu of its model file commands
-// (New, Open, Save As, Close) when the window has them, one button per main item, whose menu holds its sub-items (groups as
+// (New, Open, Save As, Close) when the window has them, one button per main item, whose menu (under a band of its group's colour) holds its sub-items (groups as
 // sub-menus, commands as entries), and the utility items at the end. A
 // click on an entry clicks its toolbar item, which runs the command bound
 // to it, once the event loop is back (the command may close the view and

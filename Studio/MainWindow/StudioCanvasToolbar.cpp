@@ -183,19 +183,19 @@ void StudioCanvasToolbar::Setup()
         std::shared_ptr<MainToolbarItem> item;
         const int order = static_cast<int>(group->order);
         if (group->isUtility) {
-            item = context.getOrCreateUtilsItem(mainToolbarUtf8(group->id));
-            item->setText(mainToolbarUtf8(group->title));
-            item->icon()->setValue(Dom(mainToolbarIcon(group->icon)));
-            item->setOrder(order);
+            item = context.createUtilsItem(mainToolbarUtf8(group->id), mainToolbarUtf8(group->title),
+                                           mainToolbarIcon(group->icon), order);
         } else {
             const std::string id = mainToolbarUtf8(group->id);
             item = mainToolbarFind(context.getMainItems(), id);
             if (item) {
                 item->setText(mainToolbarUtf8(group->title));
                 item->icon()->setValue(Dom(mainToolbarIcon(group->icon)));
+                item->setColor(group->color);
                 item->setOrder(order);
             } else {
-                item = context.createMainItem(id, mainToolbarUtf8(group->title), mainToolbarIcon(group->icon), order);
+                item = context.createMainItem(id, mainToolbarUtf8(group->title), mainToolbarIcon(group->icon),
+                                              group->color, order, 2);
             }
         }
         if (!item)

@@ -294,7 +294,7 @@ void StudioCommandTable::Setup()
         navigate([](kvon::Navigation& n) { n.elevate(double(StudioMainWindow::CalcCameraRaiseLowerDelta())); }),
         &StudioMainWindow::NeedsNavigation);
 
-    // New, Open, Duplicate and Close have their commands already.
+    // New, Open and Duplicate have their commands already.
     // Placed into the canvas menus by the action's groups.
     m_window.AddToolbarCommand(ui.action_Project_ExportMovra, checks.editableDocument.get(), [self] {
         if (self)
@@ -306,7 +306,16 @@ void StudioCommandTable::Setup()
             self->exportToVexo();
     });
 
+    // Close leaves the model open behind the home screen, which offers it
+    // again as "Back to Model"; opening another model closes it.
     ui.action_Project_Close->setToolTip(StudioMainWindow::tr("Switch to Home"));
+    m_window.kvon::KvonMainWindow::AddCommand(
+        ui.action_Project_Close, [](QAction*) {
+            if (StudioApp* application = actionsApp())
+                if (StudioMainWindow* window = application->MainWindow())
+                    window->ShowHomeScreen(true);
+        },
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
     m_window.kvon::KvonMainWindow::AddCommand(
         ui.action_App_Preferences, [self](QAction*) {
             if (self)

@@ -123,10 +123,7 @@ void StudioModelFileCommands::Setup()
     m_window.AddCommand(ui.action_Project_Open, nullptr, call(&StudioMainWindow::ShowFileOpen));
     m_window.AddToolbarCommand(
         ui.action_Project_SaveAs, m_window.d->checks.editableDocument.get(), call(&StudioMainWindow::ShowFileSaveAs));
-    m_window.AddCommand(ui.action_Project_Close, m_window.d->checks.document.get(), [] {
-        if (KvonApplication* app = KvonApplication::Instance())
-            app->CloseDocument();
-    });
+    // Close is wired with the window's other commands: it switches to Home.
     // Their shortcuts (Ctrl+N, Ctrl+O) work anywhere in the window.
     m_window.addActions({ui.action_Project_New, ui.action_Project_Open, ui.action_Project_SaveAs,
                 ui.action_Project_Close});

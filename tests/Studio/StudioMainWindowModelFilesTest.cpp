@@ -93,7 +93,7 @@ protected:
     }
 };
 
-TEST_F(StudioMainWindowModelFilesTest, OpenShowsTheModelAndCloseGoesBackHome)
+TEST_F(StudioMainWindowModelFilesTest, OpenShowsTheModelAndCloseSwitchesToHome)
 {
     oriv::test::SampleModelDir city(QStringLiteral("City"));
     oriv::test::SampleModelDir road(QStringLiteral("Road"));
@@ -140,7 +140,19 @@ TEST_F(StudioMainWindowModelFilesTest, OpenShowsTheModelAndCloseGoesBackHome)
     trigger("action_Project_Open");
     EXPECT_EQ(app->ActiveDocument(), doc);
 
+    // Close switches to Home and keeps the model open behind it.
+    QAction* close = window->findChild<QAction*>(QStringLiteral("action_Project_Close"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Switch to Home"));
+    EXPECT_TRUE(close->isEnabled()) << "at once on leaving Home, not at the next refresh";
     trigger("action_Project_Close");
+    EXPECT_EQ(app->ActiveDocument(), doc);
+    EXPECT_TRUE(window->HomeScreenActive());
+    EXPECT_EQ(backToModel->text(), QStringLiteral("Back to Model"));
+    EXPECT_FALSE(close->isEnabled()) << "nothing to leave on the home screen";
+
+    // Closed for good, the home screen stays.
+    app->CloseDocument();
     EXPECT_EQ(app->ActiveDocument(), nullptr);
     EXPECT_TRUE(window->HomeScreenActive());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane Terrovan"));

@@ -185,6 +185,19 @@ TEST_F(StudioMainWindowToolbarTest, EveryGroupButtonShowsItsTitleAndIcon)
     auto* group = dynamic_cast<ToolbarItem*>(panel->getParent());
     ASSERT_TRUE(group);
     EXPECT_EQ(group->getId(), "Structures");
+
+    // Each group's button carries the group's colour.
+    const std::pair<const char*, int> colours[] = {
+        {"General", 0xEF5A21}, {"Roads", 0x937741}, {"Structures", 0x5F4092}, {"Drainage", 0x009990}};
+    int coloured = 0;
+    for (const auto& [id, colour] : colours) {
+        const std::shared_ptr<ToolbarItem> item = context().getMainItem(id);
+        if (!item)
+            continue;
+        ++coloured;
+        EXPECT_EQ(item->color()->getValue().asInt(-1), colour) << id;
+    }
+    EXPECT_GE(coloured, 2) << "Structures and Drainage hold the window's own commands";
 }
 
 } // namespace

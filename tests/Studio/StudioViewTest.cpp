@@ -10,6 +10,8 @@
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_Flarex/FlarexMovieRegistry.h>
 
+#include <Studio/CanvasUI/HUDGizmo.h>
+#include <Studio/CanvasUI/ItemSavePanel.h>
 #include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
 #include <UIPlatform/API/Command.h>
@@ -260,6 +262,29 @@ TEST_F(StudioViewTest, WithoutTheHUDMovieTheViewHasNoHUDAndItsPanelsDoNothing)
     v->UnInitialize();
     EXPECT_EQ(v->GetToolManager()->CurrentTool(), nullptr);
     EXPECT_EQ(v->HUD(), nullptr);
+}
+
+// Reload UI makes a new HUD: the add-to-library panel asked for next lives
+// in it, not in the HUD that went.
+TEST_F(StudioViewTest, AfterReloadingTheHUDTheSavePanelIsInTheNewOne)
+{
+    StudioDoc* doc = keep(new StudioDoc);
+    ASSERT_TRUE(doc->SetModel(openModel(), false, journal));
+    StudioView* v = view();
+    v->SetDocument(doc);
+    ASSERT_NE(v->HUD(), nullptr);
+    ASSERT_TRUE(window->AddDocumentView(v));
+    window->SetActiveView(v);
+    Q_EMIT app->DocumentActivated(v);
+    auto* panel = dynamic_cast<kvon::ItemSavePanel*>(v->GetISavePanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->hud(), dynamic_cast<kvon::HUDGizmo*>(v->HUD()));
+
+    v->ReloadFlash();
+    ASSERT_NE(v->HUD(), nullptr);
+    panel = dynamic_cast<kvon::ItemSavePanel*>(v->GetISavePanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->hud(), dynamic_cast<kvon::HUDGizmo*>(v->HUD()));
 }
 
 } // namespace

@@ -40,10 +40,13 @@ std::vector<std::shared_ptr<widget::UIObject>> ToolbarContext::getChildObjects()
 }
 
 std::shared_ptr<ToolbarItem> ToolbarContext::createMainItem(const std::string& id, const std::string& text,
-                                                            const std::string& icon, int order)
+                                                            const std::string& icon, int color, int order,
+                                                            unsigned /*layout*/)
 {
     auto item = std::make_shared<ToolbarItem>(id, text, icon);
     item->m_order = order;
+    if (color >= 0)
+        item->setColor(color);
     m_mainItems.push_back(item);
     ToolbarItem::sortByOrder(m_mainItems);
     item->setParent(this);
@@ -85,6 +88,16 @@ std::shared_ptr<ToolbarItem> ToolbarContext::getOrCreateUtilsItem(const std::str
     m_utilsItems.push_back(item);
     item->setParent(this);
     adopt(item);
+    return item;
+}
+
+std::shared_ptr<ToolbarItem> ToolbarContext::createUtilsItem(const std::string& id, const std::string& text,
+                                                             const std::string& icon, int order)
+{
+    std::shared_ptr<ToolbarItem> item = getOrCreateUtilsItem(id);
+    item->setText(text);
+    item->setIcon(icon);
+    item->setOrder(order);
     return item;
 }
 

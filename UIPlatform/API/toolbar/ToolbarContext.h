@@ -35,11 +35,14 @@ public:
     std::string getType() const override;
     std::vector<std::shared_ptr<widget::UIObject>> getChildObjects() const override;
 
-    // A new main item, placed by `order` (INT_MAX: last) among the main
-    // items; equal orders keep creation order. The utility items are kept
-    // by order the same way (`ToolbarItem::setOrder`).
+    // A new main item in its group's colour (0xRRGGBB; negative: none),
+    // placed by `order` (INT_MAX: last) among the main items; equal orders
+    // keep creation order. The utility items are kept by order the same way
+    // (`ToolbarItem::setOrder`). The bar here lays every item out alike,
+    // whatever the layout value.
     std::shared_ptr<ToolbarItem> createMainItem(const std::string& id, const std::string& text,
-                                                const std::string& icon, int order = INT_MAX);
+                                                const std::string& icon, int color = -1,
+                                                int order = INT_MAX, unsigned layout = 0);
     std::vector<std::shared_ptr<ToolbarItem>> getMainItems() const;
     // The first main item of that id, or empty.
     std::shared_ptr<ToolbarItem> getMainItem(const char* id) const;
@@ -52,6 +55,10 @@ public:
                                                      int layout);
     // The utility item `group`, made last when missing.
     std::shared_ptr<ToolbarItem> getOrCreateUtilsItem(const std::string& group);
+    // The utility item `id` (made when missing) with that text and icon,
+    // placed by `order` among the utility items.
+    std::shared_ptr<ToolbarItem> createUtilsItem(const std::string& id, const std::string& text,
+                                                 const std::string& icon, int order);
     std::vector<std::shared_ptr<ToolbarItem>> getUtilsItems() const;
 
     // The toolbar's built-in home button "home"; it stays out of the main

@@ -18,6 +18,7 @@ ToolbarItem::ToolbarItem(const std::string& id, const std::string& text, const s
     m_enabled = createProperty("enabled", Dom(true), Property::ReadWrite);
     m_toolTip = createProperty("tooltip", Dom(std::string()), Property::ReadWrite);
     m_hasDarkIcon = createProperty("hasDarkIcon", Dom(false), Property::ReadWrite);
+    m_color = createProperty("color", Dom(), Property::ReadWrite);
 }
 
 ToolbarItem::~ToolbarItem()
@@ -149,6 +150,11 @@ bool ToolbarItem::setEnabled(bool enabled)
 bool ToolbarItem::setHasDarkIcon(bool dark)
 {
     return m_hasDarkIcon->setValue(Dom(dark));
+}
+
+bool ToolbarItem::setColor(int rgb)
+{
+    return m_color->setValue(Dom(rgb & 0xFFFFFF));
 }
 
 std::string ToolbarItem::getToolTip() const

@@ -60,6 +60,9 @@ public:
     // The icon is drawn for a dark background ("hasDarkIcon").
     bool setHasDarkIcon(bool dark);
     std::shared_ptr<Property> hasDarkIcon() const { return m_hasDarkIcon; }
+    // The colour of a main item's group, 0xRRGGBB ("color"); none until set.
+    std::shared_ptr<Property> color() const { return m_color; }
+    bool setColor(int rgb);
 
     // Kept in the "tooltip" property: the item has no Qt widget.
     std::string getToolTip() const override;
@@ -98,6 +101,7 @@ private:
     std::shared_ptr<Property> m_enabled;
     std::shared_ptr<Property> m_toolTip;
     std::shared_ptr<Property> m_hasDarkIcon;
+    std::shared_ptr<Property> m_color;
     std::vector<BoundCommand> m_boundCommands;
 };
 

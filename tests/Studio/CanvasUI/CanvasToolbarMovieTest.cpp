@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -160,6 +161,35 @@ TEST_F(CanvasToolbarMovieTest, AnAmpersandInAGroupsNameShowsAsItself)
     CanvasToolbarMovie movie(feature);
     ASSERT_EQ(toolbarTestNames(movie), (QStringList{"home", "Edit", "Settings", "Help"}));
     EXPECT_EQ(movie.buttons()[2]->text(), QStringLiteral("Settings && Utilities"));
+}
+
+// A group's menu opens under a band of its group's colour, and follows it;
+// the bar itself keeps to its greys.
+TEST_F(CanvasToolbarMovieTest, AGroupsMenuShowsTheGroupsColour)
+{
+    feature->getContext().createMainItem("Roads", "Roads", "roads", 0x937741)->createSubItem("road", "Road", "");
+    CanvasToolbarMovie movie(feature);
+    ASSERT_EQ(toolbarTestNames(movie), (QStringList{"home", "Edit", "Roads", "Help"}));
+    const auto band = [&movie](int index) {
+        QMenu* menu = toolbarTestOpen(movie.buttons()[size_t(index)]);
+        menu->popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        const QImage image = menu->grab().toImage();
+        menu->hide();
+        return QColor(image.pixel(image.width() / 2, 1)).rgb() & 0xFFFFFF;
+    };
+    EXPECT_EQ(band(2), 0x937741u);
+    EXPECT_NE(band(1), 0x937741u) << "an item without a colour has none";
+
+    feature->getContext().getMainItem("Roads")->setColor(0x009990);
+    movie.syncUI();
+    EXPECT_EQ(band(2), 0x009990u);
+
+    movie.resize(movie.sizeHint());
+    const QImage bar = movie.grab().toImage();
+    for (int x = 0; x < bar.width(); ++x)
+        for (int y = 0; y < bar.height(); ++y)
+            ASSERT_NE(QColor(bar.pixel(x, y)).rgb() & 0xFFFFFF, 0x009990u) << "the bar shows no group colour";
 }
 
 } // namespace

@@ -2,12 +2,17 @@
 
 #include <common/TestSupport.h>
 
+#include "PanelTestSupport.h"
+
 #include <UIPlatform/API/Command.h>
 #include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/API/impl/Widget/ButtonImpl.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+#include <UIPlatform/API/styles/StyleSheetReader.h>
 
 #include <QApplication>
 #include <QHoverEvent>
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -120,6 +125,34 @@ TEST_F(ButtonTest, ABoundCommandDrivesTheButtonAndIsTriggeredByItsClicks)
     EXPECT_EQ(triggered, 1) << "no longer bound";
     command.setEnabled(false);
     EXPECT_TRUE(button->getEnabled());
+}
+
+// The sample the class registers: its shipped sheet styles it and shows the
+// logo its icon name stands for.
+TEST_F(ButtonTest, TheSampleIsStyledByItsShippedSheetWithItsIcon)
+{
+    kvon::uiplatform::styles::StyleSheetReader::DisableCaching(true);
+    kvon::uiplatform::service::UIPlatform::Initialize(oriv::test::panels::shippedResources(), nullptr, true, false);
+    {
+        std::unique_ptr<kvon::uiplatform::widget::Widget> sample(kvon::uiplatform::widget::Widget::Create("Button"));
+        auto* button = dynamic_cast<Button*>(sample.get());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getIconName(), "corvane_logo");
+        kvon::uiplatform::qt::QElidePushButton* push = button->getImpl()->button();
+        EXPECT_EQ(push->objectName(), QStringLiteral("mBtn"));
+        EXPECT_EQ(push->plainText(), QStringLiteral("Click Me"));
+        EXPECT_TRUE(push->styleSheet().contains(QStringLiteral("QPushButton"))) << "Button.qss is shipped";
+        push->ensurePolished();
+        ASSERT_FALSE(push->icon().isNull()) << "the sheet shows the icon of the name";
+        const QImage logo = push->icon().pixmap(16, 16).toImage();
+        bool drawn = false;
+        for (int y = 0; y < logo.height() && !drawn; ++y)
+            for (int x = 0; x < logo.width() && !drawn; ++x)
+                drawn = qAlpha(logo.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn);
+    }
+    kvon::uiplatform::service::UIPlatform::Shutdown();
+    kvon::uiplatform::styles::StyleSheetReader::DisableCaching(false);
 }
 
 } // namespace

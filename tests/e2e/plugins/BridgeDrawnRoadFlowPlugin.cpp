@@ -468,7 +468,7 @@ std::vector<Step> dbSteps()
                          s.rowsEdited = dbRows();
                          return true;
                      }});
-    steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
+    steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::closeModelFromLoop(); }});
     steps.push_back({QStringLiteral("no model shown"), [] { return oriv::e2e::noModelShown(); }});
     steps.push_back({QStringLiteral("action_Project_Open"), [] { return oriv::e2e::triggerFromLoop("action_Project_Open"); }});
     steps.push_back({QStringLiteral("the bridge as edited after reopening"), &dbReopened});

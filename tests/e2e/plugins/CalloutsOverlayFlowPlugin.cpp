@@ -98,7 +98,7 @@ int calloutsBoxPixels(const QRect& box)
 // Steps that close the model and wait until no model shows.
 void calloutsClose(std::vector<Step>& steps, const QString& name)
 {
-    steps.push_back({name, [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Close")); }});
+    steps.push_back({name, [] { return oriv::e2e::closeModel(); }});
     steps.push_back({name + QStringLiteral(": closed"), [] {
                          if (!oriv::e2e::noModelShown() || kvon::KvonApplication::Instance()->ActiveDocument())
                              return false;

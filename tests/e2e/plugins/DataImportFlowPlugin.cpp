@@ -581,7 +581,7 @@ bool importCancelModelPage(bool afterPreview, bool close)
         return importFail(QStringLiteral("no Model > Close"));
     QTest::mouseClick(cancel, Qt::LeftButton);
     if (close)
-        QTimer::singleShot(0, closeModel, &QAction::trigger);
+        QTimer::singleShot(0, closeModel, [] { oriv::e2e::closeModel(); });
     return true;
 }
 

@@ -1086,7 +1086,7 @@ std::vector<Step> rdSteps()
                          return rdRoads() == 1 && rdSameNetwork(QStringLiteral("undeleted"));
                      }});
     // Closed and opened again.
-    steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
+    steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::closeModelFromLoop(); }});
     steps.push_back({QStringLiteral("no model shown"), [] { return oriv::e2e::noModelShown(); }});
     steps.push_back({QStringLiteral("action_Project_Open"), [] { return oriv::e2e::triggerFromLoop("action_Project_Open"); }});
     steps.push_back({QStringLiteral("the network after reopening"), [] {

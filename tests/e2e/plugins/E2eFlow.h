@@ -168,6 +168,27 @@ inline bool triggerFromLoop(const char* name)
     return true;
 }
 
+// Model > Close switches to the home screen and keeps the model open behind
+// it; a flow that reads the model back from its file afterwards then closes
+// it for good, as opening another model would.
+inline bool closeModel()
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    if (!app || !trigger(action("action_Project_Close")))
+        return false;
+    app->CloseDocument();
+    return true;
+}
+
+inline bool closeModelFromLoop()
+{
+    QAction* close = action("action_Project_Close");
+    if (!close || !close->isEnabled() || QApplication::activeModalWidget())
+        return false;
+    QTimer::singleShot(0, close, [] { closeModel(); });
+    return true;
+}
+
 struct Step {
     QString name;
     std::function<bool()> run; // true when done; a step that fails calls Flow::finish

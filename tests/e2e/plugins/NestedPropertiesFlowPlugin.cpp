@@ -333,7 +333,7 @@ std::vector<Step> nestedSteps()
                          flow.note(QStringLiteral("value undo %1").arg(nestedUndoText()));
                          return true;
                      }});
-    steps.push_back({QStringLiteral("close the model"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
+    steps.push_back({QStringLiteral("close the model"), [] { return oriv::e2e::closeModelFromLoop(); }});
     steps.push_back({QStringLiteral("closed"), [] { return oriv::e2e::noModelShown(); }});
     steps.push_back({QStringLiteral("open it again"), [&flow] {
                          if (!kvon::KvonApplication::Instance()->OpenDocument(flow.model, false, false, false, nullptr))

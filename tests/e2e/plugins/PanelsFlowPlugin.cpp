@@ -460,7 +460,7 @@ bool panelsOpenViewSettings()
 // Steps that close the model and wait for the home screen with its tile.
 void panelsCloseModel(std::vector<Step>& steps, const QString& name)
 {
-    steps.push_back({name, [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Close")); }});
+    steps.push_back({name, [] { return oriv::e2e::closeModel(); }});
     steps.push_back({name + QStringLiteral(": the home screen"), [] {
                          StudioMainWindow* window = panelsWindow();
                          return window && window->HomeScreenActive() && oriv::e2e::noModelShown() && panelsTile();

@@ -329,7 +329,7 @@ std::vector<Step> rainfallSteps()
                          return true;
                      }});
 
-    steps.push_back({QStringLiteral("close the model"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
+    steps.push_back({QStringLiteral("close the model"), [] { return oriv::e2e::closeModelFromLoop(); }});
     steps.push_back({QStringLiteral("closed"), [] { return oriv::e2e::noModelShown(); }});
     steps.push_back({QStringLiteral("open it again"), [file] {
                          if (!kvon::KvonApplication::Instance()->OpenDocument(*file, false, false, false, nullptr))

@@ -1033,7 +1033,7 @@ std::vector<Step> roadsSteps()
                      }});
 
     // Closed and opened again.
-    steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
+    steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::closeModelFromLoop(); }});
     steps.push_back({QStringLiteral("no model shown"), [] { return oriv::e2e::noModelShown() && !roadsModel(); }});
     steps.push_back({QStringLiteral("action_Project_Open"), [] { return oriv::e2e::triggerFromLoop("action_Project_Open"); }});
     steps.push_back({QStringLiteral("both roads and the standards after reopening"), &roadsReopened});

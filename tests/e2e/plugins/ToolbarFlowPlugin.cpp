@@ -366,8 +366,12 @@ std::vector<Step> toolbarSteps()
                          StudioMainWindow* window = toolbarWindow();
                          return window && !window->HomeScreenActive() && toolbarMovie();
                      }});
+    // Close switches to Home; the model stays open behind it.
     toolbarChoose(steps, "action_Project_Close", true);
-    steps.push_back({QStringLiteral("the model closed"), &oriv::e2e::noModelShown});
+    steps.push_back({QStringLiteral("home with the model behind"), [] {
+                         StudioMainWindow* window = toolbarWindow();
+                         return window && window->HomeScreenActive() && !oriv::e2e::noModelShown();
+                     }});
     steps.push_back({QStringLiteral("Alt+F4"), [] {
                          StudioMainWindow* window = toolbarWindow();
                          QAction* exit = oriv::e2e::action("action_App_Exit");

@@ -406,7 +406,7 @@ std::vector<Step> tunnelSteps()
     steps.push_back({QStringLiteral("the typed end again"), [] {
                          return oriv::e2e::undoText() == QLatin1String("Undo: Edit tunnel") && tunnelRowsAsTyped("redone");
                      }});
-    steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
+    steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::closeModelFromLoop(); }});
     steps.push_back({QStringLiteral("no model shown"), [] { return oriv::e2e::noModelShown(); }});
     steps.push_back({QStringLiteral("action_Project_Open"), [] { return oriv::e2e::triggerFromLoop("action_Project_Open"); }});
     steps.push_back({QStringLiteral("the tunnel as typed after reopening"), [] {

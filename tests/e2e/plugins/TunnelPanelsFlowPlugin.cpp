@@ -391,7 +391,7 @@ std::vector<Step> panelsSteps()
                      }});
     steps.push_back({QStringLiteral("click the tunnel's start grip"), &panelsClickStartGrip});
     steps.push_back({QStringLiteral("the start past the end refused in words"), &panelsStartRefused});
-    steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
+    steps.push_back({QStringLiteral("action_Project_Close"), [] { return oriv::e2e::closeModelFromLoop(); }});
     steps.push_back({QStringLiteral("no model shown"), [] { return oriv::e2e::noModelShown(); }});
     steps.push_back({QStringLiteral("action_Project_Open"), [] { return oriv::e2e::triggerFromLoop("action_Project_Open"); }});
     steps.push_back({QStringLiteral("the wall after reopening"), [&s] {

@@ -478,7 +478,7 @@ bool wsTypeHighBottom()
 // The model closed and opened again, its scene drawn and looked down on.
 void wsReopen(std::vector<Step>& steps)
 {
-    steps.push_back({QStringLiteral("close the model"), [] { return oriv::e2e::triggerFromLoop("action_Project_Close"); }});
+    steps.push_back({QStringLiteral("close the model"), [] { return oriv::e2e::closeModelFromLoop(); }});
     steps.push_back({QStringLiteral("closed"), [] { return oriv::e2e::noModelShown(); }});
     steps.push_back({QStringLiteral("open it again"), [] {
                          if (!kvon::KvonApplication::Instance()->OpenDocument(wsFlow().model, false, false, false, nullptr))

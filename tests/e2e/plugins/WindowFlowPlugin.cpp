@@ -72,7 +72,7 @@ std::vector<Step> windowSteps()
     // The undo step is recorded after the deletion, off the main thread.
     steps.push_back(windowRun("action_Undo"));
     steps.push_back(flow.countIs(QStringLiteral("undone"), [](qint64 n) { return n == windowBefore; }));
-    steps.push_back(windowRun("action_Project_Close"));
+    steps.push_back({QStringLiteral("action_Project_Close"), &oriv::e2e::closeModel});
     steps.push_back({QStringLiteral("the model closed"), &oriv::e2e::noModelShown});
     // The model just opened is among the recent models at once.
     steps.push_back({QStringLiteral("action_File_OpenRecent"), [] { return oriv::e2e::trigger(windowRecentAction()); }});

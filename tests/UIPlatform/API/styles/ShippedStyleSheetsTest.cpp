@@ -128,6 +128,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"AHubLabelSymbol.qss", {228, "25e935210f16af24"}},
         {"AppStyle.qss", {692, "da674929ff8e9483"}},
         {"BaseStyle.qss", {1111, "4fe85e7e217a269d"}},
+        {"Button.qss", {741, "81279619a8a5a7f2"}},
         {"ColorPreviewListView.qss", {1113, "2348b1b1e6474ce2"}},
         {"DesignViewSlideMenu.qss", {1374, "9365d24387c98adf"}},
         {"Dropdown.qss", {2088, "cd6b4f0767c742f9"}},
