@@ -432,7 +432,8 @@ bool DesignGeometryEditGizmoBase::commitEndAction(const Dom& value, DirtyRegions
 
 void DesignGeometryEditGizmoBase::onEndActionChanged(const Property*, const Dom& value)
 {
-    if (!m_controller || !m_controller->designGeometry() || !m_editTool || !value.isObject())
+    // A null record ends the action as an empty one does.
+    if (!m_controller || !m_controller->designGeometry() || !m_editTool || !(value.isObject() || value.isNull()))
         return;
     DirtyRegions dirty;
     QString undoText = QStringLiteral("Edit Feature");
