@@ -47,18 +47,18 @@ TEST(RoadsPluginLoad, TheLibraryRegistersItsResourcesAndComponentRoadHandlerAndO
     if (roadsplugintest::roadsLibraryLoaded())
         GTEST_SKIP() << "an earlier test of this process loaded the library";
     oriv::test::app();
-    ASSERT_EQ(kvon::EditToolHandler::creators.count(kvon::ClassType_ConstrainedDefinition), 0u);
-    ASSERT_EQ(kvon::EditToolHandler::creators.count(kvon::ClassType_Road), 0u);
+    ASSERT_EQ(kvon::EditToolHandler::Creators.count(kvon::ClassType_ConstrainedDefinition), 0u);
+    ASSERT_EQ(kvon::EditToolHandler::Creators.count(kvon::ClassType_Road), 0u);
     EXPECT_FALSE(QFile::exists(QStringLiteral(":/Movies/RoadLayoutByPI.gif")));
-    const size_t creatorsBefore = kvon::EditToolHandler::creators.size();
+    const size_t creatorsBefore = kvon::EditToolHandler::Creators.size();
 
     kvon::KvonAppPlugins& plugins = roadsplugintest::pluginsFoundInApplicationFolder();
 
     // Loading the library: the road edit-tool handler's creators, for road
     // definitions and for the road rows the edit tool is given.
-    EXPECT_EQ(kvon::EditToolHandler::creators.size(), creatorsBefore + 2);
-    EXPECT_EQ(kvon::EditToolHandler::creators.count(kvon::ClassType_ConstrainedDefinition), 1u);
-    EXPECT_EQ(kvon::EditToolHandler::creators.count(kvon::ClassType_Road), 1u);
+    EXPECT_EQ(kvon::EditToolHandler::Creators.size(), creatorsBefore + 2);
+    EXPECT_EQ(kvon::EditToolHandler::Creators.count(kvon::ClassType_ConstrainedDefinition), 1u);
+    EXPECT_EQ(kvon::EditToolHandler::Creators.count(kvon::ClassType_Road), 1u);
 
     struct Movie {
         const char* path;

@@ -121,9 +121,9 @@ protected:
     {
         tool->MarkGizmosDone();
         edittoolsupport::settle(doc, *tool);
-        const auto creator = kvon::EditToolHandler::creators.find(kvon::ClassType_Road);
-        EXPECT_NE(creator, kvon::EditToolHandler::creators.end()) << "registered when the plug-in loads";
-        if (creator == kvon::EditToolHandler::creators.end())
+        const auto creator = kvon::EditToolHandler::Creators.find(kvon::ClassType_Road);
+        EXPECT_NE(creator, kvon::EditToolHandler::Creators.end()) << "registered when the plug-in loads";
+        if (creator == kvon::EditToolHandler::Creators.end())
             return nullptr;
         handler = creator->second(tool.get());
         kvon::CityObject row(model->Db(), id.classID);

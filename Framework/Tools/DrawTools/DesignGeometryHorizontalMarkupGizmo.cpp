@@ -26,11 +26,17 @@ DesignGeometryHorizontalMarkupGizmo::DesignGeometryHorizontalMarkupGizmo(
     , m_localCS(localCS)
     , m_uiManager(std::move(uiManager))
 {
-    if (style) {
-        m_markupStyle = *style;
-        if (std::isfinite(style->scaleX) && style->scaleX > 0.0)
-            m_elementWidthScale = float(style->scaleX);
-    }
+    initStyles(style, overrides);
+    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+        m_connections += context->getDesignGeometryState().CurrentHorizElementForEditChanged.connect(
+            [this] { setSelectedElement(); });
+}
+
+DesignGeometryHorizontalMarkupGizmo::~DesignGeometryHorizontalMarkupGizmo() = default;
+
+void DesignGeometryHorizontalMarkupGizmo::initColors(const std::map<std::wstring, Color>& overrides)
+{
+    DesignGeometryMarkupGizmo::initColors(overrides);
     m_colors[ExtensionLineColor] = Color(0xA0, 0xA0, 0xA0, 0xFF);
     m_colors[LineColor] = Color(0x1C, 0x32, 0x4A, 0xFF);
     m_colors[ArcColor] = Color(0x01, 0x75, 0x39, 0xFF);
@@ -39,12 +45,16 @@ DesignGeometryHorizontalMarkupGizmo::DesignGeometryHorizontalMarkupGizmo(
                                     {L"UnselectedHorizontalArc", ArcColor},
                                     {L"UnselectedHorizontalSpiral", SpiralColor},
                                     {L"GeometryExtentionLines", ExtensionLineColor}});
-    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
-        m_connections += context->getDesignGeometryState().CurrentHorizElementForEditChanged.connect(
-            [this] { setSelectedElement(); });
 }
 
-DesignGeometryHorizontalMarkupGizmo::~DesignGeometryHorizontalMarkupGizmo() = default;
+void DesignGeometryHorizontalMarkupGizmo::initMarkupStyle(const MarkupStyle* style)
+{
+    if (!style)
+        return;
+    m_markupStyle = *style;
+    if (std::isfinite(style->scaleX) && style->scaleX > 0.0)
+        m_elementWidthScale = float(style->scaleX);
+}
 
 void DesignGeometryHorizontalMarkupGizmo::Hide()
 {

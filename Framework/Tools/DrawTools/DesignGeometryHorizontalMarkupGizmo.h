@@ -57,6 +57,8 @@ public:
     using DesignGeometryMarkupGizmo::setSelectedElement;
 
 protected:
+    void initColors(const std::map<std::wstring, Color>& overrides) override;
+    void initMarkupStyle(const MarkupStyle* style) override;
     virtual bool isElementWarned(const DesignGeom::HCurve& element) const;
 
 private:

@@ -1,12 +1,14 @@
 #include "DesignGeometryMarkupGizmo.h"
 
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/GizmoLocks.h>
 
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace kvon {
 
@@ -33,10 +35,27 @@ DesignGeometryMarkupGizmo::DesignGeometryMarkupGizmo(std::shared_ptr<const IDesi
     , m_feature(feature)
     , m_viewVisibility(viewVisibility)
 {
+    initDefaultColors();
+}
+
+void DesignGeometryMarkupGizmo::initDefaultColors()
+{
     m_colors[ExtensionLineColor] = Color(0xFF, 0xFF, 0x00, 0xFF);
     m_colors[LineColor] = Color(0x00, 0x00, 0x00, 0xFF);
     m_colors[ArcColor] = Color(0x02, 0x67, 0xFF, 0xFF);
     m_colors[SpiralColor] = Color(0xFC, 0x69, 0x06, 0xFF);
+}
+
+void DesignGeometryMarkupGizmo::initColors(const std::map<std::wstring, Color>&)
+{
+    initDefaultColors();
+}
+
+void DesignGeometryMarkupGizmo::initStyles(const MarkupStyle* style, const std::map<std::wstring, Color>& overrides)
+{
+    const std::lock_guard<std::mutex> lock(DesignGeometryMarkupStyleLock());
+    initColors(overrides);
+    initMarkupStyle(style);
 }
 
 DesignGeometryMarkupGizmo::~DesignGeometryMarkupGizmo()

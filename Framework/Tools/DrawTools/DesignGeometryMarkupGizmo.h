@@ -27,6 +27,7 @@
 namespace kvon {
 
 class IDesignGeometryDef;
+struct MarkupStyle;
 
 class DesignGeometryMarkupGizmo : public Gizmos::PlaygroundSceneGraphicsGizmo {
 public:
@@ -127,6 +128,16 @@ protected:
     // Takes the overrides the table names, by colour key.
     void applyColorOverrides(const std::map<std::wstring, Color>& overrides,
                              const std::map<std::wstring, int>& names);
+    // The colours of this kind of markup: the defaults, then those of
+    // `overrides` that it names. The base sets the defaults only.
+    virtual void initColors(const std::map<std::wstring, Color>& overrides);
+    // The markup style given for this kind; the base takes none.
+    virtual void initMarkupStyle(const MarkupStyle*) {}
+    // initColors, then initMarkupStyle, holding the one lock all markup
+    // gizmos share for the whole run (released also on an exception), so that
+    // no two gizmos set up their colours and styles at once.
+    virtual void initStyles(const MarkupStyle* style, const std::map<std::wstring, Color>& overrides);
+    void initDefaultColors();
 
     // One drawn shape: its name in the gizmo and what it was drawn from, so
     // that it can be drawn again in place.

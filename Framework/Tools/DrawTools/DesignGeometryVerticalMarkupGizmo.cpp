@@ -24,6 +24,14 @@ DesignGeometryVerticalMarkupGizmo::DesignGeometryVerticalMarkupGizmo(
     : DesignGeometryMarkupGizmo(std::move(geometry), feature, tool, localCS, viewVisibility)
     , m_localCS(localCS)
 {
+    initStyles(nullptr, overrides);
+}
+
+DesignGeometryVerticalMarkupGizmo::~DesignGeometryVerticalMarkupGizmo() = default;
+
+void DesignGeometryVerticalMarkupGizmo::initColors(const std::map<std::wstring, Color>& overrides)
+{
+    DesignGeometryMarkupGizmo::initColors(overrides);
     m_colors[ExtensionLineColor] = Color(0xA0, 0xA0, 0xA0, 0xFF);
     m_colors[LineColor] = Color(0x97, 0x31, 0xA3, 0xFF);
     m_colors[ArcColor] = Color(0xD8, 0xCB, 0x3D, 0xFF);
@@ -31,8 +39,6 @@ DesignGeometryVerticalMarkupGizmo::DesignGeometryVerticalMarkupGizmo(
                                     {L"UnselectedVerticalArc", ArcColor},
                                     {L"GeometryExtentionLines", ExtensionLineColor}});
 }
-
-DesignGeometryVerticalMarkupGizmo::~DesignGeometryVerticalMarkupGizmo() = default;
 
 void DesignGeometryVerticalMarkupGizmo::updatePermanentGraphics()
 {

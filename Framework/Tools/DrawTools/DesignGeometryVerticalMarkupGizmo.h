@@ -28,6 +28,7 @@ public:
 
 protected:
     void setSelectedElement() override {}
+    void initColors(const std::map<std::wstring, Color>& overrides) override;
 
 private:
     // Level keys of the PVIs' tangent lines, past any element's.

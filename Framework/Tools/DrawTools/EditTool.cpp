@@ -801,8 +801,8 @@ EditToolHandler* EditTool::getEditToolHandler(ClassType classType)
     if (it != m_handlerCache.end())
         return it->second.get();
     std::shared_ptr<EditToolHandler> handler;
-    const auto creator = EditToolHandler::creators.find(classType);
-    if (creator != EditToolHandler::creators.end())
+    const auto creator = EditToolHandler::Creators.find(classType);
+    if (creator != EditToolHandler::Creators.end())
         handler = creator->second(this);
     if (!handler) {
         if (!m_defaultHandler)

@@ -21,17 +21,17 @@
 
 namespace kvon {
 
-std::map<ClassType, EditToolHandler::Creator> EditToolHandler::creators;
+std::map<ClassType, EditToolHandler::Creator> EditToolHandler::Creators;
 
 EditToolHandler::~EditToolHandler() = default;
 
 bool EditToolHandler::RegisterCreator(ClassType classType, Creator creator)
 {
-    if (creators.count(classType)) {
+    if (Creators.count(classType)) {
         KVON_LOG(Log::Error, "The edit tool handler has already been registered!");
         return false;
     }
-    creators.emplace(classType, std::move(creator));
+    Creators.emplace(classType, std::move(creator));
     return true;
 }
 

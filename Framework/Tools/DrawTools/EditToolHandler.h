@@ -74,7 +74,7 @@ public:
     // an error log line.
     static bool RegisterCreator(ClassType classType, Creator creator);
 
-    static std::map<ClassType, Creator> creators;
+    static std::map<ClassType, Creator> Creators;
 
 protected:
     virtual std::shared_ptr<MarkupFeaturizer> createFeaturizer(

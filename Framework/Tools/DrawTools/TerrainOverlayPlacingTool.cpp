@@ -113,7 +113,9 @@ void TerrainOverlayPlacingTool::attachView(IView* newView)
 
     const QString assets = kvonView->Model() ? kvonView->Model()->GetAssetsDataFolder() : QString();
     m_overlayPointShape = overlayPlacingMarker(assets, TerrainOverlayMarkers::OverlayMarkerModel);
-    m_modelPointShape = overlayPlacingMarker(assets, TerrainOverlayMarkers::ModelMarkerModel);
+    // Without the blue marker both kinds are boxes: the orange one is not opened.
+    m_modelPointShape = m_overlayPointShape ? overlayPlacingMarker(assets, TerrainOverlayMarkers::ModelMarkerModel)
+                                            : nullptr;
     if (!m_overlayPointShape || !m_modelPointShape) {
         m_overlayPointShape = overlayPlacingBox(TerrainOverlayMarkers::OverlayFallbackColor);
         m_modelPointShape = overlayPlacingBox(TerrainOverlayMarkers::ModelFallbackColor);

@@ -551,8 +551,9 @@ void PanelQWidget::mouseMoveEvent(QMouseEvent* event)
 
 void PanelQWidget::onHoldTimeout()
 {
-    // Holding still starts a drag only where moving is allowed.
-    if (!m_movingEnabled || !m_window)
+    // A still hold tears the panel out whether or not moving is enabled:
+    // only a drag begun by moving the mouse asks for it.
+    if (!m_window)
         return;
     const bool hosted = !isFloating();
     if (m_gesture != Gesture::Dragging)

@@ -81,14 +81,14 @@ TEST(DrawToolFactory, FirstCreatorStaysUntilUnregistered)
 
 TEST(EditToolHandler, FirstCreatorStays)
 {
-    EXPECT_EQ(EditToolHandler::creators.count(drawRegClassB), 0u);
+    EXPECT_EQ(EditToolHandler::Creators.count(drawRegClassB), 0u);
     EXPECT_TRUE(EditToolHandler::RegisterCreator(drawRegClassB, [](kvon::EditTool* tool) {
         return std::make_shared<EditToolHandler>(tool);
     }));
     EXPECT_FALSE(EditToolHandler::RegisterCreator(drawRegClassB, [](kvon::EditTool*) {
         return std::shared_ptr<EditToolHandler>();
     }));
-    const auto handler = EditToolHandler::creators.at(drawRegClassB)(nullptr);
+    const auto handler = EditToolHandler::Creators.at(drawRegClassB)(nullptr);
     EXPECT_NE(handler, nullptr);
-    EditToolHandler::creators.erase(drawRegClassB);
+    EditToolHandler::Creators.erase(drawRegClassB);
 }

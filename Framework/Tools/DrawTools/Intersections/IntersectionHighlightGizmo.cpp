@@ -1,5 +1,6 @@
 #include "IntersectionHighlightGizmo.h"
 
+#include <Framework/Common/EffectNames.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionZoneTriangulation.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 
@@ -45,8 +46,10 @@ void IntersectionHighlightGizmo::rebuild(const Rgba& colour)
         }
     const Color c(uint8_t(colour[0] * 255.0f + 0.5f), uint8_t(colour[1] * 255.0f + 0.5f),
                   uint8_t(colour[2] * 255.0f + 0.5f), uint8_t(colour[3] * 255.0f + 0.5f));
+    auto fill = SimpleShapes::CreateTriangles(points, c, 0);
+    fill->effectName = Effects::SolidColorEffect;
     auto graph = std::make_shared<SceneGraph>();
-    graph->addShape(SimpleShapes::CreateTriangles(points, c, 0));
+    graph->addShape(std::move(fill));
     addShape(graph, 1, std::string());
 }
 

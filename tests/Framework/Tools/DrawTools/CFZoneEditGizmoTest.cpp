@@ -141,11 +141,11 @@ public:
 
 TEST_F(CFZoneEditGizmoTest, TheSelectedRoadRowIsEditedByTheZonesOfItsDefinition)
 {
-    auto& creators = kvon::EditToolHandler::creators;
+    auto& creators = kvon::EditToolHandler::Creators;
     ASSERT_EQ(creators.count(kvon::ClassType_Road), 0u);
     creators[kvon::ClassType_Road] = [](kvon::EditTool* t) { return std::make_shared<GeometryOnlyRoadHandler>(t); };
     struct Unregister {
-        ~Unregister() { kvon::EditToolHandler::creators.erase(kvon::ClassType_Road); }
+        ~Unregister() { kvon::EditToolHandler::Creators.erase(kvon::ClassType_Road); }
     } unregister;
 
     drawStreet({100});

@@ -3,6 +3,7 @@
 // hidden flag follows Show and Hide.
 
 #include <Framework/Tools/DrawTools/DesignGeometryVerticalMarkupGizmo.h>
+#include <Framework/Tools/DrawTools/GizmoLocks.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
@@ -12,6 +13,9 @@
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <stdexcept>
 
 namespace dgk = kvon::DesignGeom;
 using kvon::Vec2d;
@@ -57,4 +61,62 @@ TEST(DesignGeometryVerticalMarkupGizmo, DrawsTheProfileWholeAndIgnoresElementWis
     gizmo.updatePermanentGraphics();
     EXPECT_NE(gizmo.drawnElements(), drawn);
     ASSERT_EQ(gizmo.drawnElements().size(), 4u);
+}
+
+namespace {
+
+// Whether another thread could take the markup-style lock just now.
+bool dgvmStyleLockFree()
+{
+    return std::async(std::launch::async, [] {
+        std::mutex& lock = kvon::DesignGeometryMarkupStyleLock();
+        if (!lock.try_lock())
+            return false;
+        lock.unlock();
+        return true;
+    }).get();
+}
+
+// Looks at the lock while its colours are set up, and can fail there.
+class DgvmProbedMarkupGizmo : public kvon::DesignGeometryVerticalMarkupGizmo {
+public:
+    using DesignGeometryVerticalMarkupGizmo::DesignGeometryVerticalMarkupGizmo;
+    using DesignGeometryVerticalMarkupGizmo::initStyles;
+    bool lockFreeWhileColoured = true;
+    bool fail = false;
+
+protected:
+    void initColors(const std::map<std::wstring, kvon::Color>& overrides) override
+    {
+        DesignGeometryVerticalMarkupGizmo::initColors(overrides);
+        lockFreeWhileColoured = dgvmStyleLockFree();
+        if (fail)
+            throw std::runtime_error("no colours");
+    }
+};
+
+} // namespace
+
+TEST(DesignGeometryVerticalMarkupGizmo, ColoursAreSetUpUnderTheSharedStyleLock)
+{
+    oriv::test::app();
+    const std::map<std::wstring, kvon::Color> overrides{{L"UnselectedVerticalArc", kvon::Color(1, 2, 3, 4)},
+                                                        {L"UnselectedHorizontalArc", kvon::Color(9, 9, 9, 9)}};
+    DgvmProbedMarkupGizmo gizmo(nullptr, kvon::ClassFeatureID(), nullptr, nullptr, 0, overrides);
+    // The profile's own colours and the override it names; the plan's is not its.
+    EXPECT_EQ(gizmo.elementColor(kvon::DesignGeometryMarkupGizmo::LineColor), kvon::Color(0x97, 0x31, 0xA3, 0xFF));
+    EXPECT_EQ(gizmo.elementColor(kvon::DesignGeometryMarkupGizmo::ArcColor), kvon::Color(1, 2, 3, 4));
+    EXPECT_EQ(gizmo.elementColor(kvon::DesignGeometryMarkupGizmo::SpiralColor), kvon::Color(0xFC, 0x69, 0x06, 0xFF));
+
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "failing" : "succeeding");
+        gizmo.fail = fail;
+        gizmo.lockFreeWhileColoured = true;
+        if (fail)
+            EXPECT_THROW(gizmo.initStyles(nullptr, overrides), std::runtime_error);
+        else
+            gizmo.initStyles(nullptr, overrides);
+        EXPECT_FALSE(gizmo.lockFreeWhileColoured) << "held while the colours are set";
+        EXPECT_TRUE(dgvmStyleLockFree()) << "released on return";
+    }
 }

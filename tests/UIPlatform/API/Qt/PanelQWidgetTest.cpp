@@ -148,7 +148,7 @@ TEST_F(PanelQWidgetTest, StackStateLook)
     }
 }
 
-TEST_F(PanelQWidgetTest, HoldingTheTitleBarStartsADragOnlyWhereMovingIsAllowed)
+TEST_F(PanelQWidgetTest, HoldingTheTitleBarStillStartsADragAndMovingFirstOnlyWhereMovingIsAllowed)
 {
     // A short hold time keeps the waits below short; the widget reads it when made.
     const int defaultHoldTime = QApplication::startDragTime();
@@ -164,30 +164,27 @@ TEST_F(PanelQWidgetTest, HoldingTheTitleBarStartsADragOnlyWhereMovingIsAllowed)
     widget.dragStarted.connect([&] { ++drags; });
     const int holdTime = QApplication::startDragTime();
 
-    // Moving disabled: holding still starts nothing.
-    widget.enableMoving(false);
-    sendMouse(&widget, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
-    QTest::qWait(holdTime + 200);
-    EXPECT_FALSE(widget.isBeingDragged());
-    EXPECT_EQ(drags, 0);
-    sendMouse(&widget, QEvent::MouseButtonRelease, QPoint(20, 5), Qt::NoButton);
+    // Holding still starts a drag whether or not moving is enabled.
+    for (const bool moving : {true, false}) {
+        SCOPED_TRACE(moving ? "moving enabled" : "moving disabled");
+        widget.enableMoving(moving);
+        const int before = drags;
+        sendMouse(&widget, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
+        ASSERT_TRUE(oriv::test::waitFor([&] { return widget.isBeingDragged(); }));
+        EXPECT_EQ(drags, before + 1);
+        EXPECT_EQ(widget.getOffset(), QPoint(20, 5)) << "a floating panel of no group is not nudged";
+        sendMouse(&widget, QEvent::MouseButtonRelease, QPoint(20, 5), Qt::NoButton);
+        EXPECT_FALSE(widget.isBeingDragged());
+    }
 
-    // Moving enabled: holding still starts a drag.
-    widget.enableMoving(true);
-    sendMouse(&widget, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
-    ASSERT_TRUE(oriv::test::waitFor([&] { return widget.isBeingDragged(); }));
-    EXPECT_EQ(drags, 1);
-    EXPECT_EQ(widget.getOffset(), QPoint(20, 5));
-    sendMouse(&widget, QEvent::MouseButtonRelease, QPoint(20, 5), Qt::NoButton);
-    EXPECT_FALSE(widget.isBeingDragged());
-
-    // A move stops the timer; with moving disabled no drag starts either way.
+    // A move first stops the timer; with moving disabled no drag starts then.
     widget.enableMoving(false);
+    const int before = drags;
     sendMouse(&widget, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
     sendMouse(&widget, QEvent::MouseMove, QPoint(30, 5), Qt::LeftButton);
     QTest::qWait(holdTime + 200);
     EXPECT_FALSE(widget.isBeingDragged());
-    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(drags, before);
     sendMouse(&widget, QEvent::MouseButtonRelease, QPoint(30, 5), Qt::NoButton);
 }
 

@@ -624,7 +624,13 @@ TEST(IntersectionZoneFill, APolygonIsFilledOnlyWithMoreThanThreePoints)
     kvon::GeometryBuffer closed(open);
     closed.Close();
     highlight.setGeometry(closed, {0.4f, 0.1f, 0.9f, 0.2f});
-    EXPECT_EQ(highlight.getShapes().size(), 1u);
+    ASSERT_EQ(highlight.getShapes().size(), 1u);
+    // The fill of a junction zone, a widening and a roundabout zone: the
+    // solid-colour effect in the zone's own colour.
+    const auto fill = highlight.shapeGraph(highlight.getShapes().front());
+    ASSERT_TRUE(fill && !fill->nodes().empty());
+    EXPECT_EQ(fill->nodes().front().shape->effectName, L"SolidColorEffect");
+    EXPECT_EQ(fill->nodes().front().shape->color, kvon::Color(102, 26, 230, 51));
 
     // An L: six corners, four triangles covering its area.
     kvon::GeometryBuffer l;
