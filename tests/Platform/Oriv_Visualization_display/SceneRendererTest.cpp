@@ -9,7 +9,6 @@
 
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
-#include <Oriv_Visualization/ModelInstances.h>
 #include <Oriv_Visualization/VisOptions.h>
 
 #include "Platform/Oriv_Visualization/TileBatchSource.h"
@@ -836,12 +835,7 @@ TEST_F(SceneRendererDrawing, APlacedModelTakesTheViewsColourAdjustmentsAsAFeatur
                          {0, 1, 2, 0, 2, 3}, colour);
         return mesh;
     };
-    // A model is in its own coordinates, about 0.
-    auto own = square(-10);
-    for (Vec3f& p : own->positions)
-        p = Vec3f(Vec3d(p) + own->origin);
-    own->origin = Vec3d();
-    const auto model = InstanceModel::Make(own);
+    const auto model = rendererTestModel(*square(-10));
     ASSERT_TRUE(model);
     const auto places = ModelInstances::Make(model, {Mat4d::translation(Vec3d(20, 0, 0))}, {ObjectInfo(6, 1)});
     ASSERT_TRUE(places);
