@@ -1,6 +1,7 @@
 #include "InstanceDrawer.h"
 
 #include "BrivoCamera.h"
+#include "ColourAdjustGlsl.h"
 #include "MaterialTextures.h"
 #include "ModelInstances.h"
 #include "SceneMesh.h"
@@ -125,9 +126,6 @@ uniform sampler2DArray materialTextures;
 #endif
 flat in vec3 shade;
 uniform float lightScale;
-uniform float brightness;
-uniform float contrast;
-uniform int colorize;
 out vec4 fragColor;
 void main()
 {
@@ -145,18 +143,13 @@ void main()
     rgb *= 1.0 - shadowStrength * (1.0 - sunLight());
 #endif
 #if ADJUST
-    if (colorize == 1) {
-        rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)));
-    } else if (colorize == 2) {
-        rgb = vec3(dot(rgb, vec3(0.393, 0.769, 0.189)), dot(rgb, vec3(0.349, 0.686, 0.168)),
-                   dot(rgb, vec3(0.272, 0.534, 0.131)));
-    }
+    rgb = colorized(rgb);
 #endif
 #if HIGHLIGHT
     rgb = mix(rgb, placeHighlight.rgb * (0.55 + 0.45 * shade), placeHighlight.a);
 #endif
 #if ADJUST
-    rgb = (rgb - 0.5) * (1.0 + contrast) + 0.5 + 0.5 * brightness;
+    rgb = adjusted(rgb);
 #endif
     fragColor = vec4(clamp(rgb, 0.0, 1.0), 1.0);
 }
@@ -567,7 +560,8 @@ SceneInstanceDrawer::Impl::ColourProgram* SceneInstanceDrawer::Impl::colourFor(i
         const std::string vertex =
             header + instanceDrawerPlaceGlsl + (shadows ? ShadowPass::VertexGlsl() : "") + ShadowPass::LightGlsl()
             + instanceDrawerColourVertex;
-        const std::string fragment = header + (shadows ? ShadowPass::FragmentGlsl() : "") + instanceDrawerColourFragment;
+        const std::string fragment = header + (shadows ? ShadowPass::FragmentGlsl() : "") + colourAdjustGlsl()
+                                     + instanceDrawerColourFragment;
         p.program = compile(vertex.c_str(), fragment.c_str());
         if (p.program) {
             const auto at = [&](const char* name) { return gl->glGetUniformLocation(p.program, name); };

@@ -4,6 +4,7 @@
 #include <Oriv_Visualization/SceneRendererShaders.h>
 
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/ColourAdjustGlsl.h>
 #include <Oriv_Visualization/GlslProgram.h>
 #include <Oriv_Visualization/ShadowPass.h>
 
@@ -32,7 +33,8 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, int features)
     const bool shadows = (features & sceneRendererShadow) != 0;
     const std::string vertex =
         header + (shadows ? ShadowPass::VertexGlsl() : "") + ShadowPass::LightGlsl() + sceneRendererColourVertex;
-    const std::string fragment = header + (shadows ? ShadowPass::FragmentGlsl() : "") + sceneRendererColourFragment;
+    const std::string fragment = header + (shadows ? ShadowPass::FragmentGlsl() : "") + colourAdjustGlsl()
+                               + sceneRendererColourFragment;
     target.program = compile(vertex.c_str(), fragment.c_str());
     if (!target.program) {
         target.failed = true;

@@ -108,9 +108,6 @@ flat in float textureLayer;
 uniform sampler2DArray materialTextures;
 #endif
 #if ADJUST
-uniform float brightness;
-uniform float contrast;
-uniform int colorize;
 #endif
 #if SURFACE
 flat in vec3 faceNormal;
@@ -202,12 +199,7 @@ void main()
     rgb *= 1.0 - shadowStrength * (1.0 - sunLight());
 #endif
 #if ADJUST
-    if (colorize == 1) {
-        rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)));
-    } else if (colorize == 2) {
-        rgb = vec3(dot(rgb, vec3(0.393, 0.769, 0.189)), dot(rgb, vec3(0.349, 0.686, 0.168)),
-                   dot(rgb, vec3(0.272, 0.534, 0.131)));
-    }
+    rgb = colorized(rgb);
 #endif
 #if HIGHLIGHT
     // A highlight keeps its colour in a grey view, and the surface's shading
@@ -215,7 +207,7 @@ void main()
     rgb = mix(rgb, highlight.rgb * (0.55 + 0.45 * shade), highlight.a);
 #endif
 #if ADJUST
-    rgb = (rgb - 0.5) * (1.0 + contrast) + 0.5 + 0.5 * brightness;
+    rgb = adjusted(rgb);
 #endif
     fragColor = vec4(clamp(rgb, 0.0, 1.0), vertexColor.a * opacity);
 }

@@ -141,11 +141,7 @@ TEST_F(SceneRendererDrawing, APlacedModelDrawsItsTextureWhereverItStands)
 
     // The same square as a model (in its own coordinates, about 0) placed
     // 5 m east: its texture moves with it.
-    auto own = std::make_shared<SceneMesh>(*square);
-    for (Vec3f& p : own->positions)
-        p = Vec3f(Vec3d(p) + own->origin);
-    own->origin = Vec3d();
-    const auto model = InstanceModel::Make(own);
+    const auto model = rendererTestModel(*square);
     ASSERT_TRUE(model);
     const auto places = ModelInstances::Make(model, {Mat4d::translation(Vec3d(5, 0, 0))}, {ObjectInfo(6, 1)});
     ASSERT_TRUE(places);

@@ -5,6 +5,7 @@
 // tests.
 
 #include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/ModelInstances.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneRenderer.h>
 
@@ -25,6 +26,16 @@ namespace {
 
 constexpr int rendererTestWidth = 200;
 constexpr int rendererTestHeight = 150;
+
+// The mesh as a model in its own coordinates (about 0), to be placed.
+inline std::shared_ptr<const kvon::InstanceModel> rendererTestModel(const kvon::SceneMesh& mesh)
+{
+    auto own = std::make_shared<kvon::SceneMesh>(mesh);
+    for (kvon::Vec3f& p : own->positions)
+        p = kvon::Vec3f(kvon::Vec3d(p) + own->origin);
+    own->origin = kvon::Vec3d();
+    return kvon::InstanceModel::Make(own);
+}
 
 // A box of `side` by `side` by `height` from (x, y, 0), its faces wound
 // outwards, appended to the mesh as one feature.

@@ -821,3 +821,61 @@ TEST_F(SceneRendererDrawing, OnASoftwareDriverTilesAreMadeByAFewWorkersAtOnce)
     EXPECT_LE(source->most, 6);
     EXPECT_GE(source->most, 2);
 }
+
+TEST_F(SceneRendererDrawing, APlacedModelTakesTheViewsColourAdjustmentsAsAFeatureDoes)
+{
+    // The same flat square drawn as a feature west of the centre and as a
+    // model placed east of it: grey, sepia, brightness and contrast change
+    // both alike.
+    const Color colour(200, 90, 40);
+    auto square = [&](double x0) {
+        auto mesh = std::make_shared<SceneMesh>();
+        mesh->addFeature(ObjectInfo(5, 1), {Vec3d(x0, -10, 0), Vec3d(x0 + 20, -10, 0), Vec3d(x0 + 20, 10, 0),
+                                            Vec3d(x0, 10, 0)},
+                         {0, 1, 2, 0, 2, 3}, colour);
+        return mesh;
+    };
+    const auto model = rendererTestModel(*square(-10));
+    ASSERT_TRUE(model);
+    const auto places = ModelInstances::Make(model, {Mat4d::translation(Vec3d(20, 0, 0))}, {ObjectInfo(6, 1)});
+    ASSERT_TRUE(places);
+    RenderList list;
+    list.setTile(2, TileCoords(), {square(-30)});
+    list.setTileTrees(3, TileCoords(3, 0, 0), {}, false, {}, {places});
+    const Vec3d atFeature(-20, 0, 0), atPlaced(20, 0, 0);
+
+    struct Case {
+        const char* name;
+        void (*change)(VisOptions&);
+    };
+    const Case cases[] = {
+        {"plain", [](VisOptions&) {}},
+        {"grey", [](VisOptions& o) { o.colorizeMode = 1; }},
+        {"sepia", [](VisOptions& o) { o.colorizeMode = 2; }},
+        {"more contrast", [](VisOptions& o) { o.contrast = 1.0f; }},
+        {"brighter", [](VisOptions& o) { o.brightness = 0.2f; }},
+    };
+    QColor plain;
+    for (const Case& c : cases) {
+        const bool isPlain = &c == &cases[0];
+        SCOPED_TRACE(c.name);
+        VisOptions options;
+        c.change(options);
+        renderer->setDrawSettings(options, ContourLinesConfig(), false);
+        draw(list);
+        const QImage image = fbo->toImage();
+        const QColor feature = pixelAt(image, atFeature), placed = pixelAt(image, atPlaced);
+        EXPECT_NE(feature, rendererTestClear);
+        EXPECT_LE(std::abs(feature.red() - placed.red()), 3) << placed.red() << " for " << feature.red();
+        EXPECT_LE(std::abs(feature.green() - placed.green()), 3) << placed.green() << " for " << feature.green();
+        EXPECT_LE(std::abs(feature.blue() - placed.blue()), 3) << placed.blue() << " for " << feature.blue();
+        if (isPlain) {
+            plain = feature;
+        } else {
+            EXPECT_NE(feature, plain) << "the setting changes the picture";
+        }
+        if (&c == &cases[1]) {
+            EXPECT_TRUE(placed.red() == placed.green() && placed.green() == placed.blue()) << "grey";
+        }
+    }
+}
