@@ -175,10 +175,11 @@ void StackImpl::onVisibilityChanging(bool visible, bool* cancel)
             *cancel = true;
         return;
     }
-    // The column keeps the size its layout or the user gave it.
-    setSuspended(!visible, false);
+    // Shown, the column takes its layout's size again: what opens beside
+    // the docked column (the content browser) is placed from that size.
+    setSuspended(!visible, true);
     if (!property->setValue(Dom(visible)))
-        setSuspended(!property->getValue().asBool(false), false);
+        setSuspended(!property->getValue().asBool(false), true);
 }
 
 void StackImpl::onAssetNameEdited(const std::string& name)
