@@ -2,6 +2,7 @@
 
 #include "ConstraintUtils.h"
 #include "RoadLaneWidths.h"
+#include "RoadWidthTapers.h"
 #include "RoadZones.h"
 
 #include <Oriv_Data/Bridge.h>
@@ -359,6 +360,10 @@ bool RoadSideGradings::Update(Database* db, const ClassFeatureID& road, const De
         editor->defaultValues(style, forward, backward);
     const auto lanes = std::make_shared<RoadLaneWidths>(
         zones, forward, backward, RoadLaneWidths::LaneWidthOf(widths.left + widths.right, forward, backward));
+    // ... and taper to the widths it meets: its bridges' decks, the roads its ends run on into.
+    const HAlignment& horizontal = geometry.getConstraintManager()->horizontal();
+    RoadWidthTapers::Add(*db, road, horizontal.startStation(), horizontal.endStation(), widths.left, widths.right,
+                         *lanes);
     if (!lanes->empty()) {
         widths.along = [lanes](double station, double& left, double& right) { lanes->widen(station, left, right); };
         widths.bends = lanes->bends();

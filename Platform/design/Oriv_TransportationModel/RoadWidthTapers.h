@@ -1,0 +1,29 @@
+#pragma once
+
+// Where a design road meets another width, its lanes taper to it: around
+// each of its bridges to the deck's width (each side as wide as the road's
+// widest there, which the deck is laid out from), and at an end that runs on into
+// another road of its class to that road's width over the transition length.
+// Two design roads share the blend by their lengths and meet at one width; a
+// plain road leaves it to the design road.
+
+#include <Oriv_Platform/ClassFeatureID.h>
+
+namespace kvon {
+
+class Database;
+class RoadLaneWidths;
+
+class RoadWidthTapers {
+public:
+    // The transition length where a row keeps none.
+    static double LengthAt(const Database& db, const ClassFeatureID& road, bool atStart);
+    // Adds the tapers of the design road `road` (its stations `start` to
+    // `end`, its row reaching `left` and `right` of its line) to `lanes`.
+    static void Add(const Database& db, const ClassFeatureID& road, double start, double end, double left,
+                    double right, RoadLaneWidths& lanes);
+    // Whether `feature` is the row of a design road (drawn from a definition).
+    static bool IsDesignRoad(const Database& db, const ClassFeatureID& feature);
+};
+
+} // namespace kvon
