@@ -76,22 +76,41 @@ ComponentRoadSections::TransitionProvider(std::shared_ptr<const ComponentRoadSec
     };
 }
 
+RoadTransitions::StyleFacts ComponentRoadSections::factsOf(const std::wstring& styleId) const
+{
+    // Only the style lookups hold the lock: the rows are read outside it.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto known = m_facts.find(styleId);
+    if (known == m_facts.end())
+        known = m_facts
+                    .emplace(styleId, RoadTransitions::FactsOf(dynamic_cast<const TransportationStyle*>(
+                                          styleId.empty() ? nullptr : m_cache->getStyle(styleId, StyleType(0), false))))
+                    .first;
+    return known->second;
+}
+
+double ComponentRoadSections::defaultTransitionLengthOf(const Database& db, const ClassFeatureID& road) const
+{
+    TransportationBase row(&db, road.classID);
+    if (!row.isValid() || !row.queryID(road.featureID))
+        return -1.0;
+    const std::wstring style = row.getCurrentStyle();
+    row.endQuery();
+    return factsOf(style).defaultTransitionLength;
+}
+
+std::function<double(const Database&, const ClassFeatureID&)> ComponentRoadSections::DefaultTransitionLengthProvider()
+{
+    return [](const Database& db, const ClassFeatureID& road) {
+        return ForModel(db)->defaultTransitionLengthOf(db, road);
+    };
+}
+
 bool ComponentRoadSections::transitionsOf(const Database* db, const ClassFeatureID& feature,
                                           TileMeshGenerator::RoadTransition& start,
                                           TileMeshGenerator::RoadTransition& end) const
 {
-    // Only the style lookups hold the lock: the rows are read outside it.
-    const RoadTransitions transitions(db, [this](const std::wstring& styleId) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto known = m_facts.find(styleId);
-        if (known == m_facts.end())
-            known = m_facts
-                        .emplace(styleId, RoadTransitions::FactsOf(dynamic_cast<const TransportationStyle*>(
-                                              styleId.empty() ? nullptr
-                                                              : m_cache->getStyle(styleId, StyleType(0), false))))
-                        .first;
-        return known->second;
-    });
+    const RoadTransitions transitions(db, [this](const std::wstring& styleId) { return factsOf(styleId); });
     RoadTransitions::End ends[2];
     if (!transitions.endsOf(feature, ends[0], ends[1]))
         return false;

@@ -39,6 +39,7 @@
 #include <Oriv_TransportationModel/IntersectionModel.h>
 #include <Oriv_TransportationModel/RoadTopology.h>
 #include <Oriv_TransportationModel/RoadSideGradings.h>
+#include <Oriv_TransportationModel/RoadWidthTapers.h>
 
 #include <functional>
 #include <memory>
@@ -70,6 +71,8 @@ void KvonAppRegistrations::registerAll()
     RoadDataFactory::instance()->setLaneProvider(ComponentRoadSections::LaneProvider());
     // A component road is graded from the edges of its cross section.
     RoadSideGradings::SetSideWidthProvider(ComponentRoadSections::SideWidthProvider());
+    // A design road tapers to what it meets over its style's transition length.
+    RoadWidthTapers::SetDefaultLengthProvider(ComponentRoadSections::DefaultTransitionLengthProvider());
     // Its superelevation turns the lanes its cross section has.
     DesignRoadModel::SetSuperelevationSectionProvider(ComponentRoadSections::SuperelevationSectionProvider());
     IntersectionModel::RegisterFeatureFactory();
@@ -129,6 +132,7 @@ void KvonAppRegistrations::unregisterAll()
     RoadDataFactory::instance()->setWidthProvider(nullptr);
     RoadDataFactory::instance()->setLaneProvider(nullptr);
     RoadSideGradings::SetSideWidthProvider(nullptr);
+    RoadWidthTapers::SetDefaultLengthProvider(nullptr);
     DesignRoadModel::SetSuperelevationSectionProvider(nullptr);
     IntersectionModel::UnregisterFeatureFactory();
     RoadTopology::Unregister();

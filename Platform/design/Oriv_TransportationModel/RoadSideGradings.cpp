@@ -315,9 +315,15 @@ void RoadSideGradings::SetSideWidthProvider(SideWidthProvider provider)
     sideWidthProvider() = std::move(provider);
 }
 
+bool RoadSideGradings::ProvidedSideWidths(const Database& db, const ClassFeatureID& road, double& left,
+                                          double& right)
+{
+    return sideWidthProvider() && sideWidthProvider()(db, road, left, right);
+}
+
 void RoadSideGradings::SideWidthsOf(const Database& db, const ClassFeatureID& road, double& left, double& right)
 {
-    if (!sideWidthProvider() || !sideWidthProvider()(db, road, left, right))
+    if (!ProvidedSideWidths(db, road, left, right))
         left = right = RowWidth(db, road) / 2.0;
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -50,10 +51,24 @@ bool RoadWidthTapers::IsDesignRoad(const Database& db, const ClassFeatureID& fea
     return design;
 }
 
+static RoadWidthTapers::DefaultLengthProvider& rwtDefaultLength()
+{
+    static RoadWidthTapers::DefaultLengthProvider provider;
+    return provider;
+}
+
+void RoadWidthTapers::SetDefaultLengthProvider(DefaultLengthProvider provider)
+{
+    rwtDefaultLength() = std::move(provider);
+}
+
 double RoadWidthTapers::LengthAt(const Database& db, const ClassFeatureID& road, bool atStart)
 {
-    TransportationBase row(&db, road.classID);
     double length = RoadLaneWidths::TransitionLength;
+    if (rwtDefaultLength())
+        if (const double style = rwtDefaultLength()(db, road); style >= 0.0 && std::isfinite(style))
+            length = style;
+    TransportationBase row(&db, road.classID);
     if (row.isValid() && row.queryID(road.featureID)) {
         if (row.hasTransitionLengths())
             length = (atStart ? row.getTransitionLengthAtStart() : row.getTransitionLengthAtEnd()).value_or(length);
@@ -65,7 +80,10 @@ double RoadWidthTapers::LengthAt(const Database& db, const ClassFeatureID& road,
 void RoadWidthTapers::Add(const Database& db, const ClassFeatureID& road, double start, double end, double left,
                           double right, RoadLaneWidths& lanes)
 {
-    if (!road.isValid() || !(end > start))
+    // A road drawn from its cross section's components keeps their widths:
+    // its graded sides follow its drawn edges.
+    double drawnLeft = 0.0, drawnRight = 0.0;
+    if (!road.isValid() || !(end > start) || RoadSideGradings::ProvidedSideWidths(db, road, drawnLeft, drawnRight))
         return;
     // Each side's width where the zones alone make it; the tapers are found
     // from those, then added together.

@@ -21,6 +21,7 @@
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/DesignRoadSideWidths.h>
 #include <Oriv_TransportationModel/RoadSideGradings.h>
+#include <Oriv_TransportationModel/RoadWidthTapers.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 
@@ -1183,6 +1184,13 @@ TEST(RoadSideGradings, ADesignRoadTapersToTheRoadItRunsOnInto)
     ASSERT_GE(plain, 0);
     ASSERT_TRUE(r.m.db->CommitChanges("Plain road", 0));
     r.expectWidths(road, {{{70, 3.5, 10.5}}, {{76.25, 3.5, 7.0}}, {{79.5, 3.5, 3.5 + 7.0 * 0.5 / 7.5}}});
+    // Its style's default transition length of 15 m where its row keeps none.
+    kvon::RoadWidthTapers::SetDefaultLengthProvider([](const kvon::Database&, const kvon::ClassFeatureID&) { return 15.0; });
+    struct Unset {
+        ~Unset() { kvon::RoadWidthTapers::SetDefaultLengthProvider(nullptr); }
+    } unset;
+    r.expectWidths(road, {{{62, 3.5, 10.5}}, {{68.75, 3.5, 3.5 + 7.0 * 11.25 / 15}}, {{76.25, 3.5, 5.25}}});
+    kvon::RoadWidthTapers::SetDefaultLengthProvider(nullptr);
 
 
     // A design road of its row's 7 m there instead: each takes half the
