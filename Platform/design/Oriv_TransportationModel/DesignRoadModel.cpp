@@ -538,8 +538,7 @@ bool DesignRoadModel::getRoadWidths(double start, double end, double& left, doub
         const RoadZones::Defaults defaults = rowDefaults();
         RoadLaneWidths lanes(zoned.get(), defaults.lanesForward, defaults.lanesBackward,
                              RoadLaneWidths::LaneWidthOf(l + r, defaults.lanesForward, defaults.lanesBackward));
-        if (row.isValid())
-            RoadWidthTapers::Add(*m_db, row, horizontal->getStartStation(), horizontal->getEndStation(), l, r, lanes);
+        taperLanes(lanes, l, r);
         double extraLeft = 0.0, extraRight = 0.0;
         lanes.extraOver(start, end, extraLeft, extraRight);
         l = std::max(0.0, l + extraLeft);
@@ -548,6 +547,15 @@ bool DesignRoadModel::getRoadWidths(double start, double end, double& left, doub
     left = l;
     right = r;
     return left > 0.0 || right > 0.0;
+}
+
+void DesignRoadModel::taperLanes(RoadLaneWidths& lanes, double left, double right) const
+{
+    const std::shared_ptr<const ModelCore::IHorizGeomInfo> horizontal = horizontalGeometry();
+    const ClassFeatureID row = roadRowID();
+    if (m_db && horizontal && row.isValid())
+        RoadWidthTapers::Add(*m_db, row, horizontal->getStartStation(), horizontal->getEndStation(), left, right,
+                             lanes);
 }
 
 void DesignRoadModel::SideWidthsAlong(const Database& db, const ClassFeatureID& roadRow, double along, double& left,
