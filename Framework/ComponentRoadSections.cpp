@@ -152,19 +152,34 @@ CrsSection crsBlend(const CrsSection& from, const CrsSection& to, double t)
     return out;
 }
 
-// A side's outermost lane made wider by `extra` (narrower when negative,
-// to nothing at most), what lies beyond it moved out with its edge.
+// A side's outermost lane made wider by `extra`; narrower when negative,
+// its lanes taken away from the outside in, each to nothing before the next
+// (at most all of them). What lies beyond moves with the edge.
 void crsWidenSide(CrsSection& section, const std::vector<std::pair<double, double>>& lanes, double sign, double extra)
 {
     if (lanes.empty() || extra == 0.0)
         return;
-    const auto& outer = lanes.back();
-    const double edge = std::fabs(outer.second);
-    extra = std::max(extra, -std::fabs(outer.second - outer.first));
-    for (auto& part : section.parts)
-        for (Vec2d& p : part.outline)
-            if (p.x * sign >= edge - 1e-6)
-                p.x += sign * extra;
+    const auto shift = [&](double from, double by, double collapseFrom) {
+        for (auto& part : section.parts)
+            for (Vec2d& p : part.outline) {
+                const double out = p.x * sign;
+                if (out >= from - 1e-6)
+                    p.x += sign * by;
+                else if (out > collapseFrom)
+                    p.x = sign * collapseFrom;
+            }
+    };
+    if (extra > 0.0) {
+        shift(std::fabs(lanes.back().second), extra, HUGE_VAL);
+        return;
+    }
+    double left = -extra;
+    for (auto lane = lanes.rbegin(); lane != lanes.rend() && left > 0.0; ++lane) {
+        const double edge = std::max(std::fabs(lane->first), std::fabs(lane->second));
+        const double take = std::min(left, std::fabs(lane->second - lane->first));
+        shift(edge, -take, edge - take);
+        left -= take;
+    }
 }
 
 // Stretches cut where a side's lane-zone width starts or stops changing,
