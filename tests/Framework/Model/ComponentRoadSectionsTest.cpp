@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -113,6 +114,20 @@ protected:
                                  {{CityFeature::_ManualStyle(), fdo::DataType_String},
                                   {CityObject::_ParentTable(), fdo::DataType_String},
                                   {CityObject::_ParentGuid(), fdo::DataType_String}});
+    }
+
+    // A street row along the road naming the definition `guid` as its parent.
+    int64_t addStreet(ClassID streets, const std::wstring& guid, const std::function<void(CityObject&)>& more)
+    {
+        GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
+        g.SetGeometryType(GeometryBuffer::GT_LineString);
+        g.MoveTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0.0);
+        g.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 250, 0.0);
+        return features.add(streets, g, [&](CityObject& row) {
+            row.set(CityObject::_ParentTable(), L"ConstrainedDefinition");
+            row.setParentGuid(guid);
+            more(row);
+        });
     }
 
     // The shipped assembly's components with the right lane 0.5 m wider.
@@ -270,15 +285,7 @@ TEST_F(ComponentRoadSectionsTest, AStreetRowOfAConvertedRoadIsDrawnByItsDefiniti
     const ComponentModel::ComponentRoadModel components = widerRightLane(rightLane);
     const std::wstring guid = L"{6d1c0a52-0000-4000-8000-00000000c0de}";
     addRoadWithGuid(components, guid);
-    GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
-    g.SetGeometryType(GeometryBuffer::GT_LineString);
-    g.MoveTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0.0);
-    g.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 250, 0.0);
-    features.add(streets, g, [&](CityObject& row) {
-        row.set(CityFeature::_ManualStyle(), L"Street/Concrete");
-        row.set(CityObject::_ParentTable(), L"ConstrainedDefinition");
-        row.setParentGuid(guid);
-    });
+    addStreet(streets, guid, [](CityObject& row) { row.set(CityFeature::_ManualStyle(), L"Street/Concrete"); });
 
     std::vector<int64_t> parts;
     const Drawn drawn = mesh(streets, &parts);
@@ -362,15 +369,7 @@ TEST_F(ComponentRoadSectionsTest, ALaneCountZoneOfFewerLanesTakesAwayAsManyLanes
                                                {CityObject::_ParentGuid(), fdo::DataType_String},
                                                {Road::_LanesForward(), fdo::DataType_Int32}});
     ASSERT_GE(streets, 0) << features.error.toStdString();
-    GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
-    g.SetGeometryType(GeometryBuffer::GT_LineString);
-    g.MoveTo(TileMeshModel::X0 + 300, TileMeshModel::Y0 + 50, 0.0);
-    g.LineTo(TileMeshModel::X0 + 300, TileMeshModel::Y0 + 250, 0.0);
-    features.add(streets, g, [&](CityObject& street) {
-        street.set(CityObject::_ParentTable(), L"ConstrainedDefinition");
-        street.setParentGuid(guid);
-        street.set(Road::_LanesForward(), fdo::Value(2));
-    });
+    addStreet(streets, guid, [](CityObject& street) { street.set(Road::_LanesForward(), fdo::Value(2)); });
     {
         RoadZones::Defaults two;
         two.lanesForward = 2;
