@@ -91,14 +91,20 @@ protected:
         ASSERT_GT(laneWidth, 2.0);
     }
 
-    // A 200 m road north from (100, 50) keeping `components`, or none.
-    int64_t addRoad(const ComponentModel::ComponentRoadModel* components)
+    // The line of the road: 200 m north from (100, 50).
+    static GeometryBuffer roadLine()
     {
         GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
         g.SetGeometryType(GeometryBuffer::GT_LineString);
         g.MoveTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0.0);
         g.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 250, 0.0);
-        return features.add(design, g, [&](CityObject& row) {
+        return g;
+    }
+
+    // A 200 m road north from (100, 50) keeping `components`, or none.
+    int64_t addRoad(const ComponentModel::ComponentRoadModel* components)
+    {
+        return features.add(design, roadLine(), [&](CityObject& row) {
             row.set(CityFeature::_ManualStyle(), L"Component/Two Lane Urban");
             Dom stored = Dom::Object();
             if (components)
@@ -119,11 +125,7 @@ protected:
     // A street row along the road naming the definition `guid` as its parent.
     int64_t addStreet(ClassID streets, const std::wstring& guid, const std::function<void(CityObject&)>& more)
     {
-        GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
-        g.SetGeometryType(GeometryBuffer::GT_LineString);
-        g.MoveTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0.0);
-        g.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 250, 0.0);
-        return features.add(streets, g, [&](CityObject& row) {
+        return features.add(streets, roadLine(), [&](CityObject& row) {
             row.set(CityObject::_ParentTable(), L"ConstrainedDefinition");
             row.setParentGuid(guid);
             more(row);
