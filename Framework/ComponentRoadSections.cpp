@@ -76,22 +76,41 @@ ComponentRoadSections::TransitionProvider(std::shared_ptr<const ComponentRoadSec
     };
 }
 
+RoadTransitions::StyleFacts ComponentRoadSections::factsOf(const std::wstring& styleId) const
+{
+    // Only the style lookups hold the lock: the rows are read outside it.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto known = m_facts.find(styleId);
+    if (known == m_facts.end())
+        known = m_facts
+                    .emplace(styleId, RoadTransitions::FactsOf(dynamic_cast<const TransportationStyle*>(
+                                          styleId.empty() ? nullptr : m_cache->getStyle(styleId, StyleType(0), false))))
+                    .first;
+    return known->second;
+}
+
+double ComponentRoadSections::defaultTransitionLengthOf(const Database& db, const ClassFeatureID& road) const
+{
+    TransportationBase row(&db, road.classID);
+    if (!row.isValid() || !row.queryID(road.featureID))
+        return -1.0;
+    const std::wstring style = row.getCurrentStyle();
+    row.endQuery();
+    return factsOf(style).defaultTransitionLength;
+}
+
+std::function<double(const Database&, const ClassFeatureID&)> ComponentRoadSections::DefaultTransitionLengthProvider()
+{
+    return [](const Database& db, const ClassFeatureID& road) {
+        return ForModel(db)->defaultTransitionLengthOf(db, road);
+    };
+}
+
 bool ComponentRoadSections::transitionsOf(const Database* db, const ClassFeatureID& feature,
                                           TileMeshGenerator::RoadTransition& start,
                                           TileMeshGenerator::RoadTransition& end) const
 {
-    // Only the style lookups hold the lock: the rows are read outside it.
-    const RoadTransitions transitions(db, [this](const std::wstring& styleId) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto known = m_facts.find(styleId);
-        if (known == m_facts.end())
-            known = m_facts
-                        .emplace(styleId, RoadTransitions::FactsOf(dynamic_cast<const TransportationStyle*>(
-                                              styleId.empty() ? nullptr
-                                                              : m_cache->getStyle(styleId, StyleType(0), false))))
-                        .first;
-        return known->second;
-    });
+    const RoadTransitions transitions(db, [this](const std::wstring& styleId) { return factsOf(styleId); });
     RoadTransitions::End ends[2];
     if (!transitions.endsOf(feature, ends[0], ends[1]))
         return false;
@@ -133,19 +152,34 @@ CrsSection crsBlend(const CrsSection& from, const CrsSection& to, double t)
     return out;
 }
 
-// A side's outermost lane made wider by `extra` (narrower when negative,
-// to nothing at most), what lies beyond it moved out with its edge.
+// A side's outermost lane made wider by `extra`; narrower when negative,
+// its lanes taken away from the outside in, each to nothing before the next
+// (at most all of them). What lies beyond moves with the edge.
 void crsWidenSide(CrsSection& section, const std::vector<std::pair<double, double>>& lanes, double sign, double extra)
 {
     if (lanes.empty() || extra == 0.0)
         return;
-    const auto& outer = lanes.back();
-    const double edge = std::fabs(outer.second);
-    extra = std::max(extra, -std::fabs(outer.second - outer.first));
-    for (auto& part : section.parts)
-        for (Vec2d& p : part.outline)
-            if (p.x * sign >= edge - 1e-6)
-                p.x += sign * extra;
+    const auto shift = [&](double from, double by, double collapseFrom) {
+        for (auto& part : section.parts)
+            for (Vec2d& p : part.outline) {
+                const double out = p.x * sign;
+                if (out >= from - 1e-6)
+                    p.x += sign * by;
+                else if (out > collapseFrom)
+                    p.x = sign * collapseFrom;
+            }
+    };
+    if (extra > 0.0) {
+        shift(std::fabs(lanes.back().second), extra, HUGE_VAL);
+        return;
+    }
+    double left = -extra;
+    for (auto lane = lanes.rbegin(); lane != lanes.rend() && left > 0.0; ++lane) {
+        const double edge = std::max(std::fabs(lane->first), std::fabs(lane->second));
+        const double take = std::min(left, std::fabs(lane->second - lane->first));
+        shift(edge, -take, edge - take);
+        left -= take;
+    }
 }
 
 // Stretches cut where a side's lane-zone width starts or stops changing,

@@ -73,6 +73,12 @@ public:
     // none is stored). Any thread.
     bool transitionsOf(const Database* db, const ClassFeatureID& feature, TileMeshGenerator::RoadTransition& start,
                        TileMeshGenerator::RoadTransition& end) const;
+    // A road's style's default transition length; negative without one
+    // (automatic). Any thread.
+    double defaultTransitionLengthOf(const Database& db, const ClassFeatureID& road) const;
+    // A provider for RoadWidthTapers::SetDefaultLengthProvider, by each
+    // model's styles folder.
+    static std::function<double(const Database& db, const ClassFeatureID& road)> DefaultTransitionLengthProvider();
 
     // How far the section of a road styled with an assembly (its current
     // style an instanced body) reaches to each side of its line, metres,
@@ -151,6 +157,8 @@ private:
     std::shared_ptr<const FeatureStyleColors> m_colors;
     mutable std::map<std::wstring, std::optional<TileMeshGenerator::RoadSection>> m_sections;
     mutable std::map<std::wstring, RoadTransitions::StyleFacts> m_facts; // under m_mutex
+    // A style's facts for the transitions, kept in m_facts.
+    RoadTransitions::StyleFacts factsOf(const std::wstring& styleId) const;
     mutable std::map<std::wstring, std::optional<RoadLanes>> m_lanes; // under m_mutex
     mutable std::map<std::pair<std::wstring, int>, double> m_railwayWidths; // under m_mutex
 };

@@ -40,6 +40,7 @@
 #include <Oriv_TransportationModel/IntersectionModel.h>
 #include <Oriv_TransportationModel/RoadTopology.h>
 #include <Oriv_TransportationModel/RoadSideGradings.h>
+#include <Oriv_TransportationModel/RoadWidthTapers.h>
 
 #include <functional>
 #include <memory>
@@ -75,6 +76,8 @@ void KvonAppRegistrations::registerModules()
     RoadDataFactory::instance()->setLaneProvider(ComponentRoadSections::LaneProvider());
     // A component road is graded from the edges of its cross section.
     RoadSideGradings::SetSideWidthProvider(ComponentRoadSections::SideWidthProvider());
+    // A design road tapers to what it meets over its style's transition length.
+    RoadWidthTapers::SetDefaultLengthProvider(ComponentRoadSections::DefaultTransitionLengthProvider());
     // Its superelevation turns the lanes its cross section has.
     DesignRoadModel::SetSuperelevationSectionProvider(ComponentRoadSections::SuperelevationSectionProvider());
     IntersectionModel::RegisterFeatureFactory();
@@ -136,6 +139,7 @@ void KvonAppRegistrations::unregisterAll()
     RoadDataFactory::instance()->setWidthProvider(nullptr);
     RoadDataFactory::instance()->setLaneProvider(nullptr);
     RoadSideGradings::SetSideWidthProvider(nullptr);
+    RoadWidthTapers::SetDefaultLengthProvider(nullptr);
     DesignRoadModel::SetSuperelevationSectionProvider(nullptr);
     IntersectionModel::UnregisterFeatureFactory();
     RoadTopology::Unregister();

@@ -60,43 +60,21 @@ RoadTransitions::Adjoining RoadTransitions::adjoiningAt(const ClassFeatureID& ro
     Adjoining found;
     if (!IsRoadOrRailway(m_db, road))
         return found;
-    GeometryBuffer box(5, GeometryBuffer::Dim_XY, false);
-    box.SetGeometryType(GeometryBuffer::GT_Polygon);
-    box.MoveTo(point.x - TouchDistance, point.y - TouchDistance, 0.0);
-    box.LineTo(point.x + TouchDistance, point.y - TouchDistance, 0.0);
-    box.LineTo(point.x + TouchDistance, point.y + TouchDistance, 0.0);
-    box.LineTo(point.x - TouchDistance, point.y + TouchDistance, 0.0);
-    box.Close();
-    TransportationBase rows(m_db, road.classID);
-    if (!rows.querySequential(CityObject::CreateFilter(DatabaseTable::_Geometry(), box, 4)))
+    std::optional<TransportationBase::Touching> touching =
+        TransportationBase::TouchingAt(m_db, road, point, TouchDistance);
+    TransportationBase row(m_db, road.classID);
+    if (!touching || !row.queryID(touching->id.featureID))
         return found;
-    int touching = 0;
-    Adjoining candidate;
-    while (rows.readNext()) {
-        if (rows.getID() == road.featureID)
-            continue;
-        GeometryBuffer other;
-        if (!roadTransitionGeometry(rows, other))
-            continue;
-        const Vec3d first = other.GetPoint(0), last = other.GetPoint(other.point_count() - 1);
-        const double d = (first - point).length(), e = (last - point).length();
-        if (!(d < TouchDistance || e < TouchDistance))
-            continue;
-        if (++touching > 1)
-            break;
-        candidate.id = rows.getClassFeatureID();
-        candidate.startTouches = d < e;
-        const double fallback = defaultLengthOf(rows);
-        if (!rows.hasTransitionLengths())
-            candidate.length = fallback;
-        else
-            candidate.length = candidate.startTouches ? rows.getTransitionLengthAtStart().value_or(fallback)
-                                                      : rows.getTransitionLengthAtEnd().value_or(fallback);
-        candidate.geometry = std::move(other);
-    }
-    rows.endQuery();
-    if (touching == 1)
-        found = std::move(candidate);
+    found.id = touching->id;
+    found.startTouches = touching->startTouches;
+    const double fallback = defaultLengthOf(row);
+    if (!row.hasTransitionLengths())
+        found.length = fallback;
+    else
+        found.length = found.startTouches ? row.getTransitionLengthAtStart().value_or(fallback)
+                                          : row.getTransitionLengthAtEnd().value_or(fallback);
+    row.endQuery();
+    found.geometry = std::move(touching->geometry);
     return found;
 }
 
@@ -149,6 +127,15 @@ bool RoadTransitions::endsOf(const ClassFeatureID& road, End& start, End& end) c
         const Adjoining adjoining = adjoiningAt(road, points[side]);
         if (!differsInCrossSection(road, adjoining.id))
             continue;
+        // A design road's lanes taper to the road it runs on into: this one
+        // keeps its width there.
+        TransportationBase other(m_db, adjoining.id.classID);
+        if (other.queryID(adjoining.id.featureID)) {
+            const bool design = IsConstrainedDefinitionFeature(other);
+            other.endQuery();
+            if (design)
+                continue;
+        }
         ends[side]->adjoining = adjoining.id;
         ends[side]->length = lengths[side];
         ends[side]->adjoiningLength = adjoining.length;

@@ -19,6 +19,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_TransportationModel/RoadLaneWidths.h>
+#include <Oriv_TransportationModel/RoadWidthTapers.h>
 #include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 #include <Oriv_Json/Dom.h>
@@ -535,8 +536,9 @@ bool DesignRoadModel::getRoadWidths(double start, double end, double& left, doub
         return false;
     if (const auto zoned = zones()) {
         const RoadZones::Defaults defaults = rowDefaults();
-        const RoadLaneWidths lanes(zoned.get(), defaults.lanesForward, defaults.lanesBackward,
-                                   RoadLaneWidths::LaneWidthOf(l + r, defaults.lanesForward, defaults.lanesBackward));
+        RoadLaneWidths lanes(zoned.get(), defaults.lanesForward, defaults.lanesBackward,
+                             RoadLaneWidths::LaneWidthOf(l + r, defaults.lanesForward, defaults.lanesBackward));
+        taperLanes(lanes, l, r);
         double extraLeft = 0.0, extraRight = 0.0;
         lanes.extraOver(start, end, extraLeft, extraRight);
         l = std::max(0.0, l + extraLeft);
@@ -545,6 +547,15 @@ bool DesignRoadModel::getRoadWidths(double start, double end, double& left, doub
     left = l;
     right = r;
     return left > 0.0 || right > 0.0;
+}
+
+void DesignRoadModel::taperLanes(RoadLaneWidths& lanes, double left, double right) const
+{
+    const std::shared_ptr<const ModelCore::IHorizGeomInfo> horizontal = horizontalGeometry();
+    const ClassFeatureID row = roadRowID();
+    if (m_db && horizontal && row.isValid())
+        RoadWidthTapers::Add(*m_db, row, horizontal->getStartStation(), horizontal->getEndStation(), left, right,
+                             lanes);
 }
 
 void DesignRoadModel::SideWidthsAlong(const Database& db, const ClassFeatureID& roadRow, double along, double& left,
@@ -579,11 +590,12 @@ bool DesignRoadModel::SideWidthProfile(const Database& db, const ClassFeatureID&
     const RoadZones::Defaults defaults = designRoadRowDefaults(&db, roadRow.classID, roadRow.featureID);
     const auto horizontal = std::make_shared<HorizGeomInfo>(geometry);
     const RoadZones zones(geometry, horizontal, defaults);
-    const RoadLaneWidths lanes(&zones, defaults.lanesForward, defaults.lanesBackward,
-                               RoadLaneWidths::LaneWidthOf(left + right, defaults.lanesForward, defaults.lanesBackward));
+    RoadLaneWidths lanes(&zones, defaults.lanesForward, defaults.lanesBackward,
+                         RoadLaneWidths::LaneWidthOf(left + right, defaults.lanesForward, defaults.lanesBackward));
+    const double start = horizontal->getStartStation(), end = horizontal->getEndStation();
+    RoadWidthTapers::Add(db, roadRow, start, end, left, right, lanes);
     if (lanes.empty())
         return false;
-    const double start = horizontal->getStartStation(), end = horizontal->getEndStation();
     std::vector<double> stations{start};
     for (double bend : lanes.bends())
         if (bend > start && bend < end)

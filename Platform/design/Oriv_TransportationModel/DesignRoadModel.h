@@ -81,6 +81,9 @@ public:
     // A component road takes superelevation; its settings travel in the
     // loaded geometry, so the road's update interface stores them.
     bool getRoadWidths(double start, double end, double& left, double& right) const override;
+    // Tapers `lanes` (of this road, its row reaching `left` and `right`) to
+    // the widths it meets: its bridges' decks, the roads its ends run on into.
+    void taperLanes(RoadLaneWidths& lanes, double left, double right) const;
     bool supportsSuperelevation() const override;
     std::shared_ptr<ModelCore::Superelevation::ISuperelevation> superelevation() const override;
     // The road row's function; the speed of the design speeds at the

@@ -78,28 +78,49 @@ double RoadLaneWidths::at(const Profile& profile, double station)
     return profile.back().y;
 }
 
-double RoadLaneWidths::over(const Profile& profile, double start, double end)
+double RoadLaneWidths::sideAt(const Profile& profile, bool left, double station) const
+{
+    double extra = at(profile, station);
+    for (const Taper& t : m_tapers) {
+        const double into = (station - t.station) * t.direction;
+        if (into >= 0.0 && into < t.length) {
+            const double target = left ? t.left : t.right;
+            extra = target + (extra - target) * into / t.length;
+        }
+    }
+    return extra;
+}
+
+double RoadLaneWidths::over(const Profile& profile, bool left, double start, double end) const
 {
     if (start > end)
         std::swap(start, end);
-    // Linear between its points: the largest lies at an end or a point.
-    double most = std::max(at(profile, start), at(profile, end));
-    for (const Vec2d& p : profile)
-        if (p.x > start && p.x < end)
-            most = std::max(most, p.y);
+    // Linear between its points and its tapers' ends: the largest lies at
+    // an end or one of those.
+    double most = std::max(sideAt(profile, left, start), sideAt(profile, left, end));
+    for (double station : bends())
+        if (station > start && station < end)
+            most = std::max(most, sideAt(profile, left, station));
     return most;
+}
+
+void RoadLaneWidths::taperTo(double station, double left, double right, double length, int direction)
+{
+    if (!(length > 0.0) || !std::isfinite(station) || !std::isfinite(left) || !std::isfinite(right))
+        return;
+    m_tapers.push_back({station, left, right, length, direction < 0 ? -1 : 1});
 }
 
 void RoadLaneWidths::extraAt(double station, double& left, double& right) const
 {
-    left = at(m_left, station);
-    right = at(m_right, station);
+    left = sideAt(m_left, true, station);
+    right = sideAt(m_right, false, station);
 }
 
 void RoadLaneWidths::extraOver(double start, double end, double& left, double& right) const
 {
-    left = over(m_left, start, end);
-    right = over(m_right, start, end);
+    left = over(m_left, true, start, end);
+    right = over(m_right, false, start, end);
 }
 
 std::vector<double> RoadLaneWidths::bends() const
@@ -108,6 +129,10 @@ std::vector<double> RoadLaneWidths::bends() const
     for (const Profile* profile : {&m_left, &m_right})
         for (const Vec2d& p : *profile)
             stations.push_back(p.x);
+    for (const Taper& t : m_tapers) {
+        stations.push_back(t.station);
+        stations.push_back(t.station + t.direction * t.length);
+    }
     std::sort(stations.begin(), stations.end());
     stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
     return stations;

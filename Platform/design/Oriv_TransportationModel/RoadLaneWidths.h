@@ -5,7 +5,9 @@
 // the right side by a lane width a lane (fewer: narrows it), lanes backward
 // the left side. Each zone keeps its lanes over all its stations; where the
 // count changes, the width tapers over TransitionLength inside the
-// narrower neighbour (at most half that zone's length).
+// narrower neighbour (at most half that zone's length). Where the road must
+// meet another width (a bridge's deck, the road it runs on into), it tapers
+// from that width to its own.
 
 #include <Oriv_Platform/Math/Vec.h>
 
@@ -39,7 +41,12 @@ public:
     // station; never below 0.
     void widen(double station, double& left, double& right) const;
 
-    bool empty() const { return m_left.empty() && m_right.empty(); }
+    // At `station` each side's extra width is `left` and `right`; from there
+    // it blends linearly into the zones' over `length` metres, onwards
+    // (`direction` 1) or back (-1).
+    void taperTo(double station, double left, double right, double length, int direction);
+
+    bool empty() const { return m_left.empty() && m_right.empty() && m_tapers.empty(); }
     // The stations where a side's width starts or ends changing, in order.
     std::vector<double> bends() const;
 
@@ -49,10 +56,17 @@ private:
     using Profile = std::vector<Vec2d>;
     static Profile profileOf(const ModelCore::IZoneReader& zones, const std::wstring& property, int lanes,
                              double laneWidth);
+    struct Taper {
+        double station, left, right, length;
+        int direction;
+    };
     static double at(const Profile& profile, double station);
-    static double over(const Profile& profile, double start, double end);
+    // The zones' extra width of one side, tapered.
+    double sideAt(const Profile& profile, bool left, double station) const;
+    double over(const Profile& profile, bool left, double start, double end) const;
 
     Profile m_left, m_right;
+    std::vector<Taper> m_tapers;
 };
 
 } // namespace kvon

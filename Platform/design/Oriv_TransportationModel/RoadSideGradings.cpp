@@ -2,6 +2,7 @@
 
 #include "ConstraintUtils.h"
 #include "RoadLaneWidths.h"
+#include "RoadWidthTapers.h"
 #include "RoadZones.h"
 
 #include <Oriv_Data/Bridge.h>
@@ -314,9 +315,15 @@ void RoadSideGradings::SetSideWidthProvider(SideWidthProvider provider)
     sideWidthProvider() = std::move(provider);
 }
 
+bool RoadSideGradings::ProvidedSideWidths(const Database& db, const ClassFeatureID& road, double& left,
+                                          double& right)
+{
+    return sideWidthProvider() && sideWidthProvider()(db, road, left, right);
+}
+
 void RoadSideGradings::SideWidthsOf(const Database& db, const ClassFeatureID& road, double& left, double& right)
 {
-    if (!sideWidthProvider() || !sideWidthProvider()(db, road, left, right))
+    if (!ProvidedSideWidths(db, road, left, right))
         left = right = RowWidth(db, road) / 2.0;
 }
 
@@ -359,6 +366,10 @@ bool RoadSideGradings::Update(Database* db, const ClassFeatureID& road, const De
         editor->defaultValues(style, forward, backward);
     const auto lanes = std::make_shared<RoadLaneWidths>(
         zones, forward, backward, RoadLaneWidths::LaneWidthOf(widths.left + widths.right, forward, backward));
+    // ... and taper to the widths it meets: its bridges' decks, the roads its ends run on into.
+    const HAlignment& horizontal = geometry.getConstraintManager()->horizontal();
+    RoadWidthTapers::Add(*db, road, horizontal.startStation(), horizontal.endStation(), widths.left, widths.right,
+                         *lanes);
     if (!lanes->empty()) {
         widths.along = [lanes](double station, double& left, double& right) { lanes->widen(station, left, right); };
         widths.bends = lanes->bends();

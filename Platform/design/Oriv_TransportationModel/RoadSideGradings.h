@@ -105,6 +105,8 @@ public:
     // How far the road reaches to each side: the provider's answer, else
     // its row's width, centred.
     static void SideWidthsOf(const Database& db, const ClassFeatureID& road, double& left, double& right);
+    // Whether the provider answers for the road (its drawing knows its widths).
+    static bool ProvidedSideWidths(const Database& db, const ClassFeatureID& road, double& left, double& right);
 };
 
 } // namespace kvon

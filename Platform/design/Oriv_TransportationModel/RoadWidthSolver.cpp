@@ -1,5 +1,6 @@
 #include "RoadWidthSolver.h"
 
+#include "DesignRoadModel.h"
 #include "RoadLaneWidths.h"
 #include "RoadZones.h"
 
@@ -57,9 +58,16 @@ std::shared_ptr<const RoadLaneWidths> RoadWidthSolver::lanes() const
     // stations.
     const auto* stamped = dynamic_cast<const RoadZones*>(zones.get());
     const auto horizontal = road->horizontalGeometry();
+    // A design road tapers to the widths it meets too.
+    const auto made = [&]() {
+        auto lanes = std::make_shared<RoadLaneWidths>(zones.get(), forward, backward,
+                                                      RoadLaneWidths::LaneWidthOf(m_width, forward, backward));
+        if (const auto* design = dynamic_cast<const DesignRoadModel*>(road.get()))
+            design->taperLanes(*lanes, m_width / 2, m_width / 2);
+        return lanes;
+    };
     if (!stamped || !horizontal)
-        return std::make_shared<RoadLaneWidths>(zones.get(), forward, backward,
-                                                RoadLaneWidths::LaneWidthOf(m_width, forward, backward));
+        return made();
     const uint64_t stamp = stamped->stamp();
     const double start = horizontal->getStartStation(), end = horizontal->getEndStation();
     LanesCache& cache = *m_lanesCache;
@@ -68,8 +76,7 @@ std::shared_ptr<const RoadLaneWidths> RoadWidthSolver::lanes() const
                       && !cache.zones.expired() && cache.stamp == stamp && cache.start == start && cache.end == end
                       && cache.forward == forward && cache.backward == backward;
     if (!same) {
-        cache.lanes = std::make_shared<RoadLaneWidths>(zones.get(), forward, backward,
-                                                       RoadLaneWidths::LaneWidthOf(m_width, forward, backward));
+        cache.lanes = made();
         cache.zones = zones;
         cache.stamp = stamp;
         cache.start = start;

@@ -2,8 +2,9 @@
 
 // The widths of a road on each side of its alignment, station by station.
 // A road here is as wide as its style says, centred on its alignment, but
-// where its lane zones give it more or fewer lanes (RoadLaneWidths); the
-// solver answers only within the road's stations.
+// where its lane zones give it more or fewer lanes (RoadLaneWidths) and, for
+// a design road, where it tapers to the widths it meets (read with its
+// zones); the solver answers only within the road's stations.
 
 #include <memory>
 

@@ -122,6 +122,44 @@ bool TransportationBase::setTransitionLengthAtEnd(double length)
     return writeLength(_TransitionLengthEnd(), length);
 }
 
+std::optional<TransportationBase::Touching> TransportationBase::TouchingAt(const Database* db,
+                                                                           const ClassFeatureID& feature,
+                                                                           const Vec3d& point, double distance)
+{
+    GeometryBuffer box(5, GeometryBuffer::Dim_XY, false);
+    box.SetGeometryType(GeometryBuffer::GT_Polygon);
+    box.MoveTo(point.x - distance, point.y - distance, 0.0);
+    box.LineTo(point.x + distance, point.y - distance, 0.0);
+    box.LineTo(point.x + distance, point.y + distance, 0.0);
+    box.LineTo(point.x - distance, point.y + distance, 0.0);
+    box.Close();
+    TransportationBase rows(db, feature.classID);
+    if (!db || !rows.isValid() || !rows.querySequential(CityObject::CreateFilter(DatabaseTable::_Geometry(), box, 4)))
+        return std::nullopt;
+    int touching = 0;
+    Touching found;
+    while (rows.readNext()) {
+        if (rows.getID() == feature.featureID)
+            continue;
+        GeometryBuffer other;
+        if (!rows.getGeometryBuffer(other) || other.point_count() < 2)
+            continue;
+        const Vec3d first = other.GetPoint(0), last = other.GetPoint(other.point_count() - 1);
+        const double d = (first - point).length(), e = (last - point).length();
+        if (!(d < distance || e < distance))
+            continue;
+        if (++touching > 1)
+            break;
+        found.id = rows.getClassFeatureID();
+        found.startTouches = d < e;
+        found.geometry = std::move(other);
+    }
+    rows.endQuery();
+    if (touching != 1)
+        return std::nullopt;
+    return found;
+}
+
 bool TransportationBase::hasTransitionLengths() const
 {
     const fdo::TableDef* def = getTableDef();

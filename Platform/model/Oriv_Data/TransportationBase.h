@@ -8,6 +8,9 @@
 // read back.
 
 #include <Oriv_Data/CityFeature.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Math/Vec.h>
 
 #include <optional>
 
@@ -43,6 +46,16 @@ public:
     bool setTransitionLengthAtEnd(double length);
     // Whether the class keeps transition lengths at all.
     bool hasTransitionLengths() const;
+
+    // The one other feature of `feature`'s class with an end within
+    // `distance` of `point` (model coordinates); none when no or two touch.
+    struct Touching {
+        ClassFeatureID id;
+        bool startTouches = false;
+        GeometryBuffer geometry;
+    };
+    static std::optional<Touching> TouchingAt(const Database* db, const ClassFeatureID& feature, const Vec3d& point,
+                                              double distance);
 
     std::optional<int> getLanes() const;
     std::optional<int> getLanesForward() const;

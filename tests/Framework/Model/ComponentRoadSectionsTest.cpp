@@ -11,6 +11,7 @@
 #include <Framework/PlacedModelStyles.h>
 
 #include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -60,7 +62,8 @@ protected:
         sections = std::make_shared<ComponentRoadSections>(styles, colors);
         design = features.addClass(L"ConstrainedDefinition", ClassType_ConstrainedDefinition,
                                    {{CityFeature::_ManualStyle(), fdo::DataType_String},
-                                    {DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::DataType_String}});
+                                    {DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::DataType_String},
+                                    {ConstrainedDefinition::_AssetType(), fdo::DataType_String}});
         ASSERT_GE(design, 0) << features.error.toStdString();
         // The shipped assembly: lane, curb and sidewalk on each side.
         QFile file(QString::fromStdWString(styles) + QStringLiteral("Component/Two Lane Urban.PraxItem"));
@@ -88,14 +91,20 @@ protected:
         ASSERT_GT(laneWidth, 2.0);
     }
 
-    // A 200 m road north from (100, 50) keeping `components`, or none.
-    int64_t addRoad(const ComponentModel::ComponentRoadModel* components)
+    // The line of the road: 200 m north from (100, 50).
+    static GeometryBuffer roadLine()
     {
         GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
         g.SetGeometryType(GeometryBuffer::GT_LineString);
         g.MoveTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0.0);
         g.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 250, 0.0);
-        return features.add(design, g, [&](CityObject& row) {
+        return g;
+    }
+
+    // A 200 m road north from (100, 50) keeping `components`, or none.
+    int64_t addRoad(const ComponentModel::ComponentRoadModel* components)
+    {
+        return features.add(design, roadLine(), [&](CityObject& row) {
             row.set(CityFeature::_ManualStyle(), L"Component/Two Lane Urban");
             Dom stored = Dom::Object();
             if (components)
@@ -111,6 +120,16 @@ protected:
                                  {{CityFeature::_ManualStyle(), fdo::DataType_String},
                                   {CityObject::_ParentTable(), fdo::DataType_String},
                                   {CityObject::_ParentGuid(), fdo::DataType_String}});
+    }
+
+    // A street row along the road naming the definition `guid` as its parent.
+    int64_t addStreet(ClassID streets, const std::wstring& guid, const std::function<void(CityObject&)>& more)
+    {
+        return features.add(streets, roadLine(), [&](CityObject& row) {
+            row.set(CityObject::_ParentTable(), L"ConstrainedDefinition");
+            row.setParentGuid(guid);
+            more(row);
+        });
     }
 
     // The shipped assembly's components with the right lane 0.5 m wider.
@@ -268,15 +287,7 @@ TEST_F(ComponentRoadSectionsTest, AStreetRowOfAConvertedRoadIsDrawnByItsDefiniti
     const ComponentModel::ComponentRoadModel components = widerRightLane(rightLane);
     const std::wstring guid = L"{6d1c0a52-0000-4000-8000-00000000c0de}";
     addRoadWithGuid(components, guid);
-    GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
-    g.SetGeometryType(GeometryBuffer::GT_LineString);
-    g.MoveTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0.0);
-    g.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 250, 0.0);
-    features.add(streets, g, [&](CityObject& row) {
-        row.set(CityFeature::_ManualStyle(), L"Street/Concrete");
-        row.set(CityObject::_ParentTable(), L"ConstrainedDefinition");
-        row.setParentGuid(guid);
-    });
+    addStreet(streets, guid, [](CityObject& row) { row.set(CityFeature::_ManualStyle(), L"Street/Concrete"); });
 
     std::vector<int64_t> parts;
     const Drawn drawn = mesh(streets, &parts);
@@ -333,6 +344,66 @@ TEST_F(ComponentRoadSectionsTest, ALaneCountZoneWidensTheRoadsSideByALaneWithATa
             EXPECT_NEAR(left, -halfWidth, 1e-3) << "at " << at.station << (kept ? ", kept" : ", styled");
             EXPECT_NEAR(right, at.right, 1e-3) << "at " << at.station << (kept ? ", kept" : ", styled");
         }
+    }
+}
+
+// A road of the shipped four-lane divided assembly (two lanes a side) whose
+// street row keeps two lanes forward: a zone of none forward from 100 on
+// takes both right lanes away, the outer first, over the 7.5 m after 100;
+// its left side stays.
+TEST_F(ComponentRoadSectionsTest, ALaneCountZoneOfFewerLanesTakesAwayAsManyLanes)
+{
+    QFile file(QString::fromStdWString(styles) + QStringLiteral("Component/Four Lane Divided.PraxItem"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    bool read = false;
+    const Dom style = Dom::FromJson(file.readAll().toStdString(), &read);
+    ASSERT_TRUE(read);
+    ComponentModel::ComponentRoadModel components;
+    ASSERT_TRUE(components.initialize(style["EmbeddedData"]["references"], 0.0, 200.0));
+    auto geometry = std::make_shared<DesignGeometryDef>();
+    geometry->getConstraintManager()->horizontal() = DesignGeom::HAlignment({Vec2d(0, 0), Vec2d(0, 200)});
+    // The street row names its definition by the geometry's GUID.
+    const std::wstring guid =
+        geometry->getGuid().empty() ? std::wstring(L"{6d1c0a52-0000-4000-8000-00000000f0a1}") : geometry->getGuid();
+    const int64_t row = addRoadWithGuid(components, guid);
+    const ClassID streets = features.addClass(L"Street", ClassType_Road,
+                                              {{CityObject::_ParentTable(), fdo::DataType_String},
+                                               {CityObject::_ParentGuid(), fdo::DataType_String},
+                                               {Road::_LanesForward(), fdo::DataType_Int32}});
+    ASSERT_GE(streets, 0) << features.error.toStdString();
+    addStreet(streets, guid, [](CityObject& street) { street.set(Road::_LanesForward(), fdo::Value(2)); });
+    {
+        RoadZones::Defaults two;
+        two.lanesForward = 2;
+        RoadZones zones(geometry, std::make_shared<HorizGeomInfo>(geometry), two);
+        int64_t index = -1;
+        ASSERT_TRUE(zones.splitZone(Road::_LanesForward(), 100.0, Dom(0), index));
+    }
+    Dom stored = geometry->toDom();
+    stored[ComponentModel::ComponentRoadModel::STORED_MEMBER] = components.toDom();
+    {
+        CityObject definition(features.db.get(), design);
+        ASSERT_TRUE(definition.queryID(row));
+        definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
+        definition.set(ConstrainedDefinition::_AssetType(), L"Street");
+        ASSERT_TRUE(definition.update());
+    }
+    RoadLanes lanes;
+    ASSERT_TRUE(sections->keptLanesOf(features.db.get(), row, lanes));
+    ASSERT_EQ(lanes.right.size(), 2u);
+    const double inner = std::fabs(lanes.right[0].second - lanes.right[0].first);
+    const double outer = std::fabs(lanes.right[1].second - lanes.right[1].first);
+
+    const Drawn drawn = mesh();
+    ASSERT_FALSE(drawn.triangles.empty());
+    const auto [left, right] = slice(drawn, 50.0);
+    const struct {
+        double station, taken;
+    } stations[] = {{99.0, 0.0}, {103.75, (inner + outer) / 2}, {150.0, inner + outer}, {199.0, inner + outer}};
+    for (const auto& at : stations) {
+        const auto [l, r] = slice(drawn, at.station);
+        EXPECT_NEAR(l, left, 1e-3) << "at " << at.station;
+        EXPECT_NEAR(r, right - at.taken, 1e-3) << "at " << at.station;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <Framework/RoadTransitions.h>
 
 #include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/TransportationBase.h>
 
 #include <common/FuzzLoop.h>
@@ -216,6 +217,29 @@ TEST_F(RoadTransitionsTest, EndsOfAnswersTheAdjoiningFeatureAndBothLengths)
     EXPECT_EQ(start.adjoining, ClassFeatureID(cls, a));
     EXPECT_DOUBLE_EQ(start.length, 4.0);
     EXPECT_DOUBLE_EQ(start.adjoiningLength, 12.0);
+}
+
+// A design road's lanes taper to the plain road they run on into (its own
+// width solver does it): the plain road keeps its width there.
+TEST_F(RoadTransitionsTest, APlainRoadLeavesTheBlendToTheDesignRoadItMeets)
+{
+    const ClassID cls = model->addClass(L"Road", ClassType_Road,
+                                        {{CityFeature::_ManualStyle(), fdo::DataType_String},
+                                         {TB::_Lanes(), fdo::DataType_Int32},
+                                         {CityObject::_ParentTable(), fdo::DataType_String}});
+    ASSERT_GE(cls, 0) << model->error.toStdString();
+    const int64_t plain = road(cls, 50, 150, L"Narrow", 2);
+    const int64_t design = road(cls, 150, 250, L"Narrow", 3);
+    const int64_t other = road(cls, 0, 50, L"Narrow", 3);
+    CityObject row(model->db.get(), cls);
+    ASSERT_TRUE(row.queryID(design));
+    row.set(CityObject::_ParentTable(), fdo::Value(ConstrainedDefinition::DbTableName()));
+    ASSERT_TRUE(row.update());
+    const RoadTransitions transitions(model->db.get(), {});
+    RoadTransitions::End start, end;
+    ASSERT_TRUE(transitions.endsOf(ClassFeatureID(cls, plain), start, end));
+    EXPECT_EQ(start.adjoining, ClassFeatureID(cls, other)) << "a plain road of another lane count blends";
+    EXPECT_FALSE(end.adjoining.isValid()) << "the design road blends";
 }
 
 } // namespace roadtransitionstest

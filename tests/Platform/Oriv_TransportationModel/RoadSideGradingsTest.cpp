@@ -21,6 +21,7 @@
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/DesignRoadSideWidths.h>
 #include <Oriv_TransportationModel/RoadSideGradings.h>
+#include <Oriv_TransportationModel/RoadWidthTapers.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 
@@ -35,7 +36,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace roadsidegradingstest {
 
@@ -867,22 +871,21 @@ TEST(RoadSideGradings, EveryCommitOfADesignRoadFilesItsGradingsAnew)
 // committed, the right side (south) is graded and drawn 7 m out from there,
 // 3.5 m before the taper (32.5 to 40), the left side 3.5 m all along.
 // How far a road's drawn surface reaches to each side (south, north) across
-// it at two points of its line, which starts at x = 10: 17.5 m along,
+// it at points of its line, which starts at x = 10: by default 17.5 m along,
 // before the taper, and 60 m along, in the zone. Its side slopes do not count.
 struct DrawnReach {
-    double south[2] = {0, 0}, north[2] = {0, 0};
+    std::vector<double> south, north;
 };
 
 DrawnReach drawnReach(kvon::Database* db, const kvon::TileMeshGenerator& generator, kvon::ClassID roads,
-                      const kvon::ClassFeatureID& road)
+                      const kvon::ClassFeatureID& road, const std::vector<double>& across = {17.5, 60.0})
 {
     using oriv::test::TileMeshModel;
     const auto isSlope = [](const kvon::Color& c) {
         const kvon::Color cut = kvon::TileMeshGenerator::CutColor(), fill = kvon::TileMeshGenerator::FillColor();
         return (c.r == cut.r && c.g == cut.g && c.b == cut.b) || (c.r == fill.r && c.g == fill.g && c.b == fill.b);
     };
-    const double across[2] = {17.5, 60.0};
-    DrawnReach reach;
+    DrawnReach reach{std::vector<double>(across.size(), 0.0), std::vector<double>(across.size(), 0.0)};
     TileMeshModel::forEachMesh(db, generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
         for (size_t t = 0; t < mesh.triangleCount(); ++t) {
             if (mesh.triangleObject(t).classID() != roads || mesh.triangleObject(t).featureID() != road.featureID
@@ -892,7 +895,7 @@ DrawnReach drawnReach(kvon::Database* db, const kvon::TileMeshGenerator& generat
             for (int k = 0; k < 3; ++k) {
                 const Vec3d p = mesh.position(mesh.indices[3 * t + k]), q = mesh.position(mesh.indices[3 * t + (k + 1) % 3]);
                 const double px = p.x - TileMeshModel::X0 - 10, qx = q.x - TileMeshModel::X0 - 10;
-                for (int s = 0; s < 2; ++s) {
+                for (size_t s = 0; s < across.size(); ++s) {
                     if ((px - across[s]) * (qx - across[s]) > 0 || px == qx)
                         continue;
                     const double y = p.y + (q.y - p.y) * (across[s] - px) / (qx - px) - TileMeshModel::Y0 - 50;
@@ -953,6 +956,27 @@ TEST(RoadSideGradings, ALaneZoneWidensTheGradedAndDrawnRoadOverItsStations)
     EXPECT_NEAR(drawn.south[1], 7.0, 0.07);
     EXPECT_NEAR(drawn.north[0], 3.5, 0.035);
     EXPECT_NEAR(drawn.north[1], 3.5, 0.035);
+
+    // A road of its row's 7 m runs on from its end at x = 90: filed anew,
+    // its right side narrows to 3.5 m over its last 7.5 m, graded and drawn.
+    // (An end touches another within 0.5 m in three dimensions: at its height.)
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.MoveTo(TileMeshModel::X0 + 90, TileMeshModel::Y0 + 50, 25.0);
+    line.LineTo(TileMeshModel::X0 + 99, TileMeshModel::Y0 + 50, 25.0);
+    ASSERT_GE(m.add(roads, line), 0);
+    ASSERT_TRUE(m.db->CommitChanges("Plain road", 0));
+    ASSERT_TRUE(controller.commitDesignGeometry().isValid());
+    ASSERT_TRUE(m.db->CommitChanges("Edit feature region", 0));
+    EXPECT_NEAR(graded(80, 50 - 6.5), 25.0 - slope * 6.5, 1e-3) << "its zone's width 10 m from the end";
+    EXPECT_LT(graded(86.25, 50 - 6.5), 25.0 - slope * 5.25 - 0.1) << "beyond the taper, 5.25 m out there";
+    EXPECT_NEAR(graded(86.25, 50 - 5), 25.0 - slope * 5, 1e-2);
+    const kvon::TileMeshGenerator regenerated(m.db.get());
+    const DrawnReach tapered = drawnReach(m.db.get(), regenerated, roads, road, {70.0, 76.25, 79.5});
+    EXPECT_NEAR(tapered.south[0], 7.0, 0.07);
+    EXPECT_NEAR(tapered.south[1], 5.25, 0.0525);
+    EXPECT_NEAR(tapered.south[2], 3.5 + 3.5 * 0.5 / 7.5, 0.04);
+    EXPECT_NEAR(tapered.north[1], 3.5, 0.035);
 }
 
 // With no ground under it the road is not graded: its ribbon, drawn from
@@ -1033,6 +1057,153 @@ TEST(RoadSideGradings, LaneZonesWidenTheRibbonOfARoadWithNoGroundUnderIt)
     EXPECT_NEAR(bridged.south[0], 3.5, 0.035) << "before the bridge";
     EXPECT_NEAR(bridged.south[1], 10.5, 0.1) << "after the bridge, its zone's lanes";
     EXPECT_NEAR(bridged.north[1], 7.0, 0.07);
+}
+
+// A design road with no ground under it along y = 50 from x = 10 to 90
+// (stations 0 to 80), 7 m wide by its row; its ribbon drawn with its lanes.
+struct RibbonRoad {
+    oriv::test::TileMeshModel m;
+    kvon::ClassID roads = -1;
+    kvon::TileMeshGenerator generator{m.db.get()};
+
+    RibbonRoad()
+    {
+        roads = m.addClass(L"Road", kvon::ClassType_Road,
+                           {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                            {kvon::CityObject::_ParentTable(), fdo::DataType_String}});
+        generator.setRoadSideWidthProvider(kvon::DesignRoadSideWidths::Provider());
+        kvon::DesignRoadModel::RegisterRoadModelFactory();
+    }
+    ~RibbonRoad() { kvon::DesignRoadModel::UnregisterRoadModelFactory(); }
+
+    // A design road from x0 along 80 m east, with `zones` applied to it.
+    kvon::ClassFeatureID draw(double x0, const std::function<void(kvon::RoadZones&)>& zones = {})
+    {
+        using oriv::test::TileMeshModel;
+        kvon::DesignGeometry::DrawToolController controller(
+            std::make_unique<kvon::DesignGeometryFeaturizerBase>(m.db.get()));
+        if (!controller.initialize({Vec3d(TileMeshModel::X0 + x0, TileMeshModel::Y0 + 50, 0), Vec3d()}, roads)
+            || !controller.addPoint(Vec3d(80, 0, 0)))
+            return kvon::ClassFeatureID();
+        const auto geometry = controller.featurizer()->designGeometry();
+        kvon::ClassFeatureID road = controller.commitDesignGeometry();
+        if (!road.isValid() || !m.db->CommitChanges("New feature", 0))
+            return kvon::ClassFeatureID();
+        if (zones) {
+            kvon::RoadZones edited(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry),
+                                   kvon::RoadZones::Defaults());
+            zones(edited);
+            if (!controller.commitDesignGeometry().isValid() || !m.db->CommitChanges("Edit feature region", 0))
+                return kvon::ClassFeatureID();
+        }
+        return road;
+    }
+
+    // A bridge carrying `road` from station a to b (x = 10 + station).
+    void bridge(const kvon::ClassFeatureID& road, double a, double b)
+    {
+        using oriv::test::TileMeshModel;
+        const kvon::ClassID bridges = m.addClass(L"Bridge", kvon::ClassType_Bridge,
+                                                 {{L"HostRoadClass", fdo::DataType_Int64},
+                                                  {L"HostRoadID", fdo::DataType_Int64},
+                                                  {L"StartStation", fdo::DataType_Double},
+                                                  {L"EndStation", fdo::DataType_Double}});
+        kvon::GeometryBuffer deck(2, kvon::GeometryBuffer::Dim_XY, false);
+        deck.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        deck.MoveTo(TileMeshModel::X0 + 10 + a, TileMeshModel::Y0 + 50, 0.0);
+        deck.LineTo(TileMeshModel::X0 + 10 + b, TileMeshModel::Y0 + 50, 0.0);
+        m.add(bridges, deck, [&](kvon::CityObject& row) {
+            row.set(L"HostRoadClass", fdo::Value(int64_t(road.classID)));
+            row.set(L"HostRoadID", fdo::Value(road.featureID));
+            row.set(L"StartStation", fdo::Value(a));
+            row.set(L"EndStation", fdo::Value(b));
+        });
+        m.db->CommitChanges("Bridge", 0);
+    }
+
+    // Half widths (left: north, right: south) of a road's drawn surface
+    // at stations measured from x = 10 + `origin`.
+    void expectWidths(const kvon::ClassFeatureID& road, const std::vector<std::array<double, 3>>& cases,
+                      double origin = 0.0)
+    {
+        std::vector<double> across;
+        for (const auto& c : cases)
+            across.push_back(c[0] + origin);
+        const DrawnReach drawn = drawnReach(m.db.get(), generator, roads, road, across);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "station " << cases[i][0]);
+            EXPECT_NEAR(drawn.north[i], cases[i][1], cases[i][1] / 100.0);
+            EXPECT_NEAR(drawn.south[i], cases[i][2], cases[i][2] / 100.0);
+        }
+    }
+};
+
+// Two lanes forward (the right side 7 m) from 40 to 60, a bridge over 50 to
+// 70: the deck is as wide as the zone, so after it the road narrows from the
+// deck's 7 m to its own 3.5 m over 7.5 m (70 to 77.5), where without the deck
+// it would already be back to 3.5 m at 67.5.
+TEST(RoadSideGradings, ADesignRoadTapersFromABridgeDeckToItsOwnWidth)
+{
+    RibbonRoad r;
+    ASSERT_TRUE(r.m.db && r.roads >= 0) << r.m.error.toStdString();
+    const kvon::ClassFeatureID road = r.draw(10, [](kvon::RoadZones& zones) {
+        int64_t index = -1;
+        ASSERT_TRUE(zones.splitZone(kvon::Road::_LanesForward(), 40, Dom(2), index));
+        ASSERT_TRUE(zones.splitZone(kvon::Road::_LanesForward(), 60, Dom(1), index));
+    });
+    ASSERT_TRUE(road.isValid());
+    r.bridge(road, 50, 70);
+    r.expectWidths(road, {{{45, 3.5, 7.0}},
+                          {{73.75, 3.5, 7.0 - 3.5 * 3.75 / 7.5}},
+                          {{76, 3.5, 7.0 - 3.5 * 6.0 / 7.5}},
+                          {{79, 3.5, 3.5}}});
+}
+
+// Three lanes forward (the right side 10.5 m) from 40 to its end at 80. It
+// runs on into a road 7 m wide: over its last 7.5 m its right side narrows
+// to that road's 3.5 m; a design road there instead, of its own 7 m, takes
+// half the blend: they meet at 10.5 m across, centred.
+TEST(RoadSideGradings, ADesignRoadTapersToTheRoadItRunsOnInto)
+{
+    using oriv::test::TileMeshModel;
+    RibbonRoad r;
+    ASSERT_TRUE(r.m.db && r.roads >= 0) << r.m.error.toStdString();
+    const auto threeForward = [](kvon::RoadZones& zones) {
+        int64_t index = -1;
+        ASSERT_TRUE(zones.splitZone(kvon::Road::_LanesForward(), 40, Dom(3), index));
+    };
+    const kvon::ClassFeatureID road = r.draw(10, threeForward);
+    ASSERT_TRUE(road.isValid());
+    r.expectWidths(road, {{{76.25, 3.5, 10.5}}, {{79.5, 3.5, 10.5}}});
+
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XY, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.MoveTo(TileMeshModel::X0 + 90, TileMeshModel::Y0 + 50, 0.0);
+    line.LineTo(TileMeshModel::X0 + 150, TileMeshModel::Y0 + 50, 0.0);
+    const int64_t plain = r.m.add(r.roads, line);
+    ASSERT_GE(plain, 0);
+    ASSERT_TRUE(r.m.db->CommitChanges("Plain road", 0));
+    r.expectWidths(road, {{{70, 3.5, 10.5}}, {{76.25, 3.5, 7.0}}, {{79.5, 3.5, 3.5 + 7.0 * 0.5 / 7.5}}});
+    // Its style's default transition length of 15 m where its row keeps none.
+    kvon::RoadWidthTapers::SetDefaultLengthProvider([](const kvon::Database&, const kvon::ClassFeatureID&) { return 15.0; });
+    struct Unset {
+        ~Unset() { kvon::RoadWidthTapers::SetDefaultLengthProvider(nullptr); }
+    } unset;
+    r.expectWidths(road, {{{62, 3.5, 10.5}}, {{68.75, 3.5, 3.5 + 7.0 * 11.25 / 15}}, {{76.25, 3.5, 5.25}}});
+    kvon::RoadWidthTapers::SetDefaultLengthProvider(nullptr);
+
+
+    // A design road of its row's 7 m there instead: each takes half the
+    // blend, 14 m and 7 m meeting at 10.5 m, centred (5.25 m a side).
+    RibbonRoad two;
+    ASSERT_TRUE(two.m.db && two.roads >= 0) << two.m.error.toStdString();
+    const kvon::ClassFeatureID first = two.draw(10, threeForward), second = two.draw(90);
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    two.expectWidths(first, {{{70, 3.5, 10.5}}, {{76.25, 5.25 + (3.5 - 5.25) / 2, 5.25 + (10.5 - 5.25) / 2}}});
+    two.expectWidths(second, {{{0.5, 5.25 - 1.75 * 0.5 / 7.5, 5.25 - 1.75 * 0.5 / 7.5}},
+                              {{3.75, 5.25 - 1.75 / 2, 5.25 - 1.75 / 2}},
+                              {{20, 3.5, 3.5}}},
+                      80.0);
 }
 
 } // namespace roadsidegradingstest

@@ -352,4 +352,55 @@ TEST_F(RoadZones, AJunctionsArmsOnADesignRoadAreAsWideAsItsLanesThere)
     }
 }
 
+// Two lanes forward over 100 to 200 and a bridge over 150 to 250: the
+// road's widths over the bridge are the deck's (its layout reads them), and
+// after it the right side narrows from the deck's 7 m to 3.5 m over 7.5 m,
+// as the road model and the width solver answer.
+TEST_F(RoadZones, AfterABridgeTheLanesTaperFromTheDecksWidth)
+{
+    const ClassFeatureID definition = drawRoad(plain, -1);
+    const auto road = model(definition);
+    ASSERT_TRUE(road && road->zoneEditor());
+    int64_t index = -1;
+    ASSERT_TRUE(road->zoneEditor()->splitZone(forward(), 100, Dom(2), index));
+    ASSERT_TRUE(road->zoneEditor()->splitZone(forward(), 200, Dom(1), index));
+    QString error;
+    const kvon::ClassID bridges = db->AddClass(L"Bridge", kvon::ClassType_Bridge,
+                                               {{L"HostRoadClass", fdo::DataType_Int64},
+                                                {L"HostRoadID", fdo::DataType_Int64},
+                                                {L"StartStation", fdo::DataType_Double},
+                                                {L"EndStation", fdo::DataType_Double}},
+                                               &error);
+    ASSERT_GE(bridges, 0) << error.toStdString();
+    kvon::CityObject bridge(db.get(), bridges);
+    kvon::GeometryBuffer deck(2, kvon::GeometryBuffer::Dim_XY, false);
+    deck.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    deck.MoveTo(1150, 2000, 0);
+    deck.LineTo(1250, 2000, 0);
+    bridge.setGeometryBuffer(deck);
+    bridge.set(L"HostRoadClass", fdo::Value(int64_t(definition.classID)));
+    bridge.set(L"HostRoadID", fdo::Value(definition.featureID));
+    bridge.set(L"StartStation", fdo::Value(150.0));
+    bridge.set(L"EndStation", fdo::Value(250.0));
+    ASSERT_GE(bridge.insert(), 0);
+
+    const kvon::RoadWidthSolver solver(road, 7.0);
+    const struct {
+        double station, right;
+    } cases[] = {{140, 7.0}, {250, 7.0}, {253.75, 5.25}, {256, 3.5 + 3.5 * 1.5 / 7.5}, {260, 3.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "station " << c.station);
+        double left = -1, right = -1;
+        ASSERT_TRUE(road->getRoadWidths(c.station, c.station, left, right));
+        EXPECT_NEAR(left, 3.5, 1e-9);
+        EXPECT_NEAR(right, c.right, 1e-9);
+        double w1 = 0, w2 = 0;
+        ASSERT_TRUE(solver.getRoadWidths(c.station, w1, w2));
+        EXPECT_NEAR(w2, c.right, 1e-9);
+    }
+    double left = 0, right = 0;
+    ASSERT_TRUE(road->getRoadWidths(150, 250, left, right));
+    EXPECT_NEAR(left + right, 10.5, 1e-9) << "the deck laid out from them stays as wide";
+}
+
 } // namespace roadzonestest
