@@ -436,7 +436,19 @@ std::vector<int> RoadViewModelHelper::sectionCodes() const
     case 3: return {0, 1, 9};
     case 4: return {0, 1, 7, 8, 10, 11};
     case 7: return {0, 13};
-    case 8: return {0, 12, 14};
+    case 8: {
+        // A sloped side takes benches, a side graded with a wall the wall's
+        // rows: the values its slopes are drawn with.
+        std::vector<int> codes{0, 12, 14};
+        const bool w = m_viewModel->hasRetainingWall();
+        const bool t = m_viewModel->isGradingTransition();
+        if (FeatureToggles::isEnabled<FeatureToggles::RoadSideGrading>(7) && !w && !t
+            && !m_viewModel->isFixedWidthGrading())
+            codes.push_back(15);
+        if (FeatureToggles::isEnabled<FeatureToggles::RoadSideGrading>(9) && w && !t)
+            codes.push_back(16);
+        return codes;
+    }
     case 9: return {0, 20};
     case 10: return {0, 21};
     case 11: return {0, 22};

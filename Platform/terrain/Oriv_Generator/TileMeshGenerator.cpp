@@ -39,6 +39,7 @@
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Tin/GradingComponent.h>
 #include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_Tin/TerrainOperationTable.h>
 #include <Oriv_Visualization/ModelMesh.h>
@@ -1191,7 +1192,8 @@ public:
     bool addGradedRoad(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
                        const Color& color, const Color* themed, const GeometryBuffer& line,
                        const std::vector<std::pair<double, Color>>& zones,
-                       const std::vector<std::pair<double, double>>& cuts = {})
+                       const std::vector<std::pair<double, double>>& cuts = {},
+                       const std::function<Color(const std::wstring&)>& materialColor = {})
     {
         std::vector<double> starts;
         for (const auto& zone : zones)
@@ -1204,15 +1206,18 @@ public:
                 drawn = true;
             }
         if (drawn)
-            addGradingFaces(object, gradings, themed, &line, cuts);
+            addGradingFaces(object, gradings, themed, &line, cuts, materialColor);
         return drawn;
     }
 
     // Its side slopes from its edge out to its daylight line, but where a
     // junction's surface takes the road's place (`cuts` along `line`).
+    // Its retaining walls in their material's colour (`materialColor`),
+    // else in concrete.
     void addGradingFaces(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
                          const Color* themed, const GeometryBuffer* line = nullptr,
-                         const std::vector<std::pair<double, double>>& cuts = {})
+                         const std::vector<std::pair<double, double>>& cuts = {},
+                         const std::function<Color(const std::wstring&)>& materialColor = {})
     {
         GradedRoadMesh::Piece cut, fill;
         GradedRoadMesh::Faces(gradings, cut, fill, line, cuts);
@@ -1220,6 +1225,18 @@ public:
             earthwork.addFeature(object, cut.corners, cut.indices, themed ? *themed : TileMeshGenerator::CutColor());
         if (!fill.indices.empty())
             earthwork.addFeature(object, fill.corners, fill.indices, themed ? *themed : TileMeshGenerator::FillColor());
+        for (const auto& grading : gradings) {
+            GradedRoadMesh::Piece walls;
+            GradedRoadMesh::Walls({grading}, walls, line, cuts);
+            if (walls.indices.empty())
+                continue;
+            const auto* wall = dynamic_cast<const RetainingWall*>(grading->component().get());
+            const std::wstring material = wall ? wall->wallMaterial() : std::wstring();
+            const Color color = themed                                   ? *themed
+                                : material.empty() || !materialColor ? TileMeshGenerator::WallColor()
+                                                                        : materialColor(material);
+            earthwork.addFeature(object, walls.corners, walls.indices, color);
+        }
     }
 
     // The road section provider of this tile's generation; null: none.
@@ -2214,6 +2231,11 @@ Color TileMeshGenerator::FillColor()
     return Color(176, 160, 104);
 }
 
+Color TileMeshGenerator::WallColor()
+{
+    return Color(172, 172, 166);
+}
+
 Color TileMeshGenerator::RoundaboutColor(RoundaboutLayout::Piece piece, const Color& roadway)
 {
     switch (piece) {
@@ -3178,7 +3200,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr,
                                             meshDefinitionRow(db, row.parentGuid), cuts, stretchGradings)) {
                 if (row.geometry.Is3D())
-                    builder.addGradingFaces(object, stretchGradings, themed ? &color : nullptr, &row.geometry, cuts);
+                    builder.addGradingFaces(object, stretchGradings, themed ? &color : nullptr, &row.geometry, cuts, colorOf);
                 break;
             }
             // ... and over its bridges their decks do.
@@ -3203,7 +3225,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 && ((info.type == ClassType_ConstrainedDefinition
                      && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr))
                     || builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr, gradings))) {
-                builder.addGradingFaces(object, gradings, themed ? &color : nullptr);
+                builder.addGradingFaces(object, gradings, themed ? &color : nullptr, nullptr, {}, colorOf);
                 break;
             }
             if (!gradings.empty()) {
@@ -3215,7 +3237,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                     zoneColors.emplace_back(zone.first - zones.front().first,
                                             colorOf(zone.second.empty() ? row.style : zone.second));
                 if (builder.addGradedRoad(object, gradings, color, themed ? &color : nullptr, row.geometry, zoneColors,
-                                          cuts))
+                                          cuts, colorOf))
                     break;
             }
             // A design road drawn as a ribbon reaches as far as its lanes.
