@@ -6,8 +6,8 @@
 # 3 to 1, and the right side's slope typed as 1 to 1 is stored and drawn as
 # steep; the right side's grading zone clicked, its station labels stand
 # beside their ticks from 100 m and not at all from 500 m, past their
-# range; Undo takes the slope back; two benches 0.05 m high are stored and
-# drawn level on the right side. The script checks the notes, the
+# range; Undo takes the slope back. Before the steeper slope, two benches
+# 0.05 m high are stored and drawn level on the right side, then taken away. The script checks the notes, the
 # screenshot, the file after the run and that nothing was logged at warning
 # level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -25,7 +25,7 @@ e2e_run STACKGRADING "did not finish the road stack grading flow"
 grep -E '^(road|drawn|lanes|graded|labels|steepened|undone|benches|benched) ' "$OUT/status.txt"
 for step in "road drawn" "drawn before" "lanes 2 stored" "graded at fixed slopes" \
             "labels near station labels [2-9] in view \\([1-9]\\) above left \\1:" "labels far station labels \\([2-9]\\) hidden \\1:" \
-            "steepened" "undone" "benches 2 stored" "benched at 0.05 m"; do
+            "benches 2 stored" "benched at 0.05 m" "benches 0" "steepened" "undone"; do
   grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"
 done
 [ -s "$OUT/steepened.png" ] || fail "no screenshot steepened.png"

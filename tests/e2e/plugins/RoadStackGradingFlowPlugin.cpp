@@ -9,9 +9,10 @@
 //   sides graded at 3 to 1; then the slope the right side is drawn with
 //   (its cut or its fill) typed as 1 to 1 in its row: stored, and the drawn
 //   side slope as steep;
-// - Undo: the slope of 3 to 1 again, in the file and drawn;
 // - the Benching rows: "Number of Benches" 2 and "Bench Height" 0.05 m:
 //   stored, each a step, and the right slope drawn with level benches;
+//   "Number of Benches" 0: the plain slope again;
+// - Undo: the slope of 3 to 1 again, in the file and drawn;
 // - the right side's grading zone clicked: its station labels stand above
 //   and left of their ticks seen from 100 m, and show no more from 500 m,
 //   beyond their range.
@@ -521,10 +522,11 @@ bool sgUndone()
 
 // The Benching rows, listed for the fixed slopes: two benches, then a
 // bench height the side's slope climbs past.
-bool sgAddBenches()
+bool sgSetBenches(int number)
 {
     sgState().undoBefore = oriv::e2e::undoText();
-    return sgType<kvon::uiplatform::qt::LabeledSpinBoxQWidget>(QStringLiteral("Number of Benches"), QStringLiteral("2"));
+    return sgType<kvon::uiplatform::qt::LabeledSpinBoxQWidget>(QStringLiteral("Number of Benches"),
+                                                               QString::number(number));
 }
 
 bool sgBenchesStored()
@@ -554,6 +556,20 @@ bool sgBenched()
     return true;
 }
 
+// No benches: the plain 3 to 1 slope again.
+bool sgUnbenched()
+{
+    SgState& s = sgState();
+    if (sgStored("$.Zones.GradingSideB[0].Value.benching.number").value_or(-1) != 0
+        || oriv::e2e::undoText() == s.undoBefore || !s.settled())
+        return false;
+    const auto d = sgDrawn();
+    if (!d || d->flatArea > 0.05 || std::abs(d->slope - 1.0 / 3.0) > 0.02)
+        return false;
+    sgFlow().note(QStringLiteral("benches 0, %1, drawn: %2").arg(oriv::e2e::undoText(), sgText(*d)));
+    return true;
+}
+
 std::vector<Step> sgSteps()
 {
     oriv::e2e::Flow& flow = sgFlow();
@@ -572,15 +588,17 @@ std::vector<Step> sgSteps()
     steps.push_back({QStringLiteral("Grading Method opened"), &sgOpenMethods});
     steps.push_back({QStringLiteral("Fixed Slope"), &sgChooseFixedSlope});
     steps.push_back({QStringLiteral("graded at fixed slopes"), &sgGraded});
-    steps.push_back({QStringLiteral("the slope steepened in its row"), &sgSteepen});
-    steps.push_back({QStringLiteral("the steepened slope stored and drawn"), &sgSteepened});
-    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
-    steps.push_back({QStringLiteral("the slope undone"), &sgUndone});
-    steps.push_back({QStringLiteral("Number of Benches 2"), &sgAddBenches});
+    steps.push_back({QStringLiteral("Number of Benches 2"), [] { return sgSetBenches(2); }});
     steps.push_back({QStringLiteral("the benches stored"), &sgBenchesStored});
     steps.push_back({QStringLiteral("Bench Height 0.05"),
                      [] { return oriv::e2e::typeIntoRow(QStringLiteral("Bench Height"), QStringLiteral("0.05")); }});
     steps.push_back({QStringLiteral("the benches drawn"), &sgBenched});
+    steps.push_back({QStringLiteral("Number of Benches 0"), [] { return sgSetBenches(0); }});
+    steps.push_back({QStringLiteral("the benches taken away"), &sgUnbenched});
+    steps.push_back({QStringLiteral("the slope steepened in its row"), &sgSteepen});
+    steps.push_back({QStringLiteral("the steepened slope stored and drawn"), &sgSteepened});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the slope undone"), &sgUndone});
     // The right side's grading zone clicked: its station labels beside
     // their ticks from 100 m, gone from 500 m, past their range of 350 m;
     // then the camera back.
