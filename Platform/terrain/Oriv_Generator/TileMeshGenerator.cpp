@@ -1178,9 +1178,21 @@ public:
         for (const StoredTerrainOperation& row : *m_ground.operationRows)
             if (row.kind == TerrainOperation::GradingKind && row.owner.classID() == object.classID()
                 && row.owner.featureID() == object.featureID())
-                if (auto grading = std::dynamic_pointer_cast<const Grading>(row.operation()))
+                if (auto grading = std::dynamic_pointer_cast<const Grading>(row.operation())) {
+                    gradingParts[grading.get()] = row.owner.featurePartID();
                     found.push_back(std::move(grading));
+                }
         return found;
+    }
+    // The part each grading found above is filed as (its grading zone's):
+    // a pick on its faces names it.
+    mutable std::map<const Grading*, int64_t> gradingParts;
+    ObjectInfo gradingPart(const ObjectInfo& object, const Grading& grading) const
+    {
+        const auto it = gradingParts.find(&grading);
+        return it == gradingParts.end() || it->second <= 0
+                   ? object
+                   : ObjectInfo(object.classID(), object.featureID(), it->second);
     }
 
     // A graded road's surface from its gradings' footprints, at its own
@@ -1219,13 +1231,16 @@ public:
                          const std::vector<std::pair<double, double>>& cuts = {},
                          const std::function<Color(const std::wstring&)>& materialColor = {})
     {
-        GradedRoadMesh::Piece cut, fill;
-        GradedRoadMesh::Faces(gradings, cut, fill, line, cuts);
-        if (!cut.indices.empty())
-            earthwork.addFeature(object, cut.corners, cut.indices, themed ? *themed : TileMeshGenerator::CutColor());
-        if (!fill.indices.empty())
-            earthwork.addFeature(object, fill.corners, fill.indices, themed ? *themed : TileMeshGenerator::FillColor());
         for (const auto& grading : gradings) {
+            if (!grading)
+                continue;
+            const ObjectInfo part = gradingPart(object, *grading);
+            GradedRoadMesh::Piece cut, fill;
+            GradedRoadMesh::Faces({grading}, cut, fill, line, cuts);
+            if (!cut.indices.empty())
+                earthwork.addFeature(part, cut.corners, cut.indices, themed ? *themed : TileMeshGenerator::CutColor());
+            if (!fill.indices.empty())
+                earthwork.addFeature(part, fill.corners, fill.indices, themed ? *themed : TileMeshGenerator::FillColor());
             GradedRoadMesh::Piece walls;
             GradedRoadMesh::Walls({grading}, walls, line, cuts);
             if (walls.indices.empty())
@@ -1235,7 +1250,7 @@ public:
             const Color color = themed                                   ? *themed
                                 : material.empty() || !materialColor ? TileMeshGenerator::WallColor()
                                                                         : materialColor(material);
-            earthwork.addFeature(object, walls.corners, walls.indices, color);
+            earthwork.addFeature(part, walls.corners, walls.indices, color);
         }
     }
 

@@ -1151,7 +1151,8 @@ namespace roadsidegradingstest {
 
 // A road 1.5 m over a level survey, filed with a retaining wall on each
 // side: the view draws the walls as concrete solids beside the road, from
-// their footing to their height over the road.
+// their footing to their height over the road, each picked as the grading
+// zone it stands in.
 TEST(RoadSideGradings, AFiledWallIsDrawnBesideTheRoad)
 {
     using oriv::test::TileMeshModel;
@@ -1200,6 +1201,9 @@ TEST(RoadSideGradings, AFiledWallIsDrawnBesideTheRoad)
             if (mesh.triangleObject(t).classID() != roads || c.r != concrete.r || c.g != concrete.g || c.b != concrete.b)
                 continue;
             ++walls;
+            // Picked as its side's grading zone.
+            const int64_t part = mesh.triangleObject(t).featurePartID();
+            EXPECT_TRUE(part == made[0].part || part == made[1].part) << part;
             for (int k = 0; k < 3; ++k) {
                 const Vec3d p = mesh.position(mesh.indices[3 * t + k]);
                 low = std::min(low, p.z);
