@@ -429,14 +429,26 @@ std::vector<int> RoadViewModelHelper::sectionCodes() const
             return codes;
         }
     }
+    // In its Grading modes a sloped side takes benches, a side graded with a
+    // wall the wall's rows: the values its slopes are drawn with.
+    const auto withBenchesAndWall = [this](std::vector<int> codes) {
+        const bool w = m_viewModel->hasRetainingWall();
+        const bool t = m_viewModel->isGradingTransition();
+        if (FeatureToggles::isEnabled<FeatureToggles::RoadSideGrading>(7) && !w && !t
+            && !m_viewModel->isFixedWidthGrading())
+            codes.push_back(15);
+        if (FeatureToggles::isEnabled<FeatureToggles::RoadSideGrading>(9) && w && !t)
+            codes.push_back(16);
+        return codes;
+    };
     switch (m_sectionMode) {
     case 0: return {0, 1, 2, 23, 17, 18, 19};
     case 1: return {0, 1, 6};
     case 2: return {0, 1, 7, 8};
     case 3: return {0, 1, 9};
     case 4: return {0, 1, 7, 8, 10, 11};
-    case 7: return {0, 13};
-    case 8: return {0, 12, 14};
+    case 7: return withBenchesAndWall({0, 13});
+    case 8: return withBenchesAndWall({0, 12, 14});
     case 9: return {0, 20};
     case 10: return {0, 21};
     case 11: return {0, 22};

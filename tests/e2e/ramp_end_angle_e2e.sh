@@ -9,8 +9,12 @@ set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 e2e_display_begin ramp-end-angle-e2e zz_ramp.orivplugin.so "$@"
-# The ramp tool is a development feature, on for this application folder only.
-printf '[ComponentRoads]\n2=true\n' > "$APP/FeatureToggles.ini"
+# The ramp tool is a development feature, on for this application folder
+# only: the shipped toggles are kept, and the build's own file (a link in the
+# folder) is left as it is.
+shipped=$(cat "$APP/FeatureToggles.ini" 2>/dev/null)
+rm -f "$APP/FeatureToggles.ini"
+printf '%s\n[ComponentRoads]\n2=true\n' "$shipped" > "$APP/FeatureToggles.ini"
 
 mkdir -p "$WORK/models"
 MODEL="$WORK/models/RampModel.sqlite"

@@ -6,7 +6,8 @@
 # 3 to 1, and the right side's slope typed as 1 to 1 is stored and drawn as
 # steep; the right side's grading zone clicked, its station labels stand
 # beside their ticks from 100 m and not at all from 500 m, past their
-# range; Undo takes the slope back. The script checks the notes, the
+# range; Undo takes the slope back. Before the steeper slope, two benches
+# 0.05 m high are stored and drawn level on the right side, then taken away. The script checks the notes, the
 # screenshot, the file after the run and that nothing was logged at warning
 # level.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -21,13 +22,14 @@ e2e_window_manager
 e2e_sample_model StackGradingModel --features 20 --size 500
 
 e2e_run STACKGRADING "did not finish the road stack grading flow"
-grep -E '^(road|drawn|lanes|graded|labels|steepened|undone) ' "$OUT/status.txt"
+grep -E '^(road|drawn|lanes|graded|labels|steepened|undone|benches|benched) ' "$OUT/status.txt"
 for step in "road drawn" "drawn before" "lanes 2 stored" "graded at fixed slopes" \
             "labels near station labels [2-9] in view \\([1-9]\\) above left \\1:" "labels far station labels \\([2-9]\\) hidden \\1:" \
-            "steepened" "undone"; do
+            "benches 2 stored" "benched at 0.05 m" "benches 0" "steepened" "undone"; do
   grep -q "^$step" "$OUT/status.txt" || fail "no note '$step'"
 done
 [ -s "$OUT/steepened.png" ] || fail "no screenshot steepened.png"
+[ -s "$OUT/benched.png" ] || fail "no screenshot benched.png"
 # Saved as the undo left it: two lanes forward, both sides at 3 to 1.
 read -r lanes cut fill < <(sqlite3 -readonly -separator ' ' "$MODEL" "SELECT
   json_extract(\"DesignGeometry\", '\$.Zones.LanesForward[0].Value'),

@@ -20,7 +20,10 @@ e2e_window_manager
 [ -f "$APP/SampleModels/Sample Valley.sqlite" ] || fail "the build made no sample model"
 MODEL="Sample Valley"
 E2E_TIMEOUT=300 e2e_run SAMPLEGRIPS "did not finish the sample road grips flow"
-grep -E '^(road|junction|grips|menu|stack) ' "$OUT/status.txt"
+grep -E '^(road|junction|grips|menu|stack|slope|terrain) ' "$OUT/status.txt"
+grep -qE '^terrain grading: [0-9]+ grips, [0-9]+ labels' "$OUT/status.txt" \
+  || fail "the street's grading zone shows no grading of the terrain"
+[ -s "$OUT/terrain-grading.png" ] || fail "no screenshot terrain-grading.png"
 for when in opened-sample reopened-sample reopened-drawn; do
   for note in "grips $when: " "stack $when: .*Link=editable" "menu $when: .*Add Structure"; do
     grep -qE "^$note" "$OUT/status.txt" || fail "no note '$note'"

@@ -297,8 +297,13 @@ void EditTool::UpdateGizmos(bool notify)
             return;
         }
 
-        if (type == ClassType_ConstrainedDefinition && editMode >= 1 && editMode <= 4
-            && createDesignGeometryEditGizmo(target, ObjectInfo(target), editMode)) {
+        // A grading picked on the selected road's side slope is edited as
+        // its grading zone, in whichever mode the road was selected.
+        const int definitionMode = context && context->isRoadGradingSubSelected()
+                                       ? int(AppLayer::InteractionContext::eEditRoadsideGrading)
+                                       : editMode;
+        if (type == ClassType_ConstrainedDefinition && definitionMode >= 1 && definitionMode <= 4
+            && createDesignGeometryEditGizmo(target, ObjectInfo(target), definitionMode)) {
             addedEditGizmo = true;
         } else if (target.isValid()) {
             const DrawToolSettings* settings = GetDrawSettings(target.classID, target.featureID);

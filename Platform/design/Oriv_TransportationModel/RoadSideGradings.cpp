@@ -20,6 +20,7 @@
 #include <Oriv_Platform/RoadComponentFeaturePartID.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_Tin/GradingComponent.h>
+#include <Oriv_Tin/SideSlopeProfile.h>
 #include <Oriv_Tin/TerrainOperation.h>
 
 #include <algorithm>
@@ -49,6 +50,7 @@ struct RsgZone {
     int64_t part = 0;
     double start = 0.0, end = 0.0;
     std::shared_ptr<GradingComponent> component;
+    SideSlopeProfile profile; // its benches or wall
     int side = 0;
     std::wstring key; // the zone's key text, for the ids of its pieces
 };
@@ -104,6 +106,12 @@ std::vector<RsgZone> rsgZones(const ModelCore::IZoneReader* reader, int side, do
         Dom value;
         if (reader->zoneValue(property, int64_t(i), value) && value.isObject() && value.has("gradingComponent"))
             zone.component = GradingComponent::Create(value["gradingComponent"]);
+        // Benches on a sloped side, a wall where the side is graded with one.
+        if (zone.component) {
+            const bool wall = zone.component->type() == GradingComponent::RetainingWallType;
+            const bool sloped = dynamic_cast<const SlopedGrading*>(zone.component.get()) != nullptr;
+            zone.profile = SideSlopeProfile::FromZoneValue(value, sloped && !wall, wall);
+        }
         zones.push_back(zone);
     }
     if (zones.empty()) {
@@ -145,7 +153,7 @@ std::vector<double> rsgStations(double start, double end, const std::vector<doub
 // where the ground stands above the edge, the fill slope where it lies
 // below; at the grading limit where they do not meet (on the ground for a
 // grading of no slopes). False where there is no ground at the edge.
-bool rsgDaylight(const RsgSection& s, const GradingComponent& component,
+bool rsgDaylight(const RsgSection& s, const GradingComponent& component, const SideSlopeProfile& profile,
                  const std::function<bool(double, double, double&)>& ground, Vec3d& daylight)
 {
     const double limit = std::max(0.0, component.gradingLimit());
@@ -164,11 +172,16 @@ bool rsgDaylight(const RsgSection& s, const GradingComponent& component,
     }
     const bool cut = z0 > s.edge.z;
     const double slope = std::abs(cut ? sloped->cutSlope() : sloped->fillSlope());
+    // The slope's face, with its benches or wall, out from the edge.
+    const auto faceAt = [&](double d) {
+        const double h = profile.face(d, cut, slope);
+        return cut ? s.edge.z + h : s.edge.z - h;
+    };
     // Height of the slope over the ground: its sign changes where they meet.
     const auto gap = [&](double d, double& z) {
         if (!groundAt(d, z))
             return 0.0;
-        const double face = cut ? s.edge.z + slope * d : s.edge.z - slope * d;
+        const double face = faceAt(d);
         return cut ? face - z : z - face;
     };
     const double step = 0.5;
@@ -186,13 +199,12 @@ bool rsgDaylight(const RsgSection& s, const GradingComponent& component,
             // Where the ground ends on the way the slope stops on its face.
             double zm = 0.0;
             if (!groundAt(hi, zm))
-                zm = cut ? s.edge.z + slope * hi : s.edge.z - slope * hi;
+                zm = faceAt(hi);
             daylight = at(hi, zm);
             return true;
         }
     }
-    const double face = cut ? s.edge.z + slope * limit : s.edge.z - slope * limit;
-    daylight = at(limit, face);
+    daylight = at(limit, faceAt(limit));
     return true;
 }
 
@@ -272,7 +284,7 @@ std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryD
                 if (!section(station, side, s))
                     continue;
                 // Off the terrain the road keeps its surface and grades nothing.
-                if (rsgDaylight(s, *zone.component, ground, point))
+                if (rsgDaylight(s, *zone.component, zone.profile, ground, point))
                     grades = true;
                 else
                     point = s.edge;
@@ -296,6 +308,7 @@ std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryD
                 footprint.AddPoint(false, it->edge);
             auto grading = std::make_shared<Grading>(footprint, zone.component);
             grading->setTiedEdge(rsgEdge(sections, side == 1));
+            grading->setProfile(zone.profile);
             Grading::Boundaries b;
             b.startMovingLine = sideEdge;
             b.endMovingLine = sideEdge;

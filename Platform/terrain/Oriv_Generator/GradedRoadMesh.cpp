@@ -4,8 +4,10 @@
 #include <Oriv_Tin/TerrainOperation.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kvon {
 
@@ -99,6 +101,31 @@ void grmClipped(const Vec3d& a0, const Vec3d& a1, const Vec3d& b0, const Vec3d& 
         emit(a0 + (a1 - a0) * t0, a0 + (a1 - a0) * t1, b0 + (b1 - b0) * t1, b0 + (b1 - b0) * t0);
 }
 
+// A quad of four corners in turn, as two triangles.
+void grmAddQuad(GradedRoadMesh::Piece& out, const Vec3d& a, const Vec3d& b, const Vec3d& c, const Vec3d& d)
+{
+    const uint32_t base = uint32_t(out.corners.size());
+    out.corners.insert(out.corners.end(), {a, b, c, d});
+    out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// One station's slope from its edge out to its daylight line, through the
+// corners of its benches or wall.
+std::vector<Vec3d> grmAcross(const SideSlopeProfile& profile, const Vec3d& edge, const Vec3d& daylight)
+{
+    const double reach = std::hypot(daylight.x - edge.x, daylight.y - edge.y);
+    const bool cutting = daylight.z > edge.z;
+    const double ox = reach > 1e-9 ? (daylight.x - edge.x) / reach : 0.0;
+    const double oy = reach > 1e-9 ? (daylight.y - edge.y) / reach : 0.0;
+    std::vector<Vec3d> points;
+    for (const auto& [d, h] : profile.corners(cutting, reach, std::abs(daylight.z - edge.z)))
+        points.emplace_back(edge.x + ox * d, edge.y + oy * d, edge.z + (cutting ? h : -h));
+    // Its last corner is the daylight point itself, exactly.
+    if (!points.empty())
+        points.back() = daylight;
+    return points;
+}
+
 } // namespace
 
 std::vector<GradedRoadMesh::Piece> GradedRoadMesh::Surface(const Gradings& gradings, double lift,
@@ -140,6 +167,11 @@ std::vector<GradedRoadMesh::Piece> GradedRoadMesh::Surface(const Gradings& gradi
 void GradedRoadMesh::Faces(const Gradings& gradings, Piece& cut, Piece& fill, const GeometryBuffer* line,
                            const std::vector<std::pair<double, double>>& cuts)
 {
+    const auto quad = [&](Piece& out, const Vec3d& a0, const Vec3d& a1, const Vec3d& b0, const Vec3d& b1) {
+        grmClipped(a0, a1, b0, b1, line, cuts, [&out](const Vec3d& e0, const Vec3d& e1, const Vec3d& d1, const Vec3d& d0) {
+            grmAddQuad(out, e0, e1, d1, d0);
+        });
+    };
     for (const auto& grading : gradings) {
         if (!grading)
             continue;
@@ -147,15 +179,69 @@ void GradedRoadMesh::Faces(const Gradings& gradings, Piece& cut, Piece& fill, co
         const std::vector<Vec3d>& daylight = grading->boundaries().daylight;
         if (edge.size() < 2 || edge.size() != daylight.size())
             continue;
+        // With benches or a wall each station's face bends at their corners.
+        const bool shaped = !grading->profile().empty();
+        std::vector<std::vector<Vec3d>> across(edge.size());
+        for (size_t i = 0; shaped && i < edge.size(); ++i)
+            across[i] = grmAcross(grading->profile(), edge[i], daylight[i]);
         for (size_t i = 0; i + 1 < edge.size(); ++i) {
             const bool cutting = daylight[i].z + daylight[i + 1].z > edge[i].z + edge[i + 1].z;
             Piece& out = cutting ? cut : fill;
-            grmClipped(edge[i], edge[i + 1], daylight[i], daylight[i + 1], line, cuts,
-                       [&out](const Vec3d& e0, const Vec3d& e1, const Vec3d& d1, const Vec3d& d0) {
-                           const uint32_t base = uint32_t(out.corners.size());
-                           out.corners.insert(out.corners.end(), {e0, e1, d1, d0});
-                           out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-                       });
+            const std::vector<Vec3d>& a = across[i];
+            const std::vector<Vec3d>& b = across[i + 1];
+            // Stations cut and filled, or the plain slope: edge to daylight.
+            if (!shaped || a.size() != b.size() || (daylight[i].z > edge[i].z) != (daylight[i + 1].z > edge[i + 1].z)) {
+                quad(out, edge[i], edge[i + 1], daylight[i], daylight[i + 1]);
+                continue;
+            }
+            for (size_t k = 0; k + 1 < a.size(); ++k)
+                quad(out, a[k], b[k], a[k + 1], b[k + 1]);
+        }
+    }
+}
+
+void GradedRoadMesh::Walls(const Gradings& gradings, Piece& walls, const GeometryBuffer* line,
+                           const std::vector<std::pair<double, double>>& cuts)
+{
+    const auto quad = [&](const Vec3d& a0, const Vec3d& a1, const Vec3d& b0, const Vec3d& b1) {
+        grmClipped(a0, a1, b0, b1, line, cuts, [&walls](const Vec3d& e0, const Vec3d& e1, const Vec3d& d1, const Vec3d& d0) {
+            grmAddQuad(walls, e0, e1, d1, d0);
+        });
+    };
+    const auto cap = [&walls](const std::array<Vec3d, 4>& c) { grmAddQuad(walls, c[0], c[1], c[2], c[3]); };
+    for (const auto& grading : gradings) {
+        if (!grading || !grading->profile().wall)
+            continue;
+        const std::vector<Vec3d>& edge = grading->tiedEdge();
+        const std::vector<Vec3d>& daylight = grading->boundaries().daylight;
+        if (edge.size() < 2 || edge.size() != daylight.size())
+            continue;
+        // Per station its section's corners: face foot, face top, back top, back foot.
+        std::vector<std::optional<std::array<Vec3d, 4>>> sections(edge.size());
+        for (size_t i = 0; i < edge.size(); ++i) {
+            const double reach = std::hypot(daylight[i].x - edge[i].x, daylight[i].y - edge[i].y);
+            const bool cutting = daylight[i].z > edge[i].z;
+            SideSlopeProfile::WallSection w;
+            if (!(reach > 1e-9)
+                || !grading->profile().wallAt(cutting, reach, std::abs(daylight[i].z - edge[i].z), w))
+                continue;
+            const double ox = (daylight[i].x - edge[i].x) / reach, oy = (daylight[i].y - edge[i].y) / reach;
+            const auto at = [&](double d, double h) { return Vec3d(edge[i].x + ox * d, edge[i].y + oy * d, edge[i].z + h); };
+            sections[i] = std::array<Vec3d, 4>{at(w.face, w.foot), at(w.face, w.top), at(w.back, w.top), at(w.back, w.foot)};
+        }
+        for (size_t i = 0; i < edge.size(); ++i) {
+            if (!sections[i])
+                continue;
+            const auto& s = *sections[i];
+            if (i == 0 || !sections[i - 1])
+                cap(s);
+            if (i + 1 == edge.size() || !sections[i + 1]) {
+                cap(s);
+                continue;
+            }
+            const auto& t = *sections[i + 1];
+            for (size_t k = 0; k < 3; ++k)
+                quad(s[k], t[k], s[k + 1], t[k + 1]);
         }
     }
 }

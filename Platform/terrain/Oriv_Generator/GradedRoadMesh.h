@@ -39,7 +39,13 @@ public:
     // The side slopes from the edge out to the daylight line: where the
     // daylight stands above the edge (cut) and where it lies below (fill);
     // without the stretches of `line` in `cuts`.
+    // With benches or a wall (the grading's profile) the faces bend at
+    // their corners.
     static void Faces(const Gradings& gradings, Piece& cut, Piece& fill, const GeometryBuffer* line = nullptr,
+                      const std::vector<std::pair<double, double>>& cuts = {});
+    // The retaining walls of the gradings that have one, as solids: face,
+    // top and back along the stations where each stands, closed at the ends.
+    static void Walls(const Gradings& gradings, Piece& walls, const GeometryBuffer* line = nullptr,
                       const std::vector<std::pair<double, double>>& cuts = {});
     // How much more each side rises outward at each centreline point than
     // it does falling at `normalCrossSlope` (x the left, y the right): what

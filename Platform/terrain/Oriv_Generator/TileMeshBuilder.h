@@ -114,13 +114,20 @@ public:
     bool addGradedRoad(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
                        const Color& color, const Color* themed, const GeometryBuffer& line,
                        const std::vector<std::pair<double, Color>>& zones,
-                       const std::vector<std::pair<double, double>>& cuts = {});
+                       const std::vector<std::pair<double, double>>& cuts = {},
+                       const std::function<Color(const std::wstring&)>& materialColor = {});
 
     // Its side slopes from its edge out to its daylight line, but where a
     // junction's surface takes the road's place (`cuts` along `line`).
+    // Its retaining walls in their material's colour (`materialColor`),
+    // else in concrete.
     void addGradingFaces(const ObjectInfo& object, const std::vector<std::shared_ptr<const Grading>>& gradings,
                          const Color* themed, const GeometryBuffer* line = nullptr,
-                         const std::vector<std::pair<double, double>>& cuts = {});
+                         const std::vector<std::pair<double, double>>& cuts = {},
+                         const std::function<Color(const std::wstring&)>& materialColor = {});
+    // The part each grading found by gradingsOf is filed as (its grading
+    // zone's): a pick on its faces names it.
+    ObjectInfo gradingPart(const ObjectInfo& object, const Grading& grading) const;
 
     // The road section provider of this tile's generation; null: none.
     const TileMeshGenerator::RoadSectionProvider* roadSections = nullptr;
@@ -184,6 +191,7 @@ public:
 
 private:
     std::map<std::wstring, std::optional<TileMeshGenerator::RoadSection>> m_sections; // per style id
+    mutable std::map<const Grading*, int64_t> m_gradingParts; // filled by gradingsOf
 
     // Whether a point of a line or area lies on the ground, and how high
     // above it: a 2-D one is draped; a 3-D one lies on it within

@@ -11,6 +11,7 @@
 #include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Tin/GradingComponent.h>
 #include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_Tin/TerrainOperationTable.h>
 
@@ -176,16 +177,26 @@ std::vector<std::shared_ptr<const Grading>> TileMeshBuilder::gradingsOf(const Ob
     for (const StoredTerrainOperation& row : *m_ground.operationRows)
         if (row.kind == TerrainOperation::GradingKind && row.owner.classID() == object.classID()
             && row.owner.featureID() == object.featureID())
-            if (auto grading = std::dynamic_pointer_cast<const Grading>(row.operation()))
+            if (auto grading = std::dynamic_pointer_cast<const Grading>(row.operation())) {
+                m_gradingParts[grading.get()] = row.owner.featurePartID();
                 found.push_back(std::move(grading));
+            }
     return found;
+}
+
+ObjectInfo TileMeshBuilder::gradingPart(const ObjectInfo& object, const Grading& grading) const
+{
+    const auto it = m_gradingParts.find(&grading);
+    return it == m_gradingParts.end() || it->second <= 0 ? object
+                                                         : ObjectInfo(object.classID(), object.featureID(), it->second);
 }
 
 bool TileMeshBuilder::addGradedRoad(const ObjectInfo& object,
                                     const std::vector<std::shared_ptr<const Grading>>& gradings, const Color& color,
                                     const Color* themed, const GeometryBuffer& line,
                                     const std::vector<std::pair<double, Color>>& zones,
-                                    const std::vector<std::pair<double, double>>& cuts)
+                                    const std::vector<std::pair<double, double>>& cuts,
+                                    const std::function<Color(const std::wstring&)>& materialColor)
 {
     std::vector<double> starts;
     for (const auto& zone : zones)
@@ -198,20 +209,36 @@ bool TileMeshBuilder::addGradedRoad(const ObjectInfo& object,
             drawn = true;
         }
     if (drawn)
-        addGradingFaces(object, gradings, themed, &line, cuts);
+        addGradingFaces(object, gradings, themed, &line, cuts, materialColor);
     return drawn;
 }
 
 void TileMeshBuilder::addGradingFaces(const ObjectInfo& object,
                                       const std::vector<std::shared_ptr<const Grading>>& gradings, const Color* themed,
-                                      const GeometryBuffer* line, const std::vector<std::pair<double, double>>& cuts)
+                                      const GeometryBuffer* line, const std::vector<std::pair<double, double>>& cuts,
+                                      const std::function<Color(const std::wstring&)>& materialColor)
 {
-    GradedRoadMesh::Piece cut, fill;
-    GradedRoadMesh::Faces(gradings, cut, fill, line, cuts);
-    if (!cut.indices.empty())
-        earthwork.addFeature(object, cut.corners, cut.indices, themed ? *themed : TileMeshGenerator::CutColor());
-    if (!fill.indices.empty())
-        earthwork.addFeature(object, fill.corners, fill.indices, themed ? *themed : TileMeshGenerator::FillColor());
+    for (const auto& grading : gradings) {
+        if (!grading)
+            continue;
+        const ObjectInfo part = gradingPart(object, *grading);
+        GradedRoadMesh::Piece cut, fill;
+        GradedRoadMesh::Faces({grading}, cut, fill, line, cuts);
+        if (!cut.indices.empty())
+            earthwork.addFeature(part, cut.corners, cut.indices, themed ? *themed : TileMeshGenerator::CutColor());
+        if (!fill.indices.empty())
+            earthwork.addFeature(part, fill.corners, fill.indices, themed ? *themed : TileMeshGenerator::FillColor());
+        GradedRoadMesh::Piece walls;
+        GradedRoadMesh::Walls({grading}, walls, line, cuts);
+        if (walls.indices.empty())
+            continue;
+        const auto* wall = dynamic_cast<const RetainingWall*>(grading->component().get());
+        const std::wstring material = wall ? wall->wallMaterial() : std::wstring();
+        const Color color = themed                               ? *themed
+                            : material.empty() || !materialColor ? TileMeshGenerator::WallColor()
+                                                                 : materialColor(material);
+        earthwork.addFeature(part, walls.corners, walls.indices, color);
+    }
 }
 
 bool TileMeshBuilder::addRoadSection(const ObjectInfo& object, const GeometryBuffer& g, const std::wstring& styleId,

@@ -281,6 +281,11 @@ Color TileMeshGenerator::FillColor()
     return Color(176, 160, 104);
 }
 
+Color TileMeshGenerator::WallColor()
+{
+    return Color(172, 172, 166);
+}
+
 Color TileMeshGenerator::RoundaboutColor(RoundaboutLayout::Piece piece, const Color& roadway)
 {
     switch (piece) {

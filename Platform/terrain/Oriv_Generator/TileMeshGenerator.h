@@ -276,6 +276,8 @@ public:
     // where the ground was cut away and where it was filled up.
     static Color CutColor();
     static Color FillColor();
+    // A road side's retaining walls, in concrete.
+    static Color WallColor();
     // A roundabout's pieces: its roadway in `roadway` (the junction's), its
     // apron in concrete, its island and splitters in grass.
     static Color RoundaboutColor(RoundaboutLayout::Piece piece, const Color& roadway);

@@ -564,7 +564,8 @@ void TileMeshGenerator::Impl::addFeatures(TileMeshBuilder& builder, const MeshGr
                 && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr,
                                             meshDefinitionRow(db, row.parentGuid), cuts, stretchGradings)) {
                 if (row.geometry.Is3D())
-                    builder.addGradingFaces(object, stretchGradings, themed ? &color : nullptr, &row.geometry, cuts);
+                    builder.addGradingFaces(object, stretchGradings, themed ? &color : nullptr, &row.geometry, cuts,
+                                            colorOf);
                 break;
             }
             // ... and over its bridges their decks do.
@@ -589,7 +590,7 @@ void TileMeshGenerator::Impl::addFeatures(TileMeshBuilder& builder, const MeshGr
                 && ((info.type == ClassType_ConstrainedDefinition
                      && builder.addRoadStretches(object, db, row.geometry, themed ? &color : nullptr))
                     || builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr, gradings))) {
-                builder.addGradingFaces(object, gradings, themed ? &color : nullptr);
+                builder.addGradingFaces(object, gradings, themed ? &color : nullptr, nullptr, {}, colorOf);
                 break;
             }
             if (!gradings.empty()) {
@@ -601,7 +602,7 @@ void TileMeshGenerator::Impl::addFeatures(TileMeshBuilder& builder, const MeshGr
                     zoneColors.emplace_back(zone.first - zones.front().first,
                                             colorOf(zone.second.empty() ? row.style : zone.second));
                 if (builder.addGradedRoad(object, gradings, color, themed ? &color : nullptr, row.geometry, zoneColors,
-                                          cuts))
+                                          cuts, colorOf))
                     break;
             }
             // A design road drawn as a ribbon reaches as far as its lanes.

@@ -26,6 +26,16 @@ double padLimit(const GradingComponent& component)
     return std::isfinite(limit) && limit > 0.0 ? limit : kPadReach;
 }
 
+// Whether a face that ran `d` to `reached` stopped at its limit with the
+// ground still beyond: the next level goes on from there.
+bool padShortOfGround(const Vec3d& reached, double d, const GradingComponent& component, const PadGrading::Ground& ground)
+{
+    if (!dynamic_cast<const SlopedGrading*>(&component) || d < padLimit(component) - 1e-9)
+        return false;
+    double z = 0.0;
+    return ground(reached.x, reached.y, z) && std::abs(z - reached.z) > 1e-6;
+}
+
 } // namespace
 
 double PadGrading::Daylight(const Vec3d& from, const Vec2d& dir, const GradingComponent& component,
@@ -102,16 +112,9 @@ std::vector<PadGrading::Face> PadGrading::Faces(const GeometryBuffer& outline, c
         const double len = std::hypot(b.x - a.x, b.y - a.y);
         return Vec2d(outward * (b.y - a.y) / len, -outward * (b.x - a.x) / len);
     };
+    // Each edge's rays out: the fan round its starting corner, then its two ends.
+    std::vector<std::vector<std::pair<Vec3d, Vec2d>>> rays(ring.size());
     for (size_t i = 0; i < ring.size(); ++i) {
-        Face face;
-        face.level = 0;
-        face.index = int(std::min(i, schema.faceCount(0) - 1));
-        // Edges beyond the level's faces are graded by its last one, and a
-        // pick there names that face.
-        face.partID = GradingObject::encodeFeaturePartID(face.level, face.index);
-        face.component = schema.face(0, size_t(face.index));
-        if (!face.component)
-            continue;
         const Vec3d &a = ring[i], &b = ring[(i + 1) % ring.size()];
         const Vec2d n1 = normal(i), n0 = normal((i + ring.size() - 1) % ring.size());
         // The fan round the corner: only where the outline turns outward.
@@ -123,19 +126,48 @@ std::vector<PadGrading::Face> PadGrading::Faces(const GeometryBuffer& outline, c
             sweep -= 2.0 * M_PI;
         while (sweep < -M_PI)
             sweep += 2.0 * M_PI;
-        Vec3d reached;
         for (int k = 0; k < steps; ++k) {
             const double angle = a0 + sweep * double(k) / double(steps);
-            Daylight(a, Vec2d(std::cos(angle), std::sin(angle)), *face.component, ground, reached);
-            face.edge.push_back(a);
-            face.daylight.push_back(reached);
+            rays[i].emplace_back(a, Vec2d(std::cos(angle), std::sin(angle)));
         }
-        for (const Vec3d& p : {a, b}) {
-            Daylight(p, n1, *face.component, ground, reached);
-            face.edge.push_back(p);
-            face.daylight.push_back(reached);
+        rays[i].emplace_back(a, n1);
+        rays[i].emplace_back(b, n1);
+    }
+    // Level by level: each ray of a level starts where the one below ended,
+    // and goes on only where that one reached its limit short of the ground.
+    std::vector<std::vector<bool>> open(ring.size());
+    for (size_t i = 0; i < ring.size(); ++i)
+        open[i].assign(rays[i].size(), true);
+    for (size_t level = 0; level < schema.levelCount() && schema.faceCount(level) > 0; ++level) {
+        for (size_t i = 0; i < ring.size(); ++i) {
+            Face face;
+            face.level = int(level);
+            face.index = int(std::min(i, schema.faceCount(level) - 1));
+            // Edges beyond the level's faces are graded by its last one, and a
+            // pick there names that face.
+            face.partID = GradingObject::encodeFeaturePartID(face.level, face.index);
+            face.component = schema.face(level, size_t(face.index));
+            if (!face.component) {
+                std::fill(open[i].begin(), open[i].end(), false);
+                continue;
+            }
+            bool any = false;
+            for (size_t r = 0; r < rays[i].size(); ++r) {
+                auto& [from, dir] = rays[i][r];
+                Vec3d reached = from;
+                if (open[i][r]) {
+                    const double d = Daylight(from, dir, *face.component, ground, reached);
+                    open[i][r] = padShortOfGround(reached, d, *face.component, ground);
+                    any = any || d > 1e-9;
+                }
+                face.edge.push_back(from);
+                face.daylight.push_back(reached);
+                from = reached;
+            }
+            // A level every ray of which had met the ground already has nothing to grade.
+            if (level == 0 || any)
+                faces.push_back(std::move(face));
         }
-        faces.push_back(std::move(face));
     }
     return faces;
 }

@@ -7,7 +7,9 @@
 // fill slope out to where it meets the ground (its daylight), or to its
 // grading limit. At a corner the face that starts there fans round from the
 // previous edge's direction to its own, so the slopes close round the pad.
-// Further levels are kept in the schema but not laid out.
+// Where a level's sloped face stops at its limit short of the ground, the
+// next level's face of that edge goes on from there, and so on up the
+// levels; a level that has nothing left to grade makes no face.
 
 #include <Oriv_Platform/Math/Vec.h>
 

@@ -78,6 +78,7 @@ std::shared_ptr<TerrainOperation> TerrainOperation::Create(int kind, const Geome
             grading->setBoundaries(b);
         }
         grading->setTiedEdge(Grading::PointsFromDom(body["edge"]));
+        grading->setProfile(SideSlopeProfile::FromDom(body["profile"]));
         return grading;
     }
     case CutOutKind:
@@ -157,6 +158,11 @@ BBox2d Grading::extent() const
         box.min.y -= reach;
         box.max.x += reach;
         box.max.y += reach;
+        // A band tied to an edge beyond the footprint (a pad's further
+        // level) reaches as far as its daylight line.
+        for (const auto* line : {&m_edge, &m_boundaries.daylight})
+            for (const Vec3d& p : *line)
+                box.extend(Vec2d(p.x, p.y));
     }
     return box;
 }
@@ -224,12 +230,12 @@ void Grading::tieBack(double d, double edge, double& z) const
 {
     const double limit = gradingLimit();
     if (const auto* sloped = dynamic_cast<const SlopedGrading*>(m_component.get())) {
-        // Cut down to, or fill up to, the slope from the outline until it
-        // meets the ground.
+        // Cut down to, or fill up to, the slope from the outline (with its
+        // benches or wall) until it meets the ground.
         if (z > edge)
-            z = std::min(z, edge + d * std::abs(sloped->cutSlope()));
+            z = std::min(z, edge + m_profile.face(d, true, sloped->cutSlope()));
         else
-            z = std::max(z, edge - d * std::abs(sloped->fillSlope()));
+            z = std::max(z, edge - m_profile.face(d, false, sloped->fillSlope()));
     } else {
         z = edge + (z - edge) * std::min(1.0, d / limit);
     }
@@ -300,6 +306,11 @@ void Grading::toDom(Dom& body) const
     }
     if (!m_edge.empty())
         body["edge"] = PointsToDom(m_edge);
+    if (!m_profile.empty()) {
+        Dom profile = Dom::Object();
+        m_profile.toDom(profile);
+        body["profile"] = profile;
+    }
     const Boundaries& b = m_boundaries;
     if (b.startMovingLine.empty() && b.endMovingLine.empty() && b.daylight.empty() && b.previous < 0 && b.next < 0)
         return;

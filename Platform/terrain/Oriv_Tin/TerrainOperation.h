@@ -7,6 +7,8 @@
 // library files them under their owner and applies them in the order they
 // were added, each over the terrain the earlier ones left.
 
+#include "SideSlopeProfile.h"
+
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -96,6 +98,10 @@ public:
     // footprint within the grading limit.
     const std::vector<Vec3d>& tiedEdge() const { return m_edge; }
     void setTiedEdge(std::vector<Vec3d> edge);
+    // The benches or wall a sloped grading's faces follow ("profile" in
+    // the body); empty: its plain slopes.
+    const SideSlopeProfile& profile() const { return m_profile; }
+    void setProfile(const SideSlopeProfile& profile) { m_profile = profile; }
     // A polyline as the body keeps it: an array of [x, y, z]; reading
     // skips entries that are not three numbers. With `malformedAsOrigin`
     // (the grading's path keys) an array of another length is read as the
@@ -116,6 +122,7 @@ private:
 
     std::shared_ptr<const GradingComponent> m_component;
     Boundaries m_boundaries;
+    SideSlopeProfile m_profile;
     std::vector<Vec3d> m_edge;
     std::set<std::pair<double, double>> m_edgeVertices; // the edge's corners in plan
 };

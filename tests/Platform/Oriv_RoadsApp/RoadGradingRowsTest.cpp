@@ -224,7 +224,9 @@ TEST_F(RoadGradingRowsTest, APickedZoneAndTheActiveLaneZoneAreEditedAlone)
     const double slope = kvon::RoadSideGradings::NormalCrossSlope;
     EXPECT_NEAR(graded(50, 50 - 5.0), 25.0 - slope * 5.0, 1e-3) << "on the road widened to its right";
     const double rightEdge = 25.0 - slope * 7.0, leftEdge = 25.0 - slope * 3.5;
-    EXPECT_NEAR(graded(50, 50 - 7.0 - 2.0), rightEdge - 2.0, 1e-3) << "the right side's 1:1 fill";
+    // Its two benches in the fill: their faces fall 1:2 (the rows' default
+    // bench slope) for 5 m before the first bench, steeper slope or not.
+    EXPECT_NEAR(graded(50, 50 - 7.0 - 2.0), rightEdge - 1.0, 1e-3) << "the right side's benched fill";
     EXPECT_NEAR(graded(50, 50 + 3.5 + 2.0), leftEdge - 1.0, 1e-3) << "the left side's 1:2 fill";
 }
 

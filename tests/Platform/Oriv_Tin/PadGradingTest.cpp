@@ -185,3 +185,51 @@ TEST(PadGrading, OperationsShapeTheGroundToTheFaces)
         EXPECT_NEAR(z, p.z, 0.02) << p.what;
     }
 }
+
+TEST(PadGrading, AFurtherLevelGoesOnWhereTheOneBelowStopsShortOfTheGround)
+{
+    // A pad 5 m over flat ground: the first level falls 1:2 for its 4 m
+    // limit (2 m down), the second goes on at 1:4 for the 3 m left: 12 m
+    // more (of its 13), 16 m out. A third level finds nothing left to grade.
+    Dom body = Dom::Object();
+    body["levels"] = Dom::Array();
+    for (const auto& [slope, limit] : {std::pair{0.5, 4.0}, std::pair{0.25, 13.0}, std::pair{0.1, 30.0}}) {
+        Dom level = Dom::Object();
+        level["faces"] = Dom::Array();
+        Dom face = Dom::Object();
+        FixedSlopeGrading(limit, slope, slope, GradingComponent::SlopeDirection1, L"", L"").toDom(face);
+        level["faces"].append(face);
+        body["levels"].append(level);
+    }
+    GradingSchema schema;
+    ASSERT_TRUE(schema.fromJson(body.ToJson()));
+    const GeometryBuffer pad = padSquare(5.0);
+    const auto faces = PadGrading::Faces(pad, schema, padFlat(0.0));
+    ASSERT_EQ(faces.size(), 8u) << "four faces on each of the two levels that grade";
+    for (const auto& face : faces) {
+        SCOPED_TRACE(face.level);
+        EXPECT_EQ(face.partID, GradingObject::encodeFeaturePartID(face.level, face.index));
+        ASSERT_EQ(face.edge.size(), face.daylight.size());
+        for (size_t k = 0; k < face.edge.size(); ++k) {
+            EXPECT_NEAR(padDistance(face.edge[k]), face.level == 0 ? 0.0 : 4.0, 1e-6);
+            EXPECT_NEAR(padDistance(face.daylight[k]), face.level == 0 ? 4.0 : 16.0, 0.02);
+            EXPECT_NEAR(face.daylight[k].z, face.level == 0 ? 3.0 : 0.0, 0.01);
+        }
+    }
+    // Applied in order, as the model files them: the ground follows both.
+    const struct {
+        double out, z;
+    } probes[] = {{2.0, 4.0}, {4.0, 3.0}, {8.0, 2.0}, {14.0, 0.5}, {18.0, 0.0}};
+    // The south edge's second face reaches past its own limit from the pad.
+    EXPECT_TRUE(PadGrading::Operation(pad, faces[4])->extent().contains(Vec2d(5.0, -15.9)));
+    for (const auto& p : probes) {
+        bool has = true;
+        double z = 0.0;
+        for (const auto& face : faces) {
+            const auto operation = PadGrading::Operation(pad, face);
+            ASSERT_TRUE(operation);
+            operation->apply(5.0, -p.out, has, z);
+        }
+        EXPECT_NEAR(z, p.z, 0.02) << p.out << " m out of the south edge";
+    }
+}

@@ -14,6 +14,7 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/HorizGeomInfo.h>
+#include <Oriv_Generator/GradedRoadMesh.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/RoadComponentFeaturePartID.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
@@ -1204,6 +1205,193 @@ TEST(RoadSideGradings, ADesignRoadTapersToTheRoadItRunsOnInto)
                               {{3.75, 5.25 - 1.75 / 2, 5.25 - 1.75 / 2}},
                               {{20, 3.5, 3.5}}},
                       80.0);
+}
+
+} // namespace roadsidegradingstest
+
+namespace roadsidegradingstest {
+
+// Rises 0.5 a metre to the left (+y) of the road; 100 under its line.
+bool rsgtSteepGround(double, double y, double& z)
+{
+    z = 100.0 + 0.5 * (y - 2000.0);
+    return true;
+}
+
+// The grading zone's benches shape its cut: the daylight line, the graded
+// ground and the drawn faces follow a section worked by hand.
+TEST(RoadSideGradings, BenchesInTheCutShapeTheSlopeTheGroundAndItsFaces)
+{
+    const auto geometry = rsgtRoad();
+    kvon::RoadZones::Defaults defaults;
+    // Two benches in the cut: faces of 1:1 climbing 2 m, benches 2 m wide,
+    // then the cut slope of 2:1.
+    defaults.grading = Dom::FromJson(R"({"gradingComponent": {"type": 3, "gradingLimit": 40, "cutSlope": 2.0,
+        "fillSlope": 2.0, "direction": 3}, "benching": {"number": 2, "direction": "Cut", "slope": 1.0, "width": 2.0,
+        "height": 2.0}})");
+    const kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
+    const auto made = RoadSideGradings::Make(*geometry, 7.0, &zones, &rsgtSteepGround);
+    ASSERT_EQ(made.size(), 2u);
+    const RsgtSide left = rsgtSide(made, 1), right = rsgtSide(made, 2);
+    ASSERT_TRUE(left.grading && right.grading);
+    // Edge 99.93; the ground 1.82 + 0.5 d over it at d out. The face is
+    // d to 2, 2 to 4, 2 + (d - 4) to 6, 4 to 8, then 4 + 2 (d - 8): it meets
+    // the ground where 1.5 d = 13.82, d = 9.2133, at 106.3567. Without
+    // benches 2 d = 1.82 + 0.5 d would give 1.2133.
+    EXPECT_NEAR(left.reach, 13.82 / 1.5, 0.01 * 13.82 / 1.5);
+    EXPECT_NEAR(left.daylightZ, 99.93 + 1.82 + 0.5 * 13.82 / 1.5, 0.01);
+    // The fill keeps its plain 2:1 slope: 99.93 - 2 d = 98.25 - 0.5 d.
+    EXPECT_NEAR(right.reach, 1.68 / 1.5, 1e-3);
+
+    const auto graded = [&](double out) {
+        double z = 0.0;
+        rsgtSteepGround(1050.0, 2003.5 + out, z);
+        bool has = true;
+        for (const auto& m : made)
+            m.grading->apply(1050.0, 2003.5 + out, has, z);
+        return z;
+    };
+    const struct {
+        double out, z;
+    } section[] = {{1.0, 100.93}, {3.0, 101.93}, {5.0, 102.93}, {7.0, 103.93}, {9.0, 105.93}};
+    for (const auto& s : section)
+        EXPECT_NEAR(graded(s.out), s.z, 1e-6) << s.out << " m out";
+
+    // The drawn cut bends at the benches' corners: level at 101.93 from
+    // 2 to 4 m out and at 103.93 from 6 to 8.
+    kvon::GradedRoadMesh::Piece cut, fill;
+    kvon::GradedRoadMesh::Faces({left.grading}, cut, fill);
+    EXPECT_TRUE(fill.corners.empty());
+    for (const double y : {2005.5, 2007.5, 2009.5, 2011.5}) {
+        const double z = y < 2009.0 ? 101.93 : 103.93;
+        const bool met = std::any_of(cut.corners.begin(), cut.corners.end(), [&](const Vec3d& p) {
+            return std::abs(p.y - y) < 1e-6 && std::abs(p.z - z) < 1e-6;
+        });
+        EXPECT_TRUE(met) << "a corner " << y - 2003.5 << " m out at " << z;
+    }
+}
+
+// A retaining wall in the fill: the fill is held level with the edge out
+// to the wall, whose solid stands from its footing to over the road.
+TEST(RoadSideGradings, AWallInTheFillHoldsTheGroundAndIsDrawnAsASolid)
+{
+    const auto geometry = rsgtRoad();
+    kvon::RoadZones::Defaults defaults;
+    defaults.grading = Dom::FromJson(R"({"gradingComponent": {"type": 6, "gradingLimit": 20, "cutSlope": 0.5,
+        "fillSlope": 0.5, "limit": 20}, "retainingWall": {"direction": "Fill", "thickness": 0.5,
+        "maximumHeightAboveGround": 3, "heightBelowGround": 1, "distance": 1, "height": 1}})");
+    const kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
+    const auto made = RoadSideGradings::Make(*geometry, 7.0, &zones, &rsgtSteepGround);
+    const RsgtSide left = rsgtSide(made, 1), right = rsgtSide(made, 2);
+    ASSERT_TRUE(left.grading && right.grading);
+    // The right edge 99.93 over ground 98.25 - 0.5 d: held level to the
+    // wall's back 1.5 m out, where the ground lies at 97.5, 2.43 m down.
+    EXPECT_NEAR(right.reach, 1.5, 1e-3);
+    EXPECT_NEAR(right.daylightZ, 97.5, 1e-3);
+    // The cut keeps its plain 1:2 slope: 99.93 + 0.5 d = 101.75 + 0.5 d
+    // never meets the ground within its limit.
+    EXPECT_NEAR(left.reach, 20.0, 1e-3);
+
+    bool has = true;
+    double z = 0.0;
+    rsgtSteepGround(1050.0, 1995.5, z);
+    for (const auto& m : made)
+        m.grading->apply(1050.0, 1995.5, has, z);
+    EXPECT_NEAR(z, 99.93, 1e-6) << "filled level 1 m out";
+
+    kvon::GradedRoadMesh::Piece walls;
+    kvon::GradedRoadMesh::Walls({left.grading, right.grading}, walls);
+    ASSERT_FALSE(walls.indices.empty());
+    double low = INFINITY, high = -INFINITY, near = INFINITY, far = -INFINITY;
+    for (const Vec3d& p : walls.corners) {
+        low = std::min(low, p.z);
+        high = std::max(high, p.z);
+        near = std::min(near, 1996.5 - p.y);
+        far = std::max(far, 1996.5 - p.y);
+    }
+    // Its foot 1 m under the 2.43 m it holds, its top 1 m over the road.
+    EXPECT_NEAR(low, 99.93 - 2.43 - 1.0, 1e-3);
+    EXPECT_NEAR(high, 99.93 + 1.0, 1e-3);
+    EXPECT_NEAR(near, 1.0, 1e-3);
+    EXPECT_NEAR(far, 1.5, 1e-3);
+}
+
+} // namespace roadsidegradingstest
+
+namespace roadsidegradingstest {
+
+// A road 1.5 m over a level survey, filed with a retaining wall on each
+// side: the view draws the walls as concrete solids beside the road, from
+// their footing to their height over the road, each picked as the grading
+// zone it stands in.
+TEST(RoadSideGradings, AFiledWallIsDrawnBesideTheRoad)
+{
+    using oriv::test::TileMeshModel;
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    m.addElevationGrid([](double, double) { return 18.5; });
+    const kvon::ClassID roads =
+        m.addClass(L"Road", kvon::ClassType_Road, {{kvon::CityObject::_ParentGuid(), fdo::DataType_String}});
+    ASSERT_GE(roads, 0) << m.error.toStdString();
+    kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.MoveTo(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 20.0);
+    line.LineTo(TileMeshModel::X0 + 90, TileMeshModel::Y0 + 55, 20.0);
+    const int64_t row = m.add(roads, line, [](kvon::CityObject& road) { road.setParentGuid(L"{road-definition}"); });
+    ASSERT_GT(row, 0);
+    auto geometry = std::make_shared<kvon::DesignGeometryDef>();
+    geometry->setReferencePoint(Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 55, 0.0), nullptr);
+    geometry->getConstraintManager()->horizontal() = dg::HAlignment({{0.0, 0.0}, {80.0, 0.0}});
+    geometry->getConstraintManager()->vertical() = dg::VProfile({{0.0, 20.0, 0.0}, {80.0, 20.0, 0.0}});
+    kvon::RoadZones::Defaults defaults;
+    defaults.grading = Dom::FromJson(R"({"gradingComponent": {"type": 6, "gradingLimit": 20, "cutSlope": 0.5,
+        "fillSlope": 0.5, "limit": 20}, "retainingWall": {"direction": "Fill", "thickness": 0.4,
+        "maximumHeightAboveGround": 3, "heightBelowGround": 0.5, "distance": 0.5, "height": 1}})");
+    const kvon::RoadZones zones(geometry, std::make_shared<kvon::HorizGeomInfo>(geometry), defaults);
+    const auto surveyed = [](double, double, double& z) {
+        z = 18.5;
+        return true;
+    };
+    kvon::TerrainAPI terrain(m.db.get());
+    const auto made = RoadSideGradings::Make(*geometry, 4.0, &zones, surveyed);
+    ASSERT_EQ(made.size(), 2u);
+    for (const auto& side : made)
+        ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(kvon::ClassFeatureID(roads, row), side.part), *side.grading,
+                                          L"", L"", L"", -1)
+                         .empty());
+    ASSERT_TRUE(m.db->CommitChanges("Grade", 0));
+
+    const kvon::Color concrete = kvon::TileMeshGenerator::WallColor();
+    double low = INFINITY, high = -INFINITY, nearest = INFINITY, farthest = 0.0;
+    size_t walls = 0;
+    kvon::TileMeshGenerator generator(m.db.get());
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const kvon::SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const uint32_t first = mesh.indices[3 * t];
+            const kvon::Color c = mesh.colors.empty() ? kvon::Color() : mesh.colors[first];
+            if (mesh.triangleObject(t).classID() != roads || c.r != concrete.r || c.g != concrete.g || c.b != concrete.b)
+                continue;
+            ++walls;
+            // Picked as its side's grading zone.
+            const int64_t part = mesh.triangleObject(t).featurePartID();
+            EXPECT_TRUE(part == made[0].part || part == made[1].part) << part;
+            for (int k = 0; k < 3; ++k) {
+                const Vec3d p = mesh.position(mesh.indices[3 * t + k]);
+                low = std::min(low, p.z);
+                high = std::max(high, p.z);
+                const double out = std::abs(p.y - (TileMeshModel::Y0 + 55)) - 2.0;
+                nearest = std::min(nearest, out);
+                farthest = std::max(farthest, out);
+            }
+        }
+    });
+    ASSERT_GT(walls, 0u) << "no wall drawn";
+    const double edge = 20.0 - RoadSideGradings::NormalCrossSlope * 2.0;
+    // Holding the 1.46 m down to the ground on a 0.5 m footing; 1 m over the road.
+    EXPECT_NEAR(low, 18.5 - 0.5, 1e-3);
+    EXPECT_NEAR(high, edge + 1.0, 1e-3);
+    EXPECT_NEAR(nearest, 0.5, 1e-3);
+    EXPECT_NEAR(farthest, 0.9, 1e-3);
 }
 
 } // namespace roadsidegradingstest

@@ -53,6 +53,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/SelectionSet.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Platform/RoadComponentFeaturePartID.h>
 #include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_Tin/TerrainOperationTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -363,10 +364,20 @@ bool convertRoadDrawnAt(const kvon::Vec3d& ground, ConvertDrawn what = ConvertDr
     if (!gc->getIDsInRegion(pixel, pixel, 1u, ids))
         return false;
     const ConvertState& s = convertState();
-    for (const kvon::ObjectInfo& id : ids)
-        if (id.classID() == db->GetClassID(L"Road") && id.featureID() == s.roadRow
-            && (id.featurePartID() > 0) == (what == ConvertDrawn::Surface))
+    for (const kvon::ObjectInfo& id : ids) {
+        if (id.classID() != db->GetClassID(L"Road") || id.featureID() != s.roadRow)
+            continue;
+        // The slopes are picked as their grading zones, the surface as its
+        // section's components.
+        int kind = 0, region = 0;
+        int64_t value = 0;
+        const bool slope = id.featurePartID() > 0
+                           && kvon::decodeRoadComponentFeaturePartID(
+                               kvon::removeFlagOnRoadComponentFeaturePartID(id.featurePartID()), kind, value, region)
+                           && (kind == 1 || kind == 2);
+        if (what == ConvertDrawn::Surface ? id.featurePartID() > 0 && !slope : slope)
             return true;
+    }
     return false;
 }
 

@@ -9,13 +9,17 @@
 //   sides graded at 3 to 1; then the slope the right side is drawn with
 //   (its cut or its fill) typed as 1 to 1 in its row: stored, and the drawn
 //   side slope as steep;
+// - the Benching rows: "Number of Benches" 2 and "Bench Height" 0.05 m:
+//   stored, each a step, and the right slope drawn with level benches;
+//   "Number of Benches" 0: the plain slope again;
 // - Undo: the slope of 3 to 1 again, in the file and drawn;
 // - the right side's grading zone clicked: its station labels stand above
 //   and left of their ticks seen from 100 m, and show no more from 500 m,
 //   beyond their range.
 // It writes status.txt in ORIV_E2E_STACKGRADING_OUT ("road ...", "drawn
 // ...", "lanes ...", "graded ...", "steepened ...", "undone ...", "labels
-// ..." lines, then "ok <text>" or "failed <text>"), steepened.png,
+// ..." lines, "benches ...", "benched ...", then "ok <text>" or "failed
+// <text>"), steepened.png, benched.png,
 // labels_near.png and labels_far.png.
 
 #include "E2eDesignGeometry.h"
@@ -70,6 +74,7 @@ struct SgDrawn {
     bool slopeInCut = false;
     double slope = 0.0; // rise per run, the faces' area-weighted mean
     double slopeArea = 0.0;
+    double flatArea = 0.0; // of the right slope's faces that run level: its benches
     double z = 0.0; // the surface's height across the middle
 };
 
@@ -186,6 +191,8 @@ std::optional<SgDrawn> sgDrawn()
                     continue;
                 const double gr = (ua * vz - uz * va) / det;
                 const double area = std::abs(det) / 2.0;
+                if (std::abs(gr) < 0.01)
+                    drawn.flatArea += area;
                 (isCut ? cutArea : fillArea) += area;
                 (isCut ? cutSum : fillSum) += area * std::abs(gr);
             }
@@ -200,12 +207,13 @@ std::optional<SgDrawn> sgDrawn()
 
 QString sgText(const SgDrawn& d)
 {
-    return QStringLiteral("left %1 right %2, right slope %3 %4 over %5 m2")
+    return QStringLiteral("left %1 right %2, right slope %3 %4 over %5 m2, %6 m2 level")
         .arg(d.left, 0, 'f', 2)
         .arg(d.right, 0, 'f', 2)
         .arg(d.slopeInCut ? "cut" : "fill")
         .arg(d.slope, 0, 'f', 3)
-        .arg(d.slopeArea, 0, 'f', 1);
+        .arg(d.slopeArea, 0, 'f', 1)
+        .arg(d.flatArea, 0, 'f', 2);
 }
 
 qint64 sgDefinitions()
@@ -512,6 +520,56 @@ bool sgUndone()
     return true;
 }
 
+// The Benching rows, listed for the fixed slopes: two benches, then a
+// bench height the side's slope climbs past.
+bool sgSetBenches(int number)
+{
+    sgState().undoBefore = oriv::e2e::undoText();
+    return sgType<kvon::uiplatform::qt::LabeledSpinBoxQWidget>(QStringLiteral("Number of Benches"),
+                                                               QString::number(number));
+}
+
+bool sgBenchesStored()
+{
+    SgState& s = sgState();
+    if (sgStored("$.Zones.GradingSideB[0].Value.benching.number").value_or(0) != 2
+        || oriv::e2e::undoText() == s.undoBefore)
+        return false;
+    sgFlow().note(QStringLiteral("benches 2 stored, %1").arg(oriv::e2e::undoText()));
+    s.undoBefore = oriv::e2e::undoText();
+    return true;
+}
+
+bool sgBenched()
+{
+    SgState& s = sgState();
+    if (std::abs(sgStored("$.Zones.GradingSideB[0].Value.benching.height").value_or(0.0) - 0.05) > 1e-9
+        || oriv::e2e::undoText() == s.undoBefore || !s.settled())
+        return false;
+    const auto d = sgDrawn();
+    if (!d || d->flatArea < 0.5)
+        return false;
+    sgFlow().note(QStringLiteral("benched at 0.05 m, %1, drawn: %2").arg(oriv::e2e::undoText(), sgText(*d)));
+    const QImage shot = oriv::e2e::screenFrame(*oriv::e2e::activeView());
+    if (shot.isNull() || !shot.save(QDir(sgFlow().out).filePath(QStringLiteral("benched.png"))))
+        return sgFail(QStringLiteral("no screenshot of the benched slope"));
+    return true;
+}
+
+// No benches: the plain 3 to 1 slope again.
+bool sgUnbenched()
+{
+    SgState& s = sgState();
+    if (sgStored("$.Zones.GradingSideB[0].Value.benching.number").value_or(-1) != 0
+        || oriv::e2e::undoText() == s.undoBefore || !s.settled())
+        return false;
+    const auto d = sgDrawn();
+    if (!d || d->flatArea > 0.05 || std::abs(d->slope - 1.0 / 3.0) > 0.02)
+        return false;
+    sgFlow().note(QStringLiteral("benches 0, %1, drawn: %2").arg(oriv::e2e::undoText(), sgText(*d)));
+    return true;
+}
+
 std::vector<Step> sgSteps()
 {
     oriv::e2e::Flow& flow = sgFlow();
@@ -530,6 +588,13 @@ std::vector<Step> sgSteps()
     steps.push_back({QStringLiteral("Grading Method opened"), &sgOpenMethods});
     steps.push_back({QStringLiteral("Fixed Slope"), &sgChooseFixedSlope});
     steps.push_back({QStringLiteral("graded at fixed slopes"), &sgGraded});
+    steps.push_back({QStringLiteral("Number of Benches 2"), [] { return sgSetBenches(2); }});
+    steps.push_back({QStringLiteral("the benches stored"), &sgBenchesStored});
+    steps.push_back({QStringLiteral("Bench Height 0.05"),
+                     [] { return oriv::e2e::typeIntoRow(QStringLiteral("Bench Height"), QStringLiteral("0.05")); }});
+    steps.push_back({QStringLiteral("the benches drawn"), &sgBenched});
+    steps.push_back({QStringLiteral("Number of Benches 0"), [] { return sgSetBenches(0); }});
+    steps.push_back({QStringLiteral("the benches taken away"), &sgUnbenched});
     steps.push_back({QStringLiteral("the slope steepened in its row"), &sgSteepen});
     steps.push_back({QStringLiteral("the steepened slope stored and drawn"), &sgSteepened});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});

@@ -4,7 +4,9 @@
 // - with no road tool started in the session, looks down on Harbour Avenue,
 //   a design road of the sample, and clicks it: its grips are drawn, its
 //   stack shows the road's rows with the editable ones editable, and its
-//   right-click menu holds the road's own commands;
+//   right-click menu holds the road's own commands; a click on its side
+//   slope then selects the grading zone there, whose grips and labels come
+//   from the grading the road filed in the terrain;
 // - draws a road of four PIs across the sample's streets with the Design
 //   Roads tool (junctions are made where it crosses them);
 // - closes the model and opens the copy again from its tile, where no road
@@ -13,7 +15,7 @@
 //   its editable rows.
 // It writes status.txt in ORIV_E2E_SAMPLEGRIPS_OUT and a screenshot of each
 // selected road with its grips (opened-sample.png, reopened-sample.png,
-// reopened-drawn.png).
+// reopened-drawn.png) and of the zone (terrain-grading.png).
 
 #include "E2eDesignGeometry.h"
 #include "E2eDrawTool.h"
@@ -23,9 +25,14 @@
 #include "E2eSampleTile.h"
 #include "E2eStack.h"
 
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/CFGradingZoneEditGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGrips.h>
+#include <Framework/Tools/DrawTools/GradingUiHandlerMgr.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
@@ -38,6 +45,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -375,6 +383,64 @@ void sampleGripsAppendJunctionChecks(std::vector<Step>& steps, const QString& wh
                      }});
 }
 
+// A point half way down the road's first filed side slope, at its middle
+// station, as the model's terrain operations keep it.
+bool sampleGripsTakeSlope()
+{
+    SampleGripsState& s = sampleGripsState();
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    if (!db->IsTessalyMode())
+        return sampleGripsFail(QStringLiteral("the sample is not in Tessaly mode"));
+    kvon::TerrainAPI terrain(db);
+    const kvon::TerrainAPI::OperationFilter filed(kvon::ObjectInfo(s.road, -1), 0, std::wstring(), kvon::BBox2d(),
+                                                  kvon::TerrainOperationType_Grading);
+    for (const std::wstring& name : terrain.queryOperations(filed)) {
+        const auto grading = std::dynamic_pointer_cast<const kvon::Grading>(terrain.queryOperation(name));
+        const auto& edge = grading ? grading->tiedEdge() : std::vector<Vec3d>();
+        const auto& daylight = grading ? grading->boundaries().daylight : std::vector<Vec3d>();
+        if (edge.size() < 3 || edge.size() != daylight.size())
+            continue;
+        const size_t i = edge.size() / 2;
+        if (std::hypot(daylight[i].x - edge[i].x, daylight[i].y - edge[i].y) < 1.0)
+            continue;
+        s.onRoad = (edge[i] + daylight[i]) * 0.5;
+        sampleGripsFlow().note(QStringLiteral("slope filed %1 at %2, %3").arg(QString::fromStdWString(name))
+                                   .arg(s.onRoad.x, 0, 'f', 1).arg(s.onRoad.y, 0, 'f', 1));
+        return true;
+    }
+    return sampleGripsFail(QStringLiteral("the road has no side slope filed in the terrain"));
+}
+
+kvon::AppLayer::InteractionContext* sampleGripsContext()
+{
+    kvon::KvonDocument* doc = oriv::e2e::activeView() ? oriv::e2e::activeView()->Document() : nullptr;
+    return doc ? doc->GetInteractionContext() : nullptr;
+}
+
+// The zone clicked: its grips and labels are those of the terrain's
+// grading filed for it.
+bool sampleGripsTerrainGradingShown()
+{
+    kvon::EditTool* tool = oriv::e2e::currentEditTool();
+    auto* gizmo = tool ? dynamic_cast<kvon::CFGradingZoneEditGizmo*>(tool->FindEditGizmo()) : nullptr;
+    kvon::GradingUiHandlerMgr* ui = gizmo ? gizmo->gradingUiManager() : nullptr;
+    const size_t grips = ui ? ui->grips().size() : 0, labels = ui ? ui->annotations().size() : 0;
+    if (!sampleGripsAwait(ui && (grips > 0 || labels > 0),
+                          QStringLiteral("the grading zone shows no grading of the terrain (zone gizmo %1, grading UI %2, "
+                                         "gizmo %3, grading sub-selected %4, part %5, selected %6)")
+                              .arg(gizmo ? QStringLiteral("yes") : QStringLiteral("no"))
+                              .arg(ui ? QStringLiteral("yes") : QStringLiteral("no"))
+                              .arg(tool && tool->FindEditGizmo() ? QString::fromLatin1(typeid(*tool->FindEditGizmo()).name())
+                                                                 : QStringLiteral("none"))
+                              .arg(sampleGripsContext() && sampleGripsContext()->isRoadGradingSubSelected())
+                              .arg(sampleGripsContext() ? sampleGripsContext()->getActiveRoadModelSubSelection().featurePartID() : -2)
+                              .arg(sampleGripsSelected().size())))
+        return false;
+    oriv::e2e::screenFrame(*oriv::e2e::activeView()).save(QDir(sampleGripsFlow().out).filePath(QStringLiteral("terrain-grading.png")));
+    sampleGripsFlow().note(QStringLiteral("terrain grading: %1 grips, %2 labels").arg(grips).arg(labels));
+    return true;
+}
+
 std::vector<Step> sampleGripsSteps()
 {
     oriv::e2e::Flow& flow = sampleGripsFlow();
@@ -385,6 +451,21 @@ std::vector<Step> sampleGripsSteps()
     oriv::e2e::appendOpenSample(steps, kSampleGripsModel);
     steps.push_back({QStringLiteral("the sample drawn"), [&s] { return s.settled(); }});
     sampleGripsAppendRoadChecks(steps, QStringLiteral("opened-sample"), &sampleGripsTakeStreet, false, streetEditable);
+    // A click on the selected street's side slope: in this Tessaly-mode
+    // sample its grading zone is edited by the grading the road filed in
+    // the terrain.
+    steps.push_back({QStringLiteral("the street's side slope"), &sampleGripsTakeSlope});
+    steps.push_back({QStringLiteral("look down on the slope"), [&s] {
+                         sampleGripsLookDownOn(s.onRoad, 80.0);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("click the slope"), [&s] {
+                         if (!s.settled())
+                             return false;
+                         sampleGripsClick(oriv::e2e::screenPoint(s.onRoad));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the terrain's grading of the zone"), &sampleGripsTerrainGradingShown});
 
     // A road of four PIs across the sample's streets, drawn with the tool.
     steps.push_back({QStringLiteral("look down on the sample"), [&s] {

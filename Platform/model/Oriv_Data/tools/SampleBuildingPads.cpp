@@ -18,6 +18,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 namespace kvon {
 
@@ -25,6 +26,8 @@ namespace {
 
 // How far round a pad its slopes may reach: a face's grading limit.
 constexpr double kSamplePadReach = 30.0;
+// How far out a pad's first, steeper grading level runs.
+constexpr double kSamplePadSteepRun = 4.0;
 
 struct SamplePad {
     const wchar_t* name;
@@ -113,18 +116,22 @@ bool samplePadClear(const Database& db, const BBox2d& box, std::vector<std::pair
 
 GradingSchema samplePadGrading()
 {
-    // One level: a 1:2 cut and fill slope (rise per run) for each edge.
-    Dom level = Dom::Object();
-    Dom& faces = level["faces"];
-    faces = Dom::Array();
-    for (int i = 0; i < 4; ++i) {
-        Dom face = Dom::Object();
-        FixedSlopeGrading(kSamplePadReach, 0.5, 0.5, GradingComponent::SlopeDirection1, L"", L"").toDom(face);
-        faces.append(face);
-    }
+    // Two levels for each edge: a 1:2 cut and fill slope (rise per run) for
+    // the first 4 m, then a gentler 1:3 on to the ground, within the reach
+    // kept clear round the pad.
     Dom body = Dom::Object();
     body["levels"] = Dom::Array();
-    body["levels"].append(level);
+    for (const auto& [slope, limit] : {std::pair{0.5, kSamplePadSteepRun}, std::pair{1.0 / 3.0, kSamplePadReach - kSamplePadSteepRun}}) {
+        Dom level = Dom::Object();
+        Dom& faces = level["faces"];
+        faces = Dom::Array();
+        for (int i = 0; i < 4; ++i) {
+            Dom face = Dom::Object();
+            FixedSlopeGrading(limit, slope, slope, GradingComponent::SlopeDirection1, L"", L"").toDom(face);
+            faces.append(face);
+        }
+        body["levels"].append(level);
+    }
     GradingSchema schema;
     schema.fromJson(body.ToJson());
     return schema;
