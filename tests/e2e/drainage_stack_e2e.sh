@@ -8,10 +8,10 @@
 # intercepted flow, an efficiency below 1), the water spread drawn along the
 # gutter, chooses the longer size (stored, one undo step, another
 # interception) and undoes it (the first size's values again); a runoff
-# coefficient of 0 typed in leaves the inlet without flow: the Analysis row
-# says why and no result row stays on show empty; the first coefficient
-# typed back brings the analysis back. Then it clears the selection, which
-# clears the markup.
+# coefficient of 0 typed in leaves the inlet analysed with only what passes
+# the inlets upstream, no Analysis row and no result row on show empty; the
+# first coefficient typed back brings the first analysis back. Then it
+# clears the selection, which clears the markup.
 # The script checks the plug-in's notes, the model file after the run and
 # that nothing was logged at warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display"). The
@@ -33,8 +33,8 @@ grep -E '^(inlet|stack|renamed|analysis|markup|size) ' "$OUT/status.txt"
 grep -q '^analysis .* efficiency 0\.[0-9]' "$OUT/status.txt" || fail "the stack showed no analysis"
 grep -q '^size in the file: GI-900 ' "$OUT/status.txt" || fail "the other size was not stored"
 grep -q '^markup cleared' "$OUT/status.txt" || fail "the markup stayed after the selection went"
-grep -q '^analysis not run: The catchment gives no flow' "$OUT/status.txt" \
-  || fail "the inlet without flow did not say why it is not analysed"
+grep -q '^analysis without runoff: design ' "$OUT/status.txt" \
+  || fail "the inlet without runoff was not analysed"
 grep -q '^analysis run again: ' "$OUT/status.txt" || fail "the analysis did not come back with its coefficient"
 [ "$(sqlite3 -readonly "$MODEL" "SELECT PartSizeId FROM PipeConnector WHERE Name = 'Harbour Avenue Inlet 1'")" = GI-600 ] \
   || fail "the model file does not hold the first size after Undo"
@@ -45,6 +45,5 @@ grep -q '^renamed in the file: Gully North' "$OUT/status.txt" || fail "the new n
   || fail "the model file still holds the new name after Undo"
 [ -s "$OUT/stack.png" ] || fail "no screenshot"
 # A road without lanes in its cross section is named once in the log.
-# The runoff coefficient of 0 leaves the inlet without flow, as logged.
-e2e_log_clean 'lists no lanes in its cross section|The catchment gives no flow \(|The inlet.s catchment gives no design flow|Failed to call analyzeInlet'
+e2e_log_clean 'lists no lanes in its cross section'
 echo "PASS: drainage_stack"

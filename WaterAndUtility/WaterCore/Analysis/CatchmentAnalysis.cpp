@@ -68,12 +68,16 @@ std::shared_ptr<CatchmentAnalysisResult> CatchmentAnalysisManager::run(const Cat
     const double areaAcres = UnitConverter::UnitToUnit(UOM_Hectare, UOM_Acre, info.Area);
     const double duration = durationFor(info, config);
     const double intensity = rainfallIntensity(m_config.RainfallID, m_config.ARI, duration);
+    if (!(intensity > 0.0))
+        KVON_LOG(Log::Warning, "The rainfall gives no intensity for " << m_config.ARI << " years and " << duration
+                                                                        << " min; the catchment's flow is 0.");
     if (!catchmentGiven(info.RunoffC))
         KVON_LOG(Log::Debug, "Found 0.0 runoff Coefficient while analyzing inlet... ");
     const double q = ModelCore::ModelWater::rationalPeakFlowCfs(info.RunoffC, intensity, areaAcres);
-    // No flow is no design value: the run fails, so nothing is stored and
-    // no earlier flow is left standing for it.
-    if (!std::isfinite(q) || q <= 0.0) {
+    // No runoff, no area or no rain is a flow of 0, stored like any other;
+    // only a flow that is no number or below 0 comes from values that make
+    // no catchment, and is refused.
+    if (!std::isfinite(q) || q < 0.0) {
         KVON_LOG(Log::Warning, "The catchment gives no flow (area " << info.Area << " ha, runoff coefficient "
                                                                    << info.RunoffC << ", intensity " << intensity
                                                                    << " in/h); it is not analysed.");

@@ -167,11 +167,12 @@ bool InletAnalysisManager::analyzeInlet(const InletInfo& info, const InletConfig
     } else {
         const auto catchment = m_catchmentManager->process(config.Catchment, config.CatchmentConfiguration);
         if (!catchment || !catchment->getResult()) {
-            m_failure = "The catchment gives no flow: its area, runoff coefficient or rainfall intensity is 0 or "
-                        "not known.";
+            m_failure = "The catchment gives no flow: its area, runoff coefficient or rainfall intensity is below 0 "
+                        "or not a number.";
             KVON_LOG(Log::Error, "The inlet's catchment gives no design flow; the inlet is not analysed.");
             return false;
         }
+        // A catchment of no runoff still passes on what bypassed the inlets upstream.
         m_result.DesignFlow = bypassFlowFromUpstream() + catchment->getResult()->Q;
     }
 

@@ -458,19 +458,25 @@ QStringList dsResultRowsShown(bool emptyOnly)
     return shown;
 }
 
-// With a runoff coefficient of 0 the inlet gets no flow: the Analysis row
-// says so and no result row is left on show without a value.
-bool dsNotAnalysedSaysWhy()
+// With a runoff coefficient of 0 the inlet's own catchment gives no flow:
+// the inlet is still analysed, with what passes the inlets upstream, so no
+// Analysis row gives a reason and no result row is left without a value.
+bool dsNoRunoffStillAnalysed()
 {
-    const QString why = oriv::e2e::stackShown(QStringLiteral("Analysis"));
-    if (why.isEmpty())
+    const DsState& s = dsState();
+    const double design = dsRowNumber(QStringLiteral("Design flow (L/s)"));
+    if (!(design >= 0.0 && design < 0.98 * s.designFlow))
         return false;
+    if (oriv::e2e::stackRow(QStringLiteral("Analysis")))
+        return dsFail(QStringLiteral("the inlet without runoff shows the Analysis row '%1'")
+                          .arg(oriv::e2e::stackShown(QStringLiteral("Analysis"))));
     const QStringList empty = dsResultRowsShown(true);
     if (!empty.isEmpty())
-        return dsFail(QStringLiteral("the inlet that is not analysed ('%1') shows the empty rows %2")
-                          .arg(why, empty.join(QStringLiteral(", "))));
-    dsFlow().note(QStringLiteral("analysis not run: %1; runoff coefficient %2; rows with a value: %3")
-                      .arg(why, oriv::e2e::stackShown(QStringLiteral("Runoff coefficient")),
+        return dsFail(QStringLiteral("the inlet without runoff shows the empty rows %1")
+                          .arg(empty.join(QStringLiteral(", "))));
+    dsFlow().note(QStringLiteral("analysis without runoff: design %1; runoff coefficient %2; rows with a value: %3")
+                      .arg(design)
+                      .arg(oriv::e2e::stackShown(QStringLiteral("Runoff coefficient")),
                            dsResultRowsShown(false).join(QStringLiteral(", "))));
     return true;
 }
@@ -544,7 +550,7 @@ std::vector<Step> dsSteps()
     steps.push_back({QStringLiteral("the file holds the first size"), [] { return dsSizeStored(false); }});
     steps.push_back({QStringLiteral("a runoff coefficient of 0 typed"),
                      [] { return oriv::e2e::typeIntoRow(QStringLiteral("Runoff coefficient"), QStringLiteral("0")); }});
-    steps.push_back({QStringLiteral("the stack says why the inlet is not analysed"), &dsNotAnalysedSaysWhy});
+    steps.push_back({QStringLiteral("the inlet without runoff is still analysed"), &dsNoRunoffStillAnalysed});
     steps.push_back({QStringLiteral("the first runoff coefficient typed back"), [] {
                          return oriv::e2e::typeIntoRow(QStringLiteral("Runoff coefficient"), dsState().runoff);
                      }});

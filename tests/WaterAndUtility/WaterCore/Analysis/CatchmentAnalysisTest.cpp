@@ -1,7 +1,7 @@
 // The catchment analysis on a real model: the rational formula against
 // hand-worked flows, curves in either unit, the durations and rainfalls it
-// takes, the ids of its configurations, and runs without flow that are
-// never stored.
+// takes, the ids of its configurations, runs without runoff stored as a
+// flow of 0, and values that make no catchment refused.
 
 #include <WaterAndUtility/WaterCore/Analysis/CatchmentAnalysis.h>
 #include <WaterAndUtility/WaterCore/Analysis/ICatchmentProvider.h>
@@ -18,6 +18,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+
+#include <cmath>
+#include <limits>
 
 using kvon::RainfallManager;
 using kvon::analysis::CatchmentAnalysisManager;
@@ -198,24 +201,47 @@ TEST_F(CatchmentAnalysisTest, TheConfigurationIdFollowsTheRainfallsText)
               1u);
 }
 
-TEST_F(CatchmentAnalysisTest, ACatchmentWithoutFlowFailsAndIsNeverStored)
+TEST_F(CatchmentAnalysisTest, NoRunoffIsAStoredFlowOfZeroAndBadValuesAreRefused)
 {
     CatchmentAnalysisManager manager(model.get());
-    const int before = caFilesBelow(manager.getRoot());
-    oriv::test::LogCapture log(kvon::Log::Warning);
-    // No runoff, no area, and a period neither the curve nor the rule knows.
+    // No runoff, no area, and a period neither the curve nor the rule knows:
+    // each a record of Q 0, found again by a second manager.
     const struct {
+        const char* name;
         CatchmentInfo info;
         CatchmentConfig config;
-    } cases[] = {{caCatchment(0.2, 0.0, 600.0), caConfig(kCaBuiltIn)},
-                 {caCatchment(0.0, 0.9, 600.0), caConfig(kCaBuiltIn)},
-                 {caCatchment(0.2, 0.9, 600.0), caConfig(kCaBuiltIn, 7.0)}};
-    for (const auto& c : cases) {
+        size_t noIntensityWarnings;
+    } zeros[] = {{"runoff coefficient 0", caCatchment(0.2, 0.0, 600.0), caConfig(kCaBuiltIn), 0},
+                 {"area 0", caCatchment(0.0, 0.9, 600.0), caConfig(kCaBuiltIn), 0},
+                 {"unknown period", caCatchment(0.2, 0.9, 600.0), caConfig(kCaBuiltIn, 7.0), 1}};
+    for (const auto& c : zeros) {
+        SCOPED_TRACE(c.name);
+        oriv::test::LogCapture log(kvon::Log::Warning);
         const auto record = manager.process(c.info, c.config);
+        ASSERT_TRUE(record && record->getResult());
+        EXPECT_EQ(record->getResult()->Q, 0.0);
+        EXPECT_TRUE(manager.hasRecord(record->getHashID()));
+        CatchmentAnalysisManager again(model.get());
+        const auto found = again.getRecord(record->getHashID());
+        ASSERT_TRUE(found && found->getResult());
+        EXPECT_EQ(found->getResult()->Q, 0.0);
+        EXPECT_EQ(log.count(kvon::Log::Warning, L"The catchment gives no flow"), 0u);
+        EXPECT_EQ(log.count(kvon::Log::Warning, L"The rainfall gives no intensity for 7 years"),
+                  c.noIntensityWarnings);
+    }
+
+    // A flow below 0 or no number comes from values that make no catchment.
+    const int before = caFilesBelow(manager.getRoot());
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    const CatchmentInfo bad[] = {caCatchment(0.2, -0.5, 600.0), caCatchment(-0.2, 0.9, 600.0),
+                                 caCatchment(std::nan(""), 0.9, 600.0),
+                                 caCatchment(0.2, std::numeric_limits<double>::infinity(), 600.0)};
+    for (const auto& info : bad) {
+        const auto record = manager.process(info, caConfig(kCaBuiltIn));
         ASSERT_TRUE(record);
         EXPECT_FALSE(record->getResult());
         EXPECT_FALSE(manager.hasRecord(record->getHashID()));
     }
-    EXPECT_EQ(log.count(kvon::Log::Warning, L"The catchment gives no flow"), 3u);
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"The catchment gives no flow"), 4u);
     EXPECT_EQ(caFilesBelow(manager.getRoot()), before);
 }

@@ -280,10 +280,42 @@ TEST_F(InletAnalysisTest, DesignFlowFromTheCallerOrTheCatchment)
     EXPECT_DOUBLE_EQ(fromCaller->DesignFlow, 0.001);
     EXPECT_DOUBLE_EQ(fromCaller->UpstreamBypass, 0.5);
 
-    // A catchment without flow fails the inlet: no design flow of the
-    // analysis before is left standing.
+    // A catchment of no runoff or no area gives Q 0: the inlet takes what
+    // bypassed the inlets upstream, as if that were given as its flow. On
+    // grade the 0.5 ft³/s meet the grate as the caller's 0.5 would; in a sag
+    // the inlet takes it all. With no bypass either there is nothing to take.
+    InletConfig halfGiven = iaGutter(0.016, 0.02, 0.08, 2.0, 0.01, kOnGrade, 0.5);
+    const auto givenHalf = manager.analyze(iaGrate(2.0, 2.0), halfGiven);
+    ASSERT_TRUE(givenHalf);
+    const struct {
+        const char* name;
+        InletConfig config;
+        double design, intercepted, efficiency;
+    } dry[] = {
+        {"no runoff, bypass on grade", iaFromCatchment(0.2, 0.0, 600.0, 0.5), 0.5, givenHalf->InterceptedFlow,
+         givenHalf->InterceptedFlow / 0.5},
+        {"no area, bypass in a sag", iaFromCatchment(0.0, 0.9, 600.0, 0.5, kSag), 0.5, 0.5, 1.0},
+        {"no runoff, no bypass on grade", iaFromCatchment(0.2, 0.0, 600.0, 0.0), 0.0, 0.0, 0.0},
+        {"no runoff, no bypass in a sag", iaFromCatchment(0.2, 0.0, 600.0, 0.0, kSag), 0.0, 0.0, 0.0},
+    };
+    for (const auto& c : dry) {
+        SCOPED_TRACE(c.name);
+        oriv::test::LogCapture log(kvon::Log::Error);
+        const auto result = manager.analyze(iaGrate(2.0, 2.0), c.config);
+        ASSERT_TRUE(result) << manager.failure();
+        EXPECT_DOUBLE_EQ(result->DesignFlow, c.design);
+        EXPECT_DOUBLE_EQ(result->UpstreamBypass, c.config.UpstreamBypassFlow);
+        EXPECT_NEAR(result->InterceptedFlow, c.intercepted, 1e-9);
+        EXPECT_NEAR(result->Efficiency, c.efficiency, 1e-9);
+        EXPECT_EQ(log.count(), 0u);
+    }
+    EXPECT_GT(givenHalf->InterceptedFlow, 0.0);
+    EXPECT_LT(givenHalf->InterceptedFlow, 0.5);
+
+    // A catchment whose values are no number fails the inlet: no design
+    // flow of the analysis before is left standing.
     oriv::test::LogCapture log(kvon::Log::Error);
-    EXPECT_FALSE(manager.analyze(iaGrate(2.0, 2.0), iaFromCatchment(0.2, 0.0, 600.0, 0.5)));
+    EXPECT_FALSE(manager.analyze(iaGrate(2.0, 2.0), iaFromCatchment(std::nan(""), 0.9, 600.0, 0.5)));
     EXPECT_EQ(log.count(kvon::Log::Error, L"The inlet's catchment gives no design flow"), 1u);
     EXPECT_EQ(log.count(kvon::Log::Error, L"Failed to call analyzeInlet"), 1u);
 
@@ -523,7 +555,7 @@ TEST_F(InletAnalysisTest, WhatAnAssetAnalysisCannotRunOrKeep)
     CountingInletManager manager(model.get());
 
     // A run that fails is not kept: asked again, it runs again.
-    const InletConfig noFlow = iaFromCatchment(0.2, 0.0, 600.0, 0.0);
+    const InletConfig noFlow = iaFromCatchment(std::nan(""), 0.9, 600.0, 0.0);
     for (int run = 1; run <= 2; ++run) {
         const auto record = manager.analyze(inlet, noFlow);
         ASSERT_TRUE(record);

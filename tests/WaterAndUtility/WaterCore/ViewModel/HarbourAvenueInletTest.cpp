@@ -241,6 +241,14 @@ TEST_F(HarbourAvenueInletTest, TheSagGratesDesignFlowTakesTheBypassOfTheInletsUp
     InletManholeViewModel vm(context, model.get(), {sag}, "Inlet", kvon::UC_Metric);
     EXPECT_NEAR(value(vm, "designFlow"), workflow.totalFlow(), 0.1 * bypass);
     EXPECT_NEAR(value(vm, "interceptedFlow"), workflow.interceptedFlow(), 0.1 * bypass);
+
+    // Without runoff of its own the sag takes only what passes the inlets
+    // upstream, and all of it.
+    ASSERT_TRUE(vm.setPropertyValue("runoffCoefficient", Dom(0.0)));
+    EXPECT_EQ(vm.getPropertyValue("analysisNote").asString(), "");
+    EXPECT_NEAR(value(vm, "designFlow"), bypass, 1e-6 * bypass);
+    EXPECT_NEAR(value(vm, "interceptedFlow"), bypass, 1e-6 * bypass);
+    EXPECT_NEAR(value(vm, "efficiency"), 1.0, 1e-9);
 }
 
 TEST_F(HarbourAvenueInletTest, TypedCatchmentInputsStayThroughASizeChangeAndItsUndo)
@@ -293,8 +301,8 @@ TEST_F(HarbourAvenueInletTest, AnInletThatCannotBeAnalysedSaysWhyInItsPanel)
         // Set facing along the road like the street's grates: its gutter lies
         // on the other side of its insertion point.
         {"the street's curb opening", inletNamed(L"Harbour Avenue Inlet 2"), nullptr, 0.0, ""},
-        {"a catchment without runoff", grate, "runoffCoefficient", 0.0,
-         "The catchment gives no flow: its area, runoff coefficient or rainfall intensity is 0 or not known."},
+        // No runoff is a flow of 0, not a failure: the inlet is analysed.
+        {"a catchment without runoff", grate, "runoffCoefficient", 0.0, ""},
         {"a combination inlet's curb opening sunk deeper than it is high", combination, "localDepression", 1.0,
          "The curb opening is no higher than the gutter and local depressions, so no water can enter it."},
     };
