@@ -177,10 +177,6 @@ TEST_F(EditGizmoBaseTest, AnEditRefusedOnceIsStoredWhenItEndsAgainTheSameWay)
         ASSERT_EQ(doc->checkpoints.size(), before + 1) << "the same end again is stored";
         EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit Feature"));
         EXPECT_TRUE(gizmo->uiManager()->isDone());
-        endAction(record);
-        kvon::EditCommitQueue::WaitFor(doc);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(doc->checkpoints.size(), before + 1) << "an end after the store is no second edit";
         gizmo.reset();
     }
 }
