@@ -437,8 +437,7 @@ bool DesignGeometryEditGizmoBase::commitEndAction(const Dom& value, DirtyRegions
 
 void DesignGeometryEditGizmoBase::onEndActionChanged(const Property*, const Dom& value)
 {
-    // A null record ends the action as an empty one does.
-    if (!m_controller || !m_controller->designGeometry() || !m_editTool || !(value.isObject() || value.isNull()))
+    if (!m_controller || !m_controller->designGeometry() || !m_editTool || !value.isObject())
         return;
     DirtyRegions dirty;
     QString undoText = QStringLiteral("Edit Feature");

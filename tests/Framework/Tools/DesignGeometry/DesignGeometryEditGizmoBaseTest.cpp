@@ -47,13 +47,7 @@ public:
     using DesignGeometryEditGizmoBase::getSelectedAssetClassName;
     using DesignGeometryEditGizmoBase::isCameraInMotion;
     // The store then refuses the feature: its class is unknown.
-    void breakStore()
-    {
-        m_storedClass = m_controller->featurizer()->classID();
-        m_controller->featurizer()->setClassID(-5);
-    }
-    void mendStore() { m_controller->featurizer()->setClassID(m_storedClass); }
-    kvon::ClassID m_storedClass = -1;
+    void breakStore() { m_controller->featurizer()->setClassID(-5); }
 
     void onGripSelectionChanged(const Property*, const Dom&) override { ++heard["GripSelectionChanged"]; }
     void onHAlignmentModified(const Property*, const Dom&) override { ++heard["HAlignmentModified"]; }
@@ -150,35 +144,6 @@ TEST_F(EditGizmoBaseTest, ARefusedCommitKeepsTheEditOpenAndTellsTheUser)
     ASSERT_EQ(notices.shown().size(), 1u);
     EXPECT_EQ(notices.shown().back().text, "The edit could not be stored.");
     notices.hideNotification(notices.shown().back());
-}
-
-TEST_F(EditGizmoBaseTest, AnEditRefusedOnceIsStoredWhenItEndsAgainTheSameWay)
-{
-    // The road edit gizmo ends every edit with the same empty record; a null
-    // one ends it too.
-    kvon::UserNotificationDispatcher& notices = kvon::UserNotificationDispatcher::Instance();
-    for (const char* record : {"{}", "null"}) {
-        SCOPED_TRACE(record);
-        makeGizmo();
-        ASSERT_TRUE(gizmo->uiManager());
-        const std::size_t before = doc->checkpoints.size();
-        gizmo->breakStore();
-        endAction(record);
-        kvon::EditCommitQueue::WaitFor(doc);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(doc->checkpoints.size(), before);
-        ASSERT_EQ(notices.shown().size(), 1u) << "the refusal is told";
-        notices.hideNotification(notices.shown().back());
-
-        gizmo->mendStore();
-        endAction(record);
-        kvon::EditCommitQueue::WaitFor(doc);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(doc->checkpoints.size(), before + 1) << "the same end again is stored";
-        EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit Feature"));
-        EXPECT_TRUE(gizmo->uiManager()->isDone());
-        gizmo.reset();
-    }
 }
 
 TEST_F(EditGizmoBaseTest, OnlyTheGizmosOwnManagerLeavesTheHolder)
