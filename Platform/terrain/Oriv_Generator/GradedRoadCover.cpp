@@ -204,9 +204,9 @@ bool GradedRoadCover::uncovered(const BBox2d& box, std::vector<Vec3d>& triangles
 {
     triangles.clear();
     const std::vector<int64_t> found = candidates(box);
-    GeometryBuffer cell(box);
     if (found.empty())
-        return !holes.empty() && grcRestOutside(cell, holes, triangles);
+        return Outside(box, holes, triangles);
+    GeometryBuffer cell(box);
     GeometryBuffer cutters(int(found.size() * 4), GeometryBuffer::Dim_XY, false);
     cutters.SetGeometryType(GeometryBuffer::GT_MultiPolygon);
     for (const int64_t index : found) {

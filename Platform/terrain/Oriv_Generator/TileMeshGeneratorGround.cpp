@@ -312,14 +312,14 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
     // A cut-out takes the ground away inside its footprint alone: a cell it
     // reaches is drawn without that part, alone (whole, a coarse cell round
     // a tunnel's portal left a hole many times the portal's size).
-    std::vector<bool> cut(keep.size(), false);
+    std::vector<std::vector<const GeometryBuffer*>> holes(keep.size());
     bool anyCut = false;
     if (!ops.empty())
         for (int64_t j = 0; j < cellsY; ++j)
             for (int64_t i = 0; i < cellsX; ++i)
-                if (keep[size_t(j * cellsX + i)] && !ops.cutOutFootprints(cellBox(i, j)).empty()) {
-                    cut[size_t(j * cellsX + i)] = true;
-                    anyCut = true;
+                if (keep[size_t(j * cellsX + i)]) {
+                    holes[size_t(j * cellsX + i)] = ops.cutOutFootprints(cellBox(i, j));
+                    anyCut = anyCut || !holes[size_t(j * cellsX + i)].empty();
                 }
 
     // A graded road draws its own surface and slopes: the cells it reaches
@@ -347,7 +347,7 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
     const int64_t nx = cellsX + 1;
     const auto kept = [&](int64_t i, int64_t j) {
         const size_t c = size_t(j * cellsX + i);
-        return keep[c] && !graded[c] && !cut[c];
+        return keep[c] && !graded[c] && holes[c].empty();
     };
     const auto blockStart = [k](int64_t global) { return global >= 0 ? global / k * k : -((-global + k - 1) / k) * k; };
     std::vector<bool> covered(keep.size(), false);
@@ -407,13 +407,11 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
         for (int64_t j = 0; j < cellsY; ++j)
             for (int64_t i = 0; i < cellsX; ++i) {
                 const size_t cell = size_t(j * cellsX + i);
-                if (!graded[cell] && !cut[cell])
+                if (!graded[cell] && holes[cell].empty())
                     continue;
                 const BBox2d box = cellBox(i, j);
-                const std::vector<const GeometryBuffer*> holes =
-                    cut[cell] ? ops.cutOutFootprints(box) : std::vector<const GeometryBuffer*>();
-                if (!(graded[cell] ? cover->uncovered(box, pieces, holes)
-                                : GradedRoadCover::Outside(box, holes, pieces))) {
+                if (!(graded[cell] ? cover->uncovered(box, pieces, holes[cell])
+                                   : GradedRoadCover::Outside(box, holes[cell], pieces))) {
                     const int64_t node = j * nx + i;
                     const uint32_t a = vertex(node), b = vertex(node + 1), c = vertex(node + nx + 1),
                                    e = vertex(node + nx);
