@@ -73,6 +73,7 @@ RoadTransitions::Adjoining RoadTransitions::adjoiningAt(const ClassFeatureID& ro
     else
         found.length = found.startTouches ? row.getTransitionLengthAtStart().value_or(fallback)
                                           : row.getTransitionLengthAtEnd().value_or(fallback);
+    found.design = IsConstrainedDefinitionFeature(row);
     row.endQuery();
     found.geometry = std::move(touching->geometry);
     return found;
@@ -129,13 +130,8 @@ bool RoadTransitions::endsOf(const ClassFeatureID& road, End& start, End& end) c
             continue;
         // A design road's lanes taper to the road it runs on into: this one
         // keeps its width there.
-        TransportationBase other(m_db, adjoining.id.classID);
-        if (other.queryID(adjoining.id.featureID)) {
-            const bool design = IsConstrainedDefinitionFeature(other);
-            other.endQuery();
-            if (design)
-                continue;
-        }
+        if (adjoining.design)
+            continue;
         ends[side]->adjoining = adjoining.id;
         ends[side]->length = lengths[side];
         ends[side]->adjoiningLength = adjoining.length;

@@ -45,6 +45,7 @@ public:
         // Its transition length at the end that touches.
         double length = 0.0;
         GeometryBuffer geometry;
+        bool design = false; // a design road's row
     };
     // The single feature of the road's class touching `point` (model
     // coordinates) within TouchDistance; none when no or two features touch.
