@@ -556,8 +556,12 @@ void BridgeAnalysisGirderLineCard::onSelectionChanged()
     else
         syncUI();
     // The results sections follow the new selection once the edit tool has
-    // updated its gizmos; without an edit tool nothing else would.
-    if (!m_editTool)
+    // updated its gizmos; without an edit tool, or with nothing selected
+    // (the tool then makes no gizmos and says nothing), nothing else would,
+    // and the card kept on its last bridge would show its run as empty.
+    const KvonDocument* document = doc();
+    const auto selection = document ? document->GetSelectionSet() : nullptr;
+    if (!m_editTool || !selection || selection->queryIsEmpty())
         initPanels();
 }
 

@@ -902,13 +902,15 @@ bool cardsKeptBridge(const char* what)
     static int polls = 0;
     const bool kept = trail->text() == QLatin1String("Mill Viaduct") && factor->text() == QLatin1String("0.95")
                       && button->text() == QLatin1String("Start Analysis")
-                      && cardsLabel("gline_analysis_results_tx1") == QLatin1String("Analysis complete");
+                      && cardsLabel("gline_analysis_results_tx1") == QLatin1String("Analysis complete")
+                      && cardsLabel("gline_analysis_results_tx2")
+                             == QStringLiteral("%1 Girders analyzed").arg(cardsState().girders);
     if (!kept) {
         if (++polls < 40)
             return false;
-        return cardsFail(QStringLiteral("after %1 the card reads '%2', factor '%3', '%4', '%5'")
+        return cardsFail(QStringLiteral("after %1 the card reads '%2', factor '%3', '%4', '%5', '%6'")
                              .arg(QLatin1String(what), trail->text(), factor->text(), button->text(),
-                                  cardsLabel("gline_analysis_results_tx1")));
+                                  cardsLabel("gline_analysis_results_tx1"), cardsLabel("gline_analysis_results_tx2")));
     }
     polls = 0;
     cardsFlow().note(QStringLiteral("kept after %1: %2, factor %3, %4").arg(QLatin1String(what), trail->text(),
@@ -1178,6 +1180,15 @@ std::vector<Step> cardsSteps()
                              return true;
                          }});
         steps.push_back({QStringLiteral("the card kept on nothing"), [] { return cardsKeptBridge("picking nothing"); }});
+        // The bridge picked and let go again: its run is still counted.
+        steps.push_back({QStringLiteral("pick the bridge"), [] { return cardsSelectOne(L"Bridge", cardsState().firstBridge); }});
+        steps.push_back({QStringLiteral("the card on the bridge"), [] { return cardsKeptBridge("picking the bridge"); }});
+        steps.push_back({QStringLiteral("click nothing after the bridge"), [] {
+                             oriv::e2e::activeView()->Document()->GetSelectionSet()->clear();
+                             return true;
+                         }});
+        steps.push_back({QStringLiteral("the card kept after the bridge"),
+                         [] { return cardsKeptBridge("letting go of the bridge"); }});
         // Back where it stood, now that it shows the bridge's results again.
         steps.push_back({QStringLiteral("drag the card back"), [] {
                              const QPoint back = -cardsState().movedTo;
