@@ -27,7 +27,8 @@
 //   grips: the end grip's station typed 20 m back ("Component Decoration
 //   grip edit", two instances fewer), undone; its Spacing and Spacing
 //   Offset typed in its Dimensions rows (25 m, 5 m: the lights stored and
-//   drawn at the new places, each one undo step), both undone; "Split
+//   drawn at the new places, each one undo step) and its Rotation (90:
+//   stored, its own step, the first light drawn turned by it), all undone; "Split
 //   Decoration" and a click ("Split decoration"), undone; Delete ("Delete
 //   decoration"), undone; the lights undone.
 // It writes status.txt in ORIV_E2E_CONVERT_OUT ("style ...", "road ...",
