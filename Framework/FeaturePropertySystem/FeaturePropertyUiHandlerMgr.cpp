@@ -244,6 +244,10 @@ void FeaturePropertyUiHandlerMgr::fillMessages(const SelectionInfo* selection)
         onGripSelectionChanged(p, v);
     });
     const auto endAction = add(Msg_EndAction, Dom(0));
+    // Every end is heard, also one with the record of the last: a road edit
+    // ends each time with the same value, and after a refused store the edit
+    // is still open for the next one.
+    endAction->setAlwaysNotify(true);
     if (m_contextMenu)
         if (const auto own = m_contextMenu->getProperty(Msg_EndAction))
             own->bindOneWay(endAction, true);

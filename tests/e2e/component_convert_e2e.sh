@@ -36,7 +36,7 @@ for step in "style Street/Concrete" "road drawn" "zones of [0-9]* edited in mode
             "junction arms widened" "lane restored" "junction arms restored" \
             "place tool tip: " "lights placed: [1-9][0-9]* instances" "lights placed from" "lights shot" "decoration edit tool with 2 grips" "lights shortened: [1-9][0-9]* instances" "lights end moved to" \
             "lights spaced: [1-9][0-9]* instances" "lights Spacing 25 '" "lights shifted: [1-9][0-9]* instances" \
-            "lights SpacingOffset 5 '" "lights spacing restored" \
+            "lights SpacingOffset 5 '" "lights turned 90 drawn" "lights spacing restored" \
             "lights end restored" "lights split at" "lights split undone" "lights deleted" "lights delete undone" \
             "lights undone" \
             "components undone"; do

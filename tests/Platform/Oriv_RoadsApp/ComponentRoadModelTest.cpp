@@ -288,6 +288,18 @@ TEST(ComponentRoadModel, ADecorationKeepsItsSpacingAndTransform)
     }
     EXPECT_EQ(road.decorations()[0].spacing, 10.0);
 
+    // Its turn is set as its other values are; one that is no number is refused.
+    cm::RoadDecoration turned = road.decorations()[0];
+    turned.rotation[2] = 45.0;
+    ASSERT_TRUE(road.updateDecoration(turned));
+    EXPECT_EQ(road.decorations()[0].rotation, (std::array<double, 3>{0.0, 0.0, 45.0}));
+    turned.rotation[2] = NAN;
+    std::wstring why;
+    EXPECT_FALSE(road.updateDecoration(turned, &why));
+    EXPECT_EQ(why, L"The rotation of a decoration must be a number of degrees.");
+    turned.rotation[2] = 90.0;
+    ASSERT_TRUE(road.updateDecoration(turned));
+
     ASSERT_TRUE(road.splitDecoration(id, 18.0));
     ASSERT_EQ(road.decorations().size(), 2u);
     EXPECT_EQ(road.decorations()[0].spacingOffset, 3.0);

@@ -27,7 +27,8 @@
 //   grips: the end grip's station typed 20 m back ("Component Decoration
 //   grip edit", two instances fewer), undone; its Spacing and Spacing
 //   Offset typed in its Dimensions rows (25 m, 5 m: the lights stored and
-//   drawn at the new places, each one undo step), both undone; "Split
+//   drawn at the new places, each one undo step) and its Rotation (90:
+//   stored, its own step, the first light drawn turned by it), all undone; "Split
 //   Decoration" and a click ("Split decoration"), undone; Delete ("Delete
 //   decoration"), undone; the lights undone.
 // It writes status.txt in ORIV_E2E_CONVERT_OUT ("style ...", "road ...",
@@ -85,6 +86,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -1089,6 +1091,69 @@ bool convertSpaced(const char* member, double value, const char* when)
     return true;
 }
 
+// The plan direction of the model's x axis at the first light's place
+// (the one at the lowest station stays first while only its turn changes);
+// zero while none is drawn.
+kvon::Vec3d convertFirstLightAxis()
+{
+    ConvertState& s = convertState();
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    const int64_t id = int64_t(convertDecorationValue(0, "Id"));
+    const auto list = gc ? gc->renderList() : nullptr;
+    kvon::Vec3d axis;
+    double nearest = INFINITY;
+    for (const auto& entry : list ? list->snapshot() : kvon::RenderList::Snapshot())
+        for (const auto& placed : entry->instances)
+            for (size_t i = 0; i < placed->count(); ++i) {
+                const kvon::ObjectInfo& o = placed->object(i);
+                if (o.featureID() != s.roadRow || o.featurePartID() != id)
+                    continue;
+                const kvon::Vec3d at = placed->placement(i).transformPoint(kvon::Vec3d(0, 0, 0));
+                const double key = at.x * 1e-3 + at.y; // any fixed order picks the same light
+                if (key < nearest) {
+                    nearest = key;
+                    const kvon::Vec3d x = placed->placement(i).transformVector(kvon::Vec3d(1, 0, 0));
+                    axis = kvon::Vec3d(x.x, x.y, 0.0).normalized();
+                }
+            }
+    return axis;
+}
+
+// The first decoration's stored turn about its vertical axis.
+double convertRotation()
+{
+    const QByteArray sql = "SELECT json_extract(\"DesignGeometry\", '$.ComponentModel.Decorations[0].Transform.rotation[2]')"
+                           " FROM \"ConstrainedDefinition\" WHERE \"ID\" = ?";
+    return oriv::e2e::modelFileValue(convertFlow().model, sql, convertState().definition).value_or(NAN);
+}
+
+kvon::Vec3d& convertAxisBefore()
+{
+    static kvon::Vec3d before;
+    return before;
+}
+
+bool convertKeepAxis()
+{
+    convertAxisBefore() = convertFirstLightAxis();
+    return convertAxisBefore().length() > 0.0;
+}
+
+// Rotation typed into the card: stored as the decoration's turn about its
+// vertical axis, one undo step, and the lights drawn turned by it.
+bool convertTurned(double degrees)
+{
+    const kvon::Vec3d& before = convertAxisBefore();
+    if (convertRotation() != degrees || oriv::e2e::undoText() == QLatin1String("Undo: Add Decoration"))
+        return false;
+    const kvon::Vec3d after = convertFirstLightAxis();
+    const double turn = std::acos(std::clamp(before.dot(after), -1.0, 1.0)) * 180.0 / M_PI;
+    if (after.length() == 0.0 || std::abs(turn - std::abs(degrees)) > 1.0)
+        return false; // drawn with the road's next tiles
+    convertFlow().note(QStringLiteral("lights turned %1 drawn %2").arg(degrees).arg(std::lround(turn)));
+    return true;
+}
+
 bool convertUndoneTo(const char* undo, qint64 decorations, const char* note)
 {
     if (oriv::e2e::undoText() != QLatin1String(undo) || convertDecorations() != decorations)
@@ -1195,11 +1260,15 @@ std::vector<Step> convertSteps()
     steps.push_back({QStringLiteral("the lights 25 m apart"), [] { return convertSpaced("Spacing", 25.0, "spaced"); }});
     steps.push_back({QStringLiteral("Spacing Offset 5 typed"), [] { return convertTypeSpacing("Spacing Offset", "5"); }});
     steps.push_back({QStringLiteral("the lights 5 m on"), [] { return convertSpaced("SpacingOffset", 5.0, "shifted"); }});
+    steps.push_back({QStringLiteral("the first light's axis"), &convertKeepAxis});
+    steps.push_back({QStringLiteral("Rotation 90 typed"), [] { return convertTypeSpacing("Rotation", "90"); }});
+    steps.push_back({QStringLiteral("the lights turned"), [] { return convertTurned(90.0); }});
+    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("the lights' spacing restored"), [] {
                          if (convertDecorationValue(0, "Spacing") != 10.0 || convertDecorationValue(0, "SpacingOffset") != 0.0
-                             || !convertLightsAsInstances("restored"))
+                             || convertRotation() != 0.0 || !convertLightsAsInstances("restored"))
                              return false;
                          return convertUndoneTo("Undo: Add Decoration", 1, "lights spacing restored");
                      }});

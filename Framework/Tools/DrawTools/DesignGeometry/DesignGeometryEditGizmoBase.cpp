@@ -437,7 +437,11 @@ bool DesignGeometryEditGizmoBase::commitEndAction(const Dom& value, DirtyRegions
 
 void DesignGeometryEditGizmoBase::onEndActionChanged(const Property*, const Dom& value)
 {
-    if (!m_controller || !m_controller->designGeometry() || !m_editTool || !value.isObject())
+    // A null record ends the action as an empty one does.
+    if (!m_controller || !m_controller->designGeometry() || !m_editTool || !(value.isObject() || value.isNull()))
+        return;
+    // Stored once: a later end before the edit tool rebuilds is not a second edit.
+    if (m_uiManager && m_uiManager->isDone())
         return;
     DirtyRegions dirty;
     QString undoText = QStringLiteral("Edit Feature");

@@ -640,6 +640,9 @@ bool ComponentRoadModel::updateDecoration(const RoadDecoration& changed, std::ws
     if (!std::isfinite(changed.spacing) || changed.spacing < MinimumDecorationSpacing
         || !std::isfinite(changed.spacingOffset))
         return crmRefuse(why, L"The spacing of a decoration must be at least 0.5 m.");
+    for (const double angle : changed.rotation)
+        if (!std::isfinite(angle))
+            return crmRefuse(why, L"The rotation of a decoration must be a number of degrees.");
     for (RoadDecoration& decoration : m_decorations)
         if (decoration.id == changed.id) {
             decoration.style = changed.style;
@@ -647,6 +650,7 @@ bool ComponentRoadModel::updateDecoration(const RoadDecoration& changed, std::ws
             decoration.offset = changed.offset;
             decoration.spacing = changed.spacing;
             decoration.spacingOffset = changed.spacingOffset;
+            decoration.rotation = changed.rotation;
             return true;
         }
     return crmRefuse(why, kNoDecoration);

@@ -40,6 +40,8 @@ RoadComponentDimensionsViewModel::RoadComponentDimensionsViewModel(const Compone
         decoration.spacing);
     row(ComponentVM::SpacingOffset, "Spacing Offset", "Distance of the first instance from the decoration's start",
         UT_Length, decoration.spacingOffset);
+    row(ComponentVM::Rotation, "Rotation", "Turn of the decoration's part about its vertical axis", UT_Angle,
+        decoration.rotation[2]);
 }
 
 RoadComponentDimensionsViewModel::~RoadComponentDimensionsViewModel() = default;
@@ -52,6 +54,7 @@ void RoadComponentDimensionsViewModel::reset(const ComponentModel::RoadDecoratio
     setDimensionValue(ComponentVM::Offset, Dom(decoration.offset));
     setDimensionValue(ComponentVM::Spacing, Dom(decoration.spacing));
     setDimensionValue(ComponentVM::SpacingOffset, Dom(decoration.spacingOffset));
+    setDimensionValue(ComponentVM::Rotation, Dom(decoration.rotation[2]));
 }
 
 std::string RoadComponentDimensionsViewModel::thumbnailPath() const
@@ -112,6 +115,8 @@ bool RoadComponentDimensionsViewModel::saveValues(const Values& values)
             m_decoration.spacing = value.asDouble();
         else if (name == ComponentVM::SpacingOffset)
             m_decoration.spacingOffset = value.asDouble();
+        else if (name == ComponentVM::Rotation)
+            m_decoration.rotation[2] = value.asDouble();
     }
     return true;
 }

@@ -34,6 +34,7 @@ const char* const RoadComponentPropertiesViewModel::Size = "Size";
 const char* const RoadComponentPropertiesViewModel::Offset = "Offset";
 const char* const RoadComponentPropertiesViewModel::Spacing = "Spacing";
 const char* const RoadComponentPropertiesViewModel::SpacingOffset = "SpacingOffset";
+const char* const RoadComponentPropertiesViewModel::Rotation = "Rotation";
 const char* const RoadComponentPropertiesViewModel::Width = "Width";
 const char* const RoadComponentPropertiesViewModel::Depth = "Depth";
 const char* const RoadComponentPropertiesViewModel::CurbHeight = "CurbHeight";
@@ -269,6 +270,8 @@ bool RoadComponentPropertiesViewModel::apply(ComponentModel::ComponentRoadModel&
             changed.spacing = value.isNumber() ? value.asDouble() : NAN;
         else if (key == SpacingOffset)
             changed.spacingOffset = value.isNumber() ? value.asDouble() : NAN;
+        else if (key == Rotation)
+            changed.rotation[2] = value.isNumber() ? value.asDouble() : NAN;
         return model.updateDecoration(changed, &why);
     }
     if (m_key.type() == 1 && key == Material)

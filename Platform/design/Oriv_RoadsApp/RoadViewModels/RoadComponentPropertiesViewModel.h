@@ -57,6 +57,8 @@ public:
     static const char* const Offset;
     static const char* const Spacing;
     static const char* const SpacingOffset;
+    // A decoration's turn about its vertical axis, in degrees.
+    static const char* const Rotation;
     static const char* const Width;
     static const char* const Depth;
     static const char* const CurbHeight;

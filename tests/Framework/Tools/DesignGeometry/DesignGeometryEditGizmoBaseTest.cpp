@@ -2,7 +2,8 @@
 // stored line, with the edit tool of a real document view: the property UI
 // comes with it, right presses stay the tool's, an action the core ends is
 // one undo step under its text, a commit the store refuses keeps the edit
-// open and tells the user, only the gizmo's own manager leaves the
+// open and tells the user (the same end again, empty or null, then stores
+// it once), only the gizmo's own manager leaves the
 // shared holder, the hooks hear the core's messages, the automation element
 // carries the grips, and the screen scale follows the geometry on screen.
 
@@ -11,6 +12,7 @@
 #include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgrHolder.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmoBase.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 
@@ -26,12 +28,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using kvon::Dom;
 using kvon::Vec3d;
@@ -47,7 +51,13 @@ public:
     using DesignGeometryEditGizmoBase::getSelectedAssetClassName;
     using DesignGeometryEditGizmoBase::isCameraInMotion;
     // The store then refuses the feature: its class is unknown.
-    void breakStore() { m_controller->featurizer()->setClassID(-5); }
+    void breakStore()
+    {
+        m_storedClass = m_controller->featurizer()->classID();
+        m_controller->featurizer()->setClassID(-5);
+    }
+    void mendStore() { m_controller->featurizer()->setClassID(m_storedClass); }
+    kvon::ClassID m_storedClass = -1;
 
     void onGripSelectionChanged(const Property*, const Dom&) override { ++heard["GripSelectionChanged"]; }
     void onHAlignmentModified(const Property*, const Dom&) override { ++heard["HAlignmentModified"]; }
@@ -144,6 +154,51 @@ TEST_F(EditGizmoBaseTest, ARefusedCommitKeepsTheEditOpenAndTellsTheUser)
     ASSERT_EQ(notices.shown().size(), 1u);
     EXPECT_EQ(notices.shown().back().text, "The edit could not be stored.");
     notices.hideNotification(notices.shown().back());
+}
+
+TEST_F(EditGizmoBaseTest, AnEditRefusedOnceIsStoredWhenItEndsAgainTheSameWay)
+{
+    // The road edit gizmo ends every edit with the same empty record; a null
+    // one ends it too.
+    kvon::UserNotificationDispatcher& notices = kvon::UserNotificationDispatcher::Instance();
+    for (const char* record : {"{}", "null"}) {
+        SCOPED_TRACE(record);
+        makeGizmo();
+        ASSERT_TRUE(gizmo->uiManager());
+        const std::size_t before = doc->checkpoints.size();
+        gizmo->breakStore();
+        endAction(record);
+        kvon::EditCommitQueue::WaitFor(doc);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(doc->checkpoints.size(), before);
+        ASSERT_EQ(notices.shown().size(), 1u) << "the refusal is told";
+        notices.hideNotification(notices.shown().back());
+
+        gizmo->mendStore();
+        endAction(record);
+        kvon::EditCommitQueue::WaitFor(doc);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(doc->checkpoints.size(), before + 1) << "the same end again is stored";
+        EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit Feature"));
+        EXPECT_TRUE(gizmo->uiManager()->isDone());
+        endAction(record);
+        kvon::EditCommitQueue::WaitFor(doc);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(doc->checkpoints.size(), before + 1) << "an end after the store is no second edit";
+        // The stored edit selects its feature again once its tiles are
+        // drawn (up to a second later); that selection ends the edit of
+        // whichever gizmo is current then, so the next round waits for it.
+        QElapsedTimer watchdog;
+        watchdog.start();
+        while (tool->leaderReselectionHeld() && watchdog.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(tool->leaderReselectionHeld());
+        std::vector<kvon::ClassFeatureID> selected;
+        doc->GetSelectionSet()->queryClassFeatureIDs(-1, selected, 0);
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(selected.front(), line) << "the edited feature selected again";
+        gizmo.reset();
+    }
 }
 
 TEST_F(EditGizmoBaseTest, OnlyTheGizmosOwnManagerLeavesTheHolder)
