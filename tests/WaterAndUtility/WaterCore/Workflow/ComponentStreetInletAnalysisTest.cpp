@@ -619,7 +619,7 @@ TEST_F(ComponentStreetInletAnalysisTest, TheGroundBeyondTheCurbDrainsBackWhenItR
 
 // The inlets of a key position sit on the gutter face under their inner
 // half, set in from the flow line; the manhole takes the fall of the face
-// at its offset.
+// at its offset, level anywhere on the two lanes either side of the crown.
 TEST_F(ComponentStreetInletAnalysisTest, KeyPositionsTakeTheCrossSlopeOfTheFaceUnderThem)
 {
     namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
@@ -640,7 +640,7 @@ TEST_F(ComponentStreetInletAnalysisTest, KeyPositionsTakeTheCrossSlopeOfTheFaceU
     const double gutter = 0.03 / 0.45;
     const struct {
         double offset, slope;
-    } manholes[] = {{0.0, 0.0}, {2.0, 0.02}, {-2.0, -0.02}, {3.7, gutter}, {5.0, -0.02}};
+    } manholes[] = {{0.0, 0.0}, {2.0, 0.0}, {-2.0, 0.0}, {3.7, gutter}, {5.0, -0.02}};
     for (const auto& m : manholes) {
         SCOPED_TRACE(m.offset);
         auto r = rule;
