@@ -1,5 +1,7 @@
 #include "RainfallEquationExporter.h"
 
+#include <WaterAndUtility/WaterCore/WaterCoreConstants.h>
+
 namespace kvon {
 
 bool RainfallEquationExporter::isTypeMatched() const
@@ -15,7 +17,7 @@ std::vector<std::string> RainfallEquationExporter::genHeader() const
     std::string names = "ARI in years";
     for (const std::string& name : equation->getParams())
         names += "," + name;
-    return {"XDegree Coefficient format File", "EquationForm: " + equation->getExpression(), " ", names};
+    return {"XDegree Coefficient format File", EquationFormPrefix + equation->getExpression(), " ", names};
 }
 
 std::vector<std::string> RainfallEquationExporter::genDataTable() const

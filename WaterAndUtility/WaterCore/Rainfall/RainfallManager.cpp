@@ -2,6 +2,7 @@
 
 #include "JsEquationParser.h"
 #include <WaterAndUtility/WaterCore/ApplicationContextDrainage.h>
+#include <WaterAndUtility/WaterCore/WaterCoreConstants.h>
 #include <WaterAndUtility/WaterCore/Rules/PipeSizingRule.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Files/StringUtils.h>
@@ -25,21 +26,16 @@
 
 namespace kvon {
 
-const wchar_t* const RainfallManager::RainfallRoot = L"/Rules/DrainageDesign/Rainfall/";
-
 namespace {
-
-const wchar_t* const kRainfallItemSuffix = L".PraxItem";
-const wchar_t* const kRainfallCompanionSuffix = L".rainfall";
 
 std::wstring rainfallUri(const std::wstring& id)
 {
-    return RainfallManager::RainfallRoot + id + kRainfallItemSuffix;
+    return RainfallRuleFolder + id + RainfallItemExtension;
 }
 
 std::wstring rainfallCatalogUri(const std::wstring& catalog)
 {
-    return RainfallManager::RainfallRoot + catalog;
+    return RainfallRuleFolder + catalog;
 }
 
 bool rainfallWriteItem(const std::shared_ptr<ContentManagement::ContentLibrary>& library, const std::wstring& uri,
@@ -161,7 +157,7 @@ bool RainfallManager::init(api::CoreModel* model)
     } else {
         m_library = contents.getLibrary(libraryId, false);
         if (!isValid())
-            m_library = std::make_shared<ContentManagement::ContentLibrary>(libraryId, RainfallRoot, contents.top());
+            m_library = std::make_shared<ContentManagement::ContentLibrary>(libraryId, RainfallRuleFolder, contents.top());
     }
     return isValid();
 }
@@ -180,8 +176,8 @@ std::wstring RainfallManager::fullFileName(const std::wstring& id) const
 {
     if (!isValid())
         return std::wstring();
-    const std::wstring root = m_library->getLocalPath(RainfallRoot);
-    const std::wstring path = m_library->getLocalPath(RainfallRoot + id);
+    const std::wstring root = m_library->getLocalPath(RainfallRuleFolder);
+    const std::wstring path = m_library->getLocalPath(RainfallRuleFolder + id);
     if (root.empty() || path.empty())
         return std::wstring();
     // The library already refuses ".." and drives; this also keeps a
@@ -235,7 +231,7 @@ bool RainfallManager::getRainfalls(std::set<std::wstring>& ids, const std::wstri
 {
     if (!isValid() || (!catalog.empty() && !IsValidCatalogID(catalog)))
         return false;
-    const std::wstring suffix = kRainfallItemSuffix;
+    const std::wstring suffix = RainfallItemExtension;
     m_library->processUris(
         [&](const std::wstring& uri) {
             std::wstring name = uri;
@@ -244,7 +240,7 @@ bool RainfallManager::getRainfalls(std::set<std::wstring>& ids, const std::wstri
             ids.insert(catalog.empty() ? name : catalog + L"/" + name);
             return true;
         },
-        catalog.empty() ? std::wstring(RainfallRoot) : rainfallCatalogUri(catalog), L"*.PraxItem",
+        catalog.empty() ? RainfallRuleFolder : rainfallCatalogUri(catalog), L"*" + RainfallItemExtension,
         includeSubCatalogues ? 10 : 2);
     return true;
 }
@@ -310,7 +306,7 @@ bool RainfallManager::copyRainfall(const std::wstring& source, const std::wstrin
             listed.insert(uri);
             return true;
         },
-        rainfallCatalogUri(sourceCatalog), sourceName + kRainfallItemSuffix, 2);
+        rainfallCatalogUri(sourceCatalog), sourceName + RainfallItemExtension, 2);
 
     bool ok = true;
     for (const std::wstring& name : listed) {
@@ -322,11 +318,11 @@ bool RainfallManager::copyRainfall(const std::wstring& source, const std::wstrin
     }
 
     const std::wstring sourceItem = fullFileName(source);
-    const QString sourceCompanion = QString::fromStdWString(sourceItem + kRainfallCompanionSuffix);
+    const QString sourceCompanion = QString::fromStdWString(sourceItem + RainfallDataFolderSuffix);
     const std::wstring targetItem = fullFileName(target);
     if (!sourceItem.empty() && QFileInfo(sourceCompanion).isDir() &&
         (targetItem.empty() ||
-         !SideFile::CopyFolder(sourceCompanion.toStdWString(), targetItem + kRainfallCompanionSuffix, true)))
+         !SideFile::CopyFolder(sourceCompanion.toStdWString(), targetItem + RainfallDataFolderSuffix, true)))
         ok = false;
 
     // The copy carries its own identifier.
@@ -347,12 +343,12 @@ bool RainfallManager::deleteRainfall(const std::wstring& id)
     ++m_generation; // also when it fails part way
     if (!isValid() || !IsValidRainfallID(id))
         return false;
-    const std::wstring path = fullFileName(id + kRainfallItemSuffix);
+    const std::wstring path = fullFileName(id + RainfallItemExtension);
     bool ok = !path.empty() && QFileInfo(QString::fromStdWString(path)).isFile() &&
               QFile::remove(QString::fromStdWString(path));
     const std::wstring companion = fullFileName(id);
     if (!companion.empty()) {
-        const QString folder = QString::fromStdWString(companion + kRainfallCompanionSuffix);
+        const QString folder = QString::fromStdWString(companion + RainfallDataFolderSuffix);
         const QFileInfo info(folder);
         // A link is removed itself, never what it points to.
         if (info.isSymLink())
@@ -384,7 +380,7 @@ bool RainfallManager::hasLocal(const std::wstring& id) const
 {
     if (!isValid() || !IsValidRainfallID(id))
         return false;
-    const std::wstring path = fullFileName(id + kRainfallItemSuffix);
+    const std::wstring path = fullFileName(id + RainfallItemExtension);
     return !path.empty() && QFileInfo(QString::fromStdWString(path)).isFile();
 }
 

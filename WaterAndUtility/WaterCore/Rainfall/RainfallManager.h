@@ -30,8 +30,6 @@ class CoreModel;
 
 class RainfallManager {
 public:
-    static const wchar_t* const RainfallRoot; // "/Rules/DrainageDesign/Rainfall/"
-
     static RainfallManager& Instance();
     virtual ~RainfallManager();
 

@@ -1,5 +1,7 @@
 #include "DrainagePipeNetworkSettings.h"
 
+#include <WaterAndUtility/WaterCore/WaterCoreConstants.h>
+
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
@@ -57,7 +59,8 @@ std::shared_ptr<DrainagePipeNetworkSettings::RuleInfo> DrainagePipeNetworkSettin
         std::wstring standard;
         const bool served =
             WaterCore::PavementDrainageStandardsUtils::getPavementDrainageDesignStandard(standard, made->resourcePath);
-        made->designStandard = culture == UC_Imperial ? L"PavementDrainage_Imperial" : L"PavementDrainage_Metric";
+        made->designStandard =
+            culture == UC_Imperial ? PavementDrainageDesignStandard_Imperial : PavementDrainageDesignStandard_Metric;
         if (served)
             made->LoadClp();
         cached = made;

@@ -24,6 +24,7 @@
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/ModelStorage/IDrainageBasinModelInfo.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <UIPlatform/API/LayoutManagement/DefaultPanelTranslationProvider.h>
@@ -673,6 +674,17 @@ bool WaterModelSessionModule::showWatersheds()
             const auto water = waterStackUtilityServices();
             return water && water->recordUndoStep(L"Edit Watershed", edits);
         });
+    // The model's other watersheds, to go to from the header.
+    if (ids.size() == 1)
+        helper->setSiblings(
+            [weak = std::weak_ptr<WatershedViewModel>(viewModel)] {
+                std::vector<std::pair<ClassFeatureID, std::string>> siblings;
+                if (const auto shown = weak.lock())
+                    for (const auto& [id, name] : shown->getSiblings())
+                        siblings.emplace_back(id, ToUtf8(name));
+                return siblings;
+            },
+            ids.front());
     panels->showPanelsAsync(*helper, {});
     m_helper = std::move(helper);
     return true;

@@ -115,8 +115,10 @@ bool StorageUtils::CalculateRequiredStorage(double& preDevelopmentFlow, double& 
         }
     }
     if (!ok) {
+        // The pre-development flow stands on its own: only what the
+        // calculation gives is lost.
         KVON_LOG(Log::Error, "Failed to calculate the required storage volume.");
-        preCfs = postCfs = storageCft = 0.0;
+        postCfs = storageCft = 0.0;
     }
     preDevelopmentFlow = UnitUtils::UnitToUnit(FlowUnit::Cfs, FlowUnit::Cms, preCfs);
     postDevelopmentFlow = UnitUtils::UnitToUnit(FlowUnit::Cfs, FlowUnit::Cms, postCfs);

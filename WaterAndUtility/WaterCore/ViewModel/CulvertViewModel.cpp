@@ -5,6 +5,7 @@
 #include <WaterAndUtility/WaterCore/Culvert/CulvertRuleInfo.h>
 #include <WaterAndUtility/WaterCore/Culvert/CulvertsContentCatalog.h>
 
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
@@ -610,6 +611,44 @@ bool CulvertViewModel::setPropertyToAsset(ModelCore::IFeature* asset, const std:
     return false;
 }
 
+bool CulvertViewModel::onPropertyChanged(const std::string& name, const Dom& value)
+{
+    if (!WaterAssetViewModelBase::onPropertyChanged(name, value))
+        return false;
+    sendTarskData(name, value);
+    return true;
+}
+
+void CulvertViewModel::sendTarskData(const std::string& name, const Dom& value) const
+{
+    // A choice is reported by the name its list shows for it.
+    const auto shown = [this, &value](const char* list) {
+        const Dom items = getPropertyValue(list);
+        if (items.isArray())
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i]["key"] == value)
+                    return Utf8ToW(items[i]["name"].asString());
+        return Utf8ToW(value.asString());
+    };
+    const auto report = [](const wchar_t* state, const wchar_t* key, const auto& attribute) {
+        Analytics::Waypoint waypoint(L"Pravo.EditCulvert", state);
+        waypoint.addAttribute(key, attribute);
+        Analytics::WaypointReached(waypoint);
+    };
+    if (name == DesignFlow)
+        report(L"Pravo.Culvert.EditFlow", L"Pravo.EditCulvert.FlowValue", value.asDouble(0.0));
+    else if (name == BarrelNumber)
+        report(L"Pravo.Culvert.EditNumberOfBarrels", L"Pravo.EditCulvert.NumberOfBarrels", int(value.asInt(0)));
+    else if (name == Shape)
+        report(L"Pravo.Culvert.EditShape", L"Pravo.EditCulvert.ShapeType", shown(AvailableShapes));
+    else if (name == Material)
+        report(L"Pravo.Culvert.EditMaterial", L"Pravo.EditCulvert.Material", shown(AvailableMaterials));
+    else if (name == Manning)
+        report(L"Pravo.Culvert.EditManningCoefficient", L"Pravo.EditCulvert.ManningCoefficient", value.asDouble(0.0));
+    else if (name == EntranceType)
+        report(L"Pravo.Culvert.EditEntranceType", L"Pravo.EditCulvert.EntranceType", shown(AvailableEntranceTypes));
+}
+
 bool CulvertViewModel::runAnalysis()
 {
     bool any = false;
@@ -657,14 +696,13 @@ std::vector<std::pair<ClassFeatureID, std::string>> CulvertViewModel::getSibling
                 const ClassFeatureID found(cls, id);
                 if (!seen.insert(found).second)
                     continue;
-                const auto asset = feature(found);
-                const auto* other = dynamic_cast<const ICulvertModelInfo*>(asset.get());
-                siblings.emplace_back(found, other ? ToUtf8(other->getName()) : std::string());
+                // An unnamed culvert is listed as "Culvert <id>", as its panel names it.
+                siblings.emplace_back(found, GetName(assetType(), feature(found).get()));
             }
         }
     }
     if (siblings.empty())
-        siblings.emplace_back(ids().front(), ToUtf8(culvert->getName()));
+        siblings.emplace_back(ids().front(), GetName(assetType(), shown.get()));
     return siblings;
 }
 

@@ -94,8 +94,12 @@ protected:
     bool setPropertyToAsset(ModelCore::IFeature* feature, const std::string& name, const Dom& value,
                             bool& needsRefresh) override;
 
+    // A stored edit of a culvert is reported as a usage waypoint.
+    bool onPropertyChanged(const std::string& name, const Dom& value) override;
+
 private:
     std::string getBarrelSizeName(const ModelCore::ModelWater::ICulvertModelInfo* culvert) const;
+    void sendTarskData(const std::string& name, const Dom& value) const;
 
     UnitCulture m_unitCulture;
 };

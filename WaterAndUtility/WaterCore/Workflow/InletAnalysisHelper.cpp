@@ -678,6 +678,16 @@ bool InletAnalysisRoadHelper::calculateInletsWithinStationRange(api::CoreModel* 
             calculateFeatureLocation(m_db, *connector, m_road, m_localTransforms, data.offsetValue, location);
             if (location.leftSide != m_inletLocation.leftSide)
                 continue;
+            // On a component road it must drain into the same gutter: another
+            // gutter on this side (a median's) carries its water elsewhere.
+            if (gutter.GutterComponentID != 0) {
+                const auto components = componentHelper();
+                GutterAtStation other;
+                if (!components || !gutterLocationAtInlet(*components, location, data, other)
+                    || other.componentId != gutter.GutterComponentID || other.leftSide != gutter.LeftSide
+                    || other.edge != gutter.PositionKind || other.sameSide != gutter.OrientationMatches)
+                    continue;
+            }
             m_upstreamInlets.push_back({point.z, location.station, connector->id()});
         }
     }

@@ -669,8 +669,12 @@ NetworkOptResultUlvar NetworkAnalysisController::optimizeNetwork(const solvane::
             continue;
         }
         const ClassFeatureID feature = m_adapter->featureOf(id);
-        if (!feature.isValid())
-            continue; // an open outfall
+        if (!feature.isValid()) {
+            // An open outfall has no feature of its own.
+            if (!DrainageNetworkAdapter::IsOpenOutfall(id))
+                KVON_LOG(Log::Warning, L"Failed to get structure ClassFeatureId for guid: " << id);
+            continue;
+        }
         out.structureResults.emplace(feature, result);
     }
     for (const std::wstring& outfallId : network->getOutfallIDs()) {
@@ -746,6 +750,17 @@ PipeAnalysisResults NetworkAnalysisController::inspectPerformance(const solvane:
         record->result = result;
         record->fromStructureId = m_adapter->featureOf(pipe.fromStructureId);
         record->toStructureId = m_adapter->featureOf(pipe.toStructureId);
+        // A pipe between structures the model does not know is left out;
+        // one that ends in an open outfall names structure -1 there.
+        bool known = true;
+        for (const auto& [end, structure] : {std::pair{pipe.fromStructureId, record->fromStructureId},
+                                             std::pair{pipe.toStructureId, record->toStructureId}})
+            if (!structure.isValid() && !DrainageNetworkAdapter::IsOpenOutfall(end)) {
+                KVON_LOG(Log::Warning, L"Failed to get structure ClassFeatureId for guid: " << end);
+                known = false;
+            }
+        if (!known)
+            continue;
         out.emplace(feature, record);
     }
     if (dbElevations && !transform2DbCS(out))

@@ -166,8 +166,9 @@ bool SpreadLineBuilder::addSpreadAt(WaterSpread& spread, double station, double 
     return firstLinePoint(station, p) && addSpreadRecord(spread, station, p, width);
 }
 
-bool SpreadLineBuilder::flowLineAt(double station, double& offset, double& rise) const
+bool SpreadLineBuilder::flowLineAt(double station, double& offset, double& rise, bool& onSection) const
 {
+    onSection = false;
     // A component road's section reaches past its curb to the sidewalk's
     // back: the water runs at the curb face.
     vrex::api::ComponentModel::AssemblyCrossSection section;
@@ -176,6 +177,7 @@ bool SpreadLineBuilder::flowLineAt(double station, double& offset, double& rise)
         && gutters[m_leftSide ? 0 : 1].found) {
         offset = std::fabs(gutters[m_leftSide ? 0 : 1].offset);
         rise = gutters[m_leftSide ? 0 : 1].height;
+        onSection = true;
         return offset > 0.0;
     }
     // Our width solver gives plan widths only: the edge has no rise.
@@ -192,14 +194,18 @@ bool SpreadLineBuilder::addSpreadRecord(WaterSpread& spread, double station, con
 {
     Vec3d p = onFirstLine, q;
     double half = 0.0, rise = 0.0;
-    if (!secondLinePoint(station, q) || !flowLineAt(station, half, rise) || !toLocal(p) || !toLocal(q))
+    bool onSection = false;
+    if (!secondLinePoint(station, q) || !flowLineAt(station, half, rise, onSection) || !toLocal(p) || !toLocal(q))
         return false;
     const double dx = q.x - p.x, dy = q.y - p.y;
     const double d = std::hypot(dx, dy);
     if (d <= 0.0)
         return false;
     const double ux = dx / d, uy = dy / d;
-    const double z = p.z + (half - width) * rise / half + 0.1;
+    // A component road's band is the water's level surface over its gutter,
+    // drawn 0.2 m above the deepest water; a styled road's lies 0.1 m over
+    // its fall.
+    const double z = onSection ? p.z + rise + spread.MaxDepth + 0.2 : p.z + (half - width) * rise / half + 0.1;
     Vec3d flow(p.x + half * ux, p.y + half * uy, z);
     Vec3d edge(p.x + (half - width) * ux, p.y + (half - width) * uy, z);
     if (!toWorld(flow) || !toWorld(edge))

@@ -64,8 +64,9 @@ private:
     bool firstLinePoint(double station, Vec3d& point) const;
     bool secondLinePoint(double station, Vec3d& point) const;
     bool addSpreadRecord(WaterSpread& spread, double station, const Vec3d& onFirstLine, double width) const;
-    // The flow line's offset from the centre line and its rise over it.
-    bool flowLineAt(double station, double& offset, double& rise) const;
+    // The flow line's offset from the centre line and its rise over it;
+    // `onSection` says it is a component road's gutter.
+    bool flowLineAt(double station, double& offset, double& rise, bool& onSection) const;
     bool toLocal(Vec3d& point) const;
     bool toWorld(Vec3d& point) const;
 

@@ -171,11 +171,12 @@ bool ComponentRoadDrainageHelper::getCrossDirAtStation(double station, double of
     const SectionFace& lastLeft = left.empty() ? none : left.back();
     const SectionFace& firstRight = right.empty() ? none : right.front();
     // Both middle faces run out from the centre: the same sign is a crown
-    // (or a valley), whose ridge has no fall across. Only the ridge itself,
-    // as at any other joint below; the lanes beside it keep their own fall.
-    if (isValidFace(lastLeft) && isValidFace(firstRight) && (crdhSlope(lastLeft) > 0.0) == (crdhSlope(firstRight) > 0.0)
-        && crdhBetween(offset, std::min(lastLeft.start.first, firstRight.start.first) - 0.001,
-                       std::max(lastLeft.start.first, firstRight.start.first) + 0.001)) {
+    // (or a valley), and a structure anywhere across the two middle faces
+    // stands level across, out to their outer ends. A lane turned level
+    // reads a rounding's rise: it counts as level.
+    const auto rises = [](const SectionFace& face) { return crdhSlope(face) > 1e-9; };
+    if (isValidFace(lastLeft) && isValidFace(firstRight) && rises(lastLeft) == rises(firstRight)
+        && crdhBetween(offset, lastLeft.end.first, firstRight.end.first)) {
         direction = {1.0, 0.0};
         return true;
     }

@@ -485,7 +485,8 @@ bool outfallSectionOfRoad(const ComponentRoadSectionSource* sections, const Road
 
 // A point moved onto the component road's surface above it (pipes find
 // their structures by plan position).
-void placeOnSurface(const ModelCore::IRoadModel& road, const ComponentRoadDrainageHelper& components, Vec3d& point)
+void placeOnSurface(const ModelCore::IRoadModel& road, const ComponentRoadDrainageHelper& components,
+                    LocAndDirInfo& at)
 {
     const auto alignment = road.horizontalGeometry();
     ModelCore::HorizLocation foot;
@@ -493,11 +494,15 @@ void placeOnSurface(const ModelCore::IRoadModel& road, const ComponentRoadDraina
     Vec2d cross, grade;
     bool curve = false;
     double surface = 0.0;
-    if (!alignment || !alignment->getGeomDataNearPoint(point, foot)
+    if (!alignment || !alignment->getGeomDataNearPoint(at.point, foot)
         || !locationAtStation(road, foot.station, centre, cross, curve, grade)
         || !components.getSurfaceElevationAtOffset(foot.station, foot.offset, surface))
         return;
-    point.z = centre.z + surface;
+    at.point.z = centre.z + surface;
+    // Its top falls as the face it now stands on, not where it was first put.
+    Vec2d slope;
+    if (components.getCrossDirAtStation(foot.station, foot.offset, slope))
+        at.crossSlopeDir = slope;
 }
 
 // A road's network graph: its outfalls are those of a pavement drainage
@@ -606,7 +611,11 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
     if (!getHighAndLowPointsFromConstrainedRoad(zoneStart, zoneEnd, road, points))
         return false;
     std::vector<std::pair<double, std::string>> sagSizes;
-    if (!addInletStationsByAnalysis(road, rule, points, sagSizes, content))
+    // With inlet analysis switched off the rule's spacing places the inlets;
+    // as with the catalogue, no service is no refusal.
+    const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
+    const bool analysis = !water || water->isInletAnalysisEnabled();
+    if (!analysis || !addInletStationsByAnalysis(road, rule, points, sagSizes, content))
         addInletStationsBySpacing(points, rule.maxInletSpacing);
     const auto sagSizeAt = [&](double station) {
         for (const auto& [at, size] : sagSizes)
@@ -644,7 +653,7 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         // the section's surface where it now stands.
         if (components)
             for (ConnectorBaseInfo& manhole : manholes)
-                placeOnSurface(*road, *components, manhole.locAndDir.point);
+                placeOnSurface(*road, *components, manhole.locAndDir);
         // A structure's turn follows the road; a grate's gutter edge lies to
         // the left of it, so the right curb's inlets face back along the road.
         const auto along = [](const LocAndDirInfo& at) { return Vec2d{-at.crossDir.y, at.crossDir.x}; };
@@ -767,7 +776,6 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
     // The slab under each structure's sump: with catalogue content the
     // rule's part's floor (six inches under a manhole, none under an inlet,
     // where the part gives none); without, the structure's depression.
-    const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
     const bool catalog = !water || water->isCatalogContentEnabled();
     const auto partFloor = [&](int kind) {
         double floor = structureFloorThickness(kind);
@@ -794,8 +802,6 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         return PartIds{Utf8ToW(familyId), Utf8ToW(sizeId)};
     };
     const PartIds parts[] = {catalog ? partIds(1) : PartIds(), catalog ? partIds(2) : PartIds()};
-    // As with the catalogue, no service is no refusal.
-    const bool analysisSizing = !water || water->isInletAnalysisEnabled();
     const double sump = rule.getSumpDepth();
     for (int v = 0; v < graph.GetVertexCount(); ++v) {
         const VertexInfo& info = graph.getVertexProperties(v).info;
@@ -811,7 +817,7 @@ bool layOutZone(const FlowZone& zone, const std::shared_ptr<const ModelCore::IRo
         if (catalog) {
             s.partFamilyId = parts[s.kind - 1].family;
             s.partSizeId = parts[s.kind - 1].size;
-            const std::wstring resized = s.kind == 1 && analysisSizing ? sagSizeAt(info.value2) : std::wstring();
+            const std::wstring resized = s.kind == 1 && analysis ? sagSizeAt(info.value2) : std::wstring();
             if (!resized.empty())
                 s.partSizeId = resized;
         }

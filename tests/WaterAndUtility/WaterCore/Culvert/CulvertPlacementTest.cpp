@@ -956,6 +956,19 @@ TEST_F(CulvertPlacementTest, ACulvertsPanelShowsItsSkewItsHeadwallMinimumAndTheC
         EXPECT_EQ(std::set<kvon::ClassFeatureID>({siblings[0].first, siblings[1].first}),
                   std::set<kvon::ClassFeatureID>(ids.begin(), ids.end()));
     }
+    {
+        // An unnamed culvert is listed by its kind and id, as its panel names it.
+        ASSERT_TRUE(table.queryID(skewed.featureID));
+        table.set(kvon::CityObject::_Name(), std::wstring());
+        ASSERT_TRUE(table.update());
+        kvon::ModelCore::CacheManager::Instance()->clearCache(ctx);
+        kvon::CulvertViewModel shown(ctx, {square}, "Culvert", kvon::UC_Metric);
+        std::map<kvon::ClassFeatureID, std::string> names;
+        for (const auto& [id, name] : shown.getSiblings())
+            names[id] = name;
+        EXPECT_EQ(names[skewed], "Culvert " + std::to_string(skewed.featureID));
+        EXPECT_FALSE(names[square].empty());
+    }
     kvon::CulvertViewModel diagonal(ctx, {skewed}, "Culvert", kvon::UC_Metric);
     EXPECT_NEAR(diagonal.getPropertyValue(kvon::CulvertViewModel::SkewAngle).asDouble(-1), 45.0, 1e-6);
 

@@ -195,15 +195,16 @@ TEST_F(ComponentRoadDrainageHelperTest, TheSectionsFacesAndGutterLowPointsComeFr
     ASSERT_EQ(later.size(), 2u);
     EXPECT_EQ(later[1].componentId, gutters[1].componentId);
 
-    // The crown itself, to within 1 mm, is level across; the lanes falling
-    // from it keep their 2 % (towards the kerb on each side); outside them
-    // the face's own slope: the gutter's 6.7 %, the sidewalk rising away
-    // from the road (negative at a positive offset); at the gutter's joint
-    // with the curb's level top, the gutter.
+    // Across the two lanes falling from the crown, out to their outer
+    // edges, a structure stands level; outside them the face's own slope:
+    // the gutter's 6.7 %, the sidewalk rising away from the road (negative
+    // at a positive offset); at the gutter's joint with the curb's level
+    // top, the gutter.
     const struct {
         double offset, slope;
-    } across[] = {{0.0, 0.0},      {0.0009, 0.0},          {-0.0009, 0.0},          {-2.0, -0.02},
-                  {2.0, 0.02},     {0.002, 0.02},          {3.7, 0.03 / 0.45},      {3.95, 0.03 / 0.45},
+    } across[] = {{0.0, 0.0},      {0.0009, 0.0},          {-0.0009, 0.0},          {-2.0, 0.0},
+                  {2.0, 0.0},      {0.002, 0.0},           {3.49, 0.0},             {-3.49, 0.0},
+                  {3.7, 0.03 / 0.45}, {3.95, 0.03 / 0.45},
                   {5.0, -0.02},    {-5.0, 0.02}};
     for (const auto& c : across) {
         kvon::Vec2d direction;

@@ -101,6 +101,9 @@ TEST(ComponentStreetNetworkTest, InletsSitOnTheGuttersAndManholesOnTheSectionsSu
                 ++manholes;
                 EXPECT_NEAR(offset, cases[r].offset, 0.01) << s.station;
                 EXPECT_NEAR(s.position.z - centre.z, cases[r].rim, 0.002) << s.station;
+                // Its top falls as the sidewalk under it, rising 2 % away
+                // from the road, also where it was pulled inside the edge.
+                EXPECT_NEAR(s.crossSlope, -0.02, 1e-6) << s.station;
                 double along = 1e9;
                 for (const Network::NetworkStructure& inlet : layout.structures)
                     if (inlet.kind == 1)

@@ -538,6 +538,24 @@ TEST_F(DrainageNetworkLayoutTest, OnTheActiveModelOutfallsDaylightOnItsTerrainAn
     EXPECT_EQ(stations.count(200), 1u);
     EXPECT_EQ(stations.count(300), 1u);
     EXPECT_EQ(stations.count(175), 0u);
+
+    // With inlet analysis switched off, the rule's spacing places them.
+    const auto noAnalysis = std::make_shared<InletManholeWaterServices>();
+    noAnalysis->inletAnalysis = false;
+    kvon::DynamicServiceManager::instance().registerService(noAnalysis, typeid(kvon::ModelCore::IWaterUtilityServices));
+    services->active = model.get();
+    Network::NetworkLayout spaced;
+    const bool laid = Network::layOutNetworkAlongRoad(road, model->Db(), styles.get(), rule, {}, spaced);
+    services->active = nullptr;
+    kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::ModelCore::IWaterUtilityServices));
+    ASSERT_TRUE(laid);
+    stations.clear();
+    for (const Network::NetworkStructure& s : spaced.structures)
+        if (s.kind == 1)
+            stations.insert(std::lround(s.station));
+    EXPECT_EQ(stations.count(175), 1u);
+    EXPECT_EQ(stations.count(325), 1u);
+    EXPECT_EQ(stations.count(200), 0u);
 }
 
 // The street's earthwork filed on the model's terrain (1.5 m of fill at the

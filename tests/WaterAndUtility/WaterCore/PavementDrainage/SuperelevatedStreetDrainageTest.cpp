@@ -213,8 +213,10 @@ TEST_F(SuperelevatedStreetDrainageTest, GutterLowPointsAndCrossFallFollowTheTilt
         double fallLeft, fallRight; // the lanes' fall towards positive offsets
         double crossSlope;          // the left gutter's SX
     } cases[] = {
-        {"normal crown", m_start + 20.0, -0.10, -0.10, -0.02, 0.02, 0.02},
-        {"level crown", levelIn, -0.10, -0.03, -0.02, 0.0, 0.02},
+        // While neither middle lane rises away from the centre, a structure
+        // on them stands level across.
+        {"normal crown", m_start + 20.0, -0.10, -0.10, 0.0, 0.0, 0.02},
+        {"level crown", levelIn, -0.10, -0.03, 0.0, 0.0, 0.02},
         {"full superelevation", full, -0.31, 0.25, -0.08, -0.08, 0.08},
     };
     for (const auto& c : cases) {

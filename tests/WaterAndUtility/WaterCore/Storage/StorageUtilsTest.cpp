@@ -113,6 +113,14 @@ TEST_F(RequiredStorageTest, NoStormFailsWithZeroOutputs)
     double pre = -1, post = -1, storage = -1; // no such return period in the curve
     EXPECT_FALSE(StorageUtils::CalculateRequiredStorage(pre, post, storage, 0.2, 30, 0.7, 5, 40469.0, 7, L"", false));
     EXPECT_EQ(storage, 0.0);
+
+    // A storm, but no post-development time of concentration: the sizing
+    // fails and the pre-development flow is still Qpre = 0.2 x 3.259 in/h
+    // x 10 ac x 1.008 = 6.57 ft³/s = 0.186 m³/s.
+    EXPECT_FALSE(StorageUtils::CalculateRequiredStorage(pre, post, storage, 0.2, 30, 0.7, 0, 40469.0, 10, L"", false));
+    EXPECT_NEAR(pre, 0.186, 0.0005);
+    EXPECT_EQ(post, 0.0);
+    EXPECT_EQ(storage, 0.0);
 }
 
 TEST(StorageUtils, FarthestPointAlongDirection)

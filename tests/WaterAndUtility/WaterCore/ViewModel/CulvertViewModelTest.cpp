@@ -11,6 +11,7 @@
 #include "common/LogCapture.h"
 
 #include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/CulvertColumns.h>
 #include <Oriv_Data/Database.h>
@@ -189,6 +190,42 @@ TEST_F(CulvertViewModelTest, ASecondBarrelTakesTheTwoBarrelFamilyAndLowersTheHea
     EXPECT_NE(family, kMetricCircle);
     EXPECT_EQ(CulvertsContentCatalog::Instance()->getBarrelCount(family), 2);
     EXPECT_EQ(model->getPropertyValue("size").asString(), "900 mm");
+}
+
+TEST_F(CulvertViewModelTest, StoredEditsAreReportedAsUsageWaypoints)
+{
+    auto model = viewModel({culvert});
+    const struct {
+        const char* property;
+        Dom value;
+        const wchar_t *state, *key;
+        Analytics::Waypoint::Value reported;
+    } edits[] = {
+        {"designFlow", Dom(2.5), L"Pravo.Culvert.EditFlow", L"Pravo.EditCulvert.FlowValue", 2.5},
+        {"barrelNumber", Dom(2), L"Pravo.Culvert.EditNumberOfBarrels", L"Pravo.EditCulvert.NumberOfBarrels",
+         int64_t(2)},
+        {"manning", Dom(0.013), L"Pravo.Culvert.EditManningCoefficient", L"Pravo.EditCulvert.ManningCoefficient",
+         0.013},
+        {"shape", Dom(4), L"Pravo.Culvert.EditShape", L"Pravo.EditCulvert.ShapeType", std::wstring(L"Box")},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.property);
+        Analytics::ClearRecorded();
+        ASSERT_TRUE(model->setPropertyValue(e.property, e.value));
+        const std::vector<Analytics::Waypoint> recorded = Analytics::RecordedWaypoints();
+        ASSERT_EQ(recorded.size(), 1u);
+        EXPECT_EQ(recorded[0].name(), L"Pravo.EditCulvert");
+        EXPECT_EQ(recorded[0].state(), e.state);
+        const Analytics::Waypoint::Value* value = recorded[0].attribute(e.key);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(*value, e.reported);
+        model->refresh();
+    }
+    // A refused edit and an edit of another property send nothing.
+    Analytics::ClearRecorded();
+    model->setPropertyValue("barrelLength", Dom(30.0));
+    ASSERT_TRUE(model->setPropertyValue("tailwaterType", Dom(5)));
+    EXPECT_TRUE(Analytics::RecordedWaypoints().empty());
 }
 
 TEST_F(CulvertViewModelTest, RefusedEditsChangeNothing)

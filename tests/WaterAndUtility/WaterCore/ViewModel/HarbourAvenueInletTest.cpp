@@ -197,6 +197,11 @@ TEST_F(HarbourAvenueInletTest, TheOnGradeGrateIsAnalysedOnItsRoadAndAnUndoneSize
             else
                 EXPECT_TRUE(std::abs(offset) < 3.95 + 1e-6 && std::abs(offset) > 3.95 - first.spread - 0.01)
                     << "spread edge point " << i << " at " << offset;
+            // Level across: the gutter's flow line (0.10 m under the crown),
+            // the deepest water (ft) and 0.2 m over it.
+            kvon::Vec3d centre;
+            ASSERT_TRUE(street->centrelinePoint(station, centre));
+            EXPECT_NEAR(strip[i].z, centre.z - 0.10 + value(*vm, "depth") * 0.3048 + 0.2, 0.01) << "point " << i;
         }
     }
 

@@ -48,7 +48,8 @@ public:
     {
         return QString::fromUtf8(text).toStdWString();
     }
-    bool isInletAnalysisEnabled() const override { return true; }
+    bool inletAnalysis = true;
+    bool isInletAnalysisEnabled() const override { return inletAnalysis; }
     bool isPipeAnalysisEnabled() const override { return false; }
     bool isOutfallsEnabled() const override { return false; }
     bool findElevation(kvon::Vec3d&) const override { return false; }

@@ -30,6 +30,7 @@
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_CrossSectionGeometry/Assembly.h>
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Files/StringUtils.h>
@@ -619,7 +620,7 @@ TEST_F(ComponentStreetInletAnalysisTest, TheGroundBeyondTheCurbDrainsBackWhenItR
 
 // The inlets of a key position sit on the gutter face under their inner
 // half, set in from the flow line; the manhole takes the fall of the face
-// at its offset.
+// at its offset, level anywhere on the two lanes either side of the crown.
 TEST_F(ComponentStreetInletAnalysisTest, KeyPositionsTakeTheCrossSlopeOfTheFaceUnderThem)
 {
     namespace Network = kvon::WaterModelAPI::DrainageDesignUtils::DrainageNetworkUtils;
@@ -640,7 +641,7 @@ TEST_F(ComponentStreetInletAnalysisTest, KeyPositionsTakeTheCrossSlopeOfTheFaceU
     const double gutter = 0.03 / 0.45;
     const struct {
         double offset, slope;
-    } manholes[] = {{0.0, 0.0}, {2.0, 0.02}, {-2.0, -0.02}, {3.7, gutter}, {5.0, -0.02}};
+    } manholes[] = {{0.0, 0.0}, {2.0, 0.0}, {-2.0, 0.0}, {3.7, gutter}, {5.0, -0.02}};
     for (const auto& m : manholes) {
         SCOPED_TRACE(m.offset);
         auto r = rule;
@@ -825,3 +826,100 @@ TEST_F(ComponentStreetInletAnalysisTest, TheSamplesGrateIsFoundOnItsRoadAndAnaly
 }
 
 } // namespace
+
+namespace {
+
+// A street due east whose right side has two curbed gutters, one behind the
+// other (lane, curb and gutter, lane, curb and gutter, sidewalk), falling 2 %.
+std::shared_ptr<const kvon::ModelCore::IRoadModel> drawTwinGutterStreet(kvon::Database& db, int64_t ctx,
+                                                                         double& start)
+{
+    const std::string references = R"([
+        {"definition": "ComponentDefinition/Lane", "side": "left", "name": "Lane", "id": 0},
+        {"definition": "ComponentDefinition/Curb & Gutter", "side": "left", "name": "Curb", "id": 0},
+        {"definition": "ComponentDefinition/Sidewalk", "side": "left", "name": "Sidewalk", "id": 0},
+        {"definition": "ComponentDefinition/Lane", "side": "right", "name": "Lane", "id": 0},
+        {"definition": "ComponentDefinition/Curb & Gutter", "side": "right", "name": "Curb", "id": 0},
+        {"definition": "ComponentDefinition/Lane", "side": "right", "name": "Outer Lane", "id": 0},
+        {"definition": "ComponentDefinition/Curb & Gutter", "side": "right", "name": "Outer Curb", "id": 0},
+        {"definition": "ComponentDefinition/Sidewalk", "side": "right", "name": "Sidewalk", "id": 0}])";
+    bool ok = false;
+    const kvon::Dom parsed = kvon::Dom::FromJson(references, &ok);
+    EXPECT_TRUE(ok);
+    auto featurizer = std::make_unique<kvon::RoadAlignmentFeaturizer>(&db);
+    featurizer->setOverrideStyle(L"Component/Two Lane Urban");
+    featurizer->setAssemblyReferences(parsed);
+    featurizer->setName(L"Twin Gutter Street");
+    kvon::DesignGeometry::DrawToolController controller(std::move(featurizer));
+    if (!controller.initialize({kvon::Vec3d(500100, 5500200, 0), kvon::Vec3d()}, db.GetClassID(L"Road"))
+        || !controller.addPoint(kvon::Vec3d(300, 0, 0)))
+        return nullptr;
+    const auto manager = controller.designGeometry()->getConstraintManager();
+    start = manager->horizontal().startStation();
+    const double length = manager->horizontal().length();
+    manager->vertical() = kvon::DesignGeom::VProfile({{start, 100.0, 0.0}, {start + length, 100.0 - 0.02 * length, 0.0}});
+    const kvon::ClassFeatureID row = controller.commitDesignGeometry();
+    if (!row.isValid())
+        return nullptr;
+    return kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+        ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(&db, row));
+}
+
+} // namespace
+
+// Upstream of an inlet on a component road are only the inlets that drain
+// into its own gutter: one on the gutter in front of it, on the same side
+// and within its strip, is not.
+TEST_F(ComponentStreetInletAnalysisTest, UpstreamInletsAreThoseOfTheSameGutter)
+{
+    double start = 0.0;
+    const auto twin = drawTwinGutterStreet(*model->Db(), ctx, start);
+    ASSERT_TRUE(twin && twin->isComponentRoad());
+    const auto components = kvon::ComponentRoadDrainageHelper::create(
+        twin, kvon::ComponentRoadSectionSource::ForRoad(*twin, styles, model->Db()));
+    ASSERT_TRUE(components);
+    std::vector<kvon::GutterKeyPoint> gutters;
+    ASSERT_TRUE(components->getKeyPointsAtStation(start + 150.0, gutters));
+    std::vector<double> right;
+    for (const kvon::GutterKeyPoint& g : gutters)
+        if (g.point.x > 0.0)
+            right.push_back(g.point.x);
+    std::sort(right.begin(), right.end());
+    ASSERT_EQ(right.size(), 2u) << "two gutters on the right";
+
+    // GI-600 grates 0.3 m inside each gutter's flow line, turned as on a
+    // right curb; the road runs due east, so its right side lies south.
+    kvon::CityObject rows(model->Db(), L"PipeConnector");
+    ASSERT_TRUE(rows.isValid());
+    const auto grateAt = [&](double station, double flowLine) {
+        kvon::Vec3d centre;
+        EXPECT_TRUE(twin->centrelinePoint(station, centre));
+        kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+        g.MoveTo(centre.x, centre.y - (flowLine - 0.3), centre.z - 0.1);
+        kvon::CityObject row(model->Db(), rows.getClassID());
+        row.setGeometryBuffer(g);
+        row.set(kvon::CityFeature::_ManualStyle(), std::wstring(L"GrateInlet"));
+        row.set(L"PartSizeId", std::wstring(L"GI-600"));
+        row.set(L"ModelRotateZ", 180.0);
+        row.set(L"Kind", 1);
+        row.set(L"UtilityType", 1);
+        const int64_t fid = row.insert();
+        EXPECT_GE(fid, 0);
+        return kvon::ClassFeatureID(rows.getClassID(), fid);
+    };
+    const kvon::ClassFeatureID outerUp = grateAt(start + 100.0, right[1]);
+    const kvon::ClassFeatureID innerUp = grateAt(start + 120.0, right[0]);
+    const kvon::ClassFeatureID outer = grateAt(start + 150.0, right[1]);
+
+    kvon::InletAnalysisRoadHelper helper(model.get(), nullptr, nullptr, nullptr, nullptr,
+                                         std::vector<RoadUtils::RoadLocation>());
+    kvon::InletCatchment catchment;
+    ASSERT_TRUE(helper.calculateCatchment(outer, catchment));
+    ASSERT_NE(catchment.Gutter.GutterComponentID, 0u);
+    std::vector<kvon::ClassFeatureID> upstream;
+    for (const auto& u : helper.upstreamInlets())
+        upstream.push_back(u.inlet);
+    EXPECT_NE(std::find(upstream.begin(), upstream.end(), outerUp), upstream.end()) << "on its own gutter";
+    EXPECT_EQ(std::find(upstream.begin(), upstream.end(), innerUp), upstream.end()) << "on the gutter in front";
+}
