@@ -825,9 +825,6 @@ TEST_F(ComponentStreetInletAnalysisTest, TheSamplesGrateIsFoundOnItsRoadAndAnaly
               0u);
 }
 
-} // namespace
-
-namespace {
 
 // A street due east whose right side has two curbed gutters, one behind the
 // other (lane, curb and gutter, lane, curb and gutter, sidewalk), falling 2 %.
@@ -865,7 +862,6 @@ std::shared_ptr<const kvon::ModelCore::IRoadModel> drawTwinGutterStreet(kvon::Da
         ctx, kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(&db, row));
 }
 
-} // namespace
 
 // Upstream of an inlet on a component road are only the inlets that drain
 // into its own gutter: one on the gutter in front of it, on the same side
@@ -923,3 +919,5 @@ TEST_F(ComponentStreetInletAnalysisTest, UpstreamInletsAreThoseOfTheSameGutter)
     EXPECT_NE(std::find(upstream.begin(), upstream.end(), outerUp), upstream.end()) << "on its own gutter";
     EXPECT_EQ(std::find(upstream.begin(), upstream.end(), innerUp), upstream.end()) << "on the gutter in front";
 }
+
+} // namespace
