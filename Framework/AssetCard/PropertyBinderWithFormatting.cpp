@@ -74,7 +74,7 @@ std::string PropertyBinderWithFormatting::getFormattedPropertyValue(double value
         text = F::getFormattedValue(value, UT_Slope, suffix, false, -1);
         break;
     case UT_Angle:
-        text = F::getFormattedValue(value, UT_Angle, suffix, false, -1);
+        text = F::getFormattedAngle(value, suffix, false);
         break;
     default:
         text = F::getConvertedAndFormattedValue(value, unitType, suffix, false);

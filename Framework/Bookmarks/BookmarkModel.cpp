@@ -35,7 +35,11 @@ BookmarkModel::BookmarkModel(KvonDocument* document) : m_document(document)
             Qt::DirectConnection);
 }
 
-BookmarkModel::~BookmarkModel() = default;
+BookmarkModel::~BookmarkModel()
+{
+    for (const auto& bookmark : m_bookmarks)
+        disconnectBookmark(*bookmark);
+}
 
 const char* BookmarkModel::CurrentVersion()
 {
@@ -76,11 +80,13 @@ std::unique_ptr<Bookmark> BookmarkModel::readOrSetAside(const std::wstring& path
 
 bool BookmarkModel::load()
 {
+    for (const auto& bookmark : m_bookmarks)
+        disconnectBookmark(*bookmark);
     m_bookmarks.clear();
     m_signalingBlocked = true;
     for (const std::wstring& path : listBookmarkFiles())
         if (std::unique_ptr<Bookmark> bookmark = readOrSetAside(path))
-            m_bookmarks.push_back(std::move(bookmark));
+            takeIn(std::move(bookmark), false);
     m_signalingBlocked = false;
     return true;
 }
@@ -111,6 +117,76 @@ void BookmarkModel::postRemoved(const std::string& id)
         if (alive.lock())
             bookmarkRemoved.emit(!m_signalingBlocked, id);
     });
+}
+
+void BookmarkModel::takeIn(const std::shared_ptr<Bookmark>& bookmark, bool createdNow)
+{
+    auto connections = std::make_unique<signals::connections>();
+    std::weak_ptr<Bookmark> held = bookmark;
+    Bookmark* raw = bookmark.get();
+    // Connected after the bookmark's own subscriptions: the file is written
+    // before the checkpoint that records it.
+    *connections += bookmark->changed.connect([this, held](Bookmark* changed) {
+        save(*changed);
+        postChanged(held.lock());
+    });
+    bookmark->name()->bindChanging(this, [this, raw](const Bookmark::Property*, const Dom& value, bool* cancel) {
+        renameRule(*raw, value, cancel);
+    });
+    *connections += bookmark->name()->valueChanged.connect(
+        [this](const Bookmark::Property*, const Dom&) { createUndoCheckPoint("Rename bookmark"); });
+    *connections += bookmark->panorama()->valueChanged.connect([this](const Bookmark::Property*, const Dom& value) {
+        createUndoCheckPoint(value.isBool() && value.asBool() ? "Enable panorama view" : "Disable panorama view");
+    });
+    m_connections[raw] = std::move(connections);
+    m_bookmarks.push_back(bookmark);
+    bookmarkAdded.emit(!m_signalingBlocked, bookmark, createdNow);
+}
+
+void BookmarkModel::disconnectBookmark(Bookmark& bookmark)
+{
+    bookmark.name()->unbind(this);
+    const auto it = m_connections.find(&bookmark);
+    if (it == m_connections.end())
+        return;
+    signals::disconnect_all(*it->second, false);
+    m_connections.erase(it);
+}
+
+void BookmarkModel::eraseBookmark(const std::string& id)
+{
+    for (auto it = m_bookmarks.begin(); it != m_bookmarks.end();) {
+        if ((*it)->getId() == id) {
+            disconnectBookmark(**it);
+            it = m_bookmarks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    postRemoved(id);
+}
+
+void BookmarkModel::renameRule(Bookmark& bookmark, const Dom& value, bool* cancel)
+{
+    const auto refuse = [cancel] {
+        if (cancel)
+            *cancel = true;
+    };
+    const std::string wanted = value.isString() ? value.asString() : std::string();
+    if (wanted.empty() || wanted == bookmark.getName()) {
+        refuse();
+        return;
+    }
+    std::string unique = wanted;
+    if (!makeUnique(unique)) {
+        refuse();
+        return;
+    }
+    if (unique != wanted) {
+        // The free variant is set in its own change, which this rule passes.
+        refuse();
+        bookmark.setName(unique);
+    }
 }
 
 bool BookmarkModel::upgrade()
@@ -147,7 +223,7 @@ bool BookmarkModel::upgrade()
 bool BookmarkModel::save(const Bookmark& bookmark)
 {
     const QString folder = QString::fromStdWString(getBookmarkDir());
-    if (folder.isEmpty()) {
+    if (folder.isEmpty() || !File::CheckCreateDirectory(folder.toStdWString())) {
         KVON_LOG(Log::Error, "Failed to create the bookmark directory: " << folder.toStdString());
         return false;
     }
@@ -205,10 +281,8 @@ std::shared_ptr<Bookmark> BookmarkModel::addBookmark(const std::string& name, co
     bookmark->updateImage();
     if (!save(*bookmark))
         return nullptr;
-    m_bookmarks.push_back(bookmark);
-    if (!m_applyingFileChange)
-        createUndoCheckPoint("Add bookmark");
-    bookmarkAdded.emit(!m_signalingBlocked, bookmark, true);
+    takeIn(bookmark, true);
+    createUndoCheckPoint("Add bookmark");
     return bookmark;
 }
 
@@ -223,32 +297,19 @@ bool BookmarkModel::removeBookmark(const std::string& id)
         KVON_LOG(Log::Warning, "bookmark file could not be deleted: " << QString::fromStdWString(path).toStdString());
         return false;
     }
-    const std::string removed = (*it)->getId();
-    m_bookmarks.erase(it);
-    if (!m_applyingFileChange)
-        createUndoCheckPoint("Delete bookmark");
-    postRemoved(removed);
+    eraseBookmark(id);
+    createUndoCheckPoint("Delete bookmark");
     return true;
 }
 
 bool BookmarkModel::renameBookmark(const std::string& id, const std::string& name)
 {
     Bookmark* bookmark = getBookmark(id);
-    if (!bookmark || name.empty() || name == bookmark->getName())
-        return false;
-    std::string unique = name;
-    if (!makeUnique(unique) || unique == bookmark->getName())
+    if (!bookmark)
         return false;
     const std::string before = bookmark->getName();
-    bookmark->setName(unique);
-    if (!save(*bookmark)) {
-        bookmark->setName(before);
-        return false;
-    }
-    if (!m_applyingFileChange)
-        createUndoCheckPoint("Rename bookmark");
-    postChanged(findBookmark(id));
-    return true;
+    bookmark->setName(name);
+    return bookmark->getName() != before;
 }
 
 bool BookmarkModel::setBookmarkPanorama(const std::string& id, bool panorama)
@@ -257,14 +318,7 @@ bool BookmarkModel::setBookmarkPanorama(const std::string& id, bool panorama)
     if (!bookmark || bookmark->isPanorama() == panorama)
         return false;
     bookmark->setPanorama(panorama);
-    if (!save(*bookmark)) {
-        bookmark->setPanorama(!panorama);
-        return false;
-    }
-    if (!m_applyingFileChange)
-        createUndoCheckPoint(panorama ? "Enable panorama view" : "Disable panorama view");
-    postChanged(findBookmark(id));
-    return true;
+    return bookmark->isPanorama() == panorama;
 }
 
 bool BookmarkModel::updatePreview(const std::string& id)
@@ -272,12 +326,12 @@ bool BookmarkModel::updatePreview(const std::string& id)
     const std::shared_ptr<Bookmark> bookmark = findBookmark(id);
     if (!bookmark)
         return false;
-    const std::string before = bookmark->getThumbnail();
+    const Dom before = bookmark->getImage();
     const bool rendered = bookmark->updateImage();
-    // The file is written either way, so it is in the current form.
-    save(*bookmark);
-    if (bookmark->getThumbnail() != before)
-        postChanged(bookmark);
+    // Written either way, so the file is in the current form (a changed
+    // preview was saved by its change already).
+    if (bookmark->getImage() == before)
+        save(*bookmark);
     return rendered;
 }
 
@@ -311,23 +365,19 @@ void BookmarkModel::onFileChanged(const std::wstring& path)
         // A file that does not read is left out (and set aside as when loading).
         if (std::unique_ptr<Bookmark> read = BookmarkReaderWriter::FromJson(full)) {
             if (const std::shared_ptr<Bookmark> known = findBookmark(read->getId())) {
-                // The values an edit changes; the camera stays as it was.
-                known->setName(read->getName());
-                known->setThumbnail(read->getThumbnail());
-                known->setPanorama(read->isPanorama());
+                // The values an edit changes, not saved again; the camera
+                // stays as it was.
+                known->blockSignaling(true);
+                *known = *read;
+                known->blockSignaling(false);
                 // Lists showing it learn of the undone edit too.
                 postChanged(known);
             } else {
-                std::shared_ptr<Bookmark> added = std::move(read);
-                m_bookmarks.push_back(added);
-                bookmarkAdded.emit(!m_signalingBlocked, added, false);
+                takeIn(std::shared_ptr<Bookmark>(std::move(read)), false);
             }
         }
     } else if (findBookmark(id)) {
-        m_bookmarks.erase(std::remove_if(m_bookmarks.begin(), m_bookmarks.end(),
-                                         [&id](const std::shared_ptr<Bookmark>& b) { return b->getId() == id; }),
-                          m_bookmarks.end());
-        postRemoved(id);
+        eraseBookmark(id);
     }
     m_applyingFileChange = false;
 }

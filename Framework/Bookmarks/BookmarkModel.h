@@ -14,6 +14,7 @@
 #include <signals.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 namespace kvon {
 
 class Bookmark;
+class Dom;
 class KvonDocument;
 struct ViewPoint;
 
@@ -52,11 +54,13 @@ public:
     // Deletes the bookmark's file (step "Delete bookmark"); false when
     // there is no such bookmark or its file stays.
     bool removeBookmark(const std::string& id);
-    // Step "Rename bookmark"; an empty or unchanged name changes nothing, a
-    // taken one is made unique. False when nothing changed.
+    // Sets the bookmark's name property. Every change of a held bookmark's
+    // properties, however it is made, saves its file; a name change is the
+    // step "Rename bookmark" (an empty or unchanged name is refused, a taken
+    // one is replaced by a free variant of it). False when nothing changed.
     bool renameBookmark(const std::string& id, const std::string& name);
-    // Step "Enable panorama view" or "Disable panorama view"; false when
-    // nothing changed.
+    // Sets the panorama property: the step "Enable panorama view" or
+    // "Disable panorama view"; false when nothing changed.
     bool setBookmarkPanorama(const std::string& id, bool panorama);
 
     // Renders the bookmark's preview again and writes its file (no undo
@@ -71,6 +75,7 @@ public:
     const std::vector<std::shared_ptr<Bookmark>>& bookmarks() const;
     size_t count() const;
     Bookmark* getBookmark(const std::string& id) const;
+    Bookmark* operator[](const std::string& id) const { return getBookmark(id); }
     Bookmark* getBookmarkByName(const std::string& name) const;
     std::wstring getBookmarkDir() const;
     std::wstring getFileUri(const Bookmark& bookmark) const;
@@ -88,12 +93,19 @@ private:
     std::shared_ptr<Bookmark> findBookmark(const std::string& id) const;
     void postChanged(const std::shared_ptr<Bookmark>& bookmark);
     void postRemoved(const std::string& id);
+    // Connects a bookmark (saving, the rename rule, the checkpoints) and
+    // lists it; erasing disconnects it, so one held elsewhere lives on alone.
+    void takeIn(const std::shared_ptr<Bookmark>& bookmark, bool createdNow);
+    void eraseBookmark(const std::string& id);
+    void disconnectBookmark(Bookmark& bookmark);
+    void renameRule(Bookmark& bookmark, const Dom& value, bool* cancel);
     bool makeUnique(std::string& name) const;
     // `path` relative to the unversioned folder.
     void onFileChanged(const std::wstring& path);
 
     KvonDocument* m_document;
     std::vector<std::shared_ptr<Bookmark>> m_bookmarks;
+    std::map<const Bookmark*, std::unique_ptr<signals::connections>> m_connections;
     // While an undone or redone file is taken in: its edits make no step.
     bool m_applyingFileChange = false;
     // Set while a folder is read: no notification is fired.

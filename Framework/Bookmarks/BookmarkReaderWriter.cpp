@@ -81,6 +81,8 @@ std::unique_ptr<Bookmark> BookmarkReaderWriter::FromJson(const Dom& bookmarkMode
         return nullptr;
     }
     const std::string version = SideFile::TextValue(bookmarkModel, "Version", std::string(), file);
+    // A missing target or up vector gives a camera that still looks
+    // somewhere (down the y axis, z up), not one that looks at its own eye.
     const ViewPoint viewPoint(bookmarkReadPoint(b, "CameraPosition", Vec3d(0, 0, 0), file),
                               bookmarkReadPoint(b, "CameraTarget", Vec3d(0, 1, 0), file),
                               bookmarkReadPoint(b, "CameraUp", Vec3d(0, 0, 1), file));
@@ -88,6 +90,8 @@ std::unique_ptr<Bookmark> BookmarkReaderWriter::FromJson(const Dom& bookmarkMode
     std::string id = SideFile::TextValue(b, "ID", std::string(), file);
     if (id.empty() && !file.empty())
         id = QFileInfo(QString::fromStdWString(file)).completeBaseName().toStdString();
+    // A bookmark without a name is listed by its id: an empty row could not
+    // be told apart, nor renamed back to empty.
     const std::string name = SideFile::TextValue(b, "Name", id, file);
     auto bookmark = std::make_unique<Bookmark>(name, viewPoint, id, version);
     bookmark->setThumbnail(SideFile::TextValue(b, "PreviewImage", std::string(), file));

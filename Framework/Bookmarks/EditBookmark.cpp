@@ -1,14 +1,10 @@
 #include "EditBookmark.h"
 
 #include <Framework/Bookmarks/Bookmark.h>
-#include <Framework/Bookmarks/BookmarkModel.h>
 
 namespace kvon {
 
-EditBookmark::EditBookmark(BookmarkModel* model, const std::string& id, Target target)
-    : m_model(model), m_id(id), m_target(target)
-{
-}
+EditBookmark::EditBookmark(Bookmark* bookmark, Property* target) : m_bookmark(bookmark), m_target(target) {}
 
 EditBookmark::~EditBookmark() = default;
 
@@ -19,23 +15,24 @@ const char* EditBookmark::ID() const
 
 FeatureOpResult EditBookmark::executeImpl()
 {
-    Bookmark* bookmark = m_model ? m_model->getBookmark(m_id) : nullptr;
-    if (!bookmark)
+    if (!m_bookmark || !m_target)
         return FeatureOpResult::Failure;
     const Dom& value = input();
-    if (m_target == Target::Name) {
-        const std::string name = value.asString();
-        if (!value.isString() || name.empty())
-            return FeatureOpResult::Failure;
-        if (name == bookmark->getName())
-            return FeatureOpResult::Success;
-        return m_model->renameBookmark(m_id, name) ? FeatureOpResult::Success : FeatureOpResult::Failure;
-    }
-    if (!value.isBool())
+    const bool isName = m_target == m_bookmark->name();
+    // Each property keeps the one kind of value its file stores.
+    const bool fits = isName ? value.isString()
+                      : m_target == m_bookmark->panorama() ? value.isBool()
+                      : m_target == m_bookmark->image()     ? value.isString() || value.isNull()
+                                                            : false;
+    if (!fits || (isName && value.asString().empty()))
         return FeatureOpResult::Failure;
-    if (value.asBool() == bookmark->isPanorama())
+    if (m_target->getValue() == value)
         return FeatureOpResult::Success;
-    return m_model->setBookmarkPanorama(m_id, value.asBool()) ? FeatureOpResult::Success : FeatureOpResult::Failure;
+    const Dom before = m_target->getValue();
+    if (m_target->setValue(value))
+        return FeatureOpResult::Success;
+    // Refused, or carried out as a free variant of a taken name.
+    return isName && !(m_target->getValue() == before) ? FeatureOpResult::Success : FeatureOpResult::Failure;
 }
 
 } // namespace kvon

@@ -1,36 +1,38 @@
 #pragma once
 
-// Changes one value of a bookmark to the input value: its name (a text)
-// or its panorama flag (a bool). A taken name is stored as a free variant
-// of it, which is success too.
+// Sets one property of a bookmark (its name, panorama flag or preview) to
+// the input value. The model holding the bookmark saves it and records the
+// step; a taken name is stored as a free variant of it, which is success
+// too, since the bookmark was renamed.
 
 #include <Framework/Bookmarks/BookmarkOp.h>
 
-#include <string>
+#include <Oriv_Platform/Properties/Property.h>
 
 namespace kvon {
 
-class BookmarkModel;
+class Bookmark;
 
 class EditBookmark : public BookmarkOp {
 public:
-    enum class Target { Name, Panorama };
+    using Property = Platform::Properties::Property;
 
-    EditBookmark(BookmarkModel* model, const std::string& id, Target target);
+    // `target` is one of the bookmark's three properties; the bookmark must
+    // outlive the operation.
+    EditBookmark(Bookmark* bookmark, Property* target);
     ~EditBookmark() override;
 
     const char* ID() const override;
-    Target targetProp() const { return m_target; }
+    Property* targetProp() const { return m_target; }
 
 protected:
-    // Failure for an empty name, a value of the wrong type or an unknown
-    // bookmark; success without a change for the current value.
+    // Failure for an empty name or a value of the wrong type; success
+    // without a change for the current value.
     FeatureOpResult executeImpl() override;
 
 private:
-    BookmarkModel* m_model;
-    std::string m_id;
-    Target m_target;
+    Bookmark* m_bookmark;
+    Property* m_target;
 };
 
 } // namespace kvon

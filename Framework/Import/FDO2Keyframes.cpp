@@ -1,5 +1,6 @@
 #include "FDO2Keyframes.h"
 
+#include <Oriv_CoreAPI/SrcExprEvaluator.h>
 #include <Oriv_FeatureStore/DatabaseFdo.h>
 #include <Oriv_Platform/Exception.h>
 #include <Oriv_Platform/Geo/GlobeMath.h>
@@ -20,56 +21,27 @@ namespace kvon {
 
 namespace {
 
-// A number, a 'text' or an attribute; nothing else is read.
+// Each mapping is an expression over the file's attributes, in the language
+// of the import mappings (arithmetic, text joins, comparisons, parentheses).
 class KeyframeExpression {
 public:
-    static std::optional<KeyframeExpression> Parse(const std::wstring& text, const fdo::TableDef& def)
+    KeyframeExpression(const std::wstring& text, const fdo::TableDef& def, int idColumn)
     {
-        const QString trimmed = QString::fromStdWString(text).trimmed();
-        if (trimmed.isEmpty())
-            return std::nullopt;
-        KeyframeExpression e;
-        bool number = false;
-        const double value = trimmed.toDouble(&number);
-        if (number) {
-            e.m_literal = fdo::Value(value);
-            return e;
-        }
-        if (trimmed.size() >= 2 && trimmed.startsWith('\'') && trimmed.endsWith('\'')) {
-            const QString inner = trimmed.mid(1, trimmed.size() - 2);
-            if (QString(inner).remove(QStringLiteral("''")).contains('\''))
-                return std::nullopt;
-            e.m_literal = fdo::Value(QString(inner).replace(QStringLiteral("''"), QStringLiteral("'")).toStdWString());
-            return e;
-        }
-        QString column = trimmed;
-        if (column.size() >= 2 && column.startsWith('"') && column.endsWith('"'))
-            column = column.mid(1, column.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-        e.m_column = def.IndexOf(column.toStdWString());
-        if (e.m_column < 0)
-            return std::nullopt;
-        return e;
+        std::wstring error;
+        if (!m_evaluator.compile(text, def, idColumn, &error))
+            throw Exception(L"Error: Failed to parse expression\nExpression: " + text);
     }
 
-    const fdo::Value& evaluate(const fdo::Row& row) const { return m_column >= 0 ? row.Get(m_column) : m_literal; }
+    fdo::Value evaluate(const fdo::Row& row) const { return m_evaluator.evaluate(row); }
 
 private:
-    int m_column = -1;
-    fdo::Value m_literal;
+    api::SrcExprEvaluator m_evaluator;
 };
-
-KeyframeExpression keyframeParse(const std::wstring& text, const fdo::TableDef& def)
-{
-    std::optional<KeyframeExpression> parsed = KeyframeExpression::Parse(text, def);
-    if (!parsed)
-        throw Exception(L"Error: Failed to parse expression\nExpression: " + text);
-    return *parsed;
-}
 
 // A number, or nothing for an empty or null value.
 std::optional<double> keyframeNumber(const KeyframeExpression& e, const fdo::Row& row)
 {
-    const fdo::Value& value = e.evaluate(row);
+    const fdo::Value value = e.evaluate(row);
     if (value.IsNull())
         return std::nullopt;
     return value.AsReal();
@@ -84,15 +56,17 @@ void FDO2Keyframes::LoadKeyframes(std::vector<FDOKeyframe>& keyframes, const Use
         return;
     const int table = 0;
     const std::shared_ptr<const fdo::TableDef> def = db.GetTableDef(table);
-    const KeyframeExpression name = keyframeParse(config.nameExpression, *def);
-    const KeyframeExpression order = keyframeParse(config.orderExpression, *def);
-    const KeyframeExpression tilt = keyframeParse(config.tiltExpression, *def);
-    const KeyframeExpression rotation = keyframeParse(config.rotationExpression, *def);
-    const KeyframeExpression timing = keyframeParse(config.timingExpression, *def);
-    const KeyframeExpression pause = keyframeParse(config.pauseExpression, *def);
+    const std::wstring identity = db.IdentityColumn(table);
+    const int idColumn = identity.empty() ? -1 : def->IndexOf(identity);
+    const KeyframeExpression name(config.nameExpression, *def, idColumn);
+    const KeyframeExpression order(config.orderExpression, *def, idColumn);
+    const KeyframeExpression tilt(config.tiltExpression, *def, idColumn);
+    const KeyframeExpression rotation(config.rotationExpression, *def, idColumn);
+    const KeyframeExpression timing(config.timingExpression, *def, idColumn);
+    const KeyframeExpression pause(config.pauseExpression, *def, idColumn);
     std::optional<KeyframeExpression> height;
     if (!config.heightExpression.empty())
-        height = keyframeParse(config.heightExpression, *def);
+        height.emplace(config.heightExpression, *def, idColumn);
 
     const std::wstring geometryColumn = db.GeometryColumn(table);
     std::shared_ptr<SRSCoordSys> source = config.coordSys;
@@ -107,7 +81,6 @@ void FDO2Keyframes::LoadKeyframes(std::vector<FDOKeyframe>& keyframes, const Use
     const size_t first = keyframes.size();
     std::vector<std::pair<int32_t, size_t>> ordering;
     Progress progress(L"Retrieving extent from file...", db.RowCount(table));
-    const std::wstring identity = db.IdentityColumn(table);
     fdo::Row row;
     db.BeginRead(table);
     while (db.ReadNext(row)) {
@@ -135,7 +108,7 @@ void FDO2Keyframes::LoadKeyframes(std::vector<FDOKeyframe>& keyframes, const Use
 
         FDOKeyframe keyframe;
         keyframe.position = point;
-        const fdo::Value& named = name.evaluate(row);
+        const fdo::Value named = name.evaluate(row);
         if (!named.IsNull() && !named.AsString().empty()) {
             keyframe.name = QString::fromStdWString(named.AsString()).toStdString();
         } else {
@@ -143,7 +116,7 @@ void FDO2Keyframes::LoadKeyframes(std::vector<FDOKeyframe>& keyframes, const Use
             KVON_LOG(Log::Error, L"Failed to evaluate keyframe name expression - using auto-generated name instead: "
                                      << QString::fromStdString(keyframe.name).toStdWString());
         }
-        const fdo::Value& ordered = order.evaluate(row);
+        const fdo::Value ordered = order.evaluate(row);
         ordering.emplace_back(ordered.IsNull() ? 0 : static_cast<int32_t>(static_cast<uint32_t>(ordered.AsInt64())),
                               keyframes.size() - first);
         // A field without a value keeps its zero.

@@ -122,8 +122,8 @@ void FDO2KeyframesDialog::Form::setup(QDialog* dialog)
     auto label = [&](QWidget* parent, const char* name, const char* text) {
         return named(new QLabel(keyframeFormText(text), parent), name);
     };
-    auto expression = [&](QWidget* parent, const char* name) {
-        return named(new ExpressionLineEdit(parent, nullptr, UT_None, false, false), name);
+    auto expression = [&](QWidget* parent, const char* name, UnitType unitType = UT_None) {
+        return named(new ExpressionLineEdit(parent, nullptr, unitType, false, false), name);
     };
     auto group = [&](QWidget* parent, const char* name, const char* text) {
         return named(new QGroupBox(keyframeFormText(text), parent), name);
@@ -192,7 +192,8 @@ void FDO2KeyframesDialog::Form::setup(QDialog* dialog)
     radioLayout->addWidget(rbSetSpeed);
     radioLayout->addWidget(rbSetDuration);
     lblSpeed = label(gbTimingSettings, "lblSpeed", "Path Speed");
-    exprEditSpeed = expression(gbTimingSettings, "exprEditSpeed");
+    // Its unit button says which unit a speed is given in.
+    exprEditSpeed = expression(gbTimingSettings, "exprEditSpeed", UT_Speed);
     lblDuration = label(gbTimingSettings, "lblDuration", "Path Duration");
     exprEditDuration = expression(gbTimingSettings, "exprEditDuration");
     lblPause = label(gbTimingSettings, "lblPause", "Pause Duration");
@@ -365,7 +366,7 @@ void FDO2KeyframesDialog::setDefaultMappings()
     m_form->exprEditSpeed->setEditText(QString());
     m_form->exprEditPause->setEditText(QString::fromStdWString(defaults.pauseExpression));
     m_form->exprEditSpeed->setEnabled(true);
-    m_speedUnit = uiplatform::service::UIPlatform::GetUnit(UT_Speed);
+    m_form->exprEditSpeed->setUnit(uiplatform::service::UIPlatform::GetUnit(UT_Speed));
     onSetSpeedChecked(false);
 }
 
@@ -383,7 +384,7 @@ void FDO2KeyframesDialog::getConfig(FDO2Keyframes::UserConfig& config) const
     config.isDuration = m_form->rbSetDuration->isChecked();
     config.timingExpression =
         (config.isDuration ? m_form->exprEditDuration : m_form->exprEditSpeed)->currentText().toStdWString();
-    config.speedUnit = m_speedUnit;
+    config.speedUnit = m_form->exprEditSpeed->unit();
 }
 
 bool FDO2KeyframesDialog::checkFile(QString* error) const

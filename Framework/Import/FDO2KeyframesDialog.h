@@ -53,7 +53,6 @@ private:
     std::vector<FDOKeyframe>& m_keyframes;
     QBrush m_fileBrush;
     QBrush m_coordSysBrush;
-    Unit m_speedUnit = UOM_None;
     std::shared_ptr<Form> m_form;
 };
 

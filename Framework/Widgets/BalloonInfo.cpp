@@ -417,7 +417,7 @@ void BalloonInfo::paintEvent(QPaintEvent* event)
     if (!m_previewMode)
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
+    painter.fillRect(rect(), palette().light());
     painter.setPen(QPen(palette().midlight().color(), 2));
     painter.drawRect(rect());
 }

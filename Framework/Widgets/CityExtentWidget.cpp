@@ -75,8 +75,7 @@ CityExtentWidget::CityExtentWidget(QWidget* parent) : QGroupBox(parent)
     m_polygonAction = new QAction(QIcon(QStringLiteral(":/Icons/NavSelectToolbar/poly_32.png")), tr("Polygon"), this);
     m_btnEditExtent->setEnabled(false);
     m_tbInScene->setDefaultAction(m_bboxAction);
-    // Reading extents from files is not built yet: the button is not offered.
-    m_pbFileName->setVisible(false);
+    m_pbFileName->setVisible(true);
     resize(minimumSizeHint());
     setAllowSelectInScene(false, 8);
     initExtentValidators();
@@ -526,12 +525,14 @@ bool CityExtentWidget::updateExtentFromFile(const QString& path)
     if (extension
         && FileExtensionRegistry::Extensions(FileExtensionRegistry::FileCats(FileExtensionRegistry::FC_TerrainSurface))
                .testFlag(extension)) {
-        // The raster is placed in the model's system (taken to be in it when it names none).
+        // The raster's box in its own system, which is asked for when it names none.
         TerrainRaster raster;
         std::wstring error;
-        if (raster.open(QFileInfo(path).absoluteFilePath().toStdWString(), m_dbCS, error)) {
+        if (raster.open(QFileInfo(path).absoluteFilePath().toStdWString(), nullptr, error)) {
             box = raster.extent();
-            source = m_dbCS;
+            const std::wstring wkt = raster.coordSysWkt();
+            if (box.isValid() && !wkt.empty())
+                source = SRSCoordSys::Create(wkt);
         } else {
             KVON_LOG(Log::Warning, "Extent from " << path << ": " << QString::fromStdWString(error));
         }

@@ -127,7 +127,9 @@ void JSEdit::keyPressEvent(QKeyEvent* event)
         if (listShown)
             QPlainTextEdit::keyPressEvent(event);
 
-        // The word before the cursor; it may hold dots, as in "SOURCE.name".
+        // The word before the cursor; it may hold dots, as in "SOURCE.name",
+        // and underscores, which belong to a script name ("my_value" is
+        // completed as itself, not as "value").
         const QTextCursor cursor = textCursor();
         const QString line = cursor.block().text().left(cursor.positionInBlock());
         int first = line.length();

@@ -26,13 +26,15 @@ Dom bookmarkItemValue(const Bookmark& bookmark, const std::string& name)
 
 } // namespace
 
-BookmarkItem::BookmarkItem(BookmarkModel* model, Bookmark* bookmark)
+BookmarkItem::BookmarkItem(BookmarkModel* model, std::shared_ptr<Bookmark> shared)
     : QtHostWidget(std::make_unique<BookmarkItemQWidget>(), std::wstring(), std::string())
     , m_model(model)
-    , m_id(bookmark ? bookmark->getId() : std::string())
+    , m_bookmark(std::move(shared))
+    , m_id(m_bookmark ? m_bookmark->getId() : std::string())
 {
-    m_rename = std::make_unique<EditBookmark>(model, m_id, EditBookmark::Target::Name);
-    m_panorama = std::make_unique<EditBookmark>(model, m_id, EditBookmark::Target::Panorama);
+    Bookmark* bookmark = m_bookmark.get();
+    m_rename = std::make_unique<EditBookmark>(bookmark, bookmark ? bookmark->name() : nullptr);
+    m_panorama = std::make_unique<EditBookmark>(bookmark, bookmark ? bookmark->panorama() : nullptr);
     m_remove = std::make_unique<RemoveBookmark>(model, m_id);
 
     BookmarkItemQWidget* widget = itemWidget();

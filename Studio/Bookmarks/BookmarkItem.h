@@ -32,7 +32,8 @@ public:
     static constexpr const char* PropertyTitle = "BookmarkItem.title";
     static constexpr const char* PropertyPanorama = "BookmarkItem.panorama";
 
-    BookmarkItem(BookmarkModel* model, Bookmark* bookmark);
+    // The row keeps the bookmark alive while its edits may run.
+    BookmarkItem(BookmarkModel* model, std::shared_ptr<Bookmark> bookmark);
     ~BookmarkItem() override;
 
     std::string getType() const override;
@@ -51,6 +52,7 @@ private:
     void showBookmark();
 
     BookmarkModel* m_model;
+    std::shared_ptr<Bookmark> m_bookmark;
     std::unique_ptr<EditBookmark> m_rename;
     std::unique_ptr<EditBookmark> m_panorama;
     std::unique_ptr<RemoveBookmark> m_remove;

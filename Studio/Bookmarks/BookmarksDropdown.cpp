@@ -118,7 +118,7 @@ void BookmarksDropdown::buildRows()
 
 BookmarksDropdown::RowPtr BookmarksDropdown::makeRow(BookmarkViewModelItem& viewItem)
 {
-    auto item = std::make_shared<BookmarkItem>(m_viewModel->model(), viewItem.bookmark());
+    auto item = std::make_shared<BookmarkItem>(m_viewModel->model(), viewItem.sharedBookmark());
     m_items[viewItem.id()] = item;
     m_itemConnections += item->modal.connect([this](bool open) { onModal(open); });
     // Panoramas for the web belong to the plain service, not to cloud projects.

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 
 #include <cmath>
+#include <UIPlatform/API/service/UIPlatform.h>
 
 namespace kvon {
 
@@ -53,6 +54,7 @@ bool CFStationGripGizmo<Key>::SetupToolBar()
         return false;
     bar->addLabel(QCoreApplication::translate("kvon::CFGripGizmoBase", "Station:"));
     m_stationEdit = new StationMiniToolBarEdit(QStringLiteral("Station"), UT_Stationing, true);
+    m_stationEdit->setUnit(uiplatform::service::UIPlatform::GetUnit(UT_Stationing));
     bar->addEdit(m_stationEdit);
     return true;
 }

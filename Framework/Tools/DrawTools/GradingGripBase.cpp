@@ -70,9 +70,10 @@ bool GradingGripBase::SetupToolBar()
     const bool result = ComponentRangeGripBase::SetupToolBar();
     if (m_stationEdit) {
         const QString message = QCoreApplication::translate(textContext(), "The valid station range is [%1,%2]")
-                                    .arg(PropertyFormatStringUtils::getFormattedDistance(m_minStation, false, false),
-                                         PropertyFormatStringUtils::getFormattedDistance(m_maxStation, false, false));
-        m_stationEdit->setRange(m_minStation, m_maxStation, message, false, false);
+                                    .arg(PropertyFormatStringUtils::getConvertedAndFormattedStation(m_minStation, false, false),
+                                         PropertyFormatStringUtils::getConvertedAndFormattedStation(m_maxStation, false, false));
+        // The stations are kept in metres; the edit shows the display unit.
+        m_stationEdit->setRangeInMetres(m_minStation, m_maxStation, message);
         m_stationEdit->setToolTip(message);
         connect(m_stationEdit, &QLineEdit::editingFinished, this, &GradingGripBase::onEditingFinished);
     }

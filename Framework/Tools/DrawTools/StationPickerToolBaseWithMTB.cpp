@@ -12,6 +12,7 @@
 #include <QLabel>
 
 #include <cmath>
+#include <UIPlatform/API/service/UIPlatform.h>
 
 namespace kvon {
 namespace ui {
@@ -54,6 +55,7 @@ MiniToolBar* StationPickerToolBaseWithMTB::CreateStationToolBar(QObject* owner, 
     bar->init(app ? app->UserSettings() : nullptr);
     bar->addLabel(label);
     edit = new StationMiniToolBarEdit(QStringLiteral("Station"), UnitType(4), true);
+    edit->setUnit(uiplatform::service::UIPlatform::GetUnit(UT_Stationing));
     QObject::connect(edit, SIGNAL(textEdited(const QString&)), owner, SLOT(updateStation()));
     QObject::connect(edit, SIGNAL(editingFinished()), owner, SLOT(onEditingFinished()));
     bar->addEdit(edit);

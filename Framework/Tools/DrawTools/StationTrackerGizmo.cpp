@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <UIPlatform/API/service/UIPlatform.h>
 
 namespace kvon {
 
@@ -175,6 +176,7 @@ bool StationTrackerGizmo::SetupToolBar()
         return false;
     bar->addLabel(QCoreApplication::translate("kvon::StationTrackerGizmo", "Station:"));
     m_stationEdit = new StationMiniToolBarEdit(QStringLiteral("Station"), UnitType(4), false);
+    m_stationEdit->setUnit(uiplatform::service::UIPlatform::GetUnit(UT_Stationing));
     bar->addEdit(m_stationEdit);
     if (!m_infoLabel && m_view) {
         m_infoLabel = new QLabel(m_view);

@@ -325,9 +325,9 @@ bool VideoExportController::ExportVideoImpl(const VideoExporter::Encoder& encode
         window->installEventFilter(&filter);
     bool result = false;
     if (!gc->startVideoExport()) {
-        if (showMessages)
-            videoMessage(QMessageBox::Warning, tr("Export Video"),
-                         tr("The video export failed.\n\nDetails:\nInitialization failed. See log for details."));
+        // Said also by the silent entry points: nothing was recorded.
+        videoMessage(QMessageBox::Warning, tr("Export Video"),
+                     tr("The video export failed.\n\nDetails:\nInitialization failed. See log for details."));
     } else {
         adapter.start(start);
         QElapsedTimer timer;

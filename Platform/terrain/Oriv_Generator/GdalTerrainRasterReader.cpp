@@ -102,6 +102,7 @@ struct GdalTerrainRasterReader::Impl {
     BBox2d extent;
     double cellX = 0.0, cellY = 0.0;
     std::wstring name; // the file's, for the progress entry
+    std::wstring wkt;  // the raster's own coordinate system; empty: none
 
     // The heights on the lattice, row by row; NaN outside the raster.
     Vec2d origin;
@@ -133,6 +134,11 @@ GdalTerrainRasterReader::~GdalTerrainRasterReader() = default;
 const BBox2d& GdalTerrainRasterReader::extent() const
 {
     return d->extent;
+}
+
+std::wstring GdalTerrainRasterReader::coordSysWkt() const
+{
+    return d->wkt;
 }
 
 double GdalTerrainRasterReader::cellSize() const
@@ -191,6 +197,8 @@ bool GdalTerrainRasterReader::open(const std::wstring& path, const std::shared_p
         return false;
     }
     const char* wkt = GDALGetProjectionRef(d->dataset);
+    if (wkt)
+        d->wkt = Utf8ToW(wkt);
     if (modelSystem && wkt && *wkt) {
         const std::shared_ptr<SRSCoordSys> own = SRSCoordSys::Create(Utf8ToW(wkt));
         if (!own) {

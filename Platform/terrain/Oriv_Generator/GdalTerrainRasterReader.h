@@ -16,6 +16,7 @@ public:
               std::wstring& error) override;
     const BBox2d& extent() const override;
     double cellSize() const override;
+    std::wstring coordSysWkt() const override;
     bool read(const BBox2d& area, double step, std::wstring& error) override;
     bool elevation(double x, double y, double& z) const override;
     bool heightRange(double& minimum, double& maximum, std::wstring& error) override;

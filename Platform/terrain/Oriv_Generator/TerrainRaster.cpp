@@ -21,6 +21,11 @@ const BBox2d& TerrainRaster::extent() const
     return d ? d->extent() : none;
 }
 
+std::wstring TerrainRaster::coordSysWkt() const
+{
+    return d ? d->coordSysWkt() : std::wstring();
+}
+
 double TerrainRaster::cellSize() const
 {
     return d ? d->cellSize() : 0.0;

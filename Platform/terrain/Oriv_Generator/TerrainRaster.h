@@ -36,6 +36,9 @@ public:
     // side), in model coordinates.
     const BBox2d& extent() const;
     double cellSize() const;
+    // After open: the raster's own coordinate system as WKT; empty when it
+    // names none.
+    std::wstring coordSysWkt() const;
 
     // After open, before read: the lowest and highest height of all its
     // cells (nodata left out), in the model's units, read whole from the

@@ -22,6 +22,7 @@ public:
                       std::wstring& error) = 0;
     virtual const BBox2d& extent() const = 0;
     virtual double cellSize() const = 0;
+    virtual std::wstring coordSysWkt() const = 0;
     virtual bool read(const BBox2d& area, double step, std::wstring& error) = 0;
     virtual bool elevation(double x, double y, double& z) const = 0;
     virtual bool heightRange(double& minimum, double& maximum, std::wstring& error) = 0;

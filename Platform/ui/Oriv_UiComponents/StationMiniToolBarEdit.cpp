@@ -1,5 +1,7 @@
 #include "StationMiniToolBarEdit.h"
 
+#include <Oriv_Platform/Units/UnitConverter.h>
+
 #include <cmath>
 #include <limits>
 
@@ -27,21 +29,31 @@ double StationMiniToolBarEdit::getValue() const
     const double value = number.toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::numeric_limits<double>::quiet_NaN();
-    return negative ? -value : value;
+    const double shown = negative ? -value : value;
+    return inDisplayUnit() ? UnitConverter::UnitToMeters(unit(), shown) : shown;
+}
+
+bool StationMiniToolBarEdit::inDisplayUnit() const
+{
+    return unit() != UOM_None && UnitConverter::IsValidUnit(UT_Stationing, unit());
 }
 
 void StationMiniToolBarEdit::setValue(double station)
 {
-    MiniToolBarEdit::setValue(station);
-    if (!std::isfinite(station))
+    const double shown = inDisplayUnit() && std::isfinite(station) ? UnitConverter::MetersToUnit(unit(), station) : station;
+    MiniToolBarEdit::setValue(shown);
+    if (!std::isfinite(shown))
         return;
-    QString number = QString::number(std::abs(station), 'f', 3);
+    // Metres in stations of 1000, other units in stations of 100, as the
+    // program writes stations everywhere else.
+    const int group = inDisplayUnit() && unit() != UOM_Meter ? 2 : 3;
+    QString number = QString::number(std::abs(shown), 'f', 3);
     const int digits = number.indexOf(QLatin1Char('.'));
-    if (digits > 3)
-        number.insert(digits - 3, QLatin1Char('+'));
+    if (digits > group)
+        number.insert(digits - group, QLatin1Char('+'));
     else
-        number.prepend(QStringLiteral("0+") + QString(3 - digits, QLatin1Char('0')));
-    setText(station < 0 ? QStringLiteral("-") + number : number);
+        number.prepend(QStringLiteral("0+") + QString(group - digits, QLatin1Char('0')));
+    setText(shown < 0 ? QStringLiteral("-") + number : number);
 }
 
 } // namespace kvon

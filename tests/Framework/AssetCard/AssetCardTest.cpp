@@ -138,6 +138,11 @@ TEST_F(AssetCardTest, AnImageCardFromAMissingFileStillHasItsSectionAndRow)
     ASSERT_EQ(children.size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<kvon::uiplatform::panel::RowImage>(children.front()));
     EXPECT_EQ(children.front()->getName(), "FLYOUTIMAGEROW");
+    // Its own shipped sheets style it: the picture row is the large one.
+    ASSERT_TRUE(children.front()->getQWidget());
+    EXPECT_TRUE(children.front()->getQWidget()->styleSheet().contains(QStringLiteral("min-width: 128px")));
+    ASSERT_TRUE(section->getQWidget());
+    EXPECT_FALSE(section->getQWidget()->styleSheet().isEmpty());
 }
 
 } // namespace

@@ -110,6 +110,20 @@ TEST_F(PropertyBinderTest, StationsAndTheDisplayLocaleAreReadAsTheyAreWritten)
     EXPECT_FALSE(kvon::PropertyBinderWithFormatting::ReadNumber("", german));
 }
 
+// An angle row reads as every other angle of the program does.
+TEST_F(PropertyBinderTest, AnglesAreShownInTheProgramsAngleForm)
+{
+    using F = kvon::PropertyFormatStringUtils;
+    kvon::PropertyBinderWithFormatting binder(kvon::UT_Angle);
+    binder.bind(&widget, &model);
+    for (double degrees : {30.0, 12.25}) {
+        model.setValue(Dom(degrees));
+        EXPECT_EQ(widget.getValue().asString(), F::getFormattedAngle(degrees, true, false).toStdString());
+    }
+    EXPECT_NE(F::getFormattedAngle(30.0, true, false), F::getFormattedValue(30.0, kvon::UT_Angle, true, false, -1))
+        << "the generic form differs, so the case above tells them apart";
+}
+
 TEST_F(PropertyBinderTest, UnitBindersConvertBothWaysFollowUnitChangesAndLetGoWhenRebound)
 {
     UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Meter);

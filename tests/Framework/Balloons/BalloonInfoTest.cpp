@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -259,7 +260,14 @@ TEST_F(BalloonInfoTest, PreviewModeShowsTheEditorHeader)
     EXPECT_FALSE(shownIn(&balloon, "ctrlWidgetRight"));
     EXPECT_TRUE(shownIn(&balloon, "headerFrame"));
     EXPECT_EQ(part<QLabel>(&balloon, "lbReturnToEditor")->text(), "Return To Editor");
-    balloon.grab(); // paints the preview frame
+    // The preview is filled with the palette's light colour inside its outline.
+    QPalette colours = balloon.palette();
+    colours.setColor(QPalette::Window, Qt::red);
+    colours.setColor(QPalette::Light, Qt::green);
+    balloon.setPalette(colours);
+    const QImage painted = balloon.grab().toImage();
+    const QColor inside = painted.pixelColor(4, painted.height() - 4);
+    EXPECT_EQ(inside, QColor(Qt::green)) << inside.name().toStdString();
     part<QAbstractButton>(&balloon, "btnBackToEditor")->click();
     EXPECT_FALSE(balloon.isVisible());
 }

@@ -189,6 +189,28 @@ TEST_F(BookmarkModelTest, TheIdIsTheFilesNameSoAnIdNamingAnotherPathWritesNothin
     EXPECT_EQ(QDir(dir.path() + "/unversioned").entryList(QDir::Files), QStringList{});
 }
 
+// The folder is made when the first bookmark is written; a file standing in
+// its place gives no bookmark and says why.
+TEST_F(BookmarkModelTest, TheFolderIsMadeOnFirstWriteAndAFileInItsWayIsReported)
+{
+    const kvon::ViewPoint camera(kvon::Vec3d(1, 2, 30), kvon::Vec3d(1, 2, 0), kvon::Vec3d(0, 1, 0));
+    ASSERT_FALSE(QDir(folder()).exists());
+    ASSERT_TRUE(model.addBookmark("First", &camera));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 1);
+
+    QTemporaryDir other;
+    bookmarktest::FolderDoc blocked(other.path() + "/unversioned/");
+    QDir().mkpath(other.path() + "/unversioned");
+    QFile inTheWay(other.path() + "/unversioned/Bookmarks");
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    BookmarkModel marks(&blocked);
+    oriv::test::LogCapture log;
+    EXPECT_FALSE(marks.addBookmark("Second", &camera));
+    EXPECT_TRUE(log.contains(L"Failed to create the bookmark directory"));
+    EXPECT_TRUE(blocked.steps.isEmpty());
+}
+
 // Three bookmarks created on different days, listed newest first.
 class BookmarkViewModelTest : public BookmarkModelTest {
 protected:

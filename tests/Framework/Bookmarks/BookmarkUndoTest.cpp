@@ -7,6 +7,7 @@
 #include <Framework/Bookmarks/AddBookmark.h>
 #include <Framework/Bookmarks/Bookmark.h>
 #include <Framework/Bookmarks/BookmarkModel.h>
+#include <Framework/Bookmarks/BookmarkReaderWriter.h>
 #include <Framework/Bookmarks/EditBookmark.h>
 #include <Framework/Bookmarks/RemoveBookmark.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
@@ -182,7 +183,7 @@ TEST_F(BookmarkUndoTest, OperationsReportWhatTheyStoredAndListenersHearOfEveryCh
     EXPECT_EQ(marks.count(), 2u);
 
     // A taken name stores a free variant, and that is success.
-    kvon::EditBookmark rename(&marks, tower->getId(), kvon::EditBookmark::Target::Name);
+    kvon::EditBookmark rename(tower, tower->name());
     unchecked(rename);
     EXPECT_EQ(rename.execute(kvon::Dom("Gate")), kvon::FeatureOpResult::Success);
     const std::string stored = tower->getName();
@@ -194,7 +195,7 @@ TEST_F(BookmarkUndoTest, OperationsReportWhatTheyStoredAndListenersHearOfEveryCh
     EXPECT_EQ(events.take(), std::vector<std::string>{"changed " + stored});
     EXPECT_EQ(rename.execute(kvon::Dom("")), kvon::FeatureOpResult::Failure);
     EXPECT_EQ(rename.execute(kvon::Dom(stored)), kvon::FeatureOpResult::Success) << "the current name: no change";
-    kvon::EditBookmark panorama(&marks, tower->getId(), kvon::EditBookmark::Target::Panorama);
+    kvon::EditBookmark panorama(tower, tower->panorama());
     unchecked(panorama);
     EXPECT_EQ(panorama.execute(kvon::Dom("yes")), kvon::FeatureOpResult::Failure);
     EXPECT_EQ(tower->getName(), stored);
@@ -220,6 +221,108 @@ TEST_F(BookmarkUndoTest, OperationsReportWhatTheyStoredAndListenersHearOfEveryCh
     EXPECT_TRUE(events.take().empty());
     nextTurn();
     EXPECT_EQ(events.take(), std::vector<std::string>{"removed " + towerId});
+}
+
+// The bookmark's own properties, as the UI binds them: a value set on them
+// is saved and recorded like the model's own edits, and the rename rule holds.
+TEST_F(BookmarkUndoTest, ValuesSetOnABookmarksPropertiesAreSavedAndUndone)
+{
+    loadedApp();
+    TestDocument& d = boundDocument();
+    kvon::BookmarkModel& marks = *d.GetBookmarks();
+    marks.load();
+    const kvon::ViewPoint camera(kvon::Vec3d(3, 4, 20), kvon::Vec3d(3, 4, 0), kvon::Vec3d(0, 1, 0));
+    const auto gate = marks.addBookmark("Gate", &camera);
+    const auto tower = marks.addBookmark("Tower", &camera);
+    ASSERT_TRUE(gate && tower);
+    ASSERT_EQ(marks[tower->getId()], tower.get());
+    EXPECT_EQ(tower->name()->getName(), "Bookmark.name");
+    EXPECT_EQ(tower->panorama()->getName(), "Bookmark.panorama");
+    EXPECT_EQ(tower->image()->getName(), "Bookmark.thumbnail");
+    const auto stored = [&] {
+        std::unique_ptr<kvon::Bookmark> read = kvon::BookmarkReaderWriter::FromJson(marks.getFileUri(*tower));
+        return read ? read->getName() + (read->isPanorama() ? " panorama" : "") : std::string("unreadable");
+    };
+
+    EXPECT_TRUE(tower->name()->setValue(kvon::Dom("Lookout")));
+    EXPECT_EQ(stored(), "Lookout panorama");
+    EXPECT_STREQ(d.UndoMessage(), "Rename bookmark");
+    EXPECT_TRUE(tower->panorama()->setValue(kvon::Dom(false)));
+    EXPECT_EQ(stored(), "Lookout");
+    EXPECT_STREQ(d.UndoMessage(), "Disable panorama view");
+
+    // Refused: an empty name; replaced: a taken one, in one step of its own.
+    EXPECT_FALSE(tower->name()->setValue(kvon::Dom("")));
+    EXPECT_FALSE(tower->name()->setValue(kvon::Dom("Gate")));
+    const std::string variant = tower->getName();
+    EXPECT_NE(variant, "Gate");
+    EXPECT_NE(variant, "Lookout");
+    EXPECT_EQ(stored(), variant);
+    EXPECT_STREQ(d.UndoMessage(), "Rename bookmark");
+    d.UndoSomething();
+    EXPECT_EQ(tower->getName(), "Lookout");
+    EXPECT_STREQ(d.UndoMessage(), "Disable panorama view");
+    d.UndoSomething();
+    EXPECT_TRUE(tower->isPanorama());
+    EXPECT_EQ(tower->getName(), "Lookout");
+
+    // A bookmark the model let go is not connected any more: its edits write nothing.
+    ASSERT_TRUE(marks.removeBookmark(gate->getId()));
+    const std::wstring gateFile = marks.getFileUri(*gate);
+    gate->setName("Elsewhere");
+    EXPECT_FALSE(QFile::exists(QString::fromStdWString(gateFile)));
+}
+
+// The bookmark alone: one notification per change, none for an equal value,
+// one for an assignment, which keeps the view point.
+TEST(Bookmark, ChangesAreToldOnceAndEqualValuesNotAtAll)
+{
+    const kvon::ViewPoint here(kvon::Vec3d(1, 1, 9), kvon::Vec3d(1, 1, 0), kvon::Vec3d(0, 1, 0));
+    kvon::Bookmark bookmark("North", here, "n", "2.2");
+    EXPECT_TRUE(bookmark.isPanorama());
+    EXPECT_TRUE(bookmark.getImage().isNull());
+    int told = 0;
+    signals::connections connections;
+    connections += bookmark.changed.connect([&](kvon::Bookmark* b) {
+        EXPECT_EQ(b, &bookmark);
+        ++told;
+    });
+    bookmark.setName("North");
+    bookmark.setPanorama(true);
+    bookmark.setImage(kvon::Dom());
+    EXPECT_EQ(told, 0);
+    bookmark.setImage(kvon::Dom("iVBOR"));
+    EXPECT_EQ(told, 1);
+    bookmark.setImage(kvon::Dom("iVBOR"));
+    EXPECT_EQ(told, 1);
+
+    const kvon::ViewPoint there(kvon::Vec3d(5, 5, 9), kvon::Vec3d(5, 5, 0), kvon::Vec3d(0, 1, 0));
+    kvon::Bookmark other("South", there, "s", "2.2");
+    other.setPanorama(false);
+    other.setImage(kvon::Dom("R0lG"));
+    told = 0;
+    bookmark = other;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(bookmark.getName(), "South");
+    EXPECT_FALSE(bookmark.isPanorama());
+    EXPECT_EQ(bookmark.getThumbnail(), "R0lG");
+    EXPECT_EQ(bookmark.getId(), "n");
+    EXPECT_EQ(bookmark.getViewPoint().eye.x, 1.0);
+
+    bookmark.blockSignaling(true);
+    bookmark.setName("West");
+    bookmark.blockSignaling(false);
+    EXPECT_EQ(told, 1);
+
+    // The operation: an empty name fails, the current one succeeds silently.
+    kvon::EditBookmark rename(&bookmark, bookmark.name());
+    unchecked(rename);
+    EXPECT_EQ(rename.execute(kvon::Dom("")), kvon::FeatureOpResult::Failure);
+    EXPECT_EQ(rename.execute(kvon::Dom("West")), kvon::FeatureOpResult::Success);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(rename.execute(kvon::Dom("East")), kvon::FeatureOpResult::Success);
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(rename.targetProp(), bookmark.name());
 }
 
 TEST_F(BookmarkUndoTest, ANotificationPostedBeforeItsModelWentIsDropped)

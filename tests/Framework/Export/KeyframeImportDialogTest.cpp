@@ -5,6 +5,8 @@
 #include "ImportShapefile.h"
 
 #include <Framework/Import/FDO2KeyframesDialog.h>
+#include <Framework/Widgets/ExpressionLineEdit.h>
+#include <UIPlatform/API/service/UIPlatform.h>
 
 #include <Oriv_Platform/Geo/GlobeMath.h>
 
@@ -308,8 +310,16 @@ TEST(KeyframeImportDialog, TheSettingsShownAreTheOnesHandedToTheLoader)
     EXPECT_TRUE(child<QWidget>(dialog, "exprEditSpeed")->isEnabled());
     EXPECT_FALSE(child<QWidget>(dialog, "exprEditDuration")->isEnabled());
 
+    // The speed is typed in the unit its field shows: the display unit at
+    // first, then the one the user picks from the field's unit button.
+    auto* speed = child<kvon::ExpressionLineEdit>(dialog, "exprEditSpeed");
+    EXPECT_EQ(speed->unitType(), kvon::UT_Speed);
+    EXPECT_EQ(speed->unit(), kvon::uiplatform::service::UIPlatform::GetUnit(kvon::UT_Speed));
+    speed->setUnit(kvon::UOM_KilometerPerHour);
+
     FDO2Keyframes::UserConfig config;
     dialog.getConfig(config);
+    EXPECT_EQ(config.speedUnit, kvon::UOM_KilometerPerHour);
     EXPECT_EQ(QString::fromStdWString(config.fileName), file);
     EXPECT_EQ(config.nameExpression, L"'Tower'");
     EXPECT_EQ(config.tiltExpression, L"30");
@@ -322,6 +332,7 @@ TEST(KeyframeImportDialog, TheSettingsShownAreTheOnesHandedToTheLoader)
     EXPECT_EQ(keyframes[0].name, "Tower");
     EXPECT_DOUBLE_EQ(keyframes[0].tilt, 30);
     EXPECT_FALSE(keyframes[0].isDuration);
+    EXPECT_NEAR(keyframes[0].speedOrDuration, 12 / 3.6, 1e-9) << "12 km/h in metres a second";
 }
 
 TEST(KeyframeImportDialog, ACoordinateSystemBoxWithoutASystemTurnsRed)

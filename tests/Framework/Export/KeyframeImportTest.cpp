@@ -166,3 +166,49 @@ TEST(KeyframeImport, ExpressionsThatDoNotParseThrowBeforeAnythingIsRead)
     FDO2Keyframes::LoadKeyframes(keyframes, config);
     EXPECT_EQ(keyframes.size(), 1u);
 }
+
+// The dialog's expression editor writes expressions over the attributes, not
+// only literals or one attribute: each is worked out for every feature.
+TEST(KeyframeImport, ExpressionsOverTheAttributesAreWorkedOutForEachFeature)
+{
+    QTemporaryDir dir;
+    const QString file = writeShapefile(dir, "points.shp", wkbPoint,
+                                        {{"POINT (10 50)", {"A", "2", "30", "5"}},
+                                         {"POINT (11 51)", {"B", "1", "31", nullptr}}},
+                                        kKeyframeFields);
+    FDO2Keyframes::UserConfig config = keyframeConfig(file);
+    config.nameExpression = L"'Shot ' + Name";
+    config.orderExpression = L"Ord * 10";
+    config.heightExpression = L"(Tilt + 20) * 2";
+    config.tiltExpression = L"Tilt / 2";
+    config.rotationExpression = L"Ord * 90";
+    config.timingExpression = L"Speed + 1";
+    config.pauseExpression = L"Ord > 1";
+    oriv::test::LogCapture log(kvon::Log::Error);
+    std::vector<FDOKeyframe> keyframes;
+    FDO2Keyframes::LoadKeyframes(keyframes, config);
+    ASSERT_EQ(keyframes.size(), 2u);
+    EXPECT_EQ(keyframeNames(keyframes), (std::vector<std::string>{"Shot B", "Shot A"})) << "10 before 20";
+
+    kvon::Vec3d first(10, 50, 100);
+    kvon::GlobeMath::LL2Geocentric(first);
+    EXPECT_NEAR((keyframes[1].position - first).length(), 0.0, 1e-6) << "A: (30 + 20) * 2 = 100 m";
+    kvon::Vec3d second(11, 51, 102);
+    kvon::GlobeMath::LL2Geocentric(second);
+    EXPECT_NEAR((keyframes[0].position - second).length(), 0.0, 1e-6) << "B: (31 + 20) * 2 = 102 m";
+    EXPECT_DOUBLE_EQ(keyframes[1].tilt, 15.0);
+    EXPECT_DOUBLE_EQ(keyframes[1].rotation, 180.0);
+    EXPECT_DOUBLE_EQ(keyframes[1].speedOrDuration, 6.0);
+    EXPECT_DOUBLE_EQ(keyframes[1].pause, 1.0);
+    EXPECT_DOUBLE_EQ(keyframes[0].pause, 0.0);
+
+    // A null operand leaves the field unset and logs it, as a missing value does.
+    EXPECT_EQ(keyframes[0].speedOrDuration, 0.0);
+    EXPECT_EQ(log.count(kvon::Log::Error, L"Failed to evaluate path speed or duration."), 1u);
+
+    // An expression the language does not read still stops the import first.
+    config.tiltExpression = L"Tilt *";
+    std::vector<FDOKeyframe> none;
+    EXPECT_THROW(FDO2Keyframes::LoadKeyframes(none, config), std::exception);
+    EXPECT_TRUE(none.empty());
+}

@@ -19,6 +19,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -81,18 +84,20 @@ QString extentShapefile(const QTemporaryDir& dir, const QString& name, OGRwkbGeo
 }
 
 // A 4 x 3 elevation grid of 100 m cells from (500000, 5200000) in the model's system.
-QString extentRaster(const QTemporaryDir& dir)
+QString extentRaster(const QTemporaryDir& dir, bool withSystem = true)
 {
     GDALAllRegister();
-    const QString path = dir.filePath(QStringLiteral("ground.tif"));
+    const QString path = dir.filePath(withSystem ? QStringLiteral("ground.tif") : QStringLiteral("nosystem.tif"));
     GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), QFile::encodeName(path).constData(), 4, 3, 1,
                                  GDT_Float32, nullptr);
     double transform[6] = {500000, 100, 0, 5200300, 0, -100};
     GDALSetGeoTransform(ds, transform);
-    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-    OSRImportFromEPSG(srs, 32633);
-    GDALSetSpatialRef(ds, srs);
-    OSRDestroySpatialReference(srs);
+    if (withSystem) {
+        OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+        OSRImportFromEPSG(srs, 32633);
+        GDALSetSpatialRef(ds, srs);
+        OSRDestroySpatialReference(srs);
+    }
     float heights[12] = {};
     EXPECT_EQ(GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, 4, 3, heights, 4, 3, GDT_Float32, 0, 0), CE_None);
     GDALClose(ds);
@@ -155,6 +160,7 @@ TEST(CityExtentFile, FilesWithoutAnExtentOrASystemLeaveTheRegionAlone)
     } cases[] = {
         {extentShapefile(dir, QStringLiteral("nosystem.shp"), wkbPoint, {{"POINT (1 2)"}, {"POINT (3 4)"}}, false),
          1},
+        {extentRaster(dir, false), 1},
         {extentShapefile(dir, QStringLiteral("empty.shp"), wkbPoint, {}, true), 0},
         {text.fileName(), 0},
         {dir.filePath(QStringLiteral("missing.shp")), 0},
@@ -171,4 +177,46 @@ TEST(CityExtentFile, FilesWithoutAnExtentOrASystemLeaveTheRegionAlone)
         ASSERT_NE(widget.region(), nullptr);
         EXPECT_EQ(*widget.region(), before);
     }
+}
+
+// The file is one of the ways a new widget offers: its button opens the file
+// dialog and the chosen file's extent becomes the region.
+TEST(CityExtentFile, TheLoadButtonIsOfferedAndReadsTheChosenFile)
+{
+    oriv::test::app();
+    QTemporaryDir dir;
+    const QString points = extentShapefile(dir, QStringLiteral("points.shp"), wkbPoint,
+                                           {{"POINT (500000 5200000)"}, {"POINT (500300 5200100)"}}, true);
+    kvon::CityExtentWidget widget;
+    widget.initialize(kvon::SRSCoordSys::Create(L"EPSG:32633"), nullptr);
+    widget.show();
+    auto* button = widget.findChild<QPushButton*>(QStringLiteral("m_pbFileName"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(widget.allowLoadingFromFile());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), QStringLiteral("Load Extent From File..."));
+
+    QSignalSpy changed(&widget, &kvon::CityExtentWidget::regionChanged);
+    int fileDialogs = 0;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ++fileDialogs;
+            files->selectFile(points);
+            QMetaObject::invokeMethod(files, "accept");
+        }
+    });
+    answer.start();
+    button->click();
+    answer.stop();
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_NE(widget.region(), nullptr);
+    const kvon::BBox2d box = widget.region()->GetBBox2d();
+    EXPECT_NEAR(box.max.x, 500300, 1e-6);
+    EXPECT_NEAR(box.max.y, 5200100, 1e-6);
+
+    widget.setAllowLoadingFromFile(false);
+    EXPECT_FALSE(button->isVisible());
 }

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <UIPlatform/API/service/UIPlatform.h>
 
 namespace kvon {
 
@@ -285,6 +286,7 @@ bool ComponentRangeGripBase::SetupToolBar()
     if (m_options.showStation) {
         bar->addLabel(crgText("Station:"));
         m_stationEdit = new StationMiniToolBarEdit(QStringLiteral("Station"), UnitType(4), false);
+        m_stationEdit->setUnit(uiplatform::service::UIPlatform::GetUnit(UT_Stationing));
         bar->addEdit(m_stationEdit);
         connect(m_stationEdit, &QLineEdit::textEdited, this, [this] { syncLength(); });
     }

@@ -299,6 +299,19 @@ TEST(StationMiniToolBarEdit, ShowsThePlusFormAndReadsItBack)
         edit.setText(QString::fromLatin1(bad));
         EXPECT_TRUE(std::isnan(edit.getValue())) << bad;
     }
+
+    // In feet: stations of 100 ft shown, metres given and taken.
+    edit.setUnit(kvon::UOM_Foot);
+    edit.setValue(30.48);
+    EXPECT_EQ(edit.text(), QStringLiteral("1+00.000"));
+    EXPECT_NEAR(edit.getValue(), 30.48, 1e-9);
+    edit.setValue(1234.25);
+    EXPECT_EQ(edit.text(), QStringLiteral("40+49.377"));
+    edit.setText(QStringLiteral("2+00"));
+    EXPECT_NEAR(edit.getValue(), 60.96, 1e-9);
+    edit.setUnit(kvon::UOM_Meter);
+    edit.setValue(1234.25);
+    EXPECT_EQ(edit.text(), QStringLiteral("1+234.250"));
 }
 
 TEST(StationRanges, SubtractSnapAndClosestStation)

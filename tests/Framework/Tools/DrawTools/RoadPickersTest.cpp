@@ -451,6 +451,7 @@ TEST_F(RegionPicking, ClosingTheDocumentEndsThePickAndTakesTheToolOffTheStack)
 
 #include <Framework/Tools/DrawTools/ConstrainedMultiStationPicker.h>
 #include <Oriv_UiComponents/StationMiniToolBarEdit.h>
+#include <UIPlatform/API/service/UIPlatform.h>
 
 namespace {
 
@@ -646,6 +647,35 @@ TEST_F(MultiStationPicking, ATypedStationIsTakenOnTheRoadAndRefusedOffIt)
     ASSERT_TRUE(picker.getPickedPoints(points));
     ASSERT_EQ(points.size(), 1u);
     EXPECT_NEAR(std::get<2>(points[0]).x, roadOrigin().x + 150, 1e-6);
+}
+
+// A user with feet stations sees and types feet in the station bar.
+TEST_F(MultiStationPicking, TheStationBarTakesTheDisplayStationUnit)
+{
+    using kvon::uiplatform::service::UIPlatform;
+    const kvon::Unit saved = UIPlatform::GetUnit(kvon::UT_Stationing);
+    UIPlatform::SetUnit(kvon::UT_Stationing, kvon::UOM_Foot);
+    kvon::ConstrainedMultiStationPicker picker({definition}, &transforms);
+    kvon::Unit shown = kvon::UOM_None;
+    later([&] {
+        over(100, 1, true);
+        kvon::StationMiniToolBarEdit* edit = tool()->stationEdit();
+        ASSERT_TRUE(edit);
+        shown = edit->getUnit();
+        edit->setText(QStringLiteral("150"));
+        Q_EMIT edit->textEdited(edit->text());
+        Q_EMIT edit->editingFinished();
+        QKeyEvent finish(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &finish);
+    });
+    const int result = picker.exec();
+    UIPlatform::SetUnit(kvon::UT_Stationing, saved);
+    ASSERT_EQ(result, 3);
+    EXPECT_EQ(shown, kvon::UOM_Foot);
+    std::vector<kvon::ConstrainedMultiStationPicker::PickedPoint> points;
+    ASSERT_TRUE(picker.getPickedPoints(points));
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(std::get<2>(points[0]).x, roadOrigin().x + 150 * 0.3048, 1e-6) << "150 ft";
 }
 
 TEST_F(MultiStationPicking, ClosingTheDocumentEndsThePickEvenUnderAnotherTool)

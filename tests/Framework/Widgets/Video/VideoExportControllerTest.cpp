@@ -1,10 +1,15 @@
 // The controller's texts, file name proposal, resize filter and release of
 // the shared exporter.
 
+#include <Framework/Widgets/BrivoView.h>
 #include <Framework/Widgets/Video/VideoExportController.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Framework/Widgets/Video/VideoExporter.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QResizeEvent>
 #include <QTemporaryDir>
@@ -97,4 +102,54 @@ TEST(VideoExportController, CleanupReleasesTheExporter)
     VideoExportController::Cleanup();
     EXPECT_TRUE(held.expired());
     VideoExportController::Cleanup(); // twice is harmless
+}
+
+namespace {
+class VideoExportStillAdapter : public VideoExportController::PlaybackAdapter {
+public:
+    bool isValid() override { return true; }
+    bool hasDuration() override { return true; }
+    double getDuration() override { return 1.0; }
+    void start(double) override { ++starts; }
+    void stop() override {}
+    QString getTitle() override { return QStringLiteral("Still"); }
+    int starts = 0;
+};
+} // namespace
+
+// Without offscreen drawing (no OpenGL here) the export cannot start: the
+// user is told so even by the entry points that keep quiet otherwise.
+TEST(VideoExportController, AnExportThatCannotStartSaysSoAlsoWhenSilent)
+{
+    oriv::test::app();
+    kvon::BrivoView view;
+    view.Initialize(L"/resources/", true, true);
+    if (!view.GetGC())
+        GTEST_SKIP() << "no graphics context without a display";
+    VideoExportStillAdapter adapter;
+    ASSERT_TRUE(VideoExportController::PrepareExport(&view, adapter));
+    if (view.GetGC()->startVideoExport()) {
+        view.GetGC()->stopVideoExport();
+        VideoExportController::Cleanup();
+        GTEST_SKIP() << "offscreen drawing works here";
+    }
+    QStringList told;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told.append(box->text());
+            box->accept();
+        }
+    });
+    answer.start();
+    QTemporaryDir dir;
+    const auto encoders = VideoExportController::s_videoExporter->getAvailableEncoders();
+    ASSERT_FALSE(encoders.empty());
+    EXPECT_FALSE(VideoExportController::ExportVideoImpl(encoders.front(), adapter, view.GetGC(), &view, 64, 48, 5.0,
+                                                        dir.filePath("still.avi").toStdWString(), 0.0, 1.0, false));
+    answer.stop();
+    EXPECT_EQ(told, QStringList{"The video export failed.\n\nDetails:\nInitialization failed. See log for details."});
+    EXPECT_EQ(adapter.starts, 0);
+    VideoExportController::Cleanup();
 }
