@@ -26,6 +26,7 @@ public:
 
     void initialize(IBridgeObjectCardAttributesView* view);
     // The model's answer; the card is shown anew when it took the type.
+    // `confirmed` changes nothing.
     bool updateBridgeType(ModelCore::BridgeModel::GirderType type, bool confirmed);
     // Stored in the bridge and, with the extension service, as the user's
     // default; the card shown anew. Whether the service was there.
@@ -38,7 +39,6 @@ public:
 private:
     BridgeObjectCardController* m_owner = nullptr;
     IBridgeObjectCardAttributesView* m_view = nullptr;
-
     std::vector<ModelCore::BridgeModel::GirderType> m_bridgeTypes;
     std::set<ModelCore::BridgeModel::BridgeDesignStandardType> m_designStandards;
 };

@@ -105,40 +105,33 @@ void BridgeObjectCardClearanceController::updateEndOffset(double offset)
     updateOffsetValue(offset, false);
 }
 
-void BridgeObjectCardClearanceController::updateHeight(double height)
+void BridgeObjectCardClearanceController::updateEnvelopeValue(double ModelCore::BridgeClearance::*field, double value,
+                                                              void (IBridgeObjectCardClearanceView::*show)(double))
 {
     const auto bridge = m_owner->bridgeModel();
     ModelCore::BridgeModelSettings settings = bridge ? bridge->settings() : ModelCore::BridgeModelSettings();
     if (settings.clearances.empty())
         return;
-    settings.clearances.front().height = height;
+    settings.clearances.front().*field = value;
     bridge->setSettings(settings);
     if (m_view)
-        m_view->setHeight(bridge->settings().clearances.front().height);
+        (m_view->*show)(bridge->settings().clearances.front().*field);
+}
+
+void BridgeObjectCardClearanceController::updateHeight(double height)
+{
+    updateEnvelopeValue(&ModelCore::BridgeClearance::height, height, &IBridgeObjectCardClearanceView::setHeight);
 }
 
 void BridgeObjectCardClearanceController::updateBaseElevation(double elevation)
 {
-    const auto bridge = m_owner->bridgeModel();
-    ModelCore::BridgeModelSettings settings = bridge ? bridge->settings() : ModelCore::BridgeModelSettings();
-    if (settings.clearances.empty())
-        return;
-    settings.clearances.front().baseElevation = elevation;
-    bridge->setSettings(settings);
-    if (m_view)
-        m_view->setBaseElevation(bridge->settings().clearances.front().baseElevation);
+    updateEnvelopeValue(&ModelCore::BridgeClearance::baseElevation, elevation,
+                        &IBridgeObjectCardClearanceView::setBaseElevation);
 }
 
 void BridgeObjectCardClearanceController::updateSkew(double skew)
 {
-    const auto bridge = m_owner->bridgeModel();
-    ModelCore::BridgeModelSettings settings = bridge ? bridge->settings() : ModelCore::BridgeModelSettings();
-    if (settings.clearances.empty())
-        return;
-    settings.clearances.front().skew = skew;
-    bridge->setSettings(settings);
-    if (m_view)
-        m_view->setSkew(bridge->settings().clearances.front().skew);
+    updateEnvelopeValue(&ModelCore::BridgeClearance::skew, skew, &IBridgeObjectCardClearanceView::setSkew);
 }
 
 } // namespace kvon

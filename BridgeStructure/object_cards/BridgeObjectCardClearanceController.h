@@ -5,6 +5,10 @@
 
 #include "BridgeObjectCardBaseController.h"
 
+namespace kvon::ModelCore {
+struct BridgeClearance;
+}
+
 namespace kvon {
 
 class BridgeObjectCardController;
@@ -27,14 +31,17 @@ public:
     void updateHeight(double height);
     void updateBaseElevation(double elevation);
     void updateSkew(double skew);
+    // The card's commit, the road left as it is.
+    bool commit(std::set<short>& affectedClassIds, BBox2d& extent, bool generateLengths);
 
 protected:
     void updateOffsetValue(double offset, bool start);
 
-    // The card's commit, the road left as it is.
-    bool commit(std::set<short>& affectedClassIds, BBox2d& extent, bool generateLengths);
-
 private:
+    // The first envelope's value, shown as kept; nothing without one.
+    void updateEnvelopeValue(double ModelCore::BridgeClearance::*field, double value,
+                             void (IBridgeObjectCardClearanceView::*show)(double));
+
     BridgeObjectCardController* m_owner = nullptr;
     IBridgeObjectCardClearanceView* m_view = nullptr;
 };

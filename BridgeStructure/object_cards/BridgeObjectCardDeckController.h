@@ -32,9 +32,10 @@ public:
     bool commit(std::set<short>& affectedClassIds, BBox2d& extent, bool generateLengths);
 
 private:
+    bool updateValue(double ModelCore::BridgeDeckSection::*field, double value);
+
     BridgeObjectCardController* m_owner = nullptr;
     IBridgeObjectCardDeckView* m_view = nullptr;
-    bool updateValue(double ModelCore::BridgeDeckSection::*field, double value);
 };
 
 } // namespace kvon

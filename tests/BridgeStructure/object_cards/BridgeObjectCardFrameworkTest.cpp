@@ -505,6 +505,10 @@ TEST(BridgeObjectCard, ShowsItsPartsAndKeepsTheirValuesWithinTheirRules)
         EXPECT_DOUBLE_EQ(kept.endOffset, o.endKept) << o.offered;
     }
     EXPECT_DOUBLE_EQ(views.values[L"start"], 30.0);
+    clearance.updateHeight(6.5);
+    clearance.updateSkew(12.0);
+    EXPECT_DOUBLE_EQ(views.values[L"height"], 6.5);
+    EXPECT_DOUBLE_EQ(card.bridgeModel()->settings().clearances.front().skew, 12.0);
 
     EXPECT_TRUE(card.deckController()->updateDeckThickness(0.25));
     EXPECT_DOUBLE_EQ(views.values[L"thickness"], 0.25);
