@@ -10,12 +10,9 @@
 #include <BridgeStructure/object_cards/BridgeGirderObjectCardController.h>
 #include <BridgeStructure/object_cards/BridgeGirderObjectCardSummaryController.h>
 
-#include <Oriv_ModelCore/CacheManager.h>
-#include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_Platform/Files/StringUtils.h>
-#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QCoreApplication>
 #include <QString>
