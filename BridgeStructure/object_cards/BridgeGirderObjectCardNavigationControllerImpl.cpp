@@ -1,6 +1,7 @@
 #include "BridgeGirderObjectCardNavigationControllerImpl.h"
 
 #include "BridgeGirderNavigationDesignator.h"
+#include "BridgeGirderObjectCardController.h"
 
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
@@ -8,10 +9,11 @@
 namespace kvon {
 
 BridgeGirderObjectCardNavigationControllerImpl::BridgeGirderObjectCardNavigationControllerImpl(
-    long long modelContext, const ClassFeatureID& girder, const std::shared_ptr<BridgeNavigationDesignator>& designator)
-    : BridgeObjectCardNavigationController(modelContext, girder, designator)
+    long long modelContext, const ClassFeatureID& girder, const std::shared_ptr<BridgeNavigationDesignator>& designator,
+    BridgeGirderObjectCardController* owner)
+    : BridgeObjectCardNavigationController(modelContext, girder, designator), m_owner(owner)
 {
-    const auto found = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(modelContext, girder);
+    const auto found = this->girder();
     if (const auto bridge = found ? found->bridgeModel() : nullptr) {
         int place = 0;
         for (const auto& group : bridge->girderGroups())
@@ -22,20 +24,29 @@ BridgeGirderObjectCardNavigationControllerImpl::BridgeGirderObjectCardNavigation
 
 BridgeGirderObjectCardNavigationControllerImpl::~BridgeGirderObjectCardNavigationControllerImpl() = default;
 
-std::wstring BridgeGirderObjectCardNavigationControllerImpl::girderLink(const std::wstring& name, int position,
-                                                                        int count) const
+std::shared_ptr<ModelCore::IBridgeGirder> BridgeGirderObjectCardNavigationControllerImpl::girder() const
 {
+    if (m_owner)
+        return m_owner->girder();
+    return ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(m_modelContext, m_featureId);
+}
+
+std::wstring BridgeGirderObjectCardNavigationControllerImpl::girderLink(const ModelCore::IBridgeGirder& girder,
+                                                                        int position, int count) const
+{
+    const std::wstring name = girder.name();
     if (!name.empty())
         return name;
     if (auto* girders = dynamic_cast<BridgeGirderNavigationDesignator*>(m_designator.get()))
         return girders->girderText(position, count);
-    return (m_designator ? m_designator->siblingLabel() : std::wstring()) + L' ' + std::to_wstring(position + 1);
+    // Without the place words a girder is known by its number.
+    return (m_designator ? m_designator->siblingLabel() : std::wstring()) + L' '
+           + std::to_wstring(girder.id().featureID);
 }
 
 void BridgeGirderObjectCardNavigationControllerImpl::buildLinks()
 {
-    const auto girder =
-        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(m_modelContext, m_featureId);
+    const auto girder = this->girder();
     const auto group = girder ? girder->girderGroup() : nullptr;
     const auto bridge = girder ? girder->bridgeModel() : nullptr;
     if (!girder || !group || !bridge)
@@ -54,9 +65,9 @@ void BridgeGirderObjectCardNavigationControllerImpl::buildLinks()
         if (position < 0 && girders[static_cast<size_t>(i)]->id() == girder->id())
             position = i;
         m_siblings.emplace_back(girders[static_cast<size_t>(i)]->id(),
-                                girderLink(girders[static_cast<size_t>(i)]->name(), i, count));
+                                girderLink(*girders[static_cast<size_t>(i)], i, count));
     }
-    m_objectLink = girderLink(girder->name(), position, count);
+    m_objectLink = girderLink(*girder, position, count);
 }
 
 } // namespace kvon

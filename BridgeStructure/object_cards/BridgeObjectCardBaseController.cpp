@@ -33,14 +33,20 @@ bool BridgeObjectCardBaseController::commitCard(long long modelContext, ModelCor
     GeometryBuffer geometry;
     extent = bridge.geometryBuffer(geometry) ? geometry.GetBBox2d() : bridge.extent();
     bridge.addAffectedClassIDs(affectedClassIds);
-    if (generateLengths && !ModelCore::CacheManager::IsTessalyMode(modelContext)) {
-        if (const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>()) {
-            services->generateComponentLengths(modelContext, bridge.id());
-            if (ModelCore::IFeatureUpdate* update = bridge.getFeatureUpdate())
-                update->commit();
-        }
-    }
+    if (generateLengths)
+        regenerateCardLengths(modelContext, bridge);
     return true;
+}
+
+void BridgeObjectCardBaseController::regenerateCardLengths(long long modelContext, ModelCore::IBridgeModel& bridge)
+{
+    if (ModelCore::CacheManager::IsTessalyMode(modelContext))
+        return;
+    if (const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>()) {
+        services->generateComponentLengths(modelContext, bridge.id());
+        if (ModelCore::IFeatureUpdate* update = bridge.getFeatureUpdate())
+            update->commit();
+    }
 }
 
 } // namespace kvon

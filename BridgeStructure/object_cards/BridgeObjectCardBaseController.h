@@ -35,6 +35,9 @@ public:
                            std::set<short>& affectedClassIds, BBox2d& extent, bool generateLengths);
     // Its first three steps only (no extent, classes or lengths).
     static bool commitCardChanges(ModelCore::IFeature* feature, ModelCore::IBridgeModel& bridge);
+    // Its last step: the bridge's parts' lengths anew, unless in Tessaly
+    // mode or without the extension service.
+    static void regenerateCardLengths(long long modelContext, ModelCore::IBridgeModel& bridge);
 
 protected:
     ClassFeatureID m_featureId;

@@ -1,5 +1,12 @@
 #include "BridgeAttributesViewModel.h"
 
+#include <BridgeStructure/object_cards/BridgeObjectCardAttributesController.h>
+#include <BridgeStructure/object_cards/BridgeObjectCardClearanceController.h>
+#include <BridgeStructure/object_cards/BridgeObjectCardController.h>
+#include <BridgeStructure/object_cards/BridgeObjectCardDeckController.h>
+#include <BridgeStructure/object_cards/BridgeObjectCardPiersController.h>
+#include <BridgeStructure/object_cards/BridgeObjectCardSummaryController.h>
+
 #include "BridgeValueRules.h"
 #include "StructureNavigation.h"
 
@@ -268,12 +275,11 @@ std::wstring BridgeAttributesViewModel::getRoadDeckStyle() const
 bool BridgeAttributesViewModel::updateBridgeRoadDeckStyle(const std::wstring& style)
 {
     const auto bridge = bridgeModel();
-    if (!bridge || !bridge->offersDeckStyle())
+    if (!bridge)
         return false;
-    // The row keeps one style over the bridge's own stretch of road.
-    bridge->setStreetStyle(style, bridge->startStation(), bridge->endStation());
-    bridge->postEditRefresh();
-    return true;
+    return BridgeObjectCardController(m_modelContext, bridge->id(), nullptr)
+        .attributesController()
+        ->updateBridgeRoadDeckStyle(style);
 }
 
 bool BridgeAttributesViewModel::updateBridgeTemplateStyle(const std::wstring& style)
@@ -504,34 +510,29 @@ void BridgeAttributesViewModel::onBridgePropertyChanged(const Property* property
     if (!bridge || !property)
         return;
     const std::string& key = property->getName();
+    // The bridge card's controllers write the bridge.
+    BridgeObjectCardController card(m_modelContext, bridge->id(), nullptr);
     if (key == AssetName || key == Name) {
-        bridge->setFeatureAttribute(mc::FeatureAttribute::Name, bridgeVmWide(value));
+        card.summaryController()->updateName(bridgeVmWide(value));
+        card.commit();
         saveModel(false, false);
         createUndoPointOnlyAndReselect();
     } else if (key == BridgeTypeName) {
-        mc::BridgeModelSettings settings = bridge->settings();
         const int64_t type = value.asInt(0);
-        if (type == settings.girderType || (type != bm::GirderParametric && type != bm::GirderSteelPlate))
+        if (type == bridge->girderType() || (type != bm::GirderParametric && type != bm::GirderSteelPlate))
             return;
-        settings.girderType = static_cast<bm::GirderType>(type);
-        if (!bridge->setSettings(settings))
+        if (!card.attributesController()->updateBridgeType(static_cast<bm::GirderType>(type), true))
             return;
         // Stored first, so the new type is part of the undo step.
         saveModel(true, false);
         refreshScreenAndReselect();
     } else if (key == BridgeDesignStandardName) {
-        mc::BridgeModelSettings settings = bridge->settings();
         const int64_t standard = value.asInt(0);
-        if (standard == settings.designStandard || standard < bm::AASHTO_LRFD || standard > bm::Eurocode_UK)
+        if (standard == bridge->settings().designStandard || standard < bm::AASHTO_LRFD || standard > bm::Eurocode_UK)
             return;
-        settings.designStandard = static_cast<bm::BridgeDesignStandardType>(standard);
-        bridge->setSettings(settings);
-        // The user's next bridge and analysis start from the standard last chosen.
-        if (const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>()) {
-            mc::BridgeAnalysisUserDefaults defaults = services->analysisUserDefaults();
-            defaults.designStandard = settings.designStandard;
-            services->setAnalysisUserDefaults(defaults);
-        }
+        // Also the user's default: the next bridge and analysis start from it.
+        card.attributesController()->updateBridgeDesignStandardType(
+            static_cast<bm::BridgeDesignStandardType>(standard));
         saveModel(false, false);
         createUndoPointOnlyAndReselect();
     } else if (key == BridgeDeckStyleName) {
@@ -556,12 +557,19 @@ void BridgeAttributesViewModel::onDeckPropertyChanged(const Property* property, 
     const auto bridge = m_updating ? nullptr : bridgeModel();
     if (!bridge || !property || !bridge->deck())
         return;
-    mc::BridgeModelSettings settings = bridge->settings();
-    double* target = bridgeVmDeckValue(settings.deckSection, property->getName());
-    if (!target)
+    BridgeObjectCardController card(m_modelContext, bridge->id(), nullptr);
+    BridgeObjectCardDeckController& deck = *card.deckController();
+    const std::string& key = property->getName();
+    const double number = value.asDouble(0.0);
+    const bool taken = key == DeckThicknessName                ? deck.updateDeckThickness(number)
+                       : key == DeckConcreteStrengthName       ? deck.updateConcreteStrength(number)
+                       : key == DeckWearingSurfaceThicknessName ? deck.updateWearingSurfaceThickness(number)
+                       : key == DeckSuperimposedDeadloadName   ? deck.updateSuperimposedDeadload(number)
+                       : key == DeckRightBarrierWidthName      ? deck.updateRightBarrierWidth(number)
+                       : key == DeckLeftBarrierWidthName       ? deck.updateLeftBarrierWidth(number)
+                                                               : false;
+    if (!taken)
         return;
-    *target = value.asDouble(0.0);
-    bridge->setSettings(settings);
     if (bridgeVmIs(property, DeckThicknessName)) {
         saveModel(true, false);
         refreshScreen();
@@ -578,18 +586,20 @@ void BridgeAttributesViewModel::onPierPropertyChanged(const Property* property, 
         return;
     bool accepted = false;
     bool regenerate = true;
+    BridgeObjectCardController card(m_modelContext, bridge->id(), nullptr);
+    BridgeObjectCardPiersController& piers = *card.piersController();
     if (bridgeVmIs(property, PiersNumberName)) {
         const int64_t count = value.asInt(0);
         if (count < 0 || count == int64_t(bridge->piers().size()))
             return;
-        accepted = bridge->setPierCount(static_cast<int>(count));
+        accepted = piers.updateNumberPiers(static_cast<unsigned int>(count));
     } else if (bridgeVmIs(property, PiersGirderContinuityName)) {
         const int64_t continuity = value.asInt(0);
         accepted = continuity >= bm::DeckOnly && continuity <= bm::DeckAndGirders
-                   && bridge->setGirderContinuity(static_cast<bm::GirderContinuityType>(continuity));
+                   && piers.updateGirderContinuityType(static_cast<bm::GirderContinuityType>(continuity));
     } else if (bridgeVmIs(property, PiersDiaphragmWidthName)) {
         const double width = value.asDouble(NAN);
-        accepted = bridge->setDiaphragmWidth(width);
+        accepted = std::isfinite(width) && piers.updateGirderDiaphragmWidth(width);
         // No diaphragm: the girders are no longer continuous over the piers.
         if (accepted && width == 0.0)
             bridge->setGirderContinuity(bridge->piers().empty() ? bm::SimplySupported : bm::DeckOnly);
@@ -610,39 +620,27 @@ void BridgeAttributesViewModel::onClearancePropertyChanged(const Property* prope
     const auto bridge = m_updating ? nullptr : bridgeModel();
     if (!bridge || !property)
         return;
-    mc::BridgeModelSettings settings = bridge->settings();
+    BridgeObjectCardController card(m_modelContext, bridge->id(), nullptr);
+    BridgeObjectCardClearanceController& clearance = *card.clearanceController();
     const std::string& key = property->getName();
+    const double number = value.asDouble(0.0);
+    if (key != ClearanceShowName && bridge->settings().clearances.empty())
+        return;
     if (key == ClearanceShowName) {
-        const bool show = value.asBool(false);
-        if (show != settings.showClearance) {
-            settings.showClearance = show;
-            if (show && settings.clearances.empty()) {
-                mc::BridgeClearance clearance;
-                clearance.endOffset = bridge->length();
-                clearance.height = m_clearanceReference;
-                settings.clearances.push_back(clearance);
-            }
-            bridge->setSettings(settings);
-        }
+        if (value.asBool(false) != bridge->settings().showClearance)
+            clearance.updateShowClearance(value.asBool(false));
+    } else if (key == ClearanceStartOffsetName) {
+        clearance.updateStartOffset(number);
+    } else if (key == ClearanceEndOffsetName) {
+        clearance.updateEndOffset(number);
+    } else if (key == ClearanceHeightName) {
+        clearance.updateHeight(number);
+    } else if (key == ClearanceBaseElevationName) {
+        clearance.updateBaseElevation(number);
+    } else if (key == ClearanceSkewName) {
+        clearance.updateSkew(number);
     } else {
-        if (settings.clearances.empty())
-            return;
-        mc::BridgeClearance& first = settings.clearances.front();
-        const double number = value.asDouble(0.0);
-        const bool within = number >= 0.0 && number <= bridge->length();
-        if (key == ClearanceStartOffsetName)
-            first.startOffset = within ? number : first.startOffset;
-        else if (key == ClearanceEndOffsetName)
-            first.endOffset = within ? number : first.endOffset;
-        else if (key == ClearanceHeightName)
-            first.height = number;
-        else if (key == ClearanceBaseElevationName)
-            first.baseElevation = number;
-        else if (key == ClearanceSkewName)
-            first.skew = number;
-        else
-            return;
-        bridge->setSettings(settings);
+        return;
     }
     saveModel(false, false);
     createUndoPointOnly();

@@ -6,12 +6,13 @@
 #include "BridgeValueRules.h"
 #include "GirderNames.h"
 
-#include <Oriv_ModelCore/CacheManager.h>
-#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+#include <BridgeStructure/object_cards/BridgeGirderObjectCardAttributesController.h>
+#include <BridgeStructure/object_cards/BridgeGirderObjectCardController.h>
+#include <BridgeStructure/object_cards/BridgeGirderObjectCardSummaryController.h>
+
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_Platform/Files/StringUtils.h>
-#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QCoreApplication>
 #include <QString>
@@ -248,40 +249,36 @@ void GirderAttributesViewModel::saveModel(bool reselect, bool)
         m_pendingValues.clear();
         return;
     }
+    // The girder card's controllers write the girder and commit it.
+    BridgeGirderObjectCardController card(m_modelContext, girder->id(), nullptr);
     // Any change but a new name is a new girder to draw and measure.
     bool full = girder->isModified();
+    bool renamed = false;
     for (const auto& change : m_pendingValues) {
         const std::string& key = change.first;
         if (key == Name) {
-            girder->setFeatureAttribute(mc::FeatureAttribute::Name,
-                                        QString::fromStdString(change.second.asString()).toStdWString());
+            card.summaryController()->updateName(QString::fromStdString(change.second.asString()).toStdWString());
+            renamed = true;
             continue;
         }
         full = true;
         if (key == StartOffsetName)
-            girder->setStartOffset(change.second.asDouble(0.0));
+            card.attributesController()->updateStartLateralOffset(change.second.asDouble(0.0));
         else if (key == EndOffsetName)
-            girder->setEndOffset(change.second.asDouble(0.0));
+            card.attributesController()->updateEndLateralOffset(change.second.asDouble(0.0));
         else
             saveSteelGirderProperty(*girder, change);
     }
     m_pendingValues.clear();
-    if (!girder->isModified() || !bridge)
+    if ((!renamed && !girder->isModified()) || !bridge)
         return;
-    bridge->update(false);
-    bridge->updateSettings();
-    if (mc::IFeatureUpdate* update = girder->getFeatureUpdate())
-        update->commit();
+    std::set<short> touched;
+    BBox2d drawn;
+    card.commit(touched, drawn, full);
     if (!full) {
         createUndoPointOnly();
         return;
     }
-    if (!mc::CacheManager::IsTessalyMode(m_modelContext))
-        if (const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>()) {
-            services->generateComponentLengths(m_modelContext, bridge->id());
-            if (mc::IFeatureUpdate* update = bridge->getFeatureUpdate())
-                update->commit();
-        }
     setPropertyValueIgnoreReadOnly(LengthName, Dom(girderLength()));
     reselect ? refreshScreenAndReselect() : refreshScreen();
 }

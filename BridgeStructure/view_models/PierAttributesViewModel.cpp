@@ -329,17 +329,10 @@ std::vector<NavigationEntry> PierAttributesViewModel::getParentsNaviagtion(std::
                                                                           const std::string& keyPrefix,
                                                                           const std::string& titlePrefix)
 {
+    // The bridges of the road that carries the pier's bridge.
     const auto pier = pierModel();
     const auto bridge = pier ? pier->bridgeModel() : nullptr;
-    if (!bridge)
-        return {};
-    const std::string idText = std::to_string(bridge->id().featureID);
-    std::string name = ToUtf8(bridge->featureAttribute(mc::FeatureAttribute::Name));
-    if (name.empty())
-        name = titlePrefix + " " + idText;
-    selectedKey = keyPrefix + idText;
-    selectedName = name;
-    return {{selectedKey, {name, bridge->id()}}};
+    return bridgeParentNavigation(bridge.get(), selectedKey, selectedName, keyPrefix, titlePrefix);
 }
 
 std::vector<NavigationEntry> PierAttributesViewModel::getSiblingsNaviagtion(std::string& selectedKey,

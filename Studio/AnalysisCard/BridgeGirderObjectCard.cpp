@@ -9,8 +9,12 @@
 #include <BridgeStructure/object_cards/BridgeGirderGroupObjectCardController.h>
 #include <BridgeStructure/object_cards/BridgeGirderGroupObjectCardSummaryController.h>
 #include <BridgeStructure/object_cards/BridgeGirderNavigationDesignator.h>
-#include <BridgeStructure/object_cards/BridgeGirderObjectCardNavigationControllerImpl.h>
-#include <BridgeStructure/object_cards/BridgeObjectCardNavigationControllerImpl.h>
+#include <BridgeStructure/object_cards/BridgeGirderObjectCardAttributesController.h>
+#include <BridgeStructure/object_cards/BridgeGirderObjectCardController.h>
+#include <BridgeStructure/object_cards/BridgeGirderObjectCardSummaryController.h>
+#include <BridgeStructure/object_cards/BridgeObjectCardClearanceController.h>
+#include <BridgeStructure/object_cards/BridgeObjectCardController.h>
+#include <BridgeStructure/object_cards/BridgeObjectCardSummaryController.h>
 #include <BridgeStructure/stack/BridgeStackViewModelHelper.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModelBase.h>
@@ -667,7 +671,7 @@ void BridgeObjectCardTop::showViewModelRows()
 
 BridgeGirderObjectCard::BridgeGirderObjectCard(AnalysisCardManager* manager, int64_t context,
                                                const ClassFeatureID& girder)
-    : BridgeObjectCardTop(manager, girder)
+    : BridgeObjectCardTop(manager, girder), m_views(std::make_unique<BridgeGirderObjectCardViews>(this))
 {
     m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "girder_card_summary", tr("Summary"),
                                                           girderSummaryRows());
@@ -720,8 +724,7 @@ int BridgeGirderObjectCard::shapeIndex(const std::wstring& shape) const
 
 bool BridgeGirderObjectCard::updateShape(const std::wstring& shape)
 {
-    const auto girder =
-        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(m_context, classFeatureID());
+    const auto girder = m_controller ? m_controller->girder() : nullptr;
     const auto bridge = girder ? girder->bridgeModel() : nullptr;
     if (!girder || !bridge)
         return false;
@@ -740,12 +743,12 @@ bool BridgeGirderObjectCard::updateShape(const std::wstring& shape)
     const Dom place = girder->definition();
     ClassFeatureID laidOut;
     bool taken = false;
+    const std::shared_ptr<BridgeGirderObjectCardController> card = m_controller;
     services->recordUndoStep(tr("Edit girder").toStdWString(), [&](BBox2d& area, std::set<short>& classes) {
-        if (!girder->setShape(shape))
+        if (!card->summaryController()->updateShape(shape))
             return false;
         taken = true;
-        if (ModelCore::IFeatureUpdate* update = girder->getFeatureUpdate())
-            update->commit();
+        card->commit(classes, area, false);
         // The shape's section comes with a new layout; the girder in the
         // same place is a new row.
         const auto laid = BridgeViewModels::layOutBridgeAgain(m_context, bridge->id());
@@ -769,34 +772,100 @@ QString BridgeGirderObjectCard::steelShapeMessage()
     return tr("A steel plate girder takes its shape from its plates.");
 }
 
+// The girder card's sections as the views its controllers fill.
+struct BridgeGirderObjectCardViews : IBridgeGirderObjectCardView {
+    static QString typeText(ModelCore::BridgeModel::GirderType type)
+    {
+        return type == ModelCore::BridgeModel::GirderSteelPlate ? BridgeGirderObjectCard::tr("Steel plate")
+                                                                : BridgeGirderObjectCard::tr("Parametric");
+    }
+    static QString positionText(int position)
+    {
+        return position < 0 ? QStringLiteral("--") : QString::number(position);
+    }
+
+    struct Summary : IBridgeGirderObjectCardSummaryView {
+        BridgeGirderObjectCard* card = nullptr;
+        bool plates = false;
+        std::wstring shape;
+        void setName(const std::wstring& name) override
+        {
+            card->m_summary->setValue("girder_card_name", QString::fromStdWString(name));
+        }
+        void setGirderPosition(int position) override
+        {
+            card->m_summary->setValue("girder_card_position", positionText(position));
+        }
+        void setShape(const std::wstring& s) override
+        {
+            shape = s;
+            card->showShape(shape, plates);
+        }
+        // The girder's own kind, whatever the bridge's settings say; a
+        // steel plate girder's shape is not chosen.
+        void setGirderType(ModelCore::BridgeModel::GirderType type) override
+        {
+            plates = type == ModelCore::BridgeModel::GirderSteelPlate;
+            card->m_summary->setValue("girder_card_type", typeText(type));
+            card->showShape(shape, plates);
+        }
+        void setNumberGirders(unsigned int count) override
+        {
+            card->m_summary->setValue("girder_card_girders", QString::number(count));
+        }
+        void setGirderLength(double length) override
+        {
+            card->m_summary->setValue("girder_card_length", objectCardMetres(length));
+        }
+    } summary;
+
+    // The offsets the girder's panel shows and edits.
+    struct Attributes : IBridgeGirderObjectCardAttributesView {
+        BridgeGirderObjectCard* card = nullptr;
+        void setGirderType(ModelCore::BridgeModel::GirderType) override {}
+        void setStartLateralOffset(double offset) override
+        {
+            card->m_attributes->setValue("girder_card_start_offset", objectCardMetres(offset));
+        }
+        void setEndLateralOffset(double offset) override
+        {
+            card->m_attributes->setValue("girder_card_end_offset", objectCardMetres(offset));
+        }
+    } attributes;
+
+    explicit BridgeGirderObjectCardViews(BridgeGirderObjectCard* owner) : card(owner)
+    {
+        summary.card = owner;
+        attributes.card = owner;
+    }
+
+    BridgeGirderObjectCard* card;
+    void setGirderPosition(int position) override { summary.setGirderPosition(position); }
+    void setShape(const std::wstring& shape) override { summary.setShape(shape); }
+    void setNumberGirders(unsigned int count) override { summary.setNumberGirders(count); }
+    void setGirderType(ModelCore::BridgeModel::GirderType type) override { summary.setGirderType(type); }
+    IBridgeObjectCardNavigationView* navigationView() override { return card->m_navBar.get(); }
+    IBridgeGirderObjectCardSummaryView* summaryView() override { return &summary; }
+    IBridgeGirderObjectCardAttributesView* attributesView() override { return &attributes; }
+};
+
+void BridgeGirderObjectCard::showShape(const std::wstring& shape, bool plates)
+{
+    m_summary->setChoices("girder_card_shape", m_shapeTexts, shapeIndex(shape), !plates && m_shapes.size() > 1,
+                          plates ? steelShapeMessage() : QString());
+}
+
 void BridgeGirderObjectCard::load(int64_t context)
 {
-    const auto girder =
-        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeGirder>(context, classFeatureID());
-    const auto group = girder ? girder->girderGroup() : nullptr;
-    const auto bridge = girder ? girder->bridgeModel() : nullptr;
-    if (!girder || !group || !bridge)
+    // Made anew: the trail follows girders renamed or laid out since.
+    m_controller = std::make_shared<BridgeGirderObjectCardController>(context, classFeatureID(), designator());
+    const auto girder = m_controller->girder();
+    if (!girder || !girder->girderGroup() || !girder->bridgeModel())
         return;
-    const auto siblings = group->girders();
-    const int count = static_cast<int>(siblings.size());
-    int position = girder->indexInGroup();
-    for (int i = 0; position < 0 && i < count; ++i)
-        if (siblings[static_cast<size_t>(i)]->id() == girder->id())
-            position = i;
-    BridgeGirderObjectCardNavigationControllerImpl navigation(context, classFeatureID(), designator());
-    navigation.initialize(m_navBar.get());
-    const QString own = QString::fromStdWString(navigation.objectLink());
-
-    double length = 0.0;
-    ModelCore::BridgeModel::GirderDesignType design{};
-    if (!girder->girderData(length, design))
-        length = 0.0;
-    m_summary->setValue("girder_card_name", own);
-    m_summary->setValue("girder_card_position", position < 0 ? QStringLiteral("--") : QString::number(position));
     // A steel plate girder's plates make its shape: its own size is all it shows.
     const bool plates = girder->girderTypeNumber() == 1;
-    QStringList shapeTexts;
     m_shapes.clear();
+    m_shapeTexts.clear();
     const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
     const auto catalog =
         core && !plates ? core->catalogManager(ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN) : nullptr;
@@ -804,22 +873,15 @@ void BridgeGirderObjectCard::load(int64_t context)
         BridgeViewModels::ComponentAttributesViewModel::PartSizeChoices(catalog.get(), ParametricPartCatalog::Girder);
     for (const Dom& size : sizes.array()) {
         m_shapes.push_back(QString::fromStdString(size["key"].asString()).toStdWString());
-        shapeTexts << QString::fromStdString(size["key"].asString());
+        m_shapeTexts << QString::fromStdString(size["key"].asString());
     }
     if (shapeIndex(girder->shape()) < 0 && !girder->shape().empty()) {
         m_shapes.insert(m_shapes.begin(), girder->shape());
-        shapeTexts.prepend(QString::fromStdWString(girder->shape()));
+        m_shapeTexts.prepend(QString::fromStdWString(girder->shape()));
     }
-    m_summary->setChoices("girder_card_shape", shapeTexts, shapeIndex(girder->shape()), !plates && m_shapes.size() > 1,
-                          plates ? steelShapeMessage() : QString());
-    // The girder's own kind, whatever the bridge's settings say.
-    m_summary->setValue("girder_card_type", plates ? tr("Steel plate") : tr("Parametric"));
-    m_summary->setValue("girder_card_girders", QString::number(count));
-    m_summary->setValue("girder_card_length", objectCardMetres(length));
-
-    // The offsets the girder's panel shows and edits.
-    m_attributes->setValue("girder_card_start_offset", objectCardMetres(girder->startOffset()));
-    m_attributes->setValue("girder_card_end_offset", objectCardMetres(girder->endOffset()));
+    m_controller->initialize(m_views.get());
+    m_controller->summaryController()->initialize(&m_views->summary);
+    m_controller->attributesController()->initialize(&m_views->attributes);
 }
 
 // The group card's sections as the views its controllers fill.
@@ -1009,7 +1071,7 @@ void BridgeGirderGroupObjectCard::load(int64_t context)
 }
 
 BridgeObjectCard::BridgeObjectCard(AnalysisCardManager* manager, int64_t context, const ClassFeatureID& bridge)
-    : BridgeObjectCardTop(manager, bridge)
+    : BridgeObjectCardTop(manager, bridge), m_views(std::make_unique<BridgeObjectCardViews>())
 {
     m_summary = std::make_shared<BridgeObjectCardSection>(manager, this, "bridge_card_summary", tr("Summary"),
                                                           bridgeSummaryRows());
@@ -1057,27 +1119,68 @@ std::shared_ptr<BridgeNavigationDesignator> BridgeObjectCard::designator()
     return std::make_shared<BridgeNavigationDesignator>(std::wstring(), tr("Bridge").toStdWString());
 }
 
+// The bridge card's own rows as the views its controller fills; the parts'
+// rows show the bridge panel's values.
+struct BridgeObjectCardViews : IBridgeObjectCardView {
+    struct Summary : IBridgeObjectCardSummaryView {
+        BridgeObjectCardSection* section = nullptr;
+        void setName(const std::wstring& name) override
+        {
+            section->setValue("bridge_card_name", QString::fromStdWString(name));
+        }
+    } summary;
+    struct Clearance : IBridgeObjectCardClearanceView {
+        BridgeObjectCardSection* section = nullptr;
+        void setShowClearance(bool) override {}
+        void setStartOffset(double) override {}
+        void setEndOffset(double) override {}
+        void setHeight(double) override {}
+        void setBaseElevation(double) override {}
+        void setSkew(double) override {}
+        // The height a new clearance envelope starts from.
+        void setClearanceSetting(double clearance) override
+        {
+            section->setValue("bridge_card_clearance_setting", objectCardMetres(clearance));
+        }
+    } clearance;
+    BridgeObjectCardSection* summarySection = nullptr;
+    IBridgeObjectCardNavigationView* navigation = nullptr;
+
+    void setBridgeReferenceID(const std::wstring&) override {}
+    void setLocalCS(const LocalCS*) override {}
+    void setBridgeType(ModelCore::BridgeModel::GirderType type) override
+    {
+        summarySection->setValue("bridge_card_type", type == ModelCore::BridgeModel::GirderSteelPlate
+                                                         ? BridgeGirderObjectCard::tr("Steel plate")
+                                                         : BridgeGirderObjectCard::tr("Parametric"));
+    }
+    IBridgeObjectCardNavigationView* navigationView() override { return navigation; }
+    IBridgeObjectCardPiersView* piersView() override { return nullptr; }
+    IBridgeObjectCardClearanceView* clearanceView() override { return &clearance; }
+    IBridgeObjectCardAttributesView* attributesView() override { return nullptr; }
+    IBridgeObjectCardSummaryView* summaryView() override { return &summary; }
+    IBridgeObjectCardDeckView* deckView() override { return nullptr; }
+};
+
 void BridgeObjectCard::load(int64_t context)
 {
-    const auto bridge =
-        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(context, classFeatureID());
+    // Made anew: the trail follows bridges renamed or added since.
+    m_controller = std::make_shared<BridgeObjectCardController>(context, classFeatureID(), designator());
+    const auto bridge = m_controller->bridgeModel();
     if (!bridge)
         return;
-    BridgeObjectCardNavigationControllerImpl navigation(context, classFeatureID(), designator());
-    navigation.initialize(m_navBar.get());
-    const QString own = QString::fromStdWString(navigation.objectLink());
+    m_views->summary.section = m_summary.get();
+    m_views->clearance.section = m_clearance.get();
+    m_views->summarySection = m_summary.get();
+    m_views->navigation = m_navBar.get();
+    m_controller->initialize(m_views.get());
+    m_controller->summaryController()->initialize(&m_views->summary);
+    m_controller->clearanceController()->initialize(&m_views->clearance);
 
-    const bool steel = bridge->girderType() == ModelCore::BridgeModel::GirderSteelPlate;
-    m_summary->setValue("bridge_card_name", own);
     m_summary->setValue("bridge_card_length", objectCardMetres(bridge->length()));
     m_summary->setValue("bridge_card_width", objectCardMetres(bridge->width()));
     m_summary->setValue("bridge_card_spans", QString::number(bridge->girderGroups().size()));
     m_summary->setValue("bridge_card_piers", QString::number(bridge->piers().size()));
-    m_summary->setValue("bridge_card_type", steel ? BridgeGirderObjectCard::tr("Steel plate")
-                                                  : BridgeGirderObjectCard::tr("Parametric"));
-    // The height a new clearance envelope starts from.
-    const auto services = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>();
-    m_clearance->setValue("bridge_card_clearance_setting", objectCardMetres(services ? services->clearanceValue() : 5.0));
     // The envelope's values are edited once it is shown.
     if (bridge->settings().clearances.empty())
         for (const char* row : {"bridge_card_clearance_start", "bridge_card_clearance_end", "bridge_card_clearance_height",

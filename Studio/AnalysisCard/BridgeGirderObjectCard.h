@@ -30,6 +30,10 @@ namespace kvon {
 class AnalysisCardNavigationBar;
 class BridgeGirderGroupObjectCardController;
 struct BridgeGirderGroupObjectCardViews;
+class BridgeGirderObjectCardController;
+struct BridgeGirderObjectCardViews;
+class BridgeObjectCardController;
+struct BridgeObjectCardViews;
 class BridgeGirderNavigationDesignator;
 class BridgeNavigationDesignator;
 class BridgeStackViewModelHelper;
@@ -179,16 +183,27 @@ public:
     // The shapes the chooser lists, in its order.
     const std::vector<std::wstring>& shapes() const { return m_shapes; }
 
+    // What shows the girder and writes its edits.
+    BridgeGirderObjectCardController* controller() const { return m_controller.get(); }
+
 private:
+    friend struct BridgeGirderObjectCardViews;
+
     // Reads the girder anew; the card stays empty when it is gone.
     void load(int64_t context);
     int shapeIndex(const std::wstring& shape) const;
+    // The shape chooser on `shape`, open unless the girder is of plates.
+    void showShape(const std::wstring& shape, bool plates);
     static QString steelShapeMessage();
 
     int64_t m_context = 0;
     std::vector<std::wstring> m_shapes;
+    QStringList m_shapeTexts;
     std::shared_ptr<BridgeObjectCardSection> m_summary;
     std::shared_ptr<BridgeObjectCardSection> m_attributes;
+    // The views outlive the controller that holds them.
+    std::unique_ptr<BridgeGirderObjectCardViews> m_views;
+    std::shared_ptr<BridgeGirderObjectCardController> m_controller;
 };
 
 // The object card of one girder group: a trail to the other groups of its
@@ -250,6 +265,10 @@ public:
     std::shared_ptr<BridgeObjectCardSection> clearance() const { return m_clearance; }
     std::shared_ptr<BridgeObjectCardSection> deck() const { return m_deck; }
 
+    // What shows the bridge; its edits go through the bridge's panel,
+    // whose writes are this controller's updates.
+    BridgeObjectCardController* controller() const { return m_controller.get(); }
+
 private:
     void load(int64_t context);
 
@@ -258,6 +277,9 @@ private:
     std::shared_ptr<BridgeObjectCardSection> m_piers;
     std::shared_ptr<BridgeObjectCardSection> m_clearance;
     std::shared_ptr<BridgeObjectCardSection> m_deck;
+    // The views outlive the controller that holds them.
+    std::unique_ptr<BridgeObjectCardViews> m_views;
+    std::shared_ptr<BridgeObjectCardController> m_controller;
 };
 
 } // namespace kvon

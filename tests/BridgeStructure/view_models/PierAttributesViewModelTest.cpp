@@ -8,6 +8,8 @@
 
 #include <BridgeStructure/view_models/PierAttributesViewModel.h>
 
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 
@@ -155,6 +157,30 @@ TEST(PierAttributesViewModel, PiersAreNamedAndNavigatedByTheirPlaceInTheBridge)
     // A feature that is no pier gets the common rows only.
     VM deck(m.ctx, m.current()->deck()->id(), "Pier");
     EXPECT_FALSE(deck.getProperty(VM::OffsetName));
+}
+
+// Two bridges on the model's other road: a pier's panel leads to both,
+// its own selected.
+TEST(PierAttributesViewModel, ItsParentsAreTheBridgesOfItsRoad)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(m.ctx, m.road);
+    ASSERT_TRUE(road && road->getDesignGeometry());
+    road->getDesignGeometry()->getConstraintManager()->vertical() = DesignGeom::VProfile({{0, 20, 0}, {100, 20, 0}});
+    LogicLayer::UpdateManager::StartStateInfo state;
+    const auto west = LogicLayer::UpdateManager::createBridgeAndSave(road, L"", L"", 0.0, 45.0, state);
+    const auto east = LogicLayer::UpdateManager::createBridgeAndSave(road, L"", L"", 55.0, 100.0, state);
+    ASSERT_TRUE(west && east);
+    const auto eastBridge = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModel>(m.ctx, east->id());
+    ASSERT_TRUE(eastBridge && !eastBridge->piers().empty());
+    VM model(m.ctx, eastBridge->piers().front()->id(), "Pier");
+    std::string key, name;
+    const auto parents = model.getParentsNaviagtion(key, name, "B", "Bridge");
+    ASSERT_EQ(parents.size(), 2u);
+    EXPECT_EQ(parents[0].second.second, west->id());
+    EXPECT_EQ(parents[1].second.second, east->id());
+    EXPECT_EQ(key, "B" + std::to_string(east->id().featureID));
 }
 
 } // namespace pierattributesviewmodeltest
