@@ -8,6 +8,7 @@
 #include <Framework/KvonView.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Files/StringUtils.h>
@@ -127,16 +128,25 @@ void BookmarkModel::takeIn(const std::shared_ptr<Bookmark>& bookmark, bool creat
     // Connected after the bookmark's own subscriptions: the file is written
     // before the checkpoint that records it.
     *connections += bookmark->changed.connect([this, held](Bookmark* changed) {
-        save(*changed);
+        // A change the file does not keep would be gone at the next open:
+        // the user is told, and no undo step records it.
+        m_lastSaveFailed = !save(*changed);
+        if (m_lastSaveFailed)
+            UserNotificationDispatcher::Instance().showNotification(UserNotification(
+                4, "kvon::BookmarkModel", "The bookmark could not be saved: its file could not be written."));
         postChanged(held.lock());
     });
     bookmark->name()->bindChanging(this, [this, raw](const Bookmark::Property*, const Dom& value, bool* cancel) {
         renameRule(*raw, value, cancel);
     });
     *connections += bookmark->name()->valueChanged.connect(
-        [this](const Bookmark::Property*, const Dom&) { createUndoCheckPoint("Rename bookmark"); });
+        [this](const Bookmark::Property*, const Dom&) {
+            if (!m_lastSaveFailed)
+                createUndoCheckPoint("Rename bookmark");
+        });
     *connections += bookmark->panorama()->valueChanged.connect([this](const Bookmark::Property*, const Dom& value) {
-        createUndoCheckPoint(value.isBool() && value.asBool() ? "Enable panorama view" : "Disable panorama view");
+        if (!m_lastSaveFailed)
+            createUndoCheckPoint(value.isBool() && value.asBool() ? "Enable panorama view" : "Disable panorama view");
     });
     m_connections[raw] = std::move(connections);
     m_bookmarks.push_back(bookmark);
@@ -308,8 +318,9 @@ bool BookmarkModel::renameBookmark(const std::string& id, const std::string& nam
     if (!bookmark)
         return false;
     const std::string before = bookmark->getName();
+    m_lastSaveFailed = false;
     bookmark->setName(name);
-    return bookmark->getName() != before;
+    return bookmark->getName() != before && !m_lastSaveFailed;
 }
 
 bool BookmarkModel::setBookmarkPanorama(const std::string& id, bool panorama)
@@ -317,8 +328,9 @@ bool BookmarkModel::setBookmarkPanorama(const std::string& id, bool panorama)
     Bookmark* bookmark = getBookmark(id);
     if (!bookmark || bookmark->isPanorama() == panorama)
         return false;
+    m_lastSaveFailed = false;
     bookmark->setPanorama(panorama);
-    return bookmark->isPanorama() == panorama;
+    return bookmark->isPanorama() == panorama && !m_lastSaveFailed;
 }
 
 bool BookmarkModel::updatePreview(const std::string& id)

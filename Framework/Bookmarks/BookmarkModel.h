@@ -108,6 +108,7 @@ private:
     std::map<const Bookmark*, std::unique_ptr<signals::connections>> m_connections;
     // While an undone or redone file is taken in: its edits make no step.
     bool m_applyingFileChange = false;
+    bool m_lastSaveFailed = false; // the last change of a bookmark did not reach its file
     // Set while a folder is read: no notification is fired.
     std::atomic<bool> m_signalingBlocked{false};
     // Posted notifications hold this weakly: none runs after the model is gone.

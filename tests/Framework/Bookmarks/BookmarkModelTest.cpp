@@ -8,6 +8,7 @@
 #include <Framework/KvonDocument.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ViewPoint.h>
@@ -209,6 +210,33 @@ TEST_F(BookmarkModelTest, TheFolderIsMadeOnFirstWriteAndAFileInItsWayIsReported)
     EXPECT_FALSE(marks.addBookmark("Second", &camera));
     EXPECT_TRUE(log.contains(L"Failed to create the bookmark directory"));
     EXPECT_TRUE(blocked.steps.isEmpty());
+}
+
+// A change whose file cannot be written is said so, reported as not done,
+// and leaves no undo step.
+TEST_F(BookmarkModelTest, AChangeItsFileDoesNotKeepIsToldAndLeavesNoUndoStep)
+{
+    const kvon::ViewPoint camera(kvon::Vec3d(1, 2, 30), kvon::Vec3d(1, 2, 0), kvon::Vec3d(0, 1, 0));
+    const std::shared_ptr<Bookmark> first = model.addBookmark("First", &camera);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(QDir(folder()).removeRecursively());
+    QFile inTheWay(dir.path() + "/unversioned/Bookmarks");
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    doc.steps.clear();
+    kvon::UserNotificationDispatcher& notices = kvon::UserNotificationDispatcher::Instance();
+    const std::size_t shownBefore = notices.shown().size();
+    oriv::test::LogCapture log;
+    const auto told = [&] {
+        ASSERT_EQ(notices.shown().size(), shownBefore + 1);
+        EXPECT_EQ(notices.shown().back().text, "The bookmark could not be saved: its file could not be written.");
+        notices.hideNotification(notices.shown().back());
+    };
+    EXPECT_FALSE(model.renameBookmark(first->getId(), "Renamed"));
+    told();
+    EXPECT_FALSE(model.setBookmarkPanorama(first->getId(), !first->isPanorama()));
+    told();
+    EXPECT_TRUE(doc.steps.isEmpty()) << doc.steps.join(", ").toStdString();
 }
 
 // Three bookmarks created on different days, listed newest first.
