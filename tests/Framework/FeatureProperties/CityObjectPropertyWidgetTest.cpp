@@ -10,6 +10,10 @@
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
 #include <Framework/FeatureProperties/FdoPropertyManager.h>
+#include <Framework/FeatureProperties/FeaturePropertyCommit.h>
+#include <Styles/StyleManager.h>
+#include <Styles/Style.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Framework/FeatureProperties/LineEditChooser.h>
 #include <Framework/Widgets/ToolTipEditor.h>
 #include <Framework/Policies/PropertyEditPolicy.h>
@@ -311,6 +315,59 @@ TEST_F(CityObjectPropertyWidgetTest, PoliciesAndRefusedValuesWriteNothing)
     EXPECT_NE(rows.get(L"Name").AsString(), L"Renamed") << "all or nothing";
     EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), 0u);
     EXPECT_TRUE(panel->valueManager()->isModified(storeys)) << "the edit stays for the user to mend";
+}
+
+// A style that fails its own checks is not applied from the panel: the
+// edit stays and the user is told why.
+TEST_F(CityObjectPropertyWidgetTest, AStyleThatFailsItsChecksIsNotApplied)
+{
+    kvon::MarrowUIWrapper* wrapper = model->GetStyleUIWrapper();
+    kvon::StyleManager* styles = wrapper ? wrapper->getStyleManager() : nullptr;
+    ASSERT_TRUE(styles);
+    const std::unique_ptr<kvon::Style> broken = kvon::Style::CreateFromEmbedded(kvon::Dom::FromJson(
+        std::string(R"({"styleType":"Facade","theme":"FacadeTheme/Test Styles/Gone","layouts":[]})")));
+    ASSERT_TRUE(broken);
+    const QString brokenId = QStringLiteral("Facade/Test Styles/Broken");
+    ASSERT_TRUE(styles->addStyle(brokenId.toStdWString(), *broken));
+
+    // A building class that keeps a style of its own.
+    QString why;
+    const kvon::ClassID towers =
+        db->AddClass(L"Tower", kvon::ClassType_Building, {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String}}, &why);
+    ASSERT_GE(towers, 0) << why.toStdString();
+    kvon::DatabaseTable rows(db, towers);
+    rows.setExtent(kvon::BBox2d(kvon::Vec2d(500000.0, 5500000.0), kvon::Vec2d(500020.0, 5500020.0)));
+    const int64_t tower = rows.insert();
+    ASSERT_GT(tower, 0);
+    ASSERT_TRUE(db->FlushUndoStack());
+
+    select({{towers, tower}}, QStringLiteral("Tower (1)"));
+    QtProperty* style = property(kvon::CityFeature::_ManualStyle().c_str());
+    ASSERT_NE(style, nullptr);
+    ASSERT_TRUE(rows.queryID(tower));
+    const std::wstring before = rows.get(kvon::CityFeature::_ManualStyle()).AsString();
+    rows.endQuery();
+
+    panel->valueManager()->setValue(style, brokenId, true);
+    QString error;
+    kvon::api::SelectionSet selection(db);
+    selection.combineFeatures(kvon::api::SelectionSet::Replace, {{towers, tower}});
+    EXPECT_EQ(kvon::FeaturePropertyCommit::Run(*doc, *panel->valueManager(), selection, {towers}, &error),
+              kvon::FeaturePropertyCommit::Failed);
+    EXPECT_EQ(error, QStringLiteral("The style Facade/Test Styles/Broken cannot be applied:\n"
+                                    "Invalid theme reference.\nMissing layouts."));
+    panel->executeCommitAndUpdate();
+    ASSERT_TRUE(rows.queryID(tower));
+    EXPECT_EQ(rows.get(kvon::CityFeature::_ManualStyle()).AsString(), before);
+    EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), 0u);
+    EXPECT_TRUE(panel->valueManager()->isModified(style)) << "the edit stays for the user to mend";
+    rows.endQuery();
+
+    // One with nothing to check goes in.
+    panel->valueManager()->setValue(style, QStringLiteral("Facade/Test Styles/Plain"), true);
+    panel->executeCommitAndUpdate();
+    ASSERT_TRUE(rows.queryID(tower));
+    EXPECT_EQ(rows.get(kvon::CityFeature::_ManualStyle()).AsString(), L"Facade/Test Styles/Plain");
 }
 
 // Without Auto Update, edits not yet applied are not lost silently when the
