@@ -4,6 +4,7 @@
 
 #include "Framework/Views/ViewTestSupport.h"
 #include "GirderJsonFixture.h"
+#include "Framework/Model/BrokenStyle.h"
 
 #include <Framework/DragDropEventHandlers.h>
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
@@ -11,9 +12,6 @@
 #include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
 #include <Framework/FeatureProperties/FdoPropertyManager.h>
 #include <Framework/FeatureProperties/FeaturePropertyCommit.h>
-#include <Styles/StyleManager.h>
-#include <Styles/Style.h>
-#include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Framework/FeatureProperties/LineEditChooser.h>
 #include <Framework/Widgets/ToolTipEditor.h>
 #include <Framework/Policies/PropertyEditPolicy.h>
@@ -321,14 +319,8 @@ TEST_F(CityObjectPropertyWidgetTest, PoliciesAndRefusedValuesWriteNothing)
 // edit stays and the user is told why.
 TEST_F(CityObjectPropertyWidgetTest, AStyleThatFailsItsChecksIsNotApplied)
 {
-    kvon::MarrowUIWrapper* wrapper = model->GetStyleUIWrapper();
-    kvon::StyleManager* styles = wrapper ? wrapper->getStyleManager() : nullptr;
-    ASSERT_TRUE(styles);
-    const std::unique_ptr<kvon::Style> broken = kvon::Style::CreateFromEmbedded(kvon::Dom::FromJson(
-        std::string(R"({"styleType":"Facade","theme":"FacadeTheme/Test Styles/Gone","layouts":[]})")));
-    ASSERT_TRUE(broken);
-    const QString brokenId = QStringLiteral("Facade/Test Styles/Broken");
-    ASSERT_TRUE(styles->addStyle(brokenId.toStdWString(), *broken));
+    ASSERT_TRUE(oriv::test::addBrokenFacadeStyle(*model));
+    const QString brokenId = oriv::test::brokenFacadeStyleId();
 
     // A building class that keeps a style of its own.
     QString why;
