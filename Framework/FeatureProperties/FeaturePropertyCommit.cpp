@@ -9,6 +9,7 @@
 #include <Framework/FeatureOps/RoadTopologyRefresh.h>
 #include <Framework/Policies/PropertyEditPolicy.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/StyleReadiness.h>
 #include <Framework/PropertyBrowser/QtProperty.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Utils/FdoQtMapper.h>
@@ -38,6 +39,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
+#include <QStringList>
 
 #include <algorithm>
 #include <map>
@@ -189,6 +191,18 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
     };
     if (!db)
         return fail(commitTr("The model is not open."));
+    // A style chosen for the features is applied only when it passes its
+    // own checks.
+    for (QtProperty* property : changed) {
+        if (manager.data(property)->column->Name != CityFeature::_ManualStyle())
+            continue;
+        const QString styleId = manager.value(property, false).toString();
+        QStringList problems;
+        for (const std::wstring& problem : StyleReadinessProblems(model, styleId.toStdWString()))
+            problems << QString::fromStdWString(problem);
+        if (!problems.isEmpty())
+            return fail(commitTr("The style %1 cannot be applied:\n%2").arg(styleId, problems.join(QLatin1Char('\n'))));
+    }
 
     EditTool::UpdateGizmosDisabler noGizmoUpdates(&document);
     // The active road is read anew from the cache once it is written.

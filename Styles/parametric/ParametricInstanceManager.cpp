@@ -300,6 +300,17 @@ std::wstring ParametricInstanceManager::AppendPartFamilyHashParameters(const std
     for (const auto& property : definition.getProperties())
         if (property.first == "FlipYZ" || property.first == "InvertUp")
             appendParameterStringHelper(s, Dom(property.second), pimWide(property.first), rounded);
+    const ContentManagement::PartTransform transform = definition.getTransform();
+    const auto appendTriple = [&](const double* values, const wchar_t* prefix) {
+        if (values[0] == 0.0 && values[1] == 0.0 && values[2] == 0.0)
+            return;
+        const wchar_t* axes[] = {L"X", L"Y", L"Z"};
+        for (int i = 0; i < 3; ++i)
+            appendParameterStringHelper(s, InternalRoundParametersStringValue(Dom(values[i])),
+                                        std::wstring(prefix) + axes[i], rounded);
+    };
+    appendTriple(transform.rotation, L"Rotation");
+    appendTriple(transform.translation, L"Translation");
     return s;
 }
 
@@ -311,7 +322,7 @@ ParametricInstanceManager::getCatalogManager(const std::wstring& contentDomain) 
     auto& manager = managers[contentDomain];
     if (!manager)
         manager = std::make_shared<ParametricPartCatalog::CatalogManager>(m_modelDataFolder, m_modelDataFolder,
-                                                                          m_resourceCacheFolder, contentDomain);
+                                                                          m_cacheFolder, contentDomain);
     return manager;
 }
 
@@ -551,7 +562,7 @@ std::wstring ParametricInstanceManager::getPartRenderInfo(const std::wstring& na
 std::wstring ParametricInstanceManager::getSAT(const std::wstring& name, const std::wstring& sizeId, const Dom& params,
                                                const std::wstring& target, const AssemblyGenerationInfo* assembly) const
 {
-    if (name.empty() || target.empty())
+    if (target.empty())
         return std::wstring();
     Dom x = params;
     RoundParametersStringValues(x);
@@ -563,8 +574,9 @@ std::wstring ParametricInstanceManager::getSAT(const std::wstring& name, const s
     if (pimExists(output))
         return output;
     const auto lock = SFFLocker::Instance().lockSFF(target, true, false);
-    if (pimExists(output))
-        return output;
+    // Without a name an existing export is still served; nothing is made.
+    if (pimExists(output) || name.empty())
+        return pimExists(output) ? output : std::wstring();
     Dom body = partBody(output, &P, name, sizeId);
     if (!m_contentDomain.empty())
         body["ContentDomain"] = pimUtf8(m_contentDomain);
@@ -751,7 +763,7 @@ bool ParametricInstanceManager::getMultipleA2D(const std::wstring& name, const s
     sections.resize(n);
     if (names)
         names->assign(n, std::wstring());
-    if (name.empty() || m_cacheFolder.empty())
+    if (m_cacheFolder.empty())
         return false;
     std::vector<PimBatchEntry> entries(n);
     for (size_t i = 0; i < n; ++i) {
@@ -786,7 +798,9 @@ bool ParametricInstanceManager::getMultipleA2D(const std::wstring& name, const s
         multi.append(Dom(pimUtf8(e.request)));
         generated.push_back(i);
     }
-    if (!generated.empty()) {
+    // Without a name nothing can be made; what is cached is still served.
+    const bool complete = generated.empty() || !name.empty();
+    if (!generated.empty() && complete) {
         Dom body = partBody(L"*", nullptr, name, sizeId);
         body["ContentDomain"] = pimUtf8(m_contentDomain);
         body["RetrieveParams"] = true;
@@ -814,7 +828,7 @@ bool ParametricInstanceManager::getMultipleA2D(const std::wstring& name, const s
         if (names && source.cached)
             (*names)[i] = source.path;
     }
-    return true;
+    return complete;
 }
 
 bool ParametricInstanceManager::createSnapshot(const std::wstring& fromRoot, const std::wstring& toRoot)

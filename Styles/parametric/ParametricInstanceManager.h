@@ -82,6 +82,14 @@ public:
                                                      const std::vector<Dom>& keyParams, const Dom& base,
                                                      const std::vector<const AssemblyGenerationInfo*>& assemblies,
                                                      bool retrieveParams);
+    // The same where each instance's values are both what is sent and its key.
+    std::vector<std::wstring> getMultipleSFF(const std::wstring& name, const std::wstring& sizeId,
+                                             const std::vector<Dom>& params,
+                                             const std::vector<const AssemblyGenerationInfo*>& assemblies,
+                                             bool retrieveParams)
+    {
+        return getMultipleSFF(name, sizeId, params, params, Dom(), assemblies, retrieveParams);
+    }
 
     static void clearWorkerPool();
     // The proxy entries of one cache root become the plain entries of

@@ -551,7 +551,7 @@ std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type,
                 manager = instanceManager(domain);
             }
             const std::vector<const AssemblyGenerationInfo*> none(batch.rows.size(), nullptr);
-            paths = manager->getMultipleSFF(name, key.second, batch.params, batch.params, Dom(), none, false);
+            paths = manager->getMultipleSFF(name, key.second, batch.params, none, false);
         }
         for (size_t k = 0; k < batch.rows.size(); ++k) {
             const std::shared_ptr<const SffMesh> local = k < paths.size() && !paths[k].empty() ? mesh(paths[k]) : nullptr;

@@ -6,6 +6,7 @@
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_ContentManager/PartsManager.h>
+#include <Oriv_Platform/Hash/MD5Util.h>
 #include <Oriv_Platform/ModelPaths.h>
 #include <Styles/parametric/AssemblyGenerationInfo.h>
 #include <Styles/parametric/CatalogManager.h>
@@ -209,6 +210,9 @@ TEST_F(ParametricInstanceManagerTest, ABatchSendsEachMissingInstanceOnce)
     EXPECT_EQ(paths[1], paths[0]);
     EXPECT_EQ(paths[2], paths[0]);
     EXPECT_EQ(requests(), QStringList{QStringLiteral("MSFF Block B-1 1")});
+    // The short form keys and sends the same values: served from the cache.
+    EXPECT_EQ(m_manager->getMultipleSFF(L"Block", L"B-1", same, none, true), paths);
+    EXPECT_EQ(requests().size(), 1);
     // A shorter list of assemblies is no batch at all.
     const auto refused = m_manager->getMultipleSFF(L"Block", L"B-1", same, same, Dom(), {nullptr}, true);
     EXPECT_EQ(refused, std::vector<std::wstring>(3));
@@ -238,6 +242,24 @@ TEST_F(ParametricInstanceManagerTest, ASectionBatchAfterCachedInstancesChainsFro
         EXPECT_NEAR(corner[0].asDouble(), full[i]["Width"].asDouble() / 2, 1e-9);
         EXPECT_NEAR(corner[1].asDouble(), full[i]["Height"].asDouble(), 1e-9);
     }
+}
+
+// A section batch without a family name makes nothing but still serves
+// the sections already in the cache.
+TEST_F(ParametricInstanceManagerTest, ASectionBatchWithoutANameServesOnlyWhatIsCached)
+{
+    const std::wstring cached =
+        m_manager->cacheFolder() + kvon::MD5Util::Of("B-1#Width=1#").toString() + L".a2dsection";
+    oriv::test::writeText(QString::fromStdWString(cached), R"({"Sections": [{"Name": "Kept"}]})");
+    const std::vector<Dom> params{pimTestObject(R"({"Width": 1.0})"), pimTestObject(R"({"Width": 2.0})")};
+    std::vector<Dom> sections;
+    std::vector<std::wstring> names;
+    EXPECT_FALSE(m_manager->getMultipleA2D(L"", L"B-1", params, params, Dom(), sections, &names));
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], cached);
+    EXPECT_EQ(sections[0]["Sections"][0]["Name"].asString(), "Kept");
+    EXPECT_TRUE(names[1].empty());
+    EXPECT_TRUE(requests().isEmpty());
 }
 
 TEST_F(ParametricInstanceManagerTest, ASnapshotMakesTheProxyEntriesTheCacheOfAnotherRoot)
@@ -282,6 +304,43 @@ TEST_F(ParametricInstanceManagerTest, AnInstanceHasOneProxyNameWhetherAskedAlone
     ASSERT_TRUE(isSff(paths[0]));
     EXPECT_EQ(proxies("cache").size(), 2);
     EXPECT_EQ(proxies("batch"), proxies("cache"));
+}
+
+// An export already made is served without a name, and none is asked for;
+// a family's catalogue keeps its parts in this manager's cache folder.
+TEST_F(ParametricInstanceManagerTest, AnExistingExportIsServedWithoutANameAndCataloguesShareTheCacheFolder)
+{
+    const std::wstring made = m_manager->cacheFolder() + L"made.sat";
+    oriv::test::writeText(QString::fromStdWString(made), "sat");
+    const Dom params = pimTestObject(R"({"Length": 2.0})");
+    EXPECT_EQ(m_manager->getSAT(L"", L"", params, L"made.sat", nullptr), made);
+    EXPECT_EQ(m_manager->getSAT(L"", L"", params, L"missing.sat", nullptr), L"");
+    EXPECT_TRUE(requests().isEmpty());
+
+    const auto catalogs = m_manager->getCatalogManager(L"TestStructure");
+    ASSERT_TRUE(catalogs);
+    EXPECT_EQ(catalogs->CacheFolder(), m_manager->cacheFolder());
+}
+
+// A family's flags and placement belong to its parts' keys; a family
+// without them adds nothing.
+TEST_F(ParametricInstanceManagerTest, AFamilysFlagsAndPlacementEnterItsKeys)
+{
+    // The family catalogue reads the model's own library.
+    oriv::test::writeText(m_dir.filePath("model/") + QString::fromWCharArray(kvon::UNVER_CONTENT_PATH)
+                              + QStringLiteral("Parts/TestStructure/Turned/Turned.PraxItem"),
+                          R"({
+  "GlobalName": "Turned", "ContentDomain": "TestStructure",
+  "EmbeddedData": {
+    "PartFamilyId": "Turned", "LengthUnit": "mm", "FlipYZ": true, "InvertUp": false,
+    "Transform": {"Rotation": [0, 0, 90.00042], "Translation": [0, 0, 0]},
+    "PartRecords": [{"PartSizeId": "T-1", "GeometryParamValues": {"Length": 2000}}]
+  }
+})");
+    EXPECT_EQ(m_manager->AppendPartFamilyHashParameters(L"a=1", L"Turned", false),
+              L"a=1,FlipYZ=true,InvertUp=false,RotationX=0,RotationY=0,RotationZ=90");
+    EXPECT_EQ(m_manager->AppendPartFamilyHashParameters(L"a=1", L"Block", false), L"a=1");
+    EXPECT_EQ(m_manager->AppendPartFamilyHashParameters(L"a=1", L"NoSuchFamily", true), L"a=1");
 }
 
 TEST_F(ParametricInstanceManagerTest, TheCatalogueKeysItsPartsByRoundedValues)

@@ -687,7 +687,10 @@ bool BBoxGizmo::OnMousePosition(const MouseEvent& event)
     if (m_cancelled)
         return false;
     if (m_scalingGrip && m_scalingGrip->OnMousePosition(event)) {
-        applyPreview(isEditing() ? scalingMatrix() : Mat4f::identity(), false);
+        // Raised from its base the grip has no factor to preview: it alone
+        // moves, to the height it will give.
+        if (m_scalingGrip->hasStartHeight())
+            applyPreview(isEditing() ? scalingMatrix() : Mat4f::identity(), false);
         return true;
     }
     if (m_triad && m_triad->OnMousePosition(event)) {
@@ -721,12 +724,17 @@ bool BBoxGizmo::commit()
 {
     const Vec3f zero(0, 0, 0), one(1, 1, 1);
     if (m_selectedGrip && m_selectedGrip == m_scalingGrip) {
-        // A grip that starts on its base has no scale to give: commit nothing
-        // rather than an infinite or undefined one.
-        if (!m_scalingGrip->hasStartHeight())
-            return false;
         const float height = m_scalingGrip->heightAboveBase();
         const float base = m_scalingGrip->base().z;
+        if (!m_scalingGrip->hasStartHeight()) {
+            // Raised from its base there is no factor: the height itself goes
+            // to the features that have none (the factor stays infinite).
+            if (!(height > 0.001f))
+                return false;
+            m_operations->TransformFeatures(m_features, zero, zero, zero,
+                                            Vec3f(1, 1, std::numeric_limits<float>::infinity()), &height, &base);
+            return true;
+        }
         m_operations->TransformFeatures(m_features, zero, zero, zero, scaleOf(), &height, &base);
         return true;
     }

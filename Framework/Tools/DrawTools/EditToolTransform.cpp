@@ -246,7 +246,10 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         Analytics::WaypointReached(waypoint);
     }
     const float angle = rotation.z;
-    const bool scaling = scale.z > 0.0f && (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f);
+    // A box raised from no height has no factor (infinite or NaN): only
+    // buildings without a height of their own take the dragged one.
+    const bool noFactor = !std::isfinite(scale.z);
+    const bool scaling = !noFactor && scale.z > 0.0f && (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f);
     const bool moving = translation.x != 0.0f || translation.y != 0.0f || translation.z != 0.0f;
     const double c = std::cos(double(angle)), s = std::sin(double(angle));
 
@@ -345,6 +348,14 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
                 p.y = double(pivot.y) + (p.y - double(pivot.y)) * double(scale.y);
                 geometry.SetPoint(i, p);
             }
+        } else if (noFactor && fallbackHeight && type == ClassType_Building
+                   && geometryType != GeometryBuffer::GT_Point && !UsesModelInstance(row)) {
+            const fdo::Value absolute = row.get(L"RoofHeightAbsolute");
+            const bool isAbsolute = baseElevation && !absolute.IsNull() && absolute.AsBool();
+            const double own = row.get(Building::_RoofHeight()).AsReal() - (isAbsolute ? double(*baseElevation) : 0.0);
+            if (!(own > 0.0))
+                row.set(Building::_RoofHeight(),
+                        fdo::Value(double(*fallbackHeight) + (isAbsolute ? double(*baseElevation) : 0.0)));
         }
         if (angle != 0.0f) {
             // A model laid along a shape (no spacing) keeps its box centre

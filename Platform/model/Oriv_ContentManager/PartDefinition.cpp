@@ -37,6 +37,9 @@ PartDefinition::PartDefinition(std::shared_ptr<const ContentLibrary> library, st
             m_properties.emplace_back(member.first, member.second.asString());
             if (member.first == "LengthUnit")
                 familyUnit = member.second.asString();
+        } else if (member.second.isBool()) {
+            // Flags such as "FlipYZ" are properties too, listed as texts.
+            m_properties.emplace_back(member.first, member.second.asBool() ? "true" : "false");
         }
     }
     for (const kvon::Dom& record : embedded["PartRecords"].array()) {

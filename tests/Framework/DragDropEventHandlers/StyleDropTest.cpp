@@ -4,6 +4,7 @@
 
 #include "Framework/Views/SceneCanvasView.h"
 #include "Framework/Views/ViewTestSupport.h"
+#include "Framework/Model/BrokenStyle.h"
 
 #include <Framework/ExplorerDragDropEventHandler.h>
 #include <Framework/SelectionSet.h>
@@ -241,14 +242,8 @@ TEST_F(StyleDropTest, RefusedDropsChangeNothing)
 // the same kind of style that passes them goes in.
 TEST_F(StyleDropTest, AStyleThatFailsItsChecksIsNotApplied)
 {
-    kvon::MarrowUIWrapper* wrapper = model->GetStyleUIWrapper();
-    kvon::StyleManager* manager = wrapper ? wrapper->getStyleManager() : nullptr;
-    ASSERT_TRUE(manager);
-    const std::unique_ptr<kvon::Style> broken = kvon::Style::CreateFromEmbedded(kvon::Dom::FromJson(
-        std::string(R"({"styleType":"Facade","theme":"FacadeTheme/Test Styles/Gone","layouts":[]})")));
-    ASSERT_TRUE(broken);
-    const QString brokenId = QStringLiteral("Facade/Test Styles/Broken");
-    ASSERT_TRUE(manager->addStyle(brokenId.toStdWString(), *broken));
+    ASSERT_TRUE(oriv::test::addBrokenFacadeStyle(*model));
+    const QString brokenId = oriv::test::brokenFacadeStyleId();
     EXPECT_EQ(kvon::StyleReadinessProblems(model.get(), brokenId.toStdWString()),
               (std::vector<std::wstring>{L"Invalid theme reference.", L"Missing layouts."}));
 

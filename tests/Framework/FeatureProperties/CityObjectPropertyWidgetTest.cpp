@@ -4,12 +4,14 @@
 
 #include "Framework/Views/ViewTestSupport.h"
 #include "GirderJsonFixture.h"
+#include "Framework/Model/BrokenStyle.h"
 
 #include <Framework/DragDropEventHandlers.h>
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
 #include <Framework/FeatureProperties/FdoPropertyManager.h>
+#include <Framework/FeatureProperties/FeaturePropertyCommit.h>
 #include <Framework/FeatureProperties/LineEditChooser.h>
 #include <Framework/Widgets/ToolTipEditor.h>
 #include <Framework/Policies/PropertyEditPolicy.h>
@@ -311,6 +313,53 @@ TEST_F(CityObjectPropertyWidgetTest, PoliciesAndRefusedValuesWriteNothing)
     EXPECT_NE(rows.get(L"Name").AsString(), L"Renamed") << "all or nothing";
     EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), 0u);
     EXPECT_TRUE(panel->valueManager()->isModified(storeys)) << "the edit stays for the user to mend";
+}
+
+// A style that fails its own checks is not applied from the panel: the
+// edit stays and the user is told why.
+TEST_F(CityObjectPropertyWidgetTest, AStyleThatFailsItsChecksIsNotApplied)
+{
+    ASSERT_TRUE(oriv::test::addBrokenFacadeStyle(*model));
+    const QString brokenId = oriv::test::brokenFacadeStyleId();
+
+    // A building class that keeps a style of its own.
+    QString why;
+    const kvon::ClassID towers =
+        db->AddClass(L"Tower", kvon::ClassType_Building, {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String}}, &why);
+    ASSERT_GE(towers, 0) << why.toStdString();
+    kvon::DatabaseTable rows(db, towers);
+    rows.setExtent(kvon::BBox2d(kvon::Vec2d(500000.0, 5500000.0), kvon::Vec2d(500020.0, 5500020.0)));
+    const int64_t tower = rows.insert();
+    ASSERT_GT(tower, 0);
+    ASSERT_TRUE(db->FlushUndoStack());
+
+    select({{towers, tower}}, QStringLiteral("Tower (1)"));
+    QtProperty* style = property(kvon::CityFeature::_ManualStyle().c_str());
+    ASSERT_NE(style, nullptr);
+    ASSERT_TRUE(rows.queryID(tower));
+    const std::wstring before = rows.get(kvon::CityFeature::_ManualStyle()).AsString();
+    rows.endQuery();
+
+    panel->valueManager()->setValue(style, brokenId, true);
+    QString error;
+    kvon::api::SelectionSet selection(db);
+    selection.combineFeatures(kvon::api::SelectionSet::Replace, {{towers, tower}});
+    EXPECT_EQ(kvon::FeaturePropertyCommit::Run(*doc, *panel->valueManager(), selection, {towers}, &error),
+              kvon::FeaturePropertyCommit::Failed);
+    EXPECT_EQ(error, QStringLiteral("The style Facade/Test Styles/Broken cannot be applied:\n"
+                                    "Invalid theme reference.\nMissing layouts."));
+    panel->executeCommitAndUpdate();
+    ASSERT_TRUE(rows.queryID(tower));
+    EXPECT_EQ(rows.get(kvon::CityFeature::_ManualStyle()).AsString(), before);
+    EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), 0u);
+    EXPECT_TRUE(panel->valueManager()->isModified(style)) << "the edit stays for the user to mend";
+    rows.endQuery();
+
+    // One with nothing to check goes in.
+    panel->valueManager()->setValue(style, QStringLiteral("Facade/Test Styles/Plain"), true);
+    panel->executeCommitAndUpdate();
+    ASSERT_TRUE(rows.queryID(tower));
+    EXPECT_EQ(rows.get(kvon::CityFeature::_ManualStyle()).AsString(), L"Facade/Test Styles/Plain");
 }
 
 // Without Auto Update, edits not yet applied are not lost silently when the

@@ -257,16 +257,14 @@ TEST_F(BBoxGizmoFixture, EscapeDuringADragCommitsNothingAndRebuildsTheGrips)
     EXPECT_EQ(box->selectedGrip(), nullptr);
 }
 
-TEST_F(BBoxGizmoFixture, AHeightDragScalesHeightsButAGripStartingOnItsBaseCommitsNothing)
+// A flat box has no factor to give: its drag commits the dragged height
+// (with an infinite factor) for features that have none.
+TEST_F(BBoxGizmoFixture, AHeightDragScalesHeightsAndAGripStartingOnItsBaseGivesItsHeight)
 {
-    struct Case {
-        float top;
-        bool commits;
-    };
-    for (const Case& c : {Case{10.0f, true}, Case{0.0f, false}}) {
-        SCOPED_TRACE(c.top);
+    for (const float height : {10.0f, 0.0f}) {
+        SCOPED_TRACE(height);
         operations->commits.clear();
-        drawFeature(c.top);
+        drawFeature(height);
         BBoxGizmo* box = addBox();
         ASSERT_TRUE(box->scalingGrip());
         const Vec3f top = box->scalingGrip()->Position();
@@ -274,24 +272,34 @@ TEST_F(BBoxGizmoFixture, AHeightDragScalesHeightsButAGripStartingOnItsBaseCommit
         press(at);
         ASSERT_EQ(box->selectedGrip(), box->scalingGrip());
         moveTo(at - QPointF(0, 40));
-        if (c.commits) {
-            EXPECT_GT(box->scalingGrip()->Position().z, top.z);
-        }
+        EXPECT_GT(box->scalingGrip()->Position().z, top.z);
         const Mat4f preview = box->editShapeMatrix();
         for (int i = 0; i < 16; ++i)
             EXPECT_TRUE(std::isfinite(preview.data()[i]));
         release(at - QPointF(0, 40));
-        ASSERT_EQ(operations->commits.size(), c.commits ? 1u : 0u);
-        if (c.commits) {
-            const auto& commit = operations->commits[0];
-            EXPECT_FLOAT_EQ(commit.scale.x, 1.0f) << "several kinds of feature scale heights only";
+        ASSERT_EQ(operations->commits.size(), 1u);
+        const auto& commit = operations->commits[0];
+        EXPECT_FLOAT_EQ(commit.scale.x, 1.0f) << "several kinds of feature scale heights only";
+        EXPECT_FLOAT_EQ(commit.scale.y, 1.0f);
+        if (height > 0.0f)
             EXPECT_GT(commit.scale.z, 1.0f);
-            ASSERT_TRUE(commit.height && commit.base);
-            EXPECT_GT(*commit.height, 10.0f);
-            EXPECT_NEAR(*commit.base, 0.0f, 1e-3);
-        }
+        else
+            EXPECT_TRUE(std::isinf(commit.scale.z));
+        ASSERT_TRUE(commit.height && commit.base);
+        EXPECT_GT(*commit.height, height);
+        EXPECT_NEAR(*commit.base, 0.0f, 1e-3);
         tool().removeGizmo(box);
     }
+    // Pressed and let go on its base, the flat box commits nothing.
+    operations->commits.clear();
+    drawFeature(0.0f);
+    BBoxGizmo* box = addBox();
+    ASSERT_TRUE(box->scalingGrip());
+    const QPointF at = screen(box->scalingGrip()->Position() + Vec3f(0, 0, 0.5f * box->scalingGrip()->Size().z));
+    press(at);
+    release(at);
+    EXPECT_TRUE(operations->commits.empty());
+    tool().removeGizmo(box);
 }
 
 // The triad's parts are hit where they are drawn: the box asks the mover

@@ -72,6 +72,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
@@ -1086,17 +1088,30 @@ TEST_F(EditToolTest, MovingAndScalingFeaturesCommitsOnce)
     struct Case {
         double stored;
         double expected;
-    } cases[] = {{0.0, 12.0}, {10.0, 15.0}};
+        float factor;
+    } cases[] = {{0.0, 12.0, 1.5f}, {10.0, 15.0, 1.5f},
+                 // Raised from no height (no factor): only a missing height is set.
+                 {0.0, 12.0, std::numeric_limits<float>::infinity()},
+                 {10.0, 10.0, std::numeric_limits<float>::infinity()}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
         kvon::Building row(model->Db(), classID);
         ASSERT_TRUE(row.queryID(building));
         row.set(kvon::Building::_RoofHeight(), fdo::Value(c.stored));
         ASSERT_TRUE(row.update());
+        const std::vector<Vec3d> before = stored(L"Shed", building);
         tool->TransformFeatures({kvon::ObjectInfo(classID, building)}, kvon::Vec<3, float>(), kvon::Vec<3, float>(),
-            kvon::Vec<3, float>(), kvon::Vec<3, float>(1.5f, 1.5f, 1.5f), &fallback, nullptr);
+            kvon::Vec<3, float>(), kvon::Vec<3, float>(std::isinf(c.factor) ? 1.0f : c.factor,
+            std::isinf(c.factor) ? 1.0f : c.factor, c.factor), &fallback, nullptr);
         settle();
         ASSERT_TRUE(row.queryID(building));
         EXPECT_NEAR(row.get(kvon::Building::_RoofHeight()).AsReal(), c.expected, 1e-6);
+        if (std::isinf(c.factor)) {
+            const std::vector<Vec3d> after = stored(L"Shed", building);
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < after.size(); ++i)
+                EXPECT_NEAR((after[i] - before[i]).length(), 0.0, 1e-6) << "the footprint stays";
+        }
     }
     // Nothing to move: no step.
     const size_t now = doc->checkpoints.size();
