@@ -79,7 +79,8 @@ std::vector<Step> homeBarSteps()
     steps.push_back({QStringLiteral("the web-home item on the home screen"), [] {
                          kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
                          const auto web = toolbarItem(std::string(kToolbar) + "terrovan360web");
-                         if (!window || !window->HomeScreenActive() || !web)
+                         // The buttons once the home screen is laid out and drawn.
+                         if (!window || !window->HomeScreenActive() || !web || shownItemButtons().size() < 2)
                              return false;
                          homeBarFlow().note(QStringLiteral("web %1 | %2 | %3")
                                                 .arg(QString::fromStdString(textOf(web->text())),
