@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 class QHBoxLayout;
