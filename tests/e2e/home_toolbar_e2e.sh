@@ -14,12 +14,13 @@ e2e_display_begin home-toolbar-e2e zz_hometoolbar.orivplugin.so "$@"
 
 MODEL=none
 e2e_run HOMEBAR "did not finish the home toolbar flow"
-grep -E '^(web|manage|shown|item|ran)' "$OUT/status.txt"
+grep -E '^(web|manage|shown|back|item|ran)' "$OUT/status.txt"
 grep -qx 'web Terrovan Web | Experience your models online in a browser | home_web' "$OUT/status.txt" \
   || fail "the web-home item does not tell the account's web home"
 grep -qx 'manage before no' "$OUT/status.txt" || fail "a manage item without any manage command"
 grep -qxE 'shown (Open|Back to) Model, Terrovan Web' "$OUT/status.txt" || fail "the home screen does not show the toolbar's Back and web-home buttons"
 grep -qxE 'shown (Open|Back to) Model, Terrovan Web, Manage' "$OUT/status.txt" || fail "no Manage button for the command"
+grep -qx 'back enabled no' "$OUT/status.txt" || fail "Open Model is offered on a first start, with no model to open"
 grep -qx 'manage Manage | Manage groups and cloud models' "$OUT/status.txt" || fail "no manage item for the command"
 grep -qx 'item My Groups | groups | See the groups' "$OUT/status.txt" || fail "the command's sub-item is not as its action"
 grep -qx 'ran 1, toggled no' "$OUT/status.txt" || fail "activating the sub-item did not run the command once"

@@ -89,6 +89,9 @@ std::vector<Step> homeBarSteps()
                          homeBarFlow().note(QStringLiteral("manage before %1")
                                                 .arg(toolbarItem(std::string(kToolbar) + "manage") ? "yes" : "no"));
                          homeBarFlow().note(QStringLiteral("shown %1").arg(shownItemTexts()));
+                         // A first start has no model to go back to or open.
+                         homeBarFlow().note(QStringLiteral("back enabled %1")
+                                                .arg(shownItemButtons().front()->isEnabled() ? "yes" : "no"));
                          return true;
                      }});
     steps.push_back({QStringLiteral("add a manage command"), [] {
