@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,21 @@ TEST_F(ToolbarWidgetTest, WithoutCloudSupportTheItemsAreDrawnAsButtonsThatActiva
     groups->setEnabled(false);
     QCoreApplication::processEvents();
     EXPECT_FALSE(entries().at(0)->isEnabled());
+
+    // While its menu is open the Manage button stays; the change shows once
+    // the menu has closed.
+    QToolButton* manageButton = form->flarexToolbar()->buttons().at(2);
+    QMenu* open = manageButton->menu();
+    open->popup(QPoint(0, 0));
+    ASSERT_TRUE(open->isVisible());
+    groups->setEnabled(true);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(form->flarexToolbar()->buttons().at(2), manageButton);
+    EXPECT_FALSE(entries().at(0)->isEnabled()) << "not rebuilt under the open menu";
+    open->hide();
+    QTest::qWait(120);
+    EXPECT_TRUE(entries().at(0)->isEnabled());
 
     toolbar->removeAction(*groups);
     EXPECT_EQ(texts().size(), 2u) << "no manage button once its last action went";

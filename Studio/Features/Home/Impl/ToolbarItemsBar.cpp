@@ -92,9 +92,20 @@ void ToolbarItemsBar::scheduleRebuild()
 void ToolbarItemsBar::rebuild()
 {
     m_rebuildPending = false;
-    signals::disconnect_all(m_itemConnections, false);
+    // An open menu runs inside its button's press: the bar waits for it to
+    // close rather than delete the button under it.
     for (QToolButton* button : m_buttons)
-        delete button;
+        if (const QMenu* menu = button->menu(); menu && menu->isVisible()) {
+            m_rebuildPending = true;
+            QTimer::singleShot(50, this, [this] { rebuild(); });
+            return;
+        }
+    signals::disconnect_all(m_itemConnections, false);
+    for (QToolButton* button : m_buttons) {
+        m_layout->removeWidget(button);
+        button->hide();
+        button->deleteLater();
+    }
     m_buttons.clear();
     m_shown.clear();
 
