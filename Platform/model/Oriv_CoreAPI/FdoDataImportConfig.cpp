@@ -32,8 +32,6 @@
 #include <QLocale>
 #include <QString>
 
-#include <utility>
-
 #include <cmath>
 #include <limits>
 #include <map>
