@@ -1081,8 +1081,10 @@ void Nadrix::toggleLock()
         ap.targetLocked = true;
         return;
     }
+    // A selection stays the target once unlocked; without one the target
+    // goes back to what it was before the lock.
     ap.targetLocked = false;
-    if (ops.HasSelectionBounds() && parameters.orientToUCS)
+    if (ops.HasSelectionBounds())
         targetSelection();
     else
         ops.UpdateTarget();

@@ -7,6 +7,7 @@
 #include <Framework/MultiValueEditors/MultiWktValue.h>
 #include <Framework/Widgets/CSPicker/CSLineEdit.h>
 #include <Oriv_CoreAPI/DataImportConfig.h>
+#include <Oriv_CoreAPI/FdoDataImportConfig.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_UiComponents/ExtendedComboBox.h>
@@ -203,15 +204,17 @@ bool DsGeoLocWidget::update()
     const DsConfigList& list = *configs();
 
     // The source: positionable when arbitrary. A source without a chosen
-    // system is not held back: the imports take the file's own first and
-    // say so when neither is known (a table without geometry needs none).
+    // system is held back only when it is known to need one (geometry, and
+    // no system of its own): the imports take the file's own first, and a
+    // table without geometry needs none.
     bool sourceComplete = true;
     bool arbitrary = false;
     for (const std::shared_ptr<api::DataImportConfig>& config : list) {
         const int caps = config->getGeoLocationCapabilities();
         const bool isArbitrary = geoLocArbitrary(config->srcCS);
         arbitrary = arbitrary || isArbitrary;
-        if (isArbitrary && !(caps & 0x6)) {
+        const auto* features = dynamic_cast<const api::FdoDataImportConfig*>(config.get());
+        if ((isArbitrary && !(caps & 0x6)) || (!config->srcCS && features && features->srcNeedsCoordinateSystem())) {
             sourceComplete = false;
             break;
         }

@@ -47,8 +47,11 @@ void StudioHomeScreenCommands::ConnectBackToModelButton()
             return;
         item->setText(guardedAction->text().toStdString());
         item->setToolTip(guardedAction->toolTip().toStdString());
+        // The drawn button is greyed while the action has nothing to go back to.
+        item->setEnabled(guardedAction->isEnabled());
     };
     QObject::connect(action, &QAction::changed, &m_window, copyLabels);
+    copyLabels();
     m_window.d->appConnections.push_back(button->clicked.connect([guardedAction] {
         // QAction::trigger runs a disabled action too.
         if (guardedAction && guardedAction->isEnabled())

@@ -43,7 +43,7 @@ int fail(const QString& message)
 }
 
 // Size from the file name as the UI expects it: "..._32x32", "..._16", "..._32_on";
-// preview pictures and branding are larger; otherwise 16.
+// preview pictures, branding and dialog pictures are larger; otherwise 16.
 QSize imageSize(const QString& rel)
 {
     static const QHash<QString, QSize> branding = {
@@ -57,6 +57,9 @@ QSize imageSize(const QString& rel)
     // The sign-in page's background fills its 987 x 720 form.
     if (info.fileName() == QLatin1String("background.png"))
         return QSize(987, 720);
+    // The 3-D mouse dialog shows its motion filter pictures large.
+    if (rel.startsWith(QLatin1String("Images/3DC_")))
+        return QSize(48, 48);
     if (rel.startsWith(QLatin1String("Branding/")))
         return branding.value(info.fileName(), QSize(160, 100));
     const QString stem = info.completeBaseName();

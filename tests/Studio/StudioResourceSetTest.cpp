@@ -92,10 +92,12 @@ TEST(StudioResourceSetTest, TheApplicationFolderHoldsTheImagesLoadedByPath)
         {"Visual_Assets/LoginPage/background.png", {987, 720}},
         {"ui/icons/svg/arterial_road.svg", {}},
         {"ui/icons/svg/avoidance_ares.svg", {}},
+        {"ui/icons/svg/administrate_toolbar.svg", {}},
         {"ui/icons/svg/back_to_model.svg", {}},
         {"ui/icons/svg/bookmark_add.svg", {}},
         {"ui/icons/svg/corvane_logo.svg", {}},
         {"ui/icons/svg/dv_menu_concept_view.svg", {}},
+        {"ui/icons/svg/home_web.svg", {}},
     };
     for (const auto& image : images) {
         SCOPED_TRACE(image.file);

@@ -36,6 +36,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -278,11 +279,15 @@ fdo::Value fdoImportInModelUnit(const fdo::Value& value, Unit from)
 }
 
 // The table `store` of an open source; with no store named, its first.
-std::shared_ptr<const fdo::TableDef> fdoImportSourceTable(fdo::DatabaseFdo& source, const std::wstring& store)
+// `needsCS`: the table has geometry and the source declares no system.
+std::shared_ptr<const fdo::TableDef> fdoImportSourceTable(fdo::DatabaseFdo& source, const std::wstring& store,
+                                                          bool& needsCS)
 {
     for (int i = 0; i < source.Count(); ++i)
-        if (store.empty() || source.GetTableDef(i)->Name() == store)
+        if (store.empty() || source.GetTableDef(i)->Name() == store) {
+            needsCS = !source.GeometryColumn(i).empty() && source.CoordSysWkt(i).empty();
             return source.GetTableDef(i);
+        }
     return nullptr;
 }
 
@@ -442,7 +447,7 @@ void FdoDataImportConfig::initializeForUI(ServerWorker* worker)
         const std::wstring file = sourceFile();
         fdo::DatabaseFdo source;
         if (!file.empty() && source.Connect(file, nullptr, nullptr, false, true))
-            m_srcTable = fdoImportSourceTable(source, sourceDataStore());
+            m_srcTable = fdoImportSourceTable(source, sourceDataStore(), m_srcNeedsCS);
         return;
     }
     // A server's table is read with the password asked for this session;
@@ -450,16 +455,17 @@ void FdoDataImportConfig::initializeForUI(ServerWorker* worker)
     if (!fdo::ServerCredentials::Lookup(server) && !(server.IsWebService() && server.user.empty()))
         return;
     // The worker reads into `read` alone: this source changes here, after it.
-    auto read = std::make_shared<std::shared_ptr<const fdo::TableDef>>();
+    auto read = std::make_shared<std::pair<std::shared_ptr<const fdo::TableDef>, bool>>(nullptr, false);
     ServerWorker own;
     if (!(worker ? *worker : own).run([read, server](const std::atomic<bool>& abort) {
             const fdo::ServiceAbortScope scope(abort);
             fdo::DatabaseFdo source;
             if (source.ConnectServer(server, true))
-                *read = fdoImportSourceTable(source, server.table);
+                read->first = fdoImportSourceTable(source, server.table, read->second);
         }))
         return;
-    m_srcTable = *read;
+    m_srcTable = read->first;
+    m_srcNeedsCS = read->second;
 }
 
 bool FdoDataImportConfig::checkExpressions(std::wstring& error) const
@@ -587,6 +593,7 @@ bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& upda
         return fail(fromServer ? L"The " + described + L" does not exist." : quoted + L" has no table '" + store + L"'.");
     const std::shared_ptr<const fdo::TableDef> def = source.GetTableDef(table);
     m_srcTable = def;
+    m_srcNeedsCS = !source.GeometryColumn(table).empty() && source.CoordSysWkt(table).empty();
 
     // Coordinate systems: the file's, else the one chosen for the source.
     std::shared_ptr<SRSCoordSys> from;

@@ -72,9 +72,17 @@ public:
     bool pipeInvert = true;
 
     // The source table's columns (feature id, attributes, geometry); null
-    // until the source was read.
+    // until the source was read. `needsCoordinateSystem`: the table has
+    // geometry and its source declares no coordinate system.
     const fdo::TableDef* srcTable() const { return m_srcTable.get(); }
-    void setSrcTable(std::shared_ptr<const fdo::TableDef> def) { m_srcTable = std::move(def); }
+    void setSrcTable(std::shared_ptr<const fdo::TableDef> def, bool needsCoordinateSystem = false)
+    {
+        m_srcTable = std::move(def);
+        m_srcNeedsCS = needsCoordinateSystem;
+    }
+    // The source was read, holds geometry and declares no coordinate
+    // system: its import needs the one chosen for it (srcCS).
+    bool srcNeedsCoordinateSystem() const { return m_srcTable && m_srcNeedsCS; }
     // A record read back from the model has no source table: it is read
     // from the source file, so that the dialog offers its fields.
     void initializeForUI(ServerWorker* worker = nullptr) override;
@@ -120,6 +128,7 @@ protected:
 
 private:
     std::shared_ptr<const fdo::TableDef> m_srcTable;
+    bool m_srcNeedsCS = false;
 };
 
 } // namespace api

@@ -170,8 +170,8 @@ bool FdoFileDataProvider::fileConnect(CoreModel* model, const DataImportConfigSi
             config->name = file.Count() == 1 ? baseName : baseName + L" - " + def->Name();
             config->connectionString = FdoDataImportConfig::MakeConnectionString(path, def->Name());
             config->providerName = m_name;
-            config->setSrcTable(def);
             const std::string wkt = file.CoordSysWkt(i);
+            config->setSrcTable(def, !file.GeometryColumn(i).empty() && wkt.empty());
             if (!wkt.empty())
                 config->srcCS = SRSCoordSys::Create(QString::fromStdString(wkt).toStdWString());
             if (sink && !sink(config))

@@ -397,3 +397,42 @@ TEST_F(NadrixFixture, StandardViewsFromCloseOverAHillKeepTheEyeAboveTheGround)
     runShot();
     EXPECT_LT(ops.applicationCamera.eye.z, hill(ops.applicationCamera.eye)) << "the bottom view looks from below";
 }
+
+// Turning the lock off keeps the selection as the target whenever there is
+// one, whatever the UCS orientation; without a selection the target goes
+// back to the scene. The lock button shows only while locked.
+TEST_F(NadrixFixture, TurningTheLockOffKeepsTheSelectionAsTheTarget)
+{
+    nadrix.parameters.orientToUCS = false;
+    ApplicationParameters& ap = ops.GetApplicationParameters();
+    ap.sceneReference = true;
+    ap.sceneRadius = 50.0;
+    ap.sceneCentre = Vector3(0, 0, 0);
+
+    for (const bool selected : {true, false}) {
+        ap.selectionRadius = selected ? 2.0 : 0.0;
+        ap.selectionCentre = Vector3(5, 0, 0);
+        ap.targetLocked = true;
+        ap.targetRadius = 2.0;
+        int x = -1, yTop = -1;
+        const int reach = int(nadrix.GetBaseSize() * 3);
+        for (int yy = 0; yy < reach && x < 0; ++yy)
+            for (int xx = W - reach; xx < W; ++xx) {
+                nadrix.SetPointer(xx, yy);
+                if (nadrix.GetHoveredButton() == Nadrix::LockButton) {
+                    x = xx;
+                    yTop = yy;
+                    break;
+                }
+            }
+        ASSERT_GE(x, 0) << "no lock button found";
+        click(x, yTop);
+        EXPECT_FALSE(ap.targetLocked);
+        if (selected) {
+            EXPECT_DOUBLE_EQ(ap.targetRadius, 2.0) << "the selection stays the target";
+            EXPECT_DOUBLE_EQ(ap.targetCentre.x, 5.0);
+        } else {
+            EXPECT_DOUBLE_EQ(ap.targetRadius, 50.0) << "without a selection the scene is the target again";
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_CoreAPI/DataProviderRegistry.h>
+#include <Oriv_CoreAPI/FdoDataImportConfig.h>
 #include <Oriv_CoreAPI/FdoFileDataProvider.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Connection.h>
@@ -128,6 +129,47 @@ TEST_F(FdoFileDataProviderTest, TheRegistryKnowsTheSQLiteFilesAndAnUnknownDriver
     const Connected out = connect(unknown, {dir.filePath(QStringLiteral("x.shp")).toStdWString()});
     EXPECT_FALSE(out.result);
     EXPECT_EQ(out.errors, std::vector<std::wstring>{L"The provider 'OSGeo.SHP' is not available."});
+}
+
+// A table with geometry and no system of its own needs the one chosen for
+// it; a table without geometry, or a file that declares its system, does not.
+TEST_F(FdoFileDataProviderTest, ASourceKnowsWhetherItNeedsAChosenCoordinateSystem)
+{
+    const auto write = [this](const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return dir.filePath(name).toStdWString();
+    };
+    FdoFileDataProvider csv(L"CSV");
+    const struct {
+        QString name;
+        QByteArray text;
+        bool needs;
+    } cases[] = {
+        {QStringLiteral("points.csv"), "WKT,name\n\"POINT (1 2)\",a\n", true},
+        {QStringLiteral("names.csv"), "id,name\n1,a\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const Connected out = connect(csv, {write(c.name, c.text)});
+        ASSERT_EQ(out.configs.size(), 1u) << (out.errors.empty() ? std::string() : QString::fromStdWString(out.errors[0]).toStdString());
+        const auto* config = dynamic_cast<const kvon::api::FdoDataImportConfig*>(out.configs[0].get());
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->srcNeedsCoordinateSystem(), c.needs);
+        EXPECT_FALSE(config->srcCS);
+    }
+
+    FdoFileDataProvider geojson(L"GeoJSON");
+    const Connected located = connect(
+        geojson, {write(QStringLiteral("points.geojson"),
+                        R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"name":"a"},)"
+                        R"("geometry":{"type":"Point","coordinates":[1,2]}}]})")});
+    ASSERT_EQ(located.configs.size(), 1u);
+    const auto* config = dynamic_cast<const kvon::api::FdoDataImportConfig*>(located.configs[0].get());
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(config->srcCS) << "the file's own system";
+    EXPECT_FALSE(config->srcNeedsCoordinateSystem());
 }
 
 } // namespace

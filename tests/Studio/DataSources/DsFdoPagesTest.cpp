@@ -1034,3 +1034,32 @@ TEST_F(DsFdoPagesTest, TheGeneralAndLifespanRowsAreThereForSourcesOfDifferentCla
 }
 
 } // namespace
+
+namespace {
+
+// A source whose table has geometry and whose file declares no system waits
+// for one to be chosen; with one chosen, or without geometry, it passes.
+TEST_F(DsFdoPagesTest, ASourceWithGeometryAndNoSystemOfItsOwnWaitsForOneToBeChosen)
+{
+    const auto road = into(QStringLiteral("G"), L"Road");
+    auto table = std::make_shared<fdo::TableDef>(L"Streets");
+    table->AddColumn({L"NAME", fdo::DataType_String});
+    table->AddColumn({L"Geometry", fdo::DataType_BLOB});
+    kvon::DsConfigList list{road};
+    const auto passes = [&] {
+        DataSourceConfigurationDlg dialog(window);
+        dialog.setImportConfigs(&list);
+        return closeAndRefreshEnabled(dialog);
+    };
+
+    road->setSrcTable(table, true);
+    EXPECT_FALSE(passes()) << "no system to read the geometry in";
+    road->srcCS = kvon::SRSCoordSys::Create(L"LL84");
+    ASSERT_TRUE(road->srcCS);
+    EXPECT_TRUE(passes());
+    road->srcCS = nullptr;
+    road->setSrcTable(table, false);
+    EXPECT_TRUE(passes()) << "a table without geometry, or with a system of its own";
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "CheckStateSetter.h"
 #include "HomeTestApp.h"
 
+#include <Studio/Features/Home/Impl/ToolbarItemsBar.h>
 #include <Studio/Features/Home/Impl/ToolbarWidget.h>
 
 #include <Oriv_ServiceFoundation/Service.h>
@@ -12,6 +13,10 @@
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +128,73 @@ TEST_F(ToolbarWidgetTest, TheManageItemHoldsOneSubItemPerAddedAction)
     third.reset();
     orphan->clicked.emit(true);
     EXPECT_FALSE(orphan->toggled()->getValue().asBool());
+}
+
+TEST_F(ToolbarWidgetTest, WithoutCloudSupportTheItemsAreDrawnAsButtonsThatActivateThem)
+{
+    auto* form = static_cast<kvon::ToolbarQWidget*>(toolbar->getHostedQWidget());
+    ASSERT_TRUE(form);
+    form->show();
+    EXPECT_FALSE(form->fendraBar()->isVisible());
+    ASSERT_TRUE(form->flarexToolbar()->isVisible());
+
+    const auto texts = [&] {
+        QCoreApplication::processEvents();
+        std::vector<std::string> result;
+        for (QToolButton* button : form->flarexToolbar()->buttons())
+            result.push_back(button->objectName().toStdString() + "=" + button->text().toStdString());
+        return result;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"back_to_model=Back", "terrovan360web=Terrovan Web"}));
+    EXPECT_EQ(form->flarexToolbar()->buttons().at(1)->toolTip(),
+              QStringLiteral("Experience your models online in a browser"));
+
+    int backs = 0;
+    signals::connections hold;
+    hold += toolbar->backToModelButton()->clicked.connect([&] { ++backs; });
+    form->flarexToolbar()->buttons().at(0)->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(backs, 1);
+
+    // The manage item and its menu come with the first action, and follow it.
+    const auto groups = action("ID_Groups", "groups");
+    int triggered = 0;
+    QObject::connect(groups.get(), &QAction::triggered, [&] { ++triggered; });
+    toolbar->addAction(*groups);
+    ASSERT_EQ(texts().size(), 3u);
+    EXPECT_EQ(texts().back(), "manage=Manage");
+    const auto entries = [&] { return form->flarexToolbar()->buttons().at(2)->menu()->actions(); };
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_EQ(entries().at(0)->text(), QStringLiteral("Text of ID_Groups"));
+    entries().at(0)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(triggered, 1);
+    groups->setEnabled(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(entries().at(0)->isEnabled());
+
+    // While its menu is open the Manage button stays; the change shows once
+    // the menu has closed.
+    QToolButton* manageButton = form->flarexToolbar()->buttons().at(2);
+    QMenu* open = manageButton->menu();
+    open->popup(QPoint(0, 0));
+    ASSERT_TRUE(open->isVisible());
+    groups->setEnabled(true);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(form->flarexToolbar()->buttons().at(2), manageButton);
+    EXPECT_FALSE(entries().at(0)->isEnabled()) << "not rebuilt under the open menu";
+    open->hide();
+    QTest::qWait(120);
+    EXPECT_TRUE(entries().at(0)->isEnabled());
+
+    toolbar->removeAction(*groups);
+    EXPECT_EQ(texts().size(), 2u) << "no manage button once its last action went";
+
+    hometest::CheckStateSetter::set(kvon::Service::GetFendraSupport(), kvon::CheckState::Passing);
+    EXPECT_TRUE(form->fendraBar()->isVisible());
+    EXPECT_FALSE(form->flarexToolbar()->isVisible());
+    EXPECT_EQ(texts().at(1), "terrovan360web=Fendra Collaboration");
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // tests. In the real program, on the home screen of a first start, it reads
 // the toolbar's web-home item by its address, then adds a command of the
 // manage appearance (6) to the main window as a plug-in of the program
-// does: the toolbar's manage item appears with a sub-item for it, and
-// activating the sub-item runs the command once.
-// It writes status.txt in ORIV_E2E_HOMEBAR_OUT ("web", "manage", "item",
-// "ran" lines, then "ok <text>" or "failed <text>"). ORIV_E2E_HOMEBAR_MODEL
+// does: the toolbar's manage item appears with a sub-item for it, drawn as
+// a Manage button whose menu entry runs the command once.
+// It writes status.txt in ORIV_E2E_HOMEBAR_OUT ("web", "manage", "shown",
+// "item", "ran" lines, then "ok <text>" or "failed <text>"). ORIV_E2E_HOMEBAR_MODEL
 // must be set (to anything). Without the variables it does nothing.
 
 #include "E2eFlow.h"
@@ -15,7 +15,9 @@
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QPointer>
+#include <QToolButton>
 
 namespace {
 
@@ -48,6 +50,28 @@ std::string textOf(const std::shared_ptr<kvon::Platform::Properties::Property>& 
 
 const char kToolbar[] = "gui://home/options/toolbar/";
 
+// The drawn buttons of the toolbar items that the user sees, in order.
+QList<QToolButton*> shownItemButtons()
+{
+    QList<QToolButton*> shown;
+    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+    QWidget* bar = window ? window->findChild<QWidget*>(QStringLiteral("m_flarexToolbar")) : nullptr;
+    if (!bar || !bar->isVisible())
+        return shown;
+    for (QToolButton* button : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (button->isVisible())
+            shown.push_back(button);
+    return shown;
+}
+
+QString shownItemTexts()
+{
+    QStringList texts;
+    for (QToolButton* button : shownItemButtons())
+        texts << button->text();
+    return texts.join(QStringLiteral(", "));
+}
+
 std::vector<Step> homeBarSteps()
 {
     oriv::e2e::Flow& flow = homeBarFlow();
@@ -55,7 +79,8 @@ std::vector<Step> homeBarSteps()
     steps.push_back({QStringLiteral("the web-home item on the home screen"), [] {
                          kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
                          const auto web = toolbarItem(std::string(kToolbar) + "terrovan360web");
-                         if (!window || !window->HomeScreenActive() || !web)
+                         // The buttons once the home screen is laid out and drawn.
+                         if (!window || !window->HomeScreenActive() || !web || shownItemButtons().size() < 2)
                              return false;
                          homeBarFlow().note(QStringLiteral("web %1 | %2 | %3")
                                                 .arg(QString::fromStdString(textOf(web->text())),
@@ -63,6 +88,10 @@ std::vector<Step> homeBarSteps()
                                                      QString::fromStdString(textOf(web->icon()))));
                          homeBarFlow().note(QStringLiteral("manage before %1")
                                                 .arg(toolbarItem(std::string(kToolbar) + "manage") ? "yes" : "no"));
+                         homeBarFlow().note(QStringLiteral("shown %1").arg(shownItemTexts()));
+                         // A first start has no model to go back to or open.
+                         homeBarFlow().note(QStringLiteral("back enabled %1")
+                                                .arg(shownItemButtons().front()->isEnabled() ? "yes" : "no"));
                          return true;
                      }});
     steps.push_back({QStringLiteral("add a manage command"), [] {
@@ -89,8 +118,21 @@ std::vector<Step> homeBarSteps()
                                                 .arg(QString::fromStdString(textOf(item->text())),
                                                      QString::fromStdString(textOf(item->icon())),
                                                      QString::fromStdString(item->getToolTip())));
-                         // No toolbar movie plays here: the activation stands in for the click.
-                         item->clicked.emit(true);
+                         // The user's way: the drawn Manage button's menu entry.
+                         const QList<QToolButton*> buttons = shownItemButtons();
+                         if (buttons.size() < 3 || !buttons.back()->menu())
+                             return false;
+                         homeBarFlow().note(QStringLiteral("shown %1").arg(shownItemTexts()));
+                         const QList<QAction*> entries = buttons.back()->menu()->actions();
+                         if (entries.size() != 1)
+                             return false;
+                         entries.front()->trigger();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the command ran from the menu"), [] {
+                         const auto item = toolbarItem(std::string(kToolbar) + "manage/ID_E2e_ManageGroups");
+                         if (!item || commandRuns() == 0)
+                             return false;
                          homeBarFlow().note(QStringLiteral("ran %1, toggled %2")
                                                 .arg(commandRuns())
                                                 .arg(item->toggled()->getValue().asBool() ? "yes" : "no"));

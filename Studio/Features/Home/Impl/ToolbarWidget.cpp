@@ -1,6 +1,7 @@
 #include "ToolbarWidget.h"
 
 #include <Studio/Features/Home/Impl/HomeWebLink.h>
+#include <Studio/Features/Home/Impl/ToolbarItemsBar.h>
 #include <Studio/StudioFeature.h>
 #include <Studio/StudioMainWindow.h>
 
@@ -84,15 +85,19 @@ ToolbarQWidget::ToolbarQWidget()
     barLayout->addWidget(m_fendraBtn);
     layout->addWidget(m_fendraToolBar);
 
-    // The toolbar movie would play here; this build has no movie player, so
-    // the place stays empty and the items are reached as UI objects.
-    m_flarexToolbar = new QWidget(this);
+    // Where the toolbar movie would play: this build has no movie player,
+    // so the items are drawn as Qt buttons.
+    m_flarexToolbar = new ToolbarItemsBar(this);
     m_flarexToolbar->setObjectName(QStringLiteral("m_flarexToolbar"));
     layout->addWidget(m_flarexToolbar);
     layout->addItem(new QSpacerItem(263, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 }
 
-ToolbarQWidget::~ToolbarQWidget() = default;
+ToolbarQWidget::~ToolbarQWidget()
+{
+    // The bar watches the context's items: it goes before the context.
+    delete m_flarexToolbar;
+}
 
 void ToolbarQWidget::setFendraBarVisible(bool visible)
 {
@@ -136,6 +141,7 @@ ToolbarWidget::ToolbarWidget(const std::string& uri, StudioMainWindow* window)
                                                                         toolbarWidgetText("Back").toStdString(),
                                                                         "back_to_model");
     m_backToModel->setURI(uri + "/back_to_model");
+    widget->flarexToolbar()->showItems(m_backToModel, widget->toolbar());
 
     m_window = window;
     if (window)
@@ -270,6 +276,8 @@ void ToolbarWidget::removeManageSubItem(const char* id)
         item->remove();
     if (manage->getSubItems().empty())
         manage->remove();
+    if (ToolbarQWidget* widget = form())
+        widget->flarexToolbar()->scheduleRebuild();
 }
 
 std::shared_ptr<uiplatform::toolbar::ToolbarItem> ToolbarWidget::backToModelButton() const

@@ -2,7 +2,8 @@
 
 // The home toolbar in the options strip. With cloud-project support it is a
 // plain button bar (home, manage, cloud projects); without it, the toolbar
-// items that the toolbar movie draws: the back-to-model item that the main
+// items, drawn as Qt buttons where the toolbar movie would play: the
+// back-to-model item that the main
 // window binds to its own back-to-model action, the web-home item and the
 // "manage" item, whose sub-items mirror the main window's commands added
 // for it (appearance 6). Main thread only.
@@ -30,6 +31,8 @@ class ToolbarContext;
 class ToolbarItem;
 } // namespace uiplatform::toolbar
 
+class ToolbarItemsBar;
+
 class ToolbarQWidget : public QWidget {
 public:
     ToolbarQWidget();
@@ -41,7 +44,7 @@ public:
     QPushButton* manageButton() const { return m_manageBtn; }
     QPushButton* fendraButton() const { return m_fendraBtn; }
     QWidget* fendraBar() const { return m_fendraToolBar; }
-    QWidget* flarexToolbar() const { return m_flarexToolbar; }
+    ToolbarItemsBar* flarexToolbar() const { return m_flarexToolbar; }
 
     // Shows the cloud-project button bar, or the toolbar items' place.
     void setFendraBarVisible(bool visible);
@@ -52,7 +55,7 @@ private:
     QPushButton* m_homeBtn = nullptr;
     QPushButton* m_manageBtn = nullptr;
     QPushButton* m_fendraBtn = nullptr;
-    QWidget* m_flarexToolbar = nullptr;
+    ToolbarItemsBar* m_flarexToolbar = nullptr;
 };
 
 class ToolbarWidget : public uiplatform::qt::QtHostWidget {

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 
@@ -104,6 +106,25 @@ TEST_F(Cam3DControllerPropertiesDialogTest, WithoutAControllerOkOnlyCloses)
     EXPECT_EQ(box.checkState(), Qt::Unchecked);
     box.click();
     EXPECT_EQ(box.checkState(), Qt::Checked);
+}
+
+} // namespace cam3ddialogtest
+
+namespace cam3ddialogtest {
+
+// The Motion Filter columns show their pictures above their check boxes.
+TEST_F(Cam3DControllerPropertiesDialogTest, TheMotionFilterShowsItsPictures)
+{
+    Cam3DControllerPropertiesDialog dialog(&controller, nullptr);
+    int pictures = 0;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        const QPixmap picture = label->pixmap(Qt::ReturnByValue);
+        if (!picture.isNull()) {
+            ++pictures;
+            EXPECT_GE(picture.width(), 32);
+        }
+    }
+    EXPECT_EQ(pictures, 2);
 }
 
 } // namespace cam3ddialogtest
