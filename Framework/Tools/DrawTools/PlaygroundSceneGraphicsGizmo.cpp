@@ -137,6 +137,21 @@ void PlaygroundSceneGraphicsGizmo::updateLines(const std::wstring& name, const G
     checkAndUpdate();
 }
 
+void PlaygroundSceneGraphicsGizmo::updateStyledLines(const std::wstring& name, const GeometryBuffer& geometry,
+                                                     const MarkupStyle& style, float screenScale,
+                                                     float outlineWidth, bool shapeTypeFlag)
+{
+    std::shared_ptr<SceneGraph> graph;
+    if (PlaygroundGenerator* gen = m_tool ? m_tool->Gen() : nullptr)
+        graph = gen->stylizePolygonMarkup(geometry, style, screenScale);
+    if (!graph) {
+        graph = std::make_shared<SceneGraph>();
+        graph->addShape(SimpleShapes::CreateOutlines(geometry, style.color, outlineWidth));
+    }
+    placeElement(name, std::move(graph), shapeTypeFlag ? 1 : 0);
+    checkAndUpdate();
+}
+
 void PlaygroundSceneGraphicsGizmo::updateElementMesh(const std::wstring& name, const std::vector<Vec3f>& vertices,
                                                      const Color& color, double zOffset)
 {
