@@ -79,7 +79,12 @@ std::shared_ptr<SceneGraph> PlaygroundSceneGraphicsGizmo::stylizeLines(const Geo
                                                                       const MarkupStyle& style, double)
 {
     const float scale = computeScreenScale();
-    const float width = scale > 0.0f ? scale : 1.0f;
+    return stylizeLinesAt(geometry, style, scale > 0.0f ? scale : 1.0f);
+}
+
+std::shared_ptr<SceneGraph> PlaygroundSceneGraphicsGizmo::stylizeLinesAt(const GeometryBuffer& geometry,
+                                                                        const MarkupStyle& style, float width)
+{
     // The tool's generator styles markup; without one the outline alone.
     if (PlaygroundGenerator* gen = m_tool ? m_tool->Gen() : nullptr)
         return gen->stylizePolygonMarkup(geometry, style, width);

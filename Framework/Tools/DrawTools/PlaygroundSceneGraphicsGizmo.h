@@ -81,6 +81,9 @@ protected:
     // The scene graph of a line element.
     virtual std::shared_ptr<SceneGraph> stylizeLines(const GeometryBuffer& geometry, const MarkupStyle& style,
                                                      double generationValue);
+    // Lines of `width` screen scales: by the tool's generator, else plain
+    // outlines.
+    std::shared_ptr<SceneGraph> stylizeLinesAt(const GeometryBuffer& geometry, const MarkupStyle& style, float width);
 
 private:
     std::shared_ptr<SceneGraph> linesGraph(const GeometryBuffer& geometry, const Color& color, bool dashed,
