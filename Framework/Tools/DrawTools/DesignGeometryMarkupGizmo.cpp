@@ -270,9 +270,9 @@ void DesignGeometryMarkupGizmo::redrawShape(Shape& shape, float width)
     }
     MarkupStyle style = *m_lineStyle;
     style.color = color;
-    // The stroke's own width is PlainWidth of a screen scale: scaled so that
+    // A stroke is PlainWidth of the scale it is drawn at wide: scaled so that
     // the widths keep their ratios.
-    updateStyledLines(shape.name, buffer, style, width / PlainWidth, width, false);
+    updateStyledLines(shape.name, buffer, style, width / PlainWidth, false);
 }
 
 void DesignGeometryMarkupGizmo::connectMouseOverHorizontalElemSignal(

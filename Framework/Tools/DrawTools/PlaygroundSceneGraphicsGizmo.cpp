@@ -143,17 +143,9 @@ void PlaygroundSceneGraphicsGizmo::updateLines(const std::wstring& name, const G
 }
 
 void PlaygroundSceneGraphicsGizmo::updateStyledLines(const std::wstring& name, const GeometryBuffer& geometry,
-                                                     const MarkupStyle& style, float screenScale,
-                                                     float outlineWidth, bool shapeTypeFlag)
+                                                     const MarkupStyle& style, float width, bool shapeTypeFlag)
 {
-    std::shared_ptr<SceneGraph> graph;
-    if (PlaygroundGenerator* gen = m_tool ? m_tool->Gen() : nullptr)
-        graph = gen->stylizePolygonMarkup(geometry, style, screenScale);
-    if (!graph) {
-        graph = std::make_shared<SceneGraph>();
-        graph->addShape(SimpleShapes::CreateOutlines(geometry, style.color, outlineWidth));
-    }
-    placeElement(name, std::move(graph), shapeTypeFlag ? 1 : 0);
+    placeElement(name, stylizeLinesAt(geometry, style, width), shapeTypeFlag ? 1 : 0);
     checkAndUpdate();
 }
 

@@ -62,10 +62,10 @@ public:
     // a recorded element keeps its shape id and visibility.
     void updateLines(const std::wstring& name, const GeometryBuffer& geometry, const Color& color, bool shapeTypeFlag,
                      float width = 0.1f, bool inPlace = false);
-    // Lines styled by the tool's generator at `screenScale`, in place as
-    // updateLines; plain outlines `outlineWidth` wide without a generator.
+    // Lines of `width` screen scales styled as stylizeLinesAt, in place as
+    // updateLines.
     void updateStyledLines(const std::wstring& name, const GeometryBuffer& geometry, const MarkupStyle& style,
-                           float screenScale, float outlineWidth, bool shapeTypeFlag);
+                           float width, bool shapeTypeFlag);
 
     // The markup style a line element is drawn with.
     static MarkupStyle LineStyle(const Color& color, bool dashed, bool styleFlag, const std::wstring& symbolDefinition);
