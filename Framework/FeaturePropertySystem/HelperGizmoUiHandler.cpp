@@ -62,6 +62,7 @@ void HelperGizmoUiHandler::createUi(const Property* source, const std::shared_pt
 
 void HelperGizmoUiHandler::drawLines(const HelperGizmoInfo& r, bool create)
 {
+    m_sceneGraphics->setPlainLineWidth(plainLineWidth());
     if (create)
         m_sceneGraphics->createElementLines(r.elementName, r.geometry, r.color, r.dashed, r.heightOffset, r.lineWidth,
                                             r.styleFlag, r.symbolPath, r.shapeTypeFlag);

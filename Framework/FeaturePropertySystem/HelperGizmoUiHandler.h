@@ -58,6 +58,9 @@ public:
     std::shared_ptr<PlaygroundGizmoUiComponent> sceneGraphics() const { return m_sceneGraphics; }
 
 protected:
+    // The record width drawn at the gizmo's own width, others in proportion;
+    // 0: every line at the gizmo's own width (helper lines keep theirs).
+    virtual double plainLineWidth() const { return 0.0; }
     virtual bool updateHelperGizmo(const Property* source, const Property& property, bool create);
     virtual bool fillHelperGizmoInfo(const Property* source, const Property& property, HelperGizmoInfo& record);
 

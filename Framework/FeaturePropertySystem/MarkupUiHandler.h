@@ -37,6 +37,8 @@ public:
 
 protected:
     bool fillHelperGizmoInfo(const Property* source, const Property& property, HelperGizmoInfo& record) override;
+    // Hovered, selected and offered lines are drawn wider than the rest.
+    double plainLineWidth() const override { return normalWidth(); }
 
 private:
     bool visibleInView(const std::string& name, const HelperGizmoInfo& record) const;

@@ -60,6 +60,15 @@ void PlaygroundGizmoUiComponent::updateElementLines(const std::wstring& name, co
     m_names.insert(name);
 }
 
+std::shared_ptr<SceneGraph> PlaygroundGizmoUiComponent::stylizeLines(const GeometryBuffer& geometry,
+                                                                    const MarkupStyle& style, double lineWidth)
+{
+    if (!(m_plainLineWidth > 0.0) || !std::isfinite(lineWidth) || !(lineWidth > 0.0))
+        return PlaygroundSceneGraphicsGizmo::stylizeLines(geometry, style, lineWidth);
+    const float scale = computeScreenScale();
+    return stylizeLinesAt(geometry, style, float((scale > 0.0f ? scale : 1.0f) * lineWidth / m_plainLineWidth));
+}
+
 void PlaygroundGizmoUiComponent::removeElement(const std::wstring& name)
 {
     const int shape = elementShape(name);

@@ -35,6 +35,10 @@ public:
                             double zOffset, double lineWidth, bool styleFlag, const std::wstring& symbolDefinition,
                             bool shapeTypeFlag) override;
     void removeElement(const std::wstring& name) override;
+    // The line width its owner calls plain: a line given twice that is
+    // drawn twice as wide. 0 (the default): every line at the gizmo's own
+    // width, whatever width it is given.
+    void setPlainLineWidth(double width) { m_plainLineWidth = width; }
 
     // `out` takes the UTF-8 name of the newly selected (left) or picked
     // (right) element.
@@ -44,6 +48,10 @@ public:
     virtual bool onLeftMouseButtonUp(const MouseEvent& event);
     virtual bool onKeyDown(int key);
 
+protected:
+    std::shared_ptr<SceneGraph> stylizeLines(const GeometryBuffer& geometry, const MarkupStyle& style,
+                                             double lineWidth) override;
+
 private:
     // The first drawn element (name order) under the pointer; empty for none.
     std::wstring pickedElement(const MouseEvent& event, int filter);
@@ -52,6 +60,7 @@ private:
     int m_selectedShape = -1;
     bool m_dragged = false;
     bool m_mouseButtonDown = false;
+    double m_plainLineWidth = 0.0;
 };
 
 } // namespace DesignGeometry

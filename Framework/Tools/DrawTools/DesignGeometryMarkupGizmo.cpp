@@ -56,6 +56,14 @@ void DesignGeometryMarkupGizmo::initStyles(const MarkupStyle* style, const std::
     const std::lock_guard<std::mutex> lock(DesignGeometryMarkupStyleLock());
     initColors(overrides);
     initMarkupStyle(style);
+    auto lines = std::make_unique<MarkupStyle>(style ? *style : MarkupStyle());
+    lines->drawControlPolyline = false;
+    if (!std::isfinite(lines->heightOffset))
+        lines->heightOffset = MarkupStyle().heightOffset;
+    lines->heightOffset += 0.01;
+    lines->strokeFile = L"styles/symboldef/Solid_Centerline.sd";
+    lines->color = elementColor(ExtensionLineColor);
+    m_lineStyle = std::move(lines);
 }
 
 DesignGeometryMarkupGizmo::~DesignGeometryMarkupGizmo()
@@ -255,7 +263,16 @@ void DesignGeometryMarkupGizmo::redrawShape(Shape& shape, float width)
     buffer.SetGeometryType(GeometryBuffer::GT_LineString);
     for (std::size_t i = 0; i < shape.points.size(); ++i)
         buffer.AddPoint(i == 0, shape.points[i]);
-    updateLines(shape.name, buffer, shape.warned ? WarningColor() : elementColor(shape.colorKey), false, width, true);
+    const Color color = shape.warned ? WarningColor() : elementColor(shape.colorKey);
+    if (!m_lineStyle) {
+        updateLines(shape.name, buffer, color, false, width, true);
+        return;
+    }
+    MarkupStyle style = *m_lineStyle;
+    style.color = color;
+    // A stroke is PlainWidth of the scale it is drawn at wide: scaled so that
+    // the widths keep their ratios.
+    updateStyledLines(shape.name, buffer, style, width / PlainWidth, false);
 }
 
 void DesignGeometryMarkupGizmo::connectMouseOverHorizontalElemSignal(

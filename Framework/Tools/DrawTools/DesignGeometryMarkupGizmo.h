@@ -133,9 +133,11 @@ protected:
     virtual void initColors(const std::map<std::wstring, Color>& overrides);
     // The markup style given for this kind; the base takes none.
     virtual void initMarkupStyle(const MarkupStyle*) {}
-    // initColors, then initMarkupStyle, holding the one lock all markup
-    // gizmos share for the whole run (released also on an exception), so that
-    // no two gizmos set up their colours and styles at once.
+    // initColors, then initMarkupStyle, then the lines' style (a copy of
+    // `style`, or of a default one, a hundredth of a metre higher and in a
+    // solid centre-line stroke), holding the one lock all markup gizmos share
+    // for the whole run (released also on an exception), so that no two
+    // gizmos set up their colours and styles at once.
     virtual void initStyles(const MarkupStyle* style, const std::map<std::wstring, Color>& overrides);
     void initDefaultColors();
 
@@ -204,6 +206,8 @@ protected:
     // Widens the elements' outlines (a markup style's ScaleX); extension
     // lines keep theirs.
     float m_elementWidthScale = 1.0f;
+    // What every element and extension line is drawn with, in its own colour.
+    std::unique_ptr<MarkupStyle> m_lineStyle;
     signals::connections m_connections;
 };
 

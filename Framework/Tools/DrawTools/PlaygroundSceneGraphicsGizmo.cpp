@@ -79,7 +79,12 @@ std::shared_ptr<SceneGraph> PlaygroundSceneGraphicsGizmo::stylizeLines(const Geo
                                                                       const MarkupStyle& style, double)
 {
     const float scale = computeScreenScale();
-    const float width = scale > 0.0f ? scale : 1.0f;
+    return stylizeLinesAt(geometry, style, scale > 0.0f ? scale : 1.0f);
+}
+
+std::shared_ptr<SceneGraph> PlaygroundSceneGraphicsGizmo::stylizeLinesAt(const GeometryBuffer& geometry,
+                                                                        const MarkupStyle& style, float width)
+{
     // The tool's generator styles markup; without one the outline alone.
     if (PlaygroundGenerator* gen = m_tool ? m_tool->Gen() : nullptr)
         return gen->stylizePolygonMarkup(geometry, style, width);
@@ -134,6 +139,13 @@ void PlaygroundSceneGraphicsGizmo::updateLines(const std::wstring& name, const G
         placeElement(name, std::move(graph), shapeTypeFlag ? 1 : 0);
     else
         replaceElement(name, std::move(graph), shapeTypeFlag ? 1 : 0);
+    checkAndUpdate();
+}
+
+void PlaygroundSceneGraphicsGizmo::updateStyledLines(const std::wstring& name, const GeometryBuffer& geometry,
+                                                     const MarkupStyle& style, float width, bool shapeTypeFlag)
+{
+    placeElement(name, stylizeLinesAt(geometry, style, width), shapeTypeFlag ? 1 : 0);
     checkAndUpdate();
 }
 

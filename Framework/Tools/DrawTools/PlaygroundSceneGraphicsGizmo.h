@@ -62,6 +62,10 @@ public:
     // a recorded element keeps its shape id and visibility.
     void updateLines(const std::wstring& name, const GeometryBuffer& geometry, const Color& color, bool shapeTypeFlag,
                      float width = 0.1f, bool inPlace = false);
+    // Lines of `width` screen scales styled as stylizeLinesAt, in place as
+    // updateLines.
+    void updateStyledLines(const std::wstring& name, const GeometryBuffer& geometry, const MarkupStyle& style,
+                           float width, bool shapeTypeFlag);
 
     // The markup style a line element is drawn with.
     static MarkupStyle LineStyle(const Color& color, bool dashed, bool styleFlag, const std::wstring& symbolDefinition);
@@ -77,6 +81,9 @@ protected:
     // The scene graph of a line element.
     virtual std::shared_ptr<SceneGraph> stylizeLines(const GeometryBuffer& geometry, const MarkupStyle& style,
                                                      double generationValue);
+    // Lines of `width` screen scales: by the tool's generator, else plain
+    // outlines.
+    std::shared_ptr<SceneGraph> stylizeLinesAt(const GeometryBuffer& geometry, const MarkupStyle& style, float width);
 
 private:
     std::shared_ptr<SceneGraph> linesGraph(const GeometryBuffer& geometry, const Color& color, bool dashed,

@@ -92,6 +92,7 @@ void MiniToolBar::reset(const QString& title)
     for (QWidget* field : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         delete field;
     m_edits.clear();
+    setVertical(false);
     m_title = title;
     setWindowTitle(title);
     m_screenPos = QPoint();
@@ -158,6 +159,16 @@ QString MiniToolBar::settingsKey(const MiniToolBarEdit* edit) const
     if (m_title.isEmpty())
         return QStringLiteral("MiniToolBar/%1/Unit").arg(edit->objectName());
     return QStringLiteral("MiniToolBar/%1/%2/Unit").arg(m_title, edit->objectName());
+}
+
+void MiniToolBar::setVertical(bool vertical)
+{
+    m_layout->setDirection(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
+
+bool MiniToolBar::isVertical() const
+{
+    return m_layout->direction() == QBoxLayout::TopToBottom;
 }
 
 void MiniToolBar::addWidget(QWidget* widget)

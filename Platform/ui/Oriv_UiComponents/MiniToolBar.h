@@ -55,6 +55,9 @@ public:
     // Any other field (a list, a button); the bar takes it.
     void addWidget(QWidget* widget);
     const std::vector<MiniToolBarEdit*>& edits() const { return m_edits; }
+    // Fields one under another instead of side by side.
+    void setVertical(bool vertical);
+    bool isVertical() const;
     Placement placement() const { return m_placement; }
 
     // The edits' units from the settings, where they were saved.

@@ -16,10 +16,13 @@
 #include <Oriv_Platform/Properties/PropertyList.h>
 #include <Oriv_Visualization/Ray.h>
 #include <Oriv_VisAPI/MouseEvent.h>
+#include <Oriv_VisAPI/SceneGraph.h>
 
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace dg = kvon::DesignGeometry;
 using kvon::Dom;
@@ -125,6 +128,22 @@ TEST(MarkupUiHandler, TheNearestVisibleLineIsHoveredAndAPlanLineOnlyInPlanViews)
     handler.onMousePosition(fpstest::planEvent(5, 0.19));
     EXPECT_EQ(handler.hoveredName(), "Line_B");
     EXPECT_NEAR(handler.helperGizmoInfo("Line_A").lineWidth, 1.4, 1e-6);
+    // And drawn so: the hovered line 4 to 1.4 as wide as a plain one.
+    const auto across = [&handler](const char* name) {
+        const auto graphics = handler.sceneGraphics();
+        const auto graph =
+            graphics ? graphics->shapeGraph(graphics->elementShape(handler.helperGizmoInfo(name).elementName)) : nullptr;
+        float low = 1e30f, high = -1e30f;
+        if (graph)
+            for (const kvon::SceneGraph::Node& node : graph->nodes())
+                for (const kvon::Vec3f& p : node.shape->positions) {
+                    low = std::min(low, p.y);
+                    high = std::max(high, p.y);
+                }
+        return high - low;
+    };
+    ASSERT_GT(across("Line_A"), 0.0f);
+    EXPECT_NEAR(across("Line_B") / across("Line_A"), 4.0 / 1.4, 0.05);
 }
 
 TEST(MarkupUiHandler, APressSelectsTheElementAndAGripPickDropsIt)

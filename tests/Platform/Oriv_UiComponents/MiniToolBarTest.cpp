@@ -262,6 +262,7 @@ TEST(MiniToolBar, ABarGivenBackAndTakenAgainIsLikeANewOne)
     for (const char* caption : {"Radius:", "Length:", "Station of the point of intersection:"})
         used->addLabel(QString::fromLatin1(caption));
     used->addEdit(new kvon::MiniToolBarEdit(QStringLiteral("Radius"), kvon::UT_Length, true, false));
+    used->setVertical(true);
     used->setKeepClear({QRect(90, 700, 25, 800 - 10 - 5 - 700)});
     used->passKeysToView();
     used->show();
@@ -281,6 +282,7 @@ TEST(MiniToolBar, ABarGivenBackAndTakenAgainIsLikeANewOne)
     EXPECT_TRUE(again->edits().empty());
     EXPECT_TRUE(again->findChildren<QLabel*>().isEmpty());
     EXPECT_EQ(again->screenPosCount(), 0);
+    EXPECT_FALSE(again->isVertical());
     EXPECT_FALSE(again->isVisible());
     kvon::MiniToolBar fresh(&window, &window, QStringLiteral("Length"));
     for (kvon::MiniToolBar* bar : {again, &fresh}) {

@@ -201,7 +201,9 @@ bool DesignSpeedGrips::OnMousePosition(const MouseEvent& event)
         return DesignGeometryTransitionKeyGrips::OnMousePosition(event);
     m_gripMoveState = showAllMtbs() ? 0 : 1;
     DesignSpeedTransitionStationInfo info;
-    if (!grip->IsDragging() || !getDesignSpeedTranstionStationInfo(event, info) || info.station == 0.0)
+    // A pointer off the road (station 0) goes through the same refusals: it
+    // lies before any neighbour.
+    if (!grip->IsDragging() || !getDesignSpeedTranstionStationInfo(event, info))
         return DesignGeometryTransitionKeyGrips::OnMousePosition(event);
     const double s = info.station, a = info.previousStation, b = info.nextStation;
     // Dropped onto a neighbour: that transition goes, with the gesture's

@@ -120,6 +120,8 @@ bool IntersectionWideningGripGizmoBase::setupLengthToolBar(bool withWidening)
         return false;
     const char* context = "kvon::IntersectionWideningGripGizmoBase";
     if (withWidening) {
+        // Two captioned lengths: one under the other.
+        bar->setVertical(true);
         bar->addLabel(QCoreApplication::translate(context, "Widening length:"));
         m_wideningLengthEdit = makeLengthEdit(QStringLiteral("WideningLength"));
         bar->addEdit(m_wideningLengthEdit);

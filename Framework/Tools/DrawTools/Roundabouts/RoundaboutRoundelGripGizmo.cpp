@@ -8,6 +8,7 @@
 #include <Framework/Tools/DrawTools/Roundabouts/RoundaboutModelUtil.h>
 
 #include <Oriv_Flarex/Label2D.h>
+#include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_ModelCore/IRoundaboutArmManip.h>
 #include <Oriv_ModelCore/IRoundaboutRoundelManip.h>
 
@@ -185,7 +186,13 @@ bool RoundaboutRoundelGripGizmo::setDbPoint(const Vec3d& point)
     }
     m_info.position = saved;
     if (m_restrictionLabel) {
-        const Vec3d screen = localToScreen(saved);
+        // At the kept point as it stands on the ground.
+        Vec3d screen = localToScreen(saved);
+        if (ICanvas* c = canvas(); c && drawTool()) {
+            Vec3d world = drawTool()->localEdit2World_D(saved);
+            c->findElevationECEF(world);
+            screen = c->world2Screen(world);
+        }
         m_restrictionLabel->setPosition(int(screen.x), int(screen.y));
         m_restrictionLabel->setText(QCoreApplication::translate("RoundaboutRoundelGripGizmo",
                                                                 "Restricted: Causes Invalid Roundabout Geometry - "

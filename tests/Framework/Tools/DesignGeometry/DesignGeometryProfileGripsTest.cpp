@@ -690,6 +690,22 @@ TEST_F(DesignGeometryProfileGripsTest, ADraggedSpeedKeyMovesItsStationAndOneDrag
     const double kept = stored().speeds[1].station;
     EXPECT_GT(kept, stored().speeds[0].station) << "not past its neighbour";
     EXPECT_LT(kept, 60.0) << "the halfway move is kept";
+    doc->checkpoints.clear();
+
+    doc->UndoSomething();
+    ASSERT_EQ(stored().speeds[1].station, 60.0);
+
+    // From 60 on along the road (halfway on screen), then ten metres off its
+    // end: the pointer off the road is refused as a neighbour passed is, and
+    // the key stays where the halfway move put it.
+    g = open();
+    key = g->speeds->getGrip(1);
+    const QPointF start = pixelOf(*key), off = pixel(40, 50);
+    drag(*key, off.x() - start.x(), off.y() - start.y());
+    EXPECT_EQ(steps(), std::vector<QString>{QStringLiteral("Edit design speed")});
+    ASSERT_EQ(stored().speeds.size(), 2u);
+    EXPECT_GT(stored().speeds[1].station, 62.0) << "the halfway move is kept";
+    EXPECT_LT(stored().speeds[1].station, 80.0) << "on the road";
 }
 
 TEST_F(DesignGeometryProfileGripsTest, AHornDragSlidesThePVIAlongTheGradeItShows)

@@ -247,3 +247,46 @@ TEST(DesignGeometryHorizontalMarkupGizmo, CommitsFollowTheViewsScaleOverTenPerce
     gizmo.updatePermanentGraphics({}, {f.first}, {});
     EXPECT_NEAR(f.width(gizmo, gizmo.drawnElements().front()), now * marked, now * 1e-3f);
 }
+
+// Every element and the grey lines at the PI stand a hundredth of a metre
+// above the height of the style the markup is given (half a metre without
+// one), over the road rather than in it, and always in the solid stroke.
+TEST(DesignGeometryHorizontalMarkupGizmo, ItsLinesStandJustOverTheGivenStylesHeight)
+{
+    markupscale::Fixture f;
+    kvon::MarkupStyle dashedHigh;
+    dashedHigh.heightOffset = 2.0;
+    dashedHigh.strokeFile = L"styles/symboldef/2d_dash.sd";
+    struct Case {
+        const kvon::MarkupStyle* style;
+        double height;
+    };
+    std::size_t solidPositions = 0;
+    for (const Case& c : {Case{nullptr, 0.51}, Case{&dashedHigh, 2.01}}) {
+        SCOPED_TRACE(c.height);
+        kvon::DesignGeometryHorizontalMarkupGizmo gizmo(f.def, kvon::ClassFeatureID(), &f.tool, nullptr, 0, {},
+                                                         nullptr, c.style);
+        gizmo.Show();
+        gizmo.updatePermanentGraphics();
+        const std::vector<std::wstring> drawn = gizmo.drawnElements();
+        ASSERT_EQ(drawn.size(), 3u);
+        std::size_t positions = 0;
+        for (const std::wstring& name : drawn) {
+            const auto graph = gizmo.shapeGraph(gizmo.elementShape(name));
+            ASSERT_TRUE(graph && !graph->nodes().empty());
+            // A line's outline has a thickness of its own about its height.
+            float low = 1e9f, high = -1e9f;
+            for (const kvon::SceneGraph::Node& node : graph->nodes())
+                for (const kvon::Vec3f& p : node.shape->positions) {
+                    low = std::min(low, p.z);
+                    high = std::max(high, p.z);
+                    ++positions;
+                }
+            EXPECT_NEAR((low + high) / 2.0, c.height, 1e-3) << std::string(name.begin(), name.end());
+        }
+        if (!c.style)
+            solidPositions = positions;
+        else
+            EXPECT_EQ(positions, solidPositions) << "not dashed by the given style's stroke";
+    }
+}

@@ -34,6 +34,7 @@
 #include <Oriv_TransportationModel/IntersectionModel.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_RoadsApp/IRoadsAppServices.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_VisAPI/Shape.h>
@@ -42,6 +43,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTimer>
 
@@ -836,6 +839,30 @@ TEST_F(IntersectionCenterTurnGripTest, RefusedStationsAndLaneCountsChangeNothing
     EXPECT_EQ(lanes->laneCount(), 1);
     EXPECT_EQ(steps(QStringLiteral("Edit number of center turn widening lanes")), 0u);
     EXPECT_EQ(centerTurnOf(*stored(junction)).lanes, 1);
+
+    // The taper's end bar holds two captioned lengths, one under the other;
+    // the start's one length stands beside its caption.
+    for (const int kind : {9, 8}) {
+        SCOPED_TRACE(kind);
+        gizmo = activateCenterTurn(junction);
+        ASSERT_TRUE(gizmo);
+        auto grip = std::dynamic_pointer_cast<kvon::IntersectionWideningGripGizmoBase>(gizmo->findGrip(kind, 0, true));
+        ASSERT_TRUE(grip);
+        const QPointF pixel = gripPixel(*grip);
+        edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, pixel);
+        edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, pixel);
+        kvon::MiniToolBar* bar = grip->miniToolBar();
+        ASSERT_TRUE(bar);
+        bar->layout()->activate();
+        const std::vector<kvon::MiniToolBarEdit*>& edits = bar->edits();
+        ASSERT_EQ(edits.size(), kind == 9 ? 2u : 1u);
+        const QList<QLabel*> captions = bar->findChildren<QLabel*>();
+        ASSERT_FALSE(captions.isEmpty());
+        if (kind == 9)
+            EXPECT_GT(edits[1]->geometry().top(), edits[0]->geometry().bottom());
+        else
+            EXPECT_GT(edits[0]->geometry().left(), captions.front()->geometry().right());
+    }
 }
 
 TEST_F(IntersectionCenterTurnGripTest, ADragShowsItsLengthsBesideTheArmAndAHoverItsName)

@@ -23,6 +23,7 @@
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Flarex/Label2D.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoundaboutModel.h>
@@ -151,6 +152,12 @@ protected:
     {
         const Vec3d screen = g.local2Screen(g.shapeHotSpot(g.shapeId()));
         return QPointF(screen.x, screen.y);
+    }
+    // A press and release where the grip is drawn: it takes the keyboard.
+    void click(const kvon::CFGripGizmoBase& g)
+    {
+        edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(g));
+        edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, gripPixel(g));
     }
     void drag(const QPointF& from, const QPointF& to)
     {
@@ -386,8 +393,7 @@ TEST_F(RoundaboutEditGizmoTest, TheElevationFamilyTakesATypedCentreElevationOnly
     tool->animate(0.0);
     auto grip = std::dynamic_pointer_cast<kvon::RoundaboutCenterPointElevationGripGizmo>(zone->gripOfType(6));
     ASSERT_TRUE(grip);
-    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(*grip));
-    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, gripPixel(*grip));
+    click(*grip);
     ASSERT_EQ(gizmo->activeGrip(), grip);
     ASSERT_TRUE(grip->elevationEdit());
     EXPECT_DOUBLE_EQ(grip->elevationEdit()->getValue(), 0.0);
@@ -408,8 +414,7 @@ TEST_F(RoundaboutEditGizmoTest, TheElevationFamilyTakesATypedCentreElevationOnly
     tool->animate(0.0);
     grip = std::dynamic_pointer_cast<kvon::RoundaboutCenterPointElevationGripGizmo>(gizmo->activeZone()->gripOfType(6));
     ASSERT_TRUE(grip);
-    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(*grip));
-    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, gripPixel(*grip));
+    click(*grip);
     ASSERT_TRUE(grip->elevationEdit());
     grip->elevationEdit()->setValue(1.25);
     EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Return));
@@ -429,6 +434,49 @@ TEST_F(RoundaboutEditGizmoTest, ArmsCrossingOnTheCircleShowTheOverlapWarningAndT
     EXPECT_EQ(gizmo->warningLabel()->text(), QStringLiteral("Invalid roundabout geometry - intersections overlap."));
     EXPECT_FALSE(gizmo->warningLabel()->isHidden());
     EXPECT_EQ(gizmo->zoneGizmos().size(), 5u);
+}
+
+// A drag the roundabout refuses leaves the circle's grip where it was and
+// shows the warning at that point as it stands on the ground, also with the
+// roundabout raised above the ground.
+TEST_F(RoundaboutEditGizmoTest, ARefusedDragWarnsAtTheKeptPointOnTheGround)
+{
+    const ClassFeatureID junction = makeRoundabout({0.0, 120.0, 240.0});
+    kvon::RoundaboutEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    activateArm(junction, -1);
+    gizmo->activeZone()->switchGripMode(false);
+    tool->animate(0.0);
+    auto height = std::dynamic_pointer_cast<kvon::RoundaboutCenterPointElevationGripGizmo>(gizmo->activeZone()->gripOfType(6));
+    ASSERT_TRUE(height);
+    click(*height);
+    ASSERT_TRUE(height->elevationEdit());
+    height->elevationEdit()->setValue(4.0);
+    ASSERT_TRUE(gizmo->KeyTest(Qt::Key_Return));
+    height.reset();
+    edittoolsupport::settle(doc, *tool);
+
+    gizmo = current();
+    ASSERT_TRUE(gizmo);
+    activateArm(junction, -1);
+    tool->animate(0.0);
+    auto grip = std::dynamic_pointer_cast<kvon::RoundaboutICDGripGizmo>(gizmo->activeZone()->gripOfType(0));
+    ASSERT_TRUE(grip);
+    const Vec3d kept = gizmo->roundaboutModel()->roundel()->icdGripPoint();
+    const QPointF from = gripPixel(*grip);
+    // Almost to the centre: no room for the arms' radii (a drag there is
+    // kept inside the circle's range before it gets this far).
+    const Vec3d far(centre().x + (kept.x - centre().x) * 0.1, centre().y + (kept.y - centre().y) * 0.1, kept.z);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, from);
+    EXPECT_FALSE(grip->setDbPoint(far));
+    ASSERT_TRUE(grip->restrictionLabel());
+    EXPECT_FALSE(grip->restrictionLabel()->isHidden());
+    const QPointF ground = at(kept);
+    ASSERT_GT(std::hypot(ground.x() - from.x(), ground.y() - from.y()), 4.0) << "raised: its grip is drawn apart";
+    EXPECT_NEAR(grip->restrictionLabel()->position().x(), ground.x(), 1.5);
+    EXPECT_NEAR(grip->restrictionLabel()->position().y(), ground.y(), 1.5);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, at(far));
+    edittoolsupport::settle(doc, *tool);
 }
 
 TEST(RoundaboutModelUtilHeights, TheRoundelsMeanHeightAndTheArmsHeightsFollowTheirSources)
