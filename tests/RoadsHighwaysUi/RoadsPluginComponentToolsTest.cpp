@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -676,6 +677,30 @@ TEST_F(ComponentToolManagerWithDefinitionsTest, AddToLibraryPinsTheClickedStatio
     EXPECT_FALSE(panel->isShown());
     const char* step = app->ActiveDocument()->UndoMessage();
     EXPECT_STREQ(step ? step : "", "Add component to library");
+
+    // The offered name is one the library does not hold yet, so saving the
+    // offer as it stands is never refused.
+    const auto pinAgain = [&] {
+        activateRoad();
+        app->GetActionManager().ExecuteAction(action("RoadComponentModel_AddToLibrary_Action_ID"));
+        settle();
+        panel->clearInputText();
+        currentTool()->OnMousePosition(&free);
+        releaseAfterPress(currentTool(), up);
+        return QString::fromStdWString(panel->defaultText()).toStdString();
+    };
+    EXPECT_EQ(pinAgain(), "CustomAssembly");
+    Q_EMIT panel->itemSavePanelOnSave(QStringLiteral("CustomAssembly"));
+    settle();
+    EXPECT_EQ(currentToolClass(), idle) << "saved";
+    EXPECT_EQ(pinAgain(), "CustomAssembly 2");
+    Q_EMIT panel->itemSavePanelOnSave(QStringLiteral("CustomAssembly"));
+    settle();
+    EXPECT_EQ(currentToolClass(), "kvon::ComponentRoadSaveAssemblyTool") << "the model's assembly is not written over";
+    EXPECT_TRUE(panel->isShown());
+    Q_EMIT panel->itemSavePanelOnSave(QString::fromStdWString(panel->defaultText()));
+    settle();
+    EXPECT_EQ(currentToolClass(), idle) << "the offer is saved as it stands";
 }
 
 } // namespace
@@ -854,6 +879,42 @@ TEST_F(ComponentToolManagerTest, TheToolsHostServicesFillMessagesStoreOptionsAnd
     EXPECT_EQ(previewOf(currentTool()), nullptr);
     ASSERT_TRUE(view->initializeGizmos());
     EXPECT_NE(previewOf(currentTool()), nullptr) << "a fresh one after the release";
+}
+
+// The road class's tool file in "ToolConfigs/" of the resource data sets
+// the colours it names; what it does not read as a colour is left alone,
+// and without the file nothing changes.
+TEST_F(ComponentToolManagerTest, TheToolColoursComeFromTheRoadClasssToolConfiguration)
+{
+    activateRoad();
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadComponents_Action_ID"));
+    settle();
+    auto* view = dynamic_cast<kvon::ComponentModel::IView*>(currentTool());
+    ASSERT_NE(view, nullptr);
+    kvon::Database* db = app->ActiveDocument()->Model()->Db();
+    const QString name =
+        QString::fromStdWString(db->GetDBClassName(kvon::ConstrainedDefinition::DbClassID(db)));
+    ASSERT_FALSE(name.isEmpty());
+
+    QTemporaryDir resources;
+    ASSERT_TRUE(QDir(resources.path()).mkpath(QStringLiteral("ToolConfigs")));
+    const QString shipped = app->GetResourceDataPath();
+    ASSERT_TRUE(app->SetResourceDataPath(resources.path()));
+    const kvon::Color kept = kvon::Color::fromPacked(0x11223344u);
+    kvon::ComponentModel::IView::ToolColours colours{{L"Selected", kept}};
+    view->loadToolColours(colours);
+    EXPECT_EQ(colours.size(), 1u) << "no file: nothing changes";
+
+    QFile file(QDir(resources.path()).filePath(QStringLiteral("ToolConfigs/") + name + QStringLiteral(".config")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"ComponentRoadColors": {"Hover": "#00C800FF", "Selected": "not a colour", "Edit": 7}})");
+    file.close();
+    view->loadToolColours(colours);
+    app->SetResourceDataPath(shipped);
+    ASSERT_EQ(colours.count(L"Hover"), 1u);
+    EXPECT_EQ(colours[L"Hover"], kvon::Color(0, 200, 0, 255));
+    EXPECT_EQ(colours[L"Selected"], kept);
+    EXPECT_EQ(colours.count(L"Edit"), 0u);
 }
 
 TEST_F(ComponentToolManagerTest, TheToolsLabelsAndCameraServeTheControllerAndOnlyTheEditToolEditsLabels)
