@@ -463,6 +463,10 @@ void ComponentRoadSubSelectionTool::setSuspended(bool suspended)
 
 void ComponentRoadSubSelectionTool::animate(double elapsed)
 {
+    // A grip dragged to the view's edge pans the view.
+    if (gizmoTookPress() && autoPanTowards(QPointF(m_pointer.x, m_pointer.y), elapsed))
+        if (KvonView* view = View())
+            view->RenderLater();
     if (m_annoEditing)
         m_annoEditing->update();
     DrawToolBase::animate(elapsed);

@@ -36,6 +36,7 @@
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
 #include <QAction>
@@ -1229,6 +1230,37 @@ TEST_F(ComponentEditGripsTest, ADraggedEndGripCommitsOnceTheReleaseHasBeenHandle
     undo();
     undo();
     ASSERT_NO_FATAL_FAILURE(expectZones(zonesOf(readComponents()), kAsStored));
+}
+
+// A grip dragged through the tool to the view's edge pans the view.
+TEST_F(ComponentEditGripsTest, AGripDraggedToTheViewsEdgePansTheView)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    std::vector<kvon::ComponentRangeGripBase*> grips = editLeftLane();
+    ASSERT_EQ(grips.size(), 2u);
+    grips[1]->onGizmoUpdate(0, 0, 0);
+    kvon::Tool* tool = currentTool();
+    auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+    ASSERT_NE(view, nullptr);
+    const QPoint grip = pixelOf(500200, 5500100);
+    QMouseEvent press(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    tool->OnMouseButtonDown(&press);
+    const QPoint edge(view->GetGC()->width() - 2, grip.y());
+    QMouseEvent move(QEvent::MouseMove, edge, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    tool->OnMousePosition(&move);
+    const kvon::Vec3d before = view->GetGC()->getCamera()->viewPoint().target;
+    tool->animate(0.1);
+    const kvon::Vec3d after = view->GetGC()->getCamera()->viewPoint().target;
+    EXPECT_GT(after.x, before.x + 1e-3) << "panned towards the right edge";
+    QMouseEvent release(QEvent::MouseButtonRelease, edge, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    tool->OnMouseButtonUp(&release);
+    settle();
+    // Without a grip held the view stays.
+    const kvon::Vec3d still = view->GetGC()->getCamera()->viewPoint().target;
+    QMouseEvent hover(QEvent::MouseMove, edge, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    currentTool()->OnMousePosition(&hover);
+    currentTool()->animate(0.1);
+    EXPECT_NEAR(view->GetGC()->getCamera()->viewPoint().target.x, still.x, 1e-9);
 }
 
 TEST_F(ComponentEditGripsTest, TheMenuSwitchesATaperOnWhoseGripSetsItsLength)
