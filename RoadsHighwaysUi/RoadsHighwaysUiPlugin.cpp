@@ -33,7 +33,8 @@
 namespace kvon {
 
 RoadsHighwaysUiPlugin::RoadsHighwaysUiPlugin()
-    : m_self(std::make_shared<RoadsHighwaysUiPlugin*>(this))
+    : m_componentTools(std::make_unique<ComponentToolManager>())
+    , m_self(std::make_shared<RoadsHighwaysUiPlugin*>(this))
 {
 }
 
@@ -41,13 +42,23 @@ RoadsHighwaysUiPlugin::~RoadsHighwaysUiPlugin()
 {
     // Waits for a handler call still running on another thread.
     signals::disconnect_all(m_toggleConnections, true);
+    m_crossSectionPanel.reset();
+    m_intersectionTools.reset();
+    m_componentTools.reset();
 }
 
 void RoadsHighwaysUiPlugin::onLoad()
 {
+    // The road tools and panels live in the main window.
     if (StudioApp* app = StudioApp::Instance())
         if (StudioMainWindow* window = app->MainWindow()) {
             window->initRoadsAndHighwaysControls();
+            m_componentTools->onLoad();
+            if (FeatureToggles::isEnabled<FeatureToggles::Intersection>(1)) {
+                if (!m_intersectionTools)
+                    m_intersectionTools = std::make_unique<ComponentIntersectionToolManager>();
+                m_intersectionTools->onLoad();
+            }
             createCrossSectionPanel();
         }
 
@@ -62,30 +73,19 @@ void RoadsHighwaysUiPlugin::onLoad()
         FeatureToggles::instance()
             .toggleChangedSignal(FeatureToggles::featureName<FeatureToggles::Tessaly>(), 0)
             .connect([this](bool) { onTessalyToggleChanged(); });
-
-    m_componentTools = std::make_unique<ComponentToolManager>();
-    m_componentTools->onLoad();
-    if (FeatureToggles::isEnabled<FeatureToggles::Intersection>(1)) {
-        m_intersectionTools = std::make_unique<ComponentIntersectionToolManager>();
-        m_intersectionTools->onLoad();
-    }
 }
 
+// The tool managers stay for the next load; only the panel goes.
 void RoadsHighwaysUiPlugin::onUnload()
 {
-    if (m_componentTools) {
-        m_componentTools->onUnload();
-        m_componentTools.reset();
-    }
-    if (m_intersectionTools) {
+    signals::disconnect_all(m_toggleConnections, false);
+    m_componentTools->onUnload();
+    if (m_intersectionTools && FeatureToggles::isEnabled<FeatureToggles::Intersection>(1))
         m_intersectionTools->onUnload();
-        m_intersectionTools.reset();
-    }
     if (m_crossSectionPanel) {
         m_crossSectionPanel->hide();
         m_crossSectionPanel.reset();
     }
-    signals::disconnect_all(m_toggleConnections, false);
     RoadsAppServicesRegister::UnregisterService();
 }
 

@@ -531,6 +531,12 @@ void FeaturePropertyUiHandlerMgr::refreshContainers(const std::shared_ptr<Overri
     m_core->refresh();
 }
 
+void FeaturePropertyUiHandlerMgr::clearContainers(const std::vector<std::string>& levels, bool flag)
+{
+    if (m_core)
+        m_core->clearContainers(levels, flag);
+}
+
 void FeaturePropertyUiHandlerMgr::replaceConfigItemsByNewValue(const std::shared_ptr<Overrides>& overrides)
 {
     if (m_style)

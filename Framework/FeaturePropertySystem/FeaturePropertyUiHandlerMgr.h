@@ -122,6 +122,8 @@ public:
 
     bool isElementWarningStatus(const Dom& element) const;
     void refreshContainers(const std::shared_ptr<Overrides>& overrides);
+    // The core takes back what it shows on the named drawing levels.
+    void clearContainers(const std::vector<std::string>& levels, bool flag);
     void pushCustomBindingHandlers(std::shared_ptr<CustomBindingHandlers> handlers, bool replace);
     void popCustomBindingHandlers(const std::shared_ptr<CustomBindingHandlers>& handlers);
 

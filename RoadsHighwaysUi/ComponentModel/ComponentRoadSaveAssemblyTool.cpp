@@ -147,11 +147,14 @@ bool ComponentRoadSaveAssemblyTool::lockStation(double station)
     m_station = station;
     m_stationLocked = true;
     if (ISavePanel* panel = savePanel()) {
-        // A name typed before a drag is kept.
+        // A name typed before a drag is kept; the offer is one the library
+        // does not hold yet.
         const std::wstring typed = panel->inputText();
-        panel->setDefaultText(typed.empty()
-                                  ? QCoreApplication::translate(kSaveContext, "CustomAssembly").toStdWString()
-                                  : typed);
+        std::wstring name =
+            typed.empty() ? QCoreApplication::translate(kSaveContext, "CustomAssembly").toStdWString() : typed;
+        if (auto* controller = dynamic_cast<ComponentModel::ComponentRoadSaveAssemblyToolController*>(getController()))
+            controller->refreshDefaultName(name);
+        panel->setDefaultText(name);
         panel->setIconPath(L"<img src='img://qrc/Icons/Common/add_to_library_24.png' width='30' height='30'/>");
         panel->showPanel(true, 400, 400);
     }

@@ -5,6 +5,9 @@
 #include "ComponentRoadPreviewGraphicsGizmo.h"
 #include "ComponentRoadRangeGrip.h"
 
+#include <RoadsHighwaysUi/ContextMenus/RoadMenuSupport.h>
+#include <RoadsHighwaysUi/RoadsHighwaysUiConstants.h>
+
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Oriv_Platform/MainThread.h>
@@ -15,9 +18,11 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Services/ModelCoreServicesImpl.h>
 #include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/FeaturePropertySystem/Annotation/AnnoEditingController.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/FeaturePropertySystem/UiStyleConfigurator.h>
 #include <Framework/Policies/AssetHighlightPolicy.h>
 #include <Framework/Tools/DrawTools/StationTrackerGizmo.h>
 #include <Framework/Widgets/BrivoView.h>
@@ -25,6 +30,7 @@
 #include <Styles/StreetStyleAssemblyStyleConverter.h>
 #include <Styles/Style.h>
 #include <Styles/StyleCache.h>
+#include <Styles/StyleManager.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 #include <UIPlatform/API/MessageBarType.h>
 #include <UIPlatform/API/UITooltipManager.h>
@@ -51,6 +57,8 @@
 #include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_ModelCore/IZoneReader.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/SimpleValidator.h>
@@ -63,6 +71,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSettings>
@@ -75,68 +84,6 @@
 
 
 namespace kvon {
-
-namespace {
-
-// The controllers' message keys and their English texts. Two keys are
-// spelt "SPLITOOL": they are keys, used as the controllers send them.
-const std::map<std::wstring, const char*>& componentRoadMessages()
-{
-    static const std::map<std::wstring, const char*> table = {
-        {L"COMPONENTROAD_SPLITTOOL_SNAP_MSG", QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
-                                                                "The road component was split at the nearest valid station, %1")},
-        {L"COMPONENTROAD_SPLITOOL_HOVER_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
-                           "To split, either key in a station value and press ENTER, or click at a road station")},
-        {L"COMPONENTROAD_SPLITTOOL_SUCCESS_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "Road component was successfully split at station %1")},
-        {L"COMPONENTROAD_PLACETOOL_HOVER_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
-                           "Pick a road component, hover over the road to highlight a location and click to place")},
-        {L"COMPONENTROAD_SAVETOOL_HOVER_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "Click to save the cross section to the assembly library")},
-        {L"COMPONENTROAD_SAVETOOL_SUCCESS_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
-                           "Road cross section at %1 has been saved in the assembly library")},
-        {L"COMPONENTROAD_REPLACETOOL_HOVER_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
-                           "Select a road assembly, hover over the road and click at a station of interest")},
-        {L"COMPONENTROAD_REPLACETOOL_SELECT_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
-                           "On a selected grip you can align to road end station or set a span length. Double-click to place the assembly")},
-        {L"COMPONENTROAD_REPLACETOOL_SNAP_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "The grip was positioned at nearest valid station, %1")},
-        {L"COMPONENTROAD_REPLACETOOL_ONCLICK_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
-                           "Click on a grip to key in station value or drag it to modify the assembly span. Double-click to place the assembly.")},
-        {L"COMPONENTROAD_REPLACETOOL_SUCCESS_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "Road assembly was replaced between station %1 and %2")},
-        {L"COMPONENTROAD_EDITTOOL_SNAP_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "The grip was positioned at nearest valid station, %1")},
-        {L"COMPONENTROAD_EDITTOOL_FAILED_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "Failed to edit component")},
-        {L"COMPONENTROAD_EDITTOOL_COMMIT_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
-                           "You have one or more edits on the component. Click outside of the component to refresh.")},
-        {L"COMPONENTROAD_DECO_PLACETOOL_HOVER_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
-                           "Pick a road decoration, hover over the road to highlight a location and click to place")},
-        {L"COMPONENTROAD_DECO_SPLITTOOL_SNAP_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
-                           "The road decoration was split at the nearest valid station, %1")},
-        {L"COMPONENTROAD_DECO_SPLITOOL_HOVER_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool",
-                           "To split, either key in a station value and press ENTER, or click at a road station")},
-        {L"COMPONENTROAD_DECO_SPLITTOOL_SUCCESS_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "Road decoration was successfully split at station %1")},
-        {L"COMPONENTROAD_RANGEGRIP_STARTOFROAD_MSG",
-         QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "Start of road")},
-        {L"COMPONENTROAD_RANGEGRIP_ENDOFROAD_MSG", QT_TRANSLATE_NOOP("kvon::ComponentRoadSubSelectionTool", "End of road")},
-    };
-    return table;
-}
-
-} // namespace
 
 ComponentRoadSubSelectionTool::ComponentRoadSubSelectionTool(bool highlight, QObject* parent, bool oneShot)
     : DrawToolBase(parent), m_oneShot(oneShot), m_highlight(highlight)
@@ -234,6 +181,7 @@ void ComponentRoadSubSelectionTool::detachView()
 void ComponentRoadSubSelectionTool::becameActive()
 {
     DrawToolBase::becameActive();
+    fillComponentRoadMessageCatalogue();
     if (ComponentModel::RoadSubSelectionController* controller = getController()) {
         m_extentValid = controller->initializeFromActiveRoadModel();
         if (m_extentValid)
@@ -242,19 +190,14 @@ void ComponentRoadSubSelectionTool::becameActive()
     onSubSelectionChanged();
     // Design-geometry UI left by an earlier edit shows again without its
     // grip selection (or with its stationing rebuilt for every view).
-    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
-        for (const auto& manager : context->GetUiComponentManagers()) {
-            if (!manager)
-                continue;
-            if (FeatureToggles::isEnabled<FeatureToggles::CDG>(0)) {
-                auto overrides = std::make_shared<DesignGeometry::FeaturePropertyUiHandlerMgr::Overrides>();
-                (*overrides)["_viewDirection"] = Dom(std::string());
-                manager->refreshContainers(overrides);
-            } else {
+    if (FeatureToggles::isEnabled<FeatureToggles::CDG>(0))
+        roadmenu::rebuildHorizontalStationing();
+    else if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+        for (const auto& manager : context->GetUiComponentManagers())
+            if (manager) {
                 manager->synchronize(std::vector<Dom>{Dom(std::string())});
                 manager->showAll();
             }
-        }
     if (KvonApplication* app = KvonApplication::Instance()) {
         disconnect(m_closingConnection);
         disconnect(m_unitsConnection);
@@ -520,6 +463,10 @@ void ComponentRoadSubSelectionTool::setSuspended(bool suspended)
 
 void ComponentRoadSubSelectionTool::animate(double elapsed)
 {
+    // A grip dragged to the view's edge pans the view.
+    if (gizmoTookPress() && autoPanTowards(QPointF(m_pointer.x, m_pointer.y), elapsed))
+        if (KvonView* view = View())
+            view->RenderLater();
     if (m_annoEditing)
         m_annoEditing->update();
     DrawToolBase::animate(elapsed);
@@ -709,11 +656,10 @@ bool ComponentRoadSubSelectionTool::componentModelSetting(const std::wstring& na
 std::wstring ComponentRoadSubSelectionTool::messageText(const std::wstring& key,
                                                         const std::vector<std::wstring>& arguments) const
 {
-    const auto& table = componentRoadMessages();
-    const auto row = table.find(key);
-    if (row == table.end())
+    const std::string& english = componentRoadMessage(key);
+    if (english.empty())
         return {};
-    const QString text = QCoreApplication::translate("kvon::ComponentRoadSubSelectionTool", row->second);
+    const QString text = QCoreApplication::translate("kvon::ComponentRoadSubSelectionTool", english.c_str());
     // One pass, so an argument holding "%2" is not filled again.
     const int count = int(std::min<size_t>(arguments.size(), 9));
     QString filled;
@@ -1089,6 +1035,33 @@ void ComponentRoadSubSelectionTool::hideTip()
         UITooltipManager::HideCurrentTip();
 }
 
+void ComponentRoadSubSelectionTool::loadToolColours(ToolColours& colours)
+{
+    // The road's configuration is its class's tool file, as the design
+    // geometry tools read theirs.
+    Database* db = activeDatabase();
+    KvonApplication* app = KvonApplication::Instance();
+    if (!db || !app || activeDefinitionRow() < 0)
+        return;
+    const std::wstring name = db->GetDBClassName(ConstrainedDefinition::DbClassID(db));
+    // A class name is model data: it names a file only as a plain name.
+    if (name.empty() || !DesignGeometry::UiStyleConfigurator::isValidConfigName(name + L".config"))
+        return;
+    const std::wstring path =
+        File::FixFilename(app->GetResourceDataPath().toStdWString() + L"ToolConfigs/" + name + L".config");
+    Dom configuration;
+    if (!QFileInfo::exists(QString::fromStdWString(path)) || !DomReaderJson::FromFilename(path, configuration))
+        return;
+    const Dom& section = configuration["ComponentRoadColors"];
+    if (!section.isObject())
+        return;
+    for (const auto& member : section.objects()) {
+        Color colour;
+        if (member.second.isString() && StringUtils::String2Color(member.second.asString(), colour))
+            colours[QString::fromStdString(member.first).toStdWString()] = colour;
+    }
+}
+
 Database* ComponentRoadSubSelectionTool::activeDatabase()
 {
     KvonDocument* doc = activeDocument();
@@ -1271,6 +1244,11 @@ std::wstring ComponentRoadSubSelectionTool::roadAssemblyStyle() const
 
 bool ComponentRoadSubSelectionTool::styleExists(const std::wstring& styleId) const
 {
+    // The model's own styles too: an assembly saved earlier under the name
+    // would be written over.
+    if (const StyleManager* model = ModelCoreServicesImpl::ActiveStyleManager())
+        if (model->getStyle(styleId, StyleType(0), false))
+            return true;
     // The content library's styles (the default cache reads none).
     StyleCache styles{std::wstring()};
     return styles.getStyle(styleId, StyleType(0), false) != nullptr;

@@ -124,6 +124,7 @@ public:
     void showPersistentTip(const std::wstring& text, TipKind kind) override;
     void showTimedTip(const std::wstring& text, TipKind kind, int durationMs) override;
     void hideTip() override;
+    void loadToolColours(ToolColours& colours) override;
     void beginPreviewUpdate() override;
     void endPreviewUpdate() override;
     void setPreviewTriangles(const std::wstring& key, const std::vector<Vec3f>& points, const Color& color,

@@ -5,6 +5,7 @@
 #include <RoadsHighwaysUi/Dialogs/DrainageQuantitiesDialog.h>
 #include <RoadsHighwaysUi/Dialogs/DrainageReportsDialog.h>
 
+#include <Framework/KvonProgressReporter.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/KvonDocument.h>
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace kvon::RoadAssetCommands {
@@ -177,9 +179,16 @@ void commitAddedFeature(KvonDocument* document, const QString& text, const std::
                          [document, text, classes] { document->UndoCheckpoint(text, UndoType_Default); });
 }
 
-bool addCulverts(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase*, RoadAssetMenuKind)
+bool addCulverts(const std::shared_ptr<ModelCore::IRoadModel>& road, NavToolBase*, RoadAssetMenuKind kind)
 {
     namespace culverts = WaterModelAPI::DrainageDesignUtils::CulvertOpsUtils;
+    // The generation shows its progress while it runs; here on the main
+    // thread, since it writes the model that the view reads.
+    std::optional<KvonProgressReporter::Scope> progress;
+    if (road)
+        progress.emplace(kind == RoadAssetMenuKind::CentreLineMenu
+                             ? QCoreApplication::translate("kvon::RoadCenterlineContextMenu", "Generating culverts...")
+                             : QStringLiteral("Generating culverts..."));
     const auto water = DynamicServiceManager::getService<WaterCore::IWaterCoreServices>();
     const auto utility = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
     const auto modelCore = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();

@@ -1,6 +1,7 @@
 #include "RoadMenuSupport.h"
 
 #include <Framework/ActionManager.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/Tools/NavToolBase.h>
@@ -9,6 +10,7 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <RoadsHighwaysUi/RoadsHighwaysUiConstants.h>
 
 #include <QAction>
 #include <QString>
@@ -47,6 +49,21 @@ std::function<bool(const Dom&)> triggering(const QString& objectName)
 std::shared_ptr<ModelCore::IRoadModel> activeRoad()
 {
     return AppLayer::InteractionContext::ActiveRoadModel().lock();
+}
+
+void rebuildHorizontalStationing()
+{
+    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
+    if (!context)
+        return;
+    for (const auto& manager : context->GetUiComponentManagers()) {
+        if (!manager)
+            continue;
+        manager->clearContainers({HAStationingLevel}, false);
+        auto overrides = std::make_shared<DesignGeometry::FeaturePropertyUiHandlerMgr::Overrides>();
+        (*overrides)["_viewDirection"] = Dom(std::string());
+        manager->refreshContainers(overrides);
+    }
 }
 
 Vec3d toGeometry(const NavToolBase* tool, const IDesignGeometryDef* geometry, const Vec3d& local)

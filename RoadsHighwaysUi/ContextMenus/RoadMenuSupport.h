@@ -33,6 +33,9 @@ void triggerAction(const QString& objectName);
 std::function<bool(const Dom&)> triggering(const QString& objectName);
 // The interaction context's active road; null without one.
 std::shared_ptr<ModelCore::IRoadModel> activeRoad();
+// Every design-geometry UI of the interaction context shows its horizontal
+// stationing anew: cleared, then refreshed for every view.
+void rebuildHorizontalStationing();
 
 // A point of the tool's local edit frame in the geometry's own frame (its
 // reference point at the origin); unchanged without a tool or geometry.

@@ -16,7 +16,26 @@ namespace kvon {
 
 const char* const RoadStructuresContextSubMenu::NotAvailable = "Adding a structure is not available yet.";
 
-RoadStructuresContextSubMenu::~RoadStructuresContextSubMenu() = default;
+RoadStructuresContextSubMenu::RoadStructuresContextSubMenu(std::shared_ptr<IDesignGeometryDef> designGeometry,
+                                                           NavToolBase* tool)
+    : DesignGeometryContextMenuHandlerUi(std::move(designGeometry), tool)
+{
+    const auto property = createProperty();
+    if (!property)
+        return;
+    m_bound = property;
+    property->bindChanged(this, [](const Platform::Properties::Property* changed, const Dom&) {
+        if (changed && changed->getName() == BridgeFrameworkReactors::BR_STRUCTURE_CREATE_NEW)
+            roadmenu::rebuildHorizontalStationing();
+    });
+}
+
+// The binding goes with the menu, so each change rebuilds once.
+RoadStructuresContextSubMenu::~RoadStructuresContextSubMenu()
+{
+    if (const auto property = m_bound.lock())
+        property->unbind(this);
+}
 
 std::shared_ptr<Platform::Properties::Property> RoadStructuresContextSubMenu::createProperty() const
 {

@@ -10,6 +10,8 @@
 
 #include <Oriv_ModelCore/FeatureType.h>
 
+#include <memory>
+
 namespace kvon {
 
 namespace Platform::Properties {
@@ -18,7 +20,9 @@ class Property;
 
 class RoadStructuresContextSubMenu : public DesignGeometryContextMenuHandlerUi {
 public:
-    using DesignGeometryContextMenuHandlerUi::DesignGeometryContextMenuHandlerUi;
+    // Bound to the document's "CreateNewStructure": a structure started on
+    // the road shows the road's horizontal stationing anew.
+    RoadStructuresContextSubMenu(std::shared_ptr<IDesignGeometryDef> designGeometry, NavToolBase* tool);
     ~RoadStructuresContextSubMenu() override;
 
     static const char* const NotAvailable;
@@ -31,6 +35,9 @@ public:
 
 private:
     std::shared_ptr<Platform::Properties::Property> createProperty() const;
+
+    // The property bound at construction; the document may drop it first.
+    std::weak_ptr<Platform::Properties::Property> m_bound;
 };
 
 } // namespace kvon

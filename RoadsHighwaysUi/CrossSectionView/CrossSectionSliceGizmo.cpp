@@ -1,5 +1,7 @@
 #include "CrossSectionSliceGizmo.h"
 
+#include <RoadsHighwaysUi/RoadsHighwaysUiConstants.h>
+
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
@@ -81,7 +83,7 @@ std::wstring CrossSectionSliceGizmo::elementPrefix(double station)
 {
     wchar_t text[64];
     std::swprintf(text, 64, L"%f", station);
-    return L"CS.." + std::wstring(text);
+    return CrossSectionSlicePrefix + CrossSectionSliceSeparator + std::wstring(text);
 }
 
 Vec3d CrossSectionSliceGizmo::mapSlicePoint(const double m[4][4], double x, double y, double z)
@@ -281,7 +283,7 @@ void CrossSectionSliceGizmo::updateGraphics()
         max[0] = std::max(max[0], component.bounds[2]);
         max[1] = std::max(max[1], component.bounds[3]);
     }
-    m_surface->updateElementLines(prefix + L".components", outlines, m_lineColor, false, 0.0, 1.0, true,
+    m_surface->updateElementLines(prefix + CrossSectionSliceComponents, outlines, m_lineColor, false, 0.0, 1.0, true,
                                   std::wstring(), false);
 
     // Without components the box is empty: only the (empty) outline element is drawn.
@@ -297,16 +299,16 @@ void CrossSectionSliceGizmo::updateGraphics()
         Color arrow = m_lineColor;
         arrow.a = 127;
         if (m_showBackArrow && std::isfinite(max[1]))
-            m_surface->updateElementMesh(prefix + L".arrowBack",
+            m_surface->updateElementMesh(prefix + CrossSectionSliceArrowBack,
                                          toSurface(buildArrowGeometry(0.0, max[1], m_screenScale, false, m)), arrow,
                                          0.0);
         if (m_showAheadArrow && std::isfinite(max[1]))
-            m_surface->updateElementMesh(prefix + L".arrowAhead",
+            m_surface->updateElementMesh(prefix + CrossSectionSliceArrowAhead,
                                          toSurface(buildArrowGeometry(0.0, max[1], m_screenScale, true, m)), arrow,
                                          0.0);
     } else {
-        m_surface->removeElement(prefix + L".arrowBack");
-        m_surface->removeElement(prefix + L".arrowAhead");
+        m_surface->removeElement(prefix + CrossSectionSliceArrowBack);
+        m_surface->removeElement(prefix + CrossSectionSliceArrowAhead);
     }
     GeometryBuffer boundary(8, GeometryBuffer::Dim_XYZ, false);
     std::vector<Vec3d> plane;
@@ -320,8 +322,8 @@ void CrossSectionSliceGizmo::updateGraphics()
             else
                 framed.LineTo(p);
         }
-        m_surface->updateElementMesh(prefix + L"plane.mesh", toSurface(plane), m_fillColor, 0.0);
-        m_surface->updateElementLines(prefix + L"planeboundary", framed, m_lineColor, false, 0.0,
+        m_surface->updateElementMesh(prefix + CrossSectionSlicePlane + CrossSectionSliceMesh, toSurface(plane), m_fillColor, 0.0);
+        m_surface->updateElementLines(prefix + CrossSectionSlicePlane + CrossSectionSliceBoundary, framed, m_lineColor, false, 0.0,
                                       3.0 * m_screenScale, true, std::wstring(), false);
     }
 }

@@ -32,6 +32,8 @@ public:
 
     void showPanel(bool show, int a, int b) override;
     void setDefaultText(const std::wstring& text) override;
+    // The name the panel offers.
+    std::wstring defaultText() const { return m_defaultText; }
     void setWarningMessage(const std::wstring& text) override;
     void setIconPath(const std::wstring& path) override;
     void setTitle(const std::wstring& title) override;

@@ -39,6 +39,7 @@ QtDriver::QtDriver()
     registerWidgetDriver(std::make_shared<QAbstractItemViewDriver>(this));
     registerWidgetDriver(std::make_shared<QTabBarDriver>(this));
     registerWidgetDriver(std::make_shared<QDateTimeEditDriver>(this));
+    m_ownDrivers = m_widgetDrivers.size();
 }
 
 QtDriver::~QtDriver() = default;
@@ -71,8 +72,12 @@ void QtDriver::addWebDriverIfLoaded() const
     if (m_webDriverAdded || !uiplatform::WebEngineFactory::IsLoaded())
         return;
     m_webDriverAdded = true;
-    if (auto driver = uiplatform::WebEngineFactory::Get()->createAutomationDriver(this))
-        m_widgetDrivers.insert(m_widgetDrivers.begin(), std::move(driver));
+    // In front of the driver's own, as if made with them: a driver registered
+    // since is still asked first.
+    if (auto driver = uiplatform::WebEngineFactory::Get()->createAutomationDriver(this)) {
+        m_widgetDrivers.insert(m_widgetDrivers.end() - std::ptrdiff_t(m_ownDrivers), std::move(driver));
+        ++m_ownDrivers;
+    }
 }
 
 Dom QtDriver::getUIElements(QWidget* widget, bool visibleOnly) const

@@ -50,6 +50,8 @@ private:
     void addWebDriverIfLoaded() const;
 
     mutable std::vector<std::shared_ptr<QWidgetDriver>> m_widgetDrivers;
+    // How many of m_widgetDrivers (at their end) are the driver's own.
+    mutable size_t m_ownDrivers = 0;
     mutable bool m_webDriverAdded = false;
 };
 

@@ -12,6 +12,8 @@
 
 #include "RoadEditFixture.h"
 
+#include <Framework/KvonProgressReporter.h>
+
 #include <RoadsHighwaysUi/ContextMenus/ConvertGeometrySubMenu.h>
 
 #include <Framework/Common/ContextMenuRecipeKeys.h>
@@ -284,7 +286,18 @@ TEST_F(RoadContextMenusTest, ARoadThatIsNoComponentRoadOffersItsAssetSubMenusWit
     kvon::UserNotificationDispatcher& notices = kvon::UserNotificationDispatcher::Instance();
     const kvon::UserNotification drainageNotice = rcmRefusal("Drainage design is not available yet.");
     const kvon::UserNotification structureNotice = rcmRefusal("Adding a structure is not available yet.");
+    // The culverts' generation shows its progress while it runs.
+    struct RecordingProgress : kvon::KvonProgressReporter {
+        void begin(const QString& title) override { events << QStringLiteral("begin ") + title; }
+        void end() override { events << QStringLiteral("end"); }
+        QStringList events;
+    };
+    const auto progress = std::make_shared<RecordingProgress>();
+    const auto installed = kvon::KvonProgressReporter::InstalledShared();
+    kvon::KvonProgressReporter::Install(progress);
     click(*menu, "AddCulverts");
+    kvon::KvonProgressReporter::Install(installed);
+    EXPECT_EQ(progress->events, (QStringList{QStringLiteral("begin Generating culverts..."), QStringLiteral("end")}));
     click(*menu, "AddBridge");
     EXPECT_EQ(doc->checkpoints.size(), steps);
     ASSERT_EQ(notices.shown().size(), 2u);

@@ -8,6 +8,8 @@
 
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/KvonApplication.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
+#include <RoadsHighwaysUi/ContextMenus/RoadStructuresContextSubMenu.h>
 
 #include <Oriv_Platform/Properties/PropertyList.h>
 
@@ -186,6 +188,46 @@ TEST_F(RoadPropertyToolbarsTest, StationsShowInPlanAndThePVIsOffIt)
     ASSERT_TRUE(reader.initializeDesignGeometry(road));
     EXPECT_NEAR(reader.getDesignGeometry()->getConstraintManager()->vertical().pvis().at(1).elevation, 13.5, 1e-6)
         << "12 m raised by 1.5 m";
+}
+
+// A structure started on the road (the document's "CreateNewStructure"
+// set, as the road menu's Add Structure does) shows the road's horizontal
+// stations anew: published again, their bars made again; the PVIs stay.
+TEST_F(RoadPropertyToolbarsTest, AStructureStartedOnTheRoadShowsItsHorizontalStationsAnew)
+{
+    gc->setViewPoint(kvon::ViewPoint({dglevelground::kX + 75, dglevelground::kY - 150, 400},
+                                     {dglevelground::kX + 75, dglevelground::kY + 20, 0}, {0, 0, 1}));
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_NE(tool->FindEditGizmo(), nullptr);
+    const auto held = context()->GetUiComponentManagers();
+    ASSERT_EQ(held.size(), 1u);
+    ASSERT_TRUE(held.front());
+    const auto published = held.front()->propertyList();
+    ASSERT_TRUE(published);
+    const auto station = published->getProperty("HStation_0");
+    ASSERT_TRUE(station);
+    const std::vector<kvon::MiniToolBar*> stationBars = barsWith(QStringLiteral("Station"));
+
+    const auto reactors = doc->bridgeReactors();
+    ASSERT_TRUE(reactors);
+    const auto request =
+        reactors->installNewReactor(kvon::BridgeFrameworkReactors::BR_STRUCTURE_CREATE_NEW, kvon::Dom());
+    {
+        kvon::RoadStructuresContextSubMenu menu(nullptr, tool.get());
+        request->setValue(kvon::Dom("a structure on the road"));
+        edittoolsupport::settle(doc, *tool);
+    }
+    const auto again = published->getProperty("HStation_0");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, station) << "published anew";
+    EXPECT_EQ(barsWith(QStringLiteral("Station")).size(), stationBars.size());
+    EXPECT_EQ(barsWith(QStringLiteral("PVI Elevation")).size(), 3u);
+
+    // The menu gone, its binding goes with it.
+    request->setValue(kvon::Dom("another"));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(published->getProperty("HStation_0"), again);
 }
 
 // "road_centerline.config" in the resource folder switches kinds of values

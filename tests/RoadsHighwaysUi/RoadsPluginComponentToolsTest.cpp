@@ -36,6 +36,7 @@
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
 #include <QAction>
@@ -44,6 +45,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -676,6 +678,30 @@ TEST_F(ComponentToolManagerWithDefinitionsTest, AddToLibraryPinsTheClickedStatio
     EXPECT_FALSE(panel->isShown());
     const char* step = app->ActiveDocument()->UndoMessage();
     EXPECT_STREQ(step ? step : "", "Add component to library");
+
+    // The offered name is one the library does not hold yet, so saving the
+    // offer as it stands is never refused.
+    const auto pinAgain = [&] {
+        activateRoad();
+        app->GetActionManager().ExecuteAction(action("RoadComponentModel_AddToLibrary_Action_ID"));
+        settle();
+        panel->clearInputText();
+        currentTool()->OnMousePosition(&free);
+        releaseAfterPress(currentTool(), up);
+        return QString::fromStdWString(panel->defaultText()).toStdString();
+    };
+    EXPECT_EQ(pinAgain(), "CustomAssembly");
+    Q_EMIT panel->itemSavePanelOnSave(QStringLiteral("CustomAssembly"));
+    settle();
+    EXPECT_EQ(currentToolClass(), idle) << "saved";
+    EXPECT_EQ(pinAgain(), "CustomAssembly 2");
+    Q_EMIT panel->itemSavePanelOnSave(QStringLiteral("CustomAssembly"));
+    settle();
+    EXPECT_EQ(currentToolClass(), "kvon::ComponentRoadSaveAssemblyTool") << "the model's assembly is not written over";
+    EXPECT_TRUE(panel->isShown());
+    Q_EMIT panel->itemSavePanelOnSave(QString::fromStdWString(panel->defaultText()));
+    settle();
+    EXPECT_EQ(currentToolClass(), idle) << "the offer is saved as it stands";
 }
 
 } // namespace
@@ -854,6 +880,42 @@ TEST_F(ComponentToolManagerTest, TheToolsHostServicesFillMessagesStoreOptionsAnd
     EXPECT_EQ(previewOf(currentTool()), nullptr);
     ASSERT_TRUE(view->initializeGizmos());
     EXPECT_NE(previewOf(currentTool()), nullptr) << "a fresh one after the release";
+}
+
+// The road class's tool file in "ToolConfigs/" of the resource data sets
+// the colours it names; what it does not read as a colour is left alone,
+// and without the file nothing changes.
+TEST_F(ComponentToolManagerTest, TheToolColoursComeFromTheRoadClasssToolConfiguration)
+{
+    activateRoad();
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadComponents_Action_ID"));
+    settle();
+    auto* view = dynamic_cast<kvon::ComponentModel::IView*>(currentTool());
+    ASSERT_NE(view, nullptr);
+    kvon::Database* db = app->ActiveDocument()->Model()->Db();
+    const QString name =
+        QString::fromStdWString(db->GetDBClassName(kvon::ConstrainedDefinition::DbClassID(db)));
+    ASSERT_FALSE(name.isEmpty());
+
+    QTemporaryDir resources;
+    ASSERT_TRUE(QDir(resources.path()).mkpath(QStringLiteral("ToolConfigs")));
+    const QString shipped = app->GetResourceDataPath();
+    ASSERT_TRUE(app->SetResourceDataPath(resources.path()));
+    const kvon::Color kept = kvon::Color::fromPacked(0x11223344u);
+    kvon::ComponentModel::IView::ToolColours colours{{L"Selected", kept}};
+    view->loadToolColours(colours);
+    EXPECT_EQ(colours.size(), 1u) << "no file: nothing changes";
+
+    QFile file(QDir(resources.path()).filePath(QStringLiteral("ToolConfigs/") + name + QStringLiteral(".config")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"ComponentRoadColors": {"Hover": "#00C800FF", "Selected": "not a colour", "Edit": 7}})");
+    file.close();
+    view->loadToolColours(colours);
+    app->SetResourceDataPath(shipped);
+    ASSERT_EQ(colours.count(L"Hover"), 1u);
+    EXPECT_EQ(colours[L"Hover"], kvon::Color(0, 200, 0, 255));
+    EXPECT_EQ(colours[L"Selected"], kept);
+    EXPECT_EQ(colours.count(L"Edit"), 0u);
 }
 
 TEST_F(ComponentToolManagerTest, TheToolsLabelsAndCameraServeTheControllerAndOnlyTheEditToolEditsLabels)
@@ -1168,6 +1230,37 @@ TEST_F(ComponentEditGripsTest, ADraggedEndGripCommitsOnceTheReleaseHasBeenHandle
     undo();
     undo();
     ASSERT_NO_FATAL_FAILURE(expectZones(zonesOf(readComponents()), kAsStored));
+}
+
+// A grip dragged through the tool to the view's edge pans the view.
+TEST_F(ComponentEditGripsTest, AGripDraggedToTheViewsEdgePansTheView)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    std::vector<kvon::ComponentRangeGripBase*> grips = editLeftLane();
+    ASSERT_EQ(grips.size(), 2u);
+    grips[1]->onGizmoUpdate(0, 0, 0);
+    kvon::Tool* tool = currentTool();
+    auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+    ASSERT_NE(view, nullptr);
+    const QPoint grip = pixelOf(500200, 5500100);
+    QMouseEvent press(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    tool->OnMouseButtonDown(&press);
+    const QPoint edge(view->GetGC()->width() - 2, grip.y());
+    QMouseEvent move(QEvent::MouseMove, edge, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    tool->OnMousePosition(&move);
+    const kvon::Vec3d before = view->GetGC()->getCamera()->viewPoint().target;
+    tool->animate(0.1);
+    const kvon::Vec3d after = view->GetGC()->getCamera()->viewPoint().target;
+    EXPECT_GT(after.x, before.x + 1e-3) << "panned towards the right edge";
+    QMouseEvent release(QEvent::MouseButtonRelease, edge, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    tool->OnMouseButtonUp(&release);
+    settle();
+    // Without a grip held the view stays.
+    const kvon::Vec3d still = view->GetGC()->getCamera()->viewPoint().target;
+    QMouseEvent hover(QEvent::MouseMove, edge, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    currentTool()->OnMousePosition(&hover);
+    currentTool()->animate(0.1);
+    EXPECT_NEAR(view->GetGC()->getCamera()->viewPoint().target.x, still.x, 1e-9);
 }
 
 TEST_F(ComponentEditGripsTest, TheMenuSwitchesATaperOnWhoseGripSetsItsLength)

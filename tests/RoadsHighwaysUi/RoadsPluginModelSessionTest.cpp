@@ -6,6 +6,7 @@
 
 #include <common/LogCapture.h>
 
+#include <Framework/ActionManager.h>
 #include <Framework/KvonModelSession.h>
 #include <Framework/Policies/PropertyEditPolicy.h>
 #include <Framework/Services/DrawToolSettings.h>
@@ -101,6 +102,29 @@ TEST_F(RoadsPluginModelSession, AModelSessionGetsTheFiveRoadModulesInOrderAndThe
 
     closeDocument();
     EXPECT_EQ(kvon::KvonModelSession::Get(), nullptr);
+}
+
+// The component tools outlive an unload of the road module: their panel's
+// feature stays registered, and the next load gives their commands back.
+TEST_F(RoadsPluginModelSession, TheComponentToolsAreKeptFromAnUnloadToTheNextLoad)
+{
+    openDocument();
+    kvon::KvonModelSession* session = kvon::KvonModelSession::Get();
+    ASSERT_NE(session, nullptr);
+    kvon::ISessionModule* module = session->getModule("RoadsHighwaysUiPlugin");
+    ASSERT_NE(module, nullptr);
+    const auto& platform = kvon::uiplatform::service::UIPlatform::Instance();
+    const char* const feature = "ConvertToComponentRoadPanelFeature";
+    const QString command = QStringLiteral("RoadComponentModel_PlaceRoadComponents_Action_ID");
+    ASSERT_TRUE(platform.getFeature(feature));
+    ASSERT_NE(app->GetActionManager().FindActionByObjectName(command), nullptr);
+
+    module->onUnload();
+    EXPECT_TRUE(platform.getFeature(feature)) << "the manager is kept";
+    EXPECT_EQ(app->GetActionManager().FindActionByObjectName(command), nullptr);
+    module->onLoad();
+    EXPECT_NE(app->GetActionManager().FindActionByObjectName(command), nullptr);
+    closeDocument();
 }
 
 TEST_F(RoadsPluginModelSession, AnOpenModelGivesTheMainWindowItsProfileViewCommandOnce)

@@ -146,6 +146,42 @@ std::vector<std::shared_ptr<IPropertyBindingHandler>> FeaturePropertyMgr::handle
     return out;
 }
 
+void FeaturePropertyMgr::clearContainers(const std::vector<std::string>& levels, bool)
+{
+    if (m_done || !m_properties || m_publishing)
+        return;
+    bool changed = false;
+    for (auto it = m_bindings.begin(); it != m_bindings.end();) {
+        const auto level = m_levels.find(it->first);
+        if (level == m_levels.end() || level->second.empty()
+            || std::find(levels.begin(), levels.end(), level->second) == levels.end()) {
+            ++it;
+            continue;
+        }
+        it = unpublish(it);
+        changed = true;
+    }
+    // The UI drops what vanished, as after a refresh that removed it.
+    if (changed)
+        announceSynchronize();
+}
+
+FeaturePropertyMgr::Bindings::iterator FeaturePropertyMgr::unpublish(Bindings::iterator it)
+{
+    it->second->unbindAll();
+    m_properties->removeProperty(it->first);
+    m_levels.erase(it->first);
+    return m_bindings.erase(it);
+}
+
+void FeaturePropertyMgr::announceSynchronize()
+{
+    if (!m_messages)
+        return;
+    const Dom counter = m_messages->getPropertyValue("SynchronizeUi");
+    m_messages->setPropertyValue("SynchronizeUi", Dom(counter.asInt(0) + 1));
+}
+
 void FeaturePropertyMgr::refresh()
 {
     // A message written while publishing (the framework creating UI) may
@@ -168,9 +204,7 @@ void FeaturePropertyMgr::refresh()
             ++it;
             continue;
         }
-        it->second->unbindAll();
-        m_properties->removeProperty(it->first);
-        it = m_bindings.erase(it);
+        it = unpublish(it);
         changed = true;
     }
     std::vector<std::string> announce;
@@ -199,6 +233,7 @@ void FeaturePropertyMgr::refresh()
         auto binding = std::make_shared<Property>(m_properties.get(), p.bindingName, p.value, Property::ReadWrite);
         binding->bindOneWay(property, false, handlersFor(p));
         m_bindings.emplace(p.name, binding);
+        m_levels[p.name] = m_provider->propertyLevel(p);
         announce.push_back(p.name);
     }
     if (m_messages) {
@@ -207,11 +242,9 @@ void FeaturePropertyMgr::refresh()
             // Cleared at once, so that announcing the same name later is a change.
             m_messages->setPropertyValue("CreateNewUiELem", Dom(std::string()));
         }
-        if (changed) {
-            const Dom counter = m_messages->getPropertyValue("SynchronizeUi");
-            m_messages->setPropertyValue("SynchronizeUi", Dom(counter.asInt(0) + 1));
-        }
     }
+    if (changed)
+        announceSynchronize();
     m_publishing = false;
 }
 

@@ -77,9 +77,18 @@ public:
 
     // Publishes the provider's properties now.
     void refresh();
+    // Takes back what is published on the named levels, so that the next
+    // refresh publishes it anew (its UI made again). The flag is the
+    // caller's; this core keeps nothing per level that it would change.
+    void clearContainers(const std::vector<std::string>& levels, bool flag);
 
 private:
     void bindMessages();
+    // Unbinds and withdraws one published property; the next binding.
+    using Bindings = std::map<std::string, std::shared_ptr<Property>>;
+    Bindings::iterator unpublish(Bindings::iterator it);
+    // Tells the UI to drop what vanished ("SynchronizeUi" goes up).
+    void announceSynchronize();
     std::vector<std::shared_ptr<Platform::Properties::IPropertyBindingHandler>>
     handlersFor(const FeatureProperty& property) const;
 
@@ -89,8 +98,9 @@ private:
     std::shared_ptr<PropertyList> m_messages;
     std::vector<std::shared_ptr<CustomBindingHandlers>> m_custom;
     std::shared_ptr<const FeaturePropertyConfigurator> m_configurator;
-    // Published property name -> its binding property.
-    std::map<std::string, std::shared_ptr<Property>> m_bindings;
+    // Published property name -> its binding property, and its level.
+    Bindings m_bindings;
+    std::map<std::string, std::string> m_levels;
     std::vector<std::shared_ptr<Property>> m_boundMessages;
     signals::connection m_providerConnection;
     Dom m_gripSelection;

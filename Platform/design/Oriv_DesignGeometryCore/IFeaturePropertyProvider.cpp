@@ -14,4 +14,9 @@ bool IFeaturePropertyProvider::onSelectionChanged(const Dom&)
     return false;
 }
 
+std::string IFeaturePropertyProvider::propertyLevel(const FeatureProperty&) const
+{
+    return std::string();
+}
+
 } // namespace kvon::DesignGeometry

@@ -47,6 +47,9 @@ public:
     // The element selection the framework sent ("SelectionChanged"); true
     // when what this provider publishes follows it and so changed.
     virtual bool onSelectionChanged(const Dom& elements);
+    // The drawing level (container) the property's UI is placed on; empty
+    // (the default) for none.
+    virtual std::string propertyLevel(const FeatureProperty& property) const;
 
     void setJournal(std::shared_ptr<Journal> journal) { m_journal = std::move(journal); }
     std::shared_ptr<Journal> getJournal() const { return m_journal; }

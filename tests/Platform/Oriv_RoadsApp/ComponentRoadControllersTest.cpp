@@ -301,6 +301,10 @@ TEST_F(ControllersOnAModelFile, DecorationsAreSplitAndDeletedAndAStationIsSavedA
     ASSERT_TRUE(save.getStyleId(L"Main Street", id, errorType));
     EXPECT_EQ(errorType, 0);
     EXPECT_EQ(id, L"Component/Main Street");
+    // The offered name is one the library does not hold yet.
+    std::wstring offered = L"Main Street";
+    save.refreshDefaultName(offered);
+    EXPECT_EQ(offered, L"Main Street");
     EXPECT_FALSE(save.addToLibrary(L"Component/a/b", 30.0, L"Add component to library"));
     EXPECT_FALSE(save.addToLibrary(id, 130.0, L"Add component to library")) << "past the road's end";
     EXPECT_EQ(db->UndoMessage(), "Delete decoration");
@@ -310,6 +314,14 @@ TEST_F(ControllersOnAModelFile, DecorationsAreSplitAndDeletedAndAStationIsSavedA
     EXPECT_EQ(host.saved[id][0]["id"].asInt(), 0);
     EXPECT_EQ(db->UndoMessage(), "Add component to library");
     EXPECT_TRUE(kvon::SideFile::IsFile(host.savedStylePath(id)));
+    offered = L"Main Street";
+    save.refreshDefaultName(offered);
+    EXPECT_EQ(offered, L"Main Street 2") << "the library holds the name now";
+    host.saved[L"Component/Main Street 2"] = kvon::Dom::Array();
+    offered = L"Main Street";
+    save.refreshDefaultName(offered);
+    EXPECT_EQ(offered, L"Main Street 3");
+    host.saved.erase(L"Component/Main Street 2");
     kvon::DiffStat diff;
     ASSERT_TRUE(db->UndoCommit(diff));
     EXPECT_FALSE(kvon::SideFile::IsFile(host.savedStylePath(id))) << "undo takes the style back";
@@ -367,6 +379,25 @@ TEST_F(ControllersOnAModelFile, TheConvertPreviewIsAsWideAsEachStretchWillBe)
         const double outside = c.from > 0.0 ? 20.0 : 70.0;
         EXPECT_FALSE(std::isfinite(across(outside, outside).first)) << "only the selected style's stretch";
     }
+}
+
+// The road's tool configuration recolours the previews it names by key;
+// the others keep the tool's own colours.
+TEST_F(ControllersOnAModelFile, ThePreviewsTakeTheColoursTheRoadsToolConfigurationNames)
+{
+    using Place = cm::ComponentRoadPlaceToolController;
+    const kvon::Color green(0, 200, 0, 255);
+    host.configuredColours[Place::HoverPreview] = green;
+    Place place(&host, &host, &host);
+    place.setDrawStyle(L"ComponentDefinition/Barrier");
+    ASSERT_TRUE(place.initializeFromActiveRoadModel());
+    place.onFreeMousePosition(50.0, -2.0);
+    ASSERT_EQ(host.preview.count(Place::HoverPreview), 1u);
+    EXPECT_EQ(host.preview[Place::HoverPreview].colour, green);
+    place.onSelectComponentSeam(place.seamAt(50.0, -2.0), 50.0, -2.0);
+    ASSERT_EQ(host.preview.count(Place::SelectedPreview), 1u);
+    EXPECT_EQ(host.preview[Place::SelectedPreview].colour, kvon::Color::fromPacked(0xE0FF8000u))
+        << "not named: the tool's own";
 }
 
 TEST_F(ControllersOnAModelFile, ThePlaceToolPreviewsTheSeamAndItsGripsSetTheInsertedRange)

@@ -76,6 +76,12 @@ public:
     }
     void showTimedTip(const std::wstring& text, TipKind kind, int) override { tips.emplace_back(kind, text); }
     void hideTip() override { persistentTip.clear(); }
+    // What the road's tool configuration would name.
+    void loadToolColours(ToolColours& colours) override
+    {
+        for (const auto& [key, colour] : configuredColours)
+            colours[key] = colour;
+    }
     bool assemblyReferences(const std::wstring& styleId, kvon::Dom& references) const override
     {
         kvon::Dom style;
@@ -105,6 +111,7 @@ public:
     struct PreviewShape {
         size_t points = 0;
         bool visible = true;
+        kvon::Color colour;
     };
     void beginPreviewUpdate() override { ++depth; }
     void endPreviewUpdate() override
@@ -114,16 +121,16 @@ public:
             ++redraws;
         }
     }
-    void setPreviewTriangles(const std::wstring& key, const std::vector<kvon::Vec3f>& points, const kvon::Color&,
-                             double) override
+    void setPreviewTriangles(const std::wstring& key, const std::vector<kvon::Vec3f>& points,
+                             const kvon::Color& colour, double) override
     {
-        preview[key] = {points.size(), true};
+        preview[key] = {points.size(), true, colour};
         lastTriangles = points;
     }
     void setPreviewCylinder(const std::wstring& key, const kvon::Vec3f&, const kvon::Vec3f&, const kvon::Vec2f&,
                             const kvon::Color&, double) override
     {
-        preview[key] = {1, true};
+        preview[key] = {1, true, kvon::Color()};
     }
     void removePreviewShape(const std::wstring& key) override { preview.erase(key); }
     void showPreviewShape(const std::wstring& key) override
@@ -230,6 +237,7 @@ public:
     std::map<std::wstring, PreviewShape> preview;
     std::vector<kvon::Vec3f> lastTriangles;
     std::map<std::wstring, uint64_t> options;
+    ToolColours configuredColours;
     std::vector<std::pair<TipKind, std::wstring>> tips;
     // The tip shown to stay, until hidden.
     std::wstring persistentTip;

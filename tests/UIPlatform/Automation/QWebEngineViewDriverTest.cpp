@@ -61,6 +61,28 @@ TEST(QWebEngineViewDriver, PageScriptIsOurResourceAndBridgeOffersOnlyTheWalk)
     EXPECT_EQ(meta.propertyCount(), meta.propertyOffset());
 }
 
+// The web page driver joins when the web library loads, behind a driver
+// registered before that: the registered one is still asked first. First in
+// the file, so that the library is not loaded yet.
+TEST(QWebEngineViewDriver, ADriverRegisteredBeforeTheWebLibraryLoadsIsStillAskedFirst)
+{
+    oriv::test::app();
+    struct Claiming : QWidgetDriver {
+        using QWidgetDriver::QWidgetDriver;
+        bool canHandle(QWidget* widget) const override { return qobject_cast<QWebEngineView*>(widget); }
+        Dom getUIElements(QWidget*, bool) const override { return Dom("claimed"); }
+    };
+    QtDriver driver;
+    QMainWindow window;
+    ASSERT_FALSE(driver.getUIElements(&window, false).isNull()) << "walked before the library is asked for";
+    driver.registerWidgetDriver(std::make_shared<Claiming>(&driver));
+    uiplatform::WebEngineFactory* factory = uiplatform::WebEngineFactory::Get();
+    ASSERT_TRUE(factory);
+    auto* view = qobject_cast<QWebEngineView*>(factory->createWebView(&window));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(driver.getUIElements(view, false), Dom("claimed"));
+}
+
 // Starts the browser engine: slower than the rest, and needs the page's jQuery.
 TEST(QWebEngineViewDriver, WalksPageAndSurvivesPageDeletingTheBridge)
 {
@@ -112,3 +134,4 @@ TEST(QWebEngineViewDriver, WalksPageAndSurvivesPageDeletingTheBridge)
     auto again = webDriverTestSnapshot(driver);
     EXPECT_EQ(webDriverTestFind(*again, "[id=first]").size(), 1u);
 }
+

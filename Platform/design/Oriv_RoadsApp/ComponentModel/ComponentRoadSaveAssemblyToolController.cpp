@@ -33,6 +33,20 @@ bool ComponentRoadSaveAssemblyToolController::getStyleId(const std::wstring& nam
     return true;
 }
 
+void ComponentRoadSaveAssemblyToolController::refreshDefaultName(std::wstring& name) const
+{
+    if (!m_app || validateName(name, false) != NameOk || !m_app->styleExists(L"Component/" + name))
+        return;
+    // Bounded: a library of that many numbered copies keeps the name as it is.
+    for (int number = 2; number < 10000; ++number) {
+        const std::wstring candidate = name + L" " + std::to_wstring(number);
+        if (!m_app->styleExists(L"Component/" + candidate)) {
+            name = candidate;
+            return;
+        }
+    }
+}
+
 bool ComponentRoadSaveAssemblyToolController::addToLibrary(const std::wstring& styleId, double station,
                                                            const std::wstring& editText)
 {

@@ -8,6 +8,7 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     virtual void showTimedTip(const std::wstring& text, TipKind kind, int durationMs) = 0;
     // Takes the current bottom-screen tip down.
     virtual void hideTip() = 0;
+    // The preview colours the active road's tool configuration names, by
+    // preview key; entries it does not name are left as they are.
+    using ToolColours = std::map<std::wstring, Color>;
+    virtual void loadToolColours(ToolColours& colours) = 0;
 
     // Preview shapes under a key, in the tool's local edit coordinates; a
     // key set again replaces its shape. Changes inside a begin/end bracket

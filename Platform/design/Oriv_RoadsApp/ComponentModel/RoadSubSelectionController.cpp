@@ -51,6 +51,9 @@ bool RoadSubSelectionController::initializeFromActiveRoadModel()
         return false;
     }
     m_road = row;
+    m_toolColours.clear();
+    if (m_view)
+        m_view->loadToolColours(m_toolColours);
     return true;
 }
 
@@ -184,7 +187,9 @@ void RoadSubSelectionController::drawBand(const wchar_t* key, double start, doub
         inner0 = inner1;
         outer0 = outer1;
     }
-    m_view->setPreviewTriangles(key, triangles, Color::fromPacked(colour), 0.05);
+    const auto configured = m_toolColours.find(key);
+    m_view->setPreviewTriangles(key, triangles,
+                                configured != m_toolColours.end() ? configured->second : Color::fromPacked(colour), 0.05);
     m_view->showPreviewShape(key);
 }
 

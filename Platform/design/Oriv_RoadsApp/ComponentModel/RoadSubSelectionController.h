@@ -6,6 +6,7 @@
 
 #include "ComponentRoadModel.h"
 #include "HitInfo.h"
+#include "IView.h"
 
 #include <functional>
 #include <memory>
@@ -89,7 +90,8 @@ protected:
     bool assemblyOf(const std::wstring& styleId, Dom& references);
     // A failure tip.
     void fail(const std::wstring& why);
-    // A preview band along the road over [start, end] at the offset.
+    // A preview band along the road over [start, end] at the offset, in the
+    // colour the road's tool configuration gives its key, else `colour`.
     void drawBand(const wchar_t* key, double start, double end, double offset, uint32_t colour);
     // The object names the active road's definition.
     bool isRoadObject(const ObjectInfo& object) const;
@@ -107,6 +109,8 @@ private:
     bool m_afterUndoRedo = false;
     int64_t m_selected = 0;
     std::wstring m_drawStyle;
+    // The preview colours of the active road's tool configuration.
+    IView::ToolColours m_toolColours;
     // Lets a step closed later know whether the controller is still there.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // The last edit's step closer (IDoc::makeUndoCheckpointTask): run again

@@ -16,6 +16,7 @@ public:
 
 protected:
     std::vector<Value> collect(const ModelCore::IRoadModel& road) const override;
+    std::string level() const override { return "HAStationingLevel"; }
 };
 
 } // namespace kvon::DesignGeometry

@@ -44,6 +44,7 @@ public:
     bool modelPoint(const std::string& name, Vec3d& at) const;
     std::vector<FeatureProperty> getFeatureProperties() const override;
     bool undo() override { return false; }
+    std::string propertyLevel(const FeatureProperty&) const override { return level(); }
 
     // Sets the named value in the manager; false (nothing changed) for a
     // read-only or unknown name, or a value out of range.
@@ -66,6 +67,8 @@ protected:
     explicit RoadPropertyProviderBase(std::shared_ptr<const ModelCore::IRoadModel> road);
     // The values of the road now, in display order.
     virtual std::vector<Value> collect(const ModelCore::IRoadModel& road) const = 0;
+    // The drawing level the values are shown on; none by default.
+    virtual std::string level() const { return std::string(); }
     const std::shared_ptr<const ModelCore::IRoadModel>& road() const { return m_road; }
     // The model point of a station on the road's centreline; false off the road.
     bool pointAt(double station, Vec3d& point) const;

@@ -17,6 +17,7 @@ public:
 
 protected:
     std::vector<Value> collect(const ModelCore::IRoadModel& road) const override;
+    std::string level() const override { return "VAStationingLevel"; }
 };
 
 } // namespace kvon::DesignGeometry
