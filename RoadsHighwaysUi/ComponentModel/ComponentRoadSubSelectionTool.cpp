@@ -49,6 +49,7 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Flarex/Label2D.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_ModelCore/IComponentRoadServices.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -71,7 +72,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSettings>
@@ -1050,7 +1050,9 @@ void ComponentRoadSubSelectionTool::loadToolColours(ToolColours& colours)
     const std::wstring path =
         File::FixFilename(app->GetResourceDataPath().toStdWString() + L"ToolConfigs/" + name + L".config");
     Dom configuration;
-    if (!QFileInfo::exists(QString::fromStdWString(path)) || !DomReaderJson::FromFilename(path, configuration))
+    // A shipped file: one that does not read is left where it is.
+    if (SideFile::ReadJson(path, SideFile::SettingsCap, configuration, nullptr, std::wstring(), true)
+        != SideFile::Status::Ok)
         return;
     const Dom& section = configuration["ComponentRoadColors"];
     if (!section.isObject())

@@ -218,7 +218,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"home/FendraProjectsFilter.qss", {155, "180a46a9c0139380"}},
         {"home/FendraProjectsFilterDropdown.qss", {2188, "23fc54c61f3d42c6"}},
         {"home/FendraProjectsFilterDropdownRow.qss", {1474, "f8b592a27def3cc8"}},
-        {"home/FendraToolbar.qss", {341, "30e231781e25332c"}},
+        {"home/FendraToolbar.qss", {702, "cde8f65a6d4f8812"}},
         {"home/FlyoutMenuCreate.qss", {825, "d095fa2f3f20bf0f"}},
         {"home/FlyoutMenuSort.qss", {805, "96fa2fbaaab77766"}},
         {"home/Home.qss", {170, "13af517f05807f0e"}},
