@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace kvon {
 namespace ComponentModel {
@@ -196,6 +197,38 @@ std::unique_ptr<AssemblyStyle> AssemblyStyle::AssemblyStyleFromInstancedStyle(co
 bool AssemblyStyle::IsInstancedAssemblyStyle(const std::wstring& text)
 {
     return AssemblyStyleFromInstancedStyle(text) != nullptr;
+}
+
+bool AssemblyStyle::IsSameAssembly(const vrex::api::ComponentModel::Assembly& a,
+                                   const vrex::api::ComponentModel::Assembly& b)
+{
+    using vrex::api::ComponentModel::Reference;
+    const auto sameReference = [](const Reference& x, const Reference& y) {
+        return x.definitionId == y.definitionId && x.secondId == y.secondId && x.left == y.left
+               && x.hasOffset == y.hasOffset && x.offset == y.offset && x.hasElevation == y.hasElevation
+               && x.elevation == y.elevation && x.attributes == y.attributes && x.name == y.name
+               && x.widthFactor == y.widthFactor;
+    };
+    const auto sameList = [&](const std::vector<Reference>& x, const std::vector<Reference>& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(), sameReference);
+    };
+    return sameList(a.references(), b.references()) && sameList(a.secondReferences(), b.secondReferences());
+}
+
+std::wstring AssemblyStyle::CatalogueStyleOfAssembly(const std::wstring& style, const StyleManager& manager)
+{
+    if (StyleManager::StyleTypeFromID(style) == GetType())
+        return style;
+    const std::unique_ptr<AssemblyStyle> road = AssemblyStyleFromInstancedStyle(style);
+    if (!road)
+        return std::wstring();
+    std::set<std::wstring> ids;
+    manager.getStyles(ids, GetTypeName(), true);
+    for (const std::wstring& id : ids)
+        if (const auto* entry = dynamic_cast<const AssemblyStyle*>(manager.getStyle(id, GetType(), false)))
+            if (IsSameAssembly(entry->assembly(), road->assembly()))
+                return id;
+    return std::wstring();
 }
 
 DefinitionStyle::DefinitionStyle() : m_definition(std::make_unique<Definition>()) {}

@@ -60,6 +60,14 @@ struct AssemblyStyle : public Style {
     // The assembly of an instanced street or component text; null when it holds none.
     static std::unique_ptr<AssemblyStyle> AssemblyStyleFromInstancedStyle(const std::wstring& text);
     static bool IsInstancedAssemblyStyle(const std::wstring& text);
+    // Same components and decorations, each with the same definition,
+    // material, side, place and dimensions; the ids an instance gets differ.
+    static bool IsSameAssembly(const vrex::api::ComponentModel::Assembly& a,
+                               const vrex::api::ComponentModel::Assembly& b);
+    // The catalogue style of a road's assembly: a style id passes as it is,
+    // an instanced assembly gives the first catalogue style with the same
+    // assembly; empty when none has it.
+    static std::wstring CatalogueStyleOfAssembly(const std::wstring& style, const StyleManager& manager);
 
     static StyleType GetType() { return StyleType(20); }
     static std::wstring GetTypeName() { return L"Component"; }

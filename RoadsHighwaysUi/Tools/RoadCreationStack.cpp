@@ -14,6 +14,7 @@
 #include "../Stack/RoadStackValidators.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/Services/ModelCoreServicesImpl.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/SharedPanels/SimpleStackClient.h>
@@ -21,6 +22,11 @@
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Utils/AssetUtil.h>
 
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignStandards/RoadDesignStandards.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
@@ -29,6 +35,7 @@
 #include <Oriv_Platform/Properties/SimpleValidator.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_RoadsApp/RoadViewModels/RoadCreationViewModel.h>
+#include <Styles/ComponentModelStyles.h>
 #include <UIPlatform/API/LayoutManagement/SimpleViewModelProperty.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 #include <UIPlatform/API/Qt/QtHostWidget.h>
@@ -233,6 +240,12 @@ void RoadCreationStack::onActiveToolChanged()
         QObject::connect(tool, &DesignGeometryDrawToolBase::actionFinished, m_context.get(), [this] {
             if (m_viewModel)
                 m_viewModel->refreshEmptyRoad();
+            showDrawnAssembly();
+        });
+        QObject::connect(tool, &DesignGeometryDrawToolBase::drawingInitialized, m_context.get(), [this] {
+            if (m_viewModel)
+                m_viewModel->refreshEmptyRoad();
+            showDrawnAssembly();
         });
         if (m_rebuildPanels)
             rebuildPanels();
@@ -436,10 +449,49 @@ void RoadCreationStack::onElementBasedChanged(const Dom& value)
         tool->setUseElementBasedLayout(elementBased);
 }
 
+void RoadCreationStack::showDrawnAssembly()
+{
+    RoadDrawToolBase* tool = currentRoadTool();
+    const auto& settings = tool ? tool->Settings() : nullptr;
+    if (!m_viewModel || !tool || !settings || !settings->componentBased())
+        return;
+    const auto controller = tool->getDrawToolController();
+    const auto* featurizer = controller ? controller->featurizer() : nullptr;
+    const bool continues = featurizer && featurizer->definitionRow() >= 0 && tool->isDrawingStarted();
+    std::wstring shown = tool->DrawStyle();
+    if (continues) {
+        // A road drawn on keeps its own assembly: name its catalogue style,
+        // or say it is the road's own.
+        std::wstring style;
+        if (Database* db = featurizer->db(); db && featurizer->id().isValid()) {
+            CityObject road(db, featurizer->id().classID);
+            if (road.isValid() && road.queryID(featurizer->id().featureID)) {
+                const fdo::Value value = road.get(CityFeature::_ManualStyle());
+                road.endQuery();
+                if (!value.IsNull())
+                    style = QString::fromStdString(value.AsUtf8()).toStdWString();
+            }
+        }
+        const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
+        shown = styles && !style.empty() ? ComponentModel::AssemblyStyle::CatalogueStyleOfAssembly(style, *styles)
+                                         : std::wstring();
+        if (shown.empty())
+            shown = QCoreApplication::translate("kvon::RoadCreationStack", "Customized Assembly").toStdWString();
+    } else if (!m_showingRoadAssembly) {
+        return;
+    }
+    // What the row shows here is not the tool's choice: new roads keep the tool's assembly.
+    m_showingRoadAssembly = continues;
+    const bool was = m_ignoreStyleChange;
+    m_ignoreStyleChange = true;
+    m_viewModel->setPropertyValue(RoadCreationViewModel::Style, Dom(QString::fromStdWString(shown).toUtf8().toStdString()));
+    m_ignoreStyleChange = was;
+}
+
 void RoadCreationStack::onActiveStyleChanged(const Dom& value)
 {
     RoadDrawToolBase* tool = currentRoadTool();
-    if (!tool || tool != m_styleTool)
+    if (!tool || tool != m_styleTool || m_ignoreStyleChange)
         return;
     const bool wasEditable = tool->isDrawStyleEditable();
     tool->setDrawStyleEditable(true);

@@ -83,6 +83,8 @@ private:
     void showPanels();
     void onElementBasedChanged(const Dom& value);
     void onActiveStyleChanged(const Dom& value);
+    // The assembly row names the road a drawing goes on from, or the tool's.
+    void showDrawnAssembly();
 
     KvonView& m_view;
     std::unique_ptr<QObject> m_context; // owns the Qt connections
@@ -98,6 +100,8 @@ private:
     PropertyPtr m_isElemBased;
     bool m_rebuildPanels = true;
     QPointer<QObject> m_styleTool; // the tool whose style m_activeStyle drives
+    bool m_showingRoadAssembly = false; // the row names the road's own assembly
+    bool m_ignoreStyleChange = false;   // the row's value set by the panel itself
     std::unique_ptr<RoadAssemblyLinkImageCallbacks> m_assemblyCallbacks;
     std::unique_ptr<RoadStyleLinkImageCallbacks> m_styleCallbacks;
 };

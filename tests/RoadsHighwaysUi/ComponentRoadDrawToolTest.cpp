@@ -81,27 +81,6 @@ protected:
             QStringLiteral("Mru.DrawStyles.DrawTool.%1.Component").arg(QLatin1String(tool)));
     }
 
-    // Moves to, presses and releases at a model point.
-    void click(kvon::DrawToolBase* tool, const kvon::Vec3d& at)
-    {
-        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
-        ASSERT_NE(view, nullptr);
-        const kvon::Vec3d screen = view->GetGC()->world2Screen(at);
-        const QPoint pixel(int(std::lround(screen.x)), int(std::lround(screen.y)));
-        QMouseEvent move(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        tool->OnMousePosition(&move);
-        QMouseEvent press(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        tool->OnMouseButtonDown(&press);
-        QMouseEvent release(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        tool->OnMouseButtonUp(&release);
-    }
-    // Clicks at each model point, then ends the drawing.
-    void draw(kvon::DrawToolBase* tool, std::initializer_list<kvon::Vec3d> points)
-    {
-        for (const kvon::Vec3d& at : points)
-            ASSERT_NO_FATAL_FAILURE(click(tool, at));
-        static_cast<kvon::DesignGeometryDrawToolBase*>(tool)->onEndDraw();
-    }
     // The road a drawing left selected.
     kvon::ClassFeatureID selectedRoad() const
     {
@@ -368,8 +347,8 @@ TEST_F(ComponentRoadDrawToolTest, TheRoadBeingDrawnIsTheActiveRoadAndFollowsEach
         return out;
     };
 
-    ASSERT_NO_FATAL_FAILURE(click(tool, kvon::Vec3d(500100, 5500100, 0)));
-    ASSERT_NO_FATAL_FAILURE(click(tool, kvon::Vec3d(500150, 5500100, 0)));
+    ASSERT_NO_FATAL_FAILURE(clickWith(tool, kvon::Vec3d(500100, 5500100, 0)));
+    ASSERT_NO_FATAL_FAILURE(clickWith(tool, kvon::Vec3d(500150, 5500100, 0)));
     std::shared_ptr<kvon::ModelCore::IRoadModel> drawing = context->activeRoadModel().lock();
     ASSERT_TRUE(drawing) << "the road being drawn is the active road";
     EXPECT_FALSE(drawing->id().isValid()) << "not stored yet";
@@ -380,7 +359,7 @@ TEST_F(ComponentRoadDrawToolTest, TheRoadBeingDrawnIsTheActiveRoadAndFollowsEach
     EXPECT_EQ(zooms, 1);
     EXPECT_GE(horizontalChanges, 1);
 
-    ASSERT_NO_FATAL_FAILURE(click(tool, kvon::Vec3d(500200, 5500140, 0)));
+    ASSERT_NO_FATAL_FAILURE(clickWith(tool, kvon::Vec3d(500200, 5500140, 0)));
     EXPECT_EQ(context->activeRoadModel().lock(), drawing) << "the same road model follows the drawing";
     vertices = drawnVertices(drawing);
     ASSERT_EQ(vertices.size(), 3u);

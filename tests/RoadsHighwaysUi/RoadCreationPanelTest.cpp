@@ -9,6 +9,15 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/Services/ModelCoreServicesImpl.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Styles/ComponentModelStyles.h>
+#include <Styles/StyleManager.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_Visualization/ViewPoint.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
@@ -181,6 +190,85 @@ TEST_F(RoadCreationPanelTest, TheStandardsGiveTheRowsRefuseASpeedOutsideThemAndA
     EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("120.00 m"); }))
         << shown(QStringLiteral("Curve Radius")).toStdString();
     kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Speed, kvon::UOM_KilometerPerHour);
+}
+
+} // namespace
+
+namespace {
+
+// A drawing that goes on from a component road keeps that road's assembly:
+// the assembly row names its catalogue style, or "Customized Assembly" when
+// the road's own differs from every one; a new road shows the tool's again.
+TEST_F(RoadCreationPanelTest, TheAssemblyRowNamesTheAssemblyOfTheRoadADrawingGoesOnFrom)
+{
+    ASSERT_NO_FATAL_FAILURE(shipAssemblies());
+    auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+    ASSERT_NE(view, nullptr);
+    const kvon::Vec3d middle(500150, 5500100, 0);
+    view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
+    const auto assemblyShown = [] {
+        for (QWidget* child : Stack::Instance()->getQWidget()->findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<kvon::LinkImageQWidget*>(child); found && found->isVisible())
+                if (auto* link = found->findChild<QPushButton*>(QStringLiteral("m_pushButtonLeft")))
+                    return link->text().trimmed();
+        return QString();
+    };
+    kvon::DrawToolBase* tool = activate("Component", R"("ComponentBased": true,)");
+    ASSERT_TRUE(oriv::test::waitFor([&] { return assemblyShown() == QLatin1String("Two Lane Urban"); }))
+        << assemblyShown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(draw(tool, {kvon::Vec3d(500100, 5500100, 0), kvon::Vec3d(500150, 5500100, 0)}));
+    std::vector<kvon::ClassFeatureID> selected;
+    app->ActiveDocument()->GetSelectedFeatures(selected);
+    ASSERT_EQ(selected.size(), 1u);
+    kvon::Database* db = app->ActiveDocument()->Model()->Db();
+    const int64_t row = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, selected.front()).featureID;
+
+    // The road keeps an instance of an assembly, as one converted or edited does.
+    const kvon::StyleManager* styles = kvon::ModelCoreServicesImpl::ActiveStyleManager();
+    ASSERT_NE(styles, nullptr);
+    const std::wstring instance = kvon::ComponentModel::AssemblyStyle::Instantiate(L"Component/Two Lane Urban", *styles, false);
+    ASSERT_FALSE(instance.empty());
+    const auto keep = [&](const std::wstring& style) {
+        kvon::CityObject asset(db, selected.front().classID);
+        ASSERT_TRUE(asset.queryID(selected.front().featureID));
+        asset.set(kvon::CityFeature::_ManualStyle(), fdo::Value(style));
+        ASSERT_TRUE(asset.update());
+        ASSERT_TRUE(db->CommitChanges("Road style", 0));
+    };
+    const auto goOn = [&](const kvon::Vec3d& from, const kvon::Vec3d& to) {
+        kvon::DrawToolBase* next = activate("Component", R"("ComponentBased": true,)");
+        EXPECT_TRUE(oriv::test::waitFor([&] { return assemblyShown() == QLatin1String("Two Lane Urban"); }))
+            << "a new drawing starts with the tool's assembly: " << assemblyShown().toStdString();
+        clickWith(next, from);
+        EXPECT_EQ(static_cast<kvon::DesignGeometryDrawToolBase*>(next)->getDrawToolController()->featurizer()->definitionRow(),
+                  row)
+            << "the drawing goes on from the road";
+        const QString during = assemblyShown();
+        clickWith(next, to);
+        static_cast<kvon::DesignGeometryDrawToolBase*>(next)->onEndDraw();
+        settle();
+        return during;
+    };
+    // The same components as a catalogue style: that style.
+    ASSERT_NO_FATAL_FAILURE(keep(instance));
+    EXPECT_EQ(goOn(kvon::Vec3d(500150, 5500100, 0), kvon::Vec3d(500190, 5500100, 0)), QStringLiteral("Two Lane Urban"));
+
+    // One of its components widened: the road's own assembly.
+    {
+        kvon::Dom street = kvon::Dom::FromJson(kvon::ToUtf8(instance));
+        kvon::Dom body = kvon::Dom::FromJson(street["componentStyle"].asString());
+        ASSERT_GT(body["references"].size(), 0u);
+        body["references"][0]["width"] = 7.25;
+        street["componentStyle"] = body.ToJson(std::string(), std::string());
+        ASSERT_NO_FATAL_FAILURE(keep(kvon::Utf8ToW(street.ToJson(std::string(), std::string()))));
+    }
+    EXPECT_EQ(goOn(kvon::Vec3d(500190, 5500100, 0), kvon::Vec3d(500230, 5500100, 0)),
+              QStringLiteral("Customized Assembly"));
+    // The next road starts with the tool's assembly again, which the road's own left as it was.
+    kvon::DrawToolBase* fresh = activate("Component", R"("ComponentBased": true,)");
+    EXPECT_TRUE(oriv::test::waitFor([&] { return assemblyShown() == QLatin1String("Two Lane Urban"); }))
+        << assemblyShown().toStdString();
+    EXPECT_EQ(fresh->DrawStyle(), L"Component/Two Lane Urban");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <UIPlatform/API/service/ModelUIState.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <RoadsHighwaysUi/Tools/RoadDrawToolBase.h>
 
@@ -29,11 +30,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QFile>
 #include <QPoint>
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include <memory>
@@ -138,6 +141,27 @@ protected:
         auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
         const kvon::Vec3d screen = view->GetGC()->world2Screen(kvon::Vec3d(x, y, 0));
         return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    }
+    // Moves to, presses and releases at a model point.
+    void clickWith(kvon::DrawToolBase* tool, const kvon::Vec3d& at)
+    {
+        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+        ASSERT_NE(view, nullptr);
+        const kvon::Vec3d screen = view->GetGC()->world2Screen(at);
+        const QPoint pixel(int(std::lround(screen.x)), int(std::lround(screen.y)));
+        QMouseEvent move(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        tool->OnMousePosition(&move);
+        QMouseEvent press(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        tool->OnMouseButtonDown(&press);
+        QMouseEvent release(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        tool->OnMouseButtonUp(&release);
+    }
+    // Clicks at each model point, then ends the drawing.
+    void draw(kvon::DrawToolBase* tool, std::initializer_list<kvon::Vec3d> points)
+    {
+        for (const kvon::Vec3d& at : points)
+            ASSERT_NO_FATAL_FAILURE(clickWith(tool, at));
+        static_cast<kvon::DesignGeometryDrawToolBase*>(tool)->onEndDraw();
     }
     static void settle()
     {

@@ -22,6 +22,7 @@
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -219,6 +220,39 @@ TEST_F(ComponentStyles, AnInstancedAssemblyTravelsInAStreetAndReadsBack)
     EXPECT_TRUE(AssemblyStyle::IsInstancedAssemblyStyle(
         Utf8ToW(R"({"styleType":"Component","references":[{"definition":"ComponentDefinition/Lane"}]})")));
     EXPECT_EQ(a->GetStreetWidth(vrex::api::ComponentModel::Toolkit()), 0.0) << "no section, no width";
+}
+
+// A road's instanced assembly is named by the catalogue style it came from
+// while its components are the same; one changed in any way is the road's own.
+TEST_F(ComponentStyles, ARoadsAssemblyIsNamedByTheCatalogueStyleWithTheSameComponents)
+{
+    StyleManager manager((dir.path() + "/lib/Styles/").toStdWString());
+    const std::wstring instance = AssemblyStyle::Instantiate(L"Component/Road", manager, false);
+    ASSERT_FALSE(instance.empty());
+    EXPECT_EQ(AssemblyStyle::CatalogueStyleOfAssembly(instance, manager), L"Component/Road") << "new ids, same assembly";
+    EXPECT_EQ(AssemblyStyle::CatalogueStyleOfAssembly(L"Component/Road", manager), L"Component/Road");
+
+    const auto changed = [&](const std::function<void(Dom&)>& change) {
+        Dom street = Dom::FromJson(ToUtf8(instance));
+        Dom body = Dom::FromJson(street["componentStyle"].asString());
+        change(body["references"]);
+        street["componentStyle"] = body.ToJson(std::string(), std::string());
+        return Utf8ToW(street.ToJson(std::string(), std::string()));
+    };
+    const std::vector<std::pair<const char*, std::function<void(Dom&)>>> cases = {
+        {"a wider component", [](Dom& r) { r[0]["width"] = 9.5; }},
+        {"another material", [](Dom& r) { r[0]["style"] = "Material/Asphalt"; }},
+        {"another side", [](Dom& r) { r[0]["side"] = "left"; }},
+        {"a component more", [](Dom& r) { r.append(r[0]); }},
+        {"a component less", [](Dom& r) {
+             Dom one = Dom::Array();
+             one.append(r[0]);
+             r = one;
+         }},
+    };
+    for (const auto& [what, change] : cases)
+        EXPECT_EQ(AssemblyStyle::CatalogueStyleOfAssembly(changed(change), manager), L"") << what;
+    EXPECT_EQ(AssemblyStyle::CatalogueStyleOfAssembly(L"{not json", manager), L"");
 }
 
 TEST_F(ComponentStyles, AStreetBecomesAnAssemblyOfItsLanesAndTracks)

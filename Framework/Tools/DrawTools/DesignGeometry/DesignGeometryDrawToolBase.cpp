@@ -457,8 +457,10 @@ void DesignGeometryDrawToolBase::initializeController(const DesignGeometry::Poin
             featurizer->setGroundElevation(DesignGeometryGround::Of(this));
             m_controller->setFeaturizer(std::move(featurizer));
         }
-        if (m_controller->initialize(id))
+        if (m_controller->initialize(id)) {
             onActionChanged();
+            Q_EMIT drawingInitialized();
+        }
         return;
     }
     DesignGeometry::PointData first = data;
@@ -469,8 +471,10 @@ void DesignGeometryDrawToolBase::initializeController(const DesignGeometry::Poin
     const ClassID classId = view && view->Db() && Settings() ? view->Db()->GetClassID(Settings()->className()) : 0;
     // The controller reports no action change for a new geometry; the UI
     // manager comes with it all the same.
-    if (m_controller->initialize(first, short(classId), Settings() ? Settings()->defaultProps() : Dom()))
+    if (m_controller->initialize(first, short(classId), Settings() ? Settings()->defaultProps() : Dom())) {
         onActionChanged();
+        Q_EMIT drawingInitialized();
+    }
 }
 
 bool DesignGeometryDrawToolBase::canPointBeAddedTo(const Vec3d& localPoint, ObjectInfo& found)

@@ -83,6 +83,10 @@ public:
     void OnViewCursorEnter() override;
     void OnViewCursorLeave() override;
 
+Q_SIGNALS:
+    // The controller holds the drawing's first point, or the road it goes on from.
+    void drawingInitialized();
+
 public Q_SLOTS:
     // Finishes a started drawing, else cancels it; clears the finished mark.
     void onEndDraw();
