@@ -40,6 +40,8 @@
 #include <Oriv_VisAPI/ModelConverterCache.h>
 #include <Oriv_Visualization/BrivoGraphicsShare.h>
 
+#include <UIPlatform/API/UITooltipManager.h>
+
 #include <QAccessible>
 #include <QBuffer>
 #include <QDesktopServices>
@@ -572,7 +574,19 @@ void KvonApplication::OpenUrl(const QUrl& url) const
         KVON_LOG(Log::Warning, "not opening '" << url.toString() << "': only http, https and mailto links open");
         return;
     }
-    QDesktopServices::openUrl(url);
+    if (QDesktopServices::openUrl(url))
+        return;
+    // Where nothing opens links the user is told, with the address to open
+    // by hand, instead of a click that does nothing.
+    KVON_LOG(Log::Info, "no program opened '" << url.toString() << "'");
+    QWidget* window = MainWindow();
+    if (!window)
+        return;
+    const QString text =
+        QCoreApplication::translate("kvon::KvonApplication", "No program here opens web pages: %1").arg(url.toString());
+    uiplatform::service::UITooltipManager::Initialize();
+    uiplatform::service::UITooltipManager::Instance().showBottomScreenFailureTipWithTimer(
+        window->pos(), window->rect(), text.toStdWString(), 8000, 300, 300);
 }
 
 void KvonApplication::OpenUrl(const char* key) const

@@ -17,6 +17,7 @@ e2e_run HOMEBAR "did not finish the home toolbar flow"
 grep -E '^(web|manage|shown|back|item|ran)' "$OUT/status.txt"
 grep -qx 'web Terrovan Web | Experience your models online in a browser | home_web' "$OUT/status.txt" \
   || fail "the web-home item does not tell the account's web home"
+grep -q '^web said No program here opens web pages: http' "$OUT/status.txt" || fail "the web-home button did nothing a user could see"
 grep -qx 'manage before no' "$OUT/status.txt" || fail "a manage item without any manage command"
 grep -qxE 'shown (Open|Back to) Model, Terrovan Web' "$OUT/status.txt" || fail "the home screen does not show the toolbar's Back and web-home buttons"
 grep -qxE 'shown (Open|Back to) Model, Terrovan Web, Manage' "$OUT/status.txt" || fail "no Manage button for the command"

@@ -4,6 +4,7 @@
 // manage appearance (6) to the main window as a plug-in of the program
 // does: the toolbar's manage item appears with a sub-item for it, drawn as
 // a Manage button whose menu entry runs the command once.
+// The web-home button clicked says that nothing here opens web pages.
 // It writes status.txt in ORIV_E2E_HOMEBAR_OUT ("web", "manage", "shown",
 // "item", "ran" lines, then "ok <text>" or "failed <text>"). ORIV_E2E_HOMEBAR_MODEL
 // must be set (to anything). Without the variables it does nothing.
@@ -15,6 +16,9 @@
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
 #include <QMenu>
 #include <QPointer>
 #include <QToolButton>
@@ -93,6 +97,24 @@ std::vector<Step> homeBarSteps()
                          homeBarFlow().note(QStringLiteral("back enabled %1")
                                                 .arg(shownItemButtons().front()->isEnabled() ? "yes" : "no"));
                          return true;
+                     }});
+    // The web home clicked: where nothing opens web pages the foot of the
+    // window says so, with the address.
+    steps.push_back({QStringLiteral("click the web-home button"), [] {
+                         const QList<QToolButton*> buttons = shownItemButtons();
+                         if (buttons.size() < 2)
+                             return false;
+                         QTest::mouseClick(buttons.at(1), Qt::LeftButton);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the web home said what it did"), [] {
+                         for (QWidget* top : QApplication::topLevelWidgets())
+                             for (const QLabel* label : top->findChildren<QLabel*>(QStringLiteral("m_Contents")))
+                                 if (top->isVisible() && label->text().startsWith(QLatin1String("No program here opens web pages: "))) {
+                                     homeBarFlow().note(QStringLiteral("web said %1").arg(label->text()));
+                                     return true;
+                                 }
+                         return false;
                      }});
     steps.push_back({QStringLiteral("add a manage command"), [] {
                          kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
