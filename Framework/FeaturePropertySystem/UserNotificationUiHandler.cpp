@@ -141,8 +141,11 @@ void UserNotificationUiHandler::hideAll()
 
 void UserNotificationUiHandler::hideShown()
 {
-    if (!(UserNotificationDispatcher::Instance().lastNotification() == UserNotification()))
-        UITooltipManager::HideCurrentTip();
+    // Only the bar of the last notification: a command's own tip shown since
+    // (what Add Drainage Network made, say) stays for its time.
+    const UserNotification last = UserNotificationDispatcher::Instance().lastNotification();
+    if (!(last == UserNotification()))
+        UITooltipManager::HideCurrentTipShowing(unhText(last));
 }
 
 void UserNotificationUiHandler::showAll() {}

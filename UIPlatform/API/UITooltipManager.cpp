@@ -143,6 +143,12 @@ void UITooltipManager::hideCurrentTip()
         m_messageTip->hide();
 }
 
+void UITooltipManager::hideCurrentTipShowing(const std::wstring& text)
+{
+    if (m_messageTip && m_messageTip->getMessageText() == text)
+        m_messageTip->hide();
+}
+
 // Convenience members: one bottom-screen tip each.
 
 void UITooltipManager::showBottomScreenTipWithTimer(const QPoint& point, const QRect& rect, const std::wstring& text,
@@ -228,6 +234,12 @@ void UITooltipManager::HideCurrentTip()
 {
     if (s_instance)
         s_instance->hideCurrentTip();
+}
+
+void UITooltipManager::HideCurrentTipShowing(const std::wstring& text)
+{
+    if (s_instance)
+        s_instance->hideCurrentTipShowing(text);
 }
 
 void UITooltipManager::HideErrortip(const widget::Widget* widget)

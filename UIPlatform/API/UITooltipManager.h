@@ -82,6 +82,9 @@ public:
     void refreshBottomScreenTipWithTimer(const std::wstring& text, int timeOut, MessageBarType::eType type);
     // Hides the current bar; it stays until replaced.
     void hideCurrentTip();
+    // Hides the current bar only while it shows `text`: a bar another
+    // command put up since stays.
+    void hideCurrentTipShowing(const std::wstring& text);
 
     void showBottomScreenTipWithTimer(const QPoint& point, const QRect& rect, const std::wstring& text,
                                       int timeOut, int fadeIn, int fadeOut);
@@ -112,6 +115,7 @@ public:
     // places that also run before the shell made the manager (and in tools
     // without a main window), so each does nothing while there is none.
     static void HideCurrentTip();
+    static void HideCurrentTipShowing(const std::wstring& text);
     static void HideErrortip(const widget::Widget* widget);
     static void HideHelpTip();
     static void HideTooltip();

@@ -124,7 +124,13 @@ TEST_F(UserNotificationUiHandlerTest, ARefreshReplacesTheTextAndLookAndClearingH
 
     handler.clearAll();
     EXPECT_FALSE(shown->isVisible());
+    // A command's own tip shown since is not the notification's: it stays.
     UITooltipManager::ShowBottomScreenTipWithTimer(QPoint(), QRect(), L"Another", 0, 0, 0);
+    handler.removeUi({"anything"});
+    ASSERT_TRUE(bar());
+    EXPECT_TRUE(bar()->isVisible());
+    EXPECT_EQ(barText(), QStringLiteral("Another"));
+    dispatcher.showNotification(note(2, false, UserNotification::DefaultDuration, "Third"));
     handler.removeUi({"anything"});
     EXPECT_FALSE(bar()->isVisible());
 }
