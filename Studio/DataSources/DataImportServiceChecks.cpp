@@ -156,8 +156,8 @@ bool checkKordexInstalled()
     const bool installed = LodarUtils::RequiredLdrxIsInstalled();
     if (!installed) {
         const QString version = QString::fromStdWString(api::LodarZorvikCloudDataProvider::GetLocalSupportedLodarVersion());
-        const QString text = importChecksTr("<p>Kordex %1 is not installed. Local import is not available unless "
-                                            "Kordex %2 is installed on this machine.</p>")
+        const QString text = importChecksTr("Kordex %1 is not installed. Local import is not available unless "
+                                            "Kordex %2 is installed on this machine.")
                                  .arg(version, version);
         ModalMessageBox::Warning(text.toStdString(), StandardButton::OK, true);
     }

@@ -15,6 +15,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kvon {
 
 namespace {
@@ -35,9 +37,13 @@ const MessageBarTypeLook kMessageBarTypeLooks[] = {
      "information"},
 };
 
+// Past this many characters a plain text is wrapped too: a bar wider than
+// its window would lose both ends of the sentence.
+constexpr int kMessageBarOneLineChars = 160;
+
 void setMessageBarLabelText(QLabel& label, const QString& text)
 {
-    label.setWordWrap(Qt::mightBeRichText(text));
+    label.setWordWrap(Qt::mightBeRichText(text) || text.size() > kMessageBarOneLineChars);
     label.setText(text);
 }
 
@@ -194,7 +200,9 @@ void MessageBarWithTimerQWidget::updatePosition()
     int x = mainWindow->pos().x();
     int y = mainWindow->pos().y();
     const int windowWidth = mainWindow->rect().width();
-    const QSize size = sizeHint();
+    // Never wider than its window, so a long text wraps instead of running off both sides.
+    setMaximumWidth(std::max(200, windowWidth - 40));
+    const QSize size = sizeHint().boundedTo(maximumSize());
 
     switch (m_horizontalPlacement) {
     case 1:
