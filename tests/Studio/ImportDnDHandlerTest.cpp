@@ -703,7 +703,7 @@ TEST_F(ImportDnDHandlerTest, ProvidersWhoseChecksFailAreSkippedWithTheirOwnMessa
         {"local civil-design import without the drafting product",
          std::make_shared<kvon::api::LodarZorvikCloudDataProvider>(
              Description{L"Lodar", L"Lodar", L"{lodar}", L"", {L".dldr"}, L""}),
-         QStringLiteral(".dldr"), QStringLiteral("<p>Kordex 2024 is not installed.")},
+         QStringLiteral(".dldr"), QStringLiteral("Kordex 2024 is not installed.")},
         {"local 3-D model import without the model-review product",
          std::make_shared<kvon::api::ThreeDimensionalModelCloudDataProvider>(
              Description{L"Model", L"Model", L"{model}", L"", {L".dmdl"}, L""}),
