@@ -546,6 +546,21 @@ bool KvonView::isLayerVisible(int64_t layer) const
     return gc && gc->isLayerVisible(layer);
 }
 
+double KvonView::getTimeToRenderFrames(int count, double limit) const
+{
+    if (count <= 0)
+        return 0.0;
+    // Frames drawn to be timed are drawn as the loop draws them, not slowed.
+    auto* self = const_cast<KvonView*>(this);
+    const double start = clockNow();
+    for (int i = 0; i < count; ++i) {
+        self->Render(clockNow(), false);
+        if (clockNow() - start > limit)
+            return -1.0;
+    }
+    return clockNow() - start;
+}
+
 bool KvonView::linksEnabled() const
 {
     return d->linksEnabled;

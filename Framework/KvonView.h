@@ -187,6 +187,9 @@ public:
     virtual void setVisOptions(const VisOptions& options);
     // False without graphics context.
     virtual bool isLayerVisible(int64_t layer) const;
+    // Draws `count` frames in a row at once and gives the seconds they
+    // took: -1 as soon as they take longer than `limit`, 0 for no frame.
+    virtual double getTimeToRenderFrames(int count, double limit) const;
     virtual bool linksEnabled() const;
     virtual void setLinksEnabled(bool enabled);
     virtual bool toolTipsEnabled() const;

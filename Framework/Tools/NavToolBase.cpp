@@ -29,6 +29,7 @@
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Geo/Geocentric.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
 #include <Oriv_Platform/TimingTool.h>
@@ -567,6 +568,21 @@ Vec<3, double> NavToolBase::localEdit2World(const Vec<3, float>& local) const
 Vec<3, double> NavToolBase::localEdit2World_D(const Vec<3, double>& local) const
 {
     return m_localEditCS ? m_localEditCS->local2WorldPoint(local) : local;
+}
+
+bool NavToolBase::getVertexOnTerrain(const GeometryBuffer& buffer, size_t index, Vec<3, double>& out) const
+{
+    if (index >= buffer.point_count())
+        return false;
+    out = buffer.GetPoint(index);
+    if (buffer.Is3D())
+        return true;
+    const ICanvas* target = canvas();
+    Vec<3, double> world = localEdit2World_D(out);
+    if (!target || !target->findElevationECEF(world))
+        return false;
+    out.z = world2LocalEditCS_D(world).z;
+    return true;
 }
 
 Vec<3, double> NavToolBase::localEdit2Screen_D(const Vec<3, double>& local) const

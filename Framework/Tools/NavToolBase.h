@@ -44,6 +44,7 @@ class InteractionContext;
 }
 
 class BrivoGraphicsContext;
+class GeometryBuffer;
 class CanvasNavigationSupport;
 class Gizmo;
 class ICanvas;
@@ -151,6 +152,10 @@ public:
     Vec<3, double> world2LocalEditCS_D(const Vec<3, double>& world) const;
     Vec<3, double> localEdit2World(const Vec<3, float>& local) const;
     Vec<3, double> localEdit2World_D(const Vec<3, double>& local) const;
+    // Point `index` of a buffer in the local edit frame, into `out`: a 3-D
+    // point as it is; a 2-D one gets the height of the ground under it
+    // (false, its z kept, where no ground is found or there is no point).
+    bool getVertexOnTerrain(const GeometryBuffer& buffer, size_t index, Vec<3, double>& out) const;
     // The pixel (x, y) and depth of a point of the local edit frame.
     Vec<3, double> localEdit2Screen_D(const Vec<3, double>& local) const;
 

@@ -732,6 +732,11 @@ void BrivoView::setClock(Clock clock)
     m_clock = clock ? std::move(clock) : Clock(&TimingTool::UpdateElapsedTime);
 }
 
+double BrivoView::clockNow() const
+{
+    return m_clock();
+}
+
 void BrivoView::RenderLater()
 {
     m_renderRequested = true;

@@ -191,6 +191,8 @@ public:
     // Seconds of a steady clock; tests give the loop a clock of their own.
     using Clock = std::function<double()>;
     void setClock(Clock clock);
+    // The loop's clock now, in seconds.
+    double clockNow() const;
 
     // --- Animation pause, shared by every view ---
     static void pauseAnimation();

@@ -8,6 +8,7 @@
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Flarex/ICanvasCallback.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Generator/GeneratorSettings.h>
@@ -228,4 +229,39 @@ TEST_F(DocumentViewFixture, ANewViewTakesTheStoredViewSettingsAndTheGeneratorDet
     settings->remove(QStringLiteral("Generator/LOD"));
     kvon::GeneratorSettings::SetGeneratorLOD(before);
     delete later.data();
+}
+
+namespace kvonviewtest {
+
+// Counts the frames drawn; the view's clock runs a quarter second a frame.
+struct FrameCounter : kvon::ICanvasCallback {
+    int frames = 0;
+    void BeforeRenderWorld(double, bool) override { ++frames; }
+};
+
+} // namespace kvonviewtest
+
+TEST(KvonViewTimedFrames, FramesAreDrawnInARowAndTimedAgainstTheLimit)
+{
+    oriv::test::app();
+    viewtest::TestView view;
+    view.winId();
+    ASSERT_TRUE(view.Initialize(L"/resources/", true, true));
+    kvonviewtest::FrameCounter counter;
+    view.addRenderCallback(&counter);
+    view.setClock([&counter] { return 0.25 * counter.frames; });
+
+    struct Case {
+        int count;
+        double limit;
+        double seconds;
+        int frames;
+    };
+    for (const Case& c : {Case{0, 10.0, 0.0, 0}, Case{4, 10.0, 1.0, 4}, Case{10, 0.6, -1.0, 3}, Case{10, 0.0, -1.0, 1}}) {
+        counter.frames = 0;
+        EXPECT_DOUBLE_EQ(view.getTimeToRenderFrames(c.count, c.limit), c.seconds) << c.count << " in " << c.limit;
+        EXPECT_EQ(counter.frames, c.frames) << "frames drawn of " << c.count << " in " << c.limit;
+    }
+    view.removeRenderCallback(&counter);
+    view.setClock(nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include <Oriv_Flarex/IView.h>
 #include <Oriv_Platform/Geo/Geocentric.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
 #include <Oriv_VisAPI/SceneGraph.h>
@@ -328,5 +329,31 @@ TEST(NavToolBase, ThePointerIsOverTheUIWhileOverOneOfTheToolsGizmos)
     QMouseEvent beside(QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_TRUE(tool.MouseOverUI(&over));
     EXPECT_FALSE(tool.MouseOverUI(&beside));
+    tool.detachView();
+}
+
+TEST(NavToolBase, AVertexOfAFlatOutlineTakesTheGroundsHeight)
+{
+    oriv::test::app();
+    navtooltest::FrameTool tool;
+    navtooltest::CanvasView view;
+    tool.attachView(&view);
+    kvon::GeometryBuffer flat(4, kvon::GeometryBuffer::Dim_XY), raised(4, kvon::GeometryBuffer::Dim_XYZ);
+    flat.AddPoint(true, 10.0, 20.0);
+    raised.AddPoint(true, 10.0, 20.0, 7.0);
+
+    view.scene.hasGround = true;
+    view.scene.ground = 42.5;
+    Vec3d out;
+    ASSERT_TRUE(tool.getVertexOnTerrain(flat, 0, out));
+    EXPECT_EQ(out, Vec3d(10.0, 20.0, 42.5)) << "x and y stay the outline's";
+    ASSERT_TRUE(tool.getVertexOnTerrain(raised, 0, out));
+    EXPECT_EQ(out, Vec3d(10.0, 20.0, 7.0)) << "a 3-D point keeps its own height";
+
+    view.scene.hasGround = false;
+    out = Vec3d(1.0, 2.0, 3.0);
+    EXPECT_FALSE(tool.getVertexOnTerrain(flat, 0, out)) << "no ground under it";
+    EXPECT_EQ(out, Vec3d(10.0, 20.0, 0.0));
+    EXPECT_FALSE(tool.getVertexOnTerrain(flat, 1, out)) << "no such point";
     tool.detachView();
 }
