@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,28 @@ TEST_F(InputWidgetTest, VisibleAndPositionDriveTheWindow)
     input.show();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->pos(), QPoint(120, 80));
+}
+
+TEST_F(InputWidgetTest, ActivationIsReportedBothWays)
+{
+    InputWidgetTestView view;
+    view.resize(300, 200);
+    view.show();
+    InputWidget input(nullptr, "input");
+    std::vector<bool> changes;
+    input.activeWindowChanged.connect([&](bool active) { changes.push_back(active); });
+    input.show(kvon::Vec<2, int>(40, 40));
+
+    input.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inputWidgetTestWindow(input)));
+    EXPECT_TRUE(input.isActiveWindow());
+    ASSERT_FALSE(changes.empty());
+    EXPECT_TRUE(changes.back());
+
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_FALSE(input.isActiveWindow());
+    EXPECT_FALSE(changes.back()) << "typing goes to the view again";
 }
 
 TEST_F(InputWidgetTest, FieldsAreNumberedAndLeaveWithTheirLastWidget)
