@@ -5,6 +5,7 @@
 #include "UIPlatform/API/service/ServiceTestSupport.h"
 
 #include <UIPlatform/API/LabeledEditableText.h>
+#include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/impl/InputWidget/InputWidget.h>
 #include <UIPlatform/API/impl/InputWidget/InputWidgetField.h>
 #include <UIPlatform/API/impl/InputWidget/InputWidgetFieldQWidget.h>
@@ -241,6 +242,19 @@ TEST_F(InputWidgetTest, CtrlLTogglesTheLockOnlyWhenLockable)
     widget->show();
     QTest::mouseClick(widget->lockButton(), Qt::LeftButton);
     EXPECT_FALSE(field.getLocked());
+}
+
+TEST_F(InputWidgetTest, TabGoesIntoAControlNotOntoItsFrame)
+{
+    InputWidgetField field(inputWidgetTestEditor("a"), "field");
+    QWidget* editor = field.getChildren().front()->getQWidget();
+    EXPECT_EQ(editor->focusPolicy(), Qt::NoFocus) << "its inner line edit takes Tab";
+
+    auto plain = std::make_unique<QWidget>();
+    plain->setFocusPolicy(Qt::StrongFocus);
+    QWidget* raw = plain.get();
+    field.addWidget(std::make_shared<kvon::uiplatform::qt::QtHostWidget>(std::move(plain), std::wstring(), "plain"));
+    EXPECT_EQ(raw->focusPolicy(), Qt::StrongFocus) << "nothing inside it takes the focus instead";
 }
 
 TEST_F(InputWidgetTest, ReturnStopsAtTheFieldOnlyWhenHandled)
