@@ -45,6 +45,24 @@ kvon::LabeledIconButtonImpl* LabeledIconButton::impl() const
     return static_cast<kvon::LabeledIconButtonImpl*>(getImpl());
 }
 
+std::shared_ptr<LabeledIconButton::Property> LabeledIconButton::text() const { return getProperty("text"); }
+std::shared_ptr<LabeledIconButton::Property> LabeledIconButton::iconname() const { return getProperty("iconName"); }
+std::shared_ptr<LabeledIconButton::Property> LabeledIconButton::rightaligned() const
+{
+    return getProperty("rightAligned");
+}
+std::shared_ptr<LabeledIconButton::Property> LabeledIconButton::elideMode() const { return getProperty("elideMode"); }
+std::shared_ptr<LabeledIconButton::Property> LabeledIconButton::enabled() const { return getProperty("enabled"); }
+std::shared_ptr<LabeledIconButton::Property> LabeledIconButton::distributed() const
+{
+    return getProperty("distributed");
+}
+std::shared_ptr<LabeledIconButton::Property> LabeledIconButton::selected() const { return getProperty("selected"); }
+std::shared_ptr<LabeledIconButton::Property> LabeledIconButton::labelClickable() const
+{
+    return getProperty("labelClickable");
+}
+
 std::string LabeledIconButton::getText() const { return getPropertyValue("text").asString(); }
 bool LabeledIconButton::setText(const std::string& text) { return setPropertyValue("text", Dom(text)); }
 std::string LabeledIconButton::getIcon() const { return getPropertyValue("iconName").asString(); }

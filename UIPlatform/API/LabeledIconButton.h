@@ -7,6 +7,7 @@
 
 #include <signals.h>
 
+#include <memory>
 #include <string>
 
 namespace kvon {
@@ -22,6 +23,16 @@ public:
                       const std::string& name = std::string(), const std::wstring& styleSheetFileName = {},
                       int dropdownStyle = 0);
     ~LabeledIconButton() override;
+
+    // The properties themselves, for binding.
+    std::shared_ptr<Property> text() const;
+    std::shared_ptr<Property> iconname() const;
+    std::shared_ptr<Property> rightaligned() const;
+    std::shared_ptr<Property> elideMode() const;
+    std::shared_ptr<Property> enabled() const;
+    std::shared_ptr<Property> distributed() const;
+    std::shared_ptr<Property> selected() const;
+    std::shared_ptr<Property> labelClickable() const;
 
     std::string getText() const;
     bool setText(const std::string& text);

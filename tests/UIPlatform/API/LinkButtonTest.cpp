@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 using kvon::uiplatform::controls::LabeledLinkButton;
 using kvon::uiplatform::controls::LinkButton;
@@ -114,6 +115,36 @@ TEST(LabeledIconButtonTest, SelectedMarksEveryInnerWidgetAndTheTextNamesAnUnname
     EXPECT_EQ(blanks.getName(), "") << "a text with blanks is no name";
     LabeledIconButton named("Home", "", "home", false, "homeButton");
     EXPECT_EQ(named.getName(), "homeButton");
+}
+
+TEST(LabeledIconButtonTest, PropertiesAreHandedOutForBinding)
+{
+    oriv::test::app();
+    LabeledIconButton button("Home", "Go home", "home");
+    using Accessor = std::shared_ptr<kvon::Platform::Properties::Property> (LabeledIconButton::*)() const;
+    const std::pair<Accessor, const char*> accessors[] = {
+        {&LabeledIconButton::text, "text"},         {&LabeledIconButton::iconname, "iconName"},
+        {&LabeledIconButton::rightaligned, "rightAligned"}, {&LabeledIconButton::elideMode, "elideMode"},
+        {&LabeledIconButton::enabled, "enabled"},   {&LabeledIconButton::distributed, "distributed"},
+        {&LabeledIconButton::selected, "selected"}, {&LabeledIconButton::labelClickable, "labelClickable"},
+    };
+    for (const auto& [accessor, name] : accessors) {
+        const auto property = (button.*accessor)();
+        ASSERT_TRUE(property) << name;
+        EXPECT_EQ(property, button.getProperty(name)) << name;
+    }
+
+    // A mode kept elsewhere drives the button's look through a binding.
+    auto* widget = oriv::test::controls::qtWidgetOf<kvon::uiplatform::qt::LabeledIconButtonQWidget>(button);
+    kvon::Platform::Properties::Property mode(nullptr, "mode", kvon::Dom(false));
+    ASSERT_TRUE(mode.bindOneWay(button.selected(), true));
+    mode.setValue(kvon::Dom(true));
+    EXPECT_TRUE(button.isSelected());
+    EXPECT_TRUE(widget->label()->property("marker_selected").toBool());
+    kvon::Platform::Properties::Property caption(nullptr, "caption", kvon::Dom(std::string("Home")));
+    ASSERT_TRUE(caption.bindOneWay(button.text(), true));
+    caption.setValue(kvon::Dom(std::string("Start")));
+    EXPECT_EQ(button.getText(), "Start");
 }
 
 } // namespace

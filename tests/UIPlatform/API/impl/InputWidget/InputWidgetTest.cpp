@@ -5,6 +5,7 @@
 #include "UIPlatform/API/service/ServiceTestSupport.h"
 
 #include <UIPlatform/API/LabeledEditableText.h>
+#include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/impl/InputWidget/InputWidget.h>
 #include <UIPlatform/API/impl/InputWidget/InputWidgetField.h>
 #include <UIPlatform/API/impl/InputWidget/InputWidgetFieldQWidget.h>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,28 @@ TEST_F(InputWidgetTest, VisibleAndPositionDriveTheWindow)
     input.show();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->pos(), QPoint(120, 80));
+}
+
+TEST_F(InputWidgetTest, ActivationIsReportedBothWays)
+{
+    InputWidgetTestView view;
+    view.resize(300, 200);
+    view.show();
+    InputWidget input(nullptr, "input");
+    std::vector<bool> changes;
+    input.activeWindowChanged.connect([&](bool active) { changes.push_back(active); });
+    input.show(kvon::Vec<2, int>(40, 40));
+
+    input.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inputWidgetTestWindow(input)));
+    EXPECT_TRUE(input.isActiveWindow());
+    ASSERT_FALSE(changes.empty());
+    EXPECT_TRUE(changes.back());
+
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_FALSE(input.isActiveWindow());
+    EXPECT_FALSE(changes.back()) << "typing goes to the view again";
 }
 
 TEST_F(InputWidgetTest, FieldsAreNumberedAndLeaveWithTheirLastWidget)
@@ -218,6 +242,19 @@ TEST_F(InputWidgetTest, CtrlLTogglesTheLockOnlyWhenLockable)
     widget->show();
     QTest::mouseClick(widget->lockButton(), Qt::LeftButton);
     EXPECT_FALSE(field.getLocked());
+}
+
+TEST_F(InputWidgetTest, TabGoesIntoAControlNotOntoItsFrame)
+{
+    InputWidgetField field(inputWidgetTestEditor("a"), "field");
+    QWidget* editor = field.getChildren().front()->getQWidget();
+    EXPECT_EQ(editor->focusPolicy(), Qt::NoFocus) << "its inner line edit takes Tab";
+
+    auto plain = std::make_unique<QWidget>();
+    plain->setFocusPolicy(Qt::StrongFocus);
+    QWidget* raw = plain.get();
+    field.addWidget(std::make_shared<kvon::uiplatform::qt::QtHostWidget>(std::move(plain), std::wstring(), "plain"));
+    EXPECT_EQ(raw->focusPolicy(), Qt::StrongFocus) << "nothing inside it takes the focus instead";
 }
 
 TEST_F(InputWidgetTest, ReturnStopsAtTheFieldOnlyWhenHandled)
