@@ -9,9 +9,11 @@
 #include "ModelExplorerItemsTestSupport.h"
 
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonModelSession.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrainageDesignUtils.h>
+#include <Framework/Services/SiteDesignFrameworkServiceImpl.h>
 #include <Framework/Services/WaterUtilityServicesImpl.h>
 #include <Framework/Tools/FeatureHyperlink.h>
 #include <Framework/Widgets/ModelExplorerTree/AModelExplorerItem.h>
@@ -26,6 +28,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -1057,6 +1060,70 @@ TEST_F(ExplorerModelTest, TheDefaultTreeListsOutfallsAsTheWaterSettingSays)
     services.unRegisterService(typeid(IWaterUtilityServices));
     if (before)
         services.registerService(before, typeid(IWaterUtilityServices));
+}
+
+// Project sites, parking rows and parking areas are listed only while the
+// site-design service says site design is on; rights of way always are.
+TEST_F(ExplorerModelTest, TheDefaultTreeListsSiteClassesAsTheSiteDesignServiceSays)
+{
+    QString error;
+    for (const auto& [name, type] : {std::pair{L"ProjectSite", kvon::ClassType_ProjectSite},
+                                     std::pair{L"ParkingRow", kvon::ClassType_ParkingRow},
+                                     std::pair{L"ParkingArea", kvon::ClassType_ParkingArea},
+                                     std::pair{L"RightOfWay", kvon::ClassType_RightOfWay}})
+        ASSERT_NE(db->AddClass(name, type, {fdo::ColumnDef(L"Name", fdo::DataType_String)}, &error), -1)
+            << error.toStdString();
+    struct SiteSwitch : kvon::SiteDesignFrameworkServiceImpl {
+        bool on = true;
+        mutable bool askedWithTheModel = false;
+        kvon::Database* expected = nullptr;
+        bool isSiteDesignEnabled(kvon::Database* database) const override
+        {
+            askedWithTheModel = database == expected;
+            return on;
+        }
+    };
+    using kvon::ModelCore::ISiteDesignFrameworkService;
+    kvon::DynamicServiceManager& services = kvon::DynamicServiceManager::instance();
+    const auto before = services.getService(typeid(ISiteDesignFrameworkService));
+    const auto site = std::make_shared<SiteSwitch>();
+    site->expected = kvon::KvonApplication::Instance()->GetActiveModelDb();
+
+    auto classNames = [](const QStandardItemModel& tree) {
+        std::set<QString> names;
+        for (int row = 0; row < tree.rowCount(); ++row)
+            for (int child = 0; child < tree.item(row)->rowCount(); ++child)
+                names.insert(tree.item(row)->child(child)->data(Role::ClassNameRole).toString());
+        return names;
+    };
+    const struct {
+        const char* name;
+        bool service;
+        bool enabled;
+        bool shown;
+    } cases[] = {
+        {"site design on", true, true, true},
+        {"site design off", true, false, false},
+        {"no site-design service", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        site->on = c.enabled;
+        services.unRegisterService(typeid(ISiteDesignFrameworkService));
+        if (c.service)
+            services.registerService(site, typeid(ISiteDesignFrameworkService));
+        QStandardItemModel tree;
+        kvon::ModelExplorerDeserializer::CreateDefaultTree(&tree, db, Qt::gray);
+        const std::set<QString> names = classNames(tree);
+        for (const char* siteClass : {"ProjectSite", "ParkingRow", "ParkingArea"})
+            EXPECT_EQ(names.count(QString::fromLatin1(siteClass)), c.shown ? 1u : 0u) << siteClass;
+        EXPECT_EQ(names.count(QStringLiteral("RightOfWay")), 1u);
+        if (c.service)
+            EXPECT_TRUE(site->askedWithTheModel);
+    }
+    services.unRegisterService(typeid(ISiteDesignFrameworkService));
+    if (before)
+        services.registerService(before, typeid(ISiteDesignFrameworkService));
 }
 
 } // namespace mxmodeltest
