@@ -14,6 +14,7 @@
 #include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/HomeViewController.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/SpaceMouseDevice/SpaceMouseDevice.h>
 #include <Framework/TimelineViewAdapter.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
@@ -665,6 +666,26 @@ TEST_F(DocumentViewFixture, SetCurrentViewAsHomeThenGoHomeAndTheHomeKeysReturnTh
     ViewPoint stored;
     ASSERT_TRUE(ViewPoint::fromDom(model->Db()->GetModelSettings()->getHomeCameraViewPoint(), stored));
     EXPECT_EQ(stored, home);
+}
+
+// The 3-D mouse's fit button goes home the way the Home key does; the home
+// itself stays where the user set it.
+TEST_F(DocumentViewFixture, TheSpaceMouseFitButtonTakesTheViewHome)
+{
+    sizeView(*view, QSize(640, 480));
+    view->setInitialView();
+    const ViewPoint home(Vec3d(500050, 5499900, 300), Vec3d(500060, 5500040, 2), Vec3d(0, 0, 1));
+    const ViewPoint away(Vec3d(499000, 5499000, 900), Vec3d(499100, 5499100, 0), Vec3d(0, 0, 1));
+    view->setViewPoint(home);
+    view->homeViewController()->setCurrentViewAsHome();
+    view->setViewPoint(away);
+
+    kvon::SpaceMouseDevice device(view, view);
+    device.onKeyDown(2);
+    EXPECT_TRUE(view->cameraMoveRunning()) << "a camera move, not a jump";
+    finishCameraMove(*view);
+    EXPECT_NEAR((view->getCurrentView().eye - home.eye).length(), 0.0, 1e-6);
+    EXPECT_EQ(view->navigationHome(), home);
 }
 
 TEST_F(DocumentViewFixture, FeatureChangesFromAPoolThreadReachTheViewOnItsThread)
