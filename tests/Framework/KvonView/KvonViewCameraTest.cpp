@@ -627,7 +627,7 @@ TEST_F(DocumentViewFixture, ChoosingACubeMapSkyReadsItsFileOnce)
     EXPECT_LT(read, (long long)cube.size() * 3 / 2) << "the sky's file was read more than once";
 }
 
-TEST_F(DocumentViewFixture, SetCurrentViewAsHomeThenGoHomeAndTheHomeKeysReturnThere)
+TEST_F(DocumentViewFixture, SetCurrentViewAsHomeThenGoHomeAndTheHomeButtonsReturnThere)
 {
     sizeView(*view, QSize(640, 480));
     view->setInitialView();
@@ -641,6 +641,7 @@ TEST_F(DocumentViewFixture, SetCurrentViewAsHomeThenGoHomeAndTheHomeKeysReturnTh
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(), repeat);
         QCoreApplication::sendEvent(view, &press);
     };
+    kvon::SpaceMouseDevice spaceMouse(view, view);
     const struct {
         const char* how;
         std::function<void()> goHome;
@@ -648,6 +649,7 @@ TEST_F(DocumentViewFixture, SetCurrentViewAsHomeThenGoHomeAndTheHomeKeysReturnTh
         {"goHome", [this] { view->goHome(); }},
         {"Home key", [&] { key(Qt::Key_Home, false); }},
         {"F4 key", [&] { key(Qt::Key_F4, false); }},
+        {"3-D mouse fit button", [&] { spaceMouse.onKeyDown(2); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
@@ -666,26 +668,6 @@ TEST_F(DocumentViewFixture, SetCurrentViewAsHomeThenGoHomeAndTheHomeKeysReturnTh
     ViewPoint stored;
     ASSERT_TRUE(ViewPoint::fromDom(model->Db()->GetModelSettings()->getHomeCameraViewPoint(), stored));
     EXPECT_EQ(stored, home);
-}
-
-// The 3-D mouse's fit button goes home the way the Home key does; the home
-// itself stays where the user set it.
-TEST_F(DocumentViewFixture, TheSpaceMouseFitButtonTakesTheViewHome)
-{
-    sizeView(*view, QSize(640, 480));
-    view->setInitialView();
-    const ViewPoint home(Vec3d(500050, 5499900, 300), Vec3d(500060, 5500040, 2), Vec3d(0, 0, 1));
-    const ViewPoint away(Vec3d(499000, 5499000, 900), Vec3d(499100, 5499100, 0), Vec3d(0, 0, 1));
-    view->setViewPoint(home);
-    view->homeViewController()->setCurrentViewAsHome();
-    view->setViewPoint(away);
-
-    kvon::SpaceMouseDevice device(view, view);
-    device.onKeyDown(2);
-    EXPECT_TRUE(view->cameraMoveRunning()) << "a camera move, not a jump";
-    finishCameraMove(*view);
-    EXPECT_NEAR((view->getCurrentView().eye - home.eye).length(), 0.0, 1e-6);
-    EXPECT_EQ(view->navigationHome(), home);
 }
 
 TEST_F(DocumentViewFixture, FeatureChangesFromAPoolThreadReachTheViewOnItsThread)
