@@ -1009,6 +1009,46 @@ TEST_F(ExplorerModelTest, HidingAClassUndoesAndRedoesThroughItsFiles)
     EXPECT_EQ(explorer->data(cell(item("Building"), 1), Qt::CheckStateRole).toInt(), Qt::Unchecked);
 }
 
+// The default tree built with a service registered and switched on,
+// switched off, and not registered at all; `check` gets each tree's class
+// names and whether the classes the service gates are to be listed. The
+// service registered before is put back.
+template <typename Switch>
+void defaultTreeUnderEachServiceState(kvon::Database* db, const std::type_info& type,
+                                      const std::shared_ptr<Switch>& service,
+                                      const std::function<void(const std::set<QString>&, bool)>& check)
+{
+    kvon::DynamicServiceManager& services = kvon::DynamicServiceManager::instance();
+    const auto before = services.getService(type);
+    const struct {
+        const char* name;
+        bool service;
+        bool enabled;
+        bool shown;
+    } cases[] = {
+        {"switched on", true, true, true},
+        {"switched off", true, false, false},
+        {"no service", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->on = c.enabled;
+        services.unRegisterService(type);
+        if (c.service)
+            services.registerService(service, type);
+        QStandardItemModel tree;
+        kvon::ModelExplorerDeserializer::CreateDefaultTree(&tree, db, Qt::gray);
+        std::set<QString> names;
+        for (int row = 0; row < tree.rowCount(); ++row)
+            for (int child = 0; child < tree.item(row)->rowCount(); ++child)
+                names.insert(tree.item(row)->child(child)->data(Role::ClassNameRole).toString());
+        check(names, c.shown);
+    }
+    services.unRegisterService(type);
+    if (before)
+        services.registerService(before, type);
+}
+
 // Drainage end structures are listed unless the water service says outfalls
 // are off; without the service they are listed.
 TEST_F(ExplorerModelTest, TheDefaultTreeListsOutfallsAsTheWaterSettingSays)
@@ -1024,46 +1064,16 @@ TEST_F(ExplorerModelTest, TheDefaultTreeListsOutfallsAsTheWaterSettingSays)
         bool on = true;
         bool isOutfallsEnabled() const override { return on; }
     };
-    using kvon::ModelCore::IWaterUtilityServices;
-    kvon::DynamicServiceManager& services = kvon::DynamicServiceManager::instance();
-    const auto before = services.getService(typeid(IWaterUtilityServices));
-    const auto water = std::make_shared<OutfallsSwitch>();
-
-    auto listed = [&](const QStandardItem* parent, auto&& self) -> bool {
-        for (int row = 0; row < parent->rowCount(); ++row) {
-            const QStandardItem* child = parent->child(row);
-            if (child->data(Role::ClassNameRole).toString() == QLatin1String("Outfall") || self(child, self))
-                return true;
-        }
-        return false;
-    };
-    const struct {
-        const char* name;
-        bool service;
-        bool enabled;
-        bool shown;
-    } cases[] = {
-        {"setting on", true, true, true},
-        {"setting off", true, false, false},
-        {"no water service", false, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        water->on = c.enabled;
-        services.unRegisterService(typeid(IWaterUtilityServices));
-        if (c.service)
-            services.registerService(water, typeid(IWaterUtilityServices));
-        QStandardItemModel tree;
-        kvon::ModelExplorerDeserializer::CreateDefaultTree(&tree, db, Qt::gray);
-        EXPECT_EQ(listed(tree.invisibleRootItem(), listed), c.shown);
-    }
-    services.unRegisterService(typeid(IWaterUtilityServices));
-    if (before)
-        services.registerService(before, typeid(IWaterUtilityServices));
+    defaultTreeUnderEachServiceState(db, typeid(kvon::ModelCore::IWaterUtilityServices),
+                                     std::make_shared<OutfallsSwitch>(),
+                                     [](const std::set<QString>& names, bool shown) {
+                                         EXPECT_EQ(names.count(QStringLiteral("Outfall")), shown ? 1u : 0u);
+                                     });
 }
 
 // Project sites, parking rows and parking areas are listed only while the
-// site-design service says site design is on; rights of way always are.
+// site-design service says site design is on for the active model; rights
+// of way always are.
 TEST_F(ExplorerModelTest, TheDefaultTreeListsSiteClassesAsTheSiteDesignServiceSays)
 {
     QString error;
@@ -1075,55 +1085,23 @@ TEST_F(ExplorerModelTest, TheDefaultTreeListsSiteClassesAsTheSiteDesignServiceSa
             << error.toStdString();
     struct SiteSwitch : kvon::SiteDesignFrameworkServiceImpl {
         bool on = true;
-        mutable bool askedWithTheModel = false;
-        kvon::Database* expected = nullptr;
+        mutable std::vector<kvon::Database*> askedFor;
         bool isSiteDesignEnabled(kvon::Database* database) const override
         {
-            askedWithTheModel = database == expected;
+            askedFor.push_back(database);
             return on;
         }
     };
-    using kvon::ModelCore::ISiteDesignFrameworkService;
-    kvon::DynamicServiceManager& services = kvon::DynamicServiceManager::instance();
-    const auto before = services.getService(typeid(ISiteDesignFrameworkService));
     const auto site = std::make_shared<SiteSwitch>();
-    site->expected = kvon::KvonApplication::Instance()->GetActiveModelDb();
-
-    auto classNames = [](const QStandardItemModel& tree) {
-        std::set<QString> names;
-        for (int row = 0; row < tree.rowCount(); ++row)
-            for (int child = 0; child < tree.item(row)->rowCount(); ++child)
-                names.insert(tree.item(row)->child(child)->data(Role::ClassNameRole).toString());
-        return names;
-    };
-    const struct {
-        const char* name;
-        bool service;
-        bool enabled;
-        bool shown;
-    } cases[] = {
-        {"site design on", true, true, true},
-        {"site design off", true, false, false},
-        {"no site-design service", false, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        site->on = c.enabled;
-        services.unRegisterService(typeid(ISiteDesignFrameworkService));
-        if (c.service)
-            services.registerService(site, typeid(ISiteDesignFrameworkService));
-        QStandardItemModel tree;
-        kvon::ModelExplorerDeserializer::CreateDefaultTree(&tree, db, Qt::gray);
-        const std::set<QString> names = classNames(tree);
-        for (const char* siteClass : {"ProjectSite", "ParkingRow", "ParkingArea"})
-            EXPECT_EQ(names.count(QString::fromLatin1(siteClass)), c.shown ? 1u : 0u) << siteClass;
-        EXPECT_EQ(names.count(QStringLiteral("RightOfWay")), 1u);
-        if (c.service)
-            EXPECT_TRUE(site->askedWithTheModel);
-    }
-    services.unRegisterService(typeid(ISiteDesignFrameworkService));
-    if (before)
-        services.registerService(before, typeid(ISiteDesignFrameworkService));
+    defaultTreeUnderEachServiceState(db, typeid(kvon::ModelCore::ISiteDesignFrameworkService), site,
+                                     [](const std::set<QString>& names, bool shown) {
+                                         for (const char* siteClass : {"ProjectSite", "ParkingRow", "ParkingArea"})
+                                             EXPECT_EQ(names.count(QString::fromLatin1(siteClass)), shown ? 1u : 0u)
+                                                 << siteClass;
+                                         EXPECT_EQ(names.count(QStringLiteral("RightOfWay")), 1u);
+                                     });
+    const std::vector<kvon::Database*> activeModel(2, kvon::KvonApplication::Instance()->GetActiveModelDb());
+    EXPECT_EQ(site->askedFor, activeModel) << "asked once per tree while registered";
 }
 
 } // namespace mxmodeltest
