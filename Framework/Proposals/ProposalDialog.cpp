@@ -32,6 +32,8 @@
 #include <Oriv_Data/GitCommitId.h>
 #include <Oriv_Git/GitCommitRec.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/UTMSelector.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -301,9 +303,15 @@ void ProposalDialog::Refresh()
 
 void ProposalDialog::rebuildUtmSelector()
 {
-    // Measured in the model's own coordinates: through a UTM zone a feature
-    // that only moved would show a changed length or area.
-    m_utmSelector.reset();
+    // Quantities are metres on the ground whatever the model's own units
+    // (a model in feet, one in longitude and latitude); a local engineering
+    // system is not on the ground and is measured as it is.
+    const Database* db = m_model ? m_model->Db() : nullptr;
+    std::shared_ptr<SRSCoordSys> system = db ? db->GetCoordinateSystem() : nullptr;
+    if (!system || system->GetKind() == SRSCoordSys::Kind::Arbitrary)
+        m_utmSelector.reset();
+    else
+        m_utmSelector = std::make_shared<UTMSelector>(std::move(system));
 }
 
 void ProposalDialog::InitializeProposalComboBox()

@@ -3,7 +3,7 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Expression.h>
-#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/VerticalUtils.h>
 
 namespace kvon {
 
@@ -60,8 +60,8 @@ std::set<ClassFeatureID> QuantitiesServicesImpl::quantityFeatures(Database* db, 
     // The design road a road row is a fragment of counts as well; a road of
     // no design road adds nothing (no empty identity in the set).
     for (const ClassFeatureID& road : roadRows) {
-        const ClassFeatureID design = ConstraintUtils::getConstrainedDefIDFromRoadID(db, road);
-        if (design.isValid())
+        ClassFeatureID design;
+        if (VerticalUtils::IsDesignRoadFragment(db, road, design))
             features.insert(design);
     }
     return features;

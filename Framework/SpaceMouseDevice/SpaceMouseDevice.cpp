@@ -1,6 +1,6 @@
 #include "SpaceMouseDevice.h"
 
-#include <Framework/KvonView.h>
+#include <Framework/Widgets/BrivoView.h>
 #include <Framework/SpaceMouseDevice/SpaceNavOperations.h>
 
 #include <Oriv_Platform/Files/DynamicLib.h>
@@ -282,8 +282,8 @@ void SpaceMouseDevice::onKeyUp(int virtualKeyCode)
 
 void SpaceMouseDevice::onFit()
 {
-    if (auto* view = qobject_cast<KvonView*>(m_parent.data()))
-        view->setInitialView();
+    if (auto* view = qobject_cast<BrivoView*>(m_parent.data()))
+        view->goHome();
 }
 
 void SpaceMouseDevice::onMenuSpeedChanged(QAction* action)

@@ -6,6 +6,7 @@
 #include "ModelExplorerModel.h"
 #include "SubTypeItem.h"
 
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
@@ -17,6 +18,7 @@
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
@@ -414,13 +416,18 @@ void ModelExplorerDeserializer::CreateDefaultTree(QStandardItemModel* explorerMo
     const bool landAreas = preview && preview->isEnabled("LandAreas");
     const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
     const bool outfalls = !water || water->isOutfallsEnabled();
+    // Without the site-design service nothing holds the site classes back.
+    const auto siteService = DynamicServiceManager::getService<ModelCore::ISiteDesignFrameworkService>();
+    KvonApplication* app = KvonApplication::Instance();
+    const bool siteDesign = !siteService || siteService->isSiteDesignEnabled(app ? app->GetActiveModelDb() : nullptr);
     std::multimap<QString, QString> classes;
     for (ClassID id : db->GetAllClassIDs()) {
         const ClassType t = db->GetClassType(id);
         const bool kept = t == ClassType_PointCloud || IsListedFeatureClassType(t);
         if (!kept || t == ClassType_Unnamed245 || t == ClassType_StructurePart || Bridge::IsComponentClassType(t, true)
             || Tunnel::IsComponentClassType(t, true) || (t == ClassType_LandArea && !landAreas)
-            || (t == ClassType_DrainageEndStructure && !outfalls))
+            || (t == ClassType_DrainageEndStructure && !outfalls)
+            || ((t == ClassType_ProjectSite || t == ClassType_ParkingRow || t == ClassType_ParkingArea) && !siteDesign))
             continue;
         const QString className = QString::fromStdWString(db->GetDBClassName(id));
         const QString category = t == ClassType_PointCloud ? ModelExplorerConfig::PointCloudsCategory

@@ -14,6 +14,7 @@
 #include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/HomeViewController.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/SpaceMouseDevice/SpaceMouseDevice.h>
 #include <Framework/TimelineViewAdapter.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
@@ -626,7 +627,7 @@ TEST_F(DocumentViewFixture, ChoosingACubeMapSkyReadsItsFileOnce)
     EXPECT_LT(read, (long long)cube.size() * 3 / 2) << "the sky's file was read more than once";
 }
 
-TEST_F(DocumentViewFixture, SetCurrentViewAsHomeThenGoHomeAndTheHomeKeysReturnThere)
+TEST_F(DocumentViewFixture, SetCurrentViewAsHomeThenGoHomeAndTheHomeButtonsReturnThere)
 {
     sizeView(*view, QSize(640, 480));
     view->setInitialView();
@@ -640,6 +641,7 @@ TEST_F(DocumentViewFixture, SetCurrentViewAsHomeThenGoHomeAndTheHomeKeysReturnTh
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(), repeat);
         QCoreApplication::sendEvent(view, &press);
     };
+    kvon::SpaceMouseDevice spaceMouse(view, view);
     const struct {
         const char* how;
         std::function<void()> goHome;
@@ -647,6 +649,7 @@ TEST_F(DocumentViewFixture, SetCurrentViewAsHomeThenGoHomeAndTheHomeKeysReturnTh
         {"goHome", [this] { view->goHome(); }},
         {"Home key", [&] { key(Qt::Key_Home, false); }},
         {"F4 key", [&] { key(Qt::Key_F4, false); }},
+        {"3-D mouse fit button", [&] { spaceMouse.onKeyDown(2); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);

@@ -47,13 +47,22 @@ using proposaltest::ModalSteps;
 
 namespace proposalpaneltest {
 
+// The sample model is in UTM 33N: features on its central meridian are
+// measured in their own zone, as the model's features are.
+constexpr double kPanelEast = 500000.0;
+
 GeometryBuffer panelLine(double y, double length)
 {
     GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, false);
     g.SetGeometryType(GeometryBuffer::GT_LineString);
-    g.MoveTo(0, y, 0);
-    g.LineTo(0.6 * length, y + 0.8 * length, 0);
+    g.MoveTo(kPanelEast, y, 0);
+    g.LineTo(kPanelEast + 0.6 * length, y + 0.8 * length, 0);
     return g;
+}
+
+GeometryBuffer panelSquare(double x, double size)
+{
+    return proposaltest::squareBuffer(kPanelEast + x, size);
 }
 
 // The panel in a shown dock over the fixture's document, in metric units.
@@ -151,15 +160,15 @@ private:
 } // namespace proposalpaneltest
 
 using proposalpaneltest::panelLine;
-using proposaltest::squareBuffer;
+using proposalpaneltest::panelSquare;
 using proposalpaneltest::ProposalPanelTest;
 
 TEST_F(ProposalPanelTest, AMovedBuildingIsTheOneModifiedRowAndTheStatisticsAgree)
 {
-    const int64_t id = seed(L"Building", squareBuffer(0, 10));
+    const int64_t id = seed(L"Building", panelSquare(0, 10));
     ASSERT_TRUE(handler->AddProposal("B"));
     EXPECT_EQ(combo->currentText(), "B");
-    reshape(L"Building", id, squareBuffer(500, 10)); // moved, same plan area
+    reshape(L"Building", id, panelSquare(500, 10)); // moved, same plan area
     edited();
 
     EXPECT_EQ(featureItems(), 1);
@@ -202,15 +211,15 @@ TEST_F(ProposalPanelTest, AMovedBuildingIsTheOneModifiedRowAndTheStatisticsAgree
 
 TEST_F(ProposalPanelTest, FeatureItemsAndTheModelSelectionFollowEachOther)
 {
-    const int64_t kept = seed(L"Building", squareBuffer(0, 10));
-    const int64_t gone = seed(L"Building", squareBuffer(50, 10));
+    const int64_t kept = seed(L"Building", panelSquare(0, 10));
+    const int64_t gone = seed(L"Building", panelSquare(50, 10));
     ASSERT_TRUE(handler->AddProposal("B"));
-    reshape(L"Building", kept, squareBuffer(0, 20));
+    reshape(L"Building", kept, panelSquare(0, 20));
     DatabaseTable t(model->Db(), L"Building");
     ASSERT_TRUE(t.removeID(gone));
     const int64_t added = [&] {
         t.clearPending();
-        t.setGeometryBuffer(squareBuffer(900, 5));
+        t.setGeometryBuffer(panelSquare(900, 5));
         return t.insert();
     }();
     edited();
@@ -263,7 +272,7 @@ TEST_F(ProposalPanelTest, FeatureIdsBeyond32BitsAreListedAndSelectedWhole)
                                                          {fdo::Value(big - 1)}));
     }
     DatabaseTable t(model->Db(), L"Building");
-    t.setGeometryBuffer(squareBuffer(0, 10));
+    t.setGeometryBuffer(panelSquare(0, 10));
     ASSERT_EQ(t.insert(), big);
     edited();
 
@@ -317,12 +326,75 @@ TEST_F(ProposalPanelTest, LengthsAreWholeNumbersWithoutANegativeZero)
     EXPECT_EQ(change(0, c), length("4050", kvon::UOM_Foot));
 }
 
+namespace proposalpaneltest {
+
+// A new model in a projection measured in US survey feet (Long Island).
+class ProposalPanelFeetModelTest : public viewtest::DocumentViewBase {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            openNewModelView(QStringLiteral("Feet"), [this] { return view = new viewtest::TestView; }, L"EPSG:2263"));
+        length = UIPlatform::GetUnit(kvon::UT_Length);
+        UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Meter);
+        if (model->Db()->GetClassIDs(kvon::ClassType_Pipeline).empty()) {
+            ASSERT_GE(model->Db()->AddClass(L"Pipe", kvon::ClassType_Pipeline, {}), 0);
+        }
+        dock = std::make_unique<QDockWidget>();
+        panel = new ProposalDialog(dock.get());
+        dock->setWidget(panel);
+        dock->show();
+    }
+    void TearDown() override
+    {
+        dock.reset();
+        UIPlatform::SetUnit(kvon::UT_Length, length);
+        DocumentViewBase::TearDown();
+    }
+
+    QPointer<viewtest::TestView> view;
+    std::unique_ptr<QDockWidget> dock;
+    ProposalDialog* panel = nullptr;
+    kvon::Unit length = kvon::UOM_Meter;
+};
+
+} // namespace proposalpaneltest
+
+using proposalpaneltest::ProposalPanelFeetModelTest;
+
+// Quantities are metres on the ground: a pipe of 1000 feet in the model's
+// own units is about 305 m (the zone's scale near its meridian shaves a
+// fraction of a metre), not 1000.
+TEST_F(ProposalPanelFeetModelTest, LengthsOfAModelInFeetAreShownInMetres)
+{
+    ProposalHandler* handler = doc->GetProposalHandler();
+    ASSERT_NE(handler, nullptr);
+    ASSERT_TRUE(handler->AddProposal("B"));
+    const std::wstring pipeClass = model->Db()->GetDBClassName(model->Db()->GetClassIDs(kvon::ClassType_Pipeline).front());
+    GeometryBuffer pipe(2, GeometryBuffer::Dim_XYZ, false);
+    pipe.SetGeometryType(GeometryBuffer::GT_LineString);
+    pipe.MoveTo(1000000.0, 200000.0, 0);
+    pipe.LineTo(1000600.0, 200800.0, 0);
+    DatabaseTable t(model->Db(), pipeClass);
+    t.setGeometryBuffer(pipe);
+    ASSERT_GT(t.insert(), 0);
+    ASSERT_TRUE(model->CommitChanges("Edit", kvon::UndoType(0)));
+    Q_EMIT model->DataSourceChanged();
+
+    auto* tree = panel->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    const QList<QTreeWidgetItem*> pipes = tree->findItems(QStringLiteral("Pipelines"), Qt::MatchExactly, 0);
+    ASSERT_EQ(pipes.size(), 1);
+    ASSERT_GE(pipes.front()->childCount(), 4);
+    const QString metre = QString::fromStdString(UIPlatform::GetTrUnitString(kvon::UOM_Meter, true));
+    EXPECT_EQ(pipes.front()->child(3)->text(1), QStringLiteral("305 ") + metre) << "the length row";
+}
+
 TEST_F(ProposalPanelTest, HiddenItComputesNothingAndShownItCatchesUpOnce)
 {
-    const int64_t id = seed(L"Building", squareBuffer(0, 10));
+    const int64_t id = seed(L"Building", panelSquare(0, 10));
     ASSERT_TRUE(handler->AddProposal("B"));
     dock->hide();
-    reshape(L"Building", id, squareBuffer(500, 10));
+    reshape(L"Building", id, panelSquare(500, 10));
     edited();
     EXPECT_EQ(featureItems(), 0) << "no pass while hidden";
     dock->show();
@@ -331,9 +403,9 @@ TEST_F(ProposalPanelTest, HiddenItComputesNothingAndShownItCatchesUpOnce)
 
 TEST_F(ProposalPanelTest, MergeButtonMergesThePickedProposalIntoTheActiveOne)
 {
-    const int64_t id = seed(L"Building", squareBuffer(0, 10));
+    const int64_t id = seed(L"Building", panelSquare(0, 10));
     ASSERT_TRUE(handler->AddProposal("B"));
-    reshape(L"Building", id, squareBuffer(500, 10));
+    reshape(L"Building", id, panelSquare(500, 10));
     edited();
     ASSERT_TRUE(handler->ChangeProposal(QStringLiteral("master")));
     QSignalSpy merged(handler, &ProposalHandler::ProposalMerged);
@@ -350,7 +422,7 @@ TEST_F(ProposalPanelTest, MergeButtonMergesThePickedProposalIntoTheActiveOne)
     EXPECT_EQ(merged.at(0).at(0).toString(), "B");
     DatabaseTable t(model->Db(), L"Building");
     ASSERT_TRUE(t.queryID(id));
-    EXPECT_EQ(t.getExtent().min.x, 500.0);
+    EXPECT_EQ(t.getExtent().min.x, proposalpaneltest::kPanelEast + 500.0);
 }
 
 TEST_F(ProposalPanelTest, RefreshingAgainConnectsOnceAndAddsNoNodes)
@@ -456,7 +528,7 @@ TEST_F(ProposalPanelTest, AClosingDocumentIsLetGoOf)
 TEST_F(ProposalPanelTest, TypeNodeMenuSelectsTheClassFeaturesTheProposalChanged)
 {
     ASSERT_TRUE(handler->AddProposal("B"));
-    const int64_t house = seed(L"Building", squareBuffer(0, 10));
+    const int64_t house = seed(L"Building", panelSquare(0, 10));
     const int64_t pipe = seed(L"Pipe", panelLine(0, 10));
     edited();
     QTreeWidgetItem* buildings = typeNode("Buildings");
@@ -520,7 +592,7 @@ TEST_F(ProposalPanelTest, SelectedProposalFeaturesGoUnderAProposalItemOfTheExplo
     kvon::ModelExplorer* explorer = kvon::ModelExplorer::Get();
     ASSERT_NE(explorer, nullptr);
     ASSERT_TRUE(handler->AddProposal("B"));
-    const int64_t house = seed(L"Building", squareBuffer(0, 10));
+    const int64_t house = seed(L"Building", panelSquare(0, 10));
     edited();
     panel->findChild<QCheckBox*>(QStringLiteral("addToTreeBox"))->setChecked(true);
     panel->findChild<QPushButton*>(QStringLiteral("selectAllButton"))->click();

@@ -37,12 +37,14 @@ using kvon::DatabaseTable;
 using kvon::GeometryBuffer;
 using kvon::uiplatform::service::UIPlatform;
 
+// On the central meridian of the model's zone (UTM 33N): measured in the
+// zone's own metres.
 GeometryBuffer roadStatsLine(double y, double length)
 {
     GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
     g.SetGeometryType(GeometryBuffer::GT_LineString);
-    g.MoveTo(0, y);
-    g.LineTo(length, y);
+    g.MoveTo(500000.0, y);
+    g.LineTo(500000.0 + length, y);
     return g;
 }
 

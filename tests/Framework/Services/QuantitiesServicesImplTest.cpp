@@ -1,6 +1,7 @@
 #include <Framework/Services/QuantitiesServicesImpl.h>
 
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
@@ -74,6 +75,20 @@ protected:
         ASSERT_TRUE(designRoadRow.isValid());
         definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), designRoadRow);
         ASSERT_TRUE(definition.isValid());
+
+        // A road row tied to a definition that makes a parcel, not a road:
+        // the row counts, its definition is no design road.
+        kvon::ConstrainedDefinition parcelDefinition(db.get());
+        parcelDefinition.setGuid(L"{0B6C2B8E-5E2A-4F0B-8C51-7A9D2E1F3A40}");
+        parcelDefinition.set(kvon::ConstrainedDefinition::_AssetType(), std::wstring(L"Parcel"));
+        ASSERT_GE(parcelDefinition.insert(), 0);
+        kvon::CityObject tied(db.get(), road);
+        tied.setGeometryBuffer(kvon::GeometryBuffer(BBox2d(Vec2d(600, 600), Vec2d(700, 610))));
+        tied.set(kvon::CityObject::_ParentTable(), kvon::ConstrainedDefinition::DbTableName());
+        tied.setParentGuid(L"{0B6C2B8E-5E2A-4F0B-8C51-7A9D2E1F3A40}");
+        tiedRoad = ClassFeatureID(road, tied.insert());
+        ASSERT_TRUE(tiedRoad.isValid());
+        ASSERT_TRUE(kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), tiedRoad).isValid());
     }
 
     ClassFeatureID add(kvon::ClassID cls, const BBox2d& extent)
@@ -88,7 +103,7 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<kvon::Database> db;
     kvon::ClassID road = -1;
-    ClassFeatureID plainRoad, parcelRow, designRoadRow, definition;
+    ClassFeatureID plainRoad, parcelRow, designRoadRow, definition, tiedRoad;
 };
 
 TEST_F(QuantityFeatures, FeaturesOfQuantityClassesInTheBoxWithTheirDesignRoads)
@@ -97,7 +112,7 @@ TEST_F(QuantityFeatures, FeaturesOfQuantityClassesInTheBoxWithTheirDesignRoads)
     const BBox2d everywhere(Vec2d(-1e7, -1e7), Vec2d(1e7, 1e7));
     // A road of no design road adds only itself: no empty identity.
     EXPECT_EQ(service.quantityFeatures(db.get(), everywhere),
-              (std::set<ClassFeatureID>{plainRoad, parcelRow, designRoadRow, definition}));
+              (std::set<ClassFeatureID>{plainRoad, parcelRow, designRoadRow, definition, tiedRoad}));
 
     struct Case {
         BBox2d box;
@@ -106,6 +121,7 @@ TEST_F(QuantityFeatures, FeaturesOfQuantityClassesInTheBoxWithTheirDesignRoads)
     const Case cases[] = {
         {BBox2d(Vec2d(0, 0), Vec2d(15, 15)), {plainRoad}},
         {BBox2d(Vec2d(30, 30), Vec2d(35, 35)), {parcelRow}},
+        {BBox2d(Vec2d(590, 590), Vec2d(710, 620)), {tiedRoad}},
         {BBox2d(Vec2d(-500, -500), Vec2d(-400, -400)), {}},
         {BBox2d(), {}},
     };

@@ -159,13 +159,14 @@ protected:
     }
 
     // As openView, on a model just made by the application's model store
-    // (no feature yet, so no extent), in UTM 33N.
-    void openNewModelView(const QString& name, const std::function<kvon::KvonView*()>& makeView)
+    // (no feature yet, so no extent), in UTM 33N unless told otherwise.
+    void openNewModelView(const QString& name, const std::function<kvon::KvonView*()>& makeView,
+                          const std::wstring& coordinateSystem = L"EPSG:32633")
     {
         ASSERT_NO_FATAL_FAILURE(startApp());
         kvon::api::NewModelConfig config;
         config.name = name.toStdWString();
-        config.databaseCS = L"EPSG:32633";
+        config.databaseCS = coordinateSystem;
         model = app->NewCityModel(config, modelDir.filePath(name + QStringLiteral(".sqlite")));
         ASSERT_TRUE(model);
         ASSERT_NO_FATAL_FAILURE(showView(makeView));

@@ -9,9 +9,11 @@
 #include "ModelExplorerItemsTestSupport.h"
 
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonModelSession.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrainageDesignUtils.h>
+#include <Framework/Services/SiteDesignFrameworkServiceImpl.h>
 #include <Framework/Services/WaterUtilityServicesImpl.h>
 #include <Framework/Tools/FeatureHyperlink.h>
 #include <Framework/Widgets/ModelExplorerTree/AModelExplorerItem.h>
@@ -26,6 +28,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -1006,6 +1009,46 @@ TEST_F(ExplorerModelTest, HidingAClassUndoesAndRedoesThroughItsFiles)
     EXPECT_EQ(explorer->data(cell(item("Building"), 1), Qt::CheckStateRole).toInt(), Qt::Unchecked);
 }
 
+// The default tree built with a service registered and switched on,
+// switched off, and not registered at all; `check` gets each tree's class
+// names and whether the classes the service gates are to be listed. The
+// service registered before is put back.
+template <typename Switch>
+void defaultTreeUnderEachServiceState(kvon::Database* db, const std::type_info& type,
+                                      const std::shared_ptr<Switch>& service,
+                                      const std::function<void(const std::set<QString>&, bool)>& check)
+{
+    kvon::DynamicServiceManager& services = kvon::DynamicServiceManager::instance();
+    const auto before = services.getService(type);
+    const struct {
+        const char* name;
+        bool service;
+        bool enabled;
+        bool shown;
+    } cases[] = {
+        {"switched on", true, true, true},
+        {"switched off", true, false, false},
+        {"no service", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->on = c.enabled;
+        services.unRegisterService(type);
+        if (c.service)
+            services.registerService(service, type);
+        QStandardItemModel tree;
+        kvon::ModelExplorerDeserializer::CreateDefaultTree(&tree, db, Qt::gray);
+        std::set<QString> names;
+        for (int row = 0; row < tree.rowCount(); ++row)
+            for (int child = 0; child < tree.item(row)->rowCount(); ++child)
+                names.insert(tree.item(row)->child(child)->data(Role::ClassNameRole).toString());
+        check(names, c.shown);
+    }
+    services.unRegisterService(type);
+    if (before)
+        services.registerService(before, type);
+}
+
 // Drainage end structures are listed unless the water service says outfalls
 // are off; without the service they are listed.
 TEST_F(ExplorerModelTest, TheDefaultTreeListsOutfallsAsTheWaterSettingSays)
@@ -1021,42 +1064,44 @@ TEST_F(ExplorerModelTest, TheDefaultTreeListsOutfallsAsTheWaterSettingSays)
         bool on = true;
         bool isOutfallsEnabled() const override { return on; }
     };
-    using kvon::ModelCore::IWaterUtilityServices;
-    kvon::DynamicServiceManager& services = kvon::DynamicServiceManager::instance();
-    const auto before = services.getService(typeid(IWaterUtilityServices));
-    const auto water = std::make_shared<OutfallsSwitch>();
+    defaultTreeUnderEachServiceState(db, typeid(kvon::ModelCore::IWaterUtilityServices),
+                                     std::make_shared<OutfallsSwitch>(),
+                                     [](const std::set<QString>& names, bool shown) {
+                                         EXPECT_EQ(names.count(QStringLiteral("Outfall")), shown ? 1u : 0u);
+                                     });
+}
 
-    auto listed = [&](const QStandardItem* parent, auto&& self) -> bool {
-        for (int row = 0; row < parent->rowCount(); ++row) {
-            const QStandardItem* child = parent->child(row);
-            if (child->data(Role::ClassNameRole).toString() == QLatin1String("Outfall") || self(child, self))
-                return true;
+// Project sites, parking rows and parking areas are listed only while the
+// site-design service says site design is on for the active model; rights
+// of way always are.
+TEST_F(ExplorerModelTest, TheDefaultTreeListsSiteClassesAsTheSiteDesignServiceSays)
+{
+    QString error;
+    for (const auto& [name, type] : {std::pair{L"ProjectSite", kvon::ClassType_ProjectSite},
+                                     std::pair{L"ParkingRow", kvon::ClassType_ParkingRow},
+                                     std::pair{L"ParkingArea", kvon::ClassType_ParkingArea},
+                                     std::pair{L"RightOfWay", kvon::ClassType_RightOfWay}})
+        ASSERT_NE(db->AddClass(name, type, {fdo::ColumnDef(L"Name", fdo::DataType_String)}, &error), -1)
+            << error.toStdString();
+    struct SiteSwitch : kvon::SiteDesignFrameworkServiceImpl {
+        bool on = true;
+        mutable std::vector<kvon::Database*> askedFor;
+        bool isSiteDesignEnabled(kvon::Database* database) const override
+        {
+            askedFor.push_back(database);
+            return on;
         }
-        return false;
     };
-    const struct {
-        const char* name;
-        bool service;
-        bool enabled;
-        bool shown;
-    } cases[] = {
-        {"setting on", true, true, true},
-        {"setting off", true, false, false},
-        {"no water service", false, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        water->on = c.enabled;
-        services.unRegisterService(typeid(IWaterUtilityServices));
-        if (c.service)
-            services.registerService(water, typeid(IWaterUtilityServices));
-        QStandardItemModel tree;
-        kvon::ModelExplorerDeserializer::CreateDefaultTree(&tree, db, Qt::gray);
-        EXPECT_EQ(listed(tree.invisibleRootItem(), listed), c.shown);
-    }
-    services.unRegisterService(typeid(IWaterUtilityServices));
-    if (before)
-        services.registerService(before, typeid(IWaterUtilityServices));
+    const auto site = std::make_shared<SiteSwitch>();
+    defaultTreeUnderEachServiceState(db, typeid(kvon::ModelCore::ISiteDesignFrameworkService), site,
+                                     [](const std::set<QString>& names, bool shown) {
+                                         for (const char* siteClass : {"ProjectSite", "ParkingRow", "ParkingArea"})
+                                             EXPECT_EQ(names.count(QString::fromLatin1(siteClass)), shown ? 1u : 0u)
+                                                 << siteClass;
+                                         EXPECT_EQ(names.count(QStringLiteral("RightOfWay")), 1u);
+                                     });
+    const std::vector<kvon::Database*> activeModel(2, kvon::KvonApplication::Instance()->GetActiveModelDb());
+    EXPECT_EQ(site->askedFor, activeModel) << "asked once per tree while registered";
 }
 
 } // namespace mxmodeltest
