@@ -20,6 +20,23 @@
 
 using namespace Gyrant;
 
+namespace brivorenderertest {
+
+// Ten units back from the origin, looking down -z with y up.
+CameraParameters perspectiveCamera(double verticalAngle, double horizontalAngle)
+{
+    CameraParameters camera;
+    camera.eye = Vector3(0, 0, 10);
+    camera.up = Vector3(0, 1, 0);
+    camera.topAngle = camera.bottomAngle = verticalAngle;
+    camera.leftAngle = camera.rightAngle = horizontalAngle;
+    return camera;
+}
+
+} // namespace brivorenderertest
+
+using brivorenderertest::perspectiveCamera;
+
 TEST(BrivoRendererViewport, PlacedOnTheTargetAndClippedAtItsEdges)
 {
     const struct {
@@ -55,11 +72,7 @@ TEST(BrivoRendererViewport, PlacedOnTheTargetAndClippedAtItsEdges)
 
 TEST(BrivoRendererViewport, PerspectiveNarrowedToTheVisiblePart)
 {
-    CameraParameters camera;
-    camera.eye = Vector3(0, 0, 10);
-    camera.up = Vector3(0, 1, 0);
-    camera.leftAngle = camera.rightAngle = 45.0;
-    camera.topAngle = camera.bottomAngle = 45.0;
+    CameraParameters camera = perspectiveCamera(45.0, 45.0);
     const BrivoRenderer::ClipBox none;
     const QMatrix4x4 whole = BrivoRenderer::ProjectionMatrix(camera, none, 200, 100);
     EXPECT_NEAR(whole(0, 0), 1.0, 1e-6) << "equal angles: a square picture";
@@ -101,11 +114,7 @@ TEST(BrivoRendererViewport, PerspectiveNarrowedToTheVisiblePart)
 TEST(BrivoRendererViewport, UnequalAnglesDrawWhereTheOverlayPickAims)
 {
     // The pick spans tan(angle) x distance each way; the picture must too.
-    CameraParameters camera;
-    camera.eye = Vector3(0, 0, 10);
-    camera.up = Vector3(0, 1, 0);
-    camera.topAngle = camera.bottomAngle = 30.0;
-    camera.leftAngle = camera.rightAngle = 40.0;
+    const CameraParameters camera = perspectiveCamera(30.0, 40.0);
     const QMatrix4x4 p = BrivoRenderer::ProjectionMatrix(camera, BrivoRenderer::ClipBox(), 200, 100);
     const double halfWidth = 10.0 * std::tan(40.0 * M_PI / 180.0), halfHeight = 10.0 * std::tan(30.0 * M_PI / 180.0);
     const QVector4D corner = p * QVector4D(float(halfWidth), float(halfHeight), -10, 1);
