@@ -371,6 +371,7 @@ TEST_F(ManagerFixture, TheBarComesOnlyWhenTheStoreEnablesItAndItsItemsAct)
     auto* barOperations = static_cast<KvonCameraOperations*>(barManager.cameraOperations());
     EXPECT_EQ(vm->navigationBar, bar);
     EXPECT_EQ(vm->tillora, wheel);
+    EXPECT_EQ(wheel->GetFirstContactMenu(), nullptr) << "beside the bar the chooser balloon never appears";
     ASSERT_NE(bar->GetToolbar(), nullptr) << "created with the view manager";
     EXPECT_TRUE(bar->IsItemHidden(14)) << "hidden items come back from the store";
     EXPECT_EQ(vm->GetRewindHistory(), wheel->GetRewindHistory());

@@ -4,6 +4,7 @@
 #include <GyrantUI/GyrantOriv/Core/NavigationGL.h>
 #include <GyrantUI/GyrantOriv/Core/NavigationMeshes.h>
 #include <GyrantUI/GyrantOriv/Core/NavigationTexture.h>
+#include <GyrantUI/GyrantOriv/Core/RendererGeometry.h>
 #include <GyrantUI/GyrantOriv/Core/ResourceIcon2D.h>
 #include <GyrantUI/GyrantOriv/Core/ResourceIcon3D.h>
 
@@ -353,22 +354,26 @@ QMatrix4x4 BrivoRenderer::ProjectionMatrix(const CameraParameters& camera, const
     const double a = std::max(camera.topAngle, camera.bottomAngle);
     const double b = std::max(camera.leftAngle, camera.rightAngle);
     const double d = (camera.target - camera.eye).Length();
-    // The half angles' tangents give the half extents of the image plane.
+    // The half angles' tangents give the half extents of the image plane,
+    // as the overlay pick spans them: a quotient of the angles themselves
+    // would draw off where the pick aims when they differ.
     const double tanA = std::tan(a * kBrivoRadiansPerDegree);
     const double tanB = std::tan(b * kBrivoRadiansPerDegree);
     const double aspect = tanA > 0.0 && tanB > 0.0 ? tanB / tanA : 1.0;
     projection.perspective(float(2.0 * a), float(aspect), float(0.001 * d), float(1.5 * d));
     if (clip.IsValid() && width > 0 && height > 0) {
-        const double x0 = 2.0 * clip.minX / width - 1.0, x1 = 2.0 * (clip.maxX + 1) / width - 1.0;
-        const double yTop = 1.0 - 2.0 * clip.minY / height, yBottom = 1.0 - 2.0 * (clip.maxY + 1) / height;
-        // Maps the visible part of the normalised picture onto the whole
-        // drawn rectangle.
-        QMatrix4x4 narrow;
-        narrow(0, 0) = float(2.0 / (x1 - x0));
-        narrow(0, 3) = float(-(x1 + x0) / (x1 - x0));
-        narrow(1, 1) = float(2.0 / (yTop - yBottom));
-        narrow(1, 3) = float(-(yTop + yBottom) / (yTop - yBottom));
-        projection = narrow * projection;
+        // The visible part of the picture fills the whole drawn rectangle.
+        // The narrowing works on the row-vector layout with w = +z, so the
+        // view's z is flipped around it.
+        QMatrix4x4 flipZ;
+        flipZ(2, 2) = -1.0f;
+        const QMatrix4x4 rows = (projection * flipZ).transposed();
+        float m[4][4];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                m[r][c] = rows(r, c);
+        NarrowProjection(m, clip.minX, clip.minY, clip.maxX, clip.maxY, width, height);
+        projection = QMatrix4x4(&m[0][0]).transposed() * flipZ;
     }
     return projection;
 }

@@ -192,8 +192,8 @@ bool Cam3DController::BeginMotion()
     return true;
 }
 
-// The pivot ball's show and hide steps wait for the pivot ball; the count
-// of rotating events is kept for them.
+// No pivot ball is shown while rotating: the program makes no controller,
+// so nothing would reach it. The count of rotating events is kept.
 void Cam3DController::Move(Vector3 translation, Vector3 rotation)
 {
     if (!active || !cameraOperations)

@@ -276,6 +276,9 @@ bool ViewManager::StartUp()
         // Without a ball of ours the wheel makes its own.
         if (pivotBall)
             tillora->SetPivotBall(pivotBall);
+        // The bar offers the wheels itself: no chooser balloon beside it.
+        if (navigationBar)
+            tillora->GetParameters().firstContactDisabled = true;
         const bool wheelOk = tillora->Create();
         tillora->SetViewSize(viewportWidth, viewportHeight);
         for (int i = 0; i < 3 && wheelOk; ++i) {
@@ -370,6 +373,8 @@ void ViewManager::SetViewportSize(int32_t width, int32_t height)
         parameters.viewportWidth = width;
         parameters.viewportHeight = height;
     }
+    if (tillora)
+        tillora->SetFirstContactPosition(0, 0); // the balloon keeps to the lower-left corner
     UpdateLayout();
 }
 

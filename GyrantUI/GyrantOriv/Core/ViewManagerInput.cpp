@@ -149,8 +149,10 @@ bool ViewManager::OnMouseMove(int32_t x, int32_t y)
             hot = true;
         }
     }
-    if (!handled && tillora)
+    if (!handled && tillora) {
         handled = tillora->MouseMove(x, y);
+        hot = hot || tillora->IsHot();
+    }
     if (!handled && activeTool) {
         handled = activeTool->OnMouseMove(x, y);
         hot = hot || activeTool->IsDragging();

@@ -77,6 +77,8 @@ public:
     void SetWheelsInteractive(bool interactive);
     bool IsShownWheelInteractive() const;
     bool IsCurrentRegionFlagged() const;
+    // A press on a wheel is under way: the view keeps redrawing until the release.
+    bool IsHot() const { return dragging; }
     CursorID GetCursor() const;
     TilloraParameters& GetParameters() { return parameters; }
     RewindHistory* GetRewindHistory() { return rewindHistory; }

@@ -4,6 +4,7 @@
 // pivot ball marks the pivot during an orbit.
 
 #include "Core/FakeCameraOperations.h"
+#include "WheelFixture.h"
 #include "WheelTestRenderer.h"
 
 #include <GyrantUI/GyrantOriv/Core/CameraUtilities.h>
@@ -174,4 +175,21 @@ TEST_F(CompanionFixture, TheRegisteredOrbitToolShowsTheViewManagersPivotBall)
     moveTo(450, 300);
     EXPECT_TRUE(manager.OnLeftButtonUp(450, 300));
     EXPECT_FALSE(manager.pivotBall->IsVisible());
+}
+
+TEST_F(CompanionFixture, ADragOnAWheelWedgeKeepsTheViewRedrawingUntilTheRelease)
+{
+    show(2);
+    const Vector2 orbit = wheeltest::keyPointOf(wheel.GetShownWheel(), wheeltest::fullOrbit);
+    moveTo(int(orbit.x), int(orbit.y));
+    EXPECT_FALSE(operations.GetApplicationParameters().navigationActive) << "hovering is no drag";
+    ASSERT_TRUE(manager.OnLeftButtonDown(int(orbit.x), int(orbit.y)));
+    for (int i = 1; i <= 3; ++i) {
+        moveTo(int(orbit.x) + 10 * i, int(orbit.y));
+        EXPECT_TRUE(operations.GetApplicationParameters().navigationActive) << "move " << i;
+    }
+    manager.OnLeftButtonUp(int(orbit.x) + 30, int(orbit.y));
+    EXPECT_FALSE(operations.GetApplicationParameters().navigationActive);
+    moveTo(int(orbit.x) + 40, int(orbit.y));
+    EXPECT_FALSE(operations.GetApplicationParameters().navigationActive);
 }

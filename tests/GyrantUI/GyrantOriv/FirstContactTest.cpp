@@ -71,9 +71,9 @@ TEST_F(WheelFixture, TheNewTabSwitchesPageAndMapAndLeavingCollapses)
     EXPECT_EQ(observer.log, std::vector<std::string>{"collapsed"});
 }
 
-TEST_F(WheelFixture, WithANavigationBarOrOnceSeenTheChooserIsGone)
+TEST_F(WheelFixture, DisabledOrOnceSeenTheChooserIsGone)
 {
-    start(); // the fixture's view has a navigation bar
+    start(); // the fixture disables the chooser
     EXPECT_EQ(wheel.GetFirstContactMenu(), nullptr);
     Tillora again;
     again.SetCameraOperations(&operations);

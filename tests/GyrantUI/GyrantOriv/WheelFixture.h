@@ -40,6 +40,28 @@ public:
     std::vector<std::string> log;
 };
 
+// A view point well inside the area of a key colour on the menu's map.
+inline Gyrant::Vector2 keyPointOf(Gyrant::TrackMenu* menu, Gyrant::Vector3 key)
+{
+    Gyrant::PixelIcon2D* map = menu->GetRegionMap();
+    const Gyrant::Box2 box = map->Box();
+    auto matches = [&](double x, double y) {
+        Gyrant::Vector3 c;
+        return map->GetColorAt(Gyrant::Vector2(x, y), c) && (c - key).Length() < 0.01;
+    };
+    for (int y = int(box.Min().y); y <= int(box.Max().y); ++y)
+        for (int x = int(box.Min().x); x <= int(box.Max().x); ++x) {
+            bool inside = true;
+            for (int dy = -4; dy <= 4 && inside; dy += 4)
+                for (int dx = -4; dx <= 4 && inside; dx += 4)
+                    inside = matches(x + dx, y + dy);
+            if (inside)
+                return Gyrant::Vector2(x, y);
+        }
+    ADD_FAILURE() << "no pixel of the key colour";
+    return Gyrant::Vector2();
+}
+
 struct WheelFixture : ::testing::Test {
     gyranttest::FakeCameraOperations operations;
     WheelTestRenderer renderer;
@@ -75,27 +97,7 @@ struct WheelFixture : ::testing::Test {
         menu->SetPosition(400, 300);
         return menu;
     }
-    // A view point well inside the area of a key colour on the shown map.
-    Gyrant::Vector2 keyPoint(Gyrant::TrackMenu* menu, Gyrant::Vector3 key) const
-    {
-        Gyrant::PixelIcon2D* map = menu->GetRegionMap();
-        const Gyrant::Box2 box = map->Box();
-        auto matches = [&](double x, double y) {
-            Gyrant::Vector3 c;
-            return map->GetColorAt(Gyrant::Vector2(x, y), c) && (c - key).Length() < 0.01;
-        };
-        for (int y = int(box.Min().y); y <= int(box.Max().y); ++y)
-            for (int x = int(box.Min().x); x <= int(box.Max().x); ++x) {
-                bool inside = true;
-                for (int dy = -4; dy <= 4 && inside; dy += 4)
-                    for (int dx = -4; dx <= 4 && inside; dx += 4)
-                        inside = matches(x + dx, y + dy);
-                if (inside)
-                    return Gyrant::Vector2(x, y);
-            }
-        ADD_FAILURE() << "no pixel of the key colour";
-        return Gyrant::Vector2();
-    }
+    Gyrant::Vector2 keyPoint(Gyrant::TrackMenu* menu, Gyrant::Vector3 key) const { return keyPointOf(menu, key); }
     // The pointer onto a key colour of the shown wheel.
     Gyrant::Vector2 hover(Gyrant::TrackMenu* menu, Gyrant::Vector3 key)
     {

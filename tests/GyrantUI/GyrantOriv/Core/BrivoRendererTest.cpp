@@ -16,7 +16,26 @@
 
 #include <QVector4D>
 
+#include <cmath>
+
 using namespace Gyrant;
+
+namespace brivorenderertest {
+
+// Ten units back from the origin, looking down -z with y up.
+CameraParameters perspectiveCamera(double verticalAngle, double horizontalAngle)
+{
+    CameraParameters camera;
+    camera.eye = Vector3(0, 0, 10);
+    camera.up = Vector3(0, 1, 0);
+    camera.topAngle = camera.bottomAngle = verticalAngle;
+    camera.leftAngle = camera.rightAngle = horizontalAngle;
+    return camera;
+}
+
+} // namespace brivorenderertest
+
+using brivorenderertest::perspectiveCamera;
 
 TEST(BrivoRendererViewport, PlacedOnTheTargetAndClippedAtItsEdges)
 {
@@ -53,11 +72,7 @@ TEST(BrivoRendererViewport, PlacedOnTheTargetAndClippedAtItsEdges)
 
 TEST(BrivoRendererViewport, PerspectiveNarrowedToTheVisiblePart)
 {
-    CameraParameters camera;
-    camera.eye = Vector3(0, 0, 10);
-    camera.up = Vector3(0, 1, 0);
-    camera.leftAngle = camera.rightAngle = 45.0;
-    camera.topAngle = camera.bottomAngle = 45.0;
+    CameraParameters camera = perspectiveCamera(45.0, 45.0);
     const BrivoRenderer::ClipBox none;
     const QMatrix4x4 whole = BrivoRenderer::ProjectionMatrix(camera, none, 200, 100);
     EXPECT_NEAR(whole(0, 0), 1.0, 1e-6) << "equal angles: a square picture";
@@ -76,11 +91,35 @@ TEST(BrivoRendererViewport, PerspectiveNarrowedToTheVisiblePart)
     EXPECT_NEAR(ndcX(10.0 * x0), -1.0, 1e-5);
     EXPECT_NEAR(ndcX(10.0 * x1), 1.0, 1e-5);
 
+    // Rows 50 to 99 (counted down from the top) are the lower half: the
+    // centre goes to the top edge, the bottom stays at the bottom.
+    BrivoRenderer::ClipBox lower;
+    lower.minX = 0, lower.maxX = 199, lower.minY = 50, lower.maxY = 99;
+    const QMatrix4x4 halved = BrivoRenderer::ProjectionMatrix(camera, lower, 200, 100);
+    const auto ndcY = [&](double y) {
+        const QVector4D clip = halved * QVector4D(0, float(y), -10, 1);
+        return clip.y() / clip.w();
+    };
+    EXPECT_NEAR(ndcY(0.0), 1.0, 1e-5);
+    EXPECT_NEAR(ndcY(-10.0), -1.0, 1e-5);
+    EXPECT_NEAR(halved(2, 2), whole(2, 2), 1e-7) << "depth untouched";
+
     camera.projection = 1;
     camera.orthoWidth = 200;
     camera.orthoHeight = 100;
     const QMatrix4x4 ortho = BrivoRenderer::ProjectionMatrix(camera, visible, 200, 100);
     EXPECT_NEAR(ortho(0, 0), 2.0 / 200, 1e-7) << "orthographic pictures are not narrowed";
+}
+
+TEST(BrivoRendererViewport, UnequalAnglesDrawWhereTheOverlayPickAims)
+{
+    // The pick spans tan(angle) x distance each way; the picture must too.
+    const CameraParameters camera = perspectiveCamera(30.0, 40.0);
+    const QMatrix4x4 p = BrivoRenderer::ProjectionMatrix(camera, BrivoRenderer::ClipBox(), 200, 100);
+    const double halfWidth = 10.0 * std::tan(40.0 * M_PI / 180.0), halfHeight = 10.0 * std::tan(30.0 * M_PI / 180.0);
+    const QVector4D corner = p * QVector4D(float(halfWidth), float(halfHeight), -10, 1);
+    EXPECT_NEAR(corner.x() / corner.w(), 1.0, 1e-5);
+    EXPECT_NEAR(corner.y() / corner.w(), 1.0, 1e-5);
 }
 
 class BrivoRendererTest : public ::testing::Test {
