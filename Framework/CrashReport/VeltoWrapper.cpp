@@ -445,6 +445,11 @@ void VeltoWrapper::SetActiveModelName(const QString& name)
     s_veltoModelSlot.store(next);
 }
 
+QString VeltoWrapper::ActiveModelName()
+{
+    return QString::fromUtf8(s_veltoModelNames[s_veltoModelSlot.load()]);
+}
+
 void VeltoWrapper::SetLogPath(const QString& folder)
 {
     s_logPath = folder;
