@@ -131,9 +131,9 @@ void KvonAppRegistrations::unregisterAll()
     services.unRegisterService(typeid(ModelCore::IRoadServices));
     services.unRegisterService(typeid(ModelCore::IBridgeServices));
     services.unRegisterService(typeid(ModelCore::IWaterUtilityServices));
-    services.unRegisterService(typeid(ModelCore::ISiteDesignFrameworkService));
+    // The site-design and quantities services stay with the service manager
+    // until it goes; they look for the application at each call.
     services.unRegisterService(typeid(SiteDesign::SiteCore::ISiteDesignCoreServices));
-    services.unRegisterService(typeid(ModelCore::IQuantitiesServices));
     LogicLayer::StructureFeatures::UnregisterFactories();
     DesignRoadModel::UnregisterRoadModelFactory();
     RoadDataFactory::instance()->setWidthProvider(nullptr);

@@ -5,6 +5,7 @@
 #include "KvonApplication.h"
 #include "KvonApplicationPrivate.h"
 
+#include <Framework/CrashReport/VeltoWrapper.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
@@ -104,6 +105,7 @@ bool KvonApplication::ActivateDocument(KvonDocument* doc, bool readOnly)
     Q_EMIT DocumentActivated(view);
 
     KvonModel* model = doc->Model();
+    VeltoWrapper::SetActiveModelName(model ? QString::fromStdWString(model->getName()) : QString());
     const QString uri = model ? QFileInfo(model->Uri()).absoluteFilePath() : QString();
     UpdateMRUList(QStringLiteral("Mru.Cities"), uri, 8, false);
     KVON_LOG(Log::Info, "Document \"" << uri << "\" is opened.");
@@ -134,6 +136,7 @@ void KvonApplication::CloseDocument()
         window->SetActiveView(nullptr);
     }
     Q_EMIT DocumentActivated(nullptr);
+    VeltoWrapper::SetActiveModelName(QString());
     doc->DeleteSelf();
     Database::CloseAllFreeConnections(nullptr);
 #ifdef __GLIBC__

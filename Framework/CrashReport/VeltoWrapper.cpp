@@ -61,6 +61,10 @@ char s_veltoLogName[256];
 // The whole path of this session's log: the handler appends its last line
 // there, so a log that stops short says why.
 char s_veltoLogPath[4096];
+// The active model's name, set on the main thread: written into the slot the
+// handler is not reading, then published, so the handler never sees half a name.
+char s_veltoModelNames[2][256];
+std::atomic<int> s_veltoModelSlot{0};
 long long s_veltoStartMs = 0;
 std::atomic<bool> s_veltoInstalled{false};
 std::atomic<bool> s_veltoHandling{false};
@@ -129,7 +133,7 @@ void veltoRecordCrash(const char* what, int signal)
     if (s_veltoHandling.exchange(true))
         return;
     veltoLogEnd(what, signal);
-    char text[512];
+    char text[1024];
     size_t length = 0;
     veltoAppend(text, length, sizeof text, "signal=");
     veltoAppendNumber(text, length, sizeof text, signal);
@@ -140,6 +144,12 @@ void veltoRecordCrash(const char* what, int signal)
     veltoAppend(text, length, sizeof text, "\ncpu=");
     veltoAppendNumber(text, length, sizeof text, veltoClockMs(CLOCK_PROCESS_CPUTIME_ID));
     veltoAppend(text, length, sizeof text, "\n");
+    const char* model = s_veltoModelNames[s_veltoModelSlot.load()];
+    if (model[0]) {
+        veltoAppend(text, length, sizeof text, "model=");
+        veltoAppend(text, length, sizeof text, model);
+        veltoAppend(text, length, sizeof text, "\n");
+    }
     if (s_veltoLogName[0]) {
         veltoAppend(text, length, sizeof text, "log=");
         veltoAppend(text, length, sizeof text, s_veltoLogName);
@@ -320,11 +330,13 @@ QString VeltoWrapper::WritePendingCrashReport()
     if (!marker.open(QIODevice::ReadOnly))
         return QString();
     QHash<QByteArray, long long> context;
-    QString crashedLog;
+    QString crashedLog, crashedModel;
     for (const QByteArray& line : marker.readAll().split('\n')) {
         const int eq = line.indexOf('=');
         if (eq > 0 && line.left(eq) == "log")
             crashedLog = QString::fromUtf8(line.mid(eq + 1));
+        else if (eq > 0 && line.left(eq) == "model")
+            crashedModel = QString::fromUtf8(line.mid(eq + 1));
         else if (eq > 0)
             context.insert(line.left(eq), line.mid(eq + 1).toLongLong());
     }
@@ -388,6 +400,8 @@ QString VeltoWrapper::WritePendingCrashReport()
     xml.writeAttribute(QStringLiteral("signal"), QString::number(context.value("signal")));
     xml.writeAttribute(QStringLiteral("count"), QString::number(crashCount));
     xml.writeAttribute(QStringLiteral("caluptime"), QString::number(calendarUptime));
+    if (!crashedModel.isEmpty())
+        xml.writeAttribute(QStringLiteral("model"), veltoXmlText(crashedModel));
     if (crashMs > 0)
         xml.writeAttribute(QStringLiteral("time"),
                            QDateTime::fromMSecsSinceEpoch(crashMs, Qt::UTC).toString(Qt::ISODateWithMs));
@@ -412,6 +426,28 @@ QString VeltoWrapper::WritePendingCrashReport()
     QFile::remove(veltoMarkerPath());
     KVON_LOG(Log::Info, "VeltoWrapper: the previous session crashed; report written to " << path);
     return path;
+}
+
+void VeltoWrapper::SetActiveModelName(const QString& name)
+{
+    // One line of the marker: no line breaks, and no character cut in half.
+    QByteArray utf8 = name.toUtf8();
+    utf8.replace('\n', ' ').replace('\r', ' ');
+    const int room = static_cast<int>(sizeof s_veltoModelNames[0]) - 1;
+    if (utf8.size() > room) {
+        int cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+            --cut;
+        utf8.truncate(cut);
+    }
+    const int next = 1 - s_veltoModelSlot.load();
+    std::memcpy(s_veltoModelNames[next], utf8.constData(), static_cast<size_t>(utf8.size()) + 1);
+    s_veltoModelSlot.store(next);
+}
+
+QString VeltoWrapper::ActiveModelName()
+{
+    return QString::fromUtf8(s_veltoModelNames[s_veltoModelSlot.load()]);
 }
 
 void VeltoWrapper::SetLogPath(const QString& folder)

@@ -46,6 +46,11 @@ public:
     static void SetLogPath(const QString& folder);
     static const QString& LogPath();
 
+    // The name of the active model, empty without one, as the crash handler
+    // holds it: a crash report names the model the crashed session had open.
+    static void SetActiveModelName(const QString& name);
+    static QString ActiveModelName();
+
     // Where crash markers and reports are kept: "CrashReports" in the
     // application's local data folder.
     static QString CrashFolder();

@@ -6,29 +6,24 @@
 #include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/Row.h>
 #include <UIPlatform/API/Section.h>
+#include <UIPlatform/API/impl/Dropdown/LabeledDropdown.h>
 
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QSettings>
 
 namespace kvon::GraphFramework {
 
 namespace {
 
-// A titled drop-down whose items show their keys.
-std::unique_ptr<QWidget> graphPanelDropdown(const QString& title, const QStringList& keys, const QString& selected)
+// A titled drop-down of the library whose items show their keys.
+std::shared_ptr<uiplatform::dropdown::LabeledDropdown>
+graphPanelDropdown(const std::string& title, std::initializer_list<const char*> keys, const char* selected)
 {
-    auto box = std::make_unique<QWidget>();
-    auto* layout = new QHBoxLayout(box.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(title, box.get()));
-    auto* combo = new QComboBox(box.get());
-    combo->setObjectName(title);
-    combo->addItems(keys);
-    combo->setCurrentText(selected);
-    layout->addWidget(combo);
-    return box;
+    auto dropdown = std::make_shared<uiplatform::dropdown::LabeledDropdown>(
+        title, std::string(), uiplatform::dropdown::Dropdown::Style::PanelStyle, std::wstring());
+    for (const char* key : keys)
+        dropdown->addItem(key);
+    dropdown->setSelectedItemKey(selected);
+    return dropdown;
 }
 
 } // namespace
@@ -100,16 +95,8 @@ void GraphPanel::addGraphSettingsControls(std::shared_ptr<uiplatform::panel::Sec
     auto row = section->createRow(nullptr, "graphsettings", rowStyleSheetName(), std::wstring());
     row->addSpacer();
     // The scaling choices are shown, not read: the graph keeps its own scale.
-    auto x = std::make_shared<uiplatform::qt::QtHostWidget>(
-        graphPanelDropdown(QStringLiteral("XScaling"),
-                           {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")},
-                           QStringLiteral("Three")),
-        std::wstring(), std::string());
-    auto y = std::make_shared<uiplatform::qt::QtHostWidget>(
-        graphPanelDropdown(QStringLiteral("YScaling"),
-                           {QStringLiteral("Five"), QStringLiteral("Six"), QStringLiteral("Seven")},
-                           QStringLiteral("Six")),
-        std::wstring(), std::string());
+    const auto x = graphPanelDropdown("XScaling", {"One", "Two", "Three"}, "Three");
+    const auto y = graphPanelDropdown("YScaling", {"Five", "Six", "Seven"}, "Six");
     row->addItems({x, y});
 }
 

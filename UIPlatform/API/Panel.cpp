@@ -704,28 +704,28 @@ void Panel::onWindowDeactivated()
 {
     onWindowDeactivatedEvent();
     if (stack::Stack* stack = panelStack())
-        stack->windowDeactivated.emit(true);
+        stack->panelWindowDeactivated.emit(true);
 }
 
 void Panel::onWindowClosing()
 {
     onWindowClosingEvent();
     if (stack::Stack* stack = panelStack())
-        stack->windowClosing.emit(true);
+        stack->panelWindowClosing.emit(true);
 }
 
 void Panel::onEnterPressed()
 {
     onEnterKeyReleasedEvent();
     if (stack::Stack* stack = panelStack())
-        stack->enterKeyReleased.emit(true);
+        stack->panelEnterKeyReleased.emit(true);
 }
 
 void Panel::onEscapePressed()
 {
     onEscapeKeyReleasedEvent();
     if (stack::Stack* stack = panelStack())
-        stack->escapeKeyReleased.emit(true);
+        stack->panelEscapeKeyReleased.emit(true);
 }
 
 } // namespace kvon::uiplatform::panel

@@ -335,7 +335,7 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
     // Escape gives the stored values back and commits nothing.
     kvon::uiplatform::stack::Stack* stack = kvon::uiplatform::stack::Stack::Instance();
     ASSERT_NE(stack, nullptr);
-    stack->escapeKeyReleased.emit(true);
+    stack->panelEscapeKeyReleased.emit(true);
     settle();
     EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Offset")) == QLatin1String("4.00 m"); }))
         << shown(QStringLiteral("Offset")).toStdString();
@@ -349,7 +349,7 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
     ASSERT_NO_FATAL_FAILURE(typeAndLeave(QStringLiteral("Offset"), QStringLiteral("5.5")));
     ASSERT_NO_FATAL_FAILURE(typeAndLeave(QStringLiteral("Size"), QStringLiteral("2")));
     settle();
-    stack->windowDeactivated.emit(true);
+    stack->panelWindowDeactivated.emit(true);
     settle();
     EXPECT_DOUBLE_EQ(storedDecoration("Offset").asDouble(), 5.5);
     EXPECT_DOUBLE_EQ(storedDecoration("Size").asDouble(), 2.0);

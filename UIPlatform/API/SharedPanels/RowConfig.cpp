@@ -555,15 +555,16 @@ std::shared_ptr<RowConfig> RowConfig::LabeledLinkButton(const std::string& name,
         title);
 }
 
-std::shared_ptr<RowConfig> RowConfig::SearchComboBox(const std::string&, const std::string& title)
+std::shared_ptr<RowConfig> RowConfig::SearchComboBox(const std::string& name, const std::string& title)
 {
     return Generic(
         [=](const RowConfig& c) {
             KVON_LOG(Log::Info, "......CreateSearchComboBoxfield......");
+            // The control is named after the caption; the row keeps its own name.
             auto control = std::make_shared<uiplatform::controls::SearchComboBox>(title, L"SearchComboBox.qss",
                                                                                   kRcStackConfig);
             c.bindTooltip(control);
-            return c.createRow(CreateVariousValuesStack(c, control, title, title));
+            return c.createRow(CreateVariousValuesStack(c, control, name, title));
         },
         title);
 }

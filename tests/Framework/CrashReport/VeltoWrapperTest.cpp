@@ -112,6 +112,8 @@ void veltoCrashingChild(const QString& logs, void (*before)(int, siginfo_t*, voi
     VeltoWrapper::SetAndSuppressUnhandledExceptionFilter();
     if (!VeltoWrapper::IsCrashReportingAvailable())
         _exit(3);
+    // The model the session had open; a line break in it stays on one line.
+    VeltoWrapper::SetActiveModelName(QStringLiteral("Harbour\nRoad"));
     std::raise(SIGSEGV);
     _exit(0); // not reached
 }
@@ -156,8 +158,8 @@ TEST_F(VeltoWrapperTest, AFatalSignalLeavesAMarkerAndTheProcessStillDies)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
         EXPECT_TRUE(text.startsWith("signal=" + QByteArray::number(SIGSEGV) + "\nstart="));
-        // The marker names the crashed session's log for the next start's report.
-        EXPECT_TRUE(text.endsWith("\nlog=Vrex_crashed.log\n")) << text.toStdString();
+        // The marker names the crashed session's model and log for the next start's report.
+        EXPECT_TRUE(text.endsWith("\nmodel=Harbour Road\nlog=Vrex_crashed.log\n")) << text.toStdString();
         // The crashed session's log itself ends saying so.
         QFile log(logs.filePath(QStringLiteral("Vrex_crashed.log")));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -268,7 +270,7 @@ TEST_F(VeltoWrapperTest, NextStartWritesTheReportWithTheLogTailEscaped)
     veltoTestWrite(logs.filePath(QStringLiteral("notes.txt")), "not a log");
     VeltoWrapper::SetLogPath(logs.path());
     const QString marker = VeltoWrapper::CrashFolder() + QStringLiteral("/pending.crash");
-    veltoTestWrite(marker, "signal=11\nstart=1000000\ncrash=1061000\ncpu=250\n");
+    veltoTestWrite(marker, "signal=11\nstart=1000000\ncrash=1061000\ncpu=250\nmodel=Quay <\"North\">\n");
 
     kapptest::LogCapture log;
     VeltoWrapper::Initialize();
@@ -294,15 +296,17 @@ TEST_F(VeltoWrapperTest, NextStartWritesTheReportWithTheLogTailEscaped)
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&report);
     QStringList elements;
-    QString logRead, sessionLength, count;
+    QString logRead, sessionLength, count, model;
     while (!xml.atEnd()) {
         if (!xml.readNext() || !xml.isStartElement())
             continue;
         elements << xml.name().toString();
         if (xml.name() == QLatin1String("ProductInformation"))
             sessionLength = xml.attributes().value(QStringLiteral("current_session_length")).toString();
-        if (xml.name() == QLatin1String("Crash"))
+        if (xml.name() == QLatin1String("Crash")) {
             count = xml.attributes().value(QStringLiteral("count")).toString();
+            model = xml.attributes().value(QStringLiteral("model")).toString();
+        }
         if (xml.name() == QLatin1String("Log")) {
             EXPECT_EQ(xml.attributes().value(QStringLiteral("file")), QLatin1String("terrovan.log"));
             logRead = xml.readElementText();
@@ -313,6 +317,7 @@ TEST_F(VeltoWrapperTest, NextStartWritesTheReportWithTheLogTailEscaped)
                                      QStringLiteral("Crash"), QStringLiteral("Log")}));
     EXPECT_EQ(sessionLength, QStringLiteral("61"));
     EXPECT_EQ(count, QStringLiteral("3"));
+    EXPECT_EQ(model, QStringLiteral("Quay <\"North\">"));
     EXPECT_EQ(logRead, QString::fromUtf8(logText).remove(QChar(1)));
 
     // No marker, no report, no count.

@@ -7,6 +7,10 @@
 
 #include "common/TestSupport.h"
 
+#include <UIPlatform/API/Row.h>
+#include <UIPlatform/API/Section.h>
+#include <UIPlatform/API/impl/Dropdown/LabeledDropdown.h>
+
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Data/SpatialObject.h>
@@ -17,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using kvon::GraphFramework::GraphFactory;
 using kvon::GraphFramework::GraphPanel;
@@ -129,4 +135,50 @@ TEST(ProfileViewPanel, PlotsTheProfileOfASampleModelsRoad)
     EXPECT_NEAR(visible.right(), station, 1e-6);
     panel->hide();
     GraphFactory::Instance().clearAll();
+}
+
+namespace {
+
+// The library drop-downs of a graph panel's settings row, in row order.
+std::vector<std::shared_ptr<kvon::uiplatform::dropdown::LabeledDropdown>> graphSettingsDropdowns(GraphPanel& panel)
+{
+    std::vector<std::shared_ptr<kvon::uiplatform::dropdown::LabeledDropdown>> found;
+    const auto section = panel.getSection("graphcontents");
+    if (!section)
+        return found;
+    for (const auto& child : section->getChildren()) {
+        if (child->getName() != "graphsettings")
+            continue;
+        for (const auto& item : std::static_pointer_cast<kvon::uiplatform::panel::Row>(child)->getChildren())
+            if (auto dropdown = std::dynamic_pointer_cast<kvon::uiplatform::dropdown::LabeledDropdown>(item))
+                found.push_back(dropdown);
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(ProfileViewPanel, SettingsRowHoldsTheTwoScalingDropdownsWithTheirDefaults)
+{
+    oriv::test::app();
+    using kvon::uiplatform::dropdown::Dropdown;
+    auto feature = std::make_shared<kvon::ProfileViewFeature>();
+    kvon::Graphs::ProfileViewPanel panel(feature);
+    auto dropdowns = graphSettingsDropdowns(panel);
+    ASSERT_EQ(dropdowns.size(), 2u);
+    EXPECT_EQ(dropdowns[0]->getTitle(), "XScaling");
+    EXPECT_EQ(dropdowns[0]->getItems(), (std::vector<std::string>{"One", "Two", "Three"}));
+    EXPECT_EQ(dropdowns[0]->getSelectedItemKey(), "Three");
+    EXPECT_EQ(dropdowns[1]->getTitle(), "YScaling");
+    EXPECT_EQ(dropdowns[1]->getItems(), (std::vector<std::string>{"Five", "Six", "Seven"}));
+    EXPECT_EQ(dropdowns[1]->getSelectedItemKey(), "Six");
+    for (const auto& dropdown : dropdowns)
+        EXPECT_EQ(dropdown->getDropdown()->style(), Dropdown::Style::PanelStyle);
+
+    // A choice made on one panel is not carried to the next.
+    dropdowns[0]->setSelectedItemKey("One");
+    kvon::Graphs::ProfileViewPanel next(feature);
+    const auto fresh = graphSettingsDropdowns(next);
+    ASSERT_EQ(fresh.size(), 2u);
+    EXPECT_EQ(fresh[0]->getSelectedItemKey(), "Three");
 }

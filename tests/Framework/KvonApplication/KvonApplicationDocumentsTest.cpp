@@ -1,6 +1,7 @@
 #include "Framework/KvonApplication/TestKvonApp.h"
 #include "Framework/Views/ViewTestSupport.h"
 
+#include <Framework/CrashReport/VeltoWrapper.h>
 #include <Framework/KvonModelSession.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemCheckboxStateSerializer.h>
 #include <Framework/KvonView.h>
@@ -131,6 +132,9 @@ TEST_F(KvonApplicationDocumentsTest, OpeningActivatesTheModelAndClosingUndoesItI
     ASSERT_TRUE(kvon::KvonModelSession::Get());
     EXPECT_EQ(kvon::KvonModelSession::Get()->document(), doc);
     EXPECT_EQ(app->GetActiveModel(), doc->Model());
+    // A crash from now on is reported with this model's name.
+    EXPECT_EQ(kvon::VeltoWrapper::ActiveModelName(), QString::fromStdWString(doc->Model()->getName()));
+    EXPECT_FALSE(kvon::VeltoWrapper::ActiveModelName().isEmpty());
 
     const QString absolute = QFileInfo(cityPath()).absoluteFilePath();
     EXPECT_EQ(app->GetMRUStringList("Mru.Cities").value(0), absolute);
@@ -156,6 +160,7 @@ TEST_F(KvonApplicationDocumentsTest, OpeningActivatesTheModelAndClosingUndoesItI
     EXPECT_EQ(app->ActiveDocument(), nullptr);
     EXPECT_EQ(kvon::KvonModelSession::Get(), nullptr);
     EXPECT_EQ(app->GetActiveModel(), nullptr);
+    EXPECT_TRUE(kvon::VeltoWrapper::ActiveModelName().isEmpty());
     EXPECT_FALSE(app->isDocumentPending());
     EXPECT_TRUE(guard.isNull());
     EXPECT_FALSE(app->IsOpenCityModel(cityPath()));

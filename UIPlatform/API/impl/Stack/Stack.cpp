@@ -133,10 +133,10 @@ Stack::~Stack()
     m_uiStateConnection.disconnect(true);
     signals::disconnect_all(m_implConnections, true);
     geometryChanged.disconnect_all(false);
-    windowDeactivated.disconnect_all(false);
-    windowClosing.disconnect_all(false);
-    enterKeyReleased.disconnect_all(false);
-    escapeKeyReleased.disconnect_all(false);
+    panelWindowDeactivated.disconnect_all(false);
+    panelWindowClosing.disconnect_all(false);
+    panelEnterKeyReleased.disconnect_all(false);
+    panelEscapeKeyReleased.disconnect_all(false);
     manageModeCancelClicked.disconnect_all(false);
     manageModeSaveClicked.disconnect_all(false);
     manageModeResetClicked.disconnect_all(false);
@@ -164,7 +164,7 @@ void Stack::connectImpl()
     c += impl->getStackQWidget()->activeChanged.connect([this](bool active) {
         setPropertyValueIgnoreReadOnly("active_state", Dom(active));
         if (!active)
-            windowDeactivated.emit(true);
+            panelWindowDeactivated.emit(true);
     });
 
     if (UIPlatform::IsInitialized()) {

@@ -161,10 +161,10 @@ public:
     signals::signal<void()> geometryChanged;
     // Raised for every panel, docked or floating, and when the column stops
     // being active.
-    signals::signal<void()> windowDeactivated;
-    signals::signal<void()> windowClosing;
-    signals::signal<void()> enterKeyReleased;
-    signals::signal<void()> escapeKeyReleased;
+    signals::signal<void()> panelWindowDeactivated;
+    signals::signal<void()> panelWindowClosing;
+    signals::signal<void()> panelEnterKeyReleased;
+    signals::signal<void()> panelEscapeKeyReleased;
     signals::signal<void()> manageModeCancelClicked;
     signals::signal<void()> manageModeSaveClicked;
     signals::signal<void()> manageModeResetClicked;

@@ -75,10 +75,10 @@ void StackClient::showPanelsAsync(PanelLayoutTemplatesCollection* panels, IViewM
         viewModel->releaseConnections();
     // Whoever listened to the panels' window and key events, the next owner does.
     if (Stack* stack = Stack::Instance()) {
-        stack->windowDeactivated.disconnect_all(false);
-        stack->windowClosing.disconnect_all(false);
-        stack->enterKeyReleased.disconnect_all(false);
-        stack->escapeKeyReleased.disconnect_all(false);
+        stack->panelWindowDeactivated.disconnect_all(false);
+        stack->panelWindowClosing.disconnect_all(false);
+        stack->panelEnterKeyReleased.disconnect_all(false);
+        stack->panelEscapeKeyReleased.disconnect_all(false);
     }
     if (!d->registered)
         return;
@@ -215,10 +215,10 @@ void StackClient::onStackEnabled()
             // does this client's end.
             PanelLayoutTemplatesCollection* panels = d->panels;
             signals::disconnect_all(d->relays);
-            d->relays += stack->windowDeactivated.connect([panels] { panels->windowDeactivated.emit(true); });
-            d->relays += stack->windowClosing.connect([panels] { panels->windowClosing.emit(true); });
-            d->relays += stack->enterKeyReleased.connect([panels] { panels->enterKeyReleased.emit(true); });
-            d->relays += stack->escapeKeyReleased.connect([panels] { panels->escapeKeyReleased.emit(true); });
+            d->relays += stack->panelWindowDeactivated.connect([panels] { panels->windowDeactivated.emit(true); });
+            d->relays += stack->panelWindowClosing.connect([panels] { panels->windowClosing.emit(true); });
+            d->relays += stack->panelEnterKeyReleased.connect([panels] { panels->enterKeyReleased.emit(true); });
+            d->relays += stack->panelEscapeKeyReleased.connect([panels] { panels->escapeKeyReleased.emit(true); });
         }
         d->panels->loadCustomConfig();
         d->panels->loadSettings();

@@ -83,13 +83,14 @@ QStackedWidget* rfStack(const RowConfig& config)
     return host ? qobject_cast<QStackedWidget*>(host->getHostedQWidget()) : nullptr;
 }
 
-TEST_F(RfTest, SearchComboBoxIsNamedAfterItsTitle)
+TEST_F(RfTest, SearchComboBoxRowKeepsItsNameAndItsControlTakesTheTitle)
 {
     auto config = RowConfig::SearchComboBox("materials", "Materials");
     ASSERT_TRUE(config->tooltip()->setValue(Dom("Pick one")));
     QStackedWidget* stack = rfStack(*config);
     ASSERT_NE(stack, nullptr);
-    EXPECT_EQ(config->row()->getLastChild()->getName(), "Materials");
+    EXPECT_EQ(config->name(), "materials");
+    EXPECT_EQ(config->row()->getLastChild()->getName(), "materials");
     EXPECT_EQ(stack->count(), 2);
     EXPECT_EQ(config->title()->getValue(), Dom("Materials"));
 }

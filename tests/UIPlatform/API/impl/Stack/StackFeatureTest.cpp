@@ -284,8 +284,8 @@ TEST_F(StackFeatureTest, OwnerShowsItsTemplatesAndClearsTheOtherSharedPanels)
     int closings = 0;
     collection->escapeKeyReleased.connect([&escapes] { ++escapes; });
     collection->windowClosing.connect([&closings] { ++closings; });
-    Stack::Instance()->escapeKeyReleased.emit(true);
-    Stack::Instance()->windowClosing.emit(true);
+    Stack::Instance()->panelEscapeKeyReleased.emit(true);
+    Stack::Instance()->panelWindowClosing.emit(true);
     EXPECT_EQ(escapes, 1);
     EXPECT_EQ(closings, 1);
     collection->escapeKeyReleased.disconnect_all(false);

@@ -241,7 +241,7 @@ TEST_F(StackStateTest, ActiveStateIsReadOnlyForCallers)
 {
     Stack* stack = makeStack();
     int deactivated = 0;
-    stack->windowDeactivated.connect([&] { ++deactivated; });
+    stack->panelWindowDeactivated.connect([&] { ++deactivated; });
     const bool before = stack->isActiveState();
     EXPECT_FALSE(stack->setPropertyValue("active_state", kvon::Dom(!before)));
     EXPECT_EQ(stack->isActiveState(), before);
@@ -415,8 +415,8 @@ TEST_F(StackPanelsTest, PanelEventsReachTheStack)
     stack->swallow(docked, nullptr, true);
     int escapes = 0;
     int enters = 0;
-    stack->escapeKeyReleased.connect([&] { ++escapes; });
-    stack->enterKeyReleased.connect([&] { ++enters; });
+    stack->panelEscapeKeyReleased.connect([&] { ++escapes; });
+    stack->panelEnterKeyReleased.connect([&] { ++enters; });
 
     for (Panel* panel : {docked, floating}) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
