@@ -667,8 +667,21 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
 TEST_F(DesignGeometryProfileGripsTest, TheEndGripShowsItsStationInTheDisplayStationUnit)
 {
     using kvon::uiplatform::service::UIPlatform;
+    struct UnitKept {
+        ~UnitKept() { UIPlatform::SetUnit(kvon::UT_Stationing, unit); }
+        kvon::Unit unit = UIPlatform::GetUnit(kvon::UT_Stationing);
+    } kept;
     drawLine();
-    const kvon::Unit saved = UIPlatform::GetUnit(kvon::UT_Stationing);
+    // The nth PVI's grip clicked: its station and elevation bar.
+    const auto barOfPvi = [this](unsigned nth) -> kvon::StationElevationMtbEdit* {
+        RoadLikeGizmo* g = open();
+        const auto pvi = grip(*g->vertical, Grip::VerticalPointOfIntersection, nth);
+        if (!pvi)
+            return nullptr;
+        click(*pvi);
+        auto* edit = barEdit<kvon::StationElevationMtbEdit>(*pvi);
+        return edit && edit->stationEdit() ? edit : nullptr;
+    };
     const struct {
         kvon::Unit unit;
         const char* shown;
@@ -676,12 +689,8 @@ TEST_F(DesignGeometryProfileGripsTest, TheEndGripShowsItsStationInTheDisplayStat
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         UIPlatform::SetUnit(kvon::UT_Stationing, c.unit);
-        RoadLikeGizmo* g = open();
-        const auto end = grip(*g->vertical, Grip::VerticalPointOfIntersection, 2);
-        ASSERT_TRUE(end);
-        click(*end);
-        auto* edit = barEdit<kvon::StationElevationMtbEdit>(*end);
-        ASSERT_TRUE(edit && edit->stationEdit());
+        kvon::StationElevationMtbEdit* edit = barOfPvi(2);
+        ASSERT_TRUE(edit);
         EXPECT_EQ(edit->stationEdit()->text(), QString::fromLatin1(c.shown));
         EXPECT_NEAR(edit->stationEdit()->getValue(), 80.0, 1e-3) << "read back in metres";
         kvon::Dom record;
@@ -689,18 +698,14 @@ TEST_F(DesignGeometryProfileGripsTest, TheEndGripShowsItsStationInTheDisplayStat
         if (record.has("editStation"))
             EXPECT_NEAR(record["editStation"].asDouble(0.0), 80.0, 1e-3);
     }
-    UIPlatform::SetUnit(kvon::UT_Stationing, saved);
 
     // A typed station in the plus form moves the PVI there.
-    RoadLikeGizmo* g = open();
-    const auto pvi = grip(*g->vertical, Grip::VerticalPointOfIntersection, 1);
-    ASSERT_TRUE(pvi);
-    click(*pvi);
-    auto* edit = barEdit<kvon::StationElevationMtbEdit>(*pvi);
-    ASSERT_TRUE(edit && edit->stationEdit());
+    UIPlatform::SetUnit(kvon::UT_Stationing, kvon::UOM_Meter);
+    kvon::StationElevationMtbEdit* edit = barOfPvi(1);
+    ASSERT_TRUE(edit);
     EXPECT_EQ(edit->stationEdit()->text(), QStringLiteral("0+020.000"));
     edit->stationEdit()->setText(QStringLiteral("0+025"));
-    EXPECT_TRUE(g->KeyTest(Qt::Key_Return));
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Return));
     edittoolsupport::settle(doc, *tool);
     EXPECT_NEAR(stored().pvis[1].station, 25.0, 1e-6);
 }
