@@ -10,6 +10,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/PickerModalLoop.h>
+#include <Framework/Tools/DrawTools/DisplayStationEdit.h>
 
 #include <Oriv_CoreAPI/UserNotification.h>
 #include <Oriv_Data/Database.h>
@@ -296,7 +297,7 @@ void StructureCreatorTool::createToolBar()
     m_toolBar->setObjectName(QStringLiteral("StructureCreatorMTB"));
     m_toolBar->init(app ? app->UserSettings() : nullptr);
     m_stationLabel = m_toolBar->addLabel(creatorText("Start station:"));
-    m_stationEdit = new StationMiniToolBarEdit(QStringLiteral("Station"), UnitType(4), true);
+    m_stationEdit = NewDisplayStationEdit(true);
     m_toolBar->addEdit(m_stationEdit);
     m_toolBar->addLabel(creatorText("Length:"));
     m_lengthEdit = new MiniToolBarEdit(QStringLiteral("Length"), UnitType(2), false, false);

@@ -5,6 +5,7 @@
 #include <BridgeStructure/editors/StructureLine.h>
 
 #include <Framework/Tools/DrawTools/CFGripGlyph.h>
+#include <Framework/Tools/DrawTools/DisplayStationEdit.h>
 
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -84,7 +85,7 @@ bool StructureEndGrip::SetupToolBar()
     if (!bar)
         return false;
     bar->addLabel(QCoreApplication::translate("kvon::StructureEndGrip", "Station:"));
-    m_stationEdit = new StationMiniToolBarEdit(QStringLiteral("Station"), UT_Stationing, true);
+    m_stationEdit = NewDisplayStationEdit(true);
     bar->addEdit(m_stationEdit);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonMainWindow.h>
+#include <Framework/Tools/DrawTools/DisplayStationEdit.h>
 
 #include <Oriv_Data/TransitionKey.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -13,7 +14,6 @@
 #include <QMessageBox>
 
 #include <cmath>
-#include <UIPlatform/API/service/UIPlatform.h>
 
 namespace kvon {
 
@@ -53,8 +53,7 @@ bool CFStationGripGizmo<Key>::SetupToolBar()
     if (!bar)
         return false;
     bar->addLabel(QCoreApplication::translate("kvon::CFGripGizmoBase", "Station:"));
-    m_stationEdit = new StationMiniToolBarEdit(QStringLiteral("Station"), UT_Stationing, true);
-    m_stationEdit->setUnit(uiplatform::service::UIPlatform::GetUnit(UT_Stationing));
+    m_stationEdit = NewDisplayStationEdit(true);
     bar->addEdit(m_stationEdit);
     return true;
 }

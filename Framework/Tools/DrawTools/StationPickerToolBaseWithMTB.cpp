@@ -4,6 +4,7 @@
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/PickerModalLoop.h>
+#include <Framework/Tools/DrawTools/DisplayStationEdit.h>
 
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/StationMiniToolBarEdit.h>
@@ -12,7 +13,6 @@
 #include <QLabel>
 
 #include <cmath>
-#include <UIPlatform/API/service/UIPlatform.h>
 
 namespace kvon {
 namespace ui {
@@ -54,8 +54,7 @@ MiniToolBar* StationPickerToolBaseWithMTB::CreateStationToolBar(QObject* owner, 
     bar->setObjectName(objectName);
     bar->init(app ? app->UserSettings() : nullptr);
     bar->addLabel(label);
-    edit = new StationMiniToolBarEdit(QStringLiteral("Station"), UnitType(4), true);
-    edit->setUnit(uiplatform::service::UIPlatform::GetUnit(UT_Stationing));
+    edit = NewDisplayStationEdit(true);
     QObject::connect(edit, SIGNAL(textEdited(const QString&)), owner, SLOT(updateStation()));
     QObject::connect(edit, SIGNAL(editingFinished()), owner, SLOT(onEditingFinished()));
     bar->addEdit(edit);

@@ -2,6 +2,7 @@
 
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/DisplayStationEdit.h>
 
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/StationMiniToolBarEdit.h>
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <UIPlatform/API/service/UIPlatform.h>
 
 namespace kvon {
 
@@ -175,8 +175,7 @@ bool StationTrackerGizmo::SetupToolBar()
     if (!bar)
         return false;
     bar->addLabel(QCoreApplication::translate("kvon::StationTrackerGizmo", "Station:"));
-    m_stationEdit = new StationMiniToolBarEdit(QStringLiteral("Station"), UnitType(4), false);
-    m_stationEdit->setUnit(uiplatform::service::UIPlatform::GetUnit(UT_Stationing));
+    m_stationEdit = NewDisplayStationEdit(false);
     bar->addEdit(m_stationEdit);
     if (!m_infoLabel && m_view) {
         m_infoLabel = new QLabel(m_view);

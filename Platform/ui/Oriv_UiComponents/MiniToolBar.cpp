@@ -1,6 +1,7 @@
 #include "MiniToolBar.h"
 
 #include "MiniToolBarEdit.h"
+#include "StationMiniToolBarEdit.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -185,6 +186,11 @@ void MiniToolBar::init(QSettings* settings)
     if (!settings)
         return;
     for (MiniToolBarEdit* edit : m_edits) {
+        // A station edit shows the station unit its maker gave it, the one
+        // the user chose for the program: a unit kept from an earlier bar
+        // would hide a later choice.
+        if (qobject_cast<StationMiniToolBarEdit*>(edit))
+            continue;
         const QVariant unit = settings->value(settingsKey(edit));
         if (unit.isValid())
             edit->setUnit(Unit(unit.toInt()));

@@ -1,6 +1,7 @@
 #include "SlideMenuQWidget.h"
 
 #include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/Qt/QElidePushButton.h>
 #include <UIPlatform/Qt/QtUtils.h>
 
 #include <QAbstractButton>
@@ -213,7 +214,11 @@ void SlideMenuQWidget::updateLabel(QAbstractButton* button)
         m_ui->label->hide();
         return;
     }
-    m_ui->label->setText(button->text().trimmed().isEmpty() ? button->toolTip() : button->text().trimmed());
+    // An elide button pads its text to keep its width when bold: the label
+    // names the text as it was set.
+    const auto* elide = qobject_cast<const QElidePushButton*>(button);
+    const QString text = elide ? elide->plainText() : button->text();
+    m_ui->label->setText(text.isEmpty() ? button->toolTip() : text);
     m_ui->label->show();
 }
 

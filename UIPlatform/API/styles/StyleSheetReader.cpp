@@ -385,18 +385,16 @@ void StyleSheetReader::applyStyle(QWidget* widget, const std::wstring& styleShee
             reader.m_impl->useFileCache = !cache.disabled;
         }
         text = reader.read(false);
-        // A sheet that is missing stays missing until the cache is cleared:
-        // kept too, so that a thousand rows neither look for it a thousand
-        // times nor fill the log.
-        if (!key.empty()) {
+        // Only what expanded is kept: a sheet that failed is looked for
+        // again, and reported again, by the next widget that names it.
+        if (!text.empty() && !key.empty()) {
             std::lock_guard<std::mutex> lock(cache.mutex);
             cache.sheets.emplace(key, text);
         }
     }
 
     if (text.empty()) {
-        if (!cached)
-            KVON_LOG(Log::Warning, "Failed to load style sheet file " << styleSheet);
+        KVON_LOG(Log::Warning, "Failed to load style sheet file " << styleSheet);
         return;
     }
     widget->setStyleSheet(QString::fromStdWString(text));

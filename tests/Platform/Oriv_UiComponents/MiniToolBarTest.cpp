@@ -2,6 +2,7 @@
 
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegion>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -358,4 +361,34 @@ TEST(MiniToolBar, ABarBesideAPointUnderTheViewsToolbarNeverCoversIt)
         EXPECT_FALSE(inView.intersects(toolbar.geometry()))
             << inView.x() << ", " << inView.y() << " " << inView.width() << " x " << inView.height();
     }
+}
+
+// A bar keeps its fields' units for the next bar of its name, but a station
+// field keeps the station unit it was made with: the user's choice for the
+// program, which may have changed since.
+TEST(MiniToolBar, ANewBarTakesItsFieldsUnitsBackButNotTheStations)
+{
+    oriv::test::app();
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+    QWidget window;
+    kvon::StationMiniToolBarEdit* station = nullptr;
+    const auto make = [&window, &station](kvon::Unit unit) {
+        auto* bar = new kvon::MiniToolBar(&window, &window, QStringLiteral("Bridge"));
+        bar->addEdit(new kvon::MiniToolBarEdit(QStringLiteral("Length"), kvon::UT_Length, true, false));
+        station = new kvon::StationMiniToolBarEdit(QStringLiteral("Station"), kvon::UT_Stationing, false);
+        station->setUnit(unit);
+        bar->addEdit(station);
+        return std::unique_ptr<kvon::MiniToolBar>(bar);
+    };
+    const auto before = make(kvon::UOM_Meter);
+    before->edits()[0]->setUnit(kvon::UOM_Foot);
+    before->save(&settings);
+
+    const auto after = make(kvon::UOM_Foot);
+    station->setValue(30.48);
+    after->init(&settings);
+    EXPECT_EQ(after->edits()[0]->unit(), kvon::UOM_Foot) << "taken back";
+    EXPECT_EQ(station->unit(), kvon::UOM_Foot) << "the station unit it was made with";
+    EXPECT_EQ(station->text(), QStringLiteral("1+00.000"));
 }

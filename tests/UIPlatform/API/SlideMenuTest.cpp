@@ -3,11 +3,13 @@
 #include <common/TestSupport.h>
 
 #include <UIPlatform/API/Button.h>
+#include <UIPlatform/API/Qt/AccordionQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/Qt/SlideMenuQWidget.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPropertyAnimation>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -270,6 +272,15 @@ TEST_F(SlideMenuTest, TheClosedMenuNamesTheChosenButton)
     EXPECT_EQ(label->text(), QStringLiteral("Concept View")) << "the tooltip stands in for an empty text";
     EXPECT_FALSE(menu->setButtonActive(nullptr));
 
+    // A text is shown as it was set (not as the button pads it for its bold
+    // state); only an empty one gives way to the tooltip.
+    for (const char* text : {" Engineering ", " ", "Wide Engineering View"}) {
+        const auto spaced = add("spaced", text, "Spaced");
+        EXPECT_TRUE(menu->setButtonActive(spaced));
+        EXPECT_EQ(label->text(), QString::fromLatin1(text));
+        menu->removeButton(spaced);
+    }
+
     widget().setShowLabelOnCollapsed(false);
     widget().updateLabel(nullptr);
     EXPECT_FALSE(label->isVisible());
@@ -308,6 +319,48 @@ TEST_F(SlideMenuTest, TheRootButtonAnimatesAndReportsTheEnd)
     menu->setTooltip("View Menu");
     EXPECT_EQ(widget().form().rootButton->toolTip(), QStringLiteral("View Menu"));
     EXPECT_EQ(menu->getToolTip(), "");
+}
+
+// How far open an accordion is, along its axis, sets how long the rest of
+// the slide takes.
+TEST(AccordionQWidgetTest, TheScaleSetsTheTimeLeftAndTheAxisTheEnds)
+{
+    using kvon::uiplatform::qt::AccordionQWidget;
+    oriv::test::app();
+    struct Content : QWidget {
+        using QWidget::QWidget;
+        QSize sizeHint() const override { return QSize(200, 40); }
+    };
+    const struct {
+        AccordionQWidget::Direction direction;
+        QSize now;
+        double scale;
+        int openMs, closeMs;
+        QSize opened, closed;
+    } cases[] = {
+        {AccordionQWidget::toTheRight, {100, 40}, 0.5, 500, 500, {200, 40}, {0, 40}},
+        {AccordionQWidget::downwards, {200, 10}, 0.25, 750, 250, {200, 40}, {200, 0}},
+        {AccordionQWidget::both, {100, 20}, 0.5, 500, 500, {200, 40}, {0, 0}},
+        {AccordionQWidget::none, {50, 50}, 1.0, 0, 1000, {200, 40}, {200, 40}},
+        {AccordionQWidget::toTheLeft, {0, 40}, 0.0, 1000, 0, {200, 40}, {0, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.direction));
+        AccordionQWidget accordion(nullptr, c.direction);
+        new Content(&accordion);
+        accordion.resize(c.now);
+        EXPECT_DOUBLE_EQ(accordion.scale(), c.scale);
+        EXPECT_EQ(accordion.collapsedSize(), c.closed);
+        QPropertyAnimation animation;
+        accordion.animate(animation, true, 1000, QEasingCurve::OutCubic);
+        EXPECT_EQ(animation.duration(), c.openMs);
+        EXPECT_EQ(animation.startValue().toSize(), c.now);
+        EXPECT_EQ(animation.endValue().toSize(), c.opened);
+        EXPECT_EQ(animation.propertyName(), QByteArray("accordionSize"));
+        accordion.animate(animation, false, 1000, QEasingCurve::OutCubic);
+        EXPECT_EQ(animation.duration(), c.closeMs);
+        EXPECT_EQ(animation.endValue().toSize(), c.closed);
+    }
 }
 
 } // namespace

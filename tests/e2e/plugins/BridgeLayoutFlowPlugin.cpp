@@ -10,11 +10,14 @@
 // their mid-heights (the road's earthwork stops at the bridge's ends), and
 // from its other side its end abutment just under its top (the ground of
 // the opening is not raised to the road's end); Undo takes
-// every row back to what it was, the road's gradings too, byte for byte. Then once more with the
-// start clicked and the length typed in the tool's mini tool bar; the new
-// bridge selected, its end grip is dragged 10 m on along the road: the row
-// ends there, the undo step is "Edit bridge", and Undo gives the rows of
-// the bridge as laid out, byte for byte. Back at the bookmark, the
+// every row back to what it was, the road's gradings too, byte for byte. Then once more, with
+// the user's stations in feet, the start clicked (the tool's station box
+// shows it in feet stations) and the length typed in the tool's mini tool
+// bar; the new bridge selected, its end grip is dragged 10 m on along the
+// road: the row ends there, the undo step is "Edit bridge", and Undo gives
+// the rows of the bridge as laid out, byte for byte; the end grip's box
+// shows its station in feet and takes one typed in feet, then the stations
+// are in metres again. Back at the bookmark, the
 // sample's first pier is selected and its grip dragged along the bridge
 // from offset 35 to 45 (one step "Edit pier", the first span 10 m longer),
 // its outline green at the new place while held, then to 69, next to the
@@ -63,6 +66,7 @@
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <UIPlatform/API/Qt/LabeledToggleButtonQWidget.h>
+#include <UIPlatform/API/service/UIPlatform.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 
 #include <Oriv_CoreAPI/UserNotification.h>
@@ -92,6 +96,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -493,8 +498,7 @@ bool layoutEndStands()
     return layoutPartsSeen(s.endStanding, QStringLiteral("end.png"), QStringLiteral("end standing"));
 }
 
-// The length typed in the creator's mini tool bar, Return.
-bool layoutTypeLength()
+kvon::MiniToolBar* layoutCreatorBar()
 {
     QWidget* window = oriv::e2e::mainWindow();
     auto* bar = window ? window->findChild<kvon::MiniToolBar*>(QStringLiteral("StructureCreatorMTB")) : nullptr;
@@ -505,7 +509,49 @@ bool layoutTypeLength()
                                                                                : top->findChild<kvon::MiniToolBar*>(
                                                                                      QStringLiteral("StructureCreatorMTB"));
     }
-    if (!bar || bar->edits().size() != 2 || !bar->edits()[1]->isEnabled())
+    return bar && bar->edits().size() == 2 ? bar : nullptr;
+}
+
+// The user's station unit, switched while the flow runs.
+void layoutStationUnit(kvon::Unit unit)
+{
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Stationing, unit);
+    layoutFlow().note(QStringLiteral("station unit %1").arg(unit == kvon::UOM_Foot ? "feet" : "metres"));
+}
+
+// A station box's text read as feet stations (stations of 100 ft, such as
+// 7+05.381), in metres; NaN for any other form.
+double layoutFeetStation(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d+)\\+(\\d\\d\\.\\d{3})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    return match.hasMatch() ? (match.captured(1).toDouble() * 100.0 + match.captured(2).toDouble()) * 0.3048 : NAN;
+}
+
+QString layoutFeetStationText(double metres)
+{
+    const double feet = metres / 0.3048;
+    const int hundreds = int(feet / 100.0);
+    return QStringLiteral("%1+%2").arg(hundreds).arg(feet - hundreds * 100.0, 6, 'f', 3, QLatin1Char('0'));
+}
+
+// The station box of a bar shows `metres` in feet stations.
+bool layoutBoxInFeet(kvon::MiniToolBar* bar, const char* what, double metres)
+{
+    if (!bar || bar->edits().empty())
+        return false;
+    const QString text = bar->edits()[0]->text();
+    const double shown = layoutFeetStation(text);
+    layoutFlow().note(QStringLiteral("%1 station box '%2'").arg(QLatin1String(what), text));
+    return (std::isfinite(shown) && std::abs(shown - metres) < 0.5)
+        || layoutFail(QStringLiteral("the %1 station box does not show %2 m in feet stations").arg(QLatin1String(what)).arg(metres));
+}
+
+// The length typed in the creator's mini tool bar, Return.
+bool layoutTypeLength()
+{
+    kvon::MiniToolBar* bar = layoutCreatorBar();
+    if (!bar || !bar->edits()[1]->isEnabled())
         return false;
     kvon::MiniToolBarEdit* length = bar->edits()[1];
     length->selectAll();
@@ -560,16 +606,16 @@ bool layoutDragRefused()
 }
 
 // A value typed in the selected grip's bar (its one edit), Return.
-bool layoutTypeInBar(const char* what, double value)
+bool layoutTypeInBar(const char* what, double value, const QString& typed = QString())
 {
     kvon::MiniToolBar* bar = oriv::e2e::shownMiniToolBar();
     if (!bar)
         return false;
     kvon::MiniToolBarEdit* edit = bar->edits()[0];
     edit->selectAll();
-    QTest::keyClicks(edit, QString::number(value));
+    QTest::keyClicks(edit, typed.isEmpty() ? QString::number(value) : typed);
     QTest::keyClick(edit, Qt::Key_Return);
-    layoutFlow().note(QStringLiteral("typed %1 %2").arg(QLatin1String(what)).arg(value));
+    layoutFlow().note(QStringLiteral("typed %1 %2").arg(QLatin1String(what)).arg(typed.isEmpty() ? QString::number(value) : typed));
     return true;
 }
 
@@ -1563,10 +1609,18 @@ std::vector<Step> layoutSteps()
                      }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as before"), &layoutUndone});
-    // Again with the end given by its length in the tool's mini tool bar.
+    // Again with the end given by its length in the tool's mini tool bar,
+    // by a user whose stations are in feet.
+    steps.push_back({QStringLiteral("stations in feet"), [] {
+                         layoutStationUnit(kvon::UOM_Foot);
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("select the road again"), &layoutSelectRoad});
     appendAddBridge(steps);
     steps.push_back({QStringLiteral("click the start station again"), [] { return layoutClickStation(0, Qt::LeftButton); }});
+    steps.push_back({QStringLiteral("the start station in feet"), [] {
+                         return layoutBoxInFeet(layoutCreatorBar(), "start", kLayoutStart);
+                     }});
     steps.push_back({QStringLiteral("type the length"), &layoutTypeLength});
     steps.push_back({QStringLiteral("the bridge of the typed length"), &layoutBridgeMade});
     steps.push_back({QStringLiteral("the new bridge drawn"), [&s] { return s.settledLaidOut(); }});
@@ -1578,8 +1632,17 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("drag the start onto the sample's bridge"), [] { return layoutDragGrip(0, 3); }});
     steps.push_back({QStringLiteral("the start snapped back"), &layoutDragRefused});
     steps.push_back({QStringLiteral("click the bridge's end grip"), [] { return layoutDragGrip(1, 1, true); }});
-    steps.push_back({QStringLiteral("type the end station"), [] { return layoutTypeInBar("end", kLayoutTypedEnd); }});
+    steps.push_back({QStringLiteral("the end station in feet"), [] {
+                         return layoutBoxInFeet(oriv::e2e::shownMiniToolBar(), "end", kLayoutEnd);
+                     }});
+    steps.push_back({QStringLiteral("type the end station in feet"), [] {
+                         return layoutTypeInBar("end", kLayoutTypedEnd, layoutFeetStationText(kLayoutTypedEnd));
+                     }});
     steps.push_back({QStringLiteral("the bridge's end at the typed station"), [] { return layoutEndMoved(kLayoutTypedEnd); }});
+    steps.push_back({QStringLiteral("stations in metres"), [] {
+                         layoutStationUnit(kvon::UOM_Meter);
+                         return true;
+                     }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the bridge as laid out again"), &layoutMoveUndone});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));

@@ -4,6 +4,7 @@
 
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/DisplayStationEdit.h>
 
 #include <Oriv_Flarex/Label2D.h>
 #include <Oriv_UiComponents/ExtendedComboBox.h>
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 
 #include <cmath>
-#include <UIPlatform/API/service/UIPlatform.h>
 
 namespace kvon {
 
@@ -285,8 +285,7 @@ bool ComponentRangeGripBase::SetupToolBar()
         return false;
     if (m_options.showStation) {
         bar->addLabel(crgText("Station:"));
-        m_stationEdit = new StationMiniToolBarEdit(QStringLiteral("Station"), UnitType(4), false);
-        m_stationEdit->setUnit(uiplatform::service::UIPlatform::GetUnit(UT_Stationing));
+        m_stationEdit = NewDisplayStationEdit(false);
         bar->addEdit(m_stationEdit);
         connect(m_stationEdit, &QLineEdit::textEdited, this, [this] { syncLength(); });
     }

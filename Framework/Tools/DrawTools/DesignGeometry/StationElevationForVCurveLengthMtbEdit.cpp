@@ -5,6 +5,7 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 
 #include <Oriv_ModelCore/IProfileGeomManip.h>
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
 
 #include <cmath>
 
@@ -26,9 +27,9 @@ bool StationElevationForVCurveLengthMtbEdit::updateValues(ConstraintGripGizmo* g
 {
     auto* geometryGrip = dynamic_cast<ConstraintGeometryGripGizmo*>(grip);
     const auto profile = grip ? grip->getProfileManip() : nullptr;
-    if (!m_edit || !geometryGrip || !profile)
+    if (!m_stationEdit || !geometryGrip || !profile)
         return false;
-    const double a = m_edit->getValue();
+    const double a = m_stationEdit->getValue();
     ModelCore::ProfileGeomData data;
     ModelCore::VerticalCurveProperties properties;
     if (std::isnan(a) || a == m_shownStation || !profile->getGeomDataAtPVI(geometryGrip->PointId(), data)

@@ -5,10 +5,12 @@
 #include <Framework/Tools/DrawTools/GripGizmo.h>
 
 #include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/Tools/DrawTools/DisplayStationEdit.h>
 
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -34,23 +36,24 @@ void StationElevationMtbEdit::setupToolBar(ConstraintGripGizmo* grip, MiniToolBa
                                  || grip->getGripType() == T::VSymParabEndPoint);
     bar->addEdit(m_elevationEdit);
     m_stationLabel = bar->addLabel(QCoreApplication::translate("kvon::StationTrackerGizmo", "Station:"));
-    m_edit = new MiniToolBarEdit(QStringLiteral("Station"), UnitType(4), false, false);
-    m_edit->setReadOnly(m_stationReadOnly);
-    bar->addEdit(m_edit);
+    m_stationEdit = NewDisplayStationEdit(false);
+    m_edit = m_stationEdit.data();
+    m_stationEdit->setReadOnly(m_stationReadOnly);
+    bar->addEdit(m_stationEdit);
 }
 
 void StationElevationMtbEdit::updateToolBar(ConstraintGripGizmo* grip, const Vec3d& position)
 {
     auto* geometryGrip = dynamic_cast<ConstraintGeometryGripGizmo*>(grip);
-    if (!m_edit || !m_elevationEdit || !geometryGrip)
+    if (!m_stationEdit || !m_elevationEdit || !geometryGrip)
         return;
     double station = 0.0, elevation = 0.0;
     if (!geometryGrip->stationElevationAt(position, station, elevation))
         return;
-    m_edit->setValue(station);
+    m_stationEdit->setValue(station);
     m_elevationEdit->setValue(elevation);
     // As the fields show them, so that an untouched field reads as unchanged.
-    m_shownStation = m_edit->getValue();
+    m_shownStation = m_stationEdit->getValue();
     m_shownElevation = m_elevationEdit->getValue();
 }
 
@@ -58,9 +61,9 @@ bool StationElevationMtbEdit::updateValues(ConstraintGripGizmo* grip)
 {
     auto* geometryGrip = dynamic_cast<ConstraintGeometryGripGizmo*>(grip);
     const auto profile = grip ? grip->getProfileManip() : nullptr;
-    if (!m_edit || !m_elevationEdit || !geometryGrip || !profile)
+    if (!m_stationEdit || !m_elevationEdit || !geometryGrip || !profile)
         return false;
-    const double s = m_edit->getValue();
+    const double s = m_stationEdit->getValue();
     const double e = m_elevationEdit->getValue();
     if (std::isnan(s) || std::isnan(e) || (s == m_shownStation && e == m_shownElevation))
         return false;
@@ -74,7 +77,9 @@ bool StationElevationMtbEdit::updateValues(ConstraintGripGizmo* grip)
 
 void StationElevationMtbEdit::toDom(Dom& record) const
 {
-    GripGizmo::ToolEditToDom(record, "editStation", m_edit);
+    // The station in metres, not the plus form the field shows.
+    if (m_stationEdit && m_stationEdit->isVisible())
+        record["editStation"] = Dom(m_stationEdit->getValue());
     GripGizmo::ToolEditToDom(record, "editElevation", m_elevationEdit);
 }
 

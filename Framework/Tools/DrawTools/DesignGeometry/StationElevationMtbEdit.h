@@ -6,6 +6,8 @@
 
 #include "ConstraintGripMtbEdit.h"
 
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
+
 class QLabel;
 
 namespace kvon {
@@ -20,10 +22,12 @@ public:
     void toDom(Dom& record) const override;
     virtual void hideFields(bool hideStation, bool hideElevation);
 
-    MiniToolBarEdit* stationEdit() const { return m_edit; }
+    StationMiniToolBarEdit* stationEdit() const { return m_stationEdit; }
     MiniToolBarEdit* elevationEdit() const { return m_elevationEdit; }
 
 protected:
+    // The base's field too, typed: it shows and reads the plus form.
+    QPointer<StationMiniToolBarEdit> m_stationEdit;
     QPointer<MiniToolBarEdit> m_elevationEdit;
     QPointer<QLabel> m_stationLabel;
     QPointer<QLabel> m_elevationLabel;

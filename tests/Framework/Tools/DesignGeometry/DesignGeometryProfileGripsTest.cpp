@@ -40,6 +40,8 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
+#include <UIPlatform/API/service/UIPlatform.h>
 
 #include <gtest/gtest.h>
 
@@ -658,6 +660,54 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
         EXPECT_EQ(undone.speeds[1].station, before.speeds[1].station);
         doc->checkpoints.clear();
     }
+}
+
+// The road's end grip names its station as the status bar does, in the
+// user's station unit: stations of 1000 m or of 100 ft.
+TEST_F(DesignGeometryProfileGripsTest, TheEndGripShowsItsStationInTheDisplayStationUnit)
+{
+    using kvon::uiplatform::service::UIPlatform;
+    struct UnitKept {
+        ~UnitKept() { UIPlatform::SetUnit(kvon::UT_Stationing, unit); }
+        kvon::Unit unit = UIPlatform::GetUnit(kvon::UT_Stationing);
+    } kept;
+    drawLine();
+    // The nth PVI's grip clicked: its station and elevation bar.
+    const auto barOfPvi = [this](unsigned nth) -> kvon::StationElevationMtbEdit* {
+        RoadLikeGizmo* g = open();
+        const auto pvi = grip(*g->vertical, Grip::VerticalPointOfIntersection, nth);
+        if (!pvi)
+            return nullptr;
+        click(*pvi);
+        auto* edit = barEdit<kvon::StationElevationMtbEdit>(*pvi);
+        return edit && edit->stationEdit() ? edit : nullptr;
+    };
+    const struct {
+        kvon::Unit unit;
+        const char* shown;
+    } cases[] = {{kvon::UOM_Meter, "0+080.000"}, {kvon::UOM_Foot, "2+62.467"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        UIPlatform::SetUnit(kvon::UT_Stationing, c.unit);
+        kvon::StationElevationMtbEdit* edit = barOfPvi(2);
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->stationEdit()->text(), QString::fromLatin1(c.shown));
+        EXPECT_NEAR(edit->stationEdit()->getValue(), 80.0, 1e-3) << "read back in metres";
+        kvon::Dom record;
+        edit->toDom(record);
+        if (record.has("editStation"))
+            EXPECT_NEAR(record["editStation"].asDouble(0.0), 80.0, 1e-3);
+    }
+
+    // A typed station in the plus form moves the PVI there.
+    UIPlatform::SetUnit(kvon::UT_Stationing, kvon::UOM_Meter);
+    kvon::StationElevationMtbEdit* edit = barOfPvi(1);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->stationEdit()->text(), QStringLiteral("0+020.000"));
+    edit->stationEdit()->setText(QStringLiteral("0+025"));
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Return));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_NEAR(stored().pvis[1].station, 25.0, 1e-6);
 }
 
 TEST_F(DesignGeometryProfileGripsTest, ADraggedSpeedKeyMovesItsStationAndOneDraggedOntoItsNeighbourIsRefused)

@@ -229,16 +229,18 @@ TEST_F(StyleSheetReaderTest, UnreadableSheetsAreLoggedWithTheirPaths)
     EXPECT_EQ(log.lines(), (std::vector<std::wstring>{L"Unable to open style sheet file " + folder.path("Missing.qss"),
                                                       L"Failed to load style sheet file Missing.qss"}));
 
-    // Asked for again, as every row of a long list does, it is neither
-    // looked for nor reported again.
+    // A failure is not kept: asked for again, it is looked for and reported
+    // again, and once the file is there it applies.
     log.clear();
     int lookups = 0;
-    for (int row = 0; row < 3; ++row) {
-        QWidget other;
-        apply(&other, L"Missing.qss", L"", nullptr, &lookups);
-    }
-    EXPECT_EQ(lookups, 0);
-    EXPECT_TRUE(log.lines().empty());
+    QWidget other;
+    apply(&other, L"Missing.qss", L"", nullptr, &lookups);
+    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(log.lines(), (std::vector<std::wstring>{L"Unable to open style sheet file " + folder.path("Missing.qss"),
+                                                      L"Failed to load style sheet file Missing.qss"}));
+    folder.write("Missing.qss", "QLabel { color: blue; }");
+    apply(&other, L"Missing.qss", L"", nullptr, &lookups);
+    EXPECT_EQ(other.styleSheet(), "QLabel { color: blue; }");
 
     // A missing configuration sheet: logged, the sheet still applies.
     log.clear();
