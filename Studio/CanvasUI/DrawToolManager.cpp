@@ -656,8 +656,9 @@ void DrawToolManager::ActivateTool(const Platform::Properties::PropertyList& com
 
     const DrawToolSettings& settings = *entry.settings;
     const ClassType type = settings.classType();
-    // Culverts and drainage basins pick their part elsewhere: no facets.
-    if (type == ClassType_Culvert || type == ClassType_DrainageBasin)
+    // Culverts and drainage basins pick their part elsewhere, and a pad's
+    // materials go on its grading's faces: no facets.
+    if (type == ClassType_Culvert || type == ClassType_DrainageBasin || type == ClassType_BuildingPad)
         return;
 
     std::vector<std::wstring> types = StylesUtils::CompatibleStyleTypeNames(type);

@@ -274,6 +274,11 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
                 const auto* draw = qobject_cast<const kvon::DrawToolBase*>(entry.tool.get());
                 ASSERT_NE(draw, nullptr) << tool;
                 EXPECT_FALSE(draw->ShowContentBrowser()) << tool;
+                // Activated, it asks for no style either.
+                oriv::test::LogCapture log(kvon::Log::Info);
+                entry.command->trigger();
+                EXPECT_EQ(view->GetToolManager()->CurrentTool(), entry.tool.get()) << tool;
+                EXPECT_FALSE(log.contains(L"missing style for draw tool")) << tool;
             }
     }
 }

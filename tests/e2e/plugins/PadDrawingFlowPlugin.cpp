@@ -140,7 +140,7 @@ kvon::BuildingPadDrawTool* pdTool()
 bool pdDrawPad()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
-    const double shape[4][2] = {{0.41, 0.60}, {0.60, 0.58}, {0.58, 0.41}, {0.40, 0.43}};
+    const double shape[4][2] = {{0.30, 0.68}, {0.68, 0.66}, {0.66, 0.33}, {0.29, 0.35}};
     PdState& s = pdState();
     for (const auto& corner : shape) {
         const QPoint pixel(int(corner[0] * view->width()), int(corner[1] * view->height()));
@@ -249,7 +249,7 @@ std::vector<Step> pdSteps()
     std::vector<Step> steps;
     oriv::e2e::appendNewModelOnTerrain(steps, flow, s.terrain, s.settled);
     steps.push_back({QStringLiteral("look down on the terrain"), [&s] {
-                         return oriv::e2e::lookDownOnModel(160.0 + 600.0 * kPadGrade, s.framesBefore)
+                         return oriv::e2e::lookDownOnModel(120.0 + 600.0 * kPadGrade, s.framesBefore)
                                 || pdFail(QStringLiteral("the model has no terrain extent"));
                      }});
     steps.push_back({QStringLiteral("drawn from above"), [&s] {
@@ -267,8 +267,10 @@ std::vector<Step> pdSteps()
                      }});
     steps.push_back({QStringLiteral("faces seen"), [&s] {
                          oriv::e2e::activeView()->postUpdate();
-                         return oriv::e2e::activeView()->renderedFrames() > padState().framesBefore + 2 && s.settled()
-                                && oriv::e2e::padFacesDrawn();
+                         if (oriv::e2e::activeView()->renderedFrames() <= padState().framesBefore + 2 || !s.settled())
+                             return false;
+                         oriv::e2e::padShot("drawn.png");
+                         return oriv::e2e::padFacesDrawn();
                      }});
     // Escape ends the pad tool; the edit tool then selects what is clicked.
     steps.push_back({QStringLiteral("Escape"), [] {
