@@ -28,6 +28,6 @@ grep -q '^layers .* under Ground Imagery & Coverages$' "$OUT/status.txt" || fail
 grep -q '^stack "Building Pad" ' "$OUT/status.txt" || fail "the drawn pad showed no panel"
 grep -q '^undone pads 0 gradings 0$' "$OUT/status.txt" || fail "Undo left the pad or its grading"
 [ "$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "BuildingPad"')" = 0 ] || fail "the model file keeps the undone pad"
-for shot in slopes panel; do [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"; done
+for shot in drawn slopes unselected panel; do [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"; done
 e2e_log_clean
 echo "PASS: pad_drawing"

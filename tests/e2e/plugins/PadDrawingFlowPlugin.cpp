@@ -272,6 +272,17 @@ std::vector<Step> pdSteps()
                          oriv::e2e::padShot("drawn.png");
                          return oriv::e2e::padFacesDrawn();
                      }});
+    // Nothing selected: the pad as it stands.
+    steps.push_back({QStringLiteral("unselect all"), [] {
+                         oriv::e2e::unselectAll();
+                         padState().framesBefore = oriv::e2e::activeView()->renderedFrames();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the pad unselected"), [] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > padState().framesBefore + 2
+                                && oriv::e2e::padShot("unselected.png");
+                     }});
     // Escape ends the pad tool; the edit tool then selects what is clicked.
     steps.push_back({QStringLiteral("Escape"), [] {
                          oriv::e2e::focusView();
