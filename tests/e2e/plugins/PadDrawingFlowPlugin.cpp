@@ -12,8 +12,8 @@
 // the pad and the stack shows its panel "Building Pad". Undo takes the pad
 // and its grading out of the file. It writes status.txt ("pad ...",
 // "layers ...", "stack ..." lines, then "ok <text>" or "failed <text>") and
-// slopes.png, panel.png in ORIV_E2E_PADDRAW_OUT; ORIV_E2E_PADDRAW_MODEL
-// names the model file to make.
+// drawn.png (just drawn), slopes.png, unselected.png, panel.png in
+// ORIV_E2E_PADDRAW_OUT; ORIV_E2E_PADDRAW_MODEL names the model file to make.
 
 #include "E2eDrawTool.h"
 #include "E2eEditing.h"
