@@ -17,6 +17,7 @@
 #include <Framework/PreviewFeatures/PreviewFeatureManager.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/BarrierDrawTool.h>
+#include <Framework/Tools/DrawTools/BuildingPadDrawTool.h>
 #include <Framework/Tools/DrawTools/DrainageBasinDrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
@@ -329,6 +330,10 @@ void DrawToolManager::LoadToolSettings()
                                                             ? static_cast<DrawToolBase*>(new PavementDrainageDrawTool(settings))
                                                             : nullptr;
                                              });
+    DrawToolFactory::RegisterDrawToolCreator(ClassType_BuildingPad,
+                                             [](const std::shared_ptr<DrawToolSettings>& settings) {
+                                                 return static_cast<DrawToolBase*>(new BuildingPadDrawTool(settings));
+                                             });
     DrawToolFactory::RegisterDrawToolCreator(ClassType_DrainageBasin,
                                              [](const std::shared_ptr<DrawToolSettings>& settings) {
                                                  return static_cast<DrawToolBase*>(new DrainageBasinDrawTool(settings));
@@ -545,8 +550,14 @@ void DrawToolManager::configureToolMenus(DrawToolSettings& settings) const
     case ClassType_Bridge:
     case ClassType_DrainageEndStructure:
     case ClassType_LinearFeature:
-    case ClassType_Tunnel:
-    case ClassType_BuildingPad: return;
+    case ClassType_Tunnel: return;
+    case ClassType_BuildingPad:
+        // Beside the buildings; without site design, whose group is then
+        // never shown, a pad would have no place a user could reach.
+        add("Sites", "Design", 710);
+        if (!drawToolManagerSiteDesignEnabled())
+            add("General", "Sketch", 410);
+        return;
     case ClassType_ParkingRow:
     case ClassType_ParkingArea:
         if (modelOpen && drawToolManagerSiteDesignEnabled())
@@ -645,8 +656,9 @@ void DrawToolManager::ActivateTool(const Platform::Properties::PropertyList& com
 
     const DrawToolSettings& settings = *entry.settings;
     const ClassType type = settings.classType();
-    // Culverts and drainage basins pick their part elsewhere: no facets.
-    if (type == ClassType_Culvert || type == ClassType_DrainageBasin)
+    // Culverts and drainage basins pick their part elsewhere, and a pad's
+    // materials go on its grading's faces: no facets.
+    if (type == ClassType_Culvert || type == ClassType_DrainageBasin || type == ClassType_BuildingPad)
         return;
 
     std::vector<std::wstring> types = StylesUtils::CompatibleStyleTypeNames(type);

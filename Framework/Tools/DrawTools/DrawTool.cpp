@@ -630,6 +630,7 @@ void DrawTool::CreateFeatures(const std::vector<SavedMarkup>& markups)
         box.extend(Vec2d(a.x, a.y));
         box.extend(Vec2d(b.x, b.y));
     }
+    extendChangedRegion(box);
 
     // New roads and railways join the road topology: junctions are rebuilt
     // and what that touched is signalled and generated again below. Our

@@ -105,6 +105,9 @@ protected:
     virtual void featurizeMarkup(const SavedMarkup& markup, const Dom& properties, std::vector<int64_t>& made);
     // The undo step the features make.
     virtual QString createUndoText() const;
+    // The model area the new features changed (`region`, in the model's
+    // coordinates, the drawn shape's box), widened where they reach beyond it.
+    virtual void extendChangedRegion(BBox2d& /*region*/) const {}
     virtual void InitGeom();
     virtual bool SaveMarkup(std::vector<SavedMarkup>& markups);
     virtual void UpdateSelection(const std::vector<int64_t>& markupIDs);

@@ -218,8 +218,10 @@ std::shared_ptr<CoreModel> CoreModelManager::newCityModel(const NewModelConfig& 
                                                             << error);
             return nullptr;
         }
-        // The markup class and the classes the shipped draw tools draw into.
-        if (!StandardClasses::AddMissing(*created, &error)) {
+        // The markup class and the classes the shipped draw tools draw into;
+        // a new model is made for building-pad design.
+        if (!StandardClasses::AddMissing(*created, &error)
+            || StandardClasses::EnsureClassOfType(*created, ClassType_BuildingPad, &error) < 0) {
             KVON_LOG(Log::Error, "Cannot create the model " << QString::fromStdWString(path) << ": "
                                                             << error);
             return nullptr;

@@ -309,7 +309,8 @@ ClassID StandardClasses::EnsureClassOfType(Database& db, ClassType type, QString
         {L"Parcel", ClassType_Parcel, standardClassColumns({})},
         {L"Easement", ClassType_Easement, standardClassColumns({})},
     };
-    for (const std::vector<Class>* list : {&List(), &siteClasses})
+    static const std::vector<Class> designClasses = {BuildingPadClass()};
+    for (const std::vector<Class>* list : {&List(), &siteClasses, &designClasses})
         for (const Class& c : *list)
             if (c.type == type && !db.HasTable(c.name))
                 return db.AddClass(c.name, c.type, c.columns, error);

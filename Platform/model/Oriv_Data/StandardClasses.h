@@ -33,9 +33,10 @@ public:
     // "Markup" first, then the drawn feature classes.
     static const std::vector<Class>& List();
 
-    // The building-pad class a model made for building-pad design holds
-    // (not in List(): New Model makes none): a pad's outline is its 3-D
-    // polygon at its elevation, its grading the JSON text in "Grading".
+    // The building-pad class of a model made for building-pad design (not
+    // in List(): New Model adds it, models made before have none): a pad's
+    // outline is its 3-D polygon at its elevation, its grading the JSON text
+    // in "Grading".
     static const Class& BuildingPadClass();
 
     // Adds every class of List() whose name the database lacks; a class of
@@ -43,8 +44,8 @@ public:
     // `error`, when a class cannot be added.
     static bool AddMissing(Database& db, QString* error = nullptr);
     // The first class of the type, adding the standard one (or a site-design
-    // class: right of way, parcel, easement, parking area) when the model has
-    // none. Not an undo step. -1, with
+    // class: right of way, parcel, easement, parking area; or the
+    // building-pad class) when the model has none. Not an undo step. -1, with
     // `error`, when there is none and it cannot be added.
     static ClassID EnsureClassOfType(Database& db, ClassType type, QString* error = nullptr);
 

@@ -7,6 +7,7 @@
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Tin/TerrainOperation.h>
 #include <Oriv_Tin/TerrainOperationTable.h>
 
@@ -277,6 +278,23 @@ std::wstring TerrainAPI::addOperation(const ObjectInfo& owner, const TerrainOper
                             QByteArray(reinterpret_cast<const char*>(daz.data()), int(daz.size())),
                             body.ToJson(), text1, text2, text3});
     return ok ? name : std::wstring();
+}
+
+bool TerrainAPI::addPadGrading(const ClassFeatureID& pad, const GeometryBuffer& outline, const GradingSchema& schema,
+                               const PadGrading::Ground& ground, BBox2d* extent)
+{
+    const std::vector<PadGrading::Face> faces = PadGrading::Faces(outline, schema, ground);
+    if (faces.empty())
+        return false;
+    for (const PadGrading::Face& face : faces) {
+        const auto operation = PadGrading::Operation(outline, face);
+        if (!operation
+            || addOperation(ObjectInfo(pad.classID, pad.featureID, face.partID), *operation, L"", L"", L"", -1).empty())
+            return false;
+        if (extent)
+            extent->extend(operation->extent());
+    }
+    return true;
 }
 
 bool TerrainAPI::updateOperation(const std::wstring& name, const TerrainOperation& operation)

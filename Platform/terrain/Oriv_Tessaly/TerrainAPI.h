@@ -10,6 +10,7 @@
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Tin/PadGrading.h>
 #include <Oriv_Tin/SamplePointData.h>
 
 #include <memory>
@@ -20,6 +21,8 @@
 namespace kvon {
 
 class Database;
+class GeometryBuffer;
+class GradingSchema;
 class ITerrainOperationDaylightProvider;
 class ITerrainOperationFootprintProvider;
 class TerrainOperation;
@@ -104,6 +107,14 @@ public:
     // earlier, -1 in the order of adding.
     std::wstring addOperation(const ObjectInfo& owner, const TerrainOperation& operation, const std::wstring& text1,
                               const std::wstring& text2, const std::wstring& text3, int priority);
+    // Files a building pad's grading: one operation per face that `schema`
+    // lays out round `outline` (its 3-D polygon at the pad's elevation) on
+    // `ground`, each under the pad's part of that face. False when the
+    // grading makes no face or a face cannot be filed (what was filed
+    // stays: the caller's undo step takes it back). `extent` is widened by
+    // the ground the faces reach.
+    bool addPadGrading(const ClassFeatureID& pad, const GeometryBuffer& outline, const GradingSchema& schema,
+                       const PadGrading::Ground& ground, BBox2d* extent = nullptr);
     // The operation of that name takes the parameters and geometry of
     // `operation` (an undoable change, as filing); false when there is no
     // such operation, no model, or it cannot be written.

@@ -5,6 +5,7 @@
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/BuildingPad.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -224,6 +225,9 @@ TEST(CoreModelManagerOpenTest, NewModelsStartFromTheirConfigurationWithoutHistor
     ASSERT_TRUE(model->Db());
     for (const kvon::StandardClasses::Class& c : kvon::StandardClasses::List())
         EXPECT_EQ(model->Db()->GetClassType(c.name), c.type) << QString::fromStdWString(c.name).toStdString();
+    // Made for building-pad design: pads can be drawn into it.
+    EXPECT_EQ(model->Db()->GetClassType(kvon::StandardClasses::BuildingPadClass().name), kvon::ClassType_BuildingPad);
+    EXPECT_TRUE(kvon::BuildingPad::IsBuildingPadDesignEnabled(model->Db()));
 
     model.reset();
     EXPECT_FALSE(manager.newCityModel(config, dbPath)); // the path is taken

@@ -788,7 +788,7 @@ TEST_F(FdoDataImportTest, EverySourceOfANewModelOffersTheStandardClassesThatCanT
     ASSERT_EQ(cloud.configs.size(), 1u);
     auto image = std::make_shared<RasterDataImportConfig>(model.get()); // an image: not terrain
 
-    const std::vector<std::wstring> features = {L"Barrier", L"Building", L"CityFurniture", L"Coverage",
+    const std::vector<std::wstring> features = {L"Barrier", L"Building", L"BuildingPad", L"CityFurniture", L"Coverage",
                                                 L"Culvert", L"DrainageEndStructure", L"LandArea", L"LandUse",
                                                 L"PipeConnector", L"Pipeline", L"PointOfInterest", L"ProjectSite",
                                                 L"Railway", L"Road", L"Soil", L"Stream", L"Terrain", L"Tree",

@@ -112,7 +112,8 @@ protected:
         return qobject_cast<StudioView*>(app->ActiveDocumentView());
     }
 
-    // A model that starts with the standard classes, as a new model does.
+    // A model that starts with the standard classes and the building-pad
+    // class, as a new model does.
     StudioView* openStandardModel()
     {
         window->show();
@@ -120,7 +121,8 @@ protected:
         EXPECT_TRUE(dir->created) << dir->error.toStdString();
         {
             std::unique_ptr<kvon::Database> db = dir->open();
-            EXPECT_TRUE(db && kvon::StandardClasses::AddMissing(*db));
+            EXPECT_TRUE(db && kvon::StandardClasses::AddMissing(*db)
+                        && kvon::StandardClasses::EnsureClassOfType(*db, kvon::ClassType_BuildingPad) >= 0);
         }
         EXPECT_NE(app->OpenDocument(QString::fromStdWString(dir->dbPath), false, false, false, nullptr), nullptr);
         modelDirs.push_back(std::move(dir));
@@ -222,7 +224,7 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
 {
     const QDir shipped(oriv::test::fuzzSourceRoot() + QStringLiteral("/AppFolder/data/Resources/DrawTools"));
     const QStringList files = shipped.entryList({QStringLiteral("*.json")}, QDir::Files);
-    ASSERT_EQ(files.size(), 28);
+    ASSERT_EQ(files.size(), 29);
     ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("Resources/DrawTools"))).removeRecursively())
         << "only the shipped tools";
     for (const QString& file : files) {
@@ -257,19 +259,26 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
             EXPECT_EQ(offered.count(name) + offered.count("DesignGeometryDrawTool." + name.substr(9)), 1u) << name;
     }
     // Site design is off in this build, so the Sites group is hidden: the
-    // basin tools are offered beside the other water tools instead.
-    for (const auto& [tool, order] : {std::pair{"DrawTool.Drainage Basin", 700}, {"DrawTool.Bioretention", 705}}) {
+    // basin tools are offered beside the other water tools instead, the pad
+    // tool beside the buildings.
+    for (const auto& [tool, order] : {std::pair{"DrawTool.Drainage Basin", 700}, {"DrawTool.Bioretention", 705},
+                                      {"DrawTool.Building Pad", 410}}) {
         std::set<int> orders;
         for (const std::shared_ptr<ToolbarItem>& button : buttons(tool))
             orders.insert(button->getOrder());
         EXPECT_EQ(orders, (std::set<int>{order})) << tool;
-        // A basin takes no draw style: its tool opens no style browser
+        // A basin or pad takes no draw style: its tool opens no style browser
         // (which offered the first kind of style there is, barriers).
         for (const DrawToolManager::ToolEntry& entry : manager->entries())
             if (entry.command->getName() == tool) {
                 const auto* draw = qobject_cast<const kvon::DrawToolBase*>(entry.tool.get());
                 ASSERT_NE(draw, nullptr) << tool;
                 EXPECT_FALSE(draw->ShowContentBrowser()) << tool;
+                // Activated, it asks for no style either.
+                oriv::test::LogCapture log(kvon::Log::Info);
+                entry.command->trigger();
+                EXPECT_EQ(view->GetToolManager()->CurrentTool(), entry.tool.get()) << tool;
+                EXPECT_FALSE(log.contains(L"missing style for draw tool")) << tool;
             }
     }
 }

@@ -1144,7 +1144,7 @@ std::vector<Step> importSteps()
         steps.push_back({QStringLiteral("imported ") + file, &importSettled});
         steps.push_back({QStringLiteral("check ") + file, check});
     };
-    const QString features = QStringLiteral("Barrier, Building, CityFurniture, Coverage, Culvert, "
+    const QString features = QStringLiteral("Barrier, Building, BuildingPad, CityFurniture, Coverage, Culvert, "
                                             "DrainageEndStructure, LandUse, PipeConnector, Pipeline, PointOfInterest, "
                                             "ProjectSite, Railway, Road, Soil, Stream, Terrain, Tree, Water, Watershed");
     drop(QStringLiteral("dem.tif"), QStringLiteral("Terrain"), QStringLiteral("Terrain"));

@@ -1,5 +1,5 @@
 // A terrain of the user's, for the plug-ins that start from a new model: a
-// level GeoTIFF in UTM 33N over the New Model extent they type, dropped on
+// level (or evenly sloped) GeoTIFF in UTM 33N over the New Model extent they type, dropped on
 // the window, taken as Terrain with Close & Refresh, and drawn. Inline, as
 // E2eFlow.h.
 
@@ -24,13 +24,19 @@
 
 namespace oriv::e2e {
 
-// 1.2 km by 0.6 km of 10 m cells, all at `height`.
-inline bool writeLevelTerrain(const QString& path, float height = 100.0f)
+// The west and north edges of the terrain files below.
+constexpr double kTerrainWest = 500900.0, kTerrainNorth = 5301450.0;
+
+// 1.2 km by 0.6 km of 10 m cells, at `height` on the west edge and rising
+// `grade` (m per m) eastward: a plane, z = height + grade (x - west).
+inline bool writeSlopedTerrain(const QString& path, float height, double grade)
 {
     GDALAllRegister();
     constexpr int columns = 120, rows = 60;
-    constexpr double cell = 10.0, west = 500900.0, north = 5301450.0;
+    constexpr double cell = 10.0, west = kTerrainWest, north = kTerrainNorth;
     std::vector<float> heights(size_t(columns) * rows, height);
+    for (size_t i = 0; i < heights.size(); ++i)
+        heights[i] += float(grade * (double(i % columns) + 0.5) * cell); // at the cell's centre
     GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), QFile::encodeName(path).constData(), columns, rows, 1,
                                  GDT_Float32, nullptr);
     if (!ds)
@@ -48,6 +54,12 @@ inline bool writeLevelTerrain(const QString& path, float height = 100.0f)
                     == CE_None;
     GDALClose(ds);
     return ok;
+}
+
+// The same extent, all at `height`.
+inline bool writeLevelTerrain(const QString& path, float height = 100.0f)
+{
+    return writeSlopedTerrain(path, height, 0.0);
 }
 
 // The steps that import `terrain` (a file written before) into the shown
@@ -87,7 +99,7 @@ inline void appendTerrainImport(std::vector<Step>& steps, Flow& flow, const QStr
 }
 
 // A metric model made through the New Model dialog (a 3 km extent in UTM
-// 33N), drawn, with the level terrain `terrain` (written before) imported.
+// 33N), drawn, with the terrain `terrain` (written before) imported.
 inline void appendNewModelOnTerrain(std::vector<Step>& steps, Flow& flow, const QString& terrain, SceneSettled& settled)
 {
     auto input = std::make_shared<NewModelInput>();

@@ -63,18 +63,27 @@ inline DesignGeometryFeaturizerBase::GroundElevation OfActiveView()
     });
 }
 
-// The active document view's ground as surveyed, before any grading (a
-// road's own among them): the existing ground a design is drawn against.
-inline DesignGeometryFeaturizerBase::GroundElevation SurveyedOfActiveView()
+// The view's ground as surveyed, before any grading (a road's own among
+// them): the existing ground a design is drawn against. Asks for the view
+// at each call.
+inline DesignGeometryFeaturizerBase::GroundElevation SurveyedOfView(std::function<const KvonView*()> viewOf)
 {
-    return [](double x, double y, double& z) {
-        KvonApplication* app = KvonApplication::Instance();
-        const auto source = TerrainOf(app ? app->ActiveDocumentView() : nullptr);
+    return [viewOf](double x, double y, double& z) {
+        const auto source = TerrainOf(viewOf ? viewOf() : nullptr);
         if (!source)
             return false;
         z = source->surveyedGroundElevation(x, y);
         return true;
     };
+}
+
+// The active document view's surveyed ground.
+inline DesignGeometryFeaturizerBase::GroundElevation SurveyedOfActiveView()
+{
+    return SurveyedOfView([]() -> const KvonView* {
+        KvonApplication* app = KvonApplication::Instance();
+        return app ? app->ActiveDocumentView() : nullptr;
+    });
 }
 
 } // namespace DesignGeometryGround

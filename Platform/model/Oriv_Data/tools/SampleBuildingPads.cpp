@@ -150,9 +150,7 @@ bool AddSampleBuildingPads(const QString& folder, const QString& name, const Sam
     std::unique_ptr<Database> db = OpenSampleModelFile(folder, name, error);
     if (!db)
         return false;
-    const StandardClasses::Class& padClass = StandardClasses::BuildingPadClass();
-    const ClassID pads = db->HasTable(padClass.name) ? db->GetClassID(padClass.name)
-                                                      : db->AddClass(padClass.name, padClass.type, padClass.columns, error);
+    const ClassID pads = StandardClasses::EnsureClassOfType(*db, ClassType_BuildingPad, error);
     if (pads < 0)
         return false;
     TerrainAPI terrain(db.get());
@@ -206,12 +204,8 @@ bool AddSampleBuildingPads(const QString& folder, const QString& name, const Sam
             const int64_t id = row.insert();
             if (id < 0)
                 return failed(QStringLiteral("Cannot add the sample building pads"));
-            for (const PadGrading::Face& face : PadGrading::Faces(outline, schema, ground)) {
-                const auto operation = PadGrading::Operation(outline, face);
-                if (!operation
-                    || terrain.addOperation(ObjectInfo(pads, id, face.partID), *operation, L"", L"", L"", -1).empty())
-                    return failed(QStringLiteral("Cannot file the grading of the sample building pads"));
-            }
+            if (!terrain.addPadGrading(ClassFeatureID(pads, id), outline, schema, ground))
+                return failed(QStringLiteral("Cannot file the grading of the sample building pads"));
             taken.push_back(reach);
             placed = true;
         }

@@ -1,30 +1,39 @@
 // The generic draw tool on a model just made by the application's model
 // store: no feature yet, so no extent; the first building is drawn on the
 // new model's ground, and a road drawn across another meets it in a
-// junction.
+// junction. The building-pad tool with its shipped settings draws a level
+// pad with its grading filed, one undo step.
 
 #include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/BuildingPadDrawTool.h>
 #include <Framework/Tools/DrawTools/DrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
 
+#include <Oriv_Data/BuildingPad.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_TransportationModel/RoadTopology.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/GradingSchema.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
+
+#include <common/FuzzLoop.h>
+#include <common/LogCapture.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -61,6 +70,15 @@ protected:
         ASSERT_TRUE(settings);
         tool.reset(qobject_cast<kvon::DrawTool*>(kvon::DrawToolFactory::CreateDrawTool(settings->classType(), settings)));
         ASSERT_TRUE(tool);
+        view->GetToolManager()->PushTool(tool.get(), false);
+    }
+
+    void makePadTool(const QByteArray& json)
+    {
+        const std::shared_ptr<kvon::DrawToolSettings> settings =
+            drawtooltestsupport::loadSettings(model->Db(), modelDir.filePath(QStringLiteral("Building Pad.json")), json);
+        ASSERT_TRUE(settings);
+        tool = std::make_unique<kvon::BuildingPadDrawTool>(settings);
         view->GetToolManager()->PushTool(tool.get(), false);
     }
 
@@ -158,4 +176,66 @@ TEST_F(DrawToolNewModelTest, ARoadDrawnAcrossAnotherMeetsItInAJunctionInTheSameS
     EXPECT_EQ(kvon::DatabaseTable(db, L"Road").queryCount(), 1);
     EXPECT_EQ(kvon::DatabaseTable(db, junctions.front()).queryCount(), 0);
     kvon::RoadTopology::Unregister();
+}
+
+// The shipped pad tool on a new model's ground: a level pad whose grading is
+// the settings' (two levels), filed round it in one undo step that Undo
+// takes back whole; settings without a grading make nothing and say why.
+TEST_F(DrawToolNewModelTest, ABuildingPadDrawnOnANewModelIsLevelAndGradedInOneStep)
+{
+    QFile shipped(oriv::test::fuzzSourceRoot() + QStringLiteral("/AppFolder/data/Resources/DrawTools/Building Pad.json"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray settings = shipped.readAll();
+    QByteArray ungraded = settings;
+    ungraded.replace("\"Grading\"", "\"NoGrading\"");
+
+    kvon::Database* db = model->Db();
+    ASSERT_TRUE(kvon::BuildingPad::IsBuildingPadDesignEnabled(db)) << "a new model is made for building pads";
+    const kvon::ClassID pads = db->GetClassID(L"BuildingPad");
+    const auto operations = [&](int64_t pad) {
+        return kvon::TerrainAPI(db).operationNames(kvon::TerrainAPI::OperationFilter(
+            kvon::ObjectInfo(pads, pad), 0, {}, kvon::BBox2d(), kvon::TerrainOperationType_Grading));
+    };
+    const auto draw = [&] {
+        for (const auto& corner : {std::pair{-15.0, -10.0}, {15.0, -10.0}, {15.0, 10.0}, {-15.0, 10.0}})
+            click(corner.first, corner.second);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        tool->OnKeyDown(&enter);
+    };
+
+    {
+        ASSERT_NO_FATAL_FAILURE(makePadTool(ungraded));
+        oriv::test::LogCapture log(kvon::Log::Warning);
+        draw();
+        EXPECT_EQ(kvon::DatabaseTable(db, pads).queryCount(), 0);
+        EXPECT_EQ(kvon::DatabaseTable(db, L"Markup").queryCount(), 0) << "nothing half-made stays";
+        EXPECT_EQ(log.count(kvon::Log::Warning, L"No building pad made: the tool's settings give no grading"), 1u);
+        view->GetToolManager()->PopTool();
+    }
+
+    ASSERT_NO_FATAL_FAILURE(makePadTool(settings));
+    draw();
+    kvon::CityObject pad(db, pads);
+    ASSERT_TRUE(pad.querySequential() && pad.readNext());
+    const int64_t id = pad.getID();
+    kvon::GeometryBuffer outline;
+    ASSERT_TRUE(pad.getGeometryBuffer(outline));
+    kvon::GradingSchema grading;
+    EXPECT_TRUE(grading.fromJson(QString::fromStdWString(pad.get(kvon::BuildingPad::_Grading()).AsString()).toStdString()));
+    pad.endQuery();
+    EXPECT_EQ(grading.levelCount(), 2u);
+    ASSERT_TRUE(outline.Is3D());
+    ASSERT_GE(outline.point_count(), 4u);
+    for (size_t i = 0; i < outline.point_count(); ++i)
+        EXPECT_DOUBLE_EQ(outline.GetPoint(i).z, outline.GetPoint(0).z) << "the pad's top is level";
+    const kvon::BBox2d box = outline.GetBBox2d();
+    EXPECT_NEAR(box.max.x - box.min.x, 30.0, 0.5);
+    EXPECT_NEAR(box.max.y - box.min.y, 20.0, 0.5);
+    EXPECT_GE(operations(id).size(), 4u) << "a face of its grading for each edge at least";
+    ASSERT_FALSE(doc->checkpoints.empty());
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Add Building Pad"));
+
+    doc->UndoSomething();
+    EXPECT_EQ(kvon::DatabaseTable(db, pads).queryCount(), 0);
+    EXPECT_TRUE(operations(id).empty()) << "the grading goes with the pad";
 }
