@@ -12,7 +12,7 @@
 #include <Framework/KvonModelSession.h>
 #include <Framework/KvonPrompt.h>
 #include <Framework/KvonView.h>
-#include <Framework/Utils/OverrideCursor.h>
+#include <Framework/Utils/WatchFunc.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
@@ -161,8 +161,9 @@ bool KvonApplication::DeleteDocument(const QString& path)
                          tr("Close the model and try again."), KvonPrompt::Ok, KvonPrompt::NoButton);
         return false;
     }
-    const OverrideCursor cursor(Qt::WaitCursor);
-    return DeleteCityModel(path, false, true);
+    // A model's files folder can be large: it goes under a progress window.
+    return WatchFunc::execReturning([this, path] { return DeleteCityModel(path, false, true); },
+                                    tr("Deleting Model..."), WatchFunc::AllowUserInput, true);
 }
 
 bool KvonApplication::IsActiveDocument(const QString& path)

@@ -59,12 +59,6 @@ void LogModel::enqueue(const Log::Entry& entry)
     bool post = false;
     {
         QMutexLocker lock(&m_pendingMutex);
-        // The model's thread may be busy for a while; what waits for it is
-        // bounded like the table itself.
-        if (m_pending.size() >= size_t(MaxRecords)) {
-            m_pending.pop_front();
-            ++m_pendingDropped;
-        }
         m_pending.push_back(entry);
         post = !m_takePosted;
         m_takePosted = true;
@@ -79,31 +73,15 @@ void LogModel::enqueue(const Log::Entry& entry)
 void LogModel::takePending()
 {
     std::deque<Log::Entry> batch;
-    uint64_t dropped = 0;
     {
         QMutexLocker lock(&m_pendingMutex);
         batch.swap(m_pending);
-        dropped = m_pendingDropped;
-        m_pendingDropped = 0;
         m_takePosted = false;
     }
     if (batch.empty())
         return;
 
-    const size_t incoming = batch.size(); // at most MaxRecords
-    const size_t overflow = m_records.size() + incoming > size_t(MaxRecords)
-                                ? m_records.size() + incoming - size_t(MaxRecords)
-                                : 0;
-    if (overflow > 0) {
-        beginRemoveRows(QModelIndex(), 0, int(overflow) - 1);
-        m_records.erase(m_records.begin(), m_records.begin() + std::ptrdiff_t(overflow));
-        m_firstNumber += overflow;
-        endRemoveRows();
-    }
-    // Records dropped while waiting came before this batch; when there were
-    // any the batch fills the table, so nothing older is left to number.
-    m_firstNumber += dropped;
-
+    const size_t incoming = batch.size();
     const int first = int(m_records.size());
     beginInsertRows(QModelIndex(), first, first + int(incoming) - 1);
     std::move(batch.begin(), batch.end(), std::back_inserter(m_records));
@@ -115,13 +93,11 @@ void LogModel::clear()
     {
         QMutexLocker lock(&m_pendingMutex);
         m_pending.clear();
-        m_pendingDropped = 0;
     }
     if (m_records.empty())
         return;
     beginRemoveRows(QModelIndex(), 0, int(m_records.size()) - 1);
     m_records.clear();
-    m_firstNumber = 0;
     endRemoveRows();
 }
 
@@ -151,7 +127,7 @@ QVariant LogModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case LogColumnNumber: return QVariant::fromValue<qulonglong>(m_firstNumber + uint64_t(index.row()));
+        case LogColumnNumber: return QVariant::fromValue<qulonglong>(uint64_t(index.row()));
         case LogColumnLevel: return QString::fromStdWString(Log::LevelString(entry.level));
         case LogColumnFile: return QString::fromStdString(entry.file);
         case LogColumnLine: return entry.line;

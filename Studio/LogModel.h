@@ -21,16 +21,11 @@ namespace kvon {
 // The logger calls its handlers on whatever thread logs; the handler only
 // queues the record, and the model takes queued records in on its own
 // thread, so views and proxies see every change on the thread they live on.
-// The model keeps the newest MaxRecords records and drops the oldest.
+// Nothing is dropped: failures point the user to this log for their details,
+// which a later flood must not push out.
 class LogModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // The log file holds the whole run; the table is for a look at recent
-    // history. The bound keeps memory and the proxy's re-sorting and
-    // filtering small (a few MB of records) in a long session or when a
-    // worker floods the log.
-    static constexpr int MaxRecords = 10000;
-
     // `baseFolder` is where the level icons are looked up (the application's
     // resource data path). `onSevere` runs for every record of level 6 or
     // above, on the thread that logged it; it may be empty.
@@ -62,12 +57,10 @@ private:
     // Records on their way from the logging threads; guarded by the mutex.
     QMutex m_pendingMutex;
     std::deque<Log::Entry> m_pending;
-    uint64_t m_pendingDropped = 0;
     bool m_takePosted = false;
 
     // The model's thread only.
     std::deque<Log::Entry> m_records;
-    uint64_t m_firstNumber = 0; // arrival number of m_records.front() since the last clear
 };
 
 } // namespace kvon

@@ -144,10 +144,9 @@ void ExternalProgressNotifier::setDetail(const std::wstring& text)
     write(ProgressExchangeRing::SubDescription, QString::fromStdWString(text), 0);
 }
 
-void ExternalProgressNotifier::setStepCount(int count)
+void ExternalProgressNotifier::setStepCount(std::uint64_t count)
 {
-    // The ring carries the count as 64 bits; the program reads it signed.
-    write(ProgressExchangeRing::Total, QString(), static_cast<quint64>(static_cast<qint64>(count)));
+    write(ProgressExchangeRing::Total, QString(), count);
 }
 
 void ExternalProgressNotifier::stepDone()

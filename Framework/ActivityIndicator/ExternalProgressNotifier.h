@@ -32,7 +32,7 @@ public:
     // Translated in the context "kvon::Progress" before it is written.
     void setStage(const std::wstring& text) override;
     void setDetail(const std::wstring& text) override;
-    void setStepCount(int count) override;
+    void setStepCount(std::uint64_t count) override;
     void stepDone() override;
 
     // The ring's key; empty when no ring was attempted (no main window).

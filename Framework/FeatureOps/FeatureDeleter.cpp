@@ -302,7 +302,8 @@ void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet
                 Updater::CollectAndDeleteDrainageComponentsUnderRoad(db, features, drainage, true);
                 deleteCollectRoadDrainage(db, features, false, drainage, regions);
             }
-        } else if (type == ClassType_Railway) {
+        } else if (type == ClassType_Railway && tessaly) {
+            // Outside Tessaly mode these rows are no roads of the topology.
             roadExtent.extend(extent);
             otherRoads.insert(otherRoads.end(), features.begin(), features.end());
         } else if (type == ClassType_ConstrainedDefinition) {

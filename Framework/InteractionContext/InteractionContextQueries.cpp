@@ -225,16 +225,12 @@ bool InteractionContext::promptToReCreateProfile()
     if (!settings)
         return true;
 
-    // With "do not show again" ticked, the answer given then is the answer
-    // from now on. Settings written before the answer was kept only held
-    // the flag, which always meant "go ahead".
+    // "Do not show again" stops the question, not the command: from then on
+    // the profile is recreated without asking, whatever was answered.
     static const QString doNotShowKey = QStringLiteral("DoNotShowRecreatePrompt");
-    static const QString answerKey = QStringLiteral("RecreatePromptAnswer");
     settings->beginGroup(QStringLiteral("RoadProfile"));
     bool answer = true;
-    if (settings->contains(doNotShowKey) && settings->value(doNotShowKey).toBool()) {
-        answer = settings->value(answerKey, true).toBool();
-    } else {
+    if (!(settings->contains(doNotShowKey) && settings->value(doNotShowKey).toBool())) {
         QMessageBox box(QMessageBox::Question, tr("Road Profile"),
                         tr("Are you sure you want to recreate the road profile?"),
                         QMessageBox::Yes | QMessageBox::No, window,
@@ -243,10 +239,8 @@ bool InteractionContext::promptToReCreateProfile()
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
             grid->addWidget(doNotShow, 3, 1);
         answer = box.exec() == QMessageBox::Yes;
-        if (doNotShow->isChecked()) {
+        if (doNotShow->isChecked())
             settings->setValue(doNotShowKey, true);
-            settings->setValue(answerKey, answer);
-        }
     }
     settings->endGroup();
     return answer;

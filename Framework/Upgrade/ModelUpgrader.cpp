@@ -78,7 +78,7 @@ bool ModelUpgrader::upgradeFeatureRepo(DatabaseUpgradeJournal& journal, const Ve
     const bool olderRoads = journal.sourceVersion < upgraderRoadVersion;
     DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier();
     if (notifier) {
-        notifier->setStepCount(static_cast<int>(branches.size()) * (olderRoads ? 3 : 1) + 1);
+        notifier->setStepCount(static_cast<std::uint64_t>(branches.size()) * (olderRoads ? 3 : 1) + 1);
         notifier->setStage(L"Preparing model data...");
     }
 

@@ -452,10 +452,8 @@ void StudioDockManager::UpdatePropertiesExplorer()
 
 void StudioDockManager::UpdateRoadProfile()
 {
-    if (!m_roadProfileDock)
-        return;
-    auto* profile = m_roadProfileDock->findChild<RoadProfileWidget*>();
-    m_roadProfileDock->setWindowTitle(profile ? profile->title() : StudioMainWindow::tr("Road Profile"));
+    if (m_roadProfileDock)
+        m_roadProfileDock->setWindowTitle(StudioMainWindow::tr("Road Profile"));
 }
 
 bool StudioDockManager::IsRoadProfileVisible() const

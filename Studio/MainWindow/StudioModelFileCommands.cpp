@@ -16,6 +16,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/Model/WatermarksUi.h>
 #include <Framework/ModelData/ModelData.h>
 #include <Framework/ModelData/UserModels.h>
 #include <Framework/Utils/WatchFunc.h>
@@ -176,6 +177,7 @@ void StudioModelFileCommands::ShowFileNew()
         Analytics::Waypoint waypoint(local ? L"Pravo.CreateModel.Local" : L"Pravo.CreateModel.Cloud",
                                            local ? L"Pravo.CreateModel.Local_STATE" : L"Pravo.CreateModel.Cloud_STATE");
         if (KvonModel* model = doc->Model()) {
+            waypoint.addAttribute(L"Pravo.CreateModel.Model.Guid", model->getModelGuid());
             waypoint.addAttribute(L"Pravo.CreateModel.Model.Id", model->getModelId());
             waypoint.addAttribute(L"Pravo.CreateModel.Model.GroupId", model->getGroupId());
         }
@@ -237,9 +239,10 @@ void StudioModelFileCommands::ShowFileSaveAs()
     if (app->ActiveDocument() != doc || doc->Model() != model)
         return;
 
-    // What lives beside the database goes into the copy as it is now. The
-    // view's watermarks keep no files of their own yet, so only the timeline
-    // is written.
+    // What lives beside the database goes into the copy as it is now.
+    if (KvonView* view = app->ActiveDocumentView())
+        if (WatermarksUi* watermarks = view->GetWatermarks())
+            watermarks->writeJSONs();
     if (TimelineModelQt* timeline = doc->GetTimeline())
         timeline->save();
 

@@ -2,6 +2,7 @@
 
 #include "TileButton.h"
 
+#include <Framework/Common/DisplayUnitsSettingsKeys.h>
 #include <Framework/KvonApplication.h>
 #include <Oriv_Platform/Units/UnitsConfigPrefsPageViewModel.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
@@ -113,7 +114,7 @@ UnitsConfigPrefsPage::UnitsConfigPrefsPage(QWidget* parent)
     viewModel->getUnitCultures(cultures);
     currentTab = 0;
     for (const auto& [name, active] : cultures) {
-        const int data = name == "Metric" ? 0 : 1;
+        const int data = name == kvon::DisplayUnits::Culture_Metric ? 0 : 1;
         ui->unitCultureComboBox->addItem(unitsTr(name), data);
         if (active)
             unitCulture = data;
@@ -128,7 +129,7 @@ UnitsConfigPrefsPage::~UnitsConfigPrefsPage() = default;
 
 std::string UnitsConfigPrefsPage::cultureName() const
 {
-    return unitCulture == 1 ? "Imperial" : "Metric";
+    return unitCulture == 1 ? kvon::DisplayUnits::Culture_Imperial : kvon::DisplayUnits::Culture_Metric;
 }
 
 bool UnitsConfigPrefsPage::validate(QString&)
@@ -257,7 +258,7 @@ void UnitsConfigPrefsPage::rebuildTabs()
 QString UnitsConfigPrefsPage::tileText(const std::string& unitType, const std::string& suffix, int decimals) const
 {
     QString sample;
-    if (unitType != "Stationing") {
+    if (unitType != kvon::DisplayUnits::UnitType_Stationing) {
         const QString translated = unitsTr(suffix);
         if (suffix == "1 : ")
             sample = translated + PropertyFormatStringUtils::getFormattedValue(1.23456789, QString(), false, decimals);

@@ -104,36 +104,30 @@ TEST_F(LogModelTest, SevereRecordsRunTheCallbackOnceEach)
     EXPECT_EQ(severeCalls, 1);
 }
 
-TEST_F(LogModelTest, KeepsTheNewestRecordsUpToTheBound)
+TEST_F(LogModelTest, KeepsEveryRecordOfTheRunFloodsIncluded)
 {
-    const int max = kvon::LogModel::MaxRecords;
     QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
-
-    // Two batches: the second pushes the oldest rows out.
-    const int firstBatch = max - 100;
+    // More than the 10000 rows the table once kept, in two batches.
+    const int firstBatch = 9900;
     for (int i = 0; i < firstBatch; ++i)
         KVON_LOG(kvon::Log::Info, "line " << i);
     ASSERT_TRUE(waitForRows(firstBatch));
-    for (int i = firstBatch; i < max + 250; ++i)
+    for (int i = firstBatch; i < 10250; ++i)
         KVON_LOG(kvon::Log::Info, "line " << i);
-    ASSERT_TRUE(oriv::test::waitFor([&] { return text(max - 1, 4) == QStringLiteral("line %1").arg(max + 249); }));
-    EXPECT_EQ(model->rowCount(), max);
-    ASSERT_EQ(removed.count(), 1);
-    EXPECT_EQ(removed.at(0).at(1).toInt(), 0);
-    EXPECT_EQ(removed.at(0).at(2).toInt(), 249);
-    EXPECT_EQ(text(0, 4), QStringLiteral("line 250"));
-    EXPECT_EQ(number(0), 250u); // numbers stay with their records
+    ASSERT_TRUE(waitForRows(10250));
 
-    // A flood larger than the bound while the main thread is busy.
-    std::thread worker([max] {
-        for (int i = 0; i < max + 30; ++i)
+    // A flood from a worker while the main thread is busy.
+    std::thread worker([] {
+        for (int i = 0; i < 10030; ++i)
             KVON_LOG(kvon::Log::Info, "flood " << i);
     });
     worker.join();
-    ASSERT_TRUE(oriv::test::waitFor([&] { return text(max - 1, 4) == QStringLiteral("flood %1").arg(max + 29); }));
-    EXPECT_EQ(model->rowCount(), max);
-    EXPECT_EQ(text(0, 4), QStringLiteral("flood 30"));
-    EXPECT_EQ(number(0), qulonglong(max + 250 + 30));
+    ASSERT_TRUE(waitForRows(10250 + 10030));
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(text(0, 4), QStringLiteral("line 0")) << "the first record of the run stays";
+    EXPECT_EQ(number(0), 0u);
+    EXPECT_EQ(text(10250, 4), QStringLiteral("flood 0"));
+    EXPECT_EQ(number(10250 + 10029), qulonglong(10250 + 10029));
 }
 
 TEST_F(LogModelTest, ClearRemovesEverythingLoggedBeforeIt)

@@ -257,6 +257,8 @@ TEST_F(StudioMainWindowDocksTest, RoadProfileDockIsMadeEvenWhenHiddenWithTheCurv
     EXPECT_EQ(curve->windowTitle(), QStringLiteral("Curve Properties"));
     EXPECT_FALSE(window->IsRoadProfileVisible());
     EXPECT_FALSE(window->IsRoadCurvePropertiesVisible());
+    window->UpdateRoadProfile();
+    EXPECT_EQ(profile->windowTitle(), QStringLiteral("Road Profile"));
 
     window->ShowRoadProfileDock(true);
     EXPECT_TRUE(window->IsRoadProfileVisible());
@@ -366,6 +368,25 @@ TEST_F(StudioMainWindowDocksTest, ModelExplorerDockHidesAClassUndoably)
     ASSERT_TRUE(building.isValid());
     EXPECT_EQ(building.sibling(building.row(), kvon::AModelExplorerItem::VisibilityColumn).data(Qt::CheckStateRole).toInt(),
               int(Qt::Checked));
+}
+
+TEST_F(StudioMainWindowDocksTest, HomeScreenAndModelPageEachHaveTheirOwnLogDock)
+{
+    openSample();
+    ASSERT_FALSE(window->HomeScreenActive());
+    window->ShowLogViewDock(true);
+    window->ShowHomeScreen(true);
+    ASSERT_TRUE(window->HomeScreenActive());
+    window->ShowLogViewDock(true);
+
+    const QList<kvon::StudioDockWidget*> docks = window->findChildren<kvon::StudioDockWidget*>(QStringLiteral("LogViewDock"));
+    ASSERT_EQ(docks.size(), 2);
+    EXPECT_NE(docks[0], docks[1]);
+    for (kvon::StudioDockWidget* logDock : docks)
+        EXPECT_EQ(logDock->dockType(), 3);
+    // Asking again on the home screen makes no third one.
+    window->ShowLogViewDock(true);
+    EXPECT_EQ(window->findChildren<kvon::StudioDockWidget*>(QStringLiteral("LogViewDock")).size(), 2);
 }
 
 } // namespace

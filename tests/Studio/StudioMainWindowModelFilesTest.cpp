@@ -6,6 +6,10 @@
 
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/Model/WatermarkUi.h>
+#include <Framework/Model/WatermarksUi.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Studio/NewCityDialog.h>
@@ -25,14 +29,17 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
+#include <variant>
 
 namespace {
 
@@ -234,6 +241,17 @@ TEST_F(StudioMainWindowModelFilesTest, NewCreatesTheModelInTheChosenFolderAndOpe
     ASSERT_TRUE(app->IsActiveDocument(created));
     EXPECT_FALSE(window->HomeScreenActive());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane Terrovan - Fresh"));
+    // The creation's way point names the new model by its identity.
+    const std::wstring guid = app->ActiveDocument()->Model()->getModelGuid();
+    EXPECT_FALSE(guid.empty());
+    bool reported = false;
+    for (const kvon::Analytics::Waypoint& waypoint : kvon::Analytics::RecordedWaypoints()) {
+        if (waypoint.name() != L"Pravo.CreateModel.Local")
+            continue;
+        const kvon::Analytics::Waypoint::Value* value = waypoint.attribute(L"Pravo.CreateModel.Model.Guid");
+        reported = value && std::get_if<std::wstring>(value) && *std::get_if<std::wstring>(value) == guid;
+    }
+    EXPECT_TRUE(reported);
     EXPECT_TRUE(kvon::File::Equals(app->GetUserDataPath().toStdWString(), target.path().toStdWString()));
     // The home screen lists it among the recent models.
     EXPECT_TRUE(kvon::File::Equals(app->getFirstExistingMRUModel().toStdWString(), created.toStdWString()));
@@ -346,6 +364,42 @@ TEST_F(StudioMainWindowModelFilesTest, AFailedDuplicateRemovesThePartialCopyAndS
     EXPECT_FALSE(QFileInfo::exists(city.dir.filePath(QStringLiteral("Twin.sqlite"))));
     EXPECT_FALSE(QFileInfo::exists(city.dir.filePath(QStringLiteral("Twin.files"))));
     EXPECT_EQ(app->ActiveDocument(), doc) << "the open model stays open";
+    app->CloseDocument(); // before its folder goes
+}
+
+TEST_F(StudioMainWindowModelFilesTest, ADuplicateTakesTheWatermarksAsTheyAreNow)
+{
+    oriv::test::SampleModelDir city(QStringLiteral("City"));
+    ASSERT_TRUE(city.created);
+    ASSERT_NE(app->OpenDocument(QString::fromStdWString(city.dbPath), false, false, false, nullptr), nullptr);
+    kvon::WatermarksUi* watermarks = app->ActiveDocumentView()->GetWatermarks();
+    ASSERT_NE(watermarks, nullptr);
+    QTemporaryDir pictures;
+    const QString stamp = pictures.filePath(QStringLiteral("stamp.png"));
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(stamp));
+    kvon::WatermarkUi* mark = watermarks->createAndAddWatermark(stamp, true);
+    ASSERT_NE(mark, nullptr);
+    mark->setOpacity(0.25f, false); // not committed yet
+
+    answering(
+        [&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->button(QMessageBox::Yes)->click();
+            else if (auto* dialog = qobject_cast<kvon::SaveAsCityDialog*>(modal)) {
+                dialog->setName(QStringLiteral("Twin"));
+                dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+            }
+        },
+        [&] { trigger("action_Project_SaveAs"); });
+
+    const QString twin = city.dir.filePath(QStringLiteral("Twin.sqlite"));
+    ASSERT_TRUE(app->IsActiveDocument(twin));
+    kvon::WatermarksUi* copied = app->ActiveDocumentView()->GetWatermarks();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_TRUE(copied->containsWatermark(QStringLiteral("stamp")));
+    EXPECT_FLOAT_EQ((*copied)[QStringLiteral("stamp")]->opacity(), 0.25f);
     app->CloseDocument(); // before its folder goes
 }
 

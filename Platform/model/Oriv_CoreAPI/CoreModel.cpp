@@ -377,6 +377,11 @@ int CoreModel::getModelId() const
     return coreModelMetaInt(d->db.get(), kMetaModelId, -1);
 }
 
+std::wstring CoreModel::getModelGuid() const
+{
+    return d->db ? d->db->GetMetaValue(ModelGuidMetaKey) : std::wstring();
+}
+
 int64_t CoreModel::bytesOnDisk() const
 {
     return d->bytesOnDisk.load();

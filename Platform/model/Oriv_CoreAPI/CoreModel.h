@@ -166,6 +166,11 @@ public:
     // -1 for a local model.
     int getGroupId() const;
     int getModelId() const;
+    // Given when the model is created or copied; empty for a model made
+    // before models had one.
+    std::wstring getModelGuid() const;
+    // The meta value that holds it.
+    static constexpr const char* ModelGuidMetaKey = "ModelGuid";
     // The size of the database and its files folder, as last computed.
     int64_t bytesOnDisk() const;
     void updateSizeOnDisk();

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -26,6 +27,15 @@
 
 namespace kvon {
 namespace api {
+
+namespace {
+
+std::wstring managerNewModelGuid()
+{
+    return QUuid::createUuid().toString().toStdWString();
+}
+
+} // namespace
 
 CoreModelManager::CoreModelManager() = default;
 CoreModelManager::~CoreModelManager() = default;
@@ -232,6 +242,8 @@ std::shared_ptr<CoreModel> CoreModelManager::newCityModel(const NewModelConfig& 
             && !created->SetMetaValue(ModelBoundary::MetaKey,
                                       ModelBoundary::MetaValue(created.get(), GeometryBuffer(config.extent), true)))
             KVON_LOG(Log::Error, "Cannot store the extent of the model " << QString::fromStdWString(path));
+        if (!created->SetMetaValue(CoreModel::ModelGuidMetaKey, managerNewModelGuid()))
+            KVON_LOG(Log::Error, "Cannot store the identity of the model " << QString::fromStdWString(path));
         if (!created->KeepMetricFrameOrigin())
             KVON_LOG(Log::Error, "Cannot store the frame of the model " << QString::fromStdWString(path));
     }
@@ -460,6 +472,8 @@ bool CoreModelManager::copyCityModel(const std::wstring& dbPath, const std::wstr
             journal.topologyUpdateRequired = 1;
         if (ok && copy->HasMetaValue("Uri"))
             ok = copy->RemoveMetaValue("Uri");
+        if (ok)
+            ok = copy->SetMetaValue(CoreModel::ModelGuidMetaKey, managerNewModelGuid());
         if (ok && description && *description)
             ok = copy->SetMetaValue("Description", description);
         copy.reset();

@@ -12,7 +12,7 @@ namespace kvon {
 DatabaseUpgradeJournal::ProgressNotifier::~ProgressNotifier() = default;
 void DatabaseUpgradeJournal::ProgressNotifier::setStage(const std::wstring&) {}
 void DatabaseUpgradeJournal::ProgressNotifier::setDetail(const std::wstring&) {}
-void DatabaseUpgradeJournal::ProgressNotifier::setStepCount(int) {}
+void DatabaseUpgradeJournal::ProgressNotifier::setStepCount(std::uint64_t) {}
 void DatabaseUpgradeJournal::ProgressNotifier::stepDone() {}
 
 DatabaseUpgradeJournal::DatabaseUpgradeJournal() = default;

@@ -25,7 +25,7 @@ public:
         virtual ~ProgressNotifier();
         virtual void setStage(const std::wstring& stage);
         virtual void setDetail(const std::wstring& detail);
-        virtual void setStepCount(int count);
+        virtual void setStepCount(std::uint64_t count);
         virtual void stepDone();
     };
 

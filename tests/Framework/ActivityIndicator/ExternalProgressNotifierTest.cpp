@@ -173,6 +173,21 @@ TEST_F(ExternalProgressNotifierTest, CutsTextsToTheirField)
     EXPECT_EQ(notifierSlotAt(bytes, 3).text, QStringLiteral("b"));
 }
 
+TEST_F(ExternalProgressNotifierTest, StepCountsPassTheirFull64Bits)
+{
+    kvon::ExternalProgressNotifier notifier(app.get());
+    NotifierRingObserver observer(notifier.key());
+    ASSERT_TRUE(observer.attached());
+    const quint64 counts[] = {0u, 2147483648u, 5000000000u};
+    for (quint64 count : counts)
+        notifier.setStepCount(count);
+    const QByteArray bytes = observer.snapshot();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(notifierSlotAt(bytes, i).command, 2);
+        EXPECT_EQ(notifierSlotAt(bytes, i).value, counts[i]);
+    }
+}
+
 TEST_F(ExternalProgressNotifierTest, DropsRecordsWhileFullAndWrapsTheWriteIndex)
 {
     kvon::ExternalProgressNotifier notifier(app.get());

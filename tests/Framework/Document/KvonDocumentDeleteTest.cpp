@@ -9,10 +9,14 @@
 #include <Oriv_CoreAPI/InternalSelectionSet.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/ITopologyUpdater.h>
 
 #include <common/TestSupport.h>
 
 #include <QThread>
+
+#include <memory>
+#include <set>
 
 using namespace doctest;
 
@@ -214,4 +218,56 @@ TEST_F(KvonDocumentDeleteTest, EngineReportsClassesFeaturesAndRegions)
     EXPECT_TRUE(regions[roads].front().isValid());
     EXPECT_EQ(ids(L"Road").size(), 1u);
     EXPECT_EQ(ids(L"Building").size(), 2u);
+}
+
+namespace {
+
+struct RecordingTopology : kvon::ITopologyUpdater {
+    explicit RecordingTopology(std::vector<kvon::ClassFeatureID>& added) : added(added) {}
+    void addFeature(const kvon::ClassFeatureID& id) override { added.push_back(id); }
+    std::set<kvon::ClassFeatureID> update() override { return {}; }
+    std::vector<kvon::ClassFeatureID>& added;
+};
+
+} // namespace
+
+TEST_F(KvonDocumentDeleteTest, RoadsOfTheOtherKindReachTheTopologyOnlyInTessalyMode)
+{
+    loadedApp();
+    openSampleModel();
+    std::vector<kvon::ClassFeatureID> added;
+    int updaters = 0;
+    kvon::ITopologyUpdater::SetFactory([&](kvon::Database*, const kvon::BBox2d&) {
+        ++updaters;
+        return std::make_shared<RecordingTopology>(added);
+    });
+    const std::shared_ptr<void> unregister(nullptr, [](void*) { kvon::ITopologyUpdater::SetFactory({}); });
+
+    struct Case {
+        const wchar_t* className;
+        bool tessaly;
+    };
+    for (const Case& c : {Case{L"RailA", false}, Case{L"RailB", true}}) {
+        SCOPED_TRACE(c.tessaly ? "Tessaly mode" : "plain mode");
+        ASSERT_TRUE(db()->SetMetaValue("TessalyMode", c.tessaly ? L"1" : L"0"));
+        const kvon::ClassID rails = addClassWithRow(c.className, 206);
+        const int64_t rail = ids(c.className).front();
+        added.clear();
+        updaters = 0;
+        kvon::api::InternalSelectionSet set(db());
+        set.combineFeature(kvon::api::SelectionSet::Add, rails, rail);
+        std::vector<short> classes;
+        std::vector<kvon::ClassFeatureID> told;
+        std::map<short, std::vector<kvon::BBox2d>> regions;
+        kvon::KvonDocument::DeleteObjects(db(), &set, classes, told, regions);
+
+        EXPECT_TRUE(ids(c.className).empty());
+        if (c.tessaly) {
+            EXPECT_EQ(updaters, 1);
+            EXPECT_EQ(added, std::vector<kvon::ClassFeatureID>{kvon::ClassFeatureID(rails, rail)});
+        } else {
+            EXPECT_EQ(updaters, 0);
+            EXPECT_TRUE(added.empty());
+        }
+    }
 }

@@ -161,7 +161,7 @@ TEST_F(KvonDocumentTest, CurrentModelUpgradeCountsOneStepPerBranchPlusOne)
         std::vector<std::wstring>* stages;
         int* steps;
         void setStage(const std::wstring& s) override { stages->push_back(s); }
-        void setStepCount(int n) override { counts->push_back(n); }
+        void setStepCount(std::uint64_t n) override { counts->push_back(static_cast<int>(n)); }
         void stepDone() override { ++*steps; }
     };
     loadedApp();

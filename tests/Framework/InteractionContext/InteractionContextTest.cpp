@@ -477,7 +477,7 @@ std::shared_ptr<IcPromptAnswer> answerNextPrompt(QMessageBox::StandardButton but
     return seen;
 }
 
-TEST_F(InteractionContextTest, DoNotShowAgainRemembersTheAnswerGiven)
+TEST_F(InteractionContextTest, DoNotShowAgainGoesAheadFromThenOnEvenAfterNo)
 {
     EXPECT_FALSE(ic().promptToReCreateProfile()); // no road
     ASSERT_TRUE(activateRoad(ic()));
@@ -485,18 +485,15 @@ TEST_F(InteractionContextTest, DoNotShowAgainRemembersTheAnswerGiven)
     ASSERT_NE(app->CreateMainWindow(), nullptr);
 
     auto first = answerNextPrompt(QMessageBox::No, true);
-    EXPECT_FALSE(ic().promptToReCreateProfile());
+    EXPECT_FALSE(ic().promptToReCreateProfile()) << "this time the answer was No";
     EXPECT_EQ(first->boxes, 1);
+    EXPECT_TRUE(app->UserSettings()->value(QStringLiteral("RoadProfile/DoNotShowRecreatePrompt")).toBool());
 
-    // Not asked again, and the answer stays No.
-    auto second = answerNextPrompt(QMessageBox::Yes, false);
-    EXPECT_FALSE(ic().promptToReCreateProfile());
+    // Not asked again, and it goes ahead.
+    auto second = answerNextPrompt(QMessageBox::No, false);
+    EXPECT_TRUE(ic().promptToReCreateProfile());
     QApplication::processEvents();
     EXPECT_EQ(second->boxes, 0);
-
-    // A store written before the answer was kept holds only the flag: go ahead.
-    app->UserSettings()->remove(QStringLiteral("RoadProfile/RecreatePromptAnswer"));
-    EXPECT_TRUE(ic().promptToReCreateProfile());
 }
 
 TEST_F(InteractionContextTest, PromptWithoutDoNotShowAsksEveryTime)

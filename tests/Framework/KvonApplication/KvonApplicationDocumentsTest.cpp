@@ -5,6 +5,7 @@
 #include <Framework/KvonModelSession.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemCheckboxStateSerializer.h>
 #include <Framework/KvonView.h>
+#include <Framework/ProgressDialogEx.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -345,6 +347,22 @@ TEST_F(KvonApplicationDocumentsTest, NewDocumentCreatesOpensAndRefusesABadName)
     EXPECT_EQ(app->ActiveDocument(), nullptr);
 }
 
+namespace {
+
+// The titles of the progress windows shown while it is installed.
+struct ShownProgressTitles : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<kvon::ProgressDialogEx*>(watched))
+                titles << dialog->progressTitle();
+        return false;
+    }
+    QStringList titles;
+};
+
+} // namespace
+
 TEST_F(KvonApplicationDocumentsTest, DeleteDocumentRefusesTheActiveModelAndDeletesOthers)
 {
     QTemporaryDir otherDir;
@@ -363,7 +381,18 @@ TEST_F(KvonApplicationDocumentsTest, DeleteDocumentRefusesTheActiveModelAndDelet
     EXPECT_EQ(box->text, "Close the model and try again.");
     EXPECT_TRUE(QFileInfo(cityPath()).isFile());
 
+    // The deletion runs off the main thread under a "Deleting Model..." window.
+    ShownProgressTitles shown;
+    qApp->installEventFilter(&shown);
+    bool deletedOnMainThread = true;
+    const QMetaObject::Connection where = QObject::connect(
+        app.get(), &kvon::KvonApplication::ModelDeleted,
+        [&deletedOnMainThread] { deletedOnMainThread = QThread::currentThread() == qApp->thread(); });
     EXPECT_TRUE(app->DeleteDocument(other));
+    QObject::disconnect(where);
+    qApp->removeEventFilter(&shown);
+    EXPECT_FALSE(deletedOnMainThread);
+    EXPECT_TRUE(shown.titles.contains(QStringLiteral("Deleting Model..."))) << shown.titles.join(", ").toStdString();
     EXPECT_EQ(emitted, QStringList({"ModelDeleted"}));
     EXPECT_FALSE(QFileInfo::exists(other));
     EXPECT_FALSE(QFileInfo::exists(otherDir.path() + "/Other.files"));

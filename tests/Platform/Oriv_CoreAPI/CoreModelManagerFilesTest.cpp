@@ -56,6 +56,8 @@ TEST_F(CoreModelManagerFilesTest, CopyIsAWholeModelOfItsOwnEvenWhileTheSourceIsO
     std::shared_ptr<CoreModel> opened = manager.openCityModel(copy.toStdWString(), copyJournal);
     ASSERT_TRUE(opened);
     EXPECT_TRUE(QFileInfo(QString::fromStdWString(opened->getModelUri())) == QFileInfo(copy));
+    EXPECT_FALSE(opened->getModelGuid().empty());
+    EXPECT_NE(opened->getModelGuid(), open->getModelGuid()) << "a copy is a model of its own";
 
     // A taken target is refused and left as it is.
     EXPECT_FALSE(manager.copyCityModel(sample.dbPath, copy.toStdWString(), false, journal, nullptr));

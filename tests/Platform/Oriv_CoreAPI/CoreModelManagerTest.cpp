@@ -16,6 +16,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUuid>
 
 using kvon::BBox2d;
 using kvon::GeometryBuffer;
@@ -221,6 +222,7 @@ TEST(CoreModelManagerOpenTest, NewModelsStartFromTheirConfigurationWithoutHistor
     EXPECT_EQ(box.max, config.extent.max);
     EXPECT_EQ(model->UndoMessage(), nullptr);
     EXPECT_TRUE(manager.isOpenCityModel(dbPath));
+    EXPECT_FALSE(QUuid::fromString(QString::fromStdWString(model->getModelGuid())).isNull()) << "an identity of its own";
     // Ready to draw into: the markup class and the standard feature classes.
     ASSERT_TRUE(model->Db());
     for (const kvon::StandardClasses::Class& c : kvon::StandardClasses::List())

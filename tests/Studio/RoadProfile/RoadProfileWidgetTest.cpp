@@ -560,7 +560,6 @@ TEST_F(RoadProfileWidgetTest, ANewlyDrawnRoadHasPvisOnItsGroundAndARoadWithoutOn
     if (!profile->editMode())
         GTEST_SKIP() << "the window started without the edit tool";
     app->UserSettings()->setValue(QStringLiteral("RoadProfile/DoNotShowRecreatePrompt"), true);
-    app->UserSettings()->setValue(QStringLiteral("RoadProfile/RecreatePromptAnswer"), true);
     profile->plot()->replot();
     QCoreApplication::processEvents();
     // Half way along, well away from the ground line.
@@ -654,9 +653,8 @@ TEST_F(RoadProfileWidgetTest, DrapeProfileLaysTheRoadOnTheGroundInOneUndoStep)
 {
     if (!profile->editMode())
         GTEST_SKIP() << "the window started without the edit tool";
-    // Asked once and answered yes for good, so no question box comes up.
+    // Asked once with "do not show again" ticked, so no question box comes up.
     app->UserSettings()->setValue(QStringLiteral("RoadProfile/DoNotShowRecreatePrompt"), true);
-    app->UserSettings()->setValue(QStringLiteral("RoadProfile/RecreatePromptAnswer"), true);
     profile->resize(900, 400);
     profile->plot()->replot();
     QCoreApplication::processEvents();
