@@ -267,7 +267,7 @@ void TileMeshBuilder::addPolygon(const ObjectInfo& object, const GeometryBuffer&
         corners = draped(
             corners, [](double, double) { return TileMeshGenerator::UnderlayOffset; }, true);
     }
-    else if (!ownZ || onGround)
+    else if (!ownZ || (onGround && !addingOwnLevel))
         corners = draped(corners);
     std::vector<uint32_t> indices(corners.size());
     for (size_t i = 0; i < indices.size(); ++i)

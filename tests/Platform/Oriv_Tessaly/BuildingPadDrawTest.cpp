@@ -38,9 +38,9 @@ constexpr double kPadGround = 10.0, kPadTop = 12.0; // 2 m above flat ground
 struct PadModel : TileMeshModel {
     ClassID grid = -1, pads = -1;
     int64_t pad = -1;
-    GeometryBuffer outline = square(40, 40, 20, kPadTop, true);
+    GeometryBuffer outline;
 
-    PadModel()
+    explicit PadModel(double top = kPadTop, bool graded = true) : outline(square(40, 40, 20, top, true))
     {
         grid = addElevationGrid([](double, double) { return kPadGround; });
         const StandardClasses::Class& c = StandardClasses::BuildingPadClass();
@@ -67,7 +67,7 @@ struct PadModel : TileMeshModel {
             z = kPadGround;
             return true;
         };
-        for (const auto& face : PadGrading::Faces(outline, schema, flat))
+        for (const auto& face : graded ? PadGrading::Faces(outline, schema, flat) : std::vector<PadGrading::Face>())
             EXPECT_FALSE(terrain.addOperation(ObjectInfo(pads, pad, face.partID), *PadGrading::Operation(outline, face),
                                               L"", L"", L"", -1)
                              .empty());
@@ -169,4 +169,29 @@ TEST(BuildingPadDraw, ThePadAndItsFacesAreDrawnAndPickedByFace)
     double far = 0.0;
     ASSERT_TRUE(groundAt(80, 80, far));
     EXPECT_NEAR(far, kPadGround, 1e-6);
+}
+
+// A pad less than a metre over the ground stands at its own level like a
+// higher one, whatever the ground under it: draped on the ground as surveyed,
+// a fill graded round it hides it.
+TEST(BuildingPadDraw, ALowPadStandsAtItsLevelNotOnTheSurveyedGround)
+{
+    constexpr double low = kPadGround + 0.5;
+    PadModel m(low, false);
+    ASSERT_GE(m.pads, 0) << m.error.toStdString();
+    TileMeshGenerator generator(m.db.get());
+    double topLow = 1e9, topHigh = -1e9;
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const auto&, const auto&, const SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const ObjectInfo& o = mesh.triangleObject(t);
+            if (o.classID() != m.pads || o.featureID() != m.pad || o.featurePartID() > 0)
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                topLow = std::min(topLow, mesh.position(mesh.indices[3 * t + k]).z);
+                topHigh = std::max(topHigh, mesh.position(mesh.indices[3 * t + k]).z);
+            }
+        }
+    });
+    EXPECT_NEAR(topLow, low, 0.1) << "the top drawn on the surveyed ground, 10 m";
+    EXPECT_NEAR(topHigh, low, 0.1);
 }
