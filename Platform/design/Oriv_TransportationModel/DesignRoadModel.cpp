@@ -577,6 +577,15 @@ void DesignRoadModel::SideWidthsAlong(const Database& db, const ClassFeatureID& 
         return;
     const RoadZones::Defaults defaults = designRoadRowDefaults(&db, roadRow.classID, roadRow.featureID);
     const auto horizontal = std::make_shared<HorizGeomInfo>(geometry);
+    // A road drawn from its cross section's components: its drawn widths
+    // there, which hold its lane zones already.
+    const double station =
+        std::clamp(horizontal->getStartStation() + along, horizontal->getStartStation(), horizontal->getEndStation());
+    if (double l = 0.0, r = 0.0; RoadSideGradings::ProvidedSideWidthsOver(db, roadRow, station, station, l, r)) {
+        left = l;
+        right = r;
+        return;
+    }
     const RoadZones zones(geometry, horizontal, defaults);
     const RoadLaneWidths lanes(&zones, defaults.lanesForward, defaults.lanesBackward,
                                RoadLaneWidths::LaneWidthOf(left + right, defaults.lanesForward, defaults.lanesBackward));

@@ -17,6 +17,7 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/HorizGeomInfo.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Json/Dom.h>
@@ -501,6 +502,24 @@ class ComponentRoadTaperTest : public ComponentRoadSectionsTest {
 protected:
     void run(bool older)
     {
+        // As the program reads the widths of the roads it draws (here from
+        // the shipped styles).
+        const auto shipped = sections;
+        RoadSideGradings::SetSideWidthProvider(
+            [shipped](const Database& db, const ClassFeatureID& road, double& l, double& r) {
+                return shipped->sideWidthsOf(db, road, l, r);
+            });
+        RoadSideGradings::SetSideWidthOverProvider([shipped](const Database& db, const ClassFeatureID& road,
+                                                             double a, double b, double& l, double& r) {
+            return shipped->sideWidthsOver(db, road, a, b, l, r);
+        });
+        struct Restore {
+            ~Restore()
+            {
+                RoadSideGradings::SetSideWidthProvider(ComponentRoadSections::SideWidthProvider());
+                RoadSideGradings::SetSideWidthOverProvider(ComponentRoadSections::SideWidthOverProvider());
+            }
+        } restore;
         std::vector<fdo::ColumnDef> columns{{CityFeature::_ManualStyle(), fdo::DataType_String},
                                             {CityObject::_ParentTable(), fdo::DataType_String},
                                             {CityObject::_ParentGuid(), fdo::DataType_String},
@@ -602,6 +621,12 @@ protected:
                                                  range.end, left, right));
             EXPECT_NEAR(left, halfWidth, 1e-6);
             EXPECT_NEAR(right, range.right, 1e-6);
+        }
+        // What a road meeting it reads at its ends: its drawn widths there.
+        for (const auto& [along, wider] : {std::pair<double, double>{0.0, 0.0}, {HUGE_VAL, 3.5}}) {
+            DesignRoadModel::SideWidthsAlong(*features.db, ClassFeatureID(streets, street), along, left, right);
+            EXPECT_NEAR(left, halfWidth, 1e-6) << along;
+            EXPECT_NEAR(right, halfWidth + wider, 1e-6) << along;
         }
     }
 };
