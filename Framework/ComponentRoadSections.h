@@ -147,9 +147,10 @@ private:
     // `instanced` keeps an instanced style's assembly alive.
     const vrex::api::ComponentModel::Assembly*
     assemblyOf(const std::wstring& styleId, std::unique_ptr<ComponentModel::AssemblyStyle>& instanced) const;
-    // A road that keeps no components of its own but has lane zones: one
-    // stretch of its assembly's section over its length, widened by them;
-    // false without lane zones (it is swept with its style). Takes m_mutex.
+    // A road that keeps no components of its own but has lane zones or (with
+    // `tapered`) tapers: its assembly's section over its length with their
+    // lanes and widths; false without either (it is swept with its style).
+    // `origin`: its start station. Takes m_mutex.
     bool laneZoneStretchesOf(const Database& db, int64_t definitionRow,
                              std::vector<TileMeshGenerator::RoadStretch>& stretches, bool tapered,
                              double* origin) const;
