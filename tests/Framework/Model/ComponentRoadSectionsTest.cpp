@@ -196,6 +196,20 @@ protected:
         return definition;
     }
 
+    // The definition row `row` keeps `geometry` with `components`, for a
+    // street row (its asset type names the class).
+    void storeStreetDefinition(int64_t row, const DesignGeometryDef& geometry,
+                               const ComponentModel::ComponentRoadModel& components)
+    {
+        Dom stored = geometry.toDom();
+        stored[ComponentModel::ComponentRoadModel::STORED_MEMBER] = components.toDom();
+        CityObject definition(features.db.get(), design);
+        ASSERT_TRUE(definition.queryID(row));
+        definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
+        definition.set(ConstrainedDefinition::_AssetType(), L"Street");
+        ASSERT_TRUE(definition.update());
+    }
+
     struct Drawn {
         std::vector<Vec3d> triangles; // three corners each, metres from the line's start
         std::vector<Color> colors;    // one per triangle
@@ -445,15 +459,8 @@ TEST_F(ComponentRoadSectionsTest, ALaneCountZoneOfFewerLanesTakesAwayAsManyLanes
         int64_t index = -1;
         ASSERT_TRUE(zones.splitZone(Road::_LanesForward(), 100.0, Dom(0), index));
     }
-    Dom stored = geometry->toDom();
-    stored[ComponentModel::ComponentRoadModel::STORED_MEMBER] = components.toDom();
-    {
-        CityObject definition(features.db.get(), design);
-        ASSERT_TRUE(definition.queryID(row));
-        definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
-        definition.set(ConstrainedDefinition::_AssetType(), L"Street");
-        ASSERT_TRUE(definition.update());
-    }
+    storeStreetDefinition(row, *geometry, components);
+    ASSERT_FALSE(HasFatalFailure());
     RoadLanes lanes;
     ASSERT_TRUE(sections->keptLanesOf(features.db.get(), row, lanes));
     ASSERT_EQ(lanes.right.size(), 2u);
@@ -550,15 +557,8 @@ protected:
         const std::wstring guid = geometry->getGuid().empty() ? std::wstring(L"{6d1c0a52-0000-4000-8000-00000000beef}")
                                                               : geometry->getGuid();
         const int64_t row = addRoadWithGuid(components, guid);
-        Dom stored = geometry->toDom();
-        stored[ComponentModel::ComponentRoadModel::STORED_MEMBER] = components.toDom();
-        {
-            CityObject definition(features.db.get(), design);
-            ASSERT_TRUE(definition.queryID(row));
-            definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
-            definition.set(ConstrainedDefinition::_AssetType(), L"Street");
-            ASSERT_TRUE(definition.update());
-        }
+        storeStreetDefinition(row, *geometry, components);
+        ASSERT_FALSE(HasFatalFailure());
         const int64_t street = addStreet(streets, guid, [&](CityObject& r) {
             if (!older)
                 r.set(TransportationBase::_TransitionLengthEnd(), fdo::Value(20.0));
