@@ -11,6 +11,7 @@
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/TransportationBase.h>
+#include <Oriv_TransportationModel/RoadWidthTapers.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
@@ -152,40 +153,201 @@ CrsSection crsBlend(const CrsSection& from, const CrsSection& to, double t)
     return out;
 }
 
+using CrsLanes = std::vector<std::pair<double, double>>;
+
+// Points at or beyond `from` metres out on a side (`sign` -1 left, 1 right)
+// move out by `by` and follow `fall` (the rise a metre outward); those
+// between `collapseFrom` and `from` close up on it. `keep` stays as it is.
+void crsShiftBeyond(CrsSection& section, double sign, double from, double by, double collapseFrom, double fall,
+                    int keep = -1)
+{
+    for (size_t p = 0; p < section.parts.size(); ++p) {
+        if (int(p) == keep)
+            continue;
+        for (Vec2d& point : section.parts[p].outline) {
+            const double out = point.x * sign;
+            if (out >= from - 1e-6) {
+                point.x += sign * by;
+                point.y += fall * by;
+            } else if (out > collapseFrom) {
+                point.y += fall * (collapseFrom - out);
+                point.x = sign * collapseFrom;
+            }
+        }
+    }
+}
+
+// The part that draws a lane (its edges); -1 when none does.
+int crsLanePart(const CrsSection& section, const std::pair<double, double>& lane)
+{
+    const double low = std::min(lane.first, lane.second), high = std::max(lane.first, lane.second);
+    for (size_t p = 0; p < section.parts.size(); ++p) {
+        double a = INFINITY, b = -INFINITY;
+        for (const Vec2d& point : section.parts[p].outline) {
+            a = std::min(a, point.x);
+            b = std::max(b, point.x);
+        }
+        if (std::fabs(a - low) < 1e-3 && std::fabs(b - high) < 1e-3)
+            return int(p);
+    }
+    return -1;
+}
+
+// The rise of a lane's top a metre outward: the cross-fall a lane added
+// beyond it keeps.
+double crsLaneFall(const CrsSection& section, int part, const std::pair<double, double>& lane)
+{
+    const double width = std::fabs(lane.second - lane.first);
+    if (part < 0 || !(width > 0.0))
+        return 0.0;
+    double inner = -INFINITY, outer = -INFINITY;
+    for (const Vec2d& point : section.parts[size_t(part)].outline) {
+        if (std::fabs(point.x - lane.first) < 1e-6)
+            inner = std::max(inner, point.y);
+        if (std::fabs(point.x - lane.second) < 1e-6)
+            outer = std::max(outer, point.y);
+    }
+    return std::isfinite(inner) && std::isfinite(outer) ? (outer - inner) / width : 0.0;
+}
+
 // A side's outermost lane made wider by `extra`; narrower when negative,
 // its lanes taken away from the outside in, each to nothing before the next
-// (at most all of them). What lies beyond moves with the edge.
-void crsWidenSide(CrsSection& section, const std::vector<std::pair<double, double>>& lanes, double sign, double extra)
+// (at most all of them). What lies beyond moves with the edge. `lanes`
+// becomes the side's lanes as they are then.
+void crsStretchSide(CrsSection& section, CrsLanes& lanes, double sign, double extra)
 {
     if (lanes.empty() || extra == 0.0)
         return;
-    const auto shift = [&](double from, double by, double collapseFrom) {
-        for (auto& part : section.parts)
-            for (Vec2d& p : part.outline) {
-                const double out = p.x * sign;
-                if (out >= from - 1e-6)
-                    p.x += sign * by;
-                else if (out > collapseFrom)
-                    p.x = sign * collapseFrom;
-            }
-    };
     if (extra > 0.0) {
-        shift(std::fabs(lanes.back().second), extra, HUGE_VAL);
+        const double fall = crsLaneFall(section, crsLanePart(section, lanes.back()), lanes.back());
+        crsShiftBeyond(section, sign, std::fabs(lanes.back().second), extra, HUGE_VAL, fall);
+        lanes.back().second += sign * extra;
         return;
     }
     double left = -extra;
-    for (auto lane = lanes.rbegin(); lane != lanes.rend() && left > 0.0; ++lane) {
-        const double edge = std::max(std::fabs(lane->first), std::fabs(lane->second));
-        const double take = std::min(left, std::fabs(lane->second - lane->first));
-        shift(edge, -take, edge - take);
+    while (!lanes.empty() && left > 0.0) {
+        auto& lane = lanes.back();
+        const double fall = crsLaneFall(section, crsLanePart(section, lane), lane);
+        const double edge = std::max(std::fabs(lane.first), std::fabs(lane.second));
+        const double take = std::min(left, std::fabs(lane.second - lane.first));
+        crsShiftBeyond(section, sign, edge, -take, edge - take, fall);
         left -= take;
+        lane.second -= sign * take;
+        if (!(std::fabs(lane.second - lane.first) > 1e-9))
+            lanes.pop_back();
+    }
+}
+
+// `extra` metres of lanes beyond a side's outermost lane (part `outer`):
+// `count` more of it, each at most `width` wide and keeping its cross-fall;
+// what lies beyond moves out with the edge. `lanes` gains them.
+void crsAddLanes(CrsSection& section, int outer, CrsLanes& lanes, double sign, double extra, int count, double width)
+{
+    const CrsSection::Part source = section.parts[size_t(outer)];
+    const std::pair<double, double> lane = lanes.back();
+    const double inner = std::fabs(lane.first), edge = std::fabs(lane.second), own = edge - inner;
+    const double fall = crsLaneFall(section, outer, lane);
+    crsShiftBeyond(section, sign, edge, extra, HUGE_VAL, fall, outer);
+    for (int k = 0; k < count; ++k) {
+        const double from = edge + std::min(k * width, extra);
+        const double wide = std::clamp(extra - k * width, 0.0, width);
+        CrsSection::Part added = source;
+        for (Vec2d& point : added.outline) {
+            const double t = own > 0.0 ? (std::fabs(point.x) - inner) / own : 0.0;
+            const double out = from + t * wide;
+            point.y += fall * (out - std::fabs(point.x));
+            point.x = sign * out;
+        }
+        section.parts.push_back(std::move(added));
+        lanes.emplace_back(sign * from, sign * (from + wide));
+    }
+}
+
+// Each end of a stretch with a side's lanes as its lane zones count them
+// (from the zones' extra width at `extra`), then widened or narrowed to
+// what the tapers make it (`tapered`). A lane is added as one more of the
+// outermost lane and taken away from the outside in; a road whose outermost
+// lane is not drawn as a part of its own has that lane widened instead.
+void crsLanesAtEnds(TileMeshGenerator::RoadStretch& piece, const CrsLanes& lanes, double sign, const double extra[2],
+                    const double tapered[2], double laneWidth)
+{
+    if (lanes.empty())
+        return;
+    CrsSection* ends[2] = {&piece.atFrom, &piece.atTo};
+    const int outer = crsLanePart(piece.atFrom, lanes.back());
+    const bool drawn = outer >= 0 && crsLanePart(piece.atTo, lanes.back()) == outer;
+    const double most = std::max(extra[0], extra[1]);
+    const int count = most > 0.0 && laneWidth > 0.0 ? int(std::ceil(most / laneWidth - 1e-6)) : 0;
+    for (int e = 0; e < 2; ++e) {
+        CrsLanes now = lanes;
+        if (!drawn) {
+            crsStretchSide(*ends[e], now, sign, tapered[e]);
+            continue;
+        }
+        if (count > 0)
+            crsAddLanes(*ends[e], outer, now, sign, std::max(0.0, extra[e]), count, laneWidth);
+        else
+            crsStretchSide(*ends[e], now, sign, std::min(0.0, extra[e]));
+        crsStretchSide(*ends[e], now, sign, tapered[e] - (count > 0 ? std::max(0.0, extra[e]) : std::min(0.0, extra[e])));
+    }
+}
+
+// A part of no width at both ends of a stretch (a lane taken away) is not drawn.
+void crsDropVanished(TileMeshGenerator::RoadStretch& piece)
+{
+    const auto flat = [](const CrsSection::Part& part) {
+        double a = INFINITY, b = -INFINITY;
+        for (const Vec2d& point : part.outline) {
+            a = std::min(a, point.x);
+            b = std::max(b, point.x);
+        }
+        return !(b - a > 1e-9);
+    };
+    if (piece.atFrom.parts.size() != piece.atTo.parts.size())
+        return;
+    for (size_t p = piece.atFrom.parts.size(); p-- > 0;)
+        if (flat(piece.atFrom.parts[p]) && flat(piece.atTo.parts[p])) {
+            piece.atFrom.parts.erase(piece.atFrom.parts.begin() + long(p));
+            piece.atTo.parts.erase(piece.atTo.parts.begin() + long(p));
+        }
+}
+
+// Where between two stations (from `origin`) a side's extra width passes
+// the end of a lane: there one lane has come or gone whole and the next
+// starts, so each is added or taken away in turn.
+void crsLaneEnds(const RoadLaneWidths& zones, double origin, double from, double to, const RoadLanes& lanes,
+                 double laneWidth, std::vector<double>& at)
+{
+    for (const bool left : {true, false}) {
+        const auto& side = left ? lanes.left : lanes.right;
+        double a[2], b[2];
+        zones.extraAt(origin + from, a[0], a[1]);
+        zones.extraAt(origin + to, b[0], b[1]);
+        const double e0 = a[left ? 0 : 1], e1 = b[left ? 0 : 1];
+        if (!(std::fabs(e1 - e0) > 1e-9))
+            continue;
+        std::vector<double> levels;
+        double taken = 0.0;
+        for (auto lane = side.rbegin(); lane != side.rend(); ++lane) {
+            taken += std::fabs(lane->second - lane->first);
+            levels.push_back(-taken);
+        }
+        if (laneWidth > 0.0)
+            for (double added = laneWidth; added < std::max(e0, e1) - 1e-9; added += laneWidth)
+                levels.push_back(added);
+        for (double level : levels) {
+            const double t = (level - e0) / (e1 - e0);
+            if (t > 1e-6 && t < 1.0 - 1e-6)
+                at.push_back(from + (to - from) * t);
+        }
     }
 }
 
 // Stretches cut where a side's lane-zone width starts or stops changing,
-// each end widened by what the zones add there (stations from `origin`).
+// each end given the lanes the zones count there (stations from `origin`)
+// and the width the tapers make it.
 void crsWidenByLaneZones(std::vector<TileMeshGenerator::RoadStretch>& stretches, const RoadLaneWidths& zones,
-                         double origin, const RoadLanes& lanes)
+                         double origin, const RoadLanes& lanes, double laneWidth)
 {
     std::vector<TileMeshGenerator::RoadStretch> cut;
     const std::vector<double> bends = zones.bends();
@@ -195,6 +357,9 @@ void crsWidenByLaneZones(std::vector<TileMeshGenerator::RoadStretch>& stretches,
             if (bend - origin > stretch.from + 1e-6 && bend - origin < stretch.to - 1e-6)
                 at.push_back(bend - origin);
         at.push_back(stretch.to);
+        for (size_t k = 0, n = at.size(); k + 1 < n; ++k)
+            crsLaneEnds(zones, origin, at[k], at[k + 1], lanes, laneWidth, at);
+        std::sort(at.begin(), at.end());
         const double span = stretch.to - stretch.from;
         for (size_t k = 0; k + 1 < at.size(); ++k) {
             TileMeshGenerator::RoadStretch piece;
@@ -202,16 +367,71 @@ void crsWidenByLaneZones(std::vector<TileMeshGenerator::RoadStretch>& stretches,
             piece.to = at[k + 1];
             piece.atFrom = crsBlend(stretch.atFrom, stretch.atTo, span > 0.0 ? (at[k] - stretch.from) / span : 0.0);
             piece.atTo = crsBlend(stretch.atFrom, stretch.atTo, span > 0.0 ? (at[k + 1] - stretch.from) / span : 1.0);
-            for (auto* end : {&piece.atFrom, &piece.atTo}) {
-                double left = 0.0, right = 0.0;
-                zones.extraAt(origin + (end == &piece.atFrom ? piece.from : piece.to), left, right);
-                crsWidenSide(*end, lanes.left, -1.0, left);
-                crsWidenSide(*end, lanes.right, 1.0, right);
+            double laneLeft[2], laneRight[2], left[2], right[2];
+            for (int e = 0; e < 2; ++e) {
+                const double station = origin + (e == 0 ? piece.from : piece.to);
+                zones.laneExtraAt(station, laneLeft[e], laneRight[e]);
+                zones.extraAt(station, left[e], right[e]);
             }
+            crsLanesAtEnds(piece, lanes.left, -1.0, laneLeft, left, laneWidth);
+            crsLanesAtEnds(piece, lanes.right, 1.0, laneRight, right, laneWidth);
+            crsDropVanished(piece);
             cut.push_back(std::move(piece));
         }
     }
     stretches = std::move(cut);
+}
+
+// How far a section reaches to each side of its line.
+void crsReach(const CrsSection& section, double& left, double& right)
+{
+    left = right = 0.0;
+    for (const auto& part : section.parts)
+        for (const Vec2d& p : part.outline) {
+            left = std::max(left, -p.x);
+            right = std::max(right, p.x);
+        }
+}
+
+// The reach of drawn stretches (stations from `origin`) at a station, and
+// the most over a range: what the tapers blend from.
+RoadWidthTapers::DrawnWidths crsDrawnWidths(const std::vector<TileMeshGenerator::RoadStretch>& stretches,
+                                            double origin)
+{
+    RoadWidthTapers::DrawnWidths drawn;
+    drawn.at = [&stretches, origin](double station, double& left, double& right) {
+        left = right = 0.0;
+        if (stretches.empty())
+            return;
+        const double along = std::clamp(station - origin, stretches.front().from, stretches.back().to);
+        for (const auto& stretch : stretches) {
+            if (along > stretch.to + 1e-9 && &stretch != &stretches.back())
+                continue;
+            double l0 = 0.0, r0 = 0.0, l1 = 0.0, r1 = 0.0;
+            crsReach(stretch.atFrom, l0, r0);
+            crsReach(stretch.atTo, l1, r1);
+            const double span = stretch.to - stretch.from;
+            const double t = span > 0.0 ? std::clamp((along - stretch.from) / span, 0.0, 1.0) : 0.0;
+            left = l0 + (l1 - l0) * t;
+            right = r0 + (r1 - r0) * t;
+            return;
+        }
+    };
+    drawn.over = [&stretches, origin, at = drawn.at](double start, double end, double& left, double& right) {
+        at(start, left, right);
+        const auto most = [&](double station) {
+            double l = 0.0, r = 0.0;
+            at(station, l, r);
+            left = std::max(left, l);
+            right = std::max(right, r);
+        };
+        most(end);
+        for (const auto& stretch : stretches)
+            for (double station : {stretch.from + origin, stretch.to + origin})
+                if (station > start && station < end)
+                    most(station);
+    };
+    return drawn;
 }
 
 } // namespace
@@ -219,54 +439,84 @@ void crsWidenByLaneZones(std::vector<TileMeshGenerator::RoadStretch>& stretches,
 bool ComponentRoadSections::stretchesOf(const Database* db, int64_t definitionRow,
                                         std::vector<TileMeshGenerator::RoadStretch>& stretches) const
 {
+    return drawnStretchesOf(db, definitionRow, stretches, true);
+}
+
+bool ComponentRoadSections::laneAndTaperStretches(const Database& db, int64_t definitionRow,
+                                                  std::vector<TileMeshGenerator::RoadStretch>& stretches,
+                                                  double origin, const RoadLanes& lanes, RoadLaneWidths widths,
+                                                  bool tapered) const
+{
+    const double laneWidth = crsMeanLaneWidth(lanes);
+    if (stretches.empty() || !(laneWidth > 0.0))
+        return false;
+    // Where it meets another width (a bridge's deck, the road its end runs
+    // on into), its lanes taper to it.
+    const ClassFeatureID road = DesignRoadModel::RoadRowOfDefinition(db, definitionRow);
+    if (tapered && road.isValid())
+        RoadWidthTapers::AddToDrawn(db, road, origin + stretches.front().from, origin + stretches.back().to,
+                                    crsDrawnWidths(stretches, origin), widths);
+    if (widths.empty())
+        return false;
+    crsWidenByLaneZones(stretches, widths, origin, lanes, laneWidth);
+    return true;
+}
+
+bool ComponentRoadSections::drawnStretchesOf(const Database* db, int64_t definitionRow,
+                                             std::vector<TileMeshGenerator::RoadStretch>& stretches, bool tapered,
+                                             double* origin) const
+{
     stretches.clear();
     ComponentModel::ComponentRoadModel components;
     if (!db)
         return false;
     if (!ComponentModel::ComponentRoadStore::loadKept(db, definitionRow, components))
-        return laneZoneStretchesOf(*db, definitionRow, stretches);
-    const double origin = components.roadStart();
-    // Its lane zones widen or narrow the outermost lane of a side.
+        return laneZoneStretchesOf(*db, definitionRow, stretches, tapered, origin);
+    const double start = components.roadStart();
+    if (origin)
+        *origin = start;
     RoadLanes lanes;
-    std::optional<RoadLaneWidths> laneZones;
-    if (keptLanesOf(db, definitionRow, lanes) && crsMeanLaneWidth(lanes) > 0.0) {
-        laneZones = DesignRoadModel::LaneZoneWidths(*db, definitionRow, crsMeanLaneWidth(lanes));
-        if (laneZones->empty())
-            laneZones.reset();
-    }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto sectionAt = [&](size_t zone, double station, TileMeshGenerator::RoadSection& section) {
-        vrex::api::ComponentModel::Assembly assembly;
-        std::string error;
-        if (components.drawnAssemblyAt(zone, station, assembly) && build(assembly, section, error))
-            return true;
-        KVON_LOG(Log::Warning, L"Road " << definitionRow << L": the section at station " << station
-                                        << L" cannot be built (" << QString::fromStdString(error)
-                                        << L"): the road is drawn with its style's");
-        return false;
-    };
-    for (size_t zone = 0; zone < components.zones().size(); ++zone) {
-        if (components.zones()[zone].references.size() == 0)
-            continue;
-        const std::vector<double> breaks = components.drawnBreaks(zone);
-        for (size_t b = 0; b + 1 < breaks.size(); ++b) {
-            TileMeshGenerator::RoadStretch stretch;
-            stretch.from = breaks[b] - origin;
-            stretch.to = breaks[b + 1] - origin;
-            if (!sectionAt(zone, breaks[b], stretch.atFrom) || !sectionAt(zone, breaks[b + 1], stretch.atTo)) {
-                stretches.clear();
-                return false;
+    keptLanesOf(db, definitionRow, lanes);
+    const double laneWidth = crsMeanLaneWidth(lanes);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto sectionAt = [&](size_t zone, double station, TileMeshGenerator::RoadSection& section) {
+            vrex::api::ComponentModel::Assembly assembly;
+            std::string error;
+            if (components.drawnAssemblyAt(zone, station, assembly) && build(assembly, section, error))
+                return true;
+            KVON_LOG(Log::Warning, L"Road " << definitionRow << L": the section at station " << station
+                                            << L" cannot be built (" << QString::fromStdString(error)
+                                            << L"): the road is drawn with its style's");
+            return false;
+        };
+        for (size_t zone = 0; zone < components.zones().size(); ++zone) {
+            if (components.zones()[zone].references.size() == 0)
+                continue;
+            const std::vector<double> breaks = components.drawnBreaks(zone);
+            for (size_t b = 0; b + 1 < breaks.size(); ++b) {
+                TileMeshGenerator::RoadStretch stretch;
+                stretch.from = breaks[b] - start;
+                stretch.to = breaks[b + 1] - start;
+                if (!sectionAt(zone, breaks[b], stretch.atFrom) || !sectionAt(zone, breaks[b + 1], stretch.atTo)) {
+                    stretches.clear();
+                    return false;
+                }
+                stretches.push_back(std::move(stretch));
             }
-            stretches.push_back(std::move(stretch));
         }
     }
-    if (laneZones)
-        crsWidenByLaneZones(stretches, *laneZones, origin, lanes);
+    // Its lane zones add or take away lanes; outside the lock: the tapers
+    // read other roads' widths and the styles through these sections.
+    if (laneWidth > 0.0)
+        laneAndTaperStretches(*db, definitionRow, stretches, start, lanes,
+                              DesignRoadModel::LaneZoneWidths(*db, definitionRow, laneWidth), tapered);
     return !stretches.empty();
 }
 
 bool ComponentRoadSections::laneZoneStretchesOf(const Database& db, int64_t definitionRow,
-                                                std::vector<TileMeshGenerator::RoadStretch>& stretches) const
+                                                std::vector<TileMeshGenerator::RoadStretch>& stretches, bool tapered,
+                                                double* origin) const
 {
     // The assembly of the definition, else of its road.
     std::wstring style;
@@ -290,14 +540,20 @@ bool ComponentRoadSections::laneZoneStretchesOf(const Database& db, int64_t defi
     if (!(crsMeanLaneWidth(lanes) > 0.0))
         return false;
     double start = 0.0, end = 0.0;
-    const RoadLaneWidths zones = DesignRoadModel::LaneZoneWidths(db, definitionRow, crsMeanLaneWidth(lanes), &start, &end);
+    RoadLaneWidths zones = DesignRoadModel::LaneZoneWidths(db, definitionRow, crsMeanLaneWidth(lanes), &start, &end);
     TileMeshGenerator::RoadStretch whole;
-    if (zones.empty() || !(end > start) || !sectionOf(style, whole.atFrom))
+    if (!(end > start) || !sectionOf(style, whole.atFrom))
         return false;
+    if (origin)
+        *origin = start;
     whole.to = end - start;
     whole.atTo = whole.atFrom;
     stretches = {std::move(whole)};
-    crsWidenByLaneZones(stretches, zones, start, lanes);
+    // Without zones or tapers it is swept with its style.
+    if (!laneAndTaperStretches(db, definitionRow, stretches, start, lanes, std::move(zones), tapered)) {
+        stretches.clear();
+        return false;
+    }
     return true;
 }
 
@@ -459,7 +715,7 @@ bool ComponentRoadSections::sideWidthsOf(const Database& db, const ClassFeatureI
     // section); else, as the tile mesh generator draws it, only an
     // instanced body is an assembly.
     std::vector<TileMeshGenerator::RoadStretch> stretches;
-    if (definitionRow >= 0 && stretchesOf(&db, definitionRow, stretches) && !stretches.empty()) {
+    if (definitionRow >= 0 && drawnStretchesOf(&db, definitionRow, stretches, false) && !stretches.empty()) {
         for (const auto& stretch : stretches) {
             reach(stretch.atFrom);
             reach(stretch.atTo);
@@ -476,6 +732,30 @@ bool ComponentRoadSections::sideWidthsOf(const Database& db, const ClassFeatureI
     left = -low;
     right = high;
     return true;
+}
+
+bool ComponentRoadSections::sideWidthsOver(const Database& db, const ClassFeatureID& road, double start, double end,
+                                           double& left, double& right) const
+{
+    CityFeature row(&db, road.classID);
+    if (db.GetClassType(road.classID) != ClassType_Road || !row.isValid() || !row.queryID(road.featureID))
+        return false;
+    const int64_t definitionRow = crsDefinitionRowOf(db, row);
+    row.endQuery();
+    std::vector<TileMeshGenerator::RoadStretch> stretches;
+    double origin = 0.0;
+    if (definitionRow < 0 || !drawnStretchesOf(&db, definitionRow, stretches, false, &origin) || stretches.empty())
+        return false;
+    if (start > end)
+        std::swap(start, end);
+    crsDrawnWidths(stretches, origin).over(start, end, left, right);
+    return left > 0.0 || right > 0.0;
+}
+
+RoadSideGradings::SideWidthOverProvider ComponentRoadSections::SideWidthOverProvider()
+{
+    return [](const Database& db, const ClassFeatureID& road, double start, double end, double& left,
+              double& right) { return ForModel(db)->sideWidthsOver(db, road, start, end, left, right); };
 }
 
 std::function<bool(const Database&, const ClassFeatureID&, double&, double&)> ComponentRoadSections::SideWidthProvider()

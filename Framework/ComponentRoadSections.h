@@ -19,6 +19,7 @@
 #include <Oriv_ModelEvaluationEngine/RoadData.h>
 #include <Oriv_ModelEvaluationEngine/RoadDataFactory.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_TransportationModel/RoadSideGradings.h>
 
 #include <functional>
 #include <map>
@@ -52,8 +53,10 @@ public:
     // The stretches of a component road that keeps its own components (in
     // its definition row's design geometry): one per zone, cut where a
     // component's taper ends, each part in its material (the component's
-    // own, else its definition's). False when the road keeps none or a zone
-    // cannot be built. Any thread.
+    // own, else its definition's), with the lanes its lane zones count and
+    // tapering to a bridge's deck and to a road of another width its end
+    // runs on into. False when the road keeps none or a zone cannot be
+    // built. Any thread.
     bool stretchesOf(const Database* db, int64_t definitionRow,
                      std::vector<TileMeshGenerator::RoadStretch>& stretches) const;
 
@@ -96,6 +99,13 @@ public:
     // each model's styles folder, kept for the process.
     static std::function<bool(const Database& db, const ClassFeatureID& road, double& left, double& right)>
     SideWidthProvider();
+    // How far a component road's drawn section reaches to each side of its
+    // line over its stations `start` to `end` (the most there, before its
+    // tapers); false for a road not drawn from an assembly. Any thread.
+    bool sideWidthsOver(const Database& db, const ClassFeatureID& road, double start, double end, double& left,
+                        double& right) const;
+    // A provider for RoadSideGradings::SetSideWidthOverProvider.
+    static RoadSideGradings::SideWidthOverProvider SideWidthOverProvider();
 
     // A provider for TileMeshGenerator::setRoadSectionProvider that keeps
     // `sections` alive as long as the generator holds it.
@@ -137,11 +147,25 @@ private:
     // `instanced` keeps an instanced style's assembly alive.
     const vrex::api::ComponentModel::Assembly*
     assemblyOf(const std::wstring& styleId, std::unique_ptr<ComponentModel::AssemblyStyle>& instanced) const;
-    // A road that keeps no components of its own but has lane zones: one
-    // stretch of its assembly's section over its length, widened by them;
-    // false without lane zones (it is swept with its style). Takes m_mutex.
+    // A road that keeps no components of its own but has lane zones or (with
+    // `tapered`) tapers: its assembly's section over its length with their
+    // lanes and widths; false without either (it is swept with its style).
+    // `origin`: its start station. Takes m_mutex.
     bool laneZoneStretchesOf(const Database& db, int64_t definitionRow,
-                             std::vector<TileMeshGenerator::RoadStretch>& stretches) const;
+                             std::vector<TileMeshGenerator::RoadStretch>& stretches, bool tapered,
+                             double* origin) const;
+    // The stretches of stretchesOf; without `tapered`, as its components
+    // alone draw it (what its side widths, and so others' tapers, read).
+    // `origin`: the road's station where its stretches start.
+    bool drawnStretchesOf(const Database* db, int64_t definitionRow,
+                          std::vector<TileMeshGenerator::RoadStretch>& stretches, bool tapered,
+                          double* origin = nullptr) const;
+    // Its lane zones' lanes (`widths`) and, with `tapered`, its tapers to the widths it
+    // meets, on its drawn stretches (stations from `origin`); false when it
+    // has neither.
+    bool laneAndTaperStretches(const Database& db, int64_t definitionRow,
+                               std::vector<TileMeshGenerator::RoadStretch>& stretches, double origin,
+                               const RoadLanes& lanes, RoadLaneWidths widths, bool tapered) const;
     // A style's assembly laid out at 0, under m_mutex.
     bool builtStyleSection(const std::wstring& styleId, vrex::api::ComponentModel::AssemblyCrossSection& built) const;
     // The first zone of a road's own components laid out at its start; takes m_mutex.

@@ -76,6 +76,7 @@ void KvonAppRegistrations::registerModules()
     RoadDataFactory::instance()->setLaneProvider(ComponentRoadSections::LaneProvider());
     // A component road is graded from the edges of its cross section.
     RoadSideGradings::SetSideWidthProvider(ComponentRoadSections::SideWidthProvider());
+    RoadSideGradings::SetSideWidthOverProvider(ComponentRoadSections::SideWidthOverProvider());
     // A design road tapers to what it meets over its style's transition length.
     RoadWidthTapers::SetDefaultLengthProvider(ComponentRoadSections::DefaultTransitionLengthProvider());
     // Its superelevation turns the lanes its cross section has.
@@ -139,6 +140,7 @@ void KvonAppRegistrations::unregisterAll()
     RoadDataFactory::instance()->setWidthProvider(nullptr);
     RoadDataFactory::instance()->setLaneProvider(nullptr);
     RoadSideGradings::SetSideWidthProvider(nullptr);
+    RoadSideGradings::SetSideWidthOverProvider(nullptr);
     RoadWidthTapers::SetDefaultLengthProvider(nullptr);
     DesignRoadModel::SetSuperelevationSectionProvider(nullptr);
     IntersectionModel::UnregisterFeatureFactory();

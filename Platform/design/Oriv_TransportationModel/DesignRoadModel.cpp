@@ -528,9 +528,16 @@ bool DesignRoadModel::getRoadWidths(double start, double end, double& left, doub
     constexpr double tolerance = 1e-6;
     if (start < horizontal->getStartStation() - tolerance || end > horizontal->getEndStation() + tolerance)
         return false;
-    // Its row keeps its width; its lane zones widen or narrow it.
     const ClassFeatureID row = roadRowID();
     double l = 0.0, r = 0.0;
+    // A road drawn from its cross section's components: its drawn widths
+    // there, which hold its lane zones already.
+    if (RoadSideGradings::ProvidedSideWidthsOver(*m_db, row.isValid() ? row : id(), start, end, l, r)) {
+        left = l;
+        right = r;
+        return left > 0.0 || right > 0.0;
+    }
+    // Its row keeps its width; its lane zones widen or narrow it.
     RoadSideGradings::SideWidthsOf(*m_db, row.isValid() ? row : id(), l, r);
     if (!(l > 0.0) || !(r > 0.0))
         return false;
@@ -570,6 +577,15 @@ void DesignRoadModel::SideWidthsAlong(const Database& db, const ClassFeatureID& 
         return;
     const RoadZones::Defaults defaults = designRoadRowDefaults(&db, roadRow.classID, roadRow.featureID);
     const auto horizontal = std::make_shared<HorizGeomInfo>(geometry);
+    // A road drawn from its cross section's components: its drawn widths
+    // there, which hold its lane zones already.
+    const double station =
+        std::clamp(horizontal->getStartStation() + along, horizontal->getStartStation(), horizontal->getEndStation());
+    if (double l = 0.0, r = 0.0; RoadSideGradings::ProvidedSideWidthsOver(db, roadRow, station, station, l, r)) {
+        left = l;
+        right = r;
+        return;
+    }
     const RoadZones zones(geometry, horizontal, defaults);
     const RoadLaneWidths lanes(&zones, defaults.lanesForward, defaults.lanesBackward,
                                RoadLaneWidths::LaneWidthOf(left + right, defaults.lanesForward, defaults.lanesBackward));

@@ -117,6 +117,12 @@ void RoadLaneWidths::extraAt(double station, double& left, double& right) const
     right = sideAt(m_right, false, station);
 }
 
+void RoadLaneWidths::laneExtraAt(double station, double& left, double& right) const
+{
+    left = at(m_left, station);
+    right = at(m_right, station);
+}
+
 void RoadLaneWidths::extraOver(double start, double end, double& left, double& right) const
 {
     left = over(m_left, true, start, end);

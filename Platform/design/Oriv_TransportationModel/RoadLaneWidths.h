@@ -35,6 +35,8 @@ public:
 
     // The extra width of each side at a station (negative: narrower).
     void extraAt(double station, double& left, double& right) const;
+    // The same from the lane zones alone, without the tapers.
+    void laneExtraAt(double station, double& left, double& right) const;
     // The largest extra width of each side from `start` to `end`.
     void extraOver(double start, double end, double& left, double& right) const;
     // `left` and `right` (the row's) made what the zones make them at a

@@ -323,6 +323,23 @@ std::vector<RoadSideGradings::Made> RoadSideGradings::Make(const DesignGeometryD
     return made;
 }
 
+static RoadSideGradings::SideWidthOverProvider& sideWidthOverProvider()
+{
+    static RoadSideGradings::SideWidthOverProvider provider;
+    return provider;
+}
+
+void RoadSideGradings::SetSideWidthOverProvider(SideWidthOverProvider provider)
+{
+    sideWidthOverProvider() = std::move(provider);
+}
+
+bool RoadSideGradings::ProvidedSideWidthsOver(const Database& db, const ClassFeatureID& road, double start,
+                                              double end, double& left, double& right)
+{
+    return sideWidthOverProvider() && sideWidthOverProvider()(db, road, start, end, left, right);
+}
+
 void RoadSideGradings::SetSideWidthProvider(SideWidthProvider provider)
 {
     sideWidthProvider() = std::move(provider);

@@ -107,6 +107,13 @@ public:
     static void SideWidthsOf(const Database& db, const ClassFeatureID& road, double& left, double& right);
     // Whether the provider answers for the road (its drawing knows its widths).
     static bool ProvidedSideWidths(const Database& db, const ClassFeatureID& road, double& left, double& right);
+    // The same over the road's stations `start` to `end`: the most each side
+    // reaches there.
+    using SideWidthOverProvider = std::function<bool(const Database& db, const ClassFeatureID& road, double start,
+                                                     double end, double& left, double& right)>;
+    static void SetSideWidthOverProvider(SideWidthOverProvider provider);
+    static bool ProvidedSideWidthsOver(const Database& db, const ClassFeatureID& road, double start, double end,
+                                       double& left, double& right);
 };
 
 } // namespace kvon

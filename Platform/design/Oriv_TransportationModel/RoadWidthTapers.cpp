@@ -80,16 +80,32 @@ double RoadWidthTapers::LengthAt(const Database& db, const ClassFeatureID& road,
 void RoadWidthTapers::Add(const Database& db, const ClassFeatureID& road, double start, double end, double left,
                           double right, RoadLaneWidths& lanes)
 {
-    // A road drawn from its cross section's components keeps their widths:
-    // its graded sides follow its drawn edges.
+    // A road drawn from its cross section's components tapers its drawn
+    // section instead (AddToDrawn): its graded sides follow its drawn edges.
     double drawnLeft = 0.0, drawnRight = 0.0;
-    if (!road.isValid() || !(end > start) || RoadSideGradings::ProvidedSideWidths(db, road, drawnLeft, drawnRight))
+    if (!road.isValid() || RoadSideGradings::ProvidedSideWidths(db, road, drawnLeft, drawnRight))
+        return;
+    DrawnWidths row;
+    row.at = [left, right](double, double& l, double& r) {
+        l = left;
+        r = right;
+    };
+    row.over = [left, right](double, double, double& l, double& r) {
+        l = left;
+        r = right;
+    };
+    AddToDrawn(db, road, start, end, row, lanes);
+}
+
+void RoadWidthTapers::AddToDrawn(const Database& db, const ClassFeatureID& road, double start, double end,
+                                 const DrawnWidths& drawn, RoadLaneWidths& lanes)
+{
+    if (!road.isValid() || !(end > start) || !drawn.at || !drawn.over)
         return;
     // Each side's width where the zones alone make it; the tapers are found
     // from those, then added together.
     const auto widths = [&](double station, double& l, double& r) {
-        l = left;
-        r = right;
+        drawn.at(station, l, r);
         lanes.widen(station, l, r);
     };
     std::vector<RwtTaper> tapers;
@@ -97,8 +113,10 @@ void RoadWidthTapers::Add(const Database& db, const ClassFeatureID& road, double
     const auto taperTo = [&](double station, double l, double r, double length, int direction) {
         double ownLeft = 0.0, ownRight = 0.0;
         widths(station, ownLeft, ownRight);
+        double baseLeft = 0.0, baseRight = 0.0;
+        drawn.at(station, baseLeft, baseRight);
         if (std::abs(ownLeft - l) > kRwtSame || std::abs(ownRight - r) > kRwtSame)
-            tapers.push_back({station, l - left, r - right, length, direction});
+            tapers.push_back({station, l - baseLeft, r - baseRight, length, direction});
     };
 
     // The ends it runs on into another road by.
@@ -148,8 +166,9 @@ void RoadWidthTapers::Add(const Database& db, const ClassFeatureID& road, double
         b = std::min(b, end);
         if (!(b > a))
             continue;
-        double extraLeft = 0.0, extraRight = 0.0;
+        double extraLeft = 0.0, extraRight = 0.0, left = 0.0, right = 0.0;
         lanes.extraOver(a, b, extraLeft, extraRight);
+        drawn.over(a, b, left, right);
         const double l = std::max(0.0, left + extraLeft), r = std::max(0.0, right + extraRight);
         if (a > start + kRwtSame)
             taperTo(a, l, r, RoadLaneWidths::TransitionLength, -1);

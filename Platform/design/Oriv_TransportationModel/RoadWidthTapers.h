@@ -6,7 +6,7 @@
 // another road of its class to that road's width over the transition length.
 // Two design roads share the blend by their lengths and meet at one width; a
 // plain road leaves it to the design road. A road drawn from its cross
-// section's components keeps their widths.
+// section's components tapers its drawn section the same way (AddToDrawn).
 
 #include <Oriv_Platform/ClassFeatureID.h>
 
@@ -29,6 +29,15 @@ public:
     // `end`, its row reaching `left` and `right` of its line) to `lanes`.
     static void Add(const Database& db, const ClassFeatureID& road, double start, double end, double left,
                     double right, RoadLaneWidths& lanes);
+    // How far a road's drawn section reaches each side of its line before
+    // its lane zones and tapers: at a station, and the most over a range.
+    struct DrawnWidths {
+        std::function<void(double station, double& left, double& right)> at;
+        std::function<void(double start, double end, double& left, double& right)> over;
+    };
+    // The same for a road drawn from its cross section's components.
+    static void AddToDrawn(const Database& db, const ClassFeatureID& road, double start, double end,
+                           const DrawnWidths& drawn, RoadLaneWidths& lanes);
     // Whether `feature` is the row of a design road (drawn from a definition).
     static bool IsDesignRoad(const Database& db, const ClassFeatureID& feature);
 };

@@ -13,9 +13,11 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Road.h>
+#include <Oriv_Data/TransportationBase.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/HorizGeomInfo.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Json/Dom.h>
@@ -48,6 +50,47 @@ using oriv::test::TileMeshModel;
 namespace {
 
 const Color kComponentRoadRed(0xFF, 0x00, 0x00, 0xFF);
+
+// The drawn section at `station` (metres from the road's start): its
+// stretch's two ends blended there, as the mesh is.
+TileMeshGenerator::RoadSection sectionAlong(const std::vector<TileMeshGenerator::RoadStretch>& stretches,
+                                            double station)
+{
+    for (const auto& stretch : stretches) {
+        if (station < stretch.from || station > stretch.to || stretch.atFrom.parts.size() != stretch.atTo.parts.size())
+            continue;
+        const double t = stretch.to > stretch.from ? (station - stretch.from) / (stretch.to - stretch.from) : 0.0;
+        TileMeshGenerator::RoadSection out = stretch.atFrom;
+        for (size_t p = 0; p < out.parts.size(); ++p)
+            for (size_t k = 0; k < out.parts[p].outline.size() && k < stretch.atTo.parts[p].outline.size(); ++k)
+                out.parts[p].outline[k] =
+                    stretch.atFrom.parts[p].outline[k] * (1.0 - t) + stretch.atTo.parts[p].outline[k] * t;
+        return out;
+    }
+    return {};
+}
+
+// A part's offsets across the road, lowest first.
+std::pair<double, double> partSpan(const TileMeshGenerator::RoadSection::Part& part)
+{
+    double low = INFINITY, high = -INFINITY;
+    for (const Vec2d& p : part.outline) {
+        low = std::min(low, p.x);
+        high = std::max(high, p.x);
+    }
+    return {low, high};
+}
+
+// The highest point of a section at an offset across it; -inf where none lies.
+double topAt(const TileMeshGenerator::RoadSection& section, double x)
+{
+    double top = -INFINITY;
+    for (const auto& part : section.parts)
+        for (const Vec2d& p : part.outline)
+            if (std::fabs(p.x - x) < 1e-6)
+                top = std::max(top, p.y);
+    return top;
+}
 
 } // namespace
 
@@ -151,6 +194,20 @@ protected:
         row.setGuid(guid);
         EXPECT_TRUE(row.update());
         return definition;
+    }
+
+    // The definition row `row` keeps `geometry` with `components`, for a
+    // street row (its asset type names the class).
+    void storeStreetDefinition(int64_t row, const DesignGeometryDef& geometry,
+                               const ComponentModel::ComponentRoadModel& components)
+    {
+        Dom stored = geometry.toDom();
+        stored[ComponentModel::ComponentRoadModel::STORED_MEMBER] = components.toDom();
+        CityObject definition(features.db.get(), design);
+        ASSERT_TRUE(definition.queryID(row));
+        definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
+        definition.set(ConstrainedDefinition::_AssetType(), L"Street");
+        ASSERT_TRUE(definition.update());
     }
 
     struct Drawn {
@@ -344,6 +401,29 @@ TEST_F(ComponentRoadSectionsTest, ALaneCountZoneWidensTheRoadsSideByALaneWithATa
             EXPECT_NEAR(left, -halfWidth, 1e-3) << "at " << at.station << (kept ? ", kept" : ", styled");
             EXPECT_NEAR(right, at.right, 1e-3) << "at " << at.station << (kept ? ", kept" : ", styled");
         }
+
+        // The zone adds a lane: one more part beside the right lane, as
+        // wide as the lane zone makes it there, continuing its cross-fall;
+        // the curb and sidewalk move out (and down) with it.
+        std::vector<TileMeshGenerator::RoadStretch> stretches;
+        ASSERT_TRUE(sections->stretchesOf(features.db.get(), row, stretches));
+        RoadLanes lanes;
+        ASSERT_TRUE(sections->lanesOf(L"Component/Two Lane Urban", lanes));
+        const double edge = lanes.right[0].second;
+        const TileMeshGenerator::RoadSection before = sectionAlong(stretches, 50.0);
+        ASSERT_EQ(before.parts.size(), 6u);
+        const double fall = (topAt(before, edge) - topAt(before, lanes.right[0].first)) / laneWidth;
+        for (const auto& at : {std::pair<double, double>{96.25, 1.75}, {150.0, 3.5}}) {
+            SCOPED_TRACE(testing::Message() << "at " << at.first << (kept ? ", kept" : ", styled"));
+            const TileMeshGenerator::RoadSection drawnHere = sectionAlong(stretches, at.first);
+            ASSERT_EQ(drawnHere.parts.size(), 7u);
+            const auto [inner, outer] = partSpan(drawnHere.parts.back());
+            EXPECT_NEAR(inner, edge, 1e-6);
+            EXPECT_NEAR(outer, edge + at.second, 1e-6);
+            EXPECT_TRUE(drawnHere.parts.back().color == before.parts[3].color) << "drawn as the lane is";
+            EXPECT_NEAR(topAt(drawnHere, edge + at.second), topAt(before, edge) + fall * at.second, 1e-9);
+            EXPECT_NEAR(partSpan(drawnHere.parts[3]).second, edge, 1e-6) << "the lane keeps its width";
+        }
     }
 }
 
@@ -379,15 +459,8 @@ TEST_F(ComponentRoadSectionsTest, ALaneCountZoneOfFewerLanesTakesAwayAsManyLanes
         int64_t index = -1;
         ASSERT_TRUE(zones.splitZone(Road::_LanesForward(), 100.0, Dom(0), index));
     }
-    Dom stored = geometry->toDom();
-    stored[ComponentModel::ComponentRoadModel::STORED_MEMBER] = components.toDom();
-    {
-        CityObject definition(features.db.get(), design);
-        ASSERT_TRUE(definition.queryID(row));
-        definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
-        definition.set(ConstrainedDefinition::_AssetType(), L"Street");
-        ASSERT_TRUE(definition.update());
-    }
+    storeStreetDefinition(row, *geometry, components);
+    ASSERT_FALSE(HasFatalFailure());
     RoadLanes lanes;
     ASSERT_TRUE(sections->keptLanesOf(features.db.get(), row, lanes));
     ASSERT_EQ(lanes.right.size(), 2u);
@@ -405,6 +478,167 @@ TEST_F(ComponentRoadSectionsTest, ALaneCountZoneOfFewerLanesTakesAwayAsManyLanes
         EXPECT_NEAR(l, left, 1e-3) << "at " << at.station;
         EXPECT_NEAR(r, right - at.taken, 1e-3) << "at " << at.station;
     }
+
+    // Past the taper both right lanes are gone from the drawn section, not
+    // left as parts of no width; within it the outer is gone first.
+    std::vector<TileMeshGenerator::RoadStretch> stretches;
+    ASSERT_TRUE(sections->stretchesOf(features.db.get(), row, stretches));
+    const size_t whole = sectionAlong(stretches, 50.0).parts.size();
+    ASSERT_GT(whole, 2u);
+    const TileMeshGenerator::RoadSection midway = sectionAlong(stretches, 103.75);
+    const auto spanned = [&](const TileMeshGenerator::RoadSection& section, const std::pair<double, double>& lane) {
+        for (const auto& part : section.parts) {
+            const auto [a, b] = partSpan(part);
+            if (std::fabs(a - lane.first) < 1e-6 && b > a + 1e-6)
+                return b - a;
+        }
+        return 0.0;
+    };
+    EXPECT_NEAR(spanned(midway, lanes.right[0]), inner - std::max(0.0, (inner + outer) / 2 - outer), 1e-6);
+    EXPECT_EQ(sectionAlong(stretches, 150.0).parts.size(), whole - 2);
+}
+
+// A component road's drawn section tapers where it meets another width:
+// over its end's transition length (a class of an older model keeps none:
+// 7.5 m; else its row's, here 20 m) to a plain road it runs on into, 2 m
+// narrower; and over 7.5 m before a bridge (40 to 60) to the deck's width,
+// the road's widest over it: its lane zone of two lanes forward from 50
+// makes the right side a lane (3.5 m) wider there. At the end the right side
+// has that lane still: it narrows from halfWidth + 3.5 to halfWidth - 1.
+class ComponentRoadTaperTest : public ComponentRoadSectionsTest {
+protected:
+    void run(bool older)
+    {
+        // As the program reads the widths of the roads it draws (here from
+        // the shipped styles).
+        const auto shipped = sections;
+        RoadSideGradings::SetSideWidthProvider(
+            [shipped](const Database& db, const ClassFeatureID& road, double& l, double& r) {
+                return shipped->sideWidthsOf(db, road, l, r);
+            });
+        RoadSideGradings::SetSideWidthOverProvider([shipped](const Database& db, const ClassFeatureID& road,
+                                                             double a, double b, double& l, double& r) {
+            return shipped->sideWidthsOver(db, road, a, b, l, r);
+        });
+        struct Restore {
+            ~Restore()
+            {
+                RoadSideGradings::SetSideWidthProvider(ComponentRoadSections::SideWidthProvider());
+                RoadSideGradings::SetSideWidthOverProvider(ComponentRoadSections::SideWidthOverProvider());
+            }
+        } restore;
+        std::vector<fdo::ColumnDef> columns{{CityFeature::_ManualStyle(), fdo::DataType_String},
+                                            {CityObject::_ParentTable(), fdo::DataType_String},
+                                            {CityObject::_ParentGuid(), fdo::DataType_String},
+                                            {L"Width", fdo::DataType_Double}};
+        if (!older) {
+            columns.push_back({TransportationBase::_TransitionLengthStart(), fdo::DataType_Double});
+            columns.push_back({TransportationBase::_TransitionLengthEnd(), fdo::DataType_Double});
+        }
+        const ClassID streets = features.addClass(L"Street", ClassType_Road, columns);
+        ASSERT_GE(streets, 0) << features.error.toStdString();
+        const ClassID bridges = features.addClass(L"Bridge", ClassType_Bridge,
+                                                  {{L"HostRoadClass", fdo::DataType_Int64},
+                                                   {L"HostRoadID", fdo::DataType_Int64},
+                                                   {L"StartStation", fdo::DataType_Double},
+                                                   {L"EndStation", fdo::DataType_Double}});
+        ASSERT_GE(bridges, 0) << features.error.toStdString();
+
+        ComponentModel::ComponentRoadModel components;
+        ASSERT_TRUE(components.initialize(references, 0.0, 200.0));
+        auto geometry = std::make_shared<DesignGeometryDef>();
+        geometry->getConstraintManager()->horizontal() = DesignGeom::HAlignment({Vec2d(0, 0), Vec2d(0, 200)});
+        {
+            RoadZones zones(geometry, std::make_shared<HorizGeomInfo>(geometry), RoadZones::Defaults());
+            int64_t index = -1;
+            ASSERT_TRUE(zones.splitZone(Road::_LanesForward(), 50.0, Dom(2), index));
+        }
+        // The street row names its definition by the geometry's GUID.
+        const std::wstring guid = geometry->getGuid().empty() ? std::wstring(L"{6d1c0a52-0000-4000-8000-00000000beef}")
+                                                              : geometry->getGuid();
+        const int64_t row = addRoadWithGuid(components, guid);
+        storeStreetDefinition(row, *geometry, components);
+        ASSERT_FALSE(HasFatalFailure());
+        const int64_t street = addStreet(streets, guid, [&](CityObject& r) {
+            if (!older)
+                r.set(TransportationBase::_TransitionLengthEnd(), fdo::Value(20.0));
+        });
+        // The plain road on from its end, northwards.
+        GeometryBuffer on(2, GeometryBuffer::Dim_XY, false);
+        on.SetGeometryType(GeometryBuffer::GT_LineString);
+        on.MoveTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 250, 0.0);
+        on.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 350, 0.0);
+        features.add(streets, on, [&](CityObject& r) { r.set(L"Width", fdo::Value(2 * halfWidth - 2.0)); });
+        GeometryBuffer deck(2, GeometryBuffer::Dim_XY, false);
+        deck.SetGeometryType(GeometryBuffer::GT_LineString);
+        deck.MoveTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 90, 0.0);
+        deck.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 110, 0.0);
+        features.add(bridges, deck, [&](CityObject& r) {
+            r.set(L"HostRoadClass", fdo::Value(int64_t(streets)));
+            r.set(L"HostRoadID", fdo::Value(street));
+            r.set(L"StartStation", fdo::Value(40.0));
+            r.set(L"EndStation", fdo::Value(60.0));
+        });
+
+        const Drawn drawn = mesh();
+        ASSERT_FALSE(drawn.triangles.empty());
+        const double length = older ? 7.5 : 20.0;
+        // Into the end's taper by `into` metres of `length`: each side blends to halfWidth - 1.
+        const auto atEnd = [&](double into, double own) { return halfWidth - 1.0 + (own + 1.0) * into / length; };
+        const struct {
+            double station, left, right;
+        } stations[] = {
+            {20.0, halfWidth, halfWidth},
+            {32.5, halfWidth, halfWidth},
+            {36.25, halfWidth, halfWidth + 1.75},
+            {39.9, halfWidth, halfWidth + 3.5 * 7.4 / 7.5},
+            {150.0, halfWidth, halfWidth + 3.5},
+            {200.0 - length / 2, atEnd(length / 2, 0.0), atEnd(length / 2, 3.5)},
+            {199.0, atEnd(1.0, 0.0), atEnd(1.0, 3.5)},
+        };
+        for (const auto& at : stations) {
+            SCOPED_TRACE(testing::Message() << "at " << at.station);
+            const auto [left, right] = slice(drawn, at.station);
+            EXPECT_NEAR(-left, at.left, at.left * 0.01);
+            EXPECT_NEAR(right, at.right, at.right * 0.01);
+            EXPECT_NEAR(-left, at.left, 1e-3);
+            EXPECT_NEAR(right, at.right, 1e-3);
+        }
+        // Its side widths (what the deck and its gradings read) stay its
+        // components' widest, not its tapers'.
+        double left = 0.0, right = 0.0;
+        ASSERT_TRUE(sections->sideWidthsOf(*features.db, ClassFeatureID(streets, street), left, right));
+        EXPECT_NEAR(left, halfWidth, 1e-6);
+        EXPECT_NEAR(right, halfWidth + 3.5, 1e-6);
+        // The deck is laid out from its widest over the bridge: a lane wider
+        // on the right (its zone from 50), once; before it, its own width.
+        const struct {
+            double start, end, right;
+        } ranges[] = {{40.0, 60.0, halfWidth + 3.5}, {0.0, 30.0, halfWidth}, {45.0, 45.0, halfWidth + 3.5 / 3}};
+        for (const auto& range : ranges) {
+            SCOPED_TRACE(testing::Message() << range.start << " to " << range.end);
+            ASSERT_TRUE(sections->sideWidthsOver(*features.db, ClassFeatureID(streets, street), range.start,
+                                                 range.end, left, right));
+            EXPECT_NEAR(left, halfWidth, 1e-6);
+            EXPECT_NEAR(right, range.right, 1e-6);
+        }
+        // What a road meeting it reads at its ends: its drawn widths there.
+        for (const auto& [along, wider] : {std::pair<double, double>{0.0, 0.0}, {HUGE_VAL, 3.5}}) {
+            DesignRoadModel::SideWidthsAlong(*features.db, ClassFeatureID(streets, street), along, left, right);
+            EXPECT_NEAR(left, halfWidth, 1e-6) << along;
+            EXPECT_NEAR(right, halfWidth + wider, 1e-6) << along;
+        }
+    }
+};
+
+TEST_F(ComponentRoadTaperTest, AClassKeepingNoLengthsTapersOverTheDefault)
+{
+    run(true);
+}
+
+TEST_F(ComponentRoadTaperTest, ARowsKeptLengthIsItsTaper)
+{
+    run(false);
 }
 
 // The road data's lanes: the shipped assembly's lane components, each side

@@ -21,6 +21,7 @@
 #include <Oriv_TransportationModel/IntersectionModel.h>
 #include <Oriv_TransportationModel/RoadTopology.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
+#include <Oriv_TransportationModel/RoadSideGradings.h>
 #include <Oriv_TransportationModel/RoadZones.h>
 
 #include <QJsonArray>
@@ -224,6 +225,42 @@ TEST_F(RoadZones, EachRoadSideKeepsGradingZonesStartingFromTheRowsGrading)
     road = model(definition, true);
     EXPECT_EQ(road->zoneReader()->zoneCount(sideA), 2);
     EXPECT_EQ(road->zoneReader()->zoneCount(sideB), 1) << "the sides are apart";
+}
+
+// A road drawn from its cross section (here 4 m left and 9 m right, its
+// lane zone of two lanes forward already in them): its widths over a range
+// are its drawn ones, the zone not added again (its bridge decks and
+// drainage read them).
+TEST_F(RoadZones, ADrawnSectionsWidthsHoldItsLaneZonesOnce)
+{
+    const auto road = model(drawRoad(plain, -1));
+    ASSERT_TRUE(road && road->zoneEditor());
+    int64_t index = -1;
+    ASSERT_TRUE(road->zoneEditor()->splitZone(kvon::Road::_LanesForward(), 100, Dom(2), index));
+    struct Unset {
+        ~Unset()
+        {
+            kvon::RoadSideGradings::SetSideWidthProvider(nullptr);
+            kvon::RoadSideGradings::SetSideWidthOverProvider(nullptr);
+        }
+    } unset;
+    kvon::RoadSideGradings::SetSideWidthProvider([](const kvon::Database&, const ClassFeatureID&, double& l, double& r) {
+        l = 4.0;
+        r = 9.0;
+        return true;
+    });
+    kvon::RoadSideGradings::SetSideWidthOverProvider(
+        [](const kvon::Database&, const ClassFeatureID&, double start, double, double& l, double& r) {
+            l = 4.0;
+            r = start < 100.0 ? 5.5 : 9.0;
+            return true;
+        });
+    for (const auto& [station, right] : {std::pair<double, double>{50.0, 5.5}, {150.0, 9.0}}) {
+        double left = -1, r = -1;
+        ASSERT_TRUE(road->getRoadWidths(station, station, left, r));
+        EXPECT_NEAR(left, 4.0, 1e-9) << station;
+        EXPECT_NEAR(r, right, 1e-9) << station;
+    }
 }
 
 // A road 7 m wide by its row (no Width or Lanes: one lane each way, 3.5 m
