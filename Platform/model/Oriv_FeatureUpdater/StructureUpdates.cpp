@@ -782,9 +782,11 @@ std::shared_ptr<ModelCore::ITunnelModel> tunnelWithSegments(const std::shared_pt
     // Its portals' wing walls meet the ground where the road's cut ends.
     if (Tunnel::Tube tube; tunnelTube(definition, tube)) {
         Dom walls = Dom::Array();
-        for (const double station : {std::min(start, end), std::max(start, end)})
-            for (const Dom& wall : tunnelWingWalls(*road, db, station, tube).array())
+        for (const double station : {std::min(start, end), std::max(start, end)}) {
+            const Dom atPortal = tunnelWingWalls(*road, db, station, tube);
+            for (const Dom& wall : atPortal.array())
                 walls.append(wall);
+        }
         if (walls.size() > 0)
             definition[kTunnelWingWallsKey] = walls;
     }
