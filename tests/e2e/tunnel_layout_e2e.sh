@@ -9,9 +9,8 @@
 # twice brings the typed end back, and closed and opened again the model
 # keeps it. The ground over the tunnel's middle stays as surveyed while the
 # tunnel stands, and a click where the tunnel is drawn selects it. The
-# road's style is given a round tunnel first: the segment is that round
-# tube, and seen from its approach the start portal is round (its mouth
-# open into the tube, its corner on the headwall). The
+# new tunnel's portals have wing walls, and seen from its approach the start
+# portal is open into its tube and walled beside its headwall. The
 # script checks the plug-in's notes, the program's log line of the mode,
 # and that the run logged no warning and no error.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -24,12 +23,12 @@ e2e_window_manager
 
 MODEL="Sample Valley"
 E2E_TIMEOUT=220 e2e_run TUNNEL "did not finish the tunnel layout flow"
-grep -E '^(tessaly|tunnel|moved|typed|undone|redone|reopened|dragged|clicked|ground|round|portal) ' "$OUT/status.txt"
+grep -E '^(tessaly|tunnel|moved|typed|undone|redone|reopened|dragged|clicked|ground|wing|portal) ' "$OUT/status.txt"
 # The plug-in checks the stations (within 0.5 m) and the rows; here its notes.
 for note in 'tessaly 1' "tunnel [0-9]+ from [0-9.]+ to [0-9.]+ undo 'Undo: New tunnel'" "tunnel panel 'Tunnel 1'" 'moved tunnel from ' \
   'moved rows as laid out yes' 'undone rows as before yes' 'ground over the tunnel [0-9]' 'redone rows as typed yes' 'reopened rows as typed yes' \
-  'clicked tunnel at [0-9]+,[0-9]+ selected Tunnel 1' 'round style .* radius [0-9.]+ lining 0.5 centre 1 ' \
-  'round tube radius [0-9.]+ lining 0.5 centre 1 outside [0-9.]+' 'portal mouth [0-9.]+ corner -?[0-9.]+'; do
+  'clicked tunnel at [0-9]+,[0-9]+ selected Tunnel 1' 'wing walls [2-9]' \
+  'portal mouth [0-9.]+ wing wall TunnelSegment at -?[0-9.]+'; do
   grep -qE "^$note" "$OUT/status.txt" || fail "no note '$note'"
 done
 [ "$(grep -c '^moved tunnel ' "$OUT/status.txt")" -eq 2 ] || fail "the tunnel's end did not move twice"

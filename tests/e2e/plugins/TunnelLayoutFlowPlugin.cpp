@@ -1,13 +1,11 @@
 // A plug-in for the tunnel layout end-to-end test, built only with the
 // tests. In the real program it opens the shipped sample "Sample Valley"
 // (a model whose terrain is the in-house mesh) from its tile, selects
-// "Canal Road" with the edit tool and makes its street style a tunnel
-// style of a round tube (a radius 1 m over the road's wider half, rounded
-// up, a lining of 0.5 m, its centre 1 m over the road), looks down on it,
-// right-clicks it and chooses Add Structure > Tunnel, then clicks two of
-// its stations where the ground stands over the road: the new tunnel is
-// stored between them, its segment that round tube, and its panel shows it
-// as "Tunnel <id>". Its end grip dragged along the road
+// "Canal Road" with the edit tool, looks down on it, right-clicks it and
+// chooses Add Structure > Tunnel, then clicks two of its stations where the
+// ground stands over the road: the new tunnel is stored between them, its
+// portals with wing walls, and its panel shows it as "Tunnel <id>". Its end
+// grip dragged along the road
 // moves its end, Undo puts it back; an end station typed in the grip's bar
 // moves it too, and Undo twice leaves the model's rows as they were; Redo
 // twice brings the typed end back, and closed and opened again the model
@@ -15,18 +13,16 @@
 // stays as surveyed while the tunnel stands (the view's pick there hits
 // it), and the road's earthwork is back once it is undone. Opened again,
 // a click where the tunnel is drawn (a portal) selects the tunnel, and seen
-// from its approach the start portal is round: the view's pick at its
-// mouth's centre goes on into the tube, one outside its circle where a box
-// would still be open meets the headwall. It
+// from its approach the start portal is open into its tube and walled
+// beside its headwall (a pick on a wing wall's face meets the segment). It
 // writes notes ("tessaly <0|1>", "ground over the tunnel <cut away|z>
 // (surveyed <z>, road <z>, picked <z>)", "tunnel <id> from <a> to <b> undo
 // '<text>'", "tunnel panel '<name>'", "moved tunnel from <a> to <b>",
 // "moved rows as laid out <yes|no>", "undone rows as before <yes|no>",
 // "redone rows as typed <yes|no>", "reopened rows as typed <yes|no>",
-// "clicked tunnel at <x>,<y> selected <class> <id>", "round style <name>
-// radius <r> lining <t> centre <c> road <w> m", "round tube radius <r>
-// lining <t> centre <c> outside <d>", "portal mouth <m> corner <m>", the
-// depths past the portal the picks met) to status.txt in
+// "clicked tunnel at <x>,<y> selected <class> <id>", "wing walls <n>",
+// "portal mouth <m> wing wall <class> at <m>", the depths past the portal
+// the picks met) to status.txt in
 // ORIV_E2E_TUNNEL_OUT, with tunnel.png, the view as the click left it,
 // and portal.png, the start portal seen from its approach, then "ok <text>" or "failed <text>". ORIV_E2E_TUNNEL_MODEL names the
 // sample. Without the variables it does nothing.
@@ -44,22 +40,16 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
-#include <Framework/Services/ModelCoreServicesImpl.h>
-#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
-#include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_Json/Dom.h>
-#include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
-#include <Styles/StreetStyle.h>
-#include <Styles/StyleManager.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <cmath>
-#include <set>
 
 namespace {
 
@@ -75,11 +65,8 @@ constexpr double kTunnelMovedEnd = 235.0, kTunnelTypedEnd = 245.0;
 const char* const kTunnelTables[] = {"Tunnel", "TunnelSegment", "Road", "kvon_terrain_operation"};
 
 struct TunnelState {
-    oriv::e2e::SceneSettled settled, settledZoomed, settledStyled, settledLaidOut, settledUndone, settledReopened,
-        settledLookedAgain, settledPortal;
-    // The round tube the road's style is given: its radius, lining and
-    // centre over the road, metres.
-    double radius = 0.0, lining = 0.5, centre = 1.0;
+    oriv::e2e::SceneSettled settled, settledZoomed, settledLaidOut, settledUndone, settledReopened, settledLookedAgain,
+        settledPortal;
     ClassFeatureID road;
     Vec3d points[3]; // the start, the end, where the end is dragged
     Vec3d middle;    // the road's centreline half way between the start and the end
@@ -192,98 +179,68 @@ bool tunnelClickStation(int which, Qt::MouseButton button)
     return true;
 }
 
-// The street styles the tunnel's stretch of Canal Road takes its tunnel
-// values from (its own, and those of its style zones) made tunnel styles of
-// a round tube, its radius 1 m over the road's wider half (rounded up), so
-// the road fits in it at its deck.
-bool tunnelRoundStyle()
+// The new segment's wing walls, as its definition keeps them.
+kvon::Dom tunnelWingWalls()
 {
-    TunnelState& s = tunnelState();
-    const auto road = oriv::e2e::activeRoadModel();
-    kvon::StyleManager* styles = kvon::ModelCoreServicesImpl::ActiveStyleManager();
-    double left = 0.0, right = 0.0;
-    if (!road || !styles || !road->getRoadWidths(kTunnelStart, kTunnelTypedEnd, left, right))
-        return tunnelFail(QStringLiteral("no road widths or styles to give a round tunnel"));
-    std::set<std::wstring> names;
-    if (const auto provider = road->getStyleProvider())
-        names.insert(provider->getStyleName());
-    if (const auto constraints = road->constraintManager())
-        for (const auto& zone : constraints->getZoneInfo(kvon::CityFeature::_ManualStyle()))
-            if (!zone.startKey.empty())
-                names.insert(constraints->getTransitionValue(zone.startKey, kvon::CityFeature::_ManualStyle()));
-    s.radius = std::ceil(std::max(left, right)) + 1.0;
-    int given = 0;
-    for (const std::wstring& name : names) {
-        const auto* street = name.empty() ? nullptr
-                                          : dynamic_cast<const kvon::StreetStyle*>(styles->styleCache().getStyle(
-                                                name, kvon::StreetStyle::GetType(), false));
-        if (!street)
-            continue;
-        // A tunnel style keeps its tunnel values.
-        kvon::StreetStyle round(*street);
-        round.type = kvon::TransportationStyle::Tunnel;
-        round.tunnel.isCircular = true;
-        round.tunnel.radius = s.radius;
-        round.tunnel.wallThickness = s.lining;
-        round.tunnel.centerOffset = s.centre;
-        if (!styles->updateStyle(name, round))
-            return tunnelFail(QStringLiteral("the style %1 was not saved").arg(QString::fromStdWString(name)));
-        tunnelFlow().note(QStringLiteral("round style %1 radius %2 lining %3 centre %4 road %5 m")
-                              .arg(QString::fromStdWString(name))
-                              .arg(s.radius).arg(s.lining).arg(s.centre).arg(left + right, 0, 'f', 2));
-        ++given;
-    }
-    return given > 0 || tunnelFail(QStringLiteral("the road has no street style"));
-}
-
-// The new segment's section is the style's round tube: 2 (r + t) outside.
-bool tunnelRoundSection()
-{
-    const TunnelState& s = tunnelState();
     std::string text;
     oriv::e2e::modelFileRow(tunnelFile(), "SELECT \"Definition\" FROM \"TunnelSegment\" ORDER BY \"ID\" DESC",
                             std::nullopt, [&](sqlite3_stmt* row) {
                                 if (const unsigned char* t = sqlite3_column_text(row, 0))
                                     text = reinterpret_cast<const char*>(t);
                             });
-    const kvon::Dom section = kvon::Dom::FromJson(text)["section"];
-    const double radius = section["Radius"].asDouble(NAN), lining = section["WallTh"].asDouble(NAN);
-    tunnelFlow().note(QStringLiteral("round tube radius %1 lining %2 centre %3 outside %4")
-                          .arg(radius).arg(lining).arg(section["CenterOffset"].asDouble(NAN))
-                          .arg(2 * (radius + lining)));
-    if (!(std::abs(radius - s.radius) < 1e-9) || !(std::abs(lining - s.lining) < 1e-9)
-        || !(std::abs(section["CenterOffset"].asDouble(NAN) - s.centre) < 1e-9))
-        return tunnelFail(QStringLiteral("the tunnel's segment is not the style's round tube"));
-    return true;
+    return kvon::Dom::FromJson(text)["wingWalls"];
 }
 
-// Seen from its approach, the start portal is round: the view's pick at its
-// mouth's centre goes on into the tube, at a point outside its circle where
-// a box as wide as the road and as high as the style's would still be open
-// (45° up from the centre, 1.1 radii out) it hits the headwall on the portal.
-bool tunnelPortalRound()
+// Each portal of the new tunnel has its wing walls where the ground stands
+// over the road beside its headwall.
+bool tunnelWingWallsMade()
+{
+    const kvon::Dom walls = tunnelWingWalls();
+    tunnelFlow().note(QStringLiteral("wing walls %1").arg(walls.size()));
+    return walls.size() >= 2 || tunnelFail(QStringLiteral("the tunnel's portals have no wing walls"));
+}
+
+// Seen from its approach, the start portal is open into its tube (the
+// view's pick at the middle of its mouth goes on past the portal) and walled
+// beside its headwall: a pick half way up one of its wing walls, on its
+// face 1 m past the headwall's side, meets the tunnel's segment there, not
+// the ground.
+bool tunnelPortalSeen()
 {
     const TunnelState& s = tunnelState();
     Vec3d along = s.points[1] - s.points[0];
     along.z = 0.0;
     along = along * (1.0 / std::max(1e-9, std::hypot(along.x, along.y)));
-    const Vec3d left(-along.y, along.x, 0.0);
-    const Vec3d centre = s.points[0] + Vec3d(0.0, 0.0, s.centre);
-    const double out = 1.1 * s.radius / std::sqrt(2.0);
-    Vec3d mouth, corner;
-    const bool open = oriv::e2e::pick(oriv::e2e::screenPoint(centre), mouth);
-    const bool walled = oriv::e2e::pick(oriv::e2e::screenPoint(centre + left * out + Vec3d(0.0, 0.0, out)), corner);
     const auto depth = [&](const Vec3d& p) {
         const Vec3d d = p - s.points[0];
         return d.x * along.x + d.y * along.y;
     };
-    tunnelFlow().note(QStringLiteral("portal mouth %1 corner %2")
-                          .arg(open ? QString::number(depth(mouth), 'f', 2) : QStringLiteral("nothing"))
-                          .arg(walled ? QString::number(depth(corner), 'f', 2) : QStringLiteral("nothing")));
+    Vec3d mouth;
+    const bool open = oriv::e2e::pick(oriv::e2e::screenPoint(s.points[0] + Vec3d(0.0, 0.0, 2.5)), mouth);
+    // The start portal's nearest wall, at its third point.
+    const kvon::Dom walls = tunnelWingWalls();
+    Vec3d face(NAN, NAN, NAN);
+    for (const kvon::Dom& wall : walls.array()) {
+        const kvon::Dom& p = wall[std::min<size_t>(2, wall.size() - 1)];
+        const Vec3d at(p[0].asDouble(NAN), p[1].asDouble(NAN), p[2].asDouble(NAN));
+        if (std::abs(depth(at)) < 1.0 && at.z > s.points[0].z + 0.5)
+            face = Vec3d(at.x, at.y, (at.z + s.points[0].z) / 2.0);
+    }
+    Vec3d walled;
+    kvon::ObjectInfo hit;
+    const bool seen = std::isfinite(face.z)
+                      && oriv::e2e::activeGC()->hitTest(kvon::Vec<2, int>(oriv::e2e::screenPoint(face).x(),
+                                                                          oriv::e2e::screenPoint(face).y()),
+                                                        1, &walled, &hit);
+    const QString hitClass = seen ? QString::fromStdWString(oriv::e2e::activeView()->Db()->GetDBClassName(hit.classID()))
+                                  : QStringLiteral("nothing");
+    tunnelFlow().note(QStringLiteral("portal mouth %1 wing wall %2 at %3")
+                          .arg(open ? QString::number(depth(mouth), 'f', 2) : QStringLiteral("nothing"), hitClass)
+                          .arg(seen ? QString::number(depth(walled), 'f', 2) : QStringLiteral("-")));
     if (!open || !(depth(mouth) > 1.0))
         return tunnelFail(QStringLiteral("the portal's mouth is not open into the tube"));
-    if (!walled || !(std::abs(depth(corner)) < s.lining + 0.25))
-        return tunnelFail(QStringLiteral("the portal is not round: its corner is not on the headwall"));
+    if (hitClass != QLatin1String("TunnelSegment") || !(std::abs(depth(walled)) < 1.0))
+        return tunnelFail(QStringLiteral("no wing wall beside the portal's headwall"));
     return true;
 }
 
@@ -481,13 +438,7 @@ std::vector<Step> tunnelSteps()
     steps.push_back({QStringLiteral("the sample drawn"), [&s] { return s.settled(); }});
     steps.push_back({QStringLiteral("Viaduct Road in a mesh-terrain model"), &tunnelFindRoad});
     steps.push_back({QStringLiteral("select the road with the edit tool"), &tunnelSelectRoad});
-    steps.push_back({QStringLiteral("a round tunnel in the road's style"), &tunnelRoundStyle});
-    steps.push_back({QStringLiteral("the styled road drawn"), [&s] {
-                         if (!s.settledStyled())
-                             return false;
-                         s.rowsBefore = tunnelRows();
-                         return true;
-                     }});
+
     steps.push_back({QStringLiteral("look down on the stretch"), &tunnelLookDown});
     steps.push_back({QStringLiteral("the stretch in sight"), [&s] {
                          return !oriv::e2e::activeView()->cameraMoveRunning() && s.settledZoomed();
@@ -500,7 +451,7 @@ std::vector<Step> tunnelSteps()
     steps.push_back({QStringLiteral("click the start station"), [] { return tunnelClickStation(0, Qt::LeftButton); }});
     steps.push_back({QStringLiteral("click the end station"), [] { return tunnelClickStation(1, Qt::LeftButton); }});
     steps.push_back({QStringLiteral("the new tunnel"), &tunnelMade});
-    steps.push_back({QStringLiteral("the style's round tube"), &tunnelRoundSection});
+    steps.push_back({QStringLiteral("the portals' wing walls"), &tunnelWingWallsMade});
     steps.push_back({QStringLiteral("the creator tool ended"), [] { return !oriv::e2e::structureCreatorRunning(); }});
     steps.push_back({QStringLiteral("the new tunnel drawn"), [&s] { return s.settledLaidOut(); }});
     steps.push_back({QStringLiteral("the ground kept over the tunnel"), [] { return tunnelGroundOver(true); }});
@@ -555,7 +506,7 @@ std::vector<Step> tunnelSteps()
                          Vec3d along = st.points[1] - st.points[0];
                          along.z = 0.0;
                          along = along * (1.0 / std::max(1e-9, std::hypot(along.x, along.y)));
-                         const Vec3d eye = st.points[0] - along * 30.0 + Vec3d(0.0, 0.0, st.centre + 2.0);
+                         const Vec3d eye = st.points[0] - along * 30.0 + Vec3d(0.0, 0.0, 3.0);
                          oriv::e2e::activeGC()->camera()->setViewPoint(kvon::ViewPoint(eye, st.points[0], Vec3d(0.0, 0.0, 1.0)));
                          oriv::e2e::activeView()->postUpdate();
                          return true;
@@ -565,7 +516,7 @@ std::vector<Step> tunnelSteps()
                              return false;
                          oriv::e2e::screenFrame(*oriv::e2e::activeView())
                              .save(QDir(tunnelFlow().out).filePath(QStringLiteral("portal.png")));
-                         return tunnelPortalRound();
+                         return tunnelPortalSeen();
                      }});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("tunnel layout flow done")));
     return steps;
