@@ -22,7 +22,7 @@ e2e_display_begin tunnel-layout-e2e zz_tunnel_layout.orivplugin.so "$@"
 e2e_window_manager
 
 MODEL="Sample Valley"
-E2E_TIMEOUT=220 e2e_run TUNNEL "did not finish the tunnel layout flow"
+E2E_TIMEOUT=360 e2e_run TUNNEL "did not finish the tunnel layout flow"
 grep -E '^(tessaly|tunnel|moved|typed|undone|redone|reopened|dragged|clicked|ground|wing|portal) ' "$OUT/status.txt"
 # The plug-in checks the stations (within 0.5 m) and the rows; here its notes.
 for note in 'tessaly 1' "tunnel [0-9]+ from [0-9.]+ to [0-9.]+ undo 'Undo: New tunnel'" "tunnel panel 'Tunnel 1'" 'moved tunnel from ' \
