@@ -14,17 +14,23 @@
 // it), and the road's earthwork is back once it is undone. Opened again,
 // a click where the tunnel is drawn (a portal) selects the tunnel, and seen
 // from its approach the start portal is open into its tube and walled
-// beside its headwall (a pick on a wing wall's face meets the segment). It
+// beside its headwall (a pick on a wing wall's face meets the segment).
+// Viaduct Road is then given a tunnel style of a round tube in its
+// Properties dock and a tunnel laid on it from its menu: its segment is
+// that round tube, and its portal seen from its approach is round. It
 // writes notes ("tessaly <0|1>", "ground over the tunnel <cut away|z>
 // (surveyed <z>, road <z>, picked <z>)", "tunnel <id> from <a> to <b> undo
 // '<text>'", "tunnel panel '<name>'", "moved tunnel from <a> to <b>",
 // "moved rows as laid out <yes|no>", "undone rows as before <yes|no>",
 // "redone rows as typed <yes|no>", "reopened rows as typed <yes|no>",
 // "clicked tunnel at <x>,<y> selected <class> <id>", "wing walls <n>",
-// "portal mouth <m> wing wall <class> at <m>", the depths past the portal
-// the picks met) to status.txt in
+// "portal mouth <m> wing wall <class> at <m>", "style typed <style>",
+// "round tube radius <r> lining <t> centre <c> outside <d>", "round portal
+// mouth <m> corner <class> at <m>", the depths past the portal the picks
+// met) to status.txt in
 // ORIV_E2E_TUNNEL_OUT, with tunnel.png, the view as the click left it,
-// and portal.png, the start portal seen from its approach, then "ok <text>" or "failed <text>". ORIV_E2E_TUNNEL_MODEL names the
+// portal.png, the start portal seen from its approach, and round.png, the
+// round portal, then "ok <text>" or "failed <text>". ORIV_E2E_TUNNEL_MODEL names the
 // sample. Without the variables it does nothing.
 
 #include "E2eFlow.h"
@@ -364,12 +370,8 @@ bool tunnelClickRound(int which, Qt::MouseButton button)
 bool tunnelRoundMade()
 {
     const TunnelState& s = tunnelState();
-    if (tunnelCount() != 2) {
-        static int polls = 0;
-        if (++polls == 40)
-            oriv::e2e::screenFrame(*oriv::e2e::activeView()).save(QDir(tunnelFlow().out).filePath(QStringLiteral("round-wait.png")));
+    if (tunnelCount() != 2)
         return false;
-    }
     std::string text;
     oriv::e2e::modelFileRow(tunnelFile(), "SELECT \"Definition\" FROM \"TunnelSegment\" ORDER BY \"ID\" DESC",
                             std::nullopt, [&](sqlite3_stmt* row) {
