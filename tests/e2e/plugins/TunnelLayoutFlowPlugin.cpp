@@ -203,8 +203,8 @@ bool tunnelClickStation(int which, Qt::MouseButton button)
     return true;
 }
 
-// The new segment's wing walls, as its definition keeps them.
-kvon::Dom tunnelWingWalls()
+// The newest segment's definition, as the file keeps it.
+kvon::Dom tunnelSegmentDefinition()
 {
     std::string text;
     oriv::e2e::modelFileRow(tunnelFile(), "SELECT \"Definition\" FROM \"TunnelSegment\" ORDER BY \"ID\" DESC",
@@ -212,7 +212,18 @@ kvon::Dom tunnelWingWalls()
                                 if (const unsigned char* t = sqlite3_column_text(row, 0))
                                     text = reinterpret_cast<const char*>(t);
                             });
-    return kvon::Dom::FromJson(text)["wingWalls"];
+    return kvon::Dom::FromJson(text);
+}
+
+// The new segment's wing walls.
+kvon::Dom tunnelWingWalls() { return tunnelSegmentDefinition()["wingWalls"]; }
+
+// The unit direction in plan from one point to another.
+Vec3d tunnelAlong(const Vec3d& from, const Vec3d& to)
+{
+    Vec3d along = to - from;
+    along.z = 0.0;
+    return along * (1.0 / std::max(1e-9, std::hypot(along.x, along.y)));
 }
 
 // Each portal of the new tunnel has its wing walls where the ground stands
@@ -232,9 +243,7 @@ bool tunnelWingWallsMade()
 bool tunnelPortalSeen()
 {
     const TunnelState& s = tunnelState();
-    Vec3d along = s.points[1] - s.points[0];
-    along.z = 0.0;
-    along = along * (1.0 / std::max(1e-9, std::hypot(along.x, along.y)));
+    const Vec3d along = tunnelAlong(s.points[0], s.points[1]);
     const auto depth = [&](const Vec3d& p) {
         const Vec3d d = p - s.points[0];
         return d.x * along.x + d.y * along.y;
@@ -372,13 +381,7 @@ bool tunnelRoundMade()
     const TunnelState& s = tunnelState();
     if (tunnelCount() != 2)
         return false;
-    std::string text;
-    oriv::e2e::modelFileRow(tunnelFile(), "SELECT \"Definition\" FROM \"TunnelSegment\" ORDER BY \"ID\" DESC",
-                            std::nullopt, [&](sqlite3_stmt* row) {
-                                if (const unsigned char* t = sqlite3_column_text(row, 0))
-                                    text = reinterpret_cast<const char*>(t);
-                            });
-    const kvon::Dom section = kvon::Dom::FromJson(text)["section"];
+    const kvon::Dom section = tunnelSegmentDefinition()["section"];
     const double radius = section["Radius"].asDouble(NAN), lining = section["WallTh"].asDouble(NAN),
                  centre = section["CenterOffset"].asDouble(NAN);
     tunnelFlow().note(QStringLiteral("round tube radius %1 lining %2 centre %3 outside %4")
@@ -392,9 +395,7 @@ bool tunnelLookAtRoundPortal()
 {
     const TunnelState& s = tunnelState();
     tunnelDoc()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
-    Vec3d along = s.roundPoints[1] - s.roundPoints[0];
-    along.z = 0.0;
-    along = along * (1.0 / std::max(1e-9, std::hypot(along.x, along.y)));
+    const Vec3d along = tunnelAlong(s.roundPoints[0], s.roundPoints[1]);
     const Vec3d eye = s.roundPoints[0] - along * 20.0 + Vec3d(0.0, 0.0, s.centre + 1.0);
     oriv::e2e::activeGC()->camera()->setViewPoint(
         kvon::ViewPoint(eye, s.roundPoints[0] + Vec3d(0.0, 0.0, s.centre), Vec3d(0.0, 0.0, 1.0)));
@@ -410,9 +411,7 @@ bool tunnelLookAtRoundPortal()
 bool tunnelRoundPortalSeen()
 {
     const TunnelState& s = tunnelState();
-    Vec3d along = s.roundPoints[1] - s.roundPoints[0];
-    along.z = 0.0;
-    along = along * (1.0 / std::max(1e-9, std::hypot(along.x, along.y)));
+    const Vec3d along = tunnelAlong(s.roundPoints[0], s.roundPoints[1]);
     const Vec3d left(-along.y, along.x, 0.0);
     const Vec3d centre = s.roundPoints[0] + Vec3d(0.0, 0.0, s.centre);
     const double out = 1.1 * s.radius / std::sqrt(2.0);
@@ -697,9 +696,7 @@ std::vector<Step> tunnelSteps()
     // For the eye: the start portal seen from its approach, in portal.png.
     steps.push_back({QStringLiteral("look at the start portal"), [] {
                          const TunnelState& st = tunnelState();
-                         Vec3d along = st.points[1] - st.points[0];
-                         along.z = 0.0;
-                         along = along * (1.0 / std::max(1e-9, std::hypot(along.x, along.y)));
+                         const Vec3d along = tunnelAlong(st.points[0], st.points[1]);
                          const Vec3d eye = st.points[0] - along * 30.0 + Vec3d(0.0, 0.0, 3.0);
                          oriv::e2e::activeGC()->camera()->setViewPoint(kvon::ViewPoint(eye, st.points[0], Vec3d(0.0, 0.0, 1.0)));
                          oriv::e2e::activeView()->postUpdate();
