@@ -693,22 +693,18 @@ constexpr double kTunnelWingReach = 30.0, kTunnelWingStep = 0.5;
 Dom tunnelWingWalls(const ModelCore::IRoadModel& road, Database* db, double station, const Tunnel::Tube& tube)
 {
     Dom walls = Dom::Array();
-    Vec3d at, before, after;
-    const auto geometry = road.getRoadGeometry();
-    const double length = geometry ? geometry->getLength() : 0.0;
-    if (!db || !road.centrelinePoint(station, at) || !road.centrelinePoint(std::max(0.0, station - 0.5), before)
-        || !road.centrelinePoint(std::min(length, station + 0.5), after))
-        return walls;
-    const double dx = after.x - before.x, dy = after.y - before.y, len = std::hypot(dx, dy);
-    if (!(len > 0.0))
+    Vec3d at;
+    Mat4d toWorld, toLocal;
+    if (!db || !road.centrelinePoint(station, at) || !road.getLocalTransforms(station, toWorld, toLocal))
         return walls;
     const TerrainAPI terrain(db);
     const double half = tube.outsideWidth() / 2.0 + Tunnel::PortalWing;
     for (const double side : {1.0, -1.0}) {
-        const double ux = -dy / len * side, uy = dx / len * side;
         Dom face = Dom::Array();
         for (double u = half; u <= half + kTunnelWingReach + 1e-9; u += kTunnelWingStep) {
-            Vec3d ground(at.x + ux * u, at.y + uy * u, at.z);
+            // Across the road in its frame there, as the portal's opening is.
+            const Vec3d across = toWorld.transformPoint(Vec3d(0.0, side * u, 0.0));
+            Vec3d ground(across.x, across.y, at.z);
             if (!terrain.fitElevation(ground, TerrainType_Surveyed) || !(ground.z > at.z + 0.05))
                 break;
             Dom point = Dom::Array();
