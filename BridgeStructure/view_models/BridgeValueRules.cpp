@@ -1,5 +1,7 @@
 #include "BridgeValueRules.h"
 
+#include <Oriv_Data/Tunnel.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
 
@@ -75,6 +77,21 @@ BridgeValueCheck checkTunnelSection(double width, double height, double wallThic
                                              "and half the height (%3)")
                                  .arg(bridgeRulesLength(wallThickness), bridgeRulesLength(width),
                                       bridgeRulesLength(height)));
+}
+
+BridgeValueCheck checkRoundTunnelSection(double radius, double wallThickness, double centerOffset)
+{
+    Dom values = Dom::Object();
+    values["Radius"] = radius;
+    values["WallTh"] = wallThickness;
+    values["CenterOffset"] = centerOffset;
+    Tunnel::Tube tube;
+    if (std::isfinite(radius) && std::isfinite(wallThickness) && Tunnel::Tube::From(values, tube))
+        return {};
+    return bridgeRulesRefuse(bridgeRulesText("The lining (%1) must be above 0, and the centre's height over the road "
+                                             "(%2) above minus the radius (%3) and below the radius less the lining")
+                                 .arg(bridgeRulesLength(wallThickness), bridgeRulesLength(centerOffset),
+                                      bridgeRulesLength(radius)));
 }
 
 BridgeValueCheck checkAbutmentSkew(double degrees)

@@ -28,6 +28,11 @@ BridgeValueCheck checkNonNegative(double value);
 // thicker than 0 and thinner than half its outside width and height.
 BridgeValueCheck checkTunnelSection(double width, double height, double wallThickness);
 
+// A round tunnel segment's section with one value typed: a lining thicker
+// than 0, its circle's centre less than its radius over the road and the
+// deck (as thick as the lining) inside the circle.
+BridgeValueCheck checkRoundTunnelSection(double radius, double wallThickness, double centerOffset);
+
 // An abutment's skew from the road's normal, -89° to 89°.
 BridgeValueCheck checkAbutmentSkew(double degrees);
 

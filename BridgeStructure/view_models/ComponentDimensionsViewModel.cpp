@@ -303,13 +303,21 @@ bool ComponentDimensionsViewModel::acceptsValue(const std::string& name, const D
         return true;
     }
     const double number = value.isNumber() ? value.asDouble(NAN) : NAN;
-    BridgeValueCheck check = checkNonNegative(number);
-    // A segment's box keeps room inside its walls.
-    if (check && segment() && (name == "Width" || name == "Height" || name == "WallTh")) {
-        std::map<std::wstring, Dom> box = dimensions();
-        box[Utf8ToW(name)] = Dom(number);
-        check = checkTunnelSection(box[L"Width"].asDouble(NAN), box[L"Height"].asDouble(NAN),
-                                   box[L"WallTh"].asDouble(NAN));
+    const bool tube = segment() != nullptr;
+    std::map<std::wstring, Dom> section = tube ? dimensions() : std::map<std::wstring, Dom>();
+    const bool round = section.count(L"Radius") > 0;
+    // A round tube's centre may lie under the road.
+    BridgeValueCheck check = round && name == "CenterOffset" && std::isfinite(number) ? BridgeValueCheck()
+                                                                                       : checkNonNegative(number);
+    // A segment's box keeps room inside its walls, a round one its deck.
+    if (check && round && (name == "Radius" || name == "WallTh" || name == "CenterOffset")) {
+        section[Utf8ToW(name)] = Dom(number);
+        check = checkRoundTunnelSection(section[L"Radius"].asDouble(NAN), section[L"WallTh"].asDouble(NAN),
+                                        section[L"CenterOffset"].asDouble(NAN));
+    } else if (check && tube && (name == "Width" || name == "Height" || name == "WallTh")) {
+        section[Utf8ToW(name)] = Dom(number);
+        check = checkTunnelSection(section[L"Width"].asDouble(NAN), section[L"Height"].asDouble(NAN),
+                                   section[L"WallTh"].asDouble(NAN));
     }
     m_lastRefusal = check.message;
     why = QString::fromStdString(check.message).toStdWString();

@@ -2,6 +2,8 @@
 
 #include <BridgeStructure/extension_database/ExtensionDatabaseManager.h>
 
+#include <Oriv_Data/Tunnel.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/FeatureType.h>
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
@@ -98,9 +100,19 @@ double QuantitiesViewModel::tubeConcrete(double length, double width, double hei
     return length * (width * height - innerWidth * innerHeight);
 }
 
-// A tunnel keeps no stored quantities: its box tube is cast-in-place
-// concrete, its length by its section's walls (the portals' headwalls are
-// not counted). It has no substructure.
+double QuantitiesViewModel::roundTubeConcrete(double length, double radius, double wall, double centerOffset)
+{
+    Dom values = Dom::Object();
+    values["Radius"] = radius;
+    values["WallTh"] = wall;
+    values["CenterOffset"] = centerOffset;
+    Tunnel::Tube tube;
+    return length > 0.0 && Tunnel::Tube::From(values, tube) ? length * tube.concreteArea() : 0.0;
+}
+
+// A tunnel keeps no stored quantities: its tube is cast-in-place
+// concrete, its length by its section's walls, a round one's lining and deck
+// (the portals' headwalls and wing walls are not counted). It has no substructure.
 bool QuantitiesViewModel::getTunnelVolumes(const mc::ITunnelModel& tunnel, const mc::IFeature& shown,
                                            mc::IStructureVolumes* whole, mc::IStructureVolumes* superstructure,
                                            mc::IStructureVolumes* selected) const
@@ -114,8 +126,10 @@ bool QuantitiesViewModel::getTunnelVolumes(const mc::ITunnelModel& tunnel, const
             const auto found = values.find(key);
             return found == values.end() ? 0.0 : found->second;
         };
-        const double concrete = tubeConcrete(segment->endStation() - segment->startStation(), value(L"Width"),
-                                             value(L"Height"), value(L"WallTh"));
+        const double length = segment->endStation() - segment->startStation();
+        const double concrete = values.count(L"Radius")
+                                    ? roundTubeConcrete(length, value(L"Radius"), value(L"WallTh"), value(L"CenterOffset"))
+                                    : tubeConcrete(length, value(L"Width"), value(L"Height"), value(L"WallTh"));
         total += concrete;
         if (segment->id() == shown.id())
             own = concrete;

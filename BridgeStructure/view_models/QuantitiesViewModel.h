@@ -61,6 +61,9 @@ public:
     // Cubic metres of concrete in a box tube of that length, outside width
     // and height and wall thickness (metres); 0 for a size that is none.
     static double tubeConcrete(double length, double width, double height, double wall);
+    // The same for a round tube: its lining around a circle of that radius
+    // and the deck inside, its top `centerOffset` under the circle's centre.
+    static double roundTubeConcrete(double length, double radius, double wall, double centerOffset);
 
 private:
     bool getVolumes(ModelCore::IStructureVolumes* whole, ModelCore::IStructureVolumes* superstructure,

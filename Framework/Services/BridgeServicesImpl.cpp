@@ -542,7 +542,8 @@ std::shared_ptr<ModelCore::ITunnelModel> BridgeServicesImpl::createTunnel(const 
                 dynamic_cast<const StreetStyle*>(styles->styleCache().getStyle(name, StreetStyle::GetType(), false)))
             tube = street->tunnel;
     LogicLayer::UpdateManager::StartStateInfo state;
-    return LogicLayer::UpdateManager::createTunnelAndSave(road, start, end, state, {tube.height, tube.wallThickness});
+    return LogicLayer::UpdateManager::createTunnelAndSave(
+        road, start, end, state, {tube.height, tube.wallThickness, tube.isCircular, tube.radius, tube.centerOffset});
 }
 
 std::shared_ptr<ModelCore::ITunnelModel> BridgeServicesImpl::updateTunnelGeometry(const ClassFeatureID& tunnelID,

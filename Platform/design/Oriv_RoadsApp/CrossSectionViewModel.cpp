@@ -421,9 +421,12 @@ void placeOnRoad(const ModelCore::IRoadModel* road, RoadCrossSection& section)
 
 namespace {
 
-// The tube of the road's tunnel at the station, its floor's top at the
-// road's height: outside and inside outlines; empty outside its tunnels or
-// for a tube of no known size.
+// The sides a round tube's circles are drawn with.
+constexpr int kCsvmTubeSides = 72;
+
+// The tube of the road's tunnel at the station, the road's height its
+// floor's top (a box) or its deck's (a round tube): its outlines, outside
+// first; empty outside its tunnels or for a tube of no known size.
 std::vector<std::vector<SectionPoint>> csvmTunnelTube(const ModelCore::IRoadModel* road, double station, double height)
 {
     ModelCore::RoadStructureList structures;
@@ -440,16 +443,30 @@ std::vector<std::vector<SectionPoint>> csvmTunnelTube(const ModelCore::IRoadMode
         if (segments.empty())
             return {};
         const Dom definition = segments.front()->definition();
-        const Dom& values = definition[Tunnel::SegmentSectionKey(definition)];
-        const double w = values["Width"].asDouble(0.0) / 2, h = values["Height"].asDouble(0.0);
-        const double t = values["WallTh"].asDouble(0.0);
-        if (!(t > 0.0) || !(w > t) || !(h > 2 * t))
+        Tunnel::Tube tube;
+        if (!Tunnel::Tube::From(definition[Tunnel::SegmentSectionKey(definition)], tube))
             return {};
         const auto ring = [height](double x0, double x1, double y0, double y1) {
             return std::vector<SectionPoint>{{x0, height + y0}, {x1, height + y0}, {x1, height + y1},
                                              {x0, height + y1}, {x0, height + y0}};
         };
-        return {ring(-w, w, -t, h - t), ring(-w + t, w - t, 0.0, h - 2 * t)};
+        if (!tube.circular) {
+            const double w = tube.width / 2, h = tube.height, t = tube.wall;
+            return {ring(-w, w, -t, h - t), ring(-w + t, w - t, 0.0, h - 2 * t)};
+        }
+        // The lining's two circles, and the deck the road runs on inside.
+        const auto circle = [&](double r) {
+            std::vector<SectionPoint> points;
+            for (int k = 0; k <= kCsvmTubeSides; ++k) {
+                const double a = 2.0 * M_PI * k / kCsvmTubeSides;
+                points.push_back({r * std::cos(a), height + tube.centerOffset + r * std::sin(a)});
+            }
+            return points;
+        };
+        const double top = tube.insideHalfWidth(0.0), under = tube.insideHalfWidth(-tube.wall);
+        return {circle(tube.radius + tube.wall), circle(tube.radius),
+                {{-under, height - tube.wall}, {under, height - tube.wall}, {top, height}, {-top, height},
+                 {-under, height - tube.wall}}};
     }
     return {};
 }

@@ -37,6 +37,33 @@ public:
     // they give an outside width and height, else the "section" it was laid
     // out with; "" where the definition keeps neither.
     static const char* SegmentSectionKey(const Dom& definition);
+    // Where a segment's definition keeps its portals' wing walls: each the
+    // points of its face ([x, y, top] in the model) out from a headwall.
+    static constexpr const char* WingWallsKey = "wingWalls";
+
+    // A segment's tube in the road's frame (u across, v up from the road at
+    // its centreline): a box of outside "Width" and "Height" with walls
+    // "WallTh", the road on its floor, or a round lining "WallTh" thick
+    // inside which a circle of "Radius" has its centre "CenterOffset" over
+    // the road, the road on a deck as thick as the lining.
+    struct Tube {
+        bool circular = false;
+        double width = 0.0, height = 0.0; // a box's outside size
+        double wall = 0.0;
+        double radius = 0.0, centerOffset = 0.0; // a circle's
+        // Read from a section's values; false where they make no tube
+        // (walls of half a box or more; a circle too small for its deck).
+        static bool From(const Dom& values, Tube& tube);
+        // The outside size, and its underside and top above the road.
+        double outsideWidth() const;
+        double outsideHeight() const;
+        double bottom() const;
+        double top() const;
+        // Half the width inside the lining at height v (0 off the circle).
+        double insideHalfWidth(double v) const;
+        // The concrete across the tube: lining and deck (box: its walls).
+        double concreteArea() const;
+    };
     // A tunnel row's own columns beside the base columns.
     static std::vector<fdo::ColumnDef> Columns();
 };

@@ -637,16 +637,36 @@ namespace {
 // its own: outside width and height and wall thickness, in the names of the
 // catalogue's box sizes.
 constexpr const char* kTunnelSectionKey = "section";
+constexpr const char* kTunnelWingWallsKey = Tunnel::WingWallsKey;
 
-// The box a new segment is drawn with: as wide inside as the road, as
-// high inside as the road's style asks; null without a section or widths.
+// The section a new segment is drawn with: a round tube as the road's
+// style gives it, else a box as wide inside as the road and as high inside
+// as the style asks; null without a section or widths.
 Dom tunnelSectionFor(const ModelCore::IRoadModel& road, double start, double end, const TunnelSection& section)
 {
     double left = 0.0, right = 0.0;
-    if (!(section.clearHeight > 0.0) || !(section.wallThickness > 0.0) || !road.getRoadWidths(start, end, left, right))
+    if (!(section.wallThickness > 0.0) || !road.getRoadWidths(start, end, left, right))
         return Dom();
     const double inside = 2.0 * std::max(left, right);
-    if (!(inside > 0.0))
+    if (section.circular) {
+        Dom round = Dom::Object();
+        round["Radius"] = section.radius;
+        round["WallTh"] = section.wallThickness;
+        round["CenterOffset"] = section.centerOffset;
+        Tunnel::Tube tube;
+        if (Tunnel::Tube::From(round, tube)) {
+            if (inside > 2.0 * tube.insideHalfWidth(0.0))
+                KVON_LOG(Log::Warning, L"The road (" << inside << L" m) is wider than its round tunnel at the road ("
+                                                     << 2.0 * tube.insideHalfWidth(0.0) << L" m)");
+            return round;
+        }
+        // A box rather than no tube at all.
+        KVON_LOG(Log::Warning, L"A round tunnel of radius " << section.radius << L" m, lining " << section.wallThickness
+                                                            << L" m, centre " << section.centerOffset
+                                                            << L" m over the road leaves no room for its deck: "
+                                                               L"it is laid out as a box");
+    }
+    if (!(section.clearHeight > 0.0) || !(inside > 0.0))
         return Dom();
     Dom box = Dom::Object();
     box["Width"] = inside + 2.0 * section.wallThickness;
@@ -655,14 +675,48 @@ Dom tunnelSectionFor(const ModelCore::IRoadModel& road, double start, double end
     return box;
 }
 
-// The outside width and height of the segment's tube: its size's, else the
-// section it was laid out with; false without either.
-bool tunnelTubeSize(const Dom& definition, double& width, double& height)
+// The segment's tube as it is drawn: its size's, else the section it was
+// laid out with; false without either.
+bool tunnelTube(const Dom& definition, Tunnel::Tube& tube)
 {
-    const Dom& values = definition[Tunnel::SegmentSectionKey(definition)];
-    width = values["Width"].asDouble(0.0);
-    height = values["Height"].asDouble(0.0);
-    return width > 0.0 && height > 0.0;
+    return Tunnel::Tube::From(definition[Tunnel::SegmentSectionKey(definition)], tube);
+}
+
+// How far out from a headwall a wing wall may reach, and its steps, metres.
+constexpr double kTunnelWingReach = 30.0, kTunnelWingStep = 0.5;
+
+// The wing walls of the portal at `station`: from each side of its headwall
+// out along the portal's face, their tops on the ground the road's cut
+// slopes end against, so the face of the cut is walled where the ground
+// stands over the road. Each is its face's points ([x, y, top] in the
+// model); none where the ground is not above the road there.
+Dom tunnelWingWalls(const ModelCore::IRoadModel& road, Database* db, double station, const Tunnel::Tube& tube)
+{
+    Dom walls = Dom::Array();
+    Vec3d at;
+    Mat4d toWorld, toLocal;
+    if (!db || !road.centrelinePoint(station, at) || !road.getLocalTransforms(station, toWorld, toLocal))
+        return walls;
+    const TerrainAPI terrain(db);
+    const double half = tube.outsideWidth() / 2.0 + Tunnel::PortalWing;
+    for (const double side : {1.0, -1.0}) {
+        Dom face = Dom::Array();
+        for (double u = half; u <= half + kTunnelWingReach + 1e-9; u += kTunnelWingStep) {
+            // Across the road in its frame there, as the portal's opening is.
+            const Vec3d across = toWorld.transformPoint(Vec3d(0.0, side * u, 0.0));
+            Vec3d ground(across.x, across.y, at.z);
+            if (!terrain.fitElevation(ground, TerrainType_Surveyed) || !(ground.z > at.z + 0.05))
+                break;
+            Dom point = Dom::Array();
+            point.append(Dom(ground.x));
+            point.append(Dom(ground.y));
+            point.append(Dom(ground.z));
+            face.append(point);
+        }
+        if (face.size() >= 2)
+            walls.append(face);
+    }
+    return walls;
 }
 
 // Where the ground is opened at a portal: across the tube and its headwall,
@@ -721,16 +775,28 @@ std::shared_ptr<ModelCore::ITunnelModel> tunnelWithSegments(const std::shared_pt
     if (!definition.has(kTunnelSectionKey))
         if (const Dom box = tunnelSectionFor(*road, start, end, section); box.isObject())
             definition[kTunnelSectionKey] = box;
+    // Its portals' wing walls meet the ground where the road's cut ends.
+    if (Tunnel::Tube tube; tunnelTube(definition, tube)) {
+        Dom walls = Dom::Array();
+        for (const double station : {std::min(start, end), std::max(start, end)}) {
+            const Dom atPortal = tunnelWingWalls(*road, db, station, tube);
+            for (const Dom& wall : atPortal.array())
+                walls.append(wall);
+        }
+        if (walls.size() > 0)
+            definition[kTunnelWingWallsKey] = walls;
+    }
     if (kept[ModelCore::BridgePartSizeKey].isString())
         structureSetIfPresent(row, L"PartSizeId", structureUtf16(kept[ModelCore::BridgePartSizeKey].asString()).toStdWString());
     structureSetIfPresent(row, L"Definition", structureUtf16(definition.ToJson()).toStdWString());
     const int64_t id = row.insert();
     // The ground stays over the tube: it is opened only at the two portals,
-    // where the road goes in. A tube of no known size opens nothing.
-    double width = 0.0, height = 0.0;
-    if (const auto ground = id >= 0 && tunnelTubeSize(definition, width, height) ? structureGroundProvider(db) : nullptr) {
+    // where the road goes in, to the tube's outside size. A tube of no
+    // known size opens nothing.
+    Tunnel::Tube tube;
+    if (const auto ground = id >= 0 && tunnelTube(definition, tube) ? structureGroundProvider(db) : nullptr) {
         const double lo = std::min(start, end), hi = std::max(start, end);
-        const double depth = std::min(height, (hi - lo) / 2.0);
+        const double width = tube.outsideWidth(), depth = std::min(tube.outsideHeight(), (hi - lo) / 2.0);
         const std::pair<double, double> portals[] = {{lo, 1.0}, {hi, -1.0}};
         for (const auto& [station, inward] : portals) {
             const auto opening = tunnelPortalOpening(*road, station, inward, width, depth);

@@ -172,6 +172,10 @@ std::shared_ptr<ModelCore::IBridgeModel> updateBridgeGeometryAndSave(
 struct TunnelSection {
     double clearHeight = 0.0;
     double wallThickness = 0.0;
+    // A round tube: its radius inside the lining, its centre that far over the road.
+    bool circular = false;
+    double radius = 0.0;
+    double centerOffset = 0.0;
 };
 
 // A tunnel keeps the ground over its tube: its road files no earthwork

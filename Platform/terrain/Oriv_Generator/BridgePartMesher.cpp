@@ -224,25 +224,133 @@ void bridgeMeshBlock(TilePartMesher::Mesh& mesh, const Vec3d& top, double rotati
 // gives the way in): a frame around the tube's mouth, as thick as the tube's
 // walls, reaching past them and over the roof, standing on the floor.
 constexpr double kBridgeMeshPortalParapet = 1.0; // over the roof, metres
+// The sides a round tube's circles are drawn with.
+constexpr int kBridgeMeshTubeSides = 48;
 
-void bridgeMeshPortal(TilePartMesher::Mesh& mesh, const BridgeMeshFrame& at, const BridgeMeshFrame& inside,
-                      const BridgeMeshSection& section)
+// The frame `depth` along the way from `at` to `inside`.
+BridgeMeshFrame bridgeMeshInward(const BridgeMeshFrame& at, const BridgeMeshFrame& inside, double depth)
 {
-    const double st = std::max(section.at("WallTh"), 0.01);
-    const double sw = std::max(section.at("Width"), 2 * st + 0.01) / 2, sh = std::max(section.at("Height"), 2 * st + 0.01);
     const Vec3d way(inside.origin.x - at.origin.x, inside.origin.y - at.origin.y, 0.0);
     const double len = std::hypot(way.x, way.y);
-    if (!(len > 0.0))
-        return;
-    const double depth = std::min(st, len);
     BridgeMeshFrame in = at;
-    in.origin = Vec3d(at.origin.x + way.x / len * depth, at.origin.y + way.y / len * depth,
-                      at.origin.z + (inside.origin.z - at.origin.z) * depth / len);
-    const std::vector<BridgeMeshFrame> frames{at, in};
-    const double outer = sw + Tunnel::PortalWing, top = sh - st + kBridgeMeshPortalParapet;
+    const double t = len > 0.0 ? std::min(depth, len) / len : 0.0;
+    in.origin = Vec3d(at.origin.x + way.x * t, at.origin.y + way.y * t, at.origin.z + (inside.origin.z - at.origin.z) * t);
+    return in;
+}
+
+// The angle of the k-th corner of a round tube's sides: half a side off
+// the vertical, so that no corner stands on the headwall's foot.
+double bridgeMeshCircleAngle(int k) { return 2.0 * M_PI * (k + 0.5) / kBridgeMeshTubeSides; }
+
+// The point of a circle of radius r about (0, c) at the k-th of its sides' corners.
+std::array<double, 2> bridgeMeshCirclePoint(double r, double c, int k)
+{
+    const double a = bridgeMeshCircleAngle(k);
+    return {r * std::cos(a), c + r * std::sin(a)};
+}
+
+// A round lining as its sides' blocks, and the deck inside it, through the frames.
+void bridgeMeshRoundTube(TilePartMesher::Mesh& mesh, const std::vector<BridgeMeshFrame>& frames,
+                         const std::vector<Tunnel::Tube>& tubes)
+{
+    for (int k = 0; k < kBridgeMeshTubeSides; ++k) {
+        std::vector<BridgeMeshRing> block;
+        for (const Tunnel::Tube& t : tubes) {
+            const double r = t.radius, R = t.radius + t.wall, c = t.centerOffset;
+            block.push_back({bridgeMeshCirclePoint(r, c, k), bridgeMeshCirclePoint(R, c, k),
+                             bridgeMeshCirclePoint(R, c, k + 1), bridgeMeshCirclePoint(r, c, k + 1)});
+        }
+        bridgeMeshSweep(mesh, frames, block);
+    }
+    std::vector<BridgeMeshRing> deck;
+    for (const Tunnel::Tube& t : tubes) {
+        const double top = t.insideHalfWidth(0.0), under = t.insideHalfWidth(-t.wall);
+        deck.push_back({{-under, -t.wall}, {under, -t.wall}, {top, 0.0}, {-top, 0.0}});
+    }
+    bridgeMeshSweep(mesh, frames, deck);
+}
+
+// A headwall around a round tube's mouth: the face from the lining out to
+// the headwall's edges, as pieces between the rays through the circle's
+// corners (each convex, a corner of the face taken in where it lies).
+void bridgeMeshRoundHeadwall(TilePartMesher::Mesh& mesh, const std::vector<BridgeMeshFrame>& frames,
+                             const Tunnel::Tube& tube, double outer, double top)
+{
+    const double r = tube.radius + tube.wall, c = tube.centerOffset, bottom = tube.bottom();
+    // Where the ray from the centre at angle a leaves the face's rectangle.
+    const auto edge = [&](double a) {
+        const double dx = std::cos(a), dy = std::sin(a);
+        double t = INFINITY;
+        if (std::abs(dx) > 1e-12)
+            t = std::min(t, (dx > 0 ? outer : -outer) / dx);
+        if (std::abs(dy) > 1e-12)
+            t = std::min(t, ((dy > 0 ? top : bottom) - c) / dy);
+        return std::array<double, 2>{dx * t, c + dy * t};
+    };
+    const double cornerAngles[] = {std::atan2(top - c, outer), std::atan2(top - c, -outer),
+                                   std::atan2(bottom - c, -outer) + 2.0 * M_PI, std::atan2(bottom - c, outer) + 2.0 * M_PI};
+    const std::array<double, 2> corners[] = {{outer, top}, {-outer, top}, {-outer, bottom}, {outer, bottom}};
+    for (int k = 0; k < kBridgeMeshTubeSides; ++k) {
+        const double a0 = bridgeMeshCircleAngle(k), a1 = bridgeMeshCircleAngle(k + 1);
+        BridgeMeshRing piece{bridgeMeshCirclePoint(r, c, k), edge(a0)};
+        for (int i = 0; i < 4; ++i)
+            for (const double a : {cornerAngles[i], cornerAngles[i] + 2.0 * M_PI})
+                if (a > a0 && a < a1)
+                    piece.push_back(corners[i]);
+        piece.push_back(edge(a1));
+        piece.push_back(bridgeMeshCirclePoint(r, c, k + 1));
+        bridgeMeshSweep(mesh, frames, piece);
+    }
+}
+
+void bridgeMeshPortal(TilePartMesher::Mesh& mesh, const BridgeMeshFrame& at, const BridgeMeshFrame& inside,
+                      const Tunnel::Tube& tube)
+{
+    const double st = tube.wall;
+    if (!(std::hypot(inside.origin.x - at.origin.x, inside.origin.y - at.origin.y) > 0.0))
+        return;
+    const std::vector<BridgeMeshFrame> frames{at, bridgeMeshInward(at, inside, st)};
+    const double outer = tube.outsideWidth() / 2 + Tunnel::PortalWing, top = tube.top() + kBridgeMeshPortalParapet;
+    if (tube.circular) {
+        bridgeMeshRoundHeadwall(mesh, frames, tube, outer, top);
+        return;
+    }
+    const double sw = tube.width / 2, sh = tube.height;
     bridgeMeshSweep(mesh, frames, bridgeMeshRect(-outer, -sw, -st, top));
     bridgeMeshSweep(mesh, frames, bridgeMeshRect(sw, outer, -st, top));
     bridgeMeshSweep(mesh, frames, bridgeMeshRect(-sw, sw, sh - st, top));
+}
+
+// The wing walls of the definition at the portal `at`: each face point's
+// piece from the headwall's foot up to its top (no higher than the
+// headwall's), as thick as the headwall, running into the tunnel from the
+// portal's face. A wall belongs to the portal its first point is nearer.
+void bridgeMeshWingWalls(TilePartMesher::Mesh& mesh, const Dom& walls, const BridgeMeshFrame& at,
+                         const BridgeMeshFrame& inside, const BridgeMeshFrame& other, const Tunnel::Tube& tube)
+{
+    const BridgeMeshFrame in = bridgeMeshInward(at, inside, tube.wall);
+    const Vec3d way(in.origin.x - at.origin.x, in.origin.y - at.origin.y, 0.0);
+    if (!(std::hypot(way.x, way.y) > 0.0))
+        return;
+    const double foot = at.origin.z + tube.bottom(), cap = at.origin.z + tube.top() + kBridgeMeshPortalParapet;
+    for (const Dom& wall : walls.array()) {
+        const Dom& first = wall[0];
+        const double x0 = first[0].asDouble(NAN), y0 = first[1].asDouble(NAN);
+        if (!(std::hypot(x0 - at.origin.x, y0 - at.origin.y) < std::hypot(x0 - other.origin.x, y0 - other.origin.y)))
+            continue;
+        for (size_t k = 0; k + 1 < wall.size(); ++k) {
+            const Dom &p = wall[k], &q = wall[k + 1];
+            const Vec3d a(p[0].asDouble(NAN), p[1].asDouble(NAN), 0.0), b(q[0].asDouble(NAN), q[1].asDouble(NAN), 0.0);
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            const double ta = std::min(p[2].asDouble(NAN), cap), tb = std::min(q[2].asDouble(NAN), cap);
+            if (!(len > 0.0) || !(ta > foot) || !(tb > foot))
+                continue;
+            const Vec3d along((b.x - a.x) / len, (b.y - a.y) / len, 0.0);
+            const BridgeMeshFrame face{a, along, Vec3d(0, 0, 1)};
+            const BridgeMeshFrame back{Vec3d(a.x + way.x, a.y + way.y, 0.0), along, Vec3d(0, 0, 1)};
+            bridgeMeshSweep(mesh, {face, back}, BridgeMeshRing{{0.0, foot}, {len, foot}, {len, tb}, {0.0, ta}});
+        }
+    }
 }
 
 double bridgeMeshNumber(const TilePartMesher::Row& row, const wchar_t* column, double fallback)
@@ -456,42 +564,64 @@ TilePartMesher::Mesh BridgePartMesher::MeshPart(ClassType type, const Row& row)
                         bridgeMeshNumber(row, L"Width", 0.0), h);
         break;
     }
-    // A box tunnel segment along its stretch of road: roof, floor and two
-    // walls; the road runs on the floor. Without a size of its own, at the
-    // section it was laid out with. A portal's headwall stands at each end.
+    // A tunnel segment along its stretch of road: a box (roof, floor and
+    // two walls, the road on its floor) or a round lining with the road on
+    // a deck inside. Without a size of its own, at the section it was laid
+    // out with. A portal's headwall and wing walls stand at each end.
     case ClassType_TunnelComponent: {
         const Dom& values = definition[Tunnel::SegmentSectionKey(definition)];
-        const double w = values["Width"].asDouble(0.0), h = values["Height"].asDouble(0.0);
-        const double t = values["WallTh"].asDouble(0.0);
-        if (!(w > 0.0) || !(t > 0.0) || !(h > 2 * t) || !(w > 2 * t) || g.point_count() < 2)
+        Tunnel::Tube own;
+        if (!Tunnel::Tube::From(values, own) || g.point_count() < 2)
             break;
+        const BridgeMeshSection ownValues = own.circular
+            ? BridgeMeshSection{{"Radius", own.radius}, {"WallTh", own.wall}, {"CenterOffset", own.centerOffset}}
+            : BridgeMeshSection{{"Width", own.width}, {"Height", own.height}, {"WallTh", own.wall}};
         // At each slice's place at the slice's size (its stations are the
         // road's, so measured in plan), straight between them.
         std::vector<Vec3d> points;
         std::vector<BridgeMeshSection> sections;
-        bridgeMeshSlicedLine(g, bridgeMeshStations(definition, {{"Width", w}, {"Height", h}, {"WallTh", t}},
-                                                   bridgeMeshLength(g, true)),
-                             true, points, sections);
+        bridgeMeshSlicedLine(g, bridgeMeshStations(definition, ownValues, bridgeMeshLength(g, true)), true, points,
+                             sections);
         std::vector<size_t> kept;
         const auto frames = bridgeMeshLineFrames(points, &kept);
-        std::vector<BridgeMeshRing> roof, floor, leftWall, rightWall;
+        std::vector<Tunnel::Tube> tubes;
         for (const size_t k : kept) {
             const BridgeMeshSection& at = sections[k];
+            Tunnel::Tube t = own;
             // A slice too thin for its walls keeps a hollow of 1 cm.
-            const double st = std::max(at.at("WallTh"), 0.01);
-            const double sw = std::max(at.at("Width"), 2 * st + 0.01) / 2, sh = std::max(at.at("Height"), 2 * st + 0.01);
-            roof.push_back(bridgeMeshRect(-sw, sw, sh - 2 * st, sh - st));
-            floor.push_back(bridgeMeshRect(-sw, sw, -st, 0.0));
-            leftWall.push_back(bridgeMeshRect(-sw, -sw + st, 0.0, sh - 2 * st));
-            rightWall.push_back(bridgeMeshRect(sw - st, sw, 0.0, sh - 2 * st));
+            t.wall = std::max(at.at("WallTh"), 0.01);
+            if (own.circular) {
+                t.centerOffset = at.at("CenterOffset");
+                t.radius = std::max(at.at("Radius"), std::max(t.centerOffset, -t.centerOffset) + t.wall + 0.01);
+            } else {
+                t.width = std::max(at.at("Width"), 2 * t.wall + 0.01);
+                t.height = std::max(at.at("Height"), 2 * t.wall + 0.01);
+            }
+            tubes.push_back(t);
         }
-        bridgeMeshSweep(mesh, frames, roof);
-        bridgeMeshSweep(mesh, frames, floor);
-        bridgeMeshSweep(mesh, frames, leftWall);
-        bridgeMeshSweep(mesh, frames, rightWall);
+        if (own.circular) {
+            bridgeMeshRoundTube(mesh, frames, tubes);
+        } else {
+            std::vector<BridgeMeshRing> roof, floor, leftWall, rightWall;
+            for (const Tunnel::Tube& t : tubes) {
+                const double st = t.wall, sw = t.width / 2, sh = t.height;
+                roof.push_back(bridgeMeshRect(-sw, sw, sh - 2 * st, sh - st));
+                floor.push_back(bridgeMeshRect(-sw, sw, -st, 0.0));
+                leftWall.push_back(bridgeMeshRect(-sw, -sw + st, 0.0, sh - 2 * st));
+                rightWall.push_back(bridgeMeshRect(sw - st, sw, 0.0, sh - 2 * st));
+            }
+            bridgeMeshSweep(mesh, frames, roof);
+            bridgeMeshSweep(mesh, frames, floor);
+            bridgeMeshSweep(mesh, frames, leftWall);
+            bridgeMeshSweep(mesh, frames, rightWall);
+        }
         if (frames.size() >= 2) {
-            bridgeMeshPortal(mesh, frames.front(), frames[1], sections[kept.front()]);
-            bridgeMeshPortal(mesh, frames.back(), frames[frames.size() - 2], sections[kept.back()]);
+            const BridgeMeshFrame &first = frames.front(), &last = frames.back();
+            bridgeMeshPortal(mesh, first, frames[1], tubes.front());
+            bridgeMeshPortal(mesh, last, frames[frames.size() - 2], tubes.back());
+            const Dom& walls = definition[Tunnel::WingWallsKey];
+            bridgeMeshWingWalls(mesh, walls, first, frames[1], last, tubes.front());
+            bridgeMeshWingWalls(mesh, walls, last, frames[frames.size() - 2], first, tubes.back());
         }
         break;
     }

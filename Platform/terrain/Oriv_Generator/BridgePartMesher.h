@@ -4,8 +4,9 @@
 // names their bridge) from their own columns: the deck as its slab swept
 // along its line with the cross slope, girders as I-sections swept along
 // their lines, piers as a cap with a column down to the footing, footings,
-// abutments and bearings as blocks; a tunnel's sized segment as its box
-// section swept along its stretch of road. Every other row of a part class
+// abutments and bearings as blocks; a tunnel's sized segment as its box or
+// round section swept along its stretch of road, with a headwall and wing
+// walls at each portal. Every other row of a part class
 // goes to the mesher it wraps (the parametric families); without one it
 // keeps its marker.
 

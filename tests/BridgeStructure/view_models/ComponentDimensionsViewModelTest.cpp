@@ -187,6 +187,35 @@ TEST(ComponentDimensionsViewModel, ASegmentShowsAndTakesTheSectionItIsDrawnWith)
     }
 }
 
+// A round segment's card shows its radius, lining and centre offset and
+// takes them: a centre under the road is taken, one that would put the
+// deck (as thick as the lining) out of the circle is refused, and a radius
+// typed is the one stored.
+TEST(ComponentDimensionsViewModel, ARoundSegmentShowsAndTakesItsCircle)
+{
+    TextbookBridgeModel m;
+    const auto tunnel = m.addTunnel(10.0, 50.0);
+    ASSERT_TRUE(tunnel);
+    const ClassFeatureID id = tunnel->segments().at(0)->id();
+    auto segment = mc::CacheManager::Instance()->getFeatureAs<mc::IStructureComponentPart>(m.ctx, id);
+    ASSERT_TRUE(segment->setDefinitionValue("section", Dom::FromJson(R"({"Radius":4.0,"WallTh":0.6,"CenterOffset":0.5})")));
+    ASSERT_TRUE(segment->getFeatureUpdate()->commit());
+
+    VM card(m.ctx, id);
+    for (const auto& [name, value] : {std::pair{"Radius", 4.0}, {"WallTh", 0.6}, {"CenterOffset", 0.5}})
+        EXPECT_DOUBLE_EQ(card.getPropertyValue(name).asDouble(NAN), value) << name;
+    EXPECT_FALSE(card.getProperty("Width"));
+    EXPECT_FALSE(card.setPropertyValue("CenterOffset", Dom(3.5))) << "the deck would leave the circle";
+    EXPECT_FALSE(card.setPropertyValue("WallTh", Dom(0.0)));
+    EXPECT_TRUE(card.setPropertyValue("CenterOffset", Dom(-1.0)));
+    ASSERT_TRUE(card.setPropertyValue("Radius", Dom(5.0)));
+    ASSERT_TRUE(card.saveModel());
+    mc::CacheManager::Instance()->removeFeatureFromCache(m.ctx, id);
+    segment = mc::CacheManager::Instance()->getFeatureAs<mc::IStructureComponentPart>(m.ctx, id);
+    EXPECT_DOUBLE_EQ(segment->parameters()[L"Radius"], 5.0);
+    EXPECT_DOUBLE_EQ(segment->parameters()[L"CenterOffset"], -1.0);
+}
+
 } // namespace componentdimensionsviewmodeltest
 
 namespace componentdimensionsviewmodeltest {

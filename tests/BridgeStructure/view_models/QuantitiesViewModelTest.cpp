@@ -129,7 +129,7 @@ TEST(QuantitiesViewModel, SteelIsShownByItsMassInTheDisplayUnits)
     UnitsManager::setUnitCulture(before);
 }
 
-// A tunnel's tube is counted from its segment's box: 40 m of a 10 x 7 m
+// A tunnel's tube is counted from its segment's section: 40 m of a 10 x 7 m
 // box with 0.5 m walls is 40 x (70 - 9 x 6) = 640 m3 of concrete; 12 m of
 // a 6 x 5 m box with 0.3 m walls is 12 x (30 - 5.4 x 4.4) = 74.88 m3.
 TEST(QuantitiesViewModel, ATunnelsTubeIsCountedFromItsSection)
@@ -140,6 +140,11 @@ TEST(QuantitiesViewModel, ATunnelsTubeIsCountedFromItsSection)
     for (const auto& c : cases)
         EXPECT_NEAR(QVM::tubeConcrete(c.length, c.width, c.height, c.wall), c.concrete, c.concrete * 1e-9)
             << c.length << " " << c.width << " " << c.height << " " << c.wall;
+    // A round one: its lining and deck, 20.9088 m2 across (4 m radius, 0.6 m
+    // lining, centre 0.5 m over the road), so 836.35 m3 over 40 m; none for
+    // a deck that would leave the circle.
+    EXPECT_NEAR(QVM::roundTubeConcrete(40, 4.0, 0.6, 0.5), 836.354, 1e-3);
+    EXPECT_EQ(QVM::roundTubeConcrete(40, 4.0, 0.6, 3.5), 0.0);
 
     TextbookBridgeModel m;
     const auto tunnel = m.addTunnel(10.0, 50.0);

@@ -1302,3 +1302,63 @@ TEST(BridgeStructures, ATunnelKeepsTheGroundOverItsTubeAndOpensItOnlyAtItsPortal
     ASSERT_TRUE(model.db->UndoCommit(diff));
     EXPECT_EQ(bridgeGroundAt(model, points), open) << "the tunnel undone";
 }
+
+// A round tunnel from 30 to 70 m through the hill, its road at 0 m (a
+// radius of 4 m, a lining of 0.6 m, its centre 0.5 m over the road): the
+// ground is opened at each portal to its outside size, 4.6 + 1 m either
+// side of the road and 9.2 m into the hill; its crown is 5.1 m up, under
+// 10 - 5.1 = 4.9 m of cover, its headwall 1 m higher; each portal has a
+// wing wall on either side from its headwall out, on the hill's 10 m; its
+// cross-section shows the lining's circles and the deck the road is on.
+TEST(BridgeStructures, ARoundTunnelIsLaidOutFromItsRadiusAndLining)
+{
+    BridgeStructuresModel model(true, bridgeGroundHill);
+    ASSERT_NO_FATAL_FAILURE(holdRoadAt(model, 0.0));
+    ASSERT_TRUE(model.db->CommitChanges("Road through the hill", kvon::UndoType_Default));
+    const BridgeGroundSession session(model.db.get());
+    const auto road = mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road);
+    LogicLayer::UpdateManager::StartStateInfo state;
+    LogicLayer::UpdateManager::TunnelSection round;
+    round.clearHeight = 5.0;
+    round.wallThickness = 0.6;
+    round.circular = true;
+    round.radius = 4.0;
+    round.centerOffset = 0.5;
+    const auto tunnel = LogicLayer::UpdateManager::createTunnelAndSave(road, 30, 70, state, round);
+    ASSERT_TRUE(tunnel);
+    ASSERT_EQ(tunnel->segments().size(), 1u);
+    const auto part = tunnel->segments()[0];
+    const Dom definition = part->definition();
+    EXPECT_EQ(definition["section"].ToJson(), R"({"Radius":4.0,"WallTh":0.6,"CenterOffset":0.5})");
+
+    const std::vector<double> heights =
+        bridgeGroundAt(model, {{33.0, 5.5}, {33.0, 5.8}, {39.0, 0.0}, {39.5, 0.0}, {50.0, 0.0}, {67.0, -5.5}});
+    const std::vector<bool> opened{true, false, true, false, false, true};
+    for (size_t i = 0; i < heights.size(); ++i)
+        EXPECT_EQ(std::isnan(heights[i]), opened[i]) << i << " " << heights[i];
+    const double crown = bridgeTubeTop(model, part->id(), 40, 60);
+    EXPECT_NEAR(crown, 5.1, 0.051);
+    EXPECT_NEAR(heights[4] - crown, 4.9, 0.049) << "the cover over the crown";
+    EXPECT_NEAR(bridgeTubeTop(model, part->id(), 30, 31), 6.1, 1e-9) << "the headwall 1 m over the tube";
+
+    const Dom& walls = definition["wingWalls"];
+    ASSERT_EQ(walls.size(), 4u);
+    for (const Dom& wall : walls.array()) {
+        ASSERT_GE(wall.size(), 2u);
+        const double station = wall[0][0].asDouble(NAN) - TileMeshModel::X0;
+        const double offset = wall[0][1].asDouble(NAN) - TileMeshModel::Y0 - 50;
+        EXPECT_TRUE(std::abs(station - 30) < 1e-6 || std::abs(station - 70) < 1e-6) << station;
+        EXPECT_NEAR(std::abs(offset), 5.6, 1e-6) << "from the headwall's side";
+        EXPECT_NEAR(wall[0][2].asDouble(NAN), 10.0, 1e-6) << "on the hill";
+    }
+
+    const auto inTube = bridgeTubeSection(model, 50);
+    ASSERT_EQ(inTube.tube.size(), 3u);
+    EXPECT_NEAR(inTube.tube[0].front().x, 4.6, 1e-9);
+    EXPECT_NEAR(inTube.tube[0].front().y, 0.5, 1e-9);
+    for (const auto& p : inTube.tube[1])
+        EXPECT_NEAR(std::hypot(p.x, p.y - 0.5), 4.0, 1e-9);
+    EXPECT_NEAR(inTube.tube[2][2].x, std::sqrt(16.0 - 0.25), 1e-9) << "the deck's top meets the lining at the road";
+    EXPECT_NEAR(inTube.tube[2][2].y, 0.0, 1e-9);
+    EXPECT_TRUE(inTube.cutFillAreas.empty());
+}

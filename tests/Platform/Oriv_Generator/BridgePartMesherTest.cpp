@@ -134,6 +134,73 @@ TEST(BridgePartMesher, EachPartIsAClosedSolidOfItsDimensions)
     EXPECT_TRUE(BridgePartMesher::MeshPart(ClassType_TunnelComponent, unsized).indices.empty());
 }
 
+// A round tube of radius 4 m, lining 0.6 m, its centre 0.5 m over the road
+// (at 100 m), 40 m long: its lining pi (4.6^2 - 4^2) = 16.2106 m2 and its
+// deck inside 4.6982 m2; a headwall at each end 0.6 m thick, from the
+// tube's underside (95.9 m) to 1 m over its top (106.1 m) and 4.6 + 1 m
+// either side: 11.2 x 10.2 - pi 4.6^2 = 47.7639 m2. So 40 x 20.9088 +
+// 2 x 0.6 x 47.7639 = 893.67 m3, drawn within 1 %; every corner of the tube
+// across its middle lies on one of its circles within 1 %, or on the deck.
+TEST(BridgePartMesher, ARoundTunnelIsDrawnOnItsCircles)
+{
+    const GeometryBuffer roadLine = bridgeMesherLine({{0, 0, 100}, {20, 0, 100}, {40, 0, 100}});
+    TilePartMesher::Row row;
+    row.geometry = &roadLine;
+    row.texts = {{CityObject::_ParentGuid(), L"{tunnel}"},
+                 {L"Definition", L"{\"section\":{\"Radius\":4.0,\"WallTh\":0.6,\"CenterOffset\":0.5}}"}};
+    const TilePartMesher::Mesh mesh = BridgePartMesher::MeshPart(ClassType_TunnelComponent, row);
+    ASSERT_FALSE(mesh.indices.empty());
+    EXPECT_NEAR(bridgeMesherClosedVolume(mesh), 893.67, 0.01 * 893.67);
+    double lo = INFINITY, hi = -INFINITY;
+    int onInner = 0, onOuter = 0, onDeck = 0, across = 0;
+    for (const Vec3d& p : mesh.positions) {
+        lo = std::min(lo, p.z);
+        hi = std::max(hi, p.z);
+        if (std::abs(p.x - 20.0) > 1e-9)
+            continue;
+        ++across;
+        const double r = std::hypot(p.y, p.z - 100.5);
+        if (std::abs(r - 4.0) <= 0.04)
+            ++onInner;
+        else if (std::abs(r - 4.6) <= 0.046)
+            ++onOuter;
+        else if (p.z >= 99.4 - 1e-9 && p.z <= 100.0 + 1e-9)
+            ++onDeck;
+        else
+            ADD_FAILURE() << "a corner off the tube at " << p.y << ", " << p.z;
+    }
+    EXPECT_GT(onInner, 40);
+    EXPECT_GT(onOuter, 40);
+    EXPECT_EQ(onInner + onOuter + onDeck, across);
+    EXPECT_NEAR(lo, 95.9, 1e-9);
+    EXPECT_NEAR(hi, 106.1, 1e-9);
+}
+
+// A portal's wing walls stand on its face from the headwall's side, from
+// its foot (the floor's underside, 99.5 m) to their tops, no higher than
+// the headwall's (106.5 m), 0.5 m thick into the tunnel. At the start of an
+// 8 x 6 m box: 0.5 x (3.5 + 3) / 2 + 0.5 x (3 + 2.5) / 2 = 3 m2, at its end
+// one capped at the headwall: 0.5 x 7 m2, each 0.5 m thick; a wall of one
+// point or below its foot is none. 542 m3 of tube and headwalls besides.
+TEST(BridgePartMesher, APortalsWingWallsStandOnItsFace)
+{
+    const GeometryBuffer roadLine = bridgeMesherLine({{0, 0, 100}, {40, 0, 100}});
+    TilePartMesher::Row row;
+    row.geometry = &roadLine;
+    row.texts = {{CityObject::_ParentGuid(), L"{tunnel}"},
+                 {L"Definition", L"{\"section\":{\"Height\":6.0,\"Width\":8.0,\"WallTh\":0.5},\"wingWalls\":["
+                                 L"[[0,5,103],[0,5.5,102.5],[0,6,102]],"
+                                 L"[[40,-5,110],[40,-5.5,112]],"
+                                 L"[[0,-5,103]],[[40,5,99],[40,5.5,99.2]]]}"}};
+    const TilePartMesher::Mesh mesh = BridgePartMesher::MeshPart(ClassType_TunnelComponent, row);
+    EXPECT_NEAR(bridgeMesherClosedVolume(mesh), 542.0 + 0.5 * 3.0 + 0.5 * 3.5, 1e-6);
+    for (const Vec3d& p : mesh.positions) {
+        EXPECT_LE(p.z, 106.5 + 1e-9);
+        if (std::abs(p.y) > 5.0 + 1e-9)
+            EXPECT_TRUE((p.x >= 0.0 && p.x <= 0.5 + 1e-9) || (p.x >= 39.5 - 1e-9 && p.x <= 40.0)) << p.x;
+    }
+}
+
 // A deck, girder or tunnel segment is drawn at its own size at its ends and
 // at each slice's own size where the slice stands, straight between; values
 // a slice does not keep are the part's. A tunnel's portals are at its ends'
