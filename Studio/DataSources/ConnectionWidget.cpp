@@ -54,6 +54,11 @@ ConnectionWidget::ServiceMruData::ServiceMruData(QSettings& settings)
     settings.endArray();
 }
 
+QFont ConnectionWidget::formFont()
+{
+    return QFont(QStringLiteral("MS Shell Dlg 2"), 8, QFont::Normal);
+}
+
 void ConnectionWidget::ServiceMruData::save(QSettings& settings) const
 {
     settings.remove(QString());

@@ -8,6 +8,7 @@
 
 #include <Oriv_FeatureStore/ServerConnection.h>
 
+#include <QFont>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -101,6 +102,9 @@ Q_SIGNALS:
     void readyForConnectChanged();
 
 protected:
+    // The forms' dialog font: the platform substitutes its own sans face
+    // where the family is not installed, but the 8 points stay.
+    static QFont formFont();
     const QString& name() const { return m_name; }
     api::CoreModel* model() const { return m_model; }
     MruStore& recent() { return m_recent; }

@@ -23,6 +23,7 @@ FileConnectionWidget::FileConnectionWidget(api::CoreModel* model, std::shared_pt
 {
     setObjectName(QStringLiteral("FileConnectionWidget"));
     resize(401, 400);
+    setWindowTitle(QStringLiteral("FileConnectionWidget"));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(6);
     layout->setContentsMargins(4, 0, 4, 0);
@@ -34,6 +35,7 @@ FileConnectionWidget::FileConnectionWidget(api::CoreModel* model, std::shared_pt
     auto* label = new QLabel(QCoreApplication::translate("FileConnectionWidget", "Source file:"), frame);
     label->setObjectName(QStringLiteral("label_2"));
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    label->setFont(formFont());
     row->addWidget(label);
     m_filePath = new QLineEdit(frame);
     m_filePath->setObjectName(QStringLiteral("leFilePath"));
@@ -43,6 +45,7 @@ FileConnectionWidget::FileConnectionWidget(api::CoreModel* model, std::shared_pt
     browse->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     browse->setMinimumWidth(30);
     browse->setMaximumWidth(30);
+    browse->setFont(label->font());
     row->addWidget(browse);
     layout->addWidget(frame);
     layout->addStretch();

@@ -73,6 +73,7 @@ ServerConnectionWidget::ServerConnectionWidget(const QString& name, api::CoreMod
     m_password = new QLineEdit(frameService);
     m_password->setObjectName(QStringLiteral("passwordLineEdit"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setFont(formFont());
     passwordLabel->setBuddy(m_password);
     credentials->addWidget(userLabel);
     credentials->addWidget(m_userName);

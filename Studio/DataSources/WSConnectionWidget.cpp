@@ -34,6 +34,7 @@ WSConnectionWidget::WSConnectionWidget(const QString& name, api::CoreModel* mode
     : ConnectionWidget(name, model, parent)
     , m_provider(std::move(provider))
 {
+    setFont(formFont());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* frame = new QFrame(this);

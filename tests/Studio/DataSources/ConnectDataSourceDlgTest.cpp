@@ -255,6 +255,31 @@ TEST_F(ConnectDataSourceDlgTest, TheFilePageIsReadyOnlyForAnExistingFileAndConne
     EXPECT_EQ(configs.size(), 1u);
 }
 
+TEST_F(ConnectDataSourceDlgTest, TheFormsDrawTheirFieldsInTheDialogFontAtEightPoints)
+{
+    std::shared_ptr<kvon::api::IDataProvider> sqlite;
+    for (const auto& provider : kvon::api::DataProviderRegistry::Instance().Providers())
+        if (provider->getName() == kvon::api::FdoFileDataProvider::SQLiteProviderName())
+            sqlite = provider;
+    kvon::FileConnectionWidget file(model, sqlite, window);
+    kvon::ServerConnectionWidget server(QStringLiteral("PostgreSqlConnectionWidget"), model, nullptr, window);
+    kvon::WSConnectionWidget wfs(QStringLiteral("WfsConnectionWidget"), model, nullptr, window);
+    EXPECT_EQ(file.windowTitle(), QStringLiteral("FileConnectionWidget"));
+    const std::vector<std::pair<QWidget*, const char*>> fields = {
+        {child<QLabel>(file, "label_2"), "label_2"},
+        {child<QPushButton>(file, "btnBrowse"), "btnBrowse"},
+        {child<QLineEdit>(server, "passwordLineEdit"), "server passwordLineEdit"},
+        {child<QComboBox>(wfs, "serverCombo"), "wfs serverCombo"},
+        {child<QLineEdit>(wfs, "passwordLineEdit"), "wfs passwordLineEdit"},
+    };
+    for (const auto& field : fields) {
+        ASSERT_NE(field.first, nullptr) << field.second;
+        EXPECT_EQ(field.first->font().family(), QStringLiteral("MS Shell Dlg 2")) << field.second;
+        EXPECT_EQ(field.first->font().pointSize(), 8) << field.second;
+        EXPECT_FALSE(field.first->font().bold()) << field.second;
+    }
+}
+
 TEST_F(ConnectDataSourceDlgTest, AServerLoginThatCannotReachAServerSaysSoAndStaysLoggedOut)
 {
     kvon::ServerConnectionWidget page(QStringLiteral("PostgreSqlConnectionWidget"), model, nullptr, window);
