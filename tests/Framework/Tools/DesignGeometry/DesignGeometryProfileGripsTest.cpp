@@ -298,8 +298,17 @@ protected:
     kvon::ClassFeatureID line;
 };
 
+// The user's display unit of one kind, set back as the test ends.
+struct DisplayUnitKept {
+    explicit DisplayUnitKept(kvon::UnitType t) : type(t) {}
+    ~DisplayUnitKept() { kvon::uiplatform::service::UIPlatform::SetUnit(type, unit); }
+    kvon::UnitType type;
+    kvon::Unit unit = kvon::uiplatform::service::UIPlatform::GetUnit(type);
+};
+
 } // namespace dgprofilegrips
 
+using dgprofilegrips::DisplayUnitKept;
 using dgprofilegrips::DesignGeometryProfileGripsTest;
 using dgprofilegrips::RoadLikeGizmo;
 using dgprofilegrips::Stored;
@@ -667,10 +676,7 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
 TEST_F(DesignGeometryProfileGripsTest, TheEndGripShowsItsStationInTheDisplayStationUnit)
 {
     using kvon::uiplatform::service::UIPlatform;
-    struct UnitKept {
-        ~UnitKept() { UIPlatform::SetUnit(kvon::UT_Stationing, unit); }
-        kvon::Unit unit = UIPlatform::GetUnit(kvon::UT_Stationing);
-    } kept;
+    const DisplayUnitKept kept(kvon::UT_Stationing);
     drawLine();
     // The nth PVI's grip clicked: its station and elevation bar.
     const auto barOfPvi = [this](unsigned nth) -> kvon::StationElevationMtbEdit* {
@@ -715,10 +721,7 @@ TEST_F(DesignGeometryProfileGripsTest, TheEndGripShowsItsStationInTheDisplayStat
 TEST_F(DesignGeometryProfileGripsTest, ProfileLengthsShowAndTakeTheDisplayLengthUnit)
 {
     using kvon::uiplatform::service::UIPlatform;
-    struct UnitKept {
-        ~UnitKept() { UIPlatform::SetUnit(kvon::UT_Length, unit); }
-        kvon::Unit unit = UIPlatform::GetUnit(kvon::UT_Length);
-    } kept;
+    const DisplayUnitKept kept(kvon::UT_Length);
     UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Foot);
     const auto pviElevation = [this](RoadLikeGizmo& g) -> kvon::MiniToolBarEdit* {
         const auto pvi = grip(*g.vertical, Grip::VerticalPointOfIntersection, 1);
