@@ -6,6 +6,7 @@
 #include <BridgeStructure/editors/StructureLine.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/Tools/DrawTools/CFGripGlyph.h>
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 
 #include <Oriv_Data/ClassTypes.h>
@@ -155,7 +156,7 @@ bool ComponentOffsetGrip::SetupToolBar()
     if (!bar)
         return false;
     bar->addLabel(QCoreApplication::translate(kPartContext, "Offset:"));
-    m_offsetEdit = new MiniToolBarEdit(QStringLiteral("Offset"), UT_Length, true, false);
+    m_offsetEdit = NewDisplayLengthEdit(QStringLiteral("Offset"), UT_Length, true);
     bar->addEdit(m_offsetEdit);
     return true;
 }
@@ -163,14 +164,14 @@ bool ComponentOffsetGrip::SetupToolBar()
 void ComponentOffsetGrip::UpdateToolBarImpl()
 {
     if (m_offsetEdit)
-        m_offsetEdit->setValue(m_offset);
+        m_offsetEdit->setMetres(m_offset);
 }
 
 bool ComponentOffsetGrip::UpdateValues()
 {
     if (!m_offsetEdit || !m_typed)
         return false;
-    const double typed = m_offsetEdit->getValue();
+    const double typed = m_offsetEdit->metres();
     if (std::isfinite(typed) && m_typed(typed))
         return true;
     // Refused: the bar shows the offset that stands.

@@ -4,6 +4,7 @@
 
 #include <BridgeStructure/editors/StructureSliceCompEditorController.h>
 
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
@@ -84,7 +85,7 @@ bool SliceOffsetGrip::SetupToolBar()
     from->addItem(QCoreApplication::translate(kSliceGripContext, "from the next slice"));
     bar->addWidget(from);
     m_from = from;
-    m_edit = new MiniToolBarEdit(QStringLiteral("Offset"), UT_Length, true, false);
+    m_edit = NewDisplayLengthEdit(QStringLiteral("Offset"), UT_Length, true);
     bar->addEdit(m_edit);
     // The edit shows the place counted the chosen way.
     QObject::connect(from, QOverload<int>::of(&QComboBox::currentIndexChanged), m_edit, [this](int) {
@@ -107,7 +108,7 @@ void SliceOffsetGrip::UpdateToolBarImpl()
         }
     }
     if (m_edit)
-        m_edit->setValue(placeFrom(chosen()));
+        m_edit->setMetres(placeFrom(chosen()));
 }
 
 bool SliceOffsetGrip::UpdateValues()
@@ -115,7 +116,7 @@ bool SliceOffsetGrip::UpdateValues()
     if (!m_edit || !m_typedStart)
         return false;
     double start = 0.0;
-    if (startOffsetFor(chosen(), m_edit->getValue(), start)) {
+    if (startOffsetFor(chosen(), m_edit->metres(), start)) {
         if (m_typedStart(start))
             return true;
     } else {

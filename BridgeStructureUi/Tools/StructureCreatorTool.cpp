@@ -9,6 +9,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Framework/Tools/DrawTools/PickerModalLoop.h>
 #include <Framework/Tools/DrawTools/DisplayStationEdit.h>
 
@@ -300,7 +301,7 @@ void StructureCreatorTool::createToolBar()
     m_stationEdit = NewDisplayStationEdit(true);
     m_toolBar->addEdit(m_stationEdit);
     m_toolBar->addLabel(creatorText("Length:"));
-    m_lengthEdit = new MiniToolBarEdit(QStringLiteral("Length"), UnitType(2), false, false);
+    m_lengthEdit = NewDisplayLengthEdit(QStringLiteral("Length"), UT_Length, false);
     m_lengthEdit->setEnabled(false);
     m_toolBar->addEdit(m_lengthEdit);
     // Return takes a typed value; a focus leaving the field takes nothing.
@@ -358,7 +359,7 @@ void StructureCreatorTool::onLengthTyped()
 {
     if (!takeTypedStart())
         return;
-    typeLength(m_lengthEdit ? m_lengthEdit->getValue() : std::nan(""));
+    typeLength(m_lengthEdit ? m_lengthEdit->metres() : std::nan(""));
 }
 
 bool StructureCreatorTool::takeTypedStart()
@@ -421,7 +422,7 @@ void StructureCreatorTool::endStationChanged(double station, bool valid)
         m_stationEdit->setValid(valid, occupiedTip());
     }
     if (m_lengthEdit && m_controller->getStartStationProvided())
-        m_lengthEdit->setValue(std::abs(station - m_controller->getStartStation()));
+        m_lengthEdit->setMetres(std::abs(station - m_controller->getStartStation()));
 }
 
 } // namespace kvon

@@ -7,6 +7,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 #include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
@@ -359,8 +360,7 @@ void DrawTool::updateToolBar()
         // In the view: a window of its own took the keyboard from the view
         // (and, under a window manager, the next click) as it came up.
         m_miniToolBar = new MiniToolBar(app->MainWindow(), documentView, name, MiniToolBar::Placement::InView);
-        m_segmentEdit = new MiniToolBarEdit(QStringLiteral("SegmentLength"), UT_Length, true, false);
-        m_segmentEdit->setUnit(app->GetUnit(UT_Length));
+        m_segmentEdit = NewDisplayLengthEdit(QStringLiteral("SegmentLength"), UT_Length, true);
         m_miniToolBar->addEdit(m_segmentEdit);
         m_segmentEdit->installEventFilter(this);
         connect(m_segmentEdit, &QLineEdit::returnPressed, this, &DrawTool::UpdateSegmentLength);

@@ -107,8 +107,11 @@ void GripGizmo::ShowMiniToolBar(bool show)
 
 void GripGizmo::ToolEditToDom(Dom& dom, const char* key, MiniToolBarEdit* edit)
 {
-    if (edit && edit->isVisible())
-        dom[key] = Dom(edit->getValue());
+    if (!edit || !edit->isVisible())
+        return;
+    // Lengths are recorded in metres, whatever unit the field shows them in.
+    const bool length = edit->unitType() == UT_Length || edit->unitType() == UT_Width;
+    dom[key] = Dom(length ? edit->metres() : edit->getValue());
 }
 
 Database* GripGizmo::database() const

@@ -1,6 +1,7 @@
 #include "ScalingGrip.h"
 
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/GizmoVerticalElevation.h>
 
@@ -89,10 +90,9 @@ bool ScalingGrip::SetupToolBar()
     if (!bar)
         return false;
     bar->addLabel(QCoreApplication::translate("kvon::ScalingGrip", "Height:"));
-    m_heightEdit = new MiniToolBarEdit(QStringLiteral("Height"), UnitType(2), true, false);
-    m_heightEdit->setRange(0.0, std::numeric_limits<double>::max(),
-                           QCoreApplication::translate("kvon::ScalingGrip", "Define a value greater than 0."), false,
-                           false);
+    m_heightEdit = NewDisplayLengthEdit(QStringLiteral("Height"), UT_Length, true);
+    m_heightEdit->setRangeInMetres(0.0, std::numeric_limits<double>::max(),
+                                   QCoreApplication::translate("kvon::ScalingGrip", "Define a value greater than 0."));
     bar->addEdit(m_heightEdit);
     return true;
 }
@@ -100,14 +100,14 @@ bool ScalingGrip::SetupToolBar()
 void ScalingGrip::UpdateToolBarImpl()
 {
     if (m_heightEdit)
-        m_heightEdit->setValue(heightAboveBase());
+        m_heightEdit->setMetres(heightAboveBase());
 }
 
 bool ScalingGrip::UpdateValues()
 {
     if (!m_heightEdit)
         return false;
-    const double v = m_heightEdit->getValue();
+    const double v = m_heightEdit->metres();
     if (std::isnan(v))
         return false; // no number typed: nothing to apply
     SetPosition(Vec3f(m_start.x, m_start.y, float(v + m_base.z)));

@@ -6,6 +6,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/RoadTransitions.h>
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 
@@ -162,9 +163,7 @@ void TransitionLengthEditGizmo::onSelectedTransitionChanged()
     bar->init(app->UserSettings());
     bar->addLabel(QCoreApplication::translate("kvon::TransitionLengthEditGizmo",
                                               "Transition length within selected road:"));
-    auto* edit = new MiniToolBarEdit(QStringLiteral("TransitionLengthEdit"), UT_Length, true, false);
-    edit->setObjectName(QStringLiteral("TransitionLengthEdit"));
-    edit->setUnit(app->GetUnit(UT_Length));
+    MiniToolBarEdit* edit = NewDisplayLengthEdit(QStringLiteral("TransitionLengthEdit"), UT_Length, true);
     edit->setRangeInMetres(0.0, std::numeric_limits<double>::max(),
                            QCoreApplication::translate(nullptr, "Enter a non-negative value"));
     bar->addEdit(edit);

@@ -1,5 +1,6 @@
 #include "TriadGizmoMover.h"
 
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/GizmoVerticalElevation.h>
 
@@ -178,9 +179,9 @@ bool TriadGizmoMover::SetupToolBar()
     MiniToolBar* bar = miniToolBar();
     if (!bar)
         return false;
-    m_xEdit = new MiniToolBarEdit(QStringLiteral("TriadX"), UnitType(2), true, false);
-    m_yEdit = new MiniToolBarEdit(QStringLiteral("TriadY"), UnitType(2), true, false);
-    m_zEdit = new MiniToolBarEdit(QStringLiteral("TriadZ"), UnitType(2), true, false);
+    m_xEdit = NewDisplayLengthEdit(QStringLiteral("TriadX"), UT_Length, true);
+    m_yEdit = NewDisplayLengthEdit(QStringLiteral("TriadY"), UT_Length, true);
+    m_zEdit = NewDisplayLengthEdit(QStringLiteral("TriadZ"), UT_Length, true);
     const auto place = [bar](const char* label, MiniToolBarEdit* edit) {
         bar->addLabel(QCoreApplication::translate("kvon::TriadGizmoMover", label));
         bar->addEdit(edit);
@@ -206,16 +207,16 @@ void TriadGizmoMover::UpdateToolBarImpl()
     if (!m_xEdit)
         return;
     const Vec3f d = Delta();
-    m_xEdit->setValue(d.x);
-    m_yEdit->setValue(d.y);
-    m_zEdit->setValue(d.z);
+    m_xEdit->setMetres(d.x);
+    m_yEdit->setMetres(d.y);
+    m_zEdit->setMetres(d.z);
 }
 
 bool TriadGizmoMover::UpdateValues()
 {
     if (!m_xEdit)
         return false;
-    const double x = m_xEdit->getValue(), y = m_yEdit->getValue(), z = m_zEdit->getValue();
+    const double x = m_xEdit->metres(), y = m_yEdit->metres(), z = m_zEdit->metres();
     if (std::isnan(x) || std::isnan(y) || std::isnan(z))
         return false; // no number typed: nothing to apply
     m_current = m_start + Vec3f(float(x), float(y), float(z));

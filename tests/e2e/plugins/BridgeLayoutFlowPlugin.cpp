@@ -512,11 +512,12 @@ kvon::MiniToolBar* layoutCreatorBar()
     return bar && bar->edits().size() == 2 ? bar : nullptr;
 }
 
-// The user's station unit, switched while the flow runs.
-void layoutStationUnit(kvon::Unit unit)
+// The user's station and length units, switched while the flow runs.
+void layoutUserUnit(kvon::Unit unit)
 {
     kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Stationing, unit);
-    layoutFlow().note(QStringLiteral("station unit %1").arg(unit == kvon::UOM_Foot ? "feet" : "metres"));
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, unit);
+    layoutFlow().note(QStringLiteral("station and length unit %1").arg(unit == kvon::UOM_Foot ? "feet" : "metres"));
 }
 
 // A station box's text read as feet stations (stations of 100 ft, such as
@@ -547,17 +548,22 @@ bool layoutBoxInFeet(kvon::MiniToolBar* bar, const char* what, double metres)
         || layoutFail(QStringLiteral("the %1 station box does not show %2 m in feet stations").arg(QLatin1String(what)).arg(metres));
 }
 
-// The length typed in the creator's mini tool bar, Return.
-bool layoutTypeLength()
+// The length typed in feet in the creator's mini tool bar, Return: 60 m is
+// 196.850 ft, and the bridge must come out 60 m long.
+bool layoutTypeLengthInFeet()
 {
     kvon::MiniToolBar* bar = layoutCreatorBar();
     if (!bar || !bar->edits()[1]->isEnabled())
         return false;
     kvon::MiniToolBarEdit* length = bar->edits()[1];
+    const QString shown = length->text();
+    if (!shown.isEmpty() && !shown.endsWith(QLatin1String(" ft")))
+        return layoutFail(QStringLiteral("the length box shows '%1', not feet").arg(shown));
+    const QString typed = QString::number((kLayoutEnd - kLayoutStart) / 0.3048, 'f', 3);
     length->selectAll();
-    QTest::keyClicks(length, QString::number(kLayoutEnd - kLayoutStart));
+    QTest::keyClicks(length, typed);
     QTest::keyClick(length, Qt::Key_Return);
-    layoutFlow().note(QStringLiteral("typed length %1").arg(kLayoutEnd - kLayoutStart));
+    layoutFlow().note(QStringLiteral("length box '%1', typed %2 ft").arg(shown, typed));
     return true;
 }
 
@@ -1610,9 +1616,9 @@ std::vector<Step> layoutSteps()
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the rows as before"), &layoutUndone});
     // Again with the end given by its length in the tool's mini tool bar,
-    // by a user whose stations are in feet.
-    steps.push_back({QStringLiteral("stations in feet"), [] {
-                         layoutStationUnit(kvon::UOM_Foot);
+    // by a user whose stations and lengths are in feet.
+    steps.push_back({QStringLiteral("stations and lengths in feet"), [] {
+                         layoutUserUnit(kvon::UOM_Foot);
                          return true;
                      }});
     steps.push_back({QStringLiteral("select the road again"), &layoutSelectRoad});
@@ -1621,7 +1627,7 @@ std::vector<Step> layoutSteps()
     steps.push_back({QStringLiteral("the start station in feet"), [] {
                          return layoutBoxInFeet(layoutCreatorBar(), "start", kLayoutStart);
                      }});
-    steps.push_back({QStringLiteral("type the length"), &layoutTypeLength});
+    steps.push_back({QStringLiteral("type the length in feet"), &layoutTypeLengthInFeet});
     steps.push_back({QStringLiteral("the bridge of the typed length"), &layoutBridgeMade});
     steps.push_back({QStringLiteral("the new bridge drawn"), [&s] { return s.settledLaidOut(); }});
     steps.push_back({QStringLiteral("drag the bridge's end grip"), [] { return layoutDragGrip(1, 2); }});
@@ -1639,8 +1645,8 @@ std::vector<Step> layoutSteps()
                          return layoutTypeInBar("end", kLayoutTypedEnd, layoutFeetStationText(kLayoutTypedEnd));
                      }});
     steps.push_back({QStringLiteral("the bridge's end at the typed station"), [] { return layoutEndMoved(kLayoutTypedEnd); }});
-    steps.push_back({QStringLiteral("stations in metres"), [] {
-                         layoutStationUnit(kvon::UOM_Meter);
+    steps.push_back({QStringLiteral("stations and lengths in metres"), [] {
+                         layoutUserUnit(kvon::UOM_Meter);
                          return true;
                      }});
     steps.push_back(oriv::e2e::triggerStep("action_Undo"));

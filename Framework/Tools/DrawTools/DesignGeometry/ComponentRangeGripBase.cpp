@@ -3,6 +3,7 @@
 #include "DesignGeometryScreenScale.h"
 
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/DisplayStationEdit.h>
 
@@ -291,13 +292,13 @@ bool ComponentRangeGripBase::SetupToolBar()
     }
     if (m_options.showLength) {
         bar->addLabel(crgText("Length:"));
-        m_lengthEdit = new MiniToolBarEdit(QStringLiteral("Length"), UnitType(2), false, false);
+        m_lengthEdit = NewDisplayLengthEdit(QStringLiteral("Length"), UT_Length, false);
         bar->addEdit(m_lengthEdit);
         connect(m_lengthEdit, &QLineEdit::textEdited, this, [this] { syncStation(); });
     }
     if (m_options.showTransitionLength) {
         bar->addLabel(crgText("Transition Length:"));
-        m_lengthEdit = new MiniToolBarEdit(QStringLiteral("Length"), UnitType(2), false, false);
+        m_lengthEdit = NewDisplayLengthEdit(QStringLiteral("Length"), UT_Length, false);
         bar->addEdit(m_lengthEdit);
         connect(m_lengthEdit, &QLineEdit::textEdited, this, [this] { syncStation(); });
     }
@@ -322,7 +323,7 @@ void ComponentRangeGripBase::UpdateToolBarImpl()
     if (m_options.showStation && m_stationEdit)
         m_stationEdit->setValue(m_location.station);
     if ((m_options.showLength || m_options.showTransitionLength) && m_lengthEdit)
-        m_lengthEdit->setValue(m_location.length);
+        m_lengthEdit->setMetres(m_location.length);
     updateDropDownListState();
 }
 
@@ -354,7 +355,7 @@ bool ComponentRangeGripBase::UpdateValues()
         return false;
     if (setToStation(typed)) {
         if (m_lengthEdit)
-            m_lengthEdit->setValue(m_location.length);
+            m_lengthEdit->setMetres(m_location.length);
         updateDropDownListState();
     }
     return true;
@@ -442,14 +443,14 @@ void ComponentRangeGripBase::syncLength()
     PathLocationData copy = m_location;
     if (bothFieldsShown() && !std::isnan(m_stationEdit->getValue())
         && m_path->lengthForStation(m_item.get(), m_stationEdit->getValue(), copy))
-        m_lengthEdit->setValue(copy.length);
+        m_lengthEdit->setMetres(copy.length);
 }
 
 void ComponentRangeGripBase::syncStation()
 {
     PathLocationData copy = m_location;
-    if (bothFieldsShown() && !std::isnan(m_lengthEdit->getValue())
-        && m_path->stationForLength(m_item.get(), m_lengthEdit->getValue(), copy))
+    if (bothFieldsShown() && !std::isnan(m_lengthEdit->metres())
+        && m_path->stationForLength(m_item.get(), m_lengthEdit->metres(), copy))
         m_stationEdit->setValue(copy.station);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ConstraintGripGizmo.h"
 
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/GripGizmo.h>
 
@@ -25,7 +26,10 @@ void ConstraintGripMtbEdit::setupToolBar(ConstraintGripGizmo*, MiniToolBar* bar)
 {
     if (!bar)
         return;
-    m_edit = new MiniToolBarEdit(QString::fromStdString(m_name), UnitType(m_unitType), false, false);
+    const QString name = QString::fromStdString(m_name);
+    // Lengths, radii and stations of type 2 show in the user's length unit.
+    m_edit = m_unitType == UT_Length ? NewDisplayLengthEdit(name, UT_Length, false)
+                                     : new MiniToolBarEdit(name, UnitType(m_unitType), false, false);
     bar->addLabel(m_label);
     bar->addEdit(m_edit);
 }

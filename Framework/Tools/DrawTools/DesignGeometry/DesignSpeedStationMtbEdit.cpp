@@ -68,8 +68,8 @@ void DesignSpeedStationMtbEdit::updateToolBar(ConstraintGripGizmo* grip, const V
     auto* transition = dynamic_cast<ConstraintTransitionGripGizmo*>(grip);
     double station = 0.0;
     if (m_edit && transition && transition->keyStation(station)) {
-        m_edit->setValue(station);
-        m_shown = m_edit->getValue();
+        m_edit->setMetres(station);
+        m_shown = m_edit->metres();
     }
 }
 
@@ -80,7 +80,7 @@ bool DesignSpeedStationMtbEdit::updateValues(ConstraintGripGizmo* grip)
     const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
     if (!m_edit || !transition || !manager)
         return false;
-    const double a = m_edit->getValue();
+    const double a = m_edit->metres();
     if (std::isnan(a) || a == m_shown)
         return false;
     DesignGeom::DesignSpeeds& speeds = manager->designSpeeds();

@@ -28,8 +28,8 @@ void HConstraintLengthMtbEdit::updateToolBar(ConstraintGripGizmo* grip, const Ve
     if (!m_edit)
         return;
     if (const auto found = element(grip)) {
-        m_edit->setValue(found->second);
-        m_shown = m_edit->getValue();
+        m_edit->setMetres(found->second);
+        m_shown = m_edit->metres();
     }
 }
 
@@ -37,7 +37,7 @@ bool HConstraintLengthMtbEdit::updateValues(ConstraintGripGizmo* grip)
 {
     if (!m_edit)
         return false;
-    const double length = m_edit->getValue();
+    const double length = m_edit->metres();
     const auto found = element(grip);
     if (!(length > 0.0) || !found || length == m_shown)
         return false;

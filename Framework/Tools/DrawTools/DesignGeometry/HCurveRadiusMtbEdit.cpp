@@ -18,8 +18,8 @@ void HCurveRadiusMtbEdit::updateToolBar(ConstraintGripGizmo* grip, const Vec3d&)
     IDesignGeometryDef::CurveValues values;
     if (m_edit && geometryGrip && geometry && geometry->getPICurveValues(geometryGrip->PointId(), values))
     {
-        m_edit->setValue(values.radius);
-        m_shown = m_edit->getValue();
+        m_edit->setMetres(values.radius);
+        m_shown = m_edit->metres();
     }
 }
 
@@ -29,7 +29,7 @@ bool HCurveRadiusMtbEdit::updateValues(ConstraintGripGizmo* grip)
     const auto geometry = grip ? grip->getDesignGeometry() : nullptr;
     if (!m_edit || !geometryGrip || !geometry)
         return false;
-    const double radius = m_edit->getValue();
+    const double radius = m_edit->metres();
     IDesignGeometryDef::CurveValues values;
     if (!(radius > 0.0) || !geometry->getPICurveValues(geometryGrip->PointId(), values) || radius == m_shown)
         return false;

@@ -2,6 +2,7 @@
 
 #include "ConstraintGeometryGripGizmo.h"
 
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Framework/Tools/DrawTools/GripGizmo.h>
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -31,7 +32,7 @@ void StationElevationMtbEdit::setupToolBar(ConstraintGripGizmo* grip, MiniToolBa
         return;
     using T = DesignGeom::eGripType;
     m_elevationLabel = bar->addLabel(QCoreApplication::translate("kvon::ElevationGizmo", "Elevation:"));
-    m_elevationEdit = new MiniToolBarEdit(QStringLiteral("Elevation"), UnitType(2), false, false);
+    m_elevationEdit = NewDisplayLengthEdit(QStringLiteral("Elevation"), UT_Length, false);
     m_elevationEdit->setReadOnly(grip->getGripType() == T::VSymParabStartPoint
                                  || grip->getGripType() == T::VSymParabEndPoint);
     bar->addEdit(m_elevationEdit);
@@ -51,10 +52,10 @@ void StationElevationMtbEdit::updateToolBar(ConstraintGripGizmo* grip, const Vec
     if (!geometryGrip->stationElevationAt(position, station, elevation))
         return;
     m_stationEdit->setValue(station);
-    m_elevationEdit->setValue(elevation);
+    m_elevationEdit->setMetres(elevation);
     // As the fields show them, so that an untouched field reads as unchanged.
     m_shownStation = m_stationEdit->getValue();
-    m_shownElevation = m_elevationEdit->getValue();
+    m_shownElevation = m_elevationEdit->metres();
 }
 
 bool StationElevationMtbEdit::updateValues(ConstraintGripGizmo* grip)
@@ -64,7 +65,7 @@ bool StationElevationMtbEdit::updateValues(ConstraintGripGizmo* grip)
     if (!m_stationEdit || !m_elevationEdit || !geometryGrip || !profile)
         return false;
     const double s = m_stationEdit->getValue();
-    const double e = m_elevationEdit->getValue();
+    const double e = m_elevationEdit->metres();
     if (std::isnan(s) || std::isnan(e) || (s == m_shownStation && e == m_shownElevation))
         return false;
     const CONTROL_POINT_ID id = geometryGrip->PointId();

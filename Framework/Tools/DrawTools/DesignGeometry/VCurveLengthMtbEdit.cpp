@@ -18,8 +18,8 @@ void VCurveLengthMtbEdit::updateToolBar(ConstraintGripGizmo* grip, const Vec3d&)
     ModelCore::VerticalCurveProperties properties;
     if (m_edit && geometryGrip && profile && profile->getGeomDataAtPVI(geometryGrip->PointId(), data) && data.pvi >= 0
         && profile->getVerticalCurveProperties(unsigned(data.pvi), properties)) {
-        m_edit->setValue(properties.length);
-        m_shown = m_edit->getValue();
+        m_edit->setMetres(properties.length);
+        m_shown = m_edit->metres();
     }
 }
 
@@ -30,7 +30,7 @@ bool VCurveLengthMtbEdit::updateValues(ConstraintGripGizmo* grip)
     ModelCore::ProfileGeomData data;
     if (!m_edit || !geometryGrip || !profile || !profile->getGeomDataAtPVI(geometryGrip->PointId(), data) || data.pvi < 0)
         return false;
-    const double length = m_edit->getValue();
+    const double length = m_edit->metres();
     if (std::isnan(length) || length == m_shown || !profile->setVerticalCurveLength(unsigned(data.pvi), length))
         return false;
     if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())

@@ -3,6 +3,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Framework/Tools/DrawTools/GizmoScreenScale.h>
 
 #include <Oriv_Platform/Geo/LocalCS.h>
@@ -52,7 +53,8 @@ public:
             caption = QCoreApplication::translate("DimensionEditor", "R:");
         bar->addLabel(caption);
         const bool measured = m_type >= DimensionLength && m_type <= DimensionRadius;
-        edit = new MiniToolBarEdit(QStringLiteral("Value"), UnitType(measured ? 2 : 1), true, false);
+        edit = measured ? NewDisplayLengthEdit(QStringLiteral("Value"), UT_Length, true)
+                        : new MiniToolBarEdit(QStringLiteral("Value"), UT_Dimensionless, true, false);
         edit->setPrecision(2);
         bar->addEdit(edit);
         bar->init(app->UserSettings());
@@ -267,7 +269,7 @@ void DimensionGizmo::updateEditor()
         m_connections += valueEntered.connect([this] { onDimensionUpdate(); });
     }
     if (m_editor->edit)
-        m_editor->edit->setValue(m_value);
+        m_editor->edit->setMetres(m_value);
     updateEditorPosition();
 }
 
@@ -295,7 +297,7 @@ void DimensionGizmo::onDimensionUpdate()
         return;
     }
     MiniToolBarEdit* edit = editorEdit();
-    const double v = edit ? edit->getValue() : 0.0;
+    const double v = edit ? edit->metres() : 0.0;
     if (!m_updateFeature(v) && edit)
         edit->setValid(false, QCoreApplication::translate("DimensionEditor", "The value is out of range."));
     m_value = v;

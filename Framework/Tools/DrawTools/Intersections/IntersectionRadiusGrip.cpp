@@ -1,6 +1,7 @@
 #include "IntersectionRadiusGrip.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionModelUtil.h>
 
@@ -93,9 +94,7 @@ bool IntersectionRadiusGrip::SetupToolBar()
     if (!bar)
         return false;
     bar->addLabel(tr("Radius:"));
-    m_valueEdit = new MiniToolBarEdit(QStringLiteral("Value"), UT_Length, true, false);
-    if (KvonApplication* app = KvonApplication::Instance())
-        m_valueEdit->setUnit(app->GetUnit(UT_Length));
+    m_valueEdit = NewDisplayLengthEdit(QStringLiteral("Value"), UT_Length, true);
     m_valueEdit->setRangeInMetres(0.0, m_info.maxRadius, tr("This value is out of bounds of the design vehicle."));
     bar->addEdit(m_valueEdit);
     return true;

@@ -1,6 +1,7 @@
 #include "IntersectionWideningGripGizmoBase.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionHighlightGizmo.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionModelUtil.h>
@@ -187,9 +188,7 @@ bool IntersectionWideningGripGizmoBase::stretchLabel(double a, double b, QString
 
 MiniToolBarEdit* IntersectionWideningGripGizmoBase::makeLengthEdit(const QString& name) const
 {
-    auto* edit = new MiniToolBarEdit(name, UT_Length, true, false);
-    if (KvonApplication* app = KvonApplication::Instance())
-        edit->setUnit(app->GetUnit(UT_Length));
+    MiniToolBarEdit* edit = NewDisplayLengthEdit(name, UT_Length, true);
     edit->setPrecision(2);
     edit->setRangeInMetres(0.0, 10000.0, QCoreApplication::translate("kvon::IntersectionWideningGripGizmoBase",
                                                                      "The value is out of bounds"));

@@ -1,6 +1,7 @@
 #include "RoundaboutCenterPointElevationGripGizmo.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/Tools/DrawTools/DisplayLengthEdit.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/Roundabouts/RoundaboutModelUtil.h>
 
@@ -101,9 +102,7 @@ bool RoundaboutCenterPointElevationGripGizmo::SetupToolBar()
     if (!bar)
         return false;
     bar->addLabel(QCoreApplication::translate("RoundaboutCenterPointElevationGripGizmo", "Elevation:"));
-    m_elevationEdit = new MiniToolBarEdit(QStringLiteral("value: "), UnitType(2), true, false);
-    if (KvonApplication* app = KvonApplication::Instance())
-        m_elevationEdit->setUnit(app->GetUnit(UT_Length));
+    m_elevationEdit = NewDisplayLengthEdit(QStringLiteral("value: "), UT_Length, true);
     m_elevationEdit->setRangeInMetres(m_info.minValue, m_info.maxValue, rceOutOfRange());
     m_elevationEdit->setPrecision(3);
     bar->addEdit(m_elevationEdit);

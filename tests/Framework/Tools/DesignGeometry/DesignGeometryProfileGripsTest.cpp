@@ -298,8 +298,17 @@ protected:
     kvon::ClassFeatureID line;
 };
 
+// The user's display unit of one kind, set back as the test ends.
+struct DisplayUnitKept {
+    explicit DisplayUnitKept(kvon::UnitType t) : type(t) {}
+    ~DisplayUnitKept() { kvon::uiplatform::service::UIPlatform::SetUnit(type, unit); }
+    kvon::UnitType type;
+    kvon::Unit unit = kvon::uiplatform::service::UIPlatform::GetUnit(type);
+};
+
 } // namespace dgprofilegrips
 
+using dgprofilegrips::DisplayUnitKept;
 using dgprofilegrips::DesignGeometryProfileGripsTest;
 using dgprofilegrips::RoadLikeGizmo;
 using dgprofilegrips::Stored;
@@ -667,10 +676,7 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
 TEST_F(DesignGeometryProfileGripsTest, TheEndGripShowsItsStationInTheDisplayStationUnit)
 {
     using kvon::uiplatform::service::UIPlatform;
-    struct UnitKept {
-        ~UnitKept() { UIPlatform::SetUnit(kvon::UT_Stationing, unit); }
-        kvon::Unit unit = UIPlatform::GetUnit(kvon::UT_Stationing);
-    } kept;
+    const DisplayUnitKept kept(kvon::UT_Stationing);
     drawLine();
     // The nth PVI's grip clicked: its station and elevation bar.
     const auto barOfPvi = [this](unsigned nth) -> kvon::StationElevationMtbEdit* {
@@ -708,6 +714,69 @@ TEST_F(DesignGeometryProfileGripsTest, TheEndGripShowsItsStationInTheDisplayStat
     EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Return));
     edittoolsupport::settle(doc, *tool);
     EXPECT_NEAR(stored().pvis[1].station, 25.0, 1e-6);
+}
+
+// A user in feet sees and types the profile's elevations and curve lengths
+// in feet; the model keeps metres (100 ft = 30.48 m, 20 ft = 6.096 m).
+TEST_F(DesignGeometryProfileGripsTest, ProfileLengthsShowAndTakeTheDisplayLengthUnit)
+{
+    using kvon::uiplatform::service::UIPlatform;
+    const DisplayUnitKept kept(kvon::UT_Length);
+    UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Foot);
+    const auto pviElevation = [this](RoadLikeGizmo& g) -> kvon::MiniToolBarEdit* {
+        const auto pvi = grip(*g.vertical, Grip::VerticalPointOfIntersection, 1);
+        if (!pvi)
+            return nullptr;
+        click(*pvi);
+        auto* edit = barEdit<kvon::StationElevationMtbEdit>(*pvi);
+        return edit ? edit->elevationEdit() : nullptr;
+    };
+    const auto curveLength = [this](RoadLikeGizmo& g) -> kvon::MiniToolBarEdit* {
+        const auto start = grip(*g.vertical, Grip::VSymParabStartPoint);
+        if (!start)
+            return nullptr;
+        click(*start);
+        auto* edit = barEdit<kvon::ConstraintGripMtbEdit>(*start, 0, 0);
+        return edit ? edit->edit() : nullptr;
+    };
+    const struct {
+        const char* what;
+        std::function<kvon::MiniToolBarEdit*(RoadLikeGizmo&)> field;
+        const char* shown; // 14 m and 10 m
+        const char* typed;
+        std::function<double(const Stored&)> stored;
+        double metres;
+    } cases[] = {
+        {"PVI elevation", pviElevation, "45.932 ft", "100", [](const Stored& s) { return s.pvis[1].elevation; }, 30.48},
+        {"vertical curve length", curveLength, "32.808 ft", "20 ft",
+         [](const Stored& s) { return s.pvis[1].curveLength; }, 6.096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoadLikeGizmo* g = open();
+        kvon::MiniToolBarEdit* field = c.field(*g);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        field->setText(QString::fromLatin1(c.typed));
+        EXPECT_TRUE(g->KeyTest(Qt::Key_Return));
+        edittoolsupport::settle(doc, *tool);
+        EXPECT_NEAR(c.stored(stored()), c.metres, 1e-6);
+        doc->UndoSomething();
+        doc->checkpoints.clear();
+    }
+
+    // The automation record keeps metres too.
+    RoadLikeGizmo* g = open();
+    const auto pvi = grip(*g->vertical, Grip::VerticalPointOfIntersection, 1);
+    ASSERT_TRUE(pvi);
+    click(*pvi);
+    auto* edit = barEdit<kvon::StationElevationMtbEdit>(*pvi);
+    ASSERT_TRUE(edit && edit->elevationEdit());
+    kvon::Dom record;
+    edit->toDom(record);
+    if (edit->elevationEdit()->isVisible()) {
+        EXPECT_NEAR(record["editElevation"].asDouble(0.0), 14.0, 1e-3);
+    }
 }
 
 TEST_F(DesignGeometryProfileGripsTest, ADraggedSpeedKeyMovesItsStationAndOneDraggedOntoItsNeighbourIsRefused)

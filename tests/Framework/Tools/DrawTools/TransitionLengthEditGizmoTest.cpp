@@ -200,9 +200,12 @@ TEST_F(TransitionLengthEditGizmoTest, ATypedLengthIsStoredInOneStepThatUndoTakes
 // typed number is taken in feet: 7.5 m reads 24.606 ft, 40 ft is 12.192 m.
 TEST_F(TransitionLengthEditGizmoTest, TheFieldShowsAndTakesTheDisplayUnit)
 {
-    const kvon::UnitCulture before = kvon::UnitsManager::getUnitCulture();
-    ASSERT_TRUE(kvon::UnitsManager::setUnitCulture(kvon::UC_Imperial));
-    ASSERT_EQ(kvon::UnitsManager::getUnit(kvon::UT_Length), kvon::UOM_Foot);
+    // As the preferences page sets it: through the application.
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    ASSERT_NE(app, nullptr);
+    const kvon::UnitCulture before = app->GetUnitCulture();
+    app->SetUnitCulture(kvon::UC_Imperial);
+    ASSERT_EQ(app->GetUnit(kvon::UT_Length), kvon::UOM_Foot);
     const int64_t mine = road(L"Street", -100, 0, L"Narrow");
     road(L"Street", 0, 100, L"Wide");
     select(L"Street", mine);
@@ -214,7 +217,7 @@ TEST_F(TransitionLengthEditGizmoTest, TheFieldShowsAndTakesTheDisplayUnit)
     edit->setText(QStringLiteral("40"));
     EXPECT_TRUE(gizmo()->KeyTest(Qt::Key_Return));
     edittoolsupport::settle(doc, *tool);
-    kvon::UnitsManager::setUnitCulture(before);
+    app->SetUnitCulture(before);
     ASSERT_TRUE(storedEnd(mine).has_value());
     EXPECT_NEAR(*storedEnd(mine), 12.192, 1e-6);
 }
