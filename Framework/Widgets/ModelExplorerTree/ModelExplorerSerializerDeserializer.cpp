@@ -213,6 +213,12 @@ void ModelExplorerDeserializer::CreateSubTypeRow(QList<QStandardItem*>& row, qui
 }
 
 
+// Imported clouds are stored under the platform's number, not the catalogue's.
+static bool isPointCloudClassType(ClassType t)
+{
+    return t == ClassType_PointCloud || t == ClassType_PlatformPointCloud;
+}
+
 bool isLayerClassType(ClassType t)
 {
     switch (t) {
@@ -423,14 +429,14 @@ void ModelExplorerDeserializer::CreateDefaultTree(QStandardItemModel* explorerMo
     std::multimap<QString, QString> classes;
     for (ClassID id : db->GetAllClassIDs()) {
         const ClassType t = db->GetClassType(id);
-        const bool kept = t == ClassType_PointCloud || IsListedFeatureClassType(t);
+        const bool kept = isPointCloudClassType(t) || IsListedFeatureClassType(t);
         if (!kept || t == ClassType_Unnamed245 || t == ClassType_StructurePart || Bridge::IsComponentClassType(t, true)
             || Tunnel::IsComponentClassType(t, true) || (t == ClassType_LandArea && !landAreas)
             || (t == ClassType_DrainageEndStructure && !outfalls)
             || ((t == ClassType_ProjectSite || t == ClassType_ParkingRow || t == ClassType_ParkingArea) && !siteDesign))
             continue;
         const QString className = QString::fromStdWString(db->GetDBClassName(id));
-        const QString category = t == ClassType_PointCloud ? ModelExplorerConfig::PointCloudsCategory
+        const QString category = isPointCloudClassType(t) ? ModelExplorerConfig::PointCloudsCategory
                                  : isLayerClassType(t) ? ModelExplorerConfig::SurfaceLayersCategory
                                                        : AssetsCategory;
         classes.emplace(category, className);
@@ -441,10 +447,10 @@ void ModelExplorerDeserializer::CreateDefaultTree(QStandardItemModel* explorerMo
         for (; it != classes.end() && it->first == category; ++it) {
             const QString& className = it->second;
             const ClassType t = db->GetClassType(className.toStdWString());
-            const int kind = t == ClassType_PointCloud ? 2 : isLayerClassType(t) ? 1 : 0;
+            const int kind = isPointCloudClassType(t) ? 2 : isLayerClassType(t) ? 1 : 0;
             if (categoryRow.isEmpty())
                 CreateCategoryRow(categoryRow, category, className, kind, true, true);
-            if (t == ClassType_PointCloud)
+            if (isPointCloudClassType(t))
                 continue;
             QList<QStandardItem*> row;
             CreateFeatureTypeRow(row, kind != 0, className, mesdDisplayName(db, className), color, true, true, true,

@@ -45,6 +45,9 @@ QToolButton* explorerButton(const char* name, const QString& icon, const QString
 ModelExplorerTreeWidget::ModelExplorerTreeWidget(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)
 {
+    setObjectName(QStringLiteral("ModelExplorerTreeWidget"));
+    // The dock keeps the trees wide enough for their check columns.
+    setMinimumSize(300, 0);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 7, 0, 7);
     m_splitter = new QSplitter(Qt::Vertical, this);

@@ -476,6 +476,9 @@ void NewThemeDlg::pickColor(QColor& target, const QColor& given, const QString& 
 void NewThemeDlg::onSetStartColor(const QColor& color)
 {
     pickColor(startColor, color, tr("Select start color"));
+    // One rule has one colour: the end field shows it too.
+    if (hasData && config.numBuckets == 1)
+        setEditColor(endColorEdit, startColor);
 }
 
 void NewThemeDlg::onSetEndColor(const QColor& color)
@@ -576,6 +579,7 @@ void NewThemeDlg::setUnitType(int unitType)
 void NewThemeDlg::updateUIStates()
 {
     if (QPushButton* ok = buttonBox->button(QDialogButtonBox::Ok))
+        // Without data there is nothing to theme, whatever the name.
         ok->setEnabled(hasData && !themeNameEdit->text().trimmed().isEmpty());
 }
 

@@ -77,11 +77,7 @@ void PointCloudShadingModel::updateVisualization(const api::ATheme* theme) const
     if (shown) {
         shown->getConfig(config);
         analysis = shown->getAnalysisType();
-        // One entry per code for classes, else a fine strip over the range.
-        const int size = analysis == api::PointCloudShading::Point_Classification
-                             ? int(config.maxValue - config.minValue) + 1
-                             : 256;
-        table = shown->colorTable(size);
+        table = ShadingTable(*shown);
     }
     // A generator met for the first time takes the colours from its first
     // tiles on; the one shown before makes its point clouds again.
@@ -94,20 +90,7 @@ void PointCloudShadingModel::updateVisualization(const api::ATheme* theme) const
     m_colouredAnalysis = analysis;
     m_colouredRange[0] = config.minValue;
     m_colouredRange[1] = config.maxValue;
-    if (table.empty()) {
-        source->setPointColorProvider(nullptr);
-    } else {
-        const double lo = config.minValue, hi = config.maxValue;
-        source->setPointColorProvider([table, lo, hi, analysis](const PointCloudMesher::Point& p,
-                                                                bool) {
-            const double value = analysis == api::PointCloudShading::Point_Classification ? double(p.classification)
-                                 : analysis == api::PointCloudShading::Point_Intensity  ? double(p.intensity)
-                                                                                        : p.z;
-            const double t = hi > lo ? (value - lo) / (hi - lo) : 0.0;
-            const double at = std::floor(std::clamp(t, 0.0, 1.0) * double(table.size()));
-            return table[std::min(table.size() - 1, size_t(std::max(0.0, at)))];
-        });
-    }
+    source->setPointColorProvider(PointColors(analysis, table, config.minValue, config.maxValue));
     if (!sameSource)
         return;
     std::map<short, std::vector<BBox2d>> areas;
@@ -118,6 +101,83 @@ void PointCloudShadingModel::updateVisualization(const api::ATheme* theme) const
     }
     if (!areas.empty())
         v->Model()->Generate(&areas, false, false, false, false);
+}
+
+namespace {
+
+Color pointShadingFaded(Color c, uint16_t transparency)
+{
+    c.a = uint8_t(c.a * (100u - std::min<unsigned>(transparency, 100u)) / 100u);
+    return c;
+}
+
+} // namespace
+
+std::vector<Color> PointCloudShadingModel::ShadingTable(const api::TerrainShading& theme)
+{
+    using PCS = api::PointCloudShading;
+    switch (theme.getAnalysisType()) {
+    case PCS::Point_Elevation:
+    case PCS::Point_Intensity:
+    case PCS::Point_ElevationIntensity:
+        return theme.colorTable(256);
+    case PCS::Point_Classification: {
+        // One entry per code, straight from its bucket: sampling the range
+        // would land each code on its neighbour's bucket.
+        std::vector<Color> table;
+        for (uint32_t i = 0; i < theme.getNumValidBuckets(); ++i)
+            table.push_back(pointShadingFaded(theme.getColorAtIndex(i), theme.transparencyInPercent()));
+        return table;
+    }
+    case PCS::Point_SingleColor:
+        if (theme.getNumValidBuckets() == 0)
+            return {};
+        return {pointShadingFaded(theme.getColorAtIndex(0), theme.transparencyInPercent())};
+    default:
+        // True colour, normal, aspect and slope: the file's own colours.
+        return {};
+    }
+}
+
+PointCloudMesher::ColorProvider PointCloudShadingModel::PointColors(uint32_t analysis, std::vector<Color> table,
+                                                                    double lo, double hi)
+{
+    using PCS = api::PointCloudShading;
+    if (table.empty())
+        return nullptr;
+    const auto sample = [table](double t) {
+        const double at = std::floor(std::clamp(t, 0.0, 1.0) * double(table.size()));
+        return table[std::min(table.size() - 1, size_t(std::max(0.0, at)))];
+    };
+    // The range of an intensity theme is a fraction of the full LAS intensity.
+    constexpr double fullIntensity = 65535.0;
+    switch (analysis) {
+    case PCS::Point_SingleColor:
+        return [c = table.front()](const PointCloudMesher::Point&, bool) { return c; };
+    case PCS::Point_Classification:
+        return [table, first = int(std::lround(lo))](const PointCloudMesher::Point& p, bool) {
+            const int at = std::clamp(int(p.classification) - first, 0, int(table.size()) - 1);
+            return table[size_t(at)];
+        };
+    case PCS::Point_Intensity:
+        return [sample, lo, hi](const PointCloudMesher::Point& p, bool) {
+            const double value = double(p.intensity) / fullIntensity;
+            return sample(hi > lo ? (value - lo) / (hi - lo) : 0.0);
+        };
+    case PCS::Point_ElevationIntensity:
+        return [sample, lo, hi](const PointCloudMesher::Point& p, bool) {
+            Color c = sample(hi > lo ? (p.z - lo) / (hi - lo) : 0.0);
+            const double shade = double(p.intensity) / fullIntensity;
+            c.r = uint8_t(std::lround(c.r * shade));
+            c.g = uint8_t(std::lround(c.g * shade));
+            c.b = uint8_t(std::lround(c.b * shade));
+            return c;
+        };
+    default:
+        return [sample, lo, hi](const PointCloudMesher::Point& p, bool) {
+            return sample(hi > lo ? (p.z - lo) / (hi - lo) : 0.0);
+        };
+    }
 }
 
 Color PointCloudShadingModel::ClassificationRestColor()

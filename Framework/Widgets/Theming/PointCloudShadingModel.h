@@ -5,6 +5,7 @@
 
 #include <Framework/Widgets/Theming/TerrainShadingModel.h>
 
+#include <Oriv_Generator/PointCloudMesher.h>
 #include <Oriv_Platform/Math/Color.h>
 
 #include <QModelIndex>
@@ -36,6 +37,14 @@ public:
     // dialog's preview) when it is enabled, else of the shown theme; with
     // neither, their files' own colours.
     void updateVisualization(const api::ATheme* theme) const override;
+
+    // The colours a theme draws with: a strip over the range (elevation,
+    // intensity, both), one per code from the first (classification) or
+    // one (single colour); none where the points keep their own colours.
+    static std::vector<Color> ShadingTable(const api::TerrainShading& theme);
+    // The colour of each point for that table over lo..hi; null for none.
+    static PointCloudMesher::ColorProvider PointColors(uint32_t analysis, std::vector<Color> table, double lo,
+                                                       double hi);
 
     // One opaque colour per classification code 0-255.
     static std::vector<Color> GetUserDefinedClassificationColors();

@@ -3,6 +3,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/PointCloud.h>
 #include <Oriv_Generator/TerrainRaster.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -99,7 +100,7 @@ bool PointCloudElevationRange(const Database* db, double& minimum, double& maxim
         return false;
     ShadingRange range;
     for (ClassID cls : db->GetClassIDs(ClassType_PlatformPointCloud)) {
-        CityObject table(db, cls);
+        PointCloud table(db, cls);
         if (!table.isValid() || !table.querySequential())
             continue;
         while (table.readNext()) {
@@ -110,8 +111,16 @@ bool PointCloudElevationRange(const Database* db, double& minimum, double& maxim
             std::wstring why = L"its path leaves the model's files folder";
             // The header's bounds: reading every point would hold the dialog up.
             if (!file.empty() && reader.open(file, why) && reader.pointCount() > 0) {
-                range.add(reader.bounds().min[2]);
-                range.add(reader.bounds().max[2]);
+                // The heights the points are drawn at: the box's corners where
+                // the row's transform puts the cloud.
+                const Mat4d placement = table.getBaseXForm();
+                const auto& box = reader.bounds();
+                for (int corner = 0; corner < 8; ++corner) {
+                    const Vec3d at(box.min[0] + (corner & 1 ? box.max[0] - box.min[0] : 0.0),
+                                   box.min[1] + (corner & 2 ? box.max[1] - box.min[1] : 0.0),
+                                   box.min[2] + (corner & 4 ? box.max[2] - box.min[2] : 0.0));
+                    range.add(placement.transformPoint(at).z);
+                }
             } else if (!file.empty()) {
                 KVON_LOG(Log::Warning, L"The heights of the point cloud " << table.getUri()
                                                                           << L" are left out of the range: " << why);

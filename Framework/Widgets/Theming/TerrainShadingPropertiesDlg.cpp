@@ -269,6 +269,31 @@ void TerrainShadingPropertiesDlg::onPropertyChanged(int index)
     }
     updateEnabledStates();
     previewShading();
+    updatePaletteItems();
+}
+
+void TerrainShadingPropertiesDlg::updatePaletteItems()
+{
+    const int type = propertyCombo->currentData().toInt();
+    const int baseEntries = UserDefinedPaletteIndex + 1;
+    if (type == kAnalysisClassification && cbPaletteType->count() > baseEntries) {
+        {
+            const QSignalBlocker block(cbPaletteType);
+            while (cbPaletteType->count() > baseEntries)
+                cbPaletteType->removeItem(cbPaletteType->count() - 1);
+        }
+        const int userDefined = cbPaletteType->findText(NewThemeDlg::tr("User Defined"), Qt::MatchExactly);
+        cbPaletteType->setCurrentIndex(userDefined >= 0 ? userDefined : 0);
+    } else if (type != kAnalysisClassification && cbPaletteType->count() == baseEntries) {
+        // Keys are the entries' indexes, so the palettes go back in key order.
+        const QSignalBlocker block(cbPaletteType);
+        for (const auto& entry : m_palettes)
+            cbPaletteType->addItem(entry.second.displayName, int(api::ThemingConfig::Progression_UserDefined));
+    }
+    if (type == kAnalysisIntensity) {
+        const int rgb = cbPaletteType->findText(NewThemeDlg::tr("RGB"), Qt::MatchExactly);
+        cbPaletteType->setCurrentIndex(rgb >= 0 ? rgb : 0);
+    }
 }
 
 void TerrainShadingPropertiesDlg::updateEnabledStates()

@@ -51,6 +51,8 @@ protected:
     virtual void fillDistributions(int analysisType);
     virtual void defaultRange(int analysisType, QString& minimum, QString& maximum);
     virtual void updateEnabledStates();
+    // Classification colours come from the class table, not a palette file.
+    void updatePaletteItems();
 
 private:
     struct Palette {

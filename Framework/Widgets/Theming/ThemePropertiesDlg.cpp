@@ -167,8 +167,9 @@ void ThemePropertiesDlg::onPropertyChanged(int index)
         const QSignalBlocker block(distributionCombo);
         distributionCombo->clear();
         if (index >= 0) {
-            // Columns carry no unit type in this data model: values show as they are stored.
-            m_unitType = int(UT_None);
+            // Lengths are stored in metres: the range shows in the user's unit.
+            m_unitType = m_db ? int(SchemaInfo(m_db).unitType(propertyCombo->itemData(index).toString().toStdWString()))
+                              : int(UT_None);
             setUnitType(m_unitType);
             const ClassID classId = m_db ? m_db->GetClassID(m_className) : ClassID(-1);
             const std::shared_ptr<const fdo::TableDef> def = classId >= 0 ? m_db->GetTableDef(classId) : nullptr;

@@ -18,6 +18,8 @@ ThemingTreeView::ThemingTreeView(QWidget* parent) : QTreeView(parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    setStyleSheet(QStringLiteral("QTreeView::item {                            padding: %1px;                        }")
+                      .arg(2));
     connect(this, &QTreeView::doubleClicked, this, &ThemingTreeView::onDoubleClicked);
 }
 

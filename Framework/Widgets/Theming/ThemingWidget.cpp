@@ -63,6 +63,12 @@ bool themingDialogsAllowed()
     return app && app->IsUseDialogsEnabled();
 }
 
+QString themingUserDataFolder()
+{
+    const KvonApplication* app = KvonApplication::Instance();
+    return app ? app->GetUserDataPath() : QString();
+}
+
 } // namespace
 
 ThemingWidget::ThemingWidget(ThemingType kind, QWidget* parent, Qt::WindowFlags flags)
@@ -509,24 +515,30 @@ void ThemingWidget::exportThemes()
     const QList<QModelIndex> selected = selectedThemes();
     if (selected.isEmpty() || !m_model || !themingDialogsAllowed())
         return;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export Theme(s)"), QString(),
-                                                      tr("Theme files (*.json)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export selected themes"), themingUserDataFolder(),
+                                                      tr("Json Files (*.json)"));
     if (path.isEmpty())
         return;
     if (!m_model->exportThemes(selected, path))
-        QMessageBox::warning(this, tr("Export Theme(s)"), tr("The themes could not be written to %1.").arg(path));
+        QMessageBox::critical(this, tr("Export Failed"),
+                              tr("The selected themes could not be exported. Please view the log for more "
+                                 "information."),
+                              QMessageBox::Ok);
 }
 
 void ThemingWidget::importThemes()
 {
     if (!m_model || !themingDialogsAllowed())
         return;
-    const QString path = QFileDialog::getOpenFileName(this, tr("Import Theme(s)"), QString(),
-                                                      tr("Theme files (*.json)"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Import Themes"), themingUserDataFolder(),
+                                                      tr("Json Files (*.json);;All Files (*.*)"));
     if (path.isEmpty())
         return;
     if (!m_model->importThemes(path))
-        QMessageBox::warning(this, tr("Import Theme(s)"), tr("No themes could be read from %1.").arg(path));
+        QMessageBox::critical(this, tr("Import Failed"),
+                              tr("Not all themes could be imported successfully. Please view the log for more "
+                                 "information."),
+                              QMessageBox::Ok);
 }
 
 void ThemingWidget::updateClassFilter()

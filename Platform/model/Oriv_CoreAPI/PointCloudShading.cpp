@@ -19,6 +19,10 @@ std::wstring PointCloudShading::validateCurrentConfig() const
 {
     ThemingConfig c;
     getConfig(c);
+    if (c.analysisType == Point_TrueColor || c.analysisType == Point_Normal)
+        return std::wstring();
+    if (c.analysisType == Point_SingleColor)
+        return c.numBuckets == 1 ? std::wstring() : L"A single colour has one class.";
     if (c.analysisType == Point_Classification) {
         if (c.minValue < 0.0 || c.maxValue > 255.0)
             return L"Classification codes lie between 0 and 255.";
@@ -42,11 +46,21 @@ bool PointCloudShading::refresh()
 {
     ThemingConfig c;
     getConfig(c);
-    if (c.analysisType != Point_Classification)
+    const bool own = c.analysisType == Point_Classification || c.analysisType == Point_SingleColor
+                     || c.analysisType == Point_TrueColor || c.analysisType == Point_Normal;
+    if (!own)
         return TerrainShading::refresh();
     if (!validateCurrentConfig().empty()) {
         setBuckets({}, 0.0, 0.0);
         return false;
+    }
+    if (c.analysisType == Point_TrueColor || c.analysisType == Point_Normal) {
+        setBuckets({}, 0.0, 0.0);
+        return true;
+    }
+    if (c.analysisType == Point_SingleColor) {
+        setBuckets({{fdo::Value(0.0), fdo::Value(0.0), BucketColors(c, 1).front()}}, 0.0, 0.0);
+        return true;
     }
     // One bucket per code from the first to the last.
     const int first = int(c.minValue), last = int(c.maxValue);

@@ -172,13 +172,22 @@ TEST_F(ExplorerModelTest, BindingBuildsTheSchemaTreeAndWritesItsFiles)
 {
     ASSERT_EQ(explorer->view(), view.data());
     EXPECT_EQ(explorer->columnCount(), 6);
-    ASSERT_EQ(explorer->rowCount(), 2);
+    ASSERT_EQ(explorer->rowCount(), 3);
     const QModelIndex assets = explorer->index(0, 0);
-    const QModelIndex layers = explorer->index(1, 0);
+    const QModelIndex clouds = explorer->index(1, 0);
+    const QModelIndex layers = explorer->index(2, 0);
     EXPECT_EQ(assets.data().toString(), "Assets");
     EXPECT_EQ(layers.data().toString(), "Surface Layers");
     EXPECT_FALSE(assets.data(Role::LayerRole).toBool());
     EXPECT_TRUE(layers.data(Role::LayerRole).toBool());
+    // The imported clouds' class is one category row of its own, not
+    // selectable until the user says so.
+    EXPECT_EQ(clouds.data().toString(), "Point Clouds");
+    EXPECT_TRUE(clouds.data(Role::ClassLayerRole).toBool());
+    EXPECT_TRUE(clouds.data(Role::LayerRole).toBool());
+    EXPECT_EQ(clouds.data(Role::ClassNameRole).toString(), "PointCloud");
+    EXPECT_FALSE(clouds.data(Role::SelectableRole).toBool());
+    EXPECT_EQ(explorer->rowCount(clouds), 0);
 
     auto classesOf = [&](const QModelIndex& parent) {
         QStringList names;
@@ -186,8 +195,8 @@ TEST_F(ExplorerModelTest, BindingBuildsTheSchemaTreeAndWritesItsFiles)
             names << explorer->index(row, 0, parent).data(Role::ClassNameRole).toString();
         return names;
     };
-    // Sorted by shown name; data sources, point clouds, overlays, terrain,
-    // definitions and bridge parts have no row.
+    // Sorted by shown name; data sources, overlays, terrain, definitions and
+    // bridge parts have no row.
     EXPECT_EQ(classesOf(assets), QStringList({"Building", "Lamp", "Linked"}));
     EXPECT_EQ(classesOf(layers), QStringList({"Bridge", "Road"}));
     EXPECT_TRUE(item("Road").data(Role::LayerRole).toBool());
@@ -220,7 +229,8 @@ TEST_F(ExplorerModelTest, StateLinksAndNestedSubsetsSurviveAReload)
     EXPECT_TRUE(find("Linked", QString()).data(Role::VisibleRole).toBool());
     EXPECT_FALSE(find("Lamp", QString()).data(Role::SelectableRole).toBool());
     EXPECT_EQ(find("Linked", QString()).data(Role::LinkRole).toString(), "docs/%Name%.pdf");
-    const QModelIndex layers = reloaded.index(1, 0);
+    const QModelIndex layers = reloaded.index(2, 0);
+    EXPECT_EQ(layers.data().toString(), "Surface Layers");
     EXPECT_FALSE(layers.data(Role::LodRole).toBool());
 
     const QModelIndex inner = find("Building", "/1/2");

@@ -196,9 +196,12 @@ TEST_F(ExplorerTreeViewTest, TheTreesSplitTheModelAndCarryFilterButtonsOnClasses
     EXPECT_TRUE(shown(source("Building")).isValid());
     auto* layerProxy = static_cast<kvon::ModelExplorerProxyModel*>(panel->surfaceLayersTree()->model());
     ASSERT_EQ(assets()->model()->rowCount(), 1);
-    ASSERT_EQ(layerProxy->rowCount(), 1);
+    ASSERT_EQ(layerProxy->rowCount(), 2);
     EXPECT_EQ(assets()->model()->index(0, 0).data().toString(), "Assets");
-    EXPECT_EQ(layerProxy->index(0, 0).data().toString(), "Surface Layers");
+    EXPECT_EQ(layerProxy->index(0, 0).data().toString(), "Point Clouds");
+    EXPECT_EQ(layerProxy->index(1, 0).data().toString(), "Surface Layers");
+    EXPECT_EQ(panel->objectName(), "ModelExplorerTreeWidget");
+    EXPECT_EQ(panel->minimumWidth(), 300);
     EXPECT_EQ(assets()->contextMenuPolicy(), Qt::DefaultContextMenu);
 
     const QModelIndex building = shown(source("Building"));

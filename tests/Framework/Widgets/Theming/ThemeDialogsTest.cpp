@@ -7,6 +7,7 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonModelSession.h>
+#include <Framework/Widgets/LineEditWithHideableUnit.h>
 #include <Framework/Widgets/ModelExplorerTree/AModelExplorerItem.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
@@ -21,15 +22,18 @@
 #include <Framework/Widgets/Theming/ThemingFilterProxy.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
 #include <Framework/Widgets/Theming/ThemingWidget.h>
+#include <Framework/Widgets/Theming/ThemingTreeView.h>
 #include <Framework/Widgets/Theming/UserColorTableDlg.h>
 
 #include <Oriv_CoreAPI/ThemingFactory.h>
 #include <Oriv_CoreAPI/TerrainShading.h>
 #include <Oriv_CoreAPI/ThemingItem.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/PointCloud.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
+#include <common/FileDialogAnswer.h>
 #include <common/LasTestFile.h>
 #include <common/TestSupport.h>
 
@@ -42,10 +46,14 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTableView>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -241,6 +249,60 @@ TEST_F(ThemeDialogsTest, DialogOffersWhatHasDataAndProposesRulesFromIt)
     EXPECT_TRUE(ok->isEnabled());
 }
 
+// A length property's range shows with its length unit; a text property
+// shows as stored, without one.
+TEST_F(ThemeDialogsTest, LengthRangeShowsWithItsUnit)
+{
+    kvon::ThemePropertiesDlg dlg(doc, themes, explorer);
+    auto* property = themedlgtest::child<QComboBox>(&dlg, "propertyCombo");
+    auto* minEdit = themedlgtest::child<kvon::LineEditWithHideableUnit>(&dlg, "minValEdit");
+    auto* maxEdit = themedlgtest::child<kvon::LineEditWithHideableUnit>(&dlg, "maxValEdit");
+    ASSERT_TRUE(property && minEdit && maxEdit);
+    themedlgtest::chooseData(property, QStringLiteral("Name"));
+    EXPECT_EQ(minEdit->text(), "Kiosk");
+    EXPECT_FALSE(minEdit->isUnitVisible());
+    themedlgtest::chooseData(property, QStringLiteral("Height"));
+    EXPECT_EQ(minEdit->text(), "7");
+    EXPECT_EQ(maxEdit->text(), "14");
+    EXPECT_TRUE(minEdit->isUnitVisible());
+    EXPECT_TRUE(maxEdit->isUnitVisible());
+    EXPECT_EQ(minEdit->unitType(), kvon::UT_Length);
+}
+
+// Theme rows keep a little room around their text.
+TEST_F(ThemeDialogsTest, ThemeRowsArePadded)
+{
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QStringLiteral("Heights")));
+    kvon::ThemingTreeView padded;
+    padded.setModel(&model);
+    padded.show();
+    padded.doItemsLayout();
+    const int withPadding = padded.visualRect(model.index(0, 0)).height();
+    padded.setStyleSheet(QString());
+    padded.doItemsLayout();
+    const int without = padded.visualRect(model.index(0, 0)).height();
+    EXPECT_EQ(withPadding, without + 4) << "2 px above and below";
+}
+
+// With one rule the picked start colour is the only colour: both fields show it.
+TEST_F(ThemeDialogsTest, OneRuleShowsThePickedStartColourInBothFields)
+{
+    kvon::ThemePropertiesDlg dlg(doc, themes, explorer);
+    themedlgtest::chooseData(themedlgtest::child<QComboBox>(&dlg, "propertyCombo"), QStringLiteral("Height"));
+    auto* rules = themedlgtest::child<QSpinBox>(&dlg, "numRulesSpinBox");
+    auto* startEdit = themedlgtest::child<QLineEdit>(&dlg, "startColorEdit");
+    auto* endEdit = themedlgtest::child<QLineEdit>(&dlg, "endColorEdit");
+    ASSERT_TRUE(rules && startEdit && endEdit);
+    rules->setValue(1);
+    const QColor picked(200, 30, 40);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&dlg, "onSetStartColor", Q_ARG(QColor, picked)));
+    EXPECT_EQ(startEdit->palette().color(QPalette::Base), picked);
+    EXPECT_EQ(endEdit->palette().color(QPalette::Base), picked);
+    rules->setValue(2);
+    EXPECT_NE(endEdit->palette().color(QPalette::Base), picked) << "two rules show their own end colour";
+}
+
 // User-defined colours stop at 256 rules in both directions; loading a
 // stored theme restores its settings, and one the form cannot show is refused.
 TEST_F(ThemeDialogsTest, DialogLoadsStoredSettingsAndRefusesWhatItCannotShow)
@@ -279,6 +341,56 @@ TEST_F(ThemeDialogsTest, DialogLoadsStoredSettingsAndRefusesWhatItCannotShow)
     bad = cfg;
     bad.numBuckets = 5; // Storeys has 3 values
     EXPECT_FALSE(other.setConfig(bad));
+}
+
+// Import asks in the user-data folder for JSON files; a file that gives no
+// themes is reported in a critical box.
+TEST_F(ThemeDialogsTest, PanelImportAsksForJsonInTheUserFolderAndReportsAFailure)
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    ASSERT_NE(app, nullptr);
+    QTemporaryDir userData;
+    ASSERT_TRUE(userData.isValid());
+    const QString savedUserData = app->GetUserDataPath();
+    app->SetUserDataPath(userData.path());
+    const QString broken = userData.filePath("broken.json");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{ not json");
+    }
+
+    kvon::ThemingWidget panel(kvon::ThemingType_Feature);
+    panel.setModel(doc);
+    auto* import = themedlgtest::child<QToolButton>(&panel, "bttImport");
+    ASSERT_TRUE(import);
+    QString caption, folder, boxTitle, boxText;
+    QStringList filters;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    themedlgtest::whenDialogOpens<QFileDialog>([&](QFileDialog* dialog) {
+        caption = dialog->windowTitle();
+        folder = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        themedlgtest::whenDialogOpens<QMessageBox>([&](QMessageBox* box) {
+            boxTitle = box->windowTitle();
+            boxText = box->text();
+            icon = box->icon();
+            box->accept();
+        });
+        oriv::test::chooseFile(dialog, broken);
+    });
+    const bool dialogs = app->IsUseDialogsEnabled();
+    app->SetUseDialogsEnabled(true);
+    import->click();
+    app->SetUseDialogsEnabled(dialogs);
+    app->SetUserDataPath(savedUserData);
+
+    EXPECT_EQ(caption, "Import Themes");
+    EXPECT_EQ(folder, QDir(userData.path()).absolutePath());
+    EXPECT_EQ(filters, QStringList({"Json Files (*.json)", "All Files (*.*)"}));
+    EXPECT_EQ(boxTitle, "Import Failed");
+    EXPECT_EQ(boxText, "Not all themes could be imported successfully. Please view the log for more information.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
 // Add, Edit and Duplicate from the panel through the dialog: each leaves its
@@ -548,6 +660,18 @@ TEST_F(ThemeDialogsTest, ElevationThemesProposeTheHeightsOfTheModelsData)
         EXPECT_EQ(cfg.minValue, 101.5);
         EXPECT_EQ(cfg.maxValue, 140.25);
     }
+
+    // A cloud placed 50 m higher is drawn there: its range follows.
+    kvon::PointCloud moved(db, L"PointCloud");
+    ASSERT_TRUE(moved.isValid());
+    moved.set(kvon::CityObject::_DataSourceID(), std::wstring(L"scan"));
+    moved.set(kvon::CityObject::_Uri(), std::wstring(L"cloud.las"));
+    ASSERT_TRUE(moved.setBaseXForm(kvon::Mat4d::translation(kvon::Vec3d(0.0, 0.0, 50.0))));
+    ASSERT_GT(moved.insert(), 0);
+    kvon::PointCloudShadingPropertiesDlg placed(doc, clouds);
+    placed.getConfig(cfg);
+    EXPECT_EQ(cfg.minValue, 101.5);
+    EXPECT_EQ(cfg.maxValue, 190.25);
 }
 
 // The user colour table: bounds with the decimals their width needs, texts
@@ -671,6 +795,48 @@ TEST_F(ThemeDialogsTest, DoubleClickOnABucketEditsItsColourInOneStep)
     QFile stored(folder() + QString::fromStdWString(theme->id()) + ".json");
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_TRUE(stored.readAll().contains("#0AC81EFF"));
+}
+
+// Palette files are offered for every analysis but classification, whose
+// colours come from the class table; intensity starts on RGB.
+TEST_F(ThemeDialogsTest, PointCloudPalettesFollowTheAnalysis)
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    ASSERT_NE(app, nullptr);
+    const QString folder = app->GetResourceDataPath() + QStringLiteral("styles/palettes/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("ZzTestCloudPalette.pf");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"name": "ZzTestCloudPalette", "colors": ["#FF0000", "#0000FF"]})");
+    }
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } removeAfter{path};
+
+    kvon::PointCloudShadingModel* clouds = doc->GetPointCloudShadingModel();
+    clouds->setModel(view);
+    kvon::PointCloudShadingPropertiesDlg dlg(doc, clouds);
+    auto* analysis = themedlgtest::child<QComboBox>(&dlg, "propertyCombo");
+    auto* palette = themedlgtest::child<QComboBox>(&dlg, "cbPaletteType");
+    ASSERT_TRUE(analysis && palette);
+    const int withFiles = palette->count();
+    ASSERT_GT(withFiles, 4) << "the palette file is listed";
+    EXPECT_GE(palette->findText("ZzTestCloudPalette"), 4);
+
+    themedlgtest::chooseData(analysis, 6);
+    EXPECT_EQ(palette->count(), 4) << "classification lists the base entries only";
+    EXPECT_EQ(palette->currentText(), "User Defined");
+    themedlgtest::chooseData(analysis, 0);
+    EXPECT_EQ(palette->count(), withFiles) << "the palettes come back";
+    EXPECT_GE(palette->findText("ZzTestCloudPalette"), 4);
+    themedlgtest::chooseData(analysis, 7);
+    EXPECT_EQ(palette->currentText(), "RGB");
+    kvon::api::ThemingConfig cfg;
+    dlg.getConfig(cfg);
+    EXPECT_EQ(cfg.progressionType, kvon::api::ThemingConfig::Progression_Rgb);
 }
 
 // The point-cloud dialog: classification codes 2 to 5 give four rules in

@@ -9,6 +9,7 @@
 #include <Framework/Widgets/Theming/ThemingsDeserializer.h>
 #include <Framework/Widgets/Theming/ThemingsSerializer.h>
 
+#include <Oriv_CoreAPI/PointCloudShading.h>
 #include <Oriv_CoreAPI/TerrainShading.h>
 #include <Oriv_CoreAPI/ThemingFactory.h>
 #include <Oriv_CoreAPI/ThemingItem.h>
@@ -335,6 +336,69 @@ TEST(PointCloudShadingModel, DisplayParametersAreProcessWide)
     EXPECT_TRUE(colors[2] == kvon::Color(139, 101, 0));
     EXPECT_TRUE(colors[15] == kvon::Color(255, 110, 5));
     EXPECT_TRUE(colors[16] == kvon::Color(60, 60, 60));
+}
+
+// Each analysis draws the points as it says: classification codes in their
+// own bucket's colour, intensity as a fraction of the full LAS range, one
+// colour for all, elevation darkened by intensity, and true colour or normal
+// shading leave the points their own colours.
+TEST(PointCloudShadingModel, EachAnalysisColoursThePoints)
+{
+    using PCS = kvon::api::PointCloudShading;
+    const auto themeOf = [](uint32_t analysis, double lo, double hi, uint32_t buckets,
+                            std::vector<kvon::Color> colors) {
+        auto theme = std::make_shared<PCS>(nullptr);
+        kvon::api::ThemingConfig config;
+        config.analysisType = analysis;
+        config.minValue = lo;
+        config.maxValue = hi;
+        config.numBuckets = buckets;
+        config.progressionType = kvon::api::ThemingConfig::Progression_UserDefined;
+        config.colors = std::move(colors);
+        theme->configure(config);
+        theme->refresh();
+        return theme;
+    };
+    const auto colourOf = [](const kvon::api::TerrainShading& theme, double lo, double hi, double z,
+                             uint16_t intensity, uint8_t code) {
+        const auto provider = kvon::PointCloudShadingModel::PointColors(
+            theme.getAnalysisType(), kvon::PointCloudShadingModel::ShadingTable(theme), lo, hi);
+        EXPECT_TRUE(provider);
+        kvon::PointCloudMesher::Point p;
+        p.z = z;
+        p.intensity = intensity;
+        p.classification = code;
+        return provider ? provider(p, false) : kvon::Color();
+    };
+    const kvon::Color red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255), grey(100, 100, 100, 255);
+
+    const auto classes = themeOf(PCS::Point_Classification, 2, 4, 3, {red, green, blue});
+    ASSERT_TRUE(classes->isValid());
+    EXPECT_EQ(colourOf(*classes, 2, 4, 0, 0, 2), red) << "ground in its own colour";
+    EXPECT_EQ(colourOf(*classes, 2, 4, 0, 0, 3), green);
+    EXPECT_EQ(colourOf(*classes, 2, 4, 0, 0, 4), blue);
+
+    const auto intensity = themeOf(PCS::Point_Intensity, 0.0, 1.0, 2, {red, blue});
+    EXPECT_EQ(colourOf(*intensity, 0.0, 1.0, 0, 10000, 0), red) << "a low intensity is not the last colour";
+    EXPECT_EQ(colourOf(*intensity, 0.0, 1.0, 0, 60000, 0), blue);
+
+    const auto single = themeOf(PCS::Point_SingleColor, 0, 0, 1, {grey});
+    ASSERT_TRUE(single->isValid()) << single->validateCurrentConfig();
+    EXPECT_EQ(colourOf(*single, 0, 0, 55.0, 7, 9), grey);
+
+    const auto both = themeOf(PCS::Point_ElevationIntensity, 0.0, 10.0, 2, {red, blue});
+    const kvon::Color dark = colourOf(*both, 0.0, 10.0, 9.0, 32768, 0);
+    EXPECT_EQ(dark.b, 128) << "the elevation colour, at half intensity";
+    EXPECT_EQ(dark.r, 0);
+
+    for (uint32_t own : {uint32_t(PCS::Point_TrueColor), uint32_t(PCS::Point_Normal)}) {
+        SCOPED_TRACE(own);
+        const auto theme = themeOf(own, 0, 0, 0, {});
+        EXPECT_TRUE(theme->isValid()) << theme->validateCurrentConfig();
+        EXPECT_FALSE(kvon::PointCloudShadingModel::PointColors(
+            own, kvon::PointCloudShadingModel::ShadingTable(*theme), 0, 0))
+            << "the points keep their own colours";
+    }
 }
 
 TEST_F(DocumentViewFixture, ClassificationThemesTakeTheCodesColours)
