@@ -24,6 +24,14 @@ void BoundedPickTool::attachView(IView* newView)
     if (!label || !View())
         return;
     ShowPickPrompt(label, initialHelpText(), promptSize());
+    centrePrompt();
+}
+
+void BoundedPickTool::centrePrompt()
+{
+    QLabel* label = helpLabel();
+    if (!label || !View())
+        return;
     label->move(View()->width() / 2 - label->width() / 2, View()->height() / 2 - label->height() / 2);
 }
 

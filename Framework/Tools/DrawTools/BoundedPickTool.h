@@ -41,6 +41,8 @@ protected:
     bool lastPointInsideBounds() const;
     // Shows the prompt in the help label; false when there is nothing to show.
     bool showPrompt();
+    // Puts the help label's centre at the centre of the view.
+    void centrePrompt();
     double promptSize() const { return m_promptAtCursor ? 14.5 : 17.0; }
 
     QString m_prompt;

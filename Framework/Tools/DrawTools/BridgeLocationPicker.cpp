@@ -53,6 +53,7 @@ const QString& BridgeLocationPicker::FileName()
 bool BridgeLocationPicker::initializeGizmo()
 {
     m_label = std::make_unique<TextGizmo>(canvas(), std::string(), 2, TextGizmo::HLeft, TextGizmo::VTop, true);
+    m_label->SetPointSize(14.5);
     m_label->SetText(bridgeLocationText("Select a starting location").toStdString());
     return true;
 }

@@ -161,6 +161,7 @@ bool ConstrainedMultiStationPicker::promptPickStations(const ClassFeatureID& bou
         return false;
     uiplatform::service::CombinedUILock lock(uiplatform::service::UILock::Action(1),
                                              uiplatform::service::UILock::Action(3));
+    lock.lock();
     ConstrainedMultiStationPicker picker(roads, transforms);
     picker.setTrackerShape(trackerShape);
     picker.setTrackerColor(trackerColor);

@@ -187,7 +187,10 @@ void ConstrainedMultiStationPickerTool::updateCurrentPoint(const Vec3d& world)
         if (along <= kMultiPickerEndMargin || along >= info->getLength() - kMultiPickerEndMargin
             || std::abs(location.offset) >= bestOffset)
             continue;
-        location.point.z = world.z;
+        // The road's own elevation, as for a typed station: the hit may be
+        // terrain beside the road.
+        Vec3d centre;
+        location.point.z = road->centrelinePoint(location.station, centre) ? centre.z : world.z;
         if (!pointInBounds(location.point))
             continue;
         auto outline = road->getStationRangeGeometry(info->getStartStation(), info->getEndStation(), 0);

@@ -38,7 +38,7 @@ void ConstrainedRoadStationPickerTool::updatePromptLabel(int x, int y)
     if (m_promptAtCursor)
         label->move(x, y);
     else
-        label->move(View()->width() / 2, View()->height() / 2);
+        centrePrompt();
 }
 
 bool ConstrainedRoadStationPickerTool::stationOnRoad(const Vec3d& world, const ObjectInfo& object, double& station,

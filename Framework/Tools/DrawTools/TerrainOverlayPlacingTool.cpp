@@ -74,6 +74,7 @@ TextGizmo* TerrainOverlayPlacingTool::pointLabel(size_t index) const
 std::unique_ptr<TextGizmo> TerrainOverlayPlacingTool::newLabel(const QString& text)
 {
     auto label = std::make_unique<TextGizmo>(canvas(), text.toStdString(), 2, TextGizmo::HLeft, TextGizmo::VTop, true);
+    label->SetPointSize(14.5);
     m_labelView = View();
     if (m_labelView)
         m_labelView->AddCanvasGizmo(label.get());

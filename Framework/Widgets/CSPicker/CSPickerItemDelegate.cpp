@@ -53,15 +53,27 @@ void CSPickerItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
     QTextDocument document;
     document.setDefaultFont(item.font);
+    document.setDocumentMargin(1);
     document.setHtml(html);
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
     painter->save();
-    painter->translate(textRect.topLeft());
-    painter->setClipRect(textRect.translated(-textRect.topLeft()));
+    painter->translate(option.rect.topLeft());
+    painter->setClipRect(QRect(QPoint(0, 0), option.rect.size()));
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = item.palette;
     document.documentLayout()->draw(painter, context);
     painter->restore();
+}
+
+QSize CSPickerItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    QTextDocument document;
+    document.setDefaultFont(item.font);
+    document.setDocumentMargin(1);
+    document.setHtml(item.text.toHtmlEscaped());
+    document.setTextWidth(item.rect.width() > 0 ? item.rect.width() : -1);
+    return QSize(int(document.idealWidth()), int(document.size().height()));
 }
 
 } // namespace kvon

@@ -19,6 +19,9 @@ public:
     const QString& filter() const { return m_filter; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The text laid out as the filtered rows are drawn, so rows keep their
+    // height while a filter is typed.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The item text as HTML, each occurrence of the filter in a span of its
     // own on the colour; the text and the filter are escaped. An empty

@@ -39,6 +39,11 @@ void TextGizmo::SetDisplayScale(float scale)
         m_scale = scale;
 }
 
+void TextGizmo::SetPointSize(double points)
+{
+    m_pointSize = points > 0.0 ? points : 0.0;
+}
+
 void TextGizmo::SetDock(int dock)
 {
     m_dock = dock;
@@ -54,7 +59,10 @@ bool TextGizmo::IsGUI() const
 QFont TextGizmo::font() const
 {
     QFont font;
-    font.setPixelSize(qRound(12 * m_scale));
+    if (m_pointSize > 0.0)
+        font.setPointSizeF(m_pointSize * m_scale);
+    else
+        font.setPixelSize(qRound(12 * m_scale));
     return font;
 }
 

@@ -45,6 +45,11 @@ public:
     void SetDisplayScale(float scale);
     float DisplayScale() const { return m_scale; }
 
+    // A font size in points (also scaled by the display scale); 0 keeps
+    // the 12-pixel default.
+    void SetPointSize(double points);
+    double PointSize() const { return m_pointSize; }
+
     void SetDock(int dock);
     int Dock() const { return m_dock; }
 
@@ -69,6 +74,7 @@ private:
     bool m_shadow;
     float m_scale = 1.0f;
     int m_dock = 0;
+    double m_pointSize = 0.0;
 };
 
 } // namespace kvon

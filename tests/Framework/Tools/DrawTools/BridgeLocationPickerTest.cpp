@@ -85,6 +85,13 @@ TEST_F(BridgeLocationPicking, TwoClicksWriteBothLocationsWithoutAFinalLineEnd)
     ASSERT_TRUE(picker->label());
     EXPECT_TRUE(picker->labelShown());
     EXPECT_EQ(picker->label()->Text(), "Select a starting location");
+    {
+        // The prompt is drawn at 14.5 points, larger than a plain 12-pixel line.
+        EXPECT_DOUBLE_EQ(picker->label()->PointSize(), 14.5);
+        kvon::TextGizmo plain(nullptr, picker->label()->Text(), 2, kvon::TextGizmo::HLeft, kvon::TextGizmo::VTop, true);
+        plain.SetDisplayScale(picker->label()->DisplayScale());
+        EXPECT_GT(picker->label()->bounds(800, 600).height(), plain.bounds(800, 600).height());
+    }
 
     const Vec3d start(500010.25, 5500020.5, 301.125), end(500090.75, 5500040, 298);
     click(start);

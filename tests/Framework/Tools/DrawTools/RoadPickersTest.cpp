@@ -86,19 +86,19 @@ protected:
     void later(std::function<void()> step) { QTimer::singleShot(0, view, std::move(step)); }
     // The cursor over the ground at (x, y) from the road's start; on the
     // road when `onRoad`.
-    void over(double x, double y, bool onRoad)
+    void over(double x, double y, bool onRoad, double z = 0)
     {
         view->scene().hitObject(onRoad ? kvon::ObjectInfo(road) : kvon::ObjectInfo());
-        view->scene().hitPoint = roadOrigin() + Vec3d(x, y, 0);
+        view->scene().hitPoint = roadOrigin() + Vec3d(x, y, z);
         view->scene().region.clear();
         if (onRoad)
             view->scene().region.push_back(kvon::ObjectInfo(road));
         QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         current()->OnMousePosition(&move);
     }
-    void click(double x, double y, bool onRoad)
+    void click(double x, double y, bool onRoad, double z = 0)
     {
-        over(x, y, onRoad);
+        over(x, y, onRoad, z);
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         current()->OnMouseButtonDown(&press);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 50), Qt::LeftButton, Qt::NoButton,
@@ -258,6 +258,26 @@ TEST_F(RoadPicking, TheStationPickerAcceptsAClickOnItsRoadAndKeysCancel)
         later([this, code] { key(code); });
         EXPECT_EQ(cancelled.exec(), 0) << code;
     }
+}
+
+TEST_F(RoadPicking, TheCentredStationPromptStaysCentredOffTheRoad)
+{
+    int64_t id = definition.featureID;
+    kvon::ConstrainedRoadStationPicker picker(id, QStringLiteral("Pick a station on the road"), false);
+    QPoint atAttach, offRoad;
+    later([&] {
+        QLabel* label = picker.tool()->helpLabel();
+        if (label)
+            atAttach = label->geometry().center();
+        over(120, 30, false);
+        if (label)
+            offRoad = label->geometry().center();
+        key(Qt::Key_Escape);
+    });
+    ASSERT_EQ(picker.exec(), 0);
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    EXPECT_LE((atAttach - middle).manhattanLength(), 2);
+    EXPECT_LE((offRoad - middle).manhattanLength(), 2);
 }
 
 TEST_F(RoadPicking, TheStationPickerRefusesAnotherRoad)
@@ -452,6 +472,8 @@ TEST_F(RegionPicking, ClosingTheDocumentEndsThePickAndTakesTheToolOffTheStack)
 #include <Framework/Tools/DrawTools/ConstrainedMultiStationPicker.h>
 #include <Oriv_UiComponents/StationMiniToolBarEdit.h>
 #include <UIPlatform/API/service/UIPlatform.h>
+#include <UIPlatform/API/service/UILock.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
 
 namespace {
 
@@ -676,6 +698,37 @@ TEST_F(MultiStationPicking, TheStationBarTakesTheDisplayStationUnit)
     ASSERT_TRUE(picker.getPickedPoints(points));
     ASSERT_EQ(points.size(), 1u);
     EXPECT_NEAR(std::get<2>(points[0]).x, roadOrigin().x + 150 * 0.3048, 1e-6) << "150 ft";
+}
+
+// The whole pick for a caller: interactive operations and undo stay locked
+// while it runs, and a click beside the road on higher ground gives the
+// road's elevation.
+TEST_F(MultiStationPicking, APromptedPickLocksTheUiAndTakesTheRoadsElevation)
+{
+    using kvon::uiplatform::service::UILock;
+    kvon::EditTool edit;
+    view->GetToolManager()->PushTool(&edit, false);
+    bool lockedWhileRunning = false;
+    later([&] {
+        lockedWhileRunning = UILock::IsActionLocked(UILock::Action(1)) && UILock::IsActionLocked(UILock::Action(3));
+        click(120, 1, true, 7);
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(50, 50), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        current()->OnMouseButtonDoubleClick(&event);
+    });
+    std::vector<kvon::ConstrainedMultiStationPicker::PickedPoint> points;
+    const bool picked = kvon::ConstrainedMultiStationPicker::promptPickStations(
+        rightOfWay, {definition}, &transforms, kvon::AppLayer::InteractionContext::eEditGeometry, points, 0,
+        {1, 1, 1, 1});
+    EXPECT_EQ(current(), &edit);
+    view->GetToolManager()->PopTool();
+    EXPECT_TRUE(lockedWhileRunning);
+    EXPECT_FALSE(UILock::IsActionLocked(UILock::Action(1))) << "released after the pick";
+    EXPECT_FALSE(UILock::IsActionLocked(UILock::Action(3)));
+    ASSERT_TRUE(picked);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(std::get<2>(points[0]).x, roadOrigin().x + 120, 1e-6);
+    EXPECT_NEAR(std::get<2>(points[0]).z, roadOrigin().z, 1e-6) << "the road's, not the ground's";
 }
 
 TEST_F(MultiStationPicking, ClosingTheDocumentEndsThePickEvenUnderAnotherTool)

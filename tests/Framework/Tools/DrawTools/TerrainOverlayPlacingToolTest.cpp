@@ -276,9 +276,12 @@ TEST_F(TerrainOverlayPlacing, OverlayPointsStayOnTheOverlayAndPairsAreLabelled)
     move(kO2);
     EXPECT_EQ(tool->promptLabel()->Text(), "Double click to select its equivalent in the model.");
     std::vector<std::string> texts;
+    EXPECT_DOUBLE_EQ(tool->promptLabel()->PointSize(), 14.5);
     for (size_t i = 0; i < 6; ++i)
-        if (kvon::TextGizmo* label = tool->pointLabel(i))
+        if (kvon::TextGizmo* label = tool->pointLabel(i)) {
             texts.push_back(label->Text());
+            EXPECT_DOUBLE_EQ(label->PointSize(), 14.5) << label->Text();
+        }
     EXPECT_EQ(texts, (std::vector<std::string>{"1", "1'", "2", "2'"}));
     // While a model point is live the overlay moves: its points are hidden.
     EXPECT_FALSE(tool->pointLabel(2)->IsShown());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -72,6 +73,43 @@ TEST(CSPickerItemDelegate, PaintsWithAndWithoutFilter)
         delegate.paint(&painter, option, model.index(0, 0));
     }
     EXPECT_EQ(delegate.filter(), QStringLiteral("("));
+}
+
+// A filtered row's text sits one pixel inside the row's own rectangle, and
+// a row is as large as that text with the one-pixel margin.
+TEST(CSPickerItemDelegate, FilteredTextLiesOnePixelInsideTheRow)
+{
+    oriv::test::app();
+    const QString text = QStringLiteral("EPSG:32633 WGS 84 / UTM zone 33N");
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(text));
+    CSPickerItemDelegate delegate;
+    delegate.setFilter(QStringLiteral("zone"));
+    QImage image(340, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QStyleOptionViewItem option;
+    option.rect = QRect(20, 5, 300, 30);
+    option.state = QStyle::State_Enabled;
+    {
+        QPainter painter(&image);
+        delegate.paint(&painter, option, model.index(0, 0));
+    }
+    int left = -1;
+    for (int x = 0; x < image.width() && left < 0; ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = x;
+                break;
+            }
+    ASSERT_GE(left, option.rect.left()) << "nothing drawn left of the row";
+    EXPECT_LE(left - option.rect.left(), 3);
+
+    QStyleOptionViewItem sizing;
+    sizing.font = QFont();
+    const QFontMetrics metrics(sizing.font);
+    const QSize hint = delegate.sizeHint(sizing, model.index(0, 0));
+    EXPECT_NEAR(hint.height(), metrics.height() + 2, 1);
+    EXPECT_NEAR(hint.width(), metrics.horizontalAdvance(text) + 2, 2);
 }
 
 TEST(CSPickerItemDelegateFuzz, TextAndFilter)
