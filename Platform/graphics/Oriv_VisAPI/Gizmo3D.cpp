@@ -180,6 +180,24 @@ bool Gizmo3D::shapeVisible(int id) const
     return it != m_shapes.end() && it->second.visible;
 }
 
+bool Gizmo3D::setShapePicked(int id, bool picked)
+{
+    auto it = m_shapes.find(id);
+    if (it == m_shapes.end())
+        return false;
+    if (it->second.picked != picked) {
+        it->second.picked = picked;
+        publish(id, it->second);
+    }
+    return true;
+}
+
+bool Gizmo3D::shapePicked(int id) const
+{
+    auto it = m_shapes.find(id);
+    return it != m_shapes.end() && it->second.picked;
+}
+
 bool Gizmo3D::setShapeSelected(int id, bool selected)
 {
     auto it = m_shapes.find(id);
@@ -268,7 +286,7 @@ bool Gizmo3D::nearestHit(const Ray& ray, double& best, ObjectInfo& object) const
     bool found = false;
     for (const auto& [id, entry] : m_shapes) {
         MeshHit hit;
-        if (entry.visible && entry.tree && entry.tree->intersect(ray, best, hit)) {
+        if (entry.visible && entry.picked && entry.tree && entry.tree->intersect(ray, best, hit)) {
             best = hit.distance;
             object = entry.tree->mesh().triangleObject(hit.triangle);
             found = true;
@@ -495,7 +513,7 @@ void Gizmo3D::publish(int id, const ShapeEntry& entry) const
     if (!layer)
         return;
     if (m_shown && entry.visible && entry.tree) {
-        layer->setShape(m_selectionID, id, entry.tree, m_inSceneDepth);
+        layer->setShape(m_selectionID, id, entry.tree, m_inSceneDepth, entry.picked);
         layer->setColor(m_selectionID, id, entry.selected ? m_selectionColor : Color());
         m_inLayer = true;
         ++m_publishedMeshes;
