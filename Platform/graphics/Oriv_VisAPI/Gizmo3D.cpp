@@ -162,16 +162,21 @@ Mat4f Gizmo3D::shapeMatrix(int id) const
     return it == m_shapes.end() ? Mat4f() : it->second.matrix;
 }
 
-bool Gizmo3D::setShapeVisible(int id, bool visible)
+bool Gizmo3D::setShapeFlag(int id, bool ShapeEntry::*flag, bool value)
 {
     auto it = m_shapes.find(id);
     if (it == m_shapes.end())
         return false;
-    if (it->second.visible != visible) {
-        it->second.visible = visible;
+    if (it->second.*flag != value) {
+        it->second.*flag = value;
         publish(id, it->second);
     }
     return true;
+}
+
+bool Gizmo3D::setShapeVisible(int id, bool visible)
+{
+    return setShapeFlag(id, &ShapeEntry::visible, visible);
 }
 
 bool Gizmo3D::shapeVisible(int id) const
@@ -182,14 +187,7 @@ bool Gizmo3D::shapeVisible(int id) const
 
 bool Gizmo3D::setShapePicked(int id, bool picked)
 {
-    auto it = m_shapes.find(id);
-    if (it == m_shapes.end())
-        return false;
-    if (it->second.picked != picked) {
-        it->second.picked = picked;
-        publish(id, it->second);
-    }
-    return true;
+    return setShapeFlag(id, &ShapeEntry::picked, picked);
 }
 
 bool Gizmo3D::shapePicked(int id) const

@@ -197,6 +197,8 @@ private:
 
     void rebuild(int id, ShapeEntry& entry);
     void publish(int id, const ShapeEntry& entry) const;
+    // Sets a shape's visible or picked flag, republishing it on a change.
+    bool setShapeFlag(int id, bool ShapeEntry::*flag, bool value);
     void rebuildAll();
     // Hands the gizmo's selection or hover colour to the layer; `shapes`:
     // the selected shapes' colours too.
