@@ -192,7 +192,7 @@ bool ExplorerDragDropEventHandler::dragEnterEvent(QWidget* widget, QDragEnterEve
     m_accepted = false;
     m_inSelection = false;
     m_checkedStyle.clear();
-    m_styleProblems.clear();
+    m_styleRefusal.clear();
     return StyleDragDropEventHandler::dragEnterEvent(widget, event);
 }
 
@@ -231,10 +231,7 @@ void ExplorerDragDropEventHandler::dragMoveEvent(QWidget* widget, QDragMoveEvent
     m_hoveredPoint = world;
     if (m_checkedStyle != style->styleID() || m_checkedStyle.isEmpty()) {
         m_checkedStyle = style->styleID();
-        QStringList problems;
-        for (const std::wstring& problem : StyleReadinessProblems(document->Model(), m_checkedStyle.toStdWString()))
-            problems << QString::fromStdWString(problem);
-        m_styleProblems = problems.join(QLatin1Char('\n'));
+        m_styleRefusal = StyleRefusal(document->Model(), m_checkedStyle);
         m_hovered = ObjectInfo::Undef();
     }
     if (hit != m_hovered) {
@@ -246,10 +243,9 @@ void ExplorerDragDropEventHandler::dragMoveEvent(QWidget* widget, QDragMoveEvent
         const std::shared_ptr<const fdo::TableDef> def = db->GetTableDef(hit.classID());
         const bool fits = !document->IsReadOnly() && explorerDropFits(db, hit, style->styleID()) && def
                           && !explorerDropColumn(*def, classType, style->styleType(), hit, m_inSelection).empty();
-        const bool acceptable = fits && m_styleProblems.isEmpty();
+        const bool acceptable = fits && m_styleRefusal.isEmpty();
         if (fits && !acceptable)
-            QToolTip::showText(view->mapToGlobal(position),
-                               tr("The style %1 cannot be applied:\n%2").arg(m_checkedStyle, m_styleProblems), view);
+            QToolTip::showText(view->mapToGlobal(position), m_styleRefusal, view);
 
         std::vector<ObjectInfo> targets;
         if (m_inSelection) {
@@ -296,9 +292,8 @@ void ExplorerDragDropEventHandler::dropEvent(QWidget* widget, QDropEvent* event)
     QToolTip::hideText();
     const StyleType styleType = style->styleType();
     const QString styleId = style->styleID();
-    if (!m_styleProblems.isEmpty() && styleId == m_checkedStyle)
-        KVON_LOG(Log::Warning, L"The style " << styleId.toStdWString() << L" was not applied: "
-                                             << m_styleProblems.toStdWString());
+    if (!m_styleRefusal.isEmpty() && styleId == m_checkedStyle)
+        KVON_LOG(Log::Warning, L"Not applied. " << m_styleRefusal.toStdWString());
 
     const Database* db = view->Db();
     if (db && m_hovered.valid() && m_accepted) {

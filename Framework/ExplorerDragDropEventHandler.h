@@ -49,7 +49,7 @@ private:
     // The dragged style's own checks, run once per drag: a style that
     // fails them is not applied, and the refusal says why.
     QString m_checkedStyle;
-    QString m_styleProblems;
+    QString m_styleRefusal;
 };
 
 } // namespace kvon

@@ -8,6 +8,9 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 
+#include <QCoreApplication>
+#include <QStringList>
+
 namespace kvon {
 
 std::vector<std::wstring> StyleReadinessProblems(const KvonModel* model, const std::wstring& styleId)
@@ -35,6 +38,17 @@ std::vector<std::wstring> StyleReadinessProblems(const StyleManager& manager, co
         return true;
     });
     return problems;
+}
+
+QString StyleRefusal(const KvonModel* model, const QString& styleId)
+{
+    QStringList problems;
+    for (const std::wstring& problem : StyleReadinessProblems(model, styleId.toStdWString()))
+        problems << QString::fromStdWString(problem);
+    if (problems.isEmpty())
+        return QString();
+    return QCoreApplication::translate("kvon::StyleReadiness", "The style %1 cannot be applied:\n%2")
+        .arg(styleId, problems.join(QLatin1Char('\n')));
 }
 
 } // namespace kvon

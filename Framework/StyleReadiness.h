@@ -3,6 +3,8 @@
 // Whether a style of a model may be applied: the style's own checks, run
 // with the model's style cache and the folders its resources are found in.
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -18,5 +20,8 @@ std::vector<std::wstring> StyleReadinessProblems(const KvonModel* model, const s
 // files folder `modelFiles` (none when empty) and the libraries' assets.
 std::vector<std::wstring> StyleReadinessProblems(const StyleManager& manager, const std::wstring& modelFiles,
                                                  const std::wstring& styleId);
+// What the user is told when the style fails its checks: "The style <id>
+// cannot be applied:" and its problems, one a line; empty when it passes.
+QString StyleRefusal(const KvonModel* model, const QString& styleId);
 
 } // namespace kvon

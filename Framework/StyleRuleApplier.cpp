@@ -2,6 +2,7 @@
 
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/StyleReadiness.h>
 #include <Framework/FeatureOps/RoadTopologyRefresh.h>
 
 #include <Oriv_CoreAPI/StylesUtils.h>
@@ -46,6 +47,13 @@ std::vector<ClassID> ruleClasses(const Database* db, const StyleRuleApplier::Rul
 QString ruleText(const std::wstring& text)
 {
     return QString::fromStdWString(text);
+}
+
+// Why nothing was applied, named by the rule when it has a name.
+std::wstring ruleRefusal(const StyleRuleApplier::Rule& rule, const std::wstring& problem)
+{
+    return rule.name.empty() ? problem
+                             : QStringLiteral("%1: %2").arg(ruleText(rule.name), ruleText(problem)).toStdWString();
 }
 
 } // namespace
@@ -119,8 +127,17 @@ int StyleRuleApplier::Apply(KvonDocument* document, const std::vector<Rule>& rul
     for (const Rule& rule : rules) {
         const std::wstring problem = Check(db, rule);
         if (!problem.empty()) {
-            message = ruleText(rule.name).isEmpty() ? problem
-                                                    : QStringLiteral("%1: %2").arg(ruleText(rule.name), ruleText(problem)).toStdWString();
+            message = ruleRefusal(rule, problem);
+            return -1;
+        }
+    }
+    // A style that fails its own checks is applied by no rule.
+    for (const Rule& rule : rules) {
+        if (!rule.enabled)
+            continue;
+        const QString refusal = StyleRefusal(document->Model(), ruleText(rule.styleId));
+        if (!refusal.isEmpty()) {
+            message = ruleRefusal(rule, refusal.toStdWString());
             return -1;
         }
     }

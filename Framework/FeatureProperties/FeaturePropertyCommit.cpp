@@ -196,12 +196,9 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
     for (QtProperty* property : changed) {
         if (manager.data(property)->column->Name != CityFeature::_ManualStyle())
             continue;
-        const QString styleId = manager.value(property, false).toString();
-        QStringList problems;
-        for (const std::wstring& problem : StyleReadinessProblems(model, styleId.toStdWString()))
-            problems << QString::fromStdWString(problem);
-        if (!problems.isEmpty())
-            return fail(commitTr("The style %1 cannot be applied:\n%2").arg(styleId, problems.join(QLatin1Char('\n'))));
+        const QString refusal = StyleRefusal(model, manager.value(property, false).toString());
+        if (!refusal.isEmpty())
+            return fail(refusal);
     }
 
     EditTool::UpdateGizmosDisabler noGizmoUpdates(&document);

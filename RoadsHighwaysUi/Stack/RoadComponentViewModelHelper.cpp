@@ -9,6 +9,7 @@
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/StyleReadiness.h>
 #include <Framework/Services/ModelCoreServicesImpl.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
@@ -162,6 +163,10 @@ void RoadComponentViewModelHelper::setComponent(const ClassFeatureID& road)
     m_viewModelConnections += m_viewModel->propertyChanged.connect(
         [this](const std::shared_ptr<ModelCore::IRoadModel>& model, const std::string& name, const Dom& value,
                bool commit) { onViewModelChanged(model, name, value, commit); });
+    KvonDocument* document = m_document;
+    m_viewModel->setStyleCheck([document](const std::string& styleId) {
+        return StyleRefusal(document->Model(), QString::fromStdString(styleId)).toStdWString();
+    });
     m_viewModelConnections += m_viewModel->editRefused.connect([](const std::wstring& why) { rcvmhShowRefusal(why); });
 }
 

@@ -436,6 +436,32 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
     settle();
     EXPECT_TRUE(storedComponents()["Zones"][0]["References"][2]["style"].isNull());
 
+    // A material that fails its own checks is refused with its problems:
+    // the lane keeps its material, no step.
+    kvon::MaterialStyle gone;
+    gone.uri = L"Textures/Gone.png"; // no such file
+    gone.texParams.size = kvon::Vec<2, double>(1.0, 1.0);
+    ASSERT_TRUE(styles->addStyle(L"Material/Gone Texture", gone));
+    const std::string undoBeforeBlank = undoText();
+    ASSERT_NO_FATAL_FAILURE(subSelect(12));
+    ASSERT_TRUE(oriv::test::waitFor([&] { return (material = rcstStyleRow(QStringLiteral("Material"))) != nullptr; }));
+    QTest::mouseClick(material->manageButton(), Qt::LeftButton);
+    settle();
+    offered = rcstShownStyleGrid();
+    ASSERT_NE(offered, nullptr);
+    int blankRow = -1;
+    for (int row = 0; row < offered->model()->rowCount(); ++row)
+        if (offered->model()->index(row, 0).data(Qt::ToolTipRole).toString() == QLatin1String("Material/Gone Texture"))
+            blankRow = row;
+    ASSERT_GE(blankRow, 0);
+    offered->selectionModel()->select(offered->model()->index(blankRow, 0), QItemSelectionModel::ClearAndSelect);
+    settle();
+    EXPECT_TRUE(storedComponents()["Zones"][0]["References"][2]["style"].isNull());
+    EXPECT_EQ(undoText(), undoBeforeBlank);
+    EXPECT_TRUE(oriv::test::waitFor([] {
+        return rcstTipText() == QLatin1String("The style Material/Gone Texture cannot be applied:\nInvalid effect definition.");
+    })) << rcstTipText().toStdString();
+
     // Without the component tool (its command off, so a sub-selection
     // starts none) the stack stores the value itself. A step the model file
     // refuses puts the row back and says so; with steps recorded again the

@@ -23,6 +23,8 @@
 #include <Oriv_ModelUpgrade/StyleRuleIO.h>
 #include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
+#include <Styles/StreetStyle.h>
+#include <Styles/StyleManager.h>
 
 #include <QComboBox>
 #include <QDir>
@@ -431,6 +433,33 @@ TEST_F(StudioStyleDocksTest, RulesThatCannotApplyAreRefusedBeforeAnythingIsWritt
     EXPECT_NE(dialog.problem().indexOf(QLatin1String("does not read")), -1);
     kvon::StyleRuleDialog blank(*wrapper, kvon::StyleRule{}, panel);
     EXPECT_EQ(blank.problem(), QStringLiteral("The rule needs a name."));
+}
+
+// A rule whose style fails its own checks writes nothing and says why; off,
+// it keeps no other rule from applying.
+TEST_F(StudioStyleDocksTest, ARuleWhoseStyleFailsItsChecksAppliesNothing)
+{
+    openSampleWithStyles();
+    kvon::StyleRulesWidget* panel = rules();
+    ASSERT_NE(panel, nullptr);
+    kvon::MarrowUIWrapper* wrapper = app->ActiveDocument()->Model()->GetStyleUIWrapper();
+    ASSERT_TRUE(wrapper->getStyleManager()->addStyle(L"Street/Unfinished", kvon::StreetStyle()));
+    const std::wstring before = roadStyle(L"Main Street");
+
+    const kvon::StyleRule good{L"Every road", L"Road", L"", L"Street/Concrete", true};
+    kvon::StyleRule bad{L"Unfinished", L"Road", L"Name = 'Main Street'", L"Street/Unfinished", true};
+    ASSERT_TRUE(panel->addRule(bad));
+    ASSERT_TRUE(panel->addRule(good));
+    EXPECT_EQ(panel->applyRules(), -1);
+    EXPECT_EQ(roadStyle(L"Main Street"), before);
+    EXPECT_TRUE(panel->statusText().contains(QLatin1String(
+        "Unfinished: The style Street/Unfinished cannot be applied:\nMissing material group.")))
+        << panel->statusText().toStdString();
+
+    bad.enabled = false;
+    ASSERT_TRUE(panel->replaceRule(0, bad));
+    EXPECT_GT(panel->applyRules(), 0);
+    EXPECT_EQ(roadStyle(L"Main Street"), L"Street/Concrete");
 }
 
 TEST_F(StudioStyleDocksTest, RulesFileChangedUnderneathIsReadAgain)

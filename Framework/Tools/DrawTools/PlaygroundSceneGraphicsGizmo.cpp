@@ -1,5 +1,7 @@
 #include "PlaygroundSceneGraphicsGizmo.h"
 
+#include <cmath>
+
 #include <Framework/Common/EffectNames.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/GizmoScreenScale.h>
@@ -76,8 +78,13 @@ MarkupStyle PlaygroundSceneGraphicsGizmo::LineStyle(const Color& color, bool das
 }
 
 std::shared_ptr<SceneGraph> PlaygroundSceneGraphicsGizmo::stylizeLines(const GeometryBuffer& geometry,
-                                                                      const MarkupStyle& style, double)
+                                                                      const MarkupStyle& style,
+                                                                      double generationValue)
 {
+    // The caller's value (a line width) styles the lines; a caller without
+    // one gets lines of the gizmo's own scale on screen.
+    if (std::isfinite(generationValue) && generationValue > 0.0)
+        return stylizeLinesAt(geometry, style, float(generationValue));
     const float scale = computeScreenScale();
     return stylizeLinesAt(geometry, style, scale > 0.0f ? scale : 1.0f);
 }
@@ -117,6 +124,7 @@ void PlaygroundSceneGraphicsGizmo::createElementLines(const std::wstring& name, 
     const int id = addShape(std::move(graph), shapeTypeFlag ? 1 : 0, std::string());
     // A recorded name keeps its first shape; the new one is drawn beside it.
     m_elements.emplace(name, id);
+    setShapePicked(id, shapeTypeFlag);
     checkAndUpdate();
 }
 
@@ -127,6 +135,7 @@ void PlaygroundSceneGraphicsGizmo::updateElementLines(const std::wstring& name, 
 {
     replaceElement(name, linesGraph(geometry, color, dashed, zOffset, generationValue, styleFlag, symbolDefinition),
                    shapeTypeFlag ? 1 : 0);
+    setShapePicked(elementShape(name), shapeTypeFlag);
     checkAndUpdate();
 }
 

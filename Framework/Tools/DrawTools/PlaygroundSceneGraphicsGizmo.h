@@ -7,7 +7,10 @@
 //
 // Lines are styled by the tool's playground generator (outlines in the
 // style's colour, one tenth of the screen scale wide: no symbol
-// definitions are shipped, so a dashed stroke draws solid).
+// definitions are shipped, so a dashed stroke draws solid), as wide as the
+// caller's generation value, else the gizmo's own screen scale. A line
+// element of shape type 1 is picked; one of type 0 is only drawn, so a
+// click through a wide helper line reaches what lies under it.
 //
 // Main thread only.
 

@@ -162,22 +162,38 @@ Mat4f Gizmo3D::shapeMatrix(int id) const
     return it == m_shapes.end() ? Mat4f() : it->second.matrix;
 }
 
-bool Gizmo3D::setShapeVisible(int id, bool visible)
+bool Gizmo3D::setShapeFlag(int id, bool ShapeEntry::*flag, bool value)
 {
     auto it = m_shapes.find(id);
     if (it == m_shapes.end())
         return false;
-    if (it->second.visible != visible) {
-        it->second.visible = visible;
+    if (it->second.*flag != value) {
+        it->second.*flag = value;
         publish(id, it->second);
     }
     return true;
+}
+
+bool Gizmo3D::setShapeVisible(int id, bool visible)
+{
+    return setShapeFlag(id, &ShapeEntry::visible, visible);
 }
 
 bool Gizmo3D::shapeVisible(int id) const
 {
     auto it = m_shapes.find(id);
     return it != m_shapes.end() && it->second.visible;
+}
+
+bool Gizmo3D::setShapePicked(int id, bool picked)
+{
+    return setShapeFlag(id, &ShapeEntry::picked, picked);
+}
+
+bool Gizmo3D::shapePicked(int id) const
+{
+    auto it = m_shapes.find(id);
+    return it != m_shapes.end() && it->second.picked;
 }
 
 bool Gizmo3D::setShapeSelected(int id, bool selected)
@@ -268,7 +284,7 @@ bool Gizmo3D::nearestHit(const Ray& ray, double& best, ObjectInfo& object) const
     bool found = false;
     for (const auto& [id, entry] : m_shapes) {
         MeshHit hit;
-        if (entry.visible && entry.tree && entry.tree->intersect(ray, best, hit)) {
+        if (entry.visible && entry.picked && entry.tree && entry.tree->intersect(ray, best, hit)) {
             best = hit.distance;
             object = entry.tree->mesh().triangleObject(hit.triangle);
             found = true;
@@ -495,7 +511,7 @@ void Gizmo3D::publish(int id, const ShapeEntry& entry) const
     if (!layer)
         return;
     if (m_shown && entry.visible && entry.tree) {
-        layer->setShape(m_selectionID, id, entry.tree, m_inSceneDepth);
+        layer->setShape(m_selectionID, id, entry.tree, m_inSceneDepth, entry.picked);
         layer->setColor(m_selectionID, id, entry.selected ? m_selectionColor : Color());
         m_inLayer = true;
         ++m_publishedMeshes;

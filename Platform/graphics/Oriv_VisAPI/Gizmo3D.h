@@ -102,6 +102,10 @@ public:
     Mat4f shapeMatrix(int id) const;
     bool setShapeVisible(int id, bool visible);
     bool shapeVisible(int id) const;
+    // A shape that is only drawn: picks, the gizmo's own and the view's,
+    // see through it to what lies behind. Shapes are picked unless told.
+    bool setShapePicked(int id, bool picked);
+    bool shapePicked(int id) const;
     virtual bool setShapeSelected(int id, bool selected);
     bool shapeSelected(int id) const;
     // Also forgets a child gizmo by its shape id.
@@ -187,11 +191,14 @@ private:
         Mat4f matrix;
         bool visible = true;
         bool selected = false;
+        bool picked = true;
         std::shared_ptr<const MeshBVH> tree; // world triangles; null when empty
     };
 
     void rebuild(int id, ShapeEntry& entry);
     void publish(int id, const ShapeEntry& entry) const;
+    // Sets a shape's visible or picked flag, republishing it on a change.
+    bool setShapeFlag(int id, bool ShapeEntry::*flag, bool value);
     void rebuildAll();
     // Hands the gizmo's selection or hover colour to the layer; `shapes`:
     // the selected shapes' colours too.

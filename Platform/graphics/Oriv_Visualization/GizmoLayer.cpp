@@ -2,14 +2,21 @@
 
 #include <Oriv_Visualization/GizmoManager.h>
 
+#include <limits>
+
 namespace kvon {
 
-void GizmoLayer::setShape(int64_t gizmo, int shape, std::shared_ptr<const MeshBVH> tree, bool inSceneDepth)
+void GizmoLayer::setShape(int64_t gizmo, int shape, std::shared_ptr<const MeshBVH> tree, bool inSceneDepth,
+                          bool picked)
 {
     if (!tree || tree->mesh().triangleCount() == 0) {
         removeShape(gizmo, shape);
         return;
     }
+    if (picked)
+        m_drawnOnly.erase({gizmo, shape});
+    else
+        m_drawnOnly.insert({gizmo, shape});
     // A shape lives in one list only.
     (inSceneDepth ? m_list : m_inScene).setTile(gizmo, TileCoords(0, shape, 0), {});
     (inSceneDepth ? m_inScene : m_list).setTileTrees(gizmo, TileCoords(0, shape, 0), {std::move(tree)});
@@ -18,6 +25,7 @@ void GizmoLayer::setShape(int64_t gizmo, int shape, std::shared_ptr<const MeshBV
 void GizmoLayer::removeShape(int64_t gizmo, int shape)
 {
     eraseColors(gizmo, shape);
+    m_drawnOnly.erase({gizmo, shape});
     m_list.setTile(gizmo, TileCoords(0, shape, 0), {});
     m_inScene.setTile(gizmo, TileCoords(0, shape, 0), {});
 }
@@ -25,6 +33,9 @@ void GizmoLayer::removeShape(int64_t gizmo, int shape)
 void GizmoLayer::removeGizmo(int64_t gizmo)
 {
     eraseColors(gizmo, -1);
+    for (auto it = m_drawnOnly.lower_bound({gizmo, std::numeric_limits<int>::min()});
+         it != m_drawnOnly.end() && it->first == gizmo;)
+        it = m_drawnOnly.erase(it);
     m_list.removeLayer(gizmo);
     m_inScene.removeLayer(gizmo);
 }
@@ -35,6 +46,7 @@ void GizmoLayer::clear()
         m_colors.clear();
         ++m_colorRevision;
     }
+    m_drawnOnly.clear();
     m_list.clear();
     m_inScene.clear();
 }
@@ -61,9 +73,12 @@ RenderList::Snapshot GizmoLayer::inSceneSnapshot() const
 
 bool GizmoLayer::pick(const Ray& ray, ScenePick& pick) const
 {
+    const auto picked = [this](const RenderList::Entry& entry) {
+        return m_drawnOnly.empty() || !m_drawnOnly.count({entry.layer, entry.tile.x});
+    };
     ScenePick inScene;
-    const bool onTop = m_list.pick(ray, nullptr, pick);
-    if (m_inScene.pick(ray, nullptr, inScene) && (!onTop || inScene.distance < pick.distance)) {
+    const bool onTop = m_list.pickEntries(ray, picked, pick);
+    if (m_inScene.pickEntries(ray, picked, inScene) && (!onTop || inScene.distance < pick.distance)) {
         pick = inScene;
         return true;
     }

@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace kvon {
 
@@ -33,8 +35,9 @@ class GizmoLayer {
 public:
     // Replaces the mesh of one shape of one gizmo, with its picking tree
     // built already (the gizmo picks with it too); null or an empty mesh
-    // removes it.
-    void setShape(int64_t gizmo, int shape, std::shared_ptr<const MeshBVH> tree, bool inSceneDepth = false);
+    // removes it. A shape not `picked` is drawn only: pick() sees through it.
+    void setShape(int64_t gizmo, int shape, std::shared_ptr<const MeshBVH> tree, bool inSceneDepth = false,
+                  bool picked = true);
     void removeShape(int64_t gizmo, int shape);
     // Every shape of the gizmo.
     void removeGizmo(int64_t gizmo);
@@ -61,6 +64,7 @@ private:
     void eraseColors(int64_t gizmo, int shape);
 
     std::map<ObjectInfo, Color> m_colors;
+    std::set<std::pair<int64_t, int>> m_drawnOnly; // (gizmo, shape)
     uint64_t m_colorRevision = 0;
     RenderList m_list; // layer: the gizmo; tile (0, shape, 0)
     RenderList m_inScene; // the same, drawn in the scene's depth

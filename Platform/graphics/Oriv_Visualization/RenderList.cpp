@@ -133,12 +133,22 @@ bool RenderList::pick(const Ray& ray, const LayerFilter& filter, ScenePick& pick
 
 RenderList::Picker RenderList::picker(const LayerFilter& filter) const
 {
+    return entryPicker([&filter](const Entry& entry) { return !filter || filter(entry.layer, entry.ground); });
+}
+
+bool RenderList::pickEntries(const Ray& ray, const EntryFilter& filter, ScenePick& pick) const
+{
+    return ray.isValid() && entryPicker(filter).pick(ray, pick);
+}
+
+RenderList::Picker RenderList::entryPicker(const EntryFilter& filter) const
+{
     Picker picker;
     uint64_t meshSequence = 0; // drawing order of the meshes
     for (auto& entry : snapshot()) {
         const uint64_t first = meshSequence;
         meshSequence += entry->meshes.size() + entry->instances.size();
-        if (filter && !filter(entry->layer, entry->ground))
+        if (filter && !filter(*entry))
             continue;
         picker.m_entries.push_back(std::move(entry));
         picker.m_firstMesh.push_back(first);

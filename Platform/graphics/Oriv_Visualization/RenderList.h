@@ -100,8 +100,13 @@ public:
         std::vector<uint64_t> m_firstMesh; // each one's first mesh in the whole list's drawing order
     };
     Picker picker(const LayerFilter& filter) const;
+    // The same among the entries the filter lets through, one by one.
+    using EntryFilter = std::function<bool(const Entry& entry)>;
+    bool pickEntries(const Ray& ray, const EntryFilter& filter, ScenePick& pick) const;
 
 private:
+    Picker entryPicker(const EntryFilter& filter) const;
+
     // (ground first, layer, tile)
     using Key = std::tuple<bool, int64_t, TileCoords>;
 

@@ -143,10 +143,16 @@ TEST(PlaygroundGizmoUiComponent, APressSelectsAMoveDragsAndEscapeDrops)
     line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
     line.AddPoint(true, 0, 0, 0);
     line.AddPoint(false, 10, 0, 0);
-    gizmo.createElementLines(L"Line", line, Color(255, 0, 0), false, 0.0, 1.0, false, L"", false);
+    // Only a line of shape type 1 is picked.
+    gizmo.createElementLines(L"Drawn", line, Color(255, 0, 0), false, 0.0, 1.0, false, L"", false);
+    Dom out("untouched");
+    EXPECT_FALSE(gizmo.onLeftMouseButtonDown(fpstest::planEvent(5, 0), out));
+    EXPECT_FALSE(gizmo.onRightMouseButtonDown(fpstest::planEvent(5, 0), out));
+    EXPECT_EQ(out.asString(), "untouched");
+    gizmo.removeElement(L"Drawn");
+    gizmo.createElementLines(L"Line", line, Color(255, 0, 0), false, 0.0, 1.0, false, L"", true);
     EXPECT_EQ(gizmo.getShapeIndex(L"Never"), 0);
 
-    Dom out("untouched");
     EXPECT_FALSE(gizmo.onKeyDown(Qt::Key_Escape)) << "nothing selected";
     EXPECT_FALSE(gizmo.onLeftMouseButtonDown(fpstest::planEvent(5, 5), out));
     ASSERT_TRUE(gizmo.onLeftMouseButtonDown(fpstest::planEvent(5, 0), out));

@@ -253,6 +253,12 @@ bool RoadComponentPropertiesViewModel::apply(ComponentModel::ComponentRoadModel&
                                              const Dom& value, std::wstring& why) const
 {
     const int64_t id = m_key.component();
+    const bool styleKey = (m_key.type() == 2 && key == Style) || (m_key.type() == 1 && key == Material);
+    if (styleKey && m_styleCheck && value.isString() && !value.asString().empty()) {
+        why = m_styleCheck(value.asString());
+        if (!why.empty())
+            return false;
+    }
     if (m_key.type() == 2) {
         const ComponentModel::RoadDecoration* found = model.findDecoration(id);
         if (!found) {

@@ -104,6 +104,11 @@ public:
 
     static std::string attributeKey(const std::string& attribute);
 
+    // Why a style may not be given to a component or decoration; empty when
+    // it may. Unset, every style the road takes may be given.
+    using StyleCheck = std::function<std::wstring(const std::string& styleId)>;
+    void setStyleCheck(StyleCheck check) { m_styleCheck = std::move(check); }
+
 private:
     void rebuild();
     void fill();
@@ -118,6 +123,7 @@ private:
     ClassFeatureID m_id;
     std::shared_ptr<ComponentModel::IDefinitionTemplateLoader> m_loader;
     PictureFile m_pictureFile;
+    StyleCheck m_styleCheck;
     std::shared_ptr<ModelCore::IRoadModel> m_road;
     std::shared_ptr<RoadComponentDimensionsViewModel> m_dimensions;
     ComponentModel::ComponentRoadModel m_model;

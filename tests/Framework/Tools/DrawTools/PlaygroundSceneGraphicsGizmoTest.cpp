@@ -12,6 +12,8 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/GizmoManager.h>
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneMesh.h>
 
 #include <gtest/gtest.h>
 
@@ -126,11 +128,11 @@ TEST(PlaygroundSceneGraphicsGizmo, LinesAreReplacedByUpdateAndStyledDashedOrBySy
     gizmo.updateElementLines(L"edge", line, Color(255, 0, 0, 255), false, 0.0, 0.0, false, L"", false);
     const int first = gizmo.elementShape(L"edge");
     ASSERT_NE(first, -1) << "update creates an element it does not know";
-    EXPECT_TRUE(f.picked(gizmo, 100, 50));
     gizmo.updateElementLines(L"edge", line, Color(255, 0, 0, 255), true, 20.0, 0.0, false, L"", true);
     EXPECT_NE(gizmo.elementShape(L"edge"), first);
     EXPECT_FALSE(gizmo.shapeValid(first)) << "the old shape is gone";
     EXPECT_EQ(gizmo.getShapes().size(), 1u);
+    EXPECT_TRUE(f.picked(gizmo, 100, 50));
 
     struct Case {
         bool dashed;
@@ -147,6 +149,73 @@ TEST(PlaygroundSceneGraphicsGizmo, LinesAreReplacedByUpdateAndStyledDashedOrBySy
         EXPECT_DOUBLE_EQ(style.heightOffset, 0.0);
         EXPECT_FALSE(style.drawControlPolyline);
     }
+}
+
+// The caller's generation value is the lines' width: ten times the value,
+// ten times as wide; none gives the gizmo's own width.
+TEST(PlaygroundSceneGraphicsGizmo, LinesTakeTheCallersWidth)
+{
+    playgroundtest::Fixture f;
+    CountingGizmo gizmo(&f.tool, nullptr);
+    const GeometryBuffer line = playgroundtest::acrossTheView();
+    const auto spread = [&gizmo](const wchar_t* name) {
+        float lo = 1e30f, hi = -1e30f;
+        for (const kvon::SceneGraph::Node& node : gizmo.shapeGraph(gizmo.elementShape(name))->nodes())
+            for (const kvon::Vec3f& p : node.shape->positions) {
+                lo = std::min(lo, p.y);
+                hi = std::max(hi, p.y);
+            }
+        return hi - lo;
+    };
+    gizmo.updateElementLines(L"thin", line, Color(255, 0, 0, 255), false, 0.0, 1.0, false, L"", false);
+    gizmo.updateElementLines(L"wide", line, Color(255, 0, 0, 255), false, 0.0, 10.0, false, L"", false);
+    gizmo.createElementLines(L"own", line, Color(255, 0, 0, 255), false, 0.0, 0.0, false, L"", false);
+    ASSERT_GT(spread(L"thin"), 0.0f);
+    EXPECT_NEAR(spread(L"wide") / spread(L"thin"), 10.0f, 0.5f);
+    const float scale = gizmo.computeScreenScale();
+    ASSERT_GT(scale, 0.0f);
+    EXPECT_NEAR(spread(L"own") / spread(L"thin"), scale, 0.05f * scale);
+}
+
+// A line element of shape type 0 is drawn only: a click on it, however wide
+// it is drawn, picks the lane under it, by the view's pick and the gizmo's
+// own. One of type 1 is picked over the lane.
+TEST(PlaygroundSceneGraphicsGizmo, ALineOfShapeTypeZeroLeavesTheClickToTheLaneUnderIt)
+{
+    playgroundtest::Fixture f;
+    const ObjectInfo lane(7, 12);
+    auto mesh = std::make_shared<SceneMesh>();
+    mesh->addFeature(lane, {Vec3d(-40, -10, 0), Vec3d(40, -10, 0), Vec3d(40, 10, 0), Vec3d(-40, 10, 0)},
+                     {0, 1, 2, 0, 2, 3}, Color(90, 90, 90, 255));
+    f.view.scene.renderList()->setTile(4, TileCoords(), {mesh});
+    CountingGizmo gizmo(&f.tool, nullptr);
+    const GeometryBuffer line = playgroundtest::acrossTheView();
+    const auto pickedAt = [&f](int x, int y) {
+        ObjectInfo object;
+        return f.view.scene.hitTest(Vec2i(x, y), -1, nullptr, &object) ? object : ObjectInfo::Undef();
+    };
+    const auto gizmoHit = [&gizmo](int x, int y) {
+        ObjectInfo object;
+        return gizmo.hitTest(Vec2f(float(x), float(y)), -1, object);
+    };
+    // Drawn wide: rows of pixels off the line's middle lie on it.
+    gizmo.createElementLines(L"outline", line, Color(255, 0, 0, 255), false, 1.0, 100.0, false, L"", false);
+    ASSERT_FALSE(f.view.scene.gizmoLayer()->isEmpty()) << "drawn";
+    const int rows[] = {50, 48, 52};
+    for (int y : rows) {
+        EXPECT_EQ(pickedAt(100, y), lane) << y;
+        EXPECT_FALSE(gizmoHit(100, y)) << y;
+    }
+    gizmo.updateElementLines(L"outline", line, Color(255, 0, 0, 255), false, 1.0, 100.0, false, L"", true);
+    for (int y : rows) {
+        EXPECT_TRUE(f.picked(gizmo, 100, y)) << y;
+        EXPECT_TRUE(gizmoHit(100, y)) << y;
+    }
+    // Back to type 0 in place of it: the lane again.
+    gizmo.updateElementLines(L"outline", line, Color(255, 0, 0, 255), false, 1.0, 100.0, false, L"", false);
+    EXPECT_EQ(pickedAt(100, 48), lane);
+    gizmo.removeElement(L"outline");
+    EXPECT_EQ(pickedAt(100, 50), lane);
 }
 
 TEST(PlaygroundSceneGraphicsGizmo, ABatchRedrawsOnceAndAnUnmatchedEndStillRedraws)
