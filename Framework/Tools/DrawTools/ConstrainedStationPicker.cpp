@@ -64,6 +64,7 @@ struct ConstrainedPromptScope {
             return;
         editTool = tool;
         lock.emplace(UILock::Action(1), UILock::Action(3));
+        lock->lock();
         context->fireRoadObjectCardCommandActive(true);
     }
     ~ConstrainedPromptScope()

@@ -10,6 +10,7 @@
 #include <Framework/Tools/DrawTools/ConstrainedStationPicker.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/StationPickerGizmo.h>
+#include <UIPlatform/API/service/UILock.h>
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -135,6 +136,22 @@ TEST_F(ConstrainedStationPicking, AddZonePicksTwoStationsInOrderAndEscapeCancels
     // Nothing to run on: a null zone, or another tool than the edit tool.
     EXPECT_FALSE(ConstrainedStationPicker::promptAddZone(definition, kvon::AppLayer::InteractionContext::eEditGeometry,
                                                          kvon::Dom::Null(), start, end));
+}
+
+TEST_F(ConstrainedStationPicking, APromptedZonePickLocksTheUiUntilItEnds)
+{
+    using kvon::uiplatform::service::UILock;
+    bool lockedWhileRunning = false;
+    later([&] {
+        lockedWhileRunning = UILock::IsActionLocked(UILock::Action(1)) && UILock::IsActionLocked(UILock::Action(3));
+        pickStation(60);
+    });
+    double station = -1;
+    ASSERT_TRUE(ConstrainedStationPicker::promptSplitZone(definition, kvon::AppLayer::InteractionContext::eEditGeometry,
+                                                          kvon::Dom::Object(), station, false));
+    EXPECT_TRUE(lockedWhileRunning) << "interactive operations and undo locked while the user picks";
+    EXPECT_FALSE(UILock::IsActionLocked(UILock::Action(1))) << "released after the pick";
+    EXPECT_FALSE(UILock::IsActionLocked(UILock::Action(3)));
 }
 
 TEST_F(ConstrainedStationPicking, AnchorLineAndBandLieOnTheRoad)
