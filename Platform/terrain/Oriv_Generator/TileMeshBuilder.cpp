@@ -267,7 +267,10 @@ void TileMeshBuilder::addPolygon(const ObjectInfo& object, const GeometryBuffer&
         corners = draped(
             corners, [](double, double) { return TileMeshGenerator::UnderlayOffset; }, true);
     }
-    else if (!ownZ || (onGround && !addingOwnLevel))
+    else if (addingOwnLevel && polygon.Is3D())
+        for (Vec3d& corner : corners)
+            corner.z += TileMeshGenerator::DrapeOffset;
+    else if (!ownZ || onGround)
         corners = draped(corners);
     std::vector<uint32_t> indices(corners.size());
     for (size_t i = 0; i < indices.size(); ++i)

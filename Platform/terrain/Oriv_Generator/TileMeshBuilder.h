@@ -36,8 +36,9 @@ public:
     // renderer's realistic water; `addingWater` sends an area's there.
     SceneMesh water;
     bool addingWater = false;
-    // The area being added stands at its own corners' heights even where
-    // they lie near the ground (a pad's top is the level graded round it).
+    // The area being added stands just over its own corners' heights even
+    // where they lie near the ground (a pad's top is the level graded round
+    // it); an area without heights is draped as any other.
     bool addingOwnLevel = false;
     // Underlay areas by rank (UnderlayRank - 1): drawn first, under the open
     // surfaces, a higher rank over a lower one.

@@ -685,18 +685,12 @@ void TileMeshGenerator::Impl::addFeatures(TileMeshBuilder& builder, const MeshGr
                                      faceTexture(TileMeshGenerator::FillColor()));
                 }
             builder.addingWater = info.type == ClassType_Water;
-            if (info.type == ClassType_BuildingPad && row.geometry.Is3D()) {
-                // A pad's top is the level its grading lays the ground at:
-                // drawn just over it, not draped on the ground as surveyed
-                // (under a fill, over a cut).
-                GeometryBuffer top = row.geometry;
-                for (size_t i = 0; i < top.point_count(); ++i)
-                    top.SetPoint(i, top.GetPoint(i) + Vec3d(0.0, 0.0, TileMeshGenerator::DrapeOffset));
-                builder.addingOwnLevel = true;
-                builder.addArea(object, top, color, row.top, TileMeshGenerator::UnderlayRank(info.type));
-                builder.addingOwnLevel = false;
-            } else
-                builder.addArea(object, row.geometry, color, row.top, TileMeshGenerator::UnderlayRank(info.type));
+            // A pad's top is the level its grading lays the ground at: drawn
+            // just over it, not draped on the ground as surveyed (under a
+            // fill, over a cut).
+            builder.addingOwnLevel = info.type == ClassType_BuildingPad;
+            builder.addArea(object, row.geometry, color, row.top, TileMeshGenerator::UnderlayRank(info.type));
+            builder.addingOwnLevel = false;
             builder.addingWater = false;
             if (!row.junction.empty())
                 builder.addTurnArrows(object, row.junction, nullptr, true, keepRight);
