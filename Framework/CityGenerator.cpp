@@ -1,6 +1,7 @@
 #include "CityGenerator.h"
 #include "ComponentRoadSections.h"
 #include "FeatureStyleColors.h"
+#include "DecorationPartModels.h"
 #include "PlacedModelStyles.h"
 
 #include <Oriv_CoreAPI/StylesUtils.h>
@@ -129,7 +130,7 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
         source->setRailwayWidthProvider(ComponentRoadSections::RailwayWidthProvider(roadSections));
         // Drainage structures and bridge parts are drawn from their families;
         // the parts of bridges made in the model from their own dimensions.
-        source->setPartMesher(std::make_shared<BridgePartMesher>(std::move(mesher)));
+        source->setPartMesher(std::make_shared<BridgePartMesher>(mesher));
         // Points styled with an instanced model style stand as that model
         // (trees, street furniture), found in the model's and the libraries'
         // folders and kept as our mesh in the model's files folder.
@@ -137,9 +138,13 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
         // Trees follow the view's realistic-trees switch; the context owns
         // the generator, so it outlives the generator's calls.
         BrivoGraphicsContext* gc = m_gc;
-        source->setPlacedModelProvider(PlacedModelStyles::Provider(
-            std::make_shared<PlacedModelStyles>(stylesFolder, folders.resourcesPathResolver(), db->FilesPath()),
-            [gc] { return gc->drawsRealisticTrees(); }));
+        // A component road's decorations of parametric part styles stand as
+        // their family's generated geometry.
+        source->setPlacedModelProvider(DecorationPartModels::Provider(
+            std::make_shared<DecorationPartModels>(stylesFolder, std::move(mesher)),
+            PlacedModelStyles::Provider(
+                std::make_shared<PlacedModelStyles>(stylesFolder, folders.resourcesPathResolver(), db->FilesPath()),
+                [gc] { return gc->drawsRealisticTrees(); })));
         m_gc->setTileMeshSource(std::move(source));
     }
     if (m_gc) {

@@ -1,5 +1,6 @@
 #include "ComponentRoadSections.h"
 
+#include "DecorationPartModels.h"
 #include "FeatureStyleColors.h"
 
 #include <Oriv_CrossSectionGeometry/Assembly.h>
@@ -600,12 +601,15 @@ bool ComponentRoadSections::modelsOf(const Database* db, int64_t definitionRow, 
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const ComponentModel::RoadDecoration& decoration : components.decorations()) {
         const TransportationStyle::Decoration styled = crsStyleDecoration(decoration);
-        // Its model is found, read and kept by the placed model styles; a
-        // style that is no 3-D model style is named here.
+        // Its model is found, read and kept by the placed model styles, a
+        // part's by the decoration parts; a style that is neither is named here.
+        ComponentModel::DecorationInfo part;
         if (!dynamic_cast<const InstancedModelStyle*>(
-                m_cache->getStyle(styled.instancedModel, InstancedModelStyle::GetType(), false))) {
+                m_cache->getStyle(styled.instancedModel, InstancedModelStyle::GetType(), false))
+            && !(m_toolkit.loader() && DecorationPartModels::Load(*m_toolkit.loader(), styled.instancedModel, part))) {
             KVON_LOG(Log::Warning, L"Road " << definitionRow << L": decoration " << decoration.id << L" is not drawn: \""
-                                            << styled.instancedModel << L"\" is no 3-D model style");
+                                            << styled.instancedModel
+                                            << L"\" is neither a 3-D model style nor a decoration part");
             continue;
         }
         for (const DecorationPlacement& placed :

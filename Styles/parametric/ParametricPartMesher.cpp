@@ -345,6 +345,33 @@ bool ParametricPartMesher::namesFamily(ClassType type, const std::wstring& style
     return family(domain, style) != nullptr;
 }
 
+std::shared_ptr<const SffMesh> ParametricPartMesher::familyMesh(const std::wstring& domain, const std::wstring& style,
+                                                               const std::wstring& size, const Dom& params) const
+{
+    std::string name;
+    std::shared_ptr<ParametricInstanceManager> manager;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const Family* f = family(domain, style);
+        if (f && f->sizes.count(partMesherUtf8(size)))
+            name = f->name;
+        manager = instanceManager(domain);
+    }
+    if (name.empty()) {
+        logOnce(domain + L"/" + style + L"/" + size,
+                L"The part family \"" + style + L"\" of " + domain + L" has no size \"" + size + L"\": not drawn.");
+        return nullptr;
+    }
+    const std::wstring family = QString::fromStdString(name).toStdWString();
+    const std::vector<const AssemblyGenerationInfo*> none(1, nullptr);
+    const std::vector<std::wstring> paths = manager->getMultipleSFF(family, size, {params}, none, false);
+    std::shared_ptr<const SffMesh> generated = paths.empty() || paths.front().empty() ? nullptr : mesh(paths.front());
+    if (!generated)
+        logOnce(L"generate/" + family + L"/" + size,
+                L"The part " + family + L" of size " + size + L" was not generated: not drawn.");
+    return generated;
+}
+
 std::shared_ptr<ParametricInstanceManager> ParametricPartMesher::instanceManager(const std::wstring& domain) const
 {
     auto& manager = m_managers[{std::this_thread::get_id(), domain}];

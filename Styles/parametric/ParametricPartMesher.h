@@ -30,6 +30,7 @@ class PartsManager;
 
 namespace kvon {
 
+class Dom;
 class ParametricInstanceManager;
 class StyleCache;
 struct SffMesh;
@@ -48,6 +49,12 @@ public:
     std::vector<Mesh> meshRows(ClassType type, const std::vector<Row>& rows) const override;
     // Whether the style of a row of the class names a family it can draw.
     bool namesFamily(ClassType type, const std::wstring& style) const;
+    // The generated triangles of one size of the family a style names in a
+    // content domain, in the family's own coordinates; `params` override the
+    // size's values. Null when the family, the size or its geometry fails
+    // (each logged once).
+    std::shared_ptr<const SffMesh> familyMesh(const std::wstring& domain, const std::wstring& style,
+                                              const std::wstring& size, const Dom& params) const;
 
     // The content domain of a part class; empty for other classes.
     static std::wstring ContentDomainOf(ClassType type);

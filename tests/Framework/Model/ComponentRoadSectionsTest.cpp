@@ -7,6 +7,7 @@
 // part named by its component.
 
 #include <Framework/ComponentRoadSections.h>
+#include <Framework/DecorationPartModels.h>
 #include <Framework/FeatureStyleColors.h>
 #include <Framework/PlacedModelStyles.h>
 
@@ -26,13 +27,22 @@
 #include <Oriv_Visualization/ModelInstances.h>
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadModel.h>
 
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Styles/parametric/CatalogManager.h>
+#include <Styles/parametric/ParametricInstanceManager.h>
+#include <Styles/parametric/ParametricPartMesher.h>
+#include <Styles/parametric/workers/WorkerProcess.h>
 #include <common/FuzzLoop.h>
+#include <common/ModelCoreServicesStub.h>
 
 #include "common/TileMeshModel.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -216,8 +226,10 @@ protected:
     };
     // `instances`: the models placed with the tiles, as the view takes them
     // (the shipped 3-D model styles, their files in the shared assets).
+    // `placedModels`: the placed models taken in place of the shipped 3-D model styles.
     Drawn mesh(ClassID drawnClass = -1, std::vector<int64_t>* parts = nullptr,
-               std::vector<std::shared_ptr<const ModelInstances>>* instances = nullptr)
+               std::vector<std::shared_ptr<const ModelInstances>>* instances = nullptr,
+               TileMeshGenerator::PlacedModelProvider placedModels = nullptr)
     {
         if (drawnClass == -1)
             drawnClass = design;
@@ -226,7 +238,9 @@ protected:
         generator.setRoadSectionProvider(ComponentRoadSections::Provider(sections));
         generator.setRoadStretchProvider(ComponentRoadSections::StretchProvider(sections));
         generator.setRoadModelProvider(ComponentRoadSections::ModelProvider(sections));
-        if (instances) {
+        if (instances && placedModels) {
+            generator.setPlacedModelProvider(std::move(placedModels));
+        } else if (instances) {
             PathResolver resolver;
             resolver.push((oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/SharedAssets/").toStdWString());
             generator.setPlacedModelProvider(
@@ -913,5 +927,116 @@ TEST_F(ComponentRoadSectionsTest, DecorationsStandAtTheirSpacingInTheirTransform
         EXPECT_LT(lightBoxes[i].max.x - lightBoxes[i].min.x, 0.5) << "the arm still reaches across the road";
         EXPECT_NEAR(lightBoxes[i].min.y, lightStations[i] - 1.55, 0.05);
         EXPECT_NEAR(lightBoxes[i].max.y, lightStations[i], 0.2);
+    }
+}
+
+namespace {
+
+// The model-core service of a model whose parts come from the shipped
+// library (the decoration catalogue the loader asks for).
+class ShippedPartsServices : public oriv::test::ModelCoreServicesStub {
+public:
+    std::wstring library;
+    std::shared_ptr<ParametricPartCatalog::CatalogManager> catalogManager(const std::wstring& key) override
+    {
+        auto& manager = m_managers[key];
+        if (!manager)
+            manager = std::make_shared<ParametricPartCatalog::CatalogManager>(dataFolder, library, cacheFolder, key);
+        return manager;
+    }
+
+private:
+    std::map<std::wstring, std::shared_ptr<ParametricPartCatalog::CatalogManager>> m_managers;
+};
+
+} // namespace
+
+// The shipped concrete barrier (a parametric part style) along the road
+// north, 6 m right of its line from station 50 to 150, every 25 m: each
+// place one instance of the barrier's generated geometry (its size "BR-810":
+// 0.81 m high, 0.6 m at its base, a 1 m piece along the road from its
+// place), named by its decoration. The same style without a size takes the
+// family's first; a size the family lacks is not drawn.
+TEST_F(ComponentRoadSectionsTest, AParametricDecorationStandsAsItsFamilysGeometryAlongTheRoad)
+{
+    const QString library = oriv::test::fuzzSourceRoot() + QStringLiteral("/AppFolder/data/LocalLibrary");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
+    ParametricInstanceManager::clearWorkerPool();
+    auto& content = ContentManagement::ContentManager::Instance();
+    const auto previousTop = content.top();
+    content.setTop(std::make_shared<ContentManagement::ContentLibrary>(library.toStdWString(), std::wstring(), nullptr));
+    auto services = std::make_shared<ShippedPartsServices>();
+    services->library = library.toStdWString();
+    services->dataFolder = folder.filePath(QStringLiteral("M.files/")).toStdWString();
+    services->cacheFolder = services->dataFolder + L"ResourceCache/";
+    DynamicServiceManager::instance().registerService(services, typeid(ModelCore::IModelCoreServices));
+    struct Restore {
+        std::function<void()> run;
+        ~Restore() { run(); }
+    } restore{[&] {
+        DynamicServiceManager::instance().unRegisterService(typeid(ModelCore::IModelCoreServices));
+        ParametricInstanceManager::clearWorkerPool();
+        content.setTop(previousTop);
+    }};
+
+    ComponentModel::ComponentRoadModel components;
+    ASSERT_TRUE(components.initialize(references, 0.0, 200.0));
+    ComponentModel::RoadDecoration barrier;
+    barrier.style = "Parametric Models/Decorations/Concrete Barrier/BR-810";
+    barrier.start = 50.0;
+    barrier.end = 150.0;
+    barrier.offset = 6.0;
+    barrier.spacing = 25.0;
+    ComponentModel::RoadDecoration firstSize = barrier;
+    firstSize.style = "Parametric Models/Decorations/Concrete Barrier";
+    firstSize.offset = -6.0;
+    firstSize.spacing = 50.0;
+    ComponentModel::RoadDecoration noSuchSize = barrier;
+    noSuchSize.style = "Parametric Models/Decorations/Concrete Barrier/BR-999";
+    int64_t barrierId = 0, firstSizeId = 0, noSuchSizeId = 0;
+    ASSERT_TRUE(components.placeDecoration(barrier, &barrierId));
+    ASSERT_TRUE(components.placeDecoration(firstSize, &firstSizeId));
+    ASSERT_TRUE(components.placeDecoration(noSuchSize, &noSuchSizeId));
+    addRoad(&components);
+
+    auto mesher = std::make_shared<ParametricPartMesher>(services->dataFolder, library.toStdWString(),
+                                                         services->cacheFolder, styles);
+    std::vector<std::shared_ptr<const ModelInstances>> instances;
+    mesh(design, nullptr, &instances,
+         DecorationPartModels::Provider(std::make_shared<DecorationPartModels>(styles, mesher), nullptr));
+    std::map<int64_t, std::vector<BBox3d>> placed; // by decoration, each instance's bounds
+    for (const auto& models : instances) {
+        const SceneMesh& model = *models->model().levels().front().mesh;
+        for (size_t i = 0; i < models->count(); ++i) {
+            BBox3d box;
+            for (size_t v = 0; v < model.positions.size(); ++v)
+                box.extend(models->placement(i).transformPoint(model.position(uint32_t(v)))
+                           - Vec3d(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0));
+            placed[models->object(i).featurePartID()].push_back(box);
+        }
+    }
+    EXPECT_EQ(placed.count(noSuchSizeId), 0u) << "a size the family lacks is drawn";
+    const struct {
+        int64_t id;
+        double offset;
+        std::vector<double> stations;
+    } cases[] = {{barrierId, 6.0, {50, 75, 100, 125, 150}}, {firstSizeId, -6.0, {50, 100, 150}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        std::vector<BBox3d>& boxes = placed[c.id];
+        std::sort(boxes.begin(), boxes.end(), [](const BBox3d& a, const BBox3d& b) { return a.min.y < b.min.y; });
+        ASSERT_EQ(boxes.size(), c.stations.size());
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(boxes[i].max.z - boxes[i].min.z, 0.81, 0.01);
+            EXPECT_NEAR(boxes[i].max.x - boxes[i].min.x, 0.6, 0.01);
+            EXPECT_NEAR(boxes[i].center().x, c.offset, 0.01);
+            EXPECT_NEAR(boxes[i].max.y - boxes[i].min.y, 1.0, 0.01);
+            EXPECT_NEAR(std::min(std::abs(boxes[i].min.y - c.stations[i]), std::abs(boxes[i].max.y - c.stations[i])),
+                        0.0, 0.01);
+        }
     }
 }
