@@ -522,13 +522,14 @@ bool FeaturePropertyUiHandlerMgr::isElementWarningStatus(const Dom& element) con
     return m_core && m_core->isElementWarningStatus(element);
 }
 
-void FeaturePropertyUiHandlerMgr::refreshContainers(const std::shared_ptr<Overrides>& overrides)
+void FeaturePropertyUiHandlerMgr::refreshContainers(const std::vector<std::string>& levels,
+                                                    const std::shared_ptr<Overrides>& overrides)
 {
     if (!m_core)
         return;
     if (overrides)
         replaceConfigItemsByNewValue(overrides);
-    m_core->refresh();
+    m_core->refreshContainers(levels);
 }
 
 void FeaturePropertyUiHandlerMgr::clearContainers(const std::vector<std::string>& levels, bool flag)

@@ -121,7 +121,9 @@ public:
     void setUiHandler(int kind, std::shared_ptr<FeaturePropertyUiHandlerBase> handler);
 
     bool isElementWarningStatus(const Dom& element) const;
-    void refreshContainers(const std::shared_ptr<Overrides>& overrides);
+    // The core publishes again what it shows on the named drawing levels,
+    // the overrides (when given) applied to the style first.
+    void refreshContainers(const std::vector<std::string>& levels, const std::shared_ptr<Overrides>& overrides);
     // The core takes back what it shows on the named drawing levels.
     void clearContainers(const std::vector<std::string>& levels, bool flag);
     void pushCustomBindingHandlers(std::shared_ptr<CustomBindingHandlers> handlers, bool replace);

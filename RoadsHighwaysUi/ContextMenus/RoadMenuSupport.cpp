@@ -62,7 +62,7 @@ void rebuildHorizontalStationing()
         manager->clearContainers({HAStationingLevel}, false);
         auto overrides = std::make_shared<DesignGeometry::FeaturePropertyUiHandlerMgr::Overrides>();
         (*overrides)["_viewDirection"] = Dom(std::string());
-        manager->refreshContainers(overrides);
+        manager->refreshContainers({HAStationingLevel}, overrides);
     }
 }
 

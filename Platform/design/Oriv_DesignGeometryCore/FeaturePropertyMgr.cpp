@@ -184,23 +184,39 @@ void FeaturePropertyMgr::announceSynchronize()
 
 void FeaturePropertyMgr::refresh()
 {
+    publish(nullptr);
+}
+
+void FeaturePropertyMgr::refreshContainers(const std::vector<std::string>& levels)
+{
+    publish(&levels);
+}
+
+void FeaturePropertyMgr::publish(const std::vector<std::string>* levels)
+{
     // A message written while publishing (the framework creating UI) may
     // ask again; the publication under way covers it.
     if (m_done || !m_provider || !m_properties || m_publishing)
         return;
     m_publishing = true;
+    const auto onLevels = [levels](const std::string& level) {
+        return !levels || std::find(levels->begin(), levels->end(), level) != levels->end();
+    };
     std::vector<FeatureProperty> wanted = m_provider->getFeatureProperties();
-    if (m_configurator)
-        wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
-                                    [this](const FeatureProperty& p) { return !m_configurator->isSectionOn(p.bindingName); }),
-                     wanted.end());
+    wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
+                                [&](const FeatureProperty& p) {
+                                    return (m_configurator && !m_configurator->isSectionOn(p.bindingName))
+                                           || !onLevels(m_provider->propertyLevel(p));
+                                }),
+                 wanted.end());
     std::set<std::string> names;
     for (const FeatureProperty& p : wanted)
         names.insert(p.name);
 
     bool changed = false;
     for (auto it = m_bindings.begin(); it != m_bindings.end();) {
-        if (names.count(it->first)) {
+        const auto level = m_levels.find(it->first);
+        if (names.count(it->first) || !onLevels(level == m_levels.end() ? std::string() : level->second)) {
             ++it;
             continue;
         }

@@ -77,6 +77,10 @@ public:
 
     // Publishes the provider's properties now.
     void refresh();
+    // Publishes again only the provider's properties on the named levels
+    // (IFeaturePropertyProvider::propertyLevel): those of other levels, and
+    // what is shown of them, stay as they are.
+    void refreshContainers(const std::vector<std::string>& levels);
     // Takes back what is published on the named levels, so that the next
     // refresh publishes it anew (its UI made again). The flag is the
     // caller's; this core keeps nothing per level that it would change.
@@ -84,6 +88,8 @@ public:
 
 private:
     void bindMessages();
+    // Publishes the provider's properties, only those of `levels` when given.
+    void publish(const std::vector<std::string>* levels);
     // Unbinds and withdraws one published property; the next binding.
     using Bindings = std::map<std::string, std::shared_ptr<Property>>;
     Bindings::iterator unpublish(Bindings::iterator it);

@@ -208,6 +208,54 @@ TEST(FeaturePropertyUiHandlerMgr, AfterMarkDoneNothingIsRoutedAndClearingIsByKin
         EXPECT_EQ(handler->clears, kind == 13 ? 2 : 1) << kind;
 }
 
+// A road's stationing labels and its grips on two drawing levels: a level
+// is refreshed and cleared alone, the other keeping what it shows (its
+// values as they were published, a property it no longer has included).
+TEST(FeaturePropertyUiHandlerMgr, DrawingLevelsAreRefreshedAndClearedByName)
+{
+    struct Levelled : fpstest::Provider {
+        std::string propertyLevel(const dg::FeatureProperty& p) const override
+        {
+            return p.name.rfind("Station", 0) == 0 ? "HAStationingLevel" : "GripLevel";
+        }
+    };
+    auto provider = std::make_shared<Levelled>();
+    const auto set = [&](int station, int grip) {
+        provider->properties = {{"Station0", "StationLabel", dg::HT_Annotation, Dom(station)},
+                                {"Grip0", "PIGrip", dg::HT_Annotation, Dom(grip)}};
+    };
+    set(1, 1);
+    FpuhManager manager(nullptr, provider);
+    manager.replaceHandlers({});
+    const auto list = manager.propertyList();
+    const auto value = [&](const char* name) {
+        const auto property = list->getProperty(name);
+        return property ? property->getValue().asInt(-1) : -1;
+    };
+    ASSERT_EQ(value("Station0"), 1);
+    ASSERT_EQ(value("Grip0"), 1);
+
+    set(2, 2);
+    auto overrides = std::make_shared<dg::FeaturePropertyUiHandlerMgr::Overrides>();
+    (*overrides)["_viewDirection"] = Dom(std::string());
+    manager.refreshContainers({"HAStationingLevel"}, overrides);
+    EXPECT_EQ(value("Station0"), 2);
+    EXPECT_EQ(value("Grip0"), 1) << "a level not named was published again";
+
+    manager.clearContainers({"HAStationingLevel"}, false);
+    EXPECT_EQ(value("Station0"), -1);
+    EXPECT_EQ(value("Grip0"), 1);
+    manager.refreshContainers({"HAStationingLevel"}, nullptr);
+    EXPECT_EQ(value("Station0"), 2);
+
+    provider->properties.erase(provider->properties.begin());
+    manager.refreshContainers({"GripLevel"}, nullptr);
+    EXPECT_EQ(value("Grip0"), 2);
+    EXPECT_EQ(value("Station0"), 2) << "a level not named lost what it shows";
+    manager.refreshContainers({"HAStationingLevel"}, nullptr);
+    EXPECT_EQ(value("Station0"), -1);
+}
+
 TEST(FeaturePropertyUiHandlerMgr, GripSelectionsBecomeElementSelections)
 {
     const struct {
