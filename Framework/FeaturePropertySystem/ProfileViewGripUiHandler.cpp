@@ -61,7 +61,7 @@ const LocalCSTransforms* ProfileViewGripUiHandler::localEditCS() const
 
 ICanvas* ProfileViewGripUiHandler::canvas() const
 {
-    return nullptr;
+    return profileViewCanvas();
 }
 
 GraphCanvas* ProfileViewGripUiHandler::graphCanvas() const

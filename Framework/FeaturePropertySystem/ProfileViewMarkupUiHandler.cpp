@@ -46,7 +46,7 @@ const LocalCSTransforms* ProfileViewMarkupUiHandler::localEditCS() const
 
 ICanvas* ProfileViewMarkupUiHandler::canvas() const
 {
-    return nullptr;
+    return profileViewCanvas();
 }
 
 GraphCanvas* ProfileViewMarkupUiHandler::graphCanvas() const

@@ -3,7 +3,7 @@
 // The markup of the profile view: each element property's line drawn on
 // the profile-view graph, its points taken as graph coordinates (station,
 // elevation), always as a plain solid line in the profile colour. There is
-// no local edit coordinate system and no 3-D canvas. On the graph a line
+// no local edit coordinate system; the canvas is the graph's. On the graph a line
 // under the pointer is drawn wider, a left press selects it (and tells the
 // core), and a right press on it asks the core for its menu.
 

@@ -1,6 +1,9 @@
 #include "GraphCanvas.h"
 
 #include <Oriv_GraphPlot/PlotAxes.h>
+#include <Oriv_TextRendering/QtTextRenderer.h>
+
+#include <QWidget>
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
@@ -22,8 +25,12 @@ GraphCanvas::GraphCanvas() = default;
 
 GraphCanvas::~GraphCanvas() = default;
 
-bool GraphCanvas::initialize(QwtPlot* plot, int width, int height)
+bool GraphCanvas::initialize(QwtPlot* plot, int width, int height, const std::wstring& resourcePath)
 {
+    auto texts = std::make_shared<QtTextRenderer>();
+    texts->setResourceDataPath(resourcePath);
+    texts->loadStyleDefinition(L"incanvas-styles-default.json");
+    setTextRenderer(std::move(texts));
     m_plot = plot;
     if (!m_plot)
         return false;
@@ -41,8 +48,34 @@ QWidget* GraphCanvas::plotArea() const
 
 void GraphCanvas::replot()
 {
-    if (m_plot)
+    if (m_plot && !m_paused)
         m_plot->replot();
+}
+
+void GraphCanvas::resumeRendering()
+{
+    m_paused = false;
+    replot();
+}
+
+int GraphCanvas::width() const
+{
+    const QWidget* area = plotArea();
+    return area ? area->width() : 0;
+}
+
+int GraphCanvas::height() const
+{
+    const QWidget* area = plotArea();
+    return area ? area->height() : 0;
+}
+
+Vec<3, double> GraphCanvas::world2Screen(const Vec<3, double>& point) const
+{
+    if (!m_plot)
+        return Vec<3, double>(0.0, 0.0, -1.0);
+    const QPointF pixel = toPixel(QPointF(point.x, point.y));
+    return Vec<3, double>(pixel.x(), pixel.y(), 0.0);
 }
 
 QwtPlotItem* GraphCanvas::item(int rtti, const QString& name) const

@@ -3,8 +3,13 @@
 // What a graph draws on: the named items of one Qwt plot (lines, points
 // and labels in graph coordinates) and the plot's visible range. The graph
 // widget makes one per graph and initialises it with its plot; the widget's
-// zoom and pan and the profile-view handlers all go through it. Main thread
-// only.
+// zoom and pan and the profile-view handlers all go through it. As a canvas
+// it takes graph coordinates for world ones (x along, y up: a profile's
+// station and elevation) and answers plot-area pixels; it has no terrain,
+// overlays or labels API of the 3-D view. Initialised, it holds a text
+// renderer with the in-canvas text styles. Main thread only.
+
+#include <Oriv_Visualization/ICanvas.h>
 
 #include <QColor>
 #include <QPointF>
@@ -14,6 +19,8 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,7 +32,7 @@ class QWidget;
 
 namespace kvon {
 
-class GraphCanvas {
+class GraphCanvas : public ICanvas {
 public:
     // What a mouse event on the plot is, in graph coordinates.
     struct MouseInput {
@@ -42,12 +49,34 @@ public:
     using InputHook = std::function<bool(const MouseInput&)>;
 
     GraphCanvas();
-    virtual ~GraphCanvas();
+    ~GraphCanvas() override;
     GraphCanvas(const GraphCanvas&) = delete;
     GraphCanvas& operator=(const GraphCanvas&) = delete;
 
-    // Attaches the plot (not owned) and sizes it; false without a plot.
-    virtual bool initialize(QwtPlot* plot, int width, int height);
+    // Takes a text renderer reading "incanvas-styles-default.json" from
+    // `resourcePath` (empty: no folder; the canvas initialises whether or
+    // not the styles load), then attaches the plot (not owned) and sizes
+    // it; false without a plot.
+    virtual bool initialize(QwtPlot* plot, int width, int height, const std::wstring& resourcePath = std::wstring());
+
+    // ICanvas: the plot area's size; while paused nothing is drawn again
+    // until rendering resumes; a graph holds no terrain overlays.
+    int width() const override;
+    int height() const override;
+    void pauseRendering() override { m_paused = true; }
+    void resumeRendering() override;
+    bool renderingPaused() const override { return m_paused; }
+    void addTerrainOverlay(const ClassFeatureID&) override {}
+    void removeTerrainOverlay(const ClassFeatureID&) override {}
+    std::vector<ClassFeatureID> terrainOverlays() const override { return {}; }
+    bool containsOverlay(const ClassFeatureID&) const override { return false; }
+    void setTerrainOverlayOpacity(const ClassFeatureID&, float) override {}
+    void setTerrainOverlayVisible(const ClassFeatureID&, bool) override {}
+    // A graph point (x, y; z unused) to its plot-area pixel, z 0; behind
+    // the eye (z -1) without a plot.
+    Vec<3, double> world2Screen(const Vec<3, double>& point) const override;
+    std::shared_ptr<TextRenderer> getTextRenderer() const override { return m_textRenderer; }
+    void setTextRenderer(std::shared_ptr<TextRenderer> renderer) override { m_textRenderer = std::move(renderer); }
     bool isInitialized() const { return m_plot != nullptr; }
     QwtPlot* plot() const { return m_plot; }
     // The plot's drawing area, which mouse positions refer to.
@@ -123,6 +152,8 @@ private:
     bool hasItems() const;
 
     QwtPlot* m_plot = nullptr;
+    std::shared_ptr<TextRenderer> m_textRenderer;
+    bool m_paused = false;
     struct Hook {
         const void* owner;
         InputHook call;

@@ -2,6 +2,8 @@
 
 #include "MatrixFunctions.h"
 
+#include <Framework/KvonApplication.h>
+
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 
@@ -33,7 +35,9 @@ GraphWidget::~GraphWidget() = default;
 void GraphWidget::initializeCanvas()
 {
     m_canvas = std::make_unique<GraphCanvas>();
-    m_canvas->initialize(m_plot, width(), height());
+    // Labels take the application's in-canvas text styles.
+    KvonApplication* app = KvonApplication::Instance();
+    m_canvas->initialize(m_plot, width(), height(), app ? app->GetResourceDataPath().toStdWString() : std::wstring());
 }
 
 void GraphWidget::zoomToBox(const QRectF& box)

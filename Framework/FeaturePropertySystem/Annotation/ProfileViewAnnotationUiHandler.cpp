@@ -73,7 +73,7 @@ const LocalCSTransforms* ProfileViewAnnotationUiHandler::localEditCS() const
 
 ICanvas* ProfileViewAnnotationUiHandler::canvas() const
 {
-    return nullptr;
+    return profileViewCanvas();
 }
 
 GraphCanvas* ProfileViewAnnotationUiHandler::graphCanvas() const

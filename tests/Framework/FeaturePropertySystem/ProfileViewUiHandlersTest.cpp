@@ -204,6 +204,14 @@ TEST(ProfileViewUiHandlers, AThreePILineWithAProfileShowsItsProfileGroundPVIsAnd
               (std::vector<int>{dg::HT_ContextMenu, dg::HT_ProfileViewGrip, dg::HT_ProfileViewMarkup,
                                 dg::HT_ProfileViewAnnotation}));
 
+    // They draw on the graph's canvas, which takes their points as graph
+    // coordinates.
+    for (int kind : {dg::HT_ProfileViewGrip, dg::HT_ProfileViewMarkup, dg::HT_ProfileViewAnnotation})
+        EXPECT_EQ(session.manager()->handler(kind)->canvas(), static_cast<kvon::ICanvas*>(f.graph)) << kind;
+    const kvon::Vec3d pixel = f.graph->world2Screen(kvon::Vec3d(100, 14, 0));
+    EXPECT_EQ(QPointF(pixel.x, pixel.y), f.graph->toPixel(QPointF(100, 14)));
+    EXPECT_GE(pixel.z, 0.0);
+
     // The handlers take their items with them.
     session.manager()->clearAll({});
     EXPECT_TRUE(f.graph->curveNames().isEmpty());

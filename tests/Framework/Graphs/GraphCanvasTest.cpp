@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <Oriv_TextRendering/QtTextRenderer.h>
 
 #include <cmath>
 #include <string>
@@ -146,4 +150,38 @@ TEST(GraphCanvas, APixelPicksTheNearestMarkerFirstThenTheNearestLine)
     ASSERT_TRUE(canvas.pick(canvas.toPixel({50, 10}), 8.0, name, at));
     EXPECT_EQ(name, "high") << "a hidden marker is not picked";
     EXPECT_NEAR(at.x(), 50, 0.5);
+}
+
+// Initialised, the canvas holds a text renderer with the in-canvas text
+// styles of the resource folder; without the file (or a folder) it still
+// initialises, with no styles.
+TEST(GraphCanvas, InitialisingTakesTheInCanvasTextStylesOfTheResourceFolder)
+{
+    oriv::test::app();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile styles(folder.filePath(QStringLiteral("incanvas-styles-default.json")));
+    ASSERT_TRUE(styles.open(QIODevice::WriteOnly));
+    styles.write(R"({"styles": [{"id": 7, "textColor": "#ff102030", "pointSize": 13}]})");
+    styles.close();
+    kvon::GraphFramework::GraphWidget widget;
+    widget.initializeCanvas();
+    ASSERT_TRUE(widget.canvas() && widget.canvas()->plot());
+    const struct {
+        QString folder;
+        bool styled;
+    } cases[] = {{folder.path(), true}, {QString(), false}, {folder.filePath(QStringLiteral("none")), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        GraphCanvas canvas;
+        ASSERT_TRUE(canvas.initialize(widget.canvas()->plot(), 200, 100, c.folder.toStdWString()));
+        const auto* texts = dynamic_cast<const kvon::QtTextRenderer*>(canvas.getTextRenderer().get());
+        ASSERT_TRUE(texts);
+        EXPECT_EQ(texts->resourceDataPath(), c.folder.toStdWString());
+        EXPECT_EQ(texts->hasStyle(7), c.styled);
+        if (c.styled) {
+            EXPECT_EQ(texts->loadStyle(7).textColor, QColor(0x10, 0x20, 0x30));
+            EXPECT_EQ(texts->loadStyle(7).font.pointSize(), 13);
+        }
+    }
 }
