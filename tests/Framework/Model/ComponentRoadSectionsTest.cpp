@@ -273,6 +273,25 @@ protected:
         return drawn;
     }
 
+    // Each placed instance's bounds (metres from the line's start), by the
+    // decoration it draws.
+    static std::map<int64_t, std::vector<BBox3d>>
+    placedBoxes(const std::vector<std::shared_ptr<const ModelInstances>>& instances)
+    {
+        std::map<int64_t, std::vector<BBox3d>> placed;
+        for (const auto& models : instances) {
+            const SceneMesh& model = *models->model().levels().front().mesh;
+            for (size_t i = 0; i < models->count(); ++i) {
+                BBox3d box;
+                for (size_t v = 0; v < model.positions.size(); ++v)
+                    box.extend(models->placement(i).transformPoint(model.position(uint32_t(v)))
+                               - Vec3d(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0));
+                placed[models->object(i).featurePartID()].push_back(box);
+            }
+        }
+        return placed;
+    }
+
     // The mesh's leftmost and rightmost points across the road at a station.
     static std::pair<double, double> slice(const Drawn& drawn, double station)
     {
@@ -896,17 +915,7 @@ TEST_F(ComponentRoadSectionsTest, DecorationsStandAtTheirSpacingInTheirTransform
 
     std::vector<std::shared_ptr<const ModelInstances>> instances;
     mesh(design, nullptr, &instances);
-    std::map<int64_t, std::vector<BBox3d>> placed; // by decoration, each instance's bounds
-    for (const auto& models : instances) {
-        const SceneMesh& model = *models->model().levels().front().mesh;
-        for (size_t i = 0; i < models->count(); ++i) {
-            BBox3d box;
-            for (size_t v = 0; v < model.positions.size(); ++v)
-                box.extend(models->placement(i).transformPoint(model.position(uint32_t(v)))
-                           - Vec3d(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0));
-            placed[models->object(i).featurePartID()].push_back(box);
-        }
-    }
+    std::map<int64_t, std::vector<BBox3d>> placed = placedBoxes(instances);
     const auto byStation = [](std::vector<BBox3d>& boxes) {
         std::sort(boxes.begin(), boxes.end(), [](const BBox3d& a, const BBox3d& b) { return a.min.y < b.min.y; });
     };
@@ -1007,17 +1016,7 @@ TEST_F(ComponentRoadSectionsTest, AParametricDecorationStandsAsItsFamilysGeometr
     std::vector<std::shared_ptr<const ModelInstances>> instances;
     mesh(design, nullptr, &instances,
          DecorationPartModels::Provider(std::make_shared<DecorationPartModels>(styles, mesher), nullptr));
-    std::map<int64_t, std::vector<BBox3d>> placed; // by decoration, each instance's bounds
-    for (const auto& models : instances) {
-        const SceneMesh& model = *models->model().levels().front().mesh;
-        for (size_t i = 0; i < models->count(); ++i) {
-            BBox3d box;
-            for (size_t v = 0; v < model.positions.size(); ++v)
-                box.extend(models->placement(i).transformPoint(model.position(uint32_t(v)))
-                           - Vec3d(TileMeshModel::X0 + 100, TileMeshModel::Y0 + 50, 0));
-            placed[models->object(i).featurePartID()].push_back(box);
-        }
-    }
+    std::map<int64_t, std::vector<BBox3d>> placed = placedBoxes(instances);
     EXPECT_EQ(placed.count(noSuchSizeId), 0u) << "a size the family lacks is drawn";
     const struct {
         int64_t id;

@@ -6,6 +6,10 @@
 
 #include <Styles/Style.h>
 #include <Styles/StyleCache.h>
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <common/ModelCoreServicesStub.h>
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/PathResolver.h>
@@ -92,6 +96,19 @@ TEST(ShippedStyles, EveryItemKeepsItsBodyThroughReadAndWrite)
 TEST(ShippedStyles, EveryItemIsReadyToUse)
 {
     const QString library = oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary";
+    // A parametric style's family is found in the open model's content,
+    // here the shipped library.
+    struct Services : oriv::test::ModelCoreServicesStub {
+        std::shared_ptr<ContentManagement::ContentLibrary> library;
+        std::shared_ptr<ContentManagement::ContentLibrary> contentLibrary() const override { return library; }
+    };
+    auto services = std::make_shared<Services>();
+    services->library =
+        std::make_shared<ContentManagement::ContentLibrary>(library.toStdWString(), L"Styles/", nullptr);
+    kvon::DynamicServiceManager::instance().registerService(services, typeid(kvon::ModelCore::IModelCoreServices));
+    struct Unregister {
+        ~Unregister() { kvon::DynamicServiceManager::instance().unRegisterService(typeid(kvon::ModelCore::IModelCoreServices)); }
+    } unregister;
     const kvon::StyleCache cache((library + "/Styles/").toStdWString());
     kvon::PathResolver resolver;
     resolver.push((oriv::test::fuzzSourceRoot() + "/AppFolder/data/Resources/").toStdWString());
