@@ -27,6 +27,7 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
 #include <Oriv_RoadsApp/RoadFeaturePropertyProvider.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
@@ -88,6 +89,20 @@ void RoadEditGizmo::initialize()
 }
 
 // ---------------------------------------------------------------- set-up
+
+std::shared_ptr<DesignGeometry::DrawToolController> RoadEditGizmo::createFeaturizer()
+{
+    KvonView* view = m_editTool ? m_editTool->View() : nullptr;
+    Database* database = view ? view->Db() : nullptr;
+    if (!database)
+        return nullptr;
+    return std::make_shared<DesignGeometry::DrawToolController>(std::make_unique<RoadAlignmentFeaturizer>(database));
+}
+
+RoadAlignmentFeaturizer* RoadEditGizmo::roadFeaturizer() const
+{
+    return m_controller ? dynamic_cast<RoadAlignmentFeaturizer*>(m_controller->featurizer()) : nullptr;
+}
 
 void RoadEditGizmo::createUIMgr()
 {
@@ -345,7 +360,13 @@ void RoadEditGizmo::onGripSelectionChanged(const Property*, const Dom& value)
 void RoadEditGizmo::onHAlignmentModified(const Property*, const Dom&)
 {
     Context* context = Context::GetInteractionContext();
-    if (!m_controller || !m_controller->designGeometry() || !m_editTool || !context)
+    if (!m_controller || !m_controller->designGeometry() || !m_editTool)
+        return;
+    // The road model follows the edit before it is stored.
+    RoadAlignmentFeaturizer* road = roadFeaturizer();
+    if (road && !road->updateObjectModel())
+        return;
+    if (!road || !context)
         return;
     if (m_editedElementGuid.empty()) {
         context->fireDesignRoadModified(m_featureId);
@@ -359,6 +380,14 @@ void RoadEditGizmo::onHAlignmentModified(const Property*, const Dom&)
         context->fireDesignRoadModified(m_featureId);
     else
         context->getDesignGeometryState().setCurrentHorizElementForEdit(element);
+}
+
+void RoadEditGizmo::onHAlignmentReverted(const Property*, const Dom&)
+{
+    if (!m_controller || !m_controller->designGeometry() || !m_editTool)
+        return;
+    if (RoadAlignmentFeaturizer* road = roadFeaturizer())
+        road->revertObjectModel();
 }
 
 void RoadEditGizmo::onDesignGeometryModified(const ClassFeatureID&)
@@ -386,6 +415,11 @@ void RoadEditGizmo::cancelGripEdit()
     if (KvonView* view = m_editTool ? m_editTool->View() : nullptr)
         view->setCursor(Qt::ArrowCursor);
     m_editedElementGuid.clear();
+    // A drag under way is taken back (the core then reports the revert);
+    // either way the road model is the stored road again.
+    const bool dragReverted = m_controller && m_controller->cancelMove() && m_uiManager;
+    if (RoadAlignmentFeaturizer* road = roadFeaturizer(); road && !dragReverted)
+        road->revertObjectModel();
     Context* context = Context::GetInteractionContext();
     if (context)
         context->getDesignGeometryState().clearCurrentHorizElementForEdit();

@@ -5,7 +5,10 @@
 // superelevation and design-speed grips (GripsHelper) offered every mouse,
 // key and menu event first. A grip gesture those sets take ends the core's edit action, which
 // the base stores as one undo step. It keeps the interaction context told
-// which element is edited and follows its facet and edit events. Main thread.
+// which element is edited and follows its facet and edit events. Its
+// featurizer is the road's: a horizontal edit in the core (a PI dragged, a
+// radius typed) is given to the road model the panels and the profile view
+// read at once, and taken back from it when the edit is. Main thread.
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmoBase.h>
@@ -17,6 +20,7 @@ namespace kvon {
 
 class ActiveRoadModelFeaturizer;
 class GripsHelper;
+class RoadAlignmentFeaturizer;
 
 class RoadEditGizmo : public DesignGeometryEditGizmoBase {
 public:
@@ -43,6 +47,8 @@ public:
     const std::string& editedElementGuid() const { return m_editedElementGuid; }
 
 protected:
+    // The road's featurizer on the edit tool's database; none without one.
+    std::shared_ptr<DesignGeometry::DrawToolController> createFeaturizer() override;
     std::wstring getConfigFileName() const override { return L"roads.config"; }
     void createUIMgr() override;
     void appendToConfigurator(std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator>& configurator) override;
@@ -54,6 +60,7 @@ protected:
     std::string getSelectedAssetClassName() const override;
     void onGripSelectionChanged(const Property* property, const Dom& value) override;
     void onHAlignmentModified(const Property* property, const Dom& value) override;
+    void onHAlignmentReverted(const Property* property, const Dom& value) override;
     void onDesignGeometryModified(const ClassFeatureID& feature) override;
 
 private:
@@ -61,6 +68,8 @@ private:
     void onContextGeometryModified(Context::eSourceOfChange source, int kind, const ClassFeatureID& id, bool final);
     // Ends the core's current edit action: the base stores it.
     void endAction();
+    // The controller's featurizer as the road's; null for any other.
+    RoadAlignmentFeaturizer* roadFeaturizer() const;
     // The alignment element with that GUID; an invalid id when none.
     DesignGeom::DesignGeomElementID elementOfGuid(const std::string& guid) const;
 

@@ -58,16 +58,51 @@ Unit rsvLengthUnit()
     return uiplatform::service::UIPlatform::GetUnit(UT_Length);
 }
 
-// The row's value in metres. The row checks before its unit converter, so a
-// typed value is in the display unit; the view model's own value passes on
-// its way to the row in metres.
-double rsvMetres(const RoadAttributesViewModel& vm, const std::string& key, double v)
+// Whether the value equals the road's current one of that key, as the row
+// shows it (`shown`: in the display length unit) or in metres.
+bool rsvIsCurrent(const RoadAttributesViewModel& vm, const std::string& key, double v, bool shown)
 {
     const Dom current = vm.getPropertyValue(key);
-    if (current.isNumber() && std::abs(current.asDouble() - v) <= 1e-9 * std::max(1.0, std::abs(v)))
+    if (!current.isNumber())
+        return false;
+    const double c = shown ? UnitConverter::MetersToUnit(rsvLengthUnit(), current.asDouble()) : current.asDouble();
+    return std::abs(c - v) <= 1e-9 * std::max(1.0, std::abs(v));
+}
+
+// The row's value in metres. A typed value is in the display unit; the view
+// model's own value passes on its way to the row in metres. Where the way is
+// not known, a value equal to the road's metres is taken for its own.
+double rsvMetres(const RoadAttributesViewModel& vm, const std::string& key, double v, ValueSource source)
+{
+    if (source == ValueSource::Model || (source == ValueSource::Unknown && rsvIsCurrent(vm, key, v, false)))
         return v;
     return UnitConverter::UnitToMeters(rsvLengthUnit(), v);
 }
+
+// The validator of a row both ways: the row's binding to the view model runs
+// it (`changing`) with what the user typed; the way back calls `check` with
+// the model's value.
+class RsvElementValidator : public SimpleValidator {
+public:
+    RsvElementValidator(std::shared_ptr<ValueSource> source, Check check, Check warningCheck, MessageFunction message)
+        : SimpleValidator(std::move(check), std::move(warningCheck), std::move(message), true), m_source(std::move(source))
+    {
+        *m_source = ValueSource::Model;
+    }
+
+protected:
+    void changing(const Platform::Properties::Property& from, const Platform::Properties::Property& to,
+                  const Dom& value, bool* veto, const Dom*& newValue,
+                  std::unique_ptr<IContext>& context) override
+    {
+        *m_source = ValueSource::Typed;
+        SimpleValidator::changing(from, to, value, veto, newValue, context);
+        *m_source = ValueSource::Model;
+    }
+
+private:
+    std::shared_ptr<ValueSource> m_source;
+};
 
 std::string rsvTr(const char* text)
 {
@@ -84,14 +119,15 @@ std::shared_ptr<SimpleValidator> rsvCreate(IViewModelHelper& helper, const char*
 {
     IViewModelHelper* h = &helper;
     const std::string k = key;
+    const auto source = std::make_shared<ValueSource>(ValueSource::Model);
     SimpleValidator::MessageFunction message = [h, k](Platform::Properties::IValidator::State state) {
         return elementValidationMessage(*h, k, int(state));
     };
-    const SimpleValidator::Check check = [h, k](const Dom& v) { return commitElementValue(*h, v, k); };
+    const SimpleValidator::Check check = [h, k, source](const Dom& v) { return commitElementValue(*h, v, k, *source); };
+    SimpleValidator::Check standard;
     if (withStandard)
-        return SimpleValidator::Create(check, [h, k](const Dom& v) { return isBelowDesignStandard(*h, v, k); },
-                                       message, true);
-    return SimpleValidator::Create(check, message, true);
+        standard = [h, k, source](const Dom& v) { return isBelowDesignStandard(*h, v, k, *source); };
+    return std::make_shared<RsvElementValidator>(source, check, standard, message);
 }
 
 } // namespace
@@ -117,18 +153,20 @@ std::shared_ptr<SimpleValidator> createSpiralOutAValueValidator(IViewModelHelper
     return rsvCreate(helper, VM::SpiralOutAValue, false);
 }
 
-bool commitElementValue(IViewModelHelper& helper, const Dom& value, const std::string& key)
+bool commitElementValue(IViewModelHelper& helper, const Dom& value, const std::string& key, ValueSource source)
 {
     RoadAttributesViewModel* vm = rsvViewModel(helper);
     // A value the view model sets itself is on its way to the row.
-    if (!vm || vm->isRefreshing() || !vm->isElementPropertyEditable(key) || !rsvIsElementKey(key))
+    if (!vm || vm->isRefreshing() || source == ValueSource::Model || !vm->isElementPropertyEditable(key)
+        || !rsvIsElementKey(key))
         return true;
     const double v = rsvNumber(value);
     if (!(v > 0.0))
         return false;
-    const Dom current = vm->getPropertyValue(key);
-    if (current.isNumber() && std::abs(current.asDouble() - v) <= 1e-9 * std::max(1.0, v))
-        return true; // the road's own value on its way to the row
+    // The value the row shows typed again changes nothing; where the way is
+    // not known, the road's own metres on their way to the row neither.
+    if (rsvIsCurrent(*vm, key, v, source == ValueSource::Typed))
+        return true;
     const double metres = UnitConverter::UnitToMeters(rsvLengthUnit(), v);
     // Checked in metres before anything is applied.
     double minimum = 0.0, maximum = 0.0;
@@ -137,13 +175,15 @@ bool commitElementValue(IViewModelHelper& helper, const Dom& value, const std::s
     return vm->setElementPropertyValue(key, metres, true);
 }
 
-bool isBelowDesignStandard(IViewModelHelper& helper, const Dom& value, const std::string& key)
+bool isBelowDesignStandard(IViewModelHelper& helper, const Dom& value, const std::string& key, ValueSource source)
 {
     RoadAttributesViewModel* vm = rsvViewModel(helper);
     double standard = 0.0;
     if (!vm || !rsvHasStandard(key) || !vm->getElementDesignStandard(key, standard))
         return false;
-    return rsvMetres(*vm, key, rsvNumber(value)) < standard;
+    // What passes while the view model refreshes is its own value (also one
+    // that a typed value made it send back to the row).
+    return rsvMetres(*vm, key, rsvNumber(value), vm->isRefreshing() ? ValueSource::Model : source) < standard;
 }
 
 std::string elementValidationMessage(IViewModelHelper& helper, const std::string& key, int state)

@@ -32,8 +32,14 @@ std::shared_ptr<Platform::Properties::SimpleValidator> createSpiralOutAValueVali
 // range and the message of the road tool's design speed.
 std::shared_ptr<Platform::Properties::SimpleValidator> createDesignSpeedValidator(IViewModelHelper& helper);
 
-bool commitElementValue(IViewModelHelper& helper, const Dom& value, const std::string& key);
-bool isBelowDesignStandard(IViewModelHelper& helper, const Dom& value, const std::string& key);
+// Which way a value travels: typed into the row (display unit), the view
+// model's own on its way to the row (metres), or not known (a value equal to
+// the road's metres is taken for its own).
+enum class ValueSource { Unknown, Typed, Model };
+bool commitElementValue(IViewModelHelper& helper, const Dom& value, const std::string& key,
+                        ValueSource source = ValueSource::Unknown);
+bool isBelowDesignStandard(IViewModelHelper& helper, const Dom& value, const std::string& key,
+                           ValueSource source = ValueSource::Unknown);
 // State 1: below the design standard; 2: outside what the geometry allows.
 std::string elementValidationMessage(IViewModelHelper& helper, const std::string& key, int state);
 Dom formatDesignSpeedRange(const Dom& value);

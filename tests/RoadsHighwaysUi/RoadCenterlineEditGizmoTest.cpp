@@ -19,6 +19,8 @@
 #include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_RoadsApp/RoadFeaturePropertyProvider.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
+#include <Oriv_Platform/Properties/Property.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
 
@@ -329,6 +331,111 @@ TEST_F(RoadCenterlineEditGizmoTest, TheRoadEditGizmoAddsTheRoadsGripSetsByFacetA
     EXPECT_FALSE(gizmo->OnMouseButtonDown(right));
     context()->setFacet(Context::eFacetDesignSpeed, false);
     context()->setFacet(Context::eFacetSuperelevation, false);
+    setCdg(false);
+}
+
+// A horizontal edit in the road edit gizmo: the road model the panels and
+// the profile view read follows the PI while it is dragged (and the road is
+// announced as modified), the release stores one undo step, Undo takes it
+// back, and Escape in mid-drag leaves the stored road and its model as they
+// were. A radius typed into a curve's label is stored as one step too.
+TEST_F(RoadCenterlineEditGizmoTest, AHorizontalEditInTheRoadEditGizmoMovesTheRoadModelAndIsOneUndoStep)
+{
+    setCdg(true);
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmoBase*>(tool->FindEditGizmo());
+    ASSERT_NE(gizmo, nullptr);
+    ASSERT_TRUE(gizmo->uiManager());
+    int modified = 0;
+    signals::connection heard = context()->DesignRoadModified.connect([&](const kvon::ClassFeatureID& id) {
+        if (id == road)
+            ++modified;
+    });
+    const auto modelPI = [&] {
+        Vec3d pi;
+        const auto model = context()->activeRoadModel().lock();
+        const auto geometry = model ? model->getDesignGeometry() : nullptr;
+        EXPECT_TRUE(geometry);
+        if (geometry)
+            geometry->getControlPoint(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), pi);
+        return pi;
+    };
+    // The PI grip where the core publishes it, in the edit frame.
+    const auto piOnScreen = [&](kvon::DesignGeometryEditGizmoBase& shown) {
+        for (const auto& p : shown.uiManager()->getPropertyprovider()->getFeatureProperties())
+            if (p.name == "PIGrip_1") {
+                const kvon::Dom& at = p.value["Point"];
+                const Vec3d s = tool->localEdit2Screen_D(Vec3d(at[0].asDouble(), at[1].asDouble(), at[2].asDouble()));
+                return QPointF(s.x, s.y);
+            }
+        ADD_FAILURE() << "no PI grip published";
+        return QPointF();
+    };
+    const Vec3d stored = storedPI();
+    const std::size_t stepsBefore = doc->checkpoints.size();
+    QPointF from = piOnScreen(*gizmo);
+    mouse(QEvent::MouseMove, from);
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, from + QPointF(10, 0));
+    mouse(QEvent::MouseMove, from + QPointF(20, 0));
+    EXPECT_GT(modelPI().x - stored.x, 1.0) << "the road model follows the drag before it is stored";
+    EXPECT_NEAR(storedPI().x, stored.x, 1e-9) << "nothing stored yet";
+    EXPECT_GT(modified, 0) << "the road is announced as modified";
+    mouse(QEvent::MouseButtonRelease, from + QPointF(20, 0));
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), stepsBefore + 1);
+    const double movedX = storedPI().x;
+    EXPECT_GT(movedX - stored.x, 1.0) << "the PI moved east in the stored definition";
+    doc->UndoSomething();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_NEAR(storedPI().x, stored.x, 1e-9) << "Undo takes the drag back";
+
+    // Escape in mid-drag: the drag is taken back from the road model.
+    gizmo = dynamic_cast<kvon::DesignGeometryEditGizmoBase*>(tool->FindEditGizmo());
+    ASSERT_NE(gizmo, nullptr);
+    ASSERT_TRUE(gizmo->uiManager());
+    const std::size_t stepsAfterUndo = doc->checkpoints.size();
+    from = piOnScreen(*gizmo);
+    mouse(QEvent::MouseMove, from);
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, from + QPointF(15, 0));
+    ASSERT_GT(modelPI().x - stored.x, 1.0);
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Escape));
+    EXPECT_NEAR(modelPI().x, stored.x, 1e-6) << "the road model is the stored road again";
+    mouse(QEvent::MouseButtonRelease, from + QPointF(15, 0));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(doc->checkpoints.size(), stepsAfterUndo) << "a cancelled drag stores nothing";
+    EXPECT_NEAR(storedPI().x, stored.x, 1e-9);
+
+    // A radius typed into the curve's label, as its editor writes it.
+    gizmo = dynamic_cast<kvon::DesignGeometryEditGizmoBase*>(tool->FindEditGizmo());
+    ASSERT_NE(gizmo, nullptr);
+    const auto provider = gizmo->uiManager()->getPropertyprovider();
+    std::shared_ptr<kvon::Platform::Properties::Property> target;
+    std::string guid;
+    for (const auto& p : provider->getFeatureProperties())
+        if (p.bindingName == "RadiusAnnotation")
+            for (const auto& h : provider->editBindingHandlers(p))
+                if (const auto action = std::dynamic_pointer_cast<kvon::DesignGeometry::FeaturePropertyActionBindingHandlerBaseAbstract>(h)) {
+                    guid = p.value["Element"].asString();
+                    target = action->getTargetProperty(guid, p.bindingName);
+                }
+    ASSERT_TRUE(target) << "the curve's radius label takes a typed value";
+    const int modifiedBefore = modified;
+    kvon::Dom typed = kvon::Dom::Object();
+    typed["_elemId"]["BaseId"] = guid;
+    typed["Radius"] = 40.0;
+    target->setValue(typed);
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_GT(modified, modifiedBefore);
+    ASSERT_EQ(doc->checkpoints.size(), stepsAfterUndo + 1);
+    kvon::DesignGeometryFeaturizerBase reader(model->Db());
+    ASSERT_TRUE(reader.initializeDesignGeometry(road));
+    const auto& h = reader.getDesignGeometry()->getConstraintManager()->horizontal();
+    ASSERT_EQ(h.vertexCount(), 3u);
+    EXPECT_NEAR(h.curveValues(1).radius, 40.0, 1e-6) << "the typed radius is stored";
+    heard.disconnect();
     setCdg(false);
 }
 

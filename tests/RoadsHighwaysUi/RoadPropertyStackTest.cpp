@@ -302,6 +302,14 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
     // 300 ft is 91.44 m.
     type(QStringLiteral("Curve Radius"), QStringLiteral("300"));
     EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 91.44) < 1e-6; })) << storedRadius();
+    // The road's metres typed as feet are a new radius, not the road's own
+    // value: 91.44 ft is 27.870912 m.
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("300.00 '"); }))
+        << shown(QStringLiteral("Curve Radius")).toStdString();
+    EXPECT_STREQ(committedUndoMessage(), "Edit radius");
+    type(QStringLiteral("Curve Radius"), QStringLiteral("91.44"));
+    EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 27.870912) < 1e-6; })) << storedRadius();
+    EXPECT_STREQ(committedUndoMessage(), "Edit radius");
     kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Meter);
     Q_EMIT app->UnitsChanged();
 

@@ -8,6 +8,7 @@
 #include <GyrantUI/GyrantOriv/Core/Operation.h>
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/RewindHistory.h>
+#include <GyrantUI/GyrantOriv/PivotBall.h>
 
 #include <cmath>
 
@@ -18,6 +19,8 @@ namespace {
 constexpr int cam3DWalkWarning = 106;
 constexpr int cam3DFlyWarning = 107;
 constexpr int cam3DMaxCommand = 21;
+// The pivot label "ID_STR_TILLORA_LBL_BALL_PIVOT".
+constexpr int cam3DPivotLabel = 42;
 
 double cam3DFilter(double v, double deadZone, double sensitivity)
 {
@@ -192,8 +195,9 @@ bool Cam3DController::BeginMotion()
     return true;
 }
 
-// No pivot ball is shown while rotating: the program makes no controller,
-// so nothing would reach it. The count of rotating events is kept.
+// In object mode the pivot ball shows once the rotation went on for more
+// than pivotShowCount events, and hides after pivotHideDelay seconds of
+// movement without rotation.
 void Cam3DController::Move(Vector3 translation, Vector3 rotation)
 {
     if (!active || !cameraOperations)
@@ -201,6 +205,26 @@ void Cam3DController::Move(Vector3 translation, Vector3 rotation)
     if (settings.mode == Walk || settings.mode == Fly)
         rotation = rotation.Negated();
     rotationEventCount = cam3DIsZero(rotation) ? 0 : rotationEventCount + 1;
+    if (pivotBall) {
+        if (rotationEventCount > settings.pivotShowCount && settings.mode == Object) {
+            if (!pivotBall->IsVisible()) {
+                const CameraParameters camera = cameraOperations->GetCurrentCamera();
+                pivotBall->SetPosition(camera.pivot);
+                pivotBall->UpdateRadius(camera);
+                pivotBall->SetLabel(cam3DPivotLabel);
+            }
+            pivotBall->SetVisible(true);
+            pivotIdleClock.Reset();
+        } else if (rotationEventCount == 0 && pivotBall->IsVisible()) {
+            pivotIdleClock.Tick();
+            if (pivotIdleClock.lastDelta == 0.0) {
+                pivotIdleClock.Start();
+            } else if (pivotIdleClock.lastDelta > settings.pivotHideDelay) {
+                pivotBall->SetVisible(false);
+                pivotIdleClock.Reset();
+            }
+        }
+    }
     cameraOperations->MoveOperation3D(translation, rotation, Cam3DControllerOperationKind);
 }
 
@@ -217,6 +241,8 @@ bool Cam3DController::EndMotion()
     active = false;
     cameraOperations->MoveOperation3D(Vector3(), Vector3(), Cam3DControllerOperationKind);
     cameraOperations->EndOperation(Cam3DControllerOperationKind);
+    if (pivotBall)
+        pivotBall->SetVisible(false);
     return true;
 }
 
@@ -321,6 +347,11 @@ bool Cam3DController::FitToScene()
     if (rewindHistory)
         rewindHistory->Record(cameraOperations->GetCurrentCamera());
     cameraOperations->FitScene();
+    if (pivotBall) {
+        const CameraParameters camera = cameraOperations->GetCurrentCamera();
+        pivotBall->SetPosition(camera.pivot);
+        pivotBall->UpdateRadius(camera);
+    }
     return StartRecordedShot(true);
 }
 

@@ -349,7 +349,51 @@ StatusCode DrawToolController::setElementValue(const std::string& elementGuid, b
     m_preview = HAlignment();
     m_wendleData.notePropertyUse(radius ? L"Radius" : L"Length");
     geometryChanged.emit(true);
+    horizontalEdited.emit(true, true);
     return StatusCode::Ok;
+}
+
+bool DrawToolController::moveVertex(std::size_t index, const Vec2d& point)
+{
+    if (index >= m_vertices.size() || m_vertices.size() < 2 || !std::isfinite(point.x) || !std::isfinite(point.y))
+        return false;
+    std::vector<Vertex> next = m_vertices;
+    next[index].point = point;
+    // A closed outline keeps its ends together.
+    if (m_closed && (index == 0 || index + 1 == next.size()))
+        next[index == 0 ? next.size() - 1 : 0].point = point;
+    std::vector<Vertex> before = m_vertices;
+    if (!commitVertices(std::move(next)))
+        return false;
+    if (!m_moveStart)
+        m_moveStart = std::move(before);
+    m_preview = HAlignment();
+    geometryChanged.emit(true);
+    horizontalEdited.emit(true, false);
+    return true;
+}
+
+bool DrawToolController::endMove()
+{
+    if (!m_moveStart)
+        return false;
+    m_undo.push_back(std::move(*m_moveStart));
+    m_moveStart.reset();
+    horizontalMoveEnded.emit(true, true);
+    return true;
+}
+
+bool DrawToolController::cancelMove()
+{
+    if (!m_moveStart)
+        return false;
+    std::vector<Vertex> start = std::move(*m_moveStart);
+    m_moveStart.reset();
+    commitVertices(std::move(start));
+    m_preview = HAlignment();
+    geometryChanged.emit(true);
+    horizontalMoveEnded.emit(true, false);
+    return true;
 }
 
 bool DrawToolController::undo()

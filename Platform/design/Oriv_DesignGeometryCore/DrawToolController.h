@@ -127,6 +127,18 @@ public:
     // 0, unknown element, one the kernel cannot carry) changes nothing.
     DesignGeom::StatusCode setElementValue(const std::string& elementGuid, bool radius, double value);
 
+    // A drag of vertex `index` to a plan point of the geometry's frame
+    // (offsets from its reference point), its curve kept. The first move of
+    // a drag keeps the geometry before it: the whole drag is one undo step
+    // and cancelMove takes it back. False, nothing changed, for an unknown
+    // vertex or a place the kernel refuses (the curve no longer fits).
+    bool moveVertex(std::size_t index, const Vec2d& point);
+    // The drag's moves stay; false when no drag was under way.
+    bool endMove();
+    // The geometry as it was before the drag; false when none was under way.
+    bool cancelMove();
+    bool isMoving() const { return m_moveStart.has_value(); }
+
     // The curve a new inner PI gets (the road-creation panel's radius and
     // spirals); the kernel's defaults until set.
     void setDefaultCurveValues(const DesignGeom::CurveValues& values) { m_defaultCurve = values; }
@@ -142,6 +154,11 @@ public:
     signals::signal<void()> actionChanged;
     // The drawn geometry changed (a point added, undone, closed).
     signals::signal<void()> geometryChanged;
+    // The horizontal alignment was edited in place: a typed value (final,
+    // one whole step) or a move of a drag (not final).
+    signals::signal<void(bool final)> horizontalEdited;
+    // A drag ended: kept (released) or taken back (cancelMove).
+    signals::signal<void(bool kept)> horizontalMoveEnded;
     // A click's curve took less than the default radius: the note says so.
     signals::signal<void(const std::string&)> curveCut;
 
@@ -167,6 +184,7 @@ private:
     Vec3d m_firstDirection;
     std::vector<Vertex> m_vertices;
     std::vector<std::vector<Vertex>> m_undo;
+    std::optional<std::vector<Vertex>> m_moveStart;
     std::optional<Vec2d> m_curvePassThrough;
     bool m_closed = false;
     DesignGeom::HAlignment m_preview;

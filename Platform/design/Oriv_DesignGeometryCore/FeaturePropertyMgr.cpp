@@ -21,6 +21,7 @@ FeaturePropertyMgr::FeaturePropertyMgr(std::shared_ptr<Journal> journal)
 FeaturePropertyMgr::~FeaturePropertyMgr()
 {
     m_providerConnection.disconnect();
+    signals::disconnect_all(m_editConnections);
     for (const auto& property : m_boundMessages)
         property->unbind(this);
     for (const auto& entry : m_bindings)
@@ -32,6 +33,7 @@ void FeaturePropertyMgr::initParams(std::shared_ptr<IFeaturePropertyProvider> pr
                                     std::shared_ptr<CustomBindingHandlers> custom)
 {
     m_providerConnection.disconnect();
+    signals::disconnect_all(m_editConnections);
     m_provider = std::move(provider);
     m_properties = std::move(properties);
     m_messages = std::move(messages);
@@ -41,9 +43,24 @@ void FeaturePropertyMgr::initParams(std::shared_ptr<IFeaturePropertyProvider> pr
     if (m_provider && !m_provider->getJournal())
         m_provider->setJournal(m_journal);
     bindMessages();
-    if (m_provider)
+    if (m_provider) {
         m_providerConnection = m_provider->propertiesChanged.connect([this] { refresh(); });
+        m_editConnections += m_provider->alignmentModified.connect([this] { countMessage("HAlignmentModified"); });
+        m_editConnections += m_provider->alignmentReverted.connect([this] { countMessage("HAlignmentReverted"); });
+        m_editConnections += m_provider->editEnded.connect([this] {
+            if (m_messages && !m_done)
+                m_messages->setPropertyValue("EndAction", Dom::Object());
+        });
+    }
     refresh();
+}
+
+void FeaturePropertyMgr::countMessage(const char* name)
+{
+    if (!m_messages || m_done)
+        return;
+    const Dom counter = m_messages->getPropertyValue(name);
+    m_messages->setPropertyValue(name, Dom(counter.asInt(0) + 1));
 }
 
 void FeaturePropertyMgr::bindMessages()
@@ -138,6 +155,10 @@ std::vector<std::shared_ptr<IPropertyBindingHandler>> FeaturePropertyMgr::handle
         out.push_back(std::make_shared<DesignGeometryClueBindingHandler>());
     else
         out.push_back(std::make_shared<FeaturePropertyBindingHandlerBase>(property.kind, PL_Display));
+    if (m_provider)
+        for (auto& handler : m_provider->editBindingHandlers(property))
+            if (handler)
+                out.push_back(std::move(handler));
     for (const auto& map : m_custom) {
         const auto it = map->find(property.bindingName);
         if (it != map->end())

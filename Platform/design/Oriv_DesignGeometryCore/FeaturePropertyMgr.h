@@ -14,7 +14,10 @@
 //
 // It publishes again when the provider reports a change and on "Resync";
 // "Undo" takes back the provider's last step. After markDone it publishes
-// nothing more. Main thread only.
+// nothing more. An in-place edit the provider reports is told to the
+// framework: "HAlignmentModified" and "HAlignmentReverted" count up, and
+// an ended edit writes an empty record to "EndAction" (to be stored).
+// Main thread only.
 
 #include <Oriv_DesignGeometryCore/IFeaturePropertyProvider.h>
 #include <Oriv_Platform/Properties/Property.h>
@@ -90,6 +93,8 @@ private:
     void bindMessages();
     // Publishes the provider's properties, only those of `levels` when given.
     void publish(const std::vector<std::string>* levels);
+    // Counts the message up, so that each report is a change.
+    void countMessage(const char* name);
     // Unbinds and withdraws one published property; the next binding.
     using Bindings = std::map<std::string, std::shared_ptr<Property>>;
     Bindings::iterator unpublish(Bindings::iterator it);
@@ -109,6 +114,7 @@ private:
     std::map<std::string, std::string> m_levels;
     std::vector<std::shared_ptr<Property>> m_boundMessages;
     signals::connection m_providerConnection;
+    signals::connections m_editConnections;
     Dom m_gripSelection;
     Dom m_selection;
     std::vector<std::string> m_suppressed;

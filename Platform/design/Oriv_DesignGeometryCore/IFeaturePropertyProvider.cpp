@@ -19,4 +19,10 @@ std::string IFeaturePropertyProvider::propertyLevel(const FeatureProperty&) cons
     return std::string();
 }
 
+std::vector<std::shared_ptr<Platform::Properties::IPropertyBindingHandler>>
+IFeaturePropertyProvider::editBindingHandlers(const FeatureProperty&) const
+{
+    return {};
+}
+
 } // namespace kvon::DesignGeometry

@@ -50,11 +50,20 @@ public:
     // The drawing level (container) the property's UI is placed on; empty
     // (the default) for none.
     virtual std::string propertyLevel(const FeatureProperty& property) const;
+    // Handlers the property gets after the one of its kind (an in-place
+    // editor's grip drags and typed values); none by default.
+    virtual std::vector<std::shared_ptr<Platform::Properties::IPropertyBindingHandler>>
+    editBindingHandlers(const FeatureProperty& property) const;
 
     void setJournal(std::shared_ptr<Journal> journal) { m_journal = std::move(journal); }
     std::shared_ptr<Journal> getJournal() const { return m_journal; }
 
     signals::signal<void()> propertiesChanged;
+    // An in-place edit of a stored feature changed its horizontal alignment,
+    // took that change back, or ended (it is to be stored now).
+    signals::signal<void()> alignmentModified;
+    signals::signal<void()> alignmentReverted;
+    signals::signal<void()> editEnded;
 
 private:
     std::shared_ptr<Journal> m_journal;

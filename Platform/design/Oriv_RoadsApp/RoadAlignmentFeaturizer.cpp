@@ -5,6 +5,7 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
@@ -115,17 +116,26 @@ bool RoadAlignmentFeaturizer::getDefaultDesignSpeed(double& speed) const
     return true;
 }
 
-void RoadAlignmentFeaturizer::updateObjectModel()
+bool RoadAlignmentFeaturizer::updateObjectModel()
 {
     const std::shared_ptr<DesignGeometryDef> drawn = designGeometry();
     const auto services = DynamicServiceManager::getService<ModelCore::IRoadServices>();
     if (!drawn || !services)
-        return;
+        return false;
     std::shared_ptr<ModelCore::IRoadModel> road = m_objectModel.lock();
-    if (!road || services->activeRoadModel().lock() != road) {
+    if (!isNewGeometry()) {
+        // A stored road: its own model, whichever road was active.
+        const ClassFeatureID definition(ConstrainedDefinition::DbClassID(db()), definitionRow());
+        road = services->activeRoadModel().lock();
+        if ((!road || road->id() != definition) && services->activateRoadModel(db(), definition, false))
+            road = services->activeRoadModel().lock();
+        if (!road || road->id() != definition)
+            return false;
+        m_objectModel = road;
+    } else if (!road || services->activeRoadModel().lock() != road) {
         const std::wstring className = db() && classID() >= 0 ? db()->GetDBClassName(classID()) : std::wstring();
         if (className.empty() || m_objectModelRefused)
-            return;
+            return false;
         ModelCore::RoadCreationContext creation;
         creation.className = className;
         creation.styleName = m_overrideStyle;
@@ -138,16 +148,29 @@ void RoadAlignmentFeaturizer::updateObjectModel()
             // Asked once: every later change would fail the same way.
             m_objectModelRefused = true;
             KVON_LOG(Log::Warning, L"The road being drawn has no road model; the profile view does not follow it");
-            return;
+            return false;
         }
     }
     const std::shared_ptr<IDesignGeometryDef> shown = road->getDesignGeometry();
     if (!shown || !shown->getConstraintManager())
-        return;
+        return false;
     // Copied into the model's own manager: its profile and alignment
     // readers hold that one.
     *shown->getConstraintManager() = *drawn->getConstraintManager();
     shown->setReferencePoint(drawn->getReferencePoint(), db());
+    return true;
+}
+
+bool RoadAlignmentFeaturizer::revertObjectModel()
+{
+    const auto services = DynamicServiceManager::getService<ModelCore::IRoadServices>();
+    if (isNewGeometry() || !services || !db())
+        return false;
+    const ClassFeatureID definition(ConstrainedDefinition::DbClassID(db()), definitionRow());
+    if (!services->activateRoadModel(db(), definition, true))
+        return false;
+    m_objectModel = services->activeRoadModel();
+    return true;
 }
 
 } // namespace kvon

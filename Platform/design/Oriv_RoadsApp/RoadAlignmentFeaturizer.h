@@ -53,7 +53,14 @@ public:
     // then given the drawn geometry at each call. Nothing without road
     // services, a geometry or a road class; a road the services refused is
     // not asked for again by this featurizer.
-    void updateObjectModel();
+    // For a stored road edited in place the model is that road's, made the
+    // active road when another one is. False when there is no model to give
+    // the geometry to.
+    bool updateObjectModel();
+    // The road model of a stored road read anew from the model, so that it
+    // is the stored road again (an edit taken back); false for a new road or
+    // without road services.
+    bool revertObjectModel();
     std::shared_ptr<ModelCore::IRoadModel> getObjectModel() const { return m_objectModel.lock(); }
 
 protected:

@@ -1,6 +1,8 @@
 #include "RoadFeaturePropertyProvider.h"
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/CreationElementValueBindingHandler.h>
+#include <Oriv_DesignGeometryCore/PIGripEditBindingHandler.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
@@ -23,7 +25,54 @@ RoadFeaturePropertyProvider::RoadFeaturePropertyProvider(Database* db, const Cla
 {
 }
 
-RoadFeaturePropertyProvider::~RoadFeaturePropertyProvider() = default;
+RoadFeaturePropertyProvider::~RoadFeaturePropertyProvider()
+{
+    signals::disconnect_all(m_editConnections);
+}
+
+void RoadFeaturePropertyProvider::enableChangingValues()
+{
+    if (m_changingValues)
+        return;
+    m_changingValues = true;
+    const auto controller = m_controller.lock();
+    if (!controller)
+        return;
+    m_typedValues = std::make_shared<CreationElementValueBindingHandler>(controller);
+    const std::weak_ptr<DrawToolController> weak = controller;
+    const LocalCS* cs = m_localCS;
+    m_piGrips = std::make_shared<PIGripEditBindingHandler>(controller, [weak, cs](const Vec3d& local) {
+        // The grips stand in the edit tool's frame; the geometry's plan
+        // points are offsets from its reference point.
+        const auto geometry = weak.lock() ? weak.lock()->designGeometry() : nullptr;
+        const Vec3d reference = geometry ? geometry->getReferencePoint() : Vec3d();
+        const Vec3d model = cs ? cs->local2WorldPoint(local) : local;
+        return Vec2d(model.x - reference.x, model.y - reference.y);
+    });
+    m_editConnections += controller->horizontalEdited.connect([this](bool final) {
+        alignmentModified.emit(true);
+        if (final)
+            editEnded.emit(true);
+    });
+    m_editConnections += controller->horizontalMoveEnded.connect([this](bool kept) {
+        if (kept)
+            editEnded.emit(true);
+        else
+            alignmentReverted.emit(true);
+    });
+}
+
+std::vector<std::shared_ptr<Platform::Properties::IPropertyBindingHandler>>
+RoadFeaturePropertyProvider::editBindingHandlers(const FeatureProperty& property) const
+{
+    if (!m_changingValues)
+        return {};
+    if (property.bindingName == "PIGrip" && m_piGrips)
+        return {m_piGrips};
+    if ((property.bindingName == "RadiusAnnotation" || property.bindingName == "LengthAnnotation") && m_typedValues)
+        return {m_typedValues};
+    return {};
+}
 
 std::vector<FeatureProperty> RoadFeaturePropertyProvider::getFeatureProperties() const
 {

@@ -16,6 +16,13 @@
 //               the icon is blank while the road has fewer than two vertices.
 // A two-point path: the clue handler takes single points of all clues as
 // one place.
+//
+// With changing values enabled it is the road's in-place editor: its PI
+// grips can be dragged (PIGripEditBindingHandler) and its radius and length
+// labels take typed values (CreationElementValueBindingHandler). Each move
+// or typed value reports alignmentModified; a typed value and a released
+// drag end the edit (editEnded), an Escape during a drag reverts it
+// (alignmentReverted).
 
 #include <Oriv_DesignGeometryCore/DesignGeometryCreationFeaturePropertyProvider.h>
 #include <Oriv_Platform/ClassFeatureID.h>
@@ -41,12 +48,15 @@ public:
                                 std::vector<int> clueTypes, bool crossReferenced);
     ~RoadFeaturePropertyProvider() override;
 
-    // The road's labels may take typed values (the edit gizmo allows it).
-    void enableChangingValues() { m_changingValues = true; }
+    // The road's labels may take typed values and its PIs be dragged (the
+    // edit gizmo allows it).
+    void enableChangingValues();
     bool changingValuesEnabled() const { return m_changingValues; }
 
     std::vector<FeatureProperty> getFeatureProperties() const override;
     std::shared_ptr<const DesignGeom::HAlignment> getAlignment() const override;
+    std::vector<std::shared_ptr<Platform::Properties::IPropertyBindingHandler>>
+    editBindingHandlers(const FeatureProperty& property) const override;
 
     Database* database() const { return m_db; }
     const ClassFeatureID& definition() const { return m_definition; }
@@ -66,6 +76,9 @@ private:
     std::vector<int> m_clueTypes;
     bool m_crossReferenced;
     bool m_changingValues = false;
+    std::shared_ptr<Platform::Properties::IPropertyBindingHandler> m_piGrips;
+    std::shared_ptr<Platform::Properties::IPropertyBindingHandler> m_typedValues;
+    signals::connections m_editConnections;
 };
 
 } // namespace kvon::DesignGeometry

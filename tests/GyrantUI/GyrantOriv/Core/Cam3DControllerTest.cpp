@@ -1,15 +1,18 @@
 // The 3-D mouse controller, driven with synthetic axis and button input:
 // the motion filter, the motion's life over the 3-D mouse operation, the
-// perspective check of walk and fly, and the button commands.
+// perspective check of walk and fly, the pivot ball while rotating, and the
+// button commands.
 
 #include "../Widgets/ToolbarTestRenderer.h"
 #include "FakeCameraOperations.h"
 
+#include <GyrantUI/GyrantOriv/Core/AnimationClock.h>
 #include <GyrantUI/GyrantOriv/Core/ApplicationParameters.h>
 #include <GyrantUI/GyrantOriv/Core/Cam3DController.h>
 #include <GyrantUI/GyrantOriv/Core/Cam3DControllerObserver.h>
 #include <GyrantUI/GyrantOriv/Core/Icon2D.h>
 #include <GyrantUI/GyrantOriv/Core/Operation.h>
+#include <GyrantUI/GyrantOriv/PivotBall.h>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,67 @@ TEST_F(Cam3DControllerTest, FirstDeflectionBeginsTheMotionAndReleaseEndsIt)
     EXPECT_TRUE(controller.IsActive());
     controller.SetEnabled(false);
     EXPECT_FALSE(controller.IsActive());
+}
+
+double cam3dPivotNow = 0.0;
+double cam3dPivotClock()
+{
+    return cam3dPivotNow;
+}
+
+// In object mode the ball shows on the fourth rotating movement (the event
+// that began the motion does not count); the first movement without
+// rotation starts the idle clock, and one more than 0.5 s later hides it;
+// ending the motion hides it at once. Fit to the scene places it at the pivot.
+TEST_F(Cam3DControllerTest, ThePivotBallShowsWhileRotatingAndHidesWhenIdleOrEnded)
+{
+    AnimationClock::SetTimeSource(&cam3dPivotClock);
+    cam3dPivotNow = 10.0;
+    PivotBall ball;
+    ball.SetLabel(7);
+    controller.SetPivotBall(&ball);
+    operations.applicationCamera.pivot = Vector3(1, 2, 3);
+    const Vector3 spin(0, 0, 105), pan(105, 0, 0);
+    EXPECT_TRUE(Push({}, spin)); // begins the motion
+    for (int i = 1; i <= 3; ++i) {
+        Push({}, spin);
+        EXPECT_FALSE(ball.IsVisible()) << "rotating movement " << i;
+    }
+    Push({}, spin);
+    ASSERT_TRUE(ball.IsVisible()) << "the fourth rotating movement";
+    EXPECT_EQ(ball.GetLabel(), 42);
+    gyranttest::expectVectorNear(ball.GetPosition(), Vector3(1, 2, 3), 1e-6);
+
+    Push(pan); // starts the idle clock
+    cam3dPivotNow += 0.4;
+    Push(pan);
+    EXPECT_TRUE(ball.IsVisible()) << "0.4 s idle";
+    cam3dPivotNow += 0.2;
+    Push(pan);
+    EXPECT_FALSE(ball.IsVisible()) << "0.6 s idle";
+
+    for (int i = 0; i < 4; ++i)
+        Push({}, spin);
+    ASSERT_TRUE(ball.IsVisible());
+    Push({}); // released: the motion ends
+    EXPECT_FALSE(controller.IsActive());
+    EXPECT_FALSE(ball.IsVisible());
+
+    // Walk mode never shows it.
+    controller.SetMode(Walk);
+    operations.GetApplicationParameters().perspectiveAllowed = true;
+    for (int i = 0; i < 6; ++i)
+        Push({}, spin);
+    EXPECT_FALSE(ball.IsVisible());
+    controller.EndMotion();
+    controller.SetMode(Object);
+
+    operations.GetCurrentCamera().pivot = Vector3(-4, 5, 6);
+    EXPECT_TRUE(controller.FitToScene());
+    gyranttest::expectVectorNear(ball.GetPosition(), operations.GetCurrentCamera().pivot);
+    operations.EndShot(); // while the controller, its observer, lives
+    controller.SetPivotBall(nullptr);
+    AnimationClock::SetTimeSource(nullptr);
 }
 
 TEST_F(Cam3DControllerTest, WalkAndFlyNeedAPerspectiveCamera)
