@@ -56,6 +56,7 @@ WaterSelectionMarkups::WaterSelectionMarkups() : m_receiver(std::make_unique<QOb
         if (document == m_document)
             follow(nullptr);
     });
+    QObject::connect(app, &KvonApplication::UnitsChanged, m_receiver.get(), [this] { m_unitsChanged.emit(true); });
     follow(app->ActiveDocument());
 }
 
@@ -67,6 +68,11 @@ WaterSelectionMarkups::~WaterSelectionMarkups()
 signals::connection WaterSelectionMarkups::connect(std::function<void(bool)> callback)
 {
     return m_changed.connect(std::move(callback));
+}
+
+signals::connection WaterSelectionMarkups::connectUnits(std::function<void()> callback)
+{
+    return m_unitsChanged.connect(std::move(callback));
 }
 
 void WaterSelectionMarkups::follow(KvonDocument* document)

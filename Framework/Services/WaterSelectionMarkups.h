@@ -37,6 +37,8 @@ public:
     WaterSelectionMarkups& operator=(const WaterSelectionMarkups&) = delete;
 
     signals::connection connect(std::function<void(bool)> callback);
+    // Runs after the application's display units changed.
+    signals::connection connectUnits(std::function<void()> callback);
 
     bool setLayer(const std::string& name, const std::vector<std::vector<Vec3d>>& lines, const Color& color);
     void clearLayer(const std::string& name);
@@ -56,6 +58,7 @@ private:
     QPointer<KvonView> m_view; // of the layers
     std::map<std::string, std::unique_ptr<Layer>> m_layers;
     signals::signal<void(bool)> m_changed;
+    signals::signal<void()> m_unitsChanged;
 };
 
 } // namespace kvon

@@ -248,6 +248,11 @@ signals::connection WaterUtilityServicesImpl::connectSelectionChanged(std::funct
     return selectionMarkups().connect(std::move(callback));
 }
 
+signals::connection WaterUtilityServicesImpl::connectUnitsChanged(std::function<void()> callback)
+{
+    return selectionMarkups().connectUnits(std::move(callback));
+}
+
 bool WaterUtilityServicesImpl::setMarkupLayer(const std::string& name, const std::vector<std::vector<Vec3d>>& lines,
                                               const Color& color)
 {

@@ -42,6 +42,7 @@ public:
     bool selectFeature(const ClassFeatureID& feature) override;
     std::vector<ClassFeatureID> selectedFeatures() const override;
     signals::connection connectSelectionChanged(std::function<void(bool selection)> callback) override;
+    signals::connection connectUnitsChanged(std::function<void()> callback) override;
     bool setMarkupLayer(const std::string& name, const std::vector<std::vector<Vec3d>>& lines,
                         const Color& color) override;
     void clearMarkupLayer(const std::string& name) override;

@@ -10,8 +10,10 @@
 # interception) and undoes it (the first size's values again); a runoff
 # coefficient of 0 typed in leaves the inlet analysed with only what passes
 # the inlets upstream, no Analysis row and no result row on show empty; the
-# first coefficient typed back brings the first analysis back. Then it
-# clears the selection, which clears the markup.
+# first coefficient typed back brings the first analysis back; imperial
+# units chosen while the inlet is shown show its design flow in ft³/s, and
+# metric units in L/s again. Then it clears the selection, which clears the
+# markup.
 # The script checks the plug-in's notes, the model file after the run and
 # that nothing was logged at warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display"). The

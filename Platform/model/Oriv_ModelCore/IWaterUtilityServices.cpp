@@ -14,4 +14,9 @@ bool IWaterUtilityServices::selectFeature(const ClassFeatureID&)
     return false;
 }
 
+signals::connection IWaterUtilityServices::connectUnitsChanged(std::function<void()>)
+{
+    return {};
+}
+
 } // namespace kvon::ModelCore

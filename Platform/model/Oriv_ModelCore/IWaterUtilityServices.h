@@ -92,6 +92,10 @@ public:
     // (false), until the connection is disconnected. A library below the
     // framework follows the selection with it.
     virtual signals::connection connectSelectionChanged(std::function<void(bool selection)> callback) = 0;
+    // `callback` runs after the user's display units or unit culture
+    // changed, until the connection is disconnected. Nothing here: a service
+    // without an application has no units to change.
+    virtual signals::connection connectUnitsChanged(std::function<void()> callback);
 
     // Draws `lines` (polylines in model coordinates, z the height) as the
     // markup layer `name` of the active view, in `color`, in place of what

@@ -84,7 +84,7 @@ bool reportFillFile(const QString& path, const std::vector<std::pair<std::string
 
 CulvertReport::Data CulvertReport::FromCulvert(const ModelCore::ModelWater::ICulvertModelInfo& culvert,
                                                const std::string& name, const std::string& sizeName,
-                                               UnitCulture culture)
+                                               UnitCulture culture, const Embankment& embankment)
 {
     const bool metric = culture != UC_Imperial;
     const double k = metric ? 1.0 : 1.0 / 0.3048;
@@ -147,6 +147,17 @@ CulvertReport::Data CulvertReport::FromCulvert(const ModelCore::ModelWater::ICul
     } else {
         const std::string error = analysis.isObject() ? analysis["Error"].asString() : std::string();
         data.analysisData = {{"Status", error.empty() ? "Not analysed" : error, ""}};
+    }
+    if (std::isfinite(embankment.crestElevation)) {
+        const double crest = embankment.crestElevation;
+        data.embankmentProperties.push_back({"Crest Elevation", reportNumber(crest * k, 2), length});
+        if (std::isfinite(embankment.topWidth))
+            data.embankmentProperties.push_back({"Top Width", reportNumber(embankment.topWidth * k, 2), length});
+        data.embankmentProperties.push_back({"Height over Inlet Invert", reportNumber((crest - entrance.z) * k, 2), length});
+        data.embankmentProperties.push_back({"Height over Outlet Invert", reportNumber((crest - exit.z) * k, 2), length});
+        if (analysis.isObject() && analysis.has("HeadwaterElevation"))
+            data.embankmentProperties.push_back(
+                {"Overtopped", analysis["HeadwaterElevation"].asDouble(0.0) > crest ? "Yes" : "No", ""});
     }
     return data;
 }

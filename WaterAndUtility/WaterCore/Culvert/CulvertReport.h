@@ -9,6 +9,7 @@
 
 #include <Oriv_Platform/Units/UnitTypes.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ class ICulvertModelInfo;
 }
 
 namespace kvon::WaterCore {
+
+// The road over a culvert, in metres: its crest (the centre line over the
+// barrel's middle) and its width there; NaN where there is no road.
+struct CulvertEmbankment {
+    double crestElevation = std::numeric_limits<double>::quiet_NaN();
+    double topWidth = std::numeric_limits<double>::quiet_NaN();
+};
 
 class CulvertReport {
 public:
@@ -33,10 +41,13 @@ public:
         std::string waterProfileUnit;
     };
 
+    using Embankment = CulvertEmbankment;
+
     // The rows of a culvert and its last analysis, lengths in the culture's
-    // unit; `sizeName` as the panel shows it.
+    // unit; `sizeName` as the panel shows it. The embankment's rows come
+    // from the road over it: none without one.
     static Data FromCulvert(const ModelCore::ModelWater::ICulvertModelInfo& culvert, const std::string& name,
-                            const std::string& sizeName, UnitCulture culture);
+                            const std::string& sizeName, UnitCulture culture, const Embankment& embankment = {});
 
     // The value of the first row named `item` in the model properties, the
     // analysis data and the embankment properties, in that order, with its

@@ -481,7 +481,26 @@ void WaterModelSessionModule::onLoad()
     // A rainfall curve or the model's default changes no feature, yet the
     // shown analysis takes its intensity from it.
     m_rainfallConnection = RainfallManager::Instance().rainfallsChanged.connect([this] { onModelChanged(false); });
+    // Captions and values are made in the units of the moment; after the
+    // user changes them, once the change is done, everything is made again.
+    m_unitsConnection = water->connectUnitsChanged([this, alive = std::weak_ptr<int>(m_alive)] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, alive] {
+                if (!alive.expired())
+                    reloadInNewUnits();
+            },
+            Qt::QueuedConnection);
+    });
     showSelection();
+}
+
+void WaterModelSessionModule::reloadInNewUnits()
+{
+    if (!m_stackClient)
+        return;
+    teardown();
+    onLoad();
 }
 
 void WaterModelSessionModule::onUnload()
@@ -493,6 +512,7 @@ void WaterModelSessionModule::teardown()
 {
     m_connection.disconnect();
     m_rainfallConnection.disconnect();
+    m_unitsConnection.disconnect();
     if (m_stackClient) {
         m_stackClient->showPanelsAsync(nullptr, nullptr, {});
         if (const std::shared_ptr<StackFeature> feature = StackFeature::Get())

@@ -89,12 +89,18 @@ private:
     bool showBioretention(const ClassFeatureID& cell);
     void onModelChanged(bool selection);
     void teardown();
+    // The panels, their captions and the shown view model made again in the
+    // user's new units.
+    void reloadInNewUnits();
 
     std::shared_ptr<StackClient> m_stackClient;
     std::unordered_map<std::string, std::shared_ptr<PanelLayoutTemplatesCollection>> m_panels;
     std::shared_ptr<WaterAssetViewModelHelper> m_helper;
     signals::connection m_connection;
     signals::connection m_rainfallConnection;
+    signals::connection m_unitsConnection;
+    // Lives as long as the module: a queued reload finds it gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     // The panels' captions name these units: taken when they are made.
     WaterPanelUnits m_units = WaterPanelUnits::Current();
     std::wstring m_lastReport;

@@ -73,6 +73,19 @@ double StorageVolumeRequiredViewModel::siteArea() const
     return site ? site->getArea() : 0.0;
 }
 
+std::vector<ClassFeatureID> StorageVolumeRequiredViewModel::getSites() const
+{
+    std::vector<ClassFeatureID> sites;
+    std::vector<std::shared_ptr<ModelCore::IFeature>> features;
+    ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
+    if (!cache || !cache->getFeatures(m_context, ModelCore::FeatureType_Site, nullptr, features))
+        return sites;
+    for (const auto& feature : features)
+        if (feature)
+            sites.push_back(feature->id());
+    return sites;
+}
+
 void StorageVolumeRequiredViewModel::refresh()
 {
     // The site may have been reshaped; what was typed stays.

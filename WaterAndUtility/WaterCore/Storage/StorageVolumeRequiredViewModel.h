@@ -43,6 +43,9 @@ public:
     void recalculateRequiredStorage();
     void refresh() override;
     ClassFeatureID getSiteCfid() const { return m_site; }
+    // Every project site of the model, in the order the feature cache gives
+    // them; empty when it cannot be asked.
+    std::vector<ClassFeatureID> getSites() const;
 
     // After each successful recalculation.
     signals::signal<void()> valuesChanged;

@@ -3,6 +3,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_HydrologyEngine/HydrologyMethodFactory.h>
 #include <Oriv_Platform/Geo/GlobeMath.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
@@ -32,8 +33,15 @@ PlanPolygon DrainageUtils::GetLocalPolygon(const Database* db, const GeometryBuf
     std::shared_ptr<SRSTransform> toLL;
     if (db && db->GetCoordinateSystem())
         toLL = SRSTransform::Create(db->GetCoordinateSystem(), SRSCoordSys::LL84());
+    // A point the transform cannot place would sit in model coordinates
+    // among local ones: the outline is then no outline at all.
+    bool placed = true;
     auto local = [&](Vec3d point) {
-        if (toLL && toLL->Transform(point)) {
+        if (toLL) {
+            if (!toLL->Transform(point)) {
+                placed = false;
+                return Vec2d();
+            }
             GlobeMath::LL2Geocentric(point);
             if (!cs.isInitialized())
                 cs.initialize(point);
@@ -55,6 +63,10 @@ PlanPolygon DrainageUtils::GetLocalPolygon(const Database* db, const GeometryBuf
             polygon.ring = std::move(ring);
         else
             polygon.holes.push_back(std::move(ring));
+        if (!placed) {
+            KVON_LOG(Log::Warning, "An outline point could not be placed in longitude and latitude; the outline is left out.");
+            return PlanPolygon();
+        }
     }
     return polygon;
 }

@@ -217,6 +217,24 @@ void AddBridgeZonesIntoZoneInfo(const std::vector<std::pair<double, double>>& br
                      [](const RoadZone& a, const RoadZone& b) { return std::get<0>(a) < std::get<0>(b); });
 }
 
+bool getRoadWidth(const StreetStyle* style, double& backward, double& forward)
+{
+    if (!style)
+        return false;
+    const auto& tracks = style->buckets[2].tracks;
+    double lane = 0.0;
+    bool found = false;
+    for (size_t i = 0; i + 1 < tracks.size(); ++i)
+        if (tracks[i].classification == L"Roadway"
+            && (tracks[i + 1].classification == L"Curb" || tracks[i + 1].classification == L"Curb Top")) {
+            lane = tracks[i].width;
+            found = true;
+        }
+    backward = style->countBackward * lane;
+    forward = style->countForward * lane;
+    return found;
+}
+
 bool getRoadWidthSolver(const Database* db, const std::shared_ptr<const ModelCore::IRoadModel>& road,
                         std::shared_ptr<RoadWidthSolver>& solver, std::wstring& roadStyleName, bool)
 {

@@ -20,6 +20,7 @@ class GeometryBuffer;
 class LocalCSTransforms;
 class RoadWidthSolver;
 class StyleManager;
+struct StreetStyle;
 }
 
 namespace kvon::api {
@@ -72,6 +73,12 @@ std::vector<RoadZone> GetZoneInfo(const Database* db, const std::shared_ptr<cons
 void AddBridgeZonesIntoZoneInfo(const std::vector<std::pair<double, double>>& bridges, std::vector<RoadZone>& zones);
 // The same with the road's own bridges (nothing for no zones or no bridges).
 void AddRoadBridgeZones(const ModelCore::IRoadModel& road, std::vector<RoadZone>& zones);
+
+// The roadway's width each way from a street style: the width of the
+// right side's last "Roadway" track that a curb track follows, times the
+// backward and the forward lane counts. False, outputs untouched, for no
+// style; false and zero widths for no such track.
+bool getRoadWidth(const StreetStyle* style, double& backward, double& forward);
 
 // The road's width solver (its style's widths) and its style name; false
 // when the road or its widths are not known.

@@ -2,6 +2,7 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <cmath>
@@ -15,6 +16,20 @@ std::shared_ptr<LocalCSTransforms> TransformUtils::CreateLocalCS(const Database*
     // The model's own coordinates are the scene's: no earth-centred axes.
     auto cs = std::make_shared<LocalCSTransforms>(db->GetCoordinateSystem(), false);
     cs->initialize(worldPoint);
+    return cs;
+}
+
+std::shared_ptr<LocalCSTransforms> TransformUtils::CreateLocalCS(const wchar_t* modelCode, const wchar_t* lonLatCode,
+                                                                 const Vec3d& point)
+{
+    if (!modelCode || !lonLatCode || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+        return nullptr;
+    const std::shared_ptr<SRSCoordSys> model = SRSCoordSys::Create(modelCode);
+    const std::shared_ptr<SRSCoordSys> lonLat = SRSCoordSys::Create(lonLatCode);
+    if (!model || !lonLat || !lonLat->IsGeographic())
+        return nullptr;
+    auto cs = std::make_shared<LocalCSTransforms>(model, false);
+    cs->initialize(point);
     return cs;
 }
 

@@ -260,6 +260,21 @@ double cvmRoadOverElevation(const ModelCore::IRoadModel* road, const ICulvertMod
     return point.z;
 }
 
+// The road over the barrel's middle as its embankment: crest and width.
+WaterCore::CulvertReport::Embankment cvmEmbankment(const ModelCore::IRoadModel* road, const ICulvertModelInfo& culvert)
+{
+    WaterCore::CulvertReport::Embankment embankment;
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    ModelCore::HorizLocation at;
+    if (!horizontal || !horizontal->getGeomDataNearPoint((culvert.getEntrance() + culvert.getExit()) * 0.5, at))
+        return embankment;
+    embankment.crestElevation = cvmRoadOverElevation(road, culvert);
+    double left = 0.0, right = 0.0;
+    if (road->getRoadWidths(at.station, at.station, left, right))
+        embankment.topWidth = std::abs(left) + std::abs(right);
+    return embankment;
+}
+
 // A length in metres in the model's length unit, with its abbreviation.
 std::string cvmLengthText(double metres)
 {
@@ -719,8 +734,11 @@ bool CulvertViewModel::generateReport(const std::wstring& templateFolder, const 
         KVON_LOG(Log::Error, "Failed to get culvert object for reporting...");
         return false;
     }
-    const WaterCore::CulvertReport::Data data = WaterCore::CulvertReport::FromCulvert(
-        *culvert, getPropertyValue(Name).asString(), getPropertyValue(Size).asString(), m_unitCulture);
+    const auto road = cvmRoadModelOver(context(), *culvert);
+    const WaterCore::CulvertReport::Data data =
+        WaterCore::CulvertReport::FromCulvert(*culvert, getPropertyValue(Name).asString(),
+                                              getPropertyValue(Size).asString(), m_unitCulture,
+                                              cvmEmbankment(road.get(), *culvert));
     if (!WaterCore::CulvertReport::Write(data, templateFolder, outputFolder))
         return false;
     reportPath = QString::fromStdWString(outputFolder).append(QStringLiteral("/index.html")).toStdWString();

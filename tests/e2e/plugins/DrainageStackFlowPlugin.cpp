@@ -498,6 +498,23 @@ bool dsAnalysedAgain()
     return true;
 }
 
+// The user's units changed while the inlet is shown: the stack shows it
+// again in them, captions and values alike.
+bool dsShownInUnits(kvon::UnitCulture culture)
+{
+    const bool imperial = culture == kvon::UC_Imperial;
+    const QString flowRow = imperial ? QStringLiteral("Design flow (ft\u00B3/s)") : QStringLiteral("Design flow (L/s)");
+    if (!oriv::e2e::stackRow(flowRow))
+        return false;
+    const double design = dsRowNumber(flowRow);
+    // 28.3168 litres to the cubic foot.
+    const double expected = imperial ? dsState().designFlow / 28.316846592 : dsState().designFlow;
+    if (!(std::abs(design - expected) <= 0.02 * expected))
+        return false;
+    dsFlow().note(QStringLiteral("%1 units: %2 %3").arg(imperial ? "imperial" : "metric", flowRow).arg(design));
+    return true;
+}
+
 bool dsMarkupCleared()
 {
     kvon::KvonView* view = oriv::e2e::activeView();
@@ -555,6 +572,16 @@ std::vector<Step> dsSteps()
                          return oriv::e2e::typeIntoRow(QStringLiteral("Runoff coefficient"), dsState().runoff);
                      }});
     steps.push_back({QStringLiteral("the analysis shown again"), &dsAnalysedAgain});
+    steps.push_back({QStringLiteral("imperial units chosen"), [] {
+                         kvon::KvonApplication::Instance()->SetUnitCulture(kvon::UC_Imperial);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the stack in imperial units"), [] { return dsShownInUnits(kvon::UC_Imperial); }});
+    steps.push_back({QStringLiteral("metric units chosen"), [] {
+                         kvon::KvonApplication::Instance()->SetUnitCulture(kvon::UC_Metric);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the stack in metric units"), [] { return dsShownInUnits(kvon::UC_Metric); }});
     steps.push_back(oriv::e2e::triggerStep("action_Edit_Unselect_All"));
     steps.push_back({QStringLiteral("the markup cleared"), &dsMarkupCleared});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drainage stack flow done")));

@@ -228,7 +228,11 @@ int addStructure(DrainageGraph& graph, const Vec3d& position, eVertexType type, 
     vertex.direction = direction;
     vertex.value2 = station;
     bool added = false;
-    return graph.AddFeature(vertex, added);
+    const int index = graph.AddFeature(vertex, added);
+    // The structure is kept out of the network and its adjustment.
+    if (index < 0)
+        KVON_LOG(Log::Warning, "Failed to AddFeature VertexInfo to Graph...");
+    return index;
 }
 
 bool addPipe(DrainageGraph& graph, int from, int to, const Vec2d& size)
@@ -1257,8 +1261,10 @@ bool addEndStructuresToModel(Database* db, const PavementDrainageRuleInfo& rule,
             return false;
         IDrainageEndStructureModelManip::Part part =
             PavementDrainageUtils::endStructurePart(o.structure, static_cast<int>(o.type), o.pipeSize, o.rotation);
-        if (part.family.empty())
+        if (part.family.empty()) {
+            KVON_LOG(Log::Warning, "getContentParamsFromRuleInfo failed.");
             part.family = rule.endStructureGlobalFamilyName;
+        }
         end->setPart(part);
         end->setInsertionPoint(o.point);
         end->setUtilityType(1);

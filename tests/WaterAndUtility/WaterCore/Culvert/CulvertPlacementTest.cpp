@@ -1007,6 +1007,29 @@ TEST_F(CulvertPlacementTest, ACulvertsPanelShowsItsSkewItsHeadwallMinimumAndTheC
             EXPECT_NE(status.find(words), std::string::npos) << status;
     }
 
+    // The report's embankment is the road over the barrel: its crest there,
+    // its width, the fill over each invert, and whether the water tops it
+    // (the last analysis above stands 0.34 m over the road).
+    {
+        double left = 0.0, right = 0.0;
+        ASSERT_TRUE(road->getRoadWidths(50.0, 50.0, left, right));
+        QTemporaryDir out;
+        std::wstring page;
+        kvon::CulvertViewModel shown(ctx, {square}, "Culvert", kvon::UC_Metric);
+        ASSERT_TRUE(shown.generateReport(QStringLiteral(ORIV_SHIPPED_RESOURCES "/Reports/Culvert").toStdWString(),
+                                         out.filePath(QStringLiteral("r")).toStdWString(), page));
+        QFile script(out.filePath(QStringLiteral("r/js/oriv-culvert.js")));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(script.readAll());
+        const QString embankment = text.section(QStringLiteral("datasetEmbankment = "), 1).section(QLatin1Char(';'), 0, 0);
+        const auto cell = [](const char* name, double value) {
+            return QStringLiteral("\"%1 (m)\", \"%2\"").arg(QLatin1String(name)).arg(value, 0, 'f', 2);
+        };
+        EXPECT_TRUE(embankment.contains(cell("Crest Elevation", crown.z))) << embankment.toStdString();
+        EXPECT_TRUE(embankment.contains(cell("Top Width", std::abs(left) + std::abs(right)))) << embankment.toStdString();
+        EXPECT_TRUE(embankment.contains(QStringLiteral("\"Overtopped\", \"Yes\""))) << embankment.toStdString();
+    }
+
     // A larger barrel on the second: both shown, the larger minimum.
     ASSERT_TRUE(table.queryID(skewed.featureID));
     table.set(kvon::CulvertColumns::_PartSizeId(), std::wstring(L"RCP-1-HeadwallWingwalls-Metric-1200"));

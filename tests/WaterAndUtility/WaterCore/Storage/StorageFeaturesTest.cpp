@@ -12,6 +12,7 @@
 #include <WaterAndUtility/WaterCore/Storage/SiteFeature.h>
 #include <WaterAndUtility/WaterCore/Storage/StorageDesignServices.h>
 #include <WaterAndUtility/WaterCore/Storage/StorageUtils.h>
+#include <WaterAndUtility/WaterCore/Storage/StorageVolumeRequiredViewModel.h>
 #include <WaterAndUtility/WaterCore/Watershed/WatershedFeature.h>
 
 #include "../PlanBox.h"
@@ -132,6 +133,11 @@ TEST_F(StorageFeaturesTest, TheCacheHandsOutWatershedsAndSitesAsTypedFeatures)
     EXPECT_EQ(sites.front()->id(), site);
     ASSERT_TRUE(cache->getFeatures(ctx, FeatureType_Watershed, nullptr, sheds));
     EXPECT_EQ(sheds.size(), 1u);
+
+    // The storage panel's view model lists every site, in row order.
+    const ClassFeatureID second(site.classID, add(L"ProjectSite", water_test::planBox(x + 800, y, x + 900, y + 100)));
+    const storage::core::StorageVolumeRequiredViewModel volume(ctx, site, false, 10.0, "IDF/Anything");
+    EXPECT_EQ(volume.getSites(), (std::vector<ClassFeatureID>{site, second}));
 }
 
 TEST_F(StorageFeaturesTest, ABasinMadeThroughTheCacheIsStoredWithItsVolumeAndReadBack)

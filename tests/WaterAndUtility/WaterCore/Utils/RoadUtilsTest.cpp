@@ -108,6 +108,41 @@ TEST(RoadUtils, AZoneIsCurbedOnTheSidesWhereItsStyleHasACurbTrack)
     cache->unregisterSession(ctx);
 }
 
+TEST(RoadUtils, TheRoadwayWidthIsTheLastCurbedRoadwayTrackTimesTheLanes)
+{
+    using Track = kvon::StreetStyle::Track;
+    auto track = [](const wchar_t* classification, double width) {
+        Track t;
+        t.classification = classification;
+        t.width = width;
+        return t;
+    };
+    struct Case {
+        std::vector<Track> right;
+        bool found;
+        double backward, forward;
+    } cases[] = {
+        {{track(L"Roadway", 3.5), track(L"Curb Top", 0.3)}, true, 7.0, 10.5},
+        {{track(L"Roadway", 3.0), track(L"Curb", 0.2), track(L"Roadway", 3.6), track(L"Curb", 0.2)}, true, 7.2, 10.8},
+        {{track(L"Curb", 0.2), track(L"Roadway", 3.5)}, false, 0.0, 0.0},
+        {{track(L"Roadway", 3.5), track(L"Sidewalk", 2.0)}, false, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        kvon::StreetStyle style;
+        style.countBackward = 2;
+        style.countForward = 3;
+        style.buckets[2].tracks = c.right;
+        double backward = -1.0, forward = -1.0;
+        EXPECT_EQ(RoadUtils::getRoadWidth(&style, backward, forward), c.found);
+        EXPECT_DOUBLE_EQ(backward, c.backward);
+        EXPECT_DOUBLE_EQ(forward, c.forward);
+    }
+    double backward = -1.0, forward = -1.0;
+    EXPECT_FALSE(RoadUtils::getRoadWidth(nullptr, backward, forward));
+    EXPECT_EQ(backward, -1.0);
+    EXPECT_EQ(forward, -1.0);
+}
+
 TEST(RoadUtils, BridgesCutTheZonesTheyCross)
 {
     using RoadUtils::BridgeZone;

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace kvon;
 using kvon::ModelCore::ModelWater::WatershedFeature;
 
@@ -284,6 +286,23 @@ TEST_F(WatershedModelDbTest, ShippedSamplesHaveTheCreeksAndAProjectSite)
     // 10.0 acres, within the plane's scale.
     EXPECT_NEAR(getClipperPolygonArea(ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(town.get(), site, cs)),
                 40469.0, 60.0);
+}
+
+TEST_F(WatershedModelDbTest, AnOutlineWithAPointOffTheGlobeGivesNoOutline)
+{
+    LocalCS cs;
+    const GeometryBuffer good = water_test::planBox(500000, 5500000, 500100, 5500100);
+    EXPECT_NEAR(getClipperPolygonArea(ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(db, good, cs)), 10000.0, 20.0);
+    // One corner where the model's projection gives no longitude and latitude:
+    // mixing its model coordinates with the others' local ones made an area.
+    GeometryBuffer bad = water_test::planBox(500000, 5500000, 500100, 5500100);
+    Vec3d far = bad.GetPoint(2);
+    far.y = std::numeric_limits<double>::infinity();
+    bad.SetPoint(2, far);
+    LocalCS other;
+    const PlanPolygon outline = ModelCore::ModelWater::DrainageUtils::GetLocalPolygon(db, bad, other);
+    EXPECT_TRUE(outline.ring.empty());
+    EXPECT_TRUE(outline.holes.empty());
 }
 
 TEST_F(WatershedModelDbTest, HydrologyIsAppliedToEveryOtherWatershed)
