@@ -305,8 +305,8 @@ void gpkgMakeUntyped(const std::wstring& path)
         cookie = st.int64(0);
     }
     ASSERT_TRUE(w->Exec("PRAGMA writable_schema = ON"));
-    ASSERT_TRUE(w->Exec("UPDATE sqlite_master SET sql = replace(sql, '\"Geometry\" POLYGON', '\"Geometry\" BLOB')"
-                        " WHERE name = 'Parcel'"));
+    ASSERT_TRUE(w->Exec("UPDATE sqlite_master SET sql = replace(replace(sql, '\"Geometry\" POLYGON', '\"Geometry\" BLOB'),"
+                        " '\"Geometry\" GEOMETRY', '\"Geometry\" BLOB') WHERE name = 'Parcel'"));
     ASSERT_TRUE(w->Exec("PRAGMA schema_version = " + std::to_string(cookie + 1)));
     ASSERT_TRUE(w->Exec("PRAGMA writable_schema = OFF"));
     ASSERT_TRUE(w->Exec("DROP TABLE kvon_pending; CREATE TABLE kvon_pending(tbl TEXT NOT NULL, id INTEGER NOT NULL,"
