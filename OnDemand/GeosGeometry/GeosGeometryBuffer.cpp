@@ -78,8 +78,9 @@ GeosPtr geosFrom(const GeometryBuffer& in)
         }
     }
     const std::vector<uint8_t> blob = copy.SaveToDaz();
-    // Past the header: 8 bytes and the envelope (XY 32, XYZ 48).
-    const size_t skip = 8 + (blob.size() > 3 && (blob[3] & 0x0e) == 0x04 ? 48 : 32);
+    // Past the header: 8 bytes and the envelope (none for a point, XY 32, XYZ 48).
+    static const size_t envelopeBytes[8] = {0, 32, 48, 48, 64, 0, 0, 0};
+    const size_t skip = blob.size() > 3 ? 8 + envelopeBytes[(blob[3] >> 1) & 0x7] : 0;
     if (blob.size() <= skip)
         return nullptr;
     GEOSContextHandle_t h = GeosContext();

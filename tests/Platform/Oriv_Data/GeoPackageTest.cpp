@@ -34,6 +34,14 @@ GeometryBuffer gpkgSquare(double x, double y, double size)
     return g;
 }
 
+GeometryBuffer gpkgPoint(double x, double y, double z)
+{
+    GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+    g.SetGeometryType(GeometryBuffer::GT_Point);
+    g.MoveTo(x, y, z);
+    return g;
+}
+
 int64_t gpkgAdd(TempModel& m, const GeometryBuffer& g)
 {
     kvon::CityObject t(m.db.get(), m.parcel);
@@ -152,6 +160,18 @@ TEST(GeoPackage, IndexAndExtentFollowTheGeometryOfEveryWrite)
     EXPECT_EQ(gpkgIndex(m).count(c), 1u);
     ASSERT_TRUE(t.removeID(c));
     EXPECT_TRUE(gpkgIndex(m).empty());
+
+    // A point is stored without an envelope (it would only repeat the point)
+    // and indexed at its place all the same.
+    const int64_t p = gpkgAdd(m, gpkgPoint(500050, 5500060, 7));
+    ASSERT_TRUE(t.queryID(p));
+    const QByteArray blob = t.getGeometry();
+    ASSERT_EQ(blob.size(), 8 + 5 + 24);
+    EXPECT_EQ(blob[3], 0x01);
+    ASSERT_TRUE(t.getGeometryBuffer(read));
+    EXPECT_EQ(read, gpkgPoint(500050, 5500060, 7));
+    EXPECT_EQ(t.getExtent().min, Vec2d(500050, 5500060));
+    EXPECT_TRUE(gpkgNear(gpkgIndex(m)[p], BBox2d(Vec2d(500050, 5500060), Vec2d(500050, 5500060))));
 }
 
 TEST(GeoPackage, UndoAndRedoKeepTheIndexInStepWithTheRows)
@@ -285,8 +305,8 @@ void gpkgMakeUntyped(const std::wstring& path)
         cookie = st.int64(0);
     }
     ASSERT_TRUE(w->Exec("PRAGMA writable_schema = ON"));
-    ASSERT_TRUE(w->Exec("UPDATE sqlite_master SET sql = replace(sql, '\"Geometry\" POLYGON', '\"Geometry\" BLOB')"
-                        " WHERE name = 'Parcel'"));
+    ASSERT_TRUE(w->Exec("UPDATE sqlite_master SET sql = replace(replace(sql, '\"Geometry\" POLYGON', '\"Geometry\" BLOB'),"
+                        " '\"Geometry\" GEOMETRY', '\"Geometry\" BLOB') WHERE name = 'Parcel'"));
     ASSERT_TRUE(w->Exec("PRAGMA schema_version = " + std::to_string(cookie + 1)));
     ASSERT_TRUE(w->Exec("PRAGMA writable_schema = OFF"));
     ASSERT_TRUE(w->Exec("DROP TABLE kvon_pending; CREATE TABLE kvon_pending(tbl TEXT NOT NULL, id INTEGER NOT NULL,"
@@ -307,6 +327,7 @@ TEST(GeoPackage, AValidatorAndAPlainCopyAcceptNewAndUpgradedModels)
         TempModel m;
         gpkgAdd(m, gpkgSquare(500000, 5500000, 10));
         gpkgAdd(m, gpkgSquare(500020, 5500000, 10));
+        gpkgAdd(m, gpkgPoint(500040, 5500005, 3)); // without an envelope
         ASSERT_TRUE(m.db->FlushUndoStack());
         {
             std::lock_guard<std::recursive_mutex> lock(m.db->StoreLock());

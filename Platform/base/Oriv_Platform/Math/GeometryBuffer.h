@@ -163,7 +163,7 @@ public:
     // coordinates, nesting deeper than 32 or bytes after the geometry.
     bool LoadFromDaz(const void* blob, size_t length, std::string* error = nullptr);
     // The blob of this geometry: header (little-endian, the given SRS id, an
-    // XY or, for a 3-D buffer, XYZ envelope; the empty flag without points)
+    // XY or 3-D XYZ envelope, none for one point; the empty flag without points)
     // and little-endian ISO WKB with Z and M as the buffer's dimensionality
     // says (M written as 0). A GT_None buffer without points gives no bytes.
     // Curve types are written as their linear types.

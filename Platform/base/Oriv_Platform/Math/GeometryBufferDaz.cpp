@@ -414,9 +414,13 @@ std::vector<uint8_t> GeometryBuffer::SaveToDaz(int32_t srsId) const
     w.u8('G');
     w.u8('P');
     w.u8(0);
-    w.u8(static_cast<uint8_t>(kDazFlagLittleEndian | (empty ? kDazFlagEmpty : (z ? 2 << 1 : 1 << 1))));
+    // A point's envelope would only repeat it (GeoPackage leaves it out):
+    // 48 bytes of 85 for a 3-D point.
+    const bool envelope = !empty && !(m_type == GT_Point && m_points.size() == 1);
+    w.u8(static_cast<uint8_t>(kDazFlagLittleEndian
+                              | (empty ? kDazFlagEmpty : !envelope ? 0 : (z ? 2 << 1 : 1 << 1))));
     w.u32(static_cast<uint32_t>(srsId));
-    if (!empty) {
+    if (envelope) {
         const BBox<3, double> box = GetBBox3d();
         w.f64(box.min.x);
         w.f64(box.max.x);
@@ -555,6 +559,25 @@ bool GeometryBuffer::ReadDazBBox2d(const void* blob, size_t length, BBox<2, doub
             return true;
         box = BBox<2, double>(Vec2d(e[0], e[2]), Vec2d(e[1], e[3]));
         return true;
+    }
+    // A lone point without envelope, read in place: the spatial index's
+    // triggers ask for its box five times a row.
+    {
+        DazReader p = r;
+        uint8_t order = 0;
+        uint32_t type = 0;
+        if (p.u8(order) && order <= 1 && p.u32(type, order == 1)) {
+            const uint32_t iso = type / 1000;
+            const size_t ordinates = type % 1000 == DazWkb_Point && iso <= 3 ? 2 + (iso == 1 || iso == 2) + 2 * (iso == 3) : 0;
+            double v[4] = {};
+            bool finite = ordinates > 0 && p.left() == ordinates * 8;
+            for (size_t i = 0; finite && i < ordinates; ++i)
+                finite = p.f64(v[i], order == 1) && std::isfinite(v[i]);
+            if (finite) {
+                box = BBox<2, double>(Vec2d(v[0], v[1]), Vec2d(v[0], v[1]));
+                return true;
+            }
+        }
     }
     GeometryBuffer g(0, Dim_XYZ, false);
     if (!g.LoadFromDaz(blob, length))

@@ -187,15 +187,24 @@ TEST(GeometryBufferDaz, WritesTheStandardLayout)
     GeometryBuffer point(1, GeometryBuffer::Dim_XY, false);
     point.SetGeometryType(GeometryBuffer::GT_Point);
     point.MoveTo(1.5, -2.0);
-    Bytes expected = {'G', 'P', 0, 0x03};
+    // A point has no envelope: it would only repeat the point.
+    Bytes expected = {'G', 'P', 0, 0x01};
     dazPutU32(expected, 32633, true);
-    for (double v : {1.5, 1.5, -2.0, -2.0}) // minx, maxx, miny, maxy
-        dazPutF64(expected, v, true);
     expected.push_back(1);
     dazPutU32(expected, 1, true);
     dazPutF64(expected, 1.5, true);
     dazPutF64(expected, -2.0, true);
     EXPECT_EQ(point.SaveToDaz(32633), expected);
+
+    // Two points are a multi-point and keep their XY envelope.
+    point.MoveTo(4.0, 3.0);
+    Bytes multi = point.SaveToDaz(32633);
+    ASSERT_EQ(multi.size(), 8u + 32 + 9 + 2 * 21);
+    EXPECT_EQ(multi[3], 0x03);
+    BBox2d box;
+    ASSERT_TRUE(GeometryBuffer::ReadDazBBox2d(multi.data(), multi.size(), box));
+    EXPECT_EQ(box.min, Vec2d(1.5, -2.0));
+    EXPECT_EQ(box.max, Vec2d(4.0, 3.0));
 
     // XYZ: an XYZ envelope and the ISO type 1002.
     GeometryBuffer line(2, GeometryBuffer::Dim_XYZ, false);
@@ -364,6 +373,11 @@ TEST(GeometryBufferDazFuzz, Mutations)
         if (!g.LoadFromDaz(input.constData(), static_cast<size_t>(input.size()), &error)) {
             EXPECT_FALSE(error.empty());
             return;
+        }
+        // Without an envelope the box is the geometry's own.
+        if (input.size() > 3 && (input[3] & 0x0e) == 0 && g.point_count() > 0) {
+            EXPECT_EQ(box.min, g.GetBBox2d().min);
+            EXPECT_EQ(box.max, g.GetBBox2d().max);
         }
         // What was accepted writes and reads back the same.
         const Bytes again = g.SaveToDaz();
