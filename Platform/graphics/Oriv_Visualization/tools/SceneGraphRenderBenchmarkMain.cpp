@@ -223,8 +223,6 @@ int main(int argc, char** argv)
         camera->attach(osg::Camera::COLOR_BUFFER, GL_RGBA8);
     }
     camera->attach(osg::Camera::PACKED_DEPTH_STENCIL_BUFFER, GL_DEPTH24_STENCIL8_EXT);
-    camera->setDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
-    camera->setReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
     camera->setClearColor(osg::Vec4(scene.clear[0], scene.clear[1], scene.clear[2], scene.clear[3]));
     camera->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     camera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
