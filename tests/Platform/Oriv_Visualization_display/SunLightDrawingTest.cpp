@@ -148,14 +148,26 @@ TEST_F(SunLightDrawing, CloudsCoverEveryRisingRayOfARolledView)
         VisOptions clear = overcast;
         clear.cloudiness = 0.0f;
         const QImage sky = drawn(clear);
+        const auto rise = [&](int x, int y) {
+            const Vec3d d =
+                camera.screen2WorldRay(x + 0.5, y + 0.5, rendererTestWidth, rendererTestHeight).direction;
+            return d.z / d.length();
+        };
+        // The clear sky's colour, seen along the steepest ray (the box
+        // stands lower, before some of the sky).
+        QPoint steepest;
+        for (int y = 0; y < rendererTestHeight; ++y)
+            for (int x = 0; x < rendererTestWidth; ++x)
+                if (rise(x, y) > rise(steepest.x(), steepest.y()))
+                    steepest = QPoint(x, y);
+        const QRgb background = sky.pixel(steepest);
         int rising = 0, clouded = 0, below = 0, belowAlike = 0;
         for (int y = 0; y < rendererTestHeight; ++y)
             for (int x = 0; x < rendererTestWidth; ++x) {
-                Vec3d d = camera.screen2WorldRay(x + 0.5, y + 0.5, rendererTestWidth, rendererTestHeight).direction;
-                d = d / d.length();
-                if (d.z > 0.02) {
+                const Vec3d d(0, 0, rise(x, y));
+                if (d.z > 0.02 && sky.pixel(x, y) == background) {
                     ++rising;
-                    clouded += image.pixel(x, y) != sky.pixel(x, y);
+                    clouded += image.pixel(x, y) != background;
                 } else if (d.z < -0.001) {
                     ++below;
                     belowAlike += image.pixel(x, y) == sky.pixel(x, y);

@@ -50,10 +50,10 @@ double median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-double cpuMs()
+double cpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -244,16 +244,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s\n", imagePath.c_str());
         return 0;
     }
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, thread;
     for (int i = 0; i < 30; ++i) {
-        const double cpuStart = cpuMs();
+        const double cpuStart = cpuMs(), threadStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         const auto start = std::chrono::steady_clock::now();
         viewer.frame();
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         cpu.push_back(cpuMs() - cpuStart);
+        thread.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - threadStart);
     }
-    std::printf("scene graph frame at %d x %d: median %.2f ms (cpu %.2f ms)\n", scene.width, scene.height,
-                median(wall), median(cpu));
+    // Its traversals and llvmpipe's preparing of the triangles run on this
+    // thread; the rasterising on llvmpipe's own.
+    std::printf("scene graph frame at %d x %d: median %.2f ms (cpu %.2f ms, %.2f ms of it on this thread)\n",
+                scene.width, scene.height, median(wall), median(cpu), median(thread));
     osg::ref_ptr<CountFrame> first = new CountFrame(false), last = new CountFrame(true);
     camera->setInitialDrawCallback(first.get());
     camera->setPostDrawCallback(last.get());
