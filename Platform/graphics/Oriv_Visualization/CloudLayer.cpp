@@ -20,13 +20,14 @@ constexpr double kCloudPeriodCells = 256.0;
 constexpr double kCloudFastest = 60.0;
 constexpr double kCloudEarthRadius = 6378137.0;
 
+// The part of the screen whose rays rise, as a fan of up to five corners.
 const char* const cloudLayerVertex = R"(#version 330 core
+uniform vec2 corners[5];
 out vec2 ndc;
 void main()
 {
-    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
-    ndc = corner;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    ndc = corners[gl_VertexID];
+    gl_Position = vec4(ndc, 0.0, 1.0);
 }
 )";
 
@@ -105,6 +106,45 @@ Vec2d CloudLayer::drift(const VisOptions& options, double seconds)
     return Vec2d(std::sin(angle) * along, std::cos(angle) * along);
 }
 
+int CloudLayer::RisingArea(const Mat4d& clipToEye, const Vec3d& up, Vec2d corners[5])
+{
+    // How far the ray through a point of the screen rises, unnormalised:
+    // affine over the screen for a perspective or parallel projection.
+    const auto rise = [&](const Vec2d& ndc) {
+        const Vec<4, double> nearPoint = clipToEye * Vec<4, double>(ndc.x, ndc.y, -1.0, 1.0);
+        const Vec<4, double> farPoint = clipToEye * Vec<4, double>(ndc.x, ndc.y, 1.0, 1.0);
+        if (nearPoint.w == 0.0 || farPoint.w == 0.0)
+            return std::nan("");
+        const Vec3d direction = Vec3d(farPoint.x, farPoint.y, farPoint.z) / farPoint.w
+                                - Vec3d(nearPoint.x, nearPoint.y, nearPoint.z) / nearPoint.w;
+        return dot(direction, up);
+    };
+    const Vec2d screen[4] = {Vec2d(-1, -1), Vec2d(1, -1), Vec2d(1, 1), Vec2d(-1, 1)};
+    double value[4];
+    for (int i = 0; i < 4; ++i)
+        value[i] = rise(screen[i]);
+    const double centre = rise(Vec2d(0, 0)), mean = (value[0] + value[1] + value[2] + value[3]) / 4.0;
+    const double scale = std::abs(value[0]) + std::abs(value[1]) + std::abs(value[2]) + std::abs(value[3]);
+    // Where the rise is not affine after all, the whole screen, as the
+    // shader finds the rays that rise by itself.
+    if (!std::isfinite(centre) || !std::isfinite(mean) || std::abs(centre - mean) > 1e-6 * scale) {
+        std::copy(screen, screen + 4, corners);
+        return 4;
+    }
+    // The screen's square cut by the line where the rays turn level.
+    int count = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        if (value[i] >= 0.0)
+            corners[count++] = screen[i];
+        if ((value[i] >= 0.0) != (value[j] >= 0.0)) {
+            const double t = value[i] / (value[i] - value[j]);
+            corners[count++] = screen[i] + (screen[j] - screen[i]) * t;
+        }
+    }
+    return count >= 3 ? count : 0;
+}
+
 bool CloudLayer::initialize(QOpenGLFunctions_3_3_Core* gl, const Compile& compile)
 {
     m_program = compile(cloudLayerVertex, cloudLayerFragment);
@@ -119,6 +159,7 @@ bool CloudLayer::initialize(QOpenGLFunctions_3_3_Core* gl, const Compile& compil
     m_height = at("height");
     m_cover = at("cover");
     m_light = at("light");
+    m_corners = at("corners");
     return true;
 }
 
@@ -129,6 +170,17 @@ void CloudLayer::draw(QOpenGLFunctions_3_3_Core* gl, const VisOptions& options, 
         return;
     Vec3d up, east, north;
     LocalFrame(eye, geocentric, up, east, north);
+    // Only where the rays rise can the layer show: below the horizon (most
+    // of a view looking down) its costly noise is not worked out at all.
+    Vec2d area[5];
+    const int corners = RisingArea(clipToEye, up, area);
+    if (corners == 0)
+        return;
+    float cornerValues[10];
+    for (int i = 0; i < corners; ++i) {
+        cornerValues[2 * i] = float(area[i].x);
+        cornerValues[2 * i + 1] = float(area[i].y);
+    }
     Vec2d place(eye.x, eye.y);
     double above = eye.z;
     if (geocentric && eye.length() > 1.0) {
@@ -171,8 +223,9 @@ void CloudLayer::draw(QOpenGLFunctions_3_3_Core* gl, const VisOptions& options, 
     gl->glUniform1f(m_height, float(height / kCloudCell));
     gl->glUniform1f(m_cover, std::clamp(options.cloudiness, 0.0f, 1.0f));
     gl->glUniform3f(m_light, light[0], light[1], light[2]);
+    gl->glUniform2fv(m_corners, corners, cornerValues);
     gl->glBindVertexArray(emptyVertexArray);
-    gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl->glDrawArrays(GL_TRIANGLE_FAN, 0, corners);
     gl->glBindVertexArray(0);
     gl->glDisable(GL_BLEND);
     gl->glDepthMask(GL_TRUE);

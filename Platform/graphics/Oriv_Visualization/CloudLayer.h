@@ -25,6 +25,12 @@ public:
     // (east, north): towards the cloud angle, at the cloud speed.
     static Vec2d drift(const VisOptions& options, double seconds);
 
+    // The part of the screen (in normalised device coordinates, a convex
+    // fan of 3 to 5 corners, their count returned; 0 where none) whose rays
+    // through `clipToEye` (as draw takes it) rise above the plane across
+    // `up`: the layer is drawn there alone.
+    static int RisingArea(const Mat4d& clipToEye, const Vec3d& up, Vec2d corners[5]);
+
     bool initialize(QOpenGLFunctions_3_3_Core* gl, const Compile& compile);
 
     // Draws over the bound framebuffer's viewport. `clipToEye` turns clip
@@ -36,7 +42,7 @@ public:
 
 private:
     int m_clipToEye = -1, m_up = -1, m_east = -1, m_north = -1, m_planeOffset = -1, m_height = -1, m_cover = -1,
-        m_light = -1;
+        m_light = -1, m_corners = -1;
 };
 
 } // namespace kvon

@@ -134,3 +134,49 @@ TEST_F(SunLightDrawing, AnOvercastSkyIsGreyUnderALowOrangeSun)
     EXPECT_GT(r + g + b, 200.0);
     EXPECT_LT(std::max({r, g, b}) - std::min({r, g, b}), 10.0) << r << " " << g << " " << b;
 }
+
+TEST_F(SunLightDrawing, CloudsCoverEveryRisingRayOfARolledView)
+{
+    // Rolled and a little up: the horizon crosses the picture aslant, and
+    // the layer is drawn over the part of it above that line alone.
+    VisOptions overcast = sunAt(270);
+    overcast.cloudiness = 1.0f;
+    for (const Vec3d& up : {Vec3d(0.5, 0, 1), Vec3d(-0.9, 0, 1)}) {
+        SCOPED_TRACE(up.x);
+        camera.setViewPoint(ViewPoint(Vec3d(0, -250, 5), Vec3d(0, 0, 40), up));
+        const QImage image = drawn(overcast);
+        VisOptions clear = overcast;
+        clear.cloudiness = 0.0f;
+        const QImage sky = drawn(clear);
+        const auto rise = [&](int x, int y) {
+            const Vec3d d =
+                camera.screen2WorldRay(x + 0.5, y + 0.5, rendererTestWidth, rendererTestHeight).direction;
+            return d.z / d.length();
+        };
+        // The clear sky's colour, seen along the steepest ray (the box
+        // stands lower, before some of the sky).
+        QPoint steepest;
+        for (int y = 0; y < rendererTestHeight; ++y)
+            for (int x = 0; x < rendererTestWidth; ++x)
+                if (rise(x, y) > rise(steepest.x(), steepest.y()))
+                    steepest = QPoint(x, y);
+        const QRgb background = sky.pixel(steepest);
+        int rising = 0, clouded = 0, below = 0, belowAlike = 0;
+        for (int y = 0; y < rendererTestHeight; ++y)
+            for (int x = 0; x < rendererTestWidth; ++x) {
+                const Vec3d d(0, 0, rise(x, y));
+                if (d.z > 0.02 && sky.pixel(x, y) == background) {
+                    ++rising;
+                    clouded += image.pixel(x, y) != background;
+                } else if (d.z < -0.001) {
+                    ++below;
+                    belowAlike += image.pixel(x, y) == sky.pixel(x, y);
+                }
+            }
+        EXPECT_GT(rising, rendererTestWidth * rendererTestHeight / 5);
+        EXPECT_GT(below, rendererTestWidth * rendererTestHeight / 5);
+        // Every rising ray meets the overcast layer; none below the horizon.
+        EXPECT_EQ(clouded, rising);
+        EXPECT_EQ(belowAlike, below);
+    }
+}

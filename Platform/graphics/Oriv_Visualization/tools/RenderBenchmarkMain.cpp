@@ -9,6 +9,10 @@
 // reports. Beside each wall-clock time it prints the CPU time of the whole
 // process (llvmpipe's threads included), which other work on the machine
 // disturbs much less.
+//   OrivRenderBenchmark [--export-scene <file>] [--frame-only] [--frame-image <png>]
+// --export-scene writes the scene and camera for another drawing program
+// (BenchSceneFile.h) and stops; --frame-only times the frame alone;
+// --frame-image saves that frame's picture.
 
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Visualization/AnnoAPI.h>
@@ -20,7 +24,9 @@
 #include <Oriv_Visualization/SceneParts.h>
 #include <Oriv_Visualization/SceneRenderer.h>
 
+#include "BenchSceneFile.h"
 #include "OffscreenBench.h"
+#include "PipelineCounts.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -170,12 +176,60 @@ void benchLabels(QPainter& painter, const std::vector<QRect>& boxes)
     }
 }
 
+// The scene as drawn, for another program to draw the same.
+bool benchExport(const RenderList::Snapshot& entries, const BrivoCamera& camera, const std::string& path)
+{
+    benchscene::Scene scene;
+    scene.width = BenchWidth;
+    scene.height = BenchHeight;
+    const float clear[4] = {0.62f, 0.74f, 0.86f, 1.0f};
+    std::copy(clear, clear + 4, scene.clear);
+    const Mat4d view = camera.viewMatrix(Vec3d(0, 0, 0)), projection = camera.projectionMatrix(BenchWidth, BenchHeight);
+    for (int i = 0; i < 16; ++i) {
+        scene.view[i] = view[i];
+        scene.projection[i] = projection[i];
+    }
+    for (const auto& entry : entries)
+        for (const auto& tree : entry->meshes) {
+            const SceneMesh& mesh = tree->mesh();
+            benchscene::Mesh out;
+            out.closed = mesh.closed;
+            out.ground = entry->ground;
+            out.origin[0] = mesh.origin.x;
+            out.origin[1] = mesh.origin.y;
+            out.origin[2] = mesh.origin.z;
+            for (size_t v = 0; v < mesh.positions.size(); ++v) {
+                out.positions.insert(out.positions.end(), {mesh.positions[v].x, mesh.positions[v].y, mesh.positions[v].z});
+                const Color& c = mesh.colors[v];
+                out.colors.insert(out.colors.end(), {c.r, c.g, c.b, c.a});
+            }
+            out.indices = mesh.indices;
+            scene.meshes.push_back(std::move(out));
+        }
+    return benchscene::write(scene, path);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
+    std::string exportPath, imagePath;
+    bool frameOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--export-scene" && i + 1 < argc)
+            exportPath = argv[++i];
+        else if (arg == "--frame-image" && i + 1 < argc)
+            imagePath = argv[++i];
+        else if (arg == "--frame-only")
+            frameOnly = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--export-scene <file>] [--frame-only] [--frame-image <png>]\n", argv[0]);
+            return 2;
+        }
+    }
 
     RenderList list;
     size_t triangles = 0;
@@ -193,6 +247,14 @@ int main(int argc, char** argv)
     camera.setViewPoint(ViewPoint(Vec3d(-900, -1100, 650), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
     camera.setViewportSize(BenchWidth, BenchHeight);
     SceneRenderer::fitClipRange(camera, entries);
+    if (!exportPath.empty()) {
+        if (!benchExport(entries, camera, exportPath)) {
+            std::fprintf(stderr, "cannot write %s\n", exportPath.c_str());
+            return 1;
+        }
+        std::printf("scene written to %s\n", exportPath.c_str());
+        return 0;
+    }
 
     // Frames: the live view's path (the renderer into a framebuffer object).
     QOpenGLContext context;
@@ -262,6 +324,26 @@ int main(int argc, char** argv)
         const double framems = benchMedian(plain.wall), frameCpu = benchMedian(plain.cpu);
         std::printf("frame at %d x %d: median %.2f ms (aim <= 26 ms; cpu %.2f ms, %.2f ms of it on this thread)\n",
                     BenchWidth, BenchHeight, framems, frameCpu, benchMedian(plain.thread));
+        {
+            const SceneRenderer::DrawCounts drew = renderer.lastDrawCounts();
+            std::printf("  %zu triangles handed over in %zu draw calls, %zu tiles\n", drew.triangles, drew.drawCalls,
+                        drew.tiles);
+        }
+        {
+            benchscene::PipelineCounts pipeline(
+                [&](const char* name) { return reinterpret_cast<void*>(context.getProcAddress(name)); });
+            pipeline.begin();
+            renderer.drawColour(entries, nullptr, camera, region);
+            pipeline.end("  the frame");
+        }
+        if (!imagePath.empty()) {
+            renderer.drawColour(entries, nullptr, camera, region);
+            gl->glFinish();
+            if (!fbo.toImage().save(QString::fromStdString(imagePath)))
+                std::fprintf(stderr, "cannot write %s\n", imagePath.c_str());
+        }
+        if (frameOnly)
+            return 0;
         std::printf("200 labels: median %.2f ms extra (aim < 3 ms; cpu %.2f ms)\n",
                     benchMedian(labelled.wall) - framems, benchMedian(labelled.cpu) - frameCpu);
         std::printf("200 labels in a new full-size image: median %.2f ms extra (cpu %.2f ms)\n",
