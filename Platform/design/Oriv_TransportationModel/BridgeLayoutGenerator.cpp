@@ -1,5 +1,7 @@
 #include "BridgeLayoutGenerator.h"
 
+#include <Oriv_ModelCore/BridgeGirderSection.h>
+
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include "AssetInfoGenerator.h"
 #include "DesignRoadModel.h"
@@ -20,28 +22,6 @@ namespace kvon {
 namespace {
 
 std::string bridgeLayoutUtf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
-
-// The girder section's keys as the analysis reads them.
-Dom bridgeLayoutSegmentValues(const ModelCore::BridgeLayout& layout)
-{
-    Dom values = Dom::Object();
-    values["Depth"] = layout.girderDepth;
-    values["TopFlangeWidth"] = layout.girderFlangeWidth;
-    values["BotFlangeWidth"] = layout.girderFlangeWidth;
-    if (layout.girdersConcrete) {
-        // The family's recipe: both flanges 0.12 of the depth.
-        values["TopFlangeThickness"] = 0.12 * layout.girderDepth;
-        values["BotFlangeThickness"] = 0.12 * layout.girderDepth;
-        values["WebThickness"] = layout.girderWebThickness;
-    } else {
-        values["TopFlangeThickness"] = layout.steelFlangeThickness;
-        values["BotFlangeThickness"] = layout.steelFlangeThickness;
-        values["WebThickness"] = layout.steelWebThickness;
-        values["TransStiffenerSpacing"] = layout.transStiffenerSpacing;
-        values["CrossFrameSpacing"] = layout.crossFrameSpacing;
-    }
-    return values;
-}
 
 // The I-section those keys describe: x across from the web's centre, y up
 // from the bottom flange's underside.
@@ -513,7 +493,7 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             // so that each end keeps its lateral offset); a steel plate
             // girder is a run of plates, stated by the segments at its two
             // ends, each sliced where the plates end.
-            const Dom values = bridgeLayoutSegmentValues(g);
+            const Dom values = ModelCore::BridgeGirderSectionValues(g);
             const bool oneSegment = layout.girdersConcrete && oEnd == o;
             for (const double position : oneSegment ? std::vector<double>{0.0} : std::vector<double>{0.0, girderLength}) {
                 Dom segment = Dom::Object();
