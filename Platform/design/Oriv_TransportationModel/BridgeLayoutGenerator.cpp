@@ -105,6 +105,7 @@ void BridgeLayoutGenerator::ReadAbutmentShape(ModelCore::BridgeLayout& layout, c
     read("skew", shape.skew, -89.0, 89.0);
     read("leftOverhang", shape.leftOverhang, 0.0, 1e6);
     read("rightOverhang", shape.rightOverhang, 0.0, 1e6);
+    read("offset", shape.offset, 0.0, 1e6);
 }
 
 void BridgeLayoutGenerator::ReadFoundationShape(ModelCore::BridgeLayout& layout, const Dom& foundationDefinition)
@@ -321,6 +322,18 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             stations.push_back(start + i * (length / count));
     }
     stations.push_back(end);
+    // An abutment set in from its end is the span's support there; the
+    // deck still runs the bridge's length and the piers keep their places.
+    const double startSupport = start + std::max(0.0, layout.abutmentShapes[0].offset);
+    const double endSupport = end - std::max(0.0, layout.abutmentShapes[1].offset);
+    if (startSupport < endSupport) {
+        std::vector<double> supported{startSupport};
+        for (size_t i = 1; i + 1 < stations.size(); ++i)
+            if (stations[i] > startSupport + 1e-6 && stations[i] < endSupport - 1e-6)
+                supported.push_back(stations[i]);
+        supported.push_back(endSupport);
+        stations = std::move(supported);
+    }
     const int spans = static_cast<int>(stations.size()) - 1;
 
     // A support's centre point and the road's heading there.
@@ -599,6 +612,8 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             abutment.definition["skew"] = shape.skew;
             abutment.definition["leftOverhang"] = shape.leftOverhang;
             abutment.definition["rightOverhang"] = shape.rightOverhang;
+            if (shape.offset > 0.0)
+                abutment.definition["offset"] = shape.offset;
             out.push_back(std::move(abutment));
             continue;
         }
