@@ -420,6 +420,15 @@ void ComponentVM::saveModel(bool reselect)
     reselect ? refreshScreenAndReselect() : createUndoPointOnly();
 }
 
+bool ComponentVM::saveChosenSize(bool reselect)
+{
+    const auto component = part();
+    if (!component || component->partSizeId() == m_partId)
+        return false;
+    ComponentVM::saveModel(reselect);
+    return true;
+}
+
 void ComponentVM::saveModel(bool reselect, bool)
 {
     saveModel(reselect);

@@ -262,6 +262,7 @@ bool GirderAttributesViewModel::saveSteelGirderProperty(mc::IBridgeGirder& girde
 
 void GirderAttributesViewModel::saveModel(bool reselect)
 {
+    saveChosenSize(reselect);
     saveComponentValues();
     const auto girder = girderModel();
     const auto bridge = girder ? girder->bridgeModel() : nullptr;

@@ -224,6 +224,7 @@ void PierAttributesViewModel::onContinuityPropertyChanging(const Property*, cons
 
 void PierAttributesViewModel::saveModel(bool reselect)
 {
+    saveChosenSize(reselect);
     saveComponentValues();
     const auto pier = pierModel();
     const auto bridge = pier ? pier->bridgeModel() : nullptr;

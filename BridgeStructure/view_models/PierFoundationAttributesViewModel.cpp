@@ -133,6 +133,7 @@ void PierFoundationAttributesViewModel::onPropertyChanging(const Property* prope
 
 void PierFoundationAttributesViewModel::saveModel(bool reselect)
 {
+    saveChosenSize(reselect);
     saveComponentValues();
     const auto foundation = foundationModel();
     const auto bridge = foundation ? foundation->bridgeModel() : nullptr;

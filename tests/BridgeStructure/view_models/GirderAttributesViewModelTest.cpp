@@ -264,4 +264,27 @@ TEST(GirderAttributesViewModel, ASectionThatLeftItsSizeIsTaggedCustom)
     DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeServices));
 }
 
+// A size chosen on the girder's own panel lays the bridge out again with
+// that size's section: the view model follows the girder's new row, whose
+// size reads plain.
+TEST(GirderAttributesViewModel, AChosenSizeLaysTheGirderOutWithItsSection)
+{
+    bridge_textbook_test::CatalogueBridge m;
+    bridge_textbook_test::RegisteredPartSizes sizes;
+    ASSERT_TRUE(m.bridge);
+    const auto girder = m.girder(0, 2);
+    ASSERT_TRUE(girder);
+    VM model(m.ctx, girder->id(), defaultGirderNameTexts(), "Girder");
+    ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom(std::string("IG-2000"))));
+    EXPECT_NE(model.activeFeature(), girder->id());
+    const auto laid = storedGirder(m, model.activeFeature());
+    ASSERT_TRUE(laid);
+    EXPECT_EQ(laid->partSizeId(), L"IG-2000");
+    EXPECT_DOUBLE_EQ(laid->parametricValues()[L"Depth"].asDouble(0), 2.0);
+    EXPECT_DOUBLE_EQ(laid->parametricValues()[L"TopFlangeWidth"].asDouble(0), 1.0);
+    const std::string name = model.partName();
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(name.find("Custom"), std::string::npos) << name;
+}
+
 } // namespace girderattributesviewmodeltest

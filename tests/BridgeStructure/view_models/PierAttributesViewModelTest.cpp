@@ -3,6 +3,7 @@
 // and the bridge laid out around it, the diaphragm width and its end of the
 // girders' continuity, the names and the navigation between the piers.
 
+#include "../CatalogueBridgeModel.h"
 #include "../TextbookBridgeModel.h"
 #include "RefreshWords.h"
 
@@ -192,6 +193,22 @@ TEST(PierAttributesViewModel, ItsParentsAreTheBridgesOfItsRoad)
     EXPECT_EQ(parents[0].second.second, west->id());
     EXPECT_EQ(parents[1].second.second, east->id());
     EXPECT_EQ(key, "B" + std::to_string(east->id().featureID));
+}
+
+// A size chosen on the pier's own panel lays the bridge out again with it,
+// the view model following the pier.
+TEST(PierAttributesViewModel, AChosenSizeLaysThePierOutAgain)
+{
+    bridge_textbook_test::CatalogueBridge m;
+    bridge_textbook_test::RegisteredPartSizes sizes;
+    ASSERT_TRUE(m.bridge);
+    const auto pier = m.current()->piers().front();
+    VM model(m.ctx, pier->id(), "Pier");
+    ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom(std::string("CP-1200"))));
+    EXPECT_NE(model.activeFeature(), pier->id());
+    ASSERT_TRUE(model.pierModel());
+    EXPECT_EQ(model.pierModel()->partSizeId(), L"CP-1200");
+    EXPECT_NEAR(model.pierModel()->offset(), pier->offset(), 1e-6);
 }
 
 } // namespace pierattributesviewmodeltest
