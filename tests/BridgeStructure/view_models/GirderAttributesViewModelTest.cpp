@@ -218,11 +218,14 @@ TEST(GirderAttributesViewModel, ASectionThatLeftItsSizeIsTaggedCustom)
     const Dom section = mc::BridgeGirderSectionValues(sized);
     // The section it is drawn with is its size's.
     ASSERT_TRUE(girder->setPartSizeId(L"IG-1600"));
-    for (const Dom::Member& value : section.objects())
-        if (value.first != "Depth")
+    // Its depth is its row's column, laid out at the size's already.
+    for (const Dom::Member& value : section.objects()) {
+        if (value.first != "Depth") {
             ASSERT_TRUE(girder->setParameter(QString::fromStdString(value.first).toStdWString(),
                                              value.second.asDouble(0)))
                 << value.first;
+        }
+    }
     ASSERT_TRUE(girder->getFeatureUpdate()->commit());
     const auto shownFor = [&m](const ClassFeatureID& id) {
         VM model(m.ctx, id, defaultGirderNameTexts(), "Girder");
