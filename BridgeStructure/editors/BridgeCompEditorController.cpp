@@ -253,6 +253,9 @@ bool BridgeCompEditorController::writeBack()
         PierAttributesViewModel pier(m_context, m_componentId, std::string());
         if (m_skewChanged && !pier.setPropertyValue(PierAttributesViewModel::SkewName, Dom(degrees)))
             return refuse(pier.lastRefusal());
+        // The panel's view model holds the turn until it is saved.
+        if (pier.hasPendingChanges())
+            pier.saveModel(false);
         // A turned pier is laid out again in a new row: its offset is set on
         // the row the panel followed.
         PierAttributesViewModel moved(m_context, pier.activeFeature(), std::string());
@@ -266,6 +269,8 @@ bool BridgeCompEditorController::writeBack()
         if (offsetChanged
             && !foundation.setPropertyValue(PierFoundationAttributesViewModel::LongitudinalOffsetFromPier, Dom(m_offset)))
             return refuse(foundation.lastRefusal());
+        if (foundation.hasPendingChanges())
+            foundation.saveModel(false);
         m_result = foundation.activeFeature();
     } else {
         AbutmentAttributesViewModel abutment(m_context, m_componentId, std::string());

@@ -9,7 +9,10 @@
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/BridgeGirderSection.h>
+#include <Oriv_ModelCore/BridgeLayout.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IBridgeServices.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IStructureVolumes.h>
@@ -382,7 +385,20 @@ bool BridgeExtendedServices::partParameters(int64_t modelContext, const ClassFea
     if (!girder)
         return false;
     parameters = girder->parametricValues();
-    return !parameters.empty();
+    if (parameters.empty())
+        return false;
+    // The values its catalogue size gives it, in the keys the girder keeps;
+    // the rest (a steel plate girder's plates) are the bridge's own.
+    const auto sizes = DynamicServiceManager::getService<ModelCore::IBridgeServices>();
+    const std::wstring size = girder->partSizeId();
+    ModelCore::BridgeLayout layout;
+    layout.girdersConcrete = girder->girderTypeNumber() == 0;
+    if (!sizes || size.empty() || !sizes->sizeLayout(layout, size) || layout.girderSize != size)
+        return true;
+    const Dom sized = ModelCore::BridgeGirderSectionValues(layout);
+    for (const char* key : ModelCore::BridgeGirderSizedKeys(layout))
+        parameters[Utf8ToW(key)] = sized[key];
+    return true;
 }
 
 bool BridgeExtendedServices::compareParameters(const std::map<std::wstring, Dom>& stored,

@@ -12,8 +12,12 @@
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
+#include <Oriv_ModelCore/RPS/RPSChangeSet.h>
+#include <Oriv_ModelCore/RPS/RPSIndex.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include <algorithm>
 
 namespace kvon {
 
@@ -55,11 +59,10 @@ void StructureUpdateHandler::reset()
     m_classes.clear();
 }
 
-void StructureUpdateHandler::postRoadGradingArea(const ModelCore::IRoadModel& road) const
+namespace {
+
+void structurePostRegion(const ModelCore::IRoadModel& road, double first, double last)
 {
-    double first = 0.0, last = 0.0;
-    if (!roadStationRange(road, first, last))
-        return;
     // The road's outline is its region; a road that keeps no width gives
     // its centreline.
     std::shared_ptr<GeometryBuffer> region = road.getStationRangeOutline(first, last);
@@ -67,6 +70,52 @@ void StructureUpdateHandler::postRoadGradingArea(const ModelCore::IRoadModel& ro
         region = road.getStationRangeGeometry(first, last, 32);
     if (region)
         LogicLayer::UpdateManager::SpatialDependencyManager::PostGradingArea(*region, true, true);
+}
+
+} // namespace
+
+bool StructureUpdateHandler::postRoadGradingAreas(const ModelCore::IRoadModel& road,
+                                                  const ModelCore::RPS::RPSIndex* pieces,
+                                                  const std::set<std::wstring>& changed) const
+{
+    if (!changed.empty()) {
+        for (const std::wstring& reference : changed) {
+            const ModelCore::RPS::RPSPiece* piece = pieces ? pieces->piece(reference) : nullptr;
+            double start = 0.0, end = 0.0;
+            if (piece && piece->stationRange(start, end))
+                structurePostRegion(road, start, end);
+        }
+        return true;
+    }
+    double first = 0.0, last = 0.0;
+    if (!roadStationRange(road, first, last))
+        return false;
+    structurePostRegion(road, first, last);
+    return true;
+}
+
+std::set<std::wstring> StructureUpdateHandler::ChangedReferences(const Dom& change, const Dom& update)
+{
+    const char* key = ModelCore::RPS::Keys::RPSChangeSet;
+    const Dom* set = change.has(key) && !change[key].isNull() ? &change[key]
+                     : update.has(key) && !update[key].isNull() ? &update[key]
+                                                                 : nullptr;
+    return set ? ModelCore::RPS::RPSChangeSet::fromDom(*set).changedReferences() : std::set<std::wstring>();
+}
+
+bool StructureUpdateHandler::Affected(const ModelCore::IRoadModel& road, const ModelCore::RPS::RPSIndex* pieces,
+                                      const ModelCore::RoadStructure& structure,
+                                      const std::set<std::wstring>& changed)
+{
+    double first = 0.0, last = 0.0;
+    if (!pieces || changed.empty() || !roadStationRange(road, first, last))
+        return true;
+    const double lo = std::max(std::min(structure.startStation, structure.endStation) - 100.0, first);
+    const double hi = std::min(std::max(structure.startStation, structure.endStation) + 100.0, last);
+    for (const std::wstring& reference : pieces->piecesBetween(lo, hi))
+        if (changed.count(reference))
+            return true;
+    return false;
 }
 
 void StructureUpdateHandler::noteClasses(const std::set<short>& classes)
@@ -93,22 +142,25 @@ void StructureUpdateHandler::updateStructures(const Dom& change, Dom& update)
     if (!road)
         return;
     const int rule = static_cast<int>(change[ruleKey()].asInt(0));
-    const std::vector<ClassFeatureID> updated = updateRoadStructures(*road, ctx, rule);
+    const std::vector<ClassFeatureID> updated =
+        updateRoadStructures(*road, ctx, rule, ChangedReferences(change, update));
     Dom list = Dom::Array();
     for (const ClassFeatureID& id : updated)
         list.append(id.toDom());
     update[listKey()] = list;
 }
 
-// Our roads keep no index of their pieces, so every bridge of the road that
-// is not held is affected, and the road's whole region is the grading area.
 std::vector<ClassFeatureID> BridgeUpdateHandler::updateRoadStructures(const ModelCore::IRoadModel& road,
-                                                                      int64_t context, int rule)
+                                                                      int64_t context, int rule,
+                                                                      const std::set<std::wstring>& changed)
 {
     std::vector<ClassFeatureID> updated;
     std::set<short> classes;
     auto* cache = ModelCore::CacheManager::Instance();
+    const std::shared_ptr<const ModelCore::RPS::RPSIndex> pieces = road.rpsIndex();
     for (const ModelCore::RoadStructure& structure : structureHandlerList(road, ModelCore::FeatureType_Bridge)) {
+        if (!Affected(road, pieces.get(), structure, changed))
+            continue;
         // The snapshot may predate the road's edit.
         cache->removeFeatureFromCache(context, structure.id);
         const auto bridge = cache->getFeatureAs<ModelCore::IBridgeModel>(context, structure.id);
@@ -125,7 +177,9 @@ std::vector<ClassFeatureID> BridgeUpdateHandler::updateRoadStructures(const Mode
         updated.push_back(bridge->id());
         bridge->addAffectedClassIDs(classes);
     }
-    postRoadGradingArea(road);
+    // A road without stations and no changed piece ends with its bridges.
+    if (!postRoadGradingAreas(road, pieces.get(), changed))
+        return updated;
     if (const auto services = DynamicServiceManager::getService<ModelCore::IBridgeServices>())
         services->refreshClearanceEnvelope(road.context(), updated);
     noteClasses(classes);
@@ -144,13 +198,17 @@ const char* BridgeUpdateHandler::listKey() const
 
 // A tunnel keeps no layout of its own: every rule lays it anew along the road.
 std::vector<ClassFeatureID> TunnelUpdateHandler::updateRoadStructures(const ModelCore::IRoadModel& road,
-                                                                      int64_t context, int /*rule*/)
+                                                                      int64_t context, int /*rule*/,
+                                                                      const std::set<std::wstring>& changed)
 {
     std::vector<ClassFeatureID> updated;
     std::set<short> classes;
     auto* cache = ModelCore::CacheManager::Instance();
     const auto host = cache->getFeatureAs<ModelCore::IRoadModel>(context, road.id());
+    const std::shared_ptr<const ModelCore::RPS::RPSIndex> pieces = road.rpsIndex();
     for (const ModelCore::RoadStructure& structure : structureHandlerList(road, ModelCore::FeatureType_Tunnel)) {
+        if (!Affected(road, pieces.get(), structure, changed))
+            continue;
         const auto tunnel = cache->getFeatureAs<ModelCore::ITunnelModel>(context, structure.id);
         if (!tunnel || !host)
             continue;
@@ -165,8 +223,8 @@ std::vector<ClassFeatureID> TunnelUpdateHandler::updateRoadStructures(const Mode
             for (const ClassID cls : db->GetClassIDs(Tunnel::ComponentClassTypeNumber))
                 classes.insert(static_cast<short>(cls));
     }
-    postRoadGradingArea(road);
-    noteClasses(classes);
+    if (postRoadGradingAreas(road, pieces.get(), changed))
+        noteClasses(classes);
     return updated;
 }
 

@@ -66,8 +66,7 @@ bool BridgeObjectCardPiersController::updateGirderContinuityType(bm::GirderConti
 
 bool BridgeObjectCardPiersController::updateGirderDiaphragmWidth(double width)
 {
-    if (width < 0.0)
-        width = 0.0;
+    width = TakenDiaphragmWidth(width);
     if (width != 0.0 && !(width >= 0.1 && width <= 5.0))
         return false;
     const auto bridge = m_owner->bridgeModel();

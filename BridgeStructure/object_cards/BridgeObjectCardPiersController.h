@@ -27,6 +27,8 @@ public:
     // A negative width is taken as 0; one other than 0 outside 0.1 to 5.0
     // is refused without asking the bridge.
     bool updateGirderDiaphragmWidth(double width);
+    // The width the card takes for one typed: a negative one as none (0).
+    static double TakenDiaphragmWidth(double width) { return width < 0.0 ? 0.0 : width; }
     // The card's commit, the road left as it is.
     bool commit(std::set<short>& affectedClassIds, BBox2d& extent, bool generateLengths);
 

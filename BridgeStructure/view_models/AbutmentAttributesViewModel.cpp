@@ -49,8 +49,10 @@ AbutmentAttributesViewModel::AbutmentAttributesViewModel(int64_t modelContext, c
         return; // only the component's rows
     const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
     addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
-    // Where the abutment stands is the layout's (the bridge's end): shown only.
-    addProperty(OffsetName, Dom(model->offset()), Property::Read);
+    // How far in from its end of the bridge it stands.
+    const auto offset = addProperty(OffsetName, Dom(model->offset()), Property::ReadWrite);
+    offset->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) { onPropertyChanging(p, v, cancel); });
+    offset->bindChanged(this, changed);
     markers()->addProperty(OffsetName, Dom(0), Property::ReadWrite);
     const Dom definition = model->definition();
     for (const auto& [key, stored] : kAbutmentVmShape) {
@@ -87,12 +89,35 @@ std::string AbutmentAttributesViewModel::featureName() const
     return placedPartName(bridge->abutments(), m_activeFeature, namePrefix());
 }
 
-// A skew the layout cannot turn the abutment by, or an overhang below 0, is
-// refused before it is held.
+// A skew the layout cannot turn the abutment by, an overhang below 0 or an
+// offset that leaves no room before the nearest support is refused before
+// it is held.
 void AbutmentAttributesViewModel::onPropertyChanging(const Property* property, const Dom& value, bool* cancel)
 {
-    if (property)
-        refuseUnless(value, cancel, property->getName() == SkewName ? checkAbutmentSkew : checkNonNegative);
+    if (!property)
+        return;
+    if (property->getName() == OffsetName) {
+        refuseUnless(value, cancel, [this](double offset) { return checkOffset(offset); });
+        return;
+    }
+    refuseUnless(value, cancel, property->getName() == SkewName ? checkAbutmentSkew : checkNonNegative);
+}
+
+BridgeValueCheck AbutmentAttributesViewModel::checkOffset(double offset) const
+{
+    const auto abutment = abutmentModel();
+    const auto bridge = abutment ? abutment->bridgeModel() : nullptr;
+    if (!bridge)
+        return {};
+    const bool start = abutment->isStartAbutment();
+    double other = 0.0;
+    for (const auto& each : bridge->abutments())
+        if (each->isStartAbutment() != start)
+            other = each->offset();
+    std::vector<double> piers;
+    for (const auto& pier : bridge->piers())
+        piers.push_back(start ? pier->offset() : bridge->length() - pier->offset());
+    return checkAbutmentOffset(offset, bridge->length(), other, piers);
 }
 
 void AbutmentAttributesViewModel::saveModel(bool reselect)
@@ -110,6 +135,10 @@ void AbutmentAttributesViewModel::saveModel(bool reselect)
         if (key == Name) {
             abutment->setFeatureAttribute(mc::FeatureAttribute::Name,
                                           QString::fromStdString(value.asString()).toStdWString());
+            continue;
+        }
+        if (key == OffsetName) {
+            shape = abutment->setOffset(value.asDouble(0.0)) || shape;
             continue;
         }
         for (const auto& [panelKey, stored] : kAbutmentVmShape)

@@ -1,12 +1,13 @@
 #pragma once
 
 // The panel's view model of one abutment: the part's own rows (catalogue
-// size, sub-part styling, descriptive texts) with its name, its place (read
-// only: the layout puts abutments at the bridge's ends), how far it reaches
-// past the deck's edges and its skew. Edits wait in the pending values, each
+// size, sub-part styling, descriptive texts) with its name, its place (how
+// far in from its end of the bridge it stands), how far it reaches past the
+// deck's edges and its skew. Edits wait in the pending values, each
 // with its marker, until saved; a changed shape lays the bridge out again
 // with the abutment kept at its end.
 
+#include "BridgeValueRules.h"
 #include "ComponentAttributesViewModel.h"
 
 #include <string>
@@ -47,6 +48,7 @@ public:
 private:
     std::string featureName() const;
     void onPropertyChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
+    BridgeValueCheck checkOffset(double offset) const;
 };
 
 } // namespace BridgeViewModels

@@ -138,6 +138,20 @@ BridgeValueCheck checkPierOffset(double offset, double bridgeLength, double star
     return bridgeRulesRefuse(message);
 }
 
+BridgeValueCheck checkAbutmentOffset(double offset, double bridgeLength, double otherAbutment,
+                                     const std::vector<double>& pierDistances)
+{
+    const double clearance = 4.0;
+    double nearest = bridgeLength - otherAbutment;
+    for (const double distance : pierDistances)
+        nearest = std::min(nearest, distance);
+    if (bridgeRulesWithin(offset, 0.0, nearest - clearance))
+        return {};
+    return bridgeRulesRefuse(bridgeRulesText("An abutment must stay on the bridge and %1 from the piers and the other "
+                                             "abutment")
+                                 .arg(bridgeRulesLength(clearance)));
+}
+
 BridgeValueCheck checkInitialPrestress(double percent)
 {
     if (bridgeRulesWithin(percent, 0.0, 100.0))

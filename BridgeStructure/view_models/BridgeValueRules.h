@@ -45,6 +45,13 @@ BridgeValueCheck checkDiaphragmWidth(double width);
 BridgeValueCheck checkPierOffset(double offset, double bridgeLength, double startAbutment, double endAbutment,
                                  std::vector<double> otherPierOffsets);
 
+// An abutment's distance in from its end of the bridge: 0 or more and 4 m
+// short of its nearest support (the nearest pier, else the other abutment,
+// whose own distance from its end is `otherAbutment`). `pierDistances` are
+// the piers' distances from the abutment's end.
+BridgeValueCheck checkAbutmentOffset(double offset, double bridgeLength, double otherAbutment,
+                                     const std::vector<double>& pierDistances);
+
 // Percent of the initial prestress, 0 to 100.
 BridgeValueCheck checkInitialPrestress(double percent);
 

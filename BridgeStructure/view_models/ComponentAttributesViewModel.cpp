@@ -261,7 +261,14 @@ std::string ComponentVM::getPartIdFromContentBrowserId(const std::string& conten
 
 Dom ComponentVM::partSizeChoices()
 {
-    return PartSizeChoices(catalog().get(), m_catalogType);
+    Dom items = PartSizeChoices(catalog().get(), m_catalogType);
+    // The part's own size reads as its part name (a girder's tagged custom).
+    const std::string current = ToUtf8(m_partId);
+    const std::string shown = current.empty() ? std::string() : partName();
+    for (size_t i = 0; !shown.empty() && i < items.size(); ++i)
+        if (items[i]["key"].asString() == current)
+            items[i]["text"] = shown;
+    return items;
 }
 
 std::shared_ptr<ppc::CatalogManager> ComponentVM::BridgeCatalog()
@@ -411,6 +418,15 @@ void ComponentVM::saveModel(bool reselect)
     if (reselect)
         layOutSized();
     reselect ? refreshScreenAndReselect() : createUndoPointOnly();
+}
+
+bool ComponentVM::saveChosenSize(bool reselect)
+{
+    const auto component = part();
+    if (!component || component->partSizeId() == m_partId)
+        return false;
+    ComponentVM::saveModel(reselect);
+    return true;
 }
 
 void ComponentVM::saveModel(bool reselect, bool)

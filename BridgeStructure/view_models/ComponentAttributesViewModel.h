@@ -151,6 +151,10 @@ protected:
     void savePartDefinitionsToModel(bool unused);
     // The steps of saveModel that every part's view model runs first.
     void saveComponentValues();
+    // A size chosen on the card, not yet laid out: the part's row is
+    // written and the bridge laid out again with it, the view model
+    // following the part; false when no new size waits.
+    bool saveChosenSize(bool reselect);
     const std::string& namePrefix() const { return m_namePrefix; }
     // Where a part's own view model adds the markers of its rows.
     PropertyList* markers() { return m_markerProperties.get(); }

@@ -1,6 +1,7 @@
 #include "GirderAttributesViewModel.h"
 
 #include "SliceChooser.h"
+#include "SliceViewModel.h"
 
 #include "BridgeAttributesViewModelBase.h"
 #include "BridgeValueRules.h"
@@ -10,8 +11,12 @@
 #include <BridgeStructure/object_cards/BridgeGirderObjectCardController.h>
 #include <BridgeStructure/object_cards/BridgeGirderObjectCardSummaryController.h>
 
+#include <Oriv_ModelCore/BridgeSlices.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QCoreApplication>
@@ -24,6 +29,7 @@ namespace BridgeViewModels {
 
 using Platform::Properties::Property;
 namespace mc = ModelCore;
+namespace ppc = ParametricPartCatalog;
 using GirderVM = GirderAttributesViewModel;
 
 const char* const GirderVM::StartOffsetName = "StartOffset";
@@ -91,12 +97,31 @@ bool girderVmWritable(int value)
     return value >= 2;
 }
 
+// A girder of the girder catalogue (type 0) or a steel plate girder (any
+// other, and one not found).
+ppc::CatalogType girderVmCatalogType(int64_t modelContext, const ClassFeatureID& id)
+{
+    const auto girder = mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeGirder>(modelContext, id);
+    return girder && girder->girderTypeNumber() == 0 ? ppc::Girder : ppc::SteelPlateGirder;
+}
+
+// Whether `current` differs from the size's `stored` values.
+bool girderVmDiffers(const mc::IBridgeExtendedServices& services, const std::map<std::wstring, Dom>& stored,
+                     const std::map<std::wstring, Dom>& current)
+{
+    std::map<std::wstring, Dom> differences;
+    return services.compareParameters(stored, current, differences) && !differences.empty();
+}
+
 } // namespace
 
 GirderAttributesViewModel::GirderAttributesViewModel(int64_t modelContext, const ClassFeatureID& girder,
                                                      const std::map<std::string, std::string>& girderNames,
                                                      const std::string& typeName)
-    : StructureAttributesViewModelBase(modelContext, girder), m_girderNames(girderNames), m_typeName(typeName)
+    // Its slices' card, a steel plate girder's too (sliced where its plates end).
+    : ComponentAttributesViewModel(modelContext, girder, girderVmCatalogType(modelContext, girder), typeName,
+                                   std::make_shared<SliceViewModel>(modelContext, girder))
+    , m_girderNames(girderNames)
 {
     if (const auto model = girderModel())
         m_type = model->girderTypeNumber();
@@ -148,6 +173,7 @@ void GirderAttributesViewModel::initAttributeProperties()
         const auto property = addProperty(key, Dom(value), Property::ReadWrite);
         property->bindChanging(this, changing);
         property->bindChanged(this, changed);
+        markers()->addProperty(key, Dom(0), Property::ReadWrite);
     }
     addProperty(LengthName, Dom(girderLength()), Property::Read);
 }
@@ -172,6 +198,7 @@ void GirderAttributesViewModel::initSteelGirderProperties()
                 continue;
             property->bindChanging(this, changing);
             property->bindChanged(this, changed);
+            markers()->addProperty(property->getName(), Dom(0), Property::ReadWrite);
         }
     }
 }
@@ -205,21 +232,13 @@ std::string GirderAttributesViewModel::featureName() const
     const auto girder = girderModel();
     if (!girder)
         return {};
-    if (m_typeName.empty())
+    if (namePrefix().empty())
         return ToUtf8(girder->name());
     const auto group = girder->girderGroup();
     for (const auto& other : group ? group->girders() : std::vector<std::shared_ptr<mc::IBridgeGirder>>{})
         if (other->id() == m_activeFeature)
-            return getGirderName(*other, m_typeName);
+            return getGirderName(*other, namePrefix());
     return {};
-}
-
-void GirderAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)
-{
-    if (m_updating || !property)
-        return;
-    m_pendingValues[property->getName()] = value;
-    saveModel(false, false);
 }
 
 bool GirderAttributesViewModel::saveSteelGirderProperty(mc::IBridgeGirder& girder,
@@ -241,8 +260,10 @@ bool GirderAttributesViewModel::saveSteelGirderProperty(mc::IBridgeGirder& girde
     return false;
 }
 
-void GirderAttributesViewModel::saveModel(bool reselect, bool)
+void GirderAttributesViewModel::saveModel(bool reselect)
 {
+    saveChosenSize(reselect);
+    saveComponentValues();
     const auto girder = girderModel();
     const auto bridge = girder ? girder->bridgeModel() : nullptr;
     if (!girder) {
@@ -285,7 +306,7 @@ void GirderAttributesViewModel::saveModel(bool reselect, bool)
 
 void GirderAttributesViewModel::refreshFromModel()
 {
-    StructureAttributesViewModelBase::refreshFromModel();
+    ComponentAttributesViewModel::refreshFromModel();
     refreshAttributeProperties();
     refreshSteelGirderProperties();
     if (m_slices)
@@ -330,6 +351,29 @@ void GirderAttributesViewModel::refreshSteelGirderProperties()
         }
     }
     m_updating = false;
+}
+
+std::string GirderAttributesViewModel::getPartName(const mc::IFeature* feature, const std::string& sizeName)
+{
+    const auto* girder = dynamic_cast<const mc::IBridgeGirder*>(feature);
+    const auto services = DynamicServiceManager::getService<mc::IBridgeExtendedServices>();
+    const std::map<std::wstring, Dom> own = girder ? girder->parametricValues() : std::map<std::wstring, Dom>();
+    std::map<std::wstring, Dom> stored;
+    if (own.empty() || !services || !services->partParameters(m_modelContext, girder->id(), stored))
+        return sizeName;
+    const std::string tagged = sizeName + getPropertyValue(PartModifiedTagName).asString(std::string());
+    if (girderVmDiffers(*services, stored, own))
+        return tagged;
+    for (const mc::BridgeSlice& slice : mc::ReadBridgeSlices(girder->definition())) {
+        if (slice.parametricValues.empty())
+            continue;
+        std::map<std::wstring, Dom> values;
+        for (const auto& [name, value] : slice.parametricValues)
+            values[Utf8ToW(name)] = Dom(value);
+        if (girderVmDiffers(*services, stored, values))
+            return tagged;
+    }
+    return sizeName;
 }
 
 bool GirderAttributesViewModel::getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool)

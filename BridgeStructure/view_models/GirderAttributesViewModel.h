@@ -3,9 +3,11 @@
 // The panel's view model of one girder: its name (its own, or its place in
 // its group: "Left Exterior", "2nd Interior"), its start and end offsets, its
 // read-only length and, for a steel plate girder, the thicknesses and widths
-// or depths of its first top and bottom flange and its first two webs.
+// or depths of its first top and bottom flange and its first two webs. Edits
+// wait in the pending values, each with its marker, until saved; its size's
+// name carries the custom tag once its section differs from its size's.
 
-#include "StructureAttributesViewModelBase.h"
+#include "ComponentAttributesViewModel.h"
 
 #include <map>
 #include <memory>
@@ -20,7 +22,7 @@ namespace BridgeViewModels {
 
 class SliceChooser;
 
-class GirderAttributesViewModel : public StructureAttributesViewModelBase {
+class GirderAttributesViewModel : public ComponentAttributesViewModel {
 public:
     static const char* const StartOffsetName;
     static const char* const EndOffsetName;
@@ -71,7 +73,7 @@ public:
     std::shared_ptr<ModelCore::IBridgeGirder> girderModel() const;
     void refreshFromModel() override;
     int64_t chosenSlice() const override;
-    void saveModel(bool reselect, bool commitRoad) override;
+    void saveModel(bool reselect) override;
     bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) override;
     std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
                                                       const std::string& keyPrefix,
@@ -79,6 +81,11 @@ public:
     std::vector<NavigationEntry> getSiblingsNaviagtion(std::string& selectedKey, std::string& selectedName,
                                                        const std::string& keyPrefix,
                                                        const std::string& titlePrefix) override;
+
+protected:
+    // The size's name, tagged when the girder's section or one of its
+    // slices' differs from what its size makes.
+    std::string getPartName(const ModelCore::IFeature* feature, const std::string& sizeName) override;
 
 private:
     void initAttributeProperties();
@@ -89,11 +96,9 @@ private:
     std::string featureName() const;
     std::string getGirderName(const ModelCore::IBridgeGirder& girder, const std::string& prefix) const;
     double girderLength() const;
-    void onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
     void onValueChanging(const Dom& value, bool* cancel);
 
     std::map<std::string, std::string> m_girderNames;
-    std::string m_typeName;
     int m_index = -1;
     bool m_exterior = false;
     int m_type = 1;

@@ -33,11 +33,11 @@ const char* const PierAttributesViewModel::PierHeight = "PierHeight";
 
 PierAttributesViewModel::PierAttributesViewModel(int64_t modelContext, const ClassFeatureID& pier,
                                                  const std::string& typeName)
-    : StructureAttributesViewModelBase(modelContext, pier), m_typeName(typeName)
+    : ComponentAttributesViewModel(modelContext, pier, ParametricPartCatalog::Pier, typeName)
 {
     const auto model = pierModel();
     if (!model)
-        return; // no pier: only the common rows
+        return; // no pier: only the component's rows
     addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(
         this, [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); });
     const auto offset = addProperty(OffsetName, Dom(model->offset()), Property::ReadWrite);
@@ -45,6 +45,7 @@ PierAttributesViewModel::PierAttributesViewModel(int64_t modelContext, const Cla
         onOffsetPropertyChanging(p, v, cancel);
     });
     offset->bindChanged(this, [this](const Property* p, const Dom& v) { onOffsetPropertyChanged(p, v); });
+    markers()->addProperty(OffsetName, Dom(0), Property::ReadWrite);
     const double skew = pierSkew();
     const std::pair<const char*, double> angles[] = {{SkewName, skew},
                                                      {AzimuthName, pierAzimuthFromSkew(roadBearing(), skew)}};
@@ -56,6 +57,7 @@ PierAttributesViewModel::PierAttributesViewModel(int64_t modelContext, const Cla
         angle->bindChanged(this, [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); });
         // Bound with the view model as owner, so the hook goes with it.
         angle->bindChanged(this, [this](const Property* p, const Dom& v) { coupleAngles(p, v); });
+        markers()->addProperty(key, Dom(0), Property::ReadWrite);
     }
     const auto diaphragm = addProperty(DiaphragmWidthName, Dom(model->diaphragmWidth()), Property::ReadWrite);
     diaphragm->bindChanging(this, [this](const Property* p, const Dom& v, bool* cancel) {
@@ -188,9 +190,9 @@ std::string PierAttributesViewModel::featureName() const
     const auto bridge = pier ? pier->bridgeModel() : nullptr;
     if (!bridge)
         return {};
-    if (m_typeName.empty())
+    if (namePrefix().empty())
         return ToUtf8(pier->name());
-    return placedPartName(bridge->piers(), m_activeFeature, m_typeName);
+    return placedPartName(bridge->piers(), m_activeFeature, namePrefix());
 }
 
 void PierAttributesViewModel::onOffsetPropertyChanging(const Property*, const Dom& value, bool* cancel)
@@ -220,18 +222,10 @@ void PierAttributesViewModel::onContinuityPropertyChanging(const Property*, cons
     refuseUnless(value, cancel, checkDiaphragmWidth);
 }
 
-// The panel saves at once: a value waits in the pending values only for the
-// length of its own edit.
-void PierAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)
+void PierAttributesViewModel::saveModel(bool reselect)
 {
-    if (m_updating || !property)
-        return;
-    m_pendingValues[property->getName()] = value;
-    saveModel(false, false);
-}
-
-void PierAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
-{
+    saveChosenSize(reselect);
+    saveComponentValues();
     const auto pier = pierModel();
     const auto bridge = pier ? pier->bridgeModel() : nullptr;
     if (!bridge) {
@@ -302,7 +296,7 @@ void PierAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
 
 void PierAttributesViewModel::refreshFromModel()
 {
-    StructureAttributesViewModelBase::refreshFromModel();
+    ComponentAttributesViewModel::refreshFromModel();
     const auto pier = pierModel();
     if (!pier)
         return;

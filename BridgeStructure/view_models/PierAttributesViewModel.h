@@ -1,13 +1,16 @@
 #pragma once
 
-// The panel's view model of one pier: its name, its place along the bridge
-// ("Offset", checked against the abutments and the other piers and written
-// at once: the bridge is laid out again around it), its two orientation
-// angles ("Skew" from the road's normal and "Azimuth", the bearing of its
-// line, each following the other) and the diaphragm width over it.
+// The panel's view model of one pier: the part's own rows (catalogue size,
+// sub-part styling, descriptive texts) with its name, its place along the
+// bridge ("Offset", checked against the abutments and the other piers and
+// written at once: the bridge is laid out again around it), its two
+// orientation angles ("Skew" from the road's normal and "Azimuth", the
+// bearing of its line, each following the other) and the diaphragm width
+// over it. All but the offset wait in the pending values, each with its
+// marker where it has one, until saved.
 
 #include "BridgeValueRules.h"
-#include "StructureAttributesViewModelBase.h"
+#include "ComponentAttributesViewModel.h"
 
 #include <string>
 
@@ -19,7 +22,7 @@ class IBridgeModelComponent;
 namespace kvon {
 namespace BridgeViewModels {
 
-class PierAttributesViewModel : public StructureAttributesViewModelBase {
+class PierAttributesViewModel : public ComponentAttributesViewModel {
 public:
     static const char* const OffsetName;
     static const char* const SkewName;
@@ -37,7 +40,7 @@ public:
     // Writes the pending values: a new name, the diaphragm width (0 ends
     // the girders' continuity over every pier of the bridge), a skew or
     // azimuth (the bridge laid out again with the pier turned).
-    void saveModel(bool reselect, bool commitRoad) override;
+    void saveModel(bool reselect) override;
     bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) override;
     std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
                                                       const std::string& keyPrefix,
@@ -55,7 +58,6 @@ public:
 
 private:
     std::string featureName() const;
-    void onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
     void onOffsetPropertyChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
     void onOffsetPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
     void onAnglePropertyChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
@@ -70,8 +72,6 @@ private:
     // After the bridge was laid out again its parts are new rows: the view
     // model follows the pier standing at the offset.
     void followPier(const ModelCore::IBridgeModel& bridge, double offset);
-
-    std::string m_typeName;
 };
 
 } // namespace BridgeViewModels

@@ -67,11 +67,11 @@ int foundationVmPlace(const mc::IBridgeModel& bridge, const mc::IBridgeModelComp
 PierFoundationAttributesViewModel::PierFoundationAttributesViewModel(int64_t modelContext,
                                                                      const ClassFeatureID& foundation,
                                                                      const std::string& typeName)
-    : StructureAttributesViewModelBase(modelContext, foundation), m_typeName(typeName)
+    : ComponentAttributesViewModel(modelContext, foundation, ParametricPartCatalog::Foundation, typeName)
 {
     const auto model = foundationModel();
     if (!model || !model->bridgeModel())
-        return; // only the common rows
+        return; // only the component's rows
     const auto changed = [this](const Property* p, const Dom& v) { onPropertyChanged(p, v); };
     addProperty(Name, Dom(featureName()), Property::ReadWrite)->bindChanged(this, changed);
     const Dom definition = model->definition();
@@ -81,6 +81,7 @@ PierFoundationAttributesViewModel::PierFoundationAttributesViewModel(int64_t mod
             onPropertyChanging(p, v, cancel);
         });
         property->bindChanged(this, changed);
+        markers()->addProperty(key, Dom(0), Property::ReadWrite);
     }
 }
 
@@ -119,9 +120,9 @@ std::string PierFoundationAttributesViewModel::featureName() const
     if (!foundation || !pierModel(&place))
         return {};
     const std::string own = ToUtf8(foundation->name());
-    if (!own.empty() || m_typeName.empty())
+    if (!own.empty() || namePrefix().empty())
         return own;
-    return m_typeName + " " + std::to_string(place);
+    return namePrefix() + " " + std::to_string(place);
 }
 
 void PierFoundationAttributesViewModel::onPropertyChanging(const Property* property, const Dom& value, bool* cancel)
@@ -130,16 +131,10 @@ void PierFoundationAttributesViewModel::onPropertyChanging(const Property* prope
         refuseUnless(value, cancel, property->getName() == SkewName ? checkAbutmentSkew : checkFoundationPlacement);
 }
 
-void PierFoundationAttributesViewModel::onPropertyChanged(const Property* property, const Dom& value)
+void PierFoundationAttributesViewModel::saveModel(bool reselect)
 {
-    if (m_updating || !property)
-        return;
-    m_pendingValues[property->getName()] = value;
-    saveModel(false, false);
-}
-
-void PierFoundationAttributesViewModel::saveModel(bool reselect, bool /*commitRoad*/)
-{
+    saveChosenSize(reselect);
+    saveComponentValues();
     const auto foundation = foundationModel();
     const auto bridge = foundation ? foundation->bridgeModel() : nullptr;
     if (!bridge) {
@@ -185,7 +180,7 @@ void PierFoundationAttributesViewModel::saveModel(bool reselect, bool /*commitRo
 
 void PierFoundationAttributesViewModel::refreshFromModel()
 {
-    StructureAttributesViewModelBase::refreshFromModel();
+    ComponentAttributesViewModel::refreshFromModel();
     const auto foundation = foundationModel();
     if (!foundation)
         return;

@@ -4,8 +4,9 @@
 // its top above the ground, its offsets from its pier and its skew. A
 // changed placement lays the bridge out again with the footing kept under
 // its pier; foundations are numbered by their pier's place ("Foundation 2").
+// Edits wait in the pending values, each with its marker, until saved.
 
-#include "StructureAttributesViewModelBase.h"
+#include "ComponentAttributesViewModel.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ class IBridgeModelComponent;
 namespace kvon {
 namespace BridgeViewModels {
 
-class PierFoundationAttributesViewModel : public StructureAttributesViewModelBase {
+class PierFoundationAttributesViewModel : public ComponentAttributesViewModel {
 public:
     static const char* const SkewName;
     static const char* const HeightAboveGround;
@@ -35,7 +36,7 @@ public:
     // `place`); null when the bridge has no pier there.
     std::shared_ptr<ModelCore::IBridgeModelComponent> pierModel(int* place = nullptr) const;
     void refreshFromModel() override;
-    void saveModel(bool reselect, bool commitRoad) override;
+    void saveModel(bool reselect) override;
     bool getAffectedAreaAndAssets(BBox2d& area, std::set<short>& assets, bool roadGeometry) override;
     std::vector<NavigationEntry> getParentsNaviagtion(std::string& selectedKey, std::string& selectedName,
                                                       const std::string& keyPrefix,
@@ -46,10 +47,7 @@ public:
 
 private:
     std::string featureName() const;
-    void onPropertyChanged(const Platform::Properties::Property* property, const Dom& value);
     void onPropertyChanging(const Platform::Properties::Property* property, const Dom& value, bool* cancel);
-
-    std::string m_typeName;
 };
 
 } // namespace BridgeViewModels

@@ -249,16 +249,29 @@ ClassFeatureID BridgeAnalysisGirderLineCard::getSelectedBridge(AnalysisType* typ
             return ClassFeatureID();
         model = of;
     }
-    AnalysisType found = ParametricGirder;
-    for (const auto& pier : model->piers()) {
-        const auto parameters = pier->parameters();
-        const auto hit = parameters.find(QString::fromLatin1(GirderLineIntegralPierKey).toStdWString());
-        if (hit != parameters.end() && hit->second > 0.0)
-            found = IntegralPier;
-    }
+    const AnalysisType found = AnalysisTypeOf(*model);
     if (type)
         *type = found;
     return found == ParametricGirder ? model->id() : ClassFeatureID();
+}
+
+BridgeAnalysisGirderLineCard::AnalysisType BridgeAnalysisGirderLineCard::AnalysisTypeOf(
+    const ModelCore::IBridgeModel& bridge)
+{
+    // A steel plate bridge is laid out from its plates: the analysis takes
+    // parametric girder bridges only.
+    const int kind = bridge.settings().girderType;
+    if (kind == ModelCore::BridgeModel::GirderSteelPlate)
+        return OtherKind;
+    if (kind != ModelCore::BridgeModel::GirderParametric)
+        return NoBridge;
+    for (const auto& pier : bridge.piers()) {
+        const auto parameters = pier->parameters();
+        const auto hit = parameters.find(QString::fromLatin1(GirderLineIntegralPierKey).toStdWString());
+        if (hit != parameters.end() && hit->second > 0.0)
+            return IntegralPier;
+    }
+    return ParametricGirder;
 }
 
 namespace {

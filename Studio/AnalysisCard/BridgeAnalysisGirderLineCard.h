@@ -24,6 +24,10 @@
 #include <utility>
 #include <vector>
 
+namespace kvon::ModelCore {
+class IBridgeModel;
+}
+
 namespace kvon {
 
 class BridgeAnalysisGirderLineCardController;
@@ -53,6 +57,9 @@ public:
     using Links = BridgeObjectCardLinks;
 
     explicit BridgeAnalysisGirderLineCard(AnalysisCardManager* manager);
+    // What the card offers for the bridge: its analysis (a parametric
+    // girder bridge), or why not.
+    static AnalysisType AnalysisTypeOf(const ModelCore::IBridgeModel& bridge);
     ~BridgeAnalysisGirderLineCard() override;
 
     QString cardTitle() const override;

@@ -14,6 +14,7 @@
 #include <BridgeStructure/object_cards/BridgeGirderObjectCardSummaryController.h>
 #include <BridgeStructure/object_cards/BridgeObjectCardClearanceController.h>
 #include <BridgeStructure/object_cards/BridgeObjectCardController.h>
+#include <BridgeStructure/object_cards/BridgeObjectCardPiersController.h>
 #include <BridgeStructure/object_cards/BridgeObjectCardSummaryController.h>
 #include <BridgeStructure/stack/BridgeStackViewModelHelper.h>
 #include <BridgeStructure/view_models/BridgeAttributesViewModel.h>
@@ -598,8 +599,15 @@ void BridgeObjectCardTop::choose(BridgeObjectCardSection* section, const BridgeO
 }
 
 void BridgeObjectCardTop::apply(BridgeObjectCardSection* section, const BridgeObjectCardSection::Row& row,
-                                const Dom& value)
+                                const Dom& typed)
 {
+    // The bridge card takes a negative diaphragm width as none, where the
+    // panel's rule would refuse it.
+    const Dom value = row.property && typed.isNumber()
+                              && std::string(row.property)
+                                     == BridgeViewModels::BridgeAttributesViewModel::PiersDiaphragmWidthName
+                          ? Dom(BridgeObjectCardPiersController::TakenDiaphragmWidth(typed.asDouble(0.0)))
+                          : typed;
     const auto source = m_helper ? m_helper->viewModel()->getProperty(row.property) : nullptr;
     const auto stand = m_helper ? m_helper->getProperty(row.property, std::string()) : nullptr;
     if (!source || !stand)

@@ -1,5 +1,7 @@
 #include "BridgeLayoutGenerator.h"
 
+#include <Oriv_ModelCore/BridgeGirderSection.h>
+
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include "AssetInfoGenerator.h"
 #include "DesignRoadModel.h"
@@ -20,28 +22,6 @@ namespace kvon {
 namespace {
 
 std::string bridgeLayoutUtf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
-
-// The girder section's keys as the analysis reads them.
-Dom bridgeLayoutSegmentValues(const ModelCore::BridgeLayout& layout)
-{
-    Dom values = Dom::Object();
-    values["Depth"] = layout.girderDepth;
-    values["TopFlangeWidth"] = layout.girderFlangeWidth;
-    values["BotFlangeWidth"] = layout.girderFlangeWidth;
-    if (layout.girdersConcrete) {
-        // The family's recipe: both flanges 0.12 of the depth.
-        values["TopFlangeThickness"] = 0.12 * layout.girderDepth;
-        values["BotFlangeThickness"] = 0.12 * layout.girderDepth;
-        values["WebThickness"] = layout.girderWebThickness;
-    } else {
-        values["TopFlangeThickness"] = layout.steelFlangeThickness;
-        values["BotFlangeThickness"] = layout.steelFlangeThickness;
-        values["WebThickness"] = layout.steelWebThickness;
-        values["TransStiffenerSpacing"] = layout.transStiffenerSpacing;
-        values["CrossFrameSpacing"] = layout.crossFrameSpacing;
-    }
-    return values;
-}
 
 // The I-section those keys describe: x across from the web's centre, y up
 // from the bottom flange's underside.
@@ -125,6 +105,7 @@ void BridgeLayoutGenerator::ReadAbutmentShape(ModelCore::BridgeLayout& layout, c
     read("skew", shape.skew, -89.0, 89.0);
     read("leftOverhang", shape.leftOverhang, 0.0, 1e6);
     read("rightOverhang", shape.rightOverhang, 0.0, 1e6);
+    read("offset", shape.offset, 0.0, 1e6);
 }
 
 void BridgeLayoutGenerator::ReadFoundationShape(ModelCore::BridgeLayout& layout, const Dom& foundationDefinition)
@@ -341,6 +322,18 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             stations.push_back(start + i * (length / count));
     }
     stations.push_back(end);
+    // An abutment set in from its end is the span's support there; the
+    // deck still runs the bridge's length and the piers keep their places.
+    const double startSupport = start + std::max(0.0, layout.abutmentShapes[0].offset);
+    const double endSupport = end - std::max(0.0, layout.abutmentShapes[1].offset);
+    if (startSupport < endSupport) {
+        std::vector<double> supported{startSupport};
+        for (size_t i = 1; i + 1 < stations.size(); ++i)
+            if (stations[i] > startSupport + 1e-6 && stations[i] < endSupport - 1e-6)
+                supported.push_back(stations[i]);
+        supported.push_back(endSupport);
+        stations = std::move(supported);
+    }
     const int spans = static_cast<int>(stations.size()) - 1;
 
     // A support's centre point and the road's heading there.
@@ -513,7 +506,7 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             // so that each end keeps its lateral offset); a steel plate
             // girder is a run of plates, stated by the segments at its two
             // ends, each sliced where the plates end.
-            const Dom values = bridgeLayoutSegmentValues(g);
+            const Dom values = ModelCore::BridgeGirderSectionValues(g);
             const bool oneSegment = layout.girdersConcrete && oEnd == o;
             for (const double position : oneSegment ? std::vector<double>{0.0} : std::vector<double>{0.0, girderLength}) {
                 Dom segment = Dom::Object();
@@ -619,6 +612,8 @@ bool BridgeLayoutGenerator::layOut(const ModelCore::BridgeLayout& layout, double
             abutment.definition["skew"] = shape.skew;
             abutment.definition["leftOverhang"] = shape.leftOverhang;
             abutment.definition["rightOverhang"] = shape.rightOverhang;
+            if (shape.offset > 0.0)
+                abutment.definition["offset"] = shape.offset;
             out.push_back(std::move(abutment));
             continue;
         }

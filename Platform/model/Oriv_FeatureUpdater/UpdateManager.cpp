@@ -11,6 +11,8 @@
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/RPS/RPSChangeSet.h>
+#include <Oriv_ModelCore/RPS/RPSIndex.h>
 
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
@@ -134,6 +136,14 @@ Dom updaterChangeRecord(const ModelCore::IRoadModel& road, const BBox2d& before,
     return change;
 }
 
+// What the edit did to the road's RPS pieces, from those it had before
+// (none: a new road) to those it has now.
+Dom updaterRpsChangeSet(const ModelCore::IRoadModel& road, const ModelCore::RPS::RPSIndex* before)
+{
+    const std::shared_ptr<const ModelCore::RPS::RPSIndex> after = road.rpsIndex();
+    return ModelCore::RPS::RPSChangeSet::Between(before, after.get(), road.guid()).toDom();
+}
+
 Database* updaterDatabase(const ModelCore::IRoadModel& road)
 {
     return ModelCore::CacheManager::DatabaseFromContext(road.context());
@@ -198,15 +208,16 @@ void updaterStructuresFollowed(const std::shared_ptr<ModelCore::IRoadModel>& roa
 // road's classes and the structures' join `changedClassIDs`, the road's
 // extent before and after and the structures' regions `changedAreas`.
 void updaterEventsAfterStore(const std::shared_ptr<ModelCore::IRoadModel>& road, const BBox2d& before,
-                             int rulesExecutionType, bool created, std::map<short, std::vector<BBox2d>>* changedAreas,
-                             std::set<short>* changedClassIDs)
+                             const ModelCore::RPS::RPSIndex* rpsBefore, int rulesExecutionType, bool created,
+                             std::map<short, std::vector<BBox2d>>* changedAreas, std::set<short>* changedClassIDs)
 {
     const std::vector<BBox2d> structuresBefore = created ? std::vector<BBox2d>() : updaterStructureExtents(*road);
     Dom update = Dom::Object();
     {
         auto* handlers = FeatureUpdate::FeatureUpdateHandlerManager::Instance();
         Database* db = updaterDatabase(*road);
-        const Dom change = updaterChangeRecord(*road, before, rulesExecutionType);
+        Dom change = updaterChangeRecord(*road, before, rulesExecutionType);
+        change[ModelCore::RPS::Keys::RPSChangeSet] = updaterRpsChangeSet(*road, rpsBefore);
         SpatialDependencyManager::Clear();
         if (created) {
             handlers->beginFeatureCreate(db, change, update);
@@ -245,6 +256,7 @@ StartStateInfo StartUpdate(const std::shared_ptr<ModelCore::IRoadModel>& road)
             state.axisEnd = horizontal->getEndStation();
             state.axisBefore = updaterAxis(*road, state.axisStart, state.axisEnd);
         }
+        state.rpsBefore = road->rpsIndex();
     }
     return state;
 }
@@ -272,6 +284,9 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
     if (!updaterCommitRoad(road))
         return false;
     updaterNoteRoadClasses(*road, changedClassIDs);
+    // Known once the road is written: the change record was made before.
+    const ModelCore::RPS::RPSIndex* rpsBefore = start.feature == road->id() ? start.rpsBefore.get() : nullptr;
+    update[ModelCore::RPS::Keys::RPSChangeSet] = updaterRpsChangeSet(*road, rpsBefore);
     handlers->endFeatureUpdate(db, change, update);
     std::map<short, std::vector<BBox2d>> structureAreas;
     updaterStructuresFollowed(road, update, structuresBefore, structureAreas, changedClassIDs);
@@ -285,7 +300,8 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
     if (!road || !start.feature.isValid() || start.feature != road->id())
         return false;
     // The road's editor wrote its rows already: both events come now.
-    updaterEventsAfterStore(road, start.getBBoxBeforeUpdate(), rulesExecutionType, false, changedAreas, changedClassIDs);
+    updaterEventsAfterStore(road, start.getBBoxBeforeUpdate(), start.rpsBefore.get(), rulesExecutionType, false,
+                            changedAreas, changedClassIDs);
     return true;
 }
 
@@ -322,7 +338,9 @@ bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::set<shor
     const ClassID assetClass = updaterNoteRoadClasses(*road, changedClassIDs);
     if (assetClass >= 0 && road->extent().isValid())
         classExtents[static_cast<short>(assetClass)].push_back(road->extent());
-    handlers->endFeatureCreate(db, updaterChangeRecord(*road, BBox2d(), 0), update);
+    Dom created = updaterChangeRecord(*road, BBox2d(), 0);
+    created[ModelCore::RPS::Keys::RPSChangeSet] = updaterRpsChangeSet(*road, nullptr);
+    handlers->endFeatureCreate(db, created, update);
     updaterStructuresFollowed(road, update, {}, classExtents, changedClassIDs);
     return true;
 }
@@ -333,7 +351,7 @@ bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::map<shor
     if (!road || !road->id().isValid())
         return false;
     // A new road's design rules keep what there is (rule 0).
-    updaterEventsAfterStore(road, BBox2d(), 0, true, changedAreas, changedClassIDs);
+    updaterEventsAfterStore(road, BBox2d(), nullptr, 0, true, changedAreas, changedClassIDs);
     return true;
 }
 

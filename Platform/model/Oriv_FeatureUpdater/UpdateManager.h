@@ -26,6 +26,9 @@ class IBridgeModel;
 class IBridgeModelComponent;
 class IRoadModel;
 class ITunnelModel;
+namespace RPS {
+class RPSIndex;
+}
 }
 
 namespace LogicLayer::UpdateManager {
@@ -39,6 +42,8 @@ struct StartStateInfo {
     // commit can tell the handlers which stretch the edit changed.
     double axisStart = 0.0, axisEnd = 0.0;
     std::vector<Vec3d> axisBefore;
+    // Its RPS pieces then, so the commit can tell the handlers which changed.
+    std::shared_ptr<const ModelCore::RPS::RPSIndex> rpsBefore;
 
     BBox2d getBBoxBeforeUpdate() const { return bboxBeforeUpdate; }
     void SetRemovedFeatureIds(const std::vector<ClassFeatureID>& ids) { removedFeatureIds = ids; }

@@ -121,10 +121,11 @@ struct BridgeLayout {
     double abutmentDepth = 4.0;
     double abutmentHeightUnderground = 5.0;
     // Each abutment's own shape, start first (kept through a new layout):
-    // its skew from the road's normal (degrees, counterclockwise) and how
-    // far it reaches past the deck's left and right edges.
+    // its skew from the road's normal (degrees, counterclockwise), how far
+    // it reaches past the deck's left and right edges and how far in from
+    // its end of the bridge it stands (metres).
     struct AbutmentShape {
-        double skew = 0.0, leftOverhang = 0.0, rightOverhang = 0.0;
+        double skew = 0.0, leftOverhang = 0.0, rightOverhang = 0.0, offset = 0.0;
     };
     AbutmentShape abutmentShapes[2];
     // Each footing's own placement (kept through a new layout), by its

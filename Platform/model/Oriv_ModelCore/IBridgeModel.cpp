@@ -284,9 +284,16 @@ double IBridgeModelComponent::offset() const
 bool IBridgeModelComponent::setOffset(double offset)
 {
     const auto bridge = bridgeModel();
-    if (classType() != ClassType_Pier || !bridge || !(offset > 0.0) || !(offset < bridge->length()))
+    if (!bridge || !(offset < bridge->length()))
         return false;
-    return setDefinitionValue("station", Dom(bridge->startStation() + offset));
+    if (classType() == ClassType_Pier)
+        return offset > 0.0 && setDefinitionValue("station", Dom(bridge->startStation() + offset));
+    if (classType() != ClassType_Abutment || !(offset >= 0.0))
+        return false;
+    // In from its own end; the layout keeps it there.
+    const double station = isStartAbutment() ? bridge->startStation() + offset : bridge->endStation() - offset;
+    const bool kept = setDefinitionValue("offset", Dom(offset));
+    return setDefinitionValue("station", Dom(station)) || kept;
 }
 
 bool IBridgeModelComponent::isStartAbutment() const

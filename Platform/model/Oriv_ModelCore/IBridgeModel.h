@@ -241,7 +241,8 @@ public:
     // from the bridge's start; an abutment's, its distance from its own end
     // of the bridge. 0 for other parts. Setting a pier's offset moves it
     // there when the bridge is next laid out (its update marks the piers
-    // edited); false for other parts or an offset outside the bridge.
+    // edited), an abutment's sets it in from its end (0 or more) there;
+    // false for other parts or an offset outside the bridge.
     double offset() const;
     bool setOffset(double offset);
     // An abutment at the bridge's start (false: at its end, or no abutment).

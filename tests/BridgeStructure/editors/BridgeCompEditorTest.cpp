@@ -269,6 +269,7 @@ TEST(BridgeCompEditor, APierIsTurnedAndMovedInOneCommit)
     {
         Pier panel(m.ctx, pierAt(m, 35.0)->id(), std::string());
         ASSERT_TRUE(panel.setPropertyValue(Pier::SkewName, Dom(20.0)));
+        panel.saveModel(false);
     }
     const auto skewed = pierAt(m, 35.0);
     ASSERT_TRUE(skewed);

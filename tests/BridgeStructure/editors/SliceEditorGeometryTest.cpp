@@ -164,6 +164,7 @@ TEST(SliceEditorGeometry, ASkewedSupportMovesEachGirdersStartAndLength)
     {
         Pier panel(m.ctx, pier->id(), std::string());
         ASSERT_TRUE(panel.setPropertyValue(Pier::SkewName, Dom(-20.0)));
+        panel.saveModel(false);
     }
     // Second span, 35 to 70 m, its start turned -20°: 35 + d tan 20° long
     // (for d = -4 m, 33.5441 m).

@@ -6,6 +6,7 @@
 #include <BridgeStructure/BridgeLibrary.h>
 
 #include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
@@ -16,6 +17,8 @@
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/RPS/RPSChangeSet.h>
+#include <Oriv_ModelCore/RPS/RPSIndex.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -23,6 +26,8 @@
 #include "common/BridgeStructuresModel.h"
 
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include <algorithm>
 
@@ -279,4 +284,71 @@ TEST(RoadDrivenUpdate, ABridgeTheRoadNoLongerReachesKeepsItsParts)
     EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const std::wstring& w) {
         return w.find(L"The bridge " + bridge->guid() + L" no longer lies on its road") != std::wstring::npos;
     }));
+}
+
+// The road's commit names the pieces its edit changed; the bridge handler
+// lays out only the bridges near a changed piece, and every bridge where
+// the edit changed none (or the records say nothing).
+TEST(RoadDrivenUpdate, OnlyBridgesNearAChangedPieceOfTheRoadAreLaidOut)
+{
+    RoadDrivenModel model;
+    ASSERT_TRUE(model.road_) << model.error.toStdString();
+    const auto bridge = model.bridgeOn(10, 48);
+    ASSERT_TRUE(bridge);
+    const auto pieces = model.road_->rpsIndex();
+    ASSERT_TRUE(pieces && pieces->pieces().size() == 1u);
+    const std::wstring own = pieces->pieces().front().fingerprint.refGuid;
+
+    struct SetProbe : fu::FeatureUpdateHandler {
+        void HandleBeginFeatureCreate(const Dom&, Dom&) override {}
+        void HandleEndFeatureCreate(const Dom&, Dom&) override {}
+        void HandleBeginFeatureUpdate(const Dom&, Dom&) override {}
+        void HandleEndFeatureUpdate(const Dom& change, Dom& update) override
+        {
+            const Dom& set = change.has("RPSChangeSet") ? change["RPSChangeSet"] : update["RPSChangeSet"];
+            heard = mc::RPS::RPSChangeSet::fromDom(set);
+        }
+        mc::RPS::RPSChangeSet heard;
+    };
+    auto probe = std::make_shared<SetProbe>();
+    fu::FeatureUpdateHandlerManager::Instance()->registerFeatureUpdateHandler(fu::HandlerContext(9), probe);
+    std::set<short> changed;
+    ASSERT_TRUE(model.commitProfile(22.0, 0, changed));
+    EXPECT_EQ(probe->heard.updated, std::set<std::wstring>{own}) << "raised: its elevations' hash changed";
+    EXPECT_EQ(probe->heard.before.size(), 1u);
+    EXPECT_EQ(probe->heard.after.size(), 1u);
+
+    // The records as the handlers get them, each set named in one of them.
+    const auto run = [&model](const char* where, const wchar_t* reference, const char* set) {
+        Dom id = model.road_->id().toDom();
+        id["guid"] = QString::fromStdWString(model.road_->guid()).toStdString();
+        id["classType"] = static_cast<int>(ClassType_ConstrainedDefinition);
+        Dom change = Dom::Object();
+        change[fu::ChangedFeatureIdentifierKey] = id;
+        Dom update = Dom::Object();
+        if (reference) {
+            Dom changes = Dom::Object();
+            changes[set] = Dom::Array();
+            changes[set].append(Dom(QString::fromWCharArray(reference).toStdString()));
+            (std::string(where) == "change" ? change : update)["RPSChangeSet"] = changes;
+        }
+        auto* manager = fu::FeatureUpdateHandlerManager::Instance();
+        manager->beginFeatureUpdate(model.db.get(), change, update);
+        manager->endFeatureUpdate(model.db.get(), change, update);
+        return update["updatedBridgeIds"].size();
+    };
+    const struct {
+        const char* where;
+        const wchar_t* reference;
+        const char* set;
+        size_t laid;
+    } cases[] = {{"change", own.c_str(), "UpdateSet", 1u},
+                 {"update", own.c_str(), "AddSet", 1u},
+                 {"change", L"another-road-piece", "UpdateSet", 0u},
+                 {"change", own.c_str(), "DeleteSet", 1u}, // names no changed piece: every bridge
+                 {"change", own.c_str(), "UnchangedSet", 1u},
+                 {"change", nullptr, "", 1u}};
+    for (const auto& c : cases)
+        EXPECT_EQ(run(c.where, c.reference, c.set), c.laid)
+            << c.where << " " << c.set << " " << (c.reference ? QString::fromWCharArray(c.reference).toStdString() : "none");
 }

@@ -303,6 +303,58 @@ TEST_F(BridgeModelSessionModuleTest, AnAbutmentsTypedValuesAreSavedInTheirUndoSt
     DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
 }
 
+// A girder's, a pier's and a foundation's panels: the part's own view model
+// is its component card, and a typed value, held with its marker, is saved
+// in its own undo step (a turned pier laid out again, followed to its row).
+TEST_F(BridgeModelSessionModuleTest, APartsTypedValueIsHeldMarkedAndSavedInItsUndoStep)
+{
+    using CVM = BridgeViewModels::ComponentAttributesViewModel;
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    ASSERT_TRUE(m.db->CommitChanges("New bridge", 0));
+    const auto selection = open(m);
+    BridgeModelSessionModule module;
+    const struct {
+        std::function<ClassFeatureID()> part;
+        const char* row;
+        double typed;
+    } edits[] = {{[&m] { return m.current()->girders().front()->id(); }, "StartOffset", 0.3},
+                 {[&m] { return m.current()->piers().front()->id(); }, "Skew", 10.0},
+                 {[&m] { return m.current()->pierFoundations().front()->id(); }, "HeightAboveGround", 0.5}};
+    bool loaded = false;
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.row);
+        selection->selection = {e.part()};
+        if (!loaded)
+            module.onLoad();
+        else
+            selection->changed.emit(true, true);
+        loaded = true;
+        ASSERT_TRUE(module.shown());
+        const auto shown = std::dynamic_pointer_cast<CVM>(module.shown()->viewModel());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(module.shown()->component(), shown); // one view model, no second card
+        const auto marker = shown->markerProperties()->getProperty(e.row);
+        ASSERT_TRUE(marker);
+        std::vector<int64_t> marks;
+        const auto heard = marker->valueChanged.connect(
+            [&marks](const auto*, const Dom& value) { marks.push_back(value.asInt(-1)); });
+        selection->steps.clear();
+        const auto row = module.shown()->getProperty(e.row, std::string());
+        ASSERT_TRUE(row && row->value());
+        row->value()->setValue(module.shown()->toDisplay(e.row, Dom(e.typed)));
+        heard.disconnect();
+        EXPECT_EQ(selection->steps, std::vector<bool>{true});
+        EXPECT_FALSE(shown->hasPendingChanges());
+        EXPECT_EQ(marks, (std::vector<int64_t>{2, 0})) << "held, then saved";
+        shown->refreshFromModel();
+        EXPECT_NEAR(shown->getPropertyValue(e.row).asDouble(NAN), e.typed, 1e-9);
+        QApplication::processEvents();
+    }
+    module.onUnload();
+    DynamicServiceManager::instance().unRegisterService(typeid(mc::IModelCoreServices));
+}
+
 // A pier's size typed in its panel: the edit returns at once with the
 // dimensions card pending, nothing stored for the bridge's new record yet;
 // the dimensions are made in the background, stored, and the card hears of

@@ -49,7 +49,7 @@ TEST(AbutmentAttributesViewModel, ItsShapeIsCheckedAndKeptThroughTheNewLayout)
     const double rotation = before->dimension(L"ModelRotateZ", NAN);
     VM model(m.ctx, before->id(), "Abutment");
     EXPECT_NEAR(model.getPropertyValue(VM::OffsetName).asDouble(-1), 0.0, 1e-6);
-    EXPECT_TRUE(model.getProperty(VM::OffsetName)->isReadOnly());
+    EXPECT_FALSE(model.getProperty(VM::OffsetName)->isReadOnly());
     Words words(model);
     const auto marker = [&model](const char* name) {
         return model.markerProperties()->getPropertyValue(name).asInt(-1);
@@ -106,6 +106,43 @@ TEST(AbutmentAttributesViewModel, ItsShapeIsCheckedAndKeptThroughTheNewLayout)
     EXPECT_FALSE(model.hasPendingChanges()); // its own writes are no edits
     EXPECT_DOUBLE_EQ(model.getPropertyValue(VM::SkewName).asDouble(0), 30.0);
     EXPECT_DOUBLE_EQ(model.getPropertyValue(VM::LeftOverhangName).asDouble(0), 1.0);
+}
+
+// An abutment stands in from its end of the bridge by its offset, 4 m short
+// of the nearest pier at most: the first span then starts there, and the
+// deck still runs the whole bridge.
+TEST(AbutmentAttributesViewModel, ItsOffsetMovesItInFromItsEndThroughTheNewLayout)
+{
+    TextbookBridgeModel m;
+    ASSERT_TRUE(m.bridge);
+    const auto bridge = m.current();
+    const double firstPier = bridge->piers().front()->offset(); // 35 m
+    VM model(m.ctx, abutmentAt(*bridge, true)->id(), "Abutment");
+    Words words(model);
+    for (const double refused : {-0.5, firstPier - 3.9, double(NAN)}) {
+        EXPECT_FALSE(model.setPropertyValue(VM::OffsetName, Dom(refused))) << refused;
+        EXPECT_EQ(model.lastRefusal(), "An abutment must stay on the bridge and 4 m from the piers and the other abutment");
+    }
+    EXPECT_TRUE(words.take().empty());
+
+    ASSERT_TRUE(model.setPropertyValue(VM::OffsetName, Dom(3.0)));
+    EXPECT_EQ(model.markerProperties()->getPropertyValue(VM::OffsetName).asInt(-1), 2);
+    EXPECT_NEAR(abutmentAt(*m.current(), true)->offset(), 0.0, 1e-9) << "held until saved";
+    model.saveModel(false);
+    EXPECT_EQ(words.take(), (std::vector<std::string>{"EditState", "Screen"}));
+    const auto laid = m.current();
+    const auto moved = abutmentAt(*laid, true);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(model.activeFeature(), moved->id());
+    EXPECT_NEAR(moved->offset(), 3.0, 1e-9);
+    EXPECT_NEAR(abutmentAt(*laid, false)->offset(), 0.0, 1e-9) << "the other stays at its end";
+    ASSERT_FALSE(laid->girderGroups().empty());
+    EXPECT_NEAR(laid->girderGroups().front()->length(), firstPier - 3.0, 1e-6);
+    EXPECT_NEAR(laid->piers().front()->offset(), firstPier, 1e-6);
+    ASSERT_TRUE(laid->deck());
+    EXPECT_NEAR(laid->deck()->dimension(L"Length"), TextbookBridgeModel::Length, 1e-6);
+    model.refreshFromModel();
+    EXPECT_NEAR(model.getPropertyValue(VM::OffsetName).asDouble(-1), 3.0, 1e-9);
 }
 
 TEST(AbutmentAttributesViewModel, ARenameIsAnUndoPointAndUnnamedOnesAreNumbered)

@@ -2,17 +2,23 @@
 // three girders): its place names, offsets and navigation, and a steel plate
 // girder's plates read, refused and written to its row.
 
+#include "../CatalogueBridgeModel.h"
 #include "../TextbookBridgeModel.h"
 #include "RefreshWords.h"
 
 #include <BridgeStructure/view_models/GirderAttributesViewModel.h>
 #include <BridgeStructure/view_models/GirderNames.h>
 
+#include <Oriv_ModelCore/BridgeGirderSection.h>
+#include <Oriv_ModelCore/BridgeLayout.h>
+#include <Oriv_ModelCore/BridgeSlices.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include <cmath>
 #include <string>
@@ -85,25 +91,38 @@ TEST(GirderAttributesViewModel, AnUnnamedGirderIsNamedByItsPlaceAndItsOffsetsAre
         EXPECT_EQ(model.lastRefusal(), "Enter a value of 0 or more");
     }
     EXPECT_TRUE(words.take().empty());
+    // Offsets wait, marked, until the panel saves them together.
+    const auto marker = [&model](const char* key) { return model.markerProperties()->getPropertyValue(key).asInt(-1); };
+    EXPECT_FALSE(model.markerProperties()->getProperty(VM::Name));
     ASSERT_TRUE(model.setPropertyValue(VM::StartOffsetName, Dom(0.25)));
+    ASSERT_TRUE(model.setPropertyValue(VM::EndOffsetName, Dom(0.1)));
+    EXPECT_EQ(words.take(), (std::vector<std::string>{"EditState", "EditState"}));
+    EXPECT_EQ(marker(VM::StartOffsetName), 2);
+    EXPECT_TRUE(model.hasPendingChanges());
+    EXPECT_NE(storedGirder(m, girders[1]->id())->startOffset(), 0.25);
+    model.saveModel(false);
+    EXPECT_FALSE(model.hasPendingChanges());
+    EXPECT_EQ(marker(VM::StartOffsetName), 0);
     EXPECT_EQ(words.take(), std::vector<std::string>{"Screen"});
-    ASSERT_TRUE(model.setPropertyValue(VM::EndOffsetName, Dom(0.0)));
     EXPECT_NEAR(storedGirder(m, girders[1]->id())->startOffset(), 0.25, 1e-12);
-    words.take();
 
     // A new name alone is an undo point; the description is a full save.
     ASSERT_TRUE(model.setPropertyValue(VM::Name, Dom(std::string("Edge beam"))));
+    EXPECT_TRUE(words.take().empty()) << "a name asks for no new edit state";
+    model.saveModel(false);
     EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
     EXPECT_EQ(storedGirder(m, girders[1]->id())->name(), L"Edge beam");
     ASSERT_TRUE(model.setPropertyValue(VM::DescriptionName, Dom(std::string("checked"))));
+    model.saveModel(false);
     const auto heard = words.take();
     ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.front(), "Screen");
+    EXPECT_EQ(heard.back(), "Screen");
+    EXPECT_EQ(storedGirder(m, girders[1]->id())->featureAttribute(mc::FeatureAttribute::Description), L"checked");
 
     // A girder that left the cache keeps the panel's rows and writes nothing.
     VM gone(m.ctx, ClassFeatureID(girders[1]->id().classID, 999999), defaultGirderNameTexts(), "Girder");
     EXPECT_FALSE(gone.getProperty(VM::StartOffsetName));
-    gone.saveModel(false, false);
+    gone.saveModel(false);
     std::string none;
     EXPECT_TRUE(gone.getParentsNaviagtion(none, none, "G", "Girder Group").empty());
 }
@@ -142,6 +161,11 @@ TEST(GirderAttributesViewModel, ASteelPlateGirderShowsAndWritesItsFirstPlates)
     EXPECT_EQ(three.lastRefusal(), "Enter a value of 0 or more");
     EXPECT_TRUE(words.take().empty());
     ASSERT_TRUE(three.setPropertyValue("TopFlangeStartWidth", Dom(0.9)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"EditState"});
+    // The writable plate values carry markers; the offsets, the model's, none.
+    EXPECT_EQ(three.markerProperties()->getPropertyValue("TopFlangeStartWidth").asInt(-1), 2);
+    EXPECT_FALSE(three.markerProperties()->getProperty("TopFlangeStartOffset"));
+    three.saveModel(false);
     EXPECT_EQ(words.take(), std::vector<std::string>{"Screen"});
     const auto stored = storedGirder(m, girder->id());
     ASSERT_TRUE(stored->girderPlates(plates));
@@ -159,6 +183,111 @@ TEST(GirderAttributesViewModel, ASteelPlateGirderShowsAndWritesItsFirstPlates)
     ASSERT_TRUE(stored->getFeatureUpdate()->commit());
     three.refreshFromModel();
     EXPECT_NEAR(three.getPropertyValue("TopFlangeStartOffset").asDouble(0), 1.5, 1e-12);
+}
+
+// The bridge services' girder size "IG-1600" as the catalogue gives it, at
+// the depth the girders were laid out with.
+struct GirderSize : oriv::test::BridgeServicesStub {
+    bool sizeLayout(mc::BridgeLayout& layout, const std::wstring& id) const override
+    {
+        if (id != L"IG-1600")
+            return false;
+        layout.girderSize = id;
+        layout.girderDepth = depth;
+        layout.girderFlangeWidth = 0.8;
+        layout.girderWebThickness = 0.2;
+        return true;
+    }
+    double depth = 1.6;
+};
+
+// A girder's size reads as the catalogue names it while its section is the
+// size's; once it or a slice's differs it carries the custom tag, in the
+// panel's size chooser too.
+TEST(GirderAttributesViewModel, ASectionThatLeftItsSizeIsTaggedCustom)
+{
+    bridge_textbook_test::CatalogueBridge m;
+    ASSERT_TRUE(m.bridge);
+    const auto girder = m.girder(1, 1);
+    ASSERT_TRUE(girder);
+    const auto sizes = std::make_shared<GirderSize>();
+    sizes->depth = girder->parametricValues()[L"Depth"].asDouble(0);
+    DynamicServiceManager::instance().registerService(sizes, typeid(mc::IBridgeServices));
+    mc::BridgeLayout sized;
+    ASSERT_TRUE(sizes->sizeLayout(sized, L"IG-1600"));
+    const Dom section = mc::BridgeGirderSectionValues(sized);
+    // The section it is drawn with is its size's.
+    ASSERT_TRUE(girder->setPartSizeId(L"IG-1600"));
+    // Its depth is its row's column, laid out at the size's already.
+    for (const Dom::Member& value : section.objects()) {
+        if (value.first != "Depth") {
+            ASSERT_TRUE(girder->setParameter(QString::fromStdString(value.first).toStdWString(),
+                                             value.second.asDouble(0)))
+                << value.first;
+        }
+    }
+    ASSERT_TRUE(girder->getFeatureUpdate()->commit());
+    const auto shownFor = [&m](const ClassFeatureID& id) {
+        VM model(m.ctx, id, defaultGirderNameTexts(), "Girder");
+        std::string chooser;
+        const Dom choices = model.partSizeChoices();
+        for (size_t i = 0; i < choices.size(); ++i)
+            if (choices[i]["key"].asString() == "IG-1600")
+                chooser = choices[i]["text"].asString();
+        EXPECT_EQ(chooser, model.partName());
+        return model.partName();
+    };
+    const std::string plain = shownFor(girder->id());
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain.find("Custom"), std::string::npos);
+
+    // A slice of another web thickness makes the girder custom, its own section still the size's.
+    std::map<std::string, double> sliceValues;
+    for (const Dom::Member& value : section.objects())
+        sliceValues[value.first] = value.second.asDouble(0);
+    const auto sliced = [&](double webThickness) {
+        auto stored = storedGirder(m, girder->id());
+        std::map<std::string, double> values = sliceValues;
+        values["WebThickness"] = webThickness;
+        std::vector<mc::BridgeSlice> slices;
+        slices.push_back(mc::NewBridgeSlice(slices, 0x10000000, 50.0, values));
+        ASSERT_TRUE(mc::WriteBridgeSlices(*stored, slices));
+        ASSERT_TRUE(stored->getFeatureUpdate()->commit());
+    };
+    sliced(0.35);
+    EXPECT_EQ(shownFor(girder->id()), plain + " (Custom)");
+    sliced(sliceValues["WebThickness"]);
+    EXPECT_EQ(shownFor(girder->id()), plain);
+
+    // A thicker web of the girder itself.
+    const auto stored = storedGirder(m, girder->id());
+    ASSERT_TRUE(stored->setParameter(L"WebThickness", 0.3));
+    ASSERT_TRUE(stored->getFeatureUpdate()->commit());
+    EXPECT_EQ(shownFor(girder->id()), plain + " (Custom)");
+    DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeServices));
+}
+
+// A size chosen on the girder's own panel lays the bridge out again with
+// that size's section: the view model follows the girder's new row, whose
+// size reads plain.
+TEST(GirderAttributesViewModel, AChosenSizeLaysTheGirderOutWithItsSection)
+{
+    bridge_textbook_test::CatalogueBridge m;
+    bridge_textbook_test::RegisteredPartSizes sizes;
+    ASSERT_TRUE(m.bridge);
+    const auto girder = m.girder(0, 2);
+    ASSERT_TRUE(girder);
+    VM model(m.ctx, girder->id(), defaultGirderNameTexts(), "Girder");
+    ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom(std::string("IG-2000"))));
+    EXPECT_NE(model.activeFeature(), girder->id());
+    const auto laid = storedGirder(m, model.activeFeature());
+    ASSERT_TRUE(laid);
+    EXPECT_EQ(laid->partSizeId(), L"IG-2000");
+    EXPECT_DOUBLE_EQ(laid->parametricValues()[L"Depth"].asDouble(0), 2.0);
+    EXPECT_DOUBLE_EQ(laid->parametricValues()[L"TopFlangeWidth"].asDouble(0), 1.0);
+    const std::string name = model.partName();
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(name.find("Custom"), std::string::npos) << name;
 }
 
 } // namespace girderattributesviewmodeltest

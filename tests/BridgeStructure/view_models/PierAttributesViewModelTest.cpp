@@ -3,6 +3,7 @@
 // and the bridge laid out around it, the diaphragm width and its end of the
 // girders' continuity, the names and the navigation between the piers.
 
+#include "../CatalogueBridgeModel.h"
 #include "../TextbookBridgeModel.h"
 #include "RefreshWords.h"
 
@@ -72,9 +73,15 @@ TEST(PierAttributesViewModel, ASkewOrAzimuthTurnsThePierAndTheOtherFollows)
     const auto azimuthFor = [square](double skew) { return std::fmod(square - skew + 720.0, 360.0); };
     Words words(model);
 
+    // The turn waits, marked, until the panel saves it.
     ASSERT_TRUE(model.setPropertyValue(VM::SkewName, Dom(20.0)));
-    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    EXPECT_EQ(words.take(), std::vector<std::string>{"EditState"});
+    EXPECT_EQ(model.markerProperties()->getPropertyValue(VM::SkewName).asInt(-1), 2);
+    EXPECT_DOUBLE_EQ(model.pierModel()->definition()["skew"].asDouble(0.0), 0.0);
     EXPECT_NEAR(model.getPropertyValue(VM::AzimuthName).asDouble(NAN), azimuthFor(20.0), 1e-9);
+    model.saveModel(false);
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    EXPECT_EQ(model.markerProperties()->getPropertyValue(VM::SkewName).asInt(-1), 0);
     ASSERT_EQ(m.current()->piers().size(), 2u);
     EXPECT_NEAR(model.pierModel()->offset(), 70.0, 1e-6) << "the view model follows the same pier";
     EXPECT_DOUBLE_EQ(model.pierModel()->definition()["skew"].asDouble(NAN), 20.0);
@@ -82,6 +89,7 @@ TEST(PierAttributesViewModel, ASkewOrAzimuthTurnsThePierAndTheOtherFollows)
 
     ASSERT_TRUE(model.setPropertyValue(VM::AzimuthName, Dom(azimuthFor(-15.0))));
     EXPECT_NEAR(model.getPropertyValue(VM::SkewName).asDouble(NAN), -15.0, 1e-9);
+    model.saveModel(false);
     EXPECT_NEAR(model.pierModel()->definition()["skew"].asDouble(NAN), -15.0, 1e-9);
     words.take();
 
@@ -110,10 +118,13 @@ TEST(PierAttributesViewModel, NoDiaphragmEndsTheContinuityOfEveryPier)
     EXPECT_FALSE(model.setPropertyValue(VM::DiaphragmWidthName, Dom(0.05)));
     EXPECT_EQ(model.lastRefusal(), "Enter 0 or a width from 0.1 m to 5 m");
     ASSERT_TRUE(model.setPropertyValue(VM::DiaphragmWidthName, Dom(0.5)));
-    EXPECT_EQ(words.take(), std::vector<std::string>{"Screen"});
+    EXPECT_FALSE(model.markerProperties()->getProperty(VM::DiaphragmWidthName));
+    model.saveModel(false);
+    EXPECT_EQ(words.take(), (std::vector<std::string>{"EditState", "Screen"}));
     EXPECT_EQ(m.current()->piers().back()->diaphragmWidth(), 0.5);
     ASSERT_TRUE(model.setPropertyValue(VM::DiaphragmWidthName, Dom(0.0)));
-    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
+    model.saveModel(false);
+    EXPECT_EQ(words.take(), (std::vector<std::string>{"EditState", "ScreenWithSelect"}));
     for (const auto& pier : m.current()->piers())
         EXPECT_EQ(pier->girderContinuity(), mc::BridgeModel::DeckOnly);
     // The groups meeting at the pier (70 m) take the default end gap there,
@@ -128,6 +139,7 @@ TEST(PierAttributesViewModel, NoDiaphragmEndsTheContinuityOfEveryPier)
 
     // A name alone is no change of the structure: an undo point only.
     ASSERT_TRUE(model.setPropertyValue(VM::Name, Dom(std::string("River pier"))));
+    model.saveModel(false);
     EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
     EXPECT_EQ(m.current()->piers().back()->name(), L"River pier");
 }
@@ -181,6 +193,22 @@ TEST(PierAttributesViewModel, ItsParentsAreTheBridgesOfItsRoad)
     EXPECT_EQ(parents[0].second.second, west->id());
     EXPECT_EQ(parents[1].second.second, east->id());
     EXPECT_EQ(key, "B" + std::to_string(east->id().featureID));
+}
+
+// A size chosen on the pier's own panel lays the bridge out again with it,
+// the view model following the pier.
+TEST(PierAttributesViewModel, AChosenSizeLaysThePierOutAgain)
+{
+    bridge_textbook_test::CatalogueBridge m;
+    bridge_textbook_test::RegisteredPartSizes sizes;
+    ASSERT_TRUE(m.bridge);
+    const auto pier = m.current()->piers().front();
+    VM model(m.ctx, pier->id(), "Pier");
+    ASSERT_TRUE(model.setPropertyValue(VM::PartCatalogIdName, Dom(std::string("CP-1200"))));
+    EXPECT_NE(model.activeFeature(), pier->id());
+    ASSERT_TRUE(model.pierModel());
+    EXPECT_EQ(model.pierModel()->partSizeId(), L"CP-1200");
+    EXPECT_NEAR(model.pierModel()->offset(), pier->offset(), 1e-6);
 }
 
 } // namespace pierattributesviewmodeltest

@@ -65,7 +65,12 @@ TEST(PierFoundationAttributesViewModel, ItsPlacementIsCheckedAndTheColumnGoesDow
 
     // A buried footing: its top 1 m under the ground, the column 1.25 m longer.
     ASSERT_TRUE(model.setPropertyValue(VM::HeightAboveGround, Dom(-1.0)));
+    EXPECT_EQ(words.take(), std::vector<std::string>{"EditState"});
+    EXPECT_EQ(model.markerProperties()->getPropertyValue(VM::HeightAboveGround).asInt(-1), 2);
+    EXPECT_EQ(model.activeFeature(), foundations[1]->id()) << "held until saved";
+    model.saveModel(false);
     EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"}) << "its row is new";
+    EXPECT_EQ(model.markerProperties()->getPropertyValue(VM::HeightAboveGround).asInt(-1), 0);
     foundations = m.current()->pierFoundations();
     piers = m.current()->piers();
     ASSERT_EQ(foundations.size(), 2u);
@@ -75,8 +80,12 @@ TEST(PierFoundationAttributesViewModel, ItsPlacementIsCheckedAndTheColumnGoesDow
     EXPECT_NEAR(piers[0]->dimension(L"Height"), 14.3, 1e-9) << "the other pier keeps its column";
 
     // 2 m to the road's left of the pier (the road runs along +x), turned 15°.
+    // Both held and written in one save: the bridge laid out once.
     ASSERT_TRUE(model.setPropertyValue(VM::LateralOffsetFromPier, Dom(2.0)));
     ASSERT_TRUE(model.setPropertyValue(VM::SkewName, Dom(15.0)));
+    words.take();
+    model.saveModel(false);
+    EXPECT_EQ(words.take(), std::vector<std::string>{"ScreenWithSelect"});
     foundations = m.current()->pierFoundations();
     const Vec3d moved = foundations[1]->points().at(0);
     EXPECT_NEAR(moved.x, pierPoint.x, 1e-6);
@@ -103,6 +112,8 @@ TEST(PierFoundationAttributesViewModel, NumberedByItsPiersPlaceAndARenameIsAnUnd
     VM model(m.ctx, foundations[1]->id(), "Foundation");
     Words words(model);
     ASSERT_TRUE(model.setPropertyValue(VM::Name, Dom(std::string())));
+    EXPECT_FALSE(model.markerProperties()->getProperty(VM::Name));
+    model.saveModel(false);
     EXPECT_EQ(words.take(), std::vector<std::string>{"UndoPointOnly"});
     EXPECT_EQ(model.activeFeature(), foundations[1]->id());
     // The first pier loses its foundation: the second's keeps its number.

@@ -4,6 +4,7 @@
 // an index's pieces found by station range and by reference.
 
 #include <Oriv_ModelCore/GeometryBufferDom.h>
+#include <Oriv_ModelCore/RPS/RPSChangeSet.h>
 #include <Oriv_ModelCore/RPS/RPSFingerprint.h>
 #include <Oriv_ModelCore/RPS/RPSIndex.h>
 
@@ -184,4 +185,45 @@ TEST(RPSIndex, FindsItsPiecesByStationRangeAndByReference)
     EXPECT_EQ(start, 120.0);
     EXPECT_EQ(end, 300.0);
     EXPECT_EQ(index.piece(L"d"), nullptr);
+}
+
+// An edit's change set: a piece under a new reference is added, one whose
+// hashes changed updated, one gone deleted, the rest unchanged; only the
+// first two are changed references. Its JSON form, both ways.
+TEST(RPSChangeSet, SortsThePiecesByWhatTheEditDidToThem)
+{
+    using kvon::ModelCore::RPS::RPSChangeSet;
+    using kvon::ModelCore::RPS::RPSIndex;
+    using kvon::ModelCore::RPS::RPSPiece;
+    const auto piece = [](const wchar_t* ref, const wchar_t* hash) {
+        RPSPiece p;
+        p.fingerprint.refGuid = ref;
+        p.fingerprint.hashes[L"Vertical"] = hash;
+        return p;
+    };
+    const RPSIndex before({piece(L"kept", L"1"), piece(L"raised", L"1"), piece(L"gone", L"1")});
+    const RPSIndex after({piece(L"kept", L"1"), piece(L"raised", L"2"), piece(L"new", L"1")});
+    const RPSChangeSet set = RPSChangeSet::Between(&before, &after, L"road");
+    using Refs = std::set<std::wstring>;
+    EXPECT_EQ(set.added, Refs({L"new"}));
+    EXPECT_EQ(set.updated, Refs({L"raised"}));
+    EXPECT_EQ(set.deleted, Refs({L"gone"}));
+    EXPECT_EQ(set.unchanged, Refs({L"kept"}));
+    EXPECT_EQ(set.changedReferences(), Refs({L"new", L"raised"}));
+    EXPECT_EQ(RPSChangeSet::Between(nullptr, &after, L"").added, Refs({L"kept", L"new", L"raised"})) << "a new road";
+
+    const Dom json = set.toDom();
+    for (const char* key : {"ParentGuid", "RPSBeforeVec", "RPSAfterVec", "AddSet", "UpdateSet", "DeleteSet",
+                            "UnchangedSet"})
+        EXPECT_TRUE(json.has(key)) << key;
+    const RPSChangeSet back = RPSChangeSet::fromDom(Dom::FromJson(json.ToJson()));
+    EXPECT_EQ(back.parentGuid, L"road");
+    ASSERT_EQ(back.after.size(), 3u);
+    EXPECT_EQ(back.updated, set.updated);
+    EXPECT_EQ(back.deleted, set.deleted);
+    // Sets that are no arrays, or no object at all, read as empty.
+    EXPECT_TRUE(RPSChangeSet::fromDom(rpsParse(R"({"AddSet": "new", "UpdateSet": ["a"]})")).added.empty());
+    EXPECT_EQ(RPSChangeSet::fromDom(rpsParse(R"({"AddSet": "new", "UpdateSet": ["a"]})")).changedReferences(),
+              Refs({L"a"}));
+    EXPECT_TRUE(RPSChangeSet::fromDom(rpsParse("[1]")).changedReferences().empty());
 }

@@ -295,7 +295,18 @@ TEST(BridgeObjectCardEdit, TheBridgeCardEditsItsPiersClearanceDeckAndStandard)
     EXPECT_FALSE(flag(start, "tooltip").empty());
     typeInto(start, "40");
     EXPECT_DOUBLE_EQ(m.current()->settings().clearances.front().startOffset, 40.0);
-    EXPECT_EQ(services.steps->steps, std::vector<std::wstring>(7, L"Edit bridge"));
+    // A negative diaphragm width is taken as none: the girders then meet
+    // over the piers through the deck alone.
+    typeInto(diaphragm, "0.5");
+    EXPECT_EQ(flag(diaphragm, "value"), "0.50 m");
+    typeInto(diaphragm, "-2");
+    EXPECT_EQ(flag(diaphragm, "value"), "0.00 m");
+    EXPECT_EQ(flag(diaphragm, "tooltip"), "");
+    for (const auto& pier : m.current()->piers()) {
+        EXPECT_DOUBLE_EQ(pier->diaphragmWidth(), 0.0);
+        EXPECT_EQ(pier->girderContinuity(), kvon::ModelCore::BridgeModel::DeckOnly);
+    }
+    EXPECT_EQ(services.steps->steps, std::vector<std::wstring>(9, L"Edit bridge"));
 }
 
 // The group card edits its end gaps, lateral spacings and plan shape and

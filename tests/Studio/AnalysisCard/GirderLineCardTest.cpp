@@ -3,6 +3,7 @@
 // over a real view.
 
 #include "../CanvasUI/HUDTestSupport.h"
+#include "../../BridgeStructure/TextbookBridgeModel.h"
 
 #include <Studio/AnalysisCard/AnalysisCardManager.h>
 #include <Studio/AnalysisCard/AnalysisCardNavigationBar.h>
@@ -18,6 +19,7 @@
 #include <Studio/RozuzDarkStyle.h>
 
 #include <Oriv_Flarex/FlarexBindableUIManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
 #include <Oriv_Flarex/FlarexBinding.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
@@ -341,6 +343,18 @@ TEST(GirderLineCardGirder, OnlyReportsLogsAndModelsOfARunFolderOpen)
         EXPECT_EQ(BridgeAnalysisGirderLineCardGirder::mayOpenModel(root.filePath(c.path), roots), c.opensAsModel)
             << c.path;
     }
+}
+
+// The card offers its analysis for a parametric girder bridge only: a steel
+// plate bridge says it is of another kind, and so does its status line.
+TEST(GirderLineCardBridge, OnlyAParametricGirderBridgeIsOfferedTheAnalysis)
+{
+    using Card = kvon::BridgeAnalysisGirderLineCard;
+    bridge_textbook_test::TextbookBridgeModel m(true);
+    ASSERT_TRUE(m.bridge);
+    EXPECT_EQ(Card::AnalysisTypeOf(*m.current()), Card::ParametricGirder) << "steel composite girders are analysed";
+    ASSERT_TRUE(m.makeSteelPlate());
+    EXPECT_EQ(Card::AnalysisTypeOf(*m.current()), Card::OtherKind);
 }
 
 class GirderLineCardTest : public hudtest::HUDFixture {};
