@@ -4,8 +4,8 @@
 // PI grip. It times opening the edit gizmo (selection to markup and grips)
 // and each mouse move of the drag to the redrawn markup and grips, then
 // to the next frame of the view (the move and a repaint); with a file name
-// it saves the view after the drag as a PNG. scripts/design-edit-benchmark
-// runs it.
+// it saves the view after the drag as a PNG, and the view in the middle of
+// the drag beside it (NAME-mid.png). scripts/design-edit-benchmark runs it.
 //   OrivDesignEditBenchmark [PIs] [screenshot.png]
 
 #include "BenchmarkStudio.h"
@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -197,6 +198,13 @@ int main(int argc, char** argv)
         moves.push_back(editBenchMs(clock));
         view->repaint();
         framed.push_back(editBenchMs(clock));
+        // The view mid-drag, beside the one after it (not timed).
+        if (step == 30 && !screenshot.isEmpty()) {
+            const QString mid = QFileInfo(screenshot).path() + QStringLiteral("/")
+                                + QFileInfo(screenshot).completeBaseName() + QStringLiteral("-mid.png");
+            if (!view->grabFramebuffer().save(mid))
+                std::fprintf(stderr, "cannot save %s\n", qPrintable(mid));
+        }
     }
     const int dragFrames = view->renderedFrames() - framesAtPress;
     const std::size_t draggedShapes = markupShapes();

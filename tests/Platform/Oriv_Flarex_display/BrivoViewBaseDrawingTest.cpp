@@ -617,8 +617,9 @@ TEST(BrivoViewBaseDrawing, ADragDrawsTheSceneAgainWhenWhatItShowsChanges)
         f.view.grabFramebuffer();
         // (A resize draws at once: the frame after it finds the new image.)
         EXPECT_EQ(f.view.scenesDrawn(), scenes + (change.redraws ? 1 : 0)) << change.what;
-        if (!change.redraws)
+        if (!change.redraws) {
             EXPECT_TRUE(f.view.lastFrameKeptScene()) << change.what;
+        }
         f.dragTo(x += 1.0f);
         f.view.grabFramebuffer();
         EXPECT_TRUE(f.view.lastFrameKeptScene()) << "the move after: " << change.what;
