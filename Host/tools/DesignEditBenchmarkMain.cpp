@@ -2,9 +2,10 @@
 // private home, opens a small sample model, stores a design-geometry line of
 // 500 PIs on level ground, selects it with the real edit tool and drags one
 // PI grip. It times opening the edit gizmo (selection to markup and grips)
-// and each mouse move of the drag to the redrawn markup and grips; with a
-// file name it saves the
-// view after the drag as a PNG. scripts/design-edit-benchmark runs it.
+// and each mouse move of the drag to the redrawn markup and grips, then
+// to the next frame of the view (the move and a repaint); with a file name
+// it saves the view after the drag as a PNG, and the view in the middle of
+// the drag beside it (NAME-mid.png). scripts/design-edit-benchmark runs it.
 //   OrivDesignEditBenchmark [PIs] [screenshot.png]
 
 #include "BenchmarkStudio.h"
@@ -32,8 +33,10 @@
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -181,14 +184,29 @@ int main(int argc, char** argv)
         return n;
     };
     const std::size_t openedShapes = markupShapes();
+    // A view in the background draws two frames a second: without a window
+    // manager nothing makes the window active.
+    QApplication::setActiveWindow(view->window());
     mouse(QEvent::MouseButtonPress, at);
-    std::vector<double> moves;
+    view->repaint(); // the frame the drag starts on
+    const int framesAtPress = view->renderedFrames();
+    std::vector<double> moves, framed;
     for (int step = 1; step <= 60; ++step) {
         QElapsedTimer clock;
         clock.start();
         mouse(QEvent::MouseMove, at + QPointF(0, -1.0 * step));
         moves.push_back(editBenchMs(clock));
+        view->repaint();
+        framed.push_back(editBenchMs(clock));
+        // The view mid-drag, beside the one after it (not timed).
+        if (step == 30 && !screenshot.isEmpty()) {
+            const QString mid = QFileInfo(screenshot).path() + QStringLiteral("/")
+                                + QFileInfo(screenshot).completeBaseName() + QStringLiteral("-mid.png");
+            if (!view->grabFramebuffer().save(mid))
+                std::fprintf(stderr, "cannot save %s\n", qPrintable(mid));
+        }
     }
+    const int dragFrames = view->renderedFrames() - framesAtPress;
     const std::size_t draggedShapes = markupShapes();
     mouse(QEvent::MouseButtonRelease, at + QPointF(0, -60));
     for (int i = 0; i < 50; ++i) {
@@ -201,6 +219,9 @@ int main(int argc, char** argv)
     std::printf("PI drag: mouse move to redrawn markup and grips median %.3f ms over %zu moves (aim < 16 ms), "
                 "%zu markup shapes while dragged\n",
                 editBenchMedian(moves), moves.size(), draggedShapes);
+    std::printf("PI drag: mouse move to the next frame median %.3f ms over %zu moves (aim < 16 ms), %d frames drawn, "
+                "view %dx%d\n",
+                editBenchMedian(framed), framed.size(), dragFrames, view->width(), view->height());
     std::printf("grips after the release: %u\n", current ? current->GetGripGizmosSize() : 0u);
     std::printf("undo step: %s\n", doc->UndoMessage() ? doc->UndoMessage() : "(none)");
     int live = 0, done = 0;

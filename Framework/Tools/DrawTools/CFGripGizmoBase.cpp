@@ -70,6 +70,7 @@ bool CFGripGizmoBase::OnMouseButtonDown(const MouseEvent& event)
     m_dragPoint = m_committedPoint;
     m_elevation = m_committedPoint.z;
     m_pressed = true;
+    holdSceneWhileDragged(true);
     UpdateToolBar();
     return true;
 }
@@ -95,6 +96,7 @@ bool CFGripGizmoBase::OnMouseButtonUp(const MouseEvent& event)
     if (KvonView* view = m_drawTool ? m_drawTool->View() : nullptr)
         view->setCursor(m_savedCursor);
     m_pressed = false;
+    holdSceneWhileDragged(false);
     if (!IsSelected())
         ClearToolBar();
     m_committedPoint = m_dragPoint;

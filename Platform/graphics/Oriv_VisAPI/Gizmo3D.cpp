@@ -43,6 +43,17 @@ Gizmo3D::~Gizmo3D()
     dropFromLayer();
 }
 
+void Gizmo3D::holdSceneWhileDragged(bool dragged)
+{
+    if (!dragged) {
+        m_sceneHold.reset();
+        return;
+    }
+    if (!m_sceneHold)
+        if (const auto layer = m_layer.lock())
+            m_sceneHold = layer->holdScene();
+}
+
 bool Gizmo3D::OnMouseButtonDown(const MouseEvent&) { return false; }
 bool Gizmo3D::OnMouseButtonDoubleClick(const MouseEvent&) { return false; }
 bool Gizmo3D::OnMousePosition(const MouseEvent&) { return false; }

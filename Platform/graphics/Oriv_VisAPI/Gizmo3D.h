@@ -179,6 +179,12 @@ public:
     Vec3d localToWorld(const Vec3d& local) const;
     Vec3d worldToLocal(const Vec3d& world) const;
 
+    // While the gizmo is dragged the scene under the gizmo layer stays as it
+    // is: the view then draws only the layer's shapes over an image of the
+    // scene it keeps (GizmoLayer::holdScene). Ends with the gizmo.
+    void holdSceneWhileDragged(bool dragged);
+    bool holdsScene() const { return m_sceneHold != nullptr; }
+
 protected:
     // The gizmo matrix described above.
     Mat4d gizmoMatrix() const;
@@ -212,6 +218,7 @@ private:
     // Taken at construction: the destructor must not ask a canvas that may
     // be gone already.
     std::weak_ptr<GizmoLayer> m_layer;
+    std::shared_ptr<void> m_sceneHold;
     const LocalCS* m_localCS;
     int64_t m_selectionID;
     int m_renderMode;

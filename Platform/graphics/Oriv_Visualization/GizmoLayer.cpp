@@ -58,7 +58,31 @@ bool GizmoLayer::isEmpty() const
 
 uint64_t GizmoLayer::revision() const
 {
-    return m_list.revision() + m_inScene.revision() + m_colorRevision;
+    return m_list.revision() + m_inScene.revision() + m_colorRevision + *m_holdRevision;
+}
+
+namespace {
+
+struct GizmoLayerSceneHold {
+    std::weak_ptr<int> holds;
+    std::weak_ptr<uint64_t> revision;
+    ~GizmoLayerSceneHold()
+    {
+        if (const auto count = holds.lock(); count && *count > 0 && --*count == 0)
+            if (const auto changed = revision.lock())
+                ++*changed;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<void> GizmoLayer::holdScene()
+{
+    ++*m_sceneHolds;
+    auto hold = std::make_shared<GizmoLayerSceneHold>();
+    hold->holds = m_sceneHolds;
+    hold->revision = m_holdRevision;
+    return hold;
 }
 
 RenderList::Snapshot GizmoLayer::snapshot() const

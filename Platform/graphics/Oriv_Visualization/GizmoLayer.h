@@ -60,12 +60,24 @@ public:
     const std::map<ObjectInfo, Color>& colors() const { return m_colors; }
     uint64_t colorRevision() const { return m_colorRevision; }
 
+    // A drag of a gizmo holds the scene under the layer: while any hold is
+    // kept, the view keeps the scene's colour and depth from the frame it
+    // drew and puts only the layer over that image on the frames after, as
+    // long as nothing the scene's image depends on changed (the view checks
+    // that, not the holder). The hold ends when the last copy of the handle
+    // goes; the layer then counts a change, so the view draws in full again.
+    std::shared_ptr<void> holdScene();
+    bool sceneHeld() const { return *m_sceneHolds > 0; }
+
 private:
     void eraseColors(int64_t gizmo, int shape);
 
     std::map<ObjectInfo, Color> m_colors;
     std::set<std::pair<int64_t, int>> m_drawnOnly; // (gizmo, shape)
     uint64_t m_colorRevision = 0;
+    // Shared with the handles, which may outlive the layer.
+    std::shared_ptr<int> m_sceneHolds = std::make_shared<int>(0);
+    std::shared_ptr<uint64_t> m_holdRevision = std::make_shared<uint64_t>(0);
     RenderList m_list; // layer: the gizmo; tile (0, shape, 0)
     RenderList m_inScene; // the same, drawn in the scene's depth
 };

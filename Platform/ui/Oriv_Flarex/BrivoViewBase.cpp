@@ -1,5 +1,6 @@
 #include "BrivoViewBase.h"
 
+#include "BrivoViewSceneImage.h"
 #include "ICanvasCallback.h"
 
 #include <Oriv_Platform/Log.h>
@@ -26,11 +27,91 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace kvon {
+
+namespace {
+
+// The canvas's scene (not its gizmos) into the view's framebuffer: by the
+// view's renderer, or in strips by `parts` where it has them.
+void drawBrivoViewScene(SceneRenderer& renderer, SceneParts* parts, BrivoGraphicsContext* gc,
+                        const RenderList::Snapshot& snapshot, const VisOptions& drawn, const QImage& background,
+                        double frameTime, const SceneRenderer::Region& region, unsigned int framebuffer)
+{
+    const BrivoCamera& camera = *gc->camera();
+    if (!parts) {
+        renderer.drawColour(snapshot, [gc](int64_t layer, bool) { return gc->isLayerVisible(layer); }, camera, region);
+        return;
+    }
+    // The strips' threads see only copies: the graphics context is
+    // this thread's.
+    std::unordered_set<int64_t> shown;
+    for (const auto& entry : snapshot)
+        if (gc->isLayerVisible(entry->layer))
+            shown.insert(entry->layer);
+    const RenderList::LayerFilter shownFilter = [&shown](int64_t layer, bool) { return shown.count(layer) != 0; };
+    // The frame's upload budget shared out: each strip brings up its share.
+    // Ambient occlusion goes over the strips put together, without seams:
+    // the strips' own is off.
+    VisOptions stripOptions = drawn;
+    stripOptions.ambientOcclusion = 0;
+    const SceneParts::Configure configure =
+        [budget = BrivoViewBase::kFrameUploadTriangles / size_t(parts->count()), options = stripOptions,
+         time = frameTime, contours = gc->contourLines(), geocentric = gc->isGeocentric(),
+         overlays = gc->terrainOverlayDrawings(), shading = gc->terrainShading(), background,
+         highlights = gc->drawnHighlights(),
+         revision = gc->drawnHighlightRevision(), fullDetail = gc->fullDetailLayers()](SceneRenderer& strip) {
+            strip.setUploadBudget(budget);
+            strip.setDrawSettings(options, contours, geocentric);
+            strip.setEffectsTime(time);
+            strip.setTerrainOverlays(overlays);
+            strip.setTerrainShading(shading);
+            strip.setBackgroundImage(background);
+            strip.setHighlights(highlights, revision);
+            strip.setFullDetailLayers(fullDetail);
+        };
+    parts->drawColour(snapshot, shownFilter, camera, region.width, region.height, framebuffer, configure,
+                      drawn.ambientOcclusion);
+}
+
+// The smallest rectangle holding every pixel of the overlay that is not
+// fully transparent (premultiplied: all four bytes 0).
+QRect brivoOverlayPainted(const QImage& overlay)
+{
+    int top = -1, bottom = -1, left = overlay.width(), right = -1;
+    for (int y = 0; y < overlay.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(overlay.constScanLine(y));
+        quint32 any = 0;
+        for (int x = 0; x < overlay.width(); ++x)
+            any |= row[x];
+        if (!any)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        int x0 = 0, x1 = overlay.width() - 1;
+        while (!row[x0])
+            ++x0;
+        while (!row[x1])
+            --x1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void clearBrivoOverlay(QImage& overlay, const QRect& painted)
+{
+    const QRect rows = painted.intersected(overlay.rect());
+    for (int y = rows.top(); y <= rows.bottom() && !rows.isEmpty(); ++y)
+        std::memset(overlay.scanLine(y) + size_t(rows.left()) * 4, 0, size_t(rows.width()) * 4);
+}
+
+} // namespace
 
 BrivoViewBase::BrivoViewBase(QWidget* parent) : QOpenGLWidget(parent)
 {
@@ -249,7 +330,6 @@ void BrivoViewBase::paintGL()
     gc->refineTileDetail(camera->viewPoint().eye);
     const RenderList::Snapshot snapshot = gc->renderList()->snapshot();
     SceneRenderer::fitClipRange(*camera, snapshot);
-    const auto visible = [gc](int64_t layer, bool) { return gc->isLayerVisible(layer); };
     // The storyboard's sky (set by a callback above) in place of the options'.
     const VisOptions drawn = gc->drawnVisOptions();
     gc->setEffectsTime(m_frameTime);
@@ -258,60 +338,72 @@ void BrivoViewBase::paintGL()
     m_renderer->setEffectsTime(m_frameTime);
     m_renderer->setTerrainOverlays(gc->terrainOverlayDrawings());
     m_renderer->setTerrainShading(gc->terrainShading());
-    m_renderer->setBackgroundImage(backgroundImage());
+    const QImage background = backgroundImage();
+    m_renderer->setBackgroundImage(background);
     m_renderer->setHighlights(gc->drawnHighlights(), gc->drawnHighlightRevision());
     m_renderer->setFullDetailLayers(gc->fullDetailLayers());
     const auto region = SceneRenderer::Region::whole(pixelsWide, pixelsHigh);
-    if (m_parts) {
-        // The strips' threads see only copies: the graphics context is
-        // this thread's.
-        std::unordered_set<int64_t> shown;
-        for (const auto& entry : snapshot)
-            if (gc->isLayerVisible(entry->layer))
-                shown.insert(entry->layer);
-        const RenderList::LayerFilter shownFilter = [&shown](int64_t layer, bool) { return shown.count(layer) != 0; };
-        // The frame's upload budget shared out: each strip brings up its share.
-        // Ambient occlusion goes over the strips put together, without seams:
-        // the strips' own is off.
-        VisOptions stripOptions = drawn;
-        stripOptions.ambientOcclusion = 0;
-        const SceneParts::Configure configure =
-            [budget = kFrameUploadTriangles / size_t(m_parts->count()), options = stripOptions, time = m_frameTime,
-             contours = gc->contourLines(), geocentric = gc->isGeocentric(),
-             overlays = gc->terrainOverlayDrawings(), shading = gc->terrainShading(), background = backgroundImage(),
-             highlights = gc->drawnHighlights(), revision = gc->drawnHighlightRevision(),
-             fullDetail = gc->fullDetailLayers()](SceneRenderer& renderer) {
-                renderer.setUploadBudget(budget);
-                renderer.setDrawSettings(options, contours, geocentric);
-                renderer.setEffectsTime(time);
-                renderer.setTerrainOverlays(overlays);
-                renderer.setTerrainShading(shading);
-                renderer.setBackgroundImage(background);
-                renderer.setHighlights(highlights, revision);
-                renderer.setFullDetailLayers(fullDetail);
-            };
-        m_parts->drawColour(snapshot, shownFilter, *camera, pixelsWide, pixelsHigh, defaultFramebufferObject(),
-                            configure, drawn.ambientOcclusion);
-    } else {
-        m_renderer->drawColour(snapshot, visible, *camera, region);
+    const auto gizmos = gc->gizmoLayer();
+    // A dragged gizmo: the scene drawn before stands as it was, unless
+    // something it shows changed. Moving effects change every frame.
+    const bool held = gizmos->sceneHeld() && !m_effectsMoving && !(m_sceneImage && m_sceneImage->broken());
+    BrivoViewSceneImage::Key key;
+    if (held) {
+        key.scene = gc->getFeatureSceneRevision();
+        key.highlights = gc->highlightRevision();
+        key.viewPoint = camera->viewPoint();
+        key.horizontalFov = camera->horizontalFieldOfView();
+        key.verticalFov = camera->verticalFieldOfView();
+        key.nearDistance = camera->nearDistance();
+        key.farDistance = camera->farDistance();
+        key.width = pixelsWide;
+        key.height = pixelsHigh;
+        key.background = background.cacheKey();
     }
-    if (const auto gizmos = gc->gizmoLayer(); !gizmos->isEmpty()) {
+    m_keptScene = held && m_sceneImage && m_sceneImage->holds(key) && m_sceneImage->restore(defaultFramebufferObject());
+    if (m_keptScene) {
+        m_drawingIncomplete = false;
+    } else {
+        drawBrivoViewScene(*m_renderer, m_parts.get(), gc, snapshot, drawn, background, m_frameTime, region,
+                           defaultFramebufferObject());
+        ++m_scenesDrawn;
+        m_drawingIncomplete = m_parts ? m_parts->uploadsDeferred() : m_renderer->uploadsDeferred();
+        if (held && !m_drawingIncomplete)
+            keepScene(key);
+        else if (m_sceneImage)
+            m_sceneImage->release();
+    }
+    if (!gizmos->isEmpty()) {
         m_renderer->drawInSceneDepth(gizmos->inSceneSnapshot(), *camera, region);
         m_renderer->drawOnTop(gizmos->snapshot(), *camera, region);
     }
-    m_drawingIncomplete = m_parts ? m_parts->uploadsDeferred() : m_renderer->uploadsDeferred();
     if (m_drawingIncomplete) // after the events waiting now
         QTimer::singleShot(0, this, [this] { update(); });
     callAfterRenderWorld();
     if (gc->hasOverlayPainters(false)) {
-        QImage overlay(pixelsWide, pixelsHigh, QImage::Format_RGBA8888_Premultiplied);
-        overlay.fill(Qt::transparent);
+        // Only what this frame painted goes up and is blended (the painters
+        // mostly paint a strip, such as the status line). Through a drag the
+        // image stays from frame to frame and only what the last frame
+        // painted is cleared.
+        if (m_overlay.width() != pixelsWide || m_overlay.height() != pixelsHigh) {
+            m_overlay = QImage(pixelsWide, pixelsHigh, QImage::Format_RGBA8888_Premultiplied);
+            m_overlay.fill(Qt::transparent);
+        } else {
+            clearBrivoOverlay(m_overlay, m_overlayPainted);
+        }
         {
-            QPainter painter(&overlay);
+            QPainter painter(&m_overlay);
             painter.scale(ratio, ratio);
             gc->paintOverlays(painter, *camera, w, h, false);
         }
-        m_renderer->drawOverlay(overlay);
+        m_overlayPainted = brivoOverlayPainted(m_overlay);
+        if (!m_overlayPainted.isEmpty())
+            m_renderer->drawOverlay(m_overlay, QRegion(m_overlayPainted));
+    }
+    // Kept only through a drag: a still view holds no second full-size image.
+    if (!held && !m_overlay.isNull()) {
+        m_overlay = QImage();
+        m_overlayPainted = QRect();
     }
     // The label layer from its atlas, laid out again only when the camera
     // or the labels changed: no full-size image painted for it.
@@ -332,20 +424,42 @@ void BrivoViewBase::paintGL()
     ++m_framesDrawn;
 }
 
-void BrivoViewBase::checkResourceErrors()
+void BrivoViewBase::keepScene(const BrivoViewSceneImage::Key& key)
+{
+    if (!m_sceneImage)
+        m_sceneImage = std::make_unique<BrivoViewSceneImage>();
+    // The frame's own errors stay the frame's: only the copy's are judged.
+    readErrors();
+    const bool kept = m_sceneImage->keep(defaultFramebufferObject(), key);
+    if (readErrors() || m_sceneImage->broken()) {
+        m_sceneImage->markBroken();
+        KVON_LOG(Log::Warning, "graphics: the view cannot keep an image of its scene; a drag draws the whole scene");
+    } else if (!kept) {
+        m_sceneImage->release();
+    }
+}
+
+bool BrivoViewBase::readErrors()
 {
     QOpenGLContext* gl = QOpenGLContext::currentContext();
     if (!gl)
-        return;
-    bool outOfMemory = false;
+        return false;
+    bool any = false;
     // The driver keeps one flag per kind of error: a few reads empty them.
     for (int i = 0; i < 16; ++i) {
         const GLenum error = gl->functions()->glGetError();
         if (error == GL_NO_ERROR)
             break;
-        outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
+        any = true;
+        m_outOfMemory = m_outOfMemory || error == GL_OUT_OF_MEMORY;
     }
-    if (outOfMemory)
+    return any;
+}
+
+void BrivoViewBase::checkResourceErrors()
+{
+    readErrors();
+    if (std::exchange(m_outOfMemory, false))
         BrivoGraphicsShare::ReportResourceFailure(BrivoGraphicsShare::ResourceFailure::OutOfMemory);
 }
 
@@ -398,6 +512,7 @@ void BrivoViewBase::releaseRenderer()
     if (!m_renderer)
         return;
     makeCurrent();
+    m_sceneImage.reset();
     m_parts.reset();
     m_renderer.reset();
     doneCurrent();

@@ -14,6 +14,11 @@
 // Render callbacks run around the world of each frame: before it, and after
 // it before the overlay painters (see ICanvasCallback.h).
 //
+// While the canvas's gizmo layer holds the scene (a gizmo dragged), a frame
+// whose scene is the one drawn before copies its kept colour and depth back
+// (BrivoViewSceneImage) and draws only the gizmo layer, the callbacks after
+// the world, the overlay and the labels over it.
+//
 // Screenshots of the canvas get the view's background for their own camera
 // and size (screenShotBackground), as the live frame gets backgroundImage.
 //
@@ -23,18 +28,20 @@
 //
 // Main thread only (a widget).
 
+#include <Oriv_Flarex/BrivoViewSceneImage.h>
 #include <Oriv_Flarex/IView.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Visualization/HitTestFilter.h>
 
+#include <QImage>
 #include <QOpenGLWidget>
+#include <QRect>
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QImage;
 
 namespace kvon {
 
@@ -86,6 +93,10 @@ public:
     // The last frame drew clouds or water that move with time (the
     // animation on): the loop draws again now and then for them.
     bool effectsMoving() const;
+    // Frames that drew the canvas's scene (render list), and whether the
+    // last frame put the kept image of the scene in its place.
+    int scenesDrawn() const { return m_scenesDrawn; }
+    bool lastFrameKeptScene() const { return m_keptScene; }
     // The triangles of new meshes one frame brings up to the GPU at most.
     static constexpr size_t kFrameUploadTriangles = 200000;
 
@@ -134,9 +145,14 @@ protected:
 
 private:
     void reportNoGraphics(const char* why);
+    // The scene just drawn kept for the frames of a drag.
+    void keepScene(const BrivoViewSceneImage::Key& key);
     // What the driver said of this frame: GL_OUT_OF_MEMORY is reported as a
     // resource failure; the other errors are left to whoever checks them.
     void checkResourceErrors();
+    // Reads the driver's error flags; true when one was set. An out of
+    // memory among them is reported by checkResourceErrors.
+    bool readErrors();
     bool gpuMemoryStats(long long& used, long long& budget);
     void releaseRenderer();
     void callBeforeRenderWorld();
@@ -146,6 +162,14 @@ private:
     std::wstring m_resourceFolder;
     std::unique_ptr<SceneRenderer> m_renderer;
     std::unique_ptr<SceneParts> m_parts; // null: the scene drawn by m_renderer alone
+    std::unique_ptr<BrivoViewSceneImage> m_sceneImage; // made while the scene is held
+    // The overlay painters' image, kept from frame to frame through a drag,
+    // and what of it the last frame painted.
+    QImage m_overlay;
+    QRect m_overlayPainted;
+    int m_scenesDrawn = 0;
+    bool m_keptScene = false;
+    bool m_outOfMemory = false;
     int m_framesDrawn = 0;
     bool m_graphicsAvailable = true;
     bool m_drawingIncomplete = false;

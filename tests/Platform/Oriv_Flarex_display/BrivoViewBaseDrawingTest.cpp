@@ -1,7 +1,8 @@
 // The view widget draws its canvas: the render list through the canvas
 // camera, hidden layers left out, render callbacks around the world, the
-// overlay painters last, and screenshots over the view's background. Needs
-// an X server with OpenGL (label "display").
+// overlay painters last, screenshots over the view's background, and the
+// frames of a drag over the scene's kept image. Needs an X server with
+// OpenGL (label "display").
 
 #include <Oriv_Flarex/BrivoViewBase.h>
 #include <Oriv_Flarex/ICanvasCallback.h>
@@ -10,7 +11,9 @@
 #include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_VisAPI/SimpleShapes.h>
 #include <Oriv_Visualization/AnnoAPI.h>
+#include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -25,6 +28,10 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace kvon;
 
@@ -466,4 +473,202 @@ TEST(BrivoViewBaseDrawing, AFrameInStripsBringsUpNoMoreNewTrianglesThanOneRender
     EXPECT_TRUE(view.drawingIncomplete());
     // The rest follows in the next frames.
     EXPECT_TRUE(oriv::test::waitFor([&] { return !view.drawingIncomplete(); }));
+}
+
+namespace {
+
+// A ground square under a roof over its east half, a box drawn in the
+// scene's depth that passes under the roof's edge, and one over everything.
+struct HeldSceneFixture {
+    DrawingView view;
+    BrivoGraphicsContext* gc = nullptr;
+    std::unique_ptr<Gizmo3D> inScene, onTop;
+
+    HeldSceneFixture()
+    {
+        view.resize(200, 150);
+        EXPECT_TRUE(view.Initialize(L"/res/", false));
+        gc = static_cast<BrivoGraphicsContext*>(view.canvas());
+        gc->setSize(200, 150);
+        gc->setViewPoint(ViewPoint(Vec3d(0, -8, 30), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+        auto roof = std::make_shared<SceneMesh>();
+        roof->addFeature(ObjectInfo(1, 2), {Vec3d(0, -15, 10), Vec3d(15, -15, 10), Vec3d(15, 15, 10), Vec3d(0, 15, 10)},
+                         {0, 1, 2, 0, 2, 3}, Color(30, 30, 220, 255));
+        gc->renderList()->setTile(4, TileCoords(), {drawingSquare(Color(220, 30, 30, 255)), roof});
+        inScene = std::make_unique<Gizmo3D>(gc, nullptr, Vec3f(-6, 0, 0));
+        inScene->setDrawnInSceneDepth(true);
+        inScene->addShape(drawingBox(Vec3f(0, 0, 1), 4.0f, 2.0f, Color(0, 200, 0, 255)), 0, "");
+        onTop = std::make_unique<Gizmo3D>(gc, nullptr, Vec3f(-6, 6, 0));
+        onTop->addShape(drawingBox(Vec3f(0, 0, 1), 2.0f, 2.0f, Color(230, 230, 0, 255)), 0, "");
+        view.show();
+        EXPECT_TRUE(oriv::test::waitFor([&] { return view.framesDrawn() > 0 || !view.graphicsAvailable(); }));
+    }
+    // Where a drag has taken the grips.
+    void dragTo(float x)
+    {
+        inScene->SetPosition(Vec3f(x, 0, 0));
+        onTop->SetPosition(Vec3f(x, 6, 0));
+    }
+};
+
+// Pixels further apart than the blit's copy could ever make them.
+int heldSceneDiffer(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            differ += std::abs(p.red() - q.red()) > 2 || std::abs(p.green() - q.green()) > 2
+                      || std::abs(p.blue() - q.blue()) > 2;
+        }
+    return differ;
+}
+
+} // namespace
+
+// While a drag holds the scene, the scene is drawn once and each move puts
+// only the gizmos over its kept image, hidden by the roof where they pass
+// under it: the picture is the full frame's, and so are the picked ids.
+TEST(BrivoViewBaseDrawing, ADragDrawsTheSceneOnceAndOnlyItsGizmosOverItsImage)
+{
+    oriv::test::app();
+    HeldSceneFixture f;
+    ASSERT_TRUE(f.view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+    const std::vector<float> moves{-6.0f, -2.0f, 2.0f, 6.0f};
+
+    f.view.grabFramebuffer();
+    std::shared_ptr<void> hold = f.gc->gizmoLayer()->holdScene();
+    f.view.grabFramebuffer(); // the frame the drag starts on
+    EXPECT_FALSE(f.view.lastFrameKeptScene());
+    const int scenes = f.view.scenesDrawn();
+    std::vector<QImage> held;
+    std::vector<std::vector<ObjectInfo>> heldIds;
+    for (const float x : moves) {
+        f.dragTo(x);
+        held.push_back(f.view.grabFramebuffer());
+        EXPECT_TRUE(f.view.lastFrameKeptScene()) << "move to " << x;
+        heldIds.emplace_back();
+        EXPECT_TRUE(f.gc->getIDsInRegion(Vec<2, int>(0, 0), Vec<2, int>(199, 149), ~0u, heldIds.back()));
+    }
+    EXPECT_EQ(f.view.scenesDrawn(), scenes) << "no move drew the scene";
+
+    hold.reset();
+    f.view.grabFramebuffer();
+    EXPECT_FALSE(f.view.lastFrameKeptScene()) << "the release draws the whole scene";
+    EXPECT_EQ(f.view.scenesDrawn(), scenes + 1);
+    for (size_t i = 0; i < moves.size(); ++i) {
+        f.dragTo(moves[i]);
+        const QImage full = f.view.grabFramebuffer();
+        EXPECT_EQ(heldSceneDiffer(held[i], full), 0) << "move to " << moves[i];
+        std::vector<ObjectInfo> ids;
+        EXPECT_TRUE(f.gc->getIDsInRegion(Vec<2, int>(0, 0), Vec<2, int>(199, 149), ~0u, ids));
+        EXPECT_EQ(heldIds[i], ids) << "move to " << moves[i];
+    }
+    // The box in the scene's depth: seen in the open, hidden under the roof.
+    const Vec3d open = f.gc->camera()->world2Screen(Vec3d(-6, 0, 2), 200, 150);
+    const Vec3d under = f.gc->camera()->world2Screen(Vec3d(6, 0, 2), 200, 150);
+    EXPECT_TRUE(drawingNear(held.front().pixelColor(int(open.x), int(open.y)), QColor(0, 200, 0)));
+    EXPECT_TRUE(drawingNear(held.back().pixelColor(int(under.x), int(under.y)), QColor(30, 30, 220)));
+}
+
+// Whatever the kept image shows changing during a drag draws the scene
+// again, once, and the moves after it use the new image; a gizmo's own
+// colour is not the scene's.
+TEST(BrivoViewBaseDrawing, ADragDrawsTheSceneAgainWhenWhatItShowsChanges)
+{
+    oriv::test::app();
+    HeldSceneFixture f;
+    ASSERT_TRUE(f.view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool redraws;
+    };
+    const std::vector<Change> changes{
+        {"the camera moved", [&] { f.gc->setViewPoint(ViewPoint(Vec3d(1, -8, 30), Vec3d(1, 0, 0), Vec3d(0, 1, 0))); },
+         true},
+        {"the view resized",
+         [&] {
+             f.view.resize(220, 150);
+             f.gc->setSize(220, 150);
+         },
+         true},
+        {"a tile came", [&] { f.gc->renderList()->setTile(5, TileCoords(), {drawingSquare(Color(90, 90, 90, 255))}); },
+         true},
+        {"a feature highlighted", [&] { f.gc->setHighlights({{ObjectInfo(1, 1), Color(250, 250, 250, 255)}}); }, true},
+        {"a layer hidden", [&] { f.gc->setLayerVisible(5, false); }, true},
+        {"the grip selected", [&] {
+             f.onTop->setSelectionColor(Color(247, 140, 40, 255));
+             f.onTop->SetSelected(true);
+         },
+         false},
+    };
+    std::shared_ptr<void> hold = f.gc->gizmoLayer()->holdScene();
+    f.view.grabFramebuffer();
+    float x = -6.0f;
+    for (const Change& change : changes) {
+        f.dragTo(x += 1.0f);
+        f.view.grabFramebuffer();
+        ASSERT_TRUE(f.view.lastFrameKeptScene()) << "before: " << change.what;
+        const int scenes = f.view.scenesDrawn();
+        change.apply();
+        f.view.grabFramebuffer();
+        // (A resize draws at once: the frame after it finds the new image.)
+        EXPECT_EQ(f.view.scenesDrawn(), scenes + (change.redraws ? 1 : 0)) << change.what;
+        if (!change.redraws) {
+            EXPECT_TRUE(f.view.lastFrameKeptScene()) << change.what;
+        }
+        f.dragTo(x += 1.0f);
+        f.view.grabFramebuffer();
+        EXPECT_TRUE(f.view.lastFrameKeptScene()) << "the move after: " << change.what;
+        EXPECT_EQ(f.view.scenesDrawn(), scenes + (change.redraws ? 1 : 0)) << change.what;
+    }
+    // Without a hold every frame draws the scene.
+    hold.reset();
+    const int scenes = f.view.scenesDrawn();
+    f.dragTo(0.0f);
+    f.view.grabFramebuffer();
+    f.dragTo(1.0f);
+    f.view.grabFramebuffer();
+    EXPECT_EQ(f.view.scenesDrawn(), scenes + 2);
+}
+
+// Through a drag the overlay's image is kept from frame to frame: what a
+// painter painted in one frame and not in the next leaves nothing behind,
+// and what it paints now shows over the kept scene.
+TEST(BrivoViewBaseDrawing, TheOverlayOfADragShowsOnlyWhatEachFramePainted)
+{
+    oriv::test::app();
+    HeldSceneFixture f;
+    ASSERT_TRUE(f.view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+    QRect at(0, 140, 60, 10);
+    f.gc->addOverlayPainter([&at](QPainter& painter, const BrivoCamera&, int, int) {
+        painter.fillRect(at, QColor(255, 255, 255));
+    });
+    const QImage bare = [&] {
+        const QRect was = at;
+        at = QRect();
+        const QImage frame = f.view.grabFramebuffer();
+        at = was;
+        return frame;
+    }();
+    std::shared_ptr<void> hold = f.gc->gizmoLayer()->holdScene();
+    for (const QRect& next : {QRect(0, 140, 60, 10), QRect(140, 0, 60, 10), QRect(), QRect(70, 70, 5, 5)}) {
+        at = next;
+        const QImage frame = f.view.grabFramebuffer();
+        int stale = 0, shown = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const bool white = frame.pixelColor(x, y) == QColor(255, 255, 255);
+                if (next.contains(x, y))
+                    shown += white;
+                else
+                    stale += frame.pixel(x, y) != bare.pixel(x, y) && white;
+            }
+        EXPECT_EQ(shown, next.width() * next.height()) << next.x() << "," << next.y();
+        EXPECT_EQ(stale, 0) << next.x() << "," << next.y();
+    }
+    EXPECT_TRUE(f.view.lastFrameKeptScene());
 }

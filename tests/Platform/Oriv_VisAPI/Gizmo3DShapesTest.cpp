@@ -322,3 +322,35 @@ TEST(Gizmo3DShapes, AnEditDrawsAMovingCopyOfTheFeaturesUntilItEnds)
     EXPECT_TRUE(gizmo.getShapes().empty());
     EXPECT_TRUE(scene.canvas.gizmoLayer()->isEmpty());
 }
+
+// A drag's hold on the scene lasts while any gizmo keeps one; the last one
+// let go counts as a change of the layer (the view draws in full again),
+// and a hold may outlive its gizmo's canvas.
+TEST(Gizmo3DShapes, AHeldSceneIsHeldUntilTheLastDraggedGizmoLetsGo)
+{
+    GizmoScene scene;
+    const std::shared_ptr<GizmoLayer> layer = scene.canvas.gizmoLayer();
+    Gizmo3D first(&scene.canvas, nullptr, Vec3f(0, 0, 0));
+    auto second = std::make_unique<Gizmo3D>(&scene.canvas, nullptr, Vec3f(0, 0, 0));
+    EXPECT_FALSE(layer->sceneHeld());
+
+    first.holdSceneWhileDragged(true);
+    first.holdSceneWhileDragged(true); // a second press holds once
+    second->holdSceneWhileDragged(true);
+    const uint64_t held = layer->revision();
+    first.holdSceneWhileDragged(false);
+    EXPECT_TRUE(layer->sceneHeld()) << "the other gizmo still holds it";
+    EXPECT_EQ(layer->revision(), held);
+    second.reset(); // a gizmo deleted mid-drag lets go
+    EXPECT_FALSE(layer->sceneHeld());
+    EXPECT_GT(layer->revision(), held);
+
+
+    auto other = std::make_unique<GizmoScene>();
+    Gizmo3D outliving(&other->canvas, nullptr, Vec3f(0, 0, 0));
+    outliving.holdSceneWhileDragged(true);
+    EXPECT_TRUE(outliving.holdsScene());
+    other.reset();
+    outliving.holdSceneWhileDragged(false); // the canvas went first: nothing to tell
+    EXPECT_FALSE(outliving.holdsScene());
+}

@@ -391,6 +391,18 @@ bool benchDrag()
             return false;
         s.moves.push_back(benchMs(s.clock));
         s.framesAtEvent = -1;
+        // The view mid-drag as a picture, where asked for (not timed); then
+        // the same drawn whole: a layer no tile has, hidden and shown again,
+        // changes what the view shows by nothing but draws all of it.
+        const QString shot = qEnvironmentVariable("ORIV_E2E_DRAGBENCH_SHOT");
+        if (s.move == kBenchMoves / 2 && !shot.isEmpty()) {
+            const bool saved = view->grabFramebuffer().save(shot + QStringLiteral(".png"));
+            kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+            gc->setLayerVisible(-77, false);
+            gc->setLayerVisible(-77, true);
+            if (!saved || !view->grabFramebuffer().save(shot + QStringLiteral("-whole.png")))
+                benchFlow().note(QStringLiteral("bench cannot save %1").arg(shot));
+        }
         if (++s.move > kBenchMoves)
             return true;
     }

@@ -246,7 +246,7 @@ bool pierBenchEnd()
     std::sort(sorted.begin(), sorted.end());
     pierBenchFlow().note(QStringLiteral("bench load average %1").arg(QString::fromStdString(kvon::TimingTool::LoadAverage())));
     pierBenchFlow().note(QStringLiteral("bench pier grip drag on %1 spans: mouse move to the next frame median %2 ms over "
-                                        "%3 moves (max %4 ms; aim < 50 ms)")
+                                        "%3 moves (max %4 ms; aim < 16 ms)")
                              .arg(kPierBenchPiers + 1)
                              .arg(sorted.empty() ? 0.0 : sorted[sorted.size() / 2], 0, 'f', 1)
                              .arg(sorted.size())

@@ -331,6 +331,7 @@ bool ConstraintGripGizmo::OnMouseButtonDown(const MouseEvent& event)
         getControlPoint(m_committedPosition);
         m_livePosition = m_committedPosition;
         m_dragging = true;
+        holdSceneWhileDragged(true);
         // Each gesture starts afresh: an aborted one must not void the next.
         m_moveAccepted = true;
         m_moved = false;
@@ -371,6 +372,7 @@ bool ConstraintGripGizmo::OnMouseButtonUp(const MouseEvent& event)
     if (KvonView* view = m_tool ? m_tool->View() : nullptr)
         view->setCursor(m_savedCursor);
     m_dragging = false;
+    holdSceneWhileDragged(false);
     // Only a gesture that changed the geometry is stored: refused moves leave nothing to store.
     const bool answer = cggManhattan(m_pressPosition, event.x, event.y) > 3 && m_moveAccepted && m_moved;
     m_committedPosition = m_livePosition;
