@@ -502,8 +502,9 @@ TEST(MeshSimplifier, PointMarkersThinOutPerCellAndStayWhole)
         EXPECT_EQ(thin.triangleCount(), c.markers * SceneMesh::MarkerTriangles);
         EXPECT_TRUE(thin.isValid());
         EXPECT_EQ(thin.markerThinning, c.thinning) << "the next level thins it again";
-        if (c.markers < size_t(c.n * c.n))
+        if (c.markers < size_t(c.n * c.n)) {
             EXPECT_GE(level.error, c.cell * c.thinning * std::sqrt(3.0) - 1e-9);
+        }
         // Every kept marker is its 0.4-unit square, unmoved.
         for (size_t m = 0; m < c.markers; ++m) {
             const Vec3d a = thin.position(uint32_t(m * SceneMesh::MarkerPositions));
