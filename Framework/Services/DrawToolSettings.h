@@ -89,6 +89,8 @@ public:
     // bridge styles ("Mru.BridgeDrawStyles.BridgeDrawTool"); any other, an
     // empty style or the current one changes nothing.
     void setDrawStyle(const wchar_t* style);
+    // No draw style: for tools whose parts are chosen elsewhere.
+    void clearDrawStyle() { m_drawStyle.clear(); }
     void setGeomPointCountLimit(const int32_t& limit) { m_geomPointCountLimit = limit; }
     void setSnappings(const std::vector<Snapping>& snappings) { m_snappings = snappings; }
     void addMenuConfig(const DrawToolMenuConfig& config) { m_toolbarConfig.push_back(config); }

@@ -127,12 +127,15 @@ void MultiFeatureStackModule::init()
     auto client = std::make_shared<StackClient>(kMultiFeaturePriority);
     SimplePanelLayoutHelper layouts(client, L"MultiFeaturePanelSchema.json");
     layouts.enableDefaultValidators();
-    // The schema's style and colour rows, for the classes of the selection.
+    // The schema's colour row for the classes of the selection; no style
+    // row, as a mixed selection has no one class whose styles it could list.
     auto helper = std::make_shared<std::weak_ptr<MultiDbModelHelper>>();
-    layouts.registerStylePickerCallbackFactory(std::make_shared<TableStylePickerCallbackFactory>([helper] {
-        const std::shared_ptr<MultiDbModelHelper> current = helper->lock();
-        return current ? current->currentTable() : std::string();
-    }));
+    layouts.registerStylePickerCallbackFactory(std::make_shared<TableStylePickerCallbackFactory>(
+        [helper] {
+            const std::shared_ptr<MultiDbModelHelper> current = helper->lock();
+            return current ? current->currentTable() : std::string();
+        },
+        false));
     layouts.registerTranslationProviderFactory(translations);
     layouts.registerPropertyBindingHandler(dataSources);
     layouts.initPanels();

@@ -5,8 +5,9 @@
 
 namespace kvon {
 
-TableStylePickerCallbackFactory::TableStylePickerCallbackFactory(std::function<std::string()> table)
-    : m_table(std::move(table))
+TableStylePickerCallbackFactory::TableStylePickerCallbackFactory(std::function<std::string()> table,
+                                                                 bool stylePickers)
+    : m_table(std::move(table)), m_stylePickers(stylePickers)
 {
 }
 
@@ -16,7 +17,7 @@ TableStylePickerCallbackFactory::createCallbackHandler(const std::string& proper
 {
     if (representation == "ColorPicker")
         return std::make_shared<ColorPickerCallbacks>(m_table, propertyName, true);
-    if (representation == "StylePicker")
+    if (representation == "StylePicker" && m_stylePickers)
         return std::make_shared<StylePickerCallbacks>(m_table, propertyName, true);
     return nullptr;
 }

@@ -14,7 +14,9 @@ namespace kvon {
 
 class TableStylePickerCallbackFactory : public IStyleControlCallbackFactory {
 public:
-    explicit TableStylePickerCallbackFactory(std::function<std::string()> table);
+    // Without `stylePickers` only colour pickers are made: styles belong to
+    // one class each, which a mixed selection does not have.
+    explicit TableStylePickerCallbackFactory(std::function<std::string()> table, bool stylePickers = true);
 
     // Colour and style pickers; null for any other representation.
     std::shared_ptr<uiplatform::controls::IStylePreviewControlCallbackHandler>
@@ -22,6 +24,7 @@ public:
 
 private:
     std::function<std::string()> m_table;
+    bool m_stylePickers;
 };
 
 } // namespace kvon

@@ -32,6 +32,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_MarrowUI/MarrowUiUtils.h>
 #include <Oriv_MarrowUI/StyleModel.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
@@ -364,9 +365,9 @@ void DrawToolManager::LoadToolSettings()
             const PreviewFeatureManager* preview = PreviewFeatureManager::Get();
             keep = preview && preview->isEnabled("LandAreas");
         } else if (type == ClassType_DrainageEndStructure) {
+            // Outfalls are drawn for the water service, when it has them on.
             const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
-            // Without the water service outfalls stay on, as the setting's default.
-            keep = !water || water->isOutfallsEnabled();
+            keep = water && water->isOutfallsEnabled();
         }
         if (keep)
             m_settingsByClass[uint16_t(loaded->classID())].push_back(std::shared_ptr<DrawToolSettings>(
@@ -656,10 +657,12 @@ void DrawToolManager::ActivateTool(const Platform::Properties::PropertyList& com
 
     const DrawToolSettings& settings = *entry.settings;
     const ClassType type = settings.classType();
-    // Culverts and drainage basins pick their part elsewhere, and a pad's
-    // materials go on its grading's faces: no facets.
-    if (type == ClassType_Culvert || type == ClassType_DrainageBasin || type == ClassType_BuildingPad)
+    // Culverts and drainage basins pick their part elsewhere: no facets, and
+    // no style left from their settings file.
+    if (type == ClassType_Culvert || type == ClassType_DrainageBasin) {
+        entry.settings->clearDrawStyle();
         return;
+    }
 
     std::vector<std::wstring> types = StylesUtils::CompatibleStyleTypeNames(type);
     if (type == ClassType_Road) {
@@ -690,6 +693,10 @@ void DrawToolManager::ActivateTool(const Platform::Properties::PropertyList& com
         style = StylesUtils::DefaultStyle(type);
         drawTool->SetDrawStyle(style.c_str());
     }
+    // A pad draws with no style of its own: the materials the browser
+    // offers it are dropped on its grading's faces.
+    if (drawTool && style.empty() && type == ClassType_BuildingPad)
+        return;
     if (!drawTool || style.empty()) {
         KVON_LOG(Log::Error, "missing style for draw tool: " << QString::fromStdWString(settings.toolName()));
         return;
@@ -763,7 +770,10 @@ void DrawToolManager::loadStylesToContentBrowser()
         Dom item = Dom::Object();
         item["id"] = Dom(name);
         item["type"] = Dom(StudioView::CONTENT_TYPE_STYLE);
-        item["name"] = Dom(name);
+        item["name"] = Dom(MarrowUiUtils::Translate(typeName).toStdString());
+        const QString icon = MarrowUiUtils::GetIconPath(typeName);
+        if (!icon.isEmpty())
+            item["icon"] = Dom((QStringLiteral("img://qrc") + icon).toStdString());
         types.append(std::move(item));
         std::set<std::wstring> found;
         styles->getStyles(found, typeName, true);

@@ -182,7 +182,11 @@ void HUDContentBrowserPanel::rebuildTypes()
     const auto add = [this](const Dom& type) {
         const QString id = hudBrowserText(type["id"]);
         const QString name = hudBrowserText(type["name"]);
-        m_types->addItem(name.isEmpty() ? id : name, id);
+        // Icons come as "img://qrc/<path>": the path in the application's resources.
+        const QString icon = hudBrowserText(type["icon"]);
+        const QLatin1String resource("img://qrc/");
+        m_types->addItem(icon.startsWith(resource) ? QIcon(QStringLiteral(":/") + icon.mid(resource.size())) : QIcon(),
+                         name.isEmpty() ? id : name, id);
     };
     if (m_facets.empty()) {
         for (size_t i = 0; i < m_typeObjects.size(); ++i)

@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTableView>
 #include <QThread>
 
@@ -294,20 +295,19 @@ void StudioDockManager::ShowModelExplorerDock(bool bShow)
     const ModelDockInfo info{"ModelExplorerDock", QT_TR_NOOP("Model Explorer"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui().action_Window_ModelExplorer, 10,
                              ModelDockInfo::ActiveDocument};
-    // The explorer of the model open now: a panel made for an earlier model
-    // takes the new one.
-    const auto currentModel = [] {
-        ModelExplorer* explorer = ModelExplorer::Get();
-        return explorer ? explorer->model() : nullptr;
-    };
-    ShowModelDock(bShow, m_modelExplorerDock, info, [&currentModel](QWidget* parent) -> QWidget* {
-        auto* panel = new ModelExplorerTreeWidget(parent);
-        panel->setModel(currentModel());
-        return panel;
-    });
-    if (m_modelExplorerDock)
-        if (auto* panel = qobject_cast<ModelExplorerTreeWidget*>(m_modelExplorerDock->widgetInScrollArea()))
-            panel->setModel(currentModel());
+    // The panel of the model open now, which its explorer module owns: a
+    // panel of an earlier model leaves the dock, to its own module.
+    ModelExplorer* explorer = ModelExplorer::Get();
+    ModelExplorerTreeWidget* current = explorer ? explorer->widget() : nullptr;
+    ShowModelDock(bShow, m_modelExplorerDock, info, [current](QWidget*) -> QWidget* { return current; });
+    if (!m_modelExplorerDock || !current || m_modelExplorerDock->widgetInScrollArea() == current)
+        return;
+    if (auto* scroll = qobject_cast<QScrollArea*>(m_modelExplorerDock->widget()))
+        if (QWidget* previous = scroll->takeWidget()) {
+            previous->hide();
+            previous->setParent(nullptr);
+        }
+    m_modelExplorerDock->setWidgetInScrollArea(current);
 }
 
 void StudioDockManager::ShowPointCloudShadingDock(bool bShow)

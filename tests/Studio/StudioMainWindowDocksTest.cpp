@@ -334,6 +334,7 @@ TEST_F(StudioMainWindowDocksTest, ModelExplorerDockHidesAClassUndoably)
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(kvon::ModelExplorer::Get(), nullptr);
     EXPECT_EQ(panel->model(), kvon::ModelExplorer::Get()->model());
+    EXPECT_EQ(panel, kvon::ModelExplorer::Get()->widget()) << "the dock shows the module's own panel";
 
     // Classes are model assets, not surface layers.
     QAbstractItemModel* assets = panel->modelAssetsTree()->model();

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -29,7 +30,11 @@ inline void lasPut(QByteArray& bytes, int at, T value)
 
 // A LAS file as a writer of the format lays it out: version 1.`minor`, the
 // points in `format`, the system as GeoTIFF keys (a VLR) or as WKT (an EVLR of 1.4).
-inline QByteArray lasFile(int minor, uint8_t format, const std::vector<LasTestPoint>& points, int epsg, const char* wkt)
+// With `normals` (one per point), each record carries extra bytes, as their
+// VLR describes them: two opaque bytes, then "NormalX", "NormalY" and
+// "NormalZ" as 16-bit integers scaled by 1/10000.
+inline QByteArray lasFile(int minor, uint8_t format, const std::vector<LasTestPoint>& points, int epsg, const char* wkt,
+                          const std::vector<std::array<double, 3>>& normals = {})
 {
     const uint16_t headerSize = minor == 4 ? 375 : (minor == 3 ? 235 : 227);
     const uint16_t lengths[] = {20, 28, 26, 34, 57, 63, 30, 36, 38, 59, 67};
@@ -49,6 +54,28 @@ inline QByteArray lasFile(int minor, uint8_t format, const std::vector<LasTestPo
         lasPut<uint16_t>(vlr, 66, 1);
         lasPut<uint16_t>(vlr, 68, uint16_t(epsg));
     }
+    int vlrCount = epsg ? 1 : 0;
+    const uint16_t extraBytes = normals.empty() ? 0 : 8;
+    if (!normals.empty()) {
+        QByteArray extra(54 + 4 * 192, '\0');
+        std::memcpy(extra.data() + 2, "LASF_Spec\0", 10);
+        lasPut<uint16_t>(extra, 18, 4);
+        lasPut<uint16_t>(extra, 20, 4 * 192);
+        char* d = extra.data() + 54;
+        d[2] = 0; // opaque
+        d[3] = 2; // bytes
+        std::memcpy(d + 4, "padding", 7);
+        for (int k = 0; k < 3; ++k) {
+            char* e = d + 192 * (k + 1);
+            e[2] = 4;    // signed 16 bits
+            e[3] = 0x08; // with a scale
+            const char* names[3] = {"NormalX", "NormalY", "NormalZ"};
+            std::memcpy(e + 4, names[k], 7);
+            lasPut<double>(extra, int(e - extra.data()) + 112, 1e-4);
+        }
+        vlr += extra;
+        ++vlrCount;
+    }
     const uint32_t pointOffset = headerSize + uint32_t(vlr.size());
     QByteArray h(headerSize, '\0');
     std::memcpy(h.data(), "LASF", 4);
@@ -56,9 +83,9 @@ inline QByteArray lasFile(int minor, uint8_t format, const std::vector<LasTestPo
     h[25] = char(minor);
     lasPut<uint16_t>(h, 94, headerSize);
     lasPut<uint32_t>(h, 96, pointOffset);
-    lasPut<uint32_t>(h, 100, epsg ? 1 : 0);
+    lasPut<uint32_t>(h, 100, uint32_t(vlrCount));
     h[104] = char(format);
-    lasPut<uint16_t>(h, 105, lengths[format]);
+    lasPut<uint16_t>(h, 105, uint16_t(lengths[format] + extraBytes));
     lasPut<uint32_t>(h, 107, minor == 4 ? 0 : uint32_t(points.size()));
     const double scale = 0.01, ox = 500000.0, oy = 5500000.0, oz = 0.0;
     for (int i = 0; i < 3; ++i)
@@ -70,7 +97,7 @@ inline QByteArray lasFile(int minor, uint8_t format, const std::vector<LasTestPo
     QByteArray body;
     for (size_t i = 0; i < points.size(); ++i) {
         const LasTestPoint& p = points[i];
-        QByteArray r(lengths[format], '\0');
+        QByteArray r(lengths[format] + extraBytes, '\0');
         lasPut<int32_t>(r, 0, int32_t(std::lround((p.x - ox) / scale)));
         lasPut<int32_t>(r, 4, int32_t(std::lround((p.y - oy) / scale)));
         lasPut<int32_t>(r, 8, int32_t(std::lround((p.z - oz) / scale)));
@@ -83,6 +110,8 @@ inline QByteArray lasFile(int minor, uint8_t format, const std::vector<LasTestPo
             lasPut<uint16_t>(r, colourAt[format] + 2, p.g);
             lasPut<uint16_t>(r, colourAt[format] + 4, p.b);
         }
+        for (int k = 0; extraBytes && k < 3; ++k)
+            lasPut<int16_t>(r, lengths[format] + 2 + 2 * k, int16_t(std::lround(normals[i][size_t(k)] * 1e4)));
         body += r;
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);

@@ -1,6 +1,7 @@
 #include "ModelExplorer.h"
 
 #include "ModelExplorerModel.h"
+#include "ModelExplorerTreeWidget.h"
 
 #include <Oriv_Application/ISession.h>
 
@@ -9,6 +10,7 @@
 #include <Framework/KvonModelSession.h>
 #include <Framework/KvonView.h>
 
+#include <QApplication>
 #include <QMap>
 
 namespace kvon {
@@ -20,6 +22,7 @@ ModelExplorer::ModelExplorer() = default;
 ModelExplorer::~ModelExplorer()
 {
     signals::disconnect_all(m_connections);
+    delete m_widget.data();
     m_model.reset();
 }
 
@@ -49,6 +52,12 @@ void ModelExplorer::onLoad()
     // The new model loads its tree as it binds to the view.
     m_model = std::make_unique<ModelExplorerModel>(view());
     ModelExplorerModel* explorerModel = m_model.get();
+    delete m_widget.data();
+    // A process without widgets (a command-line run) has no panel to show.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        m_widget = new ModelExplorerTreeWidget;
+        m_widget->setModel(explorerModel);
+    }
     // The document the model is bound to: the session's, as its view shows it.
     KvonView* boundView = explorerModel->view();
     if (KvonDocument* doc = boundView ? boundView->Document() : nullptr)
@@ -72,11 +81,18 @@ void ModelExplorer::onUnload()
     }
     if (m_model)
         m_model->save();
+    if (m_widget)
+        m_widget->setModel(nullptr);
 }
 
 ModelExplorerModel* ModelExplorer::model() const
 {
     return m_model.get();
+}
+
+ModelExplorerTreeWidget* ModelExplorer::widget() const
+{
+    return m_widget.data();
 }
 
 ModelExplorerModel* ModelExplorer::activeModel() const

@@ -5,6 +5,7 @@
 #include <signals.h>
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <map>
@@ -15,6 +16,7 @@
 namespace kvon {
 
 class ModelExplorerModel;
+class ModelExplorerTreeWidget;
 
 // The model-session module that owns the model explorer of one open model,
 // and the one way the rest of the system reaches it (Get).
@@ -35,6 +37,9 @@ public:
     // The explorer's item model of the session's view; null before the
     // first load. It stays after an unload until the next load replaces it.
     ModelExplorerModel* model() const;
+    // The panel that shows the model, made without a parent: the shell
+    // docks it. Null before the first load; after an unload it shows nothing.
+    ModelExplorerTreeWidget* widget() const;
 
     // Repeats the explorer model's visibilityChanged (layer id, visible).
     signals::signal<void(int64_t, bool)> visibilityChangedSignal;
@@ -56,6 +61,8 @@ private:
     ModelExplorerModel* activeModel() const;
 
     std::unique_ptr<ModelExplorerModel> m_model;
+    // Owned, though a dock may hold it as its child and delete it first.
+    QPointer<ModelExplorerTreeWidget> m_widget;
     signals::connections m_connections;
     std::vector<QMetaObject::Connection> m_qtConnections;
 };

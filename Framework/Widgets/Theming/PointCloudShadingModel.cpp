@@ -82,9 +82,15 @@ void PointCloudShadingModel::updateVisualization(const api::ATheme* theme) const
     // A generator met for the first time takes the colours from its first
     // tiles on; the one shown before makes its point clouds again.
     const bool sameSource = m_coloured.lock() == source;
+    // The density preference runs from 0 (every point) down to -10.
+    const Parameters parameters = GetParameters();
+    const TileMeshGenerator::PointDisplay display{std::clamp(parameters.pointSize, 1, 10),
+                                                  std::clamp(-parameters.lodReduction, 0, 10)};
     if (sameSource && table == m_colouredTable && analysis == m_colouredAnalysis
-        && config.minValue == m_colouredRange[0] && config.maxValue == m_colouredRange[1])
+        && config.minValue == m_colouredRange[0] && config.maxValue == m_colouredRange[1]
+        && display == source->pointDisplay())
         return;
+    source->setPointDisplay(display);
     m_coloured = source;
     m_colouredTable = table;
     m_colouredAnalysis = analysis;
@@ -134,7 +140,8 @@ std::vector<Color> PointCloudShadingModel::ShadingTable(const api::TerrainShadin
             return {};
         return {pointShadingFaded(theme.getColorAtIndex(0), theme.transparencyInPercent())};
     default:
-        // True colour, normal, aspect and slope: the file's own colours.
+        // True colour, normal, aspect and slope: no table (normal shading
+        // lights the points' own colours).
         return {};
     }
 }
@@ -143,6 +150,13 @@ PointCloudMesher::ColorProvider PointCloudShadingModel::PointColors(uint32_t ana
                                                                     double lo, double hi)
 {
     using PCS = api::PointCloudShading;
+    // Normal shading: the points' own colours lit on their normals; points
+    // without one keep their colours.
+    if (analysis == PCS::Point_Normal)
+        return [fallback = TileMeshGenerator::ClassColor(ClassType_PlatformPointCloud)](
+                   const PointCloudMesher::Point& p, bool hasColour) {
+            return PointCloudMesher::LitColor(PointCloudMesher::DefaultColor(p, hasColour, fallback), p);
+        };
     if (table.empty())
         return nullptr;
     const auto sample = [table](double t) {
@@ -274,14 +288,20 @@ void PointCloudShadingModel::updateClassificationTheming(double first, double la
 
 void PointCloudShadingModel::setLODReduction(int reduction)
 {
-    std::lock_guard<std::mutex> lock(s_pointCloudParamsMutex);
-    s_pointCloudParams.lodReduction = reduction;
+    {
+        std::lock_guard<std::mutex> lock(s_pointCloudParamsMutex);
+        s_pointCloudParams.lodReduction = reduction;
+    }
+    updateVisualization(nullptr);
 }
 
 void PointCloudShadingModel::setPointSize(int size)
 {
-    std::lock_guard<std::mutex> lock(s_pointCloudParamsMutex);
-    s_pointCloudParams.pointSize = size;
+    {
+        std::lock_guard<std::mutex> lock(s_pointCloudParamsMutex);
+        s_pointCloudParams.pointSize = size;
+    }
+    updateVisualization(nullptr);
 }
 
 PointCloudShadingModel::Parameters PointCloudShadingModel::GetParameters()

@@ -64,7 +64,8 @@ public:
     static Color ClassificationRestColor();
     static std::vector<Color> ClassificationColors(double first, double last, bool hideBetween);
 
-    // Change one member of the process-wide parameters.
+    // Change one member of the process-wide parameters; the bound view
+    // draws its clouds again with them.
     void setLODReduction(int reduction);
     void setPointSize(int size);
     static Parameters GetParameters();

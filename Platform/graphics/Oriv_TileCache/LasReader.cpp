@@ -174,7 +174,13 @@ bool LasReader::open(const std::wstring& path, std::wstring& error)
     // The coordinate system: WKT wins over GeoTIFF keys, in VLRs or (1.4) EVLRs.
     m_cs.clear();
     int epsg = 0;
+    for (ExtraNumber& n : m_normals)
+        n = ExtraNumber();
     const auto take = [&](const char* user, uint16_t id, std::vector<char>& data) {
+        if (std::strncmp(user, "LASF_Spec", 16) == 0 && id == 4) {
+            readExtraBytes(data);
+            return;
+        }
         if (std::strncmp(user, "LASF_Projection", 16) != 0)
             return;
         if (id == 2112)
@@ -239,6 +245,7 @@ bool LasReader::readPoints(const std::function<bool(const std::vector<Point>&)>&
     points.reserve(chunk);
     const bool legacy = m_format <= 5;
     const uint16_t colourAt = kLasFormats[m_format].colourAt;
+    const bool normals = hasNormals();
     for (uint64_t done = 0; done < m_count;) {
         const size_t n = size_t(std::min<uint64_t>(chunk, m_count - done));
         if (!m_file.read(buffer.data(), std::streamsize(n * m_recordLength))) {
@@ -264,6 +271,14 @@ bool LasReader::readPoints(const std::function<bool(const std::vector<Point>&)>&
                 p.green = lasGet<uint16_t>(r + colourAt + 2);
                 p.blue = lasGet<uint16_t>(r + colourAt + 4);
             }
+            if (normals) {
+                const Vec3d n(ExtraValue(r, m_normals[0]), ExtraValue(r, m_normals[1]), ExtraValue(r, m_normals[2]));
+                const double length = n.length();
+                // A zero or broken normal leaves the point without one.
+                if (std::isfinite(length) && length > 1e-9)
+                    for (int k = 0; k < 3; ++k)
+                        p.normal[k] = float(n[k] / length);
+            }
             points.push_back(p);
         }
         done += n;
@@ -274,6 +289,69 @@ bool LasReader::readPoints(const std::function<bool(const std::vector<Point>&)>&
         KVON_LOG(Log::Warning, m_skipped << " points of '" << QString::fromStdWString(m_path)
                                          << "' without a finite position were skipped.");
     return true;
+}
+
+void LasReader::readExtraBytes(const std::vector<char>& data)
+{
+    // Descriptors of 192 bytes: the type at 2, options at 3, the name at 4
+    // (32 bytes), the scale at 112 and the offset at 136 when options say so.
+    static const uint8_t sizes[11] = {0, 1, 1, 2, 2, 4, 4, 8, 8, 4, 8};
+    const uint16_t own = kLasFormats[m_format].minLength;
+    uint32_t at = own;
+    for (size_t d = 0; d + 192 <= data.size(); d += 192) {
+        const char* e = data.data() + d;
+        const uint8_t type = static_cast<uint8_t>(e[2]);
+        const uint8_t options = static_cast<uint8_t>(e[3]);
+        // Type 0 is opaque bytes, as many as the options say; arrays (11 and
+        // up) are read past, not taken.
+        uint32_t size = 0;
+        if (type == 0)
+            size = options;
+        else if (type <= 10)
+            size = sizes[type];
+        else if (type <= 30)
+            size = sizes[(type - 1) % 10 + 1] * ((type - 1) / 10 + 1);
+        else
+            return; // a type this reader cannot step past: nothing after it is taken
+        QString name = QString::fromLatin1(e + 4, int(qstrnlen(e + 4, 32))).toLower();
+        name.remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+        int axis = -1;
+        for (int k = 0; k < 3; ++k) {
+            const QChar letter = QLatin1Char("xyz"[k]);
+            if (name == QStringLiteral("normal") + letter || name == QStringLiteral("n") + letter)
+                axis = k;
+        }
+        if (axis >= 0 && type >= 1 && type <= 10 && at + size <= m_recordLength) {
+            ExtraNumber& n = m_normals[axis];
+            n.at = uint16_t(at);
+            n.type = type;
+            n.scale = (options & 0x08) ? lasGet<double>(e + 112) : 1.0;
+            n.offset = (options & 0x10) ? lasGet<double>(e + 136) : 0.0;
+            if (!std::isfinite(n.scale) || !std::isfinite(n.offset))
+                n = ExtraNumber();
+        }
+        at += size;
+    }
+}
+
+double LasReader::ExtraValue(const char* record, const ExtraNumber& number)
+{
+    const char* v = record + number.at;
+    double raw = 0.0;
+    switch (number.type) {
+    case 1: raw = static_cast<uint8_t>(*v); break;
+    case 2: raw = static_cast<int8_t>(*v); break;
+    case 3: raw = lasGet<uint16_t>(v); break;
+    case 4: raw = lasGet<int16_t>(v); break;
+    case 5: raw = lasGet<uint32_t>(v); break;
+    case 6: raw = lasGet<int32_t>(v); break;
+    case 7: raw = double(lasGet<uint64_t>(v)); break;
+    case 8: raw = double(lasGet<int64_t>(v)); break;
+    case 9: raw = lasGet<float>(v); break;
+    case 10: raw = lasGet<double>(v); break;
+    default: return 0.0;
+    }
+    return raw * number.scale + number.offset;
 }
 
 } // namespace kvon

@@ -4,8 +4,9 @@
 // formats 0 to 10: the header (count, bounds, scale and offset), the
 // coordinate system from the WKT record or the GeoTIFF keys, then the
 // points in chunks, each with its position (scale and offset applied),
-// class and colour. Compressed files (LAZ) are refused. One thread at a
-// time.
+// class and colour, and its normal where the file describes one in its
+// extra bytes ("NormalX", "NormalY", "NormalZ", or "nx", "ny", "nz").
+// Compressed files (LAZ) are refused. One thread at a time.
 
 #include <Oriv_Platform/Math/BBox.h>
 
@@ -24,6 +25,7 @@ public:
         uint16_t intensity = 0;
         uint8_t classification = 0;
         uint16_t red = 0, green = 0, blue = 0; // 0 when the format has no colour
+        float normal[3] = {0, 0, 0};           // 0 when the file has no normals
     };
 
     static const wchar_t* LazNotSupportedText();
@@ -40,6 +42,7 @@ public:
     // own from the points.
     const BBox<3, double>& bounds() const { return m_bounds; }
     bool hasColour() const;
+    bool hasNormals() const { return m_normals[0].type && m_normals[1].type && m_normals[2].type; }
     // The system as WKT, or "EPSG:<code>" from the GeoTIFF keys; empty when
     // the file names none.
     const std::wstring& coordinateSystem() const { return m_cs; }
@@ -53,6 +56,18 @@ public:
     uint64_t skippedPoints() const { return m_skipped; }
 
 private:
+    // One extra-bytes number of each point record: where it lies past the
+    // format's own fields, its type (the format's codes 1 to 10; 0: none),
+    // and its scale and offset.
+    struct ExtraNumber {
+        uint16_t at = 0;
+        uint8_t type = 0;
+        double scale = 1.0, offset = 0.0;
+    };
+    void readExtraBytes(const std::vector<char>& data);
+    static double ExtraValue(const char* record, const ExtraNumber& number);
+
+    ExtraNumber m_normals[3];
     std::ifstream m_file;
     std::wstring m_path;
     uint64_t m_skipped = 0;

@@ -187,6 +187,46 @@ std::shared_ptr<const SceneMesh> meshSimplifierOpen(const std::shared_ptr<const 
     return out->triangleCount() > 0 ? out : nullptr;
 }
 
+// Point-cloud markers thinned to the first of each cell; a dropped marker
+// lies within the cell's diagonal of a kept one.
+std::shared_ptr<const SceneMesh> meshSimplifierThinMarkers(const std::shared_ptr<const SceneMesh>& mesh, double cell,
+                                                           double& error)
+{
+    const size_t markers = mesh->positions.size() / SceneMesh::MarkerPositions;
+    if (markers * SceneMesh::MarkerTriangles != mesh->triangleCount() || !(cell > 0.0))
+        return mesh; // not markers alone: left as it is
+    std::set<std::tuple<int64_t, int64_t, int64_t>> cells;
+    auto out = std::make_shared<SceneMesh>();
+    out->origin = mesh->origin;
+    out->objects = mesh->objects;
+    out->markerThinning = mesh->markerThinning;
+    for (size_t m = 0; m < markers; ++m) {
+        // The flat square's corners 0 and 2 are opposite: their middle is the point.
+        const Vec3f& a = mesh->positions[m * SceneMesh::MarkerPositions];
+        const Vec3f& b = mesh->positions[m * SceneMesh::MarkerPositions + 2];
+        const Vec3d c((double(a.x) + b.x) / 2, (double(a.y) + b.y) / 2, (double(a.z) + b.z) / 2);
+        if (!cells.emplace(int64_t(std::floor(c.x / cell)), int64_t(std::floor(c.y / cell)),
+                           int64_t(std::floor(c.z / cell))).second)
+            continue;
+        // Copied whole, so that the next level finds markers again.
+        const uint32_t base = static_cast<uint32_t>(out->positions.size());
+        const size_t first = m * SceneMesh::MarkerPositions;
+        out->positions.insert(out->positions.end(), mesh->positions.begin() + first,
+                              mesh->positions.begin() + first + SceneMesh::MarkerPositions);
+        out->colors.insert(out->colors.end(), mesh->colors.begin() + first,
+                           mesh->colors.begin() + first + SceneMesh::MarkerPositions);
+        for (size_t t = m * SceneMesh::MarkerTriangles; t < (m + 1) * SceneMesh::MarkerTriangles; ++t) {
+            for (int k = 0; k < 3; ++k)
+                out->indices.push_back(base + (mesh->indices[3 * t + k] - static_cast<uint32_t>(first)));
+            out->triangleObjects.push_back(mesh->triangleObjects[t]);
+        }
+    }
+    if (out->triangleCount() == mesh->triangleCount())
+        return mesh;
+    error = std::max(error, cell * std::sqrt(3.0));
+    out->shrinkToFit();
+    return out->triangleCount() > 0 ? out : nullptr;
+}
 
 // The distance of `p` from the triangle a, b, c.
 double meshSimplifierDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b, const Vec3d& c)
@@ -626,6 +666,8 @@ MeshDetailLevel MeshSimplifier::Simplify(const std::vector<std::shared_ptr<const
             // The slopes the underlays lie on stay whole with them, and so
             // do meshes asked to.
             coarse = mesh;
+        } else if (mesh->markerThinning > 0.0) {
+            coarse = meshSimplifierThinMarkers(mesh, cell * mesh->markerThinning, level.error);
         } else if (mesh->closed) {
             coarse = meshSimplifierClosed(mesh, cell, level.error);
         } else {

@@ -59,6 +59,12 @@ struct SceneMesh {
     // Drawn in full at every level of detail (a model file shown by Direct
     // Display): the coarser levels keep it as it is.
     bool whole = false;
+    // Point-cloud markers, each MarkerPositions positions and MarkerTriangles
+    // triangles in a row: a coarser level keeps one marker per cell of this
+    // many times the level's cell, so far clouds thin out; 0 keeps them all.
+    double markerThinning = 0.0;
+    static constexpr size_t MarkerPositions = 12;
+    static constexpr size_t MarkerTriangles = 6;
     // Water's surface: with realistic water on, drawn by the water pass
     // (moving waves, the sky mirrored); otherwise as any other mesh.
     bool water = false;

@@ -42,6 +42,7 @@ std::shared_ptr<PointCloudMesher::Cloud> pointCloudRead(const std::wstring& path
     }
     auto cloud = std::make_shared<PointCloudMesher::Cloud>();
     cloud->hasColour = reader.hasColour();
+    cloud->hasNormals = reader.hasNormals();
     cloud->fileCount = reader.pointCount();
     const uint64_t step = std::max<uint64_t>(1, (reader.pointCount() + PointCloudMesher::PointBudget - 1)
                                                     / PointCloudMesher::PointBudget);
@@ -51,7 +52,8 @@ std::shared_ptr<PointCloudMesher::Cloud> pointCloudRead(const std::wstring& path
         [&](const std::vector<LasReader::Point>& chunk) {
             for (const LasReader::Point& p : chunk)
                 if (index++ % step == 0)
-                    cloud->points.push_back({p.x, p.y, p.z, p.intensity, p.classification, p.red, p.green, p.blue});
+                    cloud->points.push_back({p.x, p.y, p.z, p.intensity, p.classification, p.red, p.green, p.blue,
+                                             {p.normal[0], p.normal[1], p.normal[2]}});
             return true;
         },
         error);
@@ -112,10 +114,23 @@ Color PointCloudMesher::DefaultColor(const Point& point, bool hasColour, const C
     return Color(channel(point.red), channel(point.green), channel(point.blue), 255);
 }
 
-void PointCloudMesher::addPoints(SceneMesh& mesh, const ObjectInfo& object, const Cloud& cloud,
-                                 const std::vector<size_t>& which, const ColorProvider* colors, const Color& fallback)
+Color PointCloudMesher::LitColor(const Color& color, const Point& point)
 {
-    const double r = cloud.markerRadius;
+    if (!point.hasNormal())
+        return color;
+    // Scanned normals point either way: the side towards the light is lit.
+    static const Vec3d light = Vec3d(-0.35355, -0.35355, 0.86603);
+    const Vec3d n(point.normal[0], point.normal[1], point.normal[2]);
+    const double shade = 0.3 + 0.7 * std::min(1.0, std::fabs(n.dot(light)));
+    const auto lit = [shade](uint8_t v) { return uint8_t(std::lround(v * shade)); };
+    return Color(lit(color.r), lit(color.g), lit(color.b), color.a);
+}
+
+void PointCloudMesher::addPoints(SceneMesh& mesh, const ObjectInfo& object, const Cloud& cloud,
+                                 const std::vector<size_t>& which, const ColorProvider* colors, const Color& fallback,
+                                 double scale)
+{
+    const double r = cloud.markerRadius * std::max(scale, 0.0);
     // One feature entry for the whole cloud; the colours are per vertex.
     for (size_t i : which) {
         const Point& p = cloud.points[i];
@@ -144,6 +159,14 @@ std::shared_ptr<const PointCloudMesher::Cloud> PointCloudMesher::placed(const Cl
         p.x = q.x;
         p.y = q.y;
         p.z = q.z;
+        // A turned cloud's normals turn with it.
+        if (p.hasNormal()) {
+            const Vec3d n = placement.transformVector(Vec3d(p.normal[0], p.normal[1], p.normal[2]));
+            const double length = n.length();
+            if (length > 1e-12)
+                for (int k = 0; k < 3; ++k)
+                    p.normal[k] = float(n[k] / length);
+        }
         moved->bounds.extend(q);
     }
     return moved;

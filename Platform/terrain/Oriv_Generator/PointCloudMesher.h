@@ -35,10 +35,13 @@ public:
         uint16_t intensity = 0;
         uint8_t classification = 0;
         uint16_t red = 0, green = 0, blue = 0;
+        float normal[3] = {0, 0, 0}; // unit length; 0 where the file has none
+        bool hasNormal() const { return normal[0] != 0.0f || normal[1] != 0.0f || normal[2] != 0.0f; }
     };
     struct Cloud {
         std::vector<Point> points;
         bool hasColour = false;
+        bool hasNormals = false;
         uint64_t fileCount = 0; // points in the file
         BBox3d bounds;          // of the points kept
         double markerRadius = 0.0;
@@ -58,12 +61,16 @@ public:
 
     // Appends the markers of the cloud's points `which` to `mesh` as the
     // feature `object`, coloured by `colors` (null: the file's colours where
-    // it has them, else `fallback`).
+    // it has them, else `fallback`), `scale` times the cloud's marker size.
     static void addPoints(SceneMesh& mesh, const ObjectInfo& object, const Cloud& cloud,
-                          const std::vector<size_t>& which, const ColorProvider* colors, const Color& fallback);
+                          const std::vector<size_t>& which, const ColorProvider* colors, const Color& fallback,
+                          double scale = 1.0);
 
     // The colour of a point when no provider is set.
     static Color DefaultColor(const Point& point, bool hasColour, const Color& fallback);
+    // `color` lit by a light from above (south-west, 60 degrees up) on the
+    // point's normal, either side facing it; unchanged without a normal.
+    static Color LitColor(const Color& color, const Point& point);
 
 private:
     struct Entry {

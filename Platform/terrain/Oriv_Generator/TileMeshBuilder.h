@@ -32,6 +32,8 @@ public:
     SceneMesh open;   // surfaces seen from one side or both
     // Model files drawn in full at every level of detail (Direct Display).
     SceneMesh wholeModels;
+    // Point-cloud markers alone, thinned from afar by their own rule.
+    SceneMesh points;
     // The surfaces of water areas (open too), marked as water for the
     // renderer's realistic water; `addingWater` sends an area's there.
     SceneMesh water;

@@ -169,6 +169,18 @@ void TileMeshGenerator::setPointColorProvider(PointColorProvider provider)
     meshKeepProvider(d->mutex, d->pointColorProvider, std::move(provider));
 }
 
+void TileMeshGenerator::setPointDisplay(const PointDisplay& display)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->pointDisplay = {std::clamp(display.pointSize, 1, 10), std::clamp(display.reduction, 0, 10)};
+}
+
+TileMeshGenerator::PointDisplay TileMeshGenerator::pointDisplay() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->pointDisplay;
+}
+
 void TileMeshGenerator::setFeatureColorProvider(FeatureColorProvider provider)
 {
     meshKeepProvider(d->mutex, d->featureColorProvider, std::move(provider));
@@ -485,6 +497,11 @@ TileMeshGenerator::Impl::makeTile(const TileSetInfo& tileSet, const TileCoords& 
     if (builder.wholeModels.triangleCount() > 0) {
         builder.wholeModels.whole = true;
         share(builder.wholeModels);
+    }
+    if (builder.points.triangleCount() > 0) {
+        // Without a reduction the clouds keep every point from afar too.
+        builder.points.whole = builder.points.markerThinning <= 0.0;
+        share(builder.points);
     }
     if (builder.water.triangleCount() > 0) {
         builder.water.water = true;

@@ -164,6 +164,17 @@ public:
     // now on take it.
     using PointColorProvider = PointCloudMesher::ColorProvider;
     void setPointColorProvider(PointColorProvider provider);
+    // How big the points are drawn (1: their own marker size, n: n times
+    // it) and how far clouds thin out (0: every point at every distance, n:
+    // far tiles keep one point per n of their detail cells). Tiles generated
+    // from now on take it.
+    struct PointDisplay {
+        int pointSize = 1;
+        int reduction = 0;
+        bool operator==(const PointDisplay& o) const { return pointSize == o.pointSize && reduction == o.reduction; }
+    };
+    void setPointDisplay(const PointDisplay& display);
+    PointDisplay pointDisplay() const;
     // The cross section a component road is swept with: closed outlines
     // across it (x metres to the right of the line's direction, y metres up
     // from the line), each in its colour.

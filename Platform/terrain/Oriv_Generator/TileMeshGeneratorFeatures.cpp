@@ -236,7 +236,7 @@ void TileMeshGenerator::Impl::addFeatures(TileMeshBuilder& builder, const MeshGr
                                           const FeatureColorProvider* featureColors) const
 {
     if (db->GetClassType(cls) == ClassType_PlatformPointCloud) {
-        addPointClouds(builder.open, g, cls, tileBox, tile);
+        addPointClouds(builder.points, g, cls, tileBox, tile);
         return;
     }
     if (db->GetClassType(cls) == ClassType_PlatformModel3D) {

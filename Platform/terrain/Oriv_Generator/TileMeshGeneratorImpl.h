@@ -213,6 +213,7 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<const RailwayWidthProvider> railwayWidthProvider; // under `mutex`; null: none
     std::shared_ptr<const TilePartMesher> partMesher; // under `mutex`; null: markers
     std::shared_ptr<const PointColorProvider> pointColorProvider; // under `mutex`; null: the files' colours
+    PointDisplay pointDisplay; // under `mutex`
     std::shared_ptr<const PlacedModelProvider> placedModelProvider; // under `mutex`; null: markers
     std::shared_ptr<const TextureProvider> textureProvider; // under `mutex`; null: no textures
     // The texture of a style, or none (also when the provider throws).

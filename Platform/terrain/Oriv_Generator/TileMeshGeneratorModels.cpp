@@ -139,10 +139,13 @@ void TileMeshGenerator::Impl::addPointClouds(SceneMesh& mesh, const MeshGround& 
     }
     table.endQuery();
     std::shared_ptr<const PointColorProvider> colors;
+    PointDisplay display;
     {
         std::lock_guard<std::mutex> lock(mutex);
         colors = pointColorProvider;
+        display = pointDisplay;
     }
+    mesh.markerThinning = display.reduction;
     // The tile's box in model coordinates is a little off where the model is
     // projected: the points near it are tried against the tile itself.
     const Vec2d margin = (tileBox.max - tileBox.min) * 0.01;
@@ -176,7 +179,7 @@ void TileMeshGenerator::Impl::addPointClouds(SceneMesh& mesh, const MeshGround& 
             if (inside[k])
                 which.push_back(candidates[k]);
         PointCloudMesher::addPoints(mesh, ObjectInfo(cls, id), *cloud, which, colors.get(),
-                                    ClassColor(ClassType_PlatformPointCloud));
+                                    ClassColor(ClassType_PlatformPointCloud), display.pointSize);
     }
 }
 

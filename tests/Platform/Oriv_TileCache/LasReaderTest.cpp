@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -84,6 +85,41 @@ TEST_F(LasReaderTest, Versions12And14LoadWithTheirCountBoundsClassesColoursAndSy
             EXPECT_EQ(read[i].blue, reader.hasColour() ? kLasPoints[i].b : 0);
         }
     }
+}
+
+// Normals described in the extra bytes are read past the format's own fields
+// (and past other extra bytes), scaled and made unit length; a zero one is
+// none. Files without them have no normals.
+TEST_F(LasReaderTest, NormalsInTheExtraBytesAreReadWhereTheFileDescribesThem)
+{
+    const std::vector<std::array<double, 3>> normals = {{0.0, 0.0, 1.0}, {0.0, 0.0, 0.0}, {0.3, -0.4, 0.0}};
+    for (const auto& [minor, format] : {std::pair<int, uint8_t>{2, 3}, {4, 7}, {4, 6}}) {
+        SCOPED_TRACE("1." + std::to_string(minor) + " format " + std::to_string(format));
+        LasReader reader;
+        std::wstring error;
+        ASSERT_TRUE(reader.open(write(QStringLiteral("normals.las"), lasFile(minor, format, kLasPoints, 0, nullptr, normals)),
+                                error))
+            << QString::fromStdWString(error).toStdString();
+        EXPECT_TRUE(reader.hasNormals());
+        std::vector<LasReader::Point> read;
+        ASSERT_TRUE(reader.readPoints(
+            [&read](const std::vector<LasReader::Point>& chunk) {
+                read.insert(read.end(), chunk.begin(), chunk.end());
+                return true;
+            },
+            error));
+        ASSERT_EQ(read.size(), 3u);
+        const float want[3][3] = {{0, 0, 1}, {0, 0, 0}, {0.6f, -0.8f, 0}};
+        for (size_t i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(read[i].normal[k], want[i][k], 1e-4) << "point " << i << " axis " << k;
+        EXPECT_NEAR(read[0].z, kLasPoints[0].z, 1e-6) << "the format's own fields unmoved";
+        EXPECT_EQ(read[2].classification, kLasPoints[2].cls);
+    }
+    LasReader plain;
+    std::wstring error;
+    ASSERT_TRUE(plain.open(write(QStringLiteral("plain.las"), lasFile(2, 3, kLasPoints, 0, nullptr)), error));
+    EXPECT_FALSE(plain.hasNormals());
 }
 
 TEST_F(LasReaderTest, CompressedCutAndForeignFilesAreRefusedWithTheirReason)

@@ -449,3 +449,79 @@ TEST(MeshSimplifier, AHoleInAPlaneStaysOpenAtEveryCell)
             }
     }
 }
+
+namespace {
+
+// `n` x `n` point markers one unit apart, laid out as the point-cloud mesher
+// lays them: a flat square and two upright ones of radius 0.2 each.
+std::shared_ptr<SceneMesh> simplifierMarkers(int n, double thinning)
+{
+    auto mesh = std::make_shared<SceneMesh>();
+    mesh->markerThinning = thinning;
+    const double r = 0.2;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const Vec3d c(1000.0 + i, 2000.0 + j, 5.0);
+            const std::vector<Vec3d> corners = {
+                c + Vec3d(-r, -r, 0), c + Vec3d(r, -r, 0), c + Vec3d(r, r, 0),  c + Vec3d(-r, r, 0),
+                c + Vec3d(-r, 0, -r), c + Vec3d(r, 0, -r), c + Vec3d(r, 0, r),  c + Vec3d(-r, 0, r),
+                c + Vec3d(0, -r, -r), c + Vec3d(0, r, -r), c + Vec3d(0, r, r),  c + Vec3d(0, -r, r),
+            };
+            std::vector<uint32_t> indices;
+            for (uint32_t q = 0; q < 3; ++q)
+                indices.insert(indices.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+            mesh->addFeature(ObjectInfo(7, 1), corners, indices, Color(10, 200, 10));
+        }
+    return mesh;
+}
+
+} // namespace
+
+// Far clouds thin out: one whole marker per cell of the thinning times the
+// level's cell, again at the next level; a mesh that is not markers alone
+// stays as it is.
+TEST(MeshSimplifier, PointMarkersThinOutPerCellAndStayWhole)
+{
+    const struct {
+        const char* label;
+        int n;
+        double thinning;
+        double cell;
+        size_t markers;
+    } cases[] = {
+        {"cells of two units", 20, 2.0, 1.0, 100},
+        {"cells of four units", 20, 2.0, 2.0, 25},
+        {"cells smaller than the spacing keep all", 20, 0.5, 0.5, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const MeshDetailLevel level = MeshSimplifier::Simplify({simplifierMarkers(c.n, c.thinning)}, c.cell);
+        ASSERT_EQ(level.meshes.size(), 1u);
+        const SceneMesh& thin = *level.meshes.front();
+        EXPECT_EQ(thin.positions.size(), c.markers * SceneMesh::MarkerPositions);
+        EXPECT_EQ(thin.triangleCount(), c.markers * SceneMesh::MarkerTriangles);
+        EXPECT_TRUE(thin.isValid());
+        EXPECT_EQ(thin.markerThinning, c.thinning) << "the next level thins it again";
+        if (c.markers < size_t(c.n * c.n)) {
+            EXPECT_GE(level.error, c.cell * c.thinning * std::sqrt(3.0) - 1e-9);
+        }
+        // Every kept marker is its 0.4-unit square, unmoved.
+        for (size_t m = 0; m < c.markers; ++m) {
+            const Vec3d a = thin.position(uint32_t(m * SceneMesh::MarkerPositions));
+            const Vec3d b = thin.position(uint32_t(m * SceneMesh::MarkerPositions + 2));
+            EXPECT_NEAR((b - a).length(), 0.4 * std::sqrt(2.0), 1e-4);
+            EXPECT_NEAR(std::remainder(a.x + 0.2, 1.0), 0.0, 1e-3);
+        }
+    }
+    // Levels from one another: each coarser one has fewer points.
+    const std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels({simplifierMarkers(40, 4.0)});
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_LT(levels[1].triangles, levels[0].triangles);
+    EXPECT_GT(levels[1].error, levels[0].error);
+
+    const auto lattice = simplifierLattice(8);
+    lattice->markerThinning = 2.0;
+    const MeshDetailLevel same = MeshSimplifier::Simplify({lattice}, 1.0);
+    ASSERT_EQ(same.meshes.size(), 1u);
+    EXPECT_EQ(same.meshes.front(), lattice);
+}

@@ -161,11 +161,34 @@ TEST(PointCloudDrawing, Las12And14LoadWithCountBoundsAndClassesAndDrawTheirPoint
         EXPECT_NE(between, west);
         EXPECT_NE(between, east);
 
+        // A metre and a half from a point: past its marker of one metre.
+        EXPECT_NE(pointCloudPixel(*shot, pixel(kCloudX + 11.5, kCloudY + 50.0)), west);
+
         ObjectInfo object;
         ASSERT_TRUE(gc.hitTest(pixel(kCloudX + 89.5, kCloudY + 50.0), -1, nullptr, &object));
         EXPECT_EQ(object, ObjectInfo(cloudClass, rowId));
-        if (c.themed)
+        if (c.themed) {
+            // Points of the preferences' size 3: markers three times as wide.
+            BrivoGraphicsContext bigGc;
+            bigGc.setSize(800, 600);
+            bigGc.setViewPoint(ViewPoint(centre + Vec3d(0, 0, 150), centre, Vec3d(0, 1, 0)));
+            auto bigGenerator = std::make_shared<TileMeshGenerator>(model->Db());
+            bigGenerator->setPointColorProvider([&](const PointCloudMesher::Point& p, bool) {
+                return p.classification == 2 ? ground : building;
+            });
+            bigGenerator->setPointDisplay({3, 0});
+            bigGc.setTileMeshSource(bigGenerator);
+            for (const Layer& layer : Layer::GetLayers(model->Db()))
+                bigGc.LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(),
+                                                                        layer.getClassIDs(), layer.isGround(), nullptr),
+                                    L"");
+            ASSERT_TRUE(oriv::test::waitFor([&] { return bigGc.pendingTileMeshes() == 0; }));
+            const std::unique_ptr<IImage> bigShot = bigGc.screenShot(800, 600, nullptr);
+            ASSERT_TRUE(bigShot);
+            EXPECT_EQ(pointCloudPixel(*bigShot, pixel(kCloudX + 11.5, kCloudY + 50.0)), west);
+            EXPECT_EQ(pointCloudPixel(*bigShot, pixel(kCloudX + 88.5, kCloudY + 50.0)), east);
             continue; // the placement once is enough
+        }
 
         // Moved by half the points' spacing east (its placement, as the edit
         // tool writes it): drawn there, no longer where the file has them.

@@ -274,18 +274,37 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
                 const auto* draw = qobject_cast<const kvon::DrawToolBase*>(entry.tool.get());
                 ASSERT_NE(draw, nullptr) << tool;
                 EXPECT_FALSE(draw->ShowContentBrowser()) << tool;
-                // Activated, it asks for no style either.
+                const bool pad = std::string(tool) == "DrawTool.Building Pad";
+                // A basin's settings file may name a style: activated, the
+                // tool drops it.
+                if (!pad) {
+                    entry.settings->setDrawStyle(L"Default/DrainageBasin");
+                    ASSERT_EQ(entry.settings->drawStyle(), L"Default/DrainageBasin") << tool;
+                }
+                // The browser's types are narrowed to the tool's: a pad's
+                // materials are dropped on its grading's faces; a basin
+                // sends none, so the barriers' facets stay.
+                ASSERT_NE(movie(view), nullptr);
+                kvon::HUDContentBrowserPanel* browser = movie(view)->contentBrowser();
+                ASSERT_NE(browser, nullptr);
+                browser->setStyleFacets(Dom("Barrier"));
                 oriv::test::LogCapture log(kvon::Log::Info);
                 entry.command->trigger();
                 EXPECT_EQ(view->GetToolManager()->CurrentTool(), entry.tool.get()) << tool;
                 EXPECT_FALSE(log.contains(L"missing style for draw tool")) << tool;
+                EXPECT_FALSE(log.contains(L"no compatible style types")) << tool;
+                EXPECT_EQ(entry.settings->drawStyle(), L"") << tool;
+                QStringList types;
+                for (int i = 0; i < browser->typeList()->count(); ++i)
+                    types << browser->typeList()->itemData(i).toString();
+                EXPECT_EQ(types, pad ? QStringList{"Material"} : QStringList{"Barrier"}) << tool;
             }
     }
 }
 
-// The outfall tool follows the water service's "OutfallsEnabled" and stays
-// when there is no water service at all.
-TEST_F(DrawToolManagerTest, TheOutfallToolFollowsTheWaterSettingAndStaysWithoutTheService)
+// The outfall tool follows the water service's "OutfallsEnabled", and is
+// not offered without the water service that outfalls are drawn for.
+TEST_F(DrawToolManagerTest, TheOutfallToolFollowsTheWaterSettingAndNeedsTheService)
 {
     tool("Outfall.json", R"({"Tool": {"GeometryType": "Point", "MarkupStyle": {"BaseAssetType": "DrainageEndStructure"}}})");
     using kvon::ModelCore::IWaterUtilityServices;
@@ -300,7 +319,7 @@ TEST_F(DrawToolManagerTest, TheOutfallToolFollowsTheWaterSettingAndStaysWithoutT
     } cases[] = {
         {"setting on", true, true, true},
         {"setting off", true, false, false},
-        {"no water service", false, false, true},
+        {"no water service", false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -618,10 +637,11 @@ TEST_F(DrawToolManagerBrowserTest, ThePaletteOffersOnlyTheStylesOfTheActiveTools
     const struct {
         kvon::ClassType type;
         const char* typeName;
+        std::string shown;
         std::vector<const char*> expected;
     } cases[] = {
-        {kvon::ClassType_Building, "Facade", {"Facade/Red Brick", "Facade/Sandstone"}},
-        {kvon::ClassType_Coverage, "Coverage", {"Coverage/Grass", "Coverage/Sand"}},
+        {kvon::ClassType_Building, "Facade", "Facades", {"Facade/Red Brick", "Facade/Sandstone"}},
+        {kvon::ClassType_Coverage, "Coverage", "Coverages", {"Coverage/Grass", "Coverage/Sand"}},
     };
     for (const auto& c : cases) {
         Dom facets = Dom::Array();
@@ -630,6 +650,9 @@ TEST_F(DrawToolManagerBrowserTest, ThePaletteOffersOnlyTheStylesOfTheActiveTools
         panel.setStyleFacets(facets);
         panel.setActiveStyle(Dom(QString::fromStdWString(kvon::StylesUtils::DefaultStyle(c.type)).toStdString()));
         EXPECT_EQ(panel.typeList()->currentData().toString().toStdString(), c.typeName);
+        // Shown by its user's name, with its icon.
+        EXPECT_EQ(panel.typeList()->currentText().toStdString(), c.shown);
+        EXPECT_FALSE(panel.typeList()->itemIcon(panel.typeList()->currentIndex()).isNull()) << c.typeName;
         const std::set<std::string> ids = offered();
         for (const char* id : c.expected)
             EXPECT_EQ(ids.count(id), 1u) << c.typeName << ": " << id;

@@ -10,7 +10,7 @@
 // same selections ("Building", the roof in metres, "Building (3)" with
 // "Various values"), and an edit of the three typed into the stack is
 // written to all and undone in one step. A building with a road shows the
-// stack's "Various Assets (2)".
+// stack's "Various Assets (2)" with a colour row and no style row.
 // It writes status.txt in ORIV_E2E_PROPS_OUT ("value <what> <text>",
 // "changed <n>" lines, then "ok <text>" or "failed <text>") and the
 // screenshots before.png and taller.png. Without the variables it does nothing.
@@ -32,6 +32,7 @@
 #include <UIPlatform/API/Qt/EditableTextQWidget.h>
 #include <UIPlatform/API/Qt/LabeledEditableTextQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/Qt/StylePreviewControlQWidget.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
 
 #include <Oriv_Data/Database.h>
@@ -192,6 +193,21 @@ kvon::uiplatform::qt::LabeledEditableTextQWidget* propsStackRow(const QString& t
         if (auto* row = dynamic_cast<kvon::uiplatform::qt::LabeledEditableTextQWidget*>(child))
             if (row->titleLabel()->text().remove(QLatin1Char(' ')).compare(title, Qt::CaseInsensitive) == 0)
                 return row;
+    return nullptr;
+}
+
+// The stack's shown picker row of that title.
+kvon::uiplatform::qt::StylePreviewControlQWidget* propsStackPicker(const QString& title)
+{
+    kvon::uiplatform::stack::Stack* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column)
+        return nullptr;
+    for (QWidget* child : column->findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<kvon::uiplatform::qt::StylePreviewControlQWidget*>(child)) {
+            if (row->titleLabel()->text() == title && row->isVisibleTo(column))
+                return row;
+        }
     return nullptr;
 }
 
@@ -446,6 +462,16 @@ std::vector<Step> propsSteps()
                          if (propsStackTitle() != QLatin1String("Various Assets (2)") || !column || !column->isVisible())
                              return false;
                          flow.note(QStringLiteral("value stack %1").arg(propsStackTitle()));
+                         return true;
+                     }});
+    // Styles belong to one class each: the mixed stack offers the colour
+    // both share and no style row that could list nothing.
+    steps.push_back({QStringLiteral("the mixed stack: a colour, no style"), [&flow] {
+                         if (!propsStackPicker(QStringLiteral("Color")))
+                             return false;
+                         const bool style = propsStackPicker(QStringLiteral("Style")) != nullptr;
+                         flow.note(QStringLiteral("value mixedpickers color yes style %1")
+                                       .arg(style ? QStringLiteral("yes") : QStringLiteral("no")));
                          return true;
                      }});
     // ORIV_E2E_PROPS_BENCH=n (the benchmark in docs/benchmarks.md): n buildings selected

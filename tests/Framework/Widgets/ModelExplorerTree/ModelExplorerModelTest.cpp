@@ -21,6 +21,7 @@
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerConfigFiles.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerSerializerDeserializer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerTreeWidget.h>
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 
 #include <Oriv_Data/CityObject.h>
@@ -41,6 +42,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -583,6 +585,25 @@ TEST_F(ExplorerModelTest, TheSessionsExplorerAnswersLinksAndSubsetSearches)
     ASSERT_NE(sessionModel, nullptr);
     ASSERT_TRUE(sessionModel->getModelExplorerItemIndex("Linked", QString()).isValid());
 
+    // The module's own panel shows its model; a second load replaces both,
+    // and an unload leaves the panel showing nothing.
+    {
+        QPointer<kvon::ModelExplorerTreeWidget> first = module->widget();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->model(), sessionModel);
+        EXPECT_EQ(first->parentWidget(), nullptr) << "the shell docks it";
+        module->onLoad();
+        EXPECT_TRUE(first.isNull()) << "the first panel is deleted";
+        ASSERT_NE(module->widget(), nullptr);
+        sessionModel = module->model();
+        EXPECT_EQ(module->widget()->model(), sessionModel);
+        module->onUnload();
+        EXPECT_EQ(module->widget()->model(), nullptr);
+        module->onLoad();
+        sessionModel = module->model();
+        ASSERT_TRUE(sessionModel->getModelExplorerItemIndex("Linked", QString()).isValid());
+    }
+
     kvon::CityObject linked(db, classId(L"Linked"));
     linked.set(L"Name", std::wstring(L"A1"));
     const int64_t feature = linked.insert();
@@ -645,9 +666,11 @@ TEST_F(ExplorerModelTest, TheSessionsExplorerAnswersLinksAndSubsetSearches)
     found.clear();
     EXPECT_FALSE(du::findModelExplorerItems(sessionModel, "Building", byFilter("Height < 4"), group, found));
 
+    QPointer<kvon::ModelExplorerTreeWidget> panel = module->widget();
     session->endSession();
     EXPECT_EQ(kvon::ModelExplorer::Get(), nullptr);
     session.reset();
+    EXPECT_TRUE(panel.isNull()) << "the panel goes with its module";
     if (registered)
         kvon::KvonModelSession::UnregisterModuleFactory(registered);
 }

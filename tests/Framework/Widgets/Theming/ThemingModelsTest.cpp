@@ -9,6 +9,7 @@
 #include <Framework/Widgets/Theming/ThemingsDeserializer.h>
 #include <Framework/Widgets/Theming/ThemingsSerializer.h>
 
+#include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_CoreAPI/PointCloudShading.h>
 #include <Oriv_CoreAPI/TerrainShading.h>
 #include <Oriv_CoreAPI/ThemingFactory.h>
@@ -266,6 +267,15 @@ TEST_F(DocumentViewFixture, OneTerrainShadingShowsAtATime)
     ASSERT_TRUE(clouds->addTheme(kvon::api::ThemingFactory::Instance().Create(model->Db(), cloud), true, true).isValid());
     EXPECT_FALSE(gc->terrainShading().shades());
     EXPECT_TRUE(shading->setData(first, Qt::Checked, Qt::CheckStateRole));
+    // The preferences' point size and density (0 to -10) reach the view's generator.
+    const auto generator = std::dynamic_pointer_cast<kvon::TileMeshGenerator>(gc->tileMeshSource());
+    ASSERT_NE(generator, nullptr);
+    clouds->setPointSize(3);
+    clouds->setLODReduction(-4);
+    EXPECT_EQ(generator->pointDisplay(), (kvon::TileMeshGenerator::PointDisplay{3, 4}));
+    clouds->setPointSize(1);
+    clouds->setLODReduction(0);
+    EXPECT_EQ(generator->pointDisplay(), (kvon::TileMeshGenerator::PointDisplay{1, 0}));
 
     // Range texts: precision follows the width of the bucket.
     c.minValue = 0.5;
@@ -340,8 +350,8 @@ TEST(PointCloudShadingModel, DisplayParametersAreProcessWide)
 
 // Each analysis draws the points as it says: classification codes in their
 // own bucket's colour, intensity as a fraction of the full LAS range, one
-// colour for all, elevation darkened by intensity, and true colour or normal
-// shading leave the points their own colours.
+// colour for all, elevation darkened by intensity, true colour leaves the
+// points their own colours, and normal shading lights them on their normals.
 TEST(PointCloudShadingModel, EachAnalysisColoursThePoints)
 {
     using PCS = kvon::api::PointCloudShading;
@@ -391,13 +401,35 @@ TEST(PointCloudShadingModel, EachAnalysisColoursThePoints)
     EXPECT_EQ(dark.b, 128) << "the elevation colour, at half intensity";
     EXPECT_EQ(dark.r, 0);
 
-    for (uint32_t own : {uint32_t(PCS::Point_TrueColor), uint32_t(PCS::Point_Normal)}) {
-        SCOPED_TRACE(own);
-        const auto theme = themeOf(own, 0, 0, 0, {});
-        EXPECT_TRUE(theme->isValid()) << theme->validateCurrentConfig();
-        EXPECT_FALSE(kvon::PointCloudShadingModel::PointColors(
-            own, kvon::PointCloudShadingModel::ShadingTable(*theme), 0, 0))
-            << "the points keep their own colours";
+    const auto trueColour = themeOf(PCS::Point_TrueColor, 0, 0, 0, {});
+    EXPECT_TRUE(trueColour->isValid()) << trueColour->validateCurrentConfig();
+    EXPECT_FALSE(kvon::PointCloudShadingModel::PointColors(
+        PCS::Point_TrueColor, kvon::PointCloudShadingModel::ShadingTable(*trueColour), 0, 0))
+        << "the points keep their own colours";
+
+    const auto normal = themeOf(PCS::Point_Normal, 0, 0, 0, {});
+    EXPECT_TRUE(normal->isValid()) << normal->validateCurrentConfig();
+    const auto lit = kvon::PointCloudShadingModel::PointColors(
+        PCS::Point_Normal, kvon::PointCloudShadingModel::ShadingTable(*normal), 0, 0);
+    ASSERT_TRUE(lit);
+    kvon::PointCloudMesher::Point p;
+    p.red = 200, p.green = 100, p.blue = 50;
+    // Facing the light (from the south-west, 60 degrees up), either way;
+    // edge-on to it; without a normal.
+    const struct {
+        const char* label;
+        float n[3];
+        kvon::Color want;
+    } normals[] = {
+        {"towards the light", {-0.35355f, -0.35355f, 0.86603f}, kvon::Color(200, 100, 50, 255)},
+        {"away from it, as scans often give", {0.35355f, 0.35355f, -0.86603f}, kvon::Color(200, 100, 50, 255)},
+        {"edge-on", {0.70711f, -0.70711f, 0.0f}, kvon::Color(60, 30, 15, 255)},
+        {"none", {0, 0, 0}, kvon::Color(200, 100, 50, 255)},
+    };
+    for (const auto& c : normals) {
+        SCOPED_TRACE(c.label);
+        std::copy(std::begin(c.n), std::end(c.n), p.normal);
+        EXPECT_EQ(lit(p, true), c.want);
     }
 }
 
