@@ -12,6 +12,7 @@
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneParts.h>
 #include <Oriv_Visualization/SceneRenderer.h>
+#include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_Visualization/VisOptions.h>
 
 #include <QImage>
@@ -32,8 +33,12 @@
 
 namespace kvon {
 
-BrivoViewBase::BrivoViewBase(QWidget* parent) : QOpenGLWidget(parent)
+BrivoViewBase::BrivoViewBase(QWidget* parent)
+    : QOpenGLWidget(parent), m_settleTimer(new QTimer(this)), m_movingLevelBias(SceneRenderer::MovingLevelBias)
 {
+    m_settleTimer->setSingleShot(true);
+    // The camera has rested: the next frame is drawn in full.
+    connect(m_settleTimer, &QTimer::timeout, this, [this] { Update(); });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     // A frame the loop only presents keeps what was drawn before.
@@ -50,6 +55,7 @@ BrivoViewBase::BrivoViewBase(QWidget* parent) : QOpenGLWidget(parent)
 
 BrivoViewBase::~BrivoViewBase()
 {
+    m_settleTimer->stop();
     // The GL objects go while their context is current; the context itself
     // outlives this part of the object, so it must not call back into it.
     releaseRenderer();
@@ -245,6 +251,11 @@ void BrivoViewBase::paintGL()
     callBeforeRenderWorld();
     BrivoCamera* camera = gc->camera();
     camera->setViewportSize(w, h);
+    if (m_drawnViewPoint && *m_drawnViewPoint != camera->viewPoint())
+        m_settleTimer->start(kSettleMilliseconds);
+    m_drawnViewPoint = std::make_unique<ViewPoint>(camera->viewPoint());
+    m_cameraMoving = m_settleTimer->isActive();
+    m_renderer->setCameraMoving(m_cameraMoving, m_movingLevelBias);
     // Tiles that came near since the last frame are made in full.
     gc->refineTileDetail(camera->viewPoint().eye);
     const RenderList::Snapshot snapshot = gc->renderList()->snapshot();
@@ -280,7 +291,8 @@ void BrivoViewBase::paintGL()
              contours = gc->contourLines(), geocentric = gc->isGeocentric(),
              overlays = gc->terrainOverlayDrawings(), shading = gc->terrainShading(), background = backgroundImage(),
              highlights = gc->drawnHighlights(), revision = gc->drawnHighlightRevision(),
-             fullDetail = gc->fullDetailLayers()](SceneRenderer& renderer) {
+             fullDetail = gc->fullDetailLayers(), moving = m_cameraMoving,
+             bias = m_movingLevelBias](SceneRenderer& renderer) {
                 renderer.setUploadBudget(budget);
                 renderer.setDrawSettings(options, contours, geocentric);
                 renderer.setEffectsTime(time);
@@ -289,6 +301,7 @@ void BrivoViewBase::paintGL()
                 renderer.setBackgroundImage(background);
                 renderer.setHighlights(highlights, revision);
                 renderer.setFullDetailLayers(fullDetail);
+                renderer.setCameraMoving(moving, bias);
             };
         m_parts->drawColour(snapshot, shownFilter, *camera, pixelsWide, pixelsHigh, defaultFramebufferObject(),
                             configure, drawn.ambientOcclusion);
@@ -381,6 +394,17 @@ void BrivoViewBase::handleResourceFailure(bool statsObtained, long long used, lo
                                                                               << " bytes");
     else
         KVON_LOG(Log::Error, "graphics: resource failure; the driver gives no GPU memory figures");
+}
+
+bool BrivoViewBase::cameraMoving() const
+{
+    return m_cameraMoving;
+}
+
+void BrivoViewBase::setMovingLevelBias(double bias)
+{
+    m_movingLevelBias = bias;
+    Update();
 }
 
 bool BrivoViewBase::drawingIncomplete() const
