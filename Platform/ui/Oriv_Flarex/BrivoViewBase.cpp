@@ -251,9 +251,12 @@ void BrivoViewBase::paintGL()
     callBeforeRenderWorld();
     BrivoCamera* camera = gc->camera();
     camera->setViewportSize(w, h);
-    if (m_drawnViewPoint && *m_drawnViewPoint != camera->viewPoint())
+    if (!m_frameViewPoint)
+        m_frameViewPoint = std::make_unique<ViewPoint>(camera->viewPoint());
+    if (*m_frameViewPoint != camera->viewPoint()) {
         m_settleTimer->start(kSettleMilliseconds);
-    m_drawnViewPoint = std::make_unique<ViewPoint>(camera->viewPoint());
+        *m_frameViewPoint = camera->viewPoint();
+    }
     m_cameraMoving = m_settleTimer->isActive();
     m_renderer->setCameraMoving(m_cameraMoving, m_movingLevelBias);
     // Tiles that came near since the last frame are made in full.

@@ -168,7 +168,7 @@ private:
     bool m_lostReported = false;
     std::vector<ICanvasCallback*> m_renderCallbacks;
     // The camera of the last frame, and the rest after its last change.
-    std::unique_ptr<ViewPoint> m_drawnViewPoint;
+    std::unique_ptr<ViewPoint> m_frameViewPoint;
     QTimer* m_settleTimer = nullptr;
     bool m_cameraMoving = false;
     double m_movingLevelBias;

@@ -9,8 +9,9 @@
 // The orbit's frames are drawn as the camera moves, at the tiles' moving
 // levels (BrivoViewBase::setMovingLevelBias; ORIV_MOVING_LEVEL_BIAS=<factor>
 // sets it, 1 draws them as still frames); then, once the camera has rested,
-// the still frame. ORIV_VIEW_SHOTS=<folder> saves a mid-orbit frame, the
-// still frame and a screenshot of it there, and compares the last two.
+// the still frame. ORIV_VIEW_SHOTS=<folder> saves a mid-orbit frame and the
+// still frame of its camera, the last still frame and a screenshot of it
+// there, and compares each pair.
 // Each frame is drawn as strips at once, each by its own context and thread,
 // as the view draws it (BrivoViewBase::framePartsWanted: with llvmpipe on
 // fewer threads than cores); ORIV_FRAME_PARTS=<n> sets their number.
@@ -235,6 +236,7 @@ int main(int argc, char** argv)
     // Beside the wall clock, the CPU time of the process and of this thread
     // (llvmpipe sets triangles up here and rasterises them on its own
     // threads), which other work on the machine disturbs less.
+    QImage movingShot;
     std::vector<double> frames, cpu, thread, drawnTriangles, coarseTiles, drawnTiles, drawCalls, facingAway;
     frames.reserve(kBenchFrames);
     const int drawnBefore = view.framesDrawn();
@@ -256,16 +258,39 @@ int main(int argc, char** argv)
         drawCalls.push_back(double(counts.drawCalls));
         facingAway.push_back(double(counts.trianglesFacingAway));
         if (shots && i == kBenchFrames / 2)
-            view.grabFramebuffer().save(QDir(shots).filePath(QStringLiteral("orbit-moving.png")));
+            movingShot = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     }
     const int drawn = view.framesDrawn() - drawnBefore - (shots ? 1 : 0);
     const bool movedAtTheEnd = view.cameraMoving();
     // The camera rests: the settle timer asks for a frame in full.
-    QElapsedTimer rest;
-    rest.start();
-    while (rest.elapsed() < BrivoViewBase::kSettleMilliseconds + 150)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    view.drawFrame();
+    const auto rest = [&] {
+        QElapsedTimer resting;
+        resting.start();
+        while (resting.elapsed() < BrivoViewBase::kSettleMilliseconds + 150)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        view.drawFrame();
+    };
+    const auto differing = [](const QImage& a, const QImage& b) {
+        long long n = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    long long movingDifferent = -1;
+    if (shots) {
+        // The mid-orbit frame against the still frame of its camera.
+        movingShot.save(QDir(shots).filePath(QStringLiteral("orbit-moving.png")));
+        gc->setViewPoint(benchOrbit(area, 2.0 * kBenchPi * (kBenchFrames / 2 + 1) / kBenchFrames));
+        view.drawFrame();
+        rest();
+        const QImage still = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        still.save(QDir(shots).filePath(QStringLiteral("orbit-moving-at-rest.png")));
+        movingDifferent = differing(movingShot, still);
+        gc->setViewPoint(benchOrbit(area, 2.0 * kBenchPi));
+        view.drawFrame();
+    }
+    rest();
     const SceneRenderer::DrawCounts settled =
         view.sceneParts() ? view.sceneParts()->lastDrawCounts() : view.sceneRenderer()->lastDrawCounts();
     const bool movedAfterRest = view.cameraMoving();
@@ -275,15 +300,12 @@ int main(int argc, char** argv)
         still.save(QDir(shots).filePath(QStringLiteral("orbit-still.png")));
         if (const std::unique_ptr<IImage> shot = gc->screenShot(kBenchWidth, kBenchHeight, nullptr)) {
             QImage picture(kBenchWidth, kBenchHeight, QImage::Format_RGB32);
-            shotDifferent = 0;
             for (int y = 0; y < kBenchHeight; ++y) {
                 const uint8_t* row = shot->lineData(unsigned(y));
-                for (int x = 0; x < kBenchWidth; ++x) {
-                    const QRgb p = qRgb(row[4 * x], row[4 * x + 1], row[4 * x + 2]);
-                    picture.setPixel(x, y, p);
-                    shotDifferent += p != still.pixel(x, y);
-                }
+                for (int x = 0; x < kBenchWidth; ++x)
+                    picture.setPixel(x, y, qRgb(row[4 * x], row[4 * x + 1], row[4 * x + 2]));
             }
+            shotDifferent = differing(picture, still);
             picture.save(QDir(shots).filePath(QStringLiteral("orbit-screenshot.png")));
         }
     }
@@ -341,8 +363,9 @@ int main(int argc, char** argv)
                 movedAtTheEnd ? "yes" : "no", bias, BrivoViewBase::kSettleMilliseconds + 150,
                 movedAfterRest ? "still moving" : "in full", settled.triangles, settled.coarseTiles);
     if (shotDifferent >= 0)
-        std::printf("  pictures in %s: the still frame and a screenshot of it differ in %lld pixels\n", shots,
-                    shotDifferent);
+        std::printf("  pictures in %s: the still frame and a screenshot of it differ in %lld pixels, the mid-orbit "
+                    "frame and the still frame of its camera in %lld\n",
+                    shots, shotDifferent, movingDifferent);
     std::printf("  orbit draws a median %.0f tiles in %.0f draw calls; %.0f triangles of closed meshes left out "
                 "before the GPU as facing away\n",
                 benchMedianOf(drawnTiles), benchMedianOf(drawCalls), benchMedianOf(facingAway));
