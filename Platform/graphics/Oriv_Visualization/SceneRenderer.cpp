@@ -377,7 +377,22 @@ void SceneRenderer::setLevelOfDetail(bool on, double pixels)
 {
     d->levelOfDetail = on;
     d->levelPixels = pixels > 0.0 ? pixels : DefaultLevelPixels;
-    d->drawnLevels.clear();
+    d->forgetLevels();
+}
+
+void SceneRenderer::setCameraMoving(bool moving, double bias)
+{
+    d->movingBias = bias >= 1.0 ? bias : 1.0;
+    if (moving == d->cameraMoving)
+        return;
+    d->cameraMoving = moving;
+    // The next move starts again from the still levels.
+    d->movingLevels.clear();
+}
+
+bool SceneRenderer::cameraMoving() const
+{
+    return d->cameraMoving;
 }
 
 void SceneRenderer::setFullDetailLayers(const std::set<int64_t>& layers)
@@ -386,7 +401,7 @@ void SceneRenderer::setFullDetailLayers(const std::set<int64_t>& layers)
         return;
     d->fullDetailLayers = layers;
     // A layer switched back to adaptive detail starts from full detail.
-    d->drawnLevels.clear();
+    d->forgetLevels();
 }
 
 void SceneRenderer::setFrustumCulling(bool on)

@@ -236,6 +236,14 @@ public:
     // every tile is drawn in full.
     static constexpr double DefaultLevelPixels = 1.0;
     void setLevelOfDetail(bool on, double pixels = DefaultLevelPixels);
+    // While the camera moves, a tile's error may cover this many times the
+    // pixels a still frame allows: fewer triangles a frame, and the motion
+    // hides the coarser shapes. The still levels keep following the camera
+    // meanwhile, so the first still frame draws what it would have drawn
+    // had every frame been still. The id image never draws moving levels.
+    static constexpr double MovingLevelBias = 5.0;
+    void setCameraMoving(bool moving, double bias = MovingLevelBias);
+    bool cameraMoving() const;
     // Layers whose tiles are always drawn in full, however far: the user
     // asked for their maximum detail. Empty by default.
     void setFullDetailLayers(const std::set<int64_t>& layers);

@@ -83,18 +83,29 @@ int SceneRenderer::Impl::chooseLevel(const RenderList::Entry& entry, const Vec3d
 {
     if (entry.levels.empty())
         return 0;
-    const auto key = std::make_tuple(entry.ground, entry.layer, entry.tile);
-    const auto drawn = drawnLevels.find(key);
-    // A tile not drawn here yet is judged as coming from full detail, the id
+    const LevelKey key = std::make_tuple(entry.ground, entry.layer, entry.tile);
+    // A tile not judged here yet is judged as coming from full detail, the id
     // image's too: selection's renderer draws no colour, and the coarsest
     // level within the pixel leaves out lines and trees the view still shows,
-    // so clicks on them would miss.
-    const int previous = drawn != drawnLevels.end() ? drawn->second : 0;
-    const int level =
-        DetailLevelChoice::Choose(entry.levels, entry.bounds, eye, pixelsPerUnit, levelPixels, previous);
+    // so clicks on them would miss. The id image takes the still levels.
+    const auto still = stillLevels.find(key);
+    const int stillLevel = DetailLevelChoice::Choose(entry.levels, entry.bounds, eye, pixelsPerUnit, levelPixels,
+                                                     still != stillLevels.end() ? still->second : 0);
+    if (!remember)
+        return stillLevel;
+    stillLevels[key] = stillLevel;
+    int level = stillLevel;
+    if (cameraMoving) {
+        const auto moving = movingLevels.find(key);
+        level = DetailLevelChoice::Choose(entry.levels, entry.bounds, eye, pixelsPerUnit, levelPixels * movingBias,
+                                          moving != movingLevels.end() ? moving->second : stillLevel);
+        level = std::max(level, stillLevel);
+        movingLevels[key] = level;
+    }
     // A level not uploaded yet waits while the frame's upload budget is
     // spent: the tile keeps its drawn level meanwhile instead of a gap.
-    if (remember && drawn != drawnLevels.end() && level != drawn->second && uploadBudget > 0 &&
+    const auto drawn = drawnLevels.find(key);
+    if (drawn != drawnLevels.end() && level != drawn->second && uploadBudget > 0 &&
         uploadedThisFrame >= uploadBudget) {
         bool uploaded = true;
         if (level == 0) {
@@ -109,8 +120,7 @@ int SceneRenderer::Impl::chooseLevel(const RenderList::Entry& entry, const Vec3d
             return std::min(drawn->second, int(entry.levels.size()));
         }
     }
-    if (remember)
-        drawnLevels[key] = level;
+    drawnLevels[key] = level;
     return level;
 }
 

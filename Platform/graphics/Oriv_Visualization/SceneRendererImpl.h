@@ -400,12 +400,23 @@ struct SceneRenderer::Impl {
     bool uploadsDeferred = false;
     bool frustumCulling = true;
     bool facingCulling = true;
-    // The level each tile was drawn at last (0: in full), kept so a level
-    // changes only once its error has clearly crossed the threshold.
+    // The level each tile has at rest and while the camera moves (0: in
+    // full), kept so a level changes only once its error has clearly crossed
+    // the threshold, and the level it was last drawn at, kept on screen
+    // while the next one waits for the upload budget.
     bool levelOfDetail = true;
     double levelPixels = SceneRenderer::DefaultLevelPixels;
+    bool cameraMoving = false;
+    double movingBias = SceneRenderer::MovingLevelBias;
     std::set<int64_t> fullDetailLayers;
-    std::map<std::tuple<bool, int64_t, TileCoords>, int> drawnLevels;
+    using LevelKey = std::tuple<bool, int64_t, TileCoords>;
+    std::map<LevelKey, int> stillLevels, movingLevels, drawnLevels;
+    void forgetLevels()
+    {
+        stillLevels.clear();
+        movingLevels.clear();
+        drawnLevels.clear();
+    }
     int chooseLevel(const RenderList::Entry& entry, const Vec3d& eye, double pixelsPerUnit, bool remember);
     SceneRenderer::DrawCounts counts;
     // Whether the mesh shows a highlight; brings its slots up to date.

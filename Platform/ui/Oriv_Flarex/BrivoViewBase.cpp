@@ -13,6 +13,7 @@
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneParts.h>
 #include <Oriv_Visualization/SceneRenderer.h>
+#include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_Visualization/VisOptions.h>
 
 #include <QImage>
@@ -40,7 +41,8 @@ namespace {
 // view's renderer, or in strips by `parts` where it has them.
 void drawBrivoViewScene(SceneRenderer& renderer, SceneParts* parts, BrivoGraphicsContext* gc,
                         const RenderList::Snapshot& snapshot, const VisOptions& drawn, const QImage& background,
-                        double frameTime, const SceneRenderer::Region& region, unsigned int framebuffer)
+                        double frameTime, const SceneRenderer::Region& region, unsigned int framebuffer,
+                        bool moving, double bias)
 {
     const BrivoCamera& camera = *gc->camera();
     if (!parts) {
@@ -64,7 +66,8 @@ void drawBrivoViewScene(SceneRenderer& renderer, SceneParts* parts, BrivoGraphic
          time = frameTime, contours = gc->contourLines(), geocentric = gc->isGeocentric(),
          overlays = gc->terrainOverlayDrawings(), shading = gc->terrainShading(), background,
          highlights = gc->drawnHighlights(),
-         revision = gc->drawnHighlightRevision(), fullDetail = gc->fullDetailLayers()](SceneRenderer& strip) {
+         revision = gc->drawnHighlightRevision(), fullDetail = gc->fullDetailLayers(), moving,
+         bias](SceneRenderer& strip) {
             strip.setUploadBudget(budget);
             strip.setDrawSettings(options, contours, geocentric);
             strip.setEffectsTime(time);
@@ -73,6 +76,7 @@ void drawBrivoViewScene(SceneRenderer& renderer, SceneParts* parts, BrivoGraphic
             strip.setBackgroundImage(background);
             strip.setHighlights(highlights, revision);
             strip.setFullDetailLayers(fullDetail);
+            strip.setCameraMoving(moving, bias);
         };
     parts->drawColour(snapshot, shownFilter, camera, region.width, region.height, framebuffer, configure,
                       drawn.ambientOcclusion);
@@ -113,8 +117,12 @@ void clearBrivoOverlay(QImage& overlay, const QRect& painted)
 
 } // namespace
 
-BrivoViewBase::BrivoViewBase(QWidget* parent) : QOpenGLWidget(parent)
+BrivoViewBase::BrivoViewBase(QWidget* parent)
+    : QOpenGLWidget(parent), m_settleTimer(new QTimer(this)), m_movingLevelBias(SceneRenderer::MovingLevelBias)
 {
+    m_settleTimer->setSingleShot(true);
+    // The camera has rested: the next frame is drawn in full.
+    connect(m_settleTimer, &QTimer::timeout, this, [this] { Update(); });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     // A frame the loop only presents keeps what was drawn before.
@@ -131,6 +139,7 @@ BrivoViewBase::BrivoViewBase(QWidget* parent) : QOpenGLWidget(parent)
 
 BrivoViewBase::~BrivoViewBase()
 {
+    m_settleTimer->stop();
     // The GL objects go while their context is current; the context itself
     // outlives this part of the object, so it must not call back into it.
     releaseRenderer();
@@ -326,6 +335,14 @@ void BrivoViewBase::paintGL()
     callBeforeRenderWorld();
     BrivoCamera* camera = gc->camera();
     camera->setViewportSize(w, h);
+    if (!m_frameViewPoint)
+        m_frameViewPoint = std::make_unique<ViewPoint>(camera->viewPoint());
+    if (*m_frameViewPoint != camera->viewPoint()) {
+        m_settleTimer->start(kSettleMilliseconds);
+        *m_frameViewPoint = camera->viewPoint();
+    }
+    m_cameraMoving = m_settleTimer->isActive();
+    m_renderer->setCameraMoving(m_cameraMoving, m_movingLevelBias);
     // Tiles that came near since the last frame are made in full.
     gc->refineTileDetail(camera->viewPoint().eye);
     const RenderList::Snapshot snapshot = gc->renderList()->snapshot();
@@ -365,7 +382,7 @@ void BrivoViewBase::paintGL()
         m_drawingIncomplete = false;
     } else {
         drawBrivoViewScene(*m_renderer, m_parts.get(), gc, snapshot, drawn, background, m_frameTime, region,
-                           defaultFramebufferObject());
+                           defaultFramebufferObject(), m_cameraMoving, m_movingLevelBias);
         ++m_scenesDrawn;
         m_drawingIncomplete = m_parts ? m_parts->uploadsDeferred() : m_renderer->uploadsDeferred();
         if (held && !m_drawingIncomplete)
@@ -495,6 +512,17 @@ void BrivoViewBase::handleResourceFailure(bool statsObtained, long long used, lo
                                                                               << " bytes");
     else
         KVON_LOG(Log::Error, "graphics: resource failure; the driver gives no GPU memory figures");
+}
+
+bool BrivoViewBase::cameraMoving() const
+{
+    return m_cameraMoving;
+}
+
+void BrivoViewBase::setMovingLevelBias(double bias)
+{
+    m_movingLevelBias = bias;
+    Update();
 }
 
 bool BrivoViewBase::drawingIncomplete() const

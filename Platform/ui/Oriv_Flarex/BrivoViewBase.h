@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+class QTimer;
 
 namespace kvon {
 
@@ -51,6 +52,7 @@ class ICanvasCallback;
 class ObjectInfo;
 class SceneParts;
 class SceneRenderer;
+struct ViewPoint;
 
 class BrivoViewBase : public QOpenGLWidget, public IView {
     Q_OBJECT
@@ -99,6 +101,17 @@ public:
     bool lastFrameKeptScene() const { return m_keptScene; }
     // The triangles of new meshes one frame brings up to the GPU at most.
     static constexpr size_t kFrameUploadTriangles = 200000;
+    // While the camera moves (its view point changed since the frame
+    // before), frames draw the tiles' moving levels (SceneRenderer::
+    // setCameraMoving); once it has rested this long, a frame in full
+    // follows. Screenshots and the id image are drawn by the canvas's
+    // offscreen renderer and never take moving levels.
+    static constexpr int kSettleMilliseconds = 250;
+    // Whether the last frame was drawn as the camera moves.
+    bool cameraMoving() const;
+    // The factor on the still frame's allowed error while moving; 1 draws
+    // moving frames as still ones.
+    void setMovingLevelBias(double bias);
 
     // Called around the world of every frame from now on, in the order
     // added (once each); not owned. Whoever adds one removes it before it goes.
@@ -178,6 +191,11 @@ private:
     bool m_hadContext = false; // a context drew here once: losing it is a failure
     bool m_lostReported = false;
     std::vector<ICanvasCallback*> m_renderCallbacks;
+    // The camera of the last frame, and the rest after its last change.
+    std::unique_ptr<ViewPoint> m_frameViewPoint;
+    QTimer* m_settleTimer = nullptr;
+    bool m_cameraMoving = false;
+    double m_movingLevelBias;
     // The frame being drawn: its time, and whether its callbacks ran.
     double m_frameTime = 0.0;
     bool m_callbacksRan = false;

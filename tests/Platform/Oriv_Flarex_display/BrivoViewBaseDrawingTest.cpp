@@ -4,7 +4,11 @@
 // frames of a drag over the scene's kept image. Needs an X server with
 // OpenGL (label "display").
 
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Data/SampleModel.h>
 #include <Oriv_Flarex/BrivoViewBase.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Flarex/ICanvasCallback.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
@@ -19,6 +23,7 @@
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
 #include <Oriv_Visualization/SceneParts.h>
+#include <Oriv_Visualization/SceneRenderer.h>
 
 #include <common/TestSupport.h>
 #include <Platform/Oriv_Visualization/TileDetailRowSource.h>
@@ -28,6 +33,11 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <functional>
 #include <memory>
@@ -671,4 +681,111 @@ TEST(BrivoViewBaseDrawing, TheOverlayOfADragShowsOnlyWhatEachFramePainted)
         EXPECT_EQ(stale, 0) << next.x() << "," << next.y();
     }
     EXPECT_TRUE(f.view.lastFrameKeptScene());
+// A view of a sample model's tiles as the real tile workers make them, all
+// in full with their coarser levels, at `bias` times the still error while
+// its camera moves.
+struct MovingDetailView {
+    DrawingView view;
+    BrivoGraphicsContext* gc = nullptr;
+
+    MovingDetailView(Database* db, const ViewPoint& start, double bias)
+    {
+        view.resize(480, 270);
+        EXPECT_TRUE(view.Initialize(L"/res/", false));
+        view.setMovingLevelBias(bias);
+        gc = static_cast<BrivoGraphicsContext*>(view.canvas());
+        gc->setSize(480, 270);
+        gc->setViewPoint(start);
+        gc->setFullDetailBudget(std::numeric_limits<size_t>::max());
+        gc->setTileMeshSource(std::make_shared<TileMeshGenerator>(db));
+        for (const Layer& layer : Layer::GetLayers(db))
+            gc->LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),
+                                                                  layer.isGround(), nullptr),
+                              L"");
+        view.show();
+    }
+    bool complete() const { return gc->pendingTileMeshes() == 0 && !view.drawingIncomplete(); }
+    // Draws a frame and says what it drew.
+    std::pair<QImage, SceneRenderer::DrawCounts> frame()
+    {
+        QImage image = view.grabFramebuffer();
+        return {image, view.sceneParts() ? view.sceneParts()->lastDrawCounts() : view.sceneRenderer()->lastDrawCounts()};
+    }
+    std::vector<ObjectInfo> ids() const
+    {
+        std::vector<ObjectInfo> found;
+        EXPECT_TRUE(gc->getIDsInRegion(Vec2i(0, 0), Vec2i(479, 269), ~0u, found));
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
+} // namespace
+
+// While the camera moves the view draws far tiles coarser than at rest; once
+// it has rested for the settle delay the view draws a frame by itself, with
+// exactly the levels and pixels of a view whose every frame was still, and
+// the id image is the still one all along.
+TEST(BrivoViewBaseDrawing, AMovingCameraDrawsCoarserLevelsAndTheFrameAfterItRestsTheStillOnes)
+{
+    oriv::test::app();
+    QTemporaryDir dir;
+    QString error;
+    SampleModelOptions options;
+    options.features = 3000;
+    options.size = 500.0; // the density of 100,000 features over 3 km
+    ASSERT_TRUE(CreateSampleModel(dir.path(), "Moving", options, &error)) << error.toStdString();
+    auto db = Database::Open(dir.filePath("Moving.sqlite").toStdWString(), &error, Database::OpenMode::ReadOnly);
+    ASSERT_TRUE(db) << error.toStdString();
+    const Vec3d centre(options.originX + options.size / 2, options.originY + options.size / 2, 0.0);
+    const auto orbit = [&](double angle) {
+        const Vec3d eye = centre + Vec3d(std::cos(angle), std::sin(angle), 0.9) * (1.1 * options.size);
+        return ViewPoint(eye, centre, Vec3d(0, 0, 1));
+    };
+    // In one piece: strips share the frame out by their timings, and count
+    // a tile once for each strip it lies in.
+    qputenv("ORIV_FRAME_PARTS", "1");
+    MovingDetailView moving(db.get(), orbit(0.0), SceneRenderer::MovingLevelBias);
+    MovingDetailView still(db.get(), orbit(0.0), 1.0); // every frame drawn as at rest
+    qunsetenv("ORIV_FRAME_PARTS");
+    ASSERT_TRUE(oriv::test::waitFor([&] {
+        return (moving.complete() && still.complete()) || !moving.view.graphicsAvailable();
+    }));
+    ASSERT_TRUE(moving.view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+    const std::vector<ObjectInfo> idsAtRest = moving.ids();
+    ASSERT_FALSE(idsAtRest.empty());
+
+    size_t movingTriangles = 0, stillTriangles = 0;
+    for (int step = 1; step <= 8; ++step) {
+        SCOPED_TRACE(step);
+        moving.gc->setViewPoint(orbit(0.1 * step));
+        still.gc->setViewPoint(orbit(0.1 * step));
+        const auto [movingImage, movingCounts] = moving.frame();
+        const auto [stillImage, stillCounts] = still.frame();
+        EXPECT_TRUE(moving.view.cameraMoving());
+        EXPECT_EQ(movingCounts.tiles, stillCounts.tiles);
+        EXPECT_GE(movingCounts.coarseTiles, stillCounts.coarseTiles);
+        EXPECT_LE(movingCounts.triangles, stillCounts.triangles);
+        movingTriangles += movingCounts.triangles;
+        stillTriangles += stillCounts.triangles;
+    }
+    EXPECT_LT(movingTriangles, stillTriangles * 9 / 10) << "the moving frames draw fewer triangles";
+
+    // The id image while moving is the one at rest.
+    moving.gc->setViewPoint(orbit(0.0));
+    moving.frame();
+    EXPECT_TRUE(moving.view.cameraMoving());
+    EXPECT_EQ(moving.ids(), idsAtRest);
+
+    still.gc->setViewPoint(orbit(0.0));
+    const auto [stillImage, stillCounts] = still.frame();
+    const int drawnBefore = moving.view.framesDrawn();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return !moving.view.cameraMoving(); }));
+    EXPECT_GT(moving.view.framesDrawn(), drawnBefore) << "the settled frame is drawn without being asked";
+    const auto [settledImage, settledCounts] = moving.frame();
+    EXPECT_FALSE(moving.view.cameraMoving());
+    EXPECT_EQ(settledCounts.coarseTiles, stillCounts.coarseTiles);
+    EXPECT_EQ(settledCounts.triangles, stillCounts.triangles);
+    EXPECT_EQ(settledImage, stillImage);
+    EXPECT_EQ(moving.ids(), idsAtRest);
 }

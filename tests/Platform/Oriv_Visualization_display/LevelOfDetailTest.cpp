@@ -254,3 +254,46 @@ TEST_F(LevelOfDetail, AnIdImageOfATileNotDrawnYetTakesTheLevelAColourImageWould)
     EXPECT_EQ(idImage(selection), 1u) << "coarse where that is well within the pixel";
     ids.destroy();
 }
+
+// While the camera moves a tile takes a coarser level sooner, by the moving
+// bias; the id image and the first still frame keep the still level.
+TEST_F(LevelOfDetail, AMovingCameraTakesCoarserLevelsAndTheIdImageTheStillOnes)
+{
+    const std::shared_ptr<const SceneMesh> ground = levelTestLattice();
+    RenderList list;
+    list.setTileTrees(1, TileCoords(3, 0, 0), {std::make_shared<const MeshBVH>(ground)}, true,
+                      MeshSimplifier::Levels({ground}, true));
+    const auto look = [&](double height) {
+        camera.setViewPoint(ViewPoint(Vec3d(32, 32, height), Vec3d(32, 32, 0), Vec3d(0, 1, 0)));
+    };
+    double out = 40.0;
+    for (look(out), colour(list); renderer->lastDrawCounts().coarseTiles == 0 && out < 1e5; colour(list))
+        look(out *= 1.02);
+    ASSERT_LT(out, 1e5) << "never coarse";
+    // Twice as near its coarse level's error covers about 1.4 pixels: in full
+    // at rest, coarse within the moving bias of the pixel.
+    look(out / 2);
+    colour(list);
+    ASSERT_EQ(renderer->lastDrawCounts().coarseTiles, 0u);
+
+    renderer->setCameraMoving(true);
+    EXPECT_TRUE(renderer->cameraMoving());
+    colour(list);
+    EXPECT_EQ(renderer->lastDrawCounts().coarseTiles, 1u) << "coarse while moving";
+    SceneRendererIdTarget ids;
+    ASSERT_TRUE(ids.create(context));
+    std::vector<ObjectInfo> objects;
+    renderer->drawIds(list.snapshot(), nullptr, camera,
+                      SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight), objects);
+    EXPECT_EQ(renderer->lastDrawCounts().coarseTiles, 0u) << "the id image at the still level";
+    ids.destroy();
+    renderer->setCameraMoving(true, 1.0);
+    colour(list);
+    EXPECT_EQ(renderer->lastDrawCounts().coarseTiles, 0u) << "a bias of 1 moves as at rest";
+
+    renderer->setCameraMoving(true);
+    colour(list);
+    renderer->setCameraMoving(false);
+    colour(list);
+    EXPECT_EQ(renderer->lastDrawCounts().coarseTiles, 0u) << "in full again once still";
+}

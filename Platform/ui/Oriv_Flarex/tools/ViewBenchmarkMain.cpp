@@ -6,6 +6,12 @@
 // ORIV_LEVEL_PIXELS=<pixels> sets the error on screen the level of detail
 // allows (SceneRenderer::DefaultLevelPixels otherwise); the orbit is then
 // drawn again, fewer frames, in full everywhere for comparison.
+// The orbit's frames are drawn as the camera moves, at the tiles' moving
+// levels (BrivoViewBase::setMovingLevelBias; ORIV_MOVING_LEVEL_BIAS=<factor>
+// sets it, 1 draws them as still frames); then, once the camera has rested,
+// the still frame. ORIV_VIEW_SHOTS=<folder> saves a mid-orbit frame and the
+// still frame of its camera, the last still frame and a screenshot of it
+// there, and compares each pair.
 // Each frame is drawn as strips at once, each by its own context and thread,
 // as the view draws it (BrivoViewBase::framePartsWanted: with llvmpipe on
 // fewer threads than cores); ORIV_FRAME_PARTS=<n> sets their number.
@@ -16,6 +22,7 @@
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Flarex/BrivoViewBase.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Image/IImage.h>
 #include <Oriv_Platform/tools/BenchmarkHome.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -26,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QTemporaryDir>
@@ -150,6 +158,10 @@ int main(int argc, char** argv)
     auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
     if (const char* pixels = std::getenv("ORIV_LEVEL_PIXELS"))
         view.sceneRenderer()->setLevelOfDetail(true, std::atof(pixels));
+    const char* movingBias = std::getenv("ORIV_MOVING_LEVEL_BIAS");
+    const double bias = movingBias ? std::atof(movingBias) : SceneRenderer::MovingLevelBias;
+    view.setMovingLevelBias(bias);
+    const char* shots = std::getenv("ORIV_VIEW_SHOTS");
     // ORIV_VIEW_EFFECTS=1: the quality preset's shadows and ambient occlusion
     // (medium) under a sun 45 degrees high in the south-east; 2 the shadows
     // alone, 3 the occlusion alone.
@@ -224,6 +236,7 @@ int main(int argc, char** argv)
     // Beside the wall clock, the CPU time of the process and of this thread
     // (llvmpipe sets triangles up here and rasterises them on its own
     // threads), which other work on the machine disturbs less.
+    QImage movingShot;
     std::vector<double> frames, cpu, thread, drawnTriangles, coarseTiles, drawnTiles, drawCalls, facingAway;
     frames.reserve(kBenchFrames);
     const int drawnBefore = view.framesDrawn();
@@ -244,8 +257,58 @@ int main(int argc, char** argv)
         drawnTiles.push_back(double(counts.tiles));
         drawCalls.push_back(double(counts.drawCalls));
         facingAway.push_back(double(counts.trianglesFacingAway));
+        if (shots && i == kBenchFrames / 2)
+            movingShot = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     }
-    const int drawn = view.framesDrawn() - drawnBefore;
+    const int drawn = view.framesDrawn() - drawnBefore - (shots ? 1 : 0);
+    const bool movedAtTheEnd = view.cameraMoving();
+    // The camera rests: the settle timer asks for a frame in full.
+    const auto rest = [&] {
+        QElapsedTimer resting;
+        resting.start();
+        while (resting.elapsed() < BrivoViewBase::kSettleMilliseconds + 150)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        view.drawFrame();
+    };
+    const auto differing = [](const QImage& a, const QImage& b) {
+        long long n = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    long long movingDifferent = -1;
+    if (shots) {
+        // The mid-orbit frame against the still frame of its camera.
+        movingShot.save(QDir(shots).filePath(QStringLiteral("orbit-moving.png")));
+        gc->setViewPoint(benchOrbit(area, 2.0 * kBenchPi * (kBenchFrames / 2 + 1) / kBenchFrames));
+        view.drawFrame();
+        rest();
+        const QImage still = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        still.save(QDir(shots).filePath(QStringLiteral("orbit-moving-at-rest.png")));
+        movingDifferent = differing(movingShot, still);
+        gc->setViewPoint(benchOrbit(area, 2.0 * kBenchPi));
+        view.drawFrame();
+    }
+    rest();
+    const SceneRenderer::DrawCounts settled =
+        view.sceneParts() ? view.sceneParts()->lastDrawCounts() : view.sceneRenderer()->lastDrawCounts();
+    const bool movedAfterRest = view.cameraMoving();
+    long long shotDifferent = -1;
+    if (shots) {
+        const QImage still = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        still.save(QDir(shots).filePath(QStringLiteral("orbit-still.png")));
+        if (const std::unique_ptr<IImage> shot = gc->screenShot(kBenchWidth, kBenchHeight, nullptr)) {
+            QImage picture(kBenchWidth, kBenchHeight, QImage::Format_RGB32);
+            for (int y = 0; y < kBenchHeight; ++y) {
+                const uint8_t* row = shot->lineData(unsigned(y));
+                for (int x = 0; x < kBenchWidth; ++x)
+                    picture.setPixel(x, y, qRgb(row[4 * x], row[4 * x + 1], row[4 * x + 2]));
+            }
+            shotDifferent = differing(picture, still);
+            picture.save(QDir(shots).filePath(QStringLiteral("orbit-screenshot.png")));
+        }
+    }
     // The same orbit (fewer frames) with the GPU culling every back face
     // itself, then in full everywhere as well, for comparison.
     const auto orbitAgain = [&](std::vector<double>& times, std::vector<double>& handed) {
@@ -295,6 +358,14 @@ int main(int argc, char** argv)
                 "have coarser levels: %zu, %zu and %zu triangles in all at their first, second and third)\n",
                 benchMedianOf(drawnTriangles), benchMedianOf(coarseTiles), tilesWithLevels, levelTriangles[0],
                 levelTriangles[1], levelTriangles[2]);
+    std::printf("  orbit drawn as the camera moves: %s (moving levels at %.2f times the still error); then, "
+                "%d ms after it stopped, the still frame: %s, %zu triangles, %zu tiles coarser than in full\n",
+                movedAtTheEnd ? "yes" : "no", bias, BrivoViewBase::kSettleMilliseconds + 150,
+                movedAfterRest ? "still moving" : "in full", settled.triangles, settled.coarseTiles);
+    if (shotDifferent >= 0)
+        std::printf("  pictures in %s: the still frame and a screenshot of it differ in %lld pixels, the mid-orbit "
+                    "frame and the still frame of its camera in %lld\n",
+                    shots, shotDifferent, movingDifferent);
     std::printf("  orbit draws a median %.0f tiles in %.0f draw calls; %.0f triangles of closed meshes left out "
                 "before the GPU as facing away\n",
                 benchMedianOf(drawnTiles), benchMedianOf(drawCalls), benchMedianOf(facingAway));
