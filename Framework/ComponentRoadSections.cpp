@@ -135,12 +135,7 @@ using CrsSection = TileMeshGenerator::RoadSection;
 // The mean width of a section's lanes; 0 without lanes.
 double crsMeanLaneWidth(const RoadLanes& lanes)
 {
-    const size_t count = lanes.left.size() + lanes.right.size();
-    double width = 0.0;
-    for (const auto* side : {&lanes.left, &lanes.right})
-        for (const auto& lane : *side)
-            width += std::fabs(lane.second - lane.first);
-    return count > 0 ? width / double(count) : 0.0;
+    return RoadData::MeanLaneWidth(lanes);
 }
 
 // The section a stretch blends to at `t` (0 its start, 1 its end).
@@ -954,13 +949,46 @@ bool ComponentRoadSections::superelevationInputsOf(const Database& db, const Cla
         if (style.empty() || !builtStyleSection(style, built))
             return false;
     }
-    return built.valid() && SuperelevationInputsOfSection(built, inputs);
+    if (!built.valid() || !SuperelevationInputsOfSection(built, inputs))
+        return false;
+    // A curve in a lane zone turns the lanes the zone counts there.
+    if (definitionRow >= 0) {
+        RoadLanes lanes;
+        lanesOfSection(built, lanes);
+        const double laneWidth = inputs.laneWidth;
+        auto zones = std::make_shared<const RoadLaneWidths>(DesignRoadModel::LaneZoneWidths(db, definitionRow, laneWidth));
+        if (!zones->empty())
+            inputs.lanesOver = [lanes, zones, laneWidth](double from, double to, double& width, int& perSide) {
+                double left = 0.0, right = 0.0;
+                zones->extraOver(from, to, left, right);
+                const RoadLanes there = RoadData::Widened(lanes, left, right, laneWidth);
+                width = RoadData::MeanLaneWidth(there);
+                perSide = int(std::max(there.left.size(), there.right.size()));
+                return width > 0.0 && perSide > 0;
+            };
+    }
+    return true;
 }
 
 DesignRoadModel::SuperelevationSectionProvider ComponentRoadSections::SuperelevationSectionProvider()
 {
     return [](const Database& db, const ClassFeatureID& road, SuperelevationDesign::Inputs& inputs) {
         return ForModel(db)->superelevationInputsOf(db, road, inputs);
+    };
+}
+
+RoadDataFactory::LaneZoneProvider ComponentRoadSections::LaneZoneProvider()
+{
+    return [](const Database& db, const ClassFeatureID& definition, double laneWidth,
+              RoadData::LaneZoneExtra& extra) {
+        if (!definition.isValid() || !(laneWidth > 0.0))
+            return false;
+        auto zones =
+            std::make_shared<const RoadLaneWidths>(DesignRoadModel::LaneZoneWidths(db, definition.featureID, laneWidth));
+        if (zones->empty())
+            return false;
+        extra = [zones](double station, double& left, double& right) { zones->laneExtraAt(station, left, right); };
+        return true;
     };
 }
 

@@ -123,6 +123,9 @@ public:
     // A provider for RoadDataFactory::setLaneProvider: the lanes of a road's
     // own components, else of its style, by the model's styles folder.
     static RoadDataFactory::LaneProvider LaneProvider();
+    // A provider for RoadDataFactory::setLaneZoneProvider: what a road's
+    // lane zones add to each side by station.
+    static RoadDataFactory::LaneZoneProvider LaneZoneProvider();
     // What a road's superelevation takes from its cross section (its own
     // components', else its assembly style's): the lanes' mean width, the
     // most lanes a side and their crown slope; false for a road without an

@@ -74,6 +74,7 @@ void KvonAppRegistrations::registerModules()
     // its style, as the pickers do, or from its drawn cross section.
     RoadDataFactory::instance()->setWidthProvider(&MakeRoadWidthSolver);
     RoadDataFactory::instance()->setLaneProvider(ComponentRoadSections::LaneProvider());
+    RoadDataFactory::instance()->setLaneZoneProvider(ComponentRoadSections::LaneZoneProvider());
     // A component road is graded from the edges of its cross section.
     RoadSideGradings::SetSideWidthProvider(ComponentRoadSections::SideWidthProvider());
     RoadSideGradings::SetSideWidthOverProvider(ComponentRoadSections::SideWidthOverProvider());
@@ -139,6 +140,7 @@ void KvonAppRegistrations::unregisterAll()
     DesignRoadModel::UnregisterRoadModelFactory();
     RoadDataFactory::instance()->setWidthProvider(nullptr);
     RoadDataFactory::instance()->setLaneProvider(nullptr);
+    RoadDataFactory::instance()->setLaneZoneProvider(nullptr);
     RoadSideGradings::SetSideWidthProvider(nullptr);
     RoadSideGradings::SetSideWidthOverProvider(nullptr);
     RoadWidthTapers::SetDefaultLengthProvider(nullptr);

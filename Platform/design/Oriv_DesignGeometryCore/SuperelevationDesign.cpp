@@ -109,12 +109,21 @@ std::vector<CurveData> SuperelevationDesign::computeCurves() const
         if (design.normalCrown)
             continue;
         const double rate = design.rate;
-        const int lanes = std::max(1, m_inputs.lanesPerSide);
-        const double runoff = SuperelevationFormulas::RunoffLength(m_inputs.laneWidth, lanes, rate, speed);
+        // The lanes detected at the curve.
+        double laneWidth = m_inputs.laneWidth;
+        int lanes = std::max(1, m_inputs.lanesPerSide);
+        double zoneWidth = 0.0;
+        int zoneLanes = 0;
+        if (m_inputs.lanesOver && m_inputs.lanesOver(curveStart, curveEnd, zoneWidth, zoneLanes) && zoneWidth > 0.0
+            && zoneLanes > 0) {
+            laneWidth = zoneWidth;
+            lanes = zoneLanes;
+        }
+        const double runoff = SuperelevationFormulas::RunoffLength(laneWidth, lanes, rate, speed);
         const double runout = SuperelevationFormulas::TangentRunoutLength(runoff, nominal, rate);
 
         curve.designSpeed = speed;
-        curve.laneWidth = m_inputs.laneWidth;
+        curve.laneWidth = laneWidth;
         curve.laneCount = lanes;
         curve.nominalSlope = nominal;
         curve.shoulderTreatment = 2;

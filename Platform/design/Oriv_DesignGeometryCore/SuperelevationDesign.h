@@ -14,6 +14,7 @@
 
 #include <Oriv_ModelCore/Superelevation.h>
 
+#include <functional>
 #include <memory>
 
 namespace kvon {
@@ -27,6 +28,10 @@ public:
         int lanesPerSide = 1;
         double nominalSlope = 0.02;
         double defaultSpeed = 50.0; // where the road keeps no design speed
+        // Where the lanes change along the road (its lane zones): the lanes
+        // over a curve's stations, their mean width and the most a side;
+        // unset or false: laneWidth and lanesPerSide.
+        std::function<bool(double from, double to, double& laneWidth, int& lanesPerSide)> lanesOver;
     };
 
     SuperelevationDesign(std::shared_ptr<ConstraintManager> manager, Inputs inputs);

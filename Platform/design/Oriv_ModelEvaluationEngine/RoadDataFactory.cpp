@@ -36,15 +36,22 @@ std::shared_ptr<RoadData> RoadDataFactory::createRoadData(const Database* db, co
         return nullptr;
     WidthProvider widths;
     LaneProvider lanesOf;
+    LaneZoneProvider zonesOf;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         widths = m_widths;
         lanesOf = m_lanes;
+        zonesOf = m_laneZones;
     }
     RoadLanes lanes;
     if (lanesOf && !lanesOf(db, definition, model, lanes))
         lanes = RoadLanes();
-    return std::make_shared<RoadData>(definition, model, widths ? widths(model) : nullptr, std::move(lanes));
+    const double laneWidth = RoadData::MeanLaneWidth(lanes);
+    auto data = std::make_shared<RoadData>(definition, model, widths ? widths(model) : nullptr, std::move(lanes));
+    RoadData::LaneZoneExtra extra;
+    if (zonesOf && laneWidth > 0.0 && zonesOf(*db, definition, laneWidth, extra) && extra)
+        data->setLaneZones(std::move(extra), laneWidth);
+    return data;
 }
 
 void RoadDataFactory::setWidthProvider(WidthProvider provider)
@@ -57,6 +64,12 @@ void RoadDataFactory::setLaneProvider(LaneProvider provider)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_lanes = std::move(provider);
+}
+
+void RoadDataFactory::setLaneZoneProvider(LaneZoneProvider provider)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_laneZones = std::move(provider);
 }
 
 } // namespace kvon

@@ -37,6 +37,12 @@ public:
                                             const std::shared_ptr<const ModelCore::IRoadModel>& road,
                                             RoadLanes& lanes)>;
 
+    // What the road's lane zones add to each side by station, its added
+    // lanes `laneWidth` wide; false for a road without lane zones.
+    using LaneZoneProvider = std::function<bool(const Database& db, const ClassFeatureID& definition,
+                                                double laneWidth,
+                                                std::function<void(double station, double& left, double& right)>& extra)>;
+
     static RoadDataFactory* instance();
 
     // The data of the design road given by its constrained definition or one
@@ -47,6 +53,7 @@ public:
 
     void setWidthProvider(WidthProvider provider);
     void setLaneProvider(LaneProvider provider);
+    void setLaneZoneProvider(LaneZoneProvider provider);
 
 private:
     RoadDataFactory() = default;
@@ -54,6 +61,7 @@ private:
     mutable std::mutex m_mutex;
     WidthProvider m_widths;
     LaneProvider m_lanes;
+    LaneZoneProvider m_laneZones;
 };
 
 } // namespace kvon

@@ -1353,6 +1353,17 @@ bool InletAnalysisRoadHelper::laneAndShoulderWidths(double station, bool leftSid
     return true;
 }
 
+double InletAnalysisRoadHelper::laneWidthAt(double station, double otherwise) const
+{
+    double start = 0.0, end = 0.0;
+    if (m_roadData
+        && (m_roadData->getLaneOffsets(1, 0, station, start, end)
+            || m_roadData->getLaneOffsets(-1, 0, station, start, end))
+        && std::fabs(end - start) > 0.0)
+        return std::fabs(end - start);
+    return otherwise;
+}
+
 double InletAnalysisRoadHelper::averageLaneWidth(double station) const
 {
     // The rule's allowable spread is a share of the lane beside the gutter
@@ -1392,7 +1403,9 @@ bool InletAnalysisRoadHelper::generateWaterSpread(const InletCatchment& catchmen
     const double d = UnitConverter::UnitToMeters(
         UOM_Foot, type == RoadUtils::OnGrade ? analysed.DownstreamSpread : analysed.UpstreamSpread2);
     spread.AllowableSpread = UnitConverter::UnitToMeters(
-        UOM_Foot, allowableSpread(m_inletLocation.station, type, m_laneWidth, m_inletLocation.leftSide));
+        UOM_Foot, allowableSpread(m_inletLocation.station, type,
+                                  laneWidthAt(m_inletLocation.station, m_laneWidth),
+                                  m_inletLocation.leftSide));
     spread.MaxDepth = UnitConverter::UnitToMeters(UOM_Foot, analysed.MaxDepth);
 
     const StyleManager* styles = styleManager();

@@ -205,6 +205,10 @@ public:
     double allowableSpreadBothSides(double station, RoadLocationType type, double laneWidth) const;
     double allowableSpread(double station, RoadLocationType type, double laneWidth, bool leftSide) const;
     double averageLaneWidth(double station) const;
+    // The road data's first lane at the station, where its lane zones count
+    // its lanes (the right side's, else the left's), metres; `otherwise`
+    // without one there.
+    double laneWidthAt(double station, double otherwise) const;
     // A component road's lane on the side (its "Lane" component nearest the
     // edge) and the shoulder at its edge, metres; false without a lane.
     bool laneAndShoulderWidths(double station, bool leftSide, double& laneWidth, double& shoulderWidth) const;

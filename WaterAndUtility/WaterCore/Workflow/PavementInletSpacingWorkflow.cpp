@@ -235,7 +235,8 @@ bool PavementInletSpacingWorkflow::calculateInletPositionsWithinZone(
             const double X = j == 0 ? N : candidates[j - 1], Y = candidates[j];
             const bool check = j >= checked;
             const double allowable =
-                check ? helper->allowableSpreadBothSides(Y, helper->locationType(), m_laneWidth) : 0.0;
+                check ? helper->allowableSpreadBothSides(Y, helper->locationType(), helper->laneWidthAt(Y, m_laneWidth))
+                      : 0.0;
             double spread = 0.0;
             std::vector<BypassInformation> at;
             if (!analyzeInletAtStation(workflow, Y, X, Y, j == 0 ? firstBypass : bypassAt[j - 1], spread, at))
@@ -331,7 +332,8 @@ bool PavementInletSpacingWorkflow::calcFirstInletFromHighestPoint(const RoadLoca
         const double a = std::min(pisStation(top), m), b = std::max(pisStation(top), m);
         if (b > pisStation(high) + 1e-9)
             return false;
-        const double allowable = helper->allowableSpreadBothSides(m, helper->locationType(), m_laneWidth);
+        const double allowable =
+            helper->allowableSpreadBothSides(m, helper->locationType(), helper->laneWidthAt(m, m_laneWidth));
         double spread = 0.0;
         std::vector<BypassInformation> at;
         if (!analyzeInletAtStation(workflow, m, a, b, incoming, spread, at))
@@ -508,7 +510,7 @@ void PavementInletSpacingWorkflow::calculateSagInletResizing(SagInletResizingInf
     if (!helper->roadWidthSolver())
         return;
     helper->setLeftSide(pisWiderSideIsLeft(*helper->roadWidthSolver(), std::min(a, b), std::max(a, b)));
-    const double allowable = helper->allowableSpreadBothSides(s, sagType, m_laneWidth);
+    const double allowable = helper->allowableSpreadBothSides(s, sagType, helper->laneWidthAt(s, m_laneWidth));
 
     bool within = false;
     std::vector<BypassInformation> sagBypass;

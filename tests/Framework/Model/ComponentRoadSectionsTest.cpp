@@ -770,6 +770,71 @@ TEST_F(ComponentRoadSectionsTest, ARoadsSuperelevationTakesTheLanesOfItsCrossSec
     }
 }
 
+// A road of the shipped two-lane assembly (a 3.5 m lane a side) whose lane
+// zone counts two lanes forward from station 100: its road data lists the
+// right side's second lane there, beside the first, and a curve there turns
+// two lanes a side (mean width 3.5 m) while one before it turns one.
+TEST_F(ComponentRoadSectionsTest, TheRoadDataAndSuperelevationReadTheLanesOfTheZoneAtEachStation)
+{
+    const ClassID streets = addStreets();
+    ASSERT_GE(streets, 0) << features.error.toStdString();
+    ComponentModel::ComponentRoadModel components;
+    ASSERT_TRUE(components.initialize(references, 0.0, 200.0));
+    auto geometry = std::make_shared<DesignGeometryDef>();
+    geometry->getConstraintManager()->horizontal() = DesignGeom::HAlignment({Vec2d(0, 0), Vec2d(0, 200)});
+    const std::wstring guid =
+        geometry->getGuid().empty() ? std::wstring(L"{6d1c0a52-0000-4000-8000-00000000a2e5}") : geometry->getGuid();
+    const int64_t row = addRoadWithGuid(components, guid);
+    const ClassFeatureID street(streets, addStreet(streets, guid, [](CityObject& r) {
+                                    r.set(CityFeature::_ManualStyle(), L"Street/Concrete");
+                                }));
+    {
+        RoadZones zones(geometry, std::make_shared<HorizGeomInfo>(geometry), RoadZones::Defaults());
+        int64_t index = -1;
+        ASSERT_TRUE(zones.splitZone(Road::_LanesForward(), 100.0, Dom(2), index));
+    }
+    storeStreetDefinition(row, *geometry, components);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NEAR(laneWidth, 3.5, 1e-9);
+
+    RoadLanes lanes;
+    ASSERT_TRUE(sections->keptLanesOf(features.db.get(), row, lanes));
+    ASSERT_EQ(lanes.right.size(), 1u);
+    const double edge = lanes.right[0].second;
+    RoadData::LaneZoneExtra extra;
+    ASSERT_TRUE(ComponentRoadSections::LaneZoneProvider()(*features.db, ClassFeatureID(design, row), laneWidth, extra));
+    RoadData data(ClassFeatureID(design, row), nullptr, nullptr, lanes);
+    data.setLaneZones(extra, laneWidth);
+    const struct {
+        double station;
+        int right;
+        double outer;
+    } stations[] = {{50.0, 1, edge}, {96.25, 2, edge + 1.75}, {150.0, 2, edge + 3.5}};
+    for (const auto& at : stations) {
+        EXPECT_EQ(data.getLaneCount(1, at.station), at.right) << "at " << at.station;
+        EXPECT_EQ(data.getLaneCount(-1, at.station), 1) << "at " << at.station;
+        double start = 0.0, end = 0.0;
+        ASSERT_TRUE(data.getLaneOffsets(1, at.right - 1, at.station, start, end)) << "at " << at.station;
+        EXPECT_NEAR(end, at.outer, 1e-6) << "at " << at.station;
+    }
+
+    SuperelevationDesign::Inputs inputs;
+    ASSERT_TRUE(sections->superelevationInputsOf(*features.db, street, inputs));
+    EXPECT_EQ(inputs.lanesPerSide, 1) << "its cross section's";
+    ASSERT_TRUE(inputs.lanesOver);
+    const struct {
+        double from, to;
+        int lanes;
+    } curves[] = {{20.0, 80.0, 1}, {120.0, 180.0, 2}, {60.0, 140.0, 2}};
+    for (const auto& c : curves) {
+        double width = 0.0;
+        int perSide = 0;
+        ASSERT_TRUE(inputs.lanesOver(c.from, c.to, width, perSide)) << c.from;
+        EXPECT_EQ(perSide, c.lanes) << c.from;
+        EXPECT_NEAR(width, 3.5, 1e-6) << c.from;
+    }
+}
+
 // A railway is drawn, and met by the topology, as wide as its style's
 // tracks: each track's ballast top, the gaps between tracks and each side's
 // ballast run, cess and railbed run. The shipped "Railway/Ballast Grey" has

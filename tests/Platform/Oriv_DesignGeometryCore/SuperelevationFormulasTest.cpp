@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -162,6 +163,50 @@ TEST(SuperelevationFormulasTest, RoadCurvesUseTheFormulasAndFlatCurvesKeepTheirC
     design.remove();
     EXPECT_FALSE(design.apply());
     EXPECT_FALSE(design.isApplied());
+}
+
+// Where the lanes change along the road, each curve turns the lanes its
+// stations have: the 300 m curve (stations about 276 to 512) in a stretch of
+// one 3.3 m lane a side runs off over 3.3 * 1 * 0.07574 / 0.005 * 1.0 =
+// 49.99 m; the 1000 m one, where none is given, keeps the road's two lanes.
+TEST(SuperelevationFormulasTest, ACurveTurnsTheLanesDetectedOverItsStations)
+{
+    auto manager = std::make_shared<kvon::ConstraintManager>();
+    manager->horizontal() = dg::HAlignment({kvon::Vec2d(0, 0), kvon::Vec2d(400, 0), kvon::Vec2d(800, 400),
+                                            kvon::Vec2d(1400, 400)});
+    for (const auto& [vertex, radius] : {std::pair<uint32_t, double>{1, 300.0}, {2, 1000.0}}) {
+        dg::CurveValues curve = manager->horizontal().curveValues(vertex);
+        curve.radius = radius;
+        ASSERT_EQ(manager->horizontal().setPICurveValues(vertex, curve), dg::StatusCode::Ok) << radius;
+    }
+    manager->designSpeeds().setSpeed(0, 80);
+    kvon::SuperelevationDesign::Inputs inputs;
+    inputs.laneWidth = 3.3;
+    inputs.lanesPerSide = 2;
+    inputs.nominalSlope = 0.025;
+    std::vector<std::pair<double, double>> asked;
+    inputs.lanesOver = [&asked](double from, double to, double& width, int& lanes) {
+        asked.emplace_back(from, to);
+        if (to > 520.0)
+            return false;
+        width = 3.3;
+        lanes = 1;
+        return true;
+    };
+    kvon::SuperelevationDesign design(manager, inputs);
+    se::Settings settings;
+    settings.applied = true;
+    ASSERT_TRUE(design.setSettings(settings));
+
+    const auto curves = design.getAllCurvesSuperElevData();
+    ASSERT_EQ(curves.size(), 2u);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NEAR(asked[0].first, 275.7, 0.5);
+    EXPECT_NEAR(asked[0].second, 511.3, 0.5);
+    EXPECT_EQ(curves[0].laneCount, 1);
+    sefExpectWithin(curves[0].runoffIn, 49.99, "one lane's run-off");
+    EXPECT_EQ(curves[1].laneCount, 2);
+    sefExpectWithin(curves[1].runoffIn, 33.361, "the road's two lanes on the 1000 m curve");
 }
 
 } // namespace

@@ -110,3 +110,75 @@ TEST_F(RoadLinesTest, WithoutWidthsOnlyTheCentreLineAndNoRoadNoData)
     EXPECT_FALSE(kvon::RoadDataFactory::instance()->createRoadData(nullptr, road));
     EXPECT_FALSE(kvon::RoadLineProviderFactory::instance()->createRoadLineProvider(nullptr, 10.0));
 }
+
+// A lane zone adds lanes beside the outermost one, as wide as the road's
+// lane, and takes them from the outside in; within a transition the lane
+// coming or going is as wide as the zone makes it.
+TEST(RoadDataLanesTest, LaneZonesWidenAndNarrowEachSideFromTheOutside)
+{
+    const kvon::RoadLanes lanes{{{-0.1, -3.6}}, {{0.1, 3.6}}};
+    using Lanes = std::vector<std::pair<double, double>>;
+    const struct {
+        const char* what;
+        double left, right;
+        Lanes expectLeft, expectRight;
+    } cases[] = {
+        {"no zone", 0.0, 0.0, {{-0.1, -3.6}}, {{0.1, 3.6}}},
+        {"half a lane coming", 0.0, 1.75, {{-0.1, -3.6}}, {{0.1, 3.6}, {3.6, 5.35}}},
+        {"two more lanes", 0.0, 7.0, {{-0.1, -3.6}}, {{0.1, 3.6}, {3.6, 7.1}, {7.1, 10.6}}},
+        {"a lane going", -1.0, 0.0, {{-0.1, -2.6}}, {{0.1, 3.6}}},
+        {"the lane gone", -3.5, 0.0, {}, {{0.1, 3.6}}},
+        {"more taken than there is", 0.0, -5.0, {{-0.1, -3.6}}, {}},
+    };
+    for (const auto& c : cases) {
+        const kvon::RoadLanes widened = kvon::RoadData::Widened(lanes, c.left, c.right, 3.5);
+        ASSERT_EQ(widened.left.size(), c.expectLeft.size()) << c.what;
+        ASSERT_EQ(widened.right.size(), c.expectRight.size()) << c.what;
+        for (size_t k = 0; k < c.expectLeft.size(); ++k) {
+            EXPECT_NEAR(widened.left[k].first, c.expectLeft[k].first, 1e-9) << c.what;
+            EXPECT_NEAR(widened.left[k].second, c.expectLeft[k].second, 1e-9) << c.what;
+        }
+        for (size_t k = 0; k < c.expectRight.size(); ++k) {
+            EXPECT_NEAR(widened.right[k].first, c.expectRight[k].first, 1e-9) << c.what;
+            EXPECT_NEAR(widened.right[k].second, c.expectRight[k].second, 1e-9) << c.what;
+        }
+    }
+}
+
+// The road data of a road whose lane zones add a lane to its right from
+// station 100 lists that lane there and not before; asked without a station
+// it gives its cross section's lanes.
+TEST_F(RoadLinesTest, RoadDataListsTheLanesOfTheZoneAtEachStation)
+{
+    auto* factory = kvon::RoadDataFactory::instance();
+    factory->setLaneProvider([](const kvon::Database*, const ClassFeatureID&,
+                                const std::shared_ptr<const kvon::ModelCore::IRoadModel>&, kvon::RoadLanes& lanes) {
+        lanes = kvon::RoadLanes{{{-0.1, -3.6}}, {{0.1, 3.6}}};
+        return true;
+    });
+    double askedWidth = 0.0;
+    factory->setLaneZoneProvider([&askedWidth](const kvon::Database&, const ClassFeatureID&, double laneWidth,
+                                               std::function<void(double, double&, double&)>& extra) {
+        askedWidth = laneWidth;
+        extra = [](double station, double& left, double& right) {
+            left = 0.0;
+            right = station < 100.0 ? 0.0 : 3.5;
+        };
+        return true;
+    });
+    const auto data = factory->createRoadData(db, road);
+    factory->setLaneZoneProvider(nullptr);
+    factory->setLaneProvider(nullptr);
+    ASSERT_TRUE(data);
+    EXPECT_NEAR(askedWidth, 3.5, 1e-9) << "its lanes' mean width";
+    EXPECT_EQ(data->getLaneCount(1), 1);
+    EXPECT_EQ(data->getLaneCount(1, 50.0), 1);
+    EXPECT_EQ(data->getLaneCount(1, 150.0), 2);
+    EXPECT_EQ(data->getLaneCount(-1, 150.0), 1);
+    double start = 0.0, end = 0.0;
+    ASSERT_TRUE(data->getLaneOffsets(1, 1, 150.0, start, end));
+    EXPECT_NEAR(start, 3.6, 1e-9);
+    EXPECT_NEAR(end, 7.1, 1e-9);
+    EXPECT_FALSE(data->getLaneOffsets(1, 1, 50.0, start, end));
+    EXPECT_FALSE(data->getLaneOffsets(1, 1, start, end));
+}

@@ -450,6 +450,34 @@ TEST_F(InletAnalysisRoadHelperTest, AnOnGradeInletsCatchmentCarriesTheShippedRul
     }
     EXPECT_NEAR(h->averageLaneWidth(200), 4.0, 1e-9);
 
+    // Road data whose lane zones take its right lane (2.9 m) away from
+    // station 150 on: the lane an inlet's spread reads is the right one
+    // before (4.5 ft), the left one (4 m, 6.0 ft) after.
+    auto* factory = kvon::RoadDataFactory::instance();
+    factory->setLaneProvider([](const kvon::Database*, const ClassFeatureID&,
+                                const std::shared_ptr<const kvon::ModelCore::IRoadModel>&, kvon::RoadLanes& lanes) {
+        lanes = kvon::RoadLanes{{{-0.1, -4.1}}, {{0.1, 3.0}}};
+        return true;
+    });
+    factory->setLaneZoneProvider([](const kvon::Database&, const ClassFeatureID&, double,
+                                    std::function<void(double, double&, double&)>& extra) {
+        extra = [](double station, double& left, double& right) {
+            left = 0.0;
+            right = station < 150.0 ? 0.0 : -2.9;
+        };
+        return true;
+    });
+    auto zoned = helper();
+    kvon::InletCatchment zonedCatchment;
+    const bool found = zoned->calculateCatchment(b, zonedCatchment);
+    factory->setLaneZoneProvider(nullptr);
+    factory->setLaneProvider(nullptr);
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(zoned->laneWidthAt(100, 0.0), 2.9, 1e-9);
+    EXPECT_NEAR(zoned->laneWidthAt(200, 0.0), 4.0, 1e-9);
+    EXPECT_DOUBLE_EQ(zoned->allowableSpread(100, RoadUtils::OnGrade, zoned->laneWidthAt(100, 0.0), false), 4.5);
+    EXPECT_DOUBLE_EQ(zoned->allowableSpread(200, RoadUtils::OnGrade, zoned->laneWidthAt(200, 0.0), false), 6.0);
+
     // The rainfall of its catchment analysis: the rule's period and the
     // model's default curve.
     kvon::analysis::CatchmentConfig config;
