@@ -681,6 +681,10 @@ TEST(BrivoViewBaseDrawing, TheOverlayOfADragShowsOnlyWhatEachFramePainted)
         EXPECT_EQ(stale, 0) << next.x() << "," << next.y();
     }
     EXPECT_TRUE(f.view.lastFrameKeptScene());
+}
+
+namespace {
+
 // A view of a sample model's tiles as the real tile workers make them, all
 // in full with their coarser levels, at `bias` times the still error while
 // its camera moves.
