@@ -174,6 +174,8 @@ TEST(BridgeModelAccess, APartsParametersAreItsDimensionsAndSectionNumbers)
     const auto stored = freshGirder(m, girder->id());
     ASSERT_TRUE(stored);
     EXPECT_DOUBLE_EQ(stored->dimension(L"Depth"), 1.7);
+    // The depth is also a value of the section the girder is drawn from.
+    EXPECT_DOUBLE_EQ(stored->parameters().at(L"Depth"), 1.7);
     EXPECT_DOUBLE_EQ(stored->parametricValues().at(L"WebThickness").asDouble(0), 0.25);
     EXPECT_FALSE(stored->isModified());
 }

@@ -992,11 +992,17 @@ bool BridgePartFeatureOf<Base>::writeBack()
         values.emplace_back(L"PartSizeId", fdo::Value(next.partSizeId));
     }
     for (const auto& [name, value] : m_pending.parameters) {
+        const std::string key = QString::fromStdWString(name).toStdString();
+        // A value kept both as a column and in the section (a girder's
+        // "Depth") goes to both: the part is drawn from its section.
+        const bool sectional = next.definition["parametricValues"][key].isNumber();
         if (structureIsDimension(this->classType(), name)) {
             next.dimensions[name] = value;
             values.emplace_back(name, fdo::Value(value));
+            if (sectional)
+                next.definition["parametricValues"][key] = value;
         } else {
-            next.definition["parametricValues"][QString::fromStdWString(name).toStdString()] = value;
+            next.definition["parametricValues"][key] = value;
         }
     }
     values.emplace_back(L"Definition", fdo::Value(structureJsonText(next.definition)));
