@@ -227,29 +227,11 @@ bool SpreadLineBuilder::addSpreadRecord(WaterSpread& spread, double station, con
                                         double width) const
 {
     Vec3d p = onFirstLine, q;
-    if (!m_flowLine.empty()) {
-        if (!secondLinePoint(station, q) || !toLocal(p) || !toLocal(q))
-            return false;
-        const double dx = q.x - p.x, dy = q.y - p.y;
-        const double d = std::hypot(dx, dy);
-        if (d <= 0.0)
-            return false;
-        const double ux = dx / d, uy = dy / d;
-        // The band is the water's level surface over the gutter, 0.2 m above
-        // the deepest water, spreading from the flow line over its paved side.
-        const Vec3d& gutter = m_orientation ? q : p;
-        const double z = gutter.z + spread.MaxDepth + 0.2;
-        const double from = m_orientation ? d : 0.0, to = m_orientation ? d - width : width;
-        Vec3d flow(p.x + from * ux, p.y + from * uy, z);
-        Vec3d edge(p.x + to * ux, p.y + to * uy, z);
-        if (!toWorld(flow) || !toWorld(edge))
-            return false;
-        spread.Records.push_back({width, flow, edge});
-        return true;
-    }
+    const bool ownGutter = !m_flowLine.empty();
     double half = 0.0, rise = 0.0;
     bool onSection = false;
-    if (!secondLinePoint(station, q) || !flowLineAt(station, half, rise, onSection) || !toLocal(p) || !toLocal(q))
+    if (!secondLinePoint(station, q) || (!ownGutter && !flowLineAt(station, half, rise, onSection)) || !toLocal(p)
+        || !toLocal(q))
         return false;
     const double dx = q.x - p.x, dy = q.y - p.y;
     const double d = std::hypot(dx, dy);
@@ -257,11 +239,18 @@ bool SpreadLineBuilder::addSpreadRecord(WaterSpread& spread, double station, con
         return false;
     const double ux = dx / d, uy = dy / d;
     // A component road's band is the water's level surface over its gutter,
-    // drawn 0.2 m above the deepest water; a styled road's lies 0.1 m over
-    // its fall.
-    const double z = onSection ? p.z + rise + spread.MaxDepth + 0.2 : p.z + (half - width) * rise / half + 0.1;
-    Vec3d flow(p.x + half * ux, p.y + half * uy, z);
-    Vec3d edge(p.x + (half - width) * ux, p.y + (half - width) * uy, z);
+    // drawn 0.2 m above the deepest water, spreading from the flow line over
+    // the gutter's paved side; a styled road's lies 0.1 m over its fall.
+    double from = half, to = half - width, z = 0.0;
+    if (ownGutter) {
+        from = m_orientation ? d : 0.0;
+        to = m_orientation ? d - width : width;
+        z = (m_orientation ? q.z : p.z) + spread.MaxDepth + 0.2;
+    } else {
+        z = onSection ? p.z + rise + spread.MaxDepth + 0.2 : p.z + (half - width) * rise / half + 0.1;
+    }
+    Vec3d flow(p.x + from * ux, p.y + from * uy, z);
+    Vec3d edge(p.x + to * ux, p.y + to * uy, z);
     if (!toWorld(flow) || !toWorld(edge))
         return false;
     spread.Records.push_back({width, flow, edge});
