@@ -1377,6 +1377,15 @@ double InletAnalysisRoadHelper::averageLaneWidth(double station) const
 
 namespace {
 
+// A component road catchment's gutter flow line, sampled at its sections.
+std::vector<std::pair<double, Vec3d>> catchmentFlowLine(const InletCatchment& catchment)
+{
+    std::vector<std::pair<double, Vec3d>> line;
+    for (const CatchmentSectionRecord& record : catchment.SectionRecords)
+        line.emplace_back(record.Station, Vec3d(record.X, record.Y, record.Z));
+    return line;
+}
+
 // The inlet's length along the gutter, metres.
 double inletLengthMeters(const InletData& data)
 {
@@ -1424,7 +1433,8 @@ bool InletAnalysisRoadHelper::generateWaterSpread(const InletCatchment& catchmen
         const double half = inletLengthMeters(m_inletData) / 2.0;
         const double beyond = second + (second >= farEnd ? half : -half);
         SpreadLineBuilder(m_localTransforms, m_road, m_roadLines, m_widthSolver, second, beyond,
-                          m_inletLocation.leftSide, sections)
+                          m_inletLocation.leftSide, sections, catchmentFlowLine(m_catchment),
+                          m_catchment.Gutter.OrientationMatches)
             .addSpreadAt(spread, beyond, d);
     }
     return true;
@@ -1461,7 +1471,8 @@ bool InletAnalysisRoadHelper::spreadBetween(
     const std::shared_ptr<const ComponentRoadSectionSource>& sections) const
 {
     return SpreadLineBuilder(m_localTransforms, m_road, m_roadLines, m_widthSolver, start, end,
-                             m_inletLocation.leftSide, sections)
+                             m_inletLocation.leftSide, sections, catchmentFlowLine(m_catchment),
+                             m_catchment.Gutter.OrientationMatches)
         .buildSpread(spread, spreadAtStart, spreadAtEnd);
 }
 

@@ -74,12 +74,21 @@ SpreadLineBuilder::SpreadLineBuilder(const std::shared_ptr<LocalCSTransforms>& c
                                      const std::shared_ptr<const ModelCore::IRoadModel>& road,
                                      const std::shared_ptr<RoadLineProvider>& roadLines,
                                      const std::shared_ptr<RoadWidthSolver>& widthSolver, double start, double end,
-                                     bool leftSide, const std::shared_ptr<const ComponentRoadSectionSource>& sections)
+                                     bool leftSide, const std::shared_ptr<const ComponentRoadSectionSource>& sections,
+                                     std::vector<std::pair<double, Vec3d>> flowLine, bool orientation)
     : m_cs(cs), m_road(road), m_roadLines(roadLines), m_widthSolver(widthSolver), m_sections(sections),
-      m_start(start), m_end(end), m_leftSide(leftSide)
+      m_start(start), m_end(end), m_leftSide(leftSide), m_flowLine(std::move(flowLine)), m_orientation(orientation)
 {
+    std::stable_sort(m_flowLine.begin(), m_flowLine.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (m_flowLine.size() < 2)
+        m_flowLine.clear();
     if (!m_road || !m_roadLines)
         return;
+    const double low = std::min(start, end), high = std::max(start, end);
+    for (const auto& [station, point] : m_flowLine)
+        if (station > low && station < high)
+            m_lineStations.push_back(station);
     GeometryBuffer centre, edge;
     m_roadLines->getCenterLine(start, end, centre);
     if (leftSide)
@@ -96,12 +105,37 @@ SpreadLineBuilder::SpreadLineBuilder(const std::shared_ptr<LocalCSTransforms>& c
 
 bool SpreadLineBuilder::firstLinePoint(double station, Vec3d& point) const
 {
+    if (!m_flowLine.empty() && !m_orientation)
+        return flowLinePoint(station, point);
     return m_roadLines && pointOf(*m_roadLines, 0, station, point);
 }
 
 bool SpreadLineBuilder::secondLinePoint(double station, Vec3d& point) const
 {
+    if (!m_flowLine.empty() && m_orientation)
+        return flowLinePoint(station, point);
     return m_roadLines && pointOf(*m_roadLines, m_leftSide ? -1 : 1, station, point);
+}
+
+bool SpreadLineBuilder::flowLinePoint(double station, Vec3d& point) const
+{
+    if (m_flowLine.size() < 2)
+        return false;
+    auto it = std::find_if(m_flowLine.begin(), m_flowLine.end(),
+                           [station](const auto& record) { return !(record.first < station); });
+    if (it == m_flowLine.end())
+        --it;
+    else if (it == m_flowLine.begin())
+        ++it;
+    const auto& [s0, p0] = *(it - 1);
+    const auto& [s1, p1] = *it;
+    if (s1 == s0) {
+        point = p1;
+        return true;
+    }
+    const double t = (station - s0) / (s1 - s0);
+    point = Vec3d(p0.x + t * (p1.x - p0.x), p0.y + t * (p1.y - p0.y), p0.z + t * (p1.z - p0.z));
+    return true;
 }
 
 bool SpreadLineBuilder::toLocal(Vec3d& point) const
@@ -193,9 +227,11 @@ bool SpreadLineBuilder::addSpreadRecord(WaterSpread& spread, double station, con
                                         double width) const
 {
     Vec3d p = onFirstLine, q;
+    const bool ownGutter = !m_flowLine.empty();
     double half = 0.0, rise = 0.0;
     bool onSection = false;
-    if (!secondLinePoint(station, q) || !flowLineAt(station, half, rise, onSection) || !toLocal(p) || !toLocal(q))
+    if (!secondLinePoint(station, q) || (!ownGutter && !flowLineAt(station, half, rise, onSection)) || !toLocal(p)
+        || !toLocal(q))
         return false;
     const double dx = q.x - p.x, dy = q.y - p.y;
     const double d = std::hypot(dx, dy);
@@ -203,11 +239,18 @@ bool SpreadLineBuilder::addSpreadRecord(WaterSpread& spread, double station, con
         return false;
     const double ux = dx / d, uy = dy / d;
     // A component road's band is the water's level surface over its gutter,
-    // drawn 0.2 m above the deepest water; a styled road's lies 0.1 m over
-    // its fall.
-    const double z = onSection ? p.z + rise + spread.MaxDepth + 0.2 : p.z + (half - width) * rise / half + 0.1;
-    Vec3d flow(p.x + half * ux, p.y + half * uy, z);
-    Vec3d edge(p.x + (half - width) * ux, p.y + (half - width) * uy, z);
+    // drawn 0.2 m above the deepest water, spreading from the flow line over
+    // the gutter's paved side; a styled road's lies 0.1 m over its fall.
+    double from = half, to = half - width, z = 0.0;
+    if (ownGutter) {
+        from = m_orientation ? d : 0.0;
+        to = m_orientation ? d - width : width;
+        z = (m_orientation ? q.z : p.z) + spread.MaxDepth + 0.2;
+    } else {
+        z = onSection ? p.z + rise + spread.MaxDepth + 0.2 : p.z + (half - width) * rise / half + 0.1;
+    }
+    Vec3d flow(p.x + from * ux, p.y + from * uy, z);
+    Vec3d edge(p.x + to * ux, p.y + to * uy, z);
     if (!toWorld(flow) || !toWorld(edge))
         return false;
     spread.Records.push_back({width, flow, edge});

@@ -45,14 +45,19 @@ struct WaterSpreadInput {
 
 // Spread records along one stretch of a road, across from the centre line
 // towards the inlet side's edge: the flow line at a curbed component road's
-// curb face (`sections`), else at the road's edge.
+// curb face (`sections`), else at the road's edge. Given the catchment's
+// own gutter (`flowLine`: station and model point at sampled sections) the
+// water runs along it, spreading towards the centre line when the gutter's
+// paved side faces it (`orientation`), else out towards the side's edge, as
+// a median's gutter does.
 class SpreadLineBuilder {
 public:
     SpreadLineBuilder(const std::shared_ptr<LocalCSTransforms>& cs,
                       const std::shared_ptr<const ModelCore::IRoadModel>& road,
                       const std::shared_ptr<RoadLineProvider>& roadLines,
                       const std::shared_ptr<RoadWidthSolver>& widthSolver, double start, double end, bool leftSide,
-                      const std::shared_ptr<const ComponentRoadSectionSource>& sections = nullptr);
+                      const std::shared_ptr<const ComponentRoadSectionSource>& sections = nullptr,
+                      std::vector<std::pair<double, Vec3d>> flowLine = {}, bool orientation = true);
 
     // Eased from `spreadAtStart` to `spreadAtEnd`; a record at exactly the
     // allowable spread where the spread crosses it. True when records were
@@ -67,6 +72,9 @@ private:
     // The flow line's offset from the centre line and its rise over it;
     // `onSection` says it is a component road's gutter.
     bool flowLineAt(double station, double& offset, double& rise, bool& onSection) const;
+    // The gutter's flow line at a station, linear along the sampled
+    // sections and beyond the first and last two.
+    bool flowLinePoint(double station, Vec3d& point) const;
     bool toLocal(Vec3d& point) const;
     bool toWorld(Vec3d& point) const;
 
@@ -78,6 +86,8 @@ private:
     double m_start = 0.0;
     double m_end = 0.0;
     bool m_leftSide = false;
+    std::vector<std::pair<double, Vec3d>> m_flowLine; // by station
+    bool m_orientation = true;
     std::vector<double> m_lineStations; // of both lines' points
 };
 

@@ -60,31 +60,28 @@ KpInletDimensions kpInletDimensions(const DrainageContentManager* content, const
     return d;
 }
 
-// A component road's curb lines at a station: per side the outermost
-// gutter low point (offset, height above the profile); false for none.
-bool kpComponentCurbLines(const ComponentRoadDrainageHelper& components, double station, bool (&sides)[2],
-                          double& negative, double& positive, double& riseNegative, double& risePositive,
-                          uint64_t (&gutterIds)[2])
+// A component road's gutter low points at a station, from the most
+// negative offset to the most positive: the negative side's outer gutter
+// first, the positive side's last, as the pipe runs read them. A gutter
+// whose component is not mirrored has its paved side towards negative
+// offsets (the positive curb's; a median's on the negative side).
+struct KpGutter {
+    double offset = 0.0, rise = 0.0;
+    bool pavedTowardsNegative = false;
+    uint64_t componentId = 0;
+};
+
+bool kpComponentGutters(const ComponentRoadDrainageHelper& components, double station, std::vector<KpGutter>& gutters)
 {
-    std::vector<GutterKeyPoint> gutters;
-    sides[0] = sides[1] = false;
-    if (!components.getKeyPointsAtStation(station, gutters))
+    std::vector<GutterKeyPoint> points;
+    gutters.clear();
+    if (!components.getKeyPointsAtStation(station, points))
         return false;
-    double offset[2] = {0.0, 0.0}, rise[2] = {0.0, 0.0};
-    for (const GutterKeyPoint& gutter : gutters) {
-        const int side = gutter.point.x < 0.0 ? 0 : 1;
-        if (!sides[side] || std::abs(gutter.point.x) > std::abs(offset[side])) {
-            sides[side] = true;
-            offset[side] = gutter.point.x;
-            rise[side] = gutter.point.y;
-            gutterIds[side] = gutter.componentId;
-        }
-    }
-    negative = offset[0];
-    positive = offset[1];
-    riseNegative = rise[0];
-    risePositive = rise[1];
-    return sides[0] || sides[1];
+    for (const GutterKeyPoint& point : points)
+        gutters.push_back({point.point.x, point.point.y, point.notFlipped, point.componentId});
+    std::stable_sort(gutters.begin(), gutters.end(),
+                     [](const KpGutter& a, const KpGutter& b) { return a.offset < b.offset; });
+    return !gutters.empty();
 }
 
 // What one layout of key positions met, reported when it ends however
@@ -235,14 +232,17 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
         double w1 = 0.0, w2 = 0.0, left = 0.0, right = 0.0;
         double curbNegative = 0.0, curbPositive = 0.0;
         double riseNegative = 0.0, risePositive = 0.0;
-        bool sides[2] = {true, true};
-        uint64_t gutterIds[2] = {0, 0};
+        std::vector<KpGutter> gutters;
         if (components) {
-            if (!kpComponentCurbLines(*components, station, sides, curbNegative, curbPositive, riseNegative,
-                                      risePositive, gutterIds)) {
+            if (!kpComponentGutters(*components, station, gutters)) {
                 KVON_LOG(Log::Warning, "No key position at station " << station << ": the road has no gutter there");
                 continue;
             }
+            // The outer gutters are the side's curb lines.
+            if (gutters.front().offset < 0.0)
+                curbNegative = gutters.front().offset;
+            if (gutters.back().offset >= 0.0)
+                curbPositive = gutters.back().offset;
         } else if (widths && widths->getRoadWidths(station, w1, w2)) {
             curbNegative = -std::abs(w1);
             curbPositive = std::abs(w2);
@@ -264,30 +264,41 @@ bool createKeyPositionsInfo(const WaterCore::PavementDrainageRuleInfo& rule,
         key.locationType = type;
         negativeOffset = curbNegative + inlet.inset;
         positiveOffset = curbPositive - inlet.inset;
-        const auto inletAt = [&](double offset, double rise, bool positive, uint64_t gutterId) {
-            // On a component road the inlet turns and falls with its gutter,
-            // and sits on the face under its inner half, set in from the
-            // curb line.
-            Vec2d crossDir = cross, gradeDir = grade, crossSlope = styledRoadCrossDir(sideSlopes, offset);
-            double z = point.z + rise - inlet.height;
-            if (components) {
-                if (gutterId != 0)
-                    components->getComponentVertexAtStation(gutterId, station, crossDir, gradeDir);
-                const double curb = positive ? curbPositive : curbNegative;
-                if (!components->getCrossDirAtStation(
-                        station, positive ? curb - inlet.halfWidth : curb + inlet.halfWidth, crossSlope)
-                    || !(std::abs(crossSlope.x) > 0.0))
-                    crossSlope = {1.0, 0.0};
-                const double s = crossSlope.y / crossSlope.x;
-                z += positive ? s * inlet.inset : -s * inlet.inset;
-            }
-            const Vec3d p{point.x + cross.x * offset, point.y + cross.y * offset, z};
-            return LocAndDirInfo(station, offset, p, crossDir, gradeDir, crossSlope, curve, positive, 0.0, flow);
+        const auto inletAt = [&](double offset, double rise, bool positive) {
+            Vec2d crossSlope = styledRoadCrossDir(sideSlopes, offset);
+            const Vec3d p{point.x + cross.x * offset, point.y + cross.y * offset, point.z + rise - inlet.height};
+            return LocAndDirInfo(station, offset, p, cross, grade, crossSlope, curve, positive, 0.0, flow);
         };
-        if (sides[0])
-            key.negativeSideInlets.push_back(inletAt(negativeOffset, riseNegative, false, gutterIds[0]));
-        if (sides[1])
-            key.positiveSideInlets.push_back(inletAt(positiveOffset, risePositive, true, gutterIds[1]));
+        // On a component road every gutter gets its inlet, turned and
+        // falling with its gutter and set in from the curb line towards the
+        // paved side it drains, on the face under the inlet's inner half.
+        const auto gutterInlet = [&](const KpGutter& gutter) {
+            const bool inwards = gutter.pavedTowardsNegative;
+            const double offset = inwards ? gutter.offset - inlet.inset : gutter.offset + inlet.inset;
+            LocAndDirInfo at = inletAt(offset, gutter.rise, inwards);
+            if (gutter.componentId != 0)
+                components->getComponentVertexAtStation(gutter.componentId, station, at.crossDir, at.gradeDir);
+            Vec2d crossSlope;
+            if (!components->getCrossDirAtStation(
+                    station, inwards ? gutter.offset - inlet.halfWidth : gutter.offset + inlet.halfWidth, crossSlope)
+                || !(std::abs(crossSlope.x) > 0.0))
+                crossSlope = {1.0, 0.0};
+            at.crossSlopeDir = crossSlope;
+            const double s = crossSlope.y / crossSlope.x;
+            at.point.z += inwards ? s * inlet.inset : -s * inlet.inset;
+            return at;
+        };
+        if (components) {
+            for (const KpGutter& gutter : gutters)
+                (gutter.offset >= 0.0 ? key.positiveSideInlets : key.negativeSideInlets).push_back(gutterInlet(gutter));
+            if (!key.negativeSideInlets.empty())
+                negativeOffset = key.negativeSideInlets.front().offset;
+            if (!key.positiveSideInlets.empty())
+                positiveOffset = key.positiveSideInlets.back().offset;
+        } else {
+            key.negativeSideInlets.push_back(inletAt(negativeOffset, riseNegative, false));
+            key.positiveSideInlets.push_back(inletAt(positiveOffset, risePositive, true));
+        }
 
         // The manhole stands the longitudinal offset towards the water.
         double manholeStation = station;

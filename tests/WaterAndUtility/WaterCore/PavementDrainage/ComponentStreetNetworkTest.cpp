@@ -4,8 +4,10 @@
 
 #include <WaterAndUtility/WaterCore/PavementDrainage/Utils/DrainageNetworkUtils.h>
 
+#include "../DividedComponentStreet.h"
 #include "../TestModelCoreServices.h"
 
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -124,4 +126,86 @@ TEST(ComponentStreetNetworkTest, InletsSitOnTheGuttersAndManholesOnTheSectionsSu
         for (const Network::NetworkPipe& p : layout.pipes)
             EXPECT_LT(p.end.z, p.start.z);
     }
+}
+
+// Every gutter of a divided street drains: at the sag an inlet stands on
+// each of the median's two gutters as well as on the two outer ones, each
+// facing the lanes it drains, each piped to the network.
+TEST(ComponentStreetNetworkTest, ADividedStreetsMedianGuttersGetInletsOfTheirOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess maker;
+    maker.start(QStringLiteral(ORIV_SAMPLE_MAKER), QStringList{dir.path(), QStringLiteral("Small")});
+    ASSERT_TRUE(maker.waitForFinished(120000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    QString error;
+    std::unique_ptr<kvon::Database> db =
+        kvon::Database::Open(dir.filePath(QStringLiteral("Small.sqlite")).toStdWString(), &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const int64_t ctx = kvon::ModelCore::CacheManager::GenerateContext(db.get());
+    auto* cache = kvon::ModelCore::CacheManager::Instance();
+    cache->registerSession(ctx, db.get());
+    kvon::DesignRoadModel::RegisterRoadModelFactory();
+    double start = 0.0, length = 0.0;
+    const auto street = water_test::drawDividedStreet(*db, ctx, start, length);
+    kvon::StyleManager styles(QStringLiteral(ORIV_SHIPPED_LOCAL_LIBRARY "/Styles").toStdWString());
+    kvon::WaterCore::PavementDrainageRuleInfo rule(L"PavementDrainage_Metric",
+                                                   QStringLiteral(ORIV_SHIPPED_RESOURCES).toStdWString());
+    rule.LoadClp();
+    Network::NetworkLayout layout;
+    kvon::Analytics::ClearRecorded();
+    const bool laid = street && street->isComponentRoad()
+                      && Network::layOutNetworkAlongRoad(street, db.get(), &styles, Network::metricRuleInfo(rule), {},
+                                                         layout);
+    const std::vector<kvon::Analytics::Waypoint> recorded = kvon::Analytics::RecordedWaypoints();
+    kvon::DesignRoadModel::UnregisterRoadModelFactory();
+    cache->unregisterSession(ctx);
+    ASSERT_TRUE(street && street->isComponentRoad());
+    ASSERT_TRUE(laid);
+
+    // The inlets at the sag, by their signed offset (positive to the right,
+    // which lies south on a street due east): on the curb faces, the
+    // median's 0.03 m below its lips, the outer ones below the lanes' 2 %
+    // fall and the gutter's drop. Each faces back across its gutter to its
+    // lanes: the median's the other way from the outer ones of their side.
+    const double sag = start + 0.5 * length;
+    struct Found {
+        double offset, rim, rotation;
+        bool piped;
+    };
+    std::vector<Found> found;
+    for (const Network::NetworkStructure& s : layout.structures) {
+        if (s.kind != 1 || std::abs(s.station - sag) > 0.5)
+            continue;
+        kvon::Vec3d centre;
+        ASSERT_TRUE(street->centrelinePoint(s.station, centre));
+        const bool piped = std::any_of(layout.pipes.begin(), layout.pipes.end(), [&](const Network::NetworkPipe& p) {
+            return std::hypot(p.start.x - s.position.x, p.start.y - s.position.y) < 1e-6
+                   || std::hypot(p.end.x - s.position.x, p.end.y - s.position.y) < 1e-6;
+        });
+        found.push_back({centre.y - s.position.y, s.position.z - centre.z, s.rotation, piped});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.offset < b.offset; });
+    ASSERT_EQ(found.size(), 4u) << "an inlet on each of the four gutters";
+    const struct {
+        double offset, rim;
+    } expected[] = {{-5.55, -0.10}, {-1.15, -0.03}, {1.15, -0.03}, {5.55, -0.10}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE("inlet " + std::to_string(i));
+        EXPECT_NEAR(found[i].offset, expected[i].offset, 0.01);
+        EXPECT_NEAR(found[i].rim, expected[i].rim, 0.005);
+        EXPECT_TRUE(found[i].piped);
+    }
+    const auto turn = [](double a, double b) { return std::abs(std::remainder(a - b, 360.0)); };
+    EXPECT_NEAR(turn(found[0].rotation, found[1].rotation), 180.0, 1.0) << "left: median against outer";
+    EXPECT_NEAR(turn(found[2].rotation, found[3].rotation), 180.0, 1.0) << "right: median against outer";
+    EXPECT_NEAR(turn(found[1].rotation, found[2].rotation), 180.0, 1.0) << "the median's two face apart";
+
+    // The usage record reports the most inlets one section got.
+    ASSERT_FALSE(recorded.empty());
+    const kvon::Analytics::Waypoint::Value* most =
+        recorded.back().attribute(L"Pravo.AddDrainageNetwork_MaxInletsOnXSection");
+    ASSERT_TRUE(most && std::holds_alternative<int64_t>(*most));
+    EXPECT_EQ(std::get<int64_t>(*most), 4);
 }

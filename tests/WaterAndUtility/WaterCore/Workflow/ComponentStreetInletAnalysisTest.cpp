@@ -21,6 +21,7 @@
 
 #include "../CurbedStreet.h"
 #include "../CurvedComponentStreet.h"
+#include "../DividedComponentStreet.h"
 #include "../SmallSample.h"
 #include "common/LogCapture.h"
 
@@ -863,6 +864,30 @@ std::shared_ptr<const kvon::ModelCore::IRoadModel> drawTwinGutterStreet(kvon::Da
 }
 
 
+// A GI-600 grate on a street due east, `across` metres right of its centre
+// line (its right side lies south), 0.1 m below it, turned `turn` degrees.
+kvon::ClassFeatureID insertGrate(kvon::Database& db, const kvon::ModelCore::IRoadModel& road, double station,
+                                 double across, double turn)
+{
+    kvon::CityObject rows(&db, L"PipeConnector");
+    EXPECT_TRUE(rows.isValid());
+    kvon::Vec3d centre;
+    EXPECT_TRUE(road.centrelinePoint(station, centre));
+    kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+    g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+    g.MoveTo(centre.x, centre.y - across, centre.z - 0.1);
+    kvon::CityObject row(&db, rows.getClassID());
+    row.setGeometryBuffer(g);
+    row.set(kvon::CityFeature::_ManualStyle(), std::wstring(L"GrateInlet"));
+    row.set(L"PartSizeId", std::wstring(L"GI-600"));
+    row.set(L"ModelRotateZ", turn);
+    row.set(L"Kind", 1);
+    row.set(L"UtilityType", 1);
+    const int64_t fid = row.insert();
+    EXPECT_GE(fid, 0);
+    return kvon::ClassFeatureID(rows.getClassID(), fid);
+}
+
 // Upstream of an inlet on a component road are only the inlets that drain
 // into its own gutter: one on the gutter in front of it, on the same side
 // and within its strip, is not.
@@ -888,21 +913,7 @@ TEST_F(ComponentStreetInletAnalysisTest, UpstreamInletsAreThoseOfTheSameGutter)
     kvon::CityObject rows(model->Db(), L"PipeConnector");
     ASSERT_TRUE(rows.isValid());
     const auto grateAt = [&](double station, double flowLine) {
-        kvon::Vec3d centre;
-        EXPECT_TRUE(twin->centrelinePoint(station, centre));
-        kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
-        g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
-        g.MoveTo(centre.x, centre.y - (flowLine - 0.3), centre.z - 0.1);
-        kvon::CityObject row(model->Db(), rows.getClassID());
-        row.setGeometryBuffer(g);
-        row.set(kvon::CityFeature::_ManualStyle(), std::wstring(L"GrateInlet"));
-        row.set(L"PartSizeId", std::wstring(L"GI-600"));
-        row.set(L"ModelRotateZ", 180.0);
-        row.set(L"Kind", 1);
-        row.set(L"UtilityType", 1);
-        const int64_t fid = row.insert();
-        EXPECT_GE(fid, 0);
-        return kvon::ClassFeatureID(rows.getClassID(), fid);
+        return insertGrate(*model->Db(), *twin, station, flowLine - 0.3, 180.0);
     };
     const kvon::ClassFeatureID outerUp = grateAt(start + 100.0, right[1]);
     const kvon::ClassFeatureID innerUp = grateAt(start + 120.0, right[0]);
@@ -918,6 +929,62 @@ TEST_F(ComponentStreetInletAnalysisTest, UpstreamInletsAreThoseOfTheSameGutter)
         upstream.push_back(u.inlet);
     EXPECT_NE(std::find(upstream.begin(), upstream.end(), outerUp), upstream.end()) << "on its own gutter";
     EXPECT_EQ(std::find(upstream.begin(), upstream.end(), innerUp), upstream.end()) << "on the gutter in front";
+}
+
+// The water spreads from the inlet's own gutter over the pavement that
+// drains to it: a second gutter on its side spreads towards the centre from
+// its own flow line, not the outer curb's; a median's gutter spreads out
+// across the lanes beyond it.
+TEST_F(ComponentStreetInletAnalysisTest, TheSpreadLiesOverTheInletsOwnGutterOnItsPavedSide)
+{
+    double twinStart = 0.0, dividedStart = 0.0, dividedLength = 0.0;
+    const auto twin = drawTwinGutterStreet(*model->Db(), ctx, twinStart);
+    const auto divided = water_test::drawDividedStreet(*model->Db(), ctx, dividedStart, dividedLength,
+                                                          kvon::Vec3d(500100, 5500400, 0));
+    ASSERT_TRUE(twin && divided);
+    // Flow lines: the twin street's front gutter at its curb face 3.95 m
+    // right, the median's right gutter at 1.15 m, paved beyond it.
+    const struct {
+        const char* what;
+        std::shared_ptr<const kvon::ModelCore::IRoadModel> road;
+        double start, north, station, flowLine, outward, turn;
+    } cases[] = {
+        {"the front gutter of two", twin, twinStart, 5500200.0, twinStart + 150.0, 3.95, -1.0, 180.0},
+        {"the median's gutter", divided, dividedStart, 5500400.0, dividedStart + 100.0, 1.15, 1.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const kvon::ClassFeatureID grate =
+            insertGrate(*model->Db(), *c.road, c.station, c.flowLine + c.outward * 0.3, c.turn);
+        kvon::InletAnalysisRoadHelper helper(model.get(), nullptr, nullptr, nullptr, nullptr,
+                                             std::vector<RoadUtils::RoadLocation>());
+        kvon::InletCatchment catchment;
+        ASSERT_TRUE(helper.calculateCatchment(grate, catchment));
+        ASSERT_FALSE(catchment.SectionRecords.empty());
+        kvon::WaterSpreadInput analysed;
+        analysed.MaxSpread = 4.0;
+        analysed.UpstreamSpread = 1.0;
+        analysed.DownstreamSpread = 2.0;
+        analysed.MaxDepth = 0.1;
+        kvon::WaterSpread spread;
+        ASSERT_TRUE(helper.generateWaterSpread(catchment, analysed, RoadUtils::OnGrade, spread));
+        ASSERT_GT(spread.Records.size(), 10u);
+        // Due east: the offset right of the centre line is its y below it.
+        for (const kvon::SpreadRecord& r : spread.Records) {
+            EXPECT_NEAR(c.north - r.FlowLine.y, c.flowLine, 0.01) << r.FlowLine.x;
+            EXPECT_NEAR(c.north - r.SpreadEdge.y, c.flowLine + c.outward * r.Spread, 0.01) << r.FlowLine.x;
+            EXPECT_NEAR(r.FlowLine.x, r.SpreadEdge.x, 1e-6);
+        }
+        // Level over the gutter, 0.2 m above the deepest water: the gutter
+        // lies 0.10 m (the lane's fall and its drop) or 0.03 m (the drop)
+        // below the centre.
+        const kvon::SpreadRecord& at = spread.InletRecord;
+        kvon::Vec3d centre;
+        ASSERT_TRUE(c.road->centrelinePoint(c.start + at.FlowLine.x - 500100.0, centre));
+        const double drop = c.outward < 0.0 ? 0.10 : 0.03;
+        EXPECT_NEAR(at.FlowLine.z, centre.z - drop + spread.MaxDepth + 0.2, 0.02);
+        EXPECT_DOUBLE_EQ(at.FlowLine.z, at.SpreadEdge.z);
+    }
 }
 
 } // namespace
