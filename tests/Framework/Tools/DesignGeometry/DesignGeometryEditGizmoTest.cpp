@@ -169,13 +169,19 @@ protected:
         edittoolsupport::settle(doc, *tool);
         return dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
     }
-    std::shared_ptr<kvon::ConstraintGripGizmo> piGrip(kvon::DesignGeometryEditGizmo* gizmo) const
+    // The first horizontal grip of a kind.
+    static std::shared_ptr<kvon::ConstraintGripGizmo> gripOfType(kvon::DesignGeometryEditGizmo* gizmo,
+                                                                 kvon::DesignGeom::eGripType type)
     {
         const auto& set = gizmo->horizontalGrips();
         for (unsigned i = 0; set && i < set->getGripCount(); ++i)
-            if (set->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::PointOfIntersection)
+            if (set->getGrip(i)->getGripType() == type)
                 return set->getGrip(i);
         return nullptr;
+    }
+    std::shared_ptr<kvon::ConstraintGripGizmo> piGrip(kvon::DesignGeometryEditGizmo* gizmo) const
+    {
+        return gripOfType(gizmo, kvon::DesignGeom::eGripType::PointOfIntersection);
     }
     QPointF gripPixel(const kvon::ConstraintGripGizmo& grip) const
     {
@@ -881,10 +887,7 @@ TEST_F(DesignGeometryEditGizmoTest, APressedCurveGripGivesItsCurve)
     for (const auto type : {kvon::DesignGeom::eGripType::CurveStartPoint, kvon::DesignGeom::eGripType::CurveMidPoint,
                             kvon::DesignGeom::eGripType::CurveEndPoint}) {
         SCOPED_TRACE(int(type));
-        std::shared_ptr<kvon::ConstraintGripGizmo> grip;
-        for (unsigned i = 0; i < set->getGripCount(); ++i)
-            if (set->getGrip(i)->getGripType() == type)
-                grip = set->getGrip(i);
+        const auto grip = gripOfType(gizmo, type);
         ASSERT_TRUE(grip);
         ASSERT_TRUE(gizmo->OnMouseButtonDown(press(gripPixel(*grip))));
         EXPECT_EQ(gizmo->GetElementIdsAtCurrentGrip(), curve);
@@ -900,12 +903,7 @@ TEST_F(DesignGeometryEditGizmoTest, ADraggedCurveMiddleGivesTheCurveItsNewRadius
     drawLine(15.0);
     kvon::DesignGeometryEditGizmo* gizmo = select();
     ASSERT_TRUE(gizmo);
-    const auto& set = gizmo->horizontalGrips();
-    ASSERT_TRUE(set);
-    std::shared_ptr<kvon::ConstraintGripGizmo> grip;
-    for (unsigned i = 0; i < set->getGripCount(); ++i)
-        if (set->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::CurveMidPoint)
-            grip = set->getGrip(i);
+    const auto grip = gripOfType(gizmo, kvon::DesignGeom::eGripType::CurveMidPoint);
     ASSERT_TRUE(grip);
     Vec3d mid;
     ASSERT_TRUE(grip->getControlPoint(mid));
