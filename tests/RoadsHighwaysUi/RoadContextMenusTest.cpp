@@ -978,7 +978,6 @@ TEST_F(RoadContextMenusTest, OnTheProfileGraphADraggedPVIAndATypedCurveLengthAre
     EXPECT_EQ(grip(1), QPointF(60, 12));
 }
 
-} // namespace
 
 TEST_F(RoadContextMenusTest, ARightClickOnAProfileGripOpensThatGripsMenuAndItsEditIsOneUndoStep)
 {
@@ -1007,7 +1006,7 @@ TEST_F(RoadContextMenusTest, ARightClickOnAProfileGripOpensThatGripsMenuAndItsEd
     EXPECT_TRUE(shown.count("DesignGeometryContextMenuEdit_RemovePVI")) << "the grip's own entries";
     EXPECT_TRUE(shown.count("DesignGeometryContextMenuEdit_RemoveVerticalCurve")) << "the PVI has a 10 m curve";
     EXPECT_FALSE(shown.count("AddBridge")) << "not the road's menu";
-    const std::map<QString, RcmAction> away = rcmShownMenu(rightClickAt(onGrip + QPointF(0, 150)));
+    const std::map<QString, RcmAction> away = rcmShownMenu(rightClickAt(onGrip + QPointF(0, 60)));
     EXPECT_TRUE(away.count("AddBridge")) << "off the grips the road's menu stays";
     EXPECT_FALSE(away.count("DesignGeometryContextMenuEdit_RemovePVI"));
 
@@ -1020,3 +1019,5 @@ TEST_F(RoadContextMenusTest, ARightClickOnAProfileGripOpensThatGripsMenuAndItsEd
     EXPECT_EQ(stored()->getConstraintManager()->vertical().pvis().size(), 3u);
     setCdg(false);
 }
+
+} // namespace

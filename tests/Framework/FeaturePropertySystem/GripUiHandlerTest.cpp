@@ -6,6 +6,7 @@
 
 #include <Framework/FeaturePropertySystem/GripUiComponent.h>
 #include <Framework/FeaturePropertySystem/GripUiHandler.h>
+#include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 #include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
