@@ -21,6 +21,8 @@
 #include <Framework/Widgets/Theming/PointCloudShadingModel.h>
 #include <Framework/Widgets/Theming/TerrainShadingModel.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
+#include <Styles/parametric/CatalogManager.h>
+#include <Oriv_Platform/Properties/Property.h>
 
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_CoreAPI/Analytics.h>
@@ -75,12 +77,28 @@ KvonDocument::KvonDocument()
     d->timelineDocAdapter = std::make_unique<TimelineDocAdapter>(this, d->timeline.get());
     d->bookmarks = std::make_unique<BookmarkModel>(this);
     d->bridgeReactors = std::make_shared<BridgeFrameworkReactors>();
+    // A catalogue loaded again is told through "ContentPickRef", so that the
+    // stacks showing its parts rebuild; -1 after it, so the next refresh of
+    // the same type is told too.
+    d->catalogRefreshListener =
+        ParametricPartCatalog::CatalogManager::AddRefreshListener([this](ParametricPartCatalog::CatalogType type) {
+            QMetaObject::invokeMethod(this, [this, type] {
+                const auto reactor = d->bridgeReactors ? d->bridgeReactors->getProperty(
+                                         BridgeFrameworkReactors::ULVAR_CONTENT_PICKER_REFRESH_CATTYPE)
+                                                       : nullptr;
+                if (reactor && type != ParametricPartCatalog::NoCatalogType) {
+                    reactor->setValue(Dom(int(type)));
+                    reactor->setValue(Dom(-1));
+                }
+            });
+        });
     // Last: a constructor that throws leaves nothing in the list.
     KvonDocumentList::Add(this);
 }
 
 KvonDocument::~KvonDocument()
 {
+    ParametricPartCatalog::CatalogManager::RemoveRefreshListener(d->catalogRefreshListener);
     KvonDocumentList::Remove(this);
     d->deleter.waitForCommit(); // it commits through this document
     // Steps meant for after an edit's handling find no listeners now.

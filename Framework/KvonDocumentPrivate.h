@@ -34,6 +34,7 @@ public:
     bool updateGizmosDisabled = false;
     int64_t sessionHandler = 0;
     std::shared_ptr<BridgeFrameworkReactors> bridgeReactors;
+    int catalogRefreshListener = 0;
     bool forcedReadOnly = false;
     QMetaObject::Connection rolledBackConnection;
     QMetaObject::Connection modelUndoCommittedConnection;

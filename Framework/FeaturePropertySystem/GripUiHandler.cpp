@@ -11,6 +11,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 #include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_Data/Database.h>
@@ -31,6 +32,7 @@
 #include <UIPlatform/API/impl/InputWidget/Point2DInputWidget.h>
 
 #include <QCoreApplication>
+#include <QString>
 #include <Qt>
 
 #include <cmath>
@@ -45,6 +47,11 @@ using uiplatform::inputwidget::Point2DInputWidget;
 
 namespace {
 
+
+std::wstring gripHelperLineName(const std::string& grip, int index)
+{
+    return QString::fromStdString(grip + "#" + std::to_string(index)).toStdWString();
+}
 
 Dom gripUiPoint(const Vec3d& p)
 {
@@ -137,6 +144,9 @@ void GripUiHandler::setVisibility(const std::string& propertyName, bool visible)
     const auto it = m_grips.find(propertyName);
     if (m_gripComponent && it != m_grips.end() && m_gripComponent->shapeValid(it->second.shapeIndex))
         m_gripComponent->setShapeVisible(it->second.shapeIndex, visible);
+    for (int i = 0; m_helperLines && it != m_grips.end() && i < it->second.helperLineCount; ++i)
+        visible ? m_helperLines->showElement(gripHelperLineName(propertyName, i))
+                : m_helperLines->hideElement(gripHelperLineName(propertyName, i));
 }
 
 void GripUiHandler::setGripSelected(int shapeIndex, bool selected)
@@ -196,6 +206,41 @@ bool GripUiHandler::updateGripShape(const Property& source, const Property& grip
            && grip->updateShape(std::to_string(record.shapeIndex), source, *m_gripComponent, screenScale());
 }
 
+void GripUiHandler::drawHelperLines(const std::string& name, const Property& source, const Property& gripProperty,
+                                    GripRecord& record)
+{
+    removeHelperLines(name, record);
+    const auto grip = std::dynamic_pointer_cast<GripBindingHandlerBase>(getBindingHandler(source, gripProperty));
+    const std::vector<std::vector<Vec3d>> lines = grip ? grip->getHelperLines(source) : std::vector<std::vector<Vec3d>>();
+    if (lines.empty() || !canvas())
+        return;
+    if (!m_helperLines) {
+        m_helperLines = std::make_shared<Gizmos::PlaygroundSceneGraphicsGizmo>(dynamic_cast<DrawToolBase*>(tool()),
+                                                                             canvas(), localEditCS());
+        m_helperLines->Show();
+    }
+    for (const std::vector<Vec3d>& line : lines) {
+        if (line.size() < 2)
+            continue;
+        GeometryBuffer geometry;
+        geometry.SetGeometryType(GeometryBuffer::GT_LineString);
+        bool first = true;
+        for (const Vec3d& point : line) {
+            geometry.AddPoint(first, point);
+            first = false;
+        }
+        const std::wstring element = gripHelperLineName(name, record.helperLineCount++);
+        m_helperLines->updateLines(element, geometry, Color(0x1C, 0x32, 0x4A), false);
+    }
+}
+
+void GripUiHandler::removeHelperLines(const std::string& name, GripRecord& record)
+{
+    for (int i = 0; m_helperLines && i < record.helperLineCount; ++i)
+        m_helperLines->removeElement(gripHelperLineName(name, i));
+    record.helperLineCount = 0;
+}
+
 void GripUiHandler::createUi(const Property* source, const std::shared_ptr<Property>& gripProperty)
 {
     if (!source || !gripProperty || !canvas() || m_grips.count(gripProperty->getName()))
@@ -211,6 +256,7 @@ void GripUiHandler::createUi(const Property* source, const std::shared_ptr<Prope
         record.localPosition = Vec3d(0, 0, 0);
     record.gripProperty = gripProperty.get();
     record.shapeIndex = createGripShape(*source, *gripProperty);
+    drawHelperLines(name, *source, *gripProperty, record);
     m_gripComponent->Show();
     m_grips[name] = record;
     // Registered first: the controller ignores custom visibility for a name
@@ -594,6 +640,7 @@ void GripUiHandler::onPropertyChanged(const Property* property, const Dom& value
         if (!placed)
             record.localPosition = Vec3d(0, 0, 0);
         updateGripShape(*binding, *property, record);
+        drawHelperLines(property->getName(), *binding, *property, record);
     }
     FeaturePropertyUiHandlerBase::onPropertyChanged(property, value);
     m_dimensionHandler->onPropertyChanged(property, value);
@@ -612,6 +659,8 @@ void GripUiHandler::synchronize(const std::shared_ptr<PropertyList>& properties)
         stopFollowing(entry.first);
         if (m_gripComponent)
             m_gripComponent->removeShape(entry.second.shapeIndex);
+        GripRecord gone = entry.second;
+        removeHelperLines(entry.first, gone);
         m_visibilityController->removeFromCache(entry.first);
     }
     m_visibilityController->onViewChange(m_visibilityController->isPlanView(), true);
@@ -626,6 +675,7 @@ void GripUiHandler::clearAll()
         for (const auto& entry : m_grips)
             m_gripComponent->removeShape(entry.second.shapeIndex);
     m_gripComponent.reset();
+    m_helperLines.reset();
     m_grips.clear();
     if (m_dimensionHandler)
         m_dimensionHandler->clearAll();

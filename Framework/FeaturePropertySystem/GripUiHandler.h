@@ -27,6 +27,11 @@ namespace DesignGeometry {
 class AnnotationUiHandler;
 class DimensionUiHandler;
 class GripUiComponent;
+}
+namespace Gizmos {
+class PlaygroundSceneGraphicsGizmo;
+}
+namespace DesignGeometry {
 
 struct GripRecord {
     std::vector<std::string> elementIds;
@@ -34,6 +39,8 @@ struct GripRecord {
     Vec3d localPosition;
     std::string gripType;
     int shapeIndex = -1;
+    // Helper lines of the grip's binding handler, named "<grip>#<n>".
+    int helperLineCount = 0;
     std::string viewDirection;
     Platform::Properties::Property* gripProperty = nullptr;
 };
@@ -78,6 +85,7 @@ public:
     int getGripShapeIndex(const std::string& propertyName) const;
 
     std::shared_ptr<GripUiComponent> gripComponent() const { return m_gripComponent; }
+    std::shared_ptr<Gizmos::PlaygroundSceneGraphicsGizmo> helperLines() const { return m_helperLines; }
     const std::map<std::string, GripRecord>& grips() const { return m_grips; }
     std::shared_ptr<GripEditingInformation> editingInformation(const std::string& name) const;
     std::shared_ptr<uiplatform::inputwidget::Point2DInputWidget> pointInput() const { return m_pointInput; }
@@ -103,6 +111,9 @@ private:
     bool computeGripRecord(const Property& source, const Property& gripProperty, GripRecord& record);
     int createGripShape(const Property& source, const Property& gripProperty);
     bool updateGripShape(const Property& source, const Property& gripProperty, const GripRecord& record);
+    void drawHelperLines(const std::string& name, const Property& source, const Property& gripProperty,
+                         GripRecord& record);
+    void removeHelperLines(const std::string& name, GripRecord& record);
     void collectMessageProperties(const std::string& gripType, const Property& source, const Property& gripProperty);
     void preparePointInput(const Property& source, const std::shared_ptr<Property>& gripProperty,
                            const GripRecord& record);
@@ -124,6 +135,8 @@ private:
     std::shared_ptr<DimensionUiHandler> m_dimensionHandler;
     std::shared_ptr<AnnotationUiHandler> m_annotationHandler;
     std::shared_ptr<GripUiComponent> m_gripComponent;
+    // Not picked: the lines only show what the grip moves along.
+    std::shared_ptr<Gizmos::PlaygroundSceneGraphicsGizmo> m_helperLines;
     std::shared_ptr<uiplatform::inputwidget::Point2DInputWidget> m_pointInput;
 };
 

@@ -157,15 +157,19 @@ bool GripsHelper::onMouseButtonUp(const MouseEvent& event, bool& endActionDue)
     return false;
 }
 
-bool GripsHelper::showGripContextMenu(int x, int y)
+bool GripsHelper::showGripContextMenu(const ObjectInfo& pick, const std::shared_ptr<Platform::Properties::Property>& endAction)
 {
-    QMenu menu;
-    for (const auto& set : visibleSets()) {
-        DesignGeometryGrips::ElementPick chosen;
-        if (set->addContextMenuActions(&menu, x, y, DesignGeometryGrips::ElementPick(), chosen) && !menu.isEmpty()) {
-            menu.exec(QCursor::pos());
-            return true;
-        }
+    // The grip under the pick offers its own entries; its edits end the action through the property.
+    for (const auto& set : {m_verticalGrips, m_designSpeedGrips}) {
+        if (!visible(set))
+            continue;
+        const std::shared_ptr<ConstraintGripGizmo> grip = set->getGrip(pick);
+        QMenu menu;
+        if (!grip || !grip->addContextMenuActions(&menu) || menu.isEmpty())
+            continue;
+        grip->setEndActionProperty(endAction);
+        menu.exec(QCursor::pos());
+        return true;
     }
     return false;
 }

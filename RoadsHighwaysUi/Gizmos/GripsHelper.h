@@ -35,6 +35,9 @@ class SuperelevationGrips;
 namespace RoadViewModels {
 class CrossSectionViewModel;
 }
+namespace Platform::Properties {
+class Property;
+}
 
 class GripsHelper {
 public:
@@ -58,8 +61,8 @@ public:
     // `endActionDue`: a set whose edits the gizmo stores was asked.
     bool onMouseButtonUp(const MouseEvent& event, bool& endActionDue);
     bool allGripsHidden() const;
-    // The menu of the grip set under the screen point; false when no set offers one.
-    bool showGripContextMenu(int x, int y);
+    // The menu of the profile or design-speed grip under the pick; false when none offers one.
+    bool showGripContextMenu(const ObjectInfo& pick, const std::shared_ptr<Platform::Properties::Property>& endAction);
     // The profile grip under (x, y) of the gizmo is highlighted.
     bool updateHoveredGrip(float x, float y, Gizmo3D& gizmo);
     std::vector<Dom> collectGripDoms(const Gizmo3D::GDCallback& callback) const;

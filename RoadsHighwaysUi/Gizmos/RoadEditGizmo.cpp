@@ -270,13 +270,19 @@ bool RoadEditGizmo::ShowContextMenu(QMouseEvent* event)
         return false;
     if (!m_gripsHelper || m_gripsHelper->allGripsHidden())
         return DesignGeometryEditGizmoBase::ShowContextMenu(event);
+    // A grip under the pointer goes first: the core's road menu answers anywhere over the
+    // ground and would otherwise always hide the grip's own entries.
+    ObjectInfo pick;
+    if (event && isGizmoHit(Vec2f(event->x(), event->y()), pick)) {
+        const auto endAction = m_uiManager ? m_uiManager->getProperty(DesignGeometry::Msg_EndAction) : nullptr;
+        if (m_gripsHelper->showGripContextMenu(pick, endAction))
+            return true;
+    }
     if (m_uiManager && event) {
         SelectionInfo selection = assetSelection(isPlanView());
         if (m_uiManager->showContextMenu(selection, NavToolBase::ConvertToKvonMouseEvent(event)))
             return true;
     }
-    if (event && m_gripsHelper->showGripContextMenu(event->x(), event->y()))
-        return true;
     return DesignGeometryEditGizmoBase::ShowContextMenu(event);
 }
 

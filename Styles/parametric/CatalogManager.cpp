@@ -11,6 +11,7 @@
 #include <Oriv_ShapeExport/CrossSections.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace kvon::ParametricPartCatalog {
 
@@ -234,12 +235,50 @@ void CatalogManager::UnloadCatalog(const std::wstring& name, CatalogType type, u
     catalogs.erase(found);
 }
 
+namespace {
+std::mutex& catalogManagerRefreshMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::map<int, CatalogManager::RefreshListener>& catalogManagerRefreshListeners()
+{
+    static std::map<int, CatalogManager::RefreshListener> listeners;
+    return listeners;
+}
+void catalogManagerRefreshed(CatalogType type)
+{
+    std::map<int, CatalogManager::RefreshListener> listeners;
+    {
+        std::lock_guard<std::mutex> lock(catalogManagerRefreshMutex());
+        listeners = catalogManagerRefreshListeners();
+    }
+    for (const auto& entry : listeners)
+        entry.second(type);
+}
+} // namespace
+
+int CatalogManager::AddRefreshListener(RefreshListener listener)
+{
+    static int next = 0;
+    std::lock_guard<std::mutex> lock(catalogManagerRefreshMutex());
+    catalogManagerRefreshListeners()[++next] = std::move(listener);
+    return next;
+}
+
+void CatalogManager::RemoveRefreshListener(int id)
+{
+    std::lock_guard<std::mutex> lock(catalogManagerRefreshMutex());
+    catalogManagerRefreshListeners().erase(id);
+}
+
 bool CatalogManager::LoadNewCatalog(const std::wstring& name, CatalogType type)
 {
     if (!catalogManagerKnownType(type))
         return false;
     if (!slot(type).loaded) {
         EnsureCatalogLoaded(type);
+        catalogManagerRefreshed(type);
         return true;
     }
     UnloadCatalog(name, type, uint64_t(type));
@@ -247,6 +286,7 @@ bool CatalogManager::LoadNewCatalog(const std::wstring& name, CatalogType type)
     if (!catalog || !catalog->isValid())
         return false;
     addCatalogSizes(catalog, type);
+    catalogManagerRefreshed(type);
     return true;
 }
 
@@ -256,6 +296,7 @@ bool CatalogManager::RefreshCatalog(CatalogType type, const std::string& familyI
         return false;
     if (!slot(type).loaded) {
         EnsureCatalogLoaded(type);
+        catalogManagerRefreshed(type);
         return true;
     }
     const auto found = families.find(familyId);

@@ -8,6 +8,7 @@
 #include <Styles/parametric/PartSizeDefinition.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -86,6 +87,11 @@ public:
                                             const std::string& familyId);
     bool LoadNewCatalog(const std::wstring& name, CatalogType type);
     bool RefreshCatalog(CatalogType type, const std::string& familyId);
+    // Told, on the calling thread, of every catalogue type that was loaded
+    // again; the pickers that show a catalogue's parts refresh from it.
+    using RefreshListener = std::function<void(CatalogType)>;
+    static int AddRefreshListener(RefreshListener listener);
+    static void RemoveRefreshListener(int id);
     void ClearCache();
 
     std::shared_ptr<PartDefinition> FindPartDefinition(CatalogType type, const std::string& familyId);

@@ -53,6 +53,8 @@
 #include <QListView>
 #include <QPushButton>
 
+#include <Styles/parametric/CatalogManager.h>
+
 #include <string>
 
 namespace {
@@ -60,7 +62,8 @@ namespace {
 using namespace stackrows;
 
 // One zone over 0..100: lane (10), curb and gutter (11) on the left, lane
-// (12) on the right; a decoration (20) from 10 to 20.
+// (12) and a median over the centreline (13) on the right; a decoration
+// (20) from 10 to 20.
 kvon::Dom rcstComponents()
 {
     kvon::Dom components = kvon::Dom::Object();
@@ -84,6 +87,14 @@ kvon::Dom rcstComponents()
         r["id"] = p.id;
         references.append(r);
     }
+    // A median (13) laid over the centreline, as a divided road has it.
+    kvon::Dom median = kvon::Dom::Object();
+    median["definition"] = "ComponentDefinition/Sloped Median";
+    median["side"] = "right";
+    median["offset"] = -2.0;
+    median["width"] = 4.0;
+    median["id"] = 13;
+    references.append(median);
     components["Zones"].toArray().append(zone);
     kvon::Dom decoration = kvon::Dom::Object();
     decoration["Id"] = 20;
@@ -521,5 +532,64 @@ TEST_F(RoadComponentStackTest, TheDockShowsTheSubSelectedPartAndStoresACheckedVa
 }
 
 
+
+// A decoration catalogue loaded again rebuilds the sub-selected part's
+// panels from the road; another catalogue leaves them as they are.
+TEST_F(RoadComponentStackTest, AReloadedDecorationCatalogueRebuildsThePanels)
+{
+    namespace catalog = kvon::ParametricPartCatalog;
+    ASSERT_NO_FATAL_FAILURE(subSelect(20));
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Offset")) == QLatin1String("4.00 m"); }))
+        << shown(QStringLiteral("Offset")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeAndLeave(QStringLiteral("Offset"), QStringLiteral("5.5")));
+    settle();
+    const QString pending = shown(QStringLiteral("Offset"));
+    ASSERT_NE(pending, QLatin1String("4.00 m")) << "typed, not yet saved";
+
+    catalog::CatalogManager manager(L"", L"", L"", catalog::CatalogManager::S_DECORATION_CONTENT_DOMAIN);
+    manager.LoadNewCatalog(L"", catalog::Deck);
+    settle();
+    EXPECT_EQ(shown(QStringLiteral("Offset")), pending) << "not the decoration catalogue";
+    manager.LoadNewCatalog(L"", catalog::Decoration);
+    settle();
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Offset")) == QLatin1String("4.00 m"); }))
+        << shown(QStringLiteral("Offset")).toStdString();
+    EXPECT_DOUBLE_EQ(storedDecoration("Offset").asDouble(), 4.0) << "a rebuild saves nothing";
+    // Told again for a second reload of the same catalogue.
+    ASSERT_NO_FATAL_FAILURE(typeAndLeave(QStringLiteral("Offset"), QStringLiteral("5.5")));
+    settle();
+    catalog::CatalogManager another(L"", L"", L"", catalog::CatalogManager::S_DECORATION_CONTENT_DOMAIN);
+    another.LoadNewCatalog(L"", catalog::Decoration);
+    settle();
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Offset")) == QLatin1String("4.00 m"); }));
+}
+
+// A median over the centreline gets the attached layout, with the side it
+// belongs to among its choices; a lane beside the centreline does not.
+TEST_F(RoadComponentStackTest, AMedianOverTheCentrelineShowsItsCentrelineAttachment)
+{
+    const QString title = QStringLiteral("Centerline Attachment");
+    ASSERT_NO_FATAL_FAILURE(subSelect(13));
+    kvon::LabeledDropdownQWidget* line = nullptr;
+    ASSERT_TRUE(oriv::test::waitFor([&] { return (line = dropdownTitled(title)) != nullptr; }));
+    EXPECT_EQ(line->selectedItemLabel()->text(), QStringLiteral("Right"));
+    EXPECT_EQ(shown(QStringLiteral("Component")), QStringLiteral("Sloped Median"));
+    QTest::mousePress(line->dropdownButton(), Qt::LeftButton, Qt::NoModifier, line->dropdownButton()->rect().center());
+    QCoreApplication::processEvents();
+    QStringList entries;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* row : top->findChildren<kvon::DropdownRowQWidget*>())
+            for (auto* label : row->findChildren<QLabel*>())
+                if (row->isVisible() && !label->text().isEmpty())
+                    entries << label->text();
+    entries.removeDuplicates();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Left"), QStringLiteral("Right")}));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : line, Qt::Key_Escape);
+    settle();
+
+    ASSERT_NO_FATAL_FAILURE(subSelect(12));
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Side")) == QLatin1String("Right"); }));
+    EXPECT_EQ(dropdownTitled(title), nullptr) << "a lane beside the centreline";
+}
 
 } // namespace

@@ -978,4 +978,46 @@ TEST_F(RoadContextMenusTest, OnTheProfileGraphADraggedPVIAndATypedCurveLengthAre
     EXPECT_EQ(grip(1), QPointF(60, 12));
 }
 
+
+TEST_F(RoadContextMenusTest, ARightClickOnAProfileGripOpensThatGripsMenuAndItsEditIsOneUndoStep)
+{
+    const double pviStation = 60.0, pviElevation = 12.0;
+    setCdg(true);
+    // From the side of the first tangent the profile's grips show.
+    gc->setViewPoint(kvon::ViewPoint({dglevelground::kX + pviStation, dglevelground::kY - 120, pviElevation},
+                                     {dglevelground::kX + pviStation, dglevelground::kY, pviElevation}, {0, 0, 1}));
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmoBase*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo && gizmo->uiManager());
+    edittoolsupport::settle(doc, *tool);
+    const Vec3d screen = tool->localEdit2Screen_D(
+        tool->world2LocalEditCS_D(Vec3d(dglevelground::kX + pviStation, dglevelground::kY, pviElevation)));
+    const auto rightClickAt = [&](const QPointF& at) {
+        return [&, at] {
+            QMouseEvent right(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), Qt::RightButton,
+                              Qt::RightButton, Qt::NoModifier);
+            gizmo->ShowContextMenu(&right);
+        };
+    };
+    const QPointF onGrip(screen.x, screen.y);
+
+    const std::map<QString, RcmAction> shown = rcmShownMenu(rightClickAt(onGrip));
+    EXPECT_TRUE(shown.count("DesignGeometryContextMenuEdit_RemovePVI")) << "the grip's own entries";
+    EXPECT_TRUE(shown.count("DesignGeometryContextMenuEdit_RemoveVerticalCurve")) << "the PVI has a 10 m curve";
+    EXPECT_FALSE(shown.count("AddBridge")) << "not the road's menu";
+    const std::map<QString, RcmAction> away = rcmShownMenu(rightClickAt(onGrip + QPointF(0, 60)));
+    EXPECT_TRUE(away.count("AddBridge")) << "off the grips the road's menu stays";
+    EXPECT_FALSE(away.count("DesignGeometryContextMenuEdit_RemovePVI"));
+
+    const std::size_t steps = doc->checkpoints.size();
+    ASSERT_TRUE(rcmChoose(rightClickAt(onGrip), QStringLiteral("DesignGeometryContextMenuEdit_RemovePVI")));
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1) << "the grip ended the action";
+    EXPECT_EQ(stored()->getConstraintManager()->vertical().pvis().size(), 2u);
+    doc->UndoSomething();
+    EXPECT_EQ(stored()->getConstraintManager()->vertical().pvis().size(), 3u);
+    setCdg(false);
+}
+
 } // namespace

@@ -61,4 +61,10 @@ bool GripBindingHandlerBase::updateShape(const std::string& key, const Platform:
     return !key.empty() && placeBox(key, bindingProperty, creator, scale) == key;
 }
 
+std::vector<std::vector<Vec3d>>
+GripBindingHandlerBase::getHelperLines(const Platform::Properties::Property&) const
+{
+    return {};
+}
+
 } // namespace kvon::DesignGeometry

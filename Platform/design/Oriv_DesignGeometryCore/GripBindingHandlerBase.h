@@ -28,6 +28,8 @@ public:
                                     IFeaturePropertyGripShapeCreator& creator, float scale) const;
     virtual bool updateShape(const std::string& key, const Platform::Properties::Property& bindingProperty,
                              IFeaturePropertyGripShapeCreator& creator, float scale) const;
+    // Guide lines drawn with the grip, each a run of local points; none here.
+    virtual std::vector<std::vector<Vec3d>> getHelperLines(const Platform::Properties::Property& bindingProperty) const;
 
 private:
     std::string placeBox(const std::string& key, const Platform::Properties::Property& bindingProperty,

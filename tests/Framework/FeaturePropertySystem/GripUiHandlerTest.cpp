@@ -6,6 +6,7 @@
 
 #include <Framework/FeaturePropertySystem/GripUiComponent.h>
 #include <Framework/FeaturePropertySystem/GripUiHandler.h>
+#include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 #include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
@@ -311,4 +312,52 @@ TEST(GripUiHandler, ATypedValueHandlerPlacesThePointInputAndGivesItsUnit)
     EXPECT_NEAR(info->position.x, 5.0, 1e-9);
     EXPECT_NEAR(info->position.y, 0.0, 1e-9);
     EXPECT_EQ(info->unitType, int(kvon::UT_Angle));
+}
+
+// The guide lines a grip's binding handler gives are drawn with the grip,
+// follow it, hide with it and go with it.
+TEST(GripUiHandler, AGripsHelperLinesAreDrawnWithItAndGoWithIt)
+{
+    oriv::test::app();
+    fpstest::PlanCanvas canvas;
+    fpstest::PlanTool tool;
+    // Two lines from the grip's point; the second becomes a stub once the grip is at x 5 or beyond.
+    struct Guided : dg::GripBindingHandlerBase {
+        Guided() : GripBindingHandlerBase("PIGrip") {}
+        std::vector<std::vector<Vec3d>> getHelperLines(const Property& binding) const override
+        {
+            const Vec3d at = getGeometryPoints(binding).front();
+            std::vector<std::vector<Vec3d>> lines{{at, Vec3d(0, 0, 0)}};
+            lines.push_back(at.x < 5 ? std::vector<Vec3d>{at, Vec3d(at.x, 0, 0)} : std::vector<Vec3d>{at});
+            return lines;
+        }
+    };
+    GripTestFeature feature(std::make_shared<Guided>());
+    GripTestHandler handler(&tool, &canvas);
+    feature.attach(handler);
+    const auto lines = handler.helperLines();
+    ASSERT_TRUE(lines);
+    const int first = lines->elementShape(L"PIGrip_1#0");
+    EXPECT_GE(first, 0);
+    EXPECT_GE(lines->elementShape(L"PIGrip_1#1"), 0);
+    EXPECT_EQ(handler.grips().at("PIGrip_1").helperLineCount, 2);
+
+    feature.provider->properties.front().value = gripTestValue(6, 1);
+    feature.provider->propertiesChanged.emit(true);
+    EXPECT_GE(lines->elementShape(L"PIGrip_1#0"), 0) << "redrawn at the moved grip";
+    EXPECT_EQ(lines->elementShape(L"PIGrip_1#1"), -1) << "a line of one point is not drawn";
+
+    handler.setVisibility("PIGrip_1", false);
+    EXPECT_FALSE(lines->shapeVisible(lines->elementShape(L"PIGrip_1#0")));
+    handler.setVisibility("PIGrip_1", true);
+    EXPECT_TRUE(lines->shapeVisible(lines->elementShape(L"PIGrip_1#0")));
+
+    handler.synchronize(std::make_shared<PropertyList>());
+    EXPECT_EQ(lines->elementShape(L"PIGrip_1#0"), -1) << "gone with its grip";
+
+    // The core's own grips give none.
+    GripTestFeature plain;
+    GripTestHandler other(&tool, &canvas);
+    plain.attach(other);
+    EXPECT_FALSE(other.helperLines());
 }

@@ -80,10 +80,25 @@ std::string RoadComponentPropertiesViewModel::attributeKey(const std::string& at
     return key;
 }
 
+bool RoadComponentPropertiesViewModel::isComponentCLAttached() const
+{
+    const Dom* reference = m_key.type() == 1 ? m_model.findReference(m_key.component()) : nullptr;
+    if (!reference || !(*reference)["offset"].isNumber())
+        return false;
+    const Dom& own = (*reference)["width"];
+    const Dom& overridden = (*reference)["attributes"].isObject() ? (*reference)["attributes"]["width"] : Dom();
+    const double width = overridden.isNumber() ? overridden.asDouble() : own.isNumber() ? own.asDouble() : 0.0;
+    const double offset = (*reference)["offset"].asDouble();
+    return offset < 0.0 && offset + width > 0.0;
+}
+
 bool RoadComponentPropertiesViewModel::getCenterlineAttachmentChoices(std::vector<int>& sides) const
 {
     sides.clear();
-    return false;
+    if (!isComponentCLAttached())
+        return false;
+    sides = {0, 2};
+    return true;
 }
 
 bool RoadComponentPropertiesViewModel::loadComponents(ComponentModel::ComponentRoadModel& model) const
@@ -205,6 +220,8 @@ void RoadComponentPropertiesViewModel::fill()
     addValue(AssetDisplayName, Dom(name.empty() ? rcpvmFileName(definition) : name), false);
     addValue(DefId, Dom(rcpvmFileName(definition)), false);
     addValue(Side, Dom((*reference)["side"].asString() == "left" ? "Left" : "Right"), false);
+    if (isComponentCLAttached())
+        addValue(CLAttachment, Dom((*reference)["side"].asString() == "left" ? 0 : 2), false);
     addValue(StartStation, Dom(start), false);
     addValue(EndStation, Dom(end), false);
     const ComponentModel::Definition* loaded = nullptr;

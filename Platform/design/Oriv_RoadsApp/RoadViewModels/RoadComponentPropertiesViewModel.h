@@ -94,8 +94,11 @@ public:
     void setSelectedComponent(const ObjectInfo& part);
     // (1, id) a component, (2, id) a decoration, (0, -1) nothing found.
     ModelCore::TypeComponentKey selectedComponentTypeKey() const { return m_key; }
-    // The road model keeps no centreline attachment: never attached.
-    bool isComponentCLAttached() const { return false; }
+    // A component laid over the centreline (its span from its offset
+    // crosses it), as a divided road's median is.
+    bool isComponentCLAttached() const;
+    // Left (0) and right (2), the sides such a component may belong to;
+    // false when it is not attached.
     bool getCenterlineAttachmentChoices(std::vector<int>& sides) const;
     // Reads the stored components again (an undo, an edit elsewhere).
     void refreshProperties();
