@@ -16,13 +16,6 @@ command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 
 # ORIV_E2E_PROPS_FEATURES: a larger model for the benchmark in docs/benchmarks.md.
 e2e_sample_model PropsModel --features "${ORIV_E2E_PROPS_FEATURES:-40}" --size 500
-# Buildings and roads that share a style and a colour column, as imported
-# data may: the stack of both shows what they share.
-sqlite3 "$MODEL" "$(for t in Building Road; do for c in Style Color; do
-  echo "ALTER TABLE \"$t\" ADD COLUMN \"$c\" TEXT;
-    INSERT INTO kvon_column SELECT class_id, (SELECT max(ordinal) + 1 FROM kvon_column k WHERE k.class_id = c.class_id),
-      '$c', 9, NULL, 'General', NULL, 0 FROM kvon_class c WHERE name = '$t';"; done; done)" \
-  || fail "cannot add the shared columns"
 
 E2E_SHOW="before.png taller.png undone.png" e2e_run PROPS "did not finish the properties flow"
 grep -E '^(value|roof|roofs|changed|stack) ' "$OUT/status.txt"
@@ -34,7 +27,7 @@ case "$(noted agreed)" in 321.5*) ;; *) fail "the grid shows '$(noted agreed)' a
 [ "$(noted stacktitle)" = "Building" ] || fail "the stack shows '$(noted stacktitle)', not Building"
 case "$(noted stackroof)" in *" m") ;; *) fail "the stack's roof is not in metres: '$(noted stackroof)'" ;; esac
 [ "$(noted stackthree)" = "Various values" ] || fail "the stack shows '$(noted stackthree)' for three roofs, not Various values alone"
-[ "$(noted mixedpickers)" = "color yes style no" ] || fail "the mixed stack's pickers: '$(noted mixedpickers)', not a colour and no style"
+[ "$(noted mixedpickers)" = "style no" ] || fail "the mixed stack's pickers: '$(noted mixedpickers)', not without a style"
 grep -q '^roofs unstacked 3' "$OUT/status.txt" || fail "the stack's edit of three was not written and undone"
 n=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" WHERE "RoofHeight" = 321.5') || fail "cannot read the roofs"
 [ "$n" = 3 ] || fail "the model file holds $n roofs of 321.5 after the run, not 3"

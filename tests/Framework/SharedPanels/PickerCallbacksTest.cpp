@@ -8,6 +8,7 @@
 #include <Framework/SharedPanels/ContentBrowserController.h>
 #include <Framework/SharedPanels/ContentPickerCallbacks.h>
 #include <Framework/SharedPanels/StylePickerCallbacks.h>
+#include <Framework/SharedPanels/TableStylePickerCallbackFactory.h>
 #include <Framework/Tools/DrawTools/HUDBaseGizmo.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Tools/NavToolBase.h>
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QColorDialog>
+#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTimer>
@@ -341,4 +343,25 @@ TEST_F(StyledRowsTest, AssetRowsListTheFirstCompatibleTypeThatHasStyles)
     EXPECT_EQ(roof.getStyleTypes(), std::vector<StyleType>{Style::GetType(L"Material")});
     EXPECT_EQ(StylePickerCallbacks("Building", "Style", true).getStyleTypes(),
               std::vector<StyleType>{Style::GetType(L"Facade")});
+}
+
+// A mixed selection has no one class whose styles a row could list: its
+// stack's factory makes colour pickers only (and its schema gives it no
+// style row), where one class's makes both.
+TEST(TableStylePickerCallbackFactoryTest, AMixedSelectionsFactoryMakesColourPickersOnly)
+{
+    const auto table = [] { return std::string("Building"); };
+    TableStylePickerCallbackFactory oneClass(table);
+    TableStylePickerCallbackFactory mixed(table, false);
+    EXPECT_TRUE(oneClass.createCallbackHandler("Style", "StylePicker"));
+    EXPECT_TRUE(oneClass.createCallbackHandler("Color", "ColorPicker"));
+    EXPECT_FALSE(mixed.createCallbackHandler("Style", "StylePicker"));
+    EXPECT_TRUE(mixed.createCallbackHandler("Color", "ColorPicker"));
+    EXPECT_FALSE(mixed.createCallbackHandler("Description", "TextEdit"));
+
+    QFile schema(QStringLiteral(ORIV_SHIPPED_RESOURCES "/styles/panels/MultiFeaturePanelSchema.json"));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    const Dom various = Dom::FromJson(schema.readAll().toStdString())["AssetList"]["__various__"]["Panels"]["type"];
+    EXPECT_TRUE(various.has("Color"));
+    EXPECT_FALSE(various.has("Style"));
 }

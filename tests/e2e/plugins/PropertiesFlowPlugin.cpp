@@ -10,7 +10,7 @@
 // same selections ("Building", the roof in metres, "Building (3)" with
 // "Various values"), and an edit of the three typed into the stack is
 // written to all and undone in one step. A building with a road shows the
-// stack's "Various Assets (2)" with a colour row and no style row.
+// stack's "Various Assets (2)" with no style row.
 // It writes status.txt in ORIV_E2E_PROPS_OUT ("value <what> <text>",
 // "changed <n>" lines, then "ok <text>" or "failed <text>") and the
 // screenshots before.png and taller.png. Without the variables it does nothing.
@@ -464,13 +464,11 @@ std::vector<Step> propsSteps()
                          flow.note(QStringLiteral("value stack %1").arg(propsStackTitle()));
                          return true;
                      }});
-    // Styles belong to one class each: the mixed stack offers the colour
-    // both share and no style row that could list nothing.
-    steps.push_back({QStringLiteral("the mixed stack: a colour, no style"), [&flow] {
-                         if (!propsStackPicker(QStringLiteral("Color")))
-                             return false;
+    // Styles belong to one class each: the mixed stack offers no style row
+    // that could list nothing.
+    steps.push_back({QStringLiteral("the mixed stack: no style"), [&flow] {
                          const bool style = propsStackPicker(QStringLiteral("Style")) != nullptr;
-                         flow.note(QStringLiteral("value mixedpickers color yes style %1")
+                         flow.note(QStringLiteral("value mixedpickers style %1")
                                        .arg(style ? QStringLiteral("yes") : QStringLiteral("no")));
                          return true;
                      }});
