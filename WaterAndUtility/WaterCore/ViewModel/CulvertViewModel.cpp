@@ -268,7 +268,9 @@ WaterCore::CulvertReport::Embankment cvmEmbankment(const ModelCore::IRoadModel* 
     ModelCore::HorizLocation at;
     if (!horizontal || !horizontal->getGeomDataNearPoint((culvert.getEntrance() + culvert.getExit()) * 0.5, at))
         return embankment;
-    embankment.crestElevation = cvmRoadOverElevation(road, culvert);
+    Vec3d crest;
+    if (road->centrelinePoint(at.station, crest))
+        embankment.crestElevation = crest.z;
     double left = 0.0, right = 0.0;
     if (road->getRoadWidths(at.station, at.station, left, right))
         embankment.topWidth = std::abs(left) + std::abs(right);
