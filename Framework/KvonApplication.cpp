@@ -579,14 +579,9 @@ void KvonApplication::OpenUrl(const QUrl& url) const
     // Where nothing opens links the user is told, with the address to open
     // by hand, instead of a click that does nothing.
     KVON_LOG(Log::Info, "no program opened '" << url.toString() << "'");
-    QWidget* window = MainWindow();
-    if (!window)
-        return;
     const QString text =
         QCoreApplication::translate("kvon::KvonApplication", "No program here opens web pages: %1").arg(url.toString());
-    uiplatform::service::UITooltipManager::Initialize();
-    uiplatform::service::UITooltipManager::Instance().showBottomScreenFailureTipWithTimer(
-        window->pos(), window->rect(), text.toStdWString(), 8000, 300, 300);
+    uiplatform::service::UITooltipManager::ShowBottomTip(MessageBarType::eFailure, text.toStdWString(), 8000);
 }
 
 void KvonApplication::OpenUrl(const char* key) const

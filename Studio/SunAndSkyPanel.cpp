@@ -55,13 +55,7 @@ std::shared_ptr<LabeledSlider> sunAndSkyAddSlider(const std::shared_ptr<uiplatfo
 // A warning at the foot of the main window, long enough to read.
 void sunAndSkyWarn(const QString& text)
 {
-    KvonApplication* app = KvonApplication::Instance();
-    QWidget* window = app ? app->MainWindow() : nullptr;
-    if (!window)
-        return;
-    uiplatform::service::UITooltipManager::Initialize();
-    uiplatform::service::UITooltipManager::Instance().showBottomScreenWarningTipWithTimer(
-        window->pos(), window->rect(), text.toStdWString(), 8000, 300, 300);
+    uiplatform::service::UITooltipManager::ShowBottomTip(MessageBarType::eWarning, text.toStdWString(), 8000);
 }
 
 void sunAndSkyAddRow(const std::shared_ptr<uiplatform::panel::Section>& section,

@@ -85,17 +85,11 @@ void RoadTopologyRefresh::TellRefusals(const std::vector<RoadTopology::Refusal>&
     }
     if (reasons.isEmpty())
         return;
-    KvonApplication* app = KvonApplication::Instance();
-    QWidget* window = app ? app->MainWindow() : nullptr;
-    if (!window)
-        return;
     const QString text = QCoreApplication::translate("RoadTopologyRefresh",
                                                      "No junction is made where the roads cross: %1 The roads stay whole.")
                              .arg(reasons.join(QLatin1Char(' ')));
-    uiplatform::service::UITooltipManager::Initialize();
     // As long as the other warnings of road commands: long enough to read.
-    uiplatform::service::UITooltipManager::Instance().showBottomScreenWarningTipWithTimer(
-        window->pos(), window->rect(), text.toStdWString(), 12000, 300, 300);
+    uiplatform::service::UITooltipManager::ShowBottomTip(MessageBarType::eWarning, text.toStdWString(), 12000);
 }
 
 void RoadTopologyRefresh::Collect(const Database* db, const std::set<ClassFeatureID>& touched, const BBox2d& extent,

@@ -79,18 +79,13 @@ enum class RacTip { Plain, Failure, Warning };
 void racTip(const QString& text, RacTip kind)
 {
     using uiplatform::service::UITooltipManager;
-    QWidget* window = KvonApplication::Instance() ? KvonApplication::Instance()->MainWindow() : nullptr;
-    const QPoint point = window ? window->pos() : QPoint();
-    const QRect rect = window ? window->rect() : QRect();
-    UITooltipManager::Initialize();
-    UITooltipManager& tips = UITooltipManager::Instance();
     if (kind == RacTip::Failure)
-        tips.showBottomScreenFailureTipWithTimer(point, rect, text.toStdWString(), 5000, 300, 300);
+        UITooltipManager::ShowBottomTip(MessageBarType::eFailure, text.toStdWString(), 5000);
     else if (kind == RacTip::Warning)
         // Long enough to read the structures it names.
-        tips.showBottomScreenWarningTipWithTimer(point, rect, text.toStdWString(), 12000, 300, 300);
+        UITooltipManager::ShowBottomTip(MessageBarType::eWarning, text.toStdWString(), 12000);
     else
-        tips.showBottomScreenTipWithTimer(point, rect, text.toStdWString(), 5000, 300, 300);
+        UITooltipManager::ShowBottomTip(MessageBarType::eNone, text.toStdWString(), 5000);
 }
 
 // What Add Drainage Network made along the road, counted from the model.

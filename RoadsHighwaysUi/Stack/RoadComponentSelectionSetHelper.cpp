@@ -160,13 +160,8 @@ void RoadComponentSelectionSetHelper::onDimensionsRefreshChanged(const Platform:
 
 void RoadComponentSelectionSetHelper::showRegenerateTip()
 {
-    KvonApplication* app = KvonApplication::Instance();
-    QWidget* window = app ? app->MainWindow() : nullptr;
-    UITooltipManager::Initialize();
-    UITooltipManager& tips = UITooltipManager::Instance();
-    tips.hideTooltip();
-    tips.showBottomScreenTipWithTimer(window ? window->pos() : QPoint(), window ? window->rect() : QRect(),
-                                      regenerateTipText().toStdWString(), 5000, 300, 300);
+    UITooltipManager::HideTooltip();
+    UITooltipManager::ShowBottomTip(MessageBarType::eNone, regenerateTipText().toStdWString(), 5000);
 }
 
 void RoadComponentSelectionSetHelper::commitPendingDimensions()

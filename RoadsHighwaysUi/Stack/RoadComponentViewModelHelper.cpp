@@ -68,13 +68,7 @@ bool rcvmhIsRelativeId(const QString& id)
 
 void rcvmhShowRefusal(const std::wstring& why)
 {
-    using uiplatform::service::UITooltipManager;
-    KvonApplication* app = KvonApplication::Instance();
-    QWidget* window = app ? app->MainWindow() : nullptr;
-    UITooltipManager::Initialize();
-    UITooltipManager::Instance().showBottomScreenFailureTipWithTimer(window ? window->pos() : QPoint(),
-                                                                    window ? window->rect() : QRect(), why, 4000,
-                                                                    200, 200);
+    uiplatform::service::UITooltipManager::ShowBottomTip(MessageBarType::eFailure, why, 4000, 200, 200);
 }
 
 } // namespace

@@ -142,13 +142,7 @@ void RampDrawTool::SetDrawStyle(const wchar_t* style)
 
 void RampDrawTool::showWarningTip(const std::wstring& text)
 {
-    using uiplatform::service::UITooltipManager;
-    KvonApplication* app = KvonApplication::Instance();
-    QWidget* window = app ? app->MainWindow() : nullptr;
-    UITooltipManager::Initialize();
-    UITooltipManager::Instance().showBottomScreenWarningPersistentTip(window ? window->pos() : QPoint(),
-                                                                      window ? window->rect() : QRect(), text, 300,
-                                                                      300);
+    uiplatform::service::UITooltipManager::ShowBottomTip(MessageBarType::eWarning, text, -1);
 }
 
 std::unique_ptr<DesignGeometry::IDesignGeometryStateConfigurator> RampDrawTool::createConfigurator() const

@@ -29,15 +29,8 @@ constexpr const char* kPddtLayoutMode = "LayoutMode";
 void pddtTip(const QString& text, bool failure)
 {
     using uiplatform::service::UITooltipManager;
-    QWidget* window = KvonApplication::Instance() ? KvonApplication::Instance()->MainWindow() : nullptr;
-    const QPoint point = window ? window->pos() : QPoint();
-    const QRect rect = window ? window->rect() : QRect();
-    UITooltipManager::Initialize();
-    UITooltipManager& tips = UITooltipManager::Instance();
-    if (failure)
-        tips.showBottomScreenFailureTipWithTimer(point, rect, text.toStdWString(), 5000, 300, 300);
-    else
-        tips.showBottomScreenTipWithTimer(point, rect, text.toStdWString(), 5000, 300, 300);
+    UITooltipManager::ShowBottomTip(failure ? MessageBarType::eFailure : MessageBarType::eNone, text.toStdWString(),
+                                    5000);
 }
 
 QString pddtCount(size_t n, const char* one, const char* many)

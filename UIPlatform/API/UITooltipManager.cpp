@@ -121,6 +121,13 @@ void UITooltipManager::showBottomScreenTip(const QPoint& /*point*/, const QRect&
     m_messageTip->show();
 }
 
+void UITooltipManager::ShowBottomTip(MessageBarType::eType type, const std::wstring& text, int timeOut, int fadeIn,
+                                     int fadeOut)
+{
+    Initialize();
+    s_instance->showBottomScreenTip(QPoint(), QRect(), text, timeOut, fadeIn, fadeOut, type);
+}
+
 void UITooltipManager::refreshBottomScreenTipWithTimer(const std::wstring& text, int timeOut,
                                                        MessageBarType::eType type)
 {

@@ -111,6 +111,12 @@ public:
     void showBottomScreenInformationPersistentTip(const QPoint& point, const QRect& rect,
                                                   const std::wstring& text, int fadeIn, int fadeOut);
 
+    // A bar at the foot of the window for a command's outcome, the manager
+    // made first when there is none yet (the bar finds its own window). A
+    // time-out below 1 keeps the bar.
+    static void ShowBottomTip(MessageBarType::eType type, const std::wstring& text, int timeOut, int fadeIn = 300,
+                              int fadeOut = 300);
+
     // Forwarders to the members of Instance(). Library code calls them from
     // places that also run before the shell made the manager (and in tools
     // without a main window), so each does nothing while there is none.

@@ -30,14 +30,8 @@ namespace {
 void buildingPadTell(const QString& why)
 {
     KVON_LOG(Log::Warning, "No building pad made: " << why);
-    KvonApplication* app = KvonApplication::Instance();
-    QWidget* window = app ? app->MainWindow() : nullptr;
-    if (!window)
-        return;
     const QString text = QCoreApplication::translate("kvon::BuildingPadDrawTool", "No building pad was made: %1").arg(why);
-    uiplatform::service::UITooltipManager::Initialize();
-    uiplatform::service::UITooltipManager::Instance().showBottomScreenWarningTipWithTimer(
-        window->pos(), window->rect(), text.toStdWString(), 12000, 300, 300);
+    uiplatform::service::UITooltipManager::ShowBottomTip(MessageBarType::eWarning, text.toStdWString(), 12000);
 }
 
 } // namespace

@@ -626,18 +626,7 @@ namespace {
 void wmsReportTip(const QString& text, bool done)
 {
     using uiplatform::service::UITooltipManager;
-    QWidget* window = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && qobject_cast<QMainWindow*>(top))
-            window = top;
-    const QPoint point = window ? window->pos() : QPoint();
-    const QRect rect = window ? window->rect() : QRect();
-    UITooltipManager::Initialize();
-    UITooltipManager& tips = UITooltipManager::Instance();
-    if (done)
-        tips.showBottomScreenTipMessageWithTimer(point, rect, text.toStdWString(), 8000, 300, 300);
-    else
-        tips.showBottomScreenFailureTipWithTimer(point, rect, text.toStdWString(), 8000, 300, 300);
+    UITooltipManager::ShowBottomTip(done ? MessageBarType::eTip : MessageBarType::eFailure, text.toStdWString(), 8000);
 }
 
 } // namespace
