@@ -570,12 +570,19 @@ TEST_F(RoadCrossSectionWidgetTest, WaterIsDrawnAcrossTheSectionAndARoundaboutOnl
         }
         return lines;
     };
+    const QString notice = QStringLiteral("Cross section data cannot be displayed on a roundabout");
+    const auto notices = [&] {
+        int count = 0;
+        for (const QwtPlotItem* item : widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotTextLabel))
+            count += static_cast<const QwtPlotTextLabel*>(item)->text().text() == notice;
+        return count;
+    };
     const auto drawn = waterCurves();
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].first, (QPolygonF() << QPointF(-8, 96) << QPointF(-4, 96)));
     EXPECT_EQ(drawn[1].first, (QPolygonF() << QPointF(5, 95) << QPointF(9, 95)));
     EXPECT_EQ(drawn[0].second, 1.0) << "over the ground, under the road";
-    EXPECT_TRUE(widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotTextLabel).isEmpty());
+    EXPECT_EQ(notices(), 0);
 
     widget->setStyleSheet(QStringLiteral("kvon--RoadCrossSectionWidget { qproperty-waterSurfaceColor: #0080ff; "
                                          "qproperty-showWaterSurface: false; }"));
@@ -588,17 +595,19 @@ TEST_F(RoadCrossSectionWidgetTest, WaterIsDrawnAcrossTheSectionAndARoundaboutOnl
     const QwtPlotItemList items = widget->graphPlot()->itemList();
     const QwtPlotItemList labels = widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotTextLabel);
     ASSERT_EQ(labels.size(), 1);
+    // Besides the notice only the plot's own grid and border.
     for (const QwtPlotItem* item : items)
-        EXPECT_TRUE(item->rtti() == QwtPlotItem::Rtti_PlotTextLabel || item->rtti() == QwtPlotItem::Rtti_PlotGrid)
+        EXPECT_TRUE(item->rtti() == QwtPlotItem::Rtti_PlotTextLabel || item->rtti() == QwtPlotItem::Rtti_PlotGrid
+                    || item->rtti() == QwtPlotItem::Rtti_PlotUserItem + 71)
             << "nothing of the section besides the notice: " << item->rtti();
     const QwtText text = static_cast<const QwtPlotTextLabel*>(labels.front())->text();
-    EXPECT_EQ(text.text(), QStringLiteral("Cross section data cannot be displayed on a roundabout"));
+    EXPECT_EQ(text.text(), notice);
     EXPECT_EQ(text.color(), QColor(0xff, 0x80, 0x00));
     EXPECT_EQ(text.font().pointSize(), 15);
 
     // Back off the roundabout, the section is drawn again.
     widget->setCurrentStation(50.0, true);
-    EXPECT_TRUE(widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotTextLabel).isEmpty());
+    EXPECT_EQ(notices(), 0);
     EXPECT_GT(shapesDrawn(), 0);
 }
 
