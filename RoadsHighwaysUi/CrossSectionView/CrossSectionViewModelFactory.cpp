@@ -4,7 +4,14 @@
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/JunctionCutBacks.h>
+#include <Oriv_Data/WaterBodies.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
@@ -91,6 +98,43 @@ void placeCrossSectionsOnRoad(RoadViewModels::CrossSectionViewModel& model,
         gradingOfSide(*zones, 0, station, right);
         gradingOfSide(*zones, 1, station, left);
         return true;
+    });
+    placeCrossSectionsInModel(model, road);
+}
+
+void placeCrossSectionsInModel(RoadViewModels::CrossSectionViewModel& model,
+                               const std::shared_ptr<const ModelCore::IRoadModel>& road)
+{
+    const std::weak_ptr<const ModelCore::IRoadModel> weak = road;
+    // Read afresh for each section, so an edited water area or junction
+    // shows at the next refresh; a closed model reads as none.
+    const auto database = [weak]() -> const Database* {
+        const auto locked = weak.lock();
+        return locked ? ModelCore::CacheManager::DatabaseFromContext(locked->context()) : nullptr;
+    };
+    model.setWaterSource([database] { return WaterBody::Read(database()); });
+    model.setRoundaboutSource([weak, database](double station) {
+        const auto locked = weak.lock();
+        const Database* db = database();
+        if (!locked || !db)
+            return false;
+        // Junctions name the road by its row, not by its design definition,
+        // and their stretches run from the road's first point.
+        const ClassFeatureID id =
+            DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(db, locked->id());
+        DatabaseTable row(db, id.classID);
+        BBox2d extent = row.getTableDef() && row.queryID(id.featureID) ? row.getExtent() : BBox2d();
+        row.endQuery();
+        const auto horizontal = locked->horizontalGeometry();
+        const double start = horizontal ? horizontal->getStartStation() : 0.0;
+        // A road without a row of its own yet reaches as far as its centreline.
+        if (!extent.isValid() && horizontal)
+            if (const auto line = locked->getStationRangeGeometry(start, horizontal->getEndStation(), 0))
+                extent = line->GetBBox2d();
+        for (const auto& [from, to] : JunctionCutBacks::ForRoad(db, id, extent, 1))
+            if (station >= start + from - 1e-9 && station <= start + to + 1e-9)
+                return true;
+        return false;
     });
 }
 

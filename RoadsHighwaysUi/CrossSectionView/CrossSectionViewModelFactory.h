@@ -36,6 +36,13 @@ void placeCrossSectionsOnRoad(RoadViewModels::CrossSectionViewModel& model,
                               const std::shared_ptr<const ModelCore::IRoadModel>& road,
                               RoadViewModels::CrossSectionViewModel::GroundSource ground);
 
+// Gives the model's sections the water surfaces of the model's water areas
+// their section lines cross, and marks a station inside a roundabout the
+// road belongs to or runs into; read from the road's own model at each
+// section. Called by placeCrossSectionsOnRoad.
+void placeCrossSectionsInModel(RoadViewModels::CrossSectionViewModel& model,
+                               const std::shared_ptr<const ModelCore::IRoadModel>& road);
+
 // The grading of one side of a road at a station (side index 0 its right,
 // 1 its left), the default grading where the road keeps none.
 void gradingOfSide(const ModelCore::IZoneReader& zones, int sideIndex, double station,

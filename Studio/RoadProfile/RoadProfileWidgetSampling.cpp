@@ -12,6 +12,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/WaterBodies.h>
 #include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_Tin/SamplePointData.h>
@@ -138,53 +139,6 @@ std::vector<std::vector<Vec2d>> RoadProfileWidget::designedStretches(Database* d
     return stretches;
 }
 
-namespace {
-
-// Even-odd over every ring of the area.
-bool rpwInside(const GeometryBuffer& area, double x, double y)
-{
-    bool inside = false;
-    for (int c = 0; c < area.cntr_count(); ++c) {
-        const size_t first = area.cntr_start(c), count = area.cntr_size(c);
-        for (size_t i = 0, j = count - 1; i < count; j = i++) {
-            const Vec3d a = area.GetPoint(first + i), b = area.GetPoint(first + j);
-            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-                inside = !inside;
-        }
-    }
-    return inside;
-}
-
-double rpwDistanceToLine(const GeometryBuffer& line, double x, double y)
-{
-    double best = std::numeric_limits<double>::infinity();
-    for (int c = 0; c < line.cntr_count(); ++c) {
-        const size_t first = line.cntr_start(c), count = line.cntr_size(c);
-        for (size_t k = first; k + 1 < first + count; ++k) {
-            const Vec3d a = line.GetPoint(k), b = line.GetPoint(k + 1);
-            const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-            const double t = length2 > 0.0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
-            best = std::min(best, std::hypot(x - a.x - t * dx, y - a.y - t * dy));
-        }
-    }
-    return best;
-}
-
-// A water area's surface height: the mean of its vertices' heights when it
-// has any; NaN for a flat 2-D outline.
-double rpwWaterHeight(const GeometryBuffer& water)
-{
-    double sum = 0.0;
-    bool heights = false;
-    for (size_t i = 0; i < water.point_count(); ++i) {
-        sum += water.GetPoint(i).z;
-        heights = heights || water.GetPoint(i).z != 0.0;
-    }
-    return heights && water.Is3D() ? sum / double(water.point_count()) : std::nan("");
-}
-
-} // namespace
-
 std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleWater(double from, double to) const
 {
     std::vector<std::vector<Vec2d>> lines;
@@ -195,29 +149,7 @@ std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleWater(double from, doub
     const Database* db = view ? view->Db() : nullptr;
     if (!road || !horizontal || !db || !(to > from))
         return lines;
-    struct Water {
-        GeometryBuffer geometry;
-        double halfWidth; // 0 for an area
-        double height;
-    };
-    std::vector<Water> waters;
-    for (const ClassID classID : db->GetClassIDs(ClassType_Water)) {
-        CityObject rows(db, classID);
-        const bool buffered = rows.isValid() && rows.getTableDef() && rows.getTableDef()->IndexOf(L"BufferWidth") >= 0;
-        for (const int64_t id : rows.isValid() ? rows.queryIDs() : std::vector<int64_t>()) {
-            Water water;
-            if (!rows.queryID(id) || !rows.getGeometryBuffer(water.geometry) || water.geometry.point_count() == 0)
-                continue;
-            const int type = water.geometry.geom_type();
-            const bool area = type == GeometryBuffer::GT_Polygon || type == GeometryBuffer::GT_MultiPolygon;
-            const fdo::Value width = buffered ? rows.get(L"BufferWidth") : fdo::Value();
-            water.halfWidth = area ? 0.0 : (width.IsNull() ? 0.0 : width.AsReal() / 2.0);
-            if (!area && !(water.halfWidth > 0.0))
-                continue; // a line without a width covers no ground
-            water.height = rpwWaterHeight(water.geometry);
-            waters.push_back(std::move(water));
-        }
-    }
+    const std::vector<WaterBody> waters = WaterBody::Read(db);
     if (waters.empty())
         return lines;
     const DesignGeometryFeaturizerBase::GroundElevation ground = DesignGeometryGround::SurveyedOfActiveView();
@@ -237,8 +169,7 @@ std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleWater(double from, doub
             if (!ground || !ground(point.x, point.y, z))
                 z = std::nan("");
             for (size_t w = 0; w < waters.size() && in < 0; ++w)
-                if (waters[w].halfWidth > 0.0 ? rpwDistanceToLine(waters[w].geometry, point.x, point.y) <= waters[w].halfWidth
-                                              : rpwInside(waters[w].geometry, point.x, point.y))
+                if (waters[w].covers(point.x, point.y))
                     in = int(w);
         }
         samples.push_back({station, z, in});
@@ -256,8 +187,8 @@ std::vector<std::vector<Vec2d>> RoadProfileWidget::sampleWater(double from, doub
                 lowest = std::min(lowest, samples[end].groundZ);
             ++end;
         }
-        const double height = std::isfinite(waters[size_t(samples[i].water)].height)
-                                  ? waters[size_t(samples[i].water)].height
+        const double height = std::isfinite(waters[size_t(samples[i].water)].level)
+                                  ? waters[size_t(samples[i].water)].level
                                   : lowest;
         if (std::isfinite(height) && end - i >= 2) {
             std::vector<Vec2d> line;

@@ -15,7 +15,12 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/StandardClasses.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_RoadsApp/CrossSectionViewModel.h>
@@ -30,7 +35,10 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <qwt_plot_curve.h>
 #include <qwt_plot_item.h>
+#include <qwt_plot_textlabel.h>
+#include <qwt_text.h>
 
 #include <algorithm>
 #include <cmath>
@@ -286,6 +294,71 @@ TEST_F(RoadCrossSectionViewPanelTest, TheSurveyedGroundGivesTheCutAndFillUnderTh
         ASSERT_TRUE(ground(500150, 5500100 - outer.x, z));
         EXPECT_NEAR(outer.y, z, 1e-6) << "it ends on the ground";
     }
+}
+
+// A pond south of the road and a roundabout over its stations 60 to 80,
+// added to the open model: the view reads them at its next section. The
+// road runs east from (500100, 5500100), so at station 50 its section line
+// runs south along x = 500150, offset t at y = 5500100 - t.
+TEST_F(RoadCrossSectionViewPanelTest, ThePlotShowsTheWaterUnderItsLineAndOnlyANoticeOnARoundabout)
+{
+    kvon::Database* db = doc->Model()->Db();
+    QString error;
+    ASSERT_TRUE(kvon::StandardClasses::AddMissing(*db, &error)) << error.toStdString();
+    const kvon::ClassID waters = db->GetClassID(L"Water");
+    const kvon::ClassID junctions = db->GetClassID(L"Intersection");
+    ASSERT_GE(waters, 0);
+    ASSERT_GE(junctions, 0);
+    kvon::GeometryBuffer pond(5, kvon::GeometryBuffer::Dim_XYZ, false);
+    pond.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+    pond.MoveTo(500140, 5500088, -1.5);
+    pond.LineTo(500160, 5500088, -1.5);
+    pond.LineTo(500160, 5500093, -1.5);
+    pond.LineTo(500140, 5500093, -1.5);
+    pond.Close();
+    kvon::CityObject water(db, waters);
+    water.setGeometryBuffer(pond);
+    ASSERT_GT(water.insert(), 0);
+
+    // Junctions name the road as its junction models do.
+    const kvon::ClassFeatureID named = kvon::DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(
+        db, kvon::ClassFeatureID(definitionClass, road));
+    kvon::CityObject junction(db, junctions);
+    junction.setGeometryBuffer(kvon::GeometryBuffer(kvon::BBox2d(kvon::Vec2d(500155, 5500085), kvon::Vec2d(500185, 5500115))));
+    junction.set(L"JunctionData", fdo::Value(QStringLiteral(R"({"kind":1,"arms":[{"road":[%1,%2],"cutBack":[60,80]}]})")
+                                                 .arg(named.classID).arg(named.featureID).toStdWString()));
+    ASSERT_GT(junction.insert(), 0);
+
+    context->fireShowRoadCrossSectionPanel(true, true, 50.0);
+    ASSERT_TRUE(panel->isOpen());
+    settleShown();
+    ASSERT_DOUBLE_EQ(plot->currentStation(), 50.0);
+    const RoadCrossSection section = plot->currentSectionData();
+    ASSERT_EQ(section.waterSurfaces.size(), 1u);
+    ASSERT_EQ(section.waterSurfaces[0].size(), 2u);
+    EXPECT_NEAR(section.waterSurfaces[0][0].x, 7.0, 1e-6);
+    EXPECT_NEAR(section.waterSurfaces[0][1].x, 12.0, 1e-6);
+    EXPECT_DOUBLE_EQ(section.waterSurfaces[0][0].y, -1.5);
+    EXPECT_DOUBLE_EQ(section.waterSurfaces[0][1].y, -1.5);
+    EXPECT_FALSE(section.isRoundabout);
+    int waterLines = 0;
+    for (const QwtPlotItem* item : plot->graphPlot()->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        const auto* curve = static_cast<const QwtPlotCurve*>(item);
+        waterLines += curve->dataSize() == 2 && std::fabs(curve->sample(0).x() - 7.0) < 1e-6
+                      && std::fabs(curve->sample(1).x() - 12.0) < 1e-6 && curve->sample(0).y() == -1.5;
+    }
+    EXPECT_EQ(waterLines, 1) << "the water's line in the plot";
+
+    plot->nextIncrementButton()->click();
+    plot->nextIncrementButton()->click();
+    ASSERT_DOUBLE_EQ(plot->currentStation(), 70.0);
+    EXPECT_TRUE(plot->currentSectionData().isRoundabout);
+    const QwtPlotItemList labels = plot->graphPlot()->itemList(QwtPlotItem::Rtti_PlotTextLabel);
+    ASSERT_EQ(labels.size(), 1);
+    const QwtText notice = static_cast<const QwtPlotTextLabel*>(labels.front())->text();
+    EXPECT_EQ(notice.text(), QStringLiteral("Cross section data cannot be displayed on a roundabout"));
+    EXPECT_EQ(shapesDrawn(), 0) << "no part of the road";
+    EXPECT_TRUE(plot->graphPlot()->itemList(QwtPlotItem::Rtti_PlotCurve).isEmpty()) << "no ground, no water";
 }
 
 } // namespace

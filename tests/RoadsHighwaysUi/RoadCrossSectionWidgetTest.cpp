@@ -23,6 +23,9 @@
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
@@ -49,7 +52,9 @@
 #include <qwt_plot_curve.h>
 #include <qwt_plot_marker.h>
 #include <qwt_plot_shapeitem.h>
+#include <qwt_plot_textlabel.h>
 #include <qwt_symbol.h>
+#include <qwt_text.h>
 
 #include <algorithm>
 #include <cmath>
@@ -102,8 +107,10 @@ public:
         double length = 0.0;
         double getLength() const override { return length; }
     };
-    SectionRoad(bool component, std::wstring style, double length, int64_t definitionRow = 7)
-        : IRoadModel(kvon::ClassFeatureID(1, definitionRow), 52, L"{road}", kvon::BBox2d(), 0), m_component(component),
+    SectionRoad(bool component, std::wstring style, double length, int64_t definitionRow = 7,
+                kvon::ClassID definitionClass = 1, int64_t context = 0)
+        : IRoadModel(kvon::ClassFeatureID(definitionClass, definitionRow), 52, L"{road}", kvon::BBox2d(), context),
+          m_component(component),
           m_style(std::make_shared<Style>()), m_line(std::make_shared<Line>())
     {
         m_style->name = std::move(style);
@@ -192,6 +199,108 @@ TEST(CrossSectionViewModelFactory, ARoadsOwnComponentsGiveTheSectionsWithTheirTa
         SCOPED_TRACE(testing::Message() << "station " << station);
         EXPECT_NEAR(rightEdge(station), whole - lane * (1.0 - share), 1e-6);
     }
+}
+
+// A model made here round a road running north along x = 0 (offsets from
+// the model's origin) for 100 m at 100 m over ground at 96 m: a pond right
+// of it (x 5 to 9, y 20 to 30) with its corners at 95 m; a channel 4 m wide
+// on its left along x = -6, a flat line that keeps no height; a roundabout
+// whose arm takes the road from station 60 to 80, and an intersection that
+// takes it from 20 to 30. The sections are two lanes from x = 0 to 6.
+struct RoadAmidWater {
+    oriv::test::TileMeshModel file;
+    std::shared_ptr<SectionRoad> road;
+    std::shared_ptr<CrossSectionViewModel> model;
+
+    RoadAmidWater()
+    {
+        using oriv::test::TileMeshModel;
+        const kvon::ClassID roads = file.addClass(L"Road", kvon::ClassType_Road);
+        kvon::GeometryBuffer line(2, kvon::GeometryBuffer::Dim_XY, false);
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.MoveTo(TileMeshModel::X0, TileMeshModel::Y0);
+        line.LineTo(TileMeshModel::X0, TileMeshModel::Y0 + 100.0);
+        const int64_t row = file.add(roads, line);
+
+        const kvon::ClassID waters = file.addClass(L"Water", kvon::ClassType_Water, {{L"BufferWidth", fdo::DataType_Double}});
+        kvon::GeometryBuffer pond(5, kvon::GeometryBuffer::Dim_XYZ, false);
+        pond.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+        pond.MoveTo(TileMeshModel::X0 + 5.0, TileMeshModel::Y0 + 20.0, 95.0);
+        pond.LineTo(TileMeshModel::X0 + 9.0, TileMeshModel::Y0 + 20.0, 95.0);
+        pond.LineTo(TileMeshModel::X0 + 9.0, TileMeshModel::Y0 + 30.0, 95.0);
+        pond.LineTo(TileMeshModel::X0 + 5.0, TileMeshModel::Y0 + 30.0, 95.0);
+        pond.Close();
+        file.add(waters, pond);
+        kvon::GeometryBuffer channel(2, kvon::GeometryBuffer::Dim_XY, false);
+        channel.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        channel.MoveTo(TileMeshModel::X0 - 6.0, TileMeshModel::Y0);
+        channel.LineTo(TileMeshModel::X0 - 6.0, TileMeshModel::Y0 + 100.0);
+        file.add(waters, channel, [](kvon::CityObject& r) { r.set(L"BufferWidth", fdo::Value(4.0)); });
+
+        const kvon::ClassID junctions =
+            file.addClass(L"Intersection", kvon::ClassType_Intersection, {{L"JunctionData", fdo::DataType_String}});
+        const auto junction = [&](int kind, double from, double to, double y) {
+            const QString record = QStringLiteral(R"({"kind":%1,"arms":[{"road":[%2,%3],"cutBack":[%4,%5]}]})")
+                                       .arg(kind).arg(roads).arg(row).arg(from).arg(to);
+            file.add(junctions, TileMeshModel::square(-20.0, y - 20.0, 40.0), [&](kvon::CityObject& r) {
+                r.set(L"JunctionData", fdo::Value(record.toStdWString()));
+            });
+        };
+        junction(1, 60.0, 80.0, 70.0);
+        junction(0, 20.0, 30.0, 25.0);
+
+        const int64_t context = kvon::ModelCore::CacheManager::GenerateContext(file.db.get());
+        kvon::ModelCore::CacheManager::Instance()->registerSession(context, file.db.get());
+        road = std::make_shared<SectionRoad>(true, L"", 100.0, row, roads, context);
+        model = std::make_shared<CrossSectionViewModel>(0.0, 100.0, partsNamed({"Lane", "Lane"}));
+        model->setPlacement(
+            [](double station, CrossSectionViewModel::Frame& frame) {
+                frame = {TileMeshModel::X0, TileMeshModel::Y0 + station, 100.0, 0.0, 1.0};
+                return true;
+            },
+            [](double, double, double& z) {
+                z = 96.0;
+                return true;
+            });
+        kvon::placeCrossSectionsInModel(*model, road);
+    }
+    ~RoadAmidWater()
+    {
+        kvon::ModelCore::CacheManager::Instance()->unregisterSession(road->context());
+    }
+};
+
+TEST(CrossSectionViewModelFactory, SectionsMeetTheModelsWaterAndRoundabouts)
+{
+    RoadAmidWater model;
+    ASSERT_TRUE(model.file.error.isEmpty()) << model.file.error.toStdString();
+    using Line = std::vector<std::pair<double, double>>;
+    const auto surfaces = [&](double station) {
+        std::vector<Line> lines;
+        for (const auto& surface : model.model->getSectionData(station).waterSurfaces) {
+            Line line;
+            for (const auto& p : surface)
+                line.emplace_back(p.x, p.y);
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    // The channel at the lowest ground it covers, then the pond at its own level.
+    EXPECT_EQ(surfaces(25.0), (std::vector<Line>{{{-8, 96}, {-4, 96}}, {{5, 95}, {9, 95}}}));
+    EXPECT_EQ(surfaces(50.0), (std::vector<Line>{{{-8, 96}, {-4, 96}}})) << "past the pond";
+
+    for (const auto& [station, on] : {std::pair{25.0, false}, {50.0, false}, {60.0, true}, {70.0, true},
+                                      {80.0, true}, {81.0, false}}) {
+        SCOPED_TRACE(testing::Message() << "station " << station);
+        const kvon::RoadViewModels::RoadCrossSection section = model.model->getSectionData(station);
+        EXPECT_TRUE(section.valid);
+        EXPECT_EQ(section.isRoundabout, on) << "an intersection's stretch is no roundabout";
+    }
+
+    // The road's model closed: nothing is read of it any more.
+    kvon::ModelCore::CacheManager::Instance()->unregisterSession(model.road->context());
+    EXPECT_TRUE(surfaces(25.0).empty());
+    EXPECT_FALSE(model.model->getSectionData(70.0).isRoundabout);
 }
 
 class RoadCrossSectionWidgetTest : public studiodoctest::StudioDocumentFixture {
@@ -433,6 +542,73 @@ TEST_F(RoadCrossSectionWidgetTest, SlopesGroundAndSuperelevationMarksAreDrawnInT
     widget->updateCrossSectionView(false);
     EXPECT_EQ(markers(point, false) + markers(pivot, true), 0);
     EXPECT_TRUE(curvesIn(QColor(0, 0, 255)).empty());
+}
+
+// Over the model made above: the water's surfaces are curves in their
+// colour over the ground, and a station in the roundabout shows its notice
+// alone, whatever the switches say.
+TEST_F(RoadCrossSectionWidgetTest, WaterIsDrawnAcrossTheSectionAndARoundaboutOnlyGetsItsNotice)
+{
+    RoadAmidWater model;
+    widget->setStyleSheet(QStringLiteral("kvon--RoadCrossSectionWidget { qproperty-waterSurfaceColor: #0080ff; "
+                                         "qproperty-waterSurfaceThickness: 3; qproperty-warningLabelColor: #ff8000; "
+                                         "qproperty-warningLabelSize: 15; }"));
+    widget->setViewModel(model.model);
+    widget->setCurrentStation(25.0, true);
+    const auto waterCurves = [this] {
+        std::vector<std::pair<QPolygonF, double>> lines;
+        for (const QwtPlotItem* item : widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+            const auto* curve = static_cast<const QwtPlotCurve*>(item);
+            if (curve->pen().color() != QColor(0, 0x80, 0xff))
+                continue;
+            EXPECT_EQ(curve->pen().width(), 3);
+            EXPECT_TRUE(curve->testRenderHint(QwtPlotItem::RenderAntialiased));
+            QPolygonF line;
+            for (size_t i = 0; i < curve->dataSize(); ++i)
+                line << curve->sample(i);
+            lines.emplace_back(line, curve->z());
+        }
+        return lines;
+    };
+    const QString notice = QStringLiteral("Cross section data cannot be displayed on a roundabout");
+    const auto notices = [&] {
+        int count = 0;
+        for (const QwtPlotItem* item : widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotTextLabel))
+            count += static_cast<const QwtPlotTextLabel*>(item)->text().text() == notice;
+        return count;
+    };
+    const auto drawn = waterCurves();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].first, (QPolygonF() << QPointF(-8, 96) << QPointF(-4, 96)));
+    EXPECT_EQ(drawn[1].first, (QPolygonF() << QPointF(5, 95) << QPointF(9, 95)));
+    EXPECT_EQ(drawn[0].second, 1.0) << "over the ground, under the road";
+    EXPECT_EQ(notices(), 0);
+
+    widget->setStyleSheet(QStringLiteral("kvon--RoadCrossSectionWidget { qproperty-waterSurfaceColor: #0080ff; "
+                                         "qproperty-showWaterSurface: false; }"));
+    widget->updateCrossSectionView(false);
+    EXPECT_TRUE(waterCurves().empty()) << "switched off";
+
+    widget->setStyleSheet(QStringLiteral("kvon--RoadCrossSectionWidget { qproperty-warningLabelColor: #ff8000; "
+                                         "qproperty-warningLabelSize: 15; }"));
+    widget->setCurrentStation(70.0, true);
+    const QwtPlotItemList items = widget->graphPlot()->itemList();
+    const QwtPlotItemList labels = widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotTextLabel);
+    ASSERT_EQ(labels.size(), 1);
+    // Besides the notice only the plot's own grid and border.
+    for (const QwtPlotItem* item : items)
+        EXPECT_TRUE(item->rtti() == QwtPlotItem::Rtti_PlotTextLabel || item->rtti() == QwtPlotItem::Rtti_PlotGrid
+                    || item->rtti() == QwtPlotItem::Rtti_PlotUserItem + 71)
+            << "nothing of the section besides the notice: " << item->rtti();
+    const QwtText text = static_cast<const QwtPlotTextLabel*>(labels.front())->text();
+    EXPECT_EQ(text.text(), notice);
+    EXPECT_EQ(text.color(), QColor(0xff, 0x80, 0x00));
+    EXPECT_EQ(text.font().pointSize(), 15);
+
+    // Back off the roundabout, the section is drawn again.
+    widget->setCurrentStation(50.0, true);
+    EXPECT_EQ(notices(), 0);
+    EXPECT_GT(shapesDrawn(), 0);
 }
 
 TEST_F(RoadCrossSectionWidgetTest, SteppingFollowsTheIncrementalStationsAndStopsAtTheEnds)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace kvon::RoadViewModels {
@@ -374,6 +375,131 @@ GradingSlope csvmGradingSlope(const SectionPoint& edge, int direction,
     return slope;
 }
 
+// Where the line origin + t dir (dir a unit vector) lies within `w` of the
+// segment ab: one stretch of t, as the band round a segment is convex.
+bool csvmNearSegment(const Vec2d& origin, const Vec2d& dir, const Vec2d& a, const Vec2d& b, double w, double& t0,
+                     double& t1)
+{
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    // The discs round the ends: |origin + t dir - c|^2 <= w^2.
+    for (const Vec2d& c : {a, b}) {
+        const double px = origin.x - c.x, py = origin.y - c.y;
+        const double half = dir.x * px + dir.y * py;
+        const double d = half * half - (px * px + py * py - w * w);
+        if (d < 0.0)
+            continue;
+        lo = std::min(lo, -half - std::sqrt(d));
+        hi = std::max(hi, -half + std::sqrt(d));
+    }
+    // The band between them: 0 <= along <= length and |across| <= w.
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length > 1e-12) {
+        const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+        double s0 = -std::numeric_limits<double>::infinity();
+        double s1 = -s0;
+        const auto clip = [&](double base, double rate, double min, double max) {
+            if (std::fabs(rate) < 1e-12) {
+                if (base < min || base > max)
+                    s1 = -std::numeric_limits<double>::infinity();
+                return;
+            }
+            const double ta = (min - base) / rate, tb = (max - base) / rate;
+            s0 = std::max(s0, std::min(ta, tb));
+            s1 = std::min(s1, std::max(ta, tb));
+        };
+        const double px = origin.x - a.x, py = origin.y - a.y;
+        clip(px * ux + py * uy, dir.x * ux + dir.y * uy, 0.0, length);
+        clip(py * ux - px * uy, dir.y * ux - dir.x * uy, -w, w);
+        if (s0 <= s1) {
+            lo = std::min(lo, s0);
+            hi = std::max(hi, s1);
+        }
+    }
+    t0 = lo;
+    t1 = hi;
+    return lo <= hi;
+}
+
+// The stretches [from, to] of the section line (t along it from `origin`
+// in the unit direction `dir`) that lie on the water, in order.
+std::vector<std::pair<double, double>> csvmOnWater(const WaterBody& water, const Vec2d& origin, const Vec2d& dir,
+                                                   double from, double to)
+{
+    std::vector<std::pair<double, double>> stretches;
+    const GeometryBuffer& g = water.geometry;
+    if (water.halfWidth > 0.0) {
+        for (int c = 0; c < g.cntr_count(); ++c)
+            for (size_t k = g.cntr_start(c); k + 1 < g.cntr_start(c) + g.cntr_size(c); ++k) {
+                const Vec3d a = g.GetPoint(k), b = g.GetPoint(k + 1);
+                double t0 = 0.0, t1 = 0.0;
+                if (csvmNearSegment(origin, dir, Vec2d(a.x, a.y), Vec2d(b.x, b.y), water.halfWidth, t0, t1)
+                    && t1 > from && t0 < to)
+                    stretches.emplace_back(std::max(t0, from), std::min(t1, to));
+            }
+    } else {
+        // Where the line crosses the area's edges; between two crossings it
+        // is wholly inside or outside.
+        std::vector<double> ts{from, to};
+        for (int c = 0; c < g.cntr_count(); ++c) {
+            const size_t first = g.cntr_start(c), count = g.cntr_size(c);
+            for (size_t i = 0, j = count - 1; i < count; j = i++) {
+                const Vec3d a = g.GetPoint(first + j), b = g.GetPoint(first + i);
+                const double ex = b.x - a.x, ey = b.y - a.y;
+                const double cross = dir.x * ey - dir.y * ex;
+                if (std::fabs(cross) < 1e-12)
+                    continue;
+                const double ax = a.x - origin.x, ay = a.y - origin.y;
+                const double t = (ax * ey - ay * ex) / cross;
+                const double s = (ax * dir.y - ay * dir.x) / cross;
+                if (s >= 0.0 && s <= 1.0 && t > from && t < to)
+                    ts.push_back(t);
+            }
+        }
+        std::sort(ts.begin(), ts.end());
+        for (size_t i = 0; i + 1 < ts.size(); ++i) {
+            const double mid = 0.5 * (ts[i] + ts[i + 1]);
+            if (ts[i + 1] - ts[i] > 1e-9 && water.covers(origin.x + dir.x * mid, origin.y + dir.y * mid))
+                stretches.emplace_back(ts[i], ts[i + 1]);
+        }
+    }
+    std::sort(stretches.begin(), stretches.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& stretch : stretches) {
+        if (!merged.empty() && stretch.first <= merged.back().second + 1e-9)
+            merged.back().second = std::max(merged.back().second, stretch.second);
+        else
+            merged.push_back(stretch);
+    }
+    return merged;
+}
+
+// The water's surface over each stretch it covers, level at its own height
+// or, for water that keeps none, at the lowest ground over the stretch.
+void csvmWaterSurfaces(const std::vector<WaterBody>& waters, const Vec2d& origin, const Vec2d& dir, double from,
+                       double to, const std::vector<SectionPoint>& ground, std::vector<std::vector<SectionPoint>>& out)
+{
+    for (const WaterBody& water : waters)
+        for (const auto& [a, b] : csvmOnWater(water, origin, dir, from, to)) {
+            if (!(b - a > 1e-6))
+                continue;
+            double level = water.level;
+            if (!std::isfinite(level)) {
+                level = std::numeric_limits<double>::infinity();
+                double y = 0.0;
+                for (const double x : {a, b})
+                    if (csvmHeightAt(ground, x, y))
+                        level = std::min(level, y);
+                for (const SectionPoint& p : ground)
+                    if (p.x > a && p.x < b)
+                        level = std::min(level, p.y);
+            }
+            if (std::isfinite(level))
+                out.push_back({{a, level}, {b, level}});
+        }
+    std::sort(out.begin(), out.end(), [](const auto& l, const auto& r) { return l.front().x < r.front().x; });
+}
+
 // The superelevation's control points: the ends of the lanes and
 // shoulders on the top surface, left to right; the crown at the centreline,
 // about which the lanes turn, is the pivot.
@@ -487,6 +613,7 @@ RoadCrossSection CrossSectionViewModel::getSectionData(double station) const
     if (!m_source || !m_source(station, built) || !built.error.empty())
         return section;
     section.valid = true;
+    section.isRoundabout = m_roundabout && m_roundabout(station);
 
     Frame frame;
     bool placed = m_frame && m_frame(station, frame) && std::isfinite(frame.z);
@@ -529,17 +656,22 @@ RoadCrossSection CrossSectionViewModel::getSectionData(double station) const
     csvmSortLinks(section.topLinks);
     csvmSortLinks(section.datumLinks);
 
-    if (placed && m_ground && !section.components.empty()) {
+    // The section line reaches beyond the road's edges, to show how the
+    // road sits in the ground and over water.
+    double from = 0.0;
+    double to = 0.0;
+    if (!section.components.empty()) {
         double left = section.components.front().bounds[0];
         double right = section.components.front().bounds[2];
         for (const auto& component : section.components) {
             left = std::min(left, component.bounds[0]);
             right = std::max(right, component.bounds[2]);
         }
-        // Ground beyond the edges, to show how the road sits in it.
         const double margin = std::max(10.0, 0.5 * (right - left));
-        const double from = left - margin;
-        const double to = right + margin;
+        from = left - margin;
+        to = right + margin;
+    }
+    if (placed && m_ground && !section.components.empty()) {
         const int pieces = std::clamp(int(std::ceil((to - from) / 0.5)), 1, 800);
         const double dx = section.transform[0][0];
         const double dy = section.transform[0][1];
@@ -585,6 +717,9 @@ RoadCrossSection CrossSectionViewModel::getSectionData(double station) const
             }
         }
     }
+    if (placed && m_waters && !section.components.empty())
+        csvmWaterSurfaces(m_waters(), Vec2d(frame.x, frame.y), Vec2d(section.transform[0][0], section.transform[0][1]),
+                          from, to, section.terrain, section.waterSurfaces);
     if (m_superelevation && m_superelevation->isApplied())
         section.superelevationPoints = csvmSuperelevationPoints(section.topLinks);
     return section;

@@ -3,11 +3,13 @@
 // The cross sections of one component road along its stations: the
 // assembly's parts at a station from the cross-section engine, placed at the
 // road's centreline height, the existing ground across the road with the cut
-// and fill between it and the road's bottom, the road's station range and
-// its incremental and critical stations. Main thread only.
+// and fill between it and the road's bottom, the water the section crosses,
+// whether it lies on a roundabout, the road's station range and its
+// incremental and critical stations. Main thread only.
 
 #include "RoadCrossSection.h"
 
+#include <Oriv_Data/WaterBodies.h>
 #include <Oriv_ModelCore/Superelevation.h>
 
 #include <functional>
@@ -70,6 +72,17 @@ public:
     using GradingSource = std::function<bool(double station, Grading& left, Grading& right)>;
     void setGradingSource(GradingSource source) { m_gradingSource = std::move(source); }
 
+    // The model's water areas, read for each placed section: where the
+    // section line crosses one, the section gets its surface there, at the
+    // water's level (the lowest ground it covers across the road where it
+    // keeps none).
+    using WaterSource = std::function<std::vector<WaterBody>()>;
+    void setWaterSource(WaterSource source) { m_waters = std::move(source); }
+    // Whether a station lies inside a roundabout the road belongs to or
+    // runs into: its section is then marked as on a roundabout.
+    using RoundaboutSource = std::function<bool(double station)>;
+    void setRoundaboutSource(RoundaboutSource source) { m_roundabout = std::move(source); }
+
     bool isComponentRoad() const { return static_cast<bool>(m_source); }
     void refreshProperties() {}
     void verifyProperties() {}
@@ -115,6 +128,8 @@ private:
     std::shared_ptr<const ModelCore::IRoadModel> m_road;
     Grading m_grading[2];
     GradingSource m_gradingSource;
+    WaterSource m_waters;
+    RoundaboutSource m_roundabout;
 };
 
 } // namespace kvon::RoadViewModels

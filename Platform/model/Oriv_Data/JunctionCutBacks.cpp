@@ -19,7 +19,7 @@ const char* JunctionCutBacks::ArmKey()
 }
 
 std::vector<std::pair<double, double>> JunctionCutBacks::ForRoad(const Database* db, const ClassFeatureID& road,
-                                                                 const BBox2d& roadExtent)
+                                                                 const BBox2d& roadExtent, int kind)
 {
     std::vector<std::pair<double, double>> cuts;
     if (!db || !road.isValid() || !roadExtent.isValid())
@@ -37,6 +37,8 @@ std::vector<std::pair<double, double>> JunctionCutBacks::ForRoad(const Database*
                 continue;
             const QJsonObject root =
                 QJsonDocument::fromJson(QString::fromStdWString(table.get(record).AsString()).toUtf8()).object();
+            if (kind >= 0 && root.value(QStringLiteral("kind")).toInt(-1) != kind)
+                continue;
             for (const QJsonValue& value : root.value(QStringLiteral("arms")).toArray()) {
                 const QJsonObject arm = value.toObject();
                 const QJsonArray id = arm.value(QStringLiteral("road")).toArray();

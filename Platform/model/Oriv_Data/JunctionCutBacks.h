@@ -26,9 +26,10 @@ public:
     static const char* ArmKey();
 
     // The stretches of `road` that its junctions cover, sorted and merged;
-    // `roadExtent` limits the junctions read.
+    // `roadExtent` limits the junctions read, `kind` (0 intersection, 1
+    // roundabout) their kind where it is not -1.
     static std::vector<std::pair<double, double>> ForRoad(const Database* db, const ClassFeatureID& road,
-                                                          const BBox2d& roadExtent);
+                                                          const BBox2d& roadExtent, int kind = -1);
     // The roads whose arms a junction record (its "JunctionData" text) names.
     static std::vector<ClassFeatureID> RoadsOf(const std::wstring& record);
     // The same for a stored junction row; empty when it is gone.

@@ -319,3 +319,104 @@ TEST(CrossSectionViewModelPlacement, AnAppliedSuperelevationMarksTheLaneEndsAndT
     superelevation->applied = false;
     EXPECT_TRUE(model.getSectionData(10.0).superelevationPoints.empty()) << "removed again";
 }
+
+// Adds a closed ring through the corners at height z.
+void csvmtAddRing(kvon::GeometryBuffer& g, const std::vector<std::pair<double, double>>& corners, double z)
+{
+    g.MoveTo(corners[0].first, corners[0].second, z);
+    for (size_t i = 1; i < corners.size(); ++i)
+        g.LineTo(corners[i].first, corners[i].second, z);
+    g.Close();
+}
+
+// An area of one ring; flat (2-D) at height 0.
+kvon::GeometryBuffer csvmtRing(const std::vector<std::pair<double, double>>& corners, double z = 0.0)
+{
+    kvon::GeometryBuffer g(8, z != 0.0 ? kvon::GeometryBuffer::Dim_XYZ : kvon::GeometryBuffer::Dim_XY, false);
+    g.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+    csvmtAddRing(g, corners, z);
+    return g;
+}
+
+kvon::WaterBody csvmtChannel(double x0, double y0, double x1, double y1, double width, double z)
+{
+    kvon::WaterBody water;
+    water.geometry = kvon::GeometryBuffer(2, kvon::GeometryBuffer::Dim_XYZ, false);
+    water.geometry.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    water.geometry.MoveTo(x0, y0, z);
+    water.geometry.LineTo(x1, y1, z);
+    water.halfWidth = width / 2.0;
+    water.level = z;
+    return water;
+}
+
+kvon::WaterBody csvmtArea(kvon::GeometryBuffer geometry, double level)
+{
+    kvon::WaterBody water;
+    water.geometry = std::move(geometry);
+    water.level = level;
+    return water;
+}
+
+// The road runs north through (1000, 2000) at 50 m, over ground at 49 m
+// rising 0.1 per metre to its right: its section line runs east along
+// y = 2000, offset t at x = 1000 + t, from -13 to 13 (10 m past the lanes).
+// Each water's surface spans the stretch of that line it covers, level.
+TEST(CrossSectionViewModelPlacement, WaterTheSectionLineCrossesGetsItsSurfaceThere)
+{
+    using Surfaces = std::vector<std::vector<std::pair<double, double>>>;
+    kvon::GeometryBuffer ringWithHole = csvmtRing({{1002, 1990}, {1012, 1990}, {1012, 2010}, {1002, 2010}}, 48.0);
+    csvmtAddRing(ringWithHole, {{1005, 1995}, {1005, 2005}, {1008, 2005}, {1008, 1995}}, 48.0);
+    const double diagonal = std::sqrt(2.0);
+    const struct {
+        const char* name;
+        std::vector<kvon::WaterBody> waters;
+        Surfaces surfaces;
+    } cases[] = {
+        {"a pond right of the road at its own level",
+         {csvmtArea(csvmtRing({{1005, 1990}, {1009, 1990}, {1009, 2010}, {1005, 2010}}, 48.5), 48.5)},
+         {{{5, 48.5}, {9, 48.5}}}},
+        {"a lake under the whole section, cut at its ends",
+         {csvmtArea(csvmtRing({{900, 1900}, {1100, 1900}, {1100, 2100}, {900, 2100}}, 47.0), 47.0)},
+         {{{-13, 47.0}, {13, 47.0}}}},
+        {"a flat outline lies at the lowest ground it covers",
+         {csvmtArea(csvmtRing({{1005, 1990}, {1009, 1990}, {1009, 2010}, {1005, 2010}}), std::nan(""))},
+         {{{5, 49.5}, {9, 49.5}}}},
+        {"an island in the water parts its surface", {csvmtArea(ringWithHole, 48.0)},
+         {{{2, 48.0}, {5, 48.0}}, {{8, 48.0}, {12, 48.0}}}},
+        {"a channel 3 m wide along the road, 10 m left",
+         {csvmtChannel(990, 1900, 990, 2100, 3.0, 47.5)},
+         {{{-11.5, 47.5}, {-8.5, 47.5}}}},
+        {"a channel 2 m wide crossing under the road at 45 degrees",
+         {csvmtChannel(990, 1990, 1010, 2010, 2.0, 48.0)},
+         {{{-diagonal, 48.0}, {diagonal, 48.0}}}},
+        {"water off the section line draws nothing",
+         {csvmtArea(csvmtRing({{1005, 2050}, {1009, 2050}, {1009, 2060}, {1005, 2060}}, 48.0), 48.0),
+          csvmtChannel(980, 1900, 980, 2100, 3.0, 47.0)},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrossSectionViewModel model(0.0, 100.0, csvmtTwoLanes);
+        model.setPlacement(
+            [](double, CrossSectionViewModel::Frame& frame) {
+                frame = {1000.0, 2000.0, 50.0, 0.0, 1.0};
+                return true;
+            },
+            [](double x, double, double& z) {
+                z = 49.0 + 0.1 * (x - 1000.0);
+                return true;
+            });
+        const std::vector<kvon::WaterBody> waters = c.waters;
+        model.setWaterSource([waters] { return waters; });
+        const RoadCrossSection section = model.getSectionData(40.0);
+        ASSERT_EQ(section.waterSurfaces.size(), c.surfaces.size());
+        for (size_t i = 0; i < c.surfaces.size(); ++i) {
+            ASSERT_EQ(section.waterSurfaces[i].size(), c.surfaces[i].size()) << i;
+            for (size_t k = 0; k < c.surfaces[i].size(); ++k) {
+                EXPECT_NEAR(section.waterSurfaces[i][k].x, c.surfaces[i][k].first, 1e-9) << i << "/" << k;
+                EXPECT_NEAR(section.waterSurfaces[i][k].y, c.surfaces[i][k].second, 1e-9) << i << "/" << k;
+            }
+        }
+    }
+}
