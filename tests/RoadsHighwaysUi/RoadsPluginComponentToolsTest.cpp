@@ -1475,8 +1475,6 @@ TEST_F(ComponentToolManagerTest, AClickAfterAReleaseThroughTheToolIsNotTakenForA
 
 #include <Oriv_UiComponents/StationMiniToolBarEdit.h>
 
-#include <QTest>
-
 namespace {
 
 // Escape, pressed in the view or typed in a grip's field, ends a tool at
@@ -1545,7 +1543,9 @@ TEST_F(ComponentEditGripsTest, EscapeEndsEachToolAtOnceFromTheStepItHasReached)
             ASSERT_FALSE(grips.empty());
             grips.front()->SetSelected(true);
             ASSERT_NE(grips.front()->stationEdit(), nullptr);
-            QTest::keyClick(grips.front()->stationEdit(), Qt::Key_Escape);
+            // To the field itself, not through the window's shortcuts.
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(grips.front()->stationEdit(), &escape);
         } else {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(app->ActiveDocumentView(), &escape);
