@@ -1472,3 +1472,93 @@ TEST_F(ComponentToolManagerTest, AClickAfterAReleaseThroughTheToolIsNotTakenForA
 }
 
 } // namespace
+
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
+
+namespace {
+
+// Escape, pressed in the view or typed in a grip's field, ends a tool at
+// once from the step it has reached: the view's default tool is back, the
+// component is let go, and what was only previewed is not stored, save the
+// grip edit that the preview-only mode holds back.
+TEST_F(ComponentEditGripsTest, EscapeEndsEachToolAtOnceFromTheStepItHasReached)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    kvon::FeatureToggles& toggles = kvon::FeatureToggles::instance();
+    const std::string toggle = kvon::FeatureToggles::featureName<kvon::FeatureToggles::ComponentRoads>();
+    const std::string idle = currentToolClass();
+    const auto pickSeam = [&] {
+        ASSERT_NO_FATAL_FAILURE(startPlaceTool());
+        QMouseEvent move(QEvent::MouseMove, pixelOf(500150, 5500103), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        currentTool()->OnMousePosition(&move);
+        QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500103), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        releaseAfterPress(currentTool(), up);
+        const std::vector<kvon::ComponentRangeGripBase*> grips = gripsOf(currentTool());
+        ASSERT_EQ(grips.size(), 2u);
+        ASSERT_TRUE(grips[0]->setToStation(20.0));
+    };
+    const auto followTheTracker = [&] {
+        subSelect(15);
+        settle();
+        app->GetActionManager().ExecuteAction(action("RoadComponentModel_SplitComponent_Action_ID"));
+        settle();
+        ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadSplitComponentTool");
+        QMouseEvent move(QEvent::MouseMove, pixelOf(500150, 5500100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        currentTool()->OnMousePosition(&move);
+        const std::vector<kvon::Gizmo*> gizmos = currentTool()->AllGizmos();
+        ASSERT_TRUE(std::any_of(gizmos.begin(), gizmos.end(),
+                                [](kvon::Gizmo* g) { return dynamic_cast<kvon::StationTrackerGizmo*>(g); }));
+    };
+    const auto holdAGripEdit = [&] {
+        toggles.setEnabled(toggle, 4, true);
+        const std::vector<kvon::ComponentRangeGripBase*> grips = editLeftLane();
+        ASSERT_EQ(grips.size(), 2u);
+        ASSERT_TRUE(grips[1]->setToStation(60.0));
+        settle();
+        ASSERT_TRUE(context->isRoadComponentSubSelected());
+    };
+    const std::vector<StoredZone> heldEdit = {{0.0, 3.9, 2}, {3.9, 7.9, 2}, {7.9, 60.0, 2}, {60.0, 100.0, 1}};
+    struct Case {
+        const char* step;
+        std::function<void()> reach;
+        bool inGripField; // else in the view
+        const char* stored; // the undo step left by Escape; null: none
+        std::vector<StoredZone> zones;
+    };
+    const Case cases[] = {
+        {"insert: seam picked, a grip moved", pickSeam, false, nullptr, kAsStored},
+        {"insert: the same, Escape in the grip's station field", pickSeam, true, nullptr, kAsStored},
+        {"split: the tracker following the pointer", followTheTracker, false, nullptr, kAsStored},
+        {"edit: a grip edit held back", holdAGripEdit, true, "Component grip edit", heldEdit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const std::string before = lastStep();
+        c.reach();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(currentToolClass(), idle);
+        if (c.inGripField) {
+            const std::vector<kvon::ComponentRangeGripBase*> grips = gripsOf(currentTool(), false);
+            ASSERT_FALSE(grips.empty());
+            grips.front()->SetSelected(true);
+            ASSERT_NE(grips.front()->stationEdit(), nullptr);
+            // To the field itself, not through the window's shortcuts.
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(grips.front()->stationEdit(), &escape);
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(app->ActiveDocumentView(), &escape);
+        }
+        settle();
+        toggles.clearOverride(toggle, 4);
+        EXPECT_EQ(currentToolClass(), idle);
+        EXPECT_FALSE(context->isRoadComponentSubSelected());
+        EXPECT_EQ(lastStep(), c.stored ? c.stored : before);
+        ASSERT_NO_FATAL_FAILURE(expectZones(zonesOf(readComponents()), c.zones));
+        if (c.stored)
+            undo();
+    }
+}
+
+} // namespace
