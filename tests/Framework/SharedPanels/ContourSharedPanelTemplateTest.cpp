@@ -112,6 +112,18 @@ protected:
             doc->GetSelectionSet()->combineFeature(api::SelectionSet::Add, id, rows[i]);
     }
 
+    // Binds the template's rows and puts them on the section, which runs
+    // their shown callbacks.
+    static void show(ContourSharedPanelTemplate& shown, uiplatform::panel::Section& section,
+                     ContourTestViewModel& helper)
+    {
+        for (const auto& descriptor : shown.properties()) {
+            ASSERT_TRUE(descriptor->bind("contours", helper));
+            section.addRow(descriptor->rowConfig()->row());
+            ASSERT_TRUE(descriptor->checkShown("contours", helper));
+        }
+    }
+
     QTemporaryDir settingsDir;
     std::unique_ptr<QSettings> settings;
     std::string factory;
@@ -219,11 +231,7 @@ TEST_F(ContourSharedPanelTemplateTest, ShownRowsReadTheViewAndAnIntervalStoredTo
     // Shown callbacks run for rows on a panel.
     uiplatform::panel::Section section;
     ContourTestViewModel helper;
-    for (const auto& descriptor : panel->properties()) {
-        ASSERT_TRUE(descriptor->bind("contours", helper));
-        section.addRow(descriptor->rowConfig()->row());
-        ASSERT_TRUE(descriptor->checkShown("contours", helper));
-    }
+    ASSERT_NO_FATAL_FAILURE(show(*panel, section, helper));
     EXPECT_EQ(contours->value()->getValue(), Dom(true));
     EXPECT_EQ(interval->editable()->getValue(), Dom(true));
     EXPECT_DOUBLE_EQ(view->minorInterval()->getValue().asDouble(-1), 300.0);
@@ -262,11 +270,7 @@ TEST_F(ContourSharedPanelTemplateTest, WithTheSiteToggleTheOverlayRowSetsHowTheV
     view->setContoursAsOverlay(true);
     uiplatform::panel::Section section;
     ContourTestViewModel helper;
-    for (const auto& descriptor : made->properties()) {
-        ASSERT_TRUE(descriptor->bind("contours", helper));
-        section.addRow(descriptor->rowConfig()->row());
-        ASSERT_TRUE(descriptor->checkShown("contours", helper));
-    }
+    ASSERT_NO_FATAL_FAILURE(show(*made, section, helper));
     EXPECT_EQ(overlay->value()->getValue(), Dom(true));
     EXPECT_EQ(made->properties()[0]->rowConfig()->value()->getValue(), Dom(false));
     overlay->value()->setValue(Dom(false));
