@@ -193,7 +193,14 @@ void ContourSharedPanelTemplate::init()
     if (FeatureToggles::isEnabled<FeatureToggles::Site>(0)) {
         const auto overlay = RowConfig::ToggleButton("Display as Overlay", contourText("Display Mode"), std::wstring());
         overlay->value()->bindChanged(this, handler(&ContourSharedPanelTemplate::onContourDisplayModeChanged));
-        add(overlay).setNotBindabledWithModel(true).setEditable(true, true).onShown(showVisibility);
+        // The view's settings can tell the mode: the toggle shows it, not
+        // whether the lines are shown.
+        add(overlay).setNotBindabledWithModel(true).setEditable(true, true).onShown(
+            [](const std::string&, IViewModelHelper&, const RowConfig* config) {
+                DesignViewConfigModel* settings = contourSettings();
+                if (config && settings && CurrentFeature().isValid())
+                    config->value()->setValue(Dom(settings->contoursAsOverlay()));
+            });
     }
 
     m_intervalRow = RowConfig::TextfieldForUnitType(UT_Length, "Minor Interval", contourText("Minor Interval"), true);
@@ -240,9 +247,13 @@ void ContourSharedPanelTemplate::onContourVisibilityChanged(const Property* prop
     settings->displayContours()->setValue(Dom(value.asBool(false)));
 }
 
-// The view draws its contour lines one way only: there is no overlay mode
-// to set, so the toggle (off unless its feature toggle is on) changes nothing.
-void ContourSharedPanelTemplate::onContourDisplayModeChanged(const Property*, const Dom&) {}
+void ContourSharedPanelTemplate::onContourDisplayModeChanged(const Property* property, const Dom&)
+{
+    if (!property || !CurrentFeature().isValid())
+        return;
+    if (DesignViewConfigModel* settings = contourSettings())
+        settings->setContoursAsOverlay(property->getValue().asBool(false));
+}
 
 void ContourSharedPanelTemplate::onMinIntervalChanged(const Property* property, const Dom& value)
 {

@@ -1,8 +1,9 @@
 #pragma once
 
 // The "Contours" shared panel of the stack for one selected feature: shows
-// or hides the contour lines and sets their minor interval, kept within
-// fixed limits in the current length unit. The rows are not bound to the
+// or hides the contour lines, draws them over what is draped on the ground
+// (with the "Site" feature toggle on) and sets their minor interval, kept
+// within fixed limits in the current length unit. The rows are not bound to the
 // model: they edit the contour lines of the design view (the same settings
 // the view-settings panel edits), the interval stored in metres.
 //

@@ -94,6 +94,23 @@ void designViewConfigAnnotationStyle(KvonView* view, const Dom& value)
     KVON_LOG(Log::Warning, L"Could not load in-canvas styles: " << name.toStdWString());
 }
 
+// The canvas's contour lines changed by `edit` and set back whole; a
+// canvas without them is left alone.
+void designViewConfigEditContours(KvonView* view, const std::function<void(ContourLinesConfig*)>& edit)
+{
+    ICanvas* canvas = view ? view->GetGC() : nullptr;
+    ContourLinesConfig config;
+    if (!canvas || !canvas->getRenderingEffectConfig(config))
+        return;
+    edit(&config);
+    canvas->setRenderingEffect(config);
+}
+
+void designViewConfigContourOverlay(KvonView* view, bool overlay)
+{
+    designViewConfigEditContours(view, [overlay](ContourLinesConfig* config) { config->displayAsOverlay = overlay; });
+}
+
 } // namespace
 
 DesignViewConfigModel::DesignViewConfigModel(DesignViewAttributes* registry)
@@ -328,12 +345,7 @@ void DesignViewConfigModel::registerContourLinesAttribute(const char* key, const
 {
     registerAttribute(key, "Contours", defaultValue, writable,
                       [handler = std::move(handler)](KvonView* view, const Dom& value) {
-                          ICanvas* canvas = view->GetGC();
-                          ContourLinesConfig config;
-                          if (!canvas || !canvas->getRenderingEffectConfig(config))
-                              return;
-                          handler(&config, value);
-                          canvas->setRenderingEffect(config);
+                          designViewConfigEditContours(view, [&](ContourLinesConfig* config) { handler(config, value); });
                       });
 }
 
@@ -389,6 +401,13 @@ void DesignViewConfigModel::applyTo(KvonView* view)
     for (const auto& applier : m_appliers)
         if (Property* live = property(applier.first.c_str()))
             applier.second(view, live->getValue());
+    designViewConfigContourOverlay(view, m_contoursAsOverlay);
+}
+
+void DesignViewConfigModel::setContoursAsOverlay(bool overlay)
+{
+    m_contoursAsOverlay = overlay;
+    designViewConfigContourOverlay(designViewConfigActiveView(), overlay);
 }
 
 bool DesignViewConfigModel::isReadOnlyModel() const

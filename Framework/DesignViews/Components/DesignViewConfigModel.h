@@ -120,6 +120,13 @@ public:
     Property* elevationTextOutlineColor() const { return property(ATTR_CONTOUR_ELEVATIONTEXT_OUTLINE_COLOR); }
     Property* elevationTextOutlineThickness() const { return property(ATTR_CONTOUR_ELEVATIONTEXT_OUTLINE_THICKNESS); }
 
+    // The contour lines drawn over what is draped on the ground rather than
+    // on the ground beneath it (the contours panel's "Display as Overlay").
+    // Not a design-view setting: design views do not store it, and it holds
+    // for every view while the model is open.
+    bool contoursAsOverlay() const { return m_contoursAsOverlay; }
+    void setContoursAsOverlay(bool overlay);
+
 private:
     Property* property(const char* key) const;
     void registerAttribute(const char* key, const char* group, const Dom& defaultValue, bool writable,
@@ -147,6 +154,7 @@ private:
     QMetaObject::Connection m_documentActivated;
     // The settings that act on the view, with their handlers.
     std::vector<std::pair<std::string, std::function<void(KvonView*, const Dom&)>>> m_appliers;
+    bool m_contoursAsOverlay = false;
 };
 
 } // namespace kvon

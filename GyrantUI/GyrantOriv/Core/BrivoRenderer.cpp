@@ -616,6 +616,10 @@ unsigned BrivoRenderer::CalculateLineQuads(const DrawContext* context, unsigned 
     const QMatrix4x4 inverse = context->view.inverted();
     // Camera right and up in world space.
     const QVector3D right = inverse.column(0).toVector3D(), up = inverse.column(1).toVector3D();
+    // Edge directions turn into view space by the view without its translation.
+    QMatrix4x4 turn = context->view;
+    turn.setColumn(3, QVector4D(0.0f, 0.0f, 0.0f, 1.0f));
+    const QtDeviceMatrix toView(turn);
     const float m = float(context->viewportWidth) * 9e-6f * width;
     unsigned written = 0;
     for (unsigned k = 0; k < count / 4; ++k) {
@@ -626,8 +630,10 @@ unsigned BrivoRenderer::CalculateLineQuads(const DrawContext* context, unsigned 
             const int ia = e, ib = (e + 1) % 4;
             const QVector3D a(quad[3 * ia], quad[3 * ia + 1], quad[3 * ia + 2]);
             const QVector3D b(quad[3 * ib], quad[3 * ib + 1], quad[3 * ib + 2]);
-            const QVector3D v = context->view.mapVector(b - a);
-            const float alpha = std::atan2(-v.x(), -v.y()), beta = std::atan2(v.x(), v.y());
+            const QVector3D d = b - a;
+            Vector3f edge;
+            const Vector3f v = TransformPoint(toView, SetVector3f(edge, d.x(), d.y(), d.z()));
+            const float alpha = std::atan2(-v.x, -v.y), beta = std::atan2(v.x, v.y);
             const QVector3D out[4] = {
                 a + right * (std::cos(alpha) * m) - up * (std::sin(alpha) * m),
                 a - right * (std::cos(alpha) * m) + up * (std::sin(alpha) * m),

@@ -125,8 +125,9 @@ struct NavigationGL::Impl {
         gl->glGenBuffers(1, &m.indices);
         gl->glBindVertexArray(m.vao);
         gl->glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(source.vertices.size() * sizeof(float)), source.vertices.data(),
-                         GL_STATIC_DRAW);
+        static_assert(sizeof(Vector3f) == 3 * sizeof(float), "a vertex goes up as three floats");
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(source.vertices.size() * sizeof(Vector3f)),
+                         source.vertices.data(), GL_STATIC_DRAW);
         gl->glEnableVertexAttribArray(0);
         gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
         gl->glDisableVertexAttribArray(1);

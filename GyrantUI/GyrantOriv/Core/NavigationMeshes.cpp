@@ -18,9 +18,7 @@ NavigationMesh buildSphereMesh()
 {
     NavigationMesh mesh;
     auto add = [&mesh](double x, double y, double z) {
-        mesh.vertices.push_back(meshSixDecimals(x));
-        mesh.vertices.push_back(meshSixDecimals(y));
-        mesh.vertices.push_back(meshSixDecimals(z));
+        SetVector3f(mesh.vertices.emplace_back(), meshSixDecimals(x), meshSixDecimals(y), meshSixDecimals(z));
     };
     add(0.0, kMeshRadius, 0.0);
     // Nine rings of 20 from the north pole; each starts at -z, turning to -x.
@@ -57,7 +55,7 @@ NavigationMesh buildRingsMesh()
     constexpr double radial = 0.040265, along = 0.04;
     NavigationMesh mesh;
     for (int ring = 0; ring < 3; ++ring) {
-        const uint32_t start = uint32_t(mesh.vertices.size() / 3);
+        const uint32_t start = uint32_t(mesh.vertices.size());
         for (int s = 0; s < stations; ++s) {
             const double angle = (90.0 * (s / 7) + quarter[s % 7]) * kMeshDegree;
             const double sa = std::sin(angle), ca = std::cos(angle);
@@ -81,8 +79,8 @@ NavigationMesh buildRingsMesh()
                 const double t = 22.5 * p * kMeshDegree;
                 const double out = kMeshRadius - radial * std::cos(t);
                 const double side = along * std::sin(t);
-                for (int c = 0; c < 3; ++c)
-                    mesh.vertices.push_back(float(r[c] * out + a[c] * side));
+                SetVector3f(mesh.vertices.emplace_back(), float(r[0] * out + a[0] * side),
+                            float(r[1] * out + a[1] * side), float(r[2] * out + a[2] * side));
             }
         }
         for (int s = 0; s < stations; ++s) {

@@ -7,14 +7,16 @@
 // counter-clockwise seen from outside; both meshes are closed. Built once,
 // on first use.
 
+#include <GyrantUI/GyrantOriv/Core/RendererGeometry.h>
+
 #include <cstdint>
 #include <vector>
 
 namespace Gyrant {
 
 struct NavigationMesh {
-    std::vector<float> vertices;   // x, y, z per vertex
-    std::vector<uint32_t> indices; // three per triangle
+    std::vector<Vector3f> vertices; // uploaded as they are: three floats a vertex
+    std::vector<uint32_t> indices;  // three per triangle
 };
 
 const NavigationMesh& SphereMesh();

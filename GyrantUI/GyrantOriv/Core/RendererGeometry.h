@@ -5,6 +5,8 @@
 // read through its M11..M43 accessors), and narrowing a projection so that
 // a pixel box of the viewport fills the whole clip range.
 
+#include <QMatrix4x4>
+
 namespace Gyrant {
 
 struct Vector3f {
@@ -24,6 +26,28 @@ Vector3f TransformPoint(const DeviceMatrix& m, const Vector3f& p)
     r.z = m.M13() * p.x + m.M23() * p.y + m.M33() * p.z + m.M43();
     return r;
 }
+
+// A Qt matrix, which maps column vectors, read as a device matrix, which
+// maps row vectors: Mrc is the Qt matrix's element (c - 1, r - 1).
+class QtDeviceMatrix {
+public:
+    explicit QtDeviceMatrix(const QMatrix4x4& m) : m_m(m) {}
+    float M11() const { return m_m(0, 0); }
+    float M12() const { return m_m(1, 0); }
+    float M13() const { return m_m(2, 0); }
+    float M21() const { return m_m(0, 1); }
+    float M22() const { return m_m(1, 1); }
+    float M23() const { return m_m(2, 1); }
+    float M31() const { return m_m(0, 2); }
+    float M32() const { return m_m(1, 2); }
+    float M33() const { return m_m(2, 2); }
+    float M41() const { return m_m(0, 3); }
+    float M42() const { return m_m(1, 3); }
+    float M43() const { return m_m(2, 3); }
+
+private:
+    QMatrix4x4 m_m;
+};
 
 // `projection` row by row ([row][column]); the box's minimum and maximum
 // pixels (both inclusive, y down from the top) of a width x height viewport.

@@ -91,7 +91,8 @@ ContourLinesConfig::Vertical ContourLinesConfig::verticalAt(const Vec<3, double>
 
 bool ContourLinesConfig::operator==(const ContourLinesConfig& other) const
 {
-    return displayContours == other.displayContours && lineColor == other.lineColor
+    return displayContours == other.displayContours && displayAsOverlay == other.displayAsOverlay
+           && lineColor == other.lineColor
            && lineThickness == other.lineThickness && shadowColor == other.shadowColor
            && shadowThickness == other.shadowThickness && displayElevationText == other.displayElevationText
            && elevationTextMultiplicity == other.elevationTextMultiplicity && m_minorInterval == other.m_minorInterval

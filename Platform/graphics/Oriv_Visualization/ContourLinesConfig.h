@@ -27,6 +27,10 @@ public:
     float shadowThickness = 0.0f;   // pixels the shadow reaches beyond the line on each side
     bool displayElevationText = true;
     int elevationTextMultiplicity = 2; // labels per contour line and screen
+    // Drawn over what is draped on the ground (terrain overlays, areas, roads
+    // lying on it) instead of on the bare ground beneath them; what stands
+    // on the ground still hides them.
+    bool displayAsOverlay = false;
 
     double minorInterval() const { return m_minorInterval; }
     double majorInterval() const { return m_majorInterval; }

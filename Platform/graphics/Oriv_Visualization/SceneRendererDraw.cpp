@@ -187,6 +187,10 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     const Vec2d intervals =
         contourLines.intervalsAt((camera.viewPoint().target - camera.viewPoint().eye).length());
     const bool contours = !idPass && contourLines.displayContours;
+    // As an overlay the lines go over what is draped on the ground, in a
+    // pass of their own over the ground's triangles drawn in this one.
+    const bool contoursOver = contours && contourLines.displayAsOverlay && !onTop;
+    std::vector<ContourOverlayMesh> contourGround;
     // The ground of a geocentric scene has no local north: not shaded there.
     const int shading = !idPass && !onTop && !geocentric && terrainShading.shades() ? terrainShading.analysis + 1 : 0;
     if (shading != 0)
@@ -491,6 +495,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
             }
         issue();
         ++counts.meshes;
+        if (contoursOver && entry->ground)
+            contourGround.push_back({mesh, runs});
         if (meshShare && fenceWanted->load(std::memory_order_relaxed))
             fenceMade(true);
         if (objects)
@@ -501,7 +507,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         EntryDraw at;
         at.entry = &entry;
         at.inPart = !part || volume.intersects(entry.bounds);
-        at.contours = contours && entry.ground;
+        at.contours = contours && !contoursOver && entry.ground;
         at.shading = entry.ground ? shading : 0;
         at.opacity = entry.ground ? surfaceOpacity : 1.0f;
         return at;
@@ -616,6 +622,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         drawUnderlays();
     if (!idPass && !onTop && !geocentric && !terrainOverlays.empty())
         drawTerrainOverlays(entries, filter, camera, projection, frustum);
+    if (!contourGround.empty())
+        drawContourOverlay(contourGround, camera, projection, adjust);
     gl->glBindVertexArray(0);
     gl->glActiveTexture(GL_TEXTURE1);
     gl->glBindTexture(GL_TEXTURE_BUFFER, 0);

@@ -73,14 +73,7 @@ void SceneRenderer::Impl::drawTerrainOverlays(const RenderList::Snapshot& entrie
                                                const RenderList::LayerFilter& filter, const BrivoCamera& camera,
                                                const Mat4d& projection, const Frustum& frustum)
 {
-    gl->glEnable(GL_BLEND);
-    // The picture stays opaque: only the colour is blended.
-    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    gl->glDepthMask(GL_FALSE);
-    gl->glDisable(GL_CULL_FACE);
-    // Over the ground it lies on and over what is draped on it.
-    gl->glEnable(GL_POLYGON_OFFSET_FILL);
-    gl->glPolygonOffset(-2.0f, -4.0f);
+    beginDrape(false);
     gl->glUseProgram(drapeProgram);
     gl->glUniform1i(drapeImageLoc, 0);
     for (const SceneRenderer::TerrainOverlay& overlay : terrainOverlays) {
@@ -117,6 +110,64 @@ void SceneRenderer::Impl::drawTerrainOverlays(const RenderList::Snapshot& entrie
         }
     }
     gl->glBindTexture(GL_TEXTURE_2D, 0);
+    endDrape();
+}
+
+void SceneRenderer::Impl::drawContourOverlay(const std::vector<ContourOverlayMesh>& ground, const BrivoCamera& camera,
+                                             const Mat4d& projection, int adjust)
+{
+    const int features = sceneRendererSurface | sceneRendererContourOverlay | adjust;
+    bool rebound = false;
+    const ColourProgram& p = colourProgramFor(features, rebound);
+    // Without its program (logged) no lines rather than the plain one painting the ground over.
+    if (p.program != colour[features].program || !p.program)
+        return;
+    gl->glUseProgram(p.program);
+    gl->glUniform1i(p.contours, 1);
+    gl->glUniform1i(p.shading, 0);
+    gl->glUniform1f(p.overlayLift, sceneRendererContourOverlayLift);
+    beginDrape(true);
+    std::vector<const void*> firsts;
+    std::vector<GLsizei> lengths;
+    for (const ContourOverlayMesh& drawn : ground) {
+        const auto it = meshes.find(drawn.mesh.get());
+        if (it == meshes.end() || drawn.runs.empty())
+            continue;
+        const ContourLinesConfig::Vertical vertical = ContourLinesConfig::verticalAt(drawn.mesh->origin, geocentric);
+        gl->glUniform3f(p.upAxis, float(vertical.up.x), float(vertical.up.y), float(vertical.up.z));
+        gl->glUniform1f(p.baseElevation, float(vertical.elevation));
+        float mvp[16];
+        sceneRendererToFloats(projection * camera.viewMatrix(drawn.mesh->origin), mvp);
+        gl->glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp);
+        const Vec3d eye = camera.viewPoint().eye - drawn.mesh->origin;
+        gl->glUniform3f(p.eyeOffset, float(eye.x), float(eye.y), float(eye.z));
+        firsts.clear();
+        lengths.clear();
+        for (const auto& [first, count] : drawn.runs) {
+            firsts.push_back(reinterpret_cast<const void*>(size_t(first) * sizeof(uint32_t)));
+            lengths.push_back(count);
+        }
+        gl->glBindVertexArray(it->second.vao);
+        gl->glMultiDrawElements(GL_TRIANGLES, lengths.data(), GL_UNSIGNED_INT, firsts.data(), GLsizei(lengths.size()));
+    }
+    endDrape();
+}
+
+void SceneRenderer::Impl::beginDrape(bool premultiplied)
+{
+    gl->glEnable(GL_BLEND);
+    // The picture stays opaque: only the colour is blended.
+    gl->glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    gl->glDepthMask(GL_FALSE);
+    gl->glDisable(GL_CULL_FACE);
+    gl->glDisable(GL_STENCIL_TEST);
+    // Over the ground it lies on and over what is draped on it.
+    gl->glEnable(GL_POLYGON_OFFSET_FILL);
+    gl->glPolygonOffset(-2.0f, -4.0f);
+}
+
+void SceneRenderer::Impl::endDrape()
+{
     gl->glDisable(GL_POLYGON_OFFSET_FILL);
     gl->glDepthMask(GL_TRUE);
     gl->glDisable(GL_BLEND);

@@ -49,8 +49,13 @@ enum SceneRendererColourFeature {
     sceneRendererAdjust = 8,  // colourising, brightness or contrast
     sceneRendererShadow = 16, // the sun's shadow map
     sceneRendererTexture = 32, // material textures
-    sceneRendererColourPrograms = 64
+    sceneRendererContourOverlay = 64, // the contour lines alone, over the ground's drapes (with Surface)
+    sceneRendererColourPrograms = 128
 };
+
+// How far over the ground what lies on it may reach and still show contour
+// lines drawn as an overlay (metres): areas lie 2 cm up, draped roads 5 cm.
+constexpr float sceneRendererContourOverlayLift = 0.3f;
 
 // How much of the light a surface in the sun's shadow loses, in every program.
 constexpr float sceneRendererShadowStrength = 0.4f;
@@ -280,7 +285,7 @@ struct SceneRenderer::Impl {
               lineWidth = -1, shadowColor = -1, shadowWidth = -1, highlightSlots = -1,
               highlightColors = -1, shading = -1, shadingTable = -1, shadingRange = -1, shadingFlatSlope = -1,
               shadowMatrix = -1, shadowBias = -1, shadowTexel = -1, shadowStrength = -1, sunBelow = -1,
-              textureLayers = -1, sunDirection = -1, sunColour = -1;
+              textureLayers = -1, sunDirection = -1, sunColour = -1, eyeOffset = -1, overlayLift = -1;
     };
 
     QOpenGLContext* context = nullptr; // the one whose objects these are
@@ -441,6 +446,18 @@ struct SceneRenderer::Impl {
     void bindShadingTable();
     void drawTerrainOverlays(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                              const BrivoCamera& camera, const Mat4d& projection, const Frustum& frustum);
+    // A ground mesh as the frame drew it: the runs of its indices (first, count).
+    struct ContourOverlayMesh {
+        std::shared_ptr<const SceneMesh> mesh;
+        std::vector<std::pair<GLsizei, GLsizei>> runs;
+    };
+    // The contour lines alone over those meshes, after what is draped on them.
+    void drawContourOverlay(const std::vector<ContourOverlayMesh>& ground, const BrivoCamera& camera,
+                            const Mat4d& projection, int adjust);
+    // Blending over the ground and what is draped on it, depth kept:
+    // `premultiplied` colours or straight ones; endDrape undoes it.
+    void beginDrape(bool premultiplied);
+    void endDrape();
     // Brings the rectangles `rects` of `image` into the texture; `smooth`
     // filters linearly.
     void uploadImage(ImageTexture& target, const QImage& image, const QRegion& rects, bool smooth);

@@ -29,7 +29,8 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, int features)
                                + "#define TEXTURE " + on(sceneRendererTexture) + "#define MAX_TEXTURES "
                                + std::to_string(SceneMesh::MaxTextures) + "\n"
                                + "#define HIGHLIGHT_COLOURS " + std::to_string(sceneRendererHighlightColours) + "\n"
-                               + "#define SHADOWS " + on(sceneRendererShadow);
+                               + "#define SHADOWS " + on(sceneRendererShadow) + "#define CONTOUR_OVERLAY "
+                               + on(sceneRendererContourOverlay);
     const bool shadows = (features & sceneRendererShadow) != 0;
     const std::string vertex =
         header + (shadows ? ShadowPass::VertexGlsl() : "") + ShadowPass::LightGlsl() + sceneRendererColourVertex;
@@ -70,6 +71,8 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, int features)
     target.shadowStrength = at("shadowStrength");
     target.sunBelow = at("sunBelow");
     target.textureLayers = at("textureLayers[0]");
+    target.eyeOffset = at("eyeOffset");
+    target.overlayLift = at("overlayLift");
     gl->glUseProgram(target.program);
     gl->glUniform1i(at("shadowMap"), 3); // texture unit 3
     gl->glUniform1i(target.highlightSlots, 1); // texture unit 1

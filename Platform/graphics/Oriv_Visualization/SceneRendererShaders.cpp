@@ -12,7 +12,8 @@ namespace kvon {
 // and runs every branch of a fragment shader, so each feature a mesh does
 // not use this frame is compiled out: highlights (HIGHLIGHT), contours and
 // terrain shading with the elevation and normal they need (SURFACE), and
-// colourising, brightness and contrast (ADJUST).
+// colourising, brightness and contrast (ADJUST). CONTOUR_OVERLAY (with
+// SURFACE) draws the contour lines alone, over what lies on the ground.
 const char* const sceneRendererColourVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
@@ -39,6 +40,10 @@ uniform vec3 upAxis;
 uniform float baseElevation;
 flat out vec3 faceNormal;
 out float elevation;
+#endif
+#if CONTOUR_OVERLAY
+uniform vec3 eyeOffset;   // the eye from the mesh's origin
+uniform float overlayLift; // metres
 #endif
 #if TEXTURE
 // The triangle's texture (0: none, else 1 + the mesh's texture) and its
@@ -80,6 +85,18 @@ void main()
         ? float(textureLayers[int(textureSlot) - 1]) : -1.0;
 #endif
     gl_Position = modelViewProjection * vec4(position, 1.0);
+#if CONTOUR_OVERLAY
+    // On the same pixels, at the depth of a point a little nearer the eye:
+    // what lies on the ground within the lift (areas, roads, overlays) does
+    // not hide the lines, what stands on it does. Never past half the way
+    // to the eye, so the near plane does not clip the ground close by.
+    vec3 toEye = eyeOffset - position;
+    float away = length(toEye);
+    if (away > 0.0) {
+        vec4 nearer = modelViewProjection * vec4(position + toEye * (min(overlayLift, 0.5 * away) / away), 1.0);
+        gl_Position.z = nearer.z / nearer.w * gl_Position.w;
+    }
+#endif
 }
 )";
 
@@ -161,10 +178,52 @@ float contourCover(float interval, float halfWidth, float perPixel)
     float pixels = abs(fract(elevation / interval + 0.5) - 0.5) * spacing;
     return fade * clamp(halfWidth + 0.5 - pixels, 0.0, 1.0);
 }
+
+// The shares of the pixel that the contours' shadow (x) and line (y) cover,
+// each times its colour's alpha. Level ground has no contour crossing it,
+// even at a contour's own elevation; below a few units of the last place
+// of the elevation the slope is rounding, not ground.
+vec2 contourShares()
+{
+    float perPixel = fwidth(elevation);
+    if (!contours || !(perPixel > 2e-6 * max(1.0, abs(elevation))))
+        return vec2(0.0);
+    float minorHalf = 0.5 * lineWidth;
+    float majorHalf = lineWidth;
+    float shadow = 0.0;
+    if (shadowWidth > 0.0)
+        shadow = max(contourCover(intervals.x, minorHalf + shadowWidth, perPixel),
+                     contourCover(intervals.y, majorHalf + shadowWidth, perPixel)) * shadowColor.a;
+    float line = max(contourCover(intervals.x, minorHalf, perPixel),
+                     contourCover(intervals.y, majorHalf, perPixel)) * lineColor.a;
+    return vec2(shadow, line);
+}
+#endif
+
+#if CONTOUR_OVERLAY
+// The contour lines alone, over the picture drawn so far: premultiplied,
+// so that the blending keeps the picture's own alpha.
+vec4 contourOverlay()
+{
+    vec2 share = contourShares();
+    float covered = 1.0 - (1.0 - share.x) * (1.0 - share.y);
+    if (covered <= 0.0)
+        discard;
+    vec3 shadowRgb = shadowColor.rgb, lineRgb = lineColor.rgb;
+#if ADJUST
+    shadowRgb = adjusted(colorized(shadowRgb));
+    lineRgb = adjusted(colorized(lineRgb));
+#endif
+    return vec4(clamp(shadowRgb, 0.0, 1.0) * share.x * (1.0 - share.y) + clamp(lineRgb, 0.0, 1.0) * share.y,
+                covered);
+}
 #endif
 
 void main()
 {
+#if CONTOUR_OVERLAY
+    fragColor = contourOverlay();
+#else
 #if FLAT_COLOUR
     vec3 rgb = vertexColor.rgb;
 #else
@@ -178,22 +237,9 @@ void main()
 #if SURFACE
     if (shading != 0)
         rgb = terrainShaded(rgb);
-    // Level ground has no contour crossing it, even at a contour's own
-    // elevation; below a few units of the last place of the elevation the
-    // slope is rounding, not ground.
-    float perPixel = fwidth(elevation);
-    if (contours && perPixel > 2e-6 * max(1.0, abs(elevation))) {
-        float minorHalf = 0.5 * lineWidth;
-        float majorHalf = lineWidth;
-        if (shadowWidth > 0.0) {
-            float shadow = max(contourCover(intervals.x, minorHalf + shadowWidth, perPixel),
-                               contourCover(intervals.y, majorHalf + shadowWidth, perPixel));
-            rgb = mix(rgb, shadowColor.rgb, shadow * shadowColor.a);
-        }
-        float line = max(contourCover(intervals.x, minorHalf, perPixel),
-                         contourCover(intervals.y, majorHalf, perPixel));
-        rgb = mix(rgb, lineColor.rgb, line * lineColor.a);
-    }
+    vec2 share = contourShares();
+    rgb = mix(rgb, shadowColor.rgb, share.x);
+    rgb = mix(rgb, lineColor.rgb, share.y);
 #endif
 #if SHADOWS
     rgb *= 1.0 - shadowStrength * (1.0 - sunLight());
@@ -210,6 +256,7 @@ void main()
     rgb = adjusted(rgb);
 #endif
     fragColor = vec4(clamp(rgb, 0.0, 1.0), vertexColor.a * opacity);
+#endif
 }
 )";
 

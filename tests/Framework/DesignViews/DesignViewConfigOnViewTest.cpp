@@ -107,6 +107,13 @@ TEST_F(DesignViewConfigOnView, ContourSettingsChangeTheCanvasContourLines)
     EXPECT_FLOAT_EQ(config().lineThickness, 2.5f);
     ASSERT_TRUE(model.elevationTextMultiplicity()->setValue(Dom(4)));
     EXPECT_EQ(config().elevationTextMultiplicity, 4);
+    // Over what is draped on the ground: that one member, and back.
+    ContourLinesConfig overlaid = config();
+    overlaid.displayAsOverlay = true;
+    model.setContoursAsOverlay(true);
+    EXPECT_EQ(config(), overlaid);
+    model.setContoursAsOverlay(false);
+    EXPECT_FALSE(config().displayAsOverlay);
 
     // The labels' text style is the view's text renderer's: each setting
     // changes its one member, quietly, and leaves the contour lines alone.
@@ -177,6 +184,7 @@ TEST_F(DesignViewConfigOnView, AViewActivatedLaterIsGivenEverySetting)
     ASSERT_TRUE(model.fieldOfView()->setValue(Dom(45)));
     ASSERT_TRUE(model.displayContours()->setValue(Dom(true)));
     ASSERT_TRUE(model.wireframe()->setValue(Dom(true)));
+    model.setContoursAsOverlay(true);
 
     QPointer<viewtest::TestView> later = new viewtest::TestView;
     later->winId();
@@ -191,6 +199,7 @@ TEST_F(DesignViewConfigOnView, AViewActivatedLaterIsGivenEverySetting)
     EXPECT_FLOAT_EQ(later->GetGC()->getVisOptions().fieldOfView, 45.0f);
     EXPECT_TRUE(later->GetGC()->getVisOptions().wireframe);
     EXPECT_TRUE(later->GetGC()->contourLines().displayContours);
+    EXPECT_TRUE(later->GetGC()->contourLines().displayAsOverlay);
     window->SetActiveView(nullptr); // closes it
     delete later.data();
 }

@@ -13,6 +13,7 @@
 #include <Framework/SharedPanels/SelectionSetHelper.h>
 
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <UIPlatform/API/LabeledEditableText.h>
 #include <UIPlatform/API/LayoutManagement/SimpleViewModelHelper.h>
@@ -109,6 +110,18 @@ protected:
         ASSERT_GE(rows.size(), count);
         for (size_t i = 0; i < count; ++i)
             doc->GetSelectionSet()->combineFeature(api::SelectionSet::Add, id, rows[i]);
+    }
+
+    // Binds the template's rows and puts them on the section, which runs
+    // their shown callbacks.
+    static void show(ContourSharedPanelTemplate& shown, uiplatform::panel::Section& section,
+                     ContourTestViewModel& helper)
+    {
+        for (const auto& descriptor : shown.properties()) {
+            ASSERT_TRUE(descriptor->bind("contours", helper));
+            section.addRow(descriptor->rowConfig()->row());
+            ASSERT_TRUE(descriptor->checkShown("contours", helper));
+        }
     }
 
     QTemporaryDir settingsDir;
@@ -218,13 +231,48 @@ TEST_F(ContourSharedPanelTemplateTest, ShownRowsReadTheViewAndAnIntervalStoredTo
     // Shown callbacks run for rows on a panel.
     uiplatform::panel::Section section;
     ContourTestViewModel helper;
-    for (const auto& descriptor : panel->properties()) {
-        ASSERT_TRUE(descriptor->bind("contours", helper));
-        section.addRow(descriptor->rowConfig()->row());
-        ASSERT_TRUE(descriptor->checkShown("contours", helper));
-    }
+    ASSERT_NO_FATAL_FAILURE(show(*panel, section, helper));
     EXPECT_EQ(contours->value()->getValue(), Dom(true));
     EXPECT_EQ(interval->editable()->getValue(), Dom(true));
     EXPECT_DOUBLE_EQ(view->minorInterval()->getValue().asDouble(-1), 300.0);
     EXPECT_EQ(interval->value()->getValue().asString(), "300") << "shown in the display unit";
+}
+
+TEST_F(ContourSharedPanelTemplateTest, WithTheSiteToggleTheOverlayRowSetsHowTheViewDrawsTheLines)
+{
+    const std::string site = FeatureToggles::featureName<FeatureToggles::Site>();
+    FeatureToggles::instance().setEnabled(site, 0, true);
+    struct ToggleOff {
+        std::string name;
+        ~ToggleOff() { FeatureToggles::instance().clearOverride(name, 0); }
+    } restore{site};
+    const auto made = std::dynamic_pointer_cast<ContourSharedPanelTemplate>(
+        PanelLayoutTemplateCreatorFactory::Instance().getPanelLayoutTemplateCreator(StackFeature::Contours)
+            ->createLayoutTemplate());
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->properties().size(), 3u);
+    const std::shared_ptr<const RowConfig> overlay = made->properties()[1]->rowConfig();
+    EXPECT_EQ(made->properties()[2]->rowConfig(), made->intervalRow());
+    EXPECT_FALSE(view->contoursAsOverlay()) << "on the ground until asked";
+
+    // Without one selected feature the row changes nothing.
+    overlay->value()->setValue(Dom(true));
+    EXPECT_FALSE(view->contoursAsOverlay());
+
+    select(L"Building", 1);
+    overlay->value()->setValue(Dom(false));
+    overlay->value()->setValue(Dom(true));
+    EXPECT_TRUE(view->contoursAsOverlay());
+    EXPECT_EQ(view->displayContours()->getValue(), Dom(false)) << "the mode alone, not the lines' visibility";
+
+    // Shown, the row reads the mode back, whatever the visibility.
+    overlay->value()->setValue(Dom(false));
+    view->setContoursAsOverlay(true);
+    uiplatform::panel::Section section;
+    ContourTestViewModel helper;
+    ASSERT_NO_FATAL_FAILURE(show(*made, section, helper));
+    EXPECT_EQ(overlay->value()->getValue(), Dom(true));
+    EXPECT_EQ(made->properties()[0]->rowConfig()->value()->getValue(), Dom(false));
+    overlay->value()->setValue(Dom(false));
+    EXPECT_FALSE(view->contoursAsOverlay());
 }

@@ -183,6 +183,86 @@ TEST_F(ViewSettingsDrawing, ContourLinesLieWhereTheGroundCrossesTheIntervals)
     }
 }
 
+TEST_F(ViewSettingsDrawing, AsAnOverlayContourLinesShowOverWhatLiesOnTheGroundNotOverWhatStandsOnIt)
+{
+    // On the sloping ground an area (2 cm up, drawn without depth), a road
+    // along the slope (5 cm up) and a roof 30 m up; contours every metre,
+    // 10 m apart on the ground.
+    const Color ground(120, 160, 90), red(255, 0, 0);
+    const Color areaColour(230, 200, 40), roadColour(90, 90, 90), roofColour(40, 60, 200);
+    setGround(viewSettingsSlope, ground);
+    const auto sloped = [](double x0, double x1, double y0, double y1, double up, const Color& colour) {
+        auto mesh = std::make_shared<SceneMesh>();
+        std::vector<Vec3d> corners;
+        for (const Vec3d c : {Vec3d(x0, y0, 0), Vec3d(x1, y0, 0), Vec3d(x1, y1, 0), Vec3d(x0, y1, 0)})
+            corners.push_back(Vec3d(c.x, c.y, viewSettingsSlope * c.x + up));
+        mesh->addFeature(ObjectInfo(205, 1), corners, {0, 1, 2, 0, 2, 3}, colour);
+        return mesh;
+    };
+    auto area = sloped(-50, -20, 0, 35, 0.02, areaColour);
+    area->underlay = true;
+    gc.renderList()->setTile(220, TileCoords(), {area});
+    gc.renderList()->setTile(206, TileCoords(), {sloped(0, 50, -6, 6, 0.05, roadColour)});
+    auto roof = std::make_shared<SceneMesh>();
+    roof->addFeature(ObjectInfo(208, 1), {Vec3d(-15, 15, 30), Vec3d(-5, 15, 30), Vec3d(-5, 25, 30), Vec3d(-15, 25, 30)},
+                     {0, 1, 2, 0, 2, 3}, roofColour);
+    gc.renderList()->setTile(208, TileCoords(), {roof});
+
+    const std::unique_ptr<IImage> plain = shoot();
+    ASSERT_TRUE(plain);
+    ContourLinesConfig config;
+    ASSERT_TRUE(gc.getRenderingEffectConfig(config));
+    EXPECT_FALSE(config.displayAsOverlay) << "on the ground until asked";
+    config.displayContours = true;
+    config.displayElevationText = false;
+    config.lineColor = red;
+    config.lineThickness = 3.0f;
+    config.setMinorInterval(1.0);
+    config.setMajorInterval(5.0);
+    gc.setRenderingEffect(config);
+    const std::unique_ptr<IImage> onGround = shoot();
+    ASSERT_TRUE(onGround);
+    config.displayAsOverlay = true;
+    const uint64_t before = gc.getSceneTransactionNumber();
+    gc.setRenderingEffect(config);
+    EXPECT_NE(gc.getSceneTransactionNumber(), before) << "the view draws again";
+    const std::unique_ptr<IImage> over = shoot();
+    ASSERT_TRUE(over);
+
+    // Each spot shows the line, or what the picture without lines shows there.
+    struct Case {
+        const char* what;
+        Vec3d at;
+        bool lineOnGround, lineOver;
+    };
+    const Case cases[] = {
+        {"the contour of -1 m on bare ground", Vec3d(-10, -30, -1), true, true},
+        {"bare ground between contours", Vec3d(-5, -30, -0.5), false, false},
+        {"the contour of -4 m under the area", Vec3d(-40, 15, -3.98), false, true},
+        {"the area between contours", Vec3d(-35, 15, -3.48), false, false},
+        {"the contour of 2 m under the road", Vec3d(20, 0, 2.05), false, true},
+        {"the road between contours", Vec3d(25, 0, 2.55), false, false},
+        {"the contour of -1 m under the roof", Vec3d(-10, 20, 30), false, false},
+    };
+    for (const Case& c : cases) {
+        const Color without = pixelAt(*plain, c.at);
+        EXPECT_TRUE(viewSettingsNear(pixelAt(*onGround, c.at), c.lineOnGround ? red : without))
+            << c.what << ", on the ground";
+        EXPECT_TRUE(viewSettingsNear(pixelAt(*over, c.at), c.lineOver ? red : without)) << c.what << ", as an overlay";
+    }
+    EXPECT_FALSE(viewSettingsNear(pixelAt(*plain, Vec3d(-40, 15, -3.98)), ground, 20)) << "the area covers the ground";
+    EXPECT_FALSE(viewSettingsNear(pixelAt(*plain, Vec3d(-10, 20, 30)), ground, 20)) << "the roof is in view";
+
+    // Where nothing lies on the ground both ways draw the same lines.
+    int worst = 0;
+    for (double x = -50; x <= 50; x += 0.25) {
+        const Color a = pixelAt(*onGround, Vec3d(x, -30, viewSettingsSlope * x));
+        const Color b = pixelAt(*over, Vec3d(x, -30, viewSettingsSlope * x));
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+    EXPECT_LE(worst, 2);
+}
+
 TEST_F(ViewSettingsDrawing, ElevationLabelsFollowTheMajorContoursWhileSwitchedOn)
 {
     setGround(viewSettingsSlope, Color(120, 160, 90));

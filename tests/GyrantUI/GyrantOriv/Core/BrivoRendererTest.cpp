@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QVector3D>
 #include <QVector4D>
 
 #include <cmath>
@@ -138,6 +139,38 @@ TEST_F(BrivoRendererTest, FrontFacesRunClockwiseSeenFromTheEye)
     EXPECT_TRUE(renderer.IsFrontFacingTriangle(clockwise));
     EXPECT_FALSE(renderer.IsFrontFacingTriangle(counter));
     EXPECT_FALSE(renderer.IsFrontFacingTriangle(edgeOn)) << "a zero product counts as the back";
+}
+
+TEST_F(BrivoRendererTest, LineQuadsStandAcrossEachEdgeInTheScreenPlane)
+{
+    // A unit quad at z = -5 facing the eye, seen down -z from a view moved
+    // 2 units back (the move must not turn the edges) with up y, or with
+    // up x (turned a quarter: the strips stay the same). Half width
+    // 1000 px x 9e-6 x 100 = 0.9; each edge's strip runs across it.
+    const float quad[12] = {0, 0, -5, 0, 1, -5, 1, 1, -5, 1, 0, -5};
+    const float texCoords[8] = {0, 0, 0, 1, 1, 1, 1, 0};
+    const float m = 0.9f;
+    const float expected[2][12] = {
+        {-m, 0, -5, m, 0, -5, m, 1, -5, -m, 1, -5},         // edge 0 -> 1, along y
+        {0, 1 + m, -5, 0, 1 - m, -5, 1, 1 - m, -5, 1, 1 + m, -5}, // edge 1 -> 2, along x
+    };
+    for (const QVector3D& up : {QVector3D(0, 1, 0), QVector3D(1, 0, 0)}) {
+        BrivoRenderer::DrawContext context;
+        context.view.lookAt(QVector3D(0, 0, 2), QVector3D(0, 0, -5), up);
+        context.viewportWidth = 1000;
+        float out[16 * 3], outTex[16 * 2];
+        ASSERT_EQ(renderer.CalculateLineQuads(&context, 4, quad, texCoords, 100.0f, out, outTex), 16u);
+        for (int edge = 0; edge < 2; ++edge)
+            for (int i = 0; i < 12; ++i)
+                EXPECT_NEAR(out[12 * edge + i], expected[edge][i], 1e-5)
+                    << "up (" << up.x() << ", " << up.y() << "), edge " << edge << ", float " << i;
+        EXPECT_EQ(outTex[2 * 5], 0.0f) << "the first two of edge 1 take a's coordinates";
+        EXPECT_EQ(outTex[2 * 6], 1.0f) << "the last two take b's";
+    }
+    const float back[12] = {0, 0, -5, 1, 0, -5, 1, 1, -5, 0, 1, -5};
+    BrivoRenderer::DrawContext context;
+    float out[16 * 3];
+    EXPECT_EQ(renderer.CalculateLineQuads(&context, 4, back, nullptr, 1.0f, out, nullptr), 0u) << "facing away";
 }
 
 TEST_F(BrivoRendererTest, StatesChangeOnlyWhenTheirNameDoes)

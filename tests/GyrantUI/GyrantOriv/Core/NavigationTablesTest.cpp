@@ -22,7 +22,7 @@ using TablePoint = std::array<double, 3>;
 
 TablePoint tableVertex(const NavigationMesh& mesh, uint32_t i)
 {
-    return {mesh.vertices[3 * i], mesh.vertices[3 * i + 1], mesh.vertices[3 * i + 2]};
+    return {mesh.vertices[i].x, mesh.vertices[i].y, mesh.vertices[i].z};
 }
 
 double tableLength(const TablePoint& p)
@@ -101,7 +101,7 @@ TEST(ResourceNames, LookupsByIdAndTheirRanges)
 TEST(NavigationMeshes, SphereRowsPolesAndRadius)
 {
     const NavigationMesh& sphere = SphereMesh();
-    ASSERT_EQ(sphere.vertices.size(), 546u);
+    ASSERT_EQ(sphere.vertices.size(), 182u);
     ASSERT_EQ(sphere.indices.size(), 1080u);
     for (uint32_t i : sphere.indices)
         ASSERT_LT(i, 182u);
@@ -130,7 +130,7 @@ TEST(NavigationMeshes, SphereRowsPolesAndRadius)
 TEST(NavigationMeshes, RingsAroundEachAxis)
 {
     const NavigationMesh& rings = RingsMesh();
-    ASSERT_EQ(rings.vertices.size(), 4032u);
+    ASSERT_EQ(rings.vertices.size(), 1344u);
     ASSERT_EQ(rings.indices.size(), 8064u);
     for (uint32_t i : rings.indices)
         ASSERT_LT(i, 1344u);

@@ -42,6 +42,22 @@ TEST(RendererGeometry, TransformPointUsesRowVectors)
     EXPECT_EQ(r.z, 33);
 }
 
+TEST(RendererGeometry, AQtMatrixTransformsPointsAsItsDeviceMatrix)
+{
+    // A quarter turn about z (x to y) then a move by (10, 20, 30), as Qt
+    // composes it for column vectors: (1, 2, 3) goes to (-2, 1, 3) + move.
+    QMatrix4x4 q;
+    q.translate(10, 20, 30);
+    q.rotate(90, 0, 0, 1);
+    Gyrant::Vector3f p;
+    const Gyrant::Vector3f r = Gyrant::TransformPoint(Gyrant::QtDeviceMatrix(q), Gyrant::SetVector3f(p, 1, 2, 3));
+    EXPECT_NEAR(r.x, 8.0f, 1e-5);
+    EXPECT_NEAR(r.y, 21.0f, 1e-5);
+    EXPECT_NEAR(r.z, 33.0f, 1e-5);
+    q(3, 0) = 5; // the fourth row (the device matrix's fourth column) is not used
+    EXPECT_NEAR(Gyrant::TransformPoint(Gyrant::QtDeviceMatrix(q), p).x, 8.0f, 1e-5);
+}
+
 TEST(RendererGeometry, NarrowProjectionFillsTheClipRangeWithTheBox)
 {
     struct Case {
