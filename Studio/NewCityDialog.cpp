@@ -362,7 +362,8 @@ void NewCityDialog::ShowURIPicker()
 
 void NewCityDialog::ShowSchemaTemplateURIPicker()
 {
-    // A schema template is a model file.
+    // Templates are offered as model files; model creation reads none of
+    // them (docs/limits.md).
     const QString path = QFileDialog::getOpenFileName(this, tr("Select Schema Template File"), QString(),
                                                       tr("Schema Template Files (*.%1)").arg(QStringLiteral("sqlite")));
     if (!path.isEmpty())

@@ -135,8 +135,10 @@ void DsCommonWidget::onTypeModified()
     m_complete = true;
     m_type->markComplete(true);
     if (configs())
-        for (const std::shared_ptr<api::DataImportConfig>& config : *configs())
+        for (const std::shared_ptr<api::DataImportConfig>& config : *configs()) {
+            config->setupClassTypeDefaults();
             m_complete = m_complete && !config->targetClassName.empty();
+        }
     Q_EMIT typeModified();
     Q_EMIT modified();
 }

@@ -131,6 +131,11 @@ public:
     virtual void potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const;
     // The kind of source, untranslated (context "DataImportConfig").
     std::string sourceTypeName() const;
+    // After the user chose another target class (already in
+    // targetClassName): the record takes that class's defaults, dropping
+    // what it held for the old class that the new one has no place for. The
+    // base kind holds nothing of a class.
+    virtual void setupClassTypeDefaults() {}
 
     // The model's database; null when the model is closed or gone.
     Database* database() const;

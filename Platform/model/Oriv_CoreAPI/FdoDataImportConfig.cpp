@@ -33,6 +33,7 @@
 #include <QString>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -487,6 +488,16 @@ bool FdoDataImportConfig::checkExpressions(std::wstring& error) const
     if (!check(sourceFilter, L"The filter of the source features is not valid: "))
         return false;
     return !(drapeModeSet && drapeMode == 2) || check(zExpression, L"The elevation of the features is not valid: ");
+}
+
+void FdoDataImportConfig::setupClassTypeDefaults()
+{
+    const Database* db = database();
+    const std::shared_ptr<const fdo::TableDef> def = db ? db->GetTableDef(db->GetClassID(targetClassName)) : nullptr;
+    if (!def)
+        return;
+    for (auto it = attributeMappings.begin(); it != attributeMappings.end();)
+        it = def->IndexOf(it->first) < 0 ? attributeMappings.erase(it) : std::next(it);
 }
 
 bool FdoDataImportConfig::needsConnectionCredentials(std::wstring& userName) const

@@ -90,6 +90,10 @@ public:
     // or the elevation does not compile over the source table: checked
     // before an import starts. True when the source table is not known.
     bool checkExpressions(std::wstring& error) const;
+    // A new target class starts with no mapping of an attribute it lacks:
+    // the import refuses such a mapping, and no page of the new class shows
+    // it to be cleared. Mappings of the attributes both classes have stay.
+    void setupClassTypeDefaults() override;
 
     // Features are reprojected, never placed.
     int getGeoLocationCapabilities() const override { return 0; }

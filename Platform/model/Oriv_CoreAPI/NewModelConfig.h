@@ -12,7 +12,7 @@ namespace kvon {
 namespace api {
 
 struct NewModelConfig {
-    std::wstring schemaTemplate;        // where the schema template lives; empty: the built-in one
+    std::wstring schemaTemplate;        // the chosen schema template file; not read: every model gets the built-in schema
     std::wstring name;
     std::wstring description;
     std::wstring userCS;                // well-known text; empty: the database CS

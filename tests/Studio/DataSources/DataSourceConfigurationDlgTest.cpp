@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -164,6 +165,49 @@ TEST_F(DataSourceConfigurationDlgTest, ConfigureKeepsOkDropsCancelAndCloseAndRef
     EXPECT_EQ(undoText(), QStringLiteral("Refresh data source(s)")) << "the edit and the import are one step";
     EXPECT_FALSE(model->Db()->HasPendingChanges());
     EXPECT_TRUE(model->getDataImportConfig(north->id())->hasBeenImported());
+}
+
+// Streets mapped onto roads (Name and Lanes) moved into the buildings,
+// which have a Name but no Lanes.
+TEST_F(DataSourceConfigurationDlgTest, AnotherTypeKeepsOnlyTheMappingsItsClassHasAndImportsIntoIt)
+{
+    const auto north = streets(QStringLiteral("north"), 2);
+    Q_EMIT model->DataSourceChanged();
+    QCoreApplication::processEvents();
+    explorer->selectDataSources({north->id()});
+    ASSERT_EQ(explorer->selectedConfigs().size(), 1u);
+    auto asBuilding = std::make_shared<FdoDataImportConfig>(*north);
+    asBuilding->targetClassName = L"Building";
+    const QString buildingText = explorer->featureTypeText(asBuilding);
+
+    bool offered = false;
+    DialogAnswer answer([&](DataSourceConfigurationDlg& shown) {
+        auto* type = shown.findChild<kvon::ExtendedComboBox*>(QStringLiteral("typeBox"));
+        offered = type && type->findText(buildingText) >= 0;
+        if (offered)
+            type->setEditText(buildingText);
+        click(shown, "btnOkRefresh");
+    });
+    QString failure;
+    datasourcetest::ModalAnswer<QMessageBox> refused([&failure](QMessageBox& box) {
+        failure = box.detailedText();
+        box.done(QMessageBox::Ok);
+    });
+    explorer->onConfigureDataSourcesAction();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(offered) << buildingText.toStdString();
+    EXPECT_EQ(refused.shown, 0) << failure.toStdString();
+
+    const auto stored = std::dynamic_pointer_cast<FdoDataImportConfig>(model->getDataImportConfig(north->id()));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->targetClassName, L"Building");
+    EXPECT_EQ(stored->attributeMappings.count(L"Lanes"), 0u) << "a road attribute has no place in a building";
+    ASSERT_EQ(stored->attributeMappings.count(L"Name"), 1u);
+    EXPECT_EQ(stored->attributeMappings.at(L"Name").expression, L"NAME");
+    EXPECT_TRUE(stored->hasBeenImported());
+    kvon::CityObject buildings(model->Db(), L"Building");
+    EXPECT_EQ(buildings.queryCount(kvon::CityObject::CreateFilterByDataSourceID(stored->guid())), 2);
+    EXPECT_EQ(roads(*stored), 0);
 }
 
 // Types an expression into the Table page's row of an attribute.
