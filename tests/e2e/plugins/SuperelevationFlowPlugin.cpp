@@ -41,9 +41,8 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/ObjectInfo.h>
-#include <Oriv_Visualization/BrivoGraphicsContext.h>
-
 #include <Oriv_Platform/Services/FeatureToggles.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <UIPlatform/API/Qt/LabeledDoubleSpinBoxQWidget.h>
 #include <UIPlatform/API/Qt/LabeledToggleButtonQWidget.h>
