@@ -555,6 +555,22 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
     doc->UndoSomething();
     QCoreApplication::processEvents();
     EXPECT_TRUE(storedGroup().isNull()) << storedGroup().ToJson();
+
+    // A material starts the road's sublayers from a new style's group; an
+    // empty one leaves the group without a material, as the styles write it.
+    {
+        using VM = kvon::RoadViewModels::RoadAttributesViewModel;
+        VM model(doc->sessionHandler(), definition, std::wstring(), 0, -1);
+        std::vector<bool> commits;
+        model.propertyEdited.connect(
+            [&](const auto&, const std::string&, const kvon::Dom&, bool commit) { commits.push_back(commit); });
+        model.setPropertyValue(VM::SublayersMaterial, kvon::Dom(std::string("Material/Gravel")));
+        EXPECT_EQ(storedGroup()["sublayerMaterial"].asString(), "Material/Gravel");
+        EXPECT_NEAR(storedGroup()["sublayerDepth"].asDouble(), 0.2, 1e-12);
+        model.setPropertyValue(VM::SublayersMaterial, kvon::Dom(std::string()));
+        EXPECT_FALSE(storedGroup().has("sublayerMaterial")) << storedGroup().ToJson();
+        EXPECT_EQ(commits, (std::vector<bool>{true, true}));
+    }
     kvon::FeatureToggles::instance().clearOverride(flowgram, 0);
 }
 
